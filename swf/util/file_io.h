@@ -1,0 +1,31 @@
+// File helpers. Paths are the program's UTF-8 (standard UTF-8 works too); the
+// "Ansi" names are kept from the code that calls them and take UTF-8 paths.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Writes the bytes (after EF BB BF when withBom) to the file, replacing it.
+// A regular file is replaced atomically through a temporary file in the same
+// folder, so a failed write leaves the old file (or none) and never a partial
+// one. Every write and the close are checked; false on any failure.
+bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
+bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom);
+
+// Creates every missing folder of an absolute path; true when it exists afterwards.
+bool EnsureFolderUtf8(const std::string& path);
+
+bool PathExistsAnsi(const std::string& path);
+bool DeleteFileAnsi(const std::string& path);
+
+// The private temporary folder, ending with "/".
+std::string GetTempPathAnsi();
+// With unique 0: creates a new empty file (mode 0600) named folder/prefix….tmp
+// and returns a nonzero number; otherwise only forms the name from `unique`
+// and returns it. 0 on failure.
+unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefix, unsigned unique, std::string& out);
+
+// Whole seconds since 1970-01-01 00:00:00 UTC.
+int32_t GetCurrentUnixTime();

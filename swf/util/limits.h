@@ -1,0 +1,40 @@
+// Caps that keep hostile movies from exhausting memory, stack or time.
+// They change results only on pathological input. Tests lower them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace kvx {
+
+struct Limits {
+    std::atomic<uint64_t> inflatedMovieBytes{1ull << 30};
+    std::atomic<int> spriteNesting{32};
+    std::atomic<uint64_t> imagePixels{1ull << 28};
+    // Counts taken from a script operand (array or object sizes, argument counts).
+    std::atomic<uint32_t> scriptElementCount{65536};
+    // Nested function and class renders.
+    std::atomic<int> renderDepth{256};
+    // Text of one expression; longer text is cut with kCutMarker.
+    std::atomic<uint64_t> expressionTextBytes{1ull << 20};
+};
+
+Limits& GetLimits();
+
+inline constexpr const char* kCutMarker = "/* ... text cut ... */";
+
+// Sets one cap for the life of a scope; tests use it to reach the caps with small inputs.
+template <typename T>
+class ScopedLimit {
+public:
+    ScopedLimit(std::atomic<T>& cap, T value) : cap_(cap), old_(cap.load()) { cap_.store(value); }
+    ~ScopedLimit() { cap_.store(old_); }
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
+
+private:
+    std::atomic<T>& cap_;
+    T old_;
+};
+
+} // namespace kvx

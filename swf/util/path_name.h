@@ -1,0 +1,20 @@
+// Names taken from a movie (class, package, symbol, label, export name) become
+// parts of output paths only through these two functions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kvx {
+
+// One safe path component: "/", NUL and control characters become "_",
+// "." and ".." and the empty name become "_", and the result is at most 255
+// bytes, cut at a character boundary.
+std::string SafePathComponent(std::string_view name);
+
+// True when `candidate` lies inside `folder` once "." and ".." are resolved
+// (lexically; symbolic links already on disk are followed).
+bool PathStaysInside(const std::filesystem::path& folder, const std::filesystem::path& candidate);
+
+} // namespace kvx

@@ -1,0 +1,19 @@
+// String replacement and the escaping of script string literals.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces every occurrence in place, searching on after each inserted
+// replacement; an empty search text changes nothing.
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement);
+void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_view replacement);
+
+// The text as the body of a script string literal (in double quotes when
+// withQuotes). Complete UTF-8 sequences are copied; quotes, backslash and
+// control characters are escaped; a byte that starts no sequence becomes \xNN.
+std::string EscapeStringLiteral(std::string_view text, bool withQuotes);
+
+// The exact inverse of EscapeStringLiteral; a backslash before any other
+// character is dropped. Quotes are put around the result when withQuotes.
+std::string UnescapeStringLiteral(std::string_view text, bool withQuotes);

@@ -1,0 +1,53 @@
+#include "fixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+fs::path FixturesDir()
+{
+    if (const char* env = std::getenv("KORVEX_FIXTURES"); env && *env) return env;
+    return KORVEX_FIXTURES_DEFAULT;
+}
+
+std::vector<fs::path> CorpusMovies()
+{
+    std::vector<fs::path> movies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FixturesDir() / "swf", ec))
+        if (entry.path().extension() == ".swf") movies.push_back(entry.path());
+    std::sort(movies.begin(), movies.end());
+    return movies;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ScratchDir::ScratchDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "korvex-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+} // namespace test

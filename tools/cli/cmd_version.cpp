@@ -1,0 +1,14 @@
+#include "commands.h"
+
+#include <cstdio>
+
+namespace cli {
+
+int RunVersion(const Args& args)
+{
+    if (!args.empty()) return FailUsage("version");
+    std::printf("korvex-cli %s\n", KORVEX_VERSION);
+    return kOk;
+}
+
+} // namespace cli

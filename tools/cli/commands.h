@@ -1,0 +1,23 @@
+// Subcommands of korvex-cli. Each returns the process exit status:
+// 0 success, 1 bad or unreadable input, 2 wrong usage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+using Args = std::vector<std::string>;
+
+constexpr int kOk = 0;
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+
+// Prints "korvex-cli: <file>: <reason>" on stderr and returns kBadInput.
+int FailInput(const std::string& file, const std::string& reason);
+// Prints the usage line of a command on stderr and returns kUsage.
+int FailUsage(const std::string& usage);
+
+int RunVersion(const Args& args);
+
+} // namespace cli

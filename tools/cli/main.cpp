@@ -1,0 +1,53 @@
+// korvex-cli: the developers' headless window on the engine. Acceptance checks
+// and benchmarks drive it; it is not installed for users.
+#include "commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;
+    int (*run)(const cli::Args&);
+};
+
+constexpr Command kCommands[] = {
+    {"version", "version", cli::RunVersion},
+};
+
+int Usage()
+{
+    std::fputs("usage: korvex-cli <command> [arguments]\ncommands:\n", stderr);
+    for (const Command& c : kCommands) std::fprintf(stderr, "  %.*s\n", int(c.synopsis.size()), c.synopsis.data());
+    return cli::kUsage;
+}
+
+} // namespace
+
+namespace cli {
+
+int FailInput(const std::string& file, const std::string& reason)
+{
+    std::fprintf(stderr, "korvex-cli: %s: %s\n", file.c_str(), reason.c_str());
+    return kBadInput;
+}
+
+int FailUsage(const std::string& usage)
+{
+    std::fprintf(stderr, "usage: korvex-cli %s\n", usage.c_str());
+    return kUsage;
+}
+
+} // namespace cli
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return Usage();
+    const std::string_view name = argv[1];
+    for (const Command& c : kCommands)
+        if (c.name == name) return c.run(cli::Args(argv + 2, argv + argc));
+    return Usage();
+}
