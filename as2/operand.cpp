@@ -197,9 +197,9 @@ std::unique_ptr<CSWFOperand> CSWFOperand::Simplify(std::unique_ptr<CSWFOperand> 
 std::string CSWFOperand::GetUnquotedText() const
 {
     if (!IsPlainValue() || valueType != VT_STRING || text.size() <= 2) return text;
-    // A literal already wrapped in a colour span keeps its quotes inside the span.
-    const bool coloured = text.find("span") != std::string::npos && text.find("class") != std::string::npos &&
-                          text.find("/span") != std::string::npos;
+    // A literal already wrapped in a colour span keeps its quotes inside the
+    // span. Movie text can't fake the span: in HTML mode its "<" is escaped.
+    const bool coloured = text.starts_with("<span class=") && text.ends_with("</span>");
     return coloured ? text : text.substr(1, text.size() - 2);
 }
 

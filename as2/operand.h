@@ -48,7 +48,8 @@ public:
     // The text as an operand of an operator of the given precedence, in
     // parentheses where it binds more loosely (or as loosely on the right).
     std::string FormatAsOperand(uint8_t parentPrecedence, bool rightSide) const;
-    // Rebuilds an operator node's text from its children.
+    // Rebuilds an operator node's text from its children; in HTML mode the
+    // operator's "<", ">" and "&" are written as entities.
     void RebuildText();
 
     // The logical not of a condition. May free `node` and return another.

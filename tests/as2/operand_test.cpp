@@ -185,6 +185,7 @@ TEST(Names, UnquotedEvalAndNameTexts)
         {Value("ab", VT_STRING), "ab", "ab"},
         {Value("<span class=\"brown\">\"abc\"</span>", VT_STRING), "<span class=\"brown\">\"abc\"</span>",
          "<span class=\"brown\">\"abc\"</span>"},
+        {Value("\"span class /span\"", VT_STRING), "span class /span", "span class /span"},
         {Name("x"), "x", "eval(x)"},
         {Binary(OP_ADD, Value("\"a\"", VT_STRING), Name("i")), "\"a\" + i", "eval(\"a\" + i)"},
     };
