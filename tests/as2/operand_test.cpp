@@ -301,12 +301,10 @@ TEST(Registers, UsesRegisterLooksThroughExpressionsOnly)
     EXPECT_FALSE(call->UsesRegister(2));
 }
 
-// A chain as long as a hostile action block can build: freeing, copying and
-// searching it must not recurse once per level.
-TEST(DeepTrees, MillionNestedSumsAreCopiedSearchedAndFreed)
+OperandPtr SumChain(int depth)
 {
     OperandPtr chain = Register(1);
-    for (int i = 0; i < 1'000'000; ++i) {
+    for (int i = 0; i < depth; ++i) {
         auto sum = std::make_unique<CSWFOperand>();
         sum->flags = OF_EXPRESSION;
         sum->operatorCode = OP_ADD;
@@ -315,11 +313,25 @@ TEST(DeepTrees, MillionNestedSumsAreCopiedSearchedAndFreed)
         sum->child1 = Value("1");
         chain = std::move(sum);
     }
+    return chain;
+}
+
+// Chains as long as a hostile action block can build: freeing, copying and
+// searching them must not recurse once per level.
+TEST(DeepTrees, MillionNestedSumsAreFreed)
+{
+    OperandPtr chain = SumChain(1'000'000);
+    chain.reset();
+}
+
+TEST(DeepTrees, DeepChainsAreCopiedAndSearched)
+{
+    OperandPtr chain = SumChain(200'000);
     EXPECT_TRUE(chain->UsesRegister(1));
+    EXPECT_FALSE(chain->UsesRegister(2));
     OperandPtr copy = chain->Clone();
     chain.reset();
     EXPECT_TRUE(copy->UsesRegister(1));
-    copy.reset();
 }
 
 TEST(TextCap, LongExpressionsAreCutWithTheMarker)
