@@ -1,0 +1,81 @@
+// Small value records shared by the writer's tags: rectangle, matrix,
+// colour, string and colour transform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class FBitStream;
+
+class FRect {
+public:
+    FRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax)
+        : xmin_(xmin), xmax_(xmax), ymin_(ymin), ymax_(ymax) {}
+    void Write(FBitStream& out) const;
+
+private:
+    int32_t xmin_, xmax_, ymin_, ymax_;
+};
+
+class FMatrix {
+public:
+    // The empty matrix: a single zero byte.
+    FMatrix() = default;
+    FMatrix(bool hasScale, int32_t scaleX, int32_t scaleY, bool hasRotate, int32_t rotateSkew0,
+            int32_t rotateSkew1, int32_t translateX, int32_t translateY);
+    void Write(FBitStream& out) const;
+
+private:
+    bool empty_ = true;
+    bool hasScale_ = false;
+    int32_t scaleX_ = 0, scaleY_ = 0;
+    bool hasRotate_ = false;
+    int32_t skew0_ = 0, skew1_ = 0;
+    int32_t translateX_ = 0, translateY_ = 0;
+    int scaleBits_ = 0, rotateBits_ = 0, translateBits_ = 0;
+};
+
+class FColor {
+public:
+    FColor(uint8_t r, uint8_t g, uint8_t b) : r_(r), g_(g), b_(b) {}
+    FColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r_(r), g_(g), b_(b), a_(a), withAlpha_(true) {}
+    // The flag alone decides whether alpha is written.
+    void SetWithAlpha(bool withAlpha) { withAlpha_ = withAlpha; }
+    bool WithAlpha() const { return withAlpha_; }
+    void Write(FBitStream& out) const;
+
+private:
+    uint8_t r_, g_, b_, a_ = 255;
+    bool withAlpha_ = false;
+};
+
+// Bytes as the caller supplies them (program UTF-8 or the legacy code page).
+class FString {
+public:
+    explicit FString(std::string bytes) : bytes_(std::move(bytes)) {}
+    const std::string& Bytes() const { return bytes_; }
+    size_t Length() const { return bytes_.size(); }
+    void Write(FBitStream& out, bool withTerminator) const;
+
+private:
+    std::string bytes_;
+};
+
+class FACXForm {
+public:
+    virtual ~FACXForm() = default;
+    virtual void Write(FBitStream& out) const = 0;
+};
+
+class FCXFormWAlpha : public FACXForm {
+public:
+    FCXFormWAlpha(bool hasAdd, bool hasMult, int32_t multRed, int32_t multGreen, int32_t multBlue,
+                  int32_t multAlpha, int32_t addRed, int32_t addGreen, int32_t addBlue, int32_t addAlpha);
+    void Write(FBitStream& out) const override;
+
+private:
+    bool hasAdd_, hasMult_;
+    int bits_;
+    int32_t mult_[4];
+    int32_t add_[4];
+};

@@ -1,0 +1,76 @@
+// DefineBitsJPEG2, DefineBitsJPEG3, DefineBitsLossless and DefineBitsLossless2.
+#pragma once
+
+#include "swf/write/writer_object.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class FMovieWriter;
+
+class FDTDefineBitsJPEG2 : public FDT {
+public:
+    static constexpr uint16_t kCode = 21;
+    // With copy set the tag keeps its own copy; otherwise the caller's bytes
+    // must outlive the movie's emission.
+    FDTDefineBitsJPEG2(FMovieWriter& writer, std::span<const uint8_t> jpeg, bool copy);
+    uint16_t GetId() const override { return id_; }
+    void Write(FBitStream& out) override;
+
+private:
+    uint16_t id_;
+    std::vector<uint8_t> copy_;
+    std::span<const uint8_t> jpeg_;
+};
+
+class FDTDefineBitsJPEG3 : public FDT {
+public:
+    static constexpr uint16_t kCode = 35;
+    // Both are copied; the alpha data is zlib-compressed already.
+    FDTDefineBitsJPEG3(FMovieWriter& writer, std::span<const uint8_t> jpeg, std::span<const uint8_t> alpha);
+    uint16_t GetId() const override { return id_; }
+    void Write(FBitStream& out) override;
+
+private:
+    uint16_t id_;
+    std::vector<uint8_t> jpeg_;
+    std::vector<uint8_t> alpha_;
+};
+
+// Format 3: colour-mapped (8 bits per pixel, 1 to 256 colours); 4: 15-bit;
+// 5: 32-bit. The colour table holds 3 bytes per colour (4 with alpha); the
+// pixel rows are padded to 4 bytes each and taken as they are. Everything is
+// compressed at construction; a refused image writes nothing and fails the
+// movie's build with Error().
+class FDTDefineBitsLosslessBase : public FDT {
+public:
+    static constexpr uint16_t kCode = 20;
+    static constexpr uint16_t kCodeWithAlpha = 36;
+    FDTDefineBitsLosslessBase(FMovieWriter& writer, uint8_t format, uint16_t width, uint16_t height,
+                              std::span<const uint8_t> colorTable, uint32_t colorCount,
+                              std::span<const uint8_t> pixels, bool withAlpha = false);
+    uint16_t GetId() const override { return id_; }
+    const std::string& Error() const { return error_; }
+    void Write(FBitStream& out) override;
+
+private:
+    std::string Name() const;
+    void Compress(std::span<const uint8_t> colorTable, std::span<const uint8_t> pixels);
+
+    uint16_t id_;
+    uint8_t format_;
+    uint16_t width_, height_;
+    uint32_t colorCount_;
+    bool withAlpha_;
+    std::vector<uint8_t> compressed_;
+    std::string error_;
+};
+
+class FDTDefineBitsLossless2 : public FDTDefineBitsLosslessBase {
+public:
+    FDTDefineBitsLossless2(FMovieWriter& writer, uint8_t format, uint16_t width, uint16_t height,
+                           std::span<const uint8_t> colorTable, uint32_t colorCount, std::span<const uint8_t> pixels)
+        : FDTDefineBitsLosslessBase(writer, format, width, height, colorTable, colorCount, pixels, true) {}
+};

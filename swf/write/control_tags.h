@@ -1,0 +1,35 @@
+// RemoveObject2, SetBackgroundColor and ShowFrame.
+#pragma once
+
+#include "swf/write/basic_records.h"
+#include "swf/write/writer_object.h"
+
+#include <cstdint>
+
+class FCTRemoveObject2 : public FCT {
+public:
+    static constexpr uint16_t kCode = 28;
+    explicit FCTRemoveObject2(uint16_t depth) : depth_(depth) {}
+    void Write(FBitStream& out) override;
+
+private:
+    uint16_t depth_;
+};
+
+class FCTSetBackgroundColor : public FCT {
+public:
+    static constexpr uint16_t kCode = 9;
+    // Always written as RGB.
+    explicit FCTSetBackgroundColor(const FColor& color);
+    void Write(FBitStream& out) override;
+
+private:
+    FColor color_;
+};
+
+class FCTShowFrame : public FCT {
+public:
+    static constexpr uint16_t kCode = 1;
+    void Write(FBitStream& out) override;
+    bool IsShowFrame() const override { return true; }
+};

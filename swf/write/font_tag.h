@@ -1,0 +1,45 @@
+// DefineFont2 with its glyph shapes, codes and layout.
+#pragma once
+
+#include "swf/write/basic_records.h"
+#include "swf/write/shape_records.h"
+#include "swf/write/writer_object.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FMovieWriter;
+
+class FDTDefineFont2 : public FDT {
+public:
+    static constexpr uint16_t kCode = 48;
+    enum Encoding : uint8_t { kNone = 0, kShiftJis = 1, kUnicode = 2, kAnsi = 3 };
+
+    // Names longer than 255 bytes are cut: the length field is one byte.
+    FDTDefineFont2(FMovieWriter& writer, std::string name, uint8_t encoding, bool italic, bool bold,
+                   int16_t ascent, int16_t descent, int16_t leading, uint8_t language);
+
+    // Gives the shape the font's index sizes (fill 1, line 0). False, and the
+    // glyph is dropped, when the font already holds 65,535 glyphs.
+    bool AddGlyph(std::unique_ptr<FShape> shape, uint16_t code, int16_t advance, const FRect& bounds);
+    uint16_t GetId() const override { return id_; }
+    void Write(FBitStream& out) override;
+
+private:
+    struct Glyph {
+        std::unique_ptr<FShape> shape;
+        uint16_t code;
+        int16_t advance;
+        FRect bounds;
+    };
+
+    uint16_t id_;
+    FString name_;
+    uint8_t encoding_;
+    bool italic_, bold_;
+    int16_t ascent_, descent_, leading_;
+    uint8_t language_;
+    std::vector<Glyph> glyphs_;
+};

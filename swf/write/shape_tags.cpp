@@ -1,0 +1,76 @@
+#include "swf/write/shape_tags.h"
+
+#include "swf/write/bit_stream.h"
+#include "swf/write/movie_writer.h"
+
+namespace kvx {
+
+ShapeTagBase::ShapeTagBase(FMovieWriter& writer, const FRect& bounds, uint16_t code)
+    : id_(writer.NextCharacterId()), code_(code), bounds_(bounds)
+{
+}
+
+size_t ShapeTagBase::AddFillStyle(std::unique_ptr<FAFillStyle> style)
+{
+    return shape_ ? 0 : fills_->AddFillStyle(std::move(style));
+}
+
+size_t ShapeTagBase::AddLineStyle(std::unique_ptr<FALineStyle> style)
+{
+    return shape_ ? 0 : lines_->AddLineStyle(std::move(style));
+}
+
+void ShapeTagBase::FinishStyles()
+{
+    if (shape_) return;
+    shape_ = std::make_unique<FShapeWithStyles>(std::move(fills_), std::move(lines_));
+    fillBits_ = shape_->FillBits();
+    lineBits_ = shape_->LineBits();
+}
+
+void ShapeTagBase::AddShapeRec(std::unique_ptr<FShapeRec> record)
+{
+    if (!record) return;
+    FinishStyles();
+    record->SetFillBits(fillBits_);
+    record->SetLineBits(lineBits_);
+    if (record->NewFillBits() != FShapeRec::kNoNewStyles) fillBits_ = record->NewFillBits();
+    if (record->NewLineBits() != FShapeRec::kNoNewStyles) lineBits_ = record->NewLineBits();
+    shape_->AddShapeRec(std::move(record));
+}
+
+void ShapeTagBase::Write(FBitStream& out)
+{
+    FinishStyles();
+    FBitStream body;
+    body.WriteWord(id_);
+    bounds_.Write(body);
+    WriteBeforeShape(body);
+    shape_->Write(body);
+    WriteTag(out, code_, body);
+}
+
+} // namespace kvx
+
+void FDTDefineShape4::SetStrokeFlags(bool usesNonScalingStrokes, bool usesScalingStrokes)
+{
+    nonScalingStrokes_ = usesNonScalingStrokes;
+    scalingStrokes_ = usesScalingStrokes;
+}
+
+void FDTDefineShape4::Write(FBitStream& out)
+{
+    if (!edgeBounds_) {
+        out.SetError("DefineShape4 " + std::to_string(GetId()) + " has no edge bounds");
+        return;
+    }
+    FDTDefineShape3::Write(out);
+}
+
+void FDTDefineShape4::WriteBeforeShape(FBitStream& out) const
+{
+    edgeBounds_->Write(out);
+    out.WriteBits(0, 6);
+    out.WriteBits(nonScalingStrokes_, 1);
+    out.WriteBits(scalingStrokes_, 1);
+}

@@ -1,0 +1,26 @@
+#include "swf/write/sprite_tag.h"
+
+#include "swf/write/bit_stream.h"
+#include "swf/write/movie_writer.h"
+
+#include <algorithm>
+
+FDTSprite::FDTSprite(FMovieWriter& writer, uint16_t id) : id_(id != 0 ? id : writer.NextCharacterId()) {}
+
+void FDTSprite::AddTag(std::unique_ptr<FObj> record)
+{
+    if (!record) return;
+    if (record->IsShowFrame()) ++frameCount_;
+    records_.push_back(std::move(record));
+}
+
+void FDTSprite::Write(FBitStream& out)
+{
+    FBitStream body;
+    body.SetSwfVersion(out.SwfVersion());
+    body.WriteWord(id_);
+    body.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(frameCount_, 0xFFFF)));
+    for (const auto& record : records_) record->Write(body);
+    body.WriteTagHeader(0, 0);
+    kvx::WriteTag(out, kCode, body);
+}
