@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -167,8 +168,9 @@ std::vector<uint8_t> FBitStream::TakeBytes()
 
 bool FBitStream::WriteToFile(const std::string& utf8Path)
 {
-    const std::vector<uint8_t> bytes = TakeBytes();
-    return WriteBufferToFile(utf8Path, bytes.data(), bytes.size(), false);
+    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(GetSize());
+    const size_t size = CopyTo(bytes.get());
+    return WriteBufferToFile(utf8Path, bytes.get(), size, false);
 }
 
 void FBitStream::OverwriteBytes(size_t position, const uint8_t* data, size_t length)

@@ -87,18 +87,19 @@ bool FMovieWriter::BuildMovie(FBitStream& out, int32_t xmin, int32_t xmax, int32
     const size_t bodySize = body.GetSize();
     if (bodySize > std::numeric_limits<uint32_t>::max() - kHeaderSize)
         return Fail("the movie is larger than 4 GiB");
-    output_.assign(bodySize, 0);
-    body.CopyTo(output_.data());
+    // Left uninitialised: zero-filling tens of megabytes costs more than the copy.
+    output_ = std::make_unique_for_overwrite<uint8_t[]>(bodySize);
+    outputSize_ = body.CopyTo(output_.get());
 
     if (compressed) {
         uLongf packedSize = compressBound(static_cast<uLong>(bodySize));
-        std::vector<uint8_t> packed(packedSize);
-        const int result = compress2(packed.data(), &packedSize, output_.data(), static_cast<uLong>(bodySize), 9);
+        auto packed = std::make_unique_for_overwrite<uint8_t[]>(packedSize);
+        const int result = compress2(packed.get(), &packedSize, output_.get(), static_cast<uLong>(bodySize), 9);
         if (result != Z_OK) return Fail("zlib could not compress the movie (code " + std::to_string(result) + ")");
-        packed.resize(packedSize);
         output_ = std::move(packed);
+        outputSize_ = packedSize;
     }
-    out.Append(output_.data(), output_.size());
+    out.Append(output_.get(), outputSize_);
 
     const auto fileLength = static_cast<uint32_t>(bodySize + kHeaderSize);
     const uint8_t header[kHeaderSize] = {static_cast<uint8_t>(compressed ? 'C' : 'F'),

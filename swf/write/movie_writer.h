@@ -55,6 +55,8 @@ private:
     std::vector<std::unique_ptr<FObj>> records_;
     const std::atomic<bool>* cancel_ = nullptr;
     std::function<void(int)> progress_;
-    std::vector<uint8_t> output_;
+    // The built body, compressed or not; out references it.
+    std::unique_ptr<uint8_t[]> output_;
+    size_t outputSize_ = 0;
     std::string error_;
 };
