@@ -41,7 +41,6 @@ public:
     FColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r_(r), g_(g), b_(b), a_(a), withAlpha_(true) {}
     // The flag alone decides whether alpha is written.
     void SetWithAlpha(bool withAlpha) { withAlpha_ = withAlpha; }
-    bool WithAlpha() const { return withAlpha_; }
     void Write(FBitStream& out) const;
 
 private:
@@ -53,7 +52,6 @@ private:
 class FString {
 public:
     explicit FString(std::string bytes) : bytes_(std::move(bytes)) {}
-    const std::string& Bytes() const { return bytes_; }
     size_t Length() const { return bytes_.size(); }
     void Write(FBitStream& out, bool withTerminator) const;
 

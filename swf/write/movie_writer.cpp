@@ -25,11 +25,6 @@ void WriteFrameRate(FBitStream& out, float rate)
 
 } // namespace
 
-void kvx::WriteTag(FBitStream& out, uint16_t code, FBitStream& body)
-{
-    out.WriteTagHeader(code, body.GetSize(), &body);
-}
-
 void FMovieWriter::AddTag(std::unique_ptr<FObj> record)
 {
     if (!record) return;

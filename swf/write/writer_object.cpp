@@ -1,0 +1,8 @@
+#include "swf/write/writer_object.h"
+
+#include "swf/write/bit_stream.h"
+
+void kvx::WriteTag(FBitStream& out, uint16_t code, FBitStream& body)
+{
+    out.WriteTagHeader(code, body.GetSize(), &body);
+}
