@@ -29,10 +29,14 @@ void FCTPlaceObject2::AddClipAction(std::unique_ptr<FClipActionRecord> record)
     if (record) addedClipActions_.push_back(std::move(record));
 }
 
+bool FCTPlaceObject2::HasRawClipActions() const
+{
+    return rawClipActions_.size() >= kMinRawClipActions;
+}
+
 void FCTPlaceObject2::Write(FBitStream& out)
 {
-    const bool hasRaw = rawClipActions_.size() >= kMinRawClipActions;
-    const bool hasClipActions = hasRaw || !addedClipActions_.empty();
+    const bool hasClipActions = HasRawClipActions() || !addedClipActions_.empty();
 
     FBitStream body;
     for (const bool flag : {hasClipActions, hasClipDepth_, name_.has_value(), hasRatio_, colorTransform_.has_value(),
@@ -51,7 +55,7 @@ void FCTPlaceObject2::Write(FBitStream& out)
 
 void FCTPlaceObject2::WriteClipActions(FBitStream& body, uint8_t movieVersion) const
 {
-    const bool hasRaw = rawClipActions_.size() >= kMinRawClipActions;
+    const bool hasRaw = HasRawClipActions();
     // Without a known movie version the raw block keeps its own layout.
     const bool wide = movieVersion != 0 ? kvx::WideClipEvents(movieVersion) : !hasRaw || rawWideEvents_;
 

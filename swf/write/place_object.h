@@ -28,6 +28,7 @@ public:
     void Write(FBitStream& out) override;
 
 private:
+    bool HasRawClipActions() const;
     void WriteClipActions(FBitStream& body, uint8_t movieVersion) const;
 
     bool hasClipDepth_, hasRatio_, hasCharacter_, move_;
