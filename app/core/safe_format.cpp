@@ -127,38 +127,49 @@ std::string FloatText(double value, char conversion, int precision)
 
 int64_t AsSigned(const FormatArg& arg)
 {
-    const auto& v = arg.Value();
-    if (const auto* s = std::get_if<int64_t>(&v)) return *s;
-    if (const auto* u = std::get_if<uint64_t>(&v)) return static_cast<int64_t>(*u);
-    const double d = std::get<double>(v);
-    if (std::isnan(d)) return 0;
-    return d <= -9.2e18 ? INT64_MIN : d >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(d);
+    switch (arg.GetKind()) {
+    case FormatArg::Kind::Unsigned: return static_cast<int64_t>(arg.Unsigned());
+    case FormatArg::Kind::Float: {
+        const double d = arg.Float();
+        if (std::isnan(d)) return 0;
+        return d <= -9.2e18 ? INT64_MIN : d >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(d);
+    }
+    default: return arg.Signed();
+    }
 }
 
 uint64_t AsUnsigned(const FormatArg& arg)
 {
-    const auto& v = arg.Value();
-    if (const auto* u = std::get_if<uint64_t>(&v)) return *u;
-    if (const auto* s = std::get_if<int64_t>(&v))  // a negative int prints as its 32-bit pattern, as printf does
-        return *s >= INT32_MIN && *s < 0 ? static_cast<uint32_t>(*s) : static_cast<uint64_t>(*s);
-    const double d = std::get<double>(v);
-    return !(d > 0) ? 0 : d >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(d);
+    switch (arg.GetKind()) {
+    case FormatArg::Kind::Signed: {
+        // A negative int prints as its 32-bit pattern, as printf does.
+        const int64_t s = arg.Signed();
+        return s >= INT32_MIN && s < 0 ? static_cast<uint32_t>(s) : static_cast<uint64_t>(s);
+    }
+    case FormatArg::Kind::Float: {
+        const double d = arg.Float();
+        return !(d > 0) ? 0 : d >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(d);
+    }
+    default: return arg.Unsigned();
+    }
 }
 
 double AsDouble(const FormatArg& arg)
 {
-    const auto& v = arg.Value();
-    if (const auto* s = std::get_if<int64_t>(&v)) return static_cast<double>(*s);
-    if (const auto* u = std::get_if<uint64_t>(&v)) return static_cast<double>(*u);
-    return std::get<double>(v);
+    switch (arg.GetKind()) {
+    case FormatArg::Kind::Signed: return static_cast<double>(arg.Signed());
+    case FormatArg::Kind::Unsigned: return static_cast<double>(arg.Unsigned());
+    default: return arg.Float();
+    }
 }
 
 std::u16string NumberAsText(const FormatArg& arg)
 {
-    const auto& v = arg.Value();
-    if (const auto* s = std::get_if<int64_t>(&v)) return Widen(Digits(*s));
-    if (const auto* u = std::get_if<uint64_t>(&v)) return Widen(Digits(*u));
-    return Widen(FloatText(std::get<double>(v), 'g', -1));
+    switch (arg.GetKind()) {
+    case FormatArg::Kind::Signed: return Widen(Digits(arg.Signed()));
+    case FormatArg::Kind::Unsigned: return Widen(Digits(arg.Unsigned()));
+    default: return Widen(FloatText(arg.Float(), 'g', -1));
+    }
 }
 
 // Pads sign + body to the width; zeros go between the sign and the body.
@@ -175,8 +186,8 @@ std::u16string Pad(std::u16string sign, std::u16string body, const Spec& spec, b
 
 std::u16string FormatOne(const Spec& spec, const FormatArg& arg)
 {
-    if (const auto* text = std::get_if<std::u16string>(&arg.Value())) {
-        std::u16string body = *text;
+    if (arg.GetKind() == FormatArg::Kind::Text) {
+        std::u16string body = arg.Text();
         if (spec.kind == Kind::Text && spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision)) {
             body.resize(static_cast<size_t>(spec.precision));
             if (!body.empty() && body.back() >= 0xD800 && body.back() <= 0xDBFF) body.pop_back();
@@ -221,7 +232,7 @@ std::u16string FormatOne(const Spec& spec, const FormatArg& arg)
 
 } // namespace
 
-FormatArg::FormatArg(std::string_view text) : value_(NativeUtf8ToWide(text)) {}
+FormatArg::FormatArg(std::string_view text) : kind_(Kind::Text), text_(NativeUtf8ToWide(text)) {}
 
 std::u16string SafeFormat(std::u16string_view format, std::u16string_view english, std::span<const FormatArg> args)
 {

@@ -10,31 +10,45 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace kvx {
 
 class FormatArg {
 public:
+    enum class Kind { Signed, Unsigned, Float, Text };
+
     template <std::integral T>
     FormatArg(T value)
     {
-        if constexpr (std::is_signed_v<T>) value_ = static_cast<int64_t>(value);
-        else value_ = static_cast<uint64_t>(value);
+        if constexpr (std::is_signed_v<T>) {
+            kind_ = Kind::Signed;
+            signed_ = value;
+        } else {
+            kind_ = Kind::Unsigned;
+            unsigned_ = value;
+        }
     }
-    FormatArg(double value) : value_(value) {}
-    FormatArg(std::u16string_view text) : value_(std::u16string(text)) {}
-    FormatArg(const char16_t* text) : value_(std::u16string(text)) {}
-    FormatArg(const std::u16string& text) : value_(text) {}
+    FormatArg(double value) : kind_(Kind::Float), float_(value) {}
+    FormatArg(std::u16string_view text) : kind_(Kind::Text), text_(text) {}
+    FormatArg(const char16_t* text) : kind_(Kind::Text), text_(text) {}
+    FormatArg(const std::u16string& text) : kind_(Kind::Text), text_(text) {}
     // Standard UTF-8.
     FormatArg(std::string_view text);
     FormatArg(const char* text) : FormatArg(std::string_view(text)) {}
     FormatArg(const std::string& text) : FormatArg(std::string_view(text)) {}
 
-    const std::variant<int64_t, uint64_t, double, std::u16string>& Value() const { return value_; }
+    Kind GetKind() const { return kind_; }
+    int64_t Signed() const { return signed_; }
+    uint64_t Unsigned() const { return unsigned_; }
+    double Float() const { return float_; }
+    const std::u16string& Text() const { return text_; }
 
 private:
-    std::variant<int64_t, uint64_t, double, std::u16string> value_;
+    Kind kind_ = Kind::Signed;
+    int64_t signed_ = 0;
+    uint64_t unsigned_ = 0;
+    double float_ = 0;
+    std::u16string text_;
 };
 
 // Conversions: %s %d %i %u %x %X %f %e %E %g %G and %%, with the flags "-" and
