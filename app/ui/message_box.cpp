@@ -1,0 +1,68 @@
+#include "app/ui/message_box.h"
+
+#include "app/core/display_helpers.h"
+#include "app/core/error_report.h"
+#include "app/core/lang_manager.h"
+#include "app/ui/wx_text.h"
+
+#include <cerrno>
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr unsigned kAppNameId = 57344;
+
+MessageBoxPresenter& Presenter()
+{
+    static MessageBoxPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
+
+wxString AppName()
+{
+    std::u16string name;
+    LoadLangString(name, kAppNameId);
+    return ToWx(name);
+}
+
+int AppMessageBox(std::u16string_view text, long style)
+{
+    std::u16string translated;
+    TranslateText(translated, text);
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (Presenter()) return Presenter()(parent, ToWx(translated), AppName(), style);
+    wxMessageDialog dialog(parent, ToWx(translated), AppName(), style);
+    return dialog.ShowModal();
+}
+
+void InstallErrorReporter()
+{
+    SetErrorReporter([](const std::u16string& message) { AppMessageBox(message, wxOK | wxICON_ERROR); });
+}
+
+} // namespace kvx
+
+int MessageBoxFormat(long style, std::u16string_view format, std::initializer_list<kvx::FormatArg> args)
+{
+    return kvx::AppMessageBox(kvx::SafeFormat(format, format, args), style);
+}
+
+int MessageBoxFormatId(long style, unsigned id, std::initializer_list<kvx::FormatArg> args)
+{
+    return kvx::AppMessageBox(FormatLangString(id, args), style);
+}
+
+void ShowLastErrorBox() { kvx::AppMessageBox(GetLastErrorText(), wxOK | wxICON_ERROR); }
+
+void ShowErrorWithLastError(unsigned id)
+{
+    const std::u16string error = GetLastErrorText();
+    MessageBoxFormatId(wxOK | wxICON_ERROR, id, {error});
+}

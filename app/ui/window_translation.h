@@ -1,0 +1,21 @@
+// Puts the current language's texts into windows and menus that were built
+// with the English ones.
+#pragma once
+
+class wxMenu;
+class wxMenuBar;
+class wxWindow;
+
+// The window's own text, its children's (depth first) and the page labels of
+// notebooks; text entries keep their contents. Dialogs call it at the end of
+// their set-up.
+void TranslateWindow(wxWindow* window);
+
+// Every item label and its accelerator text ("Save &As...\tCtrl+S"), sub-menus
+// included; separators are left alone.
+void TranslateMenu(wxMenu* menu);
+void TranslateMenuBar(wxMenuBar* menuBar);
+
+// The language menu: one checkable item per catalogue language, ids from
+// 11024; null when no menu is offered. The caller owns it.
+wxMenu* CreateLanguageMenu();

@@ -1,0 +1,84 @@
+#include "wx_test_environment.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/lang_manager.h"
+#include "support/user_folders.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <wx/app.h>
+#include <wx/init.h>
+
+// GTK and its libraries keep caches until exit that the leak checker would
+// report; the program's own code is still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n"
+           "leak:libatk-bridge\nleak:libdbus\nleak:libX11\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n";
+}
+
+namespace {
+
+std::string Utf16Le(std::u16string_view text)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+class WxTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        folders_ = std::make_unique<test::ScopedUserFolders>();
+        data_ = std::make_unique<test::ScratchDir>();
+        const std::filesystem::path languages = *data_ / "Languages";
+        std::filesystem::create_directories(languages);
+        std::ofstream(languages / "Languages.xml")
+            << "<languages><lang elname=\"English\" langrange=\"0409\"/>"
+               "<lang elname=\"Français\" ltype=\"fr\" langrange=\"040c\" ltransdatas=\"fr.lng\"/></languages>";
+        std::ofstream(languages / "fr.lng", std::ios::binary) << Utf16Le(test::kFrenchFile);
+        dataFolder_ = std::make_unique<test::ScopedEnv>("KORVEX_DATA_DIR", data_->path().string());
+        kvx::AppProfile().SetString("", "Lang.name", "Français");
+
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << cond << ": " << msg;
+        });
+        wxApp::SetInstance(new wxApp);
+        int argc = 1;
+        char name[] = "test_appui";
+        char* argv[] = {name, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "these tests need a display (run them under xvfb-run)";
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        started_ = true;
+    }
+
+    void TearDown() override
+    {
+        FreeLangManager();
+        if (started_) {
+            wxTheApp->OnExit();
+            wxEntryCleanup();
+        }
+        dataFolder_.reset();
+        data_.reset();
+        folders_.reset();
+    }
+
+private:
+    std::unique_ptr<test::ScopedUserFolders> folders_;
+    std::unique_ptr<test::ScratchDir> data_;
+    std::unique_ptr<test::ScopedEnv> dataFolder_;
+    bool started_ = false;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
+
+} // namespace
