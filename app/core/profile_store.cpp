@@ -172,10 +172,8 @@ bool ProfileStore::Apply(ProfileData& data, const Change& change)
 
 bool ProfileStore::Save()
 {
-    if (path_.empty()) {
-        pending_.clear();
-        return true;
-    }
+    if (path_.empty()) pending_.clear();
+    if (pending_.empty()) return true;
     if (!MakeParentFolders(path_)) return false;
     const FileLock lock(path_ + ".lock");
     if (!lock.Held()) return false;

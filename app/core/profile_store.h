@@ -43,7 +43,8 @@ public:
     // Under an exclusive lock on "<file>.lock": reads the file again, applies
     // the changes made through this store since the last save, and replaces
     // the file atomically (mode 0600, folder made 0700). After a failed save
-    // the file is as before and the changes stay pending.
+    // the file is as before and the changes stay pending. Without changes
+    // nothing is written.
     bool Save();
 
     // Files larger than this read as empty; no real profile comes near it.
