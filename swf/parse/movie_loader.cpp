@@ -1,0 +1,241 @@
+#include "swf/parse/movie_loader.h"
+
+#include "swf/util/limits.h"
+#include "swf/util/utf.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <zlib.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr uint64_t kHeaderBytes = 8;
+constexpr uint32_t kSmallestMovie = 21;
+constexpr size_t kInputChunk = 256 * 1024;
+constexpr uint64_t kFirstStep = 64 * 1024;
+// Deflate never expands data by more than this factor.
+constexpr uint64_t kMostDeflateRatio = 1032;
+
+uint32_t ReadLe32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+void MovieBuffer::FreeBytes::operator()(uint8_t* p) const
+{
+    std::free(p);
+}
+
+bool MovieBuffer::Reserve(uint64_t bytes)
+{
+    if (bytes <= capacity_) return true;
+    if (bytes > SIZE_MAX) return false;
+    // realloc lets the C library move large blocks by remapping pages.
+    auto* grown = static_cast<uint8_t*>(std::realloc(bytes_.get(), size_t(bytes)));
+    if (!grown) return false;
+    (void)bytes_.release();
+    bytes_.reset(grown);
+    capacity_ = bytes;
+    return true;
+}
+
+void MovieBuffer::Release()
+{
+    bytes_.reset();
+    size_ = 0;
+    capacity_ = 0;
+}
+
+struct MovieLoader::Inflater {
+    z_stream stream{};
+    bool ready = false;
+    ~Inflater()
+    {
+        if (ready) inflateEnd(&stream);
+    }
+};
+
+MovieLoader::MovieLoader() = default;
+MovieLoader::~MovieLoader() = default;
+
+bool MovieLoader::Fail(std::string message)
+{
+    error_ = std::move(message);
+    return false;
+}
+
+bool MovieLoader::Open(const std::string& path, bool probeProjector, MovieBuffer& buffer)
+{
+    buffer_ = &buffer;
+    buffer.Release();
+    const auto native = NativeUtf8(path);
+    if (!native || native->empty()) return Fail("the path is not a valid file name");
+    file_.reset(std::fopen(native->c_str(), "rb"));
+    if (!file_) return Fail(std::string("cannot open the file (") + std::strerror(errno) + ")");
+    if (fseeko(file_.get(), 0, SEEK_END) != 0) return Fail("cannot measure the file");
+    const off_t length = ftello(file_.get());
+    if (length < 0 || fseeko(file_.get(), 0, SEEK_SET) != 0) return Fail("cannot measure the file");
+    fileLength_ = uint64_t(length);
+    if (probeProjector && !FindProjectorMovie()) return false;
+    return ReadHeader();
+}
+
+bool MovieLoader::FindProjectorMovie()
+{
+    for (const uint32_t offset : kProjectorOffsets) {
+        char signature[3];
+        if (offset + sizeof signature > fileLength_) continue;
+        if (fseeko(file_.get(), offset, SEEK_SET) != 0) continue;
+        if (std::fread(signature, 1, sizeof signature, file_.get()) != sizeof signature) continue;
+        if (std::memcmp(signature, "FWS", 3) == 0 || std::memcmp(signature, "CWS", 3) == 0) {
+            base_ = offset;
+            return true;
+        }
+    }
+    return Fail("no movie found in the projector");
+}
+
+bool MovieLoader::ReadHeader()
+{
+    uint8_t header[kHeaderBytes];
+    if (fseeko(file_.get(), off_t(base_), SEEK_SET) != 0 ||
+        std::fread(header, 1, sizeof header, file_.get()) != sizeof header)
+        return Fail("the file is too short for a movie header");
+    if (std::memcmp(header, "ZWS", 3) == 0) return Fail("LZMA-compressed movies are not supported");
+    const bool fws = std::memcmp(header, "FWS", 3) == 0;
+    compressed_ = std::memcmp(header, "CWS", 3) == 0;
+    if (!fws && !compressed_) return Fail("not a SWF movie");
+    version_ = header[3];
+    declaredSize_ = ReadLe32(header + 4);
+    if (declaredSize_ < kSmallestMovie)
+        return Fail("the header declares " + std::to_string(declaredSize_) + " bytes, fewer than a movie needs");
+
+    movieLimit_ = std::min<uint64_t>(GetLimits().inflatedMovieBytes.load(), UINT32_MAX);
+    const uint64_t available = fileLength_ - base_;
+    if (compressed_) {
+        inputLeft_ = available - kHeaderBytes;
+        sizeHint_ = std::min<uint64_t>({declaredSize_, movieLimit_, kHeaderBytes + inputLeft_ * kMostDeflateRatio + kFirstStep});
+        inflater_ = std::make_unique<Inflater>();
+        if (inflateInit(&inflater_->stream) != Z_OK) return Fail("out of memory");
+        inflater_->ready = true;
+        input_.resize(kInputChunk);
+    } else {
+        // A file shorter than its declared size loads what it has; the
+        // reader gives zeros beyond.
+        sizeHint_ = std::min<uint64_t>(declaredSize_, available);
+        if (sizeHint_ > movieLimit_)
+            return Fail("the movie exceeds the limit of " + std::to_string(movieLimit_) + " bytes");
+    }
+    if (!buffer_->Reserve(kHeaderBytes)) return Fail("out of memory");
+    std::memcpy(buffer_->data(), header, sizeof header);
+    buffer_->data()[0] = 'F';
+    buffer_->SetSize(kHeaderBytes);
+    complete_ = !compressed_ && sizeHint_ == kHeaderBytes;
+    return true;
+}
+
+bool MovieLoader::LoadUpTo(uint64_t end)
+{
+    if (!file_) return Fail("no movie is open");
+    if (complete_ || buffer_->size() >= end) return true;
+    return compressed_ ? Inflate(end) : ReadPlain(end);
+}
+
+bool MovieLoader::ReadPlain(uint64_t end)
+{
+    const uint64_t want = std::min(end, sizeHint_);
+    const uint64_t size = buffer_->size();
+    if (want <= size) return true;
+    const uint64_t room = want == sizeHint_ ? want : std::min(sizeHint_, std::max({want, size * 2, kFirstStep}));
+    if (!buffer_->Reserve(room)) return Fail("out of memory for a movie of " + std::to_string(sizeHint_) + " bytes");
+    const uint64_t count = room - size;
+    if (std::fread(buffer_->data() + size, 1, size_t(count), file_.get()) != count)
+        return Fail("read error at offset " + std::to_string(base_ + size));
+    buffer_->SetSize(room);
+    complete_ = room == sizeHint_;
+    return true;
+}
+
+bool MovieLoader::Inflate(uint64_t end)
+{
+    z_stream& zs = inflater_->stream;
+    while (buffer_->size() < end && !complete_) {
+        if (buffer_->size() == buffer_->capacity() && !GrowForInflate(end)) return false;
+        if (complete_) break;
+        if (zs.avail_in == 0 && !FeedInput()) {
+            if (!error_.empty()) return false;
+            // The stream ends early: keep what was inflated.
+            complete_ = true;
+            break;
+        }
+        const uint64_t size = buffer_->size();
+        const uInt room = uInt(std::min<uint64_t>(buffer_->capacity() - size, UINT32_MAX));
+        zs.next_out = buffer_->data() + size;
+        zs.avail_out = room;
+        const uInt inputBefore = zs.avail_in;
+        const int result = inflate(&zs, Z_SYNC_FLUSH);
+        buffer_->SetSize(size + (room - zs.avail_out));
+        if (result == Z_STREAM_END) {
+            complete_ = true;
+        } else if ((result != Z_OK && result != Z_BUF_ERROR) ||
+                   (zs.avail_in == inputBefore && zs.avail_out == room && zs.avail_in > 0)) {
+            return Fail(std::string("the compressed movie is damaged (") + (zs.msg ? zs.msg : "no progress") +
+                        ") after " + std::to_string(buffer_->size()) + " bytes");
+        }
+    }
+    return true;
+}
+
+bool MovieLoader::GrowForInflate(uint64_t end)
+{
+    const uint64_t capacity = buffer_->capacity();
+    if (capacity >= movieLimit_) {
+        // Full at the limit: the movie fits only when the stream ends here.
+        if (StreamEndsHere()) return complete_ = true;
+        return error_.empty() ? Fail("the inflated movie exceeds the limit of " + std::to_string(movieLimit_) + " bytes")
+                              : false;
+    }
+    uint64_t grown = std::max({capacity * 2, kFirstStep, std::min(end, sizeHint_)});
+    grown = std::min(grown, movieLimit_);
+    if (!buffer_->Reserve(grown)) return Fail("out of memory after inflating " + std::to_string(capacity) + " bytes");
+    return true;
+}
+
+// False when no compressed bytes are left, or on a read error (error_ set).
+bool MovieLoader::FeedInput()
+{
+    if (inputLeft_ == 0) return false;
+    const size_t got = std::fread(input_.data(), 1, size_t(std::min<uint64_t>(input_.size(), inputLeft_)), file_.get());
+    if (got == 0) return Fail("read error at offset " + std::to_string(fileLength_ - inputLeft_));
+    inputLeft_ -= got;
+    inflater_->stream.next_in = input_.data();
+    inflater_->stream.avail_in = uInt(got);
+    return true;
+}
+
+// Inflates into a one-byte scratch: true when no byte comes out before the
+// stream (or its input) ends; false with error_ set when the stream is damaged.
+bool MovieLoader::StreamEndsHere()
+{
+    z_stream& zs = inflater_->stream;
+    for (;;) {
+        if (zs.avail_in == 0 && !FeedInput()) return error_.empty();
+        uint8_t extra;
+        zs.next_out = &extra;
+        zs.avail_out = 1;
+        const uInt inputBefore = zs.avail_in;
+        const int result = inflate(&zs, Z_SYNC_FLUSH);
+        if (zs.avail_out == 0) return false;
+        if (result == Z_STREAM_END) return true;
+        if ((result != Z_OK && result != Z_BUF_ERROR) || zs.avail_in == inputBefore)
+            return Fail(std::string("the compressed movie is damaged (") + (zs.msg ? zs.msg : "no progress") + ")");
+    }
+}
+
+} // namespace kvx

@@ -1,0 +1,93 @@
+// Reads a movie file into memory: finds the movie inside a projector
+// executable, checks the 8-byte header and reads or inflates the body.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvx {
+
+// The uncompressed movie, header included (always "FWS" in memory).
+class MovieBuffer {
+public:
+    const uint8_t* data() const { return bytes_.get(); }
+    uint8_t* data() { return bytes_.get(); }
+    uint64_t size() const { return size_; }
+    uint64_t capacity() const { return capacity_; }
+    // Room for at least `bytes`; false when memory runs out.
+    bool Reserve(uint64_t bytes);
+    void SetSize(uint64_t bytes) { size_ = bytes; }
+    void Release();
+
+private:
+    struct FreeBytes {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t, FreeBytes> bytes_;
+    uint64_t size_ = 0;
+    uint64_t capacity_ = 0;
+};
+
+// The twelve places where projector executables keep their movie.
+inline constexpr uint32_t kProjectorOffsets[] = {
+    0x46000, 0x47000, 0x5C000, 0xC8000, 0xF1000, 0xF5000,
+    0x182000, 0x2558C8, 0x33C000, 0x409600, 0x424780, 0x4E7BD0,
+};
+
+class MovieLoader {
+public:
+    MovieLoader();
+    ~MovieLoader();
+    MovieLoader(const MovieLoader&) = delete;
+    MovieLoader& operator=(const MovieLoader&) = delete;
+
+    // Opens the file, looks for the movie at the projector offsets when
+    // asked, and puts the 8-byte header into `buffer`. False with error().
+    bool Open(const std::string& path, bool probeProjector, MovieBuffer& buffer);
+    // Reads or inflates until the buffer holds `end` bytes or the movie is
+    // complete. A compressed stream that ends early is not an error.
+    bool LoadUpTo(uint64_t end);
+    bool LoadAll() { return LoadUpTo(UINT64_MAX); }
+    bool Complete() const { return complete_; }
+
+    bool Compressed() const { return compressed_; }
+    uint8_t Version() const { return version_; }
+    uint32_t DeclaredSize() const { return declaredSize_; }
+    uint64_t BaseOffset() const { return base_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    struct Inflater;
+
+    bool Fail(std::string message);
+    bool FindProjectorMovie();
+    bool ReadHeader();
+    bool ReadPlain(uint64_t end);
+    bool Inflate(uint64_t end);
+    bool GrowForInflate(uint64_t end);
+    bool StreamEndsHere();
+    bool FeedInput();
+
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, CloseFile> file_;
+    std::unique_ptr<Inflater> inflater_;
+    std::vector<uint8_t> input_;
+    MovieBuffer* buffer_ = nullptr;
+    std::string error_;
+    uint64_t fileLength_ = 0;
+    uint64_t base_ = 0;
+    uint64_t inputLeft_ = 0;   // compressed bytes not yet read from the file
+    uint64_t movieLimit_ = 0;  // most bytes the movie may take in memory
+    uint64_t sizeHint_ = 0;    // likely size of the whole movie
+    uint32_t declaredSize_ = 0;
+    uint8_t version_ = 0;
+    bool compressed_ = false;
+    bool complete_ = false;
+};
+
+} // namespace kvx

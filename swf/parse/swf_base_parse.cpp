@@ -1,0 +1,168 @@
+#include "swf/parse/swf_base_parse.h"
+
+#include "swf/parse/record_passes.h"
+#include "swf/parse/swf_tag.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <strings.h>
+
+namespace {
+
+constexpr uint64_t kHeaderBytes = 8;
+// Signature, version, size, the longest RECT (17 bytes), rate and count.
+constexpr uint64_t kLongestMovieHeader = kHeaderBytes + 17 + 4;
+constexpr uint64_t kLongestRecordHeader = 6;
+
+std::string FileNamePart(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Projector executables are recognised by name, as users still open them.
+bool NamesProjector(const std::string& fileName)
+{
+    return fileName.size() > 3 && strcasecmp(fileName.c_str() + fileName.size() - 3, "exe") == 0;
+}
+
+int32_t TwipsToPixels(int32_t min, int32_t max)
+{
+    return int32_t(std::ceil((double(max) - double(min)) / 20.0));
+}
+
+} // namespace
+
+CSWFBaseParse::CSWFBaseParse() = default;
+CSWFBaseParse::~CSWFBaseParse() = default;
+
+void CSWFBaseParse::ClearMovie()
+{
+    pendingLoader_.reset();
+    buffer_.Release();
+    AttachBuffer();
+    ResetReader();
+    header_ = {};
+    loadError_.clear();
+    characterIds_.clear();
+    stageRect_ = {0, 8000, 0, 8000};
+    frameRate_ = 12.0f;
+    frameCount_ = 1;
+    movieSize_ = declaredSize_ = backgroundColor_ = firstRecordPos_ = 0;
+    stageWidth_ = stageHeight_ = 0;
+    version_ = 0;
+    requiredVersion_ = 6;
+    scriptVersion_ = 1;
+    compressed_ = protected_ = hasProductInfo_ = false;
+}
+
+bool CSWFBaseParse::LoadFailed(const std::string& reason)
+{
+    loadError_ = reason;
+    pendingLoader_.reset();
+    buffer_.Release();
+    AttachBuffer();
+    return false;
+}
+
+bool CSWFBaseParse::ParseFile(const std::string& path, bool headerOnly)
+{
+    ClearMovie();
+    const std::string fileName = sourceFileName_.empty() ? FileNamePart(path) : sourceFileName_;
+    auto loader = std::make_unique<kvx::MovieLoader>();
+    if (!loader->Open(path, NamesProjector(fileName), buffer_)) return LoadFailed(loader->Error());
+    compressed_ = loader->Compressed();
+    version_ = loader->Version();
+    declaredSize_ = movieSize_ = loader->DeclaredSize();
+
+    if (headerOnly) {
+        pendingLoader_ = std::move(loader);
+        if (!EnsureLoaded(kLongestMovieHeader)) return LoadFailed(pendingLoader_->Error());
+        ReadHeaderFields();
+        if (!ScanHeaderTags()) return LoadFailed(pendingLoader_->Error());
+        if (compressed_ && pendingLoader_->Complete()) movieSize_ = uint32_t(buffer_.size());
+        pendingLoader_.reset();
+        return true;
+    }
+
+    if (!loader->LoadAll()) return LoadFailed(loader->Error());
+    loader.reset();
+    if (compressed_) movieSize_ = uint32_t(buffer_.size());
+    AttachBuffer();
+    ReadHeaderFields();
+    if (progress_) progress_(0, int(std::min<uint64_t>(movieSize_ / 100 * 105, INT_MAX)));
+    const bool walked = WalkTags(false, 0, 0);
+    CollectCharacterIds();
+    if (CSWFTag* root = MovieRoot()) {
+        kvx::LinkReferencedRecords(*root);
+        kvx::MarkFirstFrameExports(*root);
+    }
+    if (!walked) loadError_ = "the parse was cancelled";
+    return walked;
+}
+
+bool CSWFBaseParse::ParseAndRelease(const std::string& path)
+{
+    const bool parsed = ParseFile(path, false);
+    buffer_.Release();
+    AttachBuffer();
+    ResetReader();
+    firstRecordPos_ = 0;
+    version_ = 0;
+    scriptVersion_ = 1;
+    return parsed;
+}
+
+bool CSWFBaseParse::WalkTags(bool, int, uint32_t)
+{
+    return true;
+}
+
+void CSWFBaseParse::ReadHeaderFields()
+{
+    SetReadPosition(kHeaderBytes);
+    GetRect(stageRect_);
+    stageWidth_ = TwipsToPixels(stageRect_.xmin, stageRect_.xmax);
+    stageHeight_ = TwipsToPixels(stageRect_.ymin, stageRect_.ymax);
+    frameRate_ = float(GetWord()) / 256.0f;
+    frameCount_ = GetWord();
+    firstRecordPos_ = uint32_t(GetReadPosition());
+}
+
+bool CSWFBaseParse::EnsureLoaded(uint64_t end)
+{
+    if (!pendingLoader_) return true;
+    if (!pendingLoader_->LoadUpTo(end)) return false;
+    AttachBuffer();
+    return true;
+}
+
+// Movies keep their header records (background, protection, product info)
+// before the first frame; stopping there keeps browsing a large compressed
+// movie from inflating all of it.
+bool CSWFBaseParse::ScanHeaderTags()
+{
+    SetReadPosition(firstRecordPos_);
+    for (;;) {
+        if (!EnsureLoaded(GetReadPosition() + kLongestRecordHeader)) return false;
+        const uint16_t code = GetTagHeader();
+        if (code == 0 || code == 1) return true;
+        if (code == 9) {
+            if (!EnsureLoaded(GetReadPosition() + 3)) return false;
+            backgroundColor_ = GetColor(false) & 0xFFFFFF;
+        } else if (code == 24) {
+            protected_ = true;
+        } else if (code == 41) {
+            hasProductInfo_ = true;
+        }
+        SetReadPosition(header_.recordEnd);
+    }
+}
+
+std::span<const uint8_t> CSWFBaseParse::GetRecordBytes(const CSWFTag& record) const
+{
+    const uint64_t end = uint64_t(record.recordOffset) + record.recordLength;
+    if (!buffer_.data() || end > buffer_.size()) return {};
+    return {buffer_.data() + record.recordOffset, record.recordLength};
+}

@@ -1,0 +1,139 @@
+// The base of every object that reads a movie: the whole movie in one
+// buffer, its header, the record-header reader and the list of character
+// ids in use.
+#pragma once
+
+#include "swf/parse/movie_loader.h"
+#include "swf/parse/movie_reader.h"
+#include "swf/parse/swf_values.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class CSWFTag;
+
+class CSWFBaseParse : public kvx::MovieReader {
+public:
+    // Stage 0 announces the range, stage 1 the position of the next record.
+    using ProgressCallback = std::function<void(int stage, int value)>;
+
+    CSWFBaseParse();
+    virtual ~CSWFBaseParse();
+    CSWFBaseParse(const CSWFBaseParse&) = delete;
+    CSWFBaseParse& operator=(const CSWFBaseParse&) = delete;
+
+    // Parses, then frees the buffer: for callers that only want the records.
+    virtual bool ParseAndRelease(const std::string& path);
+    // Loads the movie; with headerOnly reads the header and the header
+    // records, else walks every record. A used object starts afresh.
+    virtual bool ParseFile(const std::string& path, bool headerOnly);
+    virtual bool WalkTags(bool isSprite, int depth, uint32_t endOffset);
+    virtual bool ScanHeaderTags();
+
+    // Why the last ParseFile failed.
+    const std::string& GetLoadError() const { return loadError_; }
+
+    // The file name decides whether a projector executable is searched for
+    // its movie; when not set, ParseFile takes it from the path.
+    void SetSourcePath(const std::string& path) { sourcePath_ = path; }
+    void SetSourceFileName(const std::string& name) { sourceFileName_ = name; }
+    const std::string& GetSourcePath() const { return sourcePath_; }
+    const std::string& GetSourceFileName() const { return sourceFileName_; }
+
+    void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
+    void SetDetail(bool detail) { detail_ = detail; }
+    void SetDecompileWhileParsing(bool on) { decompileWhileParsing_ = on; }
+    bool GetDecompileWhileParsing() const { return decompileWhileParsing_; }
+
+    uint8_t GetVersion() const { return version_; }
+    uint8_t GetRequiredVersion() const { return requiredVersion_; }
+    uint8_t GetScriptVersion() const { return scriptVersion_; }
+    bool IsCompressed() const { return compressed_; }
+    bool IsProtected() const { return protected_; }
+    bool HasProductInfoRecord() const { return hasProductInfo_; }
+    uint32_t GetDeclaredSize() const { return declaredSize_; }
+    // Bytes of the uncompressed movie, header included.
+    uint32_t GetMovieSize() const { return movieSize_; }
+    // Bytes held in memory; fewer than the movie size for a cut-off file.
+    uint64_t GetBufferSize() const { return buffer_.size(); }
+    const kvx::TwipsRect& GetStageRect() const { return stageRect_; }
+    int32_t GetStageWidth() const { return stageWidth_; }
+    int32_t GetStageHeight() const { return stageHeight_; }
+    float GetFrameRate() const { return frameRate_; }
+    uint32_t GetFrameCount() const { return frameCount_; }
+    uint32_t GetBackgroundColor() const { return backgroundColor_; }
+    uint32_t GetFirstRecordPosition() const { return firstRecordPos_; }
+
+    // The bytes of a record; empty once the buffer is released or when the
+    // record does not lie in it. Decoders read records only through this.
+    std::span<const uint8_t> GetRecordBytes(const CSWFTag& record) const;
+
+    // Reads a record header at the read position and returns its code; a
+    // record that does not end inside the movie reads as End.
+    uint16_t GetTagHeader();
+    uint32_t GetRecordStart() const { return header_.recordStart; }
+    uint32_t GetRecordEnd() const { return header_.recordEnd; }
+    uint32_t GetRecordBodyLength() const { return header_.bodyLength; }
+
+    bool RegisterCharacterId(uint16_t id, bool ifAbsent);
+    void RemoveCharacterId(uint16_t id);
+    uint16_t FindFreeCharacterId() const;
+    uint16_t GetMaxCharacterId() const;
+    void CollectCharacterIds();
+    const std::vector<uint16_t>& GetCharacterIds() const { return characterIds_; }
+
+protected:
+    // What GetTagHeader leaves for the handler of the current record; a
+    // nested sprite walk saves and restores it as one piece.
+    struct TagHeaderState {
+        uint32_t recordStart = 0;
+        uint32_t longFormMark = 0;
+        uint32_t recordEnd = 0;
+        uint32_t bodyLength = 0;
+        uint32_t pendingStart = 0;   // span of the record a handler creates,
+        uint32_t pendingLength = 0;  // header included
+    };
+
+    // Forgets the previous movie; subclasses also drop what they built.
+    virtual void ClearMovie();
+    // The root of the record tree, when the subclass builds one.
+    virtual CSWFTag* MovieRoot() { return nullptr; }
+
+    ProgressCallback progress_;
+    TagHeaderState header_;
+    std::string sourcePath_;
+    std::string sourceFileName_;
+    std::string loadError_;
+    std::vector<uint16_t> characterIds_;
+    kvx::TwipsRect stageRect_{0, 8000, 0, 8000};
+    float frameRate_ = 12.0f;
+    uint32_t frameCount_ = 1;
+    uint32_t movieSize_ = 0;
+    uint32_t declaredSize_ = 0;
+    uint32_t backgroundColor_ = 0;
+    uint32_t firstRecordPos_ = 0;
+    int32_t stageWidth_ = 0;
+    int32_t stageHeight_ = 0;
+    uint8_t version_ = 0;
+    uint8_t requiredVersion_ = 6;
+    uint8_t scriptVersion_ = 1;
+    bool decompileWhileParsing_ = false;
+    bool compressed_ = false;
+    bool protected_ = false;
+    bool hasProductInfo_ = false;
+    bool detail_ = true;
+
+private:
+    bool LoadFailed(const std::string& reason);
+    void ReadHeaderFields();
+    void AttachBuffer() { AttachBytes(buffer_.data(), buffer_.size()); }
+    // Header-only loads read the movie only as far as the scan gets.
+    bool EnsureLoaded(uint64_t end);
+
+    kvx::MovieBuffer buffer_;
+    std::unique_ptr<kvx::MovieLoader> pendingLoader_;
+};

@@ -1,0 +1,129 @@
+// The parsed movie: walks every record once, calls one handler per record
+// code and builds the record tree under one root, with the frames of every
+// timeline.
+#pragma once
+
+#include "swf/parse/swf_base_parse.h"
+#include "swf/parse/timeline_records.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// Records of each counted type are numbered 0, 1, 2, ... in file order
+// across the main timeline and all sprites.
+enum class ResourceCounter : uint8_t {
+    Sprite,
+    Shape,
+    Button,
+    Font,
+    Text,
+    Image,
+    Sound,
+    ButtonSound,
+    MorphShape,
+    JpegTables,
+    StreamSound,
+    None,  // the record is not counted
+};
+inline constexpr size_t kResourceCounterCount = size_t(ResourceCounter::None);
+
+// "sprite", "shape", ...
+std::string_view GetResourceCounterName(ResourceCounter counter);
+
+namespace kvx {
+
+// One record as the walk met it, for listings.
+struct TagVisit {
+    int depth;  // 0 on the main timeline, +1 inside each sprite
+    uint32_t offset;
+    uint32_t headerLength;
+    uint32_t bodyLength;
+    uint16_t code;
+    int32_t characterId;  // -1 for records that define no character
+};
+
+} // namespace kvx
+
+class CSWFParse : public CSWFBaseParse {
+public:
+    using TagListener = std::function<void(const kvx::TagVisit&)>;
+
+    CSWFParse();
+    ~CSWFParse() override;
+
+    bool WalkTags(bool isSprite, int depth, uint32_t endOffset) override;
+
+    // The movie root: id 0, code 255; the records the handlers create hang
+    // under it, and its frames are the main timeline's.
+    CSWFSpriteTag* GetRoot() const { return root_.get(); }
+    int GetResourceCount(ResourceCounter counter) const { return counters_[size_t(counter)]; }
+
+    // May be set from another thread; the walk stops before its next record.
+    void SetCancelFlag(bool cancel) { cancel_.store(cancel); }
+    bool IsCancelled() const { return cancel_.load(); }
+
+    // Called for every record the walk reads, before its handler.
+    void SetTagListener(TagListener listener) { listener_ = std::move(listener); }
+
+protected:
+    // The walk of one timeline, as the handlers see it.
+    struct WalkState {
+        bool isSprite = false;
+        int depth = 0;
+        uint32_t endOffset = 0;
+        uint16_t code = 0;
+        uint32_t frameNumber = 0;       // frames closed so far in this walk
+        uint32_t initActionCount = 0;   // DoInitAction records so far
+        std::unique_ptr<CSWFSpriteTag> sprite;  // being built, until its End
+    };
+
+    void ClearMovie() override;
+    CSWFTag* MovieRoot() override { return root_.get(); }
+
+    // Handlers (each reads the body of the current record).
+    void OnUnknownTag(uint16_t code);
+    void OnShowFrame(uint32_t frameNumber, uint32_t recordEnd);
+    void OnEnd();
+    bool OnDefineSprite(int depth, uint32_t recordEnd);
+    void OnFreeCharacter();
+    void OnExportAssets(bool inFirstFrame);
+
+    // A definition or movie-level record, owned by the parser, under the root.
+    CSWFTag* AddRootRecord(std::unique_ptr<CSWFTag> record);
+    // A control record of the current frame, owned by the frame.
+    CSWFTag* AddFrameRecord(uint16_t code);
+    // Counts the current record; its sequence number is the count - 1.
+    void CountResource(ResourceCounter counter);
+
+    std::unique_ptr<CSWFSpriteTag> root_;
+    std::vector<std::unique_ptr<CSWFTag>> rootRecords_;
+    std::unique_ptr<CSWFFrame> currentFrame_;
+    CSWFSpriteTag* currentSprite_ = nullptr;  // null on the main timeline
+    int currentSpriteIndex_ = -1;
+    uint16_t currentCharacterId_ = 0;
+    uint16_t pendingSequence_ = 0;  // sequence of the current counted record
+    std::array<int, kResourceCounterCount> counters_{};
+    int exportCounter_ = 0;
+    // Script segments and ABC blocks will be owned here too, and cleared
+    // with the rest in ClearMovie.
+
+private:
+    struct TagDispatch;
+    friend struct TagDispatch;
+
+    bool Dispatch(WalkState& walk);
+    void EndTimeline(WalkState& walk);
+    void ReportVisit(const WalkState& walk) const;
+    int ProgressValue(uint64_t position) const;
+
+    std::atomic<bool> cancel_{false};
+    TagListener listener_;
+};
+
+// The class the user interface and the exporters create.
+class CMySWFParse : public CSWFParse {
+};

@@ -1,0 +1,42 @@
+// Value records filled by the movie readers.
+#pragma once
+
+#include <cstdint>
+
+namespace kvx {
+
+// A rectangle in twips, kept in the order xmin, xmax, ymin, ymax.
+struct TwipsRect {
+    int32_t xmin = 0;
+    int32_t xmax = 0;
+    int32_t ymin = 0;
+    int32_t ymax = 0;
+    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
+} // namespace kvx
+
+// Scale and rotate/skew terms are 16.16 fixed point, translation in twips.
+struct SWFMatrix {
+    int32_t scaleX = 0x10000;
+    int32_t rotateSkew0 = 0;
+    int32_t rotateSkew1 = 0;
+    int32_t scaleY = 0x10000;
+    int32_t translateX = 0;
+    int32_t translateY = 0;
+    friend bool operator==(const SWFMatrix&, const SWFMatrix&) = default;
+};
+
+// Multiply terms are 8.8 fixed point (256 is 1.0); the neutral transform
+// multiplies by 256 and adds 0.
+struct SWFCxform {
+    int16_t alphaMul = 256;
+    int16_t alphaAdd = 0;
+    int16_t redMul = 256;
+    int16_t redAdd = 0;
+    int16_t greenMul = 256;
+    int16_t greenAdd = 0;
+    int16_t blueMul = 256;
+    int16_t blueAdd = 0;
+    friend bool operator==(const SWFCxform&, const SWFCxform&) = default;
+};

@@ -1,0 +1,45 @@
+// Frames and the timelines that hold them: sprites and the movie root.
+#pragma once
+
+#include "swf/parse/swf_tag.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CSWFSpriteTag;
+
+class CSWFFrame {
+public:
+    CSWFFrame() = default;
+    virtual ~CSWFFrame();
+    CSWFFrame(const CSWFFrame&) = delete;
+    CSWFFrame& operator=(const CSWFFrame&) = delete;
+
+    // The ShowFrame record that closed the frame, header included.
+    uint32_t recordOffset = 0;
+    uint32_t recordLength = 0;
+    // Counted from 0 within its timeline.
+    uint32_t frameNumber = 0;
+    CSWFSpriteTag* owner = nullptr;
+
+    // The frame's control records, in file order.
+    void AddTag(std::unique_ptr<CSWFTag> record) { records_.push_back(std::move(record)); }
+    const std::vector<std::unique_ptr<CSWFTag>>& Records() const { return records_; }
+
+private:
+    std::vector<std::unique_ptr<CSWFTag>> records_;
+};
+
+// A sprite, or the movie root (code 255).
+class CSWFSpriteTag : public CSWFTag {
+public:
+    using CSWFTag::CSWFTag;
+    ~CSWFSpriteTag() override;
+
+    void AddFrame(std::unique_ptr<CSWFFrame> frame);
+    const std::vector<std::unique_ptr<CSWFFrame>>& Frames() const { return frames_; }
+
+private:
+    std::vector<std::unique_ptr<CSWFFrame>> frames_;
+};

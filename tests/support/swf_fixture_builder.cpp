@@ -1,0 +1,221 @@
+#include "swf_fixture_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <zlib.h>
+
+namespace test {
+
+namespace {
+
+class BitWriter {
+public:
+    void Put(uint32_t value, unsigned count)
+    {
+        for (unsigned bit = count; bit-- > 0;) {
+            current_ = uint8_t(current_ << 1 | (value >> bit & 1));
+            if (++used_ == 8) Flush();
+        }
+    }
+    ByteVector Finish()
+    {
+        if (used_ > 0) {
+            current_ = uint8_t(current_ << (8 - used_));
+            Flush();
+        }
+        return bytes_;
+    }
+
+private:
+    void Flush()
+    {
+        bytes_.push_back(current_);
+        current_ = 0;
+        used_ = 0;
+    }
+    ByteVector bytes_;
+    uint8_t current_ = 0;
+    unsigned used_ = 0;
+};
+
+unsigned SignedBitsFor(int32_t value)
+{
+    unsigned bits = 1;
+    while (bits < 32 && (value < -(int64_t(1) << (bits - 1)) || value >= (int64_t(1) << (bits - 1)))) ++bits;
+    return bits;
+}
+
+void PutLe(ByteVector& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+} // namespace
+
+Bytes& Bytes::U8(uint8_t value)
+{
+    bytes_.push_back(value);
+    return *this;
+}
+
+Bytes& Bytes::U16(uint16_t value)
+{
+    PutLe(bytes_, value, 2);
+    return *this;
+}
+
+Bytes& Bytes::U32(uint32_t value)
+{
+    PutLe(bytes_, value, 4);
+    return *this;
+}
+
+Bytes& Bytes::Str(std::string_view text)
+{
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    bytes_.push_back(0);
+    return *this;
+}
+
+Bytes& Bytes::Raw(const ByteVector& bytes)
+{
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+Bytes& Bytes::Fill(size_t count, uint8_t value)
+{
+    bytes_.insert(bytes_.end(), count, value);
+    return *this;
+}
+
+ByteVector TagRecord(uint16_t code, const ByteVector& body, bool longForm)
+{
+    ByteVector out;
+    if (longForm || body.size() >= 0x3F) {
+        PutLe(out, uint32_t(code) << 6 | 0x3F, 2);
+        PutLe(out, body.size(), 4);
+    } else {
+        PutLe(out, uint32_t(code) << 6 | uint32_t(body.size()), 2);
+    }
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+ByteVector RectBytes(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
+{
+    const unsigned bits = std::max({SignedBitsFor(xmin), SignedBitsFor(xmax), SignedBitsFor(ymin), SignedBitsFor(ymax)});
+    BitWriter writer;
+    writer.Put(bits, 5);
+    for (const int32_t value : {xmin, xmax, ymin, ymax}) writer.Put(uint32_t(value), bits);
+    return writer.Finish();
+}
+
+ByteVector Deflate(const ByteVector& bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    ByteVector out(size);
+    if (compress2(out.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_SPEED) != Z_OK)
+        throw std::runtime_error("deflate failed");
+    out.resize(size);
+    return out;
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::Version(uint8_t version)
+{
+    version_ = version;
+    return *this;
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::Stage(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
+{
+    stage_ = RectBytes(xmin, xmax, ymin, ymax);
+    return *this;
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::FrameRate(uint16_t fixed8_8)
+{
+    frameRate_ = fixed8_8;
+    return *this;
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::FrameCount(uint16_t count)
+{
+    frameCount_ = count;
+    return *this;
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::Tag(uint16_t code, const ByteVector& body, bool longForm)
+{
+    return Raw(TagRecord(code, body, longForm));
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::Raw(const ByteVector& bytes)
+{
+    records_.insert(records_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+SwfFixtureBuilder& SwfFixtureBuilder::DeclaredSize(uint32_t size)
+{
+    declaredSize_ = size;
+    sizeSet_ = true;
+    return *this;
+}
+
+ByteVector SwfFixtureBuilder::Body() const
+{
+    ByteVector body = stage_;
+    PutLe(body, frameRate_, 2);
+    PutLe(body, frameCount_, 2);
+    body.insert(body.end(), records_.begin(), records_.end());
+    return body;
+}
+
+uint32_t SwfFixtureBuilder::MovieSize() const
+{
+    return uint32_t(8 + stage_.size() + 4 + records_.size());
+}
+
+ByteVector SwfFixtureBuilder::WithHeader(const char* signature, const ByteVector& body) const
+{
+    ByteVector movie(signature, signature + 3);
+    movie.push_back(version_);
+    PutLe(movie, sizeSet_ ? declaredSize_ : MovieSize(), 4);
+    movie.insert(movie.end(), body.begin(), body.end());
+    return movie;
+}
+
+ByteVector SwfFixtureBuilder::Fws() const
+{
+    return WithHeader("FWS", Body());
+}
+
+ByteVector SwfFixtureBuilder::Cws() const
+{
+    return WithHeader("CWS", Deflate(Body()));
+}
+
+ByteVector SpriteBody(uint16_t id, uint16_t claimedFrames, const ByteVector& records)
+{
+    return Bytes().U16(id).U16(claimedFrames).Raw(records);
+}
+
+ByteVector ProjectorFile(const ByteVector& movie, uint32_t offset)
+{
+    ByteVector file(offset, 0);
+    file[0] = 'M';
+    file[1] = 'Z';
+    file.insert(file.end(), movie.begin(), movie.end());
+    return file;
+}
+
+void WriteFile(const std::filesystem::path& file, const ByteVector& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+} // namespace test

@@ -1,0 +1,48 @@
+#include "swf/parse/swf_parse.h"
+
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+TEST(Corpus, EveryMovieParses_AndItsRecordsFillIt)
+{
+    const auto movies = test::CorpusMovies();
+    ASSERT_FALSE(movies.empty()) << "no movies in " << test::FixturesDir();
+    for (const auto& movie : movies) {
+        SCOPED_TRACE(movie.filename().string());
+        CMySWFParse parse;
+        uint64_t topLevel = 0;
+        bool sawEnd = false;
+        parse.SetTagListener([&](const kvx::TagVisit& visit) {
+            if (visit.depth > 0) return;
+            topLevel += visit.headerLength + visit.bodyLength;
+            sawEnd = visit.code == 0;
+        });
+        const bool parsed = parse.ParseFile(movie.string(), false);
+        const auto bytes = test::ReadBytes(movie);
+        if (bytes.size() >= 3 && bytes[0] == 'Z') {
+            EXPECT_FALSE(parsed);
+            EXPECT_EQ(parse.GetLoadError(), "LZMA-compressed movies are not supported");
+            continue;
+        }
+        ASSERT_TRUE(parsed) << parse.GetLoadError();
+        EXPECT_TRUE(sawEnd);
+        // Bytes after the End record are trailing bytes, not records.
+        const uint64_t recorded = parse.GetFirstRecordPosition() + topLevel;
+        EXPECT_LE(recorded, parse.GetMovieSize());
+        if (recorded != parse.GetMovieSize())
+            std::printf("%s: %llu trailing bytes\n", movie.filename().c_str(),
+                        static_cast<unsigned long long>(parse.GetMovieSize() - recorded));
+
+        CMySWFParse header;
+        ASSERT_TRUE(header.ParseFile(movie.string(), true)) << header.GetLoadError();
+        EXPECT_EQ(header.GetVersion(), parse.GetVersion());
+        EXPECT_EQ(header.GetFrameCount(), parse.GetFrameCount());
+        EXPECT_EQ(header.GetStageRect(), parse.GetStageRect());
+    }
+}
+
+} // namespace
