@@ -19,5 +19,6 @@ int FailInput(const std::string& file, const std::string& reason);
 int FailUsage(const std::string& usage);
 
 int RunVersion(const Args& args);
+int RunTags(const Args& args);
 
 } // namespace cli

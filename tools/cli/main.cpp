@@ -16,6 +16,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"version", "version", cli::RunVersion},
+    {"tags", "tags FILE", cli::RunTags},
 };
 
 int Usage()

@@ -1,0 +1,116 @@
+#include "support/fixtures.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using test::Bytes;
+using test::SwfFixtureBuilder;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(KorvexCliTags, ListsEveryRecordWithItsPlace)
+{
+    SwfFixtureBuilder inner;
+    inner.Tag(2, Bytes().U16(3).Fill(4)).ShowFrame().End();
+    SwfFixtureBuilder movie;
+    movie.Version(9).FrameRate(0x1880).FrameCount(2);
+    movie.Tag(9, Bytes().Fill(3)).Tag(39, test::SpriteBody(5, 1, inner.Records())).Tag(77, {}, true).ShowFrame().End();
+    test::ScratchDir dir;
+    const std::string fws = (dir / "m.swf").string();
+    const std::string cws = (dir / "c.swf").string();
+    test::WriteFile(fws, movie.Fws());
+    test::WriteFile(cws, movie.Cws());
+
+    const auto r = test::RunCommand(KORVEX_CLI, {"tags", fws});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> expected = {
+        "# FWS version 9 size 54 frames 2 rate 24.5",
+        "0\t21\t2\t3\t9\tSetBackgroundColor\t-",
+        "0\t26\t2\t16\t39\tDefineSprite\t5",
+        "1\t32\t2\t6\t2\tDefineShape\t3",
+        "1\t40\t2\t0\t1\tShowFrame\t-",
+        "1\t42\t2\t0\t0\tend\t-",
+        "0\t44\t6\t0\t77\tMetaData\t-",
+        "0\t50\t2\t0\t1\tShowFrame\t-",
+        "0\t52\t2\t0\t0\tend\t-",
+    };
+    EXPECT_EQ(Lines(r.out), expected);
+
+    const auto compressed = test::RunCommand(KORVEX_CLI, {"tags", cws});
+    EXPECT_EQ(compressed.exitCode, 0);
+    auto cwsExpected = expected;
+    cwsExpected[0] = "# CWS version 9 size 54 frames 2 rate 24.5";
+    EXPECT_EQ(Lines(compressed.out), cwsExpected);
+}
+
+TEST(KorvexCliTags, BundledSampleMovieLists)
+{
+    const auto r = test::RunCommand(KORVEX_CLI, {"tags", KORVEX_SAMPLE_MOVIE});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "# FWS version 10 size 86 frames 1 rate 12");
+    EXPECT_EQ(lines[3], "0\t32\t2\t40\t2\tDefineShape\t1");
+}
+
+TEST(KorvexCliTags, RejectsWhatIsNotAMovie)
+{
+    test::ScratchDir dir;
+    const std::string text = (dir / "notes.txt").string();
+    test::WriteFile(text, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    const auto r = test::RunCommand(KORVEX_CLI, {"tags", text});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, "korvex-cli: " + text + ": not a SWF movie\n");
+
+    const std::string lzma = (dir / "lzma.swf").string();
+    test::WriteFile(lzma, {'Z', 'W', 'S', 13, 100, 0, 0, 0, 1, 2, 3, 4});
+    const auto z = test::RunCommand(KORVEX_CLI, {"tags", lzma});
+    EXPECT_EQ(z.exitCode, 1);
+    EXPECT_EQ(z.err, "korvex-cli: " + lzma + ": LZMA-compressed movies are not supported\n");
+
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tags"}).exitCode, 2);
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tags", text, text}).exitCode, 2);
+}
+
+TEST(KorvexCliTags, CorpusMoviesAreListedWhole)
+{
+    for (const auto& movie : test::CorpusMovies()) {
+        SCOPED_TRACE(movie.filename().string());
+        const auto r = test::RunCommand(KORVEX_CLI, {"tags", movie.string()});
+        if (test::ReadBytes(movie).at(0) == 'Z') {
+            EXPECT_EQ(r.exitCode, 1);
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_GE(lines.size(), 2u);
+        // The first record starts right after the header; the top-level
+        // records fill the movie up to its declared size.
+        uint64_t end = std::stoull(lines[1].substr(2));
+        unsigned size = 0;
+        ASSERT_EQ(std::sscanf(lines[0].c_str(), "# %*s version %*u size %u", &size), 1);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            unsigned depth, offset, header, body;
+            ASSERT_EQ(std::sscanf(lines[i].c_str(), "%u\t%u\t%u\t%u", &depth, &offset, &header, &body), 4) << lines[i];
+            if (depth == 0) {
+                EXPECT_EQ(offset, end) << lines[i];
+                end = uint64_t(offset) + header + body;
+            }
+        }
+        EXPECT_EQ(end, size);
+    }
+}
+
+} // namespace
