@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <zlib.h>
 
 namespace kvx {
@@ -23,6 +24,17 @@ constexpr uint64_t kMostDeflateRatio = 1032;
 uint32_t ReadLe32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Large movies are written once front to back; huge pages spare most of
+// the page faults that filling fresh memory costs.
+void AdviseHugePages(uint8_t* bytes, uint64_t size)
+{
+    constexpr uint64_t kHugePage = 2u << 20;
+    if (size < 4 * kHugePage) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(bytes) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(kHugePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -42,6 +54,7 @@ bool MovieBuffer::Reserve(uint64_t bytes)
     (void)bytes_.release();
     bytes_.reset(grown);
     capacity_ = bytes;
+    AdviseHugePages(grown, bytes);
     return true;
 }
 
@@ -124,7 +137,7 @@ bool MovieLoader::ReadHeader()
         inflater_ = std::make_unique<Inflater>();
         if (inflateInit(&inflater_->stream) != Z_OK) return Fail("out of memory");
         inflater_->ready = true;
-        input_.resize(kInputChunk);
+        input_.resize(size_t(std::min<uint64_t>(kInputChunk, std::max<uint64_t>(inputLeft_, 1))));
     } else {
         // A file shorter than its declared size loads what it has; the
         // reader gives zeros beyond.

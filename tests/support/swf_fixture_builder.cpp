@@ -122,6 +122,34 @@ ByteVector Deflate(const ByteVector& bytes)
     return out;
 }
 
+ByteVector ZlibStreamOfZeros(uint32_t mebibytes)
+{
+    const ByteVector zeros(1 << 20, 0);
+    // A full flush ends the block on a byte boundary with no reference to
+    // earlier data, so copies of it can follow one another.
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    ByteVector block(1 << 16);
+    zs.next_in = const_cast<Bytef*>(zeros.data());
+    zs.avail_in = uInt(zeros.size());
+    zs.next_out = block.data();
+    zs.avail_out = uInt(block.size());
+    deflate(&zs, Z_FULL_FLUSH);
+    block.resize(block.size() - zs.avail_out);
+    deflateEnd(&zs);
+
+    ByteVector stream = {0x78, 0xDA};
+    uLong check = adler32(0, nullptr, 0);
+    const uLong blockCheck = adler32(adler32(0, nullptr, 0), zeros.data(), uInt(zeros.size()));
+    for (uint32_t i = 0; i < mebibytes; ++i) {
+        stream.insert(stream.end(), block.begin(), block.end());
+        check = adler32_combine(check, blockCheck, z_off_t(zeros.size()));
+    }
+    stream.insert(stream.end(), {0x03, 0x00});  // the final, empty block
+    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(uint8_t(check >> shift));
+    return stream;
+}
+
 SwfFixtureBuilder& SwfFixtureBuilder::Version(uint8_t version)
 {
     version_ = version;

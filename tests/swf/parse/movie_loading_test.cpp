@@ -4,7 +4,6 @@
 #include "movie_file.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
 
@@ -207,39 +206,11 @@ TEST(MovieLoading, Fws_ReadsOnlyTheDeclaredSize_AndZerosBeyondTheFile)
     EXPECT_EQ(parse.GetRoot()->Children()[0]->tagCode, 77);
 }
 
-// A zlib stream of `megabytes` MiB of zeros, made from one compressed
-// block repeated, so the test need not deflate gigabytes.
-ByteVector ZeroBomb(uint32_t megabytes)
-{
-    const ByteVector zeros(1 << 20, 0);
-    z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    ByteVector block(1 << 16);
-    zs.next_in = const_cast<Bytef*>(zeros.data());
-    zs.avail_in = uInt(zeros.size());
-    zs.next_out = block.data();
-    zs.avail_out = uInt(block.size());
-    deflate(&zs, Z_FULL_FLUSH);
-    block.resize(block.size() - zs.avail_out);
-    deflateEnd(&zs);
-
-    ByteVector stream = {0x78, 0xDA};
-    uLong check = adler32(0, nullptr, 0);
-    const uLong blockCheck = adler32(adler32(0, nullptr, 0), zeros.data(), uInt(zeros.size()));
-    for (uint32_t i = 0; i < megabytes; ++i) {
-        stream.insert(stream.end(), block.begin(), block.end());
-        check = adler32_combine(check, blockCheck, z_off_t(zeros.size()));
-    }
-    stream.insert(stream.end(), {0x03, 0x00});  // final empty block
-    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(uint8_t(check >> shift));
-    return stream;
-}
-
 TEST(MovieLoading, Cws_InflatingPastTheLimit_FailsCleanly)
 {
     const kvx::ScopedLimit<uint64_t> limit(kvx::GetLimits().inflatedMovieBytes, 64u << 20);
     ByteVector bytes = {'C', 'W', 'S', 10, 30, 0, 0, 0};
-    const ByteVector bomb = ZeroBomb(2048);
+    const ByteVector bomb = test::ZlibStreamOfZeros(2048);
     bytes.insert(bytes.end(), bomb.begin(), bomb.end());
     const MovieFile file(bytes);
     CMySWFParse parse;
@@ -250,7 +221,7 @@ TEST(MovieLoading, Cws_InflatingPastTheLimit_FailsCleanly)
     // Exactly at the limit is still a movie.
     const kvx::ScopedLimit<uint64_t> exact(kvx::GetLimits().inflatedMovieBytes, (2u << 20) + 8);
     ByteVector fits = {'C', 'W', 'S', 10, 30, 0, 0, 0};
-    const ByteVector two = ZeroBomb(2);
+    const ByteVector two = test::ZlibStreamOfZeros(2);
     fits.insert(fits.end(), two.begin(), two.end());
     const MovieFile fitting(fits);
     EXPECT_TRUE(parse.ParseFile(fitting.path(), false)) << parse.GetLoadError();
