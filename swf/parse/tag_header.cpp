@@ -40,6 +40,7 @@ uint16_t CSWFBaseParse::GetTagHeader()
     } else if (code <= kLastKnownCode) {
         requiredVersion_ = std::max(requiredVersion_, VersionNeededBy(code));
     }
+    end = std::max(end, start);  // a header that starts past the movie end spans nothing
     header_.recordEnd = uint32_t(end);
     header_.bodyLength = end > bodyStart ? uint32_t(end - bodyStart) : 0;
     header_.pendingStart = header_.recordStart;

@@ -135,7 +135,7 @@ ByteVector ZlibStreamOfZeros(uint32_t mebibytes)
     zs.next_out = block.data();
     zs.avail_out = uInt(block.size());
     deflate(&zs, Z_FULL_FLUSH);
-    block.resize(block.size() - zs.avail_out);
+    block.erase(block.end() - zs.avail_out, block.end());
     deflateEnd(&zs);
 
     ByteVector stream = {0x78, 0xDA};
