@@ -56,7 +56,6 @@ public:
     bool Compressed() const { return compressed_; }
     uint8_t Version() const { return version_; }
     uint32_t DeclaredSize() const { return declaredSize_; }
-    uint64_t BaseOffset() const { return base_; }
     const std::string& Error() const { return error_; }
 
 private:
