@@ -1,0 +1,221 @@
+#include "swf/codec/jpeg_decoder.h"
+
+#include "swf/codec/pixel_forms.h"
+#include "swf/util/utf.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+namespace {
+
+// Progressive images may hold any number of scans; real ones have a dozen.
+constexpr int kMaxScans = 500;
+
+struct JpegErrors {
+    jpeg_error_mgr mgr;  // first: libjpeg hands back &mgr as cinfo->err
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnErrorExit(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnOutputMessage(j_common_ptr) {}
+
+void OnProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
+    std::longjmp(errors->jump, 1);
+}
+
+enum class Stage { Size, Started, Pixels };
+
+struct PixelTarget {
+    std::vector<uint8_t>* pixels;
+    bool argb;  // else RGB
+};
+
+// The decompressor of one call. It lives in the caller's frame, so nothing a
+// library error changes lives in the frame the error jumps back to.
+class JpegSession {
+public:
+    JpegSession()
+    {
+        cinfo_.err = jpeg_std_error(&errors_.mgr);
+        errors_.mgr.error_exit = OnErrorExit;
+        errors_.mgr.output_message = OnOutputMessage;
+        progress_.progress_monitor = OnProgress;
+    }
+    ~JpegSession()
+    {
+        jpeg_destroy_decompress(&cinfo_);
+        if (file_) std::fclose(file_);
+    }
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+
+    bool OpenFile(const std::string& utf8Path)
+    {
+        const auto native = NativeUtf8(utf8Path);
+        file_ = native ? std::fopen(native->c_str(), "rb") : nullptr;
+        return file_ != nullptr;
+    }
+    void UseMemory(std::span<const uint8_t> bytes) { memory_ = bytes; }
+
+    // Runs the decompressor up to `stage`; the image size is in Width()
+    // and Height() afterwards.
+    bool Run(Stage stage, PixelTarget target, std::string* error);
+
+    uint32_t Width() const { return cinfo_.output_width; }
+    uint32_t Height() const { return cinfo_.output_height; }
+
+private:
+    bool Decompress(Stage stage, PixelTarget target, std::string* error);
+    void ReadPixels(PixelTarget target);
+
+    jpeg_decompress_struct cinfo_{};
+    JpegErrors errors_{};
+    jpeg_progress_mgr progress_{};
+    std::FILE* file_ = nullptr;
+    std::span<const uint8_t> memory_;
+};
+
+bool JpegSession::Run(Stage stage, PixelTarget target, std::string* error)
+{
+    if (!file_ && memory_.empty()) return kvx::Fail(error, "no JPEG data");
+    if (Decompress(stage, target, error)) return true;
+    if (target.pixels) target.pixels->clear();
+    return false;
+}
+
+bool JpegSession::Decompress(Stage stage, PixelTarget target, std::string* error)
+{
+    if (setjmp(errors_.jump)) return kvx::Fail(error, std::string("JPEG: ") + errors_.message);
+    jpeg_create_decompress(&cinfo_);
+    cinfo_.progress = &progress_;
+    if (file_)
+        jpeg_stdio_src(&cinfo_, file_);
+    else
+        jpeg_mem_src(&cinfo_, memory_.data(), memory_.size());
+    jpeg_read_header(&cinfo_, TRUE);
+    // Before libjpeg allocates buffers for the whole image.
+    if (!kvx::ImageSizeAllowed(cinfo_.image_width, cinfo_.image_height, error)) return false;
+    if (stage == Stage::Size) {
+        jpeg_calc_output_dimensions(&cinfo_);
+        return true;
+    }
+    jpeg_start_decompress(&cinfo_);
+    if (stage == Stage::Started) return true;
+    const int components = cinfo_.output_components;
+    if (components != 1 && components != 3 && components != 4)
+        return kvx::Fail(error, "JPEG with " + std::to_string(components) + " colour components");
+    const uint64_t size = uint64_t{cinfo_.output_width} * cinfo_.output_height * (target.argb ? 4 : 3);
+    bool allocated = true;
+    try {
+        target.pixels->assign(static_cast<size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) return kvx::Fail(error, "out of memory for " + std::to_string(size) + " bytes of pixels");
+    ReadPixels(target);
+    jpeg_finish_decompress(&cinfo_);
+    return true;
+}
+
+uint8_t Scale(unsigned a, unsigned b)
+{
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+void JpegSession::ReadPixels(PixelTarget target)
+{
+    const uint32_t width = cinfo_.output_width;
+    const int components = cinfo_.output_components;
+    JSAMPARRAY line = (*cinfo_.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo_), JPOOL_IMAGE,
+                                                  width * components, 1);
+    const size_t pixelSize = target.argb ? 4 : 3;
+    const size_t first = target.argb ? 1 : 0;
+    while (cinfo_.output_scanline < cinfo_.output_height) {
+        uint8_t* out = target.pixels->data() + size_t{cinfo_.output_scanline} * width * pixelSize;
+        jpeg_read_scanlines(&cinfo_, line, 1);
+        const JSAMPLE* in = line[0];
+        for (uint32_t x = 0; x < width; ++x, in += components, out += pixelSize) {
+            if (target.argb) out[0] = 255;
+            uint8_t* rgb = out + first;
+            if (components == 1) {
+                rgb[0] = rgb[1] = rgb[2] = in[0];
+            } else if (components == 3) {
+                rgb[0] = in[0], rgb[1] = in[1], rgb[2] = in[2];
+            } else {
+                rgb[0] = Scale(in[0], in[3]), rgb[1] = Scale(in[1], in[3]), rgb[2] = Scale(in[2], in[3]);
+            }
+        }
+    }
+}
+
+bool SizeOf(JpegSession& s, uint32_t& width, uint32_t& height)
+{
+    width = height = 0;
+    if (!s.Run(Stage::Size, {}, nullptr)) return false;
+    width = s.Width();
+    height = s.Height();
+    return true;
+}
+
+bool Decode(std::span<const uint8_t> jpeg, std::vector<uint8_t>& pixels, bool argb, uint32_t& width,
+            uint32_t& height, std::string* error)
+{
+    pixels.clear();
+    width = height = 0;
+    JpegSession s;
+    s.UseMemory(jpeg);
+    if (!s.Run(Stage::Pixels, {&pixels, argb}, error)) return false;
+    width = s.Width();
+    height = s.Height();
+    return true;
+}
+
+} // namespace
+
+bool IsJpegFile(const std::string& utf8Path)
+{
+    JpegSession s;
+    return s.OpenFile(utf8Path) && s.Run(Stage::Started, {}, nullptr);
+}
+
+bool GetJpegFileSize(const std::string& utf8Path, uint32_t& width, uint32_t& height)
+{
+    width = height = 0;
+    JpegSession s;
+    return s.OpenFile(utf8Path) && SizeOf(s, width, height);
+}
+
+bool GetJpegSize(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& height)
+{
+    JpegSession s;
+    s.UseMemory(jpeg);
+    return SizeOf(s, width, height);
+}
+
+bool DecodeJpegToRgb(std::span<const uint8_t> jpeg, std::vector<uint8_t>& rgb, uint32_t& width, uint32_t& height,
+                     std::string* error)
+{
+    return Decode(jpeg, rgb, false, width, height, error);
+}
+
+int DecodeJpegToArgb(std::span<const uint8_t> jpeg, std::vector<uint8_t>& argb, uint32_t& width, uint32_t& height,
+                     std::string* error)
+{
+    return Decode(jpeg, argb, true, width, height, error) ? 32 : 0;
+}

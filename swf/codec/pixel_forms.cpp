@@ -1,0 +1,24 @@
+#include "swf/codec/pixel_forms.h"
+
+#include "swf/util/limits.h"
+
+namespace kvx {
+
+bool ImageSizeAllowed(uint64_t width, uint64_t height, std::string* error)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width == 0 || height == 0) return Fail(error, "empty image (" + size + ")");
+    if (width > kMaxImageSide || height > kMaxImageSide)
+        return Fail(error, "image of " + size + " pixels is larger than 65535 on a side");
+    if (width * height > GetLimits().imagePixels.load())
+        return Fail(error, "image of " + size + " pixels exceeds the pixel limit");
+    return true;
+}
+
+bool Fail(std::string* error, std::string text)
+{
+    if (error) *error = std::move(text);
+    return false;
+}
+
+} // namespace kvx

@@ -1,0 +1,26 @@
+// PNG images: signature test, header information and decoding to the
+// decoders' pixel forms (through an uncompressed BMP image, so PNG and BMP
+// input end in the same two forms).
+#pragma once
+
+#include "swf/codec/pixel_forms.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// True when the file's first 8 bytes are the PNG signature.
+bool IsPngFile(const std::string& utf8Path);
+
+// Width and height from the header, and the bit count: the bit depth for a
+// palette image, 32 when the colour type has alpha, else 24. On failure
+// width and height are 0 and the bit count 32. Images larger than 65535 on
+// a side fail.
+bool ReadPngInfoFromMemory(std::span<const uint8_t> png, uint16_t& width, uint16_t& height, int& bitCount,
+                           std::string* error = nullptr);
+
+// Result as DecodeBmp: 8 for the indexed form (palette images without
+// transparency), 32 for the 32-bit form, 0 on failure with `pixels` empty.
+int DecodePngFromMemory(std::span<const uint8_t> png, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
+                        std::string* error = nullptr);
