@@ -16,6 +16,11 @@ fs::path FixturesDir()
     return KORVEX_FIXTURES_DEFAULT;
 }
 
+fs::path RepoFixturesDir()
+{
+    return KORVEX_REPO_FIXTURES;
+}
+
 std::vector<fs::path> CorpusMovies()
 {
     std::vector<fs::path> movies;

@@ -10,6 +10,9 @@ namespace test {
 
 // The shared fixtures folder (KORVEX_FIXTURES); read-only.
 std::filesystem::path FixturesDir();
+// Fixtures committed with the tests (tests/fixtures), each folder with the
+// script that rebuilds it.
+std::filesystem::path RepoFixturesDir();
 // Every real movie of the fixtures folder (swf/*.swf), sorted by name.
 std::vector<std::filesystem::path> CorpusMovies();
 
