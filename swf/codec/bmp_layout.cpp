@@ -73,7 +73,11 @@ std::optional<BmpLayout> ReadBmpLayout(std::span<const uint8_t> bmp, std::string
     }
     if (!CompressionFits(l, error)) return std::nullopt;
     const uint64_t absHeight = height < 0 ? static_cast<uint64_t>(-height) : static_cast<uint64_t>(height);
-    if (width < 0 || !ImageSizeAllowed(static_cast<uint64_t>(width), absHeight, error)) return std::nullopt;
+    if (width < 0) {
+        Fail(error, "negative BMP width " + std::to_string(width));
+        return std::nullopt;
+    }
+    if (!ImageSizeAllowed(static_cast<uint64_t>(width), absHeight, error)) return std::nullopt;
     l.width = static_cast<uint32_t>(width);
     l.height = static_cast<uint32_t>(absHeight);
     l.topDown = height < 0;

@@ -24,9 +24,9 @@ struct BmpSpec {
     uint16_t bitCount = 24;
     uint32_t compression = 0;
     uint32_t colorsUsed = 0;
-    Bytes palette;
-    Bytes masks;
-    Bytes pixels;
+    Bytes palette{};
+    Bytes masks{};
+    Bytes pixels{};
 };
 Bytes BuildBmp(const BmpSpec& spec);
 

@@ -1,0 +1,83 @@
+#include "codec_test_util.h"
+
+#include "support/fixtures.h"
+#include "swf/codec/jpeg_decoder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::Bytes;
+
+// The baseline fixture with the frame header's size replaced.
+Bytes WithSize(uint16_t width, uint16_t height)
+{
+    Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+TEST(JpegFile, HeaderDecides)
+{
+    const auto images = test::RepoFixturesDir() / "images";
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(IsJpegFile((images / "jpeg-progressive.jpg").string()));
+    EXPECT_TRUE(GetJpegFileSize((images / "jpeg-cmyk.jpg").string(), width, height));
+    EXPECT_EQ(width, 37u);
+    EXPECT_EQ(height, 23u);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(IsJpegFile((images / "rgb-8.png").string()));
+    EXPECT_FALSE(GetJpegFileSize((images / "rgb-8.png").string(), width, height));
+    EXPECT_EQ(width, 0u);
+    EXPECT_EQ(height, 0u);
+    EXPECT_FALSE(IsJpegFile((images / "missing.jpg").string()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
+{
+    const Bytes good = test::CodecFixture("images", "jpeg-baseline.jpg");
+    ASSERT_FALSE(good.empty());
+    struct Case {
+        const char* what;
+        Bytes jpeg;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no data", {}, "no JPEG data"},
+        {"not a JPEG", Bytes(good.begin() + 2, good.end()), "JPEG: Not a JPEG file"},
+        {"tables only", {0xFF, 0xD8, 0xFF, 0xD9}, "JPEG: "},
+        {"cut in the header", Bytes(good.begin(), good.begin() + 100), "JPEG: "},
+        {"65000 x 65000", WithSize(65000, 65000), "pixel limit"},
+        {"width 0", WithSize(0, 23), "JPEG: "},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes pixels{1};
+        uint32_t width = 1, height = 1;
+        std::string error;
+        EXPECT_FALSE(DecodeJpegToRgb(c.jpeg, pixels, width, height, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(DecodeJpegToArgb(c.jpeg, pixels, width, height), 0);
+        EXPECT_TRUE(pixels.empty());
+        EXPECT_FALSE(GetJpegSize(c.jpeg, width, height));
+        EXPECT_EQ(width, 0u);
+        EXPECT_EQ(height, 0u);
+    }
+    // Missing scan data is a warning to the library: the image decodes with
+    // its missing part filled in, and nothing is printed.
+    Bytes pixels;
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(DecodeJpegToRgb(Bytes(good.begin(), good.end() - 40), pixels, width, height));
+    EXPECT_EQ(pixels.size(), size_t{37} * 23 * 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+} // namespace
