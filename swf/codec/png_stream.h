@@ -12,13 +12,6 @@ public:
     explicit iPNGStream(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     std::span<const uint8_t> Bytes() const { return bytes_; }
-    // False when the position is past the end.
-    bool Seek(size_t position)
-    {
-        if (position > bytes_.size()) return false;
-        position_ = position;
-        return true;
-    }
     // Copies min(count, remaining) bytes and returns how many.
     size_t Read(uint8_t* out, size_t count);
 
