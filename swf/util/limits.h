@@ -15,6 +15,9 @@ struct Limits {
     std::atomic<uint32_t> scriptElementCount{65536};
     // Nested function and class renders.
     std::atomic<int> renderDepth{256};
+    // Multinames followed to print one type name (Vector.<Vector.<T>>); a type
+    // name that refers to itself would otherwise never end.
+    std::atomic<int> typeNameParts{64};
     // Text of one expression; longer text is cut with kCutMarker.
     std::atomic<uint64_t> expressionTextBytes{1ull << 20};
 };

@@ -1,0 +1,125 @@
+// One ActionScript 3 byte-code block (the ABC data of a DoABC or DoABC2
+// record), read as a whole into its constant pool, method signatures,
+// metadata, classes, scripts and method bodies.
+#pragma once
+
+#include "as3/abc_records.h"
+#include "as3/class_source.h"
+#include "as3/constant_pool.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CSWFTag;
+
+class AS3AbcFile {
+public:
+    static constexpr int kDoAbcTag = 72;
+    static constexpr int kDoAbc2Tag = 82;
+
+    // Both keep a private copy of the bytes; the second also remembers where
+    // the block lies in the movie buffer.
+    AS3AbcFile(const uint8_t* data, size_t size, int tag, CSWFTag* owner);
+    AS3AbcFile(const uint8_t* base, size_t offset, size_t size, int tag, CSWFTag* owner);
+    // Records point at each other and at the file: the file stays where it is.
+    AS3AbcFile(const AS3AbcFile&) = delete;
+    AS3AbcFile& operator=(const AS3AbcFile&) = delete;
+
+    // Reads the block; only the first call does anything. Never throws: a
+    // block that ends early (or claims more than it holds) keeps every record
+    // read whole before that point and is marked truncated.
+    void Parse(bool headerOnly);
+
+    bool IsParsed() const { return parsed_; }
+    bool IsTruncated() const { return truncated_; }
+    // Why and where reading stopped early; "" when it did not.
+    const std::string& GetError() const { return error_; }
+
+    // Both "Application" and "UIComponentDescriptor" are strings of the pool.
+    bool IsFlexApplication() const { return sawApplication_ && sawUIComponentDescriptor_; }
+    const AS3MethodInfo* GetMethodInfo(size_t index) const;
+    const AS3ClassSource* GetClassSource(size_t index) const;
+    // The first class declared outside its package block with that short name.
+    const AS3ClassSource* FindClassSource(std::string_view name) const;
+    std::string ResolveTypeName(uint32_t multiname) const;
+
+    uint16_t GetMajorVersion() const { return majorVersion_; }
+    uint16_t GetMinorVersion() const { return minorVersion_; }
+    int GetTagCode() const { return tagCode_; }
+    size_t GetOffset() const { return offset_; }
+    CSWFTag* GetOwner() const { return owner_; }
+    const AS3ConstantPool& GetConstantPool() const { return pool_; }
+    const std::vector<AS3MetadataInfo>& GetMetadata() const { return metadata_; }
+    const std::vector<AS3MethodInfo>& GetMethodInfos() const { return methods_; }
+    const std::vector<AS3ClassSource>& GetClassSources() const { return classes_; }
+    const std::vector<AS3ScriptInfo>& GetScripts() const { return scripts_; }
+    const std::vector<AS3MethodBody>& GetMethodBodies() const { return bodies_; }
+
+    const uint8_t* GetData() const { return bytes_.data(); }
+    size_t GetSize() const { return bytes_.size(); }
+    size_t GetReadPosition() const { return position_; }
+
+    // Readers over the copy, each advancing the read position. A read past
+    // the end gives 0 (or the bytes that remain) and marks the block truncated.
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    uint32_t ReadU32();
+    // Variable-length integer of up to five bytes, 7 bits each; serves every
+    // u30, u32 and s32 field (a negative s32 comes from its five-byte form).
+    uint32_t ReadU30();
+    double ReadDouble();
+    // A u30 length and that many bytes; the text ends at the first zero byte
+    // but the read position moves past all of them.
+    std::string ReadString();
+
+private:
+    class Where;
+
+    void ReadBlock(bool headerOnly);
+    void ReadConstantPool();
+    AS3Multiname ReadMultiname();
+    void ReadMethodInfos();
+    void ReadMetadata();
+    void ReadClasses();
+    void ReadScripts();
+    void ReadMethodBodies();
+    std::vector<AS3TraitInfo> ReadTraits(bool isStatic);
+    AS3TraitInfo ReadTrait(bool isStatic);
+    std::vector<uint32_t> ReadU30List(uint32_t count);
+    std::vector<uint8_t> ReadBytes(uint32_t count);
+    void SkipZeroTerminated();
+
+    // Reads entries first..count-1 with readOne(index) and appends each one
+    // read whole; stops at the end of the block.
+    template <typename T, typename ReadOne>
+    void ReadTable(std::vector<T>& table, uint32_t first, uint32_t count, const char* what, ReadOne readOne);
+
+    size_t Remaining() const { return bytes_.size() - position_; }
+    bool Need(size_t count);
+    void MarkTruncated(const std::string& reason);
+
+    uint16_t majorVersion_ = 0;
+    uint16_t minorVersion_ = 0;
+    bool parsed_ = false;
+    AS3ConstantPool pool_;
+    std::vector<AS3MetadataInfo> metadata_;
+    std::vector<AS3MethodInfo> methods_;
+    std::vector<AS3ClassSource> classes_;
+    std::vector<AS3ScriptInfo> scripts_;
+    std::vector<AS3MethodBody> bodies_;
+    int tagCode_ = 0;
+    std::vector<uint8_t> bytes_;
+    size_t position_ = 0;
+    bool sawApplication_ = false;
+    bool sawUIComponentDescriptor_ = false;
+    size_t offset_ = 0;
+    CSWFTag* owner_ = nullptr;
+
+    bool truncated_ = false;
+    std::string error_;
+    std::vector<std::pair<const char*, uint32_t>> where_;  // records being read, outermost first
+};

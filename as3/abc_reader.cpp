@@ -1,0 +1,292 @@
+// Reading an ABC block into the model. Counts and lengths come from the file:
+// no table is sized from a count before its entries have been read, and every
+// loop ends at the end of the block, so a crafted count costs nothing.
+#include "as3/abc_file.h"
+
+#include <algorithm>
+#include <new>
+
+// Names the record being read while it is read, for the truncation message.
+class AS3AbcFile::Where {
+public:
+    Where(AS3AbcFile& file, const char* what, uint32_t index) : file_(file) { file_.where_.emplace_back(what, index); }
+    ~Where() { file_.where_.pop_back(); }
+    Where(const Where&) = delete;
+    Where& operator=(const Where&) = delete;
+
+private:
+    AS3AbcFile& file_;
+};
+
+template <typename T, typename ReadOne>
+void AS3AbcFile::ReadTable(std::vector<T>& table, uint32_t first, uint32_t count, const char* what, ReadOne readOne)
+{
+    // No reserve from the count: the table grows only by entries actually read.
+    for (uint32_t i = first; i < count && !truncated_; ++i) {
+        Where where(*this, what, i);
+        T entry = readOne(i);
+        if (truncated_) break;
+        table.push_back(std::move(entry));
+    }
+}
+
+void AS3AbcFile::Parse(bool headerOnly)
+{
+    if (parsed_) return;
+    parsed_ = true;
+    try {
+        ReadBlock(headerOnly);
+    } catch (const std::bad_alloc&) {
+        MarkTruncated("not enough memory");
+    }
+}
+
+void AS3AbcFile::ReadBlock(bool headerOnly)
+{
+    if (tagCode_ == kDoAbc2Tag) {
+        Where where(*this, "DoABC2 header", 0);
+        ReadU32();  // flags
+        SkipZeroTerminated();  // name
+    }
+    minorVersion_ = ReadU16();
+    majorVersion_ = ReadU16();
+    ReadConstantPool();
+    if (headerOnly) return;
+    ReadMethodInfos();
+    ReadMetadata();
+    ReadClasses();
+    ReadScripts();
+    ReadMethodBodies();
+}
+
+void AS3AbcFile::SkipZeroTerminated()
+{
+    while (!truncated_ && ReadU8() != 0) {
+    }
+}
+
+std::vector<uint32_t> AS3AbcFile::ReadU30List(uint32_t count)
+{
+    std::vector<uint32_t> values;
+    values.reserve(std::min<size_t>(count, Remaining()));  // each value takes a byte
+    for (uint32_t i = 0; i < count && !truncated_; ++i) values.push_back(ReadU30());
+    return values;
+}
+
+void AS3AbcFile::ReadConstantPool()
+{
+    pool_.Reset();
+    ReadTable(pool_.ints, 1, ReadU30(), "int", [&](uint32_t) { return int32_t(ReadU30()); });
+    ReadTable(pool_.uints, 1, ReadU30(), "uint", [&](uint32_t) { return ReadU30(); });
+    ReadTable(pool_.doubles, 1, ReadU30(), "double", [&](uint32_t) { return ReadDouble(); });
+    ReadTable(pool_.strings, 1, ReadU30(), "string", [&](uint32_t) {
+        std::string text = ReadString();
+        if (!truncated_) {
+            sawApplication_ = sawApplication_ || text == "Application";
+            sawUIComponentDescriptor_ = sawUIComponentDescriptor_ || text == "UIComponentDescriptor";
+        }
+        return text;
+    });
+    ReadTable(pool_.namespaces, 1, ReadU30(), "namespace", [&](uint32_t) {
+        AS3Namespace ns;
+        ns.kind = ReadU8();
+        ns.name = ReadU30();
+        return ns;
+    });
+    ReadTable(pool_.namespaceSets, 1, ReadU30(), "namespace set", [&](uint32_t) { return ReadU30List(ReadU30()); });
+    ReadTable(pool_.multinames, 1, ReadU30(), "multiname", [&](uint32_t) { return ReadMultiname(); });
+}
+
+AS3Multiname AS3AbcFile::ReadMultiname()
+{
+    AS3Multiname m;
+    const uint8_t kind = ReadU8();
+    // An unknown kind reads nothing more; what follows is read out of step.
+    if (const AS3MultinameKindInfo* info = FindMultinameKind(kind)) {
+        switch (info->form) {
+        case AS3MultinameForm::QName:
+            m.ns = ReadU30();
+            m.name = ReadU30();
+            break;
+        case AS3MultinameForm::RTQName:
+            m.name = ReadU30();
+            break;
+        case AS3MultinameForm::RTQNameL:
+            break;
+        // The namespace set of these kinds is read but not kept: names looked
+        // up through a set print bare, as the source that compiled to them.
+        case AS3MultinameForm::Multiname:
+            m.name = ReadU30();
+            ReadU30();
+            break;
+        case AS3MultinameForm::MultinameL:
+            ReadU30();
+            break;
+        case AS3MultinameForm::TypeName: {
+            m.typeBase = ReadU30();
+            const uint32_t params = ReadU30();
+            // Every parameter is read so the pool stays in step; the first is kept.
+            for (uint32_t i = 0; i < params && !truncated_; ++i) {
+                const uint32_t param = ReadU30();
+                if (i == 0) m.typeParam = param;
+            }
+            m.flags |= AS3Multiname::TypeNameFlag;
+            break;
+        }
+        }
+    }
+    m.SetKind(kind);
+    return m;
+}
+
+void AS3AbcFile::ReadMethodInfos()
+{
+    ReadTable(methods_, 0, ReadU30(), "method", [&](uint32_t index) {
+        AS3MethodInfo info;
+        info.index = index;
+        info.owner = this;
+        const uint32_t params = ReadU30();
+        info.returnType = ReadU30();
+        info.paramTypes = ReadU30List(params);
+        info.name = ReadU30();
+        info.flags = ReadU8();
+        if (info.flags & AS3MethodInfo::kHasOptional)
+            ReadTable(info.optionalValues, 0, ReadU30(), "optional value", [&](uint32_t) {
+                AS3OptionalValue option;
+                option.value = ReadU30();
+                option.kind = ReadU8();
+                return option;
+            });
+        if ((info.flags & AS3MethodInfo::kHasParamNames) && params > 0) info.paramNames = ReadU30List(params);
+        return info;
+    });
+}
+
+void AS3AbcFile::ReadMetadata()
+{
+    ReadTable(metadata_, 0, ReadU30(), "metadata", [&](uint32_t) {
+        AS3MetadataInfo info;
+        info.name = ReadU30();
+        const uint32_t items = ReadU30();
+        // Compilers write all keys, then all values.
+        info.keys = ReadU30List(items);
+        info.values = ReadU30List(items);
+        return info;
+    });
+}
+
+void AS3AbcFile::ReadClasses()
+{
+    ReadTable(classes_, 0, ReadU30(), "instance", [&](uint32_t index) {
+        AS3ClassSource c;
+        c.classIndex = index;
+        c.SetAbcFile(this);
+        c.name = ReadU30();
+        c.superName = ReadU30();
+        c.flags = ReadU8();
+        if (c.flags & AS3ClassSource::kProtectedNamespace) c.protectedNs = ReadU30();
+        c.interfaces = ReadU30List(ReadU30());
+        c.instanceInit = ReadU30();
+        c.instanceTraits = ReadTraits(false);
+        c.isPrivate = pool_.GetQualifiedNamespaceKind(c.name) == AS3Namespace::PrivateNamespace;
+        return c;
+    });
+    for (uint32_t i = 0; i < classes_.size() && !truncated_; ++i) {
+        Where where(*this, "class", i);
+        const uint32_t classInit = ReadU30();
+        std::vector<AS3TraitInfo> traits = ReadTraits(true);
+        if (truncated_) break;
+        classes_[i].classInit = classInit;
+        classes_[i].staticTraits = std::move(traits);
+    }
+}
+
+void AS3AbcFile::ReadScripts()
+{
+    ReadTable(scripts_, 0, ReadU30(), "script", [&](uint32_t) {
+        AS3ScriptInfo script;
+        script.owner = this;
+        script.init = ReadU30();
+        script.traits = ReadTraits(false);
+        return script;
+    });
+}
+
+void AS3AbcFile::ReadMethodBodies()
+{
+    ReadTable(bodies_, 0, ReadU30(), "method body", [&](uint32_t) {
+        AS3MethodBody body;
+        body.method = ReadU30();
+        body.maxStack = ReadU30();
+        body.localCount = ReadU30();
+        body.initScopeDepth = ReadU30();
+        body.maxScopeDepth = ReadU30();
+        const uint32_t codeLength = ReadU30();
+        body.codeStart = position_;
+        body.code = ReadBytes(codeLength);
+        ReadTable(body.exceptions, 0, ReadU30(), "exception", [&](uint32_t) {
+            AS3ExceptionInfo e;
+            e.from = ReadU30();
+            e.to = ReadU30();
+            e.target = ReadU30();
+            e.type = ReadU30();
+            e.varName = ReadU30();
+            return e;
+        });
+        body.traits = ReadTraits(false);
+        return body;
+    });
+    // Linked once the table has stopped growing, so the pointers stay valid.
+    // A body whose method index is out of range is kept but belongs to no method.
+    for (const AS3MethodBody& body : bodies_)
+        if (body.method < methods_.size()) methods_[body.method].bodies.push_back(&body);
+}
+
+std::vector<AS3TraitInfo> AS3AbcFile::ReadTraits(bool isStatic)
+{
+    std::vector<AS3TraitInfo> traits;
+    ReadTable(traits, 0, ReadU30(), "trait", [&](uint32_t) { return ReadTrait(isStatic); });
+    return traits;
+}
+
+AS3TraitInfo AS3AbcFile::ReadTrait(bool isStatic)
+{
+    AS3TraitInfo t;
+    t.owner = this;
+    t.isStatic = isStatic;
+    t.name = ReadU30();
+    t.kindByte = ReadU8();
+    switch (t.Kind()) {
+    case AS3TraitInfo::Slot:
+    case AS3TraitInfo::Const:
+        t.slotId = ReadU30();
+        t.typeName = ReadU30();
+        t.valueIndex = ReadU30();
+        if (t.valueIndex != 0) t.valueKind = ReadU8();
+        break;
+    case AS3TraitInfo::Class:
+        t.slotId = ReadU30();
+        t.classIndex = ReadU30();
+        break;
+    case AS3TraitInfo::Function:
+        t.slotId = ReadU30();
+        t.methodIndex = ReadU30();
+        break;
+    case AS3TraitInfo::Method:
+    case AS3TraitInfo::Getter:
+    case AS3TraitInfo::Setter:
+        t.dispId = ReadU30();
+        t.methodIndex = ReadU30();
+        break;
+    default:
+        break;
+    }
+    const bool bindsMethod = t.Kind() == AS3TraitInfo::Method || t.Kind() == AS3TraitInfo::Getter ||
+                             t.Kind() == AS3TraitInfo::Setter || t.Kind() == AS3TraitInfo::Function;
+    if (bindsMethod && t.methodIndex < methods_.size()) {
+        methods_[t.methodIndex].isStatic = isStatic;
+        methods_[t.methodIndex].traitName = t.name;
+    }
+    if (t.kindByte & AS3TraitInfo::kHasMetadata) t.metadata = ReadU30List(ReadU30());
+    return t;
+}

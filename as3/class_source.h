@@ -1,0 +1,49 @@
+// One class of an ABC block: its instance_info and class_info of the same
+// index, and the names the class writer asks for.
+#pragma once
+
+#include "as3/abc_records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AS3AbcFile;
+
+class AS3ClassSource {
+public:
+    // instance_info flags
+    static constexpr uint8_t kSealed = 0x01;
+    static constexpr uint8_t kFinal = 0x02;
+    static constexpr uint8_t kInterface = 0x04;
+    static constexpr uint8_t kProtectedNamespace = 0x08;
+
+    void SetAbcFile(const AS3AbcFile* file) { abcFile_ = file; }
+    const AS3AbcFile* GetAbcFile() const { return abcFile_; }
+
+    // The short name, the full name and the package of the class name; each
+    // computed once. "" for the package of a top-level class.
+    std::string GetName() const;
+    std::string GetFullName() const;
+    std::string GetPackageName() const;
+
+    uint32_t classIndex = 0;
+    uint32_t name = 0;       // multiname index
+    uint32_t superName = 0;  // multiname index, 0 for none
+    uint8_t flags = 0;
+    uint32_t protectedNs = 0;              // namespace index, when kProtectedNamespace
+    std::vector<uint32_t> interfaces;      // multiname indexes
+    uint32_t instanceInit = 0;             // method index of the constructor
+    std::vector<AS3TraitInfo> instanceTraits;
+    uint32_t classInit = 0;                // method index of the static initialiser
+    std::vector<AS3TraitInfo> staticTraits;
+    // The name lies in a private namespace: a class declared outside the
+    // package block of its script.
+    bool isPrivate = false;
+
+private:
+    const AS3AbcFile* abcFile_ = nullptr;
+    mutable std::string fullName_;
+    mutable std::string shortName_;
+    mutable std::string packageName_;
+};

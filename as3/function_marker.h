@@ -1,0 +1,9 @@
+// Nested functions stand in statement texts as "@%@" head "@%@" number "@%@".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The number of placeholder n (counted from 0), scanning from the start of
+// the text; -1 when the text holds fewer placeholders.
+int ParseFunctionMarker(std::string_view text, uint8_t n);

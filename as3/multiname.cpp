@@ -1,0 +1,119 @@
+#include "as3/multiname.h"
+
+#include "as3/constant_pool.h"
+#include "swf/util/limits.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Prints one multiname, sharing one budget of followed multinames across the
+// type-name parameters it visits.
+class MultinamePrinter {
+public:
+    explicit MultinamePrinter(const AS3ConstantPool& pool) : pool_(pool), budget_(kvx::GetLimits().typeNameParts.load()) {}
+
+    std::string Full(const AS3Multiname& m)
+    {
+        if (!Spend()) return {};
+        const AS3MultinameKindInfo* info = FindMultinameKind(m.kind);
+        if (!info) return {};
+        const std::string at = (info->setFlags & AS3Multiname::Attribute) ? "@" : "";
+        std::string text;
+        switch (info->form) {
+        case AS3MultinameForm::QName: {
+            const std::string ns = pool_.GetNamespaceName(m.ns);
+            text = ns.empty() ? at + pool_.GetString(m.name) : ns + "::" + at + pool_.GetString(m.name);
+            break;
+        }
+        case AS3MultinameForm::Multiname: {
+            const std::string set = pool_.GetNamespaceSetText(m.nsSet);
+            text = set.empty() ? at + pool_.GetString(m.name) : "{" + set + "}::" + at + pool_.GetString(m.name);
+            break;
+        }
+        case AS3MultinameForm::RTQName:
+            text = at + pool_.GetString(m.name);
+            break;
+        case AS3MultinameForm::MultinameL:
+            text = "{" + pool_.GetNamespaceSetText(m.nsSet) + "}";
+            break;
+        case AS3MultinameForm::TypeName:
+            text = Full(pool_.GetMultiname(m.typeBase)) + ".<" + Full(pool_.GetMultiname(m.typeParam)) + ">";
+            break;
+        case AS3MultinameForm::RTQNameL:
+            break;
+        }
+        return AS3Multiname::EscapeName(text);
+    }
+
+    std::string Short(const AS3Multiname& m)
+    {
+        if (!Spend()) return {};
+        if (m.kind == AS3Multiname::TypeName)
+            return AS3Multiname::EscapeName(Short(pool_.GetMultiname(m.typeBase)) + ".<" +
+                                            Short(pool_.GetMultiname(m.typeParam)) + ">");
+        const std::string name = pool_.GetString(m.name);
+        return AS3Multiname::EscapeName((m.flags & AS3Multiname::Attribute) ? "@" + name : name);
+    }
+
+private:
+    bool Spend() { return budget_-- > 0; }
+
+    const AS3ConstantPool& pool_;
+    int budget_;
+};
+
+} // namespace
+
+const AS3MultinameKindInfo* FindMultinameKind(uint8_t code)
+{
+    const auto* end = std::end(kAS3MultinameKinds);
+    const auto* row = std::find_if(std::begin(kAS3MultinameKinds), end, [code](const auto& r) { return r.code == code; });
+    return row == end ? nullptr : row;
+}
+
+void AS3Multiname::SetKind(uint8_t newKind)
+{
+    kind = newKind;
+    if (const AS3MultinameKindInfo* info = FindMultinameKind(newKind))
+        flags = uint8_t((flags & ~info->clearFlags) | info->setFlags);
+}
+
+std::string AS3Multiname::Format(const AS3ConstantPool* pool) const
+{
+    return pool ? MultinamePrinter(*pool).Full(*this) : std::string();
+}
+
+std::string AS3Multiname::FormatName(const AS3ConstantPool* pool) const
+{
+    return pool ? MultinamePrinter(*pool).Short(*this) : std::string();
+}
+
+std::string AS3Multiname::FormatNamespace(const AS3ConstantPool* pool) const
+{
+    const AS3MultinameKindInfo* info = pool ? FindMultinameKind(kind) : nullptr;
+    if (!info) return {};
+    if (info->form == AS3MultinameForm::QName) return EscapeName(pool->GetNamespaceName(ns));
+    if (info->form == AS3MultinameForm::Multiname || info->form == AS3MultinameForm::MultinameL)
+        return EscapeName(pool->GetNamespaceSetText(nsSet));
+    return {};
+}
+
+std::string AS3Multiname::EscapeName(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte > 0x20) {
+            out += char(byte);
+            continue;
+        }
+        if (i == 0) out += '_';
+        if (byte >= 0x10) out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0x0F];
+    }
+    return out;
+}
