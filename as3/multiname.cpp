@@ -40,8 +40,12 @@ public:
             text = "{" + pool_.GetNamespaceSetText(m.nsSet) + "}";
             break;
         case AS3MultinameForm::TypeName:
-            text = Full(pool_.GetMultiname(m.typeBase)) + ".<" + Full(pool_.GetMultiname(m.typeParam)) + ">";
+        {
+            // Base before parameter: both draw on the one budget.
+            const std::string base = Full(pool_.GetMultiname(m.typeBase));
+            text = base + ".<" + Full(pool_.GetMultiname(m.typeParam)) + ">";
             break;
+        }
         case AS3MultinameForm::RTQNameL:
             break;
         }
@@ -51,9 +55,10 @@ public:
     std::string Short(const AS3Multiname& m)
     {
         if (!Spend()) return {};
-        if (m.kind == AS3Multiname::TypeName)
-            return AS3Multiname::EscapeName(Short(pool_.GetMultiname(m.typeBase)) + ".<" +
-                                            Short(pool_.GetMultiname(m.typeParam)) + ">");
+        if (m.kind == AS3Multiname::TypeName) {
+            const std::string base = Short(pool_.GetMultiname(m.typeBase));
+            return AS3Multiname::EscapeName(base + ".<" + Short(pool_.GetMultiname(m.typeParam)) + ">");
+        }
         const std::string name = pool_.GetString(m.name);
         return AS3Multiname::EscapeName((m.flags & AS3Multiname::Attribute) ? "@" + name : name);
     }
