@@ -52,8 +52,7 @@ void AS3AbcFile::MarkTruncated(const std::string& reason)
     for (const auto& [what, index] : where_) {
         where += where.empty() ? " in " : ", ";
         where += what;
-        where += ' ';
-        where += std::to_string(index);
+        if (index >= 0) where += ' ' + std::to_string(index);
     }
     error_ = "ABC block truncated" + where + ": " + reason;
 }

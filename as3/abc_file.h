@@ -121,5 +121,5 @@ private:
 
     bool truncated_ = false;
     std::string error_;
-    std::vector<std::pair<const char*, uint32_t>> where_;  // records being read, outermost first
+    std::vector<std::pair<const char*, int64_t>> where_;  // records being read (and their index), outermost first
 };

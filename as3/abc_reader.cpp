@@ -9,7 +9,7 @@
 // Names the record being read while it is read, for the truncation message.
 class AS3AbcFile::Where {
 public:
-    Where(AS3AbcFile& file, const char* what, uint32_t index) : file_(file) { file_.where_.emplace_back(what, index); }
+    Where(AS3AbcFile& file, const char* what, int64_t index = -1) : file_(file) { file_.where_.emplace_back(what, index); }
     ~Where() { file_.where_.pop_back(); }
     Where(const Where&) = delete;
     Where& operator=(const Where&) = delete;
@@ -44,7 +44,7 @@ void AS3AbcFile::Parse(bool headerOnly)
 void AS3AbcFile::ReadBlock(bool headerOnly)
 {
     if (tagCode_ == kDoAbc2Tag) {
-        Where where(*this, "DoABC2 header", 0);
+        Where where(*this, "the DoABC2 header");
         ReadU32();  // flags
         SkipZeroTerminated();  // name
     }

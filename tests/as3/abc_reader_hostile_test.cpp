@@ -1,5 +1,6 @@
 #include "as3/abc_file.h"
 #include "support/abc_asm.h"
+#include "support/abc_hostile_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +17,17 @@ std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = AS
     return file;
 }
 
-constexpr uint32_t kHuge = 0x3FFFFFFF;
-
-// Blocks of about ten bytes that declare 2^30 entries of one table.
+// Blocks of a few bytes that declare 2^30 entries of one table.
 TEST(AbcReaderHostile, HugeCountsInATinyBlockStopAtItsEnd)
 {
-    struct Case {
-        const char* name;
-        AbcBytes bytes;
-    };
-    std::vector<Case> cases;
-    cases.push_back({"ints", AbcBytes().U16(16).U16(46).U30(kHuge).U8(1).U8(2)});
-    cases.push_back({"multinames", AbcBytes().U16(16).U16(46).U30(0).U30(0).U30(0).U30(0).U30(0).U30(0).U30(kHuge)});
-    cases.push_back({"methods", AbcBytes().U16(16).U16(46).U30(0).U30(0).U30(0).U30(0).U30(0).U30(0).U30(0).U30(kHuge)});
-    // A body with 2^30 exceptions, and one with a code length of 2^30.
-    AbcBytes exceptions;
-    exceptions.U16(16).U16(46);
-    for (int i = 0; i < 11; ++i) exceptions.U30(0);  // pool, methods, metadata, classes, scripts
-    exceptions.U30(1).U30(0).U30(1).U30(1).U30(0).U30(1).U30(0).U30(kHuge);
-    cases.push_back({"exceptions", exceptions});
-    AbcBytes code;
-    code.U16(16).U16(46);
-    for (int i = 0; i < 11; ++i) code.U30(0);
-    code.U30(1).U30(0).U30(1).U30(1).U30(0).U30(1).U30(kHuge).U8(0x47);
-    cases.push_back({"code length", code});
-
-    for (const Case& c : cases) {
-        const auto file = Read(c.bytes.bytes());
-        EXPECT_TRUE(file->IsTruncated()) << c.name;
-        EXPECT_EQ(file->GetReadPosition(), file->GetSize()) << c.name;
+    for (const auto& [name, bytes] : test::HugeCountAbcBlocks()) {
+        const auto file = Read(bytes);
+        EXPECT_TRUE(file->IsTruncated()) << name;
+        EXPECT_EQ(file->GetReadPosition(), file->GetSize()) << name;
+        // Tables hold only what was read: at most one entry per byte.
         const AS3ConstantPool& pool = file->GetConstantPool();
-        EXPECT_LE(pool.ints.size() + pool.multinames.size() + file->GetMethodInfos().size() +
-                      file->GetMethodBodies().size(),
-                  c.bytes.bytes().size())
-            << c.name;
-        EXPECT_TRUE(file->GetMethodBodies().empty()) << c.name;
+        EXPECT_LE(pool.ints.size() + pool.multinames.size() + file->GetMethodInfos().size(), bytes.size()) << name;
+        EXPECT_TRUE(file->GetMethodBodies().empty()) << name;
     }
 }
 

@@ -1,0 +1,104 @@
+// ABC reading: throughput over the test movies' blocks, and the cost of
+// blocks that declare 2^30 entries in a few bytes (goal: well under 100 ms and
+// 50 MB each; the "peak_MiB" counter is the heap high-water mark of one Parse).
+#include "as3/abc_file.h"
+#include "support/abc_hostile_blocks.h"
+#include "support/fixtures.h"
+#include "support/swf_abc_records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+namespace {
+
+std::atomic<size_t> g_heapNow{0};
+std::atomic<size_t> g_heapPeak{0};
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const size_t now = g_heapNow += malloc_usable_size(p);
+    size_t peak = g_heapPeak.load();
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (!p) return;
+    g_heapNow -= malloc_usable_size(p);
+    std::free(p);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+struct Block {
+    std::vector<uint8_t> bytes;
+    int tag;
+};
+
+const std::vector<Block>& CorpusBlocks()
+{
+    static const std::vector<Block> blocks = [] {
+        std::vector<Block> all;
+        for (const auto& path : test::CorpusMovies()) {
+            const test::SwfAbcMovie movie = test::FindAbcRecords(test::ReadBytes(path));
+            for (const test::SwfAbcRecord& r : movie.records)
+                all.push_back({{movie.movie.begin() + std::ptrdiff_t(r.offset),
+                                movie.movie.begin() + std::ptrdiff_t(r.offset + r.size)},
+                               r.tag});
+        }
+        return all;
+    }();
+    return blocks;
+}
+
+void BM_AbcParse_Corpus(benchmark::State& state)
+{
+    const auto& blocks = CorpusBlocks();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Block& b : blocks) {
+            AS3AbcFile file(b.bytes.data(), b.bytes.size(), b.tag, nullptr);
+            file.Parse(false);
+            benchmark::DoNotOptimize(file.GetClassSources().size());
+            bytes += b.bytes.size();
+        }
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+    state.counters["blocks"] = double(blocks.size());
+}
+BENCHMARK(BM_AbcParse_Corpus)->Unit(benchmark::kMillisecond);
+
+void BM_AbcParse_HugeCount(benchmark::State& state)
+{
+    const auto cases = test::HugeCountAbcBlocks();
+    const auto& [name, bytes] = cases.at(size_t(state.range(0)));
+    state.SetLabel(name);
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = g_heapNow.load();
+        g_heapPeak = before;
+        AS3AbcFile file(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+        file.Parse(false);
+        benchmark::DoNotOptimize(file.IsTruncated());
+        peak = std::max(peak, g_heapPeak.load() - before);
+    }
+    state.counters["peak_MiB"] = double(peak) / (1 << 20);
+}
+BENCHMARK(BM_AbcParse_HugeCount)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+} // namespace

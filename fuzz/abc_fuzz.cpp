@@ -1,0 +1,33 @@
+// Reads the input as a DoABC2 and as a DoABC block and asks the model for
+// every text a dump or a class writer would.
+#include "as3/abc_file.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (int tag : {AS3AbcFile::kDoAbc2Tag, AS3AbcFile::kDoAbcTag}) {
+        AS3AbcFile file(data, size, tag, nullptr);
+        file.Parse(false);
+        const AS3ConstantPool& pool = file.GetConstantPool();
+        // One past the end too: out-of-range lookups must answer neutrally.
+        for (uint32_t i = 0; i <= pool.multinames.size(); ++i) {
+            pool.GetMultinameText(i);
+            pool.GetMultinameName(i);
+            pool.GetMultinameNamespace(i);
+            pool.GetQualifiedNamespaceKind(i);
+        }
+        for (const AS3ClassSource& c : file.GetClassSources()) {
+            c.GetFullName();
+            c.GetPackageName();
+            file.FindClassSource(c.GetName());
+        }
+        for (const AS3MethodInfo& m : file.GetMethodInfos()) {
+            file.ResolveTypeName(m.returnType);
+            for (uint32_t type : m.paramTypes) file.ResolveTypeName(type);
+        }
+        file.IsFlexApplication();
+    }
+    return 0;
+}
