@@ -9,7 +9,10 @@
 // Names the record being read while it is read, for the truncation message.
 class AS3AbcFile::Where {
 public:
-    Where(AS3AbcFile& file, const char* what, int64_t index = -1) : file_(file) { file_.where_.emplace_back(what, index); }
+    Where(AS3AbcFile& file, const char* what, int64_t index = -1) : file_(file)
+    {
+        file_.where_.emplace_back(what, index);
+    }
     ~Where() { file_.where_.pop_back(); }
     Where(const Where&) = delete;
     Where& operator=(const Where&) = delete;

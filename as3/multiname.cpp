@@ -13,7 +13,10 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // type-name parameters it visits.
 class MultinamePrinter {
 public:
-    explicit MultinamePrinter(const AS3ConstantPool& pool) : pool_(pool), budget_(kvx::GetLimits().typeNameParts.load()) {}
+    explicit MultinamePrinter(const AS3ConstantPool& pool)
+        : pool_(pool), budget_(kvx::GetLimits().typeNameParts.load())
+    {
+    }
 
     std::string Full(const AS3Multiname& m)
     {
@@ -75,7 +78,8 @@ private:
 const AS3MultinameKindInfo* FindMultinameKind(uint8_t code)
 {
     const auto* end = std::end(kAS3MultinameKinds);
-    const auto* row = std::find_if(std::begin(kAS3MultinameKinds), end, [code](const auto& r) { return r.code == code; });
+    const auto* row =
+        std::find_if(std::begin(kAS3MultinameKinds), end, [code](const auto& row) { return row.code == code; });
     return row == end ? nullptr : row;
 }
 

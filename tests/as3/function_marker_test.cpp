@@ -17,7 +17,8 @@ TEST(ParseFunctionMarker, FindsTheNumberOfEachPlaceholderInTurn)
         {"@%@h@%@-4@%@", 0, -4},
         {"@%@h@%@99999999999@%@", 0, 2147483647},
     };
-    for (const auto& [text, n, number] : cases) EXPECT_EQ(ParseFunctionMarker(text, uint8_t(n)), number) << text << " " << n;
+    for (const auto& [text, n, number] : cases)
+        EXPECT_EQ(ParseFunctionMarker(text, uint8_t(n)), number) << text << " " << n;
 }
 
 } // namespace
