@@ -20,7 +20,8 @@ std::atomic<size_t> g_heapPeak{0};
 
 } // namespace
 
-void* operator new(size_t size)
+// Kept out of line so the compiler never pairs an inlined malloc/free with new/delete.
+[[gnu::noinline]] void* operator new(size_t size)
 {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
@@ -31,7 +32,7 @@ void* operator new(size_t size)
     return p;
 }
 
-void operator delete(void* p) noexcept
+[[gnu::noinline]] void operator delete(void* p) noexcept
 {
     if (!p) return;
     g_heapNow -= malloc_usable_size(p);
