@@ -4,7 +4,7 @@
 #include "as3/abc_file.h"
 #include "support/abc_hostile_blocks.h"
 #include "support/fixtures.h"
-#include "support/swf_abc_records.h"
+#include "support/movie_abc_blocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,13 +55,9 @@ const std::vector<Block>& CorpusBlocks()
 {
     static const std::vector<Block> blocks = [] {
         std::vector<Block> all;
-        for (const auto& path : test::CorpusMovies()) {
-            const test::SwfAbcMovie movie = test::FindAbcRecords(test::ReadBytes(path));
-            for (const test::SwfAbcRecord& r : movie.records)
-                all.push_back({{movie.movie.begin() + std::ptrdiff_t(r.offset),
-                                movie.movie.begin() + std::ptrdiff_t(r.offset + r.size)},
-                               r.tag});
-        }
+        for (const auto& path : test::CorpusMovies())
+            for (test::MovieAbcBlock& block : test::ReadMovieAbcBlocks(path.string()).blocks)
+                all.push_back({std::move(block.body), block.code});
         return all;
     }();
     return blocks;

@@ -1,7 +1,7 @@
 // abc_seeds OUTDIR: writes every ABC block of the test movies (the body of
 // its DoABC or DoABC2 record) to OUTDIR as a fuzz seed.
 #include "support/fixtures.h"
-#include "support/swf_abc_records.h"
+#include "support/movie_abc_blocks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,11 +17,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
     size_t written = 0;
     for (const auto& path : test::CorpusMovies()) {
-        const test::SwfAbcMovie movie = test::FindAbcRecords(test::ReadBytes(path));
-        for (const test::SwfAbcRecord& record : movie.records) {
-            const auto name = path.stem().string() + "-" + std::to_string(record.offset) + ".abc";
+        for (const test::MovieAbcBlock& block : test::ReadMovieAbcBlocks(path.string()).blocks) {
+            const auto name = path.stem().string() + "-" + std::to_string(block.offset) + ".abc";
             std::ofstream file(out / name, std::ios::binary);
-            file.write(reinterpret_cast<const char*>(movie.movie.data() + record.offset), std::streamsize(record.size));
+            file.write(reinterpret_cast<const char*>(block.body.data()), std::streamsize(block.body.size()));
             if (!file.flush()) {
                 std::fprintf(stderr, "abc_seeds: cannot write %s\n", (out / name).c_str());
                 return 1;

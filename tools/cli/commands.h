@@ -20,5 +20,6 @@ int FailUsage(const std::string& usage);
 
 int RunVersion(const Args& args);
 int RunTags(const Args& args);
+int RunAbc(const Args& args);
 
 } // namespace cli

@@ -17,6 +17,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"version", "version", cli::RunVersion},
     {"tags", "tags FILE", cli::RunTags},
+    {"abc", "abc FILE", cli::RunAbc},
 };
 
 int Usage()

@@ -1,0 +1,88 @@
+// korvex-cli abc FILE: for each ABC block of the movie (DoABC and DoABC2
+// records, in walk order) a header line, the table counts, the text of every
+// multiname and the full name of every class. Pool table counts include
+// entry 0, as the file's own counts do.
+#include "commands.h"
+
+#include "as3/abc_file.h"
+#include "swf/parse/swf_parse.h"
+
+#include <cstdio>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+struct AbcRecord {
+    uint16_t code;
+    uint32_t offset;  // of the body in the movie
+    std::span<const uint8_t> body;
+};
+
+std::vector<AbcRecord> FindAbcRecords(const CSWFParse& parse, const std::vector<kvx::TagVisit>& visits)
+{
+    std::map<uint32_t, const CSWFTag*> records;
+    for (const CSWFTag* record : parse.GetRoot()->Children()) records.emplace(record->recordOffset, record);
+    std::vector<AbcRecord> found;
+    for (const kvx::TagVisit& visit : visits) {
+        const auto it = records.find(visit.offset);
+        if (it == records.end() || it->second->tagCode != visit.code) continue;
+        const std::span<const uint8_t> bytes = parse.GetRecordBytes(*it->second);
+        if (bytes.size() < visit.headerLength) continue;
+        found.push_back({visit.code, visit.offset + visit.headerLength, bytes.subspan(visit.headerLength)});
+    }
+    return found;
+}
+
+void PrintBlock(size_t number, const AbcRecord& record, const AS3AbcFile& file)
+{
+    const AS3ConstantPool& pool = file.GetConstantPool();
+    std::printf("abc %zu: %s at %u, %zu bytes, version %u.%u, Flex application %s\n", number,
+                record.code == AS3AbcFile::kDoAbc2Tag ? "DoABC2" : "DoABC", unsigned(record.offset),
+                record.body.size(), unsigned(file.GetMajorVersion()), unsigned(file.GetMinorVersion()),
+                file.IsFlexApplication() ? "yes" : "no");
+    std::printf("pool: int %zu, uint %zu, double %zu, string %zu, namespace %zu, namespace set %zu, multiname %zu\n",
+                pool.ints.size(), pool.uints.size(), pool.doubles.size(), pool.strings.size(), pool.namespaces.size(),
+                pool.namespaceSets.size(), pool.multinames.size());
+    std::printf("tables: method %zu, metadata %zu, class %zu, script %zu, method body %zu\n",
+                file.GetMethodInfos().size(), file.GetMetadata().size(), file.GetClassSources().size(),
+                file.GetScripts().size(), file.GetMethodBodies().size());
+    for (uint32_t i = 1; i < pool.multinames.size(); ++i)
+        std::printf("multiname %u: %s\n", unsigned(i), pool.GetMultinameText(i).c_str());
+    for (const AS3ClassSource& c : file.GetClassSources())
+        std::printf("class %u: %s\n", unsigned(c.classIndex), c.GetFullName().c_str());
+}
+
+} // namespace
+
+int RunAbc(const Args& args)
+{
+    if (args.size() != 1) return FailUsage("abc FILE");
+    const std::string& path = args[0];
+    CMySWFParse parse;
+    std::vector<kvx::TagVisit> visits;
+    parse.SetTagListener([&](const kvx::TagVisit& visit) {
+        if (visit.code == AS3AbcFile::kDoAbcTag || visit.code == AS3AbcFile::kDoAbc2Tag) visits.push_back(visit);
+    });
+    if (!parse.ParseFile(path, false)) return FailInput(path, parse.GetLoadError());
+
+    int status = kOk;
+    size_t number = 0;
+    for (const AbcRecord& record : FindAbcRecords(parse, visits)) {
+        AS3AbcFile file(record.body.data(), record.body.size(), record.code, nullptr);
+        file.Parse(false);
+        PrintBlock(++number, record, file);
+        // One error line for the first damaged block; the others still print.
+        if (file.IsTruncated() && status == kOk) {
+            std::fflush(stdout);
+            status = FailInput(path, "abc " + std::to_string(number) + ": " + file.GetError());
+        }
+    }
+    return std::fflush(stdout) == 0 ? status : kBadInput;
+}
+
+} // namespace cli
