@@ -42,8 +42,7 @@ public:
         case AS3MultinameForm::MultinameL:
             text = "{" + pool_.GetNamespaceSetText(m.nsSet) + "}";
             break;
-        case AS3MultinameForm::TypeName:
-        {
+        case AS3MultinameForm::TypeName: {
             // Base before parameter: both draw on the one budget.
             const std::string base = Full(pool_.GetMultiname(m.typeBase));
             text = base + ".<" + Full(pool_.GetMultiname(m.typeParam)) + ">";
