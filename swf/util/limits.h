@@ -20,6 +20,11 @@ struct Limits {
     std::atomic<int> typeNameParts{64};
     // Text of one expression; longer text is cut with kCutMarker.
     std::atomic<uint64_t> expressionTextBytes{1ull << 20};
+    // Expression nodes and text that duplicating script values (Dup, register
+    // reads) may copy in one decompiler run; each copy can be as large as
+    // everything built so far, so a few bytes of code could otherwise double
+    // the memory again and again.
+    std::atomic<uint64_t> operandCopyBytes{64ull << 20};
 };
 
 Limits& GetLimits();

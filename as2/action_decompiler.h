@@ -1,0 +1,216 @@
+// Decompiles one block of ActionScript 1/2 action records (a frame's,
+// button condition's, clip event's or init clip's actions) into statements.
+//
+// The decode loop hands each action to its handler through one table
+// (action_table.h); the handlers simulate the player's operand stack with
+// expression nodes and append statements. Block ends that the action format
+// gives only as byte offsets are closed by the loop when it reaches them.
+// Malformed code is never an error: missing operands read as "null",
+// lengths past the end are cut, unknown actions are skipped.
+#pragma once
+
+#include "as2/operand.h"
+#include "as2/operator_code.h"
+#include "as2/statement.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSWFActionDecompiler;
+
+// Runs with pc at the first payload byte of the current action; the loop
+// moves pc to the end of the payload afterwards, whatever the handler read.
+using ActionHandler = void (CSWFActionDecompiler::*)();
+
+struct As2ActionInfo {
+    uint8_t code;
+    const char* name;
+    // Null for an action not decoded into statements: it runs the empty default.
+    ActionHandler handler;
+};
+
+using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
+using RegisterSet = std::array<CSWFOperand, 256>;
+
+class CSWFActionDecompiler {
+public:
+    CSWFActionDecompiler(const uint8_t* bytes, uint32_t length, int swfVersion);
+    virtual ~CSWFActionDecompiler();
+
+    CSWFActionDecompiler(const CSWFActionDecompiler&) = delete;
+    CSWFActionDecompiler& operator=(const CSWFActionDecompiler&) = delete;
+
+    // With stopAfterDecoding the list keeps the handlers' statements in code
+    // order; otherwise the structuring passes run over it.
+    void Decompile(bool stopAfterDecoding);
+    uint32_t GetCodeEnd() const { return codeLength; }
+    const StatementList& GetStatements() const { return statementList; }
+
+    // Every named action, in code order. The handler table and the name
+    // table (action_table.h) are built from it.
+    static std::span<const As2ActionInfo> NamedActions();
+
+    // Appends a statement and returns it; the list owns it.
+    CSWFStatement* AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text, uint32_t target);
+    void PushOperand(std::unique_ptr<CSWFOperand> operand);
+    // The top operand, removed. At or below the floor of the innermost open
+    // function body the stack is left alone and a fresh "null" comes back.
+    std::unique_ptr<CSWFOperand> PopOperand();
+    // The top operand, still on the stack; on an empty stack a fresh empty
+    // operand that the decompiler keeps but the stack never holds.
+    CSWFOperand* PeekOperand();
+
+    // Readers at pc; bytes past the code end read as zeros.
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    uint32_t ReadU32();
+    // A NUL-terminated string at pc, decoded to UTF-8; pc moves past the NUL
+    // or to the code end.
+    std::string ReadString();
+    // Below SWF 6 movie strings are in the legacy code page.
+    std::string DecodeString(std::string_view bytes) const;
+    static std::string EscapeString(std::string_view text, bool quote);
+
+    // The first node from `from` on whose offset is not below `offset`, or the list end.
+    StatementList::iterator FindStatementAtOrAfter(StatementList::iterator from, uint32_t offset);
+    // Walks back from `from` while the statements are not below `offset`
+    // and returns the earliest one so reached; the first node when the list
+    // starts at or after `offset`.
+    StatementList::iterator FindStatementBackward(StatementList::iterator from, uint32_t offset);
+
+    // False when a branch just before the current action lands inside it:
+    // the action is then skipped up to the branch target (obfuscated code).
+    bool CheckJumpIntoAction();
+
+    // Pops the right and then the left operand and pushes the operator node;
+    // unquote makes the SWF 4 string operands plain text.
+    void BuildBinaryOperation(OperatorCode op, bool unquote);
+    void BuildUnaryOperation(OperatorCode op, bool prefix);
+    // A plain statement "name (arguments);" with `count` popped arguments,
+    // the first popped one last.
+    CSWFStatement* AddCallStatement(uint16_t code, std::string_view name, uint32_t count);
+    // Pushes "name(arguments)"; with popOrder the first popped argument comes first.
+    void PushCallExpression(std::string_view name, uint32_t count, bool popOrder);
+
+protected:
+    // One open function body: where it ends and what its end restores.
+    struct FunctionEntry {
+        uint32_t endOffset = 0;
+        int prototypeRegister = 0;
+        int constructorRegister = 0;
+        // Parameter names the body added to FunctionNameSet.
+        size_t namesAdded = 0;
+        int tellTargetDepth = 0;
+        // Pops inside the body never take operands at or below this depth.
+        size_t stackFloor = 0;
+        std::unique_ptr<RegisterSet> savedRegisters;
+    };
+
+    // If actions that may start a conditional expression (a ? b : c). The
+    // Jump handler takes the first two stacks, the decode loop the third.
+    struct ConditionalCandidateStacks {
+        std::vector<size_t> stackDepths;
+        std::vector<uint32_t> jumpOffsets;
+        std::vector<CSWFStatement*> ifStatements;
+    };
+
+    struct PendingConditional {
+        uint32_t ifOffset = 0;
+        uint32_t jumpOffset = 0;
+        uint32_t endOffset = 0;
+    };
+
+    struct TryRecord {
+        uint32_t tryEnd = 0;
+        uint32_t catchEnd = 0;
+        uint32_t finallyEnd = 0;
+        // Source text, escaped for the output mode.
+        std::string caughtName;
+        uint8_t catchRegister = 0;
+    };
+
+    struct As2ClassRecord {
+        int PrototypeRegister = 0;
+        int ConstructorRegister = 0;
+    };
+
+    // The loop's own handlers.
+    void ActionEnd();
+    void ActionNop();
+    void ActionEmpty() {}
+
+    // Push and stack actions.
+    void ActionPush();
+    void ActionConstantPool();
+    void ActionPop();
+    void ActionPushDuplicate();
+    void ActionStackSwap();
+    void ActionEnumerate();
+    void ActionEnumerate2();
+    void ActionCastOp();
+    // Operator and function-style actions, parameterised by the action code.
+    void ActionOperator();
+    void ActionFunctionStyle();
+
+    // A count taken from an operand, within the element-count cap.
+    static uint32_t CapElementCount(int64_t count);
+
+    // A deep copy for Dup and register pushes. Copies multiply what the code
+    // built without consuming it, so past a budget per run a copy is one node
+    // whose text is the cut marker.
+    std::unique_ptr<CSWFOperand> CopyOperand(const CSWFOperand& source);
+
+    StatementList statementList;
+    int swfVersion = 0;
+    std::vector<uint8_t> codeBytes;
+    uint32_t codeLength = 0;
+    uint32_t pc = 0;
+    uint32_t ActionLength = 0;
+    uint32_t ActionStart = 0;
+
+    std::vector<std::string> FunctionNameSet;
+    std::deque<FunctionEntry> FunctionStack;
+    std::vector<uint32_t> PendingWithEnds;
+    int PendingIfFrameLoadedCount = -1;
+    ConditionalCandidateStacks ConditionalCandidates;
+    std::vector<PendingConditional> PendingConditionals;
+    std::vector<uint32_t> PendingLogicalTargets;
+    std::vector<uint8_t> PendingLogicalOperators;
+    int PcAdjustment = 0;
+    std::vector<std::string> constantPool;
+    RegisterSet registers;
+    std::deque<std::unique_ptr<CSWFOperand>> operandStack;
+    int TellTargetDepth = 0;
+    int ActionCounter = 0;
+    uint8_t ClassMode = 0;
+    As2ClassRecord ClassRecord;
+    std::vector<TryRecord> PendingTryRecords;
+    std::vector<std::unique_ptr<CSWFOperand>> OrphanOperands;
+    int ClassFunctionDepth = 0;
+    uint64_t copyBudget = 0;
+
+private:
+    friend const std::array<ActionHandler, 256>& As2ActionTable();
+    static const As2ActionInfo kNamedActions[];
+
+    void CloseBlocksEndingAtPc();
+    void CloseFunctionBodies();
+    void CloseConditionalExpressions();
+    void CloseTryRecords();
+    void CloseWithBlocks();
+    void CloseLogicalOperators();
+    void JoinConditionalExpression();
+    // E(kind, comment): an end statement at pc with the comment coloured.
+    void AddEndStatement(StatementKind kind, std::string_view comment);
+    // The first statement at or after the offset, searched from the end.
+    StatementList::iterator FindStatementFromEnd(uint32_t offset);
+    uint8_t ByteAt(uint64_t offset) const { return offset < codeLength ? codeBytes[offset] : 0; }
+    size_t StackFloor() const { return FunctionStack.empty() ? 0 : FunctionStack.back().stackFloor; }
+};

@@ -1,0 +1,135 @@
+#include "as2/action_table.h"
+
+using D = CSWFActionDecompiler;
+
+// Rows without a handler are decoded into nothing: they are skipped by
+// their length like an unknown action.
+const As2ActionInfo CSWFActionDecompiler::kNamedActions[] = {
+    {0x00, "_end", &D::ActionEnd},
+    {0x01, "_nop", &D::ActionNop},
+    {0x04, "_nextFrame", nullptr},
+    {0x05, "_prevFrame", nullptr},
+    {0x06, "_play", nullptr},
+    {0x07, "_stop", nullptr},
+    {0x08, "_toggleQuality", nullptr},
+    {0x09, "_stopSounds", nullptr},
+    {0x0A, "_add", &D::ActionOperator},
+    {0x0B, "_subtract", &D::ActionOperator},
+    {0x0C, "_multiply", &D::ActionOperator},
+    {0x0D, "_divide", &D::ActionOperator},
+    {0x0E, "_equals", &D::ActionOperator},
+    {0x0F, "_less", &D::ActionOperator},
+    {0x10, "_and", &D::ActionOperator},
+    {0x11, "_or", &D::ActionOperator},
+    {0x12, "_not", &D::ActionOperator},
+    {0x13, "_stringEquals", &D::ActionOperator},
+    {0x14, "_stringLength", &D::ActionFunctionStyle},
+    {0x15, "_stringExtract", &D::ActionFunctionStyle},
+    {0x17, "_pop", &D::ActionPop},
+    {0x18, "_toInteger", &D::ActionFunctionStyle},
+    {0x1C, "_getVariable", nullptr},
+    {0x1D, "_setVariable", nullptr},
+    {0x20, "_setTarget2", nullptr},
+    {0x21, "_stringAdd", &D::ActionOperator},
+    {0x22, "_getProperty", nullptr},
+    {0x23, "_setProperty", nullptr},
+    {0x24, "_cloneSprite", nullptr},
+    {0x25, "_removeSprite", nullptr},
+    {0x26, "_trace", nullptr},
+    {0x27, "_startDrag", nullptr},
+    {0x28, "_endDrag", nullptr},
+    {0x29, "_stringLess", &D::ActionOperator},
+    {0x2A, "_throw", nullptr},
+    {0x2B, "_cast", &D::ActionCastOp},
+    {0x2C, "_implements", nullptr},
+    {0x2D, "_flcmd", &D::ActionFunctionStyle},
+    {0x30, "_randomNumber", &D::ActionFunctionStyle},
+    {0x31, "_mbStringLength", &D::ActionFunctionStyle},
+    {0x32, "_charToAscii", &D::ActionFunctionStyle},
+    {0x33, "_asciiToChar", &D::ActionFunctionStyle},
+    {0x34, "_getTime", &D::ActionFunctionStyle},
+    {0x35, "_mbStringExtract", &D::ActionFunctionStyle},
+    {0x36, "_mbCharToAscii", &D::ActionFunctionStyle},
+    {0x37, "_mbAsciiToChar", &D::ActionFunctionStyle},
+    {0x3A, "_delete", nullptr},
+    {0x3B, "_delete2", nullptr},
+    {0x3C, "_var", nullptr},
+    {0x3D, "_callFunction", nullptr},
+    {0x3E, "_return", nullptr},
+    {0x3F, "_modulo", &D::ActionOperator},
+    {0x40, "_new", nullptr},
+    {0x41, "_var2", nullptr},
+    {0x42, "_initArray", nullptr},
+    {0x43, "_initObject", nullptr},
+    {0x44, "_typeof", &D::ActionFunctionStyle},
+    {0x45, "_targetPath", &D::ActionFunctionStyle},
+    {0x46, "_enumerate", &D::ActionEnumerate},
+    {0x47, "_add2", &D::ActionOperator},
+    {0x48, "_less2", &D::ActionOperator},
+    {0x49, "_equals2", &D::ActionOperator},
+    {0x4A, "_toNumber", &D::ActionFunctionStyle},
+    {0x4B, "_toString", &D::ActionFunctionStyle},
+    {0x4C, "_dup", &D::ActionPushDuplicate},
+    {0x4D, "_swap", &D::ActionStackSwap},
+    {0x4E, "_getMember", nullptr},
+    {0x4F, "_setMember", nullptr},
+    {0x50, "_increment", &D::ActionOperator},
+    {0x51, "_decrement", &D::ActionOperator},
+    {0x52, "_callMethod", nullptr},
+    {0x53, "_newMethod", nullptr},
+    {0x54, "_instanceof", &D::ActionOperator},
+    {0x55, "_enumerate2", &D::ActionEnumerate2},
+    {0x60, "_bitwiseAnd", &D::ActionOperator},
+    {0x61, "_bitwiseOr", &D::ActionOperator},
+    {0x62, "_bitwiseXor", &D::ActionOperator},
+    {0x63, "_shiftLeft", &D::ActionOperator},
+    {0x64, "_shiftRight", &D::ActionOperator},
+    {0x65, "_shiftRight2", &D::ActionOperator},
+    {0x66, "_strictEquals", &D::ActionOperator},
+    {0x67, "_greater", &D::ActionOperator},
+    {0x68, "_stringGreater", &D::ActionOperator},
+    {0x69, "_extends", nullptr},
+    {0x81, "_gotoFrame", nullptr},
+    {0x83, "_getURL", nullptr},
+    {0x87, "_storeRegister", nullptr},
+    {0x88, "_constantPool", &D::ActionConstantPool},
+    {0x8A, "_waitForFrame", nullptr},
+    {0x8B, "_setTarget", nullptr},
+    {0x8C, "_gotoLabel", nullptr},
+    {0x8D, "_waitForFrame2", nullptr},
+    {0x8E, "_defineFunction2", nullptr},
+    {0x8F, "_try", nullptr},
+    {0x94, "_with", nullptr},
+    {0x96, "_push", &D::ActionPush},
+    {0x99, "_jump", nullptr},
+    {0x9A, "_getURL2", nullptr},
+    {0x9B, "_defineFunction", nullptr},
+    {0x9D, "_if true", nullptr},
+    {0x9E, "_call", nullptr},
+    {0x9F, "_gotoFrame2", nullptr},
+};
+
+std::span<const As2ActionInfo> CSWFActionDecompiler::NamedActions() { return kNamedActions; }
+
+const std::array<ActionHandler, 256>& As2ActionTable()
+{
+    static const std::array<ActionHandler, 256> table = [] {
+        std::array<ActionHandler, 256> handlers;
+        handlers.fill(&D::ActionEmpty);
+        for (const As2ActionInfo& row : CSWFActionDecompiler::NamedActions())
+            if (row.handler) handlers[row.code] = row.handler;
+        return handlers;
+    }();
+    return table;
+}
+
+const std::array<std::string_view, 256>& As2ActionNames()
+{
+    static const std::array<std::string_view, 256> names = [] {
+        std::array<std::string_view, 256> byCode;
+        byCode.fill("_unknown");
+        for (const As2ActionInfo& row : CSWFActionDecompiler::NamedActions()) byCode[row.code] = row.name;
+        return byCode;
+    }();
+    return names;
+}

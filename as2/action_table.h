@@ -1,0 +1,96 @@
+// The action table of the ActionScript 1/2 decoder: handler and name per
+// action code, both built from CSWFActionDecompiler::NamedActions.
+#pragma once
+
+#include "as2/action_decompiler.h"
+#include "as2/operator_code.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// 256 handlers indexed by action code; codes without their own handler share the empty one.
+const std::array<ActionHandler, 256>& As2ActionTable();
+
+// 256 names indexed by action code; "_unknown" for codes without a name.
+const std::array<std::string_view, 256>& As2ActionNames();
+
+// Actions that combine operands with an operator.
+struct As2OperatorAction {
+    uint8_t code;
+    OperatorCode op;
+    bool unary;
+    // Binary: the SWF 4 operators, whose string operands print unquoted.
+    // Unary: the operator stands before its operand.
+    bool unquoteOrPrefix;
+};
+
+inline constexpr As2OperatorAction kAs2OperatorActions[] = {
+    {0x0A, OP_ADD, false, true},
+    {0x0B, OP_SUBTRACT, false, true},
+    {0x0C, OP_MULTIPLY, false, true},
+    {0x0D, OP_DIVIDE, false, true},
+    {0x0E, OP_EQUAL, false, true},
+    {0x0F, OP_LESS, false, true},
+    {0x10, OP_LOGICAL_AND, false, true},
+    {0x11, OP_LOGICAL_OR, false, true},
+    {0x12, OP_NOT, true, true},
+    {0x13, OP_STRING_EQUAL, false, false},
+    {0x21, OP_STRING_ADD, false, false},
+    {0x29, OP_STRING_LESS, false, false},
+    {0x3F, OP_MODULO, false, false},
+    {0x47, OP_ADD, false, false},
+    {0x48, OP_LESS, false, false},
+    {0x49, OP_EQUAL, false, false},
+    {0x50, OP_INCREMENT, true, true},
+    {0x51, OP_DECREMENT, true, true},
+    {0x54, OP_INSTANCEOF, false, false},
+    {0x60, OP_BIT_AND, false, false},
+    {0x61, OP_BIT_OR, false, false},
+    {0x62, OP_BIT_XOR, false, false},
+    {0x63, OP_SHIFT_LEFT, false, false},
+    {0x64, OP_SHIFT_RIGHT, false, false},
+    {0x65, OP_SHIFT_RIGHT_UNSIGNED, false, false},
+    {0x66, OP_STRICT_EQUAL, false, false},
+    {0x67, OP_GREATER, false, false},
+    {0x68, OP_STRING_GREATER, false, false},
+};
+
+// Actions whose result reads as a call of a built-in function.
+struct As2FunctionStyleAction {
+    uint8_t code;
+    const char* name;
+    // kCountFromOperand: a first popped operand gives the count.
+    int arguments;
+    // The first popped argument is the first in the text.
+    bool firstPoppedFirst;
+};
+
+inline constexpr int kCountFromOperand = -1;
+
+inline constexpr As2FunctionStyleAction kAs2FunctionStyleActions[] = {
+    {0x14, "length", 1, true},
+    {0x15, "substring", 3, false},
+    {0x18, "int", 1, true},
+    {0x2D, "FLCmd", kCountFromOperand, true},
+    {0x30, "random", 1, true},
+    {0x31, "mblength", 1, true},
+    {0x32, "ord", 1, true},
+    {0x33, "chr", 1, true},
+    {0x34, "getTimer", 0, true},
+    {0x35, "mbsubstring", 3, false},
+    {0x36, "mbord", 1, true},
+    {0x37, "mbchr", 1, true},
+    {0x44, "typeof", 1, true},
+    {0x45, "targetPath", 1, true},
+    {0x4A, "Number", 1, true},
+    {0x4B, "String", 1, true},
+};
+
+// Movie-clip property names by GetProperty/SetProperty property number.
+inline constexpr std::array<std::string_view, 22> As2PropertyNames = {
+    "_x",         "_y",           "_xscale",    "_yscale",     "_currentframe", "_totalframes",
+    "_alpha",     "_visible",     "_width",     "_height",     "_rotation",     "_target",
+    "_framesloaded", "_name",     "_droptarget", "_url",       "_highquality",  "_focusrect",
+    "_soundbuftime", "_quality",  "_xmouse",    "_ymouse",
+};

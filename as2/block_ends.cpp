@@ -1,0 +1,173 @@
+// What the decode loop closes when pc reaches a recorded end offset.
+#include "as2/action_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kActionJump = 0x99;
+constexpr uint8_t kActionSetTarget = 0x8B;
+
+using kvx::InsertedText;
+using kvx::Keyword;
+
+// The statements of one branch of a conditional expression as one
+// comma-separated text; they are hidden, since the expression now shows them.
+std::string JoinBranch(StatementList::iterator from, StatementList::iterator to, StatementList::iterator end)
+{
+    std::string joined;
+    for (StatementList::iterator node = from; node != to && node != end; ++node) {
+        CSWFStatement& statement = **node;
+        if (statement.kind == SK_HIDDEN) continue;
+        const std::string& text = statement.text;
+        if (statement.kind == SK_FUNCTION_LITERAL) {
+            joined = text + ", ";
+            break;
+        }
+        if (text.size() > 2 && text.front() == '(' && text.ends_with(");"))
+            joined.append(text, 1, text.size() - 3);
+        else
+            joined.append(text, 0, text.empty() ? 0 : text.size() - 1);
+        joined += ", ";
+        statement.kind = SK_HIDDEN;
+        kvx::CapExpressionText(joined);
+    }
+    if (joined.ends_with(", ")) joined.resize(joined.size() - 2);
+    return joined;
+}
+
+// Puts what a branch did before its value: (statements, value).
+void PrefixBranchValue(CSWFOperand& value, const std::string& joined)
+{
+    if (joined == value.text || (!joined.empty() && value.text == Keyword("undefined")))
+        value.text = "(" + joined + ")";
+    else if (!joined.empty())
+        value.text = "(" + joined + ", " + value.text + ")";
+    else
+        value.text = "(" + value.text + ")";
+    kvx::CapExpressionText(value.text);
+}
+
+} // namespace
+
+void CSWFActionDecompiler::CloseBlocksEndingAtPc()
+{
+    CloseFunctionBodies();
+    CloseConditionalExpressions();
+    CloseTryRecords();
+    CloseWithBlocks();
+    CloseLogicalOperators();
+}
+
+void CSWFActionDecompiler::CloseFunctionBodies()
+{
+    while (!FunctionStack.empty() && FunctionStack.back().endOffset == pc) {
+        FunctionEntry& entry = FunctionStack.back();
+        if (TellTargetDepth > entry.tellTargetDepth) {
+            const std::string comment = kvx::Comment("// End of TellTarget");
+            for (int open = entry.tellTargetDepth; open < TellTargetDepth; ++open)
+                AddStatement(SK_END_TELL_TARGET, kActionSetTarget, ActionStart, comment, pc);
+            TellTargetDepth = 0;
+        }
+        AddEndStatement(SK_END_FUNCTION, "// End of the function");
+        while (operandStack.size() > entry.stackFloor) operandStack.pop_back();
+        ClassRecord.PrototypeRegister = entry.prototypeRegister;
+        ClassRecord.ConstructorRegister = entry.constructorRegister;
+        FunctionNameSet.resize(FunctionNameSet.size() - std::min(entry.namesAdded, FunctionNameSet.size()));
+        if (entry.savedRegisters)
+            for (size_t i = 0; i < registers.size(); ++i) registers[i].Assign((*entry.savedRegisters)[i]);
+        FunctionStack.pop_back();
+        if (ClassMode) --ClassFunctionDepth;
+    }
+}
+
+void CSWFActionDecompiler::CloseConditionalExpressions()
+{
+    while (!PendingConditionals.empty() && PendingConditionals.back().endOffset == pc) JoinConditionalExpression();
+}
+
+// c ? a : b is compiled as: If c to the true branch, the false branch, a
+// Jump over the true branch, the true branch. The Jump handler hid the If;
+// here, at the Jump's target, both values are on the stack.
+void CSWFActionDecompiler::JoinConditionalExpression()
+{
+    const PendingConditional pending = PendingConditionals.back();
+    const StatementList::iterator falseBranch = FindStatementFromEnd(pending.ifOffset);
+    const StatementList::iterator trueBranch = FindStatementFromEnd(pending.jumpOffset);
+    const StatementList::iterator after = FindStatementFromEnd(pending.endOffset);
+    const std::string falseJoined = JoinBranch(falseBranch, trueBranch, statementList.end());
+    const std::string trueJoined = JoinBranch(trueBranch, after, statementList.end());
+
+    // Crafted code can complete more expressions than If actions recorded:
+    // the condition then reads as a missing operand.
+    std::unique_ptr<CSWFOperand> condition;
+    if (!ConditionalCandidates.ifStatements.empty()) {
+        const CSWFStatement* ifStatement = ConditionalCandidates.ifStatements.back();
+        ConditionalCandidates.ifStatements.pop_back();
+        if (ifStatement && !ifStatement->children.empty() && ifStatement->children.front())
+            condition = ifStatement->children.front()->Clone();
+    }
+    if (!condition) {
+        condition = std::make_unique<CSWFOperand>();
+        condition->text = "null";
+    }
+    std::unique_ptr<CSWFOperand> whenTrue = PopOperand();
+    std::unique_ptr<CSWFOperand> whenFalse = PopOperand();
+    PrefixBranchValue(*whenTrue, trueJoined);
+    PrefixBranchValue(*whenFalse, falseJoined);
+
+    auto node = std::make_unique<CSWFOperand>();
+    node->operatorCode = OP_CONDITIONAL;
+    node->flags = OF_EXPRESSION;
+    node->text = InsertedText(*condition) + " ? " + InsertedText(*whenTrue) + " : " + InsertedText(*whenFalse);
+    kvx::CapExpressionText(node->text);
+    node->child1 = std::move(condition);
+    node->child2 = std::move(whenTrue);
+    node->child3 = std::move(whenFalse);
+    PushOperand(std::move(node));
+    PendingConditionals.pop_back();
+}
+
+void CSWFActionDecompiler::CloseTryRecords()
+{
+    while (!PendingTryRecords.empty()) {
+        const TryRecord& record = PendingTryRecords.back();
+        if (record.tryEnd == pc) {
+            // The Jump over the handlers ends the try body; the blocks replace it.
+            if (!statementList.empty() && statementList.back()->code == kActionJump) statementList.back()->code = 0;
+            AddEndStatement(SK_END_TRY, "// End of try");
+            if (record.catchEnd != record.tryEnd)
+                AddStatement(SK_CATCH, 0, pc, Keyword("catch") + " (" + record.caughtName + ")", pc);
+            else if (record.finallyEnd != record.tryEnd)
+                AddStatement(SK_FINALLY, 0, pc, Keyword("finally"), pc);
+        }
+        if (record.catchEnd != record.tryEnd && record.catchEnd == pc) {
+            AddEndStatement(SK_END_CATCH, "// End of catch");
+            if (record.finallyEnd != record.catchEnd) AddStatement(SK_FINALLY, 0, pc, Keyword("finally"), pc);
+        }
+        if (record.finallyEnd != record.catchEnd && record.finallyEnd == pc)
+            AddEndStatement(SK_END_FINALLY, "// End of finally");
+        if (record.finallyEnd != pc) break;
+        PendingTryRecords.pop_back();
+    }
+}
+
+void CSWFActionDecompiler::CloseWithBlocks()
+{
+    while (!PendingWithEnds.empty() && PendingWithEnds.back() == pc) {
+        AddEndStatement(SK_END_WITH, "// End of with");
+        PendingWithEnds.pop_back();
+    }
+}
+
+void CSWFActionDecompiler::CloseLogicalOperators()
+{
+    while (!PendingLogicalTargets.empty() && !PendingLogicalOperators.empty() && PendingLogicalTargets.back() == pc) {
+        BuildBinaryOperation(static_cast<OperatorCode>(PendingLogicalOperators.back()), false);
+        PendingLogicalTargets.pop_back();
+        PendingLogicalOperators.pop_back();
+    }
+}

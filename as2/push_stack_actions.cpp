@@ -1,0 +1,212 @@
+// Handlers of the actions that push values and rearrange the operand stack.
+#include "as2/action_decompiler.h"
+
+#include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+#include "swf/util/number_text.h"
+
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kActionNot = 0x12;
+constexpr uint8_t kActionPop = 0x17;
+constexpr uint8_t kActionIf = 0x9D;
+
+struct SpecialDouble {
+    uint32_t high;
+    uint32_t low;
+    const char* text;
+};
+
+constexpr SpecialDouble kSpecialDoubles[] = {
+    {0x7FEFFFFF, 0xFFFFFFFF, "Number.MAX_VALUE"},
+    {0xFFEFFFFF, 0xFFFFFFFF, "-Number.MAX_VALUE"},
+    {0x00000000, 0x00000001, "Number.MIN_VALUE"},
+    {0x80000000, 0x00000001, "-Number.MIN_VALUE"},
+    {0x7FF80000, 0, "Number.NaN"},
+    {0xFFF80000, 0, "-Number.NaN"},
+    {0x7FF00000, 0, "Number.POSITIVE_INFINITY"},
+    {0xFFF00000, 0, "Number.NEGATIVE_INFINITY"},
+};
+
+// Values this close to zero are rounding noise of the compiler.
+constexpr double kZeroBound = 2.220446049250313e-16;
+
+std::string DoubleText(uint32_t high, uint32_t low)
+{
+    for (const SpecialDouble& special : kSpecialDoubles)
+        if (special.high == high && special.low == low) return special.text;
+    const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
+    if (value >= -kZeroBound && value <= kZeroBound) return "0";
+    return kvx::FormatFixed(value);
+}
+
+// The whole text as a base-10 integer (leading white space and a sign
+// allowed), saturated to 32 bits.
+bool ReadWholeInteger(std::string_view text, int32_t& value)
+{
+    size_t pos = text.find_first_not_of(" \t\n\v\f\r");
+    if (pos == std::string_view::npos) return false;
+    const bool negative = text[pos] == '-';
+    if (text[pos] == '+' || text[pos] == '-') ++pos;
+    if (pos == text.size()) return false;
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), magnitude);
+    if (end != text.data() + text.size()) return false;
+    if (error == std::errc::result_out_of_range) magnitude = UINT64_MAX;
+    if (negative)
+        value = magnitude >= 1ull + INT_MAX ? INT_MIN : -static_cast<int32_t>(magnitude);
+    else
+        value = magnitude >= static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int32_t>(magnitude);
+    return true;
+}
+
+std::string StringLiteralText(const std::string& text)
+{
+    return CCodeFormatter::GetInstance()->EscapeHtml(CSWFActionDecompiler::EscapeString(text, true));
+}
+
+} // namespace
+
+void CSWFActionDecompiler::ActionPush()
+{
+    const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
+    while (pc < payloadEnd) {
+        const uint8_t type = ReadU8();
+        auto operand = std::make_unique<CSWFOperand>();
+        operand->valueType = static_cast<OperandValueType>(type);
+        switch (type) {
+        case VT_STRING: {
+            const std::string text = ReadString();
+            int32_t number = 0;
+            // SWF 4 had no number type in Push: numbers came as strings.
+            if (swfVersion == 4 && ReadWholeInteger(text, number)) {
+                operand->valueType = VT_INTEGER;
+                operand->SetInt(number);
+                operand->text = text;
+            } else {
+                operand->text = StringLiteralText(text);
+            }
+            break;
+        }
+        case VT_FLOAT: {
+            const float value = std::bit_cast<float>(ReadU32());
+            operand->SetFloat(value);
+            operand->text = kvx::FormatFixed(value);
+            break;
+        }
+        case VT_NULL: operand->text = kvx::Keyword("null"); break;
+        case VT_UNDEFINED: operand->text = kvx::Keyword("undefined"); break;
+        case VT_REGISTER: {
+            const uint8_t number = ReadU8();
+            operand = CopyOperand(registers[number]);
+            operand->valueType = VT_REGISTER;
+            operand->value = number;
+            break;
+        }
+        case VT_BOOLEAN: {
+            const bool value = ReadU8() != 0;
+            operand->SetBool(value);
+            operand->text = kvx::Keyword(value ? "true" : "false");
+            break;
+        }
+        case VT_DOUBLE: {
+            // High word first: the player's own order for Push doubles.
+            const uint32_t high = ReadU32();
+            const uint32_t low = ReadU32();
+            operand->SetDouble(std::bit_cast<double>(uint64_t{high} << 32 | low));
+            operand->text = DoubleText(high, low);
+            break;
+        }
+        case VT_INTEGER: {
+            const auto value = static_cast<int32_t>(ReadU32());
+            operand->SetInt(value);
+            operand->text = kvx::FormatInt(value);
+            break;
+        }
+        case VT_CONSTANT8:
+        case VT_CONSTANT16: {
+            const uint32_t index = type == VT_CONSTANT8 ? ReadU8() : ReadU16();
+            operand->valueType = VT_STRING;
+            operand->text = index < constantPool.size() ? StringLiteralText(constantPool[index]) : "NULL";
+            break;
+        }
+        default: break; // an unknown type keeps an empty text
+        }
+        PushOperand(std::move(operand));
+    }
+}
+
+void CSWFActionDecompiler::ActionConstantPool()
+{
+    const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
+    constantPool.clear();
+    // The entry count is not trusted: the strings run to the end of the payload.
+    pc += 2;
+    while (pc < payloadEnd && pc < codeLength) constantPool.push_back(ReadString());
+}
+
+void CSWFActionDecompiler::ActionPop()
+{
+    const std::unique_ptr<CSWFOperand> operand = PopOperand();
+    // Register reads and prototype set-ups leave values that no source line shows.
+    if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype")) return;
+    AddStatement(SK_PLAIN, kActionPop, ActionStart, operand->text + ";", pc);
+}
+
+// Dup starts the compiled forms of a && b (Dup, Not, If end, Pop, b) and
+// a || b (Dup, If end, Pop, b): the left operand stays on the stack and the
+// loop joins it with b at the If's target.
+void CSWFActionDecompiler::ActionPushDuplicate()
+{
+    const uint64_t next = pc;
+    auto at = [this, next](uint32_t i) { return ByteAt(next + i); };
+    if (next + 7 <= codeLength && at(0) == kActionNot && at(1) == kActionIf && at(6) == kActionPop) {
+        PendingLogicalOperators.push_back(OP_LOGICAL_AND);
+        PendingLogicalTargets.push_back(pc + 6 + (at(4) | at(5) << 8));
+        ActionCounter += 3;
+        PcAdjustment = 7;
+    } else if (next + 6 <= codeLength && at(0) == kActionIf && at(5) == kActionPop) {
+        PendingLogicalOperators.push_back(OP_LOGICAL_OR);
+        PendingLogicalTargets.push_back(pc + 5 + (at(3) | at(4) << 8));
+        ActionCounter += 2;
+        PcAdjustment = 6;
+    } else {
+        PushOperand(CopyOperand(*PeekOperand()));
+    }
+}
+
+void CSWFActionDecompiler::ActionStackSwap()
+{
+    std::unique_ptr<CSWFOperand> top = PopOperand();
+    std::unique_ptr<CSWFOperand> below = PopOperand();
+    PushOperand(std::move(top));
+    PushOperand(std::move(below));
+}
+
+void CSWFActionDecompiler::ActionEnumerate()
+{
+    CSWFOperand* object = PeekOperand();
+    object->MakeName();
+    object->flags = OF_ENUMERATION;
+}
+
+void CSWFActionDecompiler::ActionEnumerate2() { PeekOperand()->flags = OF_ENUMERATION; }
+
+void CSWFActionDecompiler::ActionCastOp()
+{
+    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    const std::unique_ptr<CSWFOperand> type = PopOperand();
+    auto cast = std::make_unique<CSWFOperand>();
+    cast->valueType = VT_OBJECT;
+    cast->flags = OF_NAME;
+    cast->text = "(" + kvx::InsertedText(*type) + ")(" + kvx::InsertedText(*object) + ")";
+    kvx::CapExpressionText(cast->text);
+    PushOperand(std::move(cast));
+}

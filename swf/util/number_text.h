@@ -1,0 +1,20 @@
+// Number texts for generated source, the same under every user locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kvx {
+
+// Six decimals, as printf("%f") in the C locale, except that an exact half
+// rounds away from zero (0.0078125 gives 0.007813), as the movies' tools did.
+std::string FormatFixed(double value);
+
+// Decimal integer, as printf("%i").
+std::string FormatInt(int64_t value);
+
+// One digit, six decimals and a signed exponent of at least two digits, as
+// printf("%E") in the C locale (1.000000E+20); exact halves round away from zero.
+std::string FormatExponent(double value);
+
+} // namespace kvx
