@@ -1,6 +1,7 @@
 #include "as2/action_decompiler.h"
 
 #include "as2/action_table.h"
+#include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "swf/util/ansi.h"
 #include "swf/util/limits.h"
@@ -34,7 +35,7 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
     pc = 0;
     statementList.clear();
     ActionCounter = 0;
-    copyBudget = kvx::GetLimits().operandCopyBytes.load();
+    const kvx::ExpressionTextBudget textBudget(codeLength);
 
     const std::array<ActionHandler, 256>& handlers = As2ActionTable();
     while (pc < codeLength) {
@@ -106,20 +107,18 @@ CSWFOperand* CSWFActionDecompiler::PeekOperand()
 
 std::unique_ptr<CSWFOperand> CSWFActionDecompiler::CopyOperand(const CSWFOperand& source)
 {
+    // Counted only up to what is left, so the walk itself stays bounded.
+    const uint64_t left = kvx::ExpressionTextBudgetLeft();
     uint64_t cost = 0;
     std::vector<const CSWFOperand*> pending{&source};
-    while (!pending.empty() && cost <= copyBudget) {
+    while (!pending.empty() && cost <= left) {
         const CSWFOperand* node = pending.back();
         pending.pop_back();
         cost += sizeof(CSWFOperand) + node->text.size();
         for (const auto* child : {&node->child1, &node->child2, &node->child3})
             if (*child) pending.push_back(child->get());
     }
-    if (cost <= copyBudget) {
-        copyBudget -= cost;
-        return source.Clone();
-    }
-    copyBudget = 0;
+    if (kvx::SpendExpressionTextBudget(cost)) return source.Clone();
     auto cut = std::make_unique<CSWFOperand>();
     cut->valueType = source.valueType;
     cut->flags = source.flags;

@@ -94,7 +94,8 @@ public:
     void BuildBinaryOperation(OperatorCode op, bool unquote);
     void BuildUnaryOperation(OperatorCode op, bool prefix);
     // A plain statement "name (arguments);" with `count` popped arguments,
-    // the first popped one last.
+    // the first popped one last. Missing arguments read "null" and are not
+    // among the statement's children.
     CSWFStatement* AddCallStatement(uint16_t code, std::string_view name, uint32_t count);
     // Pushes "name(arguments)"; with popOrder the first popped argument comes first.
     void PushCallExpression(std::string_view name, uint32_t count, bool popOrder);
@@ -162,9 +163,17 @@ protected:
     // A count taken from an operand, within the element-count cap.
     static uint32_t CapElementCount(int64_t count);
 
+public:
+    using Arguments = std::vector<std::unique_ptr<CSWFOperand>>;
+
+protected:
+    // Pops up to `count` arguments, the top first; fewer when the stack
+    // (above the function floor) runs out, the rest being missing.
+    Arguments PopArguments(uint32_t count);
+
     // A deep copy for Dup and register pushes. Copies multiply what the code
-    // built without consuming it, so past a budget per run a copy is one node
-    // whose text is the cut marker.
+    // built without consuming it, so they count against the run's text
+    // budget; past it a copy is one node whose text is the cut marker.
     std::unique_ptr<CSWFOperand> CopyOperand(const CSWFOperand& source);
 
     StatementList statementList;
@@ -194,7 +203,6 @@ protected:
     std::vector<TryRecord> PendingTryRecords;
     std::vector<std::unique_ptr<CSWFOperand>> OrphanOperands;
     int ClassFunctionDepth = 0;
-    uint64_t copyBudget = 0;
 
 private:
     friend const std::array<ActionHandler, 256>& As2ActionTable();

@@ -10,32 +10,51 @@
 
 namespace {
 
-using Arguments = std::vector<std::unique_ptr<CSWFOperand>>;
+using Arguments = CSWFActionDecompiler::Arguments;
 
-std::string StringColoured(const CSWFOperand& operand, std::string text)
+bool IsPlainString(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
+
+// Appends one side of an operator: a plain string in its colour.
+void AppendSide(std::string& out, const CSWFOperand& operand, const std::string& formatted)
 {
-    if (operand.IsPlainValue() && operand.valueType == VT_STRING)
-        return CCodeFormatter::GetInstance()->Colorize(text, CK_STRING);
-    return text;
+    if (IsPlainString(operand))
+        out += CCodeFormatter::GetInstance()->Colorize(formatted, CK_STRING);
+    else
+        out += formatted;
 }
 
-// Joins the argument texts with ", ", first to last or last to first. Stops
-// once past the expression cap: the caller cuts the text there anyway, and
-// thousands of arguments must not each be copied in full.
-template <typename TextOf>
-std::string JoinArguments(const Arguments& arguments, bool inPopOrder, TextOf textOf)
+// Appends the texts of `count` arguments, the first popped first or last;
+// those past the popped ones were missing and read "null". Stops once past
+// the expression cap: the caller cuts the text there anyway, and thousands
+// of arguments must not each be copied in full.
+template <typename AppendArgument>
+void AppendArguments(std::string& out, const Arguments& popped, uint32_t count, bool inPopOrder,
+                     AppendArgument appendArgument)
 {
-    const uint64_t cap = kvx::GetLimits().expressionTextBytes.load();
-    std::string joined;
-    for (size_t i = 0; i < arguments.size() && joined.size() <= cap; ++i) {
-        const CSWFOperand& argument = *arguments[inPopOrder ? i : arguments.size() - 1 - i];
-        if (i != 0) joined += ", ";
-        joined += textOf(argument);
+    const uint64_t end = out.size() + kvx::ExpressionTextCap();
+    for (uint32_t i = 0; i < count && out.size() <= end; ++i) {
+        const uint32_t index = inPopOrder ? i : count - 1 - i;
+        if (i != 0) out += ", ";
+        if (index < popped.size())
+            appendArgument(out, *popped[index]);
+        else
+            out += "null";
     }
-    return joined;
 }
 
 } // namespace
+
+CSWFActionDecompiler::Arguments CSWFActionDecompiler::PopArguments(uint32_t count)
+{
+    // Missing arguments are not made as operands: a count from a hostile
+    // operand would otherwise allocate tens of thousands of "null" nodes.
+    const size_t floor = StackFloor();
+    const size_t available = operandStack.size() > floor ? operandStack.size() - floor : 0;
+    Arguments popped;
+    popped.reserve(std::min<size_t>(count, available));
+    while (popped.size() < count && popped.size() < available) popped.push_back(PopOperand());
+    return popped;
+}
 
 uint32_t CSWFActionDecompiler::CapElementCount(int64_t count)
 {
@@ -64,13 +83,19 @@ void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = op;
     node->flags = OF_EXPRESSION;
+    std::string& text = node->text;
     if (op == OP_SUBTRACT && leftText == "0") {
         // 0 - x is how the compiler wrote a negation.
-        node->text = "-" + rightText;
+        text.reserve(1 + rightText.size());
+        text += "-";
+        text += rightText;
         node->flags = 0;
     } else {
-        node->text = StringColoured(*left, leftText) + " " + CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)) +
-                     " " + StringColoured(*right, rightText);
+        const std::string symbol = CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op));
+        text.reserve(leftText.size() + rightText.size() + symbol.size() + 2);
+        AppendSide(text, *left, leftText);
+        text.append(" ").append(symbol).append(" ");
+        AppendSide(text, *right, rightText);
     }
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(right);
@@ -83,13 +108,15 @@ void CSWFActionDecompiler::BuildUnaryOperation(OperatorCode op, bool prefix)
 {
     std::unique_ptr<CSWFOperand> operand = PopOperand();
     const std::string symbol = CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op));
-    const std::string inner = StringColoured(*operand, operand->FormatAsOperand(OperatorPrecedence(op), false));
+    const std::string inner = operand->FormatAsOperand(OperatorPrecedence(op), false);
 
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = op;
     node->flags = OF_EXPRESSION;
     node->prefix = prefix;
-    node->text = prefix ? symbol + inner : inner + symbol;
+    if (prefix) node->text = symbol;
+    AppendSide(node->text, *operand, inner);
+    if (!prefix) node->text += symbol;
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(operand);
     if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
@@ -100,12 +127,12 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
 {
     CSWFStatement* statement = AddStatement(SK_PLAIN, code, ActionStart, "", pc);
     count = CapElementCount(count);
-    Arguments arguments;
-    arguments.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) arguments.push_back(PopOperand());
+    Arguments arguments = PopArguments(count);
 
-    const std::string keyword = kvx::Keyword(name);
-    std::string text = keyword + " (" + JoinArguments(arguments, false, kvx::InsertedText) + ");";
+    std::string text = kvx::Keyword(name) + " (";
+    AppendArguments(text, arguments, count, false,
+                    [](std::string& out, const CSWFOperand& argument) { out += kvx::InsertedText(argument); });
+    text += ");";
     kvx::CapExpressionText(text);
 
     // The tests compare with the keyword as built, so they hold in both output modes.
@@ -126,18 +153,19 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
 void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t count, bool popOrder)
 {
     count = CapElementCount(count);
-    Arguments arguments;
-    arguments.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) arguments.push_back(PopOperand());
+    const Arguments arguments = PopArguments(count);
 
     auto node = std::make_unique<CSWFOperand>();
     node->flags = OF_SIDE_EFFECT;
-    node->text = std::string(name) + "(" + JoinArguments(arguments, popOrder, [](const CSWFOperand& argument) {
-                     // Here the value type alone decides, whatever the flags say.
-                     if (argument.valueType == VT_STRING)
-                         return CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING);
-                     return argument.text;
-                 }) + ")";
+    node->text.append(name).append("(");
+    AppendArguments(node->text, arguments, count, popOrder, [](std::string& out, const CSWFOperand& argument) {
+        // Here the value type alone decides, whatever the flags say.
+        if (argument.valueType == VT_STRING)
+            out += CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING);
+        else
+            out += argument.text;
+    });
+    node->text += ")";
     kvx::CapExpressionText(node->text);
     PushOperand(std::move(node));
 }

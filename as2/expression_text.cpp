@@ -3,9 +3,15 @@
 #include "as2/code_formatter.h"
 #include "swf/util/limits.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
+
+// What a text keeps once the run's budget is spent.
+constexpr uint64_t kSpentBudgetCap = 4096;
+
+thread_local kvx::ExpressionTextBudget* tBudget = nullptr;
 
 size_t CountOccurrences(std::string_view text, std::string_view part)
 {
@@ -28,9 +34,47 @@ size_t AvoidSplitting(std::string_view text, size_t cut, char open, char close)
 
 namespace kvx {
 
-void CapExpressionText(std::string& text)
+ExpressionTextBudget::ExpressionTextBudget(uint64_t codeLength) : previous_(tBudget)
+{
+    const Limits& limits = GetLimits();
+    const uint64_t perByte = limits.expressionTextPerCodeByte.load();
+    const uint64_t forCode = codeLength > UINT64_MAX / std::max<uint64_t>(perByte, 1) ? UINT64_MAX : codeLength * perByte;
+    remaining_ = std::max(forCode, limits.expressionTextBytes.load());
+    tBudget = this;
+}
+
+ExpressionTextBudget::~ExpressionTextBudget() { tBudget = previous_; }
+
+bool SpendExpressionTextBudget(uint64_t bytes)
+{
+    if (!tBudget) return true;
+    if (tBudget->remaining_ < bytes) {
+        tBudget->remaining_ = 0;
+        return false;
+    }
+    tBudget->remaining_ -= bytes;
+    return true;
+}
+
+uint64_t ExpressionTextBudgetLeft() { return tBudget ? tBudget->remaining_ : UINT64_MAX; }
+
+uint64_t ExpressionTextCap()
 {
     const uint64_t cap = GetLimits().expressionTextBytes.load();
+    return tBudget && tBudget->remaining_ == 0 ? std::min(cap, kSpentBudgetCap) : cap;
+}
+
+void CapExpressionText(std::string& text)
+{
+    uint64_t cap = GetLimits().expressionTextBytes.load();
+    if (tBudget) {
+        if (tBudget->remaining_ >= text.size()) {
+            tBudget->remaining_ -= text.size();
+        } else {
+            tBudget->remaining_ = 0;
+            cap = std::min(cap, kSpentBudgetCap);
+        }
+    }
     if (text.size() <= cap) return;
 
     size_t cut = static_cast<size_t>(cap);

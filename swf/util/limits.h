@@ -20,11 +20,11 @@ struct Limits {
     std::atomic<int> typeNameParts{64};
     // Text of one expression; longer text is cut with kCutMarker.
     std::atomic<uint64_t> expressionTextBytes{1ull << 20};
-    // Expression nodes and text that duplicating script values (Dup, register
-    // reads) may copy in one decompiler run; each copy can be as large as
-    // everything built so far, so a few bytes of code could otherwise double
-    // the memory again and again.
-    std::atomic<uint64_t> operandCopyBytes{64ull << 20};
+    // Expression text (built or copied) that one decompiler run may make in
+    // all, per byte of its code, and never less than expressionTextBytes.
+    // Real code makes a few bytes per code byte and nesting level; code that
+    // makes megabytes in a few bytes has past it its texts cut short.
+    std::atomic<uint64_t> expressionTextPerCodeByte{1024};
 };
 
 Limits& GetLimits();

@@ -1,0 +1,73 @@
+#include "decompiler_probe.h"
+
+#include "as2/code_formatter.h"
+#include "support/action_asm.h"
+#include "support/fixtures.h"
+#include "support/random_action_blocks.h"
+#include "support/swf_action_blocks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::ActionAsm;
+using V = test::PushValue;
+
+void ExpectSaneStatements(const CSWFActionDecompiler& decompiler)
+{
+    for (const auto& statement : decompiler.GetStatements())
+        ASSERT_LE(statement->offset, decompiler.GetCodeEnd() + 0xFFFFu) << statement->text;
+}
+
+TEST(HostileCode, SeededRandomBlocksDecodeWithoutFault)
+{
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 10000; ++i) {
+        const std::vector<uint8_t> block = test::RandomActionBlock(random);
+        const int version = 4 + i % 4;
+        kvx::FormatModeScope mode(i % 2 ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
+        CSWFActionDecompiler decompiler(block.data(), static_cast<uint32_t>(block.size()), version);
+        decompiler.Decompile(true);
+        ExpectSaneStatements(decompiler);
+        if (HasFatalFailure()) FAIL() << "block " << i;
+    }
+}
+
+TEST(HostileCode, EveryTruncationOfAValidBlockDecodes)
+{
+    ActionAsm code;
+    code.ConstantPool({"a", "b"}).Push({V::Constant(0), V::Double(0.5), V::Str("s"), V::Int(3), V::Register(1)});
+    code.Op(0x15).Op(0x4C).Op(0x12).If("end").Op(0x17).Push({V::Float(2)}).Label("end").Op(0x17).Op(0x2D);
+    const std::vector<uint8_t> full = code.Bytes();
+    for (size_t size = 0; size <= full.size(); ++size) {
+        const std::vector<uint8_t> part(full.begin(), full.begin() + size);
+        test::DecompilerProbe probe(part);
+        probe.Decompile(true);
+        ExpectSaneStatements(probe);
+    }
+}
+
+TEST(HostileCode, CorpusActionBlocksDecode)
+{
+    size_t blocks = 0;
+    for (const auto& path : test::CorpusMovies()) {
+        const test::SwfActionMovie movie = test::FindActionBlocks(test::ReadBytes(path));
+        // The LZMA movie has no ActionScript 1/2 and is not opened here.
+        if (movie.movie.empty()) continue;
+        EXPECT_EQ(movie.error, "") << path.filename();
+        for (const test::SwfActionBlock& block : movie.blocks) {
+            for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
+                kvx::FormatModeScope scope(mode);
+                CSWFActionDecompiler decompiler(movie.movie.data() + block.offset, static_cast<uint32_t>(block.size),
+                                                movie.version);
+                decompiler.Decompile(true);
+                ExpectSaneStatements(decompiler);
+            }
+            ++blocks;
+        }
+    }
+    // The fixtures' manifest counts 63 DoAction and DoInitAction records.
+    EXPECT_EQ(blocks, 63u);
+}
+
+} // namespace
