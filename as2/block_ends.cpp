@@ -27,28 +27,35 @@ std::string JoinBranch(StatementList::iterator from, StatementList::iterator to,
             joined = text + ", ";
             break;
         }
-        if (text.size() > 2 && text.front() == '(' && text.ends_with(");"))
-            joined.append(text, 1, text.size() - 3);
+        const std::string_view line(text);
+        if (line.size() > 2 && line.front() == '(' && line.ends_with(");"))
+            kvx::AppendCapped(joined, line.substr(1, line.size() - 3));
         else
-            joined.append(text, 0, text.empty() ? 0 : text.size() - 1);
-        joined += ", ";
+            kvx::AppendCapped(joined, line.substr(0, line.empty() ? 0 : line.size() - 1));
+        kvx::AppendCapped(joined, ", ");
         statement.kind = SK_HIDDEN;
-        kvx::CapExpressionText(joined);
     }
     if (joined.ends_with(", ")) joined.resize(joined.size() - 2);
+    kvx::CapExpressionText(joined);
     return joined;
 }
 
 // Puts what a branch did before its value: (statements, value).
 void PrefixBranchValue(CSWFOperand& value, const std::string& joined)
 {
-    if (joined == value.text || (!joined.empty() && value.text == Keyword("undefined")))
-        value.text = "(" + joined + ")";
-    else if (!joined.empty())
-        value.text = "(" + joined + ", " + value.text + ")";
-    else
-        value.text = "(" + value.text + ")";
-    kvx::CapExpressionText(value.text);
+    std::string text = "(";
+    if (joined == value.text || (!joined.empty() && value.text == Keyword("undefined"))) {
+        kvx::AppendCapped(text, joined);
+    } else if (!joined.empty()) {
+        kvx::AppendCapped(text, joined);
+        kvx::AppendCapped(text, ", ");
+        kvx::AppendCapped(text, value.text);
+    } else {
+        kvx::AppendCapped(text, value.text);
+    }
+    kvx::AppendCapped(text, ")");
+    kvx::CapExpressionText(text);
+    value.text = std::move(text);
 }
 
 } // namespace
@@ -122,7 +129,11 @@ void CSWFActionDecompiler::JoinConditionalExpression()
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = OP_CONDITIONAL;
     node->flags = OF_EXPRESSION;
-    node->text = InsertedText(*condition) + " ? " + InsertedText(*whenTrue) + " : " + InsertedText(*whenFalse);
+    kvx::AppendCapped(node->text, InsertedText(*condition));
+    kvx::AppendCapped(node->text, " ? ");
+    kvx::AppendCapped(node->text, InsertedText(*whenTrue));
+    kvx::AppendCapped(node->text, " : ");
+    kvx::AppendCapped(node->text, InsertedText(*whenFalse));
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(condition);
     node->child2 = std::move(whenTrue);

@@ -15,12 +15,12 @@ using Arguments = CSWFActionDecompiler::Arguments;
 bool IsPlainString(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
 
 // Appends one side of an operator: a plain string in its colour.
-void AppendSide(std::string& out, const CSWFOperand& operand, const std::string& formatted)
+void AppendSide(std::string& out, const CSWFOperand& operand, uint8_t precedence, bool rightSide)
 {
     if (IsPlainString(operand))
-        out += CCodeFormatter::GetInstance()->Colorize(formatted, CK_STRING);
+        kvx::AppendCapped(out, CCodeFormatter::GetInstance()->Colorize(operand.text, CK_STRING));
     else
-        out += formatted;
+        operand.AppendAsOperand(out, precedence, rightSide);
 }
 
 // Appends the texts of `count` arguments, the first popped first or last;
@@ -31,14 +31,14 @@ template <typename AppendArgument>
 void AppendArguments(std::string& out, const Arguments& popped, uint32_t count, bool inPopOrder,
                      AppendArgument appendArgument)
 {
-    const uint64_t end = out.size() + kvx::ExpressionTextCap();
-    for (uint32_t i = 0; i < count && out.size() <= end; ++i) {
+    const uint64_t limit = kvx::ExpressionTextCap();
+    for (uint32_t i = 0; i < count && out.size() <= limit; ++i) {
         const uint32_t index = inPopOrder ? i : count - 1 - i;
-        if (i != 0) out += ", ";
+        if (i != 0) kvx::AppendCapped(out, ", ");
         if (index < popped.size())
             appendArgument(out, *popped[index]);
         else
-            out += "null";
+            kvx::AppendCapped(out, "null");
     }
 }
 
@@ -69,6 +69,7 @@ void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
     if (unquote) {
         // SWF 4 pushed numbers as strings; the operator gives their type.
         for (CSWFOperand* side : {left.get(), right.get()}) {
+            if (!IsPlainString(*side)) continue;
             std::string unquoted = side->GetUnquotedText();
             if (unquoted != side->text) {
                 side->text = std::move(unquoted);
@@ -77,25 +78,19 @@ void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
         }
     }
     const uint8_t precedence = OperatorPrecedence(op);
-    const std::string leftText = left->FormatAsOperand(precedence, false);
-    const std::string rightText = right->FormatAsOperand(precedence, true);
-
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = op;
     node->flags = OF_EXPRESSION;
     std::string& text = node->text;
-    if (op == OP_SUBTRACT && leftText == "0") {
+    if (op == OP_SUBTRACT && !left->NeedsParentheses(precedence, false) && left->text == "0") {
         // 0 - x is how the compiler wrote a negation.
-        text.reserve(1 + rightText.size());
-        text += "-";
-        text += rightText;
+        text = "-";
+        right->AppendAsOperand(text, precedence, true);
         node->flags = 0;
     } else {
-        const std::string symbol = CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op));
-        text.reserve(leftText.size() + rightText.size() + symbol.size() + 2);
-        AppendSide(text, *left, leftText);
-        text.append(" ").append(symbol).append(" ");
-        AppendSide(text, *right, rightText);
+        AppendSide(text, *left, precedence, false);
+        kvx::AppendCapped(text, " " + CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)) + " ");
+        AppendSide(text, *right, precedence, true);
     }
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(right);
@@ -108,15 +103,13 @@ void CSWFActionDecompiler::BuildUnaryOperation(OperatorCode op, bool prefix)
 {
     std::unique_ptr<CSWFOperand> operand = PopOperand();
     const std::string symbol = CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op));
-    const std::string inner = operand->FormatAsOperand(OperatorPrecedence(op), false);
-
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = op;
     node->flags = OF_EXPRESSION;
     node->prefix = prefix;
     if (prefix) node->text = symbol;
-    AppendSide(node->text, *operand, inner);
-    if (!prefix) node->text += symbol;
+    AppendSide(node->text, *operand, OperatorPrecedence(op), false);
+    if (!prefix) kvx::AppendCapped(node->text, symbol);
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(operand);
     if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
@@ -131,7 +124,9 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
 
     std::string text = kvx::Keyword(name) + " (";
     AppendArguments(text, arguments, count, false,
-                    [](std::string& out, const CSWFOperand& argument) { out += kvx::InsertedText(argument); });
+                    [](std::string& out, const CSWFOperand& argument) {
+                        kvx::AppendCapped(out, kvx::InsertedText(argument));
+                    });
     text += ");";
     kvx::CapExpressionText(text);
 
@@ -161,9 +156,9 @@ void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t co
     AppendArguments(node->text, arguments, count, popOrder, [](std::string& out, const CSWFOperand& argument) {
         // Here the value type alone decides, whatever the flags say.
         if (argument.valueType == VT_STRING)
-            out += CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING);
+            kvx::AppendCapped(out, CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING));
         else
-            out += argument.text;
+            kvx::AppendCapped(out, argument.text);
     });
     node->text += ")";
     kvx::CapExpressionText(node->text);

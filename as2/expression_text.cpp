@@ -58,6 +58,13 @@ bool SpendExpressionTextBudget(uint64_t bytes)
 
 uint64_t ExpressionTextBudgetLeft() { return tBudget ? tBudget->remaining_ : UINT64_MAX; }
 
+void AppendCapped(std::string& out, std::string_view piece)
+{
+    const uint64_t limit = ExpressionTextCap() + 1;
+    if (out.size() >= limit) return;
+    out.append(piece.substr(0, static_cast<size_t>(std::min<uint64_t>(piece.size(), limit - out.size()))));
+}
+
 uint64_t ExpressionTextCap()
 {
     const uint64_t cap = GetLimits().expressionTextBytes.load();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kvx {
 
@@ -12,6 +13,11 @@ namespace kvx {
 // the budget open on this thread; once that is spent the cut keeps only a
 // short head.
 void CapExpressionText(std::string& text);
+
+// Appends as much of the piece as can still show once the text is cut at
+// the cap in force (up to one byte past it, so the cut still happens), so
+// that building from megabyte operands costs no more than the cap.
+void AppendCapped(std::string& out, std::string_view piece);
 
 // The expression text one decompiler run may build in all, open on this
 // thread while the scope lives; scopes nest. Each byte of script code can

@@ -22,11 +22,14 @@ bool IsComparison(OperatorCode code)
     return precedence == 6 || precedence == 8;
 }
 
-std::string TextOf(const std::unique_ptr<CSWFOperand>& node) { return node ? node->text : std::string(); }
-
-std::string OperandText(const std::unique_ptr<CSWFOperand>& node, uint8_t parentPrecedence, bool rightSide)
+void AppendText(std::string& out, const std::unique_ptr<CSWFOperand>& node)
 {
-    return node ? node->FormatAsOperand(parentPrecedence, rightSide) : std::string();
+    if (node) kvx::AppendCapped(out, node->text);
+}
+
+void AppendOperand(std::string& out, const std::unique_ptr<CSWFOperand>& node, uint8_t parentPrecedence, bool rightSide)
+{
+    if (node) node->AppendAsOperand(out, parentPrecedence, rightSide);
 }
 
 // The leading decimal integer as the C library's atoi reads it (blanks, a
@@ -103,13 +106,29 @@ float CSWFOperand::GetFloat() const { return std::bit_cast<float>(static_cast<ui
 
 void CSWFOperand::SetInt(int32_t i) { value = static_cast<uint32_t>(i); }
 
-std::string CSWFOperand::FormatAsOperand(uint8_t parentPrecedence, bool rightSide) const
+bool CSWFOperand::NeedsParentheses(uint8_t parentPrecedence, bool rightSide) const
 {
-    if (IsPlainValue()) return text;
+    if (IsPlainValue()) return false;
     const uint8_t precedence = OperatorPrecedence(operatorCode);
     // Operators of equal strength group from the left, so only the right side needs parentheses.
-    if (precedence > parentPrecedence || (precedence == parentPrecedence && rightSide)) return "(" + text + ")";
-    return text;
+    return precedence > parentPrecedence || (precedence == parentPrecedence && rightSide);
+}
+
+std::string CSWFOperand::FormatAsOperand(uint8_t parentPrecedence, bool rightSide) const
+{
+    if (!NeedsParentheses(parentPrecedence, rightSide)) return text;
+    std::string wrapped;
+    wrapped.reserve(text.size() + 2);
+    wrapped.append("(").append(text).append(")");
+    return wrapped;
+}
+
+void CSWFOperand::AppendAsOperand(std::string& out, uint8_t parentPrecedence, bool rightSide) const
+{
+    const bool wrap = NeedsParentheses(parentPrecedence, rightSide);
+    if (wrap) kvx::AppendCapped(out, "(");
+    kvx::AppendCapped(out, text);
+    if (wrap) kvx::AppendCapped(out, ")");
 }
 
 void CSWFOperand::RebuildText()
@@ -120,14 +139,19 @@ void CSWFOperand::RebuildText()
     const std::string symbol = CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(operatorCode));
     std::string built;
     if (precedence <= 2) {
-        built = prefix ? symbol + OperandText(child1, precedence, false) : OperandText(child1, precedence, false) + symbol;
+        if (prefix) built = symbol;
+        AppendOperand(built, child1, precedence, false);
+        if (!prefix) kvx::AppendCapped(built, symbol);
     } else if (precedence <= 13) {
-        built = OperandText(child2, precedence, false);
-        built.append(" ").append(symbol).append(" ");
-        built += OperandText(child1, precedence, true);
+        AppendOperand(built, child2, precedence, false);
+        kvx::AppendCapped(built, " " + symbol + " ");
+        AppendOperand(built, child1, precedence, true);
     } else if (precedence == 14) {
-        built = TextOf(child1);
-        built.append(" ? ").append(TextOf(child2)).append(" : ").append(TextOf(child3));
+        AppendText(built, child1);
+        kvx::AppendCapped(built, " ? ");
+        AppendText(built, child2);
+        kvx::AppendCapped(built, " : ");
+        AppendText(built, child3);
     } else {
         return; // the assignment keeps the text its builder gave it
     }
@@ -157,7 +181,8 @@ std::unique_ptr<CSWFOperand> CSWFOperand::Negate(std::unique_ptr<CSWFOperand> no
     auto negation = std::make_unique<CSWFOperand>();
     negation->operatorCode = OP_NOT;
     negation->flags = OF_EXPRESSION;
-    negation->text = "!" + node->FormatAsOperand(OperatorPrecedence(OP_NOT), false);
+    negation->text = "!";
+    node->AppendAsOperand(negation->text, OperatorPrecedence(OP_NOT), false);
     kvx::CapExpressionText(negation->text);
     negation->child1 = std::move(node);
     return negation;

@@ -48,6 +48,10 @@ public:
     // The text as an operand of an operator of the given precedence, in
     // parentheses where it binds more loosely (or as loosely on the right).
     std::string FormatAsOperand(uint8_t parentPrecedence, bool rightSide) const;
+    bool NeedsParentheses(uint8_t parentPrecedence, bool rightSide) const;
+    // Appends FormatAsOperand's text, no more of it than the expression-text
+    // cap can show.
+    void AppendAsOperand(std::string& out, uint8_t parentPrecedence, bool rightSide) const;
     // Rebuilds an operator node's text from its children; in HTML mode the
     // operator's "<", ">" and "&" are written as entities.
     void RebuildText();

@@ -206,7 +206,13 @@ void CSWFActionDecompiler::ActionCastOp()
     auto cast = std::make_unique<CSWFOperand>();
     cast->valueType = VT_OBJECT;
     cast->flags = OF_NAME;
-    cast->text = "(" + kvx::InsertedText(*type) + ")(" + kvx::InsertedText(*object) + ")";
-    kvx::CapExpressionText(cast->text);
+    std::string text;
+    kvx::AppendCapped(text, "(");
+    kvx::AppendCapped(text, kvx::InsertedText(*type));
+    kvx::AppendCapped(text, ")(");
+    kvx::AppendCapped(text, kvx::InsertedText(*object));
+    kvx::AppendCapped(text, ")");
+    kvx::CapExpressionText(text);
+    cast->text = std::move(text);
     PushOperand(std::move(cast));
 }

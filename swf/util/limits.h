@@ -24,7 +24,7 @@ struct Limits {
     // all, per byte of its code, and never less than expressionTextBytes.
     // Real code makes a few bytes per code byte and nesting level; code that
     // makes megabytes in a few bytes has past it its texts cut short.
-    std::atomic<uint64_t> expressionTextPerCodeByte{1024};
+    std::atomic<uint64_t> expressionTextPerCodeByte{256};
 };
 
 Limits& GetLimits();

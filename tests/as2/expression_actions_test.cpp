@@ -186,4 +186,47 @@ TEST(ExpressionCaps, PastTheRunBudgetOnlyLongTextsAreCut)
     EXPECT_EQ(probe.operandStack[1]->text, "1 + 2");
 }
 
+// The handlers of calls and returns come later; the statement builder is shown here.
+class CallStatements : public ::testing::Test {
+protected:
+    std::string CallText(const ActionAsm& pushes, std::string_view name, uint32_t count)
+    {
+        probe = std::make_unique<DecompilerProbe>(pushes.Bytes());
+        probe->Decompile(true);
+        return probe->AddCallStatement(0x26, name, count)->text;
+    }
+    std::unique_ptr<DecompilerProbe> probe;
+};
+
+TEST_F(CallStatements, ArgumentsInSourceOrderWithTheirOperands)
+{
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("a"), V::Int(2)}), "trace", 2), "trace (\"a\", 2);");
+    const CSWFStatement& statement = *probe->GetStatements().back();
+    EXPECT_EQ(std::tie(statement.kind, statement.code), std::make_tuple(SK_PLAIN, uint16_t{0x26}));
+    ASSERT_EQ(statement.children.size(), 2u);
+    EXPECT_EQ(statement.children[0]->text, "2"); // the first popped
+    EXPECT_EQ(CallText(ActionAsm(), "stopAllSounds", 0), "stopAllSounds ();");
+    // Missing arguments read null and are no children.
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Int(1)}), "f", 3), "f (null, null, 1);");
+    EXPECT_EQ(probe->GetStatements().back()->children.size(), 1u);
+}
+
+TEST_F(CallStatements, EmptyReturnsAndAccessorReturns)
+{
+    EXPECT_EQ(CallText(ActionAsm(), "return", 0), "return;");
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Undefined()}), "return", 1), "return;");
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("__get__x")}), "return", 1), "//return (\"x\");");
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("a__set__b__get__c")}), "return", 1), "//return (\"a__set__bc\");");
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("__get__x")}), "trace", 1), "trace (\"__get__x\");");
+}
+
+TEST_F(CallStatements, HtmlModeGivesTheSameStatementsColoured)
+{
+    kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+    const std::string keyword = "<span class=\"blue\">return</span>";
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Undefined()}), "return", 1), keyword + ";");
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("<")}), "trace", 1),
+              "<span class=\"blue\">trace</span> (<span class=\"brown\">\"&lt;\"</span>);");
+}
+
 } // namespace

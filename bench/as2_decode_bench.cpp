@@ -1,0 +1,81 @@
+// ActionScript 1/2 decoding: the seeded random blocks of the robustness test
+// (goal: each under 50 ms; "worst_ms" is the most CPU time one block took), a
+// count operand of 2,000,000,000 for FLCmd (goal: under 100 ms, bounded
+// memory; "text_KiB" is what the result holds), and the test movies' blocks.
+#include "as2/action_decompiler.h"
+#include "support/action_asm.h"
+#include "support/fixtures.h"
+#include "support/random_action_blocks.h"
+#include "support/swf_action_blocks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// CPU time of this thread, so a busy machine does not count against a block.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void RandomBlocks(benchmark::State& state)
+{
+    std::mt19937 random(20240611);
+    std::vector<std::vector<uint8_t>> blocks;
+    for (int i = 0; i < 10000; ++i) blocks.push_back(test::RandomActionBlock(random));
+    double worst = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const double start = ThreadMilliseconds();
+            CSWFActionDecompiler decompiler(blocks[i].data(), static_cast<uint32_t>(blocks[i].size()), 4 + i % 4);
+            decompiler.Decompile(true);
+            worst = std::max(worst, ThreadMilliseconds() - start);
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["blocks"] = static_cast<double>(blocks.size());
+}
+BENCHMARK(RandomBlocks)->Unit(benchmark::kMillisecond);
+
+void HugeFLCmdCount(benchmark::State& state)
+{
+    const std::vector<uint8_t> code =
+        test::ActionAsm().Push({test::PushValue::Int(2000000000)}).Op(0x2D).Op(0x17).Bytes();
+    size_t textSize = 0;
+    for (auto _ : state) {
+        CSWFActionDecompiler decompiler(code.data(), static_cast<uint32_t>(code.size()), 6);
+        decompiler.Decompile(true);
+        textSize = decompiler.GetStatements().back()->text.size();
+    }
+    state.counters["text_KiB"] = static_cast<double>(textSize) / 1024;
+}
+BENCHMARK(HugeFLCmdCount)->Unit(benchmark::kMillisecond);
+
+void CorpusBlocks(benchmark::State& state)
+{
+    std::vector<test::SwfActionMovie> movies;
+    for (const auto& path : test::CorpusMovies()) {
+        test::SwfActionMovie movie = test::FindActionBlocks(test::ReadBytes(path));
+        if (!movie.blocks.empty()) movies.push_back(std::move(movie));
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const test::SwfActionMovie& movie : movies) {
+            for (const test::SwfActionBlock& block : movie.blocks) {
+                CSWFActionDecompiler decompiler(movie.movie.data() + block.offset, static_cast<uint32_t>(block.size),
+                                                movie.version);
+                decompiler.Decompile(true);
+                bytes += block.size;
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(CorpusBlocks)->Unit(benchmark::kMillisecond);
+
+} // namespace
