@@ -41,14 +41,17 @@ using RegisterSet = std::array<CSWFOperand, 256>;
 
 class CSWFActionDecompiler {
 public:
+    using Arguments = std::vector<std::unique_ptr<CSWFOperand>>;
+
     CSWFActionDecompiler(const uint8_t* bytes, uint32_t length, int swfVersion);
     virtual ~CSWFActionDecompiler();
 
     CSWFActionDecompiler(const CSWFActionDecompiler&) = delete;
     CSWFActionDecompiler& operator=(const CSWFActionDecompiler&) = delete;
 
-    // With stopAfterDecoding the list keeps the handlers' statements in code
-    // order; otherwise the structuring passes run over it.
+    // Called once per instance. With stopAfterDecoding the list keeps the
+    // handlers' statements in code order; otherwise the structuring passes
+    // run over it.
     void Decompile(bool stopAfterDecoding);
     uint32_t GetCodeEnd() const { return codeLength; }
     const StatementList& GetStatements() const { return statementList; }
@@ -163,10 +166,6 @@ protected:
     // A count taken from an operand, within the element-count cap.
     static uint32_t CapElementCount(int64_t count);
 
-public:
-    using Arguments = std::vector<std::unique_ptr<CSWFOperand>>;
-
-protected:
     // Pops up to `count` arguments, the top first; fewer when the stack
     // (above the function floor) runs out, the rest being missing.
     Arguments PopArguments(uint32_t count);
@@ -215,7 +214,7 @@ private:
     void CloseWithBlocks();
     void CloseLogicalOperators();
     void JoinConditionalExpression();
-    // E(kind, comment): an end statement at pc with the comment coloured.
+    // A block end at pc, its comment coloured.
     void AddEndStatement(StatementKind kind, std::string_view comment);
     // The first statement at or after the offset, searched from the end.
     StatementList::iterator FindStatementFromEnd(uint32_t offset);
