@@ -11,6 +11,9 @@ namespace {
 // What a text keeps once the run's budget is spent.
 constexpr uint64_t kSpentBudgetCap = 4096;
 
+// The cut marker in its colour span and the spans the cut closes.
+constexpr size_t kCutRoom = 128;
+
 thread_local kvx::ExpressionTextBudget* tBudget = nullptr;
 
 size_t CountOccurrences(std::string_view text, std::string_view part)
@@ -62,7 +65,11 @@ void AppendCapped(std::string& out, std::string_view piece)
 {
     const uint64_t limit = ExpressionTextCap() + 1;
     if (out.size() >= limit) return;
-    out.append(piece.substr(0, static_cast<size_t>(std::min<uint64_t>(piece.size(), limit - out.size()))));
+    const size_t take = static_cast<size_t>(std::min<uint64_t>(piece.size(), limit - out.size()));
+    // A text that reaches the limit will be cut: room for the marker now
+    // saves a second allocation of the whole text.
+    if (out.size() + take == limit) out.reserve(limit + kCutRoom);
+    out.append(piece.substr(0, take));
 }
 
 uint64_t ExpressionTextCap()

@@ -193,7 +193,12 @@ void CSWFActionDecompiler::ActionStackSwap()
 void CSWFActionDecompiler::ActionEnumerate()
 {
     CSWFOperand* object = PeekOperand();
-    object->MakeName();
+    // Only literals, names and expressions change; any other text would be
+    // copied onto itself, which repeated on a long text costs for nothing.
+    if (object->IsPlainValue() || object->IsName() || object->IsExpression()) {
+        object->MakeName();
+        kvx::CapExpressionText(object->text);
+    }
     object->flags = OF_ENUMERATION;
 }
 

@@ -1,7 +1,8 @@
 // ActionScript 1/2 decoding: the seeded random blocks of the robustness test
 // (goal: each under 50 ms; "worst_ms" is the most CPU time one block took), a
 // count operand of 2,000,000,000 for FLCmd (goal: under 100 ms, bounded
-// memory; "text_KiB" is what the result holds), and the test movies' blocks.
+// memory; "text_KiB" is what the result holds), a long text worked on by
+// thousands of cheap actions (goal: under 50 ms), and the test movies' blocks.
 #include "as2/action_decompiler.h"
 #include "support/action_asm.h"
 #include "support/fixtures.h"
@@ -55,6 +56,33 @@ void HugeFLCmdCount(benchmark::State& state)
     state.counters["text_KiB"] = static_cast<double>(textSize) / 1024;
 }
 BENCHMARK(HugeFLCmdCount)->Unit(benchmark::kMillisecond);
+
+// A 393 KB text made in a few bytes, then worked on by 4 KB of one-byte actions.
+std::vector<uint8_t> HeavyTextBlock(std::initializer_list<uint8_t> round)
+{
+    test::ActionAsm code;
+    code.Push({test::PushValue::Int(2000000000)}).Op(0x2D);
+    for (int i = 0; i < 4000 / static_cast<int>(round.size()); ++i)
+        for (uint8_t op : round) code.Op(op);
+    return code.Bytes();
+}
+
+void HeavyTextBlocks(benchmark::State& state)
+{
+    const std::vector<uint8_t> blocks[] = {
+        HeavyTextBlock({0x12}),       // Not
+        HeavyTextBlock({0x4C, 0x47}), // Dup, Add2
+        HeavyTextBlock({0x46}),       // Enumerate
+        HeavyTextBlock({0x4C, 0x2B}), // Dup, Cast
+        HeavyTextBlock({0x4C, 0x17}), // Dup, Pop
+    };
+    const std::vector<uint8_t>& code = blocks[state.range(0)];
+    for (auto _ : state) {
+        CSWFActionDecompiler decompiler(code.data(), static_cast<uint32_t>(code.size()), 6);
+        decompiler.Decompile(true);
+    }
+}
+BENCHMARK(HeavyTextBlocks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void CorpusBlocks(benchmark::State& state)
 {

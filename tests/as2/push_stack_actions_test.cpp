@@ -237,6 +237,11 @@ TEST(StackActions, EnumerateMarksTheTopOperand)
     EXPECT_EQ(probe.operandStack.back()->flags, OF_ENUMERATION);
     EXPECT_EQ(probe.operandStack.front()->flags, 0);
 
+    // An expression becomes eval(...), once.
+    DecompilerProbe expression(ActionAsm().Push({V::Int(1), V::Int(2)}).Op(0x47).Op(0x46).Op(0x46).Bytes());
+    expression.Decompile(true);
+    EXPECT_EQ(expression.StackTexts(), Strings({"eval(1 + 2)"}));
+
     DecompilerProbe second(ActionAsm().Push({V::Str("o")}).Op(0x55).Bytes());
     second.Decompile(true);
     EXPECT_EQ(second.StackTexts(), Strings({"\"o\""}));

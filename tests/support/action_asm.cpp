@@ -16,9 +16,8 @@ std::vector<uint8_t> Little(uint64_t value, int size)
 
 PushValue Typed(uint8_t type, std::vector<uint8_t> data = {})
 {
-    PushValue value{{type}};
-    value.bytes.insert(value.bytes.end(), data.begin(), data.end());
-    return value;
+    data.insert(data.begin(), type);
+    return PushValue{std::move(data)};
 }
 
 } // namespace
