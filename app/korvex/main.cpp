@@ -1,0 +1,38 @@
+// The korvex program. The window-less FLA conversion is decided before any
+// part of the user interface starts, so it runs without a display.
+#include "app/shell/command_line.h"
+#include "app/shell/tessaly_browser_app.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(CTessalyBrowserApp);
+
+#if defined(__SANITIZE_ADDRESS__)
+// GTK and its libraries keep caches until exit that the leak checker would
+// report; the program's own objects are still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n"
+           "leak:libatk-bridge\nleak:libdbus\nleak:libX11\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n";
+}
+#endif
+
+namespace {
+
+int ConvertToFla(const std::string& movie)
+{
+    std::fprintf(stderr, "korvex: %s: converting a movie to FLA is not available in this version\n", movie.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (kvx::IsFlaConversion(args)) return ConvertToFla(args[1]);
+    return wxEntry(argc, argv);
+}

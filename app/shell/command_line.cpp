@@ -1,0 +1,18 @@
+#include "app/shell/command_line.h"
+
+namespace kvx {
+
+bool IsFlaConversion(const std::vector<std::string>& args)
+{
+    return args.size() == 2 && (args[0] == "-fla" || args[0] == "/fla");
+}
+
+std::optional<std::string> CommandLinePath(const std::vector<std::string>& args)
+{
+    // "/" starts a path here, so only "-" marks a switch.
+    for (const std::string& arg : args)
+        if (!arg.empty() && arg[0] != '-') return arg;
+    return std::nullopt;
+}
+
+} // namespace kvx

@@ -1,0 +1,21 @@
+// Where the main window opens: the rectangle and state it had when it was last
+// closed or minimised ("Windows\Main"), moved onto the screen.
+#pragma once
+
+#include "app/core/display_helpers.h"
+#include "app/core/profile_store.h"
+
+namespace kvx {
+
+struct FramePlacement {
+    Rect rect;
+    bool maximized = false;
+};
+
+// Without stored values the window stands 50 pixels from the top left corner
+// and 100 pixels short of the screen's right and bottom edges. A stored
+// rectangle that is empty or absurd is replaced by that default; one larger
+// than the screen is shrunk to it.
+FramePlacement ReadMainFramePlacement(const ProfileStore& profile, int screenWidth, int screenHeight);
+
+} // namespace kvx

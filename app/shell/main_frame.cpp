@@ -1,0 +1,303 @@
+#include "app/shell/main_frame.h"
+
+#include "app/core/app_folders.h"
+#include "app/core/app_profile.h"
+#include "app/core/lang_manager.h"
+#include "app/shell/application_look.h"
+#include "app/shell/frame_placement.h"
+#include "app/shell/open_path.h"
+#include "app/shell/placeholder_pane.h"
+#include "app/shell/recent_file_list.h"
+#include "app/shell/test_import_dialog.h"
+#include "app/ui/message_box.h"
+#include "app/ui/window_placement.h"
+#include "app/ui/window_translation.h"
+#include "app/ui/wx_text.h"
+#include "controls/color_mixer_bar.h"
+#include "controls/splash_window.h"
+
+#include <wx/app.h>
+#include <wx/aui/dockart.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace {
+
+constexpr char kPlacementName[] = "Main";
+constexpr char kGeneralSection[] = "Options\\General";
+constexpr char kLastLoadFile[] = "Last Load File";
+constexpr char kIntroMovie[] = "Korvex Intro.swf";
+
+wxString LangString(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return kvx::ToWx(text);
+}
+
+wxString Translated(std::u16string_view english)
+{
+    std::u16string text;
+    TranslateText(text, english);
+    return kvx::ToWx(text);
+}
+
+wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder() + "/" + name); }
+
+} // namespace
+
+CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile())) {}
+
+CMainFrame::~CMainFrame() { panes_.UnInit(); }
+
+CProgressStatusBar* CMainFrame::GetStatusBar() const
+{
+    return static_cast<CProgressStatusBar*>(wxFrame::GetStatusBar());
+}
+
+bool CMainFrame::LoadFrame()
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const kvx::FramePlacement placement =
+        kvx::ReadMainFramePlacement(kvx::AppProfile(), screen.GetWidth(), screen.GetHeight());
+    const kvx::Rect& r = placement.rect;
+    showMaximized_ = placement.maximized;
+    if (!Create(nullptr, wxID_ANY, kvx::AppName(), wxPoint(r.left, r.top), wxSize(r.right - r.left, r.bottom - r.top),
+                wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, kWindowName))
+        return false;
+    TrackWindowPlacement(this);
+    panes_.SetManagedWindow(this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        if (!IsIconized()) wasMaximized_ = IsMaximized();
+        event.Skip();
+    });
+
+    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::ShowSplashScreen(this);
+    if (!CreateStatusBarElements()) return false;
+    CreatePreviewArea();
+    CreateMenuBar();
+    if (!CreatePanes()) return false;
+    OnApplicationLook(look_);
+
+    wxIcon icon;
+    if (wxFileName::FileExists(DataFile("korvex.png")) && icon.LoadFile(DataFile("korvex.png"), wxBITMAP_TYPE_PNG))
+        SetIcon(icon);
+    preview_->SetFocus();
+    TranslateWindow(this);
+    TranslateMenuBar(GetMenuBar());
+    FollowStartupChoice();
+    return true;
+}
+
+bool CMainFrame::CreateStatusBarElements()
+{
+    auto* bar = new CProgressStatusBar(this, wxID_ANY);
+    SetStatusBar(bar);
+    bar->AddMainElement("Pane 0");
+    bar->AddExtendedElement(LangString(217) + ": " + Translated(u"None"));
+    bar->AddExtendedSeparator();
+    bar->AddExtendedElement(LangString(223) + ": 0 fps");
+    SetStatusBarPane(0);
+    return true;
+}
+
+void CMainFrame::CreatePreviewArea()
+{
+    preview_ = new kvx::PlaceholderPane;
+    preview_->CreatePane(this, Translated(u"Preview"), wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS, kPreviewId);
+    panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
+}
+
+// The ribbon's place: the commands the program has so far.
+void CMainFrame::CreateMenuBar()
+{
+    auto* file = new wxMenu;
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O", GetMessageString(kOpenCommand));
+    auto* recent = new wxMenu;
+    file->AppendSubMenu(recent, "Recent Files");
+    if (wxFileHistory* list = kvx::StdRecentFileList()) {
+        list->SetBaseId(kRecentFileMenuId);
+        list->UseMenu(recent);
+        list->AddFilesToMenu(recent);
+    }
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit", GetMessageString(kExitCommand));
+
+    auto* looks = new wxMenu;
+    for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
+        looks->AppendRadioItem(look.id, wxString::FromUTF8(look.menuText));
+    auto* view = new wxMenu;
+    view->AppendSubMenu(looks, "Application Look");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(view, "&View");
+    SetMenuBar(bar);
+
+    Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
+    Bind(wxEVT_MENU, &CMainFrame::OnLook, this, kvx::kFirstLookId, kvx::kLastLookId);
+    Bind(wxEVT_MENU, &CMainFrame::OnDeveloperTest, this, kDeveloperTestMenuId);
+
+    // The developer test has a key and no menu entry.
+    wxAcceleratorEntry keys[] = {
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId)};
+    SetAcceleratorTable(wxAcceleratorTable(1, keys));
+}
+
+wxString CMainFrame::GetMessageString(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return kvx::ToWx(text).BeforeFirst('\n');
+}
+
+void CMainFrame::OnApplicationLook(int id)
+{
+    wxBusyCursor wait;
+    const kvx::ApplicationLook& look = kvx::FindApplicationLook(id);
+    look_ = look.id;
+
+    auto* art = new wxAuiDefaultDockArt;  // the default art takes the desktop's colours
+    if (!look.systemColours) {
+        art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, Colour(look.activeCaption));
+        art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, Colour(look.activeGradient));
+        art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, Colour(look.inactiveCaption));
+        art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, Colour(look.inactiveGradient));
+        art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR, Colour(look.captionText));
+        art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, Colour(look.captionText));
+        art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, Colour(look.background));
+        art->SetColour(wxAUI_DOCKART_SASH_COLOUR, Colour(look.background));
+    }
+    const int gradients[] = {wxAUI_GRADIENT_NONE, wxAUI_GRADIENT_VERTICAL, wxAUI_GRADIENT_HORIZONTAL};
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, gradients[static_cast<int>(look.gradient)]);
+    panes_.SetArtProvider(art);
+
+    unsigned flags = panes_.GetFlags() & ~(wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_TRANSPARENT_HINT |
+                                           wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_HINT_FADE);
+    flags |= look.smartDocking ? wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE : wxAUI_MGR_RECTANGLE_HINT;
+    panes_.SetFlags(flags);
+    panes_.Update();
+
+    if (wxMenuBar* bar = GetMenuBar())
+        if (wxMenuItem* item = bar->FindItem(look_)) item->Check();
+    Refresh();
+    Update();
+    kvx::WriteApplicationLook(kvx::AppProfile(), look_);
+}
+
+void CMainFrame::OnLook(wxCommandEvent& event) { OnApplicationLook(event.GetId()); }
+
+bool CMainFrame::OpenIntroMovie()
+{
+    if (!currentFile_.empty() && wxFileName::FileExists(currentFile_)) return true;
+    if (kvx::DataFolder().empty()) return false;
+    OpenProgramFolderMovie(kIntroMovie);
+    return true;
+}
+
+void CMainFrame::OpenProgramFolderMovie(const wxString& name)
+{
+    const wxString path = wxString::FromUTF8(kvx::DataFolder()) + "/" + name;
+    if (wxFileName::FileExists(path)) OpenPathInExplorer(path);
+}
+
+void CMainFrame::ShowSelectedFolder(const wxString& folder)
+{
+    selectedFolder_ = folder;
+    explorer_->SetNote(folder);
+}
+
+void CMainFrame::ShowOpenedMovie(const wxString& path)
+{
+    currentFile_ = path;
+    explorer_->SetNote(selectedFolder_ + "\n" + wxFileName(path).GetFullName());
+    preview_->SetNote(wxFileName(path).GetFullName());
+    // As the resource tree will: the file to come back to at the next start.
+    kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, path.utf8_string());
+    if (wxFileHistory* list = kvx::StdRecentFileList()) list->AddFileToHistory(path);
+}
+
+void CMainFrame::OnOpen(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, Translated(u"Open"), selectedFolder_, wxString(),
+                        Translated(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + Translated(u"All files") + "|*",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK) OpenPathInExplorer(dialog.GetPath());
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event)
+{
+    wxFileHistory* list = kvx::StdRecentFileList();
+    const size_t index = static_cast<size_t>(event.GetId() - kRecentFileMenuId);
+    if (!list || index >= list->GetCount()) return;
+    const wxString path = list->GetHistoryFile(index);
+    if (wxDirExists(path)) {
+        SelectFolderInExplorer(path);
+        return;
+    }
+    if (!wxFileName::FileExists(path)) {
+        MessageBoxFormatId(wxOK | wxICON_ERROR, 62109, {kvx::FromWx(path)});
+        return;
+    }
+    OpenPathInExplorer(path);
+}
+
+void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
+
+void CMainFrame::SavePlacement() { SaveWindowPlacement(this, kPlacementName); }
+
+void CMainFrame::OnClose(wxCloseEvent&)
+{
+    if (!IsIconized()) SavePlacement();
+    Destroy();
+}
+
+// Minimising keeps the state the window will come back to.
+void CMainFrame::OnIconize(wxIconizeEvent& event)
+{
+    event.Skip();
+    if (!event.IsIconized()) return;
+    SavePlacement();
+    kvx::AppProfile().SetInt(std::string("Windows\\") + kPlacementName, "showCmd", wasMaximized_ ? 3 : 1);
+}
+
+bool CMainFrame::Destroy()
+{
+    if (closing_) return true;
+    closing_ = true;
+    // The list outlives the window and must not touch its menus any more.
+    if (wxFileHistory* list = kvx::StdRecentFileList()) {
+        while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
+    }
+    // The explorer and the information pane go first, as they hold on to the
+    // frame's services while they close.
+    for (wxWindow* pane : {static_cast<wxWindow*>(explorer_), static_cast<wxWindow*>(information_)}) {
+        if (!pane) continue;
+        panes_.DetachPane(pane);
+        pane->Destroy();
+    }
+    explorer_ = nullptr;
+    information_ = nullptr;
+    panes_.UnInit();
+    return wxFrame::Destroy();
+}
+
+CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+
+bool SelectFolderInExplorer(const wxString& folder)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !wxDirExists(folder)) return false;
+    frame->ShowSelectedFolder(wxFileName::DirName(folder).GetAbsolutePath());
+    return true;
+}

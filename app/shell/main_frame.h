@@ -1,0 +1,100 @@
+// The program's one top-level window: the status bar, the preview area, the
+// menu bar and the dockable panes, the saved look and placement, and what
+// opens when it has been built.
+#pragma once
+
+#include "app/shell/progress_status_bar.h"
+#include "controls/pane_manager.h"
+
+#include <wx/frame.h>
+
+class CAppDockablePane;
+class CColorMixerBar;
+namespace kvx {
+class PlaceholderPane;
+}
+
+class CMainFrame : public wxFrame {
+public:
+    // The panes' ids.
+    static constexpr int kPreviewId = 59648;
+    static constexpr int kExplorerId = 59433;
+    static constexpr int kExportId = 144;
+    static constexpr int kInformationId = 59435;
+    static constexpr int kPropertiesId = 59436;
+    // The commands' string ids (description and tooltip).
+    static constexpr unsigned kOpenCommand = 57601;
+    static constexpr unsigned kExitCommand = 57665;
+    // Menu ids; wx keeps them below 32767, where the commands' numbers are not.
+    static constexpr int kDeveloperTestMenuId = wxID_HIGHEST + 1;
+    static constexpr int kRecentFileMenuId = wxID_HIGHEST + 100;
+    static constexpr char kWindowName[] = "VantrelFrameWnd";
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the window from the saved placement and builds its content;
+    // false when a part of it could not be made.
+    bool LoadFrame();
+    // Whether the saved placement asks for a maximised window.
+    bool ShowMaximized() const { return showMaximized_; }
+
+    CProgressStatusBar* GetStatusBar() const override;
+    kvx::PaneManager& Panes() { return panes_; }
+
+    bool CreatePanes();
+    void ResetPaneLayout();
+    void OnApplicationLook(int id);
+    int CurrentLook() const { return look_; }
+
+    // The intro movie "Korvex Intro.swf" from the data folder, unless a movie
+    // is open already; false only when the data folder is unknown.
+    bool OpenIntroMovie();
+    void OpenProgramFolderMovie(const wxString& name);
+
+    // Until the explorer and the resource tree exist, the frame keeps what
+    // would be selected and opened and shows it in the placeholders.
+    void ShowSelectedFolder(const wxString& folder);
+    void ShowOpenedMovie(const wxString& path);
+    const wxString& CurrentFile() const { return currentFile_; }
+    const wxString& SelectedFolder() const { return selectedFolder_; }
+
+    bool IsClosing() const { return closing_; }
+    bool Destroy() override;
+
+    // The help text of a command for the status bar: the translated
+    // description, without the tooltip after its line feed.
+    static wxString GetMessageString(unsigned id);
+
+private:
+    bool CreateStatusBarElements();
+    void CreatePreviewArea();
+    void CreateMenuBar();
+    void FollowStartupChoice();
+    void OnClose(wxCloseEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnLook(wxCommandEvent& event);
+    void OnDeveloperTest(wxCommandEvent& event);
+    void SavePlacement();
+
+    kvx::PaneManager panes_;
+    int look_;
+    bool showMaximized_ = false;
+    bool closing_ = false;
+    // The state to come back to after a minimise.
+    bool wasMaximized_ = false;
+    kvx::PlaceholderPane* preview_ = nullptr;
+    kvx::PlaceholderPane* explorer_ = nullptr;
+    kvx::PlaceholderPane* export_ = nullptr;
+    kvx::PlaceholderPane* information_ = nullptr;
+    CColorMixerBar* properties_ = nullptr;
+    wxString currentFile_;
+    wxString selectedFolder_;
+};
+
+// The main window, or null while there is none.
+CMainFrame* GetMainFrame();
+// Selects the folder in the explorer; false when it does not exist.
+bool SelectFolderInExplorer(const wxString& folder);

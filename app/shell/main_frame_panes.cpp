@@ -1,0 +1,103 @@
+// The dockable panes of the main window and their default layout.
+#include "app/shell/main_frame.h"
+
+#include "app/core/lang_manager.h"
+#include "app/shell/placeholder_pane.h"
+#include "app/ui/wx_text.h"
+#include "controls/color_mixer_bar.h"
+
+namespace {
+
+enum class Dock { Left, Right, Bottom };
+
+struct PaneSpec {
+    int id;
+    unsigned captionId;
+    wxSize createdSize;
+    Dock dock;
+    wxSize resetSize;
+};
+
+// In creation order; the reset sizes are those the layout returns to.
+constexpr int kPaneCount = 4;
+const PaneSpec kPanes[kPaneCount] = {
+    {CMainFrame::kExplorerId, 62000, wxSize(250, 400), Dock::Left, wxSize(250, 400)},
+    {CMainFrame::kExportId, 27, wxSize(280, 400), Dock::Right, wxSize(340, 400)},
+    {CMainFrame::kInformationId, 62003, wxSize(400, 200), Dock::Bottom, wxSize(400, 200)},
+    {CMainFrame::kPropertiesId, 74, wxSize(285, 515), Dock::Left, wxSize(250, 400)},
+};
+
+const PaneSpec& Spec(int id)
+{
+    for (const PaneSpec& spec : kPanes)
+        if (spec.id == id) return spec;
+    return kPanes[0];
+}
+
+wxString Caption(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return kvx::ToWx(text);
+}
+
+wxAuiPaneInfo& Docked(wxAuiPaneInfo& info, Dock dock)
+{
+    switch (dock) {
+    case Dock::Left: return info.Left();
+    case Dock::Right: return info.Right();
+    case Dock::Bottom: return info.Bottom();
+    }
+    return info;
+}
+
+} // namespace
+
+bool CMainFrame::CreatePanes()
+{
+    const long style = wxTAB_TRAVERSAL;
+    const auto create = [&](CAppDockablePane* pane, int id) {
+        const PaneSpec& spec = Spec(id);
+        return pane->CreatePane(this, Caption(spec.captionId), FromDIP(spec.createdSize), style, id);
+    };
+    explorer_ = new kvx::PlaceholderPane;
+    if (!create(explorer_, kExplorerId)) return false;
+    export_ = new kvx::PlaceholderPane;
+    if (!create(export_, kExportId)) return false;
+    information_ = new kvx::PlaceholderPane;
+    if (!create(information_, kInformationId)) return false;
+    properties_ = new CColorMixerBar;
+    if (!create(properties_, kPropertiesId)) return false;
+
+    for (CAppDockablePane* pane : {static_cast<CAppDockablePane*>(explorer_), static_cast<CAppDockablePane*>(export_),
+                                   static_cast<CAppDockablePane*>(information_),
+                                   static_cast<CAppDockablePane*>(properties_)}) {
+        wxAuiPaneInfo info = pane->PaneInfo();
+        if (!panes_.AddPane(pane, Docked(info, Spec(pane->PaneId()).dock))) return false;
+    }
+    ResetPaneLayout();
+    return true;
+}
+
+void CMainFrame::ResetPaneLayout()
+{
+    CAppDockablePane* const panes[kPaneCount] = {explorer_, export_, information_, properties_};
+    panes_.RestoreAllMinimized();
+    // Hidden first, so their docks go and come back at the reset sizes.
+    for (CAppDockablePane* pane : panes) {
+        if (pane) panes_.GetPane(pane).Hide();
+    }
+    panes_.Update();
+
+    for (CAppDockablePane* pane : panes) {
+        if (!pane) continue;
+        const PaneSpec& spec = Spec(pane->PaneId());
+        wxAuiPaneInfo& info = panes_.GetPane(pane);
+        Docked(info.Dock(), spec.dock).Layer(0).Row(0).Position(kPaneCount).BestSize(FromDIP(spec.resetSize));
+    }
+    panes_.GetPane(export_).Show();
+    panes_.GetPane(explorer_).Show();
+    // The information pane stays hidden, and the properties pane shows only
+    // while a shape is edited.
+    panes_.Update();
+}

@@ -1,0 +1,42 @@
+// What the main window opens once it is built.
+#include "app/shell/main_frame.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/startup_options.h"
+#include "app/shell/open_path.h"
+#include "app/shell/startup_choice.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kGeneralSection[] = "Options\\General";
+constexpr char kLastLoadFile[] = "Last Load File";
+
+} // namespace
+
+void CMainFrame::FollowStartupChoice()
+{
+    using Kind = kvx::StartupAction::Kind;
+    kvx::ProfileStore& profile = kvx::AppProfile();
+    CStartupOptions& options = GetStartupOptions();
+    const kvx::StartupAction action = kvx::DecideStartupAction(
+        CheckFirstRun(false), options, profile.GetString(kGeneralSection, kLastLoadFile),
+        [](const std::string& folder) {
+            std::error_code ec;
+            return std::filesystem::is_directory(folder, ec);
+        });
+    // Paths that lead nowhere any more are forgotten.
+    if (action.clearCustomFolder) options.customFolderPath.clear();
+    if (action.clearLastLoadFile) profile.SetString(kGeneralSection, kLastLoadFile, "");
+
+    switch (action.kind) {
+    case Kind::IntroMovie: OpenIntroMovie(); break;
+    case Kind::SelectFolder: SelectFolderInExplorer(wxString::FromUTF8(action.folder)); break;
+    case Kind::SelectFolderAndFile:
+        // Selecting the file opens it; a file that has gone leaves the folder selected.
+        if (SelectFolderInExplorer(wxString::FromUTF8(action.folder)))
+            OpenPathInExplorer(wxString::FromUTF8(action.file));
+        break;
+    }
+}

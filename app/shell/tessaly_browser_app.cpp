@@ -1,0 +1,114 @@
+#include "app/shell/tessaly_browser_app.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/lang_manager.h"
+#include "app/core/startup_options.h"
+#include "app/shell/command_line.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/open_path.h"
+#include "app/shell/recent_file_list.h"
+#include "app/shell/test_import_dialog.h"
+#include "app/ui/message_box.h"
+#include "as2/code_formatter.h"
+#include "controls/splash_window.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+#include <wx/image.h>
+
+namespace {
+
+constexpr int kRecentFileCount = 10;
+
+bool TracingExit()
+{
+    const char* value = std::getenv("KORVEX_TRACE_EXIT");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// A desktop session that ends, or a kill from the terminal, closes the main
+// window as the user would, so its settings are saved.
+void CloseMainFrame(int)
+{
+    if (CMainFrame* frame = GetMainFrame()) frame->Close();
+    else if (wxTheApp) wxTheApp->ExitMainLoop();
+}
+
+} // namespace
+
+bool CTessalyBrowserApp::OnInit()
+{
+    if (InitInstance()) return true;
+    // wx skips OnExit after a refused start; the settings are still saved.
+    ExitInstance();
+    return false;
+}
+
+int CTessalyBrowserApp::OnExit()
+{
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+bool CTessalyBrowserApp::InitInstance()
+{
+    wxInitAllImageHandlers();
+    kvx::InstallErrorReporter();
+    SetSignalHandler(SIGTERM, CloseMainFrame);
+    SetSignalHandler(SIGINT, CloseMainFrame);
+
+    if (CheckFirstRun(false)) InitLangManagerFromLocale();
+    else GetLangManager();
+    SetAppDisplayName(kvx::AppName());
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    commandLinePath_ = kvx::CommandLinePath(args);
+
+    kvx::LoadStdRecentFileList(kRecentFileCount);
+    auto* frame = new CMainFrame;
+    SetTopWindow(frame);
+    if (!frame->LoadFrame()) {
+        CSplashWnd::HideSplashScreen();
+        frame->Destroy();
+        return false;
+    }
+    if (frame->ShowMaximized()) frame->Maximize();
+    frame->Show();
+    frame->Update();
+
+    if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
+    CSplashWnd::HideSplashScreen();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    return true;
+}
+
+void CTessalyBrowserApp::ExitInstance()
+{
+    if (exited_) return;
+    exited_ = true;
+    const bool trace = TracingExit();
+    const auto released = [trace](const char* what) {
+        if (trace) std::fprintf(stderr, "korvex: exit: %s\n", what);
+    };
+
+    if (CheckFirstRun(false)) CheckFirstRun(true);
+    released("first-run flag");
+    ReleaseTestImportDlg();
+    released("developer test dialog");
+    kvx::SaveStdRecentFileList();
+    released("recent-file list");
+    ReleaseStartupOptions();
+    released("start-up options");
+    FreeLangManager();
+    released("language manager");
+    CCodeFormatter::ReleaseInstance();
+    released("code formatter");
+    if (!kvx::AppProfile().Save()) std::fprintf(stderr, "korvex: the settings could not be saved to %s\n",
+                                                kvx::AppProfile().Path().c_str());
+    released("profile");
+}

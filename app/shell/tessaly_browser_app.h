@@ -1,0 +1,23 @@
+// The application object: start-up, the main window, and the orderly release
+// of every process-wide object at exit, each saving its settings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <wx/app.h>
+
+class CTessalyBrowserApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The start-up steps; false ends the program at once.
+    bool InitInstance();
+    // The shut-down steps; they run once, also after a refused start. With
+    // KORVEX_TRACE_EXIT=1 each release is written to standard error.
+    void ExitInstance();
+
+private:
+    std::optional<std::string> commandLinePath_;
+    bool exited_ = false;
+};

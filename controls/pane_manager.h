@@ -1,0 +1,44 @@
+// Docks the main window's panes. Beside what wxAUI does it gives the caption
+// buttons translated tooltips and makes the pin button minimise its pane to a
+// button on a toolbar, from which one click brings it back; floating a pane
+// is done by dragging its caption.
+#pragma once
+
+#include <map>
+#include <wx/aui/framemanager.h>
+
+class wxAuiToolBar;
+
+namespace kvx {
+
+// The string id of the tooltip of a caption button (wxAUI_BUTTON_*), or 0.
+// The pin button minimises every pane of its side while Ctrl is held.
+unsigned CaptionButtonTipId(int button, bool ctrlDown);
+
+class PaneManager : public wxAuiManager {
+public:
+    explicit PaneManager(wxWindow* managed);
+    ~PaneManager() override;
+
+    // Hides the pane and puts a button for it on the minimised-panes toolbar.
+    void MinimizePane(wxWindow* pane);
+    // Shows a minimised pane again and drops its button.
+    void RestoreMinimizedPane(wxWindow* pane);
+    void RestoreAllMinimized();
+    bool IsMinimized(wxWindow* pane) const;
+
+private:
+    void OnPaneButton(wxAuiManagerEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnToolClicked(wxCommandEvent& event);
+    void SetCaptionTip(unsigned stringId);
+    wxAuiToolBar* MinimizedBar();
+
+    wxAuiToolBar* minimizedBar_ = nullptr;
+    std::map<int, wxWindow*> minimized_;  // by tool id
+    int nextToolId_ = 1;
+    unsigned shownTip_ = 0;
+};
+
+} // namespace kvx

@@ -1,0 +1,170 @@
+#include "korvex_session.h"
+
+#include "app/core/app_identity.h"
+#include "swf/util/path_name.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace test {
+
+namespace {
+
+constexpr char kXvfb[] = "/usr/bin/Xvfb";
+constexpr char kWindowInfo[] = "/usr/bin/xwininfo";
+// Debian's ImageMagick; another "import" on the path may be something else.
+constexpr char kImport[] = "/usr/bin/import";
+constexpr char kWindowTitle[] = "Korvex";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string DisplayNumber(const std::string& output)
+{
+    size_t start = 0;
+    while (start < output.size()) {
+        const size_t end = output.find('\n', start);
+        if (end == std::string::npos) break;
+        const std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return ":" + line;
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
+KorvexSession::KorvexSession() : home_(scratch_.path() / "home"), data_(scratch_.path() / "data")
+{
+    fs::create_directories(home_);
+    fs::create_directories(data_);
+    const auto movies = CorpusMovies();
+    if (!movies.empty()) fs::copy_file(movies.front(), data_ / "Korvex Intro.swf");
+
+    // Xvfb picks a free display and writes its number on a line of its own,
+    // among its other messages.
+    const fs::path out = scratch_.path() / "xvfb.out";
+    xvfb_ = std::make_unique<ChildProcess>(
+        kXvfb,
+        std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                 "-nolisten", "tcp"},
+        ChildProcess::Environment{}, out);
+    WaitUntil(
+        [&] {
+            display_ = DisplayNumber(ReadFile(out));
+            return !display_.empty() || !xvfb_->Running();
+        },
+        20s);
+}
+
+KorvexSession::~KorvexSession()
+{
+    korvex_.reset();
+    if (xvfb_) xvfb_->Signal(SIGTERM);
+    if (xvfb_) xvfb_->WaitFor(10s);
+}
+
+std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() const
+{
+    return {{"DISPLAY", display_},
+            {"HOME", home_.string()},
+            {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+            {"XDG_STATE_HOME", (home_ / ".state").string()},
+            {"XDG_DATA_HOME", (home_ / ".data").string()},
+            {"KORVEX_DATA_DIR", data_.string()},
+            {"KORVEX_TRACE_EXIT", "1"},
+            {"LC_ALL", "C"},
+            {"NO_AT_BRIDGE", "1"}};
+}
+
+fs::path KorvexSession::ProfilePath() const
+{
+    const fs::path folder = home_ / ".config" / "Bramwick";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".ini") return entry.path();
+    return {};
+}
+
+void KorvexSession::WriteProfile(const std::string& text) const
+{
+    // The profile is named after the program's title.
+    const fs::path folder = home_ / ".config" / "Bramwick";
+    fs::create_directories(folder);
+    std::ofstream(folder / (kvx::SafePathComponent(BuildAppTitle()) + ".ini"), std::ios::binary | std::ios::trunc) << text;
+}
+
+void KorvexSession::Start(const std::vector<std::string>& args)
+{
+    korvex_ = std::make_unique<ChildProcess>(KORVEX_PROGRAM, args, Environment(), scratch_.path() / "korvex.out");
+}
+
+std::string KorvexSession::ScreenDigest() const
+{
+    const fs::path shot = scratch_.path() / "poll.ppm";
+    std::error_code ec;
+    fs::remove(shot, ec);
+    ChildProcess import(kImport, {"-display", display_, "-window", "root", shot.string()}, {}, scratch_.path() / "import.out");
+    if (!import.WaitFor(20s) || !fs::exists(shot)) return {};
+    return ReadFile(shot);
+}
+
+bool KorvexSession::WaitForMainWindow()
+{
+    if (!WaitUntil([&] { return MainWindowGeometry().has_value() || !korvex_->Running(); }, 60s)) return false;
+    if (!korvex_->Running()) return false;
+    // Painting follows the mapping: wait until three pictures in a row agree.
+    std::string last;
+    int same = 0;
+    return WaitUntil(
+        [&] {
+            const std::string now = ScreenDigest();
+            same = !now.empty() && now == last ? same + 1 : 0;
+            last = now;
+            return same >= 2;
+        },
+        60s);
+}
+
+std::optional<WindowGeometry> KorvexSession::MainWindowGeometry() const
+{
+    ChildProcess info(kWindowInfo, {"-display", display_, "-name", kWindowTitle}, {}, scratch_.path() / "xwininfo.out");
+    if (info.WaitFor(20s) != 0) return std::nullopt;
+    const std::string text = ReadFile(scratch_.path() / "xwininfo.out");
+    if (text.find("IsViewable") == std::string::npos) return std::nullopt;
+    const auto value = [&text](const std::string& label) {
+        const size_t at = text.find(label + ":");
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size() + 1);
+    };
+    return WindowGeometry{value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                          value("Height")};
+}
+
+bool KorvexSession::Screenshot(const std::string& artefactName) const
+{
+    fs::create_directories(KORVEX_ARTIFACTS);
+    const fs::path file = fs::path(KORVEX_ARTIFACTS) / artefactName;
+    ChildProcess import(kImport, {"-display", display_, "-window", "root", file.string()}, {}, scratch_.path() / "import.out");
+    return import.WaitFor(30s) == 0 && fs::file_size(file) > 0;
+}
+
+std::optional<int> KorvexSession::Close()
+{
+    if (!korvex_) return std::nullopt;
+    korvex_->Signal(SIGTERM);
+    return korvex_->WaitFor(60s);
+}
+
+std::string KorvexSession::Output() const { return ReadFile(scratch_.path() / "korvex.out"); }
+
+} // namespace test

@@ -1,0 +1,62 @@
+// Runs the built korvex program on an X display of its own (a private Xvfb),
+// in a scratch home and data folder, and looks at it from outside.
+#pragma once
+
+#include "support/child_process.h"
+#include "support/fixtures.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class KorvexSession {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 800;
+
+    KorvexSession();
+    ~KorvexSession();
+
+    bool HasDisplay() const { return !display_.empty(); }
+    const std::filesystem::path& DataFolder() const { return data_; }
+    std::filesystem::path ProfilePath() const;
+    // Writes the profile file the program will read.
+    void WriteProfile(const std::string& text) const;
+
+    // Starts korvex; then waits until its main window is on the screen and
+    // has stopped changing.
+    void Start(const std::vector<std::string>& args = {});
+    bool WaitForMainWindow();
+    std::optional<WindowGeometry> MainWindowGeometry() const;
+    // A picture of the whole screen, kept as a test artefact.
+    bool Screenshot(const std::string& artefactName) const;
+    // Asks the program to close as a desktop session would, and waits for its
+    // exit status.
+    std::optional<int> Close();
+    // What the program wrote to standard output and error.
+    std::string Output() const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> Environment() const;
+    std::string ScreenDigest() const;
+
+    ScratchDir scratch_;
+    std::filesystem::path home_;
+    std::filesystem::path data_;
+    std::unique_ptr<ChildProcess> xvfb_;
+    std::string display_;
+    std::unique_ptr<ChildProcess> korvex_;
+};
+
+} // namespace test

@@ -1,0 +1,43 @@
+// Starts a program in the background, for tests that talk to it while it
+// runs (a window to look at, a signal to send) and then wait for its end.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+#include <sys/types.h>
+
+namespace test {
+
+class ChildProcess {
+public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Runs `program` with `args` (no shell); `env` is added to the test's own
+    // environment; standard output and error go to `outputFile`.
+    ChildProcess(const std::string& program, const std::vector<std::string>& args, const Environment& env,
+                 const std::filesystem::path& outputFile);
+    // Kills the program when it still runs.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    bool Running();
+    void Signal(int signal);
+    // The exit status (128 + signal when killed), or nothing after `timeout`.
+    std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Polls `condition` until it holds or `timeout` has passed.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+} // namespace test

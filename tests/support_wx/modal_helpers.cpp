@@ -1,0 +1,58 @@
+#include "modal_helpers.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
+namespace test {
+
+namespace {
+
+wxDialog* ModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal()) return dialog;
+    }
+    return nullptr;
+}
+
+void TryAction(std::function<void(wxDialog&)> action, int roundsLeft)
+{
+    if (wxDialog* dialog = ModalDialog()) {
+        action(*dialog);
+        return;
+    }
+    if (roundsLeft == 0) {
+        ADD_FAILURE() << "no modal dialog was shown";
+        return;
+    }
+    wxTheApp->CallAfter([action, roundsLeft] { TryAction(action, roundsLeft - 1); });
+}
+
+} // namespace
+
+void WhenModalShows(std::function<void(wxDialog& dialog)> action)
+{
+    wxTheApp->CallAfter([action] { TryAction(action, 1000); });
+}
+
+void ClickButton(wxWindow& dialog, int id)
+{
+    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
+    ASSERT_NE(button, nullptr) << "no button " << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+void PressEscape(wxWindow& dialog)
+{
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(key);
+}
+
+} // namespace test
