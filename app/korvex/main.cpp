@@ -1,6 +1,6 @@
 // The korvex program. The window-less FLA conversion is decided before any
 // part of the user interface starts, so it runs without a display.
-#include "app/shell/command_line.h"
+#include "app/core/command_line.h"
 #include "app/shell/tessaly_browser_app.h"
 
 #include <cstdio>

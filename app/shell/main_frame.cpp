@@ -3,8 +3,8 @@
 #include "app/core/app_folders.h"
 #include "app/core/app_profile.h"
 #include "app/core/lang_manager.h"
-#include "app/shell/application_look.h"
-#include "app/shell/frame_placement.h"
+#include "app/core/application_look.h"
+#include "app/core/frame_placement.h"
 #include "app/shell/open_path.h"
 #include "app/shell/placeholder_pane.h"
 #include "app/shell/recent_file_list.h"
@@ -81,7 +81,7 @@ bool CMainFrame::LoadFrame()
 
     CSplashWnd::EnableSplashScreen(true);
     CSplashWnd::ShowSplashScreen(this);
-    if (!CreateStatusBarElements()) return false;
+    CreateStatusBarElements();
     CreatePreviewArea();
     CreateMenuBar();
     if (!CreatePanes()) return false;
@@ -97,7 +97,7 @@ bool CMainFrame::LoadFrame()
     return true;
 }
 
-bool CMainFrame::CreateStatusBarElements()
+void CMainFrame::CreateStatusBarElements()
 {
     auto* bar = new CProgressStatusBar(this, wxID_ANY);
     SetStatusBar(bar);
@@ -106,7 +106,6 @@ bool CMainFrame::CreateStatusBarElements()
     bar->AddExtendedSeparator();
     bar->AddExtendedElement(LangString(223) + ": 0 fps");
     SetStatusBarPane(0);
-    return true;
 }
 
 void CMainFrame::CreatePreviewArea()
@@ -213,12 +212,14 @@ void CMainFrame::OpenProgramFolderMovie(const wxString& name)
 
 void CMainFrame::ShowSelectedFolder(const wxString& folder)
 {
+    if (closing_) return;
     selectedFolder_ = folder;
     explorer_->SetNote(folder);
 }
 
 void CMainFrame::ShowOpenedMovie(const wxString& path)
 {
+    if (closing_) return;
     currentFile_ = path;
     explorer_->SetNote(selectedFolder_ + "\n" + wxFileName(path).GetFullName());
     preview_->SetNote(wxFileName(path).GetFullName());

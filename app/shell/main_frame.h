@@ -67,7 +67,7 @@ public:
     static wxString GetMessageString(unsigned id);
 
 private:
-    bool CreateStatusBarElements();
+    void CreateStatusBarElements();
     void CreatePreviewArea();
     void CreateMenuBar();
     void FollowStartupChoice();

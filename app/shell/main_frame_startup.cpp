@@ -4,7 +4,7 @@
 #include "app/core/app_profile.h"
 #include "app/core/startup_options.h"
 #include "app/shell/open_path.h"
-#include "app/shell/startup_choice.h"
+#include "app/core/startup_choice.h"
 
 #include <filesystem>
 

@@ -16,6 +16,20 @@ constexpr int kGripWidth = 20;
 
 } // namespace
 
+namespace kvx {
+
+wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize& text, int textInset)
+{
+    const int width = std::max(0, std::min(kMaxProgressWidth, field.GetWidth() - text.x - 10));
+    const int height = std::max(0, text.y - 4);
+    if (width == 0 || height == 0) return wxRect();
+    const int left = field.GetLeft() + textInset + text.x + 5;
+    const int top = (client.GetHeight() - text.y) / 2 + client.GetTop() + 2;
+    return wxRect(left, top, width, height);
+}
+
+} // namespace kvx
+
 CProgressStatusBar::CProgressStatusBar(wxWindow* parent, int id) : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
 {
     Bind(wxEVT_SIZE, &CProgressStatusBar::OnSize, this);
@@ -23,19 +37,19 @@ CProgressStatusBar::CProgressStatusBar(wxWindow* parent, int id) : wxStatusBar(p
 
 void CProgressStatusBar::AddMainElement(const wxString& text)
 {
-    main_.push_back({0, text});
+    main_.push_back({false, -1, text});
     RebuildFields();
 }
 
 void CProgressStatusBar::AddExtendedElement(const wxString& text)
 {
-    extended_.push_back({0, text});
+    extended_.push_back({false, -1, text});
     RebuildFields();
 }
 
 void CProgressStatusBar::AddExtendedSeparator()
 {
-    extended_.push_back({-1, wxString()});
+    extended_.push_back({true, -1, wxString()});
     RebuildFields();
 }
 
@@ -53,7 +67,7 @@ void CProgressStatusBar::RebuildFields()
         shown.push_back(&element);
     }
     for (Element& element : extended_) {
-        if (element.field < 0) {  // a separator
+        if (element.separator) {
             widths.push_back(FromDIP(kSeparatorWidth));
             styles.push_back(wxSB_FLAT);
             shown.push_back(nullptr);
@@ -65,7 +79,7 @@ void CProgressStatusBar::RebuildFields()
         shown.push_back(&element);
     }
     // The last field shares its room with the size grip.
-    if (!extended_.empty() && extended_.back().field >= 0) widths.back() += FromDIP(kGripWidth);
+    if (!extended_.empty() && !extended_.back().separator) widths.back() += FromDIP(kGripWidth);
     SetFieldsCount(static_cast<int>(widths.size()), widths.data());
     SetStatusStyles(static_cast<int>(styles.size()), styles.data());
     for (size_t i = 0; i < shown.size(); ++i) SetStatusText(shown[i] ? shown[i]->text : wxString(), static_cast<int>(i));
@@ -108,31 +122,24 @@ void CProgressStatusBar::SetPaneText(int index, const wxString& text, bool exten
     std::vector<Element>& elements = extended ? extended_ : main_;
     if (index < 0 || static_cast<size_t>(index) >= elements.size()) return;
     Element& element = elements[index];
-    if (element.field < 0) return;
+    if (element.separator) return;
     element.text = text;
     if (extended) RebuildFields();
     else SetStatusText(text, element.field);
     Refresh();
 }
 
-// The bar stands after the text in element 0, at most 200 pixels wide and
-// never wider than the room left in that element.
 void CProgressStatusBar::PlaceProgress()
 {
     if (!progress_ || !progressActive_ || main_.empty()) return;
     wxRect field;
     if (!GetFieldRect(main_.front().field, field)) return;
-    const wxSize text = GetTextExtent(progressText_);
-    const wxRect client = GetClientRect();
-    const int left = field.GetLeft() + GetBorderX() + text.x + 5;
-    const int top = (client.GetHeight() - text.y) / 2 + client.GetTop() + 2;
-    const int width = std::max(0, std::min(kMaxProgressWidth, field.GetWidth() - text.x - 10));
-    const int height = std::max(0, text.y - 4);
-    if (width == 0 || height == 0) {
+    const wxRect rect = kvx::ProgressGaugeRect(field, GetClientRect(), GetTextExtent(progressText_), GetBorderX());
+    if (rect.IsEmpty()) {
         progress_->Hide();
         return;
     }
-    progress_->SetSize(left, top, width, height);
+    progress_->SetSize(rect);
     progress_->Show();
 }
 

@@ -8,6 +8,15 @@
 
 class wxGauge;
 
+namespace kvx {
+
+// Where the progress bar goes: after the text of element 0, vertically centred,
+// at most 200 pixels wide and never wider than the room left in the element;
+// an empty rectangle when there is no room.
+wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize& text, int textInset);
+
+} // namespace kvx
+
 class CProgressStatusBar : public wxStatusBar {
 public:
     CProgressStatusBar(wxWindow* parent, int id);
@@ -35,7 +44,8 @@ public:
 
 private:
     struct Element {
-        int field = -1;  // -1 for a separator
+        bool separator = false;
+        int field = -1;  // the status field that shows it; none for a separator
         wxString text;
     };
 

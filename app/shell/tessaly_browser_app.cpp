@@ -3,7 +3,7 @@
 #include "app/core/app_profile.h"
 #include "app/core/lang_manager.h"
 #include "app/core/startup_options.h"
-#include "app/shell/command_line.h"
+#include "app/core/command_line.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"

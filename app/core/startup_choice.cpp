@@ -1,4 +1,4 @@
-#include "app/shell/startup_choice.h"
+#include "app/core/startup_choice.h"
 
 #include <filesystem>
 

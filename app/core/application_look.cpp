@@ -1,4 +1,4 @@
-#include "app/shell/application_look.h"
+#include "app/core/application_look.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "app/shell/frame_placement.h"
+#include "app/core/frame_placement.h"
 
 #include <algorithm>
 

@@ -1,0 +1,61 @@
+#include "main_frame_fixture.h"
+
+#include "app/core/app_folders.h"
+#include "app/core/app_profile.h"
+#include "app/core/startup_options.h"
+#include "app/shell/recent_file_list.h"
+
+#include <wx/app.h>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+namespace {
+
+const char* const kSections[] = {"AppRun", "Options", "Windows\\Main", "Workspace", "Recent File List"};
+
+} // namespace
+
+MainFrameTest::MainFrameTest()
+{
+    for (const char* section : kSections) kvx::AppProfile().DeleteSection(section);
+    ReleaseStartupOptions();
+    kvx::AppProfile().DeleteSection("Options");
+    const auto movies = CorpusMovies();
+    if (!movies.empty()) fs::copy_file(movies.front(), IntroPath(), fs::copy_options::overwrite_existing);
+    kvx::LoadStdRecentFileList(10);
+}
+
+MainFrameTest::~MainFrameTest()
+{
+    if (frame) frame->Destroy();
+    wxTheApp->ProcessIdle();
+    kvx::SaveStdRecentFileList();
+    ReleaseStartupOptions();
+    std::error_code ec;
+    fs::remove(IntroPath(), ec);
+}
+
+CMainFrame& MainFrameTest::Build()
+{
+    frame = new CMainFrame;
+    wxTheApp->SetTopWindow(frame);
+    EXPECT_TRUE(frame->LoadFrame());
+    frame->Show();
+    wxTheApp->Yield();
+    return *frame;
+}
+
+void MainFrameTest::CloseFrame()
+{
+    frame->Close();
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+}
+
+fs::path MainFrameTest::IntroPath() const { return fs::path(kvx::DataFolder()) / "Korvex Intro.swf"; }
+
+void MainFrameTest::SetReturningUser() { kvx::AppProfile().SetInt("AppRun", "NoFirst-Run", 1); }
+
+} // namespace test

@@ -1,0 +1,244 @@
+#include "main_frame_fixture.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/startup_options.h"
+#include "app/shell/open_path.h"
+#include "app/shell/recent_file_list.h"
+
+#include <wx/app.h>
+#include <wx/aui/dockart.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::MainFrameTest;
+
+wxAuiPaneInfo& Pane(CMainFrame& frame, int paneId)
+{
+    return frame.Panes().GetPane(wxString::Format("pane%d", paneId));
+}
+
+TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
+{
+    CMainFrame& main = Build();
+    const wxAuiPaneInfo& explorer = Pane(main, CMainFrame::kExplorerId);
+    const wxAuiPaneInfo& exportPane = Pane(main, CMainFrame::kExportId);
+    const wxAuiPaneInfo& information = Pane(main, CMainFrame::kInformationId);
+    const wxAuiPaneInfo& properties = Pane(main, CMainFrame::kPropertiesId);
+    ASSERT_TRUE(explorer.IsOk() && exportPane.IsOk() && information.IsOk() && properties.IsOk());
+    EXPECT_TRUE(explorer.IsShown());
+    EXPECT_EQ(explorer.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(explorer.caption, "Explorer");
+    EXPECT_TRUE(exportPane.IsShown());
+    EXPECT_EQ(exportPane.dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_EQ(exportPane.caption, "Export ");
+    // The dock's border takes a few pixels of its width.
+    EXPECT_NEAR(exportPane.window->GetSize().x, main.FromDIP(340), 8);
+    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(250), 8);
+    EXPECT_LT(explorer.window->GetScreenPosition().x, exportPane.window->GetScreenPosition().x);
+    EXPECT_FALSE(information.IsShown());
+    EXPECT_EQ(information.dock_direction, wxAUI_DOCK_BOTTOM);
+    EXPECT_FALSE(properties.IsShown());
+
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
+    EXPECT_EQ(main.GetTitle(), "Korvex FR");
+    EXPECT_EQ(main.GetName(), CMainFrame::kWindowName);
+}
+
+TEST_F(MainFrameTest, StatusBar_ShowsItsElements)
+{
+    CProgressStatusBar* bar = Build().GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetFieldsCount(), 4);
+    EXPECT_EQ(bar->GetStatusText(0), "Pane 0");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: None");
+    EXPECT_EQ(bar->GetStatusText(2), "");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 0 fps");
+}
+
+TEST_F(MainFrameTest, Progress_ShowsTheGaugeAfterTheText_AndHidingItSaysReady)
+{
+    CProgressStatusBar* bar = Build().GetStatusBar();
+    bar->ShowProgress("Parsing:", 1000);
+    bar->SetProgressPos(500);
+    wxGauge* gauge = bar->GetProgressCtrl();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->IsShown());
+    EXPECT_EQ(gauge->GetRange(), 1000);
+    EXPECT_EQ(gauge->GetValue(), 500);
+    EXPECT_EQ(bar->GetStatusText(0), "Parsing:");
+    EXPECT_GT(gauge->GetPosition().x, bar->GetTextExtent("Parsing:").x);
+    EXPECT_LE(gauge->GetSize().x, 200);
+
+    bar->SetProgressPos(5000);
+    EXPECT_EQ(gauge->GetValue(), 1000);
+    bar->HideProgress();
+    EXPECT_FALSE(gauge->IsShown());
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
+}
+
+TEST(ProgressGauge, LeavesNoNegativeSize_InANarrowElement)
+{
+    const wxRect client(0, 0, 150, 22);
+    const struct {
+        int fieldWidth;
+        int textWidth;
+        int gaugeWidth;
+    } cases[] = {
+        {800, 50, 200},  // at most 200
+        {200, 50, 140},  // the room left after the text and 10
+        {150, 140, 0},   // no room
+        {100, 150, 0},   // the text alone is wider
+        {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const wxRect gauge = kvx::ProgressGaugeRect(wxRect(2, 0, c.fieldWidth, 22), client, wxSize(c.textWidth, 16), 4);
+        EXPECT_EQ(gauge.width, c.gaugeWidth) << c.fieldWidth << " " << c.textWidth;
+        EXPECT_GE(gauge.height, 0);
+        if (c.gaugeWidth) {
+            EXPECT_EQ(gauge.x, 2 + 4 + c.textWidth + 5);
+            EXPECT_EQ(gauge.y, (22 - 16) / 2 + 2);
+            EXPECT_EQ(gauge.height, 12);
+        }
+    }
+    EXPECT_TRUE(kvx::ProgressGaugeRect(wxRect(0, 0, 300, 22), client, wxSize(20, 3), 4).IsEmpty());
+}
+
+TEST_F(MainFrameTest, Progress_InANarrowStatusBar_HidesTheGauge)
+{
+    CProgressStatusBar* bar = Build().GetStatusBar();
+    bar->ShowProgress(wxString('x', 2000), 10);
+    ASSERT_NE(bar->GetProgressCtrl(), nullptr);
+    EXPECT_FALSE(bar->GetProgressCtrl()->IsShown());
+    bar->ShowProgress("Parsing:", 0);
+    EXPECT_TRUE(bar->GetProgressCtrl()->IsShown());
+    bar->SetProgressPos(-3);
+    EXPECT_EQ(bar->GetProgressCtrl()->GetValue(), 0);
+}
+
+TEST_F(MainFrameTest, PaneText_SetsTheElement_IndexBeyondChangesNothing)
+{
+    CProgressStatusBar* bar = Build().GetStatusBar();
+    bar->SetPaneText(0, "File Version: 9", true);
+    bar->SetPaneText(2, "Frame Rate: 24 fps", true);
+    bar->SetPaneText(1, "separator", true);
+    bar->SetPaneText(5, "nowhere", false);
+    bar->SetPaneText(-1, "nowhere", true);
+    EXPECT_EQ(bar->GetStatusText(0), "Pane 0");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 9");
+    EXPECT_EQ(bar->GetStatusText(2), "");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 24 fps");
+    EXPECT_GE(bar->GetTextExtent("Frame Rate: 24 fps").x, 0);
+}
+
+TEST_F(MainFrameTest, ResetLayout_BringsBackTheDefaultPanes)
+{
+    CMainFrame& main = Build();
+    kvx::PaneManager& panes = main.Panes();
+    panes.MinimizePane(Pane(main, CMainFrame::kExplorerId).window);
+    Pane(main, CMainFrame::kExportId).Float();
+    Pane(main, CMainFrame::kInformationId).Show();
+    panes.Update();
+
+    main.ResetPaneLayout();
+    EXPECT_TRUE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    EXPECT_FALSE(panes.IsMinimized(Pane(main, CMainFrame::kExplorerId).window));
+    EXPECT_TRUE(Pane(main, CMainFrame::kExportId).IsDocked());
+    EXPECT_EQ(Pane(main, CMainFrame::kExportId).dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_FALSE(Pane(main, CMainFrame::kInformationId).IsShown());
+    EXPECT_FALSE(Pane(main, CMainFrame::kPropertiesId).IsShown());
+}
+
+TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)
+{
+    kvx::AppProfile().SetInt("Workspace", "ApplicationLook", 12);
+    CMainFrame& main = Build();
+    EXPECT_EQ(main.CurrentLook(), 776);
+    main.OnApplicationLook(777);
+    EXPECT_EQ(main.CurrentLook(), 777);
+    EXPECT_EQ(kvx::AppProfile().GetInt("Workspace", "ApplicationLook", 0), 777);
+    EXPECT_TRUE(main.GetMenuBar()->FindItem(777)->IsChecked());
+    EXPECT_EQ(main.Panes().GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR), wxColour(0x53, 0x53, 0x53));
+}
+
+TEST_F(MainFrameTest, Close_SavesThePlacement)
+{
+    CMainFrame& main = Build();
+    main.SetSize(40, 30, 700, 500);
+    wxTheApp->Yield();
+    CloseFrame();
+    kvx::ProfileStore& profile = kvx::AppProfile();
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), 1);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Left", 0), 40);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Top", 0), 30);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Right", 0), 740);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Bottom", 0), 530);
+}
+
+TEST_F(MainFrameTest, CustomFolderGone_OpensTheIntro_AndForgetsThePath)
+{
+    SetReturningUser();
+    kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
+    kvx::AppProfile().SetString("Options\\General", "Open Custom folder Path", (scratch.path() / "gone").string());
+    CMainFrame& main = Build();
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
+    ReleaseStartupOptions();
+    EXPECT_EQ(kvx::AppProfile().GetString("Options\\General", "Open Custom folder Path", "x"), "");
+}
+
+TEST_F(MainFrameTest, CustomFolderPresent_IsSelected_AndNothingOpens)
+{
+    SetReturningUser();
+    kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
+    kvx::AppProfile().SetString("Options\\General", "Open Custom folder Path", scratch.path().string());
+    CMainFrame& main = Build();
+    EXPECT_EQ(main.SelectedFolder(), wxString::FromUTF8(scratch.path().string()) + "/");
+    EXPECT_EQ(main.CurrentFile(), "");
+}
+
+TEST_F(MainFrameTest, LastFileInADeletedFolder_OpensTheIntroInstead)
+{
+    SetReturningUser();
+    const std::string gone = (scratch.path() / "deleted" / "movie.swf").string();
+    kvx::AppProfile().SetString("Options\\General", "Last Load File", gone);
+    CMainFrame& main = Build();
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
+    EXPECT_NE(kvx::AppProfile().GetString("Options\\General", "Last Load File"), gone);
+}
+
+TEST_F(MainFrameTest, LastFileDeletedFromItsFolder_SelectsTheFolderAndOpensNothing)
+{
+    SetReturningUser();
+    kvx::AppProfile().SetString("Options\\General", "Last Load File", (scratch.path() / "movie.swf").string());
+    CMainFrame& main = Build();
+    EXPECT_EQ(main.SelectedFolder(), wxString::FromUTF8(scratch.path().string()) + "/");
+    EXPECT_EQ(main.CurrentFile(), "");
+}
+
+TEST_F(MainFrameTest, OpenPath_OpensFilesAndSelectsFolders_RefusesWhatIsNotThere)
+{
+    CMainFrame& main = Build();
+    const fs::path movie = scratch / "clip.swf";
+    fs::copy_file(IntroPath(), movie);
+
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(movie.string())));
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(movie.string()));
+    EXPECT_EQ(kvx::AppProfile().GetString("Options\\General", "Last Load File"), movie.string());
+    EXPECT_EQ(kvx::StdRecentFileList()->GetHistoryFile(0), wxString::FromUTF8(movie.string()));
+
+    EXPECT_FALSE(OpenPathInExplorer(wxString::FromUTF8((scratch / "none.swf").string())));
+    EXPECT_FALSE(OpenPathInExplorer(wxString::FromUTF8((scratch / "no folder" / "none.swf").string())));
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(movie.string()));
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(scratch.path().string())));
+}
+
+TEST_F(MainFrameTest, CommandHelp_IsTheTranslatedDescription)
+{
+    EXPECT_EQ(CMainFrame::GetMessageString(CMainFrame::kOpenCommand), "Open an existing movie");
+    EXPECT_EQ(CMainFrame::GetMessageString(CMainFrame::kExitCommand), "Quit the application");
+    EXPECT_EQ(CMainFrame::GetMessageString(1), "");
+}
+
+} // namespace
