@@ -10,7 +10,7 @@ namespace {
 
 enum class Dock { Left, Right, Bottom };
 
-struct PaneSpec {
+struct PaneDefaults {
     int id;
     unsigned captionId;
     wxSize createdSize;
@@ -20,17 +20,17 @@ struct PaneSpec {
 
 // In creation order; the reset sizes are those the layout returns to.
 constexpr int kPaneCount = 4;
-const PaneSpec kPanes[kPaneCount] = {
+const PaneDefaults kPanes[kPaneCount] = {
     {CMainFrame::kExplorerId, 62000, wxSize(250, 400), Dock::Left, wxSize(250, 400)},
     {CMainFrame::kExportId, 27, wxSize(280, 400), Dock::Right, wxSize(340, 400)},
     {CMainFrame::kInformationId, 62003, wxSize(400, 200), Dock::Bottom, wxSize(400, 200)},
     {CMainFrame::kPropertiesId, 74, wxSize(285, 515), Dock::Left, wxSize(250, 400)},
 };
 
-const PaneSpec& Spec(int id)
+const PaneDefaults& DefaultsOf(int id)
 {
-    for (const PaneSpec& spec : kPanes)
-        if (spec.id == id) return spec;
+    for (const PaneDefaults& defaults : kPanes)
+        if (defaults.id == id) return defaults;
     return kPanes[0];
 }
 
@@ -57,8 +57,8 @@ bool CMainFrame::CreatePanes()
 {
     const long style = wxTAB_TRAVERSAL;
     const auto create = [&](CAppDockablePane* pane, int id) {
-        const PaneSpec& spec = Spec(id);
-        return pane->CreatePane(this, Caption(spec.captionId), FromDIP(spec.createdSize), style, id);
+        const PaneDefaults& defaults = DefaultsOf(id);
+        return pane->CreatePane(this, Caption(defaults.captionId), FromDIP(defaults.createdSize), style, id);
     };
     explorer_ = new kvx::PlaceholderPane;
     if (!create(explorer_, kExplorerId)) return false;
@@ -73,7 +73,7 @@ bool CMainFrame::CreatePanes()
                                    static_cast<CAppDockablePane*>(information_),
                                    static_cast<CAppDockablePane*>(properties_)}) {
         wxAuiPaneInfo info = pane->PaneInfo();
-        if (!panes_.AddPane(pane, Docked(info, Spec(pane->PaneId()).dock))) return false;
+        if (!panes_.AddPane(pane, Docked(info, DefaultsOf(pane->PaneId()).dock))) return false;
     }
     ResetPaneLayout();
     return true;
@@ -91,9 +91,9 @@ void CMainFrame::ResetPaneLayout()
 
     for (CAppDockablePane* pane : panes) {
         if (!pane) continue;
-        const PaneSpec& spec = Spec(pane->PaneId());
+        const PaneDefaults& defaults = DefaultsOf(pane->PaneId());
         wxAuiPaneInfo& info = panes_.GetPane(pane);
-        Docked(info.Dock(), spec.dock).Layer(0).Row(0).Position(kPaneCount).BestSize(FromDIP(spec.resetSize));
+        Docked(info.Dock(), defaults.dock).Layer(0).Row(0).Position(kPaneCount).BestSize(FromDIP(defaults.resetSize));
     }
     panes_.GetPane(export_).Show();
     panes_.GetPane(explorer_).Show();
