@@ -12,8 +12,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class CSWFFilter;
 class CSWFTag;
 
 class CSWFBaseParse : public kvx::MovieReader {
@@ -78,6 +80,13 @@ public:
     uint32_t GetRecordStart() const { return header_.recordStart; }
     uint32_t GetRecordEnd() const { return header_.recordEnd; }
     uint32_t GetRecordBodyLength() const { return header_.bodyLength; }
+
+    // A movie string as UTF-8: stored so from SWF 6 on, in the legacy code
+    // page before.
+    std::string SwfStringToUtf8(std::string_view bytes) const;
+    // Appends the filters of the FILTERLIST at the read position; the list
+    // ends early when it runs past the current record.
+    void ReadFilterList(std::vector<std::unique_ptr<CSWFFilter>>& filters);
 
     bool RegisterCharacterId(uint16_t id, bool ifAbsent);
     void RemoveCharacterId(uint16_t id);

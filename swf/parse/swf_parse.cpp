@@ -33,6 +33,12 @@ CSWFParse::~CSWFParse() = default;
 void CSWFParse::ClearMovie()
 {
     CSWFBaseParse::ClearMovie();
+    clipEvents_.clear();
+    frameLabels_.clear();
+    namedInstanceFrames_.clear();
+    mainDisplayList_.clear();
+    displayList_ = &mainDisplayList_;
+    lastInstanceName_.clear();
     rootRecords_.clear();
     root_ = std::make_unique<CSWFSpriteTag>(0, kMovieRootCode, 0, 0, 0);
     currentFrame_ = std::make_unique<CSWFFrame>();
@@ -42,6 +48,28 @@ void CSWFParse::ClearMovie()
     pendingSequence_ = 0;
     counters_.fill(0);
     exportCounter_ = 0;
+    importCounter_ = 0;
+}
+
+uint8_t CSWFParse::HasProductInfo(uint8_t ask) const
+{
+    if (productInfoOverridden_) return productInfoOverride_;
+    return ask != 0 && hasProductInfo_ ? 1 : 0;
+}
+
+// Kept for the parser's life, whatever movie it reads next.
+void CSWFParse::SetProductInfoOverride(uint8_t value)
+{
+    productInfoOverridden_ = true;
+    productInfoOverride_ = value;
+}
+
+CSWFTag* CSWFParse::FindCharacter(uint16_t id) const
+{
+    if (id == root_->characterId) return root_.get();
+    const auto& index = root_->IdMap();
+    const auto it = index.find(id);
+    return it == index.end() ? nullptr : it->second;
 }
 
 CSWFTag* CSWFParse::AddRootRecord(std::unique_ptr<CSWFTag> record)
@@ -50,6 +78,11 @@ CSWFTag* CSWFParse::AddRootRecord(std::unique_ptr<CSWFTag> record)
     rootRecords_.push_back(std::move(record));
     root_->AddChild(added);
     return added;
+}
+
+CSWFTag* CSWFParse::AddPlainRootRecord(uint16_t code)
+{
+    return AddRootRecord(std::make_unique<CSWFTag>(0, code, 0, header_.pendingStart, header_.pendingLength));
 }
 
 CSWFTag* CSWFParse::AddFrameRecord(uint16_t code)
@@ -86,6 +119,7 @@ bool CSWFParse::WalkTags(bool isSprite, int depth, uint32_t endOffset)
         RegisterCharacterId(currentCharacterId_, false);
         GetWord();  // the frame count the sprite claims; the walk counts the real one
     } else {
+        displayList_ = &mainDisplayList_;
         currentSprite_ = nullptr;
         currentSpriteIndex_ = -1;
         SetReadPosition(firstRecordPos_);
@@ -95,11 +129,11 @@ bool CSWFParse::WalkTags(bool isSprite, int depth, uint32_t endOffset)
     for (;;) {
         const uint64_t position = GetReadPosition();
         if (subject) subject->Notify(ProgressValue(position));
-        if (cancel_.load(std::memory_order_relaxed)) return false;
+        if (cancel_.load(std::memory_order_relaxed)) return AbandonWalk(walk);
         if (progress_) progress_(1, int(std::min<uint64_t>(position, INT_MAX)));
         walk.code = GetTagHeader();
         if (listener_) ReportVisit(walk);
-        if (!Dispatch(walk)) return false;
+        if (!Dispatch(walk)) return AbandonWalk(walk);
         SetReadPosition(header_.recordEnd);
         if (walk.code == 0) return true;
         if (isSprite && header_.recordEnd >= endOffset) {
@@ -121,6 +155,18 @@ void CSWFParse::EndTimeline(WalkState& walk)
         AddRootRecord(std::move(walk.sprite));
     }
     OnEnd();
+}
+
+bool CSWFParse::AbandonWalk(WalkState& walk)
+{
+    const CSWFSpriteTag* sprite = walk.sprite.get();
+    if (!sprite) return false;
+    const CSWFFrame* openFrame = currentFrame_.get();
+    const auto inSprite = [&](const CSWFFrame* frame) { return frame->owner == sprite || frame == openFrame; };
+    std::erase_if(frameLabels_, inSprite);
+    std::erase_if(namedInstanceFrames_, inSprite);
+    std::erase_if(clipEvents_, [&](const kvx::ClipEvent& event) { return event.owner == sprite; });
+    return false;
 }
 
 void CSWFParse::ReportVisit(const WalkState& walk) const

@@ -3,12 +3,14 @@
 // timeline.
 #pragma once
 
+#include "swf/parse/placement_record.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/timeline_records.h"
 
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,22 @@ struct TagVisit {
     int32_t characterId;  // -1 for records that define no character
 };
 
+// One event of a placement's clip actions, as the walk found it; the script
+// code makes a clip-event segment of each.
+struct ClipEvent {
+    uint32_t eventFlags;
+    uint32_t actionLength;  // the key code of a KeyPress event excluded
+    uint32_t actionOffset;  // from the start of the placement's record body
+    uint8_t keyCode;
+    uint16_t placedId;  // 0xFFFF when no record defines the placed character
+    uint32_t frameNumber;
+    CSWFPlaceObjTag* placement;
+    CSWFSpriteTag* owner;  // the sprite, or the root on the main timeline
+};
+
+// Depth to the character shown there.
+using DisplayList = std::map<uint16_t, std::unique_ptr<CSWFCharacter>>;
+
 } // namespace kvx
 
 class CSWFParse : public CSWFBaseParse {
@@ -69,6 +87,20 @@ public:
     // Called for every record the walk reads, before its handler.
     void SetTagListener(TagListener listener) { listener_ = std::move(listener); }
 
+    // With an override set, the override; else with ask the movie's
+    // ProductInfo flag; else 0.
+    uint8_t HasProductInfo(uint8_t ask) const;
+    void SetProductInfoOverride(uint8_t value);
+
+    // Frames holding a FrameLabel record, once per label, in file order.
+    const std::vector<CSWFFrame*>& GetFrameLabels() const { return frameLabels_; }
+    // Closed frames in which a newly placed character carries an instance name.
+    const std::vector<CSWFFrame*>& GetNamedInstanceFrames() const { return namedInstanceFrames_; }
+    const std::vector<kvx::ClipEvent>& GetClipEvents() const { return clipEvents_; }
+    const std::string& GetLastInstanceName() const { return lastInstanceName_; }
+    // The main timeline's stage after the last record.
+    const kvx::DisplayList& GetMainDisplayList() const { return mainDisplayList_; }
+
 protected:
     // The walk of one timeline, as the handlers see it.
     struct WalkState {
@@ -89,8 +121,39 @@ protected:
     void OnShowFrame(uint32_t frameNumber, uint32_t recordEnd);
     void OnEnd();
     bool OnDefineSprite(int depth, uint32_t recordEnd);
+    void OnPlaceObject();
+    void OnPlaceObject2(uint32_t frameNumber) { OnPlaceObjectN(frameNumber, 2); }
+    void OnPlaceObject3(uint32_t frameNumber) { OnPlaceObjectN(frameNumber, 3); }
+    void OnPlaceObjectN(uint32_t frameNumber, int version);
     void OnFreeCharacter();
+    void OnRemoveObject();
+    void OnRemoveObject2();
+    void OnSetBackgroundColor();
+    void OnProtect();
+    void OnNameCharacter();
+    void OnProductInfo();
+    void OnFrameLabel();
     void OnExportAssets(bool inFirstFrame);
+    void OnImportAssetsN(int version);
+    void OnImportAssets2() { OnImportAssetsN(2); }
+    void OnEnableDebugger();
+    void OnDebugId();
+    void OnEnableDebugger2();
+    void OnScriptLimits();
+    void OnSetTabIndex();
+    void OnFileAttributes();
+    void OnSymbolClass();
+    void OnMetadata();
+    void OnDefineScalingGrid();
+    void OnDefineSceneAndFrameLabelData();
+    void OnDefineBinaryData();
+
+    // The record that defines the character, as the root's recursive
+    // FindById finds it (id 0 names the root), through the root's id map:
+    // every record with an id hangs directly under the root.
+    CSWFTag* FindCharacter(uint16_t id) const;
+    // A movie-level record with id 0 and sequence 0 for the current record.
+    CSWFTag* AddPlainRootRecord(uint16_t code);
 
     // A definition or movie-level record, owned by the parser, under the root.
     CSWFTag* AddRootRecord(std::unique_ptr<CSWFTag> record);
@@ -108,6 +171,15 @@ protected:
     uint16_t pendingSequence_ = 0;  // sequence of the current counted record
     std::array<int, kResourceCounterCount> counters_{};
     int exportCounter_ = 0;
+    int importCounter_ = 0;
+    kvx::DisplayList mainDisplayList_;
+    kvx::DisplayList* displayList_ = &mainDisplayList_;  // the timeline being walked
+    std::vector<CSWFFrame*> frameLabels_;
+    std::vector<CSWFFrame*> namedInstanceFrames_;
+    std::vector<kvx::ClipEvent> clipEvents_;
+    std::string lastInstanceName_;
+    bool productInfoOverridden_ = false;
+    uint8_t productInfoOverride_ = 0;
     // Script segments and ABC blocks will be owned here too, and cleared
     // with the rest in ClearMovie.
 
@@ -117,6 +189,11 @@ private:
 
     bool Dispatch(WalkState& walk);
     void EndTimeline(WalkState& walk);
+    // A cancelled sprite walk drops its sprite: forget what points into it.
+    bool AbandonWalk(WalkState& walk);
+    void RemoveFromDisplayList(uint16_t depth);
+    void ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber);
+    void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
     void ReportVisit(const WalkState& walk) const;
     int ProgressValue(uint64_t position) const;
 

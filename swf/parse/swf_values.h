@@ -25,6 +25,13 @@ struct SWFMatrix {
     int32_t translateX = 0;
     int32_t translateY = 0;
     friend bool operator==(const SWFMatrix&, const SWFMatrix&) = default;
+
+    // Maps the rectangle's corners through the matrix, each mapped corner
+    // cut to whole pixels before the translation is added, and keeps the
+    // smallest and largest results.
+    void TransformRect(kvx::TwipsRect& rect) const;
+    // True when the matrix collapses everything to a line or a point.
+    bool IsSingular() const;
 };
 
 // Multiply terms are 8.8 fixed point (256 is 1.0); the neutral transform

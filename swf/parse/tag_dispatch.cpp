@@ -34,12 +34,7 @@ struct CSWFParse::TagDispatch {
         parse.OnShowFrame(walk.frameNumber++, parse.header_.recordEnd);
         return true;
     }
-    static bool FreeCharacter(CSWFParse& parse, WalkState&)
-    {
-        parse.OnFreeCharacter();
-        return true;
-    }
-    // Sprites nested deeper than the limit are kept unwalked, as unknown records.
+        // Sprites nested deeper than the limit are kept unwalked, as unknown records.
     static bool DefineSprite(CSWFParse& parse, WalkState& walk)
     {
         if (walk.depth >= kvx::GetLimits().spriteNesting.load()) return Unknown(parse, walk);
@@ -50,18 +45,40 @@ struct CSWFParse::TagDispatch {
         parse.OnExportAssets(!walk.isSprite && walk.frameNumber == 0);
         return true;
     }
+    static bool PlaceObject2(CSWFParse& parse, WalkState& walk)
+    {
+        parse.OnPlaceObject2(walk.frameNumber);
+        return true;
+    }
+    static bool PlaceObject3(CSWFParse& parse, WalkState& walk)
+    {
+        parse.OnPlaceObject3(walk.frameNumber);
+        return true;
+    }
+    // Handlers that need nothing from the walk.
+    template <void (CSWFParse::*handler)()>
+    static bool Plain(CSWFParse& parse, WalkState&)
+    {
+        (parse.*handler)();
+        return true;
+    }
+    static bool ImportAssets(CSWFParse& parse, WalkState&)
+    {
+        parse.OnImportAssetsN(1);
+        return true;
+    }
 
     static constexpr Entry kEntries[] = {
         {0, R::None, End},  // End
         {1, R::None, ShowFrame},  // ShowFrame
         {2, R::Shape, Unknown},  // DefineShape
-        {3, R::None, FreeCharacter},  // FreeCharacter
-        {4, R::None, Unknown},  // PlaceObject
-        {5, R::None, Unknown},  // RemoveObject
+        {3, R::None, Plain<&CSWFParse::OnFreeCharacter>},  // FreeCharacter
+        {4, R::None, Plain<&CSWFParse::OnPlaceObject>},  // PlaceObject
+        {5, R::None, Plain<&CSWFParse::OnRemoveObject>},  // RemoveObject
         {6, R::Image, Unknown},  // DefineBits
         {7, R::Button, Unknown},  // DefineButton
         {8, R::JpegTables, Unknown},  // JPEGTables
-        {9, R::None, Unknown},  // SetBackgroundColor
+        {9, R::None, Plain<&CSWFParse::OnSetBackgroundColor>},  // SetBackgroundColor
         {10, R::Font, Unknown},  // DefineFont
         {11, R::Text, Unknown},  // DefineText
         {12, R::None, Unknown},  // DoAction
@@ -76,11 +93,11 @@ struct CSWFParse::TagDispatch {
         {21, R::Image, Unknown},  // DefineBitsJPEG2
         {22, R::Shape, Unknown},  // DefineShape2
         {23, R::None, Unknown},  // DefineButtonCxform
-        {24, R::None, Unknown},  // Protect
+        {24, R::None, Plain<&CSWFParse::OnProtect>},  // Protect
         {25, R::None, Unknown},
-        {26, R::None, Unknown},  // PlaceObject2
+        {26, R::None, PlaceObject2},  // PlaceObject2
         {27, R::None, Unknown},
-        {28, R::None, Unknown},  // RemoveObject2
+        {28, R::None, Plain<&CSWFParse::OnRemoveObject2>},  // RemoveObject2
         {29, R::None, Unknown},
         {30, R::None, Unknown},
         {31, R::None, Unknown},
@@ -92,10 +109,10 @@ struct CSWFParse::TagDispatch {
         {37, R::Text, Unknown},  // DefineEditText
         {38, R::None, Unknown},
         {39, R::None, DefineSprite},  // DefineSprite
-        {40, R::None, Unknown},  // NameCharacter
-        {41, R::None, Unknown},  // ProductInfo
+        {40, R::None, Plain<&CSWFParse::OnNameCharacter>},  // NameCharacter
+        {41, R::None, Plain<&CSWFParse::OnProductInfo>},  // ProductInfo
         {42, R::None, Unknown},
-        {43, R::None, Unknown},  // FrameLabel
+        {43, R::None, Plain<&CSWFParse::OnFrameLabel>},  // FrameLabel
         {44, R::None, Unknown},
         {45, R::StreamSound, Unknown},  // SoundStreamHead2
         {46, R::MorphShape, Unknown},  // DefineMorphShape
@@ -109,28 +126,28 @@ struct CSWFParse::TagDispatch {
         {54, R::None, Unknown},
         {55, R::None, Unknown},
         {56, R::None, ExportAssets},  // ExportAssets
-        {57, R::None, Unknown},  // ImportAssets
-        {58, R::None, Unknown},  // EnableDebugger
+        {57, R::None, ImportAssets},  // ImportAssets
+        {58, R::None, Plain<&CSWFParse::OnEnableDebugger>},  // EnableDebugger
         {59, R::None, Unknown},  // DoInitAction
         {60, R::None, Unknown},  // DefineVideoStream
         {61, R::None, Unknown},  // VideoFrame
         {62, R::None, Unknown},  // DefineFontInfo2
-        {63, R::None, Unknown},  // DebugID
-        {64, R::None, Unknown},  // EnableDebugger2
-        {65, R::None, Unknown},  // ScriptLimits
-        {66, R::None, Unknown},  // SetTabIndex
+        {63, R::None, Plain<&CSWFParse::OnDebugId>},  // DebugID
+        {64, R::None, Plain<&CSWFParse::OnEnableDebugger2>},  // EnableDebugger2
+        {65, R::None, Plain<&CSWFParse::OnScriptLimits>},  // ScriptLimits
+        {66, R::None, Plain<&CSWFParse::OnSetTabIndex>},  // SetTabIndex
         {67, R::None, Unknown},
         {68, R::None, Unknown},
-        {69, R::None, Unknown},  // FileAttributes
-        {70, R::None, Unknown},  // PlaceObject3
-        {71, R::None, Unknown},  // ImportAssets2
+        {69, R::None, Plain<&CSWFParse::OnFileAttributes>},  // FileAttributes
+        {70, R::None, PlaceObject3},  // PlaceObject3
+        {71, R::None, Plain<&CSWFParse::OnImportAssets2>},  // ImportAssets2
         {72, R::None, Unknown},  // DoABC (early form)
         {73, R::None, Skip},  // DefineFontAlignZones
         {74, R::None, Unknown},  // CSMTextSettings
         {75, R::None, Unknown},  // DefineFont3
-        {76, R::None, Unknown},  // SymbolClass
-        {77, R::None, Unknown},  // Metadata
-        {78, R::None, Unknown},  // DefineScalingGrid
+        {76, R::None, Plain<&CSWFParse::OnSymbolClass>},  // SymbolClass
+        {77, R::None, Plain<&CSWFParse::OnMetadata>},  // Metadata
+        {78, R::None, Plain<&CSWFParse::OnDefineScalingGrid>},  // DefineScalingGrid
         {79, R::None, Unknown},
         {80, R::None, Unknown},
         {81, R::None, Unknown},
@@ -138,8 +155,8 @@ struct CSWFParse::TagDispatch {
         {83, R::Shape, Unknown},  // DefineShape4
         {84, R::MorphShape, Unknown},  // DefineMorphShape2
         {85, R::None, Unknown},
-        {86, R::None, Unknown},  // DefineSceneAndFrameLabelData
-        {87, R::None, Unknown},  // DefineBinaryData
+        {86, R::None, Plain<&CSWFParse::OnDefineSceneAndFrameLabelData>},  // DefineSceneAndFrameLabelData
+        {87, R::None, Plain<&CSWFParse::OnDefineBinaryData>},  // DefineBinaryData
         {88, R::None, Unknown},  // DefineFontName
         {89, R::None, Unknown},  // StartSound2
         {90, R::Image, Unknown},  // DefineBitsJPEG4

@@ -1,13 +1,23 @@
 // Handlers that close frames and walk sprites.
 #include "swf/parse/swf_parse.h"
 
+// The frame takes the entries of characters a record defines; the display
+// list goes on with entries that share the same values, so a later move
+// clones before it changes anything an earlier frame shows.
 void CSWFParse::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
 {
     currentFrame_->recordOffset = header_.recordStart;
     currentFrame_->recordLength = recordEnd - header_.recordStart;
     currentFrame_->frameNumber = frameNumber;
+    for (auto& [depth, entry] : *displayList_) {
+        auto next = std::make_unique<CSWFCharacter>(entry->value);
+        if (FindCharacter(entry->value->characterId)) currentFrame_->AddCharacter(std::move(entry));
+        entry = std::move(next);
+    }
+    CSWFFrame* closed = currentFrame_.get();
     CSWFSpriteTag* timeline = currentSprite_ ? currentSprite_ : root_.get();
     timeline->AddFrame(std::move(currentFrame_));
+    if (closed->hasNamedInstance) namedInstanceFrames_.push_back(closed);
     currentFrame_ = std::make_unique<CSWFFrame>();
 }
 
@@ -16,17 +26,21 @@ void CSWFParse::OnEnd()
     if (!currentSprite_) return;
     currentSprite_ = nullptr;
     currentSpriteIndex_ = -1;
+    displayList_ = &mainDisplayList_;
 }
 
-// The nested walk sees the sprite's own timeline; afterwards the outer
-// walk continues exactly where it was.
+// The nested walk sees the sprite's own timeline and stage; afterwards the
+// outer walk continues exactly where it was.
 bool CSWFParse::OnDefineSprite(int depth, uint32_t recordEnd)
 {
     CountResource(ResourceCounter::Sprite);
     const TagHeaderState outerHeader = header_;
     const int outerSpriteIndex = currentSpriteIndex_;
     CSWFSpriteTag* const outerSprite = currentSprite_;
+    kvx::DisplayList* const outerDisplayList = displayList_;
     std::unique_ptr<CSWFFrame> outerFrame = std::move(currentFrame_);
+    kvx::DisplayList spriteDisplayList;
+    displayList_ = &spriteDisplayList;
     currentFrame_ = std::make_unique<CSWFFrame>();
 
     const bool walked = WalkTags(true, depth + 1, recordEnd);
@@ -34,6 +48,7 @@ bool CSWFParse::OnDefineSprite(int depth, uint32_t recordEnd)
     header_ = outerHeader;
     currentSpriteIndex_ = outerSpriteIndex;
     currentSprite_ = outerSprite;
+    displayList_ = outerDisplayList;
     currentFrame_ = std::move(outerFrame);
     return walked;
 }

@@ -1,6 +1,23 @@
 #include "swf/parse/timeline_records.h"
 
+namespace {
+constexpr uint16_t kFrameLabel = 43;
+}
+
 CSWFFrame::~CSWFFrame() = default;
+
+void CSWFFrame::AddCharacter(std::unique_ptr<CSWFCharacter> entry)
+{
+    if (entry->isNew && !entry->value->name.empty()) hasNamedInstance = true;
+    characters_.push_back(std::move(entry));
+}
+
+const std::string* CSWFFrame::FindLabel() const
+{
+    for (const auto& record : records_)
+        if (record->tagCode == kFrameLabel) return &record->name;
+    return nullptr;
+}
 
 CSWFSpriteTag::~CSWFSpriteTag() = default;
 

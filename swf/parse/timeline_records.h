@@ -1,10 +1,12 @@
 // Frames and the timelines that hold them: sprites and the movie root.
 #pragma once
 
+#include "swf/parse/character_entries.h"
 #include "swf/parse/swf_tag.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CSWFSpriteTag;
@@ -21,14 +23,24 @@ public:
     uint32_t recordLength = 0;
     // Counted from 0 within its timeline.
     uint32_t frameNumber = 0;
+    // A character placed in this frame carries an instance name.
+    bool hasNamedInstance = false;
     CSWFSpriteTag* owner = nullptr;
 
     // The frame's control records, in file order.
     void AddTag(std::unique_ptr<CSWFTag> record) { records_.push_back(std::move(record)); }
     const std::vector<std::unique_ptr<CSWFTag>>& Records() const { return records_; }
 
+    // The stage at the end of the frame, in depth order.
+    void AddCharacter(std::unique_ptr<CSWFCharacter> entry);
+    const std::vector<std::unique_ptr<CSWFCharacter>>& Characters() const { return characters_; }
+
+    // The name of the frame's first FrameLabel record; null when none.
+    const std::string* FindLabel() const;
+
 private:
     std::vector<std::unique_ptr<CSWFTag>> records_;
+    std::vector<std::unique_ptr<CSWFCharacter>> characters_;
 };
 
 // A sprite, or the movie root (code 255).

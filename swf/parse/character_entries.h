@@ -1,0 +1,66 @@
+// The characters on a timeline's stage: one entry per depth, pointing at
+// the values the character shows. Consecutive frames share a value until a
+// placement changes it, so every frame keeps what it showed without a copy
+// per frame.
+#pragma once
+
+#include "swf/parse/swf_filters.h"
+#include "swf/parse/swf_values.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSWFCharacterVal {
+public:
+    CSWFCharacterVal(uint16_t depth, uint16_t id, uint16_t ratio, uint16_t clipDepth);
+    virtual ~CSWFCharacterVal();
+    CSWFCharacterVal(const CSWFCharacterVal&) = delete;
+    CSWFCharacterVal& operator=(const CSWFCharacterVal&) = delete;
+
+    // Same fields, the same clip-action span and a copy of every filter.
+    std::unique_ptr<CSWFCharacterVal> Clone() const;
+    void ClearFilters() { filters.clear(); }
+
+    bool hasRatio;      // set at construction only
+    bool hasClipDepth;  // set at construction only
+    uint16_t depth;
+    uint16_t characterId;
+    uint16_t ratio;  // morph ratio or video frame
+    uint16_t clipDepth;
+    std::string name;  // instance name, UTF-8
+    SWFMatrix matrix;
+    SWFCxform colorTransform;
+    // The placement's clip-action bytes in the movie buffer: an offset rather
+    // than a pointer, so a released buffer leaves nothing dangling.
+    uint32_t clipActionsOffset = 0;
+    uint32_t clipActionsLength = 0;
+    std::vector<std::unique_ptr<CSWFFilter>> filters;
+    uint8_t blendMode = 0;
+    uint8_t bitmapCaching = 0;
+};
+
+class CSWFCharacter {
+public:
+    explicit CSWFCharacter(std::shared_ptr<CSWFCharacterVal> value, bool isNew = false, bool moved = false)
+        : value(std::move(value)), isNew(isNew), moved(moved) {}
+    virtual ~CSWFCharacter();
+    CSWFCharacter(const CSWFCharacter&) = delete;
+    CSWFCharacter& operator=(const CSWFCharacter&) = delete;
+
+    // An entry whose value is its own gets a copy of the value; otherwise the
+    // copy shares it.
+    std::unique_ptr<CSWFCharacter> Clone() const;
+    // The placement made or changed the value in this frame; no earlier frame
+    // shares it.
+    bool OwnsValue() const { return isNew || moved; }
+
+    // Shared by every frame that shows it unchanged.
+    std::shared_ptr<CSWFCharacterVal> value;
+    // The placement introduced the character or changed its id, blend mode
+    // or bitmap caching.
+    bool isNew;
+    // A move changed the values.
+    bool moved;
+};

@@ -1,0 +1,9 @@
+#include "swf/parse/swf_base_parse.h"
+
+#include "swf/util/ansi.h"
+
+std::string CSWFBaseParse::SwfStringToUtf8(std::string_view bytes) const
+{
+    if (version_ >= 6) return std::string(bytes);
+    return AnsiToUtf8(bytes);
+}
