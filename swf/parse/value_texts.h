@@ -10,5 +10,6 @@ std::string FormatPositionText(const SWFMatrix& matrix);
 // "Scale[1.000, 1.000] Rotate[0.0, 0.0]": scales with three decimals, the
 // rotation of each axis in degrees with one decimal.
 std::string FormatScaleText(const SWFMatrix& matrix);
-// The terms that are not neutral, red, green, blue, alpha: "R:50% +10 A:25% ".
+// The terms that are not neutral, red, green, blue, alpha; a channel letter
+// leads its multiply term only: "R:50% +10 -255 A:25% ".
 std::string FormatColorTransformText(const SWFCxform& transform);

@@ -21,5 +21,6 @@ int FailUsage(const std::string& usage);
 int RunVersion(const Args& args);
 int RunTags(const Args& args);
 int RunAbc(const Args& args);
+int RunTree(const Args& args);
 
 } // namespace cli

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"version", "version", cli::RunVersion},
     {"tags", "tags FILE", cli::RunTags},
     {"abc", "abc FILE", cli::RunAbc},
+    {"tree", "tree FILE", cli::RunTree},
 };
 
 int Usage()

@@ -45,4 +45,36 @@ TEST(Corpus, EveryMovieParses_AndItsRecordsFillIt)
     }
 }
 
+// Every timeline numbers its frames from 0, and every frame's stage lists
+// characters by rising depth, each with its values.
+TEST(Corpus, EveryTimelineHoldsItsFramesAndStages)
+{
+    size_t placed = 0;
+    for (const auto& movie : test::CorpusMovies()) {
+        SCOPED_TRACE(movie.filename().string());
+        CMySWFParse parse;
+        if (!parse.ParseFile(movie.string(), false)) continue;  // LZMA, checked above
+        std::vector<const CSWFSpriteTag*> timelines = {parse.GetRoot()};
+        for (const CSWFTag* record : parse.GetRoot()->Children())
+            if (record->tagCode == 39) timelines.push_back(static_cast<const CSWFSpriteTag*>(record));
+        for (const CSWFSpriteTag* timeline : timelines) {
+            for (size_t i = 0; i < timeline->Frames().size(); ++i) {
+                const CSWFFrame& frame = *timeline->Frames()[i];
+                EXPECT_EQ(frame.frameNumber, i);
+                EXPECT_EQ(frame.owner, timeline);
+                int lastDepth = -1;
+                for (const auto& entry : frame.Characters()) {
+                    ASSERT_NE(entry->value, nullptr);
+                    EXPECT_GT(int(entry->value->depth), lastDepth);
+                    lastDepth = entry->value->depth;
+                    ++placed;
+                }
+            }
+        }
+        for (const kvx::ClipEvent& event : parse.GetClipEvents())
+            EXPECT_LE(uint64_t(event.actionOffset) + event.actionLength, event.placement->recordLength);
+    }
+    EXPECT_GT(placed, 0u);
+}
+
 } // namespace

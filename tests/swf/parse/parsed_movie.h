@@ -1,0 +1,28 @@
+// A hand-made movie written to a scratch file and parsed whole.
+#pragma once
+
+#include "swf/parse/swf_parse.h"
+
+#include "movie_file.h"
+
+namespace test {
+
+struct ParsedMovie {
+    explicit ParsedMovie(const ByteVector& bytes) : file(bytes) { ok = parse.ParseFile(file.path(), false); }
+
+    const CSWFSpriteTag& Root() const { return *parse.GetRoot(); }
+    const CSWFFrame& Frame(size_t index) const { return *Root().Frames().at(index); }
+    // The first record under the root with the code, or null.
+    const CSWFTag* Record(uint16_t code, size_t skip = 0) const
+    {
+        for (const CSWFTag* record : Root().Children())
+            if (record->tagCode == code && skip-- == 0) return record;
+        return nullptr;
+    }
+
+    MovieFile file;
+    CMySWFParse parse;
+    bool ok = false;
+};
+
+} // namespace test
