@@ -1,0 +1,48 @@
+// The whole record walk over any bytes taken as an uncompressed movie:
+// frames, placements, filters and control records must come out without a
+// fault. Seed it with the real movies:
+//   build/fuzz/fuzz/fuzz_movie_walk "$KORVEX_FIXTURES/swf"
+#include "swf/parse/swf_parse.h"
+#include "swf/parse/value_texts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The parser reads files; one scratch file per process takes each input.
+const std::string& ScratchFile()
+{
+    static const std::string path = [] {
+        char name[] = "/tmp/korvex-fuzz-walk-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) std::abort();
+        close(fd);
+        return std::string(name);
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FILE* out = std::fopen(ScratchFile().c_str(), "wb");
+    if (!out) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
+    std::fclose(out);
+
+    CMySWFParse parse;
+    if (!parse.ParseFile(ScratchFile(), false)) return 0;
+    size_t textBytes = 0;
+    for (const auto& frame : parse.GetRoot()->Frames()) {
+        for (const auto& entry : frame->Characters()) {
+            textBytes += FormatPositionText(entry->value->matrix).size();
+            textBytes += FormatScaleText(entry->value->matrix).size();
+            textBytes += FormatColorTransformText(entry->value->colorTransform).size();
+        }
+    }
+    return textBytes == size_t(-1) ? 1 : 0;
+}
