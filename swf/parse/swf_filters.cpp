@@ -64,7 +64,7 @@ CSWFFilter::~CSWFFilter() = default;
 
 std::unique_ptr<CSWFFilter> CSWFFilter::Clone() const
 {
-    return std::unique_ptr<CSWFFilter>(new CSWFFilter(*this));
+    return std::make_unique<CSWFFilter>(filterId);
 }
 
 std::unique_ptr<CSWFFilter> CSWFFilter::Difference(const CSWFFilter& other) const
