@@ -15,8 +15,9 @@ constexpr uint16_t kUnknownPlacedId = 0xFFFF;
 // Coordinates of a hostile movie may sit at the edge of the range.
 int32_t ShiftTwips(int32_t value, int32_t by)
 {
-    const int64_t shifted = int64_t(value) - by;
-    return int32_t(std::clamp<int64_t>(shifted, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    return int32_t(std::clamp<int64_t>(int64_t(value) - by, kMin, kMax));
 }
 
 // Placements on the main timeline are kept relative to the stage's

@@ -88,6 +88,8 @@ std::string FormatScaleText(const SWFMatrix& matrix)
 
 std::string FormatColorTransformText(const SWFCxform& transform)
 {
-    return TermText("R:", transform.redMul, transform.redAdd) + TermText("G:", transform.greenMul, transform.greenAdd) +
-           TermText("B:", transform.blueMul, transform.blueAdd) + TermText("A:", transform.alphaMul, transform.alphaAdd);
+    return TermText("R:", transform.redMul, transform.redAdd) +
+           TermText("G:", transform.greenMul, transform.greenAdd) +
+           TermText("B:", transform.blueMul, transform.blueAdd) +
+           TermText("A:", transform.alphaMul, transform.alphaAdd);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -28,13 +27,11 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-// Made by ffmpeg (data/make_testsrc_movie.sh): 24 frames of H.263 video, one
-// PlaceObject2 per frame.
-const std::filesystem::path kVideoMovie = std::filesystem::path(__FILE__).parent_path() / "data" / "testsrc-flv1.swf";
-
 TEST(KorvexCliTree, FfmpegVideoMovie_ShowsTheVideoInEveryFrameWithItsRatio)
 {
-    const auto r = test::RunCommand(KORVEX_CLI, {"tree", kVideoMovie.string()});
+    // Made by ffmpeg: 24 frames of H.263 video, one PlaceObject2 per frame.
+    const auto videoMovie = test::RepoFixturesDir() / "video" / "testsrc-flv1.swf";
+    const auto r = test::RunCommand(KORVEX_CLI, {"tree", videoMovie.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u + 24 * 2);
@@ -43,8 +40,8 @@ TEST(KorvexCliTree, FfmpegVideoMovie_ShowsTheVideoInEveryFrameWithItsRatio)
     // The ratios as the movie's moves store them: flags 0x11 (move, ratio),
     // depth, ratio.
     std::vector<unsigned> stored = {0};
-    const auto bytes = test::ReadBytes(kVideoMovie);
-    const auto listing = test::RunCommand(KORVEX_CLI, {"tags", kVideoMovie.string()});
+    const auto bytes = test::ReadBytes(videoMovie);
+    const auto listing = test::RunCommand(KORVEX_CLI, {"tags", videoMovie.string()});
     for (const std::string& line : Lines(listing.out)) {
         const auto f = Fields(line);
         if (f.size() < 6 || f[5] != "PlaceObject2") continue;

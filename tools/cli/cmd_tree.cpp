@@ -53,10 +53,11 @@ void PrintTimeline(const CSWFSpriteTag& timeline)
         std::printf("\tframe\t%u\t%s\n", unsigned(frame->frameNumber + 1), Field(label ? *label : "").c_str());
         for (const auto& entry : frame->Characters()) {
             const CSWFCharacterVal& v = *entry->value;
-            std::printf("\t\tplace\t%u\t%u\t%u\t%s\t%s\t%s\t%s\t%u\t%s\t%u\n", unsigned(v.depth), unsigned(v.characterId),
-                        unsigned(v.ratio), FormatPositionText(v.matrix).c_str(), FormatScaleText(v.matrix).c_str(),
-                        Field(FormatColorTransformText(v.colorTransform)).c_str(), Field(v.name).c_str(),
-                        unsigned(v.clipDepth), Field(FilterNames(v)).c_str(), unsigned(v.blendMode));
+            std::printf("\t\tplace\t%u\t%u\t%u\t%s\t%s\t%s\t%s\t%u\t%s\t%u\n", unsigned(v.depth),
+                        unsigned(v.characterId), unsigned(v.ratio), FormatPositionText(v.matrix).c_str(),
+                        FormatScaleText(v.matrix).c_str(), Field(FormatColorTransformText(v.colorTransform)).c_str(),
+                        Field(v.name).c_str(), unsigned(v.clipDepth), Field(FilterNames(v)).c_str(),
+                        unsigned(v.blendMode));
         }
     }
 }

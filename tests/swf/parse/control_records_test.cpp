@@ -74,7 +74,8 @@ TEST(ControlRecords, ImportAssets_MakesOneRecordPerSymbol_NumberedAcrossRecords)
 {
     SwfFixtureBuilder movie;
     movie.Tag(kImportAssets, Bytes().Str("lib.swf").U16(1).U16(20).Str("Zero"));
-    movie.Tag(kImportAssets2, Bytes().Str("other.swf").U16(0).U16(3).U16(21).Str("One").U16(22).Str("Two").U16(23).Str("Three"));
+    movie.Tag(kImportAssets2,
+              Bytes().Str("other.swf").U16(0).U16(3).U16(21).Str("One").U16(22).Str("Two").U16(23).Str("Three"));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);

@@ -156,7 +156,10 @@ TEST(FilterList, ListRunningPastTheRecord_KeepsTheFiltersRead)
 
 TEST(FilterList, ConvolutionLargerThanItsRecord_EndsTheList)
 {
-    const FilteredPlacement placed(Bytes().U8(2).U8(kFilterBlur).U32(1).U32(2).U8(8).U8(kFilterConvolution).U8(255).U8(255).U32(0).U32(0));
+    Bytes list;
+    list.U8(2).U8(kFilterBlur).U32(1).U32(2).U8(8);
+    list.U8(kFilterConvolution).U8(255).U8(255).U32(0).U32(0);  // 260,100 bytes of matrix claimed
+    const FilteredPlacement placed(list);
     ASSERT_TRUE(placed.parsed.ok);
     ASSERT_EQ(placed.Filters().size(), 1u);
     EXPECT_EQ(placed.Filters()[0]->filterId, kFilterBlur);

@@ -83,7 +83,8 @@ TEST(Placements, MoveWithoutMatrix_KeepsTheMatrix_AndTheEarlierFrameKeepsItsValu
     move.flags = kPlaceMove | kPlaceHasColorTransform;
     move.cxform.alphaMul = 128;
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject2, Place2(NewAt(1, 5, test::Translation(100, 200))));
+    movie.Tag(kBinaryData, test::BinaryDataBody(5));
+    movie.Tag(kPlaceObject2, Place2(NewAt(1, 5, test::Translation(100, 200))));
     movie.ShowFrame().Tag(kPlaceObject2, Place2(move)).ShowFrame().ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
@@ -176,7 +177,8 @@ TEST(Placements, PlaceObject_ReadsTheColourTransformOnlyWhenTheRecordHasOne)
     cxform.FlushBits();
     SwfFixtureBuilder movie;
     movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kPlaceObject, Bytes().U16(5).U16(1).Raw(test::MatrixBytes(test::Translation(20, 0))).Raw(cxform.TakeBytes()));
+    const ByteVector matrix = test::MatrixBytes(test::Translation(20, 0));
+    movie.Tag(kPlaceObject, Bytes().U16(5).U16(1).Raw(matrix).Raw(cxform.TakeBytes()));
     movie.Tag(kPlaceObject, Bytes().U16(5).U16(2).Raw(test::MatrixBytes({})));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
