@@ -80,6 +80,11 @@ void CSWFParse::OnPlaceObjectN(uint32_t frameNumber, int version)
     if (version == 3) {
         if (has(kPlaceHasFilterList)) ReadFilterList(filters);
         if (has(kPlaceHasBlendMode)) blendMode = GetByte();
+        // These fields stand between the blend mode and the clip actions;
+        // only the caching flag is kept, but all must be stepped over.
+        if (has(kPlaceHasCacheAsBitmap)) GetByte();
+        if (has(kPlaceHasVisible)) GetByte();
+        if (has(kPlaceHasBackgroundColor)) GetDWord();
     }
     uint32_t clipOffset = 0, clipLength = 0;
     if (has(kPlaceHasClipActions)) {

@@ -20,6 +20,9 @@ enum PlaceFlag : uint16_t {
     kPlaceHasBlendMode = 0x0200,
     kPlaceHasCacheAsBitmap = 0x0400,
     kPlaceHasClassName = 0x0800,
+    kPlaceHasImage = 0x1000,
+    kPlaceHasVisible = 0x2000,
+    kPlaceHasBackgroundColor = 0x4000,
 };
 
 class CSWFPlaceObjTag : public CSWFTag {

@@ -85,6 +85,9 @@ inline ByteVector PlaceBody(const Placement& p, int version)
     if (has(kPlaceHasClipDepth)) body.U16(p.clipDepth);
     if (version == 3 && has(kPlaceHasFilterList)) body.Raw(p.filterList);
     if (version == 3 && has(kPlaceHasBlendMode)) body.U8(p.blendMode);
+    if (version == 3 && has(kPlaceHasCacheAsBitmap)) body.U8(1);
+    if (version == 3 && has(kPlaceHasVisible)) body.U8(1);
+    if (version == 3 && has(kPlaceHasBackgroundColor)) body.U32(0xFF336699);
     if (has(kPlaceHasClipActions)) body.Raw(p.clipActions);
     return body;
 }

@@ -190,10 +190,11 @@ TEST(Placements, PlaceObject_ReadsTheColourTransformOnlyWhenTheRecordHasOne)
     EXPECT_TRUE(parsed.Frame(0).Characters()[1]->isNew);
 }
 
-TEST(Placements, CacheAsBitmap_ReadsNoByte_ClipActionsFollowTheBlendMode)
+TEST(Placements, CacheVisibleAndBackgroundBytes_AreSteppedOver_ClipActionsFollow)
 {
     Placement p;
-    p.flags = kPlaceHasCharacter | kPlaceHasBlendMode | kPlaceHasCacheAsBitmap | kPlaceHasClipActions;
+    p.flags = kPlaceHasCharacter | kPlaceHasBlendMode | kPlaceHasCacheAsBitmap | kPlaceHasVisible |
+              kPlaceHasBackgroundColor | kPlaceHasClipActions;
     p.id = 5;
     p.blendMode = 3;
     p.clipActions = ClipActions(true, {{0x1, {0x07, 0x00}}});
@@ -204,8 +205,9 @@ TEST(Placements, CacheAsBitmap_ReadsNoByte_ClipActionsFollowTheBlendMode)
 
     const auto& events = parsed.parse.GetClipEvents();
     ASSERT_EQ(events.size(), 1u);
-    // flags 2, depth 2, id 2, blend 1; then reserved 2, all events 4, flags 4, length 4.
-    EXPECT_EQ(events[0].actionOffset, 21u);
+    // flags 2, depth 2, id 2, blend 1, cache 1, visible 1, background 4;
+    // then reserved 2, all events 4, flags 4, length 4.
+    EXPECT_EQ(events[0].actionOffset, 27u);
     EXPECT_EQ(events[0].actionLength, 2u);
     EXPECT_EQ(events[0].eventFlags, 1u);
     EXPECT_EQ(events[0].placedId, 5);
@@ -216,8 +218,8 @@ TEST(Placements, CacheAsBitmap_ReadsNoByte_ClipActionsFollowTheBlendMode)
     const CSWFPlaceObjTag& record = PlacementRecord(parsed.Frame(0));
     EXPECT_EQ(shown.blendMode, 3);
     EXPECT_EQ(shown.bitmapCaching, 1);
-    EXPECT_EQ(shown.clipActionsOffset, record.recordOffset + 2 + 7);
-    EXPECT_EQ(shown.clipActionsLength, record.recordLength - 2 - 7);
+    EXPECT_EQ(shown.clipActionsOffset, record.recordOffset + 2 + 13);
+    EXPECT_EQ(shown.clipActionsLength, record.recordLength - 2 - 13);
 }
 
 TEST(Placements, ClipEventFlags_Are16BitBeforeVersion6_And32BitFrom6)
