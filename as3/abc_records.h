@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AS3AbcFile;
@@ -36,8 +37,18 @@ struct AS3OptionalValue {
 };
 
 struct AS3MethodInfo {
+    static constexpr uint8_t kNeedArguments = 0x01;
+    static constexpr uint8_t kNeedRest = 0x04;
     static constexpr uint8_t kHasOptional = 0x08;
     static constexpr uint8_t kHasParamNames = 0x80;
+
+    // Parameter i (from 0): "event" when it is the first and its type name
+    // ends in "Event", else "param" + (i + 1); "" past the parameters. The
+    // names stored in the file are not used.
+    std::string GetParamName(const AS3AbcFile& file, size_t i) const;
+    // Every parameter's name, then "args" with NEED_REST, or else
+    // "arguments" with NEED_ARGUMENTS.
+    std::vector<std::string> GetParamNames() const;
 
     uint32_t index = 0;
     uint32_t name = 0;  // string index

@@ -1,0 +1,294 @@
+#include "as3/as3_decompiler.h"
+
+#include "as2/code_formatter.h"
+#include "as3/abc_file.h"
+#include "as3/as3_operand.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kBlockCode = 2;
+
+// The text is one parenthesised group: its first "(" closes at its last
+// character. Parentheses inside string literals do not count.
+bool IsParenthesised(std::string_view text)
+{
+    if (text.size() <= 2 || text.front() != '(' || text.back() != ')') return false;
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '(') ++depth;
+        else if (c == ')' && --depth == 0) return i + 1 == text.size();
+    }
+    return false;
+}
+
+} // namespace
+
+CAS3Decompiler::CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code)
+    : file_(file), out_(out), code_(std::move(code)), budget_(code_.size()), context_(budget_)
+{
+}
+
+CAS3Decompiler::~CAS3Decompiler() = default;
+
+const AS3ConstantPool& CAS3Decompiler::Pool() const
+{
+    static const AS3ConstantPool kEmptyPool;
+    return file_ ? file_->GetConstantPool() : kEmptyPool;
+}
+
+bool CAS3Decompiler::Need(size_t count)
+{
+    if (count <= code_.size() - pc_) return true;
+    endedInsideInstruction_ = true;
+    pc_ = code_.size();
+    return false;
+}
+
+uint8_t CAS3Decompiler::ReadU8()
+{
+    return Need(1) ? code_[pc_++] : 0;
+}
+
+uint32_t CAS3Decompiler::ReadU30()
+{
+    uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        if (!Need(1)) break;
+        const uint8_t byte = code_[pc_++];
+        value |= uint32_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return value;
+}
+
+int32_t CAS3Decompiler::ReadS24()
+{
+    if (!Need(3)) return 0;
+    const uint32_t bits = code_[pc_] | code_[pc_ + 1] << 8 | code_[pc_ + 2] << 16;
+    pc_ += 3;
+    // Sign-extend from bit 23.
+    return int32_t(bits << 8) >> 8;
+}
+
+void CAS3Decompiler::ReadOperands(As3Operands layout)
+{
+    switch (layout) {
+    case As3Operands::kNone: break;
+    case As3Operands::kU8: ReadU8(); break;
+    case As3Operands::kU30: ReadU30(); break;
+    case As3Operands::kU30U30:
+        ReadU30();
+        ReadU30();
+        break;
+    case As3Operands::kS24: ReadS24(); break;
+    case As3Operands::kLookupSwitch: {
+        ReadS24();
+        const uint32_t caseCount = ReadU30();
+        // The count is the file's: the offsets stop where the code does.
+        for (uint64_t i = 0; i <= caseCount && Need(3); ++i) pc_ += 3;
+        break;
+    }
+    case As3Operands::kDebug:
+        ReadU8();
+        ReadU30();
+        ReadU8();
+        ReadU30();
+        break;
+    }
+}
+
+std::string CAS3Decompiler::Keyword(std::string_view text) const
+{
+    return CCodeFormatter::GetInstance()->Colorize(text, CK_KEYWORD);
+}
+
+std::string CAS3Decompiler::Comment(std::string_view text) const
+{
+    return CCodeFormatter::GetInstance()->Colorize(text, CK_COMMENT);
+}
+
+std::unique_ptr<CSWFOperand> CAS3Decompiler::NewOperand(std::string text, OperandValueType type, uint16_t flags)
+{
+    budget_.Fit(text);
+    return kvx::MakeAs3Operand(std::move(text), type, flags);
+}
+
+std::unique_ptr<CSWFOperand> CAS3Decompiler::NewInteger(int32_t value)
+{
+    std::unique_ptr<CSWFOperand> operand = NewOperand(std::to_string(value), VT_INTEGER, 0);
+    operand->SetInt(value);
+    return operand;
+}
+
+std::unique_ptr<CSWFStatement> CAS3Decompiler::NewStatement(StatementKind kind, uint16_t code, uint32_t offset,
+                                                            std::string text, uint32_t target)
+{
+    budget_.Fit(text);
+    return std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target);
+}
+
+CSWFStatement* CAS3Decompiler::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
+                                            uint32_t target)
+{
+    statements_.push_back(NewStatement(kind, code, offset, std::move(text), target));
+    return statements_.back().get();
+}
+
+std::string CAS3Decompiler::OperatorSymbol(OperatorCode op) const
+{
+    return CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op));
+}
+
+CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start, int64_t offset, bool lastOfEqual)
+{
+    const StatementPos end = statements_.end();
+    StatementPos it = start;
+    while (it != end && (*it)->offset < offset) ++it;
+    if (!lastOfEqual) return it;
+    while (it != end && (*it)->offset == offset) {
+        const StatementPos next = std::next(it);
+        if (next == end || (*next)->offset != offset) break;
+        it = next;
+    }
+    return it;
+}
+
+CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementBefore(StatementPos position, int64_t offset)
+{
+    if (statements_.empty() || statements_.front()->offset >= offset) return statements_.begin();
+    StatementPos found = statements_.end();
+    // The first statement lies below the offset, so the walk stops at it at the latest.
+    for (StatementPos it = position;; --it) {
+        if (it != statements_.end()) {
+            if ((*it)->offset < offset) break;
+            found = it;
+        }
+        if (it == statements_.begin()) break;
+    }
+    return found;
+}
+
+void CAS3Decompiler::PushOperand(std::unique_ptr<CSWFOperand> operand)
+{
+    if (operand) stack_.push_back(std::move(operand));
+}
+
+CSWFOperand& CAS3Decompiler::TopOperand()
+{
+    if (!stack_.empty()) return *stack_.back();
+    spares_.push_back(kvx::MakeAs3Operand("", VT_NULL, 0));
+    return *spares_.back();
+}
+
+std::unique_ptr<CSWFOperand> CAS3Decompiler::PopOperand()
+{
+    if (stack_.empty()) return kvx::MakeAs3Null();
+    std::unique_ptr<CSWFOperand> top = std::move(stack_.back());
+    stack_.pop_back();
+    // An expression a register holds is used once, in place.
+    if (top->IsLocalRegister() && top->IsExpression()) context_.NameRegisterIfUnnamed(top->GetUInt());
+    return top;
+}
+
+void CAS3Decompiler::WriteText(std::string_view text)
+{
+    if (out_) out_->write(text.data(), std::streamsize(text.size()));
+}
+
+bool CAS3Decompiler::Decompile()
+{
+    while (pc_ < code_.size()) {
+        if (pendingCatch_ && catchEnd_ == int64_t(pc_)) {
+            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), Comment("// end catch"), uint32_t(pc_));
+            pendingCatch_ = nullptr;
+            catchEnd_ = -1;
+        }
+        while (!openConditionals_.empty() && openConditionals_.back().endOffset == int64_t(pc_)) CloseConditional();
+        while (!pendingLogical_.empty() && pendingLogical_.back().target == int64_t(pc_)) {
+            const OperatorCode op = pendingLogical_.back().op;
+            pendingLogical_.pop_back();
+            BuildBinary(op);
+        }
+
+        instructionOffset_ = pc_;
+        opcode_ = code_[pc_++];
+        const size_t afterOpcode = pc_;
+        (this->*Row().handler)();
+        if (jumpAdjustment_ != 0) {
+            pc_ = std::min(code_.size(), afterOpcode + size_t(jumpAdjustment_));
+            jumpAdjustment_ = 0;
+        }
+    }
+    return true;
+}
+
+std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
+{
+    std::string side;
+    for (StatementPos it = from; it != to && it != statements_.end(); ++it) {
+        CSWFStatement& statement = **it;
+        if (statement.kind == SK_HIDDEN) continue;
+        if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;
+        const std::string_view text = statement.text;
+        side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
+        side += ", ";
+        statement.kind = SK_HIDDEN;
+    }
+    if (side.ends_with(", ")) side.resize(side.size() - 2);
+    return side;
+}
+
+void CAS3Decompiler::CloseConditional()
+{
+    const OpenConditional open = openConditionals_.back();
+    openConditionals_.pop_back();
+
+    const StatementPos branchPos = FindStatementAt(statements_.begin(), open.branchOffset);
+    const StatementPos jumpPos = FindStatementAt(branchPos, open.jumpOffset);
+    const StatementPos endPos = FindStatementAt(jumpPos, open.endOffset);
+    const std::string firstSide = JoinSideTexts(branchPos == jumpPos ? jumpPos : std::next(branchPos), jumpPos);
+    const std::string secondSide = JoinSideTexts(jumpPos, endPos);
+
+    const CSWFOperand* branchCondition =
+        open.branch && !open.branch->children.empty() ? open.branch->children.front().get() : nullptr;
+    std::unique_ptr<CSWFOperand> condition =
+        CSWFOperand::Negate(branchCondition ? budget_.Copy(*branchCondition) : kvx::MakeAs3Null());
+    std::unique_ptr<CSWFOperand> second = PopOperand();
+    std::unique_ptr<CSWFOperand> first = PopOperand();
+
+    const std::string undefinedText = Keyword("undefined");
+    auto wrap = [&undefinedText](const std::string& side, const std::string& value) {
+        if (side.empty()) return "(" + value + ")";
+        if (value == undefinedText || value == side) return "(" + side + ")";
+        return "(" + side + ", " + value + ")";
+    };
+    std::string text = condition->text + " ? " + wrap(firstSide, first->text) + " : " + wrap(secondSide, second->text);
+
+    std::unique_ptr<CSWFOperand> node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
+    node->operatorCode = OP_CONDITIONAL;
+    node->child1 = std::move(condition);
+    node->child2 = std::move(first);
+    node->child3 = std::move(second);
+    PushOperand(std::move(node));
+}
+
+void CAS3Decompiler::HandleSkipOperands() { ReadOperands(Row().operands); }
+
+void CAS3Decompiler::HandlePending()
+{
+    ReadOperands(Row().operands);
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), std::string(Row().mnemonic), uint32_t(pc_));
+}

@@ -1,0 +1,226 @@
+// Decompiles one ActionScript 3 method body into statements: one pass over
+// the code, one handler per instruction (As3OpcodeTable), with a symbolic
+// operand stack of expressions.
+#pragma once
+
+#include "as2/operand.h"
+#include "as2/statement.h"
+#include "as3/abc_records.h"
+#include "as3/decompile_budget.h"
+#include "as3/method_context.h"
+#include "as3/opcode_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AS3AbcFile;
+class AS3ConstantPool;
+struct AS3Multiname;
+struct As3OpcodeRows;
+
+class CAS3Decompiler {
+public:
+    using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
+    using StatementPos = StatementList::iterator;
+
+    // Takes over the code; the file and the stream stay the caller's (either may be null).
+    CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code);
+    virtual ~CAS3Decompiler();
+    CAS3Decompiler(const CAS3Decompiler&) = delete;
+    CAS3Decompiler& operator=(const CAS3Decompiler&) = delete;
+
+    // InitMethod it before decompiling.
+    AS3MethodContext& GetContext() { return context_; }
+
+    // Decodes the whole body into statements. Never fails: malformed code
+    // decodes to what it can.
+    bool Decompile();
+    const StatementList& GetStatements() const { return statements_; }
+    // Set when the body constructs a UIComponentDescriptor (a Flex component).
+    bool HasComponentDescriptor() const { return componentDescriptor_; }
+    // A read would have passed the end of the code: the body ends inside an instruction.
+    bool EndedInsideInstruction() const { return endedInsideInstruction_; }
+
+    // Code readers; past the end they give 0 and stop at the end.
+    uint8_t ReadU8();
+    uint32_t ReadU30();
+    int32_t ReadS24();
+
+    // Appends a statement, its text fitted to the budget.
+    CSWFStatement* AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text, uint32_t target);
+    // From start, the first statement at or after the offset; with lastOfEqual
+    // the last one exactly at it when there is one.
+    StatementPos FindStatementAt(StatementPos start, int64_t offset, bool lastOfEqual = false);
+    // When the first statement lies below the offset, the earliest of the
+    // statements at or after the offset reached walking back from position
+    // (the end when there is none); otherwise the first statement.
+    StatementPos FindStatementBefore(StatementPos position, int64_t offset);
+
+    void PushOperand(std::unique_ptr<CSWFOperand> operand);
+    // The top operand, left on the stack; on an empty stack a spare empty
+    // operand that is never pushed.
+    CSWFOperand& TopOperand();
+    // The top operand, or "null" when the stack is empty. Popping an
+    // expression that a register holds makes the register read by its name again.
+    std::unique_ptr<CSWFOperand> PopOperand();
+    size_t GetStackDepth() const { return stack_.size(); }
+
+    // Stores the top operand into a register, printing the store.
+    void StoreLocal(uint32_t index);
+    // Pop one (or two) operands and push the operator node built from them.
+    void BuildUnary(OperatorCode op, bool prefix);
+    void BuildBinary(OperatorCode op);
+
+    // Constant-pool texts, escaped for the output mode.
+    std::string QuotedString(uint32_t index) const;
+    std::string MultinameText(uint32_t index) const;
+    std::string MultinameName(uint32_t index) const;
+    std::string NamespaceName(uint32_t index) const;
+    std::string ResolveName(uint32_t multiname) const;
+    std::string FormatTypeText(const AS3Multiname& multiname) const;
+    // The text of a property reference; pops the runtime name and namespace
+    // the multiname needs, then the object when there is one.
+    std::string FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper);
+    // Pops count operands (no more than the stack holds): "(a, b)" in the
+    // order they were pushed, or in pop order. They go to keep, or are freed.
+    std::string BuildArgumentList(uint32_t count, bool popOrder, std::vector<std::unique_ptr<CSWFOperand>>* keep);
+    // Pushes the call obj.name(args) (a side effect).
+    void BuildPropertyCall(uint32_t argumentCount, uint32_t multiname, bool isSuper);
+    // The call of callpropvoid and callsupervoid as a statement.
+    void EmitVoidCall(uint8_t opcode, uint32_t argumentCount, uint32_t multiname, bool isSuper);
+    // A comparison branch: "if (a < b) goto 20", recorded as a ?: candidate
+    // when a jump ends just before its target.
+    void BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset);
+
+    void WriteText(std::string_view text);
+
+private:
+    friend struct As3OpcodeRows;
+
+    // A branch whose target follows a jump: the start of c ? a : b, or an if/else.
+    struct ConditionalCandidate {
+        size_t depth;    // operand-stack depth at the branch
+        int64_t marker;  // the branch target - 5
+        CSWFStatement* branch;
+    };
+    // c ? a : b whose first value ended at the jump; closed at the end offset.
+    struct OpenConditional {
+        uint32_t branchOffset;
+        uint32_t jumpOffset;
+        int64_t endOffset;
+        CSWFStatement* branch;
+    };
+    // a && b or a || b waiting for its right operand to end at target.
+    struct PendingLogical {
+        int64_t target;
+        OperatorCode op;
+    };
+    struct OpenWith {
+        CSWFStatement* statement;
+        const CSWFOperand* scopeEntry;  // identity only
+        size_t scopeDepth;              // depth with the entry on the stack
+    };
+
+    const AS3ConstantPool& Pool() const;
+    const As3OpcodeInfo& Row() const { return As3OpcodeTable[opcode_]; }
+    bool Need(size_t count);
+    void CloseConditional();
+    std::string JoinSideTexts(StatementPos from, StatementPos to);
+    std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
+    std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
+    std::unique_ptr<CSWFStatement> NewStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
+                                                uint32_t target);
+    // Appends the branch statement "if (condition) goto target".
+    void AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset);
+    std::string OperatorSymbol(OperatorCode op) const;
+    std::string Keyword(std::string_view text) const;
+    std::string Comment(std::string_view text) const;
+    // x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
+    void ApplyIncrement(bool decrement);
+    void ReadOperands(As3Operands layout);
+
+    // Handlers: operand stack, locals and scopes.
+    void HandlePushNull();
+    void HandlePushUndefined();
+    void HandlePushBoolean();
+    void HandlePushNaN();
+    void HandlePushByte();
+    void HandlePushShort();
+    void HandlePushInt();
+    void HandlePushUInt();
+    void HandlePushDouble();
+    void HandlePushString();
+    void HandlePushNamespace();
+    void HandleNewActivation();
+    void HandlePop();
+    void HandleDup();
+    void HandleSwap();
+    void HandleGetLocal();
+    void HandleGetLocalN();
+    void HandleSetLocal();
+    void HandleSetLocalN();
+    void HandleKill();
+    void HandleIncLocal();
+    void HandleDecLocal();
+    void HandlePushScope();
+    void HandlePushWith();
+    void HandlePopScope();
+    void HandleGetGlobalScope();
+    void HandleGetScopeObject();
+    // Arithmetic, comparison and type operations.
+    void HandleAdd();
+    void HandleSubtract();
+    void HandleBinaryOperator();
+    void HandleIsType();
+    void HandleAsType();
+    void HandlePrefixOperator();
+    void HandleTypeOf();
+    void HandleIncrement();
+    void HandleDecrement();
+    void HandleConvert();
+    void HandleCoerce();
+    // Exceptions, void calls, and what only moves pc.
+    void HandleNewCatch();
+    void HandleCallVoid();
+    void HandleSkipOperands();
+    // Branches.
+    void HandleBranchIf();
+    void HandleBranchIfNot();
+    void HandleIfTrue();
+    void HandleIfFalse();
+    void HandleJump();
+    // Instructions whose handlers are still to come: they read their operands
+    // and leave a statement with the mnemonic.
+    void HandlePending();
+
+    const AS3AbcFile* file_;
+    std::ostream* out_;
+    std::vector<uint8_t> code_;
+    size_t pc_ = 0;
+    size_t instructionOffset_ = 0;
+    uint8_t opcode_ = 0;
+    int jumpAdjustment_ = 0;
+    bool endedInsideInstruction_ = false;
+    bool componentDescriptor_ = false;
+
+    kvx::DecompileBudget budget_;
+    AS3MethodContext context_;
+
+    std::deque<std::unique_ptr<CSWFOperand>> stack_;
+    std::vector<std::unique_ptr<CSWFOperand>> spares_;
+    std::vector<ConditionalCandidate> candidates_;
+    std::vector<OpenConditional> openConditionals_;
+    std::vector<PendingLogical> pendingLogical_;
+    std::vector<OpenWith> withStack_;
+    const AS3ExceptionInfo* pendingCatch_ = nullptr;
+    int64_t catchEnd_ = -1;
+
+    StatementList statements_;
+};

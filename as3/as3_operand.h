@@ -1,0 +1,16 @@
+// Leaf operands as the ActionScript 3 decompiler makes them.
+#pragma once
+
+#include "as2/operand.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kvx {
+
+std::unique_ptr<CSWFOperand> MakeAs3Operand(std::string text, OperandValueType type, uint16_t flags);
+// "null" of the null type: what an empty operand or scope stack yields.
+inline std::unique_ptr<CSWFOperand> MakeAs3Null() { return MakeAs3Operand("null", VT_NULL, 0); }
+
+} // namespace kvx

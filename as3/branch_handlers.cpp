@@ -1,0 +1,94 @@
+// Conditional branches and the jump: flat "goto" statements for the
+// structuring passes, and the candidates for c ? a : b.
+#include "as3/as3_decompiler.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kOpJump = 0x10;
+// A jump is its opcode and a 24-bit offset.
+constexpr int64_t kJumpSize = 4;
+
+} // namespace
+
+void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
+{
+    const int64_t target = int64_t(pc_) + offset;
+    std::string text = "if (" + condition->text + ") goto " + std::to_string(target);
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(target));
+    statement->children.push_back(std::move(condition));
+    // A jump that ends right at the target may close the first value of c ? a : b.
+    const int64_t before = target - kJumpSize;
+    if (before >= 0 && before < int64_t(code_.size()) && code_[size_t(before)] == kOpJump)
+        candidates_.push_back({stack_.size(), target - 5, statement});
+}
+
+void CAS3Decompiler::BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset)
+{
+    std::unique_ptr<CSWFOperand> right = PopOperand();
+    std::unique_ptr<CSWFOperand> left = PopOperand();
+    const uint8_t precedence = OperatorPrecedence(op);
+    std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
+                       right->FormatAsOperand(precedence, true);
+    std::unique_ptr<CSWFOperand> condition = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
+    condition->operatorCode = op;
+    condition->child1 = std::move(right);
+    condition->child2 = std::move(left);
+    if (negate) {
+        std::unique_ptr<CSWFOperand> negation = NewOperand("!(" + condition->text + ")", VT_NULL, OF_EXPRESSION);
+        negation->operatorCode = OP_NOT;
+        negation->child1 = std::move(condition);
+        condition = std::move(negation);
+    }
+    AppendBranch(code, std::move(condition), offset);
+}
+
+void CAS3Decompiler::HandleBranchIf()
+{
+    const int32_t offset = ReadS24();
+    BuildConditionalBranch(OperatorCode(Row().argument), false, opcode_, offset);
+}
+
+void CAS3Decompiler::HandleBranchIfNot()
+{
+    const int32_t offset = ReadS24();
+    BuildConditionalBranch(OperatorCode(Row().argument), true, opcode_, offset);
+}
+
+void CAS3Decompiler::HandleIfTrue()
+{
+    const int32_t offset = ReadS24();
+    AppendBranch(opcode_, PopOperand(), offset);
+}
+
+void CAS3Decompiler::HandleIfFalse()
+{
+    const int32_t offset = ReadS24();
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> condition =
+        NewOperand("!" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), false), VT_NULL, OF_EXPRESSION);
+    condition->operatorCode = OP_NOT;
+    condition->child1 = std::move(value);
+    AppendBranch(opcode_, std::move(condition), offset);
+}
+
+void CAS3Decompiler::HandleJump()
+{
+    const int32_t offset = ReadS24();
+    const int64_t target = int64_t(pc_) + offset;
+    // The jump just before the target of the innermost candidate, with a value
+    // left on the stack since the branch: the end of the first value of c ? a : b.
+    if (!candidates_.empty() && candidates_.back().marker == int64_t(pc_) - 5 &&
+        candidates_.back().depth != stack_.size()) {
+        CSWFStatement* branch = candidates_.back().branch;
+        candidates_.pop_back();
+        openConditionals_.push_back({branch->offset, uint32_t(instructionOffset_), target, branch});
+        branch->kind = SK_HIDDEN;
+        branch->code = 0;
+        return;
+    }
+    AddStatement(SK_PLAIN, kOpJump, uint32_t(instructionOffset_), "// Jump to " + std::to_string(target),
+                 uint32_t(target));
+}

@@ -1,0 +1,74 @@
+// newcatch opens try/catch/finally blocks; callpropvoid and callsupervoid
+// print their call.
+#include "as3/as3_decompiler.h"
+
+#include "as3/abc_file.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kBlockCode = 2;
+constexpr uint16_t kOpJump = 0x10;
+constexpr uint8_t kOpCallSuperVoid = 0x4E;
+
+} // namespace
+
+void CAS3Decompiler::HandleNewCatch()
+{
+    const uint32_t index = ReadU30();
+    PushOperand(NewOperand("new catch" + std::to_string(index), VT_OBJECT, OF_ENUMERATION));
+
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    const AS3MethodBody* body = method && !method->bodies.empty() ? method->bodies.front() : nullptr;
+    if (!body || index >= body->exceptions.size()) return;
+    const AS3ExceptionInfo& handler = body->exceptions[index];
+    const std::string type = ResolveName(handler.type);
+    const std::string variable = ResolveName(handler.varName);
+
+    const StatementPos fromPos = FindStatementAt(statements_.begin(), handler.from, true);
+    const StatementPos toPos = FindStatementAt(fromPos, handler.to);
+    const StatementPos targetPos = FindStatementAt(toPos, handler.target);
+    CSWFStatement* atTo = toPos == statements_.end() ? nullptr : toPos->get();
+    auto catchStatement = [&] {
+        std::string text = Keyword("catch") + " (" + variable + (type.empty() ? "" : ":" + type) + ")";
+        return NewStatement(SK_CATCH, kBlockCode, handler.target, std::move(text), handler.target);
+    };
+
+    if (!variable.empty() && atTo && atTo->code == kOpJump) {
+        // The first handler of a try: the jump at its end leaps over the handlers.
+        statements_.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from));
+        statements_.insert(toPos, NewStatement(SK_END_TRY, kBlockCode, handler.to, Comment("// end try"), handler.to));
+        statements_.insert(targetPos, catchStatement());
+        catchEnd_ = atTo->target;
+        atTo->kind = SK_HIDDEN;
+        atTo->text.clear();
+    } else if (!variable.empty() && atTo && atTo->kind == SK_END_TRY) {
+        // A further handler of the same try closes the one before.
+        AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), Comment("// end catch"), uint32_t(pc_));
+        statements_.insert(targetPos, catchStatement());
+    } else if (variable.empty()) {
+        AddStatement(SK_FINALLY, kBlockCode, handler.target, Keyword("finally"), handler.target);
+        if (atTo) {
+            catchEnd_ = atTo->target;
+            atTo->kind = SK_HIDDEN;
+            atTo->text.clear();
+        }
+    }
+    pendingCatch_ = &handler;
+}
+
+void CAS3Decompiler::HandleCallVoid()
+{
+    const uint32_t multiname = ReadU30();
+    const uint32_t argumentCount = ReadU30();
+    EmitVoidCall(opcode_, argumentCount, multiname, opcode_ == kOpCallSuperVoid);
+}
+
+void CAS3Decompiler::EmitVoidCall(uint8_t opcode, uint32_t argumentCount, uint32_t multiname, bool isSuper)
+{
+    BuildPropertyCall(argumentCount, multiname, isSuper);
+    std::unique_ptr<CSWFOperand> call = PopOperand();
+    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode, uint32_t(instructionOffset_), call->text, uint32_t(pc_));
+    statement->children.push_back(std::move(call));
+}

@@ -1,0 +1,125 @@
+#include "as3/method_context.h"
+
+#include "as2/code_formatter.h"
+#include "as3/as3_operand.h"
+#include "as3/class_source.h"
+#include "as3/decompile_budget.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::string LocalName(uint32_t index) { return "_loc_" + std::to_string(index); }
+
+} // namespace
+
+AS3MethodContext::AS3MethodContext(kvx::DecompileBudget& budget) : budget_(budget) {}
+
+void AS3MethodContext::InitMethod(AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName)
+{
+    classSource_ = classSource;
+    method_ = method;
+    methodName_ = std::move(methodName);
+    ClearRegisters();
+    ClearScopeStack();
+    declaredSlots_.clear();
+
+    const AS3MethodBody* body = method && !method->bodies.empty() ? method->bodies.front() : nullptr;
+    registerCount_ = body ? body->localCount : 0;
+    registerZeroName_ = "this";
+    if (method && method->isStatic && classSource) {
+        const std::string className = classSource->GetName();
+        if (!className.empty()) registerZeroName_ = CCodeFormatter::GetInstance()->EscapeHtml(className);
+    }
+    paramNames_ = method ? method->GetParamNames() : std::vector<std::string>();
+}
+
+std::unique_ptr<CSWFOperand> AS3MethodContext::InitialRegister(uint32_t index) const
+{
+    if (index == 0) return kvx::MakeAs3Operand(registerZeroName_, VT_NULL, 0);
+    if (index <= paramNames_.size()) return kvx::MakeAs3Operand(paramNames_[index - 1], VT_NULL, OF_NAMED_REGISTER);
+    return kvx::MakeAs3Operand(LocalName(index), VT_NULL, OF_LOCAL_REGISTER | OF_UNDECLARED);
+}
+
+CSWFOperand* AS3MethodContext::Touch(uint32_t index)
+{
+    if (index >= registerCount_) return nullptr;
+    auto& slot = registers_[index];
+    if (!slot) slot = InitialRegister(index);
+    return slot.get();
+}
+
+std::unique_ptr<CSWFOperand> AS3MethodContext::GetRegister(uint32_t index) const
+{
+    if (index >= registerCount_) return kvx::MakeAs3Operand(LocalName(index), VT_NULL, OF_LOCAL_REGISTER);
+    const auto it = registers_.find(index);
+    return it == registers_.end() ? InitialRegister(index) : budget_.Copy(*it->second);
+}
+
+bool AS3MethodContext::SetRegister(uint32_t index, std::unique_ptr<CSWFOperand> operand)
+{
+    if (index >= registerCount_ || !operand) return false;
+    operand->flags |= OF_LOCAL_REGISTER;
+    if (operand->IsExpression()) operand->SetUInt(index);
+    registers_[index] = std::move(operand);
+    return true;
+}
+
+void AS3MethodContext::NameRegister(uint32_t index)
+{
+    if (index >= registerCount_) return;
+    registers_[index] = kvx::MakeAs3Operand(LocalName(index), VT_NULL, OF_LOCAL_REGISTER | OF_UNDECLARED);
+}
+
+void AS3MethodContext::NameRegisterIfUnnamed(uint32_t index)
+{
+    const CSWFOperand* current = Touch(index);
+    if (!current || current->IsUndeclared()) return;
+    std::unique_ptr<CSWFOperand> named = InitialRegister(index);
+    named->flags &= uint16_t(~OF_UNDECLARED);
+    registers_[index] = std::move(named);
+}
+
+void AS3MethodContext::MarkRegisterDeclared(uint32_t index)
+{
+    if (CSWFOperand* reg = Touch(index)) reg->flags &= uint16_t(~OF_UNDECLARED);
+}
+
+void AS3MethodContext::SetRegisterType(uint32_t index, OperandValueType type, const std::string& typeName)
+{
+    if (CSWFOperand* reg = Touch(index)) {
+        reg->valueType = type;
+        reg->typeName = typeName;
+    }
+}
+
+void AS3MethodContext::ClearRegisters() { registers_.clear(); }
+
+void AS3MethodContext::PushScope(std::unique_ptr<CSWFOperand> operand)
+{
+    if (operand) scopes_.push_back(std::move(operand));
+}
+
+std::unique_ptr<CSWFOperand> AS3MethodContext::PopScope()
+{
+    if (scopes_.empty()) return kvx::MakeAs3Null();
+    std::unique_ptr<CSWFOperand> top = std::move(scopes_.back());
+    scopes_.pop_back();
+    return top;
+}
+
+std::unique_ptr<CSWFOperand> AS3MethodContext::GetScope(size_t index) const
+{
+    return index < scopes_.size() ? budget_.Copy(*scopes_[index]) : kvx::MakeAs3Null();
+}
+
+void AS3MethodContext::ClearScopeStack() { scopes_.clear(); }
+
+const AS3TraitInfo* AS3MethodContext::FindSlotTrait(uint32_t slotId) const
+{
+    if (!method_ || method_->bodies.empty() || !method_->bodies.front()) return nullptr;
+    const std::vector<AS3TraitInfo>& traits = method_->bodies.front()->traits;
+    const auto it = std::find_if(traits.begin(), traits.end(), [slotId](const AS3TraitInfo& t) { return t.slotId == slotId; });
+    return it == traits.end() ? nullptr : &*it;
+}

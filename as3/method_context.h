@@ -1,0 +1,82 @@
+// The registers and scope stack of one method being decompiled.
+#pragma once
+
+#include "as2/operand.h"
+#include "as3/abc_records.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class AS3ClassSource;
+
+namespace kvx {
+class DecompileBudget;
+}
+
+class AS3MethodContext {
+public:
+    // Copies of registers and scope entries are charged to the budget.
+    explicit AS3MethodContext(kvx::DecompileBudget& budget);
+    AS3MethodContext(const AS3MethodContext&) = delete;
+    AS3MethodContext& operator=(const AS3MethodContext&) = delete;
+
+    // Names the registers of the method's first body: 0 is "this" (or the
+    // class's short name in a static method), then the parameters, then
+    // "_loc_" + number, undeclared.
+    void InitMethod(AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName);
+
+    // The body's local count. Registers are made when first touched, so a
+    // count from a hostile file costs nothing.
+    uint32_t GetRegisterCount() const { return registerCount_; }
+    // A copy of the register; past the registers "_loc_" + index.
+    std::unique_ptr<CSWFOperand> GetRegister(uint32_t index) const;
+    // Stores the operand with the local-register flag; an operator expression
+    // also learns the register's number. False (and the operand dropped) past
+    // the registers.
+    bool SetRegister(uint32_t index, std::unique_ptr<CSWFOperand> operand);
+    // The register reads "_loc_" + index again, undeclared.
+    void NameRegister(uint32_t index);
+    // Unless the register is undeclared, it reads by its name again: a
+    // parameter by its parameter name, a local as "_loc_" + index.
+    void NameRegisterIfUnnamed(uint32_t index);
+    void MarkRegisterDeclared(uint32_t index);
+    void SetRegisterType(uint32_t index, OperandValueType type, const std::string& typeName);
+    void ClearRegisters();
+
+    void PushScope(std::unique_ptr<CSWFOperand> operand);
+    // The top entry; a "null" operand when the stack is empty.
+    std::unique_ptr<CSWFOperand> PopScope();
+    // A copy of the entry; "null" past the end.
+    std::unique_ptr<CSWFOperand> GetScope(size_t index) const;
+    size_t GetScopeDepth() const { return scopes_.size(); }
+    void ClearScopeStack();
+
+    // The trait of the method's first body with that slot id, or null.
+    const AS3TraitInfo* FindSlotTrait(uint32_t slotId) const;
+    std::set<uint32_t>& DeclaredSlots() { return declaredSlots_; }
+
+    AS3ClassSource* GetClassSource() const { return classSource_; }
+    const AS3MethodInfo* GetMethodInfo() const { return method_; }
+    const std::string& GetMethodName() const { return methodName_; }
+
+private:
+    // The register as the method starts: its name and flags.
+    std::unique_ptr<CSWFOperand> InitialRegister(uint32_t index) const;
+    // The register, made from its initial form on first touch; null past the registers.
+    CSWFOperand* Touch(uint32_t index);
+
+    kvx::DecompileBudget& budget_;
+    AS3ClassSource* classSource_ = nullptr;
+    const AS3MethodInfo* method_ = nullptr;
+    std::string methodName_;
+    uint32_t registerCount_ = 0;
+    std::string registerZeroName_;
+    std::vector<std::string> paramNames_;
+    std::map<uint32_t, std::unique_ptr<CSWFOperand>> registers_;  // the touched ones
+    std::vector<std::unique_ptr<CSWFOperand>> scopes_;
+    std::set<uint32_t> declaredSlots_;
+};

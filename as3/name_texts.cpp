@@ -1,0 +1,93 @@
+// Names from the constant pool, property references and calls.
+#include "as3/as3_decompiler.h"
+
+#include "as2/code_formatter.h"
+#include "as3/abc_file.h"
+#include "swf/util/string_util.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::string Escaped(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
+
+} // namespace
+
+std::string CAS3Decompiler::QuotedString(uint32_t index) const
+{
+    return CCodeFormatter::GetInstance()->EscapeAngles(EscapeStringLiteral(Pool().GetString(index), true));
+}
+
+std::string CAS3Decompiler::MultinameText(uint32_t index) const { return Escaped(Pool().GetMultinameText(index)); }
+
+std::string CAS3Decompiler::MultinameName(uint32_t index) const { return Escaped(Pool().GetMultinameName(index)); }
+
+std::string CAS3Decompiler::NamespaceName(uint32_t index) const { return Escaped(Pool().GetNamespaceName(index)); }
+
+std::string CAS3Decompiler::ResolveName(uint32_t multiname) const { return MultinameText(multiname); }
+
+std::string CAS3Decompiler::FormatTypeText(const AS3Multiname& multiname) const
+{
+    return Escaped(multiname.Format(&Pool()));
+}
+
+std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper)
+{
+    std::string name = FormatTypeText(multiname);
+    std::unique_ptr<CSWFOperand> runtimeName;
+    std::unique_ptr<CSWFOperand> runtimeNamespace;
+    if (multiname.flags & AS3Multiname::RuntimeName) runtimeName = PopOperand();
+    if (multiname.flags & AS3Multiname::RuntimeNamespace) runtimeNamespace = PopOperand();
+
+    std::string prefix;
+    if (hasObject) {
+        const std::unique_ptr<CSWFOperand> object = PopOperand();
+        // findpropstrict's receiver stands for the scope chain: no prefix.
+        if (!object->IsScopeObject()) {
+            prefix = object->text;
+            if (prefix == "this") {
+                // Members of this class print short, imported or not.
+                name = Escaped(multiname.FormatName(&Pool()));
+                if (isSuper) prefix = "super";
+            } else if (object->IsExpression()) {
+                prefix = "(" + prefix + ")";
+            }
+        }
+    }
+
+    if (runtimeName) return prefix + "[" + runtimeName->text + "]";
+    if (runtimeNamespace) return runtimeNamespace->text + "::" + name;
+    if (prefix.empty()) return name;
+    if (name.empty()) name = "*";
+    else if ((multiname.flags & AS3Multiname::Attribute) && name == "@") name = "@*";
+    return prefix + "." + name;
+}
+
+std::string CAS3Decompiler::BuildArgumentList(uint32_t count, bool popOrder,
+                                              std::vector<std::unique_ptr<CSWFOperand>>* keep)
+{
+    // The count is the file's: no more is popped than the stack holds.
+    std::vector<std::unique_ptr<CSWFOperand>> values(std::min<size_t>(count, stack_.size()));
+    for (auto& value : values) value = PopOperand();
+    if (!popOrder) std::reverse(values.begin(), values.end());
+    std::string text = "(";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += values[i]->text;
+    }
+    text += ")";
+    if (keep)
+        for (auto& value : values) keep->push_back(std::move(value));
+    return text;
+}
+
+void CAS3Decompiler::BuildPropertyCall(uint32_t argumentCount, uint32_t multiname, bool isSuper)
+{
+    std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    std::string text = BuildArgumentList(argumentCount, false, &arguments);
+    if (multiname != 0) text = FormatPropertyName(Pool().GetMultiname(multiname), true, isSuper) + text;
+    std::unique_ptr<CSWFOperand> call = NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
+    call->arguments = std::move(arguments);
+    PushOperand(std::move(call));
+}

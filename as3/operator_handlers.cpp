@@ -1,0 +1,132 @@
+// Handlers of the arithmetic, comparison and type operations, and the two
+// builders every operator goes through.
+#include "as3/as3_decompiler.h"
+
+#include "as3/abc_file.h"
+
+#include <utility>
+
+void CAS3Decompiler::BuildUnary(OperatorCode op, bool prefix)
+{
+    std::unique_ptr<CSWFOperand> x = PopOperand();
+    const uint8_t precedence = OperatorPrecedence(op);
+    std::string text = prefix ? OperatorSymbol(op) + x->FormatAsOperand(precedence, true)
+                              : x->FormatAsOperand(precedence, false) + OperatorSymbol(op);
+    std::unique_ptr<CSWFOperand> node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
+    node->operatorCode = op;
+    node->prefix = prefix;
+    node->child1 = std::move(x);
+    if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
+    PushOperand(std::move(node));
+}
+
+void CAS3Decompiler::BuildBinary(OperatorCode op)
+{
+    std::unique_ptr<CSWFOperand> right = PopOperand();
+    std::unique_ptr<CSWFOperand> left = PopOperand();
+    const uint8_t precedence = OperatorPrecedence(op);
+    std::unique_ptr<CSWFOperand> node;
+    if (op == OP_SUBTRACT && left->text == "0") {
+        // 0 - x is how compilers negate: it reads -x and counts as a plain number.
+        node = NewOperand("-" + right->FormatAsOperand(precedence, true), VT_DOUBLE, 0);
+    } else {
+        std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
+                           right->FormatAsOperand(precedence, true);
+        node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
+    }
+    node->operatorCode = op;
+    node->child1 = std::move(right);
+    node->child2 = std::move(left);
+    if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));
+    PushOperand(std::move(node));
+}
+
+void CAS3Decompiler::ApplyIncrement(bool decrement)
+{
+    if (TopOperand().IsExpression()) {
+        PushOperand(NewInteger(1));
+        BuildBinary(decrement ? OP_SUBTRACT : OP_ADD);
+        return;
+    }
+    BuildUnary(decrement ? OP_DECREMENT : OP_INCREMENT, false);
+    // The node keeps its operator and child so that a store can tell x++ from
+    // x = x + 1; any other use prints the sum.
+    CSWFOperand& node = *stack_.back();
+    node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
+    budget_.Fit(node.text);
+}
+
+namespace {
+
+bool IsLiteralOne(const CSWFOperand& operand)
+{
+    return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
+}
+
+} // namespace
+
+void CAS3Decompiler::HandleAdd()
+{
+    if (!stack_.empty() && IsLiteralOne(*stack_.back())) {
+        PopOperand();
+        ApplyIncrement(false);
+        return;
+    }
+    BuildBinary(OP_ADD);
+}
+
+void CAS3Decompiler::HandleSubtract()
+{
+    if (!stack_.empty() && IsLiteralOne(*stack_.back())) {
+        PopOperand();
+        ApplyIncrement(true);
+        return;
+    }
+    BuildBinary(OP_SUBTRACT);
+}
+
+void CAS3Decompiler::HandleBinaryOperator() { BuildBinary(OperatorCode(Row().argument)); }
+
+void CAS3Decompiler::HandlePrefixOperator() { BuildUnary(OperatorCode(Row().argument), true); }
+
+void CAS3Decompiler::HandleIncrement() { ApplyIncrement(false); }
+
+void CAS3Decompiler::HandleDecrement() { ApplyIncrement(true); }
+
+void CAS3Decompiler::HandleIsType()
+{
+    const AS3Multiname type = Pool().GetMultiname(ReadU30());
+    PushOperand(NewOperand(FormatTypeText(type), VT_OBJECT, 0));
+    BuildBinary(OP_IS);
+}
+
+void CAS3Decompiler::HandleAsType()
+{
+    PushOperand(NewOperand(ResolveName(ReadU30()), VT_OBJECT, OF_ENUMERATION));
+    BuildBinary(OP_AS);
+}
+
+void CAS3Decompiler::HandleTypeOf()
+{
+    std::unique_ptr<CSWFOperand> x = PopOperand();
+    std::unique_ptr<CSWFOperand> node = NewOperand("typeof(" + x->text + ")", VT_NULL, OF_SIDE_EFFECT);
+    node->operatorCode = OP_TYPEOF;
+    node->arguments.push_back(std::move(x));
+    PushOperand(std::move(node));
+}
+
+void CAS3Decompiler::HandleConvert()
+{
+    CSWFOperand& top = TopOperand();
+    top.valueType = OperandValueType(Row().argument);
+    if (top.valueType == VT_OBJECT) top.flags |= OF_ENUMERATION;
+}
+
+void CAS3Decompiler::HandleCoerce()
+{
+    const AS3Multiname type = Pool().GetMultiname(ReadU30());
+    CSWFOperand& top = TopOperand();
+    top.valueType = VT_TYPED;
+    top.typeName = FormatTypeText(type);
+    budget_.Fit(top.typeName);
+}

@@ -1,0 +1,218 @@
+// Handlers that move values between the operand stack, the registers and the
+// scope stack, and push constants.
+#include "as3/as3_decompiler.h"
+
+#include "as2/code_formatter.h"
+#include "as3/abc_file.h"
+#include "as3/double_constant_text.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kOpIfTrue = 0x11;
+constexpr uint8_t kOpIfFalse = 0x12;
+constexpr uint8_t kOpPop = 0x29;
+constexpr uint8_t kOpDup = 0x2A;
+constexpr uint16_t kStoreCode = 0x63;
+constexpr uint16_t kIncLocalCode = 0x92;
+
+} // namespace
+
+void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(Keyword("null"), VT_NULL, 0)); }
+
+void CAS3Decompiler::HandlePushUndefined() { PushOperand(NewOperand(Keyword("undefined"), VT_UNDEFINED, 0)); }
+
+void CAS3Decompiler::HandlePushBoolean()
+{
+    const bool value = Row().argument != 0;
+    std::unique_ptr<CSWFOperand> operand = NewOperand(Keyword(value ? "true" : "false"), VT_BOOLEAN, 0);
+    operand->SetBool(value);
+    PushOperand(std::move(operand));
+}
+
+void CAS3Decompiler::HandlePushNaN() { PushOperand(NewOperand("NaN", VT_UNDEFINED, 0)); }
+
+void CAS3Decompiler::HandlePushByte() { PushOperand(NewInteger(int8_t(ReadU8()))); }
+
+// Compilers write a negative short as the five-byte form of its 32 bits.
+void CAS3Decompiler::HandlePushShort() { PushOperand(NewInteger(int32_t(ReadU30()))); }
+
+void CAS3Decompiler::HandlePushInt() { PushOperand(NewInteger(Pool().GetInt(ReadU30()))); }
+
+void CAS3Decompiler::HandlePushUInt()
+{
+    const uint32_t value = Pool().GetUInt(ReadU30());
+    std::unique_ptr<CSWFOperand> operand = NewOperand(std::to_string(value), VT_INTEGER, 0);
+    operand->SetUInt(value);
+    PushOperand(std::move(operand));
+}
+
+void CAS3Decompiler::HandlePushDouble()
+{
+    const double value = Pool().GetDouble(ReadU30());
+    std::unique_ptr<CSWFOperand> operand = NewOperand(kvx::FormatDoubleConstant(value), VT_DOUBLE, 0);
+    operand->SetDouble(value);
+    PushOperand(std::move(operand));
+}
+
+void CAS3Decompiler::HandlePushString()
+{
+    const std::string literal = QuotedString(ReadU30());
+    PushOperand(NewOperand(CCodeFormatter::GetInstance()->Colorize(literal, CK_STRING), VT_STRING, 0));
+}
+
+void CAS3Decompiler::HandlePushNamespace() { PushOperand(NewOperand(NamespaceName(ReadU30()), VT_OBJECT, 0)); }
+
+void CAS3Decompiler::HandleNewActivation() { PushOperand(NewOperand("new activation", VT_OBJECT, OF_ENUMERATION)); }
+
+void CAS3Decompiler::HandlePop()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    if (!value->HasSideEffect()) return;
+    CSWFStatement* statement = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), value->text, uint32_t(pc_));
+    statement->children.push_back(std::move(value));
+}
+
+void CAS3Decompiler::HandleDup()
+{
+    // a && b is compiled as: a, dup, iffalse L, pop, b, L (|| with iftrue).
+    const size_t p = pc_;
+    if (p + 4 < code_.size() && code_[p + 4] == kOpPop && (code_[p] == kOpIfFalse || code_[p] == kOpIfTrue)) {
+        const uint32_t bits = code_[p + 1] | code_[p + 2] << 8 | code_[p + 3] << 16;
+        const int32_t offset = int32_t(bits << 8) >> 8;
+        const OperatorCode op = code_[p] == kOpIfFalse ? OP_LOGICAL_AND : OP_LOGICAL_OR;
+        pendingLogical_.push_back({int64_t(p) + 4 + offset, op});
+        // Decoding goes on after the branch and the pop.
+        jumpAdjustment_ = 5;
+        return;
+    }
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> copy = budget_.Copy(*value);
+    PushOperand(std::move(value));
+    PushOperand(std::move(copy));
+}
+
+void CAS3Decompiler::HandleSwap()
+{
+    std::unique_ptr<CSWFOperand> a = PopOperand();
+    std::unique_ptr<CSWFOperand> b = PopOperand();
+    PushOperand(std::move(a));
+    PushOperand(std::move(b));
+}
+
+void CAS3Decompiler::HandleGetLocal() { PushOperand(context_.GetRegister(ReadU30())); }
+
+void CAS3Decompiler::HandleGetLocalN() { PushOperand(context_.GetRegister(Row().argument)); }
+
+void CAS3Decompiler::HandleSetLocal() { StoreLocal(ReadU30()); }
+
+void CAS3Decompiler::HandleSetLocalN() { StoreLocal(Row().argument); }
+
+void CAS3Decompiler::HandleKill() { context_.NameRegister(ReadU30()); }
+
+void CAS3Decompiler::HandleIncLocal()
+{
+    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(ReadU30());
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, kIncLocalCode, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
+    statement->children.push_back(std::move(reg));
+}
+
+void CAS3Decompiler::HandleDecLocal()
+{
+    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(ReadU30());
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, kIncLocalCode, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
+    statement->children.push_back(std::move(reg));
+}
+
+void CAS3Decompiler::HandlePushScope() { context_.PushScope(PopOperand()); }
+
+void CAS3Decompiler::HandlePushWith()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    const CSWFOperand* scopeEntry = value.get();
+    std::unique_ptr<CSWFOperand> shown = budget_.Copy(*value);
+    context_.PushScope(std::move(value));
+    CSWFStatement* statement = AddStatement(SK_WITH, 0x1C, uint32_t(instructionOffset_),
+                                            Keyword("with") + " (" + shown->text + ")", uint32_t(pc_));
+    statement->children.push_back(std::move(shown));
+    withStack_.push_back({statement, scopeEntry, context_.GetScopeDepth()});
+}
+
+void CAS3Decompiler::HandlePopScope()
+{
+    const size_t depth = context_.GetScopeDepth();
+    const std::unique_ptr<CSWFOperand> scope = context_.PopScope();
+    if (withStack_.empty()) return;
+    const OpenWith& open = withStack_.back();
+    if (open.scopeEntry != scope.get() || open.scopeDepth != depth) return;
+    open.statement->endOffset = uint32_t(instructionOffset_);
+    open.statement->children.clear();
+    withStack_.pop_back();
+    AddStatement(SK_END_WITH, 0x1D, uint32_t(instructionOffset_), "// end with", uint32_t(pc_));
+}
+
+void CAS3Decompiler::HandleGetGlobalScope() { PushOperand(context_.GetScope(0)); }
+
+void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(ReadU8())); }
+
+void CAS3Decompiler::StoreLocal(uint32_t index)
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    if (value->IsScopeObject()) {
+        context_.SetRegister(index, std::move(value));
+        return;
+    }
+
+    const OperatorCode op = value->operatorCode;
+    if (value->IsExpression() && (op == OP_INCREMENT || op == OP_DECREMENT) && value->child1) {
+        if (!stack_.empty() && stack_.back()->text == value->text) {
+            // The incremented value was duplicated: ++x used as a value.
+            std::string text = std::string(OperatorText(op)) + value->child1->text;
+            budget_.Fit(text);
+            CSWFOperand& top = *stack_.back();
+            top.text = text;
+            value->text = std::move(text);
+            // Once the value on the stack is used the register reads by its name again.
+            top.flags |= OF_LOCAL_REGISTER;
+            top.SetUInt(index);
+            context_.SetRegister(index, std::move(value));
+            return;
+        }
+        if (!stack_.empty() && stack_.back()->text == value->child1->text) {
+            // The old value was duplicated: x++ used as a value.
+            BuildUnary(op, false);
+            CSWFOperand& top = *stack_.back();
+            top.flags |= OF_LOCAL_REGISTER;
+            top.SetUInt(index);
+            context_.SetRegister(index, budget_.Copy(top));
+            return;
+        }
+        PushOperand(std::move(value->child1));
+        PushOperand(NewInteger(1));
+        BuildBinary(op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
+        value = PopOperand();
+    }
+
+    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
+    std::string text;
+    StatementKind kind = SK_PLAIN;
+    if (reg->IsLocalRegister() && reg->IsUndeclared()) {
+        context_.MarkRegisterDeclared(index);
+        text = Keyword("var") + " " + reg->text + ":" + value->GetTypeName() + " = " + value->text;
+        // The activation object of a method with closures is not shown.
+        if (value->text == "new activation") kind = SK_HIDDEN;
+    } else {
+        // a = b = v: the outer store reads the register the inner one wrote.
+        if (!stack_.empty() && stack_.back()->text == value->text && instructionOffset_ > 0 &&
+            code_[instructionOffset_ - 1] == kOpDup)
+            stack_.back() = budget_.Copy(*reg);
+        context_.SetRegisterType(index, value->valueType, value->typeName);
+        text = reg->text + " = " + value->text;
+    }
+    CSWFStatement* statement = AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
+    statement->children.push_back(std::move(reg));
+    statement->children.push_back(std::move(value));
+}
