@@ -144,6 +144,9 @@ private:
     std::string Comment(std::string_view text) const;
     // x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
     void ApplyIncrement(bool decrement);
+    // An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
+    // that the stores make of one keep its operator but are finished values.
+    static bool IsIncrementNode(const CSWFOperand& operand);
     void ReadOperands(As3Operands layout);
 
     // Handlers: operand stack, locals and scopes.

@@ -16,7 +16,7 @@ std::string LocalName(uint32_t index) { return "_loc_" + std::to_string(index); 
 
 AS3MethodContext::AS3MethodContext(kvx::DecompileBudget& budget) : budget_(budget) {}
 
-void AS3MethodContext::InitMethod(AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName)
+void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName)
 {
     classSource_ = classSource;
     method_ = method;

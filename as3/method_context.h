@@ -27,7 +27,7 @@ public:
     // Names the registers of the method's first body: 0 is "this" (or the
     // class's short name in a static method), then the parameters, then
     // "_loc_" + number, undeclared.
-    void InitMethod(AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName);
+    void InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName);
 
     // The body's local count. Registers are made when first touched, so a
     // count from a hostile file costs nothing.
@@ -59,7 +59,7 @@ public:
     const AS3TraitInfo* FindSlotTrait(uint32_t slotId) const;
     std::set<uint32_t>& DeclaredSlots() { return declaredSlots_; }
 
-    AS3ClassSource* GetClassSource() const { return classSource_; }
+    const AS3ClassSource* GetClassSource() const { return classSource_; }
     const AS3MethodInfo* GetMethodInfo() const { return method_; }
     const std::string& GetMethodName() const { return methodName_; }
 
@@ -70,7 +70,7 @@ private:
     CSWFOperand* Touch(uint32_t index);
 
     kvx::DecompileBudget& budget_;
-    AS3ClassSource* classSource_ = nullptr;
+    const AS3ClassSource* classSource_ = nullptr;
     const AS3MethodInfo* method_ = nullptr;
     std::string methodName_;
     uint32_t registerCount_ = 0;

@@ -56,6 +56,14 @@ void CAS3Decompiler::ApplyIncrement(bool decrement)
     budget_.Fit(node.text);
 }
 
+bool CAS3Decompiler::IsIncrementNode(const CSWFOperand& operand)
+{
+    if (!operand.IsExpression() || !operand.child1) return false;
+    if (operand.operatorCode == OP_INCREMENT) return operand.text == "(" + operand.child1->text + " + 1)";
+    if (operand.operatorCode == OP_DECREMENT) return operand.text == "(" + operand.child1->text + " - 1)";
+    return false;
+}
+
 namespace {
 
 bool IsLiteralOne(const CSWFOperand& operand)

@@ -167,7 +167,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
-    if (value->IsExpression() && (op == OP_INCREMENT || op == OP_DECREMENT) && value->child1) {
+    if (IsIncrementNode(*value)) {
         if (!stack_.empty() && stack_.back()->text == value->text) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;

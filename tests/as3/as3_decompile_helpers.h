@@ -1,0 +1,95 @@
+// Decompiles hand-assembled method bodies for the decompiler's tests.
+#pragma once
+
+#include "as3/abc_file.h"
+#include "as3/as3_decompiler.h"
+#include "support/abc_asm.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+// Opcodes the tests assemble.
+namespace op {
+inline constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIfTrue = 0x11, kIfFalse = 0x12, kIfLt = 0x15,
+                         kPushWith = 0x1C, kPopScope = 0x1D, kPushNull = 0x20, kPushUndefined = 0x21,
+                         kPushByte = 0x24, kPushShort = 0x25, kPushTrue = 0x26, kPop = 0x29, kDup = 0x2A,
+                         kSwap = 0x2B, kPushString = 0x2C, kPushInt = 0x2D, kPushUInt = 0x2E,
+                         kPushDouble = 0x2F, kPushScope = 0x30, kPushNamespace = 0x31, kReturnVoid = 0x47,
+                         kCallPropVoid = 0x4F, kNewActivation = 0x57, kNewCatch = 0x5A, kGetLocal = 0x62,
+                         kSetLocal = 0x63, kGetScopeObject = 0x65, kKill = 0x08, kConvertI = 0x73,
+                         kCoerce = 0x80, kNegate = 0x90, kIncrement = 0x91, kIncLocal = 0x92, kDecrement = 0x93,
+                         kDecLocal = 0x94, kTypeOf = 0x95, kNot = 0x96, kAdd = 0xA0, kSubtract = 0xA1,
+                         kMultiply = 0xA2, kLessThan = 0xAD, kEquals = 0xAB, kStrictEquals = 0xAC,
+                         kIsType = 0xB2, kIncrementI = 0xC0, kGetLocal0 = 0xD0, kGetLocal1 = 0xD1,
+                         kGetLocal2 = 0xD2, kGetLocal3 = 0xD3, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6,
+                         kSetLocal3 = 0xD7, kDebugLine = 0xF0;
+} // namespace op
+
+// One method of a block built around a body, decompiled.
+class DecompiledMethod {
+public:
+    DecompiledMethod(AbcAsm& abc, const std::vector<uint8_t>& code, AbcMethod signature = {},
+                     uint32_t localCount = 8, std::vector<AbcException> exceptions = {})
+    {
+        const uint32_t method = abc.AddMethod(std::move(signature));
+        AbcBody body;
+        body.method = method;
+        body.localCount = localCount;
+        body.code = code;
+        body.exceptions = std::move(exceptions);
+        abc.AddBody(body);
+        const std::vector<uint8_t> bytes = abc.Build();
+        file_ = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+        file_->Parse(false);
+        decompiler_ = std::make_unique<CAS3Decompiler>(file_.get(), nullptr, code);
+        decompiler_->GetContext().InitMethod(nullptr, file_->GetMethodInfo(method), "f");
+        decompiler_->Decompile();
+    }
+
+    CAS3Decompiler& decompiler() { return *decompiler_; }
+
+    // The texts of the statements a renderer prints.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& statement : decompiler_->GetStatements())
+            if (statement->kind != SK_HIDDEN) texts.push_back(statement->text);
+        return texts;
+    }
+
+    std::vector<StatementKind> Kinds() const
+    {
+        std::vector<StatementKind> kinds;
+        for (const auto& statement : decompiler_->GetStatements())
+            if (statement->kind != SK_HIDDEN) kinds.push_back(statement->kind);
+        return kinds;
+    }
+
+private:
+    std::unique_ptr<AS3AbcFile> file_;
+    std::unique_ptr<CAS3Decompiler> decompiler_;
+};
+
+// Three parameters, so registers 1 to 3 read param1 to param3 and can be
+// stored without a declaration.
+inline AbcMethod ThreeParams()
+{
+    AbcMethod method;
+    method.paramTypes = {0, 0, 0};
+    return method;
+}
+
+// The expression the code leaves on the stack, stored into param1.
+inline std::string ExpressionOf(AbcAsm& abc, AbcCode code)
+{
+    code.Op(op::kSetLocal1);
+    const std::vector<std::string> texts = DecompiledMethod(abc, code.Finish(), ThreeParams()).Texts();
+    if (texts.empty() || !texts.back().starts_with("param1 = ")) return "<no store: " + std::to_string(texts.size()) + ">";
+    return texts.back().substr(9);
+}
+
+} // namespace test

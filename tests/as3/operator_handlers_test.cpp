@@ -1,0 +1,98 @@
+#include "as2/code_formatter.h"
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::AbcAsm;
+using test::AbcCode;
+using test::DecompiledMethod;
+using test::ExpressionOf;
+namespace op = test::op;
+
+std::string Expression(const std::vector<uint8_t>& bytes)
+{
+    AbcAsm abc;
+    AbcCode code;
+    for (uint8_t b : bytes) code.U8(b);
+    return ExpressionOf(abc, code);
+}
+
+TEST(As3OperatorHandlers, PrecedenceAndNormalisation)
+{
+    constexpr uint8_t a = op::kGetLocal1, b = op::kGetLocal2, c = op::kGetLocal3;
+    struct Case {
+        std::vector<uint8_t> code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{a, b, c, op::kMultiply, op::kSubtract}, "param1 - param2 * param3"},
+        {{a, b, op::kSubtract, c, op::kMultiply}, "(param1 - param2) * param3"},
+        {{a, b, c, op::kSubtract, op::kSubtract}, "param1 - (param2 - param3)"},
+        {{op::kPushByte, 0, a, op::kSubtract}, "-param1"},
+        {{a, op::kPushByte, 0, op::kSubtract}, "param1 - 0"},
+        {{a, b, op::kLessThan, op::kNot}, "param1 >= param2"},
+        {{a, op::kNot, op::kNot}, "param1"},
+        {{a, op::kNot}, "!param1"},
+        {{a, b, op::kAdd, op::kNot}, "!(param1 + param2)"},
+        {{a, op::kNegate}, "-param1"},
+        {{a, 0x97}, "~param1"},
+        {{a, op::kTypeOf}, "typeof(param1)"},
+        {{a, b, op::kAdd, op::kPushByte, 1, op::kAdd}, "param1 + param2 + 1"},
+        {{a, b, op::kAdd, op::kIncrement}, "param1 + param2 + 1"},
+        {{a, b, op::kAdd, op::kDecrement}, "param1 + param2 - 1"},
+        {{a, op::kIncrement, b, op::kMultiply}, "(param1 + 1) * param2"},
+        {{op::kPushByte, 1, a, b, op::kAdd, op::kStrictEquals}, "1 === param1 + param2"},
+        {{op::kPushByte, 1, a, b, op::kAdd, op::kEquals}, "param1 + param2 == 1"},
+        {{op::kPushByte, 1, a, b, op::kAdd, op::kLessThan}, "param1 + param2 > 1"},
+        {{a, b, 0x87}, "param1 as param2"},
+        {{a, b, 0xB3}, "param1 is param2"},
+        {{a, b, 0xB4}, "param1 in param2"},
+        {{a, b, 0xB1}, "param1 instanceof param2"},
+        {{a, b, 0xA7}, "param1 >>> param2"},
+        {{a, b, 0xA9, c, 0xA8}, "(param1 | param2) & param3"},
+        {{a, b, 0xC7}, "param1 * param2"},
+        {{op::kMultiply}, "null * null"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Expression(c.code), c.expected) << c.expected;
+}
+
+TEST(As3OperatorHandlers, ComparisonOperatorsAreEscapedForHtml)
+{
+    kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+    EXPECT_EQ(Expression({op::kGetLocal1, op::kGetLocal2, op::kLessThan}), "param1 &lt; param2");
+    EXPECT_EQ(Expression({op::kGetLocal1, op::kGetLocal2, 0xA8}), "param1 &amp; param2");
+}
+
+TEST(As3OperatorHandlers, TypeOperandsComeFromThePool)
+{
+    AbcAsm abc;
+    AbcCode is;
+    is.Op(op::kGetLocal1).Op(op::kIsType).U30(abc.QName("flash.display", "Sprite"));
+    EXPECT_EQ(ExpressionOf(abc, is), "param1 is flash.display::Sprite");
+
+    AbcAsm other;
+    AbcCode as;
+    as.Op(op::kGetLocal1).Op(0x86).U30(other.TypeName(other.QName("__AS3__.vec", "Vector"), other.QName("", "int")));
+    EXPECT_EQ(ExpressionOf(other, as), "param1 as __AS3__.vec::Vector.<int>");
+}
+
+TEST(As3OperatorHandlers, ConversionsRetypeWithoutChangingText)
+{
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kPushString).U30(abc.String("5")).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushNull).Op(op::kCoerce).U30(abc.QName("ui", "Widget")).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushByte).U8(3).Op(0x75).Op(op::kSetLocal).U30(6);
+    code.Op(op::kPushByte).U8(3).Op(0x85).Op(op::kSetLocal).U30(7);
+    code.Op(op::kConvertI);  // on an empty stack: nothing to print
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish()).Texts(),
+              (std::vector<std::string>{"var _loc_4:int = \"5\"", "var _loc_5:ui::Widget = null",
+                                        "var _loc_6:Number = 3", "var _loc_7:String = 3"}));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "as2/code_formatter.h"
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::AbcAsm;
+using test::AbcCode;
+using test::DecompiledMethod;
+using test::ExpressionOf;
+namespace op = test::op;
+
+using Texts = std::vector<std::string>;
+
+TEST(As3StackHandlers, ConstantsPrintAsSource)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AbcAsm&, AbcCode&)> push;
+        const char* expected;
+    };
+    auto pushDouble = [](double value) {
+        return [value](AbcAsm& abc, AbcCode& code) { code.Op(op::kPushDouble).U30(abc.Double(value)); };
+    };
+    const Case cases[] = {
+        {"pushbyte 0xFF", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushByte).U8(0xFF); }, "-1"},
+        {"pushbyte 127", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushByte).U8(127); }, "127"},
+        {"pushshort 300", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushShort).U30(300); }, "300"},
+        {"pushshort -300", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushShort).U30(uint32_t(-300)); }, "-300"},
+        {"pushint", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushInt).U30(a.Int(-70000)); }, "-70000"},
+        {"pushint past the pool", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushInt).U30(99); }, "0"},
+        {"pushuint", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushUInt).U30(a.UInt(4000000000u)); }, "4000000000"},
+        {"pushdouble 2.0", pushDouble(2.0), "2"},
+        {"pushdouble 2.5", pushDouble(2.5), "2.5"},
+        {"pushdouble 1e21", pushDouble(1.0e21), "1000000000000000000000"},
+        {"pushdouble pi", pushDouble(3.14159265), "3.14159"},
+        {"pushdouble 0.1", pushDouble(0.1), "0.1"},
+        {"pushdouble +inf", pushDouble(std::numeric_limits<double>::infinity()), "Infinity"},
+        {"pushdouble -inf", pushDouble(-std::numeric_limits<double>::infinity()), "-Infinity"},
+        {"pushdouble NaN", pushDouble(std::nan("")), "NaN"},
+        {"pushstring", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushString).U30(a.String("say \"hi\"\n")); },
+         R"("say \"hi\"\n")"},
+        {"pushnull", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushNull); }, "null"},
+        {"pushundefined", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushUndefined); }, "undefined"},
+        {"pushtrue", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushTrue); }, "true"},
+        {"pushnamespace", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushNamespace).U30(a.PackageNamespace("my.ns")); },
+         "my.ns"},
+        {"getscopeobject", [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetScopeObject).U8(0); },
+         "this"},
+        {"getscopeobject past the end", [](AbcAsm&, AbcCode& c) { c.Op(op::kGetScopeObject).U8(3); }, "null"},
+        {"swap", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushByte).U8(5).Op(op::kPushByte).U8(7).Op(op::kSwap).Op(op::kSubtract); },
+         "7 - 5"},
+        {"dup", [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kDup).Op(op::kMultiply); }, "param2 * param2"},
+        {"empty stack", [](AbcAsm&, AbcCode&) {}, "null"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        c.push(abc, code);
+        EXPECT_EQ(ExpressionOf(abc, code), c.expected) << c.name;
+    }
+}
+
+TEST(As3StackHandlers, StringLiteralIsEscapedForHtml)
+{
+    kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kPushString).U30(abc.String("a<b & c"));
+    EXPECT_EQ(ExpressionOf(abc, code), "<span class=\"brown\">\"a&lt;b &amp; c\"</span>");
+}
+
+TEST(As3StackHandlers, FirstStoreDeclaresTheLocal)
+{
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kPushByte).U8(5).Op(op::kSetLocal3);
+    code.Op(op::kPushByte).U8(6).Op(op::kSetLocal3);
+    code.Op(op::kKill).U30(3);
+    code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kAdd).Op(op::kSetLocal3);
+    code.Op(op::kNewActivation).Op(op::kSetLocal).U30(4);
+    test::AbcMethod twoParams;
+    twoParams.paramTypes = {0, 0};
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), twoParams).Texts(),
+              (Texts{"var _loc_3:int = 5", "_loc_3 = 6", "var _loc_3:* = param1 + param2"}));
+}
+
+TEST(As3StackHandlers, ChainedStoreReadsTheInnerRegister)
+{
+    AbcAsm abc;
+    AbcCode declared;
+    declared.Op(op::kPushByte).U8(1).Op(op::kSetLocal1).Op(op::kPushByte).U8(2).Op(op::kSetLocal2);
+    declared.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal2).Op(op::kSetLocal1);
+    EXPECT_EQ(DecompiledMethod(abc, declared.Finish()).Texts(),
+              (Texts{"var _loc_1:int = 1", "var _loc_2:int = 2", "_loc_2 = 0", "_loc_1 = _loc_2"}));
+
+    AbcAsm other;
+    AbcCode fresh;
+    fresh.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal2).Op(op::kSetLocal1);
+    EXPECT_EQ(DecompiledMethod(other, fresh.Finish()).Texts(), (Texts{"var _loc_2:int = 0", "var _loc_1:int = 0"}));
+}
+
+TEST(As3StackHandlers, IncrementsStoredBackIntoTheirRegister)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> code;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"x = x + 1", {op::kGetLocal1, op::kIncrement, op::kSetLocal1}, {"param1 = param1 + 1"}},
+        {"y = x + 1", {op::kGetLocal1, op::kIncrement, op::kSetLocal2}, {"param2 = param1 + 1"}},
+        {"y = x - 1", {op::kGetLocal1, op::kPushByte, 1, op::kSubtract, op::kSetLocal2}, {"param2 = param1 - 1"}},
+        {"y = x++", {op::kGetLocal1, op::kDup, op::kIncrementI, op::kSetLocal1, op::kSetLocal2, op::kGetLocal1,
+                     op::kSetLocal3},
+         {"param2 = param1++", "param3 = param1"}},
+        {"y = ++x", {op::kGetLocal1, op::kIncrementI, op::kDup, op::kSetLocal1, op::kSetLocal2, op::kGetLocal1,
+                     op::kSetLocal3},
+         {"param2 = ++param1", "param3 = param1"}},
+        {"y = x--", {op::kGetLocal1, op::kDup, op::kDecrement, op::kSetLocal1, op::kSetLocal2},
+         {"param2 = param1--"}},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        EXPECT_EQ(DecompiledMethod(abc, c.code, test::ThreeParams()).Texts(), c.expected) << c.name;
+    }
+}
+
+TEST(As3StackHandlers, PopPrintsOnlySideEffects)
+{
+    AbcAsm abc;
+    const std::vector<uint8_t> code = {op::kGetLocal1, op::kTypeOf, op::kPop, op::kPushByte, 4, op::kPop,
+                                       op::kGetLocal1, op::kPop};
+    EXPECT_EQ(DecompiledMethod(abc, code, test::ThreeParams()).Texts(), Texts{"typeof(param1)"});
+}
+
+TEST(As3StackHandlers, LocalIncrementStatements)
+{
+    AbcAsm abc;
+    const std::vector<uint8_t> code = {op::kIncLocal, 2, op::kDecLocal, 2, 0xC2, 1};
+    DecompiledMethod method(abc, code, {}, 3);
+    EXPECT_EQ(method.Texts(), (Texts{"_loc_2++", "_loc_2--", "_loc_1++"}));
+    for (const auto& statement : method.decompiler().GetStatements()) EXPECT_EQ(statement->code, 0x92);
+}
+
+TEST(As3StackHandlers, WithBlockEndsAtItsOwnPopscope)
+{
+    AbcAsm abc;
+    // with (param1) { } where a scope pushed inside is popped first.
+    const std::vector<uint8_t> code = {op::kGetLocal1, op::kPushWith, op::kGetLocal2, op::kPushScope,
+                                       op::kPopScope,  op::kPopScope, op::kPopScope};
+    DecompiledMethod method(abc, code, test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"with (param1)", "// end with"}));
+    EXPECT_EQ(method.Kinds(), (std::vector<StatementKind>{SK_WITH, SK_END_WITH}));
+    const CSWFStatement& with = *method.decompiler().GetStatements().front();
+    EXPECT_EQ(with.endOffset, 5u);
+    EXPECT_TRUE(with.children.empty());
+}
+
+TEST(As3StackHandlers, ShortCircuitOperatorsJoinAtTheirTarget)
+{
+    for (const auto& [branch, expected] : {std::pair{op::kIfFalse, "param1 = param2 && param3"},
+                                           std::pair{op::kIfTrue, "param1 = param2 || param3"}}) {
+        AbcAsm abc;
+        AbcCode code;
+        const auto end = code.NewLabel();
+        code.Op(op::kGetLocal2).Op(op::kDup).Branch(branch, end).Op(op::kPop).Op(op::kGetLocal3).Bind(end);
+        code.Op(op::kSetLocal1);
+        // No statement for the branch or the pop.
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), Texts{expected});
+    }
+}
+
+TEST(As3StackHandlers, DupAtTheEndOfTheCodeDoesNotPeekPastIt)
+{
+    AbcAsm abc;
+    // dup, then what would be an iffalse cut short.
+    DecompiledMethod method(abc, {op::kGetLocal1, op::kDup, op::kIfFalse, 0x01, 0x00}, test::ThreeParams());
+    EXPECT_TRUE(method.decompiler().EndedInsideInstruction());
+}
+
+} // namespace
