@@ -1,0 +1,62 @@
+// Method decompiling: throughput over every method body of the test movies,
+// and a body that doubles one expression 3,000 times (bounded by the
+// decompile budget; goal: well under 100 ms).
+#include "as3/abc_file.h"
+#include "as3/as3_decompiler.h"
+#include "support/fixtures.h"
+#include "support/movie_abc_blocks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const std::vector<std::unique_ptr<AS3AbcFile>>& CorpusFiles()
+{
+    static const std::vector<std::unique_ptr<AS3AbcFile>> files = [] {
+        std::vector<std::unique_ptr<AS3AbcFile>> all;
+        for (const auto& path : test::CorpusMovies())
+            for (const test::MovieAbcBlock& block : test::ReadMovieAbcBlocks(path.string()).blocks) {
+                all.push_back(std::make_unique<AS3AbcFile>(block.body.data(), block.body.size(), block.code, nullptr));
+                all.back()->Parse(false);
+            }
+        return all;
+    }();
+    return files;
+}
+
+void BM_As3Decompile_Corpus(benchmark::State& state)
+{
+    size_t bytes = 0, bodies = 0;
+    for (auto _ : state) {
+        for (const auto& file : CorpusFiles())
+            for (const AS3MethodBody& body : file->GetMethodBodies()) {
+                CAS3Decompiler decompiler(file.get(), nullptr, body.code);
+                decompiler.GetContext().InitMethod(nullptr, file->GetMethodInfo(body.method), "f");
+                decompiler.Decompile();
+                benchmark::DoNotOptimize(decompiler.GetStatements().size());
+                bytes += body.code.size();
+                ++bodies;
+            }
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+    state.SetItemsProcessed(int64_t(bodies));
+}
+BENCHMARK(BM_As3Decompile_Corpus)->Unit(benchmark::kMillisecond);
+
+void BM_As3Decompile_DoublingExpression(benchmark::State& state)
+{
+    // pushstring 0, then dup and add 3,000 times.
+    std::vector<uint8_t> code = {0x2C, 0x00};
+    for (int i = 0; i < 3000; ++i) code.insert(code.end(), {0x2A, 0xA0});
+    for (auto _ : state) {
+        CAS3Decompiler decompiler(nullptr, nullptr, code);
+        decompiler.Decompile();
+        benchmark::DoNotOptimize(decompiler.GetStatements().size());
+    }
+}
+BENCHMARK(BM_As3Decompile_DoublingExpression)->Unit(benchmark::kMillisecond);
+
+} // namespace
