@@ -256,14 +256,13 @@ void CAS3Decompiler::CloseConditional()
     const OpenConditional open = openConditionals_.back();
     openConditionals_.pop_back();
 
-    const StatementPos branchPos = FindStatementAt(statements_.begin(), open.branchOffset);
-    const StatementPos jumpPos = FindStatementAt(branchPos, open.jumpOffset);
+    const StatementPos jumpPos = FindStatementAt(open.branch, open.jumpOffset);
     const StatementPos endPos = FindStatementAt(jumpPos, open.endOffset);
-    const std::string firstSide = JoinSideTexts(branchPos == jumpPos ? jumpPos : std::next(branchPos), jumpPos);
+    const std::string firstSide = JoinSideTexts(open.branch == jumpPos ? jumpPos : std::next(open.branch), jumpPos);
     const std::string secondSide = JoinSideTexts(jumpPos, endPos);
 
-    const CSWFOperand* branchCondition =
-        open.branch && !open.branch->children.empty() ? open.branch->children.front().get() : nullptr;
+    const CSWFStatement& branch = **open.branch;
+    const CSWFOperand* branchCondition = branch.children.empty() ? nullptr : branch.children.front().get();
     std::unique_ptr<CSWFOperand> condition =
         CSWFOperand::Negate(branchCondition ? budget_.Copy(*branchCondition) : kvx::MakeAs3Null());
     std::unique_ptr<CSWFOperand> second = PopOperand();

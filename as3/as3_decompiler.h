@@ -43,6 +43,7 @@ public:
     // decodes to what it can.
     bool Decompile();
     const StatementList& GetStatements() const { return statements_; }
+    StatementList& GetStatements() { return statements_; }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
     // A read would have passed the end of the code: the body ends inside an instruction.
@@ -70,7 +71,6 @@ public:
     // The top operand, or "null" when the stack is empty. Popping an
     // expression that a register holds makes the register read by its name again.
     std::unique_ptr<CSWFOperand> PopOperand();
-    size_t GetStackDepth() const { return stack_.size(); }
 
     // Stores the top operand into a register, printing the store.
     void StoreLocal(uint32_t index);
@@ -108,14 +108,15 @@ private:
     struct ConditionalCandidate {
         size_t depth;    // operand-stack depth at the branch
         int64_t marker;  // the branch target - 5
-        CSWFStatement* branch;
+        StatementPos branch;
     };
     // c ? a : b whose first value ended at the jump; closed at the end offset.
+    // The branch is where the search for its statements starts: statements
+    // lie in offset order, so it is the first one at the branch offset.
     struct OpenConditional {
-        uint32_t branchOffset;
         uint32_t jumpOffset;
         int64_t endOffset;
-        CSWFStatement* branch;
+        StatementPos branch;
     };
     // a && b or a || b waiting for its right operand to end at target.
     struct PendingLogical {

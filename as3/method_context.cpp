@@ -16,7 +16,8 @@ std::string LocalName(uint32_t index) { return "_loc_" + std::to_string(index); 
 
 AS3MethodContext::AS3MethodContext(kvx::DecompileBudget& budget) : budget_(budget) {}
 
-void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method, std::string methodName)
+void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method,
+                                  std::string methodName)
 {
     classSource_ = classSource;
     method_ = method;
@@ -120,6 +121,7 @@ const AS3TraitInfo* AS3MethodContext::FindSlotTrait(uint32_t slotId) const
 {
     if (!method_ || method_->bodies.empty() || !method_->bodies.front()) return nullptr;
     const std::vector<AS3TraitInfo>& traits = method_->bodies.front()->traits;
-    const auto it = std::find_if(traits.begin(), traits.end(), [slotId](const AS3TraitInfo& t) { return t.slotId == slotId; });
+    const auto it =
+        std::find_if(traits.begin(), traits.end(), [slotId](const AS3TraitInfo& t) { return t.slotId == slotId; });
     return it == traits.end() ? nullptr : &*it;
 }

@@ -212,7 +212,8 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         context_.SetRegisterType(index, value->valueType, value->typeName);
         text = reg->text + " = " + value->text;
     }
-    CSWFStatement* statement = AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
+    CSWFStatement* statement =
+        AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
     statement->children.push_back(std::move(reg));
     statement->children.push_back(std::move(value));
 }

@@ -88,7 +88,8 @@ inline std::string ExpressionOf(AbcAsm& abc, AbcCode code)
 {
     code.Op(op::kSetLocal1);
     const std::vector<std::string> texts = DecompiledMethod(abc, code.Finish(), ThreeParams()).Texts();
-    if (texts.empty() || !texts.back().starts_with("param1 = ")) return "<no store: " + std::to_string(texts.size()) + ">";
+    if (texts.empty() || !texts.back().starts_with("param1 = "))
+        return "<no store: " + std::to_string(texts.size()) + ">";
     return texts.back().substr(9);
 }
 

@@ -123,7 +123,8 @@ TEST(As3DecompilerHostile, EveryCutOfABodyStopsInsideTheCode)
     AbcAsm abc;
     AbcCode code;
     const auto end = code.NewLabel();
-    code.Op(op::kGetLocal1).Op(op::kDup).Branch(op::kIfFalse, end).Op(op::kPop).Op(op::kPushDouble).U30(abc.Double(1.5));
+    code.Op(op::kGetLocal1).Op(op::kDup).Branch(op::kIfFalse, end).Op(op::kPop);
+    code.Op(op::kPushDouble).U30(abc.Double(1.5));
     code.Bind(end).Op(op::kCallPropVoid).U30(abc.QName("", "f")).U30(1).Op(op::kPushShort).U30(0x3FFFFFFF);
     code.Op(0xEF).U8(1).U30(300).U8(2).U30(400);
     const auto next = code.NewLabel();

@@ -172,8 +172,8 @@ TEST(As3DecompilerLoop, FindsStatementsByOffset)
     auto offsetOf = [&d](CAS3Decompiler::StatementPos pos) {
         return pos == d.GetStatements().end() ? -1 : int64_t((*pos)->offset);
     };
-    auto begin = [&d] { return const_cast<CAS3Decompiler::StatementList&>(d.GetStatements()).begin(); };
-    auto end = [&d] { return const_cast<CAS3Decompiler::StatementList&>(d.GetStatements()).end(); };
+    auto begin = [&d] { return d.GetStatements().begin(); };
+    auto end = [&d] { return d.GetStatements().end(); };
     // Statements at 1 (f), 4 (jump), 14 (g), 17 (jump), 24 (jump), 28 (return).
     EXPECT_EQ(offsetOf(d.FindStatementAt(begin(), 2)), 4);
     EXPECT_EQ(offsetOf(d.FindStatementAt(begin(), 17)), 17);

@@ -66,6 +66,11 @@ TEST(As3OperatorHandlers, ComparisonOperatorsAreEscapedForHtml)
     kvx::FormatModeScope html(kvx::FormatMode::kHtml);
     EXPECT_EQ(Expression({op::kGetLocal1, op::kGetLocal2, op::kLessThan}), "param1 &lt; param2");
     EXPECT_EQ(Expression({op::kGetLocal1, op::kGetLocal2, 0xA8}), "param1 &amp; param2");
+    // Names from the movie too.
+    AbcAsm abc;
+    AbcCode is;
+    is.Op(op::kGetLocal1).Op(op::kIsType).U30(abc.TypeName(abc.QName("", "Vector"), abc.QName("a<b", "T")));
+    EXPECT_EQ(ExpressionOf(abc, is), "param1 is Vector.&lt;a&lt;b::T&gt;");
 }
 
 TEST(As3OperatorHandlers, TypeOperandsComeFromThePool)
