@@ -1,8 +1,11 @@
 #include "as3/as3_decompiler.h"
 
 #include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_operand.h"
+#include "as3/operand_copy.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,7 +40,7 @@ bool IsParenthesised(std::string_view text)
 } // namespace
 
 CAS3Decompiler::CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code)
-    : file_(file), out_(out), code_(std::move(code)), budget_(code_.size()), context_(budget_)
+    : file_(file), out_(out), code_(std::move(code))
 {
 }
 
@@ -110,19 +113,9 @@ void CAS3Decompiler::ReadOperands(As3Operands layout)
     }
 }
 
-std::string CAS3Decompiler::Keyword(std::string_view text) const
-{
-    return CCodeFormatter::GetInstance()->Colorize(text, CK_KEYWORD);
-}
-
-std::string CAS3Decompiler::Comment(std::string_view text) const
-{
-    return CCodeFormatter::GetInstance()->Colorize(text, CK_COMMENT);
-}
-
 std::unique_ptr<CSWFOperand> CAS3Decompiler::NewOperand(std::string text, OperandValueType type, uint16_t flags)
 {
-    budget_.Fit(text);
+    kvx::CapExpressionText(text);
     return kvx::MakeAs3Operand(std::move(text), type, flags);
 }
 
@@ -136,7 +129,7 @@ std::unique_ptr<CSWFOperand> CAS3Decompiler::NewInteger(int32_t value)
 std::unique_ptr<CSWFStatement> CAS3Decompiler::NewStatement(StatementKind kind, uint16_t code, uint32_t offset,
                                                             std::string text, uint32_t target)
 {
-    budget_.Fit(text);
+    kvx::CapExpressionText(text);
     return std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target);
 }
 
@@ -210,9 +203,10 @@ void CAS3Decompiler::WriteText(std::string_view text)
 
 bool CAS3Decompiler::Decompile()
 {
+    const kvx::ExpressionTextBudget textBudget(code_.size());
     while (pc_ < code_.size()) {
         if (pendingCatch_ && catchEnd_ == int64_t(pc_)) {
-            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), Comment("// end catch"), uint32_t(pc_));
+            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
             pendingCatch_ = nullptr;
             catchEnd_ = -1;
         }
@@ -264,11 +258,11 @@ void CAS3Decompiler::CloseConditional()
     const CSWFStatement& branch = **open.branch;
     const CSWFOperand* branchCondition = branch.children.empty() ? nullptr : branch.children.front().get();
     std::unique_ptr<CSWFOperand> condition =
-        CSWFOperand::Negate(branchCondition ? budget_.Copy(*branchCondition) : kvx::MakeAs3Null());
+        CSWFOperand::Negate(branchCondition ? kvx::CopyOperandWithinBudget(*branchCondition) : kvx::MakeAs3Null());
     std::unique_ptr<CSWFOperand> second = PopOperand();
     std::unique_ptr<CSWFOperand> first = PopOperand();
 
-    const std::string undefinedText = Keyword("undefined");
+    const std::string undefinedText = kvx::Keyword("undefined");
     auto wrap = [&undefinedText](const std::string& side, const std::string& value) {
         if (side.empty()) return "(" + value + ")";
         if (value == undefinedText || value == side) return "(" + side + ")";

@@ -6,7 +6,6 @@
 #include "as2/operand.h"
 #include "as2/statement.h"
 #include "as3/abc_records.h"
-#include "as3/decompile_budget.h"
 #include "as3/method_context.h"
 #include "as3/opcode_table.h"
 
@@ -40,7 +39,8 @@ public:
     AS3MethodContext& GetContext() { return context_; }
 
     // Decodes the whole body into statements. Never fails: malformed code
-    // decodes to what it can.
+    // decodes to what it can. The texts it builds and copies draw on one
+    // expression-text budget for the run, which grows with the code.
     bool Decompile();
     const StatementList& GetStatements() const { return statements_; }
     StatementList& GetStatements() { return statements_; }
@@ -54,7 +54,7 @@ public:
     uint32_t ReadU30();
     int32_t ReadS24();
 
-    // Appends a statement, its text fitted to the budget.
+    // Appends a statement, its text within the expression-text cap.
     CSWFStatement* AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text, uint32_t target);
     // From start, the first statement at or after the offset; with lastOfEqual
     // the last one exactly at it when there is one.
@@ -141,8 +141,6 @@ private:
     // Appends the branch statement "if (condition) goto target".
     void AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset);
     std::string OperatorSymbol(OperatorCode op) const;
-    std::string Keyword(std::string_view text) const;
-    std::string Comment(std::string_view text) const;
     // x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
     void ApplyIncrement(bool decrement);
     // An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
@@ -214,7 +212,6 @@ private:
     bool endedInsideInstruction_ = false;
     bool componentDescriptor_ = false;
 
-    kvx::DecompileBudget budget_;
     AS3MethodContext context_;
 
     std::deque<std::unique_ptr<CSWFOperand>> stack_;

@@ -2,6 +2,7 @@
 // print their call.
 #include "as3/as3_decompiler.h"
 
+#include "as2/source_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>
@@ -31,24 +32,25 @@ void CAS3Decompiler::HandleNewCatch()
     const StatementPos targetPos = FindStatementAt(toPos, handler.target);
     CSWFStatement* atTo = toPos == statements_.end() ? nullptr : toPos->get();
     auto catchStatement = [&] {
-        std::string text = Keyword("catch") + " (" + variable + (type.empty() ? "" : ":" + type) + ")";
+        std::string text = kvx::Keyword("catch") + " (" + variable + (type.empty() ? "" : ":" + type) + ")";
         return NewStatement(SK_CATCH, kBlockCode, handler.target, std::move(text), handler.target);
     };
 
     if (!variable.empty() && atTo && atTo->code == kOpJump) {
         // The first handler of a try: the jump at its end leaps over the handlers.
-        statements_.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from));
-        statements_.insert(toPos, NewStatement(SK_END_TRY, kBlockCode, handler.to, Comment("// end try"), handler.to));
+        statements_.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
+        statements_.insert(toPos,
+                           NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
         statements_.insert(targetPos, catchStatement());
         catchEnd_ = atTo->target;
         atTo->kind = SK_HIDDEN;
         atTo->text.clear();
     } else if (!variable.empty() && atTo && atTo->kind == SK_END_TRY) {
         // A further handler of the same try closes the one before.
-        AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), Comment("// end catch"), uint32_t(pc_));
+        AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
         statements_.insert(targetPos, catchStatement());
     } else if (variable.empty()) {
-        AddStatement(SK_FINALLY, kBlockCode, handler.target, Keyword("finally"), handler.target);
+        AddStatement(SK_FINALLY, kBlockCode, handler.target, kvx::Keyword("finally"), handler.target);
         if (atTo) {
             catchEnd_ = atTo->target;
             atTo->kind = SK_HIDDEN;

@@ -3,7 +3,7 @@
 #include "as2/code_formatter.h"
 #include "as3/as3_operand.h"
 #include "as3/class_source.h"
-#include "as3/decompile_budget.h"
+#include "as3/operand_copy.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,8 +13,6 @@ namespace {
 std::string LocalName(uint32_t index) { return "_loc_" + std::to_string(index); }
 
 } // namespace
-
-AS3MethodContext::AS3MethodContext(kvx::DecompileBudget& budget) : budget_(budget) {}
 
 void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method,
                                   std::string methodName)
@@ -55,7 +53,7 @@ std::unique_ptr<CSWFOperand> AS3MethodContext::GetRegister(uint32_t index) const
 {
     if (index >= registerCount_) return kvx::MakeAs3Operand(LocalName(index), VT_NULL, OF_LOCAL_REGISTER);
     const auto it = registers_.find(index);
-    return it == registers_.end() ? InitialRegister(index) : budget_.Copy(*it->second);
+    return it == registers_.end() ? InitialRegister(index) : kvx::CopyOperandWithinBudget(*it->second);
 }
 
 bool AS3MethodContext::SetRegister(uint32_t index, std::unique_ptr<CSWFOperand> operand)
@@ -112,7 +110,7 @@ std::unique_ptr<CSWFOperand> AS3MethodContext::PopScope()
 
 std::unique_ptr<CSWFOperand> AS3MethodContext::GetScope(size_t index) const
 {
-    return index < scopes_.size() ? budget_.Copy(*scopes_[index]) : kvx::MakeAs3Null();
+    return index < scopes_.size() ? kvx::CopyOperandWithinBudget(*scopes_[index]) : kvx::MakeAs3Null();
 }
 
 void AS3MethodContext::ClearScopeStack() { scopes_.clear(); }

@@ -13,14 +13,9 @@
 
 class AS3ClassSource;
 
-namespace kvx {
-class DecompileBudget;
-}
-
 class AS3MethodContext {
 public:
-    // Copies of registers and scope entries are charged to the budget.
-    explicit AS3MethodContext(kvx::DecompileBudget& budget);
+    AS3MethodContext() = default;
     AS3MethodContext(const AS3MethodContext&) = delete;
     AS3MethodContext& operator=(const AS3MethodContext&) = delete;
 
@@ -32,7 +27,8 @@ public:
     // The body's local count. Registers are made when first touched, so a
     // count from a hostile file costs nothing.
     uint32_t GetRegisterCount() const { return registerCount_; }
-    // A copy of the register; past the registers "_loc_" + index.
+    // A copy of the register (within the expression-text budget); past the
+    // registers "_loc_" + index.
     std::unique_ptr<CSWFOperand> GetRegister(uint32_t index) const;
     // Stores the operand with the local-register flag; an operator expression
     // also learns the register's number. False (and the operand dropped) past
@@ -69,7 +65,6 @@ private:
     // The register, made from its initial form on first touch; null past the registers.
     CSWFOperand* Touch(uint32_t index);
 
-    kvx::DecompileBudget& budget_;
     const AS3ClassSource* classSource_ = nullptr;
     const AS3MethodInfo* method_ = nullptr;
     std::string methodName_;

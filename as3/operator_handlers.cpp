@@ -2,6 +2,7 @@
 // builders every operator goes through.
 #include "as3/as3_decompiler.h"
 
+#include "as2/expression_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>
@@ -53,7 +54,7 @@ void CAS3Decompiler::ApplyIncrement(bool decrement)
     // x = x + 1; any other use prints the sum.
     CSWFOperand& node = *stack_.back();
     node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
-    budget_.Fit(node.text);
+    kvx::CapExpressionText(node.text);
 }
 
 bool CAS3Decompiler::IsIncrementNode(const CSWFOperand& operand)
@@ -136,5 +137,5 @@ void CAS3Decompiler::HandleCoerce()
     CSWFOperand& top = TopOperand();
     top.valueType = VT_TYPED;
     top.typeName = FormatTypeText(type);
-    budget_.Fit(top.typeName);
+    kvx::CapExpressionText(top.typeName);
 }

@@ -3,8 +3,11 @@
 #include "as3/as3_decompiler.h"
 
 #include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/double_constant_text.h"
+#include "as3/operand_copy.h"
 
 #include <utility>
 
@@ -19,14 +22,14 @@ constexpr uint16_t kIncLocalCode = 0x92;
 
 } // namespace
 
-void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(Keyword("null"), VT_NULL, 0)); }
+void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(kvx::Keyword("null"), VT_NULL, 0)); }
 
-void CAS3Decompiler::HandlePushUndefined() { PushOperand(NewOperand(Keyword("undefined"), VT_UNDEFINED, 0)); }
+void CAS3Decompiler::HandlePushUndefined() { PushOperand(NewOperand(kvx::Keyword("undefined"), VT_UNDEFINED, 0)); }
 
 void CAS3Decompiler::HandlePushBoolean()
 {
     const bool value = Row().argument != 0;
-    std::unique_ptr<CSWFOperand> operand = NewOperand(Keyword(value ? "true" : "false"), VT_BOOLEAN, 0);
+    std::unique_ptr<CSWFOperand> operand = NewOperand(kvx::Keyword(value ? "true" : "false"), VT_BOOLEAN, 0);
     operand->SetBool(value);
     PushOperand(std::move(operand));
 }
@@ -88,7 +91,7 @@ void CAS3Decompiler::HandleDup()
         return;
     }
     std::unique_ptr<CSWFOperand> value = PopOperand();
-    std::unique_ptr<CSWFOperand> copy = budget_.Copy(*value);
+    std::unique_ptr<CSWFOperand> copy = kvx::CopyOperandWithinBudget(*value);
     PushOperand(std::move(value));
     PushOperand(std::move(copy));
 }
@@ -133,10 +136,10 @@ void CAS3Decompiler::HandlePushWith()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
     const CSWFOperand* scopeEntry = value.get();
-    std::unique_ptr<CSWFOperand> shown = budget_.Copy(*value);
+    std::unique_ptr<CSWFOperand> shown = kvx::CopyOperandWithinBudget(*value);
     context_.PushScope(std::move(value));
     CSWFStatement* statement = AddStatement(SK_WITH, 0x1C, uint32_t(instructionOffset_),
-                                            Keyword("with") + " (" + shown->text + ")", uint32_t(pc_));
+                                            kvx::Keyword("with") + " (" + shown->text + ")", uint32_t(pc_));
     statement->children.push_back(std::move(shown));
     withStack_.push_back({statement, scopeEntry, context_.GetScopeDepth()});
 }
@@ -171,7 +174,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         if (!stack_.empty() && stack_.back()->text == value->text) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
-            budget_.Fit(text);
+            kvx::CapExpressionText(text);
             CSWFOperand& top = *stack_.back();
             top.text = text;
             value->text = std::move(text);
@@ -187,7 +190,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             CSWFOperand& top = *stack_.back();
             top.flags |= OF_LOCAL_REGISTER;
             top.SetUInt(index);
-            context_.SetRegister(index, budget_.Copy(top));
+            context_.SetRegister(index, kvx::CopyOperandWithinBudget(top));
             return;
         }
         PushOperand(std::move(value->child1));
@@ -201,14 +204,14 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     StatementKind kind = SK_PLAIN;
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
-        text = Keyword("var") + " " + reg->text + ":" + value->GetTypeName() + " = " + value->text;
+        text = kvx::Keyword("var") + " " + reg->text + ":" + value->GetTypeName() + " = " + value->text;
         // The activation object of a method with closures is not shown.
         if (value->text == "new activation") kind = SK_HIDDEN;
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
         if (!stack_.empty() && stack_.back()->text == value->text && instructionOffset_ > 0 &&
             code_[instructionOffset_ - 1] == kOpDup)
-            stack_.back() = budget_.Copy(*reg);
+            stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
         text = reg->text + " = " + value->text;
     }

@@ -1,6 +1,6 @@
 // Method decompiling: throughput over every method body of the test movies,
 // and a body that doubles one expression 3,000 times (bounded by the
-// decompile budget; goal: well under 100 ms).
+// expression-text budget; goal: well under 100 ms).
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "support/fixtures.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,7 +148,8 @@ TEST(As3DecompilerHostile, CaseCountPastTheCodeStopsAtItsEnd)
 }
 
 // dup and add double the expression each time: 3,000 doublings would need
-// 2^3000 nodes. Past the budget long texts become the cut marker.
+// 2^3000 nodes. Past the budget texts are cut short and copies keep only
+// their top node.
 TEST(As3DecompilerHostile, DoublingExpressionStaysWithinTheBudget)
 {
     AbcAsm abc;
@@ -161,9 +163,12 @@ TEST(As3DecompilerHostile, DoublingExpressionStaysWithinTheBudget)
     DecompiledMethod method(abc, bytes);
     const auto texts = method.Texts();
     ASSERT_EQ(texts.size(), 3000u);
+    // Past the run's budget a text keeps a short head.
     size_t total = 0;
     for (const std::string& text : texts) total += text.size();
-    EXPECT_LE(total, (4u << 20) + 256 * bytes.size() + 300 * texts.size());
+    const kvx::Limits& limits = kvx::GetLimits();
+    EXPECT_LE(total, std::max(limits.expressionTextBytes.load(), limits.expressionTextPerCodeByte * bytes.size()) +
+                         5000 * texts.size());
     EXPECT_NE(texts.back().find(kvx::kCutMarker), std::string::npos);
 }
 

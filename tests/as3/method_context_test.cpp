@@ -1,5 +1,4 @@
 #include "as3/as3_operand.h"
-#include "as3/decompile_budget.h"
 #include "as3/method_context.h"
 #include "as3_decompile_helpers.h"
 
@@ -44,8 +43,7 @@ ParsedMethod Parse(AbcAsm& abc, test::AbcMethod signature, uint32_t localCount, 
 
 class MethodContext : public ::testing::Test {
 protected:
-    kvx::DecompileBudget budget{0};
-    AS3MethodContext context{budget};
+    AS3MethodContext context;
     AbcAsm abc;
 
     std::string Name(uint32_t index) { return context.GetRegister(index)->text; }
