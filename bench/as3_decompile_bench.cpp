@@ -29,9 +29,10 @@ const std::vector<std::unique_ptr<AS3AbcFile>>& CorpusFiles()
 
 void BM_As3Decompile_Corpus(benchmark::State& state)
 {
+    const auto& files = CorpusFiles();  // read before the clock starts
     size_t bytes = 0, bodies = 0;
     for (auto _ : state) {
-        for (const auto& file : CorpusFiles())
+        for (const auto& file : files)
             for (const AS3MethodBody& body : file->GetMethodBodies()) {
                 CAS3Decompiler decompiler(file.get(), nullptr, body.code);
                 decompiler.GetContext().InitMethod(nullptr, file->GetMethodInfo(body.method), "f");
