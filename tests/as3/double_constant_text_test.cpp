@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <string>
 
 namespace {
 
@@ -23,13 +25,17 @@ TEST(DoubleConstantText, WholeValuesInFullOthersInSixDigits)
     EXPECT_EQ(kvx::FormatDoubleConstant(std::numeric_limits<double>::max()).size(), 309u);
 }
 
-TEST(DoubleConstantText, SameUnderACommaLocale)
+TEST(DoubleConstantText, GermanLocaleChangesNothing)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+    // scripts/setup generates this locale.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is missing";
+    const std::locale previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
     EXPECT_EQ(kvx::FormatDoubleConstant(2.5), "2.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(kvx::FormatDoubleConstant(1234567.0), "1234567");
+    EXPECT_EQ(kvx::FormatDoubleConstant(1.0e-7), "1e-07");
+    std::locale::global(previousGlobal);
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 } // namespace
