@@ -2,6 +2,7 @@
 
 #include "as2/action_table.h"
 #include "as2/expression_text.h"
+#include "as2/operand_copy.h"
 #include "as2/source_text.h"
 #include "swf/util/ansi.h"
 #include "swf/util/limits.h"
@@ -107,26 +108,7 @@ CSWFOperand* CSWFActionDecompiler::PeekOperand()
 
 std::unique_ptr<CSWFOperand> CSWFActionDecompiler::CopyOperand(const CSWFOperand& source)
 {
-    // Counted only up to what is left, so the walk itself stays bounded.
-    const uint64_t left = kvx::ExpressionTextBudgetLeft();
-    uint64_t cost = 0;
-    std::vector<const CSWFOperand*> pending{&source};
-    while (!pending.empty() && cost <= left) {
-        const CSWFOperand* node = pending.back();
-        pending.pop_back();
-        cost += sizeof(CSWFOperand) + node->text.size();
-        for (const auto* child : {&node->child1, &node->child2, &node->child3})
-            if (*child) pending.push_back(child->get());
-    }
-    if (kvx::SpendExpressionTextBudget(cost)) return source.Clone();
-    auto cut = std::make_unique<CSWFOperand>();
-    cut->valueType = source.valueType;
-    cut->flags = source.flags;
-    cut->prefix = source.prefix;
-    cut->value = source.value;
-    cut->operatorCode = source.operatorCode;
-    cut->text = kvx::Comment(kvx::kCutMarker);
-    return cut;
+    return kvx::CopyOperandWithinBudget(source);
 }
 
 uint8_t CSWFActionDecompiler::ReadU8() { return ByteAt(pc++); }

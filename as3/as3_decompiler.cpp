@@ -5,7 +5,7 @@
 #include "as2/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_operand.h"
-#include "as3/operand_copy.h"
+#include "as2/operand_copy.h"
 
 #include <algorithm>
 #include <iterator>

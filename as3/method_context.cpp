@@ -3,7 +3,7 @@
 #include "as2/code_formatter.h"
 #include "as3/as3_operand.h"
 #include "as3/class_source.h"
-#include "as3/operand_copy.h"
+#include "as2/operand_copy.h"
 
 #include <algorithm>
 #include <utility>

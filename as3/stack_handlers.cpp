@@ -6,8 +6,8 @@
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "as3/abc_file.h"
-#include "as3/double_constant_text.h"
-#include "as3/operand_copy.h"
+#include "swf/util/number_text.h"
+#include "as2/operand_copy.h"
 
 #include <utility>
 

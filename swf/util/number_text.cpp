@@ -90,4 +90,17 @@ std::string FormatExponent(double value)
     return out;
 }
 
+std::string FormatDoubleConstant(double value)
+{
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // The largest double has 309 integer digits.
+    std::array<char, 400> buffer;
+    const bool whole = value == std::floor(value);
+    const auto result =
+        whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0)
+              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
 } // namespace kvx

@@ -17,4 +17,10 @@ std::string FormatInt(int64_t value);
 // printf("%E") in the C locale (1.000000E+20); exact halves round away from zero.
 std::string FormatExponent(double value);
 
+// A double constant of decompiled ActionScript 3: a whole value in full digits
+// without a decimal point (3, 1000000000000000000000), any other as six
+// significant digits ("3.14159", "0.1", "1e-07"); the non-finite values as the
+// script spells them: Infinity, -Infinity, NaN.
+std::string FormatDoubleConstant(double value);
+
 } // namespace kvx

@@ -1,4 +1,4 @@
-#include "as3/double_constant_text.h"
+#include "swf/util/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "as3/operand_copy.h"
+#include "as2/operand_copy.h"
 
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
