@@ -84,6 +84,13 @@ void CSWFActionDecompiler::AddEndStatement(StatementKind kind, std::string_view 
     AddStatement(kind, 0, pc, kvx::Comment(comment), pc);
 }
 
+int CSWFActionDecompiler::RegisterFunctionLiteral(CSWFStatement* opening, uint32_t bodyEnd)
+{
+    functionLiterals.openings.push_back(opening);
+    functionLiterals.bodyEnds.push_back(bodyEnd);
+    return static_cast<int>(functionLiterals.openings.size() - 1);
+}
+
 void CSWFActionDecompiler::PushOperand(std::unique_ptr<CSWFOperand> operand) { operandStack.push_back(std::move(operand)); }
 
 std::unique_ptr<CSWFOperand> CSWFActionDecompiler::PopOperand()

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,14 +30,28 @@ class CSWFActionDecompiler;
 // moves pc to the end of the payload afterwards, whatever the handler read.
 using ActionHandler = void (CSWFActionDecompiler::*)();
 
+// Appends an action's operands to its p-code line; runs with pc at the
+// first payload byte, like a handler.
+using ListingOperands = void (CSWFActionDecompiler::*)(CSWFStatement& line);
+
 struct As2ActionInfo {
     uint8_t code;
     const char* name;
     // Null for an action not decoded into statements: it runs the empty default.
     ActionHandler handler;
+    // Null for an action whose p-code line shows no operands.
+    ListingOperands listOperands = nullptr;
 };
 
 using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
+using ListingLabels = std::map<uint32_t, int>;
+
+// The function literals met while decoding, numbered from 0: the opening
+// statement of each and the offset where its body ends.
+struct FunctionLiteralRecords {
+    std::vector<CSWFStatement*> openings;
+    std::vector<uint32_t> bodyEnds;
+};
 using RegisterSet = std::array<CSWFOperand, 256>;
 
 class CSWFActionDecompiler {
@@ -55,6 +70,21 @@ public:
     void Decompile(bool stopAfterDecoding);
     uint32_t GetCodeEnd() const { return codeLength; }
     const StatementList& GetStatements() const { return statementList; }
+
+    // Set by the member handlers when the block defines an ActionScript 2 class.
+    uint8_t GetClassMode() const { return ClassMode; }
+    const std::string& GetClassPath() const { return ClassRecord.ClassPath; }
+
+    // Numbers a function literal whose opening statement was just added.
+    int RegisterFunctionLiteral(CSWFStatement* opening, uint32_t bodyEnd);
+    const FunctionLiteralRecords& GetFunctionLiterals() const { return functionLiterals; }
+
+    // The p-code listing: one hidden statement per action, with branch
+    // targets entered in the label map. Called instead of Decompile.
+    void WriteListing(bool withRawBytes);
+    void WriteListingAll() { WriteListing(true); }
+    const StatementList& GetListing() const { return listingLines; }
+    ListingLabels& GetListingLabels() { return ListingLabelMap; }
 
     // Every named action, in code order. The handler table and the name
     // table (action_table.h) are built from it.
@@ -143,6 +173,8 @@ protected:
     struct As2ClassRecord {
         int PrototypeRegister = 0;
         int ConstructorRegister = 0;
+        // The dotted class name.
+        std::string ClassPath;
     };
 
     // The loop's own handlers.
@@ -176,6 +208,9 @@ protected:
     std::unique_ptr<CSWFOperand> CopyOperand(const CSWFOperand& source);
 
     StatementList statementList;
+    StatementList listingLines;
+    ListingLabels ListingLabelMap;
+    FunctionLiteralRecords functionLiterals;
     int swfVersion = 0;
     std::vector<uint8_t> codeBytes;
     uint32_t codeLength = 0;
@@ -206,6 +241,37 @@ protected:
 private:
     friend const std::array<ActionHandler, 256>& As2ActionTable();
     static const As2ActionInfo kNamedActions[];
+
+    // Operand texts of the p-code lines (pcode_listing.cpp).
+    void ListGotoFrame(CSWFStatement& line);
+    void ListGetUrl(CSWFStatement& line);
+    void ListStoreRegister(CSWFStatement& line);
+    void ListConstantPool(CSWFStatement& line);
+    void ListWaitForFrame(CSWFStatement& line);
+    void ListQuotedName(CSWFStatement& line);
+    void ListWaitForFrame2(CSWFStatement& line);
+    void ListDefineFunction2(CSWFStatement& line);
+    void ListTry(CSWFStatement& line);
+    void ListWith(CSWFStatement& line);
+    void ListPush(CSWFStatement& line);
+    void ListJump(CSWFStatement& line);
+    void ListGetUrl2(CSWFStatement& line);
+    void ListDefineFunction(CSWFStatement& line);
+    void ListIf(CSWFStatement& line);
+    void ListGotoFrame2(CSWFStatement& line);
+    // Enters a branch target or block end in the label map.
+    void AddListingLabel(uint32_t offset);
+    // While an operand printer runs: the end of its payload, never past the code end.
+    uint32_t PayloadEnd() const;
+    // A NUL-terminated string at pc that ends with the payload at the latest,
+    // so a string without its NUL never runs on through the actions after it.
+    std::string ReadPayloadString();
+
+    // The strings of the last ConstantPool listed, quoted and escaped.
+    std::vector<std::string> listingPool;
+    // WaitForFrame lines wait this many actions for their target; -1 when none waits.
+    int16_t pendingSkip = -1;
+    CSWFStatement* pendingSkipLine = nullptr;
 
     void CloseBlocksEndingAtPc();
     void CloseFunctionBodies();

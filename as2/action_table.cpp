@@ -3,7 +3,8 @@
 using D = CSWFActionDecompiler;
 
 // Rows without a handler are decoded into nothing: they are skipped by
-// their length like an unknown action.
+// their length like an unknown action. The last column prints the operands
+// of the p-code line; SetTarget and GoToLabel both show one quoted name.
 const As2ActionInfo CSWFActionDecompiler::kNamedActions[] = {
     {0x00, "_end", &D::ActionEnd},
     {0x01, "_nop", &D::ActionNop},
@@ -89,24 +90,24 @@ const As2ActionInfo CSWFActionDecompiler::kNamedActions[] = {
     {0x67, "_greater", &D::ActionOperator},
     {0x68, "_stringGreater", &D::ActionOperator},
     {0x69, "_extends", nullptr},
-    {0x81, "_gotoFrame", nullptr},
-    {0x83, "_getURL", nullptr},
-    {0x87, "_storeRegister", nullptr},
-    {0x88, "_constantPool", &D::ActionConstantPool},
-    {0x8A, "_waitForFrame", nullptr},
-    {0x8B, "_setTarget", nullptr},
-    {0x8C, "_gotoLabel", nullptr},
-    {0x8D, "_waitForFrame2", nullptr},
-    {0x8E, "_defineFunction2", nullptr},
-    {0x8F, "_try", nullptr},
-    {0x94, "_with", nullptr},
-    {0x96, "_push", &D::ActionPush},
-    {0x99, "_jump", nullptr},
-    {0x9A, "_getURL2", nullptr},
-    {0x9B, "_defineFunction", nullptr},
-    {0x9D, "_if true", nullptr},
+    {0x81, "_gotoFrame", nullptr, &D::ListGotoFrame},
+    {0x83, "_getURL", nullptr, &D::ListGetUrl},
+    {0x87, "_storeRegister", nullptr, &D::ListStoreRegister},
+    {0x88, "_constantPool", &D::ActionConstantPool, &D::ListConstantPool},
+    {0x8A, "_waitForFrame", nullptr, &D::ListWaitForFrame},
+    {0x8B, "_setTarget", nullptr, &D::ListQuotedName},
+    {0x8C, "_gotoLabel", nullptr, &D::ListQuotedName},
+    {0x8D, "_waitForFrame2", nullptr, &D::ListWaitForFrame2},
+    {0x8E, "_defineFunction2", nullptr, &D::ListDefineFunction2},
+    {0x8F, "_try", nullptr, &D::ListTry},
+    {0x94, "_with", nullptr, &D::ListWith},
+    {0x96, "_push", &D::ActionPush, &D::ListPush},
+    {0x99, "_jump", nullptr, &D::ListJump},
+    {0x9A, "_getURL2", nullptr, &D::ListGetUrl2},
+    {0x9B, "_defineFunction", nullptr, &D::ListDefineFunction},
+    {0x9D, "_if true", nullptr, &D::ListIf},
     {0x9E, "_call", nullptr},
-    {0x9F, "_gotoFrame2", nullptr},
+    {0x9F, "_gotoFrame2", nullptr, &D::ListGotoFrame2},
 };
 
 std::span<const As2ActionInfo> CSWFActionDecompiler::NamedActions() { return kNamedActions; }
@@ -119,6 +120,16 @@ const std::array<ActionHandler, 256>& As2ActionTable()
         for (const As2ActionInfo& row : CSWFActionDecompiler::NamedActions())
             if (row.handler) handlers[row.code] = row.handler;
         return handlers;
+    }();
+    return table;
+}
+
+const std::array<ListingOperands, 256>& As2ListingTable()
+{
+    static const std::array<ListingOperands, 256> table = [] {
+        std::array<ListingOperands, 256> printers{};
+        for (const As2ActionInfo& row : CSWFActionDecompiler::NamedActions()) printers[row.code] = row.listOperands;
+        return printers;
     }();
     return table;
 }

@@ -1,5 +1,5 @@
-// The action table of the ActionScript 1/2 decoder: handler and name per
-// action code, both built from CSWFActionDecompiler::NamedActions.
+// The action table of the ActionScript 1/2 decoder: handler, name and p-code
+// operand printer per action code, all built from CSWFActionDecompiler::NamedActions.
 #pragma once
 
 #include "as2/action_decompiler.h"
@@ -11,6 +11,10 @@
 
 // 256 handlers indexed by action code; codes without their own handler share the empty one.
 const std::array<ActionHandler, 256>& As2ActionTable();
+
+// 256 operand printers of the p-code listing indexed by action code; null
+// for codes whose line shows no operands.
+const std::array<ListingOperands, 256>& As2ListingTable();
 
 // 256 names indexed by action code; "_unknown" for codes without a name.
 const std::array<std::string_view, 256>& As2ActionNames();

@@ -7,7 +7,7 @@
 #include "support/action_asm.h"
 #include "support/fixtures.h"
 #include "support/random_action_blocks.h"
-#include "support/swf_action_blocks.h"
+#include "support/movie_action_blocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,19 +86,19 @@ BENCHMARK(HeavyTextBlocks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void CorpusBlocks(benchmark::State& state)
 {
-    std::vector<test::SwfActionMovie> movies;
+    std::vector<test::MovieActionBlocks> movies;
     for (const auto& path : test::CorpusMovies()) {
-        test::SwfActionMovie movie = test::FindActionBlocks(test::ReadBytes(path));
+        test::MovieActionBlocks movie = test::ReadMovieActionBlocks(path.string());
         if (!movie.blocks.empty()) movies.push_back(std::move(movie));
     }
     size_t bytes = 0;
     for (auto _ : state) {
-        for (const test::SwfActionMovie& movie : movies) {
-            for (const test::SwfActionBlock& block : movie.blocks) {
-                CSWFActionDecompiler decompiler(movie.movie.data() + block.offset, static_cast<uint32_t>(block.size),
+        for (const test::MovieActionBlocks& movie : movies) {
+            for (const test::MovieActionBlock& block : movie.blocks) {
+                CSWFActionDecompiler decompiler(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
                                                 movie.version);
                 decompiler.Decompile(true);
-                bytes += block.size;
+                bytes += block.actions.size();
             }
         }
     }

@@ -2,7 +2,7 @@
 // (DoAction and DoInitAction, in sprites too) to OUTDIR as a fuzz seed, with
 // the leading byte the fuzz target reads as the movie version.
 #include "support/fixtures.h"
-#include "support/swf_action_blocks.h"
+#include "support/movie_action_blocks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,13 +19,13 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
     size_t written = 0;
     for (const auto& path : test::CorpusMovies()) {
-        const test::SwfActionMovie movie = test::FindActionBlocks(test::ReadBytes(path));
-        for (const test::SwfActionBlock& block : movie.blocks) {
+        const test::MovieActionBlocks movie = test::ReadMovieActionBlocks(path.string());
+        for (const test::MovieActionBlock& block : movie.blocks) {
             const auto name = path.stem().string() + "-" + std::to_string(block.offset) + ".as2";
             std::ofstream file(out / name, std::ios::binary);
             const char version = static_cast<char>(std::clamp(movie.version, 4, 11) - 4);
             file.write(&version, 1);
-            file.write(reinterpret_cast<const char*>(movie.movie.data() + block.offset), std::streamsize(block.size));
+            file.write(reinterpret_cast<const char*>(block.actions.data()), std::streamsize(block.actions.size()));
             if (!file.flush()) {
                 std::fprintf(stderr, "as2_seeds: cannot write %s\n", (out / name).c_str());
                 return 1;

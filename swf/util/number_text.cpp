@@ -3,12 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
 
 constexpr int kDecimals = 6;
+constexpr int kGeneralDigits = 6;
 // Every double is a multiple of 2^-1074, so this many decimals (or 767
 // significant digits) show its value exactly and the rounding below is exact.
 constexpr int kExactDecimals = 1074;
@@ -101,6 +103,43 @@ std::string FormatDoubleConstant(double value)
         whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0)
               : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
     return std::string(buffer.data(), result.ptr);
+}
+
+std::string FormatGeneral(double value)
+{
+    if (!std::isfinite(value)) return NonFinite(value, false);
+    const std::string sign = std::signbit(value) ? "-" : "";
+    if (value == 0) return sign + "0";
+    std::array<char, 16 + kExactSignificantDigits> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                      std::chars_format::scientific, kExactSignificantDigits);
+    const std::string_view text(buffer.data(), result.ptr - buffer.data());
+    const size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    if (RoundDigits(digits, 1, kGeneralDigits - 1)) {
+        digits = "1." + std::string(kGeneralDigits - 1, '0');
+        ++exponent;
+    }
+    // The significant digits without the point; trailing zeros are never shown.
+    std::string significant = digits.substr(0, 1) + digits.substr(2);
+    significant.erase(significant.find_last_not_of('0') + 1);
+
+    std::string out = sign;
+    if (exponent < -4 || exponent >= kGeneralDigits) {
+        out += significant.substr(0, 1);
+        if (significant.size() > 1) out += "." + significant.substr(1);
+        out += exponent < 0 ? "e-" : "e+";
+        if (std::abs(exponent) < 10) out += '0';
+        out += FormatInt(std::abs(exponent));
+    } else if (exponent < 0) {
+        out += "0." + std::string(size_t(-exponent - 1), '0') + significant;
+    } else {
+        significant.resize(std::max(significant.size(), size_t(exponent) + 1), '0');
+        out += significant.substr(0, size_t(exponent) + 1);
+        if (significant.size() > size_t(exponent) + 1) out += "." + significant.substr(size_t(exponent) + 1);
+    }
+    return out;
 }
 
 } // namespace kvx

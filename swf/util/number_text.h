@@ -23,4 +23,9 @@ std::string FormatExponent(double value);
 // script spells them: Infinity, -Infinity, NaN.
 std::string FormatDoubleConstant(double value);
 
+// Six significant digits, as a standard stream prints a number by default
+// (printf "%g" in the C locale: 0.1, 1.23457e+06, 1e-05), except that an
+// exact half rounds away from zero.
+std::string FormatGeneral(double value);
+
 } // namespace kvx

@@ -4,7 +4,6 @@
 #include "support/action_asm.h"
 #include "support/fixtures.h"
 #include "support/random_action_blocks.h"
-#include "support/swf_action_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -45,29 +44,6 @@ TEST(HostileCode, EveryTruncationOfAValidBlockDecodes)
         probe.Decompile(true);
         ExpectSaneStatements(probe);
     }
-}
-
-TEST(HostileCode, CorpusActionBlocksDecode)
-{
-    size_t blocks = 0;
-    for (const auto& path : test::CorpusMovies()) {
-        const test::SwfActionMovie movie = test::FindActionBlocks(test::ReadBytes(path));
-        // The LZMA movie has no ActionScript 1/2 and is not opened here.
-        if (movie.movie.empty()) continue;
-        EXPECT_EQ(movie.error, "") << path.filename();
-        for (const test::SwfActionBlock& block : movie.blocks) {
-            for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
-                kvx::FormatModeScope scope(mode);
-                CSWFActionDecompiler decompiler(movie.movie.data() + block.offset, static_cast<uint32_t>(block.size),
-                                                movie.version);
-                decompiler.Decompile(true);
-                ExpectSaneStatements(decompiler);
-            }
-            ++blocks;
-        }
-    }
-    // The fixtures' manifest counts 63 DoAction and DoInitAction records.
-    EXPECT_EQ(blocks, 63u);
 }
 
 } // namespace

@@ -22,5 +22,6 @@ int RunVersion(const Args& args);
 int RunTags(const Args& args);
 int RunAbc(const Args& args);
 int RunTree(const Args& args);
+int RunAs2(const Args& args);
 
 } // namespace cli

@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"tags", "tags FILE", cli::RunTags},
     {"abc", "abc FILE", cli::RunAbc},
     {"tree", "tree FILE", cli::RunTree},
+    {"as2", "as2 FILE.bin --version V --kind K [--event N] [--pcode|--bytes]", cli::RunAs2},
 };
 
 int Usage()

@@ -51,6 +51,29 @@ TEST(NumberText, ExponentHasOneDigitSixDecimalsAndTwoExponentDigits)
     for (const auto& [value, text] : cases) EXPECT_EQ(kvx::FormatExponent(value), text) << value;
 }
 
+TEST(NumberText, GeneralHasSixSignificantDigitsWithoutTrailingZeros)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {0.5, "0.5"},
+        {-0.125, "-0.125"},
+        {double(0.1f), "0.1"},
+        {3.14159265, "3.14159"},
+        {100000.0, "100000"},
+        {999999.5, "1e+06"},
+        {1234567.0, "1.23457e+06"},
+        {1234565.0, "1.23457e+06"}, // an exact half: glibc's printf would give 1.23456e+06
+        {0.0001, "0.0001"},
+        {0.00001234, "1.234e-05"},
+        {1e100, "1e+100"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {std::nan(""), "nan"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(kvx::FormatGeneral(value), text) << value;
+}
+
 TEST(NumberText, IntegersInDecimal)
 {
     EXPECT_EQ(kvx::FormatInt(0), "0");
@@ -68,6 +91,7 @@ TEST(NumberText, GermanLocaleChangesNothing)
     EXPECT_EQ(kvx::FormatFixed(1234.5), "1234.500000");
     EXPECT_EQ(kvx::FormatExponent(1234.5), "1.234500E+03");
     EXPECT_EQ(kvx::FormatInt(1234567), "1234567");
+    EXPECT_EQ(kvx::FormatGeneral(1234.5), "1234.5");
     std::locale::global(previousGlobal);
     std::setlocale(LC_ALL, previous.c_str());
 }

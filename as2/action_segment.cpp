@@ -1,0 +1,127 @@
+#include "as2/action_segment.h"
+
+#include "as2/action_decompiler.h"
+#include "as2/source_text.h"
+#include "swf/util/number_text.h"
+
+#include <algorithm>
+
+namespace {
+
+// Indent widths past this are a mistake; they would only make huge lines.
+constexpr int kWidestIndent = 64;
+
+} // namespace
+
+CSWFActionSegment::CSWFActionSegment(const uint8_t* data, uint32_t length, uint8_t swfVersion, uint8_t kind,
+                                     uint32_t eventFlags, CSWFTag* owner, uint32_t actionOffset,
+                                     uint8_t keyCodeOrInitOrder, uint8_t byteCodeKind)
+    : keyCodeOrInitOrder_(keyCodeOrInitOrder), byteCodeKind_(byteCodeKind), data_(data), length_(data ? length : 0),
+      swfVersion_(swfVersion), kind_(kind), eventFlags_(eventFlags), owner_(owner), actionOffset_(actionOffset)
+{
+}
+
+CSWFActionSegment::~CSWFActionSegment() = default;
+
+void CSWFActionSegment::SetSpriteAndFrame(uint16_t spriteId, uint16_t frame)
+{
+    spriteId_ = spriteId;
+    frame_ = frame;
+}
+
+void CSWFActionSegment::SetLayoutOptions(uint8_t endComments, int braceOnSameLine, int indentWidth)
+{
+    endComments_ = endComments;
+    braceOnSameLine_ = braceOnSameLine;
+    indentWidth_ = std::clamp(indentWidth, 0, kWidestIndent);
+}
+
+const char* CSWFActionSegment::GetDecompiledText(uint8_t endComments, int braceOnSameLine, int indentWidth)
+{
+    SetLayoutOptions(endComments, braceOnSameLine, indentWidth);
+    Render(RM_SOURCE);
+    return output_.c_str();
+}
+
+const char* CSWFActionSegment::GetPcodeText()
+{
+    Render(RM_PCODE);
+    return output_.c_str();
+}
+
+const char* CSWFActionSegment::GetPcodeBytesText()
+{
+    Render(RM_PCODE_BYTES);
+    return output_.c_str();
+}
+
+std::string CSWFActionSegment::RenderText(RenderMode mode) const
+{
+    CSWFActionSegment copy(data_, length_, static_cast<uint8_t>(swfVersion_), kind_, eventFlags_, owner_,
+                           actionOffset_, keyCodeOrInitOrder_, byteCodeKind_);
+    copy.spriteId_ = spriteId_;
+    copy.frame_ = frame_;
+    copy.SetLayoutOptions(endComments_, braceOnSameLine_, indentWidth_);
+    copy.Render(mode);
+    return std::move(copy.output_);
+}
+
+void CSWFActionSegment::CopyBytecode(std::vector<uint8_t>& bytes, uint32_t& length) const
+{
+    if (length_ == 0) return;
+    bytes.assign(data_, data_ + length_);
+    length = length_;
+}
+
+void CSWFActionSegment::Render(RenderMode mode)
+{
+    for (std::string& indent : indentCache_) std::string().swap(indent);
+    output_.clear();
+    RenderActions(mode);
+}
+
+void CSWFActionSegment::RenderActions(RenderMode mode)
+{
+    if (!data_) return;
+    CSWFActionDecompiler decompiler(data_, length_, swfVersion_);
+    if (mode == RM_SOURCE) {
+        decompiler.Decompile(false);
+        classFlag_ = decompiler.GetClassMode();
+        classPath_ = decompiler.GetClassPath();
+    } else {
+        decompiler.WriteListing(mode == RM_PCODE_BYTES);
+    }
+    const uint8_t level = WriteHeader();
+    if (mode == RM_SOURCE)
+        WriteStatements(decompiler, 0, decompiler.GetCodeEnd(), level);
+    else
+        WriteListingText(decompiler);
+    WriteClosing();
+}
+
+void CSWFActionSegment::WriteClosing()
+{
+    if (kind_ == ASK_BUTTON || kind_ == ASK_CLIP_EVENT) {
+        output_ += "}\r\n";
+    } else if (kind_ == ASK_INIT_CLIP) {
+        output_ += kvx::Keyword("#endinitclip");
+        output_ += "\r\n";
+    }
+}
+
+void CSWFActionSegment::WriteListingText(CSWFActionDecompiler& decompiler)
+{
+    ListingLabels& labels = decompiler.GetListingLabels();
+    int lineNumber = 0;
+    for (const auto& line : decompiler.GetListing()) {
+        ++lineNumber;
+        if (const auto label = labels.find(line->offset); label != labels.end()) {
+            label->second = lineNumber;
+            output_ += "#" + kvx::FormatInt(lineNumber);
+        }
+        output_ += "\t";
+        output_ += line->text;
+        if (line->target != 0) output_ += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
+        output_ += "\r\n";
+    }
+}

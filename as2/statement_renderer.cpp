@@ -1,0 +1,295 @@
+// The statement renderer: indents the decompiler's statements, places the
+// braces of the blocks the decompiler marked, and prints each function
+// literal's body where its placeholder stands in a statement's text.
+#include "as2/action_segment.h"
+
+#include "as2/action_decompiler.h"
+#include "as2/code_formatter.h"
+#include "as2/source_text.h"
+#include "swf/util/limits.h"
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view kMarker = "@%@";
+constexpr uint16_t kActionJump = 0x99;
+constexpr size_t kNotInList = std::numeric_limits<size_t>::max();
+
+struct Placeholder {
+    size_t start = 0;     // the first marker
+    size_t headStart = 0; // past the first marker
+    size_t headEnd = 0;   // the second marker
+    size_t end = 0;       // past the third marker
+    int number = -1;
+};
+
+// Leading white space, a sign and digits, as atoi reads them; saturated
+// instead of undefined when too long.
+int ParseLiteralNumber(std::string_view text)
+{
+    size_t pos = text.find_first_not_of(" \t\n\v\f\r");
+    if (pos == std::string_view::npos) return 0;
+    const bool negative = text[pos] == '-';
+    if (text[pos] == '-' || text[pos] == '+') ++pos;
+    int64_t value = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+        value = std::min<int64_t>(value * 10 + (text[pos] - '0'), int64_t{INT_MAX} + 1);
+    if (negative) return static_cast<int>(-value);
+    return static_cast<int>(std::min<int64_t>(value, INT_MAX));
+}
+
+// The placeholder whose first marker is the first one at or after `from`;
+// false when the text holds no complete one there.
+bool FindPlaceholder(std::string_view text, size_t from, Placeholder& out)
+{
+    const size_t first = text.find(kMarker, from);
+    if (first == std::string_view::npos) return false;
+    const size_t second = text.find(kMarker, first + kMarker.size());
+    if (second == std::string_view::npos) return false;
+    const size_t third = text.find(kMarker, second + kMarker.size());
+    if (third == std::string_view::npos) return false;
+    const size_t numberStart = second + kMarker.size();
+    out = {first, first + kMarker.size(), second, third + kMarker.size(),
+           ParseLiteralNumber(text.substr(numberStart, third - numberStart))};
+    return true;
+}
+
+bool IsJumpComment(const CSWFStatement& statement, std::string_view text)
+{
+    if (statement.code != kActionJump) return false;
+    // Coloured text starts with its span; plain and HTML output must agree.
+    return CCodeFormatter::GetInstance()->StripColorSpans(text).starts_with("//");
+}
+
+uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
+uint8_t Shallower(uint8_t level) { return level > 0 ? level - 1 : 0; }
+
+} // namespace
+
+// What one rendering of a statement list shares: the statements in list
+// order, where each literal's opening statement stands there, and the work
+// left for printing literal bodies. A body may be printed at each of its
+// uses, so literals used twice at every level of a deep nest would print
+// 2^depth bodies; the work (statements visited and text written) is
+// bounded by what the code's own text may come to plus one walk over the
+// list per level of the depth cap, which real code never reaches.
+class CSWFActionSegment::RenderScope {
+public:
+    RenderScope(CSWFActionSegment& segment, const CSWFActionDecompiler& decompiler) : segment_(segment)
+    {
+        if (segment.renderScope_) return;
+        owner_ = true;
+        segment.IndexStatements(decompiler);
+        const kvx::Limits& limits = kvx::GetLimits();
+        const uint64_t walks = (segment.ordered_.size() + 1) * (uint64_t(std::max(limits.renderDepth.load(), 0)) + 1);
+        const uint64_t text = std::max(uint64_t{decompiler.GetCodeEnd()} * limits.expressionTextPerCodeByte.load(),
+                                       limits.expressionTextBytes.load());
+        workLeft_ = walks + text;
+        segment.renderScope_ = this;
+    }
+    ~RenderScope()
+    {
+        if (!owner_) return;
+        segment_.renderScope_ = nullptr;
+        segment_.ordered_.clear();
+        segment_.literalPositions_.clear();
+        segment_.literalsInProgress_.clear();
+        segment_.literalDepth_ = 0;
+    }
+    RenderScope(const RenderScope&) = delete;
+    RenderScope& operator=(const RenderScope&) = delete;
+
+    void Spend(uint64_t work) { workLeft_ = work < workLeft_ ? workLeft_ - work : 0; }
+    bool WorkLeft() const { return workLeft_ > 0; }
+
+private:
+    CSWFActionSegment& segment_;
+    bool owner_ = false;
+    uint64_t workLeft_ = 0;
+};
+
+void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
+{
+    ordered_.clear();
+    std::unordered_map<const CSWFStatement*, size_t> positions;
+    for (const auto& statement : decompiler.GetStatements()) {
+        positions.emplace(statement.get(), ordered_.size());
+        ordered_.push_back(statement.get());
+    }
+    // An opening statement that is no longer in the list has no body to print.
+    const FunctionLiteralRecords& literals = decompiler.GetFunctionLiterals();
+    literalPositions_.assign(literals.openings.size(), kNotInList);
+    for (size_t i = 0; i < literals.openings.size() && i < literals.bodyEnds.size(); ++i) {
+        const auto found = positions.find(literals.openings[i]);
+        if (found != positions.end()) literalPositions_[i] = found->second;
+    }
+    literalsInProgress_.assign(literalPositions_.size(), 0);
+    literalDepth_ = 0;
+}
+
+int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
+{
+    Placeholder placeholder;
+    size_t from = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (!FindPlaceholder(text, from, placeholder)) return -1;
+        from = placeholder.end;
+    }
+    return placeholder.number;
+}
+
+void CSWFActionSegment::AppendIndent(uint8_t level)
+{
+    std::string& indent = indentCache_[level];
+    if (indent.empty() && level > 0 && indentWidth_ > 0) indent.assign(size_t{level} * size_t(indentWidth_), ' ');
+    output_ += indent;
+}
+
+void CSWFActionSegment::WriteStatements(CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last, uint8_t level)
+{
+    const RenderScope scope(*this, decompiler);
+    WriteRange(decompiler, 0, first, last, level);
+}
+
+void CSWFActionSegment::WriteStatement(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement)
+{
+    const RenderScope scope(*this, decompiler);
+    WriteStatementText(decompiler, level, statement, statement.text);
+}
+
+void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from, uint32_t first, uint32_t last,
+                                   uint8_t level)
+{
+    const FunctionLiteralRecords& literals = decompiler.GetFunctionLiterals();
+    // A block's opening line, with its brace on the same line or the next.
+    auto openBlock = [&](const CSWFStatement& statement) {
+        if (braceOnSameLine_ == 1) {
+            WriteStatementText(decompiler, level, statement, statement.text + " {");
+        } else {
+            WriteStatementText(decompiler, level, statement, statement.text);
+            AppendIndent(level);
+            output_ += "{\r\n";
+        }
+    };
+
+    bool skipping = false;
+    uint32_t skipEnd = 0;
+    for (size_t i = from; i < ordered_.size(); ++i) {
+        const CSWFStatement& statement = *ordered_[i];
+        renderScope_->Spend(1);
+        if (statement.offset < first) continue;
+        if (statement.offset > last || (statement.offset == last && statement.kind == SK_END_FUNCTION)) break;
+        if (skipping) {
+            if (statement.offset < skipEnd) continue;
+            if (statement.offset == skipEnd) {
+                if (statement.kind == SK_END_FUNCTION) skipping = false;
+                continue;
+            }
+            skipping = false;
+        }
+
+        switch (statement.kind) {
+        case SK_PLAIN:
+            if (statement.code == 0) break;
+            [[fallthrough]];
+        case SK_BREAK:
+        case SK_CONTINUE:
+            AppendIndent(level);
+            WriteStatementText(decompiler, level, statement, statement.text);
+            break;
+        case SK_FUNCTION_LITERAL: {
+            // The body is printed where the literal is used.
+            const int number = ParseFunctionMarker(statement.text, 0);
+            if (number >= 0 && size_t(number) < literals.bodyEnds.size()) {
+                skipEnd = literals.bodyEnds[size_t(number)];
+                skipping = true;
+            }
+            break;
+        }
+        case SK_ELSE:
+        case SK_ELSE_IF:
+            level = Shallower(level);
+            AppendIndent(level);
+            output_ += "}\r\n";
+            AppendIndent(level);
+            openBlock(statement);
+            level = Deeper(level);
+            break;
+        default:
+            if (statement.IsBlockOpen()) {
+                AppendIndent(level);
+                openBlock(statement);
+                level = Deeper(level);
+            } else if (statement.IsBlockClose()) {
+                level = Shallower(level);
+                AppendIndent(level);
+                const bool keepText = endComments_ != 0 || statement.kind == SK_END_DO;
+                WriteStatementText(decompiler, level, statement, keepText ? "} " + statement.text : std::string("}"));
+            }
+            break;
+        }
+    }
+}
+
+void CSWFActionSegment::WriteStatementText(CSWFActionDecompiler& decompiler, uint8_t level,
+                                           const CSWFStatement& statement, std::string_view text)
+{
+    renderScope_->Spend(text.size());
+    Placeholder placeholder;
+    if (!FindPlaceholder(text, 0, placeholder)) {
+        if (!IsJumpComment(statement, text)) output_ += text;
+        output_ += "\r\n";
+        return;
+    }
+    size_t pos = 0;
+    while (FindPlaceholder(text, pos, placeholder)) {
+        output_ += text.substr(pos, placeholder.start - pos);
+        output_ += text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart);
+        if (braceOnSameLine_ == 1) {
+            output_ += " {\r\n";
+        } else {
+            output_ += "\r\n";
+            AppendIndent(level);
+            output_ += "{\r\n";
+        }
+        WriteLiteralBody(decompiler, level, statement, placeholder.number);
+        AppendIndent(level);
+        output_ += "}";
+        pos = placeholder.end;
+    }
+    output_ += text.substr(pos);
+    output_ += "\r\n";
+}
+
+void CSWFActionSegment::WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8_t level,
+                                         const CSWFStatement& statement, int number)
+{
+    if (number < 0 || size_t(number) >= literalPositions_.size()) return;
+    const size_t opening = literalPositions_[size_t(number)];
+    if (opening == kNotInList) return;
+    const uint32_t first = ordered_[opening]->offset + 1;
+    const uint32_t last = decompiler.GetFunctionLiterals().bodyEnds[size_t(number)];
+    // A body around its own use, or one already being printed further up,
+    // would print itself again without end. The usual use stands at the
+    // body's end offset, the first action after the body.
+    if ((statement.offset >= first && statement.offset < last) || literalsInProgress_[size_t(number)]) return;
+
+    const uint8_t inner = Deeper(level);
+    if (literalDepth_ >= kvx::GetLimits().renderDepth.load() || !renderScope_->WorkLeft()) {
+        AppendIndent(inner);
+        output_ += kvx::Comment(kvx::kCutMarker);
+        output_ += "\r\n";
+        return;
+    }
+    literalsInProgress_[size_t(number)] = 1;
+    ++literalDepth_;
+    // The body follows its opening statement in the list.
+    WriteRange(decompiler, opening, first, last, inner);
+    --literalDepth_;
+    literalsInProgress_[size_t(number)] = 0;
+}

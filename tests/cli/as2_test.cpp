@@ -1,0 +1,94 @@
+#include "support/action_asm.h"
+#include "support/fixtures.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::ActionAsm;
+using V = test::PushValue;
+
+constexpr uint8_t kStop = 0x07;
+constexpr uint8_t kEnd = 0x00;
+
+class KorvexCliAs2 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ActionAsm code;
+        code.Push({V::Str("a"), V::Int(1)}).If("stop").Label("stop").Op(kStop).Op(kEnd);
+        test::WriteFile(block_, code.Bytes());
+    }
+
+    test::ScratchDir dir_;
+    const std::string block_ = (dir_ / "block.bin").string();
+};
+
+TEST_F(KorvexCliAs2, ListsPcodeOfAButtonCondition)
+{
+    const auto r = test::RunCommand(KORVEX_CLI, {"as2", block_, "--version", "6", "--kind", "2", "--event", "0x0005",
+                                                 "--pcode"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "on (press, rollOver)\r\n{\r\n\t_push \"a\" 1\r\n\t_if true goto #3\r\n#3\t_stop\r\n\t_end\r\n}\r\n");
+}
+
+TEST_F(KorvexCliAs2, ListsRawBytesOfInitClipActions)
+{
+    const auto r = test::RunCommand(KORVEX_CLI, {"as2", block_, "--bytes", "--kind", "4", "--version", "8"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "#initclip 1\r\n"
+                     "\t//96 08 00 00 61 00 07 01 00 00 00 \r\n\t_push \"a\" 1\r\n"
+                     "\t//9d 02 00 00 00 \r\n\t_if true goto #3\r\n"
+                     "#3\t//07 \r\n\t_stop\r\n"
+                     "\t//00 \r\n\t_end\r\n"
+                     "#endinitclip\r\n");
+}
+
+TEST_F(KorvexCliAs2, DecompilesByDefault)
+{
+    const auto r = test::RunCommand(KORVEX_CLI, {"as2", block_, "--version", "6", "--kind", "3", "--event", "262144"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("onClipEvent (construct)\r\n{\r\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("}\r\n")) << r.out;
+}
+
+TEST_F(KorvexCliAs2, EmptyFileIsAnEmptyBlock)
+{
+    const std::string empty = (dir_ / "empty.bin").string();
+    test::WriteFile(empty, {});
+    const auto r = test::RunCommand(KORVEX_CLI, {"as2", empty, "--version", "6", "--kind", "2", "--pcode"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "on (release)\r\n{\r\n}\r\n");
+}
+
+TEST_F(KorvexCliAs2, WrongUsageAndUnreadableFiles)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {"as2", block_},
+        {"as2", block_, "--version", "6"},
+        {"as2", "--version", "6", "--kind", "1"},
+        {"as2", block_, "--version", "6", "--kind", "5"},
+        {"as2", block_, "--version", "6", "--kind", "0"},
+        {"as2", block_, "--version", "256", "--kind", "1"},
+        {"as2", block_, "--version", "6", "--kind", "1", "--event", "-1"},
+        {"as2", block_, "--version", "6", "--kind", "1", "--pcode", "--bytes"},
+        {"as2", block_, "--version", "6", "--kind", "1", "--html"},
+        {"as2", block_, block_, "--version", "6", "--kind", "1"},
+        {"as2", block_, "--version", "6", "--kind"},
+    };
+    for (const auto& args : wrong) {
+        const auto r = test::RunCommand(KORVEX_CLI, args);
+        EXPECT_EQ(r.exitCode, 2) << args.size();
+        EXPECT_TRUE(r.err.starts_with("usage: korvex-cli as2 FILE.bin")) << r.err;
+    }
+    const std::string missing = (dir_ / "missing.bin").string();
+    const auto r = test::RunCommand(KORVEX_CLI, {"as2", missing, "--version", "6", "--kind", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "korvex-cli: " + missing + ": cannot open the file\n");
+    const auto folder = test::RunCommand(KORVEX_CLI, {"as2", dir_.path().string(), "--version", "6", "--kind", "1"});
+    EXPECT_EQ(folder.exitCode, 1);
+}
+
+} // namespace

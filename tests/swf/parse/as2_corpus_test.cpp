@@ -1,0 +1,125 @@
+// The ActionScript 1/2 blocks of the real movies, found by the parser's
+// walk, through the decoder and every text mode of a segment.
+#include "as2/action_decompiler.h"
+#include "as2/action_segment.h"
+#include "as2/code_formatter.h"
+#include "support/fixtures.h"
+#include "support/movie_action_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Records by their headers alone: a code byte, and a 16-bit length from 0x80 on.
+size_t CountActionRecords(const std::vector<uint8_t>& code)
+{
+    size_t count = 0;
+    for (size_t pos = 0; pos < code.size(); ++count) {
+        const uint8_t action = code[pos];
+        const size_t length = action >= 0x80 && pos + 2 < code.size() ? (code[pos + 1] | code[pos + 2] << 8) : 0;
+        pos += 1 + (action >= 0x80 ? 2 : 0) + length;
+    }
+    return count;
+}
+
+// Lines that start an action's p-code: an optional label, a tab and the name.
+size_t CountPcodeLines(const std::string& text)
+{
+    size_t count = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        size_t pos = 0;
+        if (line.starts_with("#")) pos = line.find_first_not_of("0123456789", 1);
+        if (pos != std::string_view::npos && line.substr(pos).starts_with("\t_")) ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+void ExpectCrLfLines(const std::string& text, const std::string& where)
+{
+    for (size_t pos = text.find('\n'); pos != std::string::npos; pos = text.find('\n', pos + 1))
+        ASSERT_TRUE(pos > 0 && text[pos - 1] == '\r') << where << " at " << pos;
+    if (!text.empty()) {
+        EXPECT_TRUE(text.ends_with("\r\n")) << where;
+    }
+}
+
+std::vector<test::MovieActionBlocks> CorpusActionBlocks()
+{
+    std::vector<test::MovieActionBlocks> movies;
+    for (const auto& path : test::CorpusMovies()) {
+        test::MovieActionBlocks movie = test::ReadMovieActionBlocks(path.string());
+        if (movie.parsed) movies.push_back(std::move(movie));
+    }
+    return movies;
+}
+
+TEST(As2Corpus, EveryBlockDecodes)
+{
+    size_t blocks = 0;
+    for (const test::MovieActionBlocks& movie : CorpusActionBlocks()) {
+        for (const test::MovieActionBlock& block : movie.blocks) {
+            for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
+                kvx::FormatModeScope scope(mode);
+                CSWFActionDecompiler decompiler(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                                                movie.version);
+                decompiler.Decompile(true);
+                for (const auto& statement : decompiler.GetStatements())
+                    ASSERT_LE(statement->offset, decompiler.GetCodeEnd()) << statement->text;
+            }
+            ++blocks;
+        }
+    }
+    // The fixtures' manifest counts 63 DoAction and DoInitAction records.
+    EXPECT_EQ(blocks, 63u);
+}
+
+TEST(As2Corpus, EveryBlockRendersInEveryMode)
+{
+    size_t blocks = 0;
+    for (const test::MovieActionBlocks& movie : CorpusActionBlocks()) {
+        for (const test::MovieActionBlock& block : movie.blocks) {
+            const std::string where = std::to_string(block.code) + " at " + std::to_string(block.offset);
+            const uint8_t kind = block.code == 59 ? ASK_INIT_CLIP : ASK_FRAME;
+            CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                                      static_cast<uint8_t>(movie.version), kind, 0, nullptr, 0, 0, 1);
+            const size_t records = CountActionRecords(block.actions);
+            for (const RenderMode mode : {RM_PCODE, RM_PCODE_BYTES}) {
+                const std::string text = mode == RM_PCODE ? segment.GetPcodeText() : segment.GetPcodeBytesText();
+                EXPECT_EQ(CountPcodeLines(text), records) << where;
+                ExpectCrLfLines(text, where);
+                EXPECT_EQ(text.find("@%@"), std::string::npos) << where;
+            }
+            for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
+                kvx::FormatModeScope scope(mode);
+                const std::string source = segment.GetDecompiledText(1, 0, 4);
+                ExpectCrLfLines(source, where);
+                EXPECT_EQ(source.find("@%@"), std::string::npos) << where;
+            }
+            ++blocks;
+        }
+    }
+    EXPECT_EQ(blocks, 63u);
+}
+
+TEST(As2Corpus, ExpressInstallListing)
+{
+    const test::MovieActionBlocks movie =
+        test::ReadMovieActionBlocks((test::FixturesDir() / "swf" / "swfobject__expressInstall.swf").string());
+    ASSERT_TRUE(movie.parsed) << movie.error;
+    ASSERT_EQ(movie.blocks.size(), 1u);
+    const test::MovieActionBlock& block = movie.blocks[0];
+    CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                              static_cast<uint8_t>(movie.version), ASK_FRAME, 0, nullptr, 0, 0, 1);
+    const std::string listing = segment.GetPcodeText();
+    EXPECT_TRUE(listing.starts_with("\t_constantPool ")) << listing.substr(0, 200);
+    EXPECT_TRUE(listing.ends_with("\t_end\r\n"));
+    EXPECT_EQ(CountPcodeLines(listing), CountActionRecords(block.actions));
+}
+
+} // namespace
