@@ -20,6 +20,7 @@ namespace {
 // they pass each multiple of this many characters.
 constexpr size_t kListingWrap = 1024;
 constexpr std::string_view kPoolContinuation = "\r\n\t              ";
+constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr uint8_t kTryCatchInRegister = 0x04;
 constexpr uint8_t kGotoFramePlayAndBias = 0x03;
 
@@ -34,13 +35,15 @@ std::string Hex(unsigned value, int digits)
 std::string RawBytesComment(const std::vector<uint8_t>& code, uint32_t begin, uint32_t end)
 {
     std::string comment = "//";
+    comment.reserve(2 + 3 * size_t(end - begin) + 5 * (3 * size_t(end - begin) / kListingWrap));
     size_t nextWrap = kListingWrap;
     for (uint32_t i = begin; i < end; ++i) {
         if (comment.size() > nextWrap) {
             comment += "\r\n\t//";
             nextWrap += kListingWrap;
         }
-        comment += Hex(code[i], 2);
+        comment += kHexDigits[code[i] >> 4];
+        comment += kHexDigits[code[i] & 0xF];
         comment += ' ';
     }
     return comment;

@@ -1,5 +1,6 @@
 #include "decompiler_probe.h"
 
+#include "as2/action_segment.h"
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "support/fixtures.h"
@@ -29,6 +30,24 @@ TEST(HostileCode, SeededRandomBlocksDecodeWithoutFault)
         decompiler.Decompile(true);
         ExpectSaneStatements(decompiler);
         if (HasFatalFailure()) FAIL() << "block " << i;
+    }
+}
+
+TEST(HostileCode, SeededRandomBlocksRenderInEveryMode)
+{
+    std::mt19937 random(20240612);
+    for (int i = 0; i < 2000; ++i) {
+        const std::vector<uint8_t> block = test::RandomActionBlock(random);
+        kvx::FormatModeScope mode(i % 2 ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
+        CSWFActionSegment segment(block.data(), static_cast<uint32_t>(block.size()), static_cast<uint8_t>(4 + i % 4),
+                                  static_cast<uint8_t>(ASK_FRAME + i % 4), static_cast<uint32_t>(random()), nullptr, 0,
+                                  static_cast<uint8_t>(i), 1);
+        const std::string source = segment.GetDecompiledText(1, i % 2, 4);
+        const std::string listing = segment.GetPcodeText();
+        const std::string bytes = segment.GetPcodeBytesText();
+        // Every action has its line, and every line its raw bytes.
+        ASSERT_GE(bytes.size(), listing.size()) << "block " << i;
+        ASSERT_EQ(source.find("@%@"), std::string::npos) << "block " << i;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <sstream>
+#include <set>
 
 namespace {
 
@@ -38,6 +38,16 @@ Strings Lines(const std::string& text)
     }
     EXPECT_EQ(start, text.size()) << "text after the last line end";
     return lines;
+}
+
+TEST(PcodeListing, ActionsWithOperandTextsComeFromTheActionTable)
+{
+    std::set<int> withOperands;
+    const auto& printers = As2ListingTable();
+    for (int code = 0; code < 256; ++code)
+        if (printers[code]) withOperands.insert(code);
+    EXPECT_EQ(withOperands, (std::set<int>{0x81, 0x83, 0x87, 0x88, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x94, 0x96, 0x99,
+                                           0x9A, 0x9B, 0x9D, 0x9F}));
 }
 
 TEST(PcodeListing, EmptyBlockListsNothing) { EXPECT_EQ(Listing({}), ""); }
