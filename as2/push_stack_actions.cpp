@@ -4,6 +4,7 @@
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "swf/util/limits.h"
 #include "swf/util/number_text.h"
 
 #include <bit>
@@ -134,7 +135,14 @@ void CSWFActionDecompiler::ActionPush()
         case VT_CONSTANT16: {
             const uint32_t index = type == VT_CONSTANT8 ? ReadU8() : ReadU16();
             operand->valueType = VT_STRING;
-            operand->text = index < constantPool.size() ? StringLiteralText(constantPool[index]) : "NULL";
+            // Two bytes can push a pool string of 64 KiB again, so each
+            // copy counts against the run's text budget.
+            if (index >= constantPool.size())
+                operand->text = "NULL";
+            else if (kvx::SpendExpressionTextBudget(constantPool[index].size()))
+                operand->text = StringLiteralText(constantPool[index]);
+            else
+                operand->text = kvx::Comment(kvx::kCutMarker);
             break;
         }
         default: break; // an unknown type keeps an empty text

@@ -2,6 +2,7 @@
 
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
+#include "swf/util/limits.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,22 @@ TEST(Push, ConstantPoolEntriesByIndex)
     DecompilerProbe replaced(code.Bytes());
     replaced.Decompile(true);
     EXPECT_EQ(replaced.StackTexts(), Strings({"\"sec\\\"ond\"", "\"first\"", "NULL", "NULL", "\"other\"", "NULL"}));
+}
+
+TEST(Push, RepeatedPoolStringsStopAtTheTextBudget)
+{
+    kvx::ScopedLimit<uint64_t> perByte(kvx::GetLimits().expressionTextPerCodeByte, 1);
+    kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().expressionTextBytes, 10000);
+    ActionAsm code;
+    code.ConstantPool({std::string(1000, 'x')}).Begin(0x96);
+    for (int i = 0; i < 30; ++i) code.U8(8).U8(0);
+    code.End();
+    DecompilerProbe probe(code.Bytes());
+    probe.Decompile(true);
+    const Strings texts = probe.StackTexts();
+    ASSERT_EQ(texts.size(), 30u);
+    EXPECT_EQ(texts.front(), "\"" + std::string(1000, 'x') + "\"");
+    EXPECT_EQ(texts.back(), kvx::kCutMarker);
 }
 
 TEST(Push, RegisterReadCopiesTheRegister)
