@@ -22,7 +22,7 @@ constexpr size_t kListingWrap = 1024;
 constexpr std::string_view kPoolContinuation = "\r\n\t              ";
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr uint8_t kTryCatchInRegister = 0x04;
-constexpr uint8_t kGotoFramePlayAndBias = 0x03;
+constexpr uint8_t kGotoFrameSceneBias = 0x02;
 
 std::string Hex(unsigned value, int digits)
 {
@@ -289,6 +289,7 @@ void CSWFActionDecompiler::ListGotoFrame2(CSWFStatement& line)
 {
     const uint8_t flags = ReadU8();
     line.text += " flag is: " + kvx::FormatInt(flags);
-    if ((flags & kGotoFramePlayAndBias) == kGotoFramePlayAndBias)
+    // The scene bias is stored whenever its flag is set, with or without play.
+    if ((flags & kGotoFrameSceneBias) && uint64_t{pc} + 2 <= PayloadEnd())
         line.text += " _scene offset is:" + kvx::FormatInt(ReadU16());
 }

@@ -137,7 +137,7 @@ TEST(PcodeListing, OperandsOfEveryKindOfAction)
     code.Begin(0x8C).Str("intro").End();
     code.Begin(0x9A).U8(0x40).End();
     code.Begin(0x9F).U8(3).U16(7).End();
-    code.Begin(0x9F).U8(2).End();
+    code.Begin(0x9F).U8(2).U16(5).End();
     code.Begin(0x9B).Str("f").U16(2).Str("a").Str("b").ToLabel("afterF").End().Op(kStop).Label("afterF");
     code.Begin(0x8E).Str("g").U16(1).U8(4).U16(0x2A).U8(1).Str("p").ToLabel("afterG").End().Op(kStop).Label("afterG");
     code.Begin(0x94).ToLabel("afterWith").End().Op(kStop).Label("afterWith");
@@ -155,7 +155,7 @@ TEST(PcodeListing, OperandsOfEveryKindOfAction)
                   "\t_gotoLabel 'intro'",
                   "\t_getURL2 flag 64",
                   "\t_gotoFrame2 flag is: 3 _scene offset is:7",
-                  "\t_gotoFrame2 flag is: 2",
+                  "\t_gotoFrame2 flag is: 2 _scene offset is:5",
                   "\t_defineFunction 'f' [2 params](<a><b>) //end offset is: #11",
                   "\t_stop",
                   "#11\t_defineFunction2 'g' [1 params](<reg1>p) //regCount[0x04], flag[0x2a], end offset is: #13",
