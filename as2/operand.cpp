@@ -2,9 +2,9 @@
 
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
+#include "swf/util/number_text.h"
 
 #include <bit>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <string_view>
@@ -30,22 +30,6 @@ void AppendText(std::string& out, const std::unique_ptr<CSWFOperand>& node)
 void AppendOperand(std::string& out, const std::unique_ptr<CSWFOperand>& node, uint8_t parentPrecedence, bool rightSide)
 {
     if (node) node->AppendAsOperand(out, parentPrecedence, rightSide);
-}
-
-// The leading decimal integer as the C library's atoi reads it (blanks, a
-// sign, digits), saturated to the int range instead of overflowing.
-int ParseLeadingInt(std::string_view text)
-{
-    size_t pos = text.find_first_not_of(" \t\n\v\f\r");
-    if (pos == std::string_view::npos) return 0;
-    bool negative = false;
-    if (text[pos] == '+' || text[pos] == '-') negative = text[pos++] == '-';
-    uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), magnitude);
-    (void)end;
-    if (error == std::errc::result_out_of_range) magnitude = UINT64_MAX;
-    if (negative) return magnitude >= 1ull + INT_MAX ? INT_MIN : -static_cast<int>(magnitude);
-    return magnitude >= static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
 }
 
 // Truncation toward zero, saturated; NaN gives 0.
@@ -255,7 +239,7 @@ int CSWFOperand::GetIntValue() const
 {
     if (!IsPlainValue()) return 0;
     switch (valueType) {
-    case VT_STRING: return ParseLeadingInt(GetUnquotedText());
+    case VT_STRING: return kvx::ParseLeadingInt(GetUnquotedText());
     case VT_FLOAT: return TruncateToInt(GetFloat());
     case VT_DOUBLE: return TruncateToInt(GetDouble());
     case VT_BOOLEAN: return GetValueByte();

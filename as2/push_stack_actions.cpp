@@ -8,8 +8,6 @@
 #include "swf/util/number_text.h"
 
 #include <bit>
-#include <charconv>
-#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -54,17 +52,9 @@ bool ReadWholeInteger(std::string_view text, int32_t& value)
 {
     size_t pos = text.find_first_not_of(" \t\n\v\f\r");
     if (pos == std::string_view::npos) return false;
-    const bool negative = text[pos] == '-';
     if (text[pos] == '+' || text[pos] == '-') ++pos;
-    if (pos == text.size()) return false;
-    uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), magnitude);
-    if (end != text.data() + text.size()) return false;
-    if (error == std::errc::result_out_of_range) magnitude = UINT64_MAX;
-    if (negative)
-        value = magnitude >= 1ull + INT_MAX ? INT_MIN : -static_cast<int32_t>(magnitude);
-    else
-        value = magnitude >= static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int32_t>(magnitude);
+    if (pos == text.size() || text.find_first_not_of("0123456789", pos) != std::string_view::npos) return false;
+    value = kvx::ParseLeadingInt(text);
     return true;
 }
 

@@ -7,9 +7,9 @@
 #include "as2/code_formatter.h"
 #include "as2/source_text.h"
 #include "swf/util/limits.h"
+#include "swf/util/number_text.h"
 
 #include <algorithm>
-#include <climits>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -28,21 +28,6 @@ struct Placeholder {
     int number = -1;
 };
 
-// Leading white space, a sign and digits, as atoi reads them; saturated
-// instead of undefined when too long.
-int ParseLiteralNumber(std::string_view text)
-{
-    size_t pos = text.find_first_not_of(" \t\n\v\f\r");
-    if (pos == std::string_view::npos) return 0;
-    const bool negative = text[pos] == '-';
-    if (text[pos] == '-' || text[pos] == '+') ++pos;
-    int64_t value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-        value = std::min<int64_t>(value * 10 + (text[pos] - '0'), int64_t{INT_MAX} + 1);
-    if (negative) return static_cast<int>(-value);
-    return static_cast<int>(std::min<int64_t>(value, INT_MAX));
-}
-
 // The placeholder whose first marker is the first one at or after `from`;
 // false when the text holds no complete one there.
 bool FindPlaceholder(std::string_view text, size_t from, Placeholder& out)
@@ -55,7 +40,7 @@ bool FindPlaceholder(std::string_view text, size_t from, Placeholder& out)
     if (third == std::string_view::npos) return false;
     const size_t numberStart = second + kMarker.size();
     out = {first, first + kMarker.size(), second, third + kMarker.size(),
-           ParseLiteralNumber(text.substr(numberStart, third - numberStart))};
+           kvx::ParseLeadingInt(text.substr(numberStart, third - numberStart))};
     return true;
 }
 

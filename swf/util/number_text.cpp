@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -96,12 +97,11 @@ std::string FormatDoubleConstant(double value)
 {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // Other values round as the p-code listing rounds them: an exact half away from zero.
+    if (value != std::floor(value)) return FormatGeneral(value);
     // The largest double has 309 integer digits.
     std::array<char, 400> buffer;
-    const bool whole = value == std::floor(value);
-    const auto result =
-        whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0)
-              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -140,6 +140,18 @@ std::string FormatGeneral(double value)
         if (significant.size() > size_t(exponent) + 1) out += "." + significant.substr(size_t(exponent) + 1);
     }
     return out;
+}
+
+int ParseLeadingInt(std::string_view text)
+{
+    size_t pos = text.find_first_not_of(" \t\n\v\f\r");
+    if (pos == std::string_view::npos) return 0;
+    const bool negative = text[pos] == '-';
+    if (text[pos] == '+' || text[pos] == '-') ++pos;
+    int64_t magnitude = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+        magnitude = std::min<int64_t>(magnitude * 10 + (text[pos] - '0'), int64_t{INT_MAX} + 1);
+    return static_cast<int>(negative ? -magnitude : std::min<int64_t>(magnitude, INT_MAX));
 }
 
 } // namespace kvx

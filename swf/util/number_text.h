@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kvx {
 
@@ -18,14 +19,19 @@ std::string FormatInt(int64_t value);
 std::string FormatExponent(double value);
 
 // A double constant of decompiled ActionScript 3: a whole value in full digits
-// without a decimal point (3, 1000000000000000000000), any other as six
-// significant digits ("3.14159", "0.1", "1e-07"); the non-finite values as the
-// script spells them: Infinity, -Infinity, NaN.
+// without a decimal point (3, 1000000000000000000000), any other as
+// FormatGeneral writes it ("3.14159", "0.1", "1e-07"); the non-finite values
+// as the script spells them: Infinity, -Infinity, NaN.
 std::string FormatDoubleConstant(double value);
 
 // Six significant digits, as a standard stream prints a number by default
 // (printf "%g" in the C locale: 0.1, 1.23457e+06, 1e-05), except that an
 // exact half rounds away from zero.
 std::string FormatGeneral(double value);
+
+// The integer at the start of a text as atoi reads it (white space, a sign,
+// digits; 0 when there are none), saturated to the int range instead of
+// overflowing.
+int ParseLeadingInt(std::string_view text);
 
 } // namespace kvx

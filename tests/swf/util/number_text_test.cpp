@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <locale>
+#include <string_view>
 
 namespace {
 
@@ -80,6 +82,16 @@ TEST(NumberText, IntegersInDecimal)
     EXPECT_EQ(kvx::FormatInt(-42), "-42");
     EXPECT_EQ(kvx::FormatInt(INT32_MIN), "-2147483648");
     EXPECT_EQ(kvx::FormatInt(INT64_MAX), "9223372036854775807");
+}
+
+TEST(NumberText, LeadingIntegerAsAtoiReadsIt)
+{
+    const std::pair<std::string_view, int> cases[] = {
+        {"", 0},           {"abc", 0},          {" \t\n-42x", -42}, {"+7", 7},         {"- 7", 0},
+        {"12 34", 12},     {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(kvx::ParseLeadingInt(text), value) << text;
 }
 
 TEST(NumberText, GermanLocaleChangesNothing)
