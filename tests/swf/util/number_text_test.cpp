@@ -87,8 +87,8 @@ TEST(NumberText, IntegersInDecimal)
 TEST(NumberText, LeadingIntegerAsAtoiReadsIt)
 {
     const std::pair<std::string_view, int> cases[] = {
-        {"", 0},           {"abc", 0},          {" \t\n-42x", -42}, {"+7", 7},         {"- 7", 0},
-        {"12 34", 12},     {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
+        {"", 0}, {"abc", 0}, {" \t\n-42x", -42}, {"+7", 7}, {"- 7", 0}, {"12 34", 12},
+        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
         {"-99999999999999999999", INT_MIN},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(kvx::ParseLeadingInt(text), value) << text;
