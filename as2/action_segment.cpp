@@ -66,6 +66,12 @@ std::string CSWFActionSegment::RenderText(RenderMode mode) const
     return std::move(copy.output_);
 }
 
+void CSWFActionSegment::DetachData()
+{
+    data_ = nullptr;
+    length_ = 0;
+}
+
 void CSWFActionSegment::CopyBytecode(std::vector<uint8_t>& bytes, uint32_t& length) const
 {
     if (length_ == 0) return;

@@ -61,6 +61,10 @@ public:
     // The text of the last rendering, with what the renderer has appended since.
     const std::string& GetText() const { return output_; }
 
+    // The bytes are about to go (the movie's buffer is released): forget
+    // them, so that every later rendering gives an empty text.
+    void DetachData();
+
     // Leaves both outputs alone when the segment has no bytes.
     void CopyBytecode(std::vector<uint8_t>& bytes, uint32_t& length) const;
     uint8_t GetInitOrder() const { return kind_ == ASK_INIT_CLIP ? keyCodeOrInitOrder_ : 0; }

@@ -28,7 +28,7 @@ void CorpusSegments(benchmark::State& state)
         for (const test::MovieActionBlocks& movie : movies) {
             for (const test::MovieActionBlock& block : movie.blocks) {
                 const CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
-                                                static_cast<uint8_t>(movie.version), ASK_FRAME, 0, nullptr, 0, 0, 1);
+                                                static_cast<uint8_t>(movie.version), block.kind, 0, nullptr, 0, 0, 1);
                 benchmark::DoNotOptimize(segment.RenderText(mode));
                 bytes += block.actions.size();
             }

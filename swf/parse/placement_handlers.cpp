@@ -149,15 +149,16 @@ void CSWFParse::OnPlaceObjectN(uint32_t frameNumber, int version)
     }
 }
 
-// Each event record is noted for the script code; an event whose actions
-// run past the record ends the list.
+// Each event record becomes a clip-event segment of the timeline; an event
+// whose actions run past the record ends the list.
 void CSWFParse::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber)
 {
     const uint64_t end = header_.recordEnd;
     const uint64_t bodyStart = end - header_.bodyLength;
     const bool wideEvents = version_ >= 6;
     const auto readEvents = [&] { return wideEvents ? GetDWord() : uint32_t(GetWord()); };
-    CSWFSpriteTag* owner = currentSprite_ ? currentSprite_ : root_.get();
+    CSWFSpriteTag& timeline = currentSprite_ ? *currentSprite_ : *root_;
+    const int32_t placedId = placed ? placed->characterId : kUnknownPlacedId;
     GetWord();     // reserved
     readEvents();  // every event used
     while (GetReadPosition() < end) {
@@ -175,8 +176,8 @@ void CSWFParse::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* place
             keyCode = GetByte();
             --length;
         }
-        clipEvents_.push_back({events, length, uint32_t(GetReadPosition() - bodyStart), keyCode,
-                               placed ? placed->characterId : kUnknownPlacedId, frameNumber, &placement, owner});
+        AddScriptSegment(ASK_CLIP_EVENT, events, length, &placement, timeline,
+                         uint32_t(GetReadPosition() - bodyStart), keyCode, placedId, uint16_t(frameNumber));
         Skip(length);
     }
 }

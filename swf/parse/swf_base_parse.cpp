@@ -166,3 +166,10 @@ std::span<const uint8_t> CSWFBaseParse::GetRecordBytes(const CSWFTag& record) co
     if (!buffer_.data() || end > buffer_.size()) return {};
     return {buffer_.data() + record.recordOffset, record.recordLength};
 }
+
+std::span<const uint8_t> CSWFBaseParse::GetBufferBytes(uint64_t offset, uint64_t length) const
+{
+    const uint64_t size = buffer_.data() ? buffer_.size() : 0;
+    const uint64_t start = std::min(offset, size);
+    return {buffer_.data() + start, size_t(std::min(length, size - start))};
+}

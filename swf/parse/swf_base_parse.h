@@ -109,6 +109,10 @@ protected:
 
     // Forgets the previous movie; subclasses also drop what they built.
     virtual void ClearMovie();
+    // The part of [offset, offset + length) that the buffer holds: a movie
+    // cut short holds fewer bytes than its records claim.
+    std::span<const uint8_t> GetBufferBytes(uint64_t offset, uint64_t length) const;
+    const uint8_t* GetBufferData() const { return buffer_.data(); }
     // The root of the record tree, when the subclass builds one.
     virtual CSWFTag* MovieRoot() { return nullptr; }
 

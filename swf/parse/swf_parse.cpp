@@ -1,5 +1,6 @@
 #include "swf/parse/swf_parse.h"
 
+#include "as3/abc_file.h"
 #include "swf/util/progress_subjects.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ CSWFParse::~CSWFParse() = default;
 void CSWFParse::ClearMovie()
 {
     CSWFBaseParse::ClearMovie();
-    clipEvents_.clear();
+    abcFiles_.clear();
     frameLabels_.clear();
     namedInstanceFrames_.clear();
     mainDisplayList_.clear();
@@ -165,7 +166,6 @@ bool CSWFParse::AbandonWalk(WalkState& walk)
     const auto inSprite = [&](const CSWFFrame* frame) { return frame->owner == sprite || frame == openFrame; };
     std::erase_if(frameLabels_, inSprite);
     std::erase_if(namedInstanceFrames_, inSprite);
-    std::erase_if(clipEvents_, [&](const kvx::ClipEvent& event) { return event.owner == sprite; });
     return false;
 }
 

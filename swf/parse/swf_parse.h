@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class AS3AbcFile;
+
 // Records of each counted type are numbered 0, 1, 2, ... in file order
 // across the main timeline and all sprites.
 enum class ResourceCounter : uint8_t {
@@ -48,17 +50,11 @@ struct TagVisit {
     int32_t characterId;  // -1 for records that define no character
 };
 
-// One event of a placement's clip actions, as the walk found it; the script
-// code makes a clip-event segment of each.
-struct ClipEvent {
-    uint32_t eventFlags;
-    uint32_t actionLength;  // the key code of a KeyPress event excluded
-    uint32_t actionOffset;  // from the start of the placement's record body
-    uint8_t keyCode;
-    uint16_t placedId;  // 0xFFFF when no record defines the placed character
-    uint32_t frameNumber;
-    CSWFPlaceObjTag* placement;
-    CSWFSpriteTag* owner;  // the sprite, or the root on the main timeline
+// An action segment and where it hangs.
+struct SegmentPlace {
+    CSWFSpriteTag* holder;  // the root, a sprite or a button
+    CSWFFrame* frame;       // null for the holder's own segments
+    CSWFActionSegment* segment;
 };
 
 // Depth to the character shown there.
@@ -73,6 +69,9 @@ public:
     CSWFParse();
     ~CSWFParse() override;
 
+    // The action segments point into the buffer: they are detached before
+    // it goes, and render as empty texts afterwards.
+    bool ParseAndRelease(const std::string& path) override;
     bool WalkTags(bool isSprite, int depth, uint32_t endOffset) override;
 
     // The movie root: id 0, code 255; the records the handlers create hang
@@ -96,10 +95,16 @@ public:
     const std::vector<CSWFFrame*>& GetFrameLabels() const { return frameLabels_; }
     // Closed frames in which a newly placed character carries an instance name.
     const std::vector<CSWFFrame*>& GetNamedInstanceFrames() const { return namedInstanceFrames_; }
-    const std::vector<kvx::ClipEvent>& GetClipEvents() const { return clipEvents_; }
     const std::string& GetLastInstanceName() const { return lastInstanceName_; }
     // The main timeline's stage after the last record.
     const kvx::DisplayList& GetMainDisplayList() const { return mainDisplayList_; }
+    // Every action segment of the closed frames and the records: for the
+    // root, then each sprite and button in file order, the record's own
+    // segments and then its frames'.
+    std::vector<kvx::SegmentPlace> GetActionSegments() const;
+    // One per DoABC or DoABC2 record, in file order; each holds a copy of its
+    // block, read when the caller parses it.
+    const std::vector<std::unique_ptr<AS3AbcFile>>& GetAbcFiles() const { return abcFiles_; }
 
 protected:
     // The walk of one timeline, as the handlers see it.
@@ -109,7 +114,7 @@ protected:
         uint32_t endOffset = 0;
         uint16_t code = 0;
         uint32_t frameNumber = 0;       // frames closed so far in this walk
-        uint32_t initActionCount = 0;   // DoInitAction records so far
+        uint8_t initOrder = 0;          // DoInitAction records so far, wrapping at 256
         std::unique_ptr<CSWFSpriteTag> sprite;  // being built, until its End
     };
 
@@ -147,6 +152,17 @@ protected:
     void OnDefineScalingGrid();
     void OnDefineSceneAndFrameLabelData();
     void OnDefineBinaryData();
+    void OnDoAction(int64_t bodyLength);
+    void OnDoInitAction(uint8_t initOrder);
+    void OnDoAbc(int64_t bodyLength, uint16_t code);
+
+    // A segment over the length bytes at the read position, hung on the
+    // sprite record (the sprite, root or button the block belongs to); the
+    // read position stays. A spriteId of 0 or more is stored with the frame.
+    // A negative length makes nothing.
+    void AddScriptSegment(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
+                          CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
+                          uint16_t frame);
 
     // The record that defines the character, as the root's recursive
     // FindById finds it (id 0 names the root), through the root's id map:
@@ -176,12 +192,10 @@ protected:
     kvx::DisplayList* displayList_ = &mainDisplayList_;  // the timeline being walked
     std::vector<CSWFFrame*> frameLabels_;
     std::vector<CSWFFrame*> namedInstanceFrames_;
-    std::vector<kvx::ClipEvent> clipEvents_;
     std::string lastInstanceName_;
     bool productInfoOverridden_ = false;
     uint8_t productInfoOverride_ = 0;
-    // Script segments and ABC blocks will be owned here too, and cleared
-    // with the rest in ClearMovie.
+    std::vector<std::unique_ptr<AS3AbcFile>> abcFiles_;
 
 private:
     struct TagDispatch;
@@ -193,6 +207,12 @@ private:
     bool AbandonWalk(WalkState& walk);
     void RemoveFromDisplayList(uint16_t depth);
     void ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber);
+    // A segment over the bytes at the read position that the buffer holds.
+    std::unique_ptr<CSWFActionSegment> MakeSegment(uint8_t kind, uint32_t eventFlags, uint64_t length,
+                                                   CSWFTag* owner, uint32_t actionOffset, uint8_t keyCode) const;
+    // Builds the text of a new segment at once when the flag asks for it.
+    void DecompileIfAsked(CSWFActionSegment& segment) const;
+    void DetachSegments();
     void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
     void ReportVisit(const WalkState& walk) const;
     int ProgressValue(uint64_t position) const;

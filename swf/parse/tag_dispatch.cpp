@@ -67,6 +67,26 @@ struct CSWFParse::TagDispatch {
         parse.OnImportAssetsN(1);
         return true;
     }
+    static int64_t BodyLeft(const CSWFParse& parse)
+    {
+        return int64_t(parse.header_.recordEnd) - int64_t(parse.GetReadPosition());
+    }
+    static bool DoAction(CSWFParse& parse, WalkState&)
+    {
+        parse.OnDoAction(BodyLeft(parse));
+        return true;
+    }
+    static bool DoInitAction(CSWFParse& parse, WalkState& walk)
+    {
+        parse.OnDoInitAction(walk.initOrder++);
+        return true;
+    }
+    template <uint16_t code>
+    static bool DoAbc(CSWFParse& parse, WalkState&)
+    {
+        parse.OnDoAbc(BodyLeft(parse), code);
+        return true;
+    }
 
     static constexpr Entry kEntries[] = {
         {0, R::None, End},  // End
@@ -81,7 +101,7 @@ struct CSWFParse::TagDispatch {
         {9, R::None, Plain<&CSWFParse::OnSetBackgroundColor>},  // SetBackgroundColor
         {10, R::Font, Unknown},  // DefineFont
         {11, R::Text, Unknown},  // DefineText
-        {12, R::None, Unknown},  // DoAction
+        {12, R::None, DoAction},  // DoAction
         {13, R::None, Unknown},  // DefineFontInfo
         {14, R::Sound, Unknown},  // DefineSound
         {15, R::None, Unknown},  // StartSound
@@ -128,7 +148,7 @@ struct CSWFParse::TagDispatch {
         {56, R::None, ExportAssets},  // ExportAssets
         {57, R::None, ImportAssets},  // ImportAssets
         {58, R::None, Plain<&CSWFParse::OnEnableDebugger>},  // EnableDebugger
-        {59, R::None, Unknown},  // DoInitAction
+        {59, R::None, DoInitAction},  // DoInitAction
         {60, R::None, Unknown},  // DefineVideoStream
         {61, R::None, Unknown},  // VideoFrame
         {62, R::None, Unknown},  // DefineFontInfo2
@@ -141,7 +161,7 @@ struct CSWFParse::TagDispatch {
         {69, R::None, Plain<&CSWFParse::OnFileAttributes>},  // FileAttributes
         {70, R::None, PlaceObject3},  // PlaceObject3
         {71, R::None, Plain<&CSWFParse::OnImportAssets2>},  // ImportAssets2
-        {72, R::None, Unknown},  // DoABC (early form)
+        {72, R::None, DoAbc<72>},  // DoABC (early form)
         {73, R::None, Skip},  // DefineFontAlignZones
         {74, R::None, Unknown},  // CSMTextSettings
         {75, R::None, Unknown},  // DefineFont3
@@ -151,7 +171,7 @@ struct CSWFParse::TagDispatch {
         {79, R::None, Unknown},
         {80, R::None, Unknown},
         {81, R::None, Unknown},
-        {82, R::None, Unknown},  // DoABC
+        {82, R::None, DoAbc<82>},  // DoABC
         {83, R::Shape, Unknown},  // DefineShape4
         {84, R::MorphShape, Unknown},  // DefineMorphShape2
         {85, R::None, Unknown},

@@ -19,10 +19,23 @@ const std::string* CSWFFrame::FindLabel() const
     return nullptr;
 }
 
+void CSWFFrame::AddActionSegment(std::unique_ptr<CSWFActionSegment> segment)
+{
+    hasActions = true;
+    segments_.push_back(std::move(segment));
+}
+
 CSWFSpriteTag::~CSWFSpriteTag() = default;
 
 void CSWFSpriteTag::AddFrame(std::unique_ptr<CSWFFrame> frame)
 {
     frame->owner = this;
+    if (frame->hasActions) hasActions_ = true;
     frames_.push_back(std::move(frame));
+}
+
+void CSWFSpriteTag::AddActionSegment(std::unique_ptr<CSWFActionSegment> segment)
+{
+    hasActions_ = true;
+    segments_.push_back(std::move(segment));
 }

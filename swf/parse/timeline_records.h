@@ -1,6 +1,7 @@
 // Frames and the timelines that hold them: sprites and the movie root.
 #pragma once
 
+#include "as2/action_segment.h"
 #include "swf/parse/character_entries.h"
 #include "swf/parse/swf_tag.h"
 
@@ -25,6 +26,8 @@ public:
     uint32_t frameNumber = 0;
     // A character placed in this frame carries an instance name.
     bool hasNamedInstance = false;
+    // The frame holds frame actions.
+    bool hasActions = false;
     CSWFSpriteTag* owner = nullptr;
 
     // The frame's control records, in file order.
@@ -38,12 +41,17 @@ public:
     // The name of the frame's first FrameLabel record; null when none.
     const std::string* FindLabel() const;
 
+    // The frame's DoAction blocks, in file order.
+    void AddActionSegment(std::unique_ptr<CSWFActionSegment> segment);
+    const std::vector<std::unique_ptr<CSWFActionSegment>>& ActionSegments() const { return segments_; }
+
 private:
     std::vector<std::unique_ptr<CSWFTag>> records_;
     std::vector<std::unique_ptr<CSWFCharacter>> characters_;
+    std::vector<std::unique_ptr<CSWFActionSegment>> segments_;
 };
 
-// A sprite, or the movie root (code 255).
+// A sprite, the movie root (code 255) or a button with actions.
 class CSWFSpriteTag : public CSWFTag {
 public:
     using CSWFTag::CSWFTag;
@@ -52,6 +60,15 @@ public:
     void AddFrame(std::unique_ptr<CSWFFrame> frame);
     const std::vector<std::unique_ptr<CSWFFrame>>& Frames() const { return frames_; }
 
+    // Blocks that belong to the record rather than to one of its frames: init
+    // clip actions, the clip events of its placements, button conditions.
+    void AddActionSegment(std::unique_ptr<CSWFActionSegment> segment);
+    const std::vector<std::unique_ptr<CSWFActionSegment>>& ActionSegments() const { return segments_; }
+    // Set by an own segment or a frame with actions.
+    bool HasActions() const { return hasActions_; }
+
 private:
     std::vector<std::unique_ptr<CSWFFrame>> frames_;
+    std::vector<std::unique_ptr<CSWFActionSegment>> segments_;
+    bool hasActions_ = false;
 };

@@ -1,5 +1,6 @@
-// The ActionScript 1/2 blocks of a movie file (DoAction and DoInitAction,
-// inside sprites too), found by the parser's walk. Header-only: only the
+// The ActionScript 1/2 blocks of a movie file, as the parser's action
+// segments hold them (frame, init clip, button and clip-event actions, in
+// sprites too), copied so they outlive the parser. Header-only: only the
 // programs that link the parser (kvx_swf) include it.
 #pragma once
 
@@ -13,7 +14,7 @@
 namespace test {
 
 struct MovieActionBlock {
-    uint16_t code = 0;    // 12 DoAction, 59 DoInitAction
+    uint8_t kind = 0;     // ActionSegmentKind
     uint32_t offset = 0;  // of the first action in the uncompressed movie
     std::vector<uint8_t> actions;
 };
@@ -27,27 +28,22 @@ struct MovieActionBlocks {
 
 inline MovieActionBlocks ReadMovieActionBlocks(const std::string& path)
 {
-    constexpr uint16_t kDoAction = 12;
-    constexpr uint16_t kDoInitAction = 59;
     MovieActionBlocks out;
     CMySWFParse parse;
-    std::vector<kvx::TagVisit> visits;
-    parse.SetTagListener([&](const kvx::TagVisit& visit) {
-        if (visit.code == kDoAction || visit.code == kDoInitAction) visits.push_back(visit);
-    });
     out.parsed = parse.ParseFile(path, false);
     if (!out.parsed) {
         out.error = parse.GetLoadError();
         return out;
     }
     out.version = parse.GetVersion();
-    for (const kvx::TagVisit& visit : visits) {
-        // The sprite id of DoInitAction comes before its actions.
-        const uint32_t skip = visit.headerLength + (visit.code == kDoInitAction ? 2 : 0);
-        const CSWFTag record(0, visit.code, 0, visit.offset, visit.headerLength + visit.bodyLength);
-        const auto bytes = parse.GetRecordBytes(record);
-        if (bytes.size() < skip) continue;
-        out.blocks.push_back({visit.code, visit.offset + skip, std::vector<uint8_t>(bytes.begin() + skip, bytes.end())});
+    for (const kvx::SegmentPlace& place : parse.GetActionSegments()) {
+        const CSWFActionSegment& segment = *place.segment;
+        // The segment's bytes lie inside its owner's record.
+        const CSWFTag& owner = *segment.GetOwner();
+        const auto record = parse.GetRecordBytes(owner);
+        const uint32_t offset = owner.recordOffset + uint32_t(segment.GetData() - record.data());
+        out.blocks.push_back({segment.GetKind(), offset,
+                              std::vector<uint8_t>(segment.GetData(), segment.GetData() + segment.GetLength())});
     }
     return out;
 }

@@ -8,42 +8,18 @@
 #include "swf/parse/swf_parse.h"
 
 #include <cstdio>
-#include <map>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace cli {
 
 namespace {
 
-struct AbcRecord {
-    uint16_t code;
-    uint32_t offset;  // of the body in the movie
-    std::span<const uint8_t> body;
-};
-
-std::vector<AbcRecord> FindAbcRecords(const CSWFParse& parse, const std::vector<kvx::TagVisit>& visits)
-{
-    std::map<uint32_t, const CSWFTag*> records;
-    for (const CSWFTag* record : parse.GetRoot()->Children()) records.emplace(record->recordOffset, record);
-    std::vector<AbcRecord> found;
-    for (const kvx::TagVisit& visit : visits) {
-        const auto it = records.find(visit.offset);
-        if (it == records.end() || it->second->tagCode != visit.code) continue;
-        const std::span<const uint8_t> bytes = parse.GetRecordBytes(*it->second);
-        if (bytes.size() < visit.headerLength) continue;
-        found.push_back({visit.code, visit.offset + visit.headerLength, bytes.subspan(visit.headerLength)});
-    }
-    return found;
-}
-
-void PrintBlock(size_t number, const AbcRecord& record, const AS3AbcFile& file)
+void PrintBlock(size_t number, const AS3AbcFile& file)
 {
     const AS3ConstantPool& pool = file.GetConstantPool();
-    std::printf("abc %zu: %s at %u, %zu bytes, version %u.%u, Flex application %s\n", number,
-                record.code == AS3AbcFile::kDoAbc2Tag ? "DoABC2" : "DoABC", unsigned(record.offset),
-                record.body.size(), unsigned(file.GetMajorVersion()), unsigned(file.GetMinorVersion()),
+    std::printf("abc %zu: %s at %zu, %zu bytes, version %u.%u, Flex application %s\n", number,
+                file.GetTagCode() == AS3AbcFile::kDoAbc2Tag ? "DoABC2" : "DoABC", file.GetOffset(), file.GetSize(),
+                unsigned(file.GetMajorVersion()), unsigned(file.GetMinorVersion()),
                 file.IsFlexApplication() ? "yes" : "no");
     std::printf("pool: int %zu, uint %zu, double %zu, string %zu, namespace %zu, namespace set %zu, multiname %zu\n",
                 pool.ints.size(), pool.uints.size(), pool.doubles.size(), pool.strings.size(), pool.namespaces.size(),
@@ -64,22 +40,17 @@ int RunAbc(const Args& args)
     if (args.size() != 1) return FailUsage("abc FILE");
     const std::string& path = args[0];
     CMySWFParse parse;
-    std::vector<kvx::TagVisit> visits;
-    parse.SetTagListener([&](const kvx::TagVisit& visit) {
-        if (visit.code == AS3AbcFile::kDoAbcTag || visit.code == AS3AbcFile::kDoAbc2Tag) visits.push_back(visit);
-    });
     if (!parse.ParseFile(path, false)) return FailInput(path, parse.GetLoadError());
 
     int status = kOk;
     size_t number = 0;
-    for (const AbcRecord& record : FindAbcRecords(parse, visits)) {
-        AS3AbcFile file(record.body.data(), record.body.size(), record.code, nullptr);
-        file.Parse(false);
-        PrintBlock(++number, record, file);
+    for (const auto& file : parse.GetAbcFiles()) {
+        file->Parse(false);
+        PrintBlock(++number, *file);
         // One error line for the first damaged block; the others still print.
-        if (file.IsTruncated() && status == kOk) {
+        if (file->IsTruncated() && status == kOk) {
             std::fflush(stdout);
-            status = FailInput(path, "abc " + std::to_string(number) + ": " + file.GetError());
+            status = FailInput(path, "abc " + std::to_string(number) + ": " + file->GetError());
         }
     }
     return std::fflush(stdout) == 0 ? status : kBadInput;

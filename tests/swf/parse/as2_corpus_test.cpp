@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -61,7 +62,7 @@ std::vector<test::MovieActionBlocks> CorpusActionBlocks()
 
 TEST(As2Corpus, EveryBlockDecodes)
 {
-    size_t blocks = 0;
+    std::map<uint8_t, size_t> blocks;
     for (const test::MovieActionBlocks& movie : CorpusActionBlocks()) {
         for (const test::MovieActionBlock& block : movie.blocks) {
             for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
@@ -72,11 +73,13 @@ TEST(As2Corpus, EveryBlockDecodes)
                 for (const auto& statement : decompiler.GetStatements())
                     ASSERT_LE(statement->offset, decompiler.GetCodeEnd()) << statement->text;
             }
-            ++blocks;
+            ++blocks[block.kind];
         }
     }
-    // The fixtures' manifest counts 63 DoAction and DoInitAction records.
-    EXPECT_EQ(blocks, 63u);
+    // The fixtures' manifest counts 63 DoAction and DoInitAction records;
+    // every DoInitAction follows its sprite.
+    EXPECT_EQ(blocks[ASK_FRAME] + blocks[ASK_INIT_CLIP], 63u);
+    EXPECT_EQ(blocks[ASK_CLIP_EVENT], 6u);
 }
 
 TEST(As2Corpus, EveryBlockRendersInEveryMode)
@@ -84,10 +87,9 @@ TEST(As2Corpus, EveryBlockRendersInEveryMode)
     size_t blocks = 0;
     for (const test::MovieActionBlocks& movie : CorpusActionBlocks()) {
         for (const test::MovieActionBlock& block : movie.blocks) {
-            const std::string where = std::to_string(block.code) + " at " + std::to_string(block.offset);
-            const uint8_t kind = block.code == 59 ? ASK_INIT_CLIP : ASK_FRAME;
+            const std::string where = "kind " + std::to_string(block.kind) + " at " + std::to_string(block.offset);
             CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
-                                      static_cast<uint8_t>(movie.version), kind, 0, nullptr, 0, 0, 1);
+                                      static_cast<uint8_t>(movie.version), block.kind, 0, nullptr, 0, 0, 1);
             const size_t records = CountActionRecords(block.actions);
             for (const RenderMode mode : {RM_PCODE, RM_PCODE_BYTES}) {
                 const std::string text = mode == RM_PCODE ? segment.GetPcodeText() : segment.GetPcodeBytesText();
@@ -104,7 +106,7 @@ TEST(As2Corpus, EveryBlockRendersInEveryMode)
             ++blocks;
         }
     }
-    EXPECT_EQ(blocks, 63u);
+    EXPECT_GE(blocks, 69u);
 }
 
 TEST(As2Corpus, ExpressInstallListing)

@@ -71,8 +71,14 @@ TEST(Corpus, EveryTimelineHoldsItsFramesAndStages)
                 }
             }
         }
-        for (const kvx::ClipEvent& event : parse.GetClipEvents())
-            EXPECT_LE(uint64_t(event.actionOffset) + event.actionLength, event.placement->recordLength);
+        // Every action segment lies inside the record it belongs to.
+        for (const kvx::SegmentPlace& place : parse.GetActionSegments()) {
+            const CSWFActionSegment& segment = *place.segment;
+            const auto record = parse.GetRecordBytes(*segment.GetOwner());
+            ASSERT_FALSE(record.empty());
+            EXPECT_GE(segment.GetData(), record.data() + segment.GetActionOffset());
+            EXPECT_LE(segment.GetData() + segment.GetLength(), record.data() + record.size());
+        }
     }
     EXPECT_GT(placed, 0u);
 }

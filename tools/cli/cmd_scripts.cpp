@@ -1,0 +1,150 @@
+// korvex-cli scripts FILE [--pcode|--bytes] [--html]: every script of the
+// movie. First every ActionScript 1/2 block (frame, init clip, button
+// condition and clip event actions) under the heading line
+//
+//   // <timeline> frame <n> <kind>
+//
+// where timeline is "movie", "sprite <id>" or "button <id>"; n counts from 1
+// and names the frame the block belongs to (init clip actions and button
+// conditions: 1); kind is "frame", "init-clip", "button-condition" or
+// "clip-event". The blocks come timeline by timeline (the movie, then each
+// sprite and button in file order), frame by frame, a frame's own actions
+// before the init clip and clip event actions that belong to it. Then every
+// ActionScript 3 class, block by block, under "// class <full name>".
+//
+// The text is decompiled source, or the p-code listing without (--pcode) or
+// with (--bytes) the raw bytes; --html makes the whole output one HTML page.
+// Lines end with CR LF. A damaged ABC block is reported on stderr; the exit
+// status is 0 whenever the movie parsed.
+#include "commands.h"
+
+#include "as2/action_segment.h"
+#include "as2/code_formatter.h"
+#include "as2/source_text.h"
+#include "as3/abc_file.h"
+#include "swf/parse/swf_parse.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kUsageLine = "scripts FILE [--pcode|--bytes] [--html]";
+constexpr uint16_t kDefineSprite = 39;
+
+constexpr std::string_view kKindNames[] = {
+    {},                  // 0: none
+    "frame",             // ASK_FRAME
+    "button-condition",  // ASK_BUTTON
+    "clip-event",        // ASK_CLIP_EVENT
+    "init-clip",         // ASK_INIT_CLIP
+};
+
+struct ScriptsOptions {
+    std::string path;
+    RenderMode mode = RM_SOURCE;
+    bool html = false;
+};
+
+bool ParseOptions(const Args& args, ScriptsOptions& options)
+{
+    bool haveMode = false;
+    for (const std::string& arg : args) {
+        if ((arg == "--pcode" || arg == "--bytes") && !haveMode) {
+            options.mode = arg == "--pcode" ? RM_PCODE : RM_PCODE_BYTES;
+            haveMode = true;
+        } else if (arg == "--html" && !options.html) {
+            options.html = true;
+        } else if (!arg.starts_with("--") && options.path.empty()) {
+            options.path = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.path.empty();
+}
+
+std::string TimelineName(const CSWFSpriteTag& holder)
+{
+    if (holder.tagCode == kMovieRootCode) return "movie";
+    const char* type = holder.tagCode == kDefineSprite ? "sprite " : "button ";
+    return type + std::to_string(holder.characterId);
+}
+
+// A heading is one comment line whatever the movie put into its names.
+void AppendHeading(std::string& out, std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    out += kvx::Comment(CCodeFormatter::GetInstance()->EscapeHtml(text));
+    out += "\r\n";
+}
+
+struct PlacedSegment {
+    size_t holder;   // in the parser's order
+    uint32_t frame;  // counted from 1
+    bool own;        // the holder's own segment, not its frame's
+    const kvx::SegmentPlace* place;
+};
+
+void AppendSegments(std::string& out, const CSWFParse& parse, RenderMode mode)
+{
+    const std::vector<kvx::SegmentPlace> places = parse.GetActionSegments();
+    std::vector<PlacedSegment> order;
+    size_t holder = 0;
+    for (const kvx::SegmentPlace& place : places) {
+        if (!order.empty() && order.back().place->holder != place.holder) ++holder;
+        const uint32_t frame = place.frame ? place.frame->frameNumber : uint32_t(std::max(place.segment->GetFrame(), 0));
+        order.push_back({holder, frame + 1, place.frame == nullptr, &place});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const PlacedSegment& a, const PlacedSegment& b) {
+        return std::tie(a.holder, a.frame, a.own) < std::tie(b.holder, b.frame, b.own);
+    });
+    for (const PlacedSegment& entry : order) {
+        const CSWFActionSegment& segment = *entry.place->segment;
+        const uint8_t kind = segment.GetKind();
+        const std::string_view kindName = kind < std::size(kKindNames) ? kKindNames[kind] : "unknown";
+        AppendHeading(out, "// " + TimelineName(*entry.place->holder) + " frame " + std::to_string(entry.frame) + " " +
+                               std::string(kindName));
+        out += segment.RenderText(mode);
+    }
+}
+
+// Class sources are not written yet: each class shows its heading.
+void AppendClasses(std::string& out, const CSWFParse& parse, const std::string& path)
+{
+    size_t number = 0;
+    for (const auto& file : parse.GetAbcFiles()) {
+        ++number;
+        file->Parse(false);
+        if (file->IsTruncated())
+            std::fprintf(stderr, "korvex-cli: %s: abc %zu: %s\n", path.c_str(), number, file->GetError().c_str());
+        for (const AS3ClassSource& c : file->GetClassSources()) AppendHeading(out, "// class " + c.GetFullName());
+    }
+}
+
+} // namespace
+
+int RunScripts(const Args& args)
+{
+    ScriptsOptions options;
+    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    CMySWFParse parse;
+    if (!parse.ParseFile(options.path, false)) return FailInput(options.path, parse.GetLoadError());
+
+    kvx::FormatModeScope scope(options.html ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
+    std::string out;
+    AppendSegments(out, parse, options.mode);
+    AppendClasses(out, parse, options.path);
+    const std::string page = CCodeFormatter::GetInstance()->WrapHtmlPage(out);
+    std::fwrite(page.data(), 1, page.size(), stdout);
+    return std::fflush(stdout) == 0 ? kOk : kBadInput;
+}
+
+} // namespace cli
