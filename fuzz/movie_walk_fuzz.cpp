@@ -1,6 +1,7 @@
 // The whole record walk over any bytes taken as an uncompressed movie:
-// frames, placements, filters and control records must come out without a
-// fault. Seed it with the real movies:
+// frames, placements, filters, control records and script blocks must come
+// out without a fault, every action segment decompiled during the walk and
+// listed with its bytes after it. Seed it with the real movies:
 //   build/fuzz/fuzz/fuzz_movie_walk "$KORVEX_FIXTURES/swf"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/value_texts.h"
@@ -35,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(out);
 
     CMySWFParse parse;
+    parse.SetDecompileWhileParsing(true);
     if (!parse.ParseFile(ScratchFile(), false)) return 0;
     size_t textBytes = 0;
+    for (const kvx::SegmentPlace& place : parse.GetActionSegments())
+        textBytes += place.segment->RenderText(RM_PCODE_BYTES).size();
     for (const auto& frame : parse.GetRoot()->Frames()) {
         for (const auto& entry : frame->Characters()) {
             textBytes += FormatPositionText(entry->value->matrix).size();

@@ -1,0 +1,161 @@
+#include "support/abc_asm.h"
+#include "support/action_asm.h"
+#include "support/fixtures.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using test::Bytes;
+using test::ByteVector;
+using test::SwfFixtureBuilder;
+
+constexpr uint16_t kDoAction = 12;
+constexpr uint16_t kPlaceObject2 = 26;
+constexpr uint16_t kDefineSprite = 39;
+constexpr uint16_t kDoInitAction = 59;
+constexpr uint16_t kDoAbc2 = 82;
+constexpr uint16_t kBinaryData = 87;
+
+// "text"; as a statement.
+ByteVector Statement(std::string_view text)
+{
+    return test::ActionAsm().Push({test::PushValue::Str(text)}).Op(0x17).Op(0x00).Bytes();
+}
+
+// A new character at depth 1 with one clip event (SWF 6 and later).
+ByteVector PlacementWithClipEvent(uint16_t id, uint32_t events, const ByteVector& actions)
+{
+    return Bytes().U8(0x82).U16(1).U16(id).U16(0).U32(events).U32(events).U32(uint32_t(actions.size())).Raw(actions).U32(0);
+}
+
+test::AbcAsm ClassBlock(std::string_view package, std::string_view name)
+{
+    test::AbcAsm abc;
+    const uint32_t qname = abc.QName(package, name);
+    const uint32_t init = abc.AddMethod({});
+    abc.AddClass({.name = qname, .instanceInit = init, .classInit = init});
+    abc.AddScript(init, {test::AbcTrait::Class(qname, 0)});
+    abc.AddBody({.method = init, .code = {0x47}});
+    return abc;
+}
+
+// Frame actions in frame 2, init actions of sprite 7, whose second frame
+// places character 5 with an unload event, a load event of the movie's
+// placement of sprite 7 in frame 1, and one class.
+ByteVector ScriptMovie(std::string_view text, std::string_view className)
+{
+    SwfFixtureBuilder sprite;
+    sprite.ShowFrame().Tag(kPlaceObject2, PlacementWithClipEvent(5, 0x4, Statement("unload"))).ShowFrame().End();
+    SwfFixtureBuilder movie;
+    movie.Version(9).Tag(kBinaryData, Bytes().U16(5).U32(0));
+    movie.Tag(kDefineSprite, test::SpriteBody(7, 2, sprite.Records()));
+    movie.Tag(kDoInitAction, Bytes().U16(7).Raw(Statement("init")));
+    movie.Tag(kPlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame();
+    movie.Tag(kDoAction, Statement(text)).Tag(kDoAbc2, ClassBlock("ui", className).BuildDoAbc2()).ShowFrame().End();
+    return movie.Cws();
+}
+
+std::string WriteMovie(const test::ScratchDir& dir, const ByteVector& bytes)
+{
+    const std::string path = (dir / "scripts.swf").string();
+    test::WriteFile(path, bytes);
+    return path;
+}
+
+TEST(KorvexCliScripts, ListsEveryBlockUnderItsHeading_ThenEveryClass)
+{
+    test::ScratchDir dir;
+    const std::string path = WriteMovie(dir, ScriptMovie("frame", "Widget"));
+    const auto r = test::RunCommand(KORVEX_CLI, {"scripts", path, "--pcode"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto body = [](const char* text) { return std::string("\t_push \"") + text + "\"\r\n\t_pop\r\n\t_end\r\n"; };
+    EXPECT_EQ(r.out, "// movie frame 1 clip-event\r\n"
+                     "// [onClipEvent of sprite 7 in frame 1]\r\nonClipEvent (load)\r\n{\r\n" + body("load") + "}\r\n"
+                     "// movie frame 2 frame\r\n" + body("frame") +
+                     "// sprite 7 frame 1 init-clip\r\n"
+                     "// [Initial MovieClip Action of sprite 7]\r\n#initclip 1\r\n" + body("init") + "#endinitclip\r\n"
+                     "// sprite 7 frame 2 clip-event\r\n"
+                     "// [onClipEvent of sprite 5 in frame 2]\r\nonClipEvent (unload)\r\n{\r\n" + body("unload") + "}\r\n"
+                     "// class ui::Widget\r\n");
+
+    const auto bytes = test::RunCommand(KORVEX_CLI, {"scripts", path, "--bytes"});
+    EXPECT_EQ(bytes.exitCode, 0);
+    EXPECT_NE(bytes.out.find("// movie frame 2 frame\r\n\t//96 "), std::string::npos) << bytes.out;
+    const auto source = test::RunCommand(KORVEX_CLI, {"scripts", path});
+    EXPECT_EQ(source.exitCode, 0);
+    EXPECT_NE(source.out.find("// movie frame 2 frame\r\n\"frame\";\r\n// sprite 7"), std::string::npos) << source.out;
+}
+
+void ExpectCleanPage(const std::string& page, const std::string& where)
+{
+    test::ScratchDir dir;
+    const std::filesystem::path file = dir / "page.html";
+    std::ofstream(file, std::ios::binary) << page;
+    const auto check = test::RunCommand("/usr/bin/xmllint", {"--html", "--noout", file.string()});
+    EXPECT_EQ(check.exitCode, 0) << where;
+    EXPECT_EQ(check.err, "") << where;
+    std::string lower = page;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_EQ(lower.find("<script"), std::string::npos) << where;
+}
+
+TEST(KorvexCliScripts, HtmlPageShowsMovieMarkupAsText)
+{
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/xmllint")) << "xmllint is missing: run scripts/setup";
+    test::ScratchDir dir;
+    const std::string path = WriteMovie(dir, ScriptMovie("<script>alert(1)</script>&", "<script>"));
+    const auto plain = test::RunCommand(KORVEX_CLI, {"scripts", path});
+    EXPECT_NE(plain.out.find("\"<script>alert(1)</script>&\";"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("// class ui::<script>\r\n"), std::string::npos) << plain.out;
+    for (const std::string mode : {"source", "--pcode", "--bytes"}) {
+        std::vector<std::string> args = {"scripts", path, "--html"};
+        if (mode != "source") args.push_back(mode);
+        const auto r = test::RunCommand(KORVEX_CLI, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with("<html>\n")) << mode;
+        EXPECT_NE(r.out.find("&lt;script&gt;alert(1)&lt;/script&gt;&amp;"), std::string::npos) << mode;
+        EXPECT_NE(r.out.find("// class ui::&lt;script&gt;</span>\r\n"), std::string::npos) << mode;
+        ExpectCleanPage(r.out, mode);
+    }
+}
+
+TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsPlainTextAndAsACleanPage)
+{
+    size_t headings = 0;
+    for (const auto& movie : test::CorpusMovies()) {
+        SCOPED_TRACE(movie.filename().string());
+        const auto html = test::RunCommand(KORVEX_CLI, {"scripts", movie.string(), "--html"});
+        if (html.exitCode == 1) {
+            EXPECT_EQ(html.err, "korvex-cli: " + movie.string() + ": LZMA-compressed movies are not supported\n");
+            continue;
+        }
+        ASSERT_EQ(html.exitCode, 0) << html.err;
+        ExpectCleanPage(html.out, "source");
+        const auto listing = test::RunCommand(KORVEX_CLI, {"scripts", movie.string(), "--bytes", "--html"});
+        ASSERT_EQ(listing.exitCode, 0) << listing.err;
+        ExpectCleanPage(listing.out, "p-code with bytes");
+        for (size_t pos = html.out.find("// "); pos != std::string::npos; pos = html.out.find("// ", pos + 1))
+            headings += html.out.compare(pos, 9, "// class ") == 0 || html.out.compare(pos, 9, "// movie ") == 0 ||
+                        html.out.compare(pos, 10, "// sprite ") == 0;
+    }
+    EXPECT_GT(headings, 1000u);
+}
+
+TEST(KorvexCliScripts, UsageAndUnreadableInput)
+{
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"scripts"}).exitCode, 2);
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"scripts", "a.swf", "--pcode", "--bytes"}).exitCode, 2);
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"scripts", "a.swf", "--source"}).exitCode, 2);
+    const auto missing = test::RunCommand(KORVEX_CLI, {"scripts", "/nonexistent/movie.swf"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.starts_with("korvex-cli: /nonexistent/movie.swf: ")) << missing.err;
+}
+
+} // namespace
