@@ -109,6 +109,27 @@ TEST(As2Corpus, EveryBlockRendersInEveryMode)
     EXPECT_GE(blocks, 69u);
 }
 
+// The text made during the parse is the segment's full rendering; all but
+// frame actions, which have no header line, hold some.
+TEST(As2Corpus, DecompiledWhileParsing_EverySegmentHoldsItsText)
+{
+    size_t segments = 0;
+    for (const auto& path : test::CorpusMovies()) {
+        CMySWFParse parse;
+        parse.SetDecompileWhileParsing(true);
+        if (!parse.ParseFile(path.string(), false)) continue;  // LZMA
+        for (const kvx::SegmentPlace& place : parse.GetActionSegments()) {
+            const std::string& text = place.segment->GetText();
+            if (place.segment->GetKind() != ASK_FRAME) {
+                EXPECT_NE(text, "") << path.filename();
+            }
+            EXPECT_EQ(text, place.segment->RenderText(RM_SOURCE)) << path.filename();
+            ++segments;
+        }
+    }
+    EXPECT_GE(segments, 69u);
+}
+
 TEST(As2Corpus, ExpressInstallListing)
 {
     const test::MovieActionBlocks movie =
