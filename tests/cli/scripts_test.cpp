@@ -126,9 +126,10 @@ TEST(KorvexCliScripts, HtmlPageShowsMovieMarkupAsText)
     }
 }
 
-TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsPlainTextAndAsACleanPage)
+TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsACleanPage)
 {
-    size_t headings = 0;
+    size_t segments = 0;
+    size_t classes = 0;
     for (const auto& movie : test::CorpusMovies()) {
         SCOPED_TRACE(movie.filename().string());
         const auto html = test::RunCommand(KORVEX_CLI, {"scripts", movie.string(), "--html"});
@@ -138,14 +139,21 @@ TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsPlainTextAndAsACleanPa
         }
         ASSERT_EQ(html.exitCode, 0) << html.err;
         ExpectCleanPage(html.out, "source");
+        size_t found = 0;
+        for (size_t pos = html.out.find("\">// "); pos != std::string::npos; pos = html.out.find("\">// ", pos + 1)) {
+            const bool isClass = html.out.compare(pos + 5, 6, "class ") == 0;
+            classes += isClass;
+            found += !isClass && html.out.compare(pos + 5, 1, "[") != 0;
+        }
+        segments += found;
+        // Only ActionScript 1/2 blocks have a listing of their own.
+        if (found == 0) continue;
         const auto listing = test::RunCommand(KORVEX_CLI, {"scripts", movie.string(), "--bytes", "--html"});
         ASSERT_EQ(listing.exitCode, 0) << listing.err;
         ExpectCleanPage(listing.out, "p-code with bytes");
-        for (size_t pos = html.out.find("// "); pos != std::string::npos; pos = html.out.find("// ", pos + 1))
-            headings += html.out.compare(pos, 9, "// class ") == 0 || html.out.compare(pos, 9, "// movie ") == 0 ||
-                        html.out.compare(pos, 10, "// sprite ") == 0;
     }
-    EXPECT_GT(headings, 1000u);
+    EXPECT_GE(segments, 69u);
+    EXPECT_GT(classes, 1000u);
 }
 
 TEST(KorvexCliScripts, UsageAndUnreadableInput)
