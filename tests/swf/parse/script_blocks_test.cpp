@@ -255,17 +255,17 @@ TEST(ScriptBlocks, DecompileWhileParsing_OnFillsEverySegmentsText_OffLeavesItEmp
 TEST(ScriptBlocks, ReleasedBuffer_SegmentsRenderEmpty_AbcBlocksStayWhole)
 {
     const test::MovieFile file(EveryKindOfScript());
-    auto parse = std::make_unique<CMySWFParse>();
-    parse->SetDecompileWhileParsing(true);
-    ASSERT_TRUE(parse->ParseAndRelease(file.path()));
-    const std::vector<const CSWFActionSegment*> segments = Segments(*parse);
+    CMySWFParse parse;
+    parse.SetDecompileWhileParsing(true);
+    ASSERT_TRUE(parse.ParseAndRelease(file.path()));
+    const std::vector<const CSWFActionSegment*> segments = Segments(parse);
     ASSERT_FALSE(segments.empty());
     for (const CSWFActionSegment* segment : segments) {
         EXPECT_NE(segment->GetText(), "") << "text made during the parse is kept";
         EXPECT_EQ(segment->GetData(), nullptr);
         EXPECT_EQ(segment->RenderText(RM_PCODE), "");
     }
-    auto& abc = *parse->GetAbcFiles().at(0);
+    AS3AbcFile& abc = *parse.GetAbcFiles().at(0);
     abc.Parse(false);
     EXPECT_FALSE(abc.IsTruncated());
     EXPECT_EQ(abc.GetClassSources().size(), 1u);
