@@ -85,6 +85,10 @@ public:
     std::string NamespaceName(uint32_t index) const;
     std::string ResolveName(uint32_t multiname) const;
     std::string FormatTypeText(const AS3Multiname& multiname) const;
+    // A text of three or more characters loses its outer parentheses
+    // (respectively double quotes); any other text is returned as it is.
+    static std::string StripParentheses(std::string_view text);
+    static std::string StripQuotes(std::string_view text);
     // The text of a property reference; pops the runtime name and namespace
     // the multiname needs, then the object when there is one.
     std::string FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper);
@@ -147,6 +151,21 @@ private:
     // that the stores make of one keep its operator but are finished values.
     static bool IsIncrementNode(const CSWFOperand& operand);
     void ReadOperands(As3Operands layout);
+    // Pops count operands, no more than the stack holds; in the order pushed.
+    std::vector<std::unique_ptr<CSWFOperand>> PopValues(uint64_t count);
+    // Pushes a property or name result (the name flag).
+    void PushName(std::string text);
+    // Pushes the call receiver.name(arguments) (a side effect).
+    void PushCall(std::string receiver, std::string_view name, const std::string& arguments);
+    // Appends a store statement with the target and the value as its children.
+    void AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target,
+                                 std::unique_ptr<CSWFOperand> value, std::string text);
+    // The variable of the catch block being decoded; "" when none is.
+    std::string CatchVariableName() const;
+    // Names of slots that no trait names.
+    static std::string SlotName(uint32_t slotId);
+    // The class's static trait at position index - 1, else a name of the index.
+    std::string GlobalSlotName(uint32_t index) const;
 
     // Handlers: operand stack, locals and scopes.
     void HandlePushNull();
@@ -188,6 +207,36 @@ private:
     void HandleDecrement();
     void HandleConvert();
     void HandleCoerce();
+    // Names and properties.
+    void HandleFindProperty();
+    void HandleFindDef();
+    void HandleGetLex();
+    void HandleGetProperty();
+    void HandleGetSuper();
+    void HandleSetSuper();
+    void HandleSetProperty();
+    void HandleDeleteProperty();
+    void HandleGetDescendants();
+    void HandleDefaultXmlNamespace();
+    void HandleDefaultXmlNamespaceLate();
+    // Slots.
+    void HandleGetSlot();
+    void HandleSetSlot();
+    void HandleGetGlobalSlot();
+    void HandleSetGlobalSlot();
+    // Calls.
+    void HandleCall();
+    void HandleCallMethod();
+    void HandleCallProperty();
+    // Construction and literals.
+    void HandleConstruct();
+    void HandleConstructProp();
+    void HandleConstructSuper();
+    void HandleApplyType();
+    void HandleNewObject();
+    void HandleNewArray();
+    void HandleNewClass();
+    void HandleNewFunction();
     // Exceptions, void calls, and what only moves pc.
     void HandleNewCatch();
     void HandleCallVoid();

@@ -30,3 +30,29 @@ std::string AS3ClassSource::GetPackageName() const
     if (!abcFile_) return {};
     return Cached(packageName_, [&] { return abcFile_->GetConstantPool().GetMultinameNamespace(name); });
 }
+
+std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
+{
+    if (!abcFile_) return {};
+    const AS3ConstantPool* pool = &abcFile_->GetConstantPool();
+    std::string ns = multiname.FormatNamespace(pool);
+    if (ns.empty()) return multiname.Format(pool);
+    const std::string shortName = multiname.FormatName(pool);
+    // The built-in classes live in URI namespaces: never imported.
+    if (ns.starts_with("http://")) return shortName;
+    if (ns == GetPackageName() || imports_.contains(ns)) {
+        usedShortNames_.insert(shortName);
+        return shortName;
+    }
+    if (usedShortNames_.insert(shortName).second) {
+        imports_.insert(std::move(ns));
+        return shortName;
+    }
+    return multiname.Format(pool);
+}
+
+std::string AS3ClassSource::ResolveTypeName(uint32_t multiname) const
+{
+    if (!abcFile_) return {};
+    return FormatTypeName(abcFile_->GetConstantPool().GetMultiname(multiname));
+}

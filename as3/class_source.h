@@ -5,10 +5,12 @@
 #include "as3/abc_records.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 class AS3AbcFile;
+struct AS3Multiname;
 
 class AS3ClassSource {
 public:
@@ -26,6 +28,14 @@ public:
     std::string GetName() const;
     std::string GetFullName() const;
     std::string GetPackageName() const;
+
+    // A type name as the class text prints it: short when its package is the
+    // class's own, a URI namespace, or imported; the first package to claim a
+    // short name is imported, a later one of the same short name stays full.
+    std::string FormatTypeName(const AS3Multiname& multiname) const;
+    std::string ResolveTypeName(uint32_t multiname) const;
+    // Packages the class text refers to, in lexical order.
+    const std::set<std::string>& GetImports() const { return imports_; }
 
     uint32_t classIndex = 0;
     uint32_t name = 0;       // multiname index
@@ -46,4 +56,7 @@ private:
     mutable std::string fullName_;
     mutable std::string shortName_;
     mutable std::string packageName_;
+    // Grow with every type name printed, over the class source's lifetime.
+    mutable std::set<std::string> imports_;
+    mutable std::set<std::string> usedShortNames_;
 };

@@ -2,6 +2,7 @@
 #include "as3/as3_decompiler.h"
 
 #include "as2/code_formatter.h"
+#include "as2/expression_text.h"
 #include "as3/abc_file.h"
 #include "swf/util/string_util.h"
 
@@ -25,11 +26,28 @@ std::string CAS3Decompiler::MultinameName(uint32_t index) const { return Escaped
 
 std::string CAS3Decompiler::NamespaceName(uint32_t index) const { return Escaped(Pool().GetNamespaceName(index)); }
 
-std::string CAS3Decompiler::ResolveName(uint32_t multiname) const { return MultinameText(multiname); }
+std::string CAS3Decompiler::ResolveName(uint32_t multiname) const
+{
+    if (const AS3ClassSource* owner = context_.GetClassSource()) return Escaped(owner->ResolveTypeName(multiname));
+    return MultinameText(multiname);
+}
 
 std::string CAS3Decompiler::FormatTypeText(const AS3Multiname& multiname) const
 {
+    if (const AS3ClassSource* owner = context_.GetClassSource()) return Escaped(owner->FormatTypeName(multiname));
     return Escaped(multiname.Format(&Pool()));
+}
+
+std::string CAS3Decompiler::StripParentheses(std::string_view text)
+{
+    if (text.size() >= 3 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    return std::string(text);
+}
+
+std::string CAS3Decompiler::StripQuotes(std::string_view text)
+{
+    if (text.size() >= 3 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return std::string(text);
 }
 
 std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper)
@@ -67,16 +85,14 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
 std::string CAS3Decompiler::BuildArgumentList(uint32_t count, bool popOrder,
                                               std::vector<std::unique_ptr<CSWFOperand>>* keep)
 {
-    // The count is the file's: no more is popped than the stack holds.
-    std::vector<std::unique_ptr<CSWFOperand>> values(std::min<size_t>(count, stack_.size()));
-    for (auto& value : values) value = PopOperand();
-    if (!popOrder) std::reverse(values.begin(), values.end());
+    std::vector<std::unique_ptr<CSWFOperand>> values = PopValues(count);
+    if (popOrder) std::reverse(values.begin(), values.end());
     std::string text = "(";
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += values[i]->text;
+        if (i > 0) kvx::AppendCapped(text, ", ");
+        kvx::AppendCapped(text, values[i]->text);
     }
-    text += ")";
+    kvx::AppendCapped(text, ")");
     if (keep)
         for (auto& value : values) keep->push_back(std::move(value));
     return text;

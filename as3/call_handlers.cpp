@@ -1,0 +1,38 @@
+// Calls: of a function value, of a method by its index, of a property, of super.
+#include "as3/as3_decompiler.h"
+
+#include "as3/abc_file.h"
+
+#include <utility>
+
+void CAS3Decompiler::PushCall(std::string receiver, std::string_view name, const std::string& arguments)
+{
+    PushOperand(NewOperand(receiver.append(".").append(name).append(arguments), VT_OBJECT, OF_SIDE_EFFECT));
+}
+
+void CAS3Decompiler::HandleCall()
+{
+    const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
+    const std::unique_ptr<CSWFOperand> receiver = PopOperand();
+    const std::unique_ptr<CSWFOperand> function = PopOperand();
+    PushCall(receiver->text, function->text, arguments);
+}
+
+void CAS3Decompiler::HandleCallMethod()
+{
+    const uint32_t index = ReadU30();
+    const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
+    const AS3MethodInfo* method = file_ ? file_->GetMethodInfo(index) : nullptr;
+    // A method no trait binds has no name of its own.
+    const std::string name = method && method->traitName >= 0 ? ResolveName(uint32_t(method->traitName))
+                                                              : "_method" + std::to_string(index);
+    const std::unique_ptr<CSWFOperand> receiver = PopOperand();
+    PushCall(receiver->text, name, arguments);
+}
+
+// callsuper's row marks it as the call of super.
+void CAS3Decompiler::HandleCallProperty()
+{
+    const uint32_t multiname = ReadU30();
+    BuildPropertyCall(ReadU30(), multiname, Row().argument != 0);
+}

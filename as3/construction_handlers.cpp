@@ -1,0 +1,156 @@
+// Construction: new expressions (with the XML and regular-expression
+// literals compilers build through them), super(), type application, object
+// and array literals, classes and nested functions.
+#include "as3/as3_decompiler.h"
+
+#include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+#include "as3/abc_file.h"
+#include "swf/util/string_util.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kConstructSuperCode = 0x49;
+constexpr std::string_view kFunctionMarker = "@%@";
+
+bool IsStringLiteral(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
+
+// A string literal's text as the script wrote it: no colour, no quotes, no escapes.
+std::string LiteralText(std::string_view text)
+{
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    return CAS3Decompiler::StripQuotes(UnescapeStringLiteral(formatter->StripColorSpans(text), false));
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<CSWFOperand>> CAS3Decompiler::PopValues(uint64_t count)
+{
+    // The count is the file's: no more is popped than the stack holds.
+    std::vector<std::unique_ptr<CSWFOperand>> values(std::min<uint64_t>(count, stack_.size()));
+    for (auto it = values.rbegin(); it != values.rend(); ++it) *it = PopOperand();
+    return values;
+}
+
+void CAS3Decompiler::HandleConstruct()
+{
+    const uint32_t argumentCount = ReadU30();
+    std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    const std::string argumentText = BuildArgumentList(argumentCount, false, &arguments);
+    const std::unique_ptr<CSWFOperand> constructor = PopOperand();
+    std::string name = constructor->text;
+    if (name == "this" && context_.GetClassSource())
+        name = CCodeFormatter::GetInstance()->EscapeHtml(context_.GetClassSource()->GetName());
+
+    const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
+                                                            [](const auto& a) { return IsStringLiteral(*a); });
+    std::string text;
+    if (name == "XML" && literals && arguments.size() == 1) {
+        // An XML literal is compiled as new XML of its text: printed bare.
+        text = LiteralText(StripParentheses(argumentText));
+    } else if (name == "RegExp" && literals && arguments.size() <= 2) {
+        // So is /pattern/flags, as new RegExp of the pattern and the flags.
+        text = "/" + LiteralText(arguments[0]->text) + "/";
+        if (arguments.size() == 2) text += LiteralText(arguments[1]->text);
+        text = CCodeFormatter::GetInstance()->Colorize(text, CK_STRING);
+    } else if (constructor->IsExpression() || constructor->HasSideEffect()) {
+        // new binds tighter than a call or an operator: new (f())(), new (c as Class)().
+        text = kvx::Keyword("new") + " (" + name + ")" + argumentText;
+    } else {
+        text = kvx::Keyword("new") + " " + name + (argumentCount > 0 ? argumentText : "");
+    }
+    PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
+}
+
+void CAS3Decompiler::HandleConstructProp()
+{
+    const uint32_t multiname = ReadU30();
+    BuildPropertyCall(ReadU30(), multiname, false);
+    CSWFOperand& call = *stack_.back();
+    call.text = kvx::Keyword("new") + " " + call.text;
+    kvx::CapExpressionText(call.text);
+}
+
+void CAS3Decompiler::HandleConstructSuper()
+{
+    const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
+    std::unique_ptr<CSWFOperand> receiver = PopOperand();
+    // super() without arguments is what every constructor starts with.
+    if (arguments == "()") return;
+    receiver->text = kvx::Keyword("super") + arguments;
+    kvx::CapExpressionText(receiver->text);
+    receiver->flags = OF_SIDE_EFFECT;
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, kConstructSuperCode, uint32_t(instructionOffset_), receiver->text, uint32_t(pc_));
+    statement->children.push_back(std::move(receiver));
+}
+
+void CAS3Decompiler::HandleApplyType()
+{
+    std::vector<std::unique_ptr<CSWFOperand>> parameters = PopValues(ReadU30());
+    const std::unique_ptr<CSWFOperand> base = PopOperand();
+    std::string text = base->text;
+    // In pop order: Vector.<int> has one.
+    for (auto it = parameters.rbegin(); it != parameters.rend(); ++it) {
+        kvx::AppendCapped(text, ".<");
+        kvx::AppendCapped(text, (*it)->text);
+        kvx::AppendCapped(text, ">");
+    }
+    PushOperand(NewOperand(std::move(text), VT_OBJECT, 0));
+}
+
+void CAS3Decompiler::HandleNewObject()
+{
+    const uint64_t pairs = std::min<uint64_t>(ReadU30(), stack_.size() / 2);
+    std::vector<std::unique_ptr<CSWFOperand>> values = PopValues(2 * pairs);
+    std::string text = "{";
+    for (size_t i = 0; i + 1 < values.size(); i += 2) {
+        if (i > 0) kvx::AppendCapped(text, ", ");
+        kvx::AppendCapped(text, values[i]->GetUnquotedText());
+        kvx::AppendCapped(text, ":");
+        kvx::AppendCapped(text, values[i + 1]->text);
+    }
+    kvx::AppendCapped(text, "}");
+    std::unique_ptr<CSWFOperand> literal = NewOperand(std::move(text), VT_OBJECT, 0);
+    literal->arguments = std::move(values);
+    PushOperand(std::move(literal));
+}
+
+void CAS3Decompiler::HandleNewArray()
+{
+    std::vector<std::unique_ptr<CSWFOperand>> values = PopValues(ReadU30());
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) kvx::AppendCapped(text, ", ");
+        kvx::AppendCapped(text, values[i]->text);
+    }
+    kvx::AppendCapped(text, "]");
+    std::unique_ptr<CSWFOperand> literal = NewOperand(std::move(text), VT_OBJECT, 0);
+    literal->arguments = std::move(values);
+    PushOperand(std::move(literal));
+}
+
+void CAS3Decompiler::HandleNewClass()
+{
+    const uint32_t index = ReadU30();
+    const AS3ClassSource* created = file_ ? file_->GetClassSource(index) : nullptr;
+    const std::string name = ResolveName(created ? created->name : 0);
+    PopOperand();  // the base class
+    PushName(kvx::Keyword("new") + " " + name + "()");
+}
+
+void CAS3Decompiler::HandleNewFunction()
+{
+    const uint32_t index = ReadU30();
+    const AS3MethodInfo* method = file_ ? file_->GetMethodInfo(index) : nullptr;
+    std::string text;
+    // A method that makes itself as a closure would expand without end.
+    if (method && method != context_.GetMethodInfo())
+        text = std::string(kFunctionMarker) + "function ()" + std::string(kFunctionMarker) + std::to_string(index) +
+               std::string(kFunctionMarker);
+    PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
+}

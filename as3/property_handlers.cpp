@@ -1,0 +1,110 @@
+// Handlers of names and properties: the find instructions, property reads,
+// stores and deletes, descendants and the default XML namespace.
+#include "as3/as3_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as3/abc_file.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kSetPropertyCode = 0x61;
+
+} // namespace
+
+void CAS3Decompiler::AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target,
+                                   std::unique_ptr<CSWFOperand> value, std::string text)
+{
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
+    statement->children.push_back(std::move(target));
+    statement->children.push_back(std::move(value));
+}
+
+void CAS3Decompiler::PushName(std::string text)
+{
+    PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_ENUMERATION));
+}
+
+void CAS3Decompiler::HandleFindProperty()
+{
+    // Only the runtime parts matter: the receiver stands for the scope chain.
+    const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false);
+    if (name == "UIComponentDescriptor") componentDescriptor_ = true;
+    PushOperand(NewOperand("", VT_OBJECT, OF_SCOPE_OBJECT));
+}
+
+void CAS3Decompiler::HandleFindDef() { PushName(ResolveName(ReadU30())); }
+
+void CAS3Decompiler::HandleGetLex() { PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false)); }
+
+void CAS3Decompiler::HandleGetProperty()
+{
+    PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, false));
+}
+
+void CAS3Decompiler::HandleGetSuper() { PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, true)); }
+
+void CAS3Decompiler::HandleSetSuper()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    HandleGetSuper();
+    std::unique_ptr<CSWFOperand> target = PopOperand();
+    std::string text = target->text + " = " + value->text;
+    AddAssignment(opcode_, std::move(target), std::move(value), std::move(text));
+}
+
+void CAS3Decompiler::HandleSetProperty()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> target =
+        NewOperand(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, false), VT_OBJECT, OF_ENUMERATION);
+    target->typeName = value->typeName;
+
+    if (IsIncrementNode(*value)) {
+        const bool decrement = value->operatorCode == OP_DECREMENT;
+        if (value->child1->text == target->text) {
+            // The property stored back incremented: p++ as a statement. When the
+            // result was kept in a register as well, the register's store shows it.
+            if (value->IsLocalRegister() && !stack_.empty() && stack_.back()->text == value->text) return;
+            std::string text = target->text + (decrement ? "--" : "++");
+            AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+            return;
+        }
+        // Stored elsewhere it is the sum it stands for.
+        value->operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
+        value->child2 = std::move(value->child1);
+        value->child1 = NewInteger(1);
+        value->text = value->child2->text + (decrement ? " - 1" : " + 1");
+        kvx::CapExpressionText(value->text);
+    }
+    std::string text = target->text + " = " + value->text;
+    AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+}
+
+void CAS3Decompiler::HandleDeleteProperty()
+{
+    const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), true, false);
+    PushOperand(NewOperand("delete " + name, VT_OBJECT, OF_SIDE_EFFECT));
+}
+
+void CAS3Decompiler::HandleGetDescendants()
+{
+    const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false);
+    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    PushName(object->text + ".." + name);
+}
+
+void CAS3Decompiler::HandleDefaultXmlNamespace()
+{
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + QuotedString(ReadU30()),
+                 uint32_t(pc_));
+}
+
+void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
+{
+    const std::unique_ptr<CSWFOperand> value = PopOperand();
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + value->text,
+                 uint32_t(pc_));
+}

@@ -1,0 +1,97 @@
+// Slot reads and writes: the locals of a method with closures live in the
+// slots of its activation object, a catch variable in its catch object's.
+#include "as3/as3_decompiler.h"
+
+#include "as2/source_text.h"
+#include "as3/abc_file.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kSetSlotCode = 0x6D;
+constexpr std::string_view kActivation = "new activation";
+constexpr std::string_view kCatchObject = "new catch";
+
+// What the runtime puts in a fresh slot: compilers store it to initialise
+// the slot, and the declaration alone says as much.
+bool IsDefaultValue(const CSWFOperand& value)
+{
+    if (!value.IsPlainValue()) return false;
+    switch (value.valueType) {
+    case VT_NULL:
+    case VT_UNDEFINED: return true;  // null, undefined and NaN
+    case VT_BOOLEAN: return value.GetValueByte() == 0;
+    case VT_INTEGER: return value.GetInt() == 0;
+    case VT_DOUBLE: return value.GetDouble() == 0.0;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to_string(slotId); }
+
+std::string CAS3Decompiler::CatchVariableName() const
+{
+    return pendingCatch_ ? ResolveName(pendingCatch_->varName) : std::string();
+}
+
+void CAS3Decompiler::HandleGetSlot()
+{
+    const uint32_t slotId = ReadU30();
+    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    std::string name;
+    if (object->text == kActivation) {
+        const AS3TraitInfo* trait = context_.FindSlotTrait(slotId);
+        name = trait ? ResolveName(trait->name) : SlotName(slotId);
+    } else {
+        name = pendingCatch_ ? CatchVariableName() : SlotName(slotId);
+    }
+    PushName(std::move(name));
+}
+
+void CAS3Decompiler::HandleSetSlot()
+{
+    const uint32_t slotId = ReadU30();
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    // A catch object's slot is its variable, whatever the activation holds.
+    const bool catchObject = pendingCatch_ && object->text.starts_with(kCatchObject);
+    const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
+
+    std::string name;
+    std::string text;
+    bool declares = false;
+    if (trait) {
+        name = ResolveName(trait->name);
+        declares = context_.DeclaredSlots().insert(slotId).second;
+        text = declares ? kvx::Keyword("var") + " " + name + ":" + value->GetTypeName() : name;
+    } else {
+        name = pendingCatch_ ? CatchVariableName() : SlotName(slotId);
+        text = name;
+    }
+    // Every store shows its value but the one that only initialises the slot.
+    if (!(declares && IsDefaultValue(*value))) text += " = " + value->text;
+    AddAssignment(kSetSlotCode, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
+                  std::move(text));
+}
+
+std::string CAS3Decompiler::GlobalSlotName(uint32_t index) const
+{
+    const AS3ClassSource* owner = context_.GetClassSource();
+    if (owner && index >= 1 && index <= owner->staticTraits.size())
+        return ResolveName(owner->staticTraits[index - 1].name);
+    return "_globalslot" + std::to_string(index);
+}
+
+void CAS3Decompiler::HandleGetGlobalSlot() { PushName(GlobalSlotName(ReadU30())); }
+
+void CAS3Decompiler::HandleSetGlobalSlot()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::string name = GlobalSlotName(ReadU30());
+    std::string text = name + " = " + value->text;
+    AddAssignment(kSetSlotCode, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
+                  std::move(text));
+}
