@@ -271,6 +271,8 @@ private:
     std::vector<OpenWith> withStack_;
     const AS3ExceptionInfo* pendingCatch_ = nullptr;
     int64_t catchEnd_ = -1;
+    // Set by newcatch: the next store into the catch object binds the exception.
+    bool catchBindingPending_ = false;
 
     StatementList statements_;
 };

@@ -1,6 +1,7 @@
 // Calls: of a function value, of a method by its index, of a property, of super.
 #include "as3/as3_decompiler.h"
 
+#include "as2/code_formatter.h"
 #include "as3/abc_file.h"
 
 #include <utility>
@@ -15,6 +16,11 @@ void CAS3Decompiler::HandleCall()
     const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
     const std::unique_ptr<CSWFOperand> receiver = PopOperand();
     const std::unique_ptr<CSWFOperand> function = PopOperand();
+    // A function value called without a receiver: f(x), not null.f(x).
+    if (receiver->IsPlainValue() && CCodeFormatter::GetInstance()->StripColorSpans(receiver->text) == "null") {
+        PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
+        return;
+    }
     PushCall(receiver->text, function->text, arguments);
 }
 

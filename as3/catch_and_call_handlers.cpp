@@ -19,6 +19,7 @@ void CAS3Decompiler::HandleNewCatch()
 {
     const uint32_t index = ReadU30();
     PushOperand(NewOperand("new catch" + std::to_string(index), VT_OBJECT, OF_ENUMERATION));
+    catchBindingPending_ = true;
 
     const AS3MethodInfo* method = context_.GetMethodInfo();
     const AS3MethodBody* body = method && !method->bodies.empty() ? method->bodies.front() : nullptr;

@@ -2,6 +2,7 @@
 // slots of its activation object, a catch variable in its catch object's.
 #include "as3/as3_decompiler.h"
 
+#include "as2/code_formatter.h"
 #include "as2/source_text.h"
 #include "as3/abc_file.h"
 
@@ -13,19 +14,13 @@ constexpr uint16_t kSetSlotCode = 0x6D;
 constexpr std::string_view kActivation = "new activation";
 constexpr std::string_view kCatchObject = "new catch";
 
-// What the runtime puts in a fresh slot: compilers store it to initialise
-// the slot, and the declaration alone says as much.
+// What the runtime puts in a fresh slot (retyped or not): compilers store it
+// to initialise the slot, and the declaration alone says as much.
 bool IsDefaultValue(const CSWFOperand& value)
 {
     if (!value.IsPlainValue()) return false;
-    switch (value.valueType) {
-    case VT_NULL:
-    case VT_UNDEFINED: return true;  // null, undefined and NaN
-    case VT_BOOLEAN: return value.GetValueByte() == 0;
-    case VT_INTEGER: return value.GetInt() == 0;
-    case VT_DOUBLE: return value.GetDouble() == 0.0;
-    default: return false;
-    }
+    const std::string text = CCodeFormatter::GetInstance()->StripColorSpans(value.text);
+    return text == "0" || text == "null" || text == "undefined" || text == "false" || text == "NaN";
 }
 
 } // namespace
@@ -41,14 +36,12 @@ void CAS3Decompiler::HandleGetSlot()
 {
     const uint32_t slotId = ReadU30();
     const std::unique_ptr<CSWFOperand> object = PopOperand();
-    std::string name;
-    if (object->text == kActivation) {
-        const AS3TraitInfo* trait = context_.FindSlotTrait(slotId);
-        name = trait ? ResolveName(trait->name) : SlotName(slotId);
-    } else {
-        name = pendingCatch_ ? CatchVariableName() : SlotName(slotId);
-    }
-    PushName(std::move(name));
+    // Compilers reach the activation through the scope stack or the register
+    // they keep it in.
+    const bool activation = object->text == kActivation || object->IsLocalRegister();
+    const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr;
+    if (trait) PushName(ResolveName(trait->name));
+    else PushName(pendingCatch_ ? CatchVariableName() : SlotName(slotId));
 }
 
 void CAS3Decompiler::HandleSetSlot()
@@ -58,8 +51,15 @@ void CAS3Decompiler::HandleSetSlot()
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     // A catch object's slot is its variable, whatever the activation holds.
     const bool catchObject = pendingCatch_ && object->text.starts_with(kCatchObject);
-    const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
+    if (catchObject && catchBindingPending_) {
+        // The runtime binding the exception: the catch line shows it, and the
+        // exception is not on our stack.
+        catchBindingPending_ = false;
+        AddStatement(SK_HIDDEN, kSetSlotCode, uint32_t(instructionOffset_), CatchVariableName(), uint32_t(pc_));
+        return;
+    }
 
+    const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
     std::string name;
     std::string text;
     bool declares = false;
