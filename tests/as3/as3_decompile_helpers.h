@@ -26,14 +26,25 @@ inline constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIfTrue = 0x11, kIfFalse =
                          kMultiply = 0xA2, kLessThan = 0xAD, kEquals = 0xAB, kStrictEquals = 0xAC,
                          kIsType = 0xB2, kIncrementI = 0xC0, kGetLocal0 = 0xD0, kGetLocal1 = 0xD1,
                          kGetLocal2 = 0xD2, kGetLocal3 = 0xD3, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6,
-                         kSetLocal3 = 0xD7, kDebugLine = 0xF0;
+                         kSetLocal3 = 0xD7, kDebugLine = 0xF0, kGetSuper = 0x04, kSetSuper = 0x05, kDxns = 0x06,
+                         kDxnsLate = 0x07, kNewFunction = 0x40, kCall = 0x41, kConstruct = 0x42,
+                         kCallMethod = 0x43, kCallStatic = 0x44, kCallSuper = 0x45, kCallProperty = 0x46,
+                         kConstructSuper = 0x49, kConstructProp = 0x4A, kCallPropLex = 0x4C, kApplyType = 0x53,
+                         kNewObject = 0x55, kNewArray = 0x56, kNewClass = 0x58, kGetDescendants = 0x59,
+                         kFindPropStrict = 0x5D, kFindProperty = 0x5E, kFindDef = 0x5F, kGetLex = 0x60,
+                         kSetProperty = 0x61, kGetGlobalScope = 0x64, kGetProperty = 0x66, kInitProperty = 0x68,
+                         kDeleteProperty = 0x6A, kGetSlot = 0x6C, kSetSlot = 0x6D, kGetGlobalSlot = 0x6E,
+                         kSetGlobalSlot = 0x6F, kPushFalse = 0x27, kPushNaN = 0x28, kAsTypeLate = 0x87,
+                         kSetLocal0 = 0xD4;
 } // namespace op
 
 // One method of a block built around a body, decompiled.
 class DecompiledMethod {
 public:
+    // With a class index, the method is decompiled as written for that class.
     DecompiledMethod(AbcAsm& abc, const std::vector<uint8_t>& code, AbcMethod signature = {},
-                     uint32_t localCount = 8, std::vector<AbcException> exceptions = {})
+                     uint32_t localCount = 8, std::vector<AbcException> exceptions = {},
+                     std::vector<AbcTrait> traits = {}, int classIndex = -1)
     {
         const uint32_t method = abc.AddMethod(std::move(signature));
         AbcBody body;
@@ -41,16 +52,19 @@ public:
         body.localCount = localCount;
         body.code = code;
         body.exceptions = std::move(exceptions);
+        body.traits = std::move(traits);
         abc.AddBody(body);
         const std::vector<uint8_t> bytes = abc.Build();
         file_ = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
         file_->Parse(false);
         decompiler_ = std::make_unique<CAS3Decompiler>(file_.get(), nullptr, code);
-        decompiler_->GetContext().InitMethod(nullptr, file_->GetMethodInfo(method), "f");
+        const AS3ClassSource* owner = classIndex < 0 ? nullptr : file_->GetClassSource(size_t(classIndex));
+        decompiler_->GetContext().InitMethod(owner, file_->GetMethodInfo(method), "f");
         decompiler_->Decompile();
     }
 
     CAS3Decompiler& decompiler() { return *decompiler_; }
+    const AS3AbcFile& file() const { return *file_; }
 
     // The texts of the statements a renderer prints.
     std::vector<std::string> Texts() const

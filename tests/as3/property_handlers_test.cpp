@@ -1,0 +1,279 @@
+#include "as2/code_formatter.h"
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::AbcAsm;
+using test::AbcCode;
+using test::DecompiledMethod;
+using test::ExpressionOf;
+namespace op = test::op;
+
+using Texts = std::vector<std::string>;
+
+TEST(As3PropertyHandlers, ReferencesPrintAsSource)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AbcAsm&, AbcCode&)> push;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"member of this, short though its package is not imported",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal0).Op(op::kGetProperty).U30(a.QName("com.x", "name")); },
+         "this.name"},
+        {"member of another object, full",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetProperty).U30(a.QName("com.x", "name")); },
+         "param2.com.x::name"},
+        {"runtime name",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x1B, {0}));
+         },
+         "param2[param3]"},
+        {"findpropstrict then getproperty: the name alone",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t name = a.QName("", "stage");
+             c.Op(op::kFindPropStrict).U30(name).Op(op::kGetProperty).U30(name);
+         },
+         "stage"},
+        {"runtime namespace",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x0F, {a.String("n")}));
+         },
+         "param3::n"},
+        {"runtime namespace and name",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x11, {}));
+         },
+         "param1[param3]"},
+        {"member of an expression",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kGetProperty).U30(a.QName("", "x"));
+         },
+         "(param2 + param3).x"},
+        {"any member",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetProperty).U30(a.QName("", "")); },
+         "param2.*"},
+        {"any attribute",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetProperty).U30(a.Multiname(0x0D, {a.PackageNamespace(""), a.String("")}));
+         },
+         "param2.@*"},
+        {"getlex", [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLex).U30(a.QName("flash.display", "Sprite")); },
+         "flash.display::Sprite"},
+        {"finddef", [](AbcAsm& a, AbcCode& c) { c.Op(op::kFindDef).U30(a.QName("flash.utils", "getTimer")); },
+         "flash.utils::getTimer"},
+        {"getsuper of this",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal0).Op(op::kGetSuper).U30(a.QName("com.x", "width")); },
+         "super.width"},
+        {"descendants",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetDescendants).U30(a.QName("", "item")); },
+         "param2..item"},
+        {"delete", [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kDeleteProperty).U30(a.QName("", "x")); },
+         "delete param2.x"},
+        {"Vector.<int>",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLex).U30(a.QName("", "Vector")).Op(op::kGetLex).U30(a.QName("", "int"));
+             c.Op(op::kApplyType).U30(1);
+         },
+         "Vector.<int>"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        c.push(abc, code);
+        EXPECT_EQ(ExpressionOf(abc, code), c.expected) << c.name;
+    }
+}
+
+TEST(As3PropertyHandlers, StoresPrintAssignments)
+{
+    AbcAsm abc;
+    const uint32_t x = abc.QName("", "x");
+    const uint32_t p = abc.QName("", "p");
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kGetLocal1).Op(op::kSetProperty).U30(x);
+    code.Op(op::kGetLocal2).Op(op::kPushByte).U8(4).Op(op::kInitProperty).U30(p);
+    code.Op(op::kGetLocal0).Op(op::kPushByte).U8(3).Op(op::kSetSuper).U30(x);
+    code.Op(op::kFindProperty).U30(x).Op(op::kGetLocal3).Op(op::kSetProperty).U30(x);
+    code.Op(op::kGetLocal2).Op(op::kDeleteProperty).U30(p).Op(op::kPop);
+    code.Op(op::kDxns).U30(abc.String("http://a")).Op(op::kGetLocal1).Op(op::kDxnsLate);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"this.x = param1", "param2.p = 4", "super.x = 3", "x = param3", "delete param2.p",
+                                     "default xml namespace = \"http://a\"", "default xml namespace = param1"}));
+    std::vector<uint16_t> codes;
+    for (const auto& statement : method.decompiler().GetStatements()) codes.push_back(statement->code);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{0x61, 0x61, 0x05, 0x61, 0x29, 0x06, 0x07}));
+    const CSWFStatement& store = *method.decompiler().GetStatements().front();
+    ASSERT_EQ(store.children.size(), 2u);
+    EXPECT_EQ(store.children[0]->text, "this.x");
+    EXPECT_EQ(store.children[0]->flags, OF_ENUMERATION);
+    EXPECT_EQ(store.children[1]->text, "param1");
+}
+
+TEST(As3PropertyHandlers, IncrementStoredBackIntoItsPropertyIsAnIncrement)
+{
+    AbcAsm abc;
+    const uint32_t p = abc.QName("", "p");
+    const uint32_t q = abc.QName("", "q");
+    AbcCode code;
+    code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(p).Op(op::kIncrement).Op(op::kSetProperty).U30(p);
+    code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(p).Op(op::kDecrement).Op(op::kSetProperty).U30(p);
+    // o.p = o.p + 1 is the same byte code.
+    code.Op(op::kGetLocal0).Op(op::kGetLocal0).Op(op::kGetProperty).U30(p).Op(op::kPushByte).U8(1).Op(op::kAdd);
+    code.Op(op::kSetProperty).U30(p);
+    // Stored into another property it is the sum.
+    code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetProperty).U30(p).Op(op::kIncrement);
+    code.Op(op::kSetProperty).U30(q);
+    code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetProperty).U30(p).Op(op::kDecrement);
+    code.Op(op::kSetProperty).U30(q);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"param1.p++", "param1.p--", "this.p++", "param1.q = param2.p + 1",
+                                     "param1.q = param2.p - 1"}));
+    const CSWFStatement& sum = *method.decompiler().GetStatements().back();
+    ASSERT_EQ(sum.children.size(), 2u);
+    EXPECT_EQ(sum.children[1]->operatorCode, OP_SUBTRACT);
+    EXPECT_EQ(sum.children[1]->child2->text, "param2.p");
+}
+
+// A method with closures keeps its locals in the slots of its activation.
+struct ClosureMethod {
+    AbcAsm abc;
+    std::vector<test::AbcTrait> traits;
+    AbcCode code;
+
+    ClosureMethod()
+    {
+        traits = {test::AbcTrait::Slot(abc.QName("", "x"), 0), test::AbcTrait::Slot(abc.QName("", "s"), 0),
+                  test::AbcTrait::Slot(abc.QName("", "b"), 0)};
+        traits[0].slotId = 1;
+        traits[1].slotId = 2;
+        traits[2].slotId = 3;
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal1);
+        code.Op(op::kPushScope);
+    }
+
+    Texts Run(std::vector<test::AbcException> exceptions = {})
+    {
+        return DecompiledMethod(abc, code.Finish(), {}, 5, std::move(exceptions), traits).Texts();
+    }
+};
+
+TEST(As3SlotHandlers, ActivationSlotStoresKeepEveryValue)
+{
+    ClosureMethod m;
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(5).Op(op::kSetSlot).U30(1);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(7).Op(op::kSetSlot).U30(1);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(0).Op(op::kSetSlot).U30(1);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kSetLocal2);
+    // The activation is also reached through the register it was kept in.
+    m.code.Op(op::kGetLocal1).Op(op::kGetSlot).U30(1).Op(op::kSetLocal3);
+    EXPECT_EQ(m.Run(), (Texts{"var x:int = 5", "x = 7", "x = 0", "var _loc_2:* = x", "var _loc_3:* = x"}));
+}
+
+TEST(As3SlotHandlers, DeclaringStoreOfTheDefaultValueShowsOnlyTheDeclaration)
+{
+    ClosureMethod m;
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(0).Op(op::kSetSlot).U30(1);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNull).Op(op::kCoerce).U30(m.abc.QName("", "String"));
+    m.code.Op(op::kSetSlot).U30(2);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushFalse).Op(op::kSetSlot).U30(3);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNaN).Op(op::kSetSlot).U30(1);
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNull).Op(op::kSetSlot).U30(2);
+    EXPECT_EQ(m.Run(), (Texts{"var x:int", "var s:String", "var b:Boolean", "x = NaN", "s = null"}));
+}
+
+TEST(As3SlotHandlers, CatchVariableLivesInTheCatchObject)
+{
+    ClosureMethod m;  // 6 bytes
+    const uint32_t e = m.abc.QName("", "e");
+    const uint32_t trace = m.abc.QName("", "trace");
+    const auto end = m.code.NewLabel();
+    m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(1).Op(op::kSetSlot).U30(1);  // 6: try
+    m.code.Branch(op::kJump, end);                                                           // 12
+    m.code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetLocal1).Op(op::kPushScope);     // 16: handler
+    m.code.Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kDup).Op(op::kPushScope);
+    m.code.Op(op::kSwap).Op(op::kSetSlot).U30(1);
+    m.code.Op(op::kFindPropStrict).U30(trace).Op(op::kGetScopeObject).U8(2).Op(op::kGetSlot).U30(1);
+    m.code.Op(op::kCallPropVoid).U30(trace).U30(1);
+    m.code.Op(op::kPopScope).Op(op::kKill).U30(4).Bind(end).Op(op::kReturnVoid);
+    // Storing the exception prints nothing, and does not take the activation's
+    // slot 1 for the catch object's.
+    EXPECT_EQ(m.Run({{6, 12, 16, m.abc.QName("", "Error"), e}}),
+              (Texts{"try", "var x:int = 1", "// end try", "catch (e:Error)", "var _loc_4:* = new catch0", "trace(e)",
+                     "// end catch", "returnvoid"}));
+}
+
+TEST(As3SlotHandlers, SlotsWithoutTraitsHaveNamesOfTheirOwn)
+{
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kGetLocal1).Op(op::kGetSlot).U30(3).Op(op::kSetLocal2);
+    code.Op(op::kGetLocal1).Op(op::kGetLocal3).Op(op::kSetSlot).U30(4);
+    code.Op(op::kGetGlobalSlot).U30(2).Op(op::kSetLocal2);
+    code.Op(op::kGetLocal3).Op(op::kSetGlobalSlot).U30(1);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+              (Texts{"param2 = _slot3", "_slot4 = param3", "param2 = _globalslot2", "_globalslot1 = param3"}));
+}
+
+// A class of package com.x with the static traits count and label.
+struct ClassWithStatics {
+    AbcAsm abc;
+    ClassWithStatics()
+    {
+        test::AbcClass c;
+        c.name = abc.QName("com.x", "Main");
+        c.instanceInit = abc.AddMethod({});
+        c.classInit = abc.AddMethod({});
+        c.staticTraits = {test::AbcTrait::Slot(abc.QName("com.x", "count"), 0),
+                          test::AbcTrait::Slot(abc.QName("com.x", "label"), 0)};
+        abc.AddClass(c);
+    }
+};
+
+TEST(As3SlotHandlers, GlobalSlotsNameTheClassStatics)
+{
+    ClassWithStatics owner;
+    AbcCode code;
+    code.Op(op::kGetGlobalSlot).U30(2).Op(op::kSetLocal2);
+    code.Op(op::kGetLocal3).Op(op::kSetGlobalSlot).U30(1);
+    code.Op(op::kGetGlobalSlot).U30(3).Op(op::kSetLocal2).Op(op::kGetGlobalSlot).U30(0).Op(op::kSetLocal2);
+    EXPECT_EQ(DecompiledMethod(owner.abc, code.Finish(), test::ThreeParams(), 8, {}, {}, 0).Texts(),
+              (Texts{"param2 = label", "count = param3", "param2 = _globalslot3", "param2 = _globalslot0"}));
+}
+
+TEST(As3NameTexts, NamesOfAClassBeingWrittenFollowItsImports)
+{
+    ClassWithStatics owner;
+    AbcCode code;
+    code.Op(op::kGetLex).U30(owner.abc.QName("flash.display", "Sprite")).Op(op::kSetLocal1);
+    code.Op(op::kGetLex).U30(owner.abc.QName("com.x", "Helper")).Op(op::kSetLocal1);
+    code.Op(op::kGetLex).U30(owner.abc.QName("other", "Sprite")).Op(op::kSetLocal1);
+    code.Op(op::kGetLex).U30(owner.abc.QName("http://adobe.com/AS3/2006/builtin", "Math")).Op(op::kSetLocal1);
+    code.Op(op::kGetLocal0).Op(op::kConstruct).U30(0).Op(op::kSetLocal1);
+    DecompiledMethod method(owner.abc, code.Finish(), test::ThreeParams(), 8, {}, {}, 0);
+    EXPECT_EQ(method.Texts(), (Texts{"param1 = Sprite", "param1 = Helper", "param1 = other::Sprite", "param1 = Math",
+                                     "param1 = new Main"}));
+    EXPECT_EQ(method.file().GetClassSource(0)->GetImports(), (std::set<std::string>{"flash.display"}));
+}
+
+TEST(As3PropertyHandlers, FindingUIComponentDescriptorMarksAFlexComponent)
+{
+    AbcAsm abc;
+    const uint32_t descriptor = abc.QName("", "UIComponentDescriptor");
+    AbcCode code;
+    code.Op(op::kFindPropStrict).U30(descriptor).Op(op::kConstructProp).U30(descriptor).U30(0).Op(op::kPop);
+    EXPECT_TRUE(DecompiledMethod(abc, code.Finish()).decompiler().HasComponentDescriptor());
+    AbcAsm other;
+    AbcCode plain;
+    plain.Op(op::kFindPropStrict).U30(other.QName("", "Sprite")).Op(op::kPop);
+    EXPECT_FALSE(DecompiledMethod(other, plain.Finish()).decompiler().HasComponentDescriptor());
+}
+
+} // namespace
