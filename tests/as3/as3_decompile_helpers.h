@@ -5,6 +5,9 @@
 #include "as3/as3_decompiler.h"
 #include "support/abc_asm.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,6 +108,23 @@ inline std::string ExpressionOf(AbcAsm& abc, AbcCode code)
     if (texts.empty() || !texts.back().starts_with("param1 = "))
         return "<no store: " + std::to_string(texts.size()) + ">";
     return texts.back().substr(9);
+}
+
+// A named piece of code that leaves one expression, and the text it should read.
+struct ExpressionCase {
+    const char* name;
+    std::function<void(AbcAsm&, AbcCode&)> push;
+    const char* expected;
+};
+
+inline void ExpectExpressions(const std::vector<ExpressionCase>& cases)
+{
+    for (const ExpressionCase& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        c.push(abc, code);
+        EXPECT_EQ(ExpressionOf(abc, code), c.expected) << c.name;
+    }
 }
 
 } // namespace test

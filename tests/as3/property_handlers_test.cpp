@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,19 +11,13 @@ namespace {
 using test::AbcAsm;
 using test::AbcCode;
 using test::DecompiledMethod;
-using test::ExpressionOf;
 namespace op = test::op;
 
 using Texts = std::vector<std::string>;
 
 TEST(As3PropertyHandlers, ReferencesPrintAsSource)
 {
-    struct Case {
-        const char* name;
-        std::function<void(AbcAsm&, AbcCode&)> push;
-        const char* expected;
-    };
-    const Case cases[] = {
+    test::ExpectExpressions({
         {"member of this, short though its package is not imported",
          [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal0).Op(op::kGetProperty).U30(a.QName("com.x", "name")); },
          "this.name"},
@@ -83,13 +76,7 @@ TEST(As3PropertyHandlers, ReferencesPrintAsSource)
              c.Op(op::kApplyType).U30(1);
          },
          "Vector.<int>"},
-    };
-    for (const Case& c : cases) {
-        AbcAsm abc;
-        AbcCode code;
-        c.push(abc, code);
-        EXPECT_EQ(ExpressionOf(abc, code), c.expected) << c.name;
-    }
+    });
 }
 
 TEST(As3PropertyHandlers, StoresPrintAssignments)

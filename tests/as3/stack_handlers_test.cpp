@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,15 +20,10 @@ using Texts = std::vector<std::string>;
 
 TEST(As3StackHandlers, ConstantsPrintAsSource)
 {
-    struct Case {
-        const char* name;
-        std::function<void(AbcAsm&, AbcCode&)> push;
-        const char* expected;
-    };
     auto pushDouble = [](double value) {
         return [value](AbcAsm& abc, AbcCode& code) { code.Op(op::kPushDouble).U30(abc.Double(value)); };
     };
-    const Case cases[] = {
+    test::ExpectExpressions({
         {"pushbyte 0xFF", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushByte).U8(0xFF); }, "-1"},
         {"pushbyte 127", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushByte).U8(127); }, "127"},
         {"pushshort 300", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushShort).U30(300); }, "300"},
@@ -60,13 +54,7 @@ TEST(As3StackHandlers, ConstantsPrintAsSource)
          "7 - 5"},
         {"dup", [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kDup).Op(op::kMultiply); }, "param2 * param2"},
         {"empty stack", [](AbcAsm&, AbcCode&) {}, "null"},
-    };
-    for (const Case& c : cases) {
-        AbcAsm abc;
-        AbcCode code;
-        c.push(abc, code);
-        EXPECT_EQ(ExpressionOf(abc, code), c.expected) << c.name;
-    }
+    });
 }
 
 TEST(As3StackHandlers, StringLiteralIsEscapedForHtml)

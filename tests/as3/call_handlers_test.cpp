@@ -1,0 +1,227 @@
+#include "as2/code_formatter.h"
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::AbcAsm;
+using test::AbcCode;
+using test::DecompiledMethod;
+namespace op = test::op;
+
+using Texts = std::vector<std::string>;
+using Push = std::function<void(AbcAsm&, AbcCode&)>;
+using test::ExpectExpressions;
+
+// getlex name, then the pushes, then construct with their count.
+Push Construct(const char* name, std::vector<Push> arguments)
+{
+    return [name, arguments](AbcAsm& a, AbcCode& c) {
+        c.Op(op::kGetLex).U30(a.QName("", name));
+        for (const Push& argument : arguments) argument(a, c);
+        c.Op(op::kConstruct).U30(uint32_t(arguments.size()));
+    };
+}
+
+Push String(const char* text)
+{
+    return [text](AbcAsm& a, AbcCode& c) { c.Op(op::kPushString).U30(a.String(text)); };
+}
+
+Push Byte(uint8_t value)
+{
+    return [value](AbcAsm&, AbcCode& c) { c.Op(op::kPushByte).U8(value); };
+}
+
+Push Local(uint8_t getLocalN)
+{
+    return [getLocalN](AbcAsm&, AbcCode& c) { c.Op(getLocalN); };
+}
+
+TEST(As3CallHandlers, CallsPrintTheirReceiverNameAndArguments)
+{
+    ExpectExpressions({
+        {"callproperty on this",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal0).Op(op::kGetLocal2).Op(op::kPushByte).U8(2);
+             c.Op(op::kCallProperty).U30(a.QName("", "f")).U30(2);
+         },
+         "this.f(param2, 2)"},
+        {"callproperty on the scope chain",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t trace = a.QName("", "trace");
+             c.Op(op::kFindPropStrict).U30(trace).Op(op::kPushString).U30(a.String("hi"));
+             c.Op(op::kCallProperty).U30(trace).U30(1);
+         },
+         "trace(\"hi\")"},
+        {"callproplex",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kCallPropLex).U30(a.QName("", "g")).U30(0); },
+         "param2.g()"},
+        {"callsuper",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal0).Op(op::kGetLocal2).Op(op::kGetLocal3);
+             c.Op(op::kCallSuper).U30(a.QName("", "draw")).U30(2);
+         },
+         "super.draw(param2, param3)"},
+        {"call of a function value",
+         [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kPushByte).U8(1).Op(op::kCall).U30(1); },
+         "param3.param2(1)"},
+        {"call without receiver",
+         [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kPushNull).Op(op::kPushByte).U8(1).Op(op::kCall).U30(1); },
+         "param2(1)"},
+        {"callmethod of a method no trait binds",
+         [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kCallMethod).U30(7).U30(0); },
+         "param2._method7()"},
+    });
+}
+
+TEST(As3CallHandlers, CallMethodAndCallStaticNameTheTraitOfTheMethod)
+{
+    AbcAsm abc;
+    const uint32_t run = abc.AddMethod({});
+    abc.AddScript(abc.AddMethod({}), {test::AbcTrait::Method(1, abc.QName("", "run"), run)});
+    AbcCode code;
+    code.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kCallMethod).U30(run).U30(1).Op(op::kSetLocal1);
+    code.Op(op::kGetLocal0).Op(op::kCallStatic).U30(run).U30(0).Op(op::kPop);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+              (Texts{"param1 = param2.run(param3)", "this.run()"}));
+}
+
+TEST(As3CallHandlers, NewExpressions)
+{
+    const Push asClass = [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kAsTypeLate); };
+    const Push call = [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal0).Op(op::kCallProperty).U30(a.QName("", "f")).U30(0); };
+    ExpectExpressions({
+        {"construct without arguments", Construct("Foo", {}), "new Foo"},
+        {"construct with arguments", Construct("Foo", {Byte(1), Byte(2)}), "new Foo(1, 2)"},
+        {"construct of an expression",
+         [&](AbcAsm& a, AbcCode& c) { asClass(a, c); c.Op(op::kConstruct).U30(0); }, "new (param2 as param3)()"},
+        {"construct of a call result",
+         [&](AbcAsm& a, AbcCode& c) { call(a, c); c.Op(op::kGetLocal2).Op(op::kConstruct).U30(1); },
+         "new (this.f())(param2)"},
+        {"constructprop",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t point = a.QName("", "Point");
+             c.Op(op::kFindPropStrict).U30(point).Op(op::kPushByte).U8(1).Op(op::kPushByte).U8(2);
+             c.Op(op::kConstructProp).U30(point).U30(2);
+         },
+         "new Point(1, 2)"},
+        {"constructprop without arguments",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t list = a.QName("", "List");
+             c.Op(op::kFindPropStrict).U30(list).Op(op::kConstructProp).U30(list).U30(0);
+         },
+         "new List()"},
+        {"XML literal", Construct("XML", {String("<a b=\"1\">x</a>")}), "<a b=\"1\">x</a>"},
+        {"XML of a variable", Construct("XML", {Local(op::kGetLocal2)}), "new XML(param2)"},
+        {"XML of an expression",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(op::kAdd);
+                   }}),
+         "new XML(\"<a>\" + param2)"},
+        {"XML without arguments", Construct("XML", {}), "new XML"},
+        {"regular expression", Construct("RegExp", {String("a+b"), String("g")}), "/a+b/g"},
+        {"regular expression without flags", Construct("RegExp", {String("\\d\"")}), "/\\d\"/"},
+        {"RegExp of a variable", Construct("RegExp", {Local(op::kGetLocal2), String("g")}),
+         "new RegExp(param2, \"g\")"},
+        {"newclass",
+         [](AbcAsm& a, AbcCode& c) {
+             test::AbcClass widget;
+             widget.name = a.QName("", "Widget");
+             widget.instanceInit = a.AddMethod({});
+             widget.classInit = a.AddMethod({});
+             c.Op(op::kGetLex).U30(a.QName("", "Object")).Op(op::kNewClass).U30(a.AddClass(widget));
+         },
+         "new Widget()"},
+    });
+}
+
+TEST(As3CallHandlers, ObjectAndArrayLiterals)
+{
+    ExpectExpressions({
+        {"object", [](AbcAsm& a, AbcCode& c) {
+             String("a")(a, c);
+             Byte(1)(a, c);
+             String("b")(a, c);
+             c.Op(op::kGetLocal2).Op(op::kNewObject).U30(2);
+         }, "{a:1, b:param2}"},
+        {"empty object", [](AbcAsm&, AbcCode& c) { c.Op(op::kNewObject).U30(0); }, "{}"},
+        {"array", [](AbcAsm&, AbcCode& c) {
+             c.Op(op::kPushByte).U8(1).Op(op::kGetLocal2).Op(op::kPushByte).U8(3).Op(op::kNewArray).U30(3);
+         }, "[1, param2, 3]"},
+        {"empty array", [](AbcAsm&, AbcCode& c) { c.Op(op::kNewArray).U30(0); }, "[]"},
+        {"nested", [](AbcAsm& a, AbcCode& c) {
+             String("list")(a, c);
+             c.Op(op::kNewArray).U30(0).Op(op::kNewObject).U30(1).Op(op::kNewArray).U30(1);
+         }, "[{list:[]}]"},
+    });
+}
+
+TEST(As3CallHandlers, ObjectLiteralKeepsItsKeysAndValuesInOrder)
+{
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kPushString).U30(abc.String("a")).Op(op::kPushByte).U8(1);
+    code.Op(op::kPushString).U30(abc.String("b")).Op(op::kPushByte).U8(2).Op(op::kNewObject).U30(2);
+    code.Op(op::kSetLocal1);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    const CSWFOperand& literal = *method.decompiler().GetStatements().back()->children.back();
+    Texts elements;
+    for (const auto& element : literal.arguments) elements.push_back(element->text);
+    EXPECT_EQ(elements, (Texts{"\"a\"", "1", "\"b\"", "2"}));
+    EXPECT_EQ(literal.flags, 0);
+}
+
+TEST(As3CallHandlers, SuperConstructorAndNestedFunctions)
+{
+    AbcAsm abc;
+    const uint32_t nested = abc.AddMethod({});
+    const uint32_t itself = nested + 1;  // the method the body is decompiled as
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kConstructSuper).U30(0);
+    code.Op(op::kGetLocal0).Op(op::kGetLocal1).Op(op::kPushByte).U8(2).Op(op::kConstructSuper).U30(2);
+    code.Op(op::kNewFunction).U30(nested).Op(op::kSetLocal2);
+    code.Op(op::kNewFunction).U30(itself).Op(op::kSetLocal2);
+    code.Op(op::kNewFunction).U30(999).Op(op::kSetLocal2);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"super(param1, 2)", "param2 = @%@function ()@%@0@%@", "param2 = ", "param2 = "}));
+    EXPECT_EQ(method.decompiler().GetStatements().front()->code, 0x49);
+}
+
+TEST(As3CallHandlers, LiteralsInHtmlMode)
+{
+    kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+    ExpectExpressions({
+        {"XML literal: angle brackets escaped, no quotes", Construct("XML", {String("<a/>")}), "&lt;a/&gt;"},
+        {"regular expression in the string colour", Construct("RegExp", {String("a<b"), String("i")}),
+         "<span class=\"brown\">/a&lt;b/i</span>"},
+        {"new", Construct("Foo", {Byte(1)}), "<span class=\"blue\">new</span> Foo(1)"},
+    });
+}
+
+// Counts are the file's: an instruction that claims a billion values on an
+// empty stack takes only what is there.
+TEST(As3CallHandlers, HugeCountsOnAnEmptyStackStayBounded)
+{
+    AbcAsm abc;
+    const uint32_t f = abc.QName("", "f");
+    AbcCode code;
+    code.Op(op::kCallProperty).U30(f).U30(0x3FFFFFFF).Op(op::kPop);
+    code.Op(op::kConstructProp).U30(f).U30(0x3FFFFFFF).Op(op::kPop);
+    code.Op(op::kConstruct).U30(0x3FFFFFFF).Op(op::kPop);
+    code.Op(op::kCall).U30(0x3FFFFFFF).Op(op::kPop);
+    code.Op(op::kApplyType).U30(0x3FFFFFFF).Op(op::kSetLocal2);
+    code.Op(op::kConstructSuper).U30(0x3FFFFFFF);
+    code.Op(op::kGetLocal1).Op(op::kNewArray).U30(0x3FFFFFFF).Op(op::kSetLocal2);
+    code.Op(op::kGetLocal1).Op(op::kNewObject).U30(0x3FFFFFFF).Op(op::kSetLocal2);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+              (Texts{"null.f()", "new null.f()", "new null()", "null()", "param2 = null", "param2 = [param1]",
+                     "param2 = {}"}));
+}
+
+} // namespace
