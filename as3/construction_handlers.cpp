@@ -26,6 +26,25 @@ std::string LiteralText(std::string_view text)
     return CAS3Decompiler::StripQuotes(UnescapeStringLiteral(formatter->StripColorSpans(text), false));
 }
 
+// A regular-expression literal holds no line break: control characters
+// keep an escape (\b would mean a word boundary there, so it is \x08).
+std::string RegExpSource(std::string_view pattern)
+{
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(pattern.size());
+    for (const char c : pattern) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20) out += c;
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\f') out += "\\f";
+        else out.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0F]);
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<CSWFOperand>> CAS3Decompiler::PopValues(uint64_t count)
@@ -54,7 +73,7 @@ void CAS3Decompiler::HandleConstruct()
         text = LiteralText(StripParentheses(argumentText));
     } else if (name == "RegExp" && literals && arguments.size() <= 2) {
         // So is /pattern/flags, as new RegExp of the pattern and the flags.
-        text = "/" + LiteralText(arguments[0]->text) + "/";
+        text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";
         if (arguments.size() == 2) text += LiteralText(arguments[1]->text);
         text = CCodeFormatter::GetInstance()->Colorize(text, CK_STRING);
     } else if (constructor->IsExpression() || constructor->HasSideEffect()) {

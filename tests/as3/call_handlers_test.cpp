@@ -127,6 +127,8 @@ TEST(As3CallHandlers, NewExpressions)
         {"XML without arguments", Construct("XML", {}), "new XML"},
         {"regular expression", Construct("RegExp", {String("a+b"), String("g")}), "/a+b/g"},
         {"regular expression without flags", Construct("RegExp", {String("\\d\"")}), "/\\d\"/"},
+        {"regular expression with control characters", Construct("RegExp", {String("[\t\n\b]")}),
+         "/[\\t\\n\\x08]/"},
         {"RegExp of a variable", Construct("RegExp", {Local(op::kGetLocal2), String("g")}),
          "new RegExp(param2, \"g\")"},
         {"newclass",
