@@ -1,6 +1,8 @@
 // Method decompiling: throughput over every method body of the test movies,
-// and a body that doubles one expression 3,000 times (bounded by the
-// expression-text budget; goal: well under 100 ms).
+// a body that doubles one expression 3,000 times (bounded by the
+// expression-text budget; goal: well under 100 ms), and calls, literals and
+// constructions that claim 0x3FFFFFFF values of an empty stack (goal: under
+// 100 ms, as they take only what the stack holds).
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "support/fixtures.h"
@@ -59,5 +61,25 @@ void BM_As3Decompile_DoublingExpression(benchmark::State& state)
     }
 }
 BENCHMARK(BM_As3Decompile_DoublingExpression)->Unit(benchmark::kMillisecond);
+
+void BM_As3Decompile_HugeCounts(benchmark::State& state)
+{
+    const std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0x03};  // u30 0x3FFFFFFF
+    std::vector<uint8_t> code;
+    for (uint8_t opcode : {0x46, 0x4A, 0x4F}) {  // callproperty, constructprop, callpropvoid of multiname 1
+        code.insert(code.end(), {opcode, 0x01});
+        code.insert(code.end(), huge.begin(), huge.end());
+    }
+    for (uint8_t opcode : {0x41, 0x42, 0x49, 0x53, 0x55, 0x56}) {  // call to newarray
+        code.push_back(opcode);
+        code.insert(code.end(), huge.begin(), huge.end());
+    }
+    for (auto _ : state) {
+        CAS3Decompiler decompiler(nullptr, nullptr, code);
+        decompiler.Decompile();
+        benchmark::DoNotOptimize(decompiler.GetStatements().size());
+    }
+}
+BENCHMARK(BM_As3Decompile_HugeCounts)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Reads the input as a DoABC2 and as a DoABC block and decompiles every
-// method body of it, in plain and in HTML mode, as the body of its method.
+// method body of it as the body of its method: in plain mode on its own, in
+// HTML mode as written for the block's first class (names through its imports).
 #include "as2/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
@@ -16,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kvx::FormatModeScope scope(mode);
             for (const AS3MethodBody& body : file.GetMethodBodies()) {
                 const AS3MethodInfo* method = file.GetMethodInfo(body.method);
-                const AS3ClassSource* owner = file.GetClassSource(0);
+                const AS3ClassSource* owner = mode == kvx::FormatMode::kHtml ? file.GetClassSource(0) : nullptr;
                 CAS3Decompiler decompiler(&file, nullptr, body.code);
-                decompiler.GetContext().InitMethod(method && method->isStatic ? owner : nullptr, method, "f");
+                decompiler.GetContext().InitMethod(owner, method, "f");
                 decompiler.Decompile();
             }
         }
