@@ -158,8 +158,8 @@ private:
     // Pushes the call receiver.name(arguments) (a side effect).
     void PushCall(std::string receiver, std::string_view name, const std::string& arguments);
     // Appends a store statement with the target and the value as its children.
-    void AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target,
-                                 std::unique_ptr<CSWFOperand> value, std::string text);
+    void AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target, std::unique_ptr<CSWFOperand> value,
+                       std::string text);
     // The variable of the catch block being decoded; "" when none is.
     std::string CatchVariableName() const;
     // Names of slots that no trait names.

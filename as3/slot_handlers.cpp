@@ -66,7 +66,8 @@ void CAS3Decompiler::HandleSetSlot()
     if (trait) {
         name = ResolveName(trait->name);
         declares = context_.DeclaredSlots().insert(slotId).second;
-        text = declares ? kvx::Keyword("var") + " " + name + ":" + value->GetTypeName() : name;
+        const std::string type = value->GetTypeName();
+        text = declares ? kvx::Keyword("var") + " " + name + (type.empty() ? "" : ":" + type) : name;
     } else {
         name = pendingCatch_ ? CatchVariableName() : SlotName(slotId);
         text = name;
