@@ -7,6 +7,7 @@
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/function_marker.h"
 #include "swf/util/string_util.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr uint16_t kConstructSuperCode = 0x49;
-constexpr std::string_view kFunctionMarker = "@%@";
 
 bool IsStringLiteral(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
 
@@ -168,8 +168,6 @@ void CAS3Decompiler::HandleNewFunction()
     const AS3MethodInfo* method = file_ ? file_->GetMethodInfo(index) : nullptr;
     std::string text;
     // A method that makes itself as a closure would expand without end.
-    if (method && method != context_.GetMethodInfo())
-        text = std::string(kFunctionMarker) + "function ()" + std::string(kFunctionMarker) + std::to_string(index) +
-               std::string(kFunctionMarker);
+    if (method && method != context_.GetMethodInfo()) text = MakeFunctionMarker("function ()", index);
     PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
 }

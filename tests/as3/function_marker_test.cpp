@@ -21,4 +21,11 @@ TEST(ParseFunctionMarker, FindsTheNumberOfEachPlaceholderInTurn)
         EXPECT_EQ(ParseFunctionMarker(text, uint8_t(n)), number) << text << " " << n;
 }
 
+TEST(MakeFunctionMarker, ReadsBackItsNumber)
+{
+    const std::string marker = MakeFunctionMarker("function ()", 4000000000u);
+    EXPECT_EQ(marker, "@%@function ()@%@4000000000@%@");
+    EXPECT_EQ(ParseFunctionMarker("f(" + MakeFunctionMarker("function ()", 12) + ")", 0), 12);
+}
+
 } // namespace
