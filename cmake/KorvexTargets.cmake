@@ -34,6 +34,8 @@ function(kvx_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Value-parameterized cases keep the names their suite's name generator
+  # gives, never the printed bytes of the value.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "KORVEX_FIXTURES=${KORVEX_FIXTURES}")
 endfunction()

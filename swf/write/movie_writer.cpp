@@ -1,5 +1,6 @@
 #include "swf/write/movie_writer.h"
 
+#include "swf/util/progress_subjects.h"
 #include "swf/write/basic_records.h"
 #include "swf/write/bit_stream.h"
 
@@ -38,17 +39,13 @@ bool FMovieWriter::Fail(const std::string& message)
     return false;
 }
 
-void FMovieWriter::ReportProgress(int value)
-{
-    if (progress_) progress_(value);
-}
-
 void FMovieWriter::WriteTags(FBitStream& body)
 {
+    const std::shared_ptr<CSubject> subject = CSubjectManager::GetInstance().Find(kCreateMovieSubject);
     const size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
         records_[i]->Write(body);
-        ReportProgress(static_cast<int>(90.0 + 10.0 * static_cast<double>(i) / static_cast<double>(count)));
+        if (subject) subject->Notify(static_cast<int>(90.0 + 10.0 * double(i) / double(count)));
         if (cancel_ && cancel_->load()) break;
     }
 }

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,26 +34,23 @@ public:
     // this writer must outlive out's emission: large data is referenced.
     bool BuildMovie(FBitStream& out, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax, float rate,
                     uint8_t version, bool compress);
-    // Writes every record into the body, reporting progress, until cancelled.
+    // Writes every record into the body until cancelled, notifying the
+    // "CreateMovie" subject, when one is registered, with 90 to 99.
     void WriteTags(FBitStream& body);
 
     // Stops WriteTags before the next record when the flag is set.
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
-    // Receives the "CreateMovie" progress, 90 to 99, once per record.
-    void SetProgressCallback(std::function<void(int)> progress) { progress_ = std::move(progress); }
 
     uint32_t FrameCount() const { return frameCount_; }
     const std::string& LastError() const { return error_; }
 
 private:
-    void ReportProgress(int value);
     bool Fail(const std::string& message);
 
     uint16_t characterId_ = 0;
     uint32_t frameCount_ = 0;
     std::vector<std::unique_ptr<FObj>> records_;
     const std::atomic<bool>* cancel_ = nullptr;
-    std::function<void(int)> progress_;
     // The built body, compressed or not; out references it.
     std::unique_ptr<uint8_t[]> output_;
     size_t outputSize_ = 0;

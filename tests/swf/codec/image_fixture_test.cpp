@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,20 @@ struct LosslessCase {
     int bitCount;  // from the header information
     int form;      // the decoders' result: 8 indexed, 32 ARGB
 };
+
+void PrintTo(const LosslessCase& c, std::ostream* out)
+{
+    *out << c.file;
+}
+
+// Test names from the fixture's file name: "grey-1.png" gives grey_1_png.
+std::string FixtureName(const testing::TestParamInfo<LosslessCase>& info)
+{
+    std::string name = info.param.file;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 // ImageMagick truncates 16-bit channels to 8 bits; the decoder rounds, so
 // 16-bit images are checked against their 16-bit values, rounded.
@@ -75,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Images, PngFixture,
                                          LosslessCase{"palette-trns.png", 8, 32}, LosslessCase{"rgb-8.png", 24, 32},
                                          LosslessCase{"rgb-16.png", 24, 32}, LosslessCase{"rgba-8.png", 32, 32},
                                          LosslessCase{"rgba-16.png", 32, 32},
-                                         LosslessCase{"rgba-8-interlaced.png", 32, 32}));
+                                         LosslessCase{"rgba-8-interlaced.png", 32, 32}),
+                         FixtureName);
 
 class BmpFixture : public testing::TestWithParam<LosslessCase> {};
 
@@ -92,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Images, BmpFixture,
                                          LosslessCase{"bmp-24-top-down.bmp", 24, 32},
                                          LosslessCase{"bmp-32-alpha.bmp", 32, 32}, LosslessCase{"im-1.bmp", 1, 8},
                                          LosslessCase{"im-8.bmp", 4, 8}, LosslessCase{"im-rle8.bmp", 8, 8},
-                                         LosslessCase{"im-v5-32.bmp", 32, 32}));
+                                         LosslessCase{"im-v5-32.bmp", 32, 32}),
+                         FixtureName);
 
 // ImageMagick scales an n-bit channel by 255 / (2^n - 1); the decoder keeps
 // the maximum at 255 and shifts every other value left by 8 - n. The oracle's

@@ -1,5 +1,6 @@
 #include "swf/write/movie_writer.h"
 
+#include "swf/util/progress_subjects.h"
 #include "swf/write/bit_stream.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"
@@ -165,28 +166,46 @@ TEST(NextCharacterId, WritersOnTwoThreadsNeverShareIds)
     EXPECT_EQ(failuresB, 0);
 }
 
-TEST(WriteTags, ReportsProgressAndStopsWhenCancelled)
+// Records the values it hears and sets the cancel flag after the second.
+class CancellingObserver : public CObserver {
+public:
+    explicit CancellingObserver(std::atomic<bool>& cancel) : cancel_(cancel) {}
+    void Update(int value) override
+    {
+        values.push_back(value);
+        if (values.size() == 2) cancel_ = true;
+    }
+    std::vector<int> values;
+
+private:
+    std::atomic<bool>& cancel_;
+};
+
+TEST(WriteTags, NotifiesCreateMovieAndStopsWhenCancelled)
 {
     FMovieWriter writer;
     for (int i = 0; i < 4; ++i) writer.AddTag(std::make_unique<FCTShowFrame>());
-    std::vector<int> values;
+    FBitStream unheard;
+    writer.WriteTags(unheard);  // nothing registered: nobody is told
+
     std::atomic<bool> cancel{false};
+    CancellingObserver observer(cancel);
+    auto subject = std::make_shared<CSubject>();
+    subject->Attach(&observer);
+    CSubjectManager::GetInstance().Register(kCreateMovieSubject, subject);
     writer.SetCancelFlag(&cancel);
-    writer.SetProgressCallback([&](int value) {
-        values.push_back(value);
-        if (values.size() == 2) cancel = true;
-    });
     FBitStream body;
     writer.WriteTags(body);
-    EXPECT_EQ(values, (std::vector<int>{90, 92}));
+    EXPECT_EQ(observer.values, (std::vector<int>{90, 92}));
     EXPECT_EQ(Hex(body.TakeBytes()), "40 00 40 00");
 
     cancel = false;
-    values.clear();
+    observer.values.clear();
     writer.SetCancelFlag(nullptr);
     FBitStream all;
     writer.WriteTags(all);
-    EXPECT_EQ(values, (std::vector<int>{90, 92, 95, 97}));
+    CSubjectManager::GetInstance().Unregister(kCreateMovieSubject);
+    EXPECT_EQ(observer.values, (std::vector<int>{90, 92, 95, 97}));
 }
 
 TEST(CreateMovie, WritesTheBuiltMovie)
