@@ -1,4 +1,4 @@
-// The whole record walk over any bytes taken as an uncompressed movie:
+// Any bytes taken as a movie file, opened header-only and walked whole:
 // frames, placements, filters, control records and script blocks must come
 // out without a fault, every action segment decompiled during the walk and
 // listed with its bytes after it. Seed it with the real movies:
@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!out) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
     std::fclose(out);
+
+    // The header-only browse loads only as much as its scan reads.
+    CMySWFParse header;
+    header.ParseFile(ScratchFile(), true);
 
     CMySWFParse parse;
     parse.SetDecompileWhileParsing(true);

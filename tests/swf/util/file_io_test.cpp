@@ -1,5 +1,7 @@
 #include "swf/util/file_io.h"
+#include "swf/util/folder.h"
 #include "swf/util/temp_folder.h"
+#include "swf/util/utf.h"
 
 #include "support/fixtures.h"
 
@@ -62,6 +64,41 @@ TEST(EnsureFolderUtf8, RefusesRelativeAndControlCharacterPaths)
     EXPECT_FALSE(EnsureFolderUtf8((dir / "bad\x01name").string()));
     EXPECT_TRUE(fs::is_empty(dir.path()));
     EXPECT_FALSE(EnsureFolderUtf8("/proc/version/sub"));
+}
+
+// Answers the folder prompt as told and keeps what it was shown.
+class ScriptedFolderPrompt : public FolderPrompt {
+public:
+    explicit ScriptedFolderPrompt(bool answer) : answer_(answer) { SetFolderPrompt(this); }
+    ~ScriptedFolderPrompt() override { SetFolderPrompt(nullptr); }
+    bool ConfirmCreate(const std::u16string& message) override
+    {
+        shown.push_back(message);
+        return answer_;
+    }
+    void ReportFailure(const std::u16string& message) override { shown.push_back(message); }
+    std::vector<std::u16string> shown;
+
+private:
+    bool answer_;
+};
+
+TEST(EnsureFolderExists, WithPromptAsksFirst_AndReportsAFailure)
+{
+    test::ScratchDir dir;
+    const std::u16string folder = NativeUtf8ToWide((dir / "new").string());
+    {
+        ScriptedFolderPrompt no(false);
+        EXPECT_FALSE(EnsureFolderExists(folder, true));
+        EXPECT_EQ(no.shown, (std::vector<std::u16string>{u"Directory \"" + folder +
+                                                         u"\" does not exist. Would you like to create it now?"}));
+        EXPECT_TRUE(EnsureFolderExists(folder, false)) << "without prompt nothing is asked";
+        EXPECT_EQ(no.shown.size(), 1u);
+    }
+    ScriptedFolderPrompt yes(true);
+    EXPECT_FALSE(EnsureFolderExists(u"/proc/version/sub", true));
+    ASSERT_EQ(yes.shown.size(), 2u);
+    EXPECT_EQ(yes.shown[1].rfind(u"Failed to create directory:\r\n/proc/version/sub\r\n", 0), 0u);
 }
 
 TEST(TempFiles, AreDistinctPrivateFilesInThePrivateFolder)
