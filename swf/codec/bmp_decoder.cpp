@@ -4,7 +4,6 @@
 #include "swf/codec/bmp_rle.h"
 
 #include <bit>
-#include <new>
 
 using kvx::BmpCompression;
 using kvx::BmpLayout;
@@ -30,16 +29,6 @@ std::span<const uint8_t> Row(std::span<const uint8_t> bmp, const BmpLayout& l, u
     return bmp.subspan(l.dataOffset + stored * l.rowBytes, l.rowBytes);
 }
 
-bool Allocate(std::vector<uint8_t>& pixels, uint64_t size, std::string* error)
-{
-    try {
-        pixels.assign(static_cast<size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-        return kvx::Fail(error, "out of memory for " + std::to_string(size) + " bytes of pixels");
-    }
-    return true;
-}
-
 int DecodeIndexed(std::span<const uint8_t> bmp, const BmpLayout& l, kvx::PaletteBytes& palette,
                   std::vector<uint8_t>& pixels, bool& withAlpha, std::string* error)
 {
@@ -55,7 +44,7 @@ int DecodeIndexed(std::span<const uint8_t> bmp, const BmpLayout& l, kvx::Palette
         palette[4 * i + 3] = withAlpha ? e[3] : 255;
     }
     const uint64_t stride = kvx::IndexedStride(l.width);
-    if (!Allocate(pixels, stride * l.height, error)) return 0;
+    if (!kvx::AllocatePixels(pixels, stride * l.height, error)) return 0;
     const unsigned bits = l.bitCount;
     const unsigned mask = (1u << bits) - 1;
     for (uint32_t y = 0; y < l.height; ++y) {
@@ -104,7 +93,7 @@ int DecodeTrueColor(std::span<const uint8_t> bmp, const BmpLayout& l, std::vecto
     const bool bitFields = l.compression == BmpCompression::BitFields;
     const Channel red(bitFields ? l.masks[0] : 0x7C00), green(bitFields ? l.masks[1] : 0x03E0),
         blue(bitFields ? l.masks[2] : 0x001F);
-    if (!Allocate(pixels, uint64_t{l.width} * l.height * 4, error)) return 0;
+    if (!kvx::AllocatePixels(pixels, uint64_t{l.width} * l.height * 4, error)) return 0;
     uint8_t* out = pixels.data();
     for (uint32_t y = 0; y < l.height; ++y) {
         const auto row = Row(bmp, l, y);

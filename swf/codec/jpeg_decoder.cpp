@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -121,13 +120,7 @@ bool JpegSession::Decompress(Stage stage, PixelTarget target, std::string* error
     if (components != 1 && components != 3 && components != 4)
         return kvx::Fail(error, "JPEG with " + std::to_string(components) + " colour components");
     const uint64_t size = uint64_t{cinfo_.output_width} * cinfo_.output_height * (target.argb ? 4 : 3);
-    bool allocated = true;
-    try {
-        target.pixels->assign(static_cast<size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-        allocated = false;
-    }
-    if (!allocated) return kvx::Fail(error, "out of memory for " + std::to_string(size) + " bytes of pixels");
+    if (!kvx::AllocatePixels(*target.pixels, size, error)) return false;
     ReadPixels(target);
     jpeg_finish_decompress(&cinfo_);
     return true;

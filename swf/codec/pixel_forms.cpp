@@ -2,6 +2,8 @@
 
 #include "swf/util/limits.h"
 
+#include <new>
+
 namespace kvx {
 
 bool ImageSizeAllowed(uint64_t width, uint64_t height, std::string* error)
@@ -12,6 +14,16 @@ bool ImageSizeAllowed(uint64_t width, uint64_t height, std::string* error)
         return Fail(error, "image of " + size + " pixels is larger than 65535 on a side");
     if (width * height > GetLimits().imagePixels.load())
         return Fail(error, "image of " + size + " pixels exceeds the pixel limit");
+    return true;
+}
+
+bool AllocatePixels(std::vector<uint8_t>& pixels, uint64_t size, std::string* error)
+{
+    try {
+        pixels.assign(static_cast<size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "out of memory for " + std::to_string(size) + " bytes of pixels");
+    }
     return true;
 }
 

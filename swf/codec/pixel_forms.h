@@ -6,9 +6,11 @@
 // no padding. RGB: red, green, blue per pixel, no padding.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kvx {
 
@@ -27,6 +29,17 @@ inline constexpr uint32_t kMaxImageSide = 65535;
 // kMaxImageSide and the pixel count within the image cap. Otherwise sets the
 // reason, when asked for.
 bool ImageSizeAllowed(uint64_t width, uint64_t height, std::string* error);
+
+// Sets `pixels` to `size` zero bytes; false, with the reason, when memory
+// runs out.
+bool AllocatePixels(std::vector<uint8_t>& pixels, uint64_t size, std::string* error);
+
+// A colour channel stored premultiplied by its pixel's alpha, as a straight
+// value; a transparent pixel keeps what it holds.
+constexpr uint8_t Unpremultiply(uint8_t channel, uint8_t alpha)
+{
+    return alpha == 0 ? channel : uint8_t(std::min(channel * 255 / alpha, 255));
+}
 
 // Sets *error to the text when the caller asked for one; returns false so
 // failures read `return Fail(error, "...")`.

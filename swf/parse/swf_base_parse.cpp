@@ -46,6 +46,7 @@ void CSWFBaseParse::ClearMovie()
     header_ = {};
     loadError_.clear();
     characterIds_.clear();
+    jpegTables_ = nullptr;
     stageRect_ = {0, 8000, 0, 8000};
     frameRate_ = 12.0f;
     frameCount_ = 1;

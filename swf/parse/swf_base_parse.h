@@ -17,6 +17,7 @@
 
 class CSWFFilter;
 class CSWFTag;
+enum class ImageFileType : uint8_t;
 
 class CSWFBaseParse : public kvx::MovieReader {
 public:
@@ -74,6 +75,22 @@ public:
     // record does not lie in it. Decoders read records only through this.
     std::span<const uint8_t> GetRecordBytes(const CSWFTag& record) const;
 
+    // The body of a record, after its header; empty as GetRecordBytes.
+    std::span<const uint8_t> GetRecordBody(const CSWFTag& record) const;
+
+    // The movie's last JPEGTables record, which DefineBits images need; null
+    // when it has none.
+    const CSWFTag* GetJpegTablesRecord() const { return jpegTables_; }
+    // The image of an image record (codes 6, 20, 21, 35, 36, 90) as the
+    // bytes of a standard file of `type`. False, with `out` empty and the
+    // reason (record and offset first), for another record, a released
+    // buffer or data that does not decode.
+    bool DecodeBitmapTag(const CSWFTag& record, std::vector<uint8_t>& out, ImageFileType& type,
+                         std::string* error = nullptr) const;
+    // The pixel size of an image record, read from the record's fields or
+    // its image data's headers without decoding pixels; 0 x 0 when unreadable.
+    bool GetBitmapTagSize(const CSWFTag& record, uint32_t& width, uint32_t& height) const;
+
     // Reads a record header at the read position and returns its code; a
     // record that does not end inside the movie reads as End.
     uint16_t GetTagHeader();
@@ -122,6 +139,7 @@ protected:
     std::string sourceFileName_;
     std::string loadError_;
     std::vector<uint16_t> characterIds_;
+    const CSWFTag* jpegTables_ = nullptr;  // the last JPEGTables record read
     kvx::TwipsRect stageRect_{0, 8000, 0, 8000};
     float frameRate_ = 12.0f;
     uint32_t frameCount_ = 1;

@@ -155,6 +155,15 @@ protected:
     void OnDoAction(int64_t bodyLength);
     void OnDoInitAction(uint8_t initOrder);
     void OnDoAbc(int64_t bodyLength, uint16_t code);
+    void OnJpegTables();
+    void OnDefineBits();
+    void OnDefineBitsJpeg2();
+    void OnDefineBitsJpeg3();
+    void OnDefineBitsJpeg4();
+    void OnDefineBitsLosslessN(bool alpha);
+    void OnDefineBitsLossless2() { OnDefineBitsLosslessN(true); }
+    // The record of a JPEG-family image, sized from its image headers.
+    void AddJpegImage(uint16_t code);
 
     // A segment over the length bytes at the read position, hung on the
     // sprite record (the sprite, root or button the block belongs to); the

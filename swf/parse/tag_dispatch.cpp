@@ -87,6 +87,11 @@ struct CSWFParse::TagDispatch {
         parse.OnDoAbc(BodyLeft(parse), code);
         return true;
     }
+    static bool DefineBitsLossless(CSWFParse& parse, WalkState&)
+    {
+        parse.OnDefineBitsLosslessN(false);
+        return true;
+    }
 
     static constexpr Entry kEntries[] = {
         {0, R::None, End},  // End
@@ -95,9 +100,9 @@ struct CSWFParse::TagDispatch {
         {3, R::None, Plain<&CSWFParse::OnFreeCharacter>},  // FreeCharacter
         {4, R::None, Plain<&CSWFParse::OnPlaceObject>},  // PlaceObject
         {5, R::None, Plain<&CSWFParse::OnRemoveObject>},  // RemoveObject
-        {6, R::Image, Unknown},  // DefineBits
+        {6, R::Image, Plain<&CSWFParse::OnDefineBits>},  // DefineBits
         {7, R::Button, Unknown},  // DefineButton
-        {8, R::JpegTables, Unknown},  // JPEGTables
+        {8, R::JpegTables, Plain<&CSWFParse::OnJpegTables>},  // JPEGTables
         {9, R::None, Plain<&CSWFParse::OnSetBackgroundColor>},  // SetBackgroundColor
         {10, R::Font, Unknown},  // DefineFont
         {11, R::Text, Unknown},  // DefineText
@@ -109,8 +114,8 @@ struct CSWFParse::TagDispatch {
         {17, R::ButtonSound, Unknown},  // DefineButtonSound
         {18, R::StreamSound, Unknown},  // SoundStreamHead
         {19, R::None, Unknown},  // SoundStreamBlock
-        {20, R::Image, Unknown},  // DefineBitsLossless
-        {21, R::Image, Unknown},  // DefineBitsJPEG2
+        {20, R::Image, DefineBitsLossless},  // DefineBitsLossless
+        {21, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg2>},  // DefineBitsJPEG2
         {22, R::Shape, Unknown},  // DefineShape2
         {23, R::None, Unknown},  // DefineButtonCxform
         {24, R::None, Plain<&CSWFParse::OnProtect>},  // Protect
@@ -124,8 +129,8 @@ struct CSWFParse::TagDispatch {
         {32, R::Shape, Unknown},  // DefineShape3
         {33, R::Text, Unknown},  // DefineText2
         {34, R::Button, Unknown},  // DefineButton2
-        {35, R::Image, Unknown},  // DefineBitsJPEG3
-        {36, R::Image, Unknown},  // DefineBitsLossless2
+        {35, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg3>},  // DefineBitsJPEG3
+        {36, R::Image, Plain<&CSWFParse::OnDefineBitsLossless2>},  // DefineBitsLossless2
         {37, R::Text, Unknown},  // DefineEditText
         {38, R::None, Unknown},
         {39, R::None, DefineSprite},  // DefineSprite
@@ -179,7 +184,7 @@ struct CSWFParse::TagDispatch {
         {87, R::None, Plain<&CSWFParse::OnDefineBinaryData>},  // DefineBinaryData
         {88, R::None, Unknown},  // DefineFontName
         {89, R::None, Unknown},  // StartSound2
-        {90, R::Image, Unknown},  // DefineBitsJPEG4
+        {90, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg4>},  // DefineBitsJPEG4
         {91, R::None, Unknown},  // DefineFont4
     };
 

@@ -24,5 +24,6 @@ int RunAbc(const Args& args);
 int RunTree(const Args& args);
 int RunScripts(const Args& args);
 int RunAs2(const Args& args);
+int RunExportImages(const Args& args);
 
 } // namespace cli

@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"tree", "tree FILE", cli::RunTree},
     {"scripts", "scripts FILE [--pcode|--bytes] [--html]", cli::RunScripts},
     {"as2", "as2 FILE.bin --version V --kind K [--event N] [--pcode|--bytes]", cli::RunAs2},
+    {"export-images", "export-images FILE DIR", cli::RunExportImages},
 };
 
 int Usage()
