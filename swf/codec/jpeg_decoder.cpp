@@ -187,6 +187,13 @@ bool IsJpegFile(const std::string& utf8Path)
     return s.OpenFile(utf8Path) && s.Run(Stage::Started, {}, nullptr);
 }
 
+bool IsJpegData(std::span<const uint8_t> jpeg)
+{
+    JpegSession s;
+    s.UseMemory(jpeg);
+    return s.Run(Stage::Started, {}, nullptr);
+}
+
 bool GetJpegFileSize(const std::string& utf8Path, uint32_t& width, uint32_t& height)
 {
     width = height = 0;

@@ -9,6 +9,8 @@
 
 // True when the file's header can be read and decompression started.
 bool IsJpegFile(const std::string& utf8Path);
+// The same for JPEG data in memory: the tables the image needs are there.
+bool IsJpegData(std::span<const uint8_t> jpeg);
 
 // The output size from the header; 0 x 0 (and false) on any failure.
 bool GetJpegFileSize(const std::string& utf8Path, uint32_t& width, uint32_t& height);

@@ -132,7 +132,7 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
         return true;
     }
     if (type == ImageFileType::Png) return JpegWithAlphaToPng(out, parts.image, parts.alpha, &reason);
-    if (JpegOfRecord(parse, record.tagCode, parts.image, out) && GetJpegSize(out, width, height)) return true;
+    if (JpegOfRecord(parse, record.tagCode, parts.image, out) && IsJpegData(out)) return true;
     return kvx::Fail(&reason, record.tagCode == kDefineBits && !parse.GetJpegTablesRecord()
                                   ? "no JPEG image, and the movie has no JPEG tables"
                                   : "no JPEG image");
@@ -190,7 +190,8 @@ bool CSWFBaseParse::GetBitmapTagSize(const CSWFTag& record, uint32_t& width, uin
     if (const auto embedded = EmbeddedFileType(record.tagCode, parts.image))
         return EmbeddedFileSize(*embedded, parts.image, width, height);
     std::vector<uint8_t> jpeg;
-    return JpegOfRecord(*this, record.tagCode, parts.image, jpeg) && GetJpegSize(jpeg, width, height);
+    return JpegOfRecord(*this, record.tagCode, parts.image, jpeg) && IsJpegData(jpeg) &&
+           GetJpegSize(jpeg, width, height);
 }
 
 bool CSWFBaseParse::DecodeBitmapTag(const CSWFTag& record, std::vector<uint8_t>& out, ImageFileType& type,

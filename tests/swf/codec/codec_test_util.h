@@ -1,7 +1,7 @@
-// Helpers for the codec tests: fixture files, hand-built BMP images and
-// pixel forms turned into RGBA for comparison.
+// Helpers for the codec tests: fixture files and hand-built BMP images.
 #pragma once
 
+#include "support/pixel_rows.h"
 #include "swf/codec/pixel_forms.h"
 
 #include <cstdint>
@@ -30,8 +30,5 @@ struct BmpSpec {
 };
 Bytes BuildBmp(const BmpSpec& spec);
 
-// The decoders' output (8: indexed with palette; 32: alpha, red, green,
-// blue) as RGBA rows without padding.
-Bytes ToRgba(int form, const kvx::PaletteBytes& palette, const Bytes& pixels, uint32_t width, uint32_t height);
 
 } // namespace test

@@ -1,0 +1,295 @@
+#include "parsed_movie.h"
+
+#include "support/bitmap_records.h"
+#include "swf/codec/bmp_decoder.h"
+#include "support/pixel_rows.h"
+#include "swf/codec/jpeg_decoder.h"
+#include "swf/codec/pixel_forms.h"
+#include "swf/codec/png_decoder.h"
+#include "swf/parse/bitmap_files.h"
+#include "swf/util/limits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+
+namespace {
+
+using test::ByteVector;
+using test::Bytes;
+using test::ParsedMovie;
+using test::SwfFixtureBuilder;
+
+constexpr uint16_t kDefineBits = 6;
+constexpr uint16_t kJpegTables = 8;
+constexpr uint16_t kDefineBitsLossless = 20;
+constexpr uint16_t kDefineBitsJpeg2 = 21;
+constexpr uint16_t kDefineBitsJpeg3 = 35;
+constexpr uint16_t kDefineBitsLossless2 = 36;
+
+const CSWFTag* ById(const ParsedMovie& movie, uint16_t id)
+{
+    return movie.parse.GetRoot()->FindById(id, false);
+}
+
+kvx::TwipsRect Pixels(int32_t width, int32_t height)
+{
+    return {0, width * 20, 0, height * 20};
+}
+
+// Pixels of a decoded file as straight RGBA.
+ByteVector FileRgba(ImageFileType type, const ByteVector& file)
+{
+    kvx::PaletteBytes palette{};
+    ByteVector pixels;
+    uint16_t width = 0, height = 0;
+    int bitCount = 0;
+    bool withAlpha = false;
+    if (type == ImageFileType::Bmp) {
+        const int form = DecodeBmp(file, palette, pixels, withAlpha);
+        GetBmpInfo(file, width, height, bitCount);
+        return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
+    }
+    const int form = DecodePngFromMemory(file, palette, pixels);
+    ReadPngInfoFromMemory(file, width, height, bitCount);
+    return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
+}
+
+ByteVector JpegRgb(const ByteVector& jpeg)
+{
+    ByteVector rgb;
+    uint32_t width = 0, height = 0;
+    DecodeJpegToRgb(jpeg, rgb, width, height);
+    return rgb;
+}
+
+void ExpectNear(const ByteVector& actual, const ByteVector& expected, int tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    int worst = 0;
+    for (size_t i = 0; i < actual.size(); ++i) worst = std::max(worst, std::abs(actual[i] - expected[i]));
+    EXPECT_LE(worst, tolerance);
+}
+
+TEST(BitmapRecords, EveryKindOfImageGetsItsSizeAndExportsAsItsFile)
+{
+    const test::BitmapShowcase showcase = test::BuildBitmapShowcase();
+    const ParsedMovie movie(showcase.movie);
+    ASSERT_TRUE(movie.ok) << movie.parse.GetLoadError();
+    for (const test::ShowcaseImage& image : showcase.images) {
+        SCOPED_TRACE("image " + std::to_string(image.id));
+        const CSWFTag* record = ById(movie, image.id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->tagCode, image.code);
+        EXPECT_EQ(record->bounds, Pixels(int32_t(image.width), int32_t(image.height)));
+
+        ByteVector file;
+        ImageFileType type{};
+        std::string error;
+        ASSERT_TRUE(movie.parse.DecodeBitmapTag(*record, file, type, &error)) << error;
+        EXPECT_EQ(GetImageFileExtension(type), image.extension);
+        if (!image.file.empty()) {
+            EXPECT_EQ(file, image.file) << "copied as stored";
+        }
+        if (!image.rgba.empty()) ExpectNear(FileRgba(type, file), image.rgba, 1);
+        if (image.jpeg.empty()) continue;
+        const ByteVector rgb = JpegRgb(image.jpeg);
+        if (image.alpha.empty()) {
+            EXPECT_EQ(JpegRgb(file), rgb) << "the same JPEG, tables merged";
+            continue;
+        }
+        ByteVector expected;
+        for (size_t i = 0; i < image.alpha.size(); ++i) {
+            const uint8_t a = image.alpha[i];
+            for (int c = 0; c < 3; ++c) expected.push_back(kvx::Unpremultiply(rgb[3 * i + c], a));
+            expected.push_back(a);
+        }
+        EXPECT_EQ(FileRgba(type, file), expected);
+    }
+}
+
+TEST(BitmapRecords, ImagesShareOneCounter_JpegTablesCountApart_TheLastTablesServe)
+{
+    const ByteVector jpeg = test::ReadBytes(test::RepoFixturesDir() / "images" / "jpeg-baseline.jpg");
+    const test::JpegStreams streams = test::SplitJpegTables(jpeg);
+    SwfFixtureBuilder movie;
+    movie.Tag(kDefineBitsLossless, test::LosslessBody(1, 5, 2, 2, {}, ByteVector(16, 255)));
+    movie.Tag(kJpegTables, {0xFF, 0xD8, 0xFF, 0xD9});
+    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(2, jpeg), true);
+    movie.Tag(kJpegTables, streams.tables, true);
+    movie.Tag(kDefineBits, test::JpegImageBody(3, streams.image), true);
+    movie.ShowFrame().End();
+    const ParsedMovie parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(ById(parsed, 1)->sequence, 0);
+    EXPECT_EQ(ById(parsed, 2)->sequence, 1);
+    EXPECT_EQ(ById(parsed, 3)->sequence, 2);
+    const CSWFTag* first = parsed.Record(kJpegTables);
+    const CSWFTag* second = parsed.Record(kJpegTables, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->sequence, 0);
+    EXPECT_EQ(second->sequence, 1);
+    EXPECT_EQ(second->bounds, kvx::TwipsRect{});
+    EXPECT_EQ(parsed.parse.GetJpegTablesRecord(), second);
+    EXPECT_EQ(ById(parsed, 3)->bounds, Pixels(37, 23));
+}
+
+TEST(BitmapRecords, LosslessFieldsGiveBoundsAndProperties)
+{
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        uint16_t code;
+        ByteVector body;
+        uint16_t code2;
+        Properties properties;
+    };
+    const ByteVector table256(256 * 3, 7);
+    const Case cases[] = {
+        {"15-bit pixels in a DefineBitsLossless2 make a DefineBitsLossless", kDefineBitsLossless2,
+         test::LosslessBody(1, 4, 30, 10, {}, {}), kDefineBitsLossless, {{"Byte Per Pixel", "2"}}},
+        {"256 colours", kDefineBitsLossless, test::LosslessBody(1, 3, 30, 10, table256, {}), kDefineBitsLossless,
+         {{"Byte Per Pixel", "1"}, {"Color Table Size", "255"}}},
+        {"32-bit", kDefineBitsLossless2, test::LosslessBody(1, 5, 30, 10, {}, {}), kDefineBitsLossless2,
+         {{"Byte Per Pixel", "4"}}},
+        {"unknown format", kDefineBitsLossless, test::LosslessBody(1, 7, 30, 10, {}, {}), kDefineBitsLossless, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwfFixtureBuilder movie;
+        movie.Tag(c.code, c.body).ShowFrame().End();
+        const ParsedMovie parsed(movie.Fws());
+        const CSWFTag* record = ById(parsed, 1);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->tagCode, c.code2);
+        EXPECT_EQ(record->bounds, Pixels(30, 10));
+        Properties properties;
+        for (const auto& p : record->Properties()) properties.emplace_back(p.name, p.value);
+        EXPECT_EQ(properties, c.properties);
+    }
+}
+
+// The baseline fixture with the frame header's size replaced.
+ByteVector JpegClaiming(uint16_t width, uint16_t height)
+{
+    ByteVector jpeg = test::ReadBytes(test::RepoFixturesDir() / "images" / "jpeg-baseline.jpg");
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+TEST(BitmapRecords, JpegSizesComeFromTheHeaders_UndecodableImagesKeepBoundsZero)
+{
+    const ByteVector jpeg = test::ReadBytes(test::RepoFixturesDir() / "images" / "jpeg-baseline.jpg");
+    const test::JpegStreams streams = test::SplitJpegTables(jpeg);
+    SwfFixtureBuilder movie;
+    movie.Tag(kDefineBitsJpeg3, test::JpegAlphaBody(1, JpegClaiming(100, 50), test::Deflate({1, 2, 3})), true);
+    movie.Tag(kDefineBits, test::JpegImageBody(2, streams.image), true);  // no tables in the movie
+    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(3, ByteVector(40, 0x55)), true);
+    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(4, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}));
+    movie.ShowFrame().End();
+    const ParsedMovie parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(ById(parsed, 1)->bounds, Pixels(100, 50));
+    for (const uint16_t id : {2, 3, 4}) EXPECT_EQ(ById(parsed, id)->bounds, kvx::TwipsRect{}) << id;
+}
+
+TEST(DecodeBitmapTag, FailsWithWhereAndWhy_AndWritesNothing)
+{
+    const ByteVector tablesOnly = {0xFF, 0xD8, 0xFF, 0xDB, 0, 3, 0, 0xFF, 0xD9};
+    SwfFixtureBuilder movie;
+    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(5, ByteVector(40, 0x55)));                       // 5
+    movie.Tag(kDefineBits, test::JpegImageBody(6, tablesOnly));                                       // 6
+    movie.Tag(kDefineBitsLossless, Bytes().U16(7).U8(5).U16(2).U16(2).Raw({0x78, 0x9C, 0xFF, 0xFF}));  // 7
+    movie.Tag(kDefineBitsLossless2, test::LosslessBody(8, 9, 2, 2, {}, {}));                          // 8
+    movie.Tag(kDefineBitsJpeg3, test::JpegAlphaBody(9, ByteVector(40, 0x55), {}), true);              // 9
+    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(10, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}));  // 10
+    movie.Tag(87, Bytes().U16(11).U32(0));  // binary data
+    movie.ShowFrame().End();
+    const ParsedMovie parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    const struct {
+        uint16_t id;
+        const char* error;
+    } cases[] = {
+        {5, "DefineBitsJPEG2 5 at 0x"},
+        {6, "no JPEG image, and the movie has no JPEG tables"},
+        {7, "zlib data damaged"},
+        {8, "unknown bitmap format 9"},
+        {9, "no JPEG data"},
+        {10, "damaged gif data"},
+        {11, "not an image record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CSWFTag* record = ById(parsed, c.id);
+        ASSERT_NE(record, nullptr);
+        ByteVector file = {1};
+        ImageFileType type{};
+        std::string error;
+        EXPECT_FALSE(parsed.parse.DecodeBitmapTag(*record, file, type, &error));
+        EXPECT_TRUE(file.empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(DecodeBitmapTag, NeedsTheMovieBytes)
+{
+    const test::BitmapShowcase showcase = test::BuildBitmapShowcase();
+    test::MovieFile file(showcase.movie);
+    CMySWFParse parse;
+    ASSERT_TRUE(parse.ParseAndRelease(file.path()));
+    const CSWFTag* record = parse.GetRoot()->FindById(1, false);
+    ASSERT_NE(record, nullptr);
+    ByteVector out;
+    ImageFileType type{};
+    std::string error;
+    EXPECT_FALSE(parse.DecodeBitmapTag(*record, out, type, &error));
+    EXPECT_NE(error.find("not loaded"), std::string::npos) << error;
+}
+
+// The stray marker pair is read as swapped without touching the bytes other
+// readers of the movie see.
+TEST(DecodeBitmapTag, LeavesTheMovieBufferUnchanged)
+{
+    const test::BitmapShowcase showcase = test::BuildBitmapShowcase();
+    const ParsedMovie parsed(showcase.movie);
+    ASSERT_TRUE(parsed.ok);
+    const CSWFTag whole(0, 0, 0, 0, parsed.parse.GetMovieSize());
+    const auto bytes = parsed.parse.GetRecordBytes(whole);
+    ASSERT_EQ(bytes.size(), showcase.movie.size());
+    const auto sum = [&] { return std::accumulate(bytes.begin(), bytes.end(), uint64_t{0}, [](uint64_t s, uint8_t b) {
+                                return s * 31 + b;
+                            }); };
+    const uint64_t before = sum();
+    const CSWFTag* prefixed = ById(parsed, 12);
+    ASSERT_EQ(parsed.parse.GetRecordBody(*prefixed)[3], 0xD9);
+    ByteVector out;
+    ImageFileType type{};
+    ASSERT_TRUE(parsed.parse.DecodeBitmapTag(*prefixed, out, type));
+    EXPECT_EQ(sum(), before);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), showcase.movie.begin()));
+}
+
+TEST(DecodeBitmapTag, AnImageBeyondThePixelLimitFailsBeforeItsPixelsAreMade)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(kDefineBitsLossless2, test::LosslessBody(1, 5, 65535, 65535, {}, {}));
+    movie.ShowFrame().End();
+    const ParsedMovie parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.Record(kDefineBitsLossless2)->bounds, Pixels(65535, 65535));
+    ByteVector out;
+    ImageFileType type{};
+    std::string error;
+    EXPECT_FALSE(parsed.parse.DecodeBitmapTag(*ById(parsed, 1), out, type, &error));
+    EXPECT_NE(error.find("pixel limit"), std::string::npos) << error;
+}
+
+} // namespace
