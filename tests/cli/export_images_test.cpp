@@ -1,0 +1,82 @@
+#include "support/bitmap_records.h"
+#include "support/fixtures.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// ImageMagick reads the exported files independently of our decoders.
+const std::string kIdentify = "/usr/bin/identify";
+const std::string kConvert = "/usr/bin/convert";
+
+bool HaveImageMagick()
+{
+    return std::filesystem::exists(kIdentify) && std::filesystem::exists(kConvert);
+}
+
+std::string FileName(const test::ShowcaseImage& image)
+{
+    return "image " + std::to_string(image.id) + "." + image.extension;
+}
+
+TEST(KorvexCliExportImages, WritesEveryImageAsItsFileAtItsSize)
+{
+    const test::BitmapShowcase showcase = test::BuildBitmapShowcase();
+    test::ScratchDir dir;
+    const std::string movie = (dir / "images.swf").string();
+    test::WriteFile(movie, showcase.movie);
+    const auto folder = dir / "out" / "images";
+
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-images", movie, folder.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string names;
+    for (const test::ShowcaseImage& image : showcase.images) names += FileName(image) + "\n";
+    EXPECT_EQ(r.out, names);
+
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick is missing (scripts/setup installs it)";
+    for (const test::ShowcaseImage& image : showcase.images) {
+        SCOPED_TRACE(FileName(image));
+        const std::string file = (folder / FileName(image)).string();
+        if (!image.file.empty()) {
+            EXPECT_EQ(test::ReadBytes(file), image.file) << "copied as stored";
+        }
+        const auto size = test::RunCommand(kIdentify, {"-format", "%w %h", file});
+        ASSERT_EQ(size.exitCode, 0) << size.err;
+        EXPECT_EQ(size.out, std::to_string(image.width) + " " + std::to_string(image.height));
+        if (image.rgba.empty()) continue;
+        const auto pixels = test::RunCommand(kConvert, {file, "-depth", "8", "rgba:-"});
+        ASSERT_EQ(pixels.out.size(), image.rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < image.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(uint8_t(pixels.out[i]) - image.rgba[i]));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+TEST(KorvexCliExportImages, ReportsImagesThatDoNotDecode_AndWritesTheOthers)
+{
+    test::SwfFixtureBuilder movie;
+    movie.Tag(21, test::JpegImageBody(4, test::ByteVector(40, 0x55)));
+    movie.Tag(36, test::LosslessBody(5, 5, 1, 1, {}, {1, 2, 3, 4}));
+    movie.ShowFrame().End();
+    test::ScratchDir dir;
+    const std::string file = (dir / "broken.swf").string();
+    test::WriteFile(file, movie.Fws());
+
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-images", file, (dir / "out").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "image 5.png\n");
+    EXPECT_EQ(r.err, "korvex-cli: " + file + ": DefineBitsJPEG2 4 at 0x15: no JPEG image\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "image 5.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "image 4.jpg"));
+
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-images", file}).exitCode, 2);
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-images", file, "/proc/korvex"}).exitCode, 1);
+}
+
+} // namespace

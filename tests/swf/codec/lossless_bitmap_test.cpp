@@ -1,0 +1,181 @@
+#include "codec_test_util.h"
+
+#include "swf/codec/bmp_decoder.h"
+#include "swf/codec/jpeg_alpha.h"
+#include "swf/codec/jpeg_decoder.h"
+#include "swf/codec/lossless_bitmap.h"
+#include "swf/codec/png_decoder.h"
+#include "swf/util/limits.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+using test::Bytes;
+
+Bytes Deflate(const Bytes& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    Bytes out(size);
+    compress(out.data(), &size, data.data(), uLong(data.size()));
+    out.resize(size);
+    return out;
+}
+
+const Bytes kDamagedZlib = {0x78, 0x9C, 0xFF, 0xFF, 0xFF};
+
+Bytes PngRgba(const Bytes& png)
+{
+    kvx::PaletteBytes palette{};
+    Bytes pixels;
+    uint16_t width = 0, height = 0;
+    int bitCount = 0;
+    if (!ReadPngInfoFromMemory(png, width, height, bitCount)) return {};
+    const int form = DecodePngFromMemory(png, palette, pixels);
+    return form ? test::ToRgba(form, palette, pixels, width, height) : Bytes{};
+}
+
+Bytes BmpRgba(const Bytes& bmp, bool& withAlpha)
+{
+    kvx::PaletteBytes palette{};
+    Bytes pixels;
+    uint16_t width = 0, height = 0;
+    int bitCount = 0;
+    if (!GetBmpInfo(bmp, width, height, bitCount)) return {};
+    const int form = DecodeBmp(bmp, palette, pixels, withAlpha);
+    return form ? test::ToRgba(form, palette, pixels, width, height) : Bytes{};
+}
+
+LosslessBitmap Bitmap(uint16_t width, uint16_t height, int bytesPerPixel, const Bytes& zlib, uint8_t tableSize = 0)
+{
+    return {width, height, bytesPerPixel, tableSize, zlib};
+}
+
+TEST(LosslessToBmp, ColourTableWithAlphaBecomesThePaletteAlpha)
+{
+    // Two RGBA colours, 3 x 1 pixels in a row of 4 bytes.
+    const Bytes zlib = Deflate({10, 20, 30, 40, 50, 60, 70, 0, 1, 0, 1, 0});
+    Bytes bmp;
+    ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(3, 1, 1, zlib, 1), true));
+    EXPECT_EQ(bmp[10], 14 + 40 + 2 * 4) << "data offset";
+    EXPECT_EQ(bmp[46], 2) << "colours used";
+    bool withAlpha = false;
+    EXPECT_EQ(BmpRgba(bmp, withAlpha), (Bytes{50, 60, 70, 0, 10, 20, 30, 40, 50, 60, 70, 0}));
+    EXPECT_TRUE(withAlpha);
+}
+
+TEST(LosslessToBmp, AShortStreamLeavesTheRestZero_ADamagedOneFails)
+{
+    Bytes bmp;
+    ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(2, 2, 4, Deflate({255, 1, 2, 3})), false));
+    bool withAlpha = false;
+    // Bottom-up rows: the one pixel given is the top left one.
+    EXPECT_EQ(BmpRgba(bmp, withAlpha), (Bytes{1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    Bytes cut = Deflate(Bytes(64, 7));
+    cut.resize(cut.size() / 2);
+    EXPECT_TRUE(LosslessToBmp(bmp, Bitmap(2, 2, 4, cut), false)) << "a cut stream is short, not damaged";
+
+    std::string error;
+    bmp = {1};
+    EXPECT_FALSE(LosslessToBmp(bmp, Bitmap(2, 2, 4, kDamagedZlib), false, &error));
+    EXPECT_TRUE(bmp.empty());
+    EXPECT_NE(error.find("zlib data damaged"), std::string::npos) << error;
+}
+
+TEST(Lossless2ToPng, PremultipliedColoursBecomeStraight)
+{
+    const Bytes argb = {128, 200, 64, 128,  // capped at 255; 64 * 255 / 128 = 127
+                        0, 5, 6, 7,         // transparent: copied
+                        255, 1, 2, 3,
+                        10, 1, 10, 0};
+    Bytes png;
+    ASSERT_TRUE(Lossless2ToPng(png, Bitmap(2, 2, 4, Deflate(argb))));
+    EXPECT_EQ(PngRgba(png), (Bytes{255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255, 25, 255, 0, 10}));
+}
+
+TEST(Lossless2ToPng, ColourMappedRowsArePadded_IndexesPastTheTableAreTransparent)
+{
+    // Two colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
+    const Bytes zlib = Deflate({9, 8, 7, 6, 1, 2, 3, 4, 0, 1, 2, 0, 1, 1, 0, 0});
+    Bytes png;
+    ASSERT_TRUE(Lossless2ToPng(png, Bitmap(3, 2, 1, zlib, 1)));
+    EXPECT_EQ(PngRgba(png), (Bytes{9, 8, 7, 6, 1, 2, 3, 4, 0, 0, 0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 9, 8, 7, 6}));
+}
+
+TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
+{
+    const Bytes zlib = Deflate(Bytes(64, 1));
+    struct Case {
+        const char* what;
+        LosslessBitmap bitmap;
+        bool toPng;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"15-bit pixels in a PNG", Bitmap(2, 2, 2, zlib), true, "no 15-bit pixels"},
+        {"3 bytes per pixel", Bitmap(2, 2, 3, zlib), false, "3 bytes per pixel"},
+        {"no width", Bitmap(0, 2, 4, zlib), true, "empty image"},
+        {"past the pixel limit", Bitmap(2048, 2048, 4, zlib), false, "pixel limit"},
+    };
+    const kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().imagePixels, 1u << 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes out = {1};
+        std::string error;
+        EXPECT_FALSE(c.toPng ? Lossless2ToPng(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error));
+        EXPECT_TRUE(out.empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(JpegWithAlphaToPng, AlphaComesFromItsStream_UnreachedPixelsStayOpaque)
+{
+    const Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
+    Bytes rgb;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(DecodeJpegToRgb(jpeg, rgb, width, height));
+    const size_t pixels = size_t{width} * height;
+    struct Case {
+        const char* what;
+        Bytes alpha;   // inflated stream
+        bool deflate;  // else passed as it is
+    };
+    const Case cases[] = {
+        {"full plane", Bytes(pixels, 0x80), true},
+        {"short stream", Bytes(10, 0x40), true},
+        {"longer than the image", Bytes(pixels + 99, 0xC0), true},
+        {"no alpha data", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes png;
+        std::string error;
+        ASSERT_TRUE(JpegWithAlphaToPng(png, jpeg, c.deflate ? Deflate(c.alpha) : c.alpha, &error)) << error;
+        const Bytes rgba = PngRgba(png);
+        ASSERT_EQ(rgba.size(), pixels * 4);
+        for (size_t i = 0; i < pixels; ++i) {
+            const uint8_t a = i < c.alpha.size() ? c.alpha[i] : 255;
+            ASSERT_EQ(rgba[4 * i + 3], a) << i;
+            ASSERT_EQ(rgba[4 * i], kvx::Unpremultiply(rgb[3 * i], a)) << i;
+        }
+    }
+}
+
+TEST(JpegWithAlphaToPng, FailsForDamagedAlphaOrNoJpeg)
+{
+    const Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
+    Bytes png = {1};
+    std::string error;
+    EXPECT_FALSE(JpegWithAlphaToPng(png, jpeg, kDamagedZlib, &error));
+    EXPECT_NE(error.find("zlib"), std::string::npos) << error;
+    EXPECT_FALSE(JpegWithAlphaToPng(png, Bytes(jpeg.begin() + 2, jpeg.end()), {}, &error));
+    EXPECT_EQ(error, "no JPEG data");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(JpegWithAlphaToPng(png, Bytes(jpeg.begin(), jpeg.begin() + 100), {}, &error));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(png.empty());
+}
+
+} // namespace
