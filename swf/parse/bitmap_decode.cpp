@@ -16,13 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+using namespace bitmap_codes;
 
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kDefineBitsLossless = 20;
-constexpr uint16_t kDefineBitsJpeg3 = 35;
-constexpr uint16_t kDefineBitsLossless2 = 36;
-constexpr uint16_t kDefineBitsJpeg4 = 90;
+namespace {
 
 struct BitmapCodeRow {
     uint16_t code;
@@ -31,7 +27,7 @@ struct BitmapCodeRow {
 
 constexpr BitmapCodeRow kBitmapCodes[] = {
     {kDefineBits, ImageFileType::Jpeg},      {kDefineBitsLossless, ImageFileType::Bmp},
-    {21, ImageFileType::Jpeg},               {kDefineBitsJpeg3, ImageFileType::Png},
+    {kDefineBitsJpeg2, ImageFileType::Jpeg},    {kDefineBitsJpeg3, ImageFileType::Png},
     {kDefineBitsLossless2, ImageFileType::Png}, {kDefineBitsJpeg4, ImageFileType::Png},
 };
 

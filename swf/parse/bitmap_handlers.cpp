@@ -5,14 +5,9 @@
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 
+using namespace bitmap_codes;
+
 namespace {
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kJpegTables = 8;
-constexpr uint16_t kDefineBitsLossless = 20;
-constexpr uint16_t kDefineBitsJpeg2 = 21;
-constexpr uint16_t kDefineBitsJpeg3 = 35;
-constexpr uint16_t kDefineBitsLossless2 = 36;
-constexpr uint16_t kDefineBitsJpeg4 = 90;
 constexpr int32_t kTwipsPerPixel = 20;
 
 kvx::TwipsRect PixelBounds(uint32_t width, uint32_t height)

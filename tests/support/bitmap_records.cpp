@@ -1,6 +1,7 @@
 #include "support/bitmap_records.h"
 
-#include "support/fixtures.h"
+#include "support/image_files.h"
+#include "swf/parse/bitmap_files.h"
 
 #include <algorithm>
 
@@ -8,18 +9,7 @@ namespace test {
 
 namespace {
 
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kJpegTables = 8;
-constexpr uint16_t kDefineBitsLossless = 20;
-constexpr uint16_t kDefineBitsJpeg2 = 21;
-constexpr uint16_t kDefineBitsJpeg3 = 35;
-constexpr uint16_t kDefineBitsLossless2 = 36;
-constexpr uint16_t kDefineBitsJpeg4 = 90;
-
-ByteVector Image(const char* name)
-{
-    return ReadBytes(RepoFixturesDir() / "images" / name);
-}
+using namespace bitmap_codes;
 
 void Append(ByteVector& out, const ByteVector& more)
 {
@@ -181,7 +171,7 @@ BitmapShowcase BuildBitmapShowcase()
     out.images.push_back(Premultiplied(movie));
     out.images.push_back(AlphaColourMapped(movie));
 
-    const ByteVector jpeg = Image("jpeg-baseline.jpg");  // 37 x 23
+    const ByteVector jpeg = ImageFixture("jpeg-baseline.jpg");  // 37 x 23
     const JpegStreams streams = SplitJpegTables(jpeg);
     ByteVector tablesThenImage = streams.tables;
     Append(tablesThenImage, streams.image);
@@ -199,11 +189,11 @@ BitmapShowcase BuildBitmapShowcase()
     movie.Tag(kDefineBitsJpeg4, JpegAlphaBody(9, jpeg, Deflate(alpha), 0x0100), true);
     out.images.push_back({9, kDefineBitsJpeg4, "png", 37, 23, {}, {}, jpeg, alpha});
 
-    const ByteVector png = Image("rgba-8.png");  // 13 x 9
+    const ByteVector png = ImageFixture("rgba-8.png");  // 13 x 9
     movie.Tag(kDefineBitsJpeg2, JpegImageBody(10, png), true);
     out.images.push_back({10, kDefineBitsJpeg2, "png", 13, 9, {}, png, {}, {}});
 
-    const ByteVector gif = Image("palette-16.gif");  // 13 x 9
+    const ByteVector gif = ImageFixture("palette-16.gif");  // 13 x 9
     movie.Tag(kDefineBitsJpeg3, JpegAlphaBody(11, gif, {}), true);
     out.images.push_back({11, kDefineBitsJpeg3, "gif", 13, 9, {}, gif, {}, {}});
 

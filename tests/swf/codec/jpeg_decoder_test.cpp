@@ -1,6 +1,7 @@
 #include "codec_test_util.h"
 
 #include "support/fixtures.h"
+#include "support/image_files.h"
 #include "swf/codec/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,6 @@
 namespace {
 
 using test::Bytes;
-
-// The baseline fixture with the frame header's size replaced.
-Bytes WithSize(uint16_t width, uint16_t height)
-{
-    Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
-    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
-            break;
-        }
-    }
-    return jpeg;
-}
 
 TEST(JpegFile, HeaderDecides)
 {
@@ -44,6 +31,7 @@ TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
 {
     const Bytes good = test::CodecFixture("images", "jpeg-baseline.jpg");
     ASSERT_FALSE(good.empty());
+    EXPECT_TRUE(IsJpegData(good));
     struct Case {
         const char* what;
         Bytes jpeg;
@@ -54,8 +42,8 @@ TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
         {"not a JPEG", Bytes(good.begin() + 2, good.end()), "JPEG: Not a JPEG file"},
         {"tables only", {0xFF, 0xD8, 0xFF, 0xD9}, "JPEG: "},
         {"cut in the header", Bytes(good.begin(), good.begin() + 100), "JPEG: "},
-        {"65000 x 65000", WithSize(65000, 65000), "pixel limit"},
-        {"width 0", WithSize(0, 23), "JPEG: "},
+        {"65000 x 65000", test::JpegClaimingSize(65000, 65000), "pixel limit"},
+        {"width 0", test::JpegClaimingSize(0, 23), "JPEG: "},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
@@ -68,6 +56,7 @@ TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
         EXPECT_EQ(DecodeJpegToArgb(c.jpeg, pixels, width, height), 0);
         EXPECT_TRUE(pixels.empty());
         EXPECT_FALSE(GetJpegSize(c.jpeg, width, height));
+        EXPECT_FALSE(IsJpegData(c.jpeg));
         EXPECT_EQ(width, 0u);
         EXPECT_EQ(height, 0u);
     }

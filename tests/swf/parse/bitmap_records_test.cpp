@@ -1,6 +1,7 @@
 #include "parsed_movie.h"
 
 #include "support/bitmap_records.h"
+#include "support/image_files.h"
 #include "swf/codec/bmp_decoder.h"
 #include "support/pixel_rows.h"
 #include "swf/codec/jpeg_decoder.h"
@@ -21,12 +22,7 @@ using test::Bytes;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kJpegTables = 8;
-constexpr uint16_t kDefineBitsLossless = 20;
-constexpr uint16_t kDefineBitsJpeg2 = 21;
-constexpr uint16_t kDefineBitsJpeg3 = 35;
-constexpr uint16_t kDefineBitsLossless2 = 36;
+using namespace bitmap_codes;
 
 const CSWFTag* ById(const ParsedMovie& movie, uint16_t id)
 {
@@ -111,7 +107,7 @@ TEST(BitmapRecords, EveryKindOfImageGetsItsSizeAndExportsAsItsFile)
 
 TEST(BitmapRecords, ImagesShareOneCounter_JpegTablesCountApart_TheLastTablesServe)
 {
-    const ByteVector jpeg = test::ReadBytes(test::RepoFixturesDir() / "images" / "jpeg-baseline.jpg");
+    const ByteVector jpeg = test::ImageFixture("jpeg-baseline.jpg");
     const test::JpegStreams streams = test::SplitJpegTables(jpeg);
     SwfFixtureBuilder movie;
     movie.Tag(kDefineBitsLossless, test::LosslessBody(1, 5, 2, 2, {}, ByteVector(16, 255)));
@@ -170,26 +166,12 @@ TEST(BitmapRecords, LosslessFieldsGiveBoundsAndProperties)
     }
 }
 
-// The baseline fixture with the frame header's size replaced.
-ByteVector JpegClaiming(uint16_t width, uint16_t height)
-{
-    ByteVector jpeg = test::ReadBytes(test::RepoFixturesDir() / "images" / "jpeg-baseline.jpg");
-    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
-            break;
-        }
-    }
-    return jpeg;
-}
-
 TEST(BitmapRecords, JpegSizesComeFromTheHeaders_UndecodableImagesKeepBoundsZero)
 {
-    const ByteVector jpeg = test::ReadBytes(test::RepoFixturesDir() / "images" / "jpeg-baseline.jpg");
+    const ByteVector jpeg = test::ImageFixture("jpeg-baseline.jpg");
     const test::JpegStreams streams = test::SplitJpegTables(jpeg);
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBitsJpeg3, test::JpegAlphaBody(1, JpegClaiming(100, 50), test::Deflate({1, 2, 3})), true);
+    movie.Tag(kDefineBitsJpeg3, test::JpegAlphaBody(1, test::JpegClaimingSize(100, 50), test::Deflate({1, 2, 3})), true);
     movie.Tag(kDefineBits, test::JpegImageBody(2, streams.image), true);  // no tables in the movie
     movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(3, ByteVector(40, 0x55)), true);
     movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(4, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}));
