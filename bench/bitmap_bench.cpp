@@ -1,18 +1,23 @@
 // Image records: parse time of a movie of 2,000 DefineBitsJPEG3 images of
-// 512 x 512 (sizes come from the image headers, target < 2 s), and export
+// 512 x 512 (sizes come from the image headers, target < 2 s), export
 // speed of large lossless and JPEG-with-alpha images against zlib and
-// libjpeg alone.
+// libjpeg alone, and how fast hostile image headers are refused (target
+// < 50 ms, without a large allocation).
 //
 //   build/release/bench/bench_bitmaps
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
+#include "swf/codec/bmp_decoder.h"
 #include "swf/codec/jpeg_decoder.h"
+#include "swf/codec/png_decoder.h"
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
@@ -110,6 +115,56 @@ void BenchExport(const char* what, const ByteVector& body, uint16_t code, double
     std::printf("%-44s %8.1f ms  (decoding alone %.1f ms)\n", what, seconds * 1e3, aloneSeconds * 1e3);
 }
 
+// Peak resident memory of this process, in bytes, since ResetPeakMemory.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+uint64_t PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+void PutBig32(ByteVector& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
+}
+
+// A PNG whose header claims the size, with a tiny image data stream.
+ByteVector ClaimingPng(uint32_t width, uint32_t height)
+{
+    ByteVector png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const auto chunk = [&](const char* type, const ByteVector& body) {
+        PutBig32(png, uint32_t(body.size()));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        PutBig32(png, uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+    };
+    ByteVector ihdr;
+    PutBig32(ihdr, width);
+    PutBig32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", ihdr);
+    chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk("IEND", {});
+    return png;
+}
+
+void BenchHostile(const char* what, const std::function<bool()>& read)
+{
+    ResetPeakMemory();
+    const uint64_t before = PeakMemory();
+    bool accepted = false;
+    const double seconds = BestSeconds([&] { accepted = read(); });
+    std::printf("%-44s %s in %.3f ms, peak memory +%.1f MB (target < 50 ms)\n", what,
+                accepted ? "ACCEPTED" : "refused", seconds * 1e3, double(PeakMemory() - before) / 1e6);
+}
+
 } // namespace
 
 int main()
@@ -139,5 +194,18 @@ int main()
     });
     BenchExport("DefineBitsJPEG3 2048 x 2048 to PNG", test::JpegAlphaBody(1, big, test::Deflate(AlphaPlane(2048))),
                 35, jpegAlone);
+
+    // 100 bytes of BMP claiming 65535 x 65535 at 32 bits.
+    ByteVector bmp = test::Bytes().U8('B').U8('M').U32(100).U32(0).U32(54).U32(40).U32(65535).U32(65535).U16(1)
+                         .U16(32).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+    bmp.resize(100);
+    kvx::PaletteBytes palette{};
+    ByteVector pixels;
+    BenchHostile("BMP of 100 bytes claiming 65535 x 65535 x 32", [&] {
+        bool withAlpha = false;
+        return DecodeBmp(bmp, palette, pixels, withAlpha) != 0;
+    });
+    const ByteVector png = ClaimingPng(100000, 100000);
+    BenchHostile("PNG claiming 100000 x 100000", [&] { return DecodePngFromMemory(png, palette, pixels) != 0; });
     return 0;
 }
