@@ -56,11 +56,11 @@ void PutBmpHeaders(std::vector<uint8_t>& out, const LosslessBitmap& b, const Lay
     PutLe(out, kvx::kBmpInfoHeaderSize, 4);
     PutLe(out, b.width, 4);
     PutLe(out, b.height, 4);
-    PutLe(out, 1, 2);                      // planes
-    PutLe(out, b.bytesPerPixel * 8, 2);    // bit count
-    out.insert(out.end(), 4 * 4, 0);       // no compression, no image size, no resolution
-    PutLe(out, l.entries, 4);              // colours used
-    PutLe(out, 0, 4);                      // colours important
+    PutLe(out, 1, 2);  // planes
+    PutLe(out, b.bytesPerPixel * 8, 2);  // bit count
+    out.insert(out.end(), 4 * 4, 0);  // no compression, no image size, no resolution
+    PutLe(out, l.entries, 4);  // colours used
+    PutLe(out, 0, 4);  // colours important
 }
 
 } // namespace

@@ -26,9 +26,12 @@ struct BitmapCodeRow {
 };
 
 constexpr BitmapCodeRow kBitmapCodes[] = {
-    {kDefineBits, ImageFileType::Jpeg},      {kDefineBitsLossless, ImageFileType::Bmp},
-    {kDefineBitsJpeg2, ImageFileType::Jpeg},    {kDefineBitsJpeg3, ImageFileType::Png},
-    {kDefineBitsLossless2, ImageFileType::Png}, {kDefineBitsJpeg4, ImageFileType::Png},
+    {kDefineBits, ImageFileType::Jpeg},
+    {kDefineBitsLossless, ImageFileType::Bmp},
+    {kDefineBitsJpeg2, ImageFileType::Jpeg},
+    {kDefineBitsJpeg3, ImageFileType::Png},
+    {kDefineBitsLossless2, ImageFileType::Png},
+    {kDefineBitsJpeg4, ImageFileType::Png},
 };
 
 constexpr std::string_view kExtensions[] = {"jpg", "bmp", "png", "gif"};
