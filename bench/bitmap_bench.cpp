@@ -5,6 +5,7 @@
 // < 50 ms, without a large allocation).
 //
 //   build/release/bench/bench_bitmaps
+#include "bench/peak_memory.h"
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
 #include "swf/codec/bmp_decoder.h"
@@ -15,7 +16,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,20 +115,6 @@ void BenchExport(const char* what, const ByteVector& body, uint16_t code, double
     std::printf("%-44s %8.1f ms  (decoding alone %.1f ms)\n", what, seconds * 1e3, aloneSeconds * 1e3);
 }
 
-// Peak resident memory of this process, in bytes, since ResetPeakMemory.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-uint64_t PeakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-    return 0;
-}
-
 void PutBig32(ByteVector& out, uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
@@ -157,12 +143,12 @@ ByteVector ClaimingPng(uint32_t width, uint32_t height)
 
 void BenchHostile(const char* what, const std::function<bool()>& read)
 {
-    ResetPeakMemory();
-    const uint64_t before = PeakMemory();
+    bench::ResetPeakMemory();
+    const uint64_t before = bench::PeakMemory();
     bool accepted = false;
     const double seconds = BestSeconds([&] { accepted = read(); });
     std::printf("%-44s %s in %.3f ms, peak memory +%.1f MB (target < 50 ms)\n", what,
-                accepted ? "ACCEPTED" : "refused", seconds * 1e3, double(PeakMemory() - before) / 1e6);
+                accepted ? "ACCEPTED" : "refused", seconds * 1e3, double(bench::PeakMemory() - before) / 1e6);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //                                              /usr/bin/time -v
 #include "large_movie.h"
 
+#include "bench/peak_memory.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/util/limits.h"
 #include "support/swf_fixture_builder.h"
@@ -47,20 +48,6 @@ std::vector<uint8_t> ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Peak resident memory of this process, in bytes, since ResetPeakMemory.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-uint64_t PeakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-    return 0;
 }
 
 // Inflating the body alone, into a buffer that is already there.
@@ -114,12 +101,12 @@ void BenchLargeMovie()
     std::printf("%llu records, %.1f MB uncompressed, %.1f MB on disk\n", (unsigned long long)stats.records,
                 double(stats.uncompressedBytes) / 1e6, double(fs::file_size(path)) / 1e6);
 
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     {
         CMySWFParse parse;
         if (!parse.ParseFile(path.string(), false)) std::printf("parse failed: %s\n", parse.GetLoadError().c_str());
     }
-    const uint64_t peak = PeakMemory();
+    const uint64_t peak = bench::PeakMemory();
     std::printf("peak memory of a full parse: %.1f MB = %.2f x uncompressed (target < 2)\n", double(peak) / 1e6,
                 double(peak) / double(stats.uncompressedBytes));
 
@@ -143,13 +130,13 @@ void BenchBomb()
     test::WriteFile(path, bytes);
 
     const kvx::ScopedLimit<uint64_t> limit(kvx::GetLimits().inflatedMovieBytes, 64u << 20);
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     CMySWFParse parse;
     const auto start = Clock::now();
     const bool parsed = parse.ParseFile(path.string(), false);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("\nbomb (2 GiB of zeros, limit 64 MiB): %s in %.0f ms, peak memory %.1f MB\n",
-                parsed ? "LOADED" : parse.GetLoadError().c_str(), seconds * 1e3, double(PeakMemory()) / 1e6);
+                parsed ? "LOADED" : parse.GetLoadError().c_str(), seconds * 1e3, double(bench::PeakMemory()) / 1e6);
     fs::remove(path);
 }
 
