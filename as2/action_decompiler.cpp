@@ -79,6 +79,16 @@ CSWFStatement* CSWFActionDecompiler::AddStatement(StatementKind kind, uint16_t c
     return statementList.back().get();
 }
 
+CSWFStatement* CSWFActionDecompiler::AddActionStatement(StatementKind kind, uint16_t code, std::string text)
+{
+    return AddStatement(kind, code, ActionStart, std::move(text), pc);
+}
+
+uint32_t CSWFActionDecompiler::OffsetAfter(uint64_t base, uint64_t size)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>(base + size, UINT32_MAX));
+}
+
 void CSWFActionDecompiler::AddEndStatement(StatementKind kind, std::string_view comment)
 {
     AddStatement(kind, 0, pc, kvx::Comment(comment), pc);

@@ -132,6 +132,9 @@ public:
     CSWFStatement* AddCallStatement(uint16_t code, std::string_view name, uint32_t count);
     // Pushes "name(arguments)"; with popOrder the first popped argument comes first.
     void PushCallExpression(std::string_view name, uint32_t count, bool popOrder);
+    // The texts of `count` popped arguments joined by ", ", a string in its
+    // colour; missing ones read "null".
+    std::string PopArgumentList(uint32_t count, bool popOrder);
 
 protected:
     // One open function body: where it ends and what its end restores.
@@ -145,6 +148,11 @@ protected:
         // Pops inside the body never take operands at or below this depth.
         size_t stackFloor = 0;
         std::unique_ptr<RegisterSet> savedRegisters;
+        // What the Jump handler has learnt of the body's bytes, which it only
+        // ever turns into Nops: from here to the end all are Nops, and from
+        // here on no Return is left. Past the end offset: nothing known yet.
+        uint32_t nopTailStart = UINT32_MAX;
+        uint32_t returnsClearedFrom = UINT32_MAX;
     };
 
     // If actions that may start a conditional expression (a ? b : c). The
@@ -194,6 +202,61 @@ protected:
     // Operator and function-style actions, parameterised by the action code.
     void ActionOperator();
     void ActionFunctionStyle();
+
+    // Movie control, property and URL actions.
+    void ActionCallStatement();
+    void ActionGotoFrame();
+    void ActionGotoFrame2();
+    void ActionGotoLabel();
+    void ActionGetUrl();
+    void ActionGetUrl2();
+    void ActionGetProperty();
+    void ActionSetProperty();
+    void ActionCloneSprite();
+    void ActionStartDrag();
+    void ActionCall();
+    void ActionSetTarget();
+    void ActionSetTarget2();
+    void ActionWaitForFrame();
+    void ActionWaitForFrame2();
+
+    // Variable, register and member actions.
+    void ActionGetVariable();
+    void ActionSetVariable();
+    void ActionDefineLocal();
+    void ActionDefineLocal2();
+    void ActionStoreRegister();
+    void ActionGetMember();
+    void ActionSetMember();
+    void ActionDelete();
+    void ActionDelete2();
+    void ActionInitArray();
+    void ActionInitObject();
+
+    // Function definition and call actions.
+    void ActionDefineFunction();
+    void ActionDefineFunction2();
+    void ActionReturn();
+    void ActionCallFunction();
+    void ActionCallMethod();
+    void ActionNewObject();
+    void ActionNewMethod();
+
+    // Branch and block actions.
+    void ActionIf();
+    void ActionJump();
+    void ActionWith();
+    void ActionTry();
+    void ActionThrow();
+
+    // Where the member, register and call handlers branch off in class mode.
+    // Each returns true when it has done the handler's work itself.
+    bool ClassGetMember(CSWFOperand& object, const CSWFOperand& name);
+    bool ClassSetMember(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name,
+                        std::unique_ptr<CSWFOperand>& value);
+    bool ClassKeepsRegister(uint8_t number, const CSWFOperand& value);
+    // Records a member named on `objectText` (calls, construction, delete).
+    void NoteClassMember(std::string_view objectText, const CSWFOperand& name);
 
     // A count taken from an operand, within the element-count cap.
     static uint32_t CapElementCount(int64_t count);
@@ -272,6 +335,24 @@ private:
     // WaitForFrame lines wait this many actions for their target; -1 when none waits.
     int16_t pendingSkip = -1;
     CSWFStatement* pendingSkipLine = nullptr;
+
+    // A statement of the current action: its offset, and pc as target.
+    CSWFStatement* AddActionStatement(StatementKind kind, uint16_t code, std::string text);
+    // Both function definitions; DefineFunction2 names its registers.
+    void DefineFunction(bool withRegisters);
+    void PreloadRegisters(uint16_t flags);
+    // Turns the register save and restore code around a DefineFunction body into Nops.
+    void PrepareFunctionBody(uint32_t bodyStart, uint16_t codeSize);
+    // A Jump inside a function body that returns from it; false for any other jump.
+    bool JumpReturns(int16_t distance, int64_t target);
+    bool OnlyNopsFrom(FunctionEntry& body, int64_t from);
+    void NopReturnsFrom(FunctionEntry& body, int64_t from);
+    // A Jump that ends the false branch of a conditional expression.
+    bool JumpEndsConditionalBranch(uint32_t target);
+    // Names register r "_loc" + r when it has no name yet; true when it did.
+    bool NameRegister(uint8_t number);
+    // An offset past `base`, saturated instead of wrapping.
+    static uint32_t OffsetAfter(uint64_t base, uint64_t size);
 
     void CloseBlocksEndingAtPc();
     void CloseFunctionBodies();

@@ -5,8 +5,10 @@
 #include "as2/action_decompiler.h"
 #include "as2/operator_code.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 // 256 handlers indexed by action code; codes without their own handler share the empty one.
@@ -90,6 +92,33 @@ inline constexpr As2FunctionStyleAction kAs2FunctionStyleActions[] = {
     {0x4A, "Number", 1, true},
     {0x4B, "String", 1, true},
 };
+
+// Actions that read as a statement calling a built-in function: name (arguments);
+struct As2CallStatementAction {
+    uint8_t code;
+    const char* name;
+    uint8_t arguments;
+};
+
+inline constexpr As2CallStatementAction kAs2CallStatementActions[] = {
+    {0x04, "nextFrame", 0},
+    {0x05, "prevFrame", 0},
+    {0x06, "play", 0},
+    {0x07, "stop", 0},
+    {0x08, "toggleHighQuality", 0},
+    {0x09, "stopAllSounds", 0},
+    {0x25, "removeMovieClip", 1},
+    {0x26, "trace", 1},
+    {0x28, "stopDrag", 0},
+};
+
+// The row of an action code in one of the tables above; null when it has none.
+template <typename Row, size_t N>
+const Row* FindActionRow(const Row (&rows)[N], uint8_t code)
+{
+    const Row* row = std::find_if(std::begin(rows), std::end(rows), [code](const Row& r) { return r.code == code; });
+    return row == std::end(rows) ? nullptr : row;
+}
 
 // Movie-clip property names by GetProperty/SetProperty property number.
 inline constexpr std::array<std::string_view, 22> As2PropertyNames = {

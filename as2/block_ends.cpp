@@ -84,8 +84,7 @@ void CSWFActionDecompiler::CloseFunctionBodies()
         ClassRecord.PrototypeRegister = entry.prototypeRegister;
         ClassRecord.ConstructorRegister = entry.constructorRegister;
         FunctionNameSet.resize(FunctionNameSet.size() - std::min(entry.namesAdded, FunctionNameSet.size()));
-        if (entry.savedRegisters)
-            for (size_t i = 0; i < registers.size(); ++i) registers[i].Assign((*entry.savedRegisters)[i]);
+        if (entry.savedRegisters) registers = std::move(*entry.savedRegisters);
         FunctionStack.pop_back();
         if (ClassMode) --ClassFunctionDepth;
     }

@@ -145,22 +145,25 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
     return statement;
 }
 
-void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t count, bool popOrder)
+std::string CSWFActionDecompiler::PopArgumentList(uint32_t count, bool popOrder)
 {
     count = CapElementCount(count);
     const Arguments arguments = PopArguments(count);
-
-    auto node = std::make_unique<CSWFOperand>();
-    node->flags = OF_SIDE_EFFECT;
-    node->text.append(name).append("(");
-    AppendArguments(node->text, arguments, count, popOrder, [](std::string& out, const CSWFOperand& argument) {
+    std::string text;
+    AppendArguments(text, arguments, count, popOrder, [](std::string& out, const CSWFOperand& argument) {
         // Here the value type alone decides, whatever the flags say.
         if (argument.valueType == VT_STRING)
             kvx::AppendCapped(out, CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING));
         else
             kvx::AppendCapped(out, argument.text);
     });
-    node->text += ")";
-    kvx::CapExpressionText(node->text);
+    return text;
+}
+
+void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t count, bool popOrder)
+{
+    auto node = std::make_unique<CSWFOperand>();
+    node->flags = OF_SIDE_EFFECT;
+    node->text = kvx::JoinText({name, "(", PopArgumentList(count, popOrder), ")"});
     PushOperand(std::move(node));
 }

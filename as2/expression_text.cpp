@@ -72,6 +72,14 @@ void AppendCapped(std::string& out, std::string_view piece)
     out.append(piece.substr(0, take));
 }
 
+std::string JoinText(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces) AppendCapped(text, piece);
+    CapExpressionText(text);
+    return text;
+}
+
 uint64_t ExpressionTextCap()
 {
     const uint64_t cap = GetLimits().expressionTextBytes.load();

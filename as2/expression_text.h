@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ void CapExpressionText(std::string& text);
 // the cap in force (up to one byte past it, so the cut still happens), so
 // that building from megabyte operands costs no more than the cap.
 void AppendCapped(std::string& out, std::string_view piece);
+
+// The pieces one after another, cut at the cap like any built text.
+std::string JoinText(std::initializer_list<std::string_view> pieces);
 
 // The expression text one decompiler run may build in all, open on this
 // thread while the scope lives; scopes nest. Each byte of script code can

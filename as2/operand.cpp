@@ -59,6 +59,8 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
 
 } // namespace
 
+bool IsIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+
 CSWFOperand::~CSWFOperand()
 {
     if (!child1 && !child2 && !child3 && arguments.empty()) return;
@@ -230,9 +232,7 @@ bool CSWFOperand::IsIdentifier() const
     if (!IsPlainValue() || valueType != VT_STRING) return false;
     if (text.find_first_of(kNonIdentifierChars) != std::string::npos) return false;
     const std::string unquoted = GetUnquotedText();
-    if (unquoted.empty()) return false;
-    const char first = unquoted.front();
-    return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' || first == '$';
+    return !unquoted.empty() && IsIdentifierStart(unquoted.front());
 }
 
 int CSWFOperand::GetIntValue() const

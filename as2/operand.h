@@ -11,6 +11,9 @@
 
 class CSWFStatement;
 
+// May a name begin with this character: a letter, "_" or "$".
+bool IsIdentifierStart(char c);
+
 class CSWFOperand {
 public:
     CSWFOperand() = default;
@@ -19,6 +22,9 @@ public:
 
     CSWFOperand(const CSWFOperand&) = delete;
     CSWFOperand& operator=(const CSWFOperand&) = delete;
+    // Moves hand a whole tree over without copying it (register sets saved around function bodies).
+    CSWFOperand(CSWFOperand&&) noexcept = default;
+    CSWFOperand& operator=(CSWFOperand&&) noexcept = default;
 
     bool IsPlainValue() const { return flags == 0; }
     bool IsName() const { return (flags & OF_NAME) != 0; }

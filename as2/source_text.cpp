@@ -1,6 +1,8 @@
 #include "as2/source_text.h"
 
 #include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "swf/util/string_util.h"
 
 namespace kvx {
 
@@ -13,6 +15,33 @@ std::string InsertedText(const CSWFOperand& operand)
     if (operand.IsPlainValue() && operand.valueType == VT_STRING)
         return CCodeFormatter::GetInstance()->Colorize(operand.text, CK_STRING);
     return operand.text;
+}
+
+std::string StringLiteral(std::string_view text)
+{
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    return formatter->Colorize(formatter->EscapeHtml(EscapeStringLiteral(text, true)), CK_STRING);
+}
+
+bool ReadsAs(std::string_view text, std::string_view word) { return text == word || text == Keyword(word); }
+
+char FirstShownChar(std::string_view text)
+{
+    // Only in HTML mode can a text start with a tag: there movie text has its "<" escaped.
+    if (CCodeFormatter::GetInstance()->IsHtmlMode() && text.starts_with("<span ")) {
+        const size_t tagEnd = text.find('>');
+        if (tagEnd != std::string_view::npos) text.remove_prefix(tagEnd + 1);
+    }
+    return text.empty() ? '\0' : text.front();
+}
+
+std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name)
+{
+    const std::string objectText = unquoteObject ? object.GetUnquotedText() : object.text;
+    const bool wrap = object.IsExpression();
+    if (name.IsIdentifier())
+        return JoinText({wrap ? "(" : "", objectText, wrap ? ")" : "", ".", name.GetUnquotedText()});
+    return JoinText({wrap ? "(" : "", objectText, wrap ? ")" : "", "[", InsertedText(name), "]"});
 }
 
 } // namespace kvx

@@ -15,4 +15,18 @@ std::string Comment(std::string_view text);
 // string literal in its colour, anything else as it is.
 std::string InsertedText(const CSWFOperand& operand);
 
+// Movie text as a quoted, escaped string literal in its colour.
+std::string StringLiteral(std::string_view text);
+
+// The text shows exactly `word`, plain or coloured as a keyword, so a test
+// holds in both output modes.
+bool ReadsAs(std::string_view text, std::string_view word);
+
+// The first character the text shows: past a leading colour span's tag.
+char FirstShownChar(std::string_view text);
+
+// A member of an object: object.name for an identifier, else object[name];
+// the object in parentheses when it is an operator node, unquoted when asked.
+std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name);
+
 } // namespace kvx

@@ -59,6 +59,15 @@ void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_
     ReplaceAllImpl(text, find, replacement);
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (lower(static_cast<unsigned char>(text[i])) != lower(static_cast<unsigned char>(prefix[i]))) return false;
+    return true;
+}
+
 std::string EscapeStringLiteral(std::string_view text, bool withQuotes)
 {
     std::string out;

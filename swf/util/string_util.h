@@ -9,6 +9,9 @@
 void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement);
 void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_view replacement);
 
+// ASCII letters compared without their case.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 // The text as the body of a script string literal (in double quotes when
 // withQuotes). Complete UTF-8 sequences are copied; quotes, backslash and
 // control characters are escaped; a byte that starts no sequence becomes \xNN.

@@ -94,14 +94,15 @@ TEST(DecodeLoop, UnknownAndUndecodedActionsAreSkippedByTheirLength)
     const auto code = ActionAsm()
                           .Op(0x02)
                           .Begin(0xC0).U32(0x17171717).End()   // unknown, payload of Pop codes
-                          .Begin(0x81).U16(5).End()            // gotoFrame: not decoded here
+                          .Begin(0xC1).U16(5).End()            // unknown too
+                          .Op(0x69)                            // extends: class recognition decodes it
                           .Push({V::Int(4)})
                           .Op(kPop)
                           .Bytes();
     DecompilerProbe probe(code);
     probe.Decompile(true);
     EXPECT_EQ(Texts(probe.GetStatements()), Strings({"4;"}));
-    EXPECT_EQ(probe.ActionCounter, 5);
+    EXPECT_EQ(probe.ActionCounter, 6);
 }
 
 TEST(DecodeLoop, LengthPastTheEndIsCut)
@@ -233,12 +234,17 @@ std::vector<uint8_t> BranchIntoPush(uint8_t branchCode, int16_t distance)
 TEST(JumpIntoAction, BranchIntoTheNextActionSkipsItsHandler)
 {
     // Distance 1 lands on the Push's length bytes 00 01: an End and a Nop.
+    // The If's own statement is hidden and emptied; the Jump's stays.
     const Strings fromLength = {"// End of the action", "// Nop", "// End of the action", "// Nop", "9;"};
-    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 1)), fromLength);
-    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x99, 1)), fromLength);
+    Strings afterIf = {""};
+    afterIf.insert(afterIf.end(), fromLength.begin(), fromLength.end());
+    Strings afterJump = {"// Jump to 6"};
+    afterJump.insert(afterJump.end(), fromLength.begin(), fromLength.end());
+    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 1)), afterIf);
+    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x99, 1)), afterJump);
     // Distance 3 lands on the End after the Push header, 4 on the Nop.
-    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 3)), Strings({"// End of the action", "// Nop", "9;"}));
-    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x99, 4)), Strings({"// Nop", "9;"}));
+    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 3)), Strings({"", "// End of the action", "// Nop", "9;"}));
+    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x99, 4)), Strings({"// Jump to 9", "// Nop", "9;"}));
 }
 
 TEST(JumpIntoAction, BranchesOutsideTheActionChangeNothing)
@@ -247,24 +253,23 @@ TEST(JumpIntoAction, BranchesOutsideTheActionChangeNothing)
         // The Push runs: its payload is the rest of the code, read as values.
         DecompilerProbe probe(BranchIntoPush(0x9D, distance));
         probe.Decompile(true);
-        EXPECT_TRUE(probe.GetStatements().empty()) << distance;
+        ASSERT_EQ(probe.GetStatements().size(), 1u) << distance;
+        EXPECT_EQ(probe.GetStatements().front()->kind, SK_PLAIN) << distance;
         EXPECT_FALSE(probe.operandStack.empty()) << distance;
     }
 }
 
 TEST(JumpIntoAction, IfIntoTheNextActionHidesTheIfStatement)
 {
-    // Nop, If +1, Push into whose length byte the If lands, End. The
-    // function end at the If's offset stands in for the If's own statement.
+    // Nop, If +1, Push into whose length byte the If lands, End.
     DecompilerProbe probe(ActionAsm().Op(kNop).Raw({0x9D, 0x02, 0x00, 0x01, 0x00, 0x96, 0x00, 0x01, kEnd}).Bytes());
-    probe.OpenFunctionBody(1);
     probe.Decompile(true);
     EXPECT_EQ(Texts(probe.GetStatements()),
               Strings({"// Nop", "", "// End of the action", "// Nop", "// End of the action"}));
-    const CSWFStatement& ifStandIn = **std::next(probe.GetStatements().begin());
-    EXPECT_EQ(ifStandIn.kind, SK_HIDDEN);
-    EXPECT_EQ(ifStandIn.code, 1);
-    EXPECT_EQ(ifStandIn.offset, 1u);
+    const CSWFStatement& hiddenIf = **std::next(probe.GetStatements().begin());
+    EXPECT_EQ(hiddenIf.kind, SK_HIDDEN);
+    EXPECT_EQ(hiddenIf.code, 1);
+    EXPECT_EQ(hiddenIf.offset, 1u);
 }
 
 TEST(LogicalOperators, DupNotIfPopMakesAnd)
@@ -296,7 +301,9 @@ TEST(LogicalOperators, DupAtTheEndOfTheCodeReadsNothingPastIt)
         DecompilerProbe probe(code);
         probe.Decompile(true);
         EXPECT_EQ(probe.StackTexts().front(), "1");
-        EXPECT_GE(probe.StackTexts().size(), 2u);
+        // The copy is still on the stack, or the cut If took it for its condition.
+        const bool ifTookCopy = !probe.GetStatements().empty() && probe.GetStatements().back()->code == 0x9D;
+        EXPECT_EQ(probe.StackTexts().size(), ifTookCopy ? 1u : 2u);
     }
 }
 

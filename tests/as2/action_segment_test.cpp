@@ -91,10 +91,10 @@ TEST(SegmentHeader, ClipCommentNamesSpriteAndFrameFromOne)
 TEST(SegmentHeader, BraceOnTheSameLineAndEndCommentsOff)
 {
     CSWFActionSegment segment = MakeSegment(ASK_BUTTON, 0x0004);
-    EXPECT_EQ(segment.GetDecompiledText(0, 1, 4), std::string("on (press) {\r\n}\r\n"));
+    EXPECT_EQ(segment.GetDecompiledText(0, 1, 4), std::string("on (press) {\r\n    stop ();\r\n}\r\n"));
     // The listing keeps the options the source was asked with.
     EXPECT_EQ(segment.GetPcodeText(), std::string("on (press) {\r\n\t_stop\r\n\t_end\r\n}\r\n"));
-    EXPECT_EQ(segment.GetDecompiledText(1, 0, 4), std::string("on (press)\r\n{\r\n}\r\n"));
+    EXPECT_EQ(segment.GetDecompiledText(1, 0, 4), std::string("on (press)\r\n{\r\n    stop ();\r\n}\r\n"));
 }
 
 TEST(SegmentHeader, InitClipOpensNoBraceAndCountsFromOne)
@@ -104,7 +104,7 @@ TEST(SegmentHeader, InitClipOpensNoBraceAndCountsFromOne)
     EXPECT_EQ(segment.GetInitOrder(), 0);
     segment.SetSpriteAndFrame(9, 0);
     EXPECT_EQ(segment.GetDecompiledText(1, 1, 4),
-              std::string("// [Initial MovieClip Action of sprite 9]\r\n#initclip 1\r\n#endinitclip\r\n"));
+              std::string("// [Initial MovieClip Action of sprite 9]\r\n#initclip 1\r\nstop ();\r\n#endinitclip\r\n"));
 
     CSWFActionSegment third = MakeSegment(ASK_INIT_CLIP, 0, 2);
     EXPECT_EQ(FirstLine(third.GetPcodeText()), "#initclip 3");
@@ -119,7 +119,8 @@ TEST(SegmentHeader, ColouredInHtml)
     init.SetSpriteAndFrame(3, 0);
     EXPECT_EQ(std::string(init.GetDecompiledText(1, 0, 4)),
               "<span class=\"grey\">// [Initial MovieClip Action of sprite 3]</span>\r\n"
-              "<span class=\"blue\">#initclip </span>1\r\n<span class=\"blue\">#endinitclip</span>\r\n");
+              "<span class=\"blue\">#initclip </span>1\r\n<span class=\"blue\">stop</span> ();\r\n"
+              "<span class=\"blue\">#endinitclip</span>\r\n");
     // Key names are text of the page, not markup.
     EXPECT_EQ(FirstLine(MakeSegment(ASK_BUTTON, 13 << 9).GetPcodeText()), "on (keyPress \"&lt;Enter&gt;\")");
 }

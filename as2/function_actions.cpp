@@ -1,0 +1,170 @@
+// Handlers of DefineFunction, DefineFunction2 and Return. A definition saves
+// the per-function state of the decoder and gives the body fresh registers;
+// the decode loop restores it all at the body's end. Named functions become
+// declarations; anonymous ones become function literals that the renderer
+// prints where they are used.
+#include "as2/action_decompiler.h"
+
+#include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+#include "swf/util/number_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kActionDefineFunction = 0x9B;
+constexpr uint8_t kActionReturn = 0x3E;
+constexpr uint8_t kActionPush = 0x96;
+constexpr uint8_t kNop = 0x01;
+
+// Push register 0, Return: how the authoring tool ends a body.
+constexpr uint8_t kReturnRegister0[] = {0x96, 0x02, 0x00, 0x04, 0x00, 0x3E};
+// Push undefined, StoreRegister 0, Pop: the result of a body that returns nothing.
+constexpr uint8_t kUndefinedIntoRegister0[] = {0x96, 0x01, 0x00, 0x03, 0x87, 0x01, 0x00, 0x00, 0x17};
+// A StoreRegister and Pop pair that restores one saved register.
+constexpr int64_t kRestoreSize = 5;
+
+struct PreloadedRegister {
+    uint16_t flag;
+    const char* name;
+};
+
+// In register order from register 1, each only when its flag is set.
+constexpr PreloadedRegister kPreloadedRegisters[] = {
+    {0x0001, "this"},   {0x0004, "arguments"}, {0x0010, "super"},
+    {0x0040, "_root"},  {0x0080, "_parent"},   {0x0100, "_global"},
+};
+constexpr uint16_t kPreloadThis = 0x0001;
+
+} // namespace
+
+void CSWFActionDecompiler::ActionDefineFunction() { DefineFunction(false); }
+
+void CSWFActionDecompiler::ActionDefineFunction2() { DefineFunction(true); }
+
+void CSWFActionDecompiler::DefineFunction(bool withRegisters)
+{
+    const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
+    // The body's registers start empty; the loop puts these back at its end.
+    auto savedRegisters = std::make_unique<RegisterSet>();
+    std::swap(*savedRegisters, registers);
+
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    const std::string name = formatter->EscapeHtml(ReadString());
+    const uint16_t parameterCount = ReadU16();
+    uint16_t preloadFlags = 0;
+    if (withRegisters) {
+        ReadU8(); // the register count says nothing the names don't
+        preloadFlags = ReadU16();
+    }
+    std::string head = kvx::Keyword("function") + " " + name + "(";
+    size_t namesAdded = 0;
+    // Parameters are fields of this record: they end with its payload.
+    for (uint32_t i = 0; i < parameterCount && pc < payloadEnd; ++i) {
+        const uint8_t number = withRegisters ? ReadU8() : 0;
+        std::string parameter = formatter->EscapeHtml(ReadString());
+        if (withRegisters) {
+            registers[number].text = parameter;
+            registers[number].flags |= OF_NAMED_REGISTER;
+        }
+        if (i != 0) kvx::AppendCapped(head, ", ");
+        kvx::AppendCapped(head, parameter);
+        FunctionNameSet.push_back(std::move(parameter));
+        ++namesAdded;
+    }
+    kvx::AppendCapped(head, ")");
+    kvx::CapExpressionText(head);
+    const uint16_t codeSize = ReadU16();
+    const uint32_t bodyStart = pc;
+    const uint32_t bodyEnd = OffsetAfter(bodyStart, codeSize);
+
+    if (name.empty()) {
+        const int number = static_cast<int>(functionLiterals.openings.size());
+        std::string placeholder = "@%@" + head + "@%@" + kvx::FormatInt(number) + "@%@";
+        auto literal = std::make_unique<CSWFOperand>();
+        literal->flags = OF_FUNCTION_LITERAL;
+        literal->text = placeholder;
+        CSWFStatement* opening =
+            AddStatement(SK_FUNCTION_LITERAL, kActionDefineFunction, ActionStart, std::move(placeholder), bodyStart);
+        literal->functionStatement = opening;
+        RegisterFunctionLiteral(opening, bodyEnd);
+        PushOperand(std::move(literal));
+    } else {
+        AddStatement(SK_FUNCTION, kActionDefineFunction, ActionStart, std::move(head), bodyStart);
+    }
+
+    FunctionEntry entry;
+    entry.endOffset = bodyEnd;
+    entry.prototypeRegister = std::exchange(ClassRecord.PrototypeRegister, 0);
+    entry.constructorRegister = std::exchange(ClassRecord.ConstructorRegister, 0);
+    entry.namesAdded = namesAdded;
+    entry.tellTargetDepth = TellTargetDepth;
+    entry.stackFloor = operandStack.size();
+    entry.savedRegisters = std::move(savedRegisters);
+    FunctionStack.push_back(std::move(entry));
+    if (ClassMode) ++ClassFunctionDepth;
+
+    if (withRegisters)
+        PreloadRegisters(preloadFlags);
+    else
+        PrepareFunctionBody(bodyStart, codeSize);
+}
+
+void CSWFActionDecompiler::PreloadRegisters(uint16_t flags)
+{
+    uint8_t number = 1;
+    for (const PreloadedRegister& preload : kPreloadedRegisters) {
+        if (!(flags & preload.flag)) continue;
+        CSWFOperand& reg = registers[number++];
+        reg.text = preload.name;
+        reg.valueType = VT_REGISTER;
+        reg.flags |= OF_NAMED_REGISTER;
+    }
+    if (flags & kPreloadThis) ClassRecord.PrototypeRegister = 1;
+}
+
+// The authoring tool saves the registers a body uses with a Push of them
+// at its start and restores them with StoreRegister and Pop pairs at its
+// end. All of it becomes Nop bytes, which the source does not show. Every
+// write stays inside the body.
+void CSWFActionDecompiler::PrepareFunctionBody(uint32_t bodyStart, uint16_t codeSize)
+{
+    if (codeSize <= 4 || uint64_t{bodyStart} + codeSize >= codeLength) return;
+    uint8_t* body = codeBytes.data() + bodyStart;
+
+    int64_t saved = 0;
+    if (body[0] == kActionPush && body[3] == VT_REGISTER) {
+        const uint32_t length = body[1] | body[2] << 8;
+        // A Push running past the body saves nothing of it.
+        if (3 + length <= codeSize) {
+            while (saved < length / 2 && body[3 + 2 * saved] == VT_REGISTER) ++saved;
+            const uint32_t kept = length - 2 * static_cast<uint32_t>(saved);
+            body[1] = static_cast<uint8_t>(kept);
+            body[2] = static_cast<uint8_t>(kept >> 8);
+            std::memmove(body + 3, body + 3 + 2 * saved, kept);
+            std::fill(body + 3 + kept, body + 3 + length, kNop);
+        }
+    }
+
+    const bool endsWithReturn = codeSize >= sizeof kReturnRegister0 &&
+                                std::equal(std::begin(kReturnRegister0), std::end(kReturnRegister0),
+                                           body + codeSize - sizeof kReturnRegister0);
+    int64_t rest = endsWithReturn ? codeSize - int64_t{sizeof kReturnRegister0} : codeSize;
+    for (int64_t i = 0; i < saved; ++i) {
+        if (rest >= kRestoreSize) std::fill(body + rest - kRestoreSize, body + rest, kNop);
+        rest -= kRestoreSize;
+    }
+    // Keeps the StoreRegister 0: the epilogue that the Jump handler reads as a return.
+    constexpr int64_t kResultSize = sizeof kUndefinedIntoRegister0;
+    if (endsWithReturn && rest >= kResultSize &&
+        std::equal(std::begin(kUndefinedIntoRegister0), std::end(kUndefinedIntoRegister0), body + rest - kResultSize)) {
+        std::fill(body + rest - kResultSize, body + rest - kResultSize + 4, kNop);
+        body[rest - 1] = kNop;
+    }
+}
+
+void CSWFActionDecompiler::ActionReturn() { AddCallStatement(kActionReturn, "return", 1); }

@@ -1,0 +1,90 @@
+// Handlers of the actions that read, write and delete object members and
+// build array and object literals: GetMember, SetMember, Delete, Delete2,
+// InitArray and InitObject.
+#include "as2/action_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+#include "swf/util/limits.h"
+
+void CSWFActionDecompiler::ActionGetMember()
+{
+    const std::unique_ptr<CSWFOperand> name = PopOperand();
+    CSWFOperand* object = PeekOperand();
+    if (ClassMode && ClassGetMember(*object, *name)) return;
+    object->text = kvx::MemberPathText(*object, false, *name);
+    object->flags = OF_NAME | OF_MEMBER_PATH;
+    object->valueType = VT_OBJECT;
+    // A member access binds tighter than any operator the object had.
+    object->operatorCode = OP_NONE;
+}
+
+void CSWFActionDecompiler::ActionSetMember()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> name = PopOperand();
+    std::unique_ptr<CSWFOperand> object = PopOperand();
+    if (ClassMode && ClassSetMember(object, name, value)) return;
+    auto path = std::make_unique<CSWFOperand>();
+    path->text = kvx::MemberPathText(*object, true, *name);
+    path->valueType = VT_OBJECT;
+    path->flags = OF_NAME | OF_MEMBER_PATH;
+    path->child1 = std::move(object);
+    path->child2 = std::move(name);
+    // The assignment forms are SetVariable's.
+    PushOperand(std::move(path));
+    PushOperand(std::move(value));
+    ActionSetVariable();
+}
+
+void CSWFActionDecompiler::ActionDelete()
+{
+    const std::unique_ptr<CSWFOperand> name = PopOperand();
+    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    if (ClassMode) NoteClassMember(object->text, *name);
+    auto deletion = std::make_unique<CSWFOperand>();
+    deletion->text = kvx::JoinText({kvx::Keyword("delete"), " ", kvx::MemberPathText(*object, false, *name)});
+    deletion->flags = OF_SIDE_EFFECT;
+    PushOperand(std::move(deletion));
+}
+
+void CSWFActionDecompiler::ActionDelete2()
+{
+    const std::unique_ptr<CSWFOperand> name = PopOperand();
+    auto deletion = std::make_unique<CSWFOperand>();
+    deletion->text = kvx::JoinText({kvx::Keyword("delete"), " ", name->GetUnquotedText()});
+    deletion->flags = OF_SIDE_EFFECT;
+    PushOperand(std::move(deletion));
+}
+
+void CSWFActionDecompiler::ActionInitArray()
+{
+    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    auto array = std::make_unique<CSWFOperand>();
+    array->text = kvx::JoinText({"[", PopArgumentList(count, true), "]"});
+    PushOperand(std::move(array));
+}
+
+void CSWFActionDecompiler::ActionInitObject()
+{
+    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    // Value and name of each pair, the pair the source wrote last on top.
+    const Arguments popped = PopArguments(2 * count);
+    auto textOf = [&popped](size_t index, bool name) -> std::string {
+        if (index >= popped.size()) return "null";
+        return name ? popped[index]->GetUnquotedText() : kvx::InsertedText(*popped[index]);
+    };
+    std::string text = "{";
+    const uint64_t limit = kvx::ExpressionTextCap();
+    for (uint32_t pair = count; pair-- > 0 && text.size() <= limit;) {
+        if (pair + 1 != count) kvx::AppendCapped(text, ", ");
+        kvx::AppendCapped(text, textOf(2 * size_t{pair} + 1, true));
+        kvx::AppendCapped(text, ": ");
+        kvx::AppendCapped(text, textOf(2 * size_t{pair}, false));
+    }
+    kvx::AppendCapped(text, "}");
+    kvx::CapExpressionText(text);
+    auto object = std::make_unique<CSWFOperand>();
+    object->text = std::move(text);
+    PushOperand(std::move(object));
+}

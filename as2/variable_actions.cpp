@@ -1,0 +1,210 @@
+// Handlers of the actions that read and write variables and registers:
+// GetVariable, SetVariable, DefineLocal, DefineLocal2 and StoreRegister.
+// They decide the assignment forms: x = v;, set(name, v);, var x = v;,
+// increments written x++, register locals "_loc" + n and assignments used
+// as values.
+#include "as2/action_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+#include "swf/util/number_text.h"
+
+namespace {
+
+constexpr uint8_t kActionPop = 0x17;
+constexpr uint8_t kActionSetVariable = 0x1D;
+constexpr uint8_t kActionDefineLocal = 0x3C;
+constexpr uint8_t kActionStoreRegister = 0x87;
+constexpr uint8_t kActionPush = 0x96;
+
+bool IsIncrementOperator(OperatorCode op) { return op == OP_INCREMENT || op == OP_DECREMENT; }
+
+// x++ and x-- reach the stores as ++x and --x of the stored name.
+bool IsIncrementOf(const CSWFOperand& value, const std::string& nameText)
+{
+    return value.IsExpression() && IsIncrementOperator(value.operatorCode) && value.child1 &&
+           value.child1->text == nameText;
+}
+
+void MakeNameWithinCap(CSWFOperand& operand)
+{
+    operand.MakeName();
+    kvx::CapExpressionText(operand.text);
+}
+
+} // namespace
+
+void CSWFActionDecompiler::ActionGetVariable()
+{
+    CSWFOperand* name = PeekOperand();
+    MakeNameWithinCap(*name);
+    if (kvx::ReadsAs(name->text, "/:$version")) {
+        name->text = "getVersion()";
+        name->flags = OF_SIDE_EFFECT;
+    } else if (!IsIdentifierStart(kvx::FirstShownChar(name->text))) {
+        // A slash path or another name no identifier can spell.
+        name->text = kvx::JoinText({"eval(\"", name->text, "\")"});
+    } else if (kvx::ReadsAs(name->text, "true")) {
+        name->text = "eval(true)";
+    }
+}
+
+void CSWFActionDecompiler::ActionSetVariable()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> name = PopOperand();
+
+    // A name computed at run time keeps the set() form.
+    const bool computedName = name->IsExpression() || (name->IsName() && !name->IsMemberPath());
+    std::string text;
+    if (computedName) {
+        text = kvx::JoinText({"set(", name->text, ", ", value->text, ");"});
+    } else {
+        if (!name->IsName()) MakeNameWithinCap(*name);
+        text = kvx::JoinText({name->text, " = ", kvx::InsertedText(*value), ";"});
+    }
+
+    const bool increment = IsIncrementOf(*value, name->text);
+    if (increment && operandStack.size() > StackFloor()) {
+        // x++ used as a value: the old x is still on the stack.
+        const std::string& top = operandStack.back()->text;
+        if (top == value->child1->text) {
+            BuildUnaryOperation(value->operatorCode, false);
+            return;
+        }
+        if (top == value->text) return;
+    }
+
+    // An assignment used as a value: StoreRegister 0 kept the value, the
+    // store follows, and a Push of register 0 reads the value back.
+    const uint32_t next = pc;
+    const bool afterStoreOfRegister0 = pc >= 5 && ByteAt(pc - 5) == kActionStoreRegister && ByteAt(pc - 2) == 0;
+    const bool pushOfRegister0Follows =
+        ByteAt(next) == kActionPush && ByteAt(uint64_t{next} + 3) == VT_REGISTER && ByteAt(uint64_t{next} + 4) == 0;
+    if (afterStoreOfRegister0 && pushOfRegister0Follows) {
+        const uint64_t pushLength = ByteAt(uint64_t{next} + 1) | ByteAt(uint64_t{next} + 2) << 8;
+        const bool popFollows = ByteAt(uint64_t{next} + 3 + pushLength) == kActionPop;
+        CSWFOperand& scratch = registers[0];
+        scratch.flags = OF_EXPRESSION;
+        scratch.valueType = VT_REGISTER;
+        scratch.child2.reset();
+        scratch.child3.reset();
+        if (increment) {
+            // Kept an operator node of its operand, so its text can be rebuilt.
+            scratch.text = kvx::JoinText({OperatorText(value->operatorCode), name->text});
+            scratch.operatorCode = value->operatorCode;
+            scratch.prefix = true;
+            scratch.child1 = std::move(name);
+            if (popFollows) AddActionStatement(SK_PLAIN, kActionPop, kvx::JoinText({"(", scratch.text, ");"}));
+            return;
+        }
+        scratch.text = kvx::JoinText({name->text, " = ", kvx::InsertedText(*value)});
+        scratch.operatorCode = OP_ASSIGN;
+        scratch.child1 = CopyOperand(*value);
+        scratch.child2 = CopyOperand(*name);
+        if (popFollows) {
+            CSWFStatement* statement =
+                AddActionStatement(SK_PLAIN, kActionSetVariable, kvx::JoinText({"(", scratch.text, ");"}));
+            statement->children.push_back(std::move(name));
+            statement->children.push_back(std::move(value));
+        }
+        return;
+    }
+
+    if (increment) text = kvx::JoinText({name->text, OperatorText(value->operatorCode), ";"});
+    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionSetVariable, std::move(text));
+    statement->children.push_back(std::move(name));
+    statement->children.push_back(std::move(value));
+}
+
+void CSWFActionDecompiler::ActionDefineLocal()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> name = PopOperand();
+    MakeNameWithinCap(*name);
+    CSWFStatement* statement = AddActionStatement(
+        SK_PLAIN, kActionDefineLocal,
+        kvx::JoinText({kvx::Keyword("var"), " ", name->text, " = ", kvx::InsertedText(*value), ";"}));
+    statement->children.push_back(std::move(name));
+    statement->children.push_back(std::move(value));
+}
+
+void CSWFActionDecompiler::ActionDefineLocal2()
+{
+    std::unique_ptr<CSWFOperand> name = PopOperand();
+    MakeNameWithinCap(*name);
+    CSWFStatement* statement =
+        AddActionStatement(SK_PLAIN, kActionDefineLocal, kvx::JoinText({kvx::Keyword("var"), " ", name->text, ";"}));
+    statement->children.push_back(std::move(name));
+}
+
+bool CSWFActionDecompiler::NameRegister(uint8_t number)
+{
+    CSWFOperand& reg = registers[number];
+    if (reg.IsNamedRegister() || reg.IsLocalRegister()) return false;
+    reg.text = "_loc" + kvx::FormatInt(number);
+    reg.flags |= OF_LOCAL_REGISTER;
+    return true;
+}
+
+void CSWFActionDecompiler::ActionStoreRegister()
+{
+    const uint64_t next = uint64_t{pc} + ActionLength;
+    CSWFOperand* value = PeekOperand();
+    const uint8_t number = ReadU8();
+    // Register 0 is scratch: it holds the value for an assignment used as a value.
+    if (number == 0) {
+        registers[0].Assign(*CopyOperand(*value));
+        return;
+    }
+    if (ClassMode && ClassKeepsRegister(number, *value)) return;
+
+    const bool declares = NameRegister(number);
+    const CSWFOperand& reg = registers[number];
+    const std::string var = declares ? kvx::Keyword("var") + " " : std::string();
+    if (kvx::ReadsAs(value->text, "undefined")) {
+        if (declares) {
+            AddActionStatement(SK_PLAIN, kActionStoreRegister, var + reg.text + ";");
+        } else {
+            CSWFStatement* statement = AddActionStatement(
+                SK_PLAIN, kActionStoreRegister, kvx::JoinText({reg.text, " = ", kvx::InsertedText(*value), ";"}));
+            statement->children.push_back(CopyOperand(reg));
+            statement->children.push_back(CopyOperand(*value));
+        }
+        value->valueType = VT_REGISTER;
+        return;
+    }
+
+    const bool increment = value->IsExpression() && IsIncrementOperator(value->operatorCode) && value->child1 &&
+                           (value->child1->IsLocalRegister() || value->child1->IsNamedRegister()) &&
+                           value->child1->text == reg.text;
+    bool makeStatement = true;
+    if (increment) {
+        makeStatement = ByteAt(next) == kActionPop;
+        if (operandStack.size() > StackFloor() + 1) {
+            // _loc1++ used as a value: the old value is below the increment.
+            std::unique_ptr<CSWFOperand> stored = PopOperand();
+            if (operandStack.back()->text == reg.text) {
+                BuildUnaryOperation(stored->operatorCode, false);
+                makeStatement = false;
+                stored->valueType = VT_REGISTER;
+            }
+            PushOperand(std::move(stored));
+        }
+        if (ByteAt(next) == kActionStoreRegister) {
+            value->text = kvx::JoinText({OperatorText(value->operatorCode), reg.text});
+            return;
+        }
+    }
+    if (!makeStatement) return;
+
+    const std::string assigned =
+        increment ? value->text : kvx::JoinText({reg.text, " = ", kvx::InsertedText(*value)});
+    CSWFStatement* statement =
+        AddActionStatement(SK_PLAIN, kActionStoreRegister, kvx::JoinText({var, assigned, ";"}));
+    statement->children.push_back(CopyOperand(reg));
+    statement->children.push_back(CopyOperand(*value));
+    // The value left on the stack is now the register's.
+    value->valueType = VT_REGISTER;
+    if (value->UsesRegister(number)) value->text = reg.text;
+}
