@@ -118,7 +118,7 @@ std::unique_ptr<CSWFOperand> CSWFActionDecompiler::PopOperand()
 
 CSWFOperand* CSWFActionDecompiler::PeekOperand()
 {
-    if (!operandStack.empty()) return operandStack.back().get();
+    if (operandStack.size() > StackFloor()) return operandStack.back().get();
     OrphanOperands.push_back(std::make_unique<CSWFOperand>());
     return OrphanOperands.back().get();
 }

@@ -96,8 +96,10 @@ public:
     // The top operand, removed. At or below the floor of the innermost open
     // function body the stack is left alone and a fresh "null" comes back.
     std::unique_ptr<CSWFOperand> PopOperand();
-    // The top operand, still on the stack; on an empty stack a fresh empty
-    // operand that the decompiler keeps but the stack never holds.
+    // The top operand, still on the stack. With none above the floor of the
+    // innermost open function body, a fresh empty operand that the
+    // decompiler keeps but the stack never holds: a body never changes the
+    // operands of the code around it.
     CSWFOperand* PeekOperand();
 
     // Readers at pc; bytes past the code end read as zeros.

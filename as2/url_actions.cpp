@@ -54,7 +54,8 @@ void CSWFActionDecompiler::ActionGetUrl()
     const std::string target = ReadString();
     const std::string quotedUrl = kvx::StringLiteral(url);
     const std::string quotedTarget = kvx::StringLiteral(target);
-    const bool toLevel = target.starts_with(kLevelPrefix);
+    // "_level" without a number names no level.
+    const bool toLevel = target.size() > kLevelPrefix.size() && target.starts_with(kLevelPrefix);
     std::string text;
     if (StartsWithIgnoringCase(url, kFsCommandPrefix)) {
         const std::string command = kvx::StringLiteral(std::string_view(url).substr(kFsCommandPrefix.size()));

@@ -18,6 +18,7 @@ public:
     }
 
     using CSWFActionDecompiler::ActionCounter;
+    using CSWFActionDecompiler::codeBytes;
     using CSWFActionDecompiler::ClassRecord;
     using CSWFActionDecompiler::ConditionalCandidates;
     using CSWFActionDecompiler::FunctionNameSet;

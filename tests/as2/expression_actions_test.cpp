@@ -186,7 +186,7 @@ TEST(ExpressionCaps, PastTheRunBudgetOnlyLongTextsAreCut)
     EXPECT_EQ(probe.operandStack[1]->text, "1 + 2");
 }
 
-// The handlers of calls and returns come later; the statement builder is shown here.
+// The statement builder on its own, over whatever the stack holds.
 class CallStatements : public ::testing::Test {
 protected:
     std::string CallText(const ActionAsm& pushes, std::string_view name, uint32_t count)
