@@ -1,8 +1,10 @@
 // ActionScript 1/2 decoding: the seeded random blocks of the robustness test
 // (goal: each under 50 ms; "worst_ms" is the most CPU time one block took), a
 // count operand of 2,000,000,000 for FLCmd (goal: under 100 ms, bounded
-// memory; "text_KiB" is what the result holds), a long text worked on by
-// thousands of cheap actions (goal: under 50 ms), and the test movies' blocks.
+// memory; "text_KiB" is what the result holds), InitArray and InitObject with
+// a count of 2^31 - 1 (goal: under 100 ms), a long text worked on by
+// thousands of cheap actions (goal: under 50 ms), function bodies of 60 KB
+// full of return jumps (goal: under 50 ms), and the test movies' blocks.
 #include "as2/action_decompiler.h"
 #include "support/action_asm.h"
 #include "support/fixtures.h"
@@ -56,6 +58,49 @@ void HugeFLCmdCount(benchmark::State& state)
     state.counters["text_KiB"] = static_cast<double>(textSize) / 1024;
 }
 BENCHMARK(HugeFLCmdCount)->Unit(benchmark::kMillisecond);
+
+void HugeLiteralCounts(benchmark::State& state)
+{
+    const uint8_t init = state.range(0) == 0 ? 0x42 : 0x43; // InitArray, InitObject
+    const std::vector<uint8_t> code = test::ActionAsm().Push({test::PushValue::Int(INT32_MAX)}).Op(init).Bytes();
+    for (auto _ : state) {
+        CSWFActionDecompiler decompiler(code.data(), static_cast<uint32_t>(code.size()), 6);
+        decompiler.Decompile(true);
+    }
+}
+BENCHMARK(HugeLiteralCounts)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// 6000 jumps into the Nop tail of their body (0), or 3000 jumps to
+// epilogues, each of which clears the Return bytes up to the body's end (1).
+// Every jump looks at the rest of the body; the decoder must not do that
+// work again for each.
+std::vector<uint8_t> ReturnJumpBody(bool epilogues)
+{
+    const int kJumps = epilogues ? 3000 : 6000;
+    const int kTail = epilogues ? 20000 : 30000;
+    test::ActionAsm code;
+    code.Begin(0x9B).Str("f").U16(0).Span("body", "end").End().Label("body");
+    for (int i = 0; i < kJumps; ++i) {
+        if (epilogues)
+            code.Raw({0x99, 0x02, 0x00, 0x04, 0x00, 0x01, 0x01, 0x01, 0x01, 0x87, 0x01, 0x00, 0x00, 0x01});
+        else
+            code.Jump("tail");
+    }
+    code.Label("tail");
+    for (int i = 0; i < kTail; ++i) code.Op(i % 2 && epilogues ? 0x3E : 0x01);
+    code.Label("end").Op(0x00);
+    return code.Bytes();
+}
+
+void ReturnJumpBodies(benchmark::State& state)
+{
+    const std::vector<uint8_t> code = ReturnJumpBody(state.range(0) == 1);
+    for (auto _ : state) {
+        CSWFActionDecompiler decompiler(code.data(), static_cast<uint32_t>(code.size()), 6);
+        decompiler.Decompile(true);
+    }
+}
+BENCHMARK(ReturnJumpBodies)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // A 393 KB text made in a few bytes, then worked on by 4 KB of one-byte actions.
 std::vector<uint8_t> HeavyTextBlock(std::initializer_list<uint8_t> round)

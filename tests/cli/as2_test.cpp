@@ -54,6 +54,21 @@ TEST_F(KorvexCliAs2, DecompilesByDefault)
     EXPECT_TRUE(r.out.ends_with("}\r\n")) << r.out;
 }
 
+TEST_F(KorvexCliAs2, DecompilesFunctionsCallsAndMovieControl)
+{
+    ActionAsm code;
+    code.Begin(0x9B).Str("show").U16(1).Str("a").Span("body", "end").End().Label("body");
+    code.Push({V::Str("a")}).Op(0x1C).Op(0x26).Label("end");
+    code.Push({V::Int(0), V::Str("Date")}).Op(0x40).Push({V::Int(1), V::Str("show")}).Op(0x3D).Op(0x17);
+    code.Begin(0x83).Str("FSCommand:quit").Str("").End().Begin(0x81).U16(0).End().Op(kEnd);
+    const std::string block = (dir_ / "functions.bin").string();
+    test::WriteFile(block, code.Bytes());
+    const auto r = test::RunCommand(KORVEX_CLI, {"as2", block, "--version", "7", "--kind", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "function show(a)\r\n{\r\n    trace (a);\r\n} // End of the function\r\n"
+                     "show(new Date());\r\nfscommand(\"quit\");\r\ngotoAndStop(1);\r\n");
+}
+
 TEST_F(KorvexCliAs2, EmptyFileIsAnEmptyBlock)
 {
     const std::string empty = (dir_ / "empty.bin").string();
