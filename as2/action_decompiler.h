@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CSWFActionDecompiler;
@@ -53,6 +54,9 @@ struct FunctionLiteralRecords {
     std::vector<uint32_t> bodyEnds;
 };
 using RegisterSet = std::array<CSWFOperand, 256>;
+// The registers a function body hides from the code around it: the number
+// and value of each one that was set. Most of the 256 never are.
+using SavedRegisters = std::vector<std::pair<uint8_t, CSWFOperand>>;
 
 class CSWFActionDecompiler {
 public:
@@ -149,7 +153,7 @@ protected:
         int tellTargetDepth = 0;
         // Pops inside the body never take operands at or below this depth.
         size_t stackFloor = 0;
-        std::unique_ptr<RegisterSet> savedRegisters;
+        SavedRegisters savedRegisters;
         // What the Jump handler has learnt of the body's bytes, which it only
         // ever turns into Nops: from here to the end all are Nops, and from
         // here on no Return is left. Past the end offset: nothing known yet.

@@ -84,7 +84,9 @@ void CSWFActionDecompiler::CloseFunctionBodies()
         ClassRecord.PrototypeRegister = entry.prototypeRegister;
         ClassRecord.ConstructorRegister = entry.constructorRegister;
         FunctionNameSet.resize(FunctionNameSet.size() - std::min(entry.namesAdded, FunctionNameSet.size()));
-        if (entry.savedRegisters) registers = std::move(*entry.savedRegisters);
+        for (CSWFOperand& reg : registers)
+            if (!reg.IsUnset()) reg = CSWFOperand();
+        for (auto& [number, value] : entry.savedRegisters) registers[number] = std::move(value);
         FunctionStack.pop_back();
         if (ClassMode) --ClassFunctionDepth;
     }

@@ -50,8 +50,10 @@ void CSWFActionDecompiler::DefineFunction(bool withRegisters)
 {
     const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
     // The body's registers start empty; the loop puts these back at its end.
-    auto savedRegisters = std::make_unique<RegisterSet>();
-    std::swap(*savedRegisters, registers);
+    SavedRegisters savedRegisters;
+    for (size_t number = 0; number < registers.size(); ++number)
+        if (!registers[number].IsUnset())
+            savedRegisters.emplace_back(static_cast<uint8_t>(number), std::exchange(registers[number], CSWFOperand()));
 
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     const std::string name = formatter->EscapeHtml(ReadString());

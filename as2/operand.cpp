@@ -82,6 +82,12 @@ CSWFOperand::~CSWFOperand()
     }
 }
 
+bool CSWFOperand::IsUnset() const
+{
+    return valueType == VT_NULL && flags == 0 && prefix && value == 0 && text.empty() && !child1 && !child2 &&
+           !child3 && operatorCode == OP_NONE && !functionStatement && raw && typeName.empty() && arguments.empty();
+}
+
 void CSWFOperand::SetDouble(double d) { value = std::bit_cast<uint64_t>(d); }
 
 double CSWFOperand::GetDouble() const { return std::bit_cast<double>(value); }

@@ -27,6 +27,8 @@ public:
     CSWFOperand& operator=(CSWFOperand&&) noexcept = default;
 
     bool IsPlainValue() const { return flags == 0; }
+    // Nothing set since it was made, as a register before anything names it.
+    bool IsUnset() const;
     bool IsName() const { return (flags & OF_NAME) != 0; }
     bool IsExpression() const { return (flags & OF_EXPRESSION) != 0; }
     bool HasSideEffect() const { return (flags & OF_SIDE_EFFECT) != 0; }

@@ -199,8 +199,8 @@ TEST(DecodeLoop, FunctionEndDropsItsOperandsAndRestoresState)
     entry.namesAdded = 1;
     entry.prototypeRegister = 4;
     entry.constructorRegister = 5;
-    entry.savedRegisters = std::make_unique<RegisterSet>();
-    (*entry.savedRegisters)[3].text = "outside";
+    entry.savedRegisters.emplace_back(3, CSWFOperand());
+    entry.savedRegisters.back().second.text = "outside";
     probe.TellTargetDepth = 3;
     probe.Decompile(true);
 

@@ -159,8 +159,11 @@ TEST(FunctionActions, BodyPreparationWritesOnlyInsideTheBody)
         const std::vector<uint8_t> before = code.Bytes();
         DecompilerProbe probe(before);
         probe.Decompile(true);
-        for (size_t i = 0; i < before.size(); ++i)
-            if (i < bodyStart || i >= bodyStart + size) EXPECT_EQ(probe.codeBytes[i], before[i]) << size << " at " << i;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (i < bodyStart || i >= bodyStart + size) {
+                EXPECT_EQ(probe.codeBytes[i], before[i]) << size << " at " << i;
+            }
+        }
     }
 }
 
@@ -183,8 +186,11 @@ TEST(FunctionActions, RandomBodiesStayInsideThemselves)
         const std::vector<uint8_t> before = code.Bytes();
         DecompilerProbe probe(before);
         probe.Decompile(true);
-        for (size_t i = 0; i < before.size(); ++i)
-            if (i < bodyStart || i >= bodyStart + size) ASSERT_EQ(probe.codeBytes[i], before[i]) << round << " at " << i;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (i < bodyStart || i >= bodyStart + size) {
+                ASSERT_EQ(probe.codeBytes[i], before[i]) << round << " at " << i;
+            }
+        }
     }
 }
 
