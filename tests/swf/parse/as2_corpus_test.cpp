@@ -5,6 +5,7 @@
 #include "as2/code_formatter.h"
 #include "support/fixtures.h"
 #include "support/movie_action_blocks.h"
+#include "swf/util/string_util.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,17 @@ void ExpectCrLfLines(const std::string& text, const std::string& where)
     if (!text.empty()) {
         EXPECT_TRUE(text.ends_with("\r\n")) << where;
     }
+}
+
+// What an HTML text shows: no colour spans, the three entities as their characters.
+std::string ShownText(std::string html)
+{
+    for (const char* tag : {"<span class=\"blue\">", "<span class=\"grey\">", "<span class=\"brown\">", "</span>"})
+        ReplaceAll(html, tag, "");
+    ReplaceAll(html, "&lt;", "<");
+    ReplaceAll(html, "&gt;", ">");
+    ReplaceAll(html, "&amp;", "&");
+    return html;
 }
 
 std::vector<test::MovieActionBlocks> CorpusActionBlocks()
@@ -97,12 +109,16 @@ TEST(As2Corpus, EveryBlockRendersInEveryMode)
                 ExpectCrLfLines(text, where);
                 EXPECT_EQ(text.find("@%@"), std::string::npos) << where;
             }
+            std::string sources[2];
             for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
                 kvx::FormatModeScope scope(mode);
                 const std::string source = segment.GetDecompiledText(1, 0, 4);
                 ExpectCrLfLines(source, where);
                 EXPECT_EQ(source.find("@%@"), std::string::npos) << where;
+                sources[mode == kvx::FormatMode::kHtml] = source;
             }
+            // Both modes decide the same forms: the page shows the plain text.
+            EXPECT_EQ(ShownText(sources[1]), sources[0]) << where;
             ++blocks;
         }
     }
@@ -143,6 +159,24 @@ TEST(As2Corpus, ExpressInstallListing)
     EXPECT_TRUE(listing.starts_with("\t_constantPool ")) << listing.substr(0, 200);
     EXPECT_TRUE(listing.ends_with("\t_end\r\n"));
     EXPECT_EQ(CountPcodeLines(listing), CountActionRecords(block.actions));
+}
+
+TEST(As2Corpus, ExpressInstallSource)
+{
+    const test::MovieActionBlocks movie =
+        test::ReadMovieActionBlocks((test::FixturesDir() / "swf" / "swfobject__expressInstall.swf").string());
+    ASSERT_TRUE(movie.parsed) << movie.error;
+    ASSERT_EQ(movie.blocks.size(), 1u);
+    const test::MovieActionBlock& block = movie.blocks[0];
+    CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                              static_cast<uint8_t>(movie.version), ASK_FRAME, 0, nullptr, 0, 0, 1);
+    const std::string source = segment.GetDecompiledText(1, 0, 4);
+    for (const char* line : {"function checkLoaded()\r\n{\r\n    time = time + delay / 1000;\r\n",
+                             "    loaderClip.startInstall = function ()\r\n    {\r\n        clearInterval(int_id);\r\n",
+                             "    getURL(\"javascript:swfobject.expressInstallCallback();\");\r\n",
+                             "var int_id = setInterval(checkLoaded, delay);\r\n",
+                             "loaderClip.loadMovie(updateSWF);\r\nstop ();\r\n"})
+        EXPECT_NE(source.find(line), std::string::npos) << line << "\n" << source;
 }
 
 } // namespace
