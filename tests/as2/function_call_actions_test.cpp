@@ -54,6 +54,17 @@ ActionAsm& DefineFunction2(ActionAsm& code, const std::string& label, std::strin
     return code.Span(label, label + ".end").End().Label(label);
 }
 
+// How many bytes of the decompiler's copy of the code differ from the code
+// outside the body [bodyStart, bodyStart + size).
+size_t ChangedOutsideBody(const DecompilerProbe& probe, const std::vector<uint8_t>& code, uint32_t bodyStart,
+                          uint16_t size)
+{
+    size_t changed = 0;
+    for (size_t i = 0; i < code.size(); ++i)
+        if ((i < bodyStart || i >= bodyStart + size) && probe.codeBytes[i] != code[i]) ++changed;
+    return changed;
+}
+
 std::string Source(const std::vector<uint8_t>& code)
 {
     CSWFActionSegment segment(code.data(), static_cast<uint32_t>(code.size()), 7, ASK_FRAME, 0, nullptr, 0, 0, 1);
@@ -159,11 +170,7 @@ TEST(FunctionActions, BodyPreparationWritesOnlyInsideTheBody)
         const std::vector<uint8_t> before = code.Bytes();
         DecompilerProbe probe(before);
         probe.Decompile(true);
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (i < bodyStart || i >= bodyStart + size) {
-                EXPECT_EQ(probe.codeBytes[i], before[i]) << size << " at " << i;
-            }
-        }
+        EXPECT_EQ(ChangedOutsideBody(probe, before, bodyStart, size), 0u) << size;
     }
 }
 
@@ -186,11 +193,7 @@ TEST(FunctionActions, RandomBodiesStayInsideThemselves)
         const std::vector<uint8_t> before = code.Bytes();
         DecompilerProbe probe(before);
         probe.Decompile(true);
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (i < bodyStart || i >= bodyStart + size) {
-                ASSERT_EQ(probe.codeBytes[i], before[i]) << round << " at " << i;
-            }
-        }
+        ASSERT_EQ(ChangedOutsideBody(probe, before, bodyStart, size), 0u) << round;
     }
 }
 

@@ -146,7 +146,7 @@ TEST(As2Corpus, DecompiledWhileParsing_EverySegmentHoldsItsText)
     EXPECT_GE(segments, 69u);
 }
 
-TEST(As2Corpus, ExpressInstallListing)
+TEST(As2Corpus, ExpressInstallListingAndSource)
 {
     const test::MovieActionBlocks movie =
         test::ReadMovieActionBlocks((test::FixturesDir() / "swf" / "swfobject__expressInstall.swf").string());
@@ -159,24 +159,14 @@ TEST(As2Corpus, ExpressInstallListing)
     EXPECT_TRUE(listing.starts_with("\t_constantPool ")) << listing.substr(0, 200);
     EXPECT_TRUE(listing.ends_with("\t_end\r\n"));
     EXPECT_EQ(CountPcodeLines(listing), CountActionRecords(block.actions));
-}
 
-TEST(As2Corpus, ExpressInstallSource)
-{
-    const test::MovieActionBlocks movie =
-        test::ReadMovieActionBlocks((test::FixturesDir() / "swf" / "swfobject__expressInstall.swf").string());
-    ASSERT_TRUE(movie.parsed) << movie.error;
-    ASSERT_EQ(movie.blocks.size(), 1u);
-    const test::MovieActionBlock& block = movie.blocks[0];
-    CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
-                              static_cast<uint8_t>(movie.version), ASK_FRAME, 0, nullptr, 0, 0, 1);
     const std::string source = segment.GetDecompiledText(1, 0, 4);
-    for (const char* line : {"function checkLoaded()\r\n{\r\n    time = time + delay / 1000;\r\n",
-                             "    loaderClip.startInstall = function ()\r\n    {\r\n        clearInterval(int_id);\r\n",
-                             "    getURL(\"javascript:swfobject.expressInstallCallback();\");\r\n",
-                             "var int_id = setInterval(checkLoaded, delay);\r\n",
-                             "loaderClip.loadMovie(updateSWF);\r\nstop ();\r\n"})
-        EXPECT_NE(source.find(line), std::string::npos) << line << "\n" << source;
+    for (const char* lines : {"function checkLoaded()\r\n{\r\n    time = time + delay / 1000;\r\n",
+                              "    loaderClip.startInstall = function ()\r\n    {\r\n        clearInterval(int_id);\r\n",
+                              "    getURL(\"javascript:swfobject.expressInstallCallback();\");\r\n",
+                              "var int_id = setInterval(checkLoaded, delay);\r\n",
+                              "loaderClip.loadMovie(updateSWF);\r\nstop ();\r\n"})
+        EXPECT_NE(source.find(lines), std::string::npos) << lines << "\n" << source;
 }
 
 } // namespace
