@@ -92,6 +92,8 @@ public:
     void AppendIndent(uint8_t level);
     // The literal number of the n-th "@%@head@%@number@%@" placeholder of a text, or -1.
     static int ParseFunctionMarker(std::string_view text, uint8_t n);
+    // The placeholder that stands for function literal `number` with its head ("function (a)").
+    static std::string MakeFunctionMarker(std::string_view head, uint32_t number);
 
     // The decompiler's p-code lines with their labels.
     void WriteListingText(CSWFActionDecompiler& decompiler);

@@ -5,10 +5,10 @@
 // prints where they are used.
 #include "as2/action_decompiler.h"
 
+#include "as2/action_segment.h"
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
-#include "swf/util/number_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,8 +85,8 @@ void CSWFActionDecompiler::DefineFunction(bool withRegisters)
     const uint32_t bodyEnd = OffsetAfter(bodyStart, codeSize);
 
     if (name.empty()) {
-        const int number = static_cast<int>(functionLiterals.openings.size());
-        std::string placeholder = "@%@" + head + "@%@" + kvx::FormatInt(number) + "@%@";
+        const auto number = static_cast<uint32_t>(functionLiterals.openings.size());
+        std::string placeholder = CSWFActionSegment::MakeFunctionMarker(head, number);
         auto literal = std::make_unique<CSWFOperand>();
         literal->flags = OF_FUNCTION_LITERAL;
         literal->text = placeholder;

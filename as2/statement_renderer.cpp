@@ -128,6 +128,13 @@ int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
     return placeholder.number;
 }
 
+std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
+{
+    std::string text(kMarker);
+    text.append(head).append(kMarker).append(std::to_string(number)).append(kMarker);
+    return text;
+}
+
 void CSWFActionSegment::AppendIndent(uint8_t level)
 {
     std::string& indent = indentCache_[level];

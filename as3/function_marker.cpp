@@ -7,8 +7,5 @@ int ParseFunctionMarker(std::string_view text, uint8_t n) { return CSWFActionSeg
 
 std::string MakeFunctionMarker(std::string_view head, uint32_t number)
 {
-    constexpr std::string_view kMarker = "@%@";
-    std::string text(kMarker);
-    text.append(head).append(kMarker).append(std::to_string(number)).append(kMarker);
-    return text;
+    return CSWFActionSegment::MakeFunctionMarker(head, number);
 }
