@@ -1,0 +1,111 @@
+// DefineEditText: a dynamic or input text field, described entirely by its
+// properties. Its font is a dependency, and so is every font that a FONT tag
+// of its HTML text names.
+#include "swf/parse/swf_parse.h"
+
+#include "swf/parse/definition_texts.h"
+#include "swf/util/html_tokenizer.h"
+#include "swf/util/utf.h"
+
+namespace {
+
+constexpr uint16_t kDefineEditText = 37;
+
+constexpr uint16_t kHasText = 0x0080;
+constexpr uint16_t kWordWrap = 0x0040;
+constexpr uint16_t kMultiline = 0x0020;
+constexpr uint16_t kPassword = 0x0010;
+constexpr uint16_t kReadOnly = 0x0008;
+constexpr uint16_t kHasTextColor = 0x0004;
+constexpr uint16_t kHasMaxLength = 0x0002;
+constexpr uint16_t kHasFont = 0x0001;
+constexpr uint16_t kHasFontClass = 0x8000;
+constexpr uint16_t kAutoSize = 0x4000;
+constexpr uint16_t kHasLayout = 0x2000;
+constexpr uint16_t kNoSelect = 0x1000;
+constexpr uint16_t kBorder = 0x0800;
+constexpr uint16_t kWasStatic = 0x0400;
+constexpr uint16_t kHtml = 0x0200;
+constexpr uint16_t kUseOutlines = 0x0100;
+
+// The flag properties every field gets, in their order; an inverted one is
+// "yes" when its flag is clear.
+struct FlagProperty {
+    const char* key;
+    uint16_t flag;
+    bool inverted;
+};
+constexpr FlagProperty kFlagProperties[] = {
+    {"Is Input Text", kReadOnly, true},  {"Show As Password", kPassword, false},
+    {"Multiline", kMultiline, false},    {"Word Wrap", kWordWrap, false},
+    {"Use Outlines", kUseOutlines, false}, {"Is HTML", kHtml, false},
+    {"Has Border", kBorder, false},      {"Selectable", kNoSelect, true},
+    {"AutoSize", kAutoSize, false},      {"WasStatic", kWasStatic, false},
+    {"HasFontClass", kHasFontClass, false},
+};
+
+} // namespace
+
+void CSWFParse::ParseDefineEditText()
+{
+    currentCharacterId_ = GetWord();
+    CSWFTag& text = *AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, kDefineEditText, pendingSequence_,
+                                                             header_.pendingStart, header_.pendingLength));
+    currentText_ = &text;
+    GetRect(text.bounds);
+    const uint16_t flags = GetWord();
+    const auto has = [flags](uint16_t flag) { return (flags & flag) != 0; };
+
+    const uint16_t fontId = has(kHasFont) ? GetWord() : 0;
+    if (has(kHasFontClass)) text.AddProperty("Using Font Class", SwfStringToUtf8(GetString()));
+    if (has(kHasFont)) {
+        const uint16_t height = GetWord();
+        if (fontId != 0) {
+            text.referencedIds.insert(fontId);
+            if (CSWFTag* font = fonts_.FindFont(fontId)) {
+                font->placingTimelines.insert(text.characterId);
+                if (!text.FindById(fontId, false)) text.AddChild(font);
+                text.AddProperty("Using Font",
+                                 font->GetPropertyText("Font Name") + "(" + font->FormatLabel(false, false) + ")");
+                text.AddProperty("Using Font Height", height);
+            }
+        }
+    }
+    if (has(kHasTextColor)) text.AddProperty("Text Color", kvx::ArgbText(GetColor(true)));
+    if (has(kHasMaxLength)) text.AddProperty("Max Length", GetWord());
+    if (has(kHasLayout)) {
+        text.AddProperty("Align", GetByte());
+        text.AddProperty("Left Margin", GetWord());
+        text.AddProperty("Right Margin", GetWord());
+        text.AddProperty("Indent", GetWord());
+        text.AddProperty("Leading", GetWord());  // signed in the movie, shown unsigned
+    }
+    text.AddProperty("Veriable Name", SwfStringToUtf8(GetString()));
+    if (has(kHasText)) {
+        const std::string initial = SwfStringToUtf8(GetString());
+        text.AddProperty("Initial Text", initial);
+        if (has(kHtml)) LinkHtmlFonts(initial);
+    }
+    for (const FlagProperty& property : kFlagProperties)
+        text.AddProperty(property.key, has(property.flag) != property.inverted ? "yes" : "no");
+}
+
+// Fonts are found by the exact name in a FONT tag's FACE; a font named by a
+// DefineFontName record is found under that name too.
+void CSWFParse::LinkHtmlFonts(const std::string& html)
+{
+    CSWFTag& text = *currentText_;
+    const std::u16string wide = Utf8ToWideString(html);
+    HtmlTokenizer tokenizer(wide);
+    HtmlToken token;
+    while (tokenizer.NextToken(token)) {
+        if (token.kind != HtmlToken::kTag || token.text != u"FONT") continue;
+        const auto face = token.attributes.find(u"FACE");
+        if (face == token.attributes.end() || face->second.empty()) continue;
+        for (CSWFTag* font : fonts_.FontsNamed(face->second)) {
+            text.referencedIds.insert(font->characterId);
+            font->placingTimelines.insert(text.characterId);
+            if (!text.FindById(font->characterId, false)) text.AddChild(font);
+        }
+    }
+}
