@@ -58,10 +58,11 @@ void CSWFParse::LinkTextFont(uint16_t fontId, bool first)
     if (first) text.AddProperty("Using Font", font->GetPropertyText("Font Name"));
 }
 
-// A text without its end record ends with its record.
+// A text without its end record ends with its record; text records start
+// on a byte, so bits left over from the glyphs do not count.
 bool CSWFParse::ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first)
 {
-    if (PastRecordEnd()) return false;
+    if (!RecordHasBytes(1)) return false;
     const uint8_t flags = GetByte();
     if (flags == 0) return false;
     if (flags & kHasFont) {
