@@ -3,7 +3,6 @@
 // in the movie buffer.
 #include "swf/parse/swf_parse.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,8 +69,7 @@ void CSWFParse::OnDefineMorphShapeN(int version)
         GetRect(edgeBounds);
         GetByte();  // stroke flags
     }
-    morph.bounds = {std::min(start.xmin, end.xmin), std::max(start.xmax, end.xmax), std::min(start.ymin, end.ymin),
-                    std::max(start.ymax, end.ymax)};
+    morph.bounds = kvx::Union(start, end);
 
     const uint32_t offset = GetDWord();
     const uint64_t endEdges = GetReadPosition() + offset;

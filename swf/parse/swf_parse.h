@@ -243,6 +243,8 @@ protected:
     void ParseButtonRecord(uint8_t flags, bool withColorTransform);
     // Reads button records up to the 0 that ends them or the record end.
     void ReadButtonRecords(bool withColorTransform);
+    // A SOUNDINFO, passed over.
+    void ReadSoundInfo();
 
     // No bytes of the current record are left: the read position is past its
     // end, or at it with no bits pending.

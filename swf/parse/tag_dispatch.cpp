@@ -101,7 +101,7 @@ struct CSWFParse::TagDispatch {
         {4, R::None, Plain<&CSWFParse::OnPlaceObject>},  // PlaceObject
         {5, R::None, Plain<&CSWFParse::OnRemoveObject>},  // RemoveObject
         {6, R::Image, Plain<&CSWFParse::OnDefineBits>},  // DefineBits
-        {7, R::Button, Unknown},  // DefineButton
+        {7, R::Button, Plain<&CSWFParse::OnDefineButton>},  // DefineButton
         {8, R::JpegTables, Plain<&CSWFParse::OnJpegTables>},  // JPEGTables
         {9, R::None, Plain<&CSWFParse::OnSetBackgroundColor>},  // SetBackgroundColor
         {10, R::Font, Plain<&CSWFParse::OnDefineFont>},  // DefineFont
@@ -111,13 +111,13 @@ struct CSWFParse::TagDispatch {
         {14, R::Sound, Unknown},  // DefineSound
         {15, R::None, Unknown},  // StartSound
         {16, R::None, Unknown},
-        {17, R::ButtonSound, Unknown},  // DefineButtonSound
+        {17, R::ButtonSound, Plain<&CSWFParse::OnDefineButtonSound>},  // DefineButtonSound
         {18, R::StreamSound, Unknown},  // SoundStreamHead
         {19, R::None, Unknown},  // SoundStreamBlock
         {20, R::Image, DefineBitsLossless},  // DefineBitsLossless
         {21, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg2>},  // DefineBitsJPEG2
         {22, R::Shape, Plain<&CSWFParse::OnDefineShape2>},  // DefineShape2
-        {23, R::None, Unknown},  // DefineButtonCxform
+        {23, R::None, Plain<&CSWFParse::OnDefineButtonCxform>},  // DefineButtonCxform
         {24, R::None, Plain<&CSWFParse::OnProtect>},  // Protect
         {25, R::None, Unknown},
         {26, R::None, PlaceObject2},  // PlaceObject2
@@ -128,7 +128,7 @@ struct CSWFParse::TagDispatch {
         {31, R::None, Unknown},
         {32, R::Shape, Plain<&CSWFParse::OnDefineShape3>},  // DefineShape3
         {33, R::Text, Plain<&CSWFParse::OnDefineText2>},  // DefineText2
-        {34, R::Button, Unknown},  // DefineButton2
+        {34, R::Button, Plain<&CSWFParse::OnDefineButton2>},  // DefineButton2
         {35, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg3>},  // DefineBitsJPEG3
         {36, R::Image, Plain<&CSWFParse::OnDefineBitsLossless2>},  // DefineBitsLossless2
         {37, R::Text, Plain<&CSWFParse::ParseDefineEditText>},  // DefineEditText
