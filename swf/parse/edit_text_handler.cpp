@@ -7,6 +7,8 @@
 #include "swf/util/html_tokenizer.h"
 #include "swf/util/utf.h"
 
+#include <set>
+
 namespace {
 
 constexpr uint16_t kDefineEditText = 37;
@@ -91,17 +93,20 @@ void CSWFParse::ParseDefineEditText()
 }
 
 // Fonts are found by the exact name in a FONT tag's FACE; a font named by a
-// DefineFontName record is found under that name too.
+// DefineFontName record is found under that name too. A face met again
+// links nothing new.
 void CSWFParse::LinkHtmlFonts(const std::string& html)
 {
     CSWFTag& text = *currentText_;
     const std::u16string wide = Utf8ToWideString(html);
     HtmlTokenizer tokenizer(wide);
     HtmlToken token;
+    std::set<std::u16string> linkedFaces;
     while (tokenizer.NextToken(token)) {
         if (token.kind != HtmlToken::kTag || token.text != u"FONT") continue;
         const auto face = token.attributes.find(u"FACE");
         if (face == token.attributes.end() || face->second.empty()) continue;
+        if (!linkedFaces.insert(face->second).second) continue;
         for (CSWFTag* font : fonts_.FontsNamed(face->second)) {
             text.referencedIds.insert(font->characterId);
             font->placingTimelines.insert(text.characterId);
