@@ -4,13 +4,10 @@
 // version (4 to 15); the record comes twice, the second time inside a sprite.
 // Seeds: the bodies of these records in the real movies (definition_seeds).
 #include "definition_codes.h"
+#include "scratch_movie.h"
 
 #include "swf/parse/swf_parse.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,18 +46,6 @@ Bytes Prelude()
     return out;
 }
 
-const std::string& ScratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/korvex-fuzz-definitions-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -85,12 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PutLe(movie, uint32_t(8 + 5 + records.size()), 4);
     movie.insert(movie.end(), {0x00, 0x00, 0x0C, 0x01, 0x00});  // empty stage, 12 fps, 1 frame
     movie.insert(movie.end(), records.begin(), records.end());
-    FILE* out = std::fopen(ScratchFile().c_str(), "wb");
-    if (!out || std::fwrite(movie.data(), 1, movie.size(), out) != movie.size()) std::abort();
-    std::fclose(out);
-
     CMySWFParse parse;
-    if (!parse.ParseFile(ScratchFile(), false)) return 0;
+    if (!parse.ParseFile(fuzz::WriteScratchMovie(movie.data(), movie.size()), false)) return 0;
     size_t textBytes = 0;
     for (CSWFTag* record : parse.GetRoot()->Children()) {
         for (const auto& property : record->Properties()) textBytes += property.value.size();

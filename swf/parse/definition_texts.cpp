@@ -105,6 +105,11 @@ std::string LanguageCodeText(uint8_t code)
     return text;
 }
 
+const char* YesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
 std::string ArgbText(uint32_t argb)
 {
     std::string digits = Hex(argb, 0);

@@ -30,6 +30,9 @@ std::string FontEncodingText(bool ansi, bool shiftJis, bool smallText, bool font
 // "2(Japanese)"; codes from 6 on without a name.
 std::string LanguageCodeText(uint8_t code);
 
+// "yes" or "no", the texts of the flag properties.
+const char* YesNo(bool value);
+
 // "ARGB(ffff0000)", the hexadecimal right-aligned in eight places.
 std::string ArgbText(uint32_t argb);
 

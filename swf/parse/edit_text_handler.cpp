@@ -89,7 +89,7 @@ void CSWFParse::ParseDefineEditText()
         if (has(kHtml)) LinkHtmlFonts(initial);
     }
     for (const FlagProperty& property : kFlagProperties)
-        text.AddProperty(property.key, has(property.flag) != property.inverted ? "yes" : "no");
+        text.AddProperty(property.key, kvx::YesNo(has(property.flag) != property.inverted));
 }
 
 // Fonts are found by the exact name in a FONT tag's FACE; a font named by a

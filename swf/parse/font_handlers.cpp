@@ -22,11 +22,6 @@ constexpr uint8_t kWideCodes = 0x04;
 constexpr uint8_t kItalic = 0x02;
 constexpr uint8_t kBold = 0x01;
 
-const char* YesNo(bool value)
-{
-    return value ? "yes" : "no";
-}
-
 } // namespace
 
 std::string CSWFParse::ReadFontName()
@@ -95,11 +90,11 @@ void CSWFParse::OnDefineFont2N(int version)
     font.AddProperty("Font Name", name);
     font.AddProperty("Encoding", kvx::FontEncodingText(flags & kAnsi, flags & kShiftJis, flags & kSmallText, true,
                                                        version_));
-    font.AddProperty("Is Italic", YesNo(flags & kItalic));
-    font.AddProperty("Is Bold", YesNo(flags & kBold));
-    font.AddProperty("Wide Code", YesNo(flags & kWideCodes));
-    font.AddProperty("Wide Offset", YesNo(flags & kWideOffsets));
-    font.AddProperty("Has Layout", YesNo(flags & kHasLayout));
+    font.AddProperty("Is Italic", kvx::YesNo(flags & kItalic));
+    font.AddProperty("Is Bold", kvx::YesNo(flags & kBold));
+    font.AddProperty("Wide Code", kvx::YesNo(flags & kWideCodes));
+    font.AddProperty("Wide Offset", kvx::YesNo(flags & kWideOffsets));
+    font.AddProperty("Has Layout", kvx::YesNo(flags & kHasLayout));
     if (version_ >= 6) font.AddProperty("Language Code", kvx::LanguageCodeText(language));
     font.AddProperty("Glyphs Count", glyphCount);
     fonts_.AddFont(font, name);

@@ -28,11 +28,6 @@ constexpr uint8_t kFont4Bold = 0x01;
 
 constexpr uint8_t kUseFlashTypeAbove = 63;
 
-const char* YesNo(bool value)
-{
-    return value ? "yes" : "no";
-}
-
 } // namespace
 
 void CSWFParse::ParseDefineFontInfo(int version)
@@ -57,9 +52,9 @@ void CSWFParse::ParseDefineFontInfo(int version)
     if (font) {
         font->AddProperty("Encoding", kvx::FontEncodingText(flags & kAnsi, flags & kShiftJis, flags & kSmallText,
                                                             false, version_));
-        font->AddProperty("Is Italic", YesNo(flags & kItalic));
-        font->AddProperty("Is Bold", YesNo(flags & kBold));
-        font->AddProperty("Wide Code", YesNo(flags & kWideCodes));
+        font->AddProperty("Is Italic", kvx::YesNo(flags & kItalic));
+        font->AddProperty("Is Bold", kvx::YesNo(flags & kBold));
+        font->AddProperty("Wide Code", kvx::YesNo(flags & kWideCodes));
         if (version_ >= 6) font->AddProperty("Language Code", kvx::LanguageCodeText(language));
         font->AddProperty("Code Table", kvx::FontCodeListText(table, version_));
     }
@@ -74,9 +69,9 @@ void CSWFParse::OnDefineFont4()
     const uint16_t fontId = GetWord();
     const uint8_t flags = GetByte();
     record->AddProperty("Font ID", fontId);
-    record->AddProperty("Has Font Data", YesNo(flags & kHasFontData));
-    record->AddProperty("Italic", YesNo(flags & kFont4Italic));
-    record->AddProperty("Bold", YesNo(flags & kFont4Bold));
+    record->AddProperty("Has Font Data", kvx::YesNo(flags & kHasFontData));
+    record->AddProperty("Italic", kvx::YesNo(flags & kFont4Italic));
+    record->AddProperty("Bold", kvx::YesNo(flags & kFont4Bold));
     record->AddProperty("Font Name", SwfStringToUtf8(GetString()));
 }
 

@@ -1,5 +1,6 @@
 #include "definition_bytes.h"
 #include "parsed_movie.h"
+#include "record_views.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@ namespace {
 using test::Bytes;
 using test::ByteVector;
 using test::ParsedMovie;
+using test::Properties;
+using test::PropertiesOf;
+using test::ChildIds;
 using test::SwfFixtureBuilder;
 
 constexpr uint16_t kDefineFont = 10;
@@ -34,22 +38,6 @@ constexpr uint16_t kHasLayout = 0x2000;
 constexpr uint16_t kNoSelect = 0x1000;
 constexpr uint16_t kBorder = 0x0800;
 constexpr uint16_t kHtml = 0x0200;
-
-using Properties = std::vector<std::pair<std::string, std::string>>;
-
-Properties PropertiesOf(const CSWFTag& record)
-{
-    Properties out;
-    for (const auto& p : record.Properties()) out.emplace_back(p.name, p.value);
-    return out;
-}
-
-std::vector<uint16_t> ChildIds(const CSWFTag& record)
-{
-    std::vector<uint16_t> ids;
-    for (const CSWFTag* child : record.Children()) ids.push_back(child->characterId);
-    return ids;
-}
 
 struct Field {
     uint16_t flags = 0;

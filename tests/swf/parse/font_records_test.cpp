@@ -1,5 +1,6 @@
 #include "definition_bytes.h"
 #include "parsed_movie.h"
+#include "record_views.h"
 
 #include "swf/parse/definition_texts.h"
 #include "swf/util/ansi.h"
@@ -12,6 +13,8 @@ namespace {
 using test::Bytes;
 using test::ByteVector;
 using test::ParsedMovie;
+using test::Properties;
+using test::PropertiesOf;
 using test::SwfFixtureBuilder;
 
 constexpr uint16_t kDefineFont = 10;
@@ -28,15 +31,6 @@ constexpr uint16_t kBinaryData = 87;
 constexpr uint8_t kFont2WideCodes = 0x04;
 constexpr uint8_t kFont2HasLayout = 0x80;
 constexpr uint8_t kInfoWideCodes = 0x01;
-
-using Properties = std::vector<std::pair<std::string, std::string>>;
-
-Properties PropertiesOf(const CSWFTag& record)
-{
-    Properties out;
-    for (const auto& p : record.Properties()) out.emplace_back(p.name, p.value);
-    return out;
-}
 
 // A static text of no glyphs, for the records that name texts.
 ByteVector EmptyTextBody(uint16_t id)

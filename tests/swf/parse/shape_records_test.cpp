@@ -1,5 +1,6 @@
 #include "definition_bytes.h"
 #include "parsed_movie.h"
+#include "record_views.h"
 #include "placement_bytes.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ using test::BitBytes;
 using test::ByteVector;
 using test::Bytes;
 using test::ParsedMovie;
+using test::ChildIds;
 using test::SwfFixtureBuilder;
 
 constexpr uint16_t kDefineShape = 2;
@@ -24,13 +26,6 @@ constexpr uint16_t kDefineSprite = 39;
 constexpr uint16_t kBinaryData = 87;  // a character with an id, standing in for a bitmap
 
 using Ids = std::set<uint16_t>;
-
-std::vector<uint16_t> ChildIds(const CSWFTag& record)
-{
-    std::vector<uint16_t> ids;
-    for (const CSWFTag* child : record.Children()) ids.push_back(child->characterId);
-    return ids;
-}
 
 // A morph shape: bounds, the offset to the end edges, the styles, and start
 // and end edges of one line each.

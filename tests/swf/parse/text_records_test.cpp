@@ -1,5 +1,6 @@
 #include "definition_bytes.h"
 #include "parsed_movie.h"
+#include "record_views.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@ using test::BitBytes;
 using test::Bytes;
 using test::ByteVector;
 using test::ParsedMovie;
+using test::Properties;
+using test::PropertiesOf;
+using test::ChildIds;
 using test::SwfFixtureBuilder;
 
 constexpr uint16_t kDefineFont = 10;
@@ -19,22 +23,6 @@ constexpr uint16_t kDefineFontInfo = 13;
 constexpr uint16_t kDefineText2 = 33;
 constexpr uint16_t kDefineFont2 = 48;
 constexpr uint16_t kBinaryData = 87;
-
-using Properties = std::vector<std::pair<std::string, std::string>>;
-
-Properties PropertiesOf(const CSWFTag& record)
-{
-    Properties out;
-    for (const auto& p : record.Properties()) out.emplace_back(p.name, p.value);
-    return out;
-}
-
-std::vector<uint16_t> ChildIds(const CSWFTag& record)
-{
-    std::vector<uint16_t> ids;
-    for (const CSWFTag* child : record.Children()) ids.push_back(child->characterId);
-    return ids;
-}
 
 struct TextRecord {
     std::optional<uint16_t> fontId;
