@@ -4,6 +4,7 @@
 #include "swf/parse/swf_parse.h"
 
 #include "swf/parse/definition_texts.h"
+#include "swf/parse/edit_text_flags.h"
 #include "swf/util/html_tokenizer.h"
 #include "swf/util/utf.h"
 
@@ -11,24 +12,9 @@
 
 namespace {
 
-constexpr uint16_t kDefineEditText = 37;
+using namespace kvx::edit_text;
 
-constexpr uint16_t kHasText = 0x0080;
-constexpr uint16_t kWordWrap = 0x0040;
-constexpr uint16_t kMultiline = 0x0020;
-constexpr uint16_t kPassword = 0x0010;
-constexpr uint16_t kReadOnly = 0x0008;
-constexpr uint16_t kHasTextColor = 0x0004;
-constexpr uint16_t kHasMaxLength = 0x0002;
-constexpr uint16_t kHasFont = 0x0001;
-constexpr uint16_t kHasFontClass = 0x8000;
-constexpr uint16_t kAutoSize = 0x4000;
-constexpr uint16_t kHasLayout = 0x2000;
-constexpr uint16_t kNoSelect = 0x1000;
-constexpr uint16_t kBorder = 0x0800;
-constexpr uint16_t kWasStatic = 0x0400;
-constexpr uint16_t kHtml = 0x0200;
-constexpr uint16_t kUseOutlines = 0x0100;
+constexpr uint16_t kDefineEditText = 37;
 
 // The flag properties every field gets, in their order; an inverted one is
 // "yes" when its flag is clear.

@@ -2,6 +2,8 @@
 #include "parsed_movie.h"
 #include "record_views.h"
 
+#include "swf/parse/edit_text_flags.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -24,20 +26,7 @@ constexpr uint16_t kDefineFont3 = 75;
 constexpr uint16_t kDefineFontName = 88;
 constexpr uint16_t kBinaryData = 87;
 
-constexpr uint16_t kHasText = 0x0080;
-constexpr uint16_t kWordWrap = 0x0040;
-constexpr uint16_t kMultiline = 0x0020;
-constexpr uint16_t kPassword = 0x0010;
-constexpr uint16_t kReadOnly = 0x0008;
-constexpr uint16_t kHasTextColor = 0x0004;
-constexpr uint16_t kHasMaxLength = 0x0002;
-constexpr uint16_t kHasFont = 0x0001;
-constexpr uint16_t kHasFontClass = 0x8000;
-constexpr uint16_t kAutoSize = 0x4000;
-constexpr uint16_t kHasLayout = 0x2000;
-constexpr uint16_t kNoSelect = 0x1000;
-constexpr uint16_t kBorder = 0x0800;
-constexpr uint16_t kHtml = 0x0200;
+using namespace kvx::edit_text;
 
 struct Field {
     uint16_t flags = 0;
