@@ -56,6 +56,8 @@ public:
         pos_ += count;
     }
     void ResetBits() { bitCount_ = 0; }
+    // Bits of the last byte read that no field has taken yet.
+    bool HasPendingBits() const { return bitCount_ != 0; }
 
     // Bit fields, most significant bit first; unused bits of a byte stay
     // pending for the next field.

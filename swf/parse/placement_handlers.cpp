@@ -188,9 +188,5 @@ void CSWFParse::WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObj
     if (!shown) return;
     kvx::TwipsRect rect = shown->bounds;
     placement.matrix.TransformRect(rect);
-    kvx::TwipsRect& bounds = currentSprite_->bounds;
-    bounds.xmin = std::min(bounds.xmin, rect.xmin);
-    bounds.xmax = std::max(bounds.xmax, rect.xmax);
-    bounds.ymin = std::min(bounds.ymin, rect.ymin);
-    bounds.ymax = std::max(bounds.ymax, rect.ymax);
+    currentSprite_->bounds = kvx::Union(currentSprite_->bounds, rect);
 }

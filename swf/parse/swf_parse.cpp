@@ -50,6 +50,13 @@ void CSWFParse::ClearMovie()
     counters_.fill(0);
     exportCounter_ = 0;
     importCounter_ = 0;
+    currentShape_ = nullptr;
+    fillBits_ = lineBits_ = 0;
+    fonts_.Clear();
+    currentText_ = nullptr;
+    textFontId_ = -1;
+    textCharacters_.clear();
+    currentButton_ = nullptr;
 }
 
 uint8_t CSWFParse::HasProductInfo(uint8_t ask) const
@@ -92,6 +99,12 @@ CSWFTag* CSWFParse::AddFrameRecord(uint16_t code)
     CSWFTag* added = record.get();
     currentFrame_->AddTag(std::move(record));
     return added;
+}
+
+bool CSWFParse::PastRecordEnd() const
+{
+    const uint64_t position = GetReadPosition();
+    return position > header_.recordEnd || (position == header_.recordEnd && !HasPendingBits());
 }
 
 void CSWFParse::CountResource(ResourceCounter counter)

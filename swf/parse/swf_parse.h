@@ -3,6 +3,7 @@
 // timeline.
 #pragma once
 
+#include "swf/parse/parsed_fonts.h"
 #include "swf/parse/placement_record.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/timeline_records.h"
@@ -173,6 +174,84 @@ protected:
                           CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
                           uint16_t frame);
 
+    // Shapes and morph shapes.
+    void OnDefineShape() { OnDefineShapeN(1); }
+    void OnDefineShape2() { OnDefineShapeN(2); }
+    void OnDefineShape3() { OnDefineShapeN(3); }
+    void OnDefineShape4() { OnDefineShapeN(4); }
+    void OnDefineShapeN(int version);
+    void OnDefineMorphShape() { OnDefineMorphShapeN(1); }
+    void OnDefineMorphShape2() { OnDefineMorphShapeN(2); }
+    void OnDefineMorphShapeN(int version);
+    // The style and shape-record readers, also used for glyph shapes.
+    void ReadShapeStyles(int version);
+    // A count byte, or the word after it when the byte is 0xFF.
+    uint32_t ReadStyleCount();
+    // The two flag bytes of a LINESTYLE2 and the miter limit; true when a
+    // fill style stands in place of the colour.
+    bool ReadLineStyle2Flags();
+    void ReadFillStyle(uint8_t fillType, int version);
+    void ReadMorphFillStyle(uint8_t fillType, CSWFTag& morph);
+    // True at the end record or once the record has no bits left.
+    bool ReadShapeRecord(int version);
+    // The index sizes and the shape records up to the end record.
+    void ReadShape(int version);
+    // A shape outside a shape definition: a glyph or morph edges. They may
+    // not bring bitmap fills; any they hold are registered nowhere.
+    void ReadUnownedShape();
+    // The bitmap becomes a dependency of the shape that fills with it.
+    void RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId);
+
+    // Fonts.
+    void OnDefineFont();
+    void OnDefineFontInfo() { ParseDefineFontInfo(0); }
+    void OnDefineFontInfo2() { ParseDefineFontInfo(1); }
+    void ParseDefineFontInfo(int version);
+    void OnDefineFont2() { OnDefineFont2N(2); }
+    void OnDefineFont3()
+    {
+        CountResource(ResourceCounter::Font);
+        OnDefineFont2N(3);
+    }
+    void OnDefineFont2N(int version);
+    void OnDefineFont4();
+    void OnDefineFontName();
+    void OnCsmTextSettings();
+    // Walks the glyph shapes at the offsets from the table start, up to the
+    // first that starts beyond `limit`.
+    void ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>& offsets, uint64_t limit);
+    // A length byte and that many bytes, up to the first NUL among them.
+    std::string ReadFontName();
+    // As many codes of the glyphs as the record holds.
+    kvx::FontCodeTable ReadFontCodes(uint32_t glyphCount, bool wideCodes);
+
+    // Static and edit texts.
+    void OnDefineText() { OnDefineTextN(false); }
+    void OnDefineText2() { OnDefineTextN(true); }
+    void OnDefineTextN(bool withAlpha);
+    // False at the end record and once the record has no bytes left.
+    bool ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first);
+    void LinkTextFont(uint16_t fontId, bool first);
+    void ParseDefineEditText();
+    void LinkHtmlFonts(const std::string& html);
+
+    // Buttons.
+    void OnDefineButton();
+    void OnDefineButton2();
+    void OnDefineButtonSound();
+    void OnDefineButtonCxform();
+    void ParseButtonRecord(uint8_t flags, bool withColorTransform);
+    // Reads button records up to the 0 that ends them or the record end.
+    void ReadButtonRecords(bool withColorTransform);
+    // A SOUNDINFO, passed over.
+    void ReadSoundInfo();
+
+    // No bytes of the current record are left: the read position is past its
+    // end, or at it with no bits pending.
+    bool PastRecordEnd() const;
+    // At least `count` bytes of the current record are left.
+    bool RecordHasBytes(uint64_t count) const { return GetReadPosition() + count <= header_.recordEnd; }
+
     // The record that defines the character, as the root's recursive
     // FindById finds it (id 0 names the root), through the root's id map:
     // every record with an id hangs directly under the root.
@@ -203,6 +282,15 @@ protected:
     std::vector<CSWFFrame*> namedInstanceFrames_;
     std::string lastInstanceName_;
     bool productInfoOverridden_ = false;
+    // Working state of the shape, font, text and button handlers.
+    CSWFTag* currentShape_ = nullptr;  // bitmap fills register here; null inside glyphs
+    uint32_t fillBits_ = 0;            // index sizes of the shape being read
+    uint32_t lineBits_ = 0;
+    kvx::ParsedFonts fonts_;
+    CSWFTag* currentText_ = nullptr;
+    int32_t textFontId_ = -1;  // font of the latest text record that named one
+    std::string textCharacters_;
+    CSWFSpriteTag* currentButton_ = nullptr;
     uint8_t productInfoOverride_ = 0;
     std::vector<std::unique_ptr<AS3AbcFile>> abcFiles_;
 

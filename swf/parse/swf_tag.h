@@ -42,6 +42,9 @@ public:
     // Timelines placing this character (-1 for the main timeline) and ids of
     // the records that use it.
     std::set<int32_t> placingTimelines;
+    // Stands for a font that a text names but no record defines; its span
+    // is the text's, so exports pass it over.
+    bool isPlaceholder = false;
 
     // Names may repeat; every entry is kept in insertion order.
     void AddProperty(std::string name, std::string value);

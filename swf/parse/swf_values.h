@@ -14,6 +14,13 @@ struct TwipsRect {
     friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
+// The smallest rectangle holding both.
+inline TwipsRect Union(const TwipsRect& a, const TwipsRect& b)
+{
+    return {a.xmin < b.xmin ? a.xmin : b.xmin, a.xmax > b.xmax ? a.xmax : b.xmax, a.ymin < b.ymin ? a.ymin : b.ymin,
+            a.ymax > b.ymax ? a.ymax : b.ymax};
+}
+
 } // namespace kvx
 
 // Scale and rotate/skew terms are 16.16 fixed point, translation in twips.

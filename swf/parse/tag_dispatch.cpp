@@ -96,28 +96,28 @@ struct CSWFParse::TagDispatch {
     static constexpr Entry kEntries[] = {
         {0, R::None, End},  // End
         {1, R::None, ShowFrame},  // ShowFrame
-        {2, R::Shape, Unknown},  // DefineShape
+        {2, R::Shape, Plain<&CSWFParse::OnDefineShape>},  // DefineShape
         {3, R::None, Plain<&CSWFParse::OnFreeCharacter>},  // FreeCharacter
         {4, R::None, Plain<&CSWFParse::OnPlaceObject>},  // PlaceObject
         {5, R::None, Plain<&CSWFParse::OnRemoveObject>},  // RemoveObject
         {6, R::Image, Plain<&CSWFParse::OnDefineBits>},  // DefineBits
-        {7, R::Button, Unknown},  // DefineButton
+        {7, R::Button, Plain<&CSWFParse::OnDefineButton>},  // DefineButton
         {8, R::JpegTables, Plain<&CSWFParse::OnJpegTables>},  // JPEGTables
         {9, R::None, Plain<&CSWFParse::OnSetBackgroundColor>},  // SetBackgroundColor
-        {10, R::Font, Unknown},  // DefineFont
-        {11, R::Text, Unknown},  // DefineText
+        {10, R::Font, Plain<&CSWFParse::OnDefineFont>},  // DefineFont
+        {11, R::Text, Plain<&CSWFParse::OnDefineText>},  // DefineText
         {12, R::None, DoAction},  // DoAction
-        {13, R::None, Unknown},  // DefineFontInfo
+        {13, R::None, Plain<&CSWFParse::OnDefineFontInfo>},  // DefineFontInfo
         {14, R::Sound, Unknown},  // DefineSound
         {15, R::None, Unknown},  // StartSound
         {16, R::None, Unknown},
-        {17, R::ButtonSound, Unknown},  // DefineButtonSound
+        {17, R::ButtonSound, Plain<&CSWFParse::OnDefineButtonSound>},  // DefineButtonSound
         {18, R::StreamSound, Unknown},  // SoundStreamHead
         {19, R::None, Unknown},  // SoundStreamBlock
         {20, R::Image, DefineBitsLossless},  // DefineBitsLossless
         {21, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg2>},  // DefineBitsJPEG2
-        {22, R::Shape, Unknown},  // DefineShape2
-        {23, R::None, Unknown},  // DefineButtonCxform
+        {22, R::Shape, Plain<&CSWFParse::OnDefineShape2>},  // DefineShape2
+        {23, R::None, Plain<&CSWFParse::OnDefineButtonCxform>},  // DefineButtonCxform
         {24, R::None, Plain<&CSWFParse::OnProtect>},  // Protect
         {25, R::None, Unknown},
         {26, R::None, PlaceObject2},  // PlaceObject2
@@ -126,12 +126,12 @@ struct CSWFParse::TagDispatch {
         {29, R::None, Unknown},
         {30, R::None, Unknown},
         {31, R::None, Unknown},
-        {32, R::Shape, Unknown},  // DefineShape3
-        {33, R::Text, Unknown},  // DefineText2
-        {34, R::Button, Unknown},  // DefineButton2
+        {32, R::Shape, Plain<&CSWFParse::OnDefineShape3>},  // DefineShape3
+        {33, R::Text, Plain<&CSWFParse::OnDefineText2>},  // DefineText2
+        {34, R::Button, Plain<&CSWFParse::OnDefineButton2>},  // DefineButton2
         {35, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg3>},  // DefineBitsJPEG3
         {36, R::Image, Plain<&CSWFParse::OnDefineBitsLossless2>},  // DefineBitsLossless2
-        {37, R::Text, Unknown},  // DefineEditText
+        {37, R::Text, Plain<&CSWFParse::ParseDefineEditText>},  // DefineEditText
         {38, R::None, Unknown},
         {39, R::None, DefineSprite},  // DefineSprite
         {40, R::None, Plain<&CSWFParse::OnNameCharacter>},  // NameCharacter
@@ -140,9 +140,9 @@ struct CSWFParse::TagDispatch {
         {43, R::None, Plain<&CSWFParse::OnFrameLabel>},  // FrameLabel
         {44, R::None, Unknown},
         {45, R::StreamSound, Unknown},  // SoundStreamHead2
-        {46, R::MorphShape, Unknown},  // DefineMorphShape
+        {46, R::MorphShape, Plain<&CSWFParse::OnDefineMorphShape>},  // DefineMorphShape
         {47, R::None, Unknown},
-        {48, R::Font, Unknown},  // DefineFont2
+        {48, R::Font, Plain<&CSWFParse::OnDefineFont2>},  // DefineFont2
         {49, R::None, Unknown},
         {50, R::None, Unknown},
         {51, R::None, Unknown},
@@ -156,7 +156,7 @@ struct CSWFParse::TagDispatch {
         {59, R::None, DoInitAction},  // DoInitAction
         {60, R::None, Unknown},  // DefineVideoStream
         {61, R::None, Unknown},  // VideoFrame
-        {62, R::None, Unknown},  // DefineFontInfo2
+        {62, R::None, Plain<&CSWFParse::OnDefineFontInfo2>},  // DefineFontInfo2
         {63, R::None, Plain<&CSWFParse::OnDebugId>},  // DebugID
         {64, R::None, Plain<&CSWFParse::OnEnableDebugger2>},  // EnableDebugger2
         {65, R::None, Plain<&CSWFParse::OnScriptLimits>},  // ScriptLimits
@@ -168,8 +168,8 @@ struct CSWFParse::TagDispatch {
         {71, R::None, Plain<&CSWFParse::OnImportAssets2>},  // ImportAssets2
         {72, R::None, DoAbc<72>},  // DoABC (early form)
         {73, R::None, Skip},  // DefineFontAlignZones
-        {74, R::None, Unknown},  // CSMTextSettings
-        {75, R::None, Unknown},  // DefineFont3
+        {74, R::None, Plain<&CSWFParse::OnCsmTextSettings>},  // CSMTextSettings
+        {75, R::None, Plain<&CSWFParse::OnDefineFont3>},  // DefineFont3 (counted by its handler)
         {76, R::None, Plain<&CSWFParse::OnSymbolClass>},  // SymbolClass
         {77, R::None, Plain<&CSWFParse::OnMetadata>},  // Metadata
         {78, R::None, Plain<&CSWFParse::OnDefineScalingGrid>},  // DefineScalingGrid
@@ -177,15 +177,15 @@ struct CSWFParse::TagDispatch {
         {80, R::None, Unknown},
         {81, R::None, Unknown},
         {82, R::None, DoAbc<82>},  // DoABC
-        {83, R::Shape, Unknown},  // DefineShape4
-        {84, R::MorphShape, Unknown},  // DefineMorphShape2
+        {83, R::Shape, Plain<&CSWFParse::OnDefineShape4>},  // DefineShape4
+        {84, R::MorphShape, Plain<&CSWFParse::OnDefineMorphShape2>},  // DefineMorphShape2
         {85, R::None, Unknown},
         {86, R::None, Plain<&CSWFParse::OnDefineSceneAndFrameLabelData>},  // DefineSceneAndFrameLabelData
         {87, R::None, Plain<&CSWFParse::OnDefineBinaryData>},  // DefineBinaryData
-        {88, R::None, Unknown},  // DefineFontName
+        {88, R::None, Plain<&CSWFParse::OnDefineFontName>},  // DefineFontName
         {89, R::None, Unknown},  // StartSound2
         {90, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg4>},  // DefineBitsJPEG4
-        {91, R::None, Unknown},  // DefineFont4
+        {91, R::None, Plain<&CSWFParse::OnDefineFont4>},  // DefineFont4
     };
 
     static const Entry& Lookup(uint16_t code)

@@ -1,4 +1,5 @@
 #include "parsed_movie.h"
+#include "record_views.h"
 #include "placement_bytes.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@ namespace {
 
 using test::Bytes;
 using test::ParsedMovie;
+using test::Properties;
+using test::PropertiesOf;
 using test::SwfFixtureBuilder;
 
 constexpr uint16_t kSetBackgroundColor = 9;
@@ -23,15 +26,6 @@ constexpr uint16_t kFileAttributes = 69;
 constexpr uint16_t kSymbolClass = 76;
 constexpr uint16_t kDefineScalingGrid = 78;
 constexpr uint16_t kBinaryData = 87;
-
-using Properties = std::vector<std::pair<std::string, std::string>>;
-
-Properties PropertiesOf(const CSWFTag& record)
-{
-    Properties out;
-    for (const auto& p : record.Properties()) out.emplace_back(p.name, p.value);
-    return out;
-}
 
 SwfFixtureBuilder WithBinaryData(std::initializer_list<uint16_t> ids)
 {
