@@ -18,15 +18,18 @@ class CFlatBitmapButton;
 class CResourceBar : public wxPanel {
 public:
     static constexpr int kPaneId = 1112;
-    // Commands: the buttons and keys, and the context menu's.
-    static constexpr int kExportProject = 32869;
-    static constexpr int kExportResources = 32888;
-    static constexpr int kExportHtml5 = 40051;
-    static constexpr int kEdit = 40056;
-    static constexpr int kReset = 40057;
-    static constexpr int kMenuExportResources = 40058;
-    static constexpr int kMenuExportProject = 40059;
-    static constexpr int kMenuExportHtml5 = 40063;
+    // Commands: the buttons and keys, and the context menu's. wx keeps
+    // window and menu ids below 32767, so the program's command numbers are
+    // used less kCommandShift.
+    static constexpr int kCommandShift = 20000;
+    static constexpr int kExportProject = 32869 - kCommandShift;
+    static constexpr int kExportResources = 32888 - kCommandShift;
+    static constexpr int kExportHtml5 = 40051 - kCommandShift;
+    static constexpr int kEdit = 40056 - kCommandShift;
+    static constexpr int kReset = 40057 - kCommandShift;
+    static constexpr int kMenuExportResources = 40058 - kCommandShift;
+    static constexpr int kMenuExportProject = 40059 - kCommandShift;
+    static constexpr int kMenuExportHtml5 = 40063 - kCommandShift;
     // The button row's height; the tree starts below it.
     static constexpr int kButtonRowHeight = 40;
 
