@@ -1,6 +1,7 @@
 #include "controls/flat_bitmap_button.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 namespace {
@@ -26,8 +27,17 @@ bool CFlatBitmapButton::Create(wxWindow* parent, wxWindowID id, const wxString& 
 
 wxSize CFlatBitmapButton::DoGetBestSize() const
 {
-    const wxSize text = GetTextExtent(wxStripMenuCodes(GetLabel()));
-    return wxSize(icon_.GetWidth() + text.x + 3 * kPadding, std::max(icon_.GetHeight(), text.y) + 2 * kPadding);
+    const wxSize text = CaptionExtent();
+    return wxSize(std::max(icon_.GetWidth(), text.x) + 2 * kPadding, icon_.GetHeight() + text.y + 3 * kPadding);
+}
+
+wxFont CFlatBitmapButton::CaptionFont() const { return GetFont().Smaller(); }
+
+wxSize CFlatBitmapButton::CaptionExtent() const
+{
+    wxClientDC dc(const_cast<CFlatBitmapButton*>(this));
+    dc.SetFont(CaptionFont());
+    return dc.GetTextExtent(wxControl::RemoveMnemonics(GetLabel()));
 }
 
 void CFlatBitmapButton::SetLook(bool hot, bool pressed)
@@ -74,15 +84,17 @@ void CFlatBitmapButton::OnPaint(wxPaintEvent&)
     dc.SetPen(wxPen(edge));
     dc.DrawRectangle(client);
 
+    // The icon above the caption, both centred.
     const wxPoint shift = pressed_ ? wxPoint(1, 1) : wxPoint();
     const wxBitmap& icon = IsEnabled() ? icon_ : disabledIcon_;
-    int x = client.x + kPadding + shift.x;
-    if (icon.IsOk()) {
-        dc.DrawBitmap(icon, x, client.y + (client.height - icon.GetHeight()) / 2 + shift.y, true);
-        x += icon.GetWidth() + kPadding;
-    }
-    dc.SetFont(GetFont());
+    const wxSize text = CaptionExtent();
+    const int iconHeight = icon.IsOk() ? icon.GetHeight() + kPadding / 2 : 0;
+    const int top = client.y + (client.height - iconHeight - text.y) / 2 + shift.y;
+    if (icon.IsOk()) dc.DrawBitmap(icon, client.x + (client.width - icon.GetWidth()) / 2 + shift.x, top, true);
+    dc.SetFont(CaptionFont());
     dc.SetTextForeground(wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT));
-    const wxRect text(x, client.y + shift.y, client.GetRight() - x, client.height);
-    dc.DrawLabel(GetLabel(), text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    wxString caption;
+    const int accel = wxControl::FindAccelIndex(GetLabel(), &caption);
+    dc.DrawLabel(caption, wxNullBitmap, wxRect(client.x + shift.x, top + iconHeight, client.width, text.y),
+                 wxALIGN_CENTER_HORIZONTAL, accel);
 }

@@ -1,4 +1,4 @@
-// A flat push button with an icon and a caption: no border until the mouse
+// A flat push button with an icon above its caption: no border until the mouse
 // is over it, a pressed look while held, a greyed icon when disabled. A
 // click sends wxEVT_BUTTON with the button's id.
 #pragma once
@@ -23,6 +23,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void SetLook(bool hot, bool pressed);
+    wxFont CaptionFont() const;
+    wxSize CaptionExtent() const;
 
     wxBitmap icon_;
     wxBitmap disabledIcon_;
