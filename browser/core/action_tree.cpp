@@ -1,7 +1,10 @@
-// The Action category: the movie's ActionScript 3 classes in package
-// folders, and the Flex project's classes.
+// The Action category: the scripts of the main movie, the sprites and the
+// buttons by frame and segment; or, for an ActionScript 3 movie, its classes
+// in package folders; and the Flex project's classes.
 #include "browser/core/resource_tree.h"
 
+#include "as2/action_segment.h"
+#include "as3/abc_file.h"
 #include "as3/class_source.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
@@ -9,6 +12,7 @@
 #include "swf/util/limits.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kvx {
 
@@ -33,11 +37,91 @@ std::vector<std::u16string> NameParts(const std::u16string& name)
     return parts;
 }
 
+constexpr uint16_t kDefineSprite = 39;
+
+std::u16string Numbered(std::u16string_view text, size_t number)
+{
+    return std::u16string(text) + TreeText(std::to_string(number));
+}
+
+std::u16string SegmentLabel(const CSWFActionSegment& segment, size_t number)
+{
+    switch (segment.GetKind()) {
+    case ASK_INIT_CLIP: return Numbered(u"init action segment ", number);
+    case ASK_CLIP_EVENT:
+        return Numbered(u"clip action segment ", number) + u"(sprite" + TreeText(std::to_string(segment.GetSpriteId())) +
+               u")";
+    default: return Numbered(u"action segment ", number);
+    }
+}
+
 } // namespace
 
 void CResourceTree::BuildActionTree(CMySWFParse& movie)
 {
     BuildFlexItems(movie);
+    if (movie.GetScriptVersion() == 2) {
+        BuildAs3Tree(movie);
+        return;
+    }
+    const TreeItemId action = GetCategoryItem(TreeCategory::Action);
+    if (action == kNoItem) return;
+    CSWFSpriteTag& root = *movie.GetRoot();
+    if (root.HasActions()) {
+        const TreeItemId item = InsertItem(action, u"MainMovie", kImageScript, static_cast<CSWFTag*>(&root));
+        if (item != kNoItem) AddActionFrames(item, root);
+    }
+    for (CSWFTag* record : root.Children()) {
+        auto* sprite = record->tagCode == kDefineSprite ? dynamic_cast<CSWFSpriteTag*>(record) : nullptr;
+        if (!sprite || !sprite->HasActions()) continue;
+        const TreeItemId item = InsertItem(action, TreeText(sprite->FormatLabel(true, true)), kImageScript, record);
+        if (item != kNoItem) AddActionFrames(item, *sprite);
+    }
+    const TreeItemId buttons = GetCategoryItem(TreeCategory::Button);
+    if (buttons == kNoItem) return;
+    for (TreeItemId buttonItem : GetChildren(buttons)) {
+        CSWFTag* const* record = std::get_if<CSWFTag*>(&GetItemData(buttonItem));
+        auto* button = record ? dynamic_cast<CSWFSpriteTag*>(*record) : nullptr;
+        if (!button || !button->HasActions()) continue;
+        const TreeItemId item = InsertItem(action, GetItemText(buttonItem), kImageScript, *record);
+        const auto& segments = button->ActionSegments();
+        if (item == kNoItem || segments.size() < 2) continue;
+        for (size_t i = 0; i < segments.size(); ++i)
+            InsertItem(item, Numbered(u"action segment ", i + 1), kImageScript, segments[i].get());
+    }
+}
+
+// A frame lists its own segments, then the timeline's init clip actions (the
+// first frame) and the clip events placed in it; the frame keeps its list.
+void CResourceTree::AddActionFrames(TreeItemId parent, CSWFSpriteTag& timeline)
+{
+    std::unordered_map<uint32_t, std::vector<CSWFActionSegment*>> timelineSegments;
+    for (const auto& segment : timeline.ActionSegments()) {
+        if (segment->GetKind() == ASK_INIT_CLIP) timelineSegments[0].push_back(segment.get());
+        else if (segment->GetKind() == ASK_CLIP_EVENT && segment->GetFrame() >= 0)
+            timelineSegments[uint32_t(segment->GetFrame())].push_back(segment.get());
+    }
+    for (const auto& frame : timeline.Frames()) {
+        std::vector<CSWFActionSegment*> segments;
+        for (const auto& own : frame->ActionSegments()) segments.push_back(own.get());
+        const auto belonging = timelineSegments.find(frame->frameNumber);
+        if (belonging != timelineSegments.end())
+            segments.insert(segments.end(), belonging->second.begin(), belonging->second.end());
+        if (!frame->hasActions && segments.empty()) continue;
+        const TreeItemId item = InsertItem(parent, u"frame " + TreeText(std::to_string(frame->frameNumber + 1)),
+                                           kImageScript, frame.get());
+        if (item == kNoItem || segments.size() < 2) continue;
+        for (size_t i = 0; i < segments.size(); ++i)
+            InsertItem(item, SegmentLabel(*segments[i], i + 1), kImageScript, segments[i]);
+    }
+}
+
+void CResourceTree::BuildAs3Tree(CMySWFParse& movie)
+{
+    for (const auto& abc : movie.GetAbcFiles()) {
+        abc->Parse(false);
+        for (const AS3ClassSource& cls : abc->GetClassSources()) AddAs3ClassItem(cls);
+    }
 }
 
 void CResourceTree::AddAs3ClassItem(const AS3ClassSource& cls)
