@@ -10,8 +10,10 @@
 #include "swf/parse/swf_tag.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -239,6 +241,47 @@ TEST_F(ResourceBarTest, TreeWindow_ShowsTheModelsIcons_AndExpandingTheRootParses
         view.Collapse(view.ViewItem(tree->GetRootItem()));
         EXPECT_EQ(tree->GetItemImage(tree->GetRootItem()), kvx::kImageClosedFolder);
     }
+}
+
+// A real click on the point of the tree window.
+void ClickAt(wxWindow& window, const wxPoint& point)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window.ClientToScreen(point));
+    wxTheApp->Yield();
+    mouse.MouseClick();
+    for (int i = 0; i < 20; ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+}
+
+TEST_F(ResourceBarTest, ClickOnABox_TogglesItForTheItemAndItsChildren_ClickOnTheTextSelects)
+{
+    ASSERT_TRUE(tree->OpenFile(Write("movie.swf", ImageAndTextMovie()), false));
+    wxTheApp->Yield();
+    CResourceTreeView& view = *pane->GetTreeView();
+    const kvx::TreeItemId sprites = tree->GetCategoryItem(TreeCategory::Sprite);
+    wxRect rect;
+    ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(sprites), rect));
+    std::optional<wxPoint> box;
+    for (int x = 0; x < rect.GetRight() && !box; ++x) {
+        int flags = 0;
+        const wxPoint point(x, rect.y + rect.height / 2);
+        if (view.HitTest(point, flags) == view.ViewItem(sprites) && (flags & wxTREE_HITTEST_ONITEMSTATEICON))
+            box = point;
+    }
+    ASSERT_TRUE(box);
+    ClickAt(view, *box);
+    EXPECT_EQ(tree->GetCheckState(sprites), kvx::kChecked);
+    EXPECT_EQ(tree->GetCheckState(FirstIn(TreeCategory::Sprite)), kvx::kChecked);
+    EXPECT_EQ(tree->GetCheckState(tree->GetRootItem()), kvx::kPartlyChecked);
+    EXPECT_EQ(view.GetCheckStateImage(view.ViewItem(tree->GetRootItem())), kvx::kPartlyChecked);
+    EXPECT_NE(tree->GetSelection(), sprites);
+
+    ClickAt(view, PointOn(sprites));
+    EXPECT_EQ(tree->GetSelection(), sprites);
+    EXPECT_EQ(tree->GetCheckState(sprites), kvx::kChecked);
 }
 
 TEST_F(ResourceBarTest, ExportCommands_WithoutAMovieOrParse_SayWhatIsMissing)
