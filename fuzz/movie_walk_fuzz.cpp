@@ -6,42 +6,19 @@
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/value_texts.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-// The parser reads files; one scratch file per process takes each input.
-const std::string& ScratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/korvex-fuzz-walk-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-} // namespace
+#include "scratch_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* out = std::fopen(ScratchFile().c_str(), "wb");
-    if (!out) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
-    std::fclose(out);
+    const std::string& path = WriteScratchInput(data, size);
 
     // The header-only browse loads only as much as its scan reads.
     CMySWFParse header;
-    header.ParseFile(ScratchFile(), true);
+    header.ParseFile(path, true);
 
     CMySWFParse parse;
     parse.SetDecompileWhileParsing(true);
-    if (!parse.ParseFile(ScratchFile(), false)) return 0;
+    if (!parse.ParseFile(path, false)) return 0;
     size_t textBytes = 0;
     for (const kvx::SegmentPlace& place : parse.GetActionSegments())
         textBytes += place.segment->RenderText(RM_PCODE_BYTES).size();

@@ -21,7 +21,7 @@ using kvx::TreeCategory;
 using test::Bytes;
 using test::SwfFixtureBuilder;
 
-// Messages as the program shows them; the rest is not needed here.
+// Texts and messages as the program shows them; the rest is not needed here.
 struct PaneHost : kvx::ResourceTreeHost {
     std::u16string LoadString(unsigned id) override
     {
@@ -33,12 +33,6 @@ struct PaneHost : kvx::ResourceTreeHost {
     {
         MessageBoxFormatId(wxOK | wxICON_ERROR, id, {argument});
     }
-    void ShowFileError(const std::string&, int) override {}
-    void ReportParseProgress(int, int) override {}
-    void SetProgressText(const std::u16string&) override {}
-    void SetBusy(bool) override {}
-    void AddRecentFile(const std::string&) override {}
-    void SetLastLoadFile(const std::string&) override {}
 };
 
 struct TestPage : CEditPage {
