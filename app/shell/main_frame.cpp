@@ -64,7 +64,12 @@ wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder(
 
 CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile())) {}
 
-CMainFrame::~CMainFrame() { panes_.UnInit(); }
+CMainFrame::~CMainFrame()
+{
+    panes_.UnInit();
+    // The resource pane's tree reports to treeHost_: the windows go first.
+    DestroyChildren();
+}
 
 CProgressStatusBar* CMainFrame::GetStatusBar() const
 {
