@@ -64,12 +64,7 @@ wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder(
 
 CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile())) {}
 
-CMainFrame::~CMainFrame()
-{
-    panes_.UnInit();
-    // The resource pane's tree reports to treeHost_: the windows go first.
-    DestroyChildren();
-}
+CMainFrame::~CMainFrame() { panes_.UnInit(); }
 
 CProgressStatusBar* CMainFrame::GetStatusBar() const
 {
@@ -314,15 +309,18 @@ bool CMainFrame::Destroy()
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
         while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
     }
-    // The explorer and the information pane go first, as they hold on to the
-    // frame's services while they close.
-    for (wxWindow* pane : {static_cast<wxWindow*>(explorer_), static_cast<wxWindow*>(information_)}) {
+    // The explorer, the information pane and the export pane (whose resource
+    // tree reports to treeHost_) go first, as they hold on to the frame's
+    // services while they close.
+    for (wxWindow* pane :
+         {static_cast<wxWindow*>(explorer_), static_cast<wxWindow*>(information_), static_cast<wxWindow*>(export_)}) {
         if (!pane) continue;
         panes_.DetachPane(pane);
         pane->Destroy();
     }
     explorer_ = nullptr;
     information_ = nullptr;
+    export_ = nullptr;
     panes_.UnInit();
     return wxFrame::Destroy();
 }
