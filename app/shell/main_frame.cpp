@@ -5,6 +5,8 @@
 #include "app/core/lang_manager.h"
 #include "app/core/application_look.h"
 #include "app/core/frame_placement.h"
+#include "app/shell/export_bar.h"
+#include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
 #include "app/shell/placeholder_pane.h"
 #include "app/shell/recent_file_list.h"
@@ -13,6 +15,7 @@
 #include "app/ui/window_placement.h"
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
+#include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 #include "controls/splash_window.h"
 
@@ -22,14 +25,22 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <strings.h>
 #include <wx/utils.h>
 
 namespace {
 
 constexpr char kPlacementName[] = "Main";
 constexpr char kGeneralSection[] = "Options\\General";
-constexpr char kLastLoadFile[] = "Last Load File";
+constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
+
+// Video files are played, not parsed.
+bool IsVideoFile(const wxString& path)
+{
+    const std::string extension = wxFileName(path).GetExt().utf8_string();
+    return strcasecmp(extension.c_str(), "flv") == 0 || strcasecmp(extension.c_str(), "f4v") == 0;
+}
 
 wxString LangString(unsigned id)
 {
@@ -74,6 +85,8 @@ bool CMainFrame::LoadFrame()
     panes_.SetManagedWindow(this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
+    DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (!IsIconized()) wasMaximized_ = IsMaximized();
         event.Skip();
@@ -223,10 +236,20 @@ void CMainFrame::ShowOpenedMovie(const wxString& path)
     currentFile_ = path;
     explorer_->SetNote(selectedFolder_ + "\n" + wxFileName(path).GetFullName());
     preview_->SetNote(wxFileName(path).GetFullName());
-    // As the resource tree will: the file to come back to at the next start.
-    kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, path.utf8_string());
-    if (wxFileHistory* list = kvx::StdRecentFileList()) list->AddFileToHistory(path);
+    CResourceBar* pane = GetResourcePane();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!tree) return;
+    const std::string file = path.utf8_string();
+    if (IsVideoFile(path)) {
+        if (!tree->IsFileLoaded(file)) tree->SetCurrentFile(file);
+        return;
+    }
+    if (tree->IsFileLoaded(file)) return;
+    const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
+    tree->OpenFile(file, lazy);
 }
+
+CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }
 
 void CMainFrame::OnOpen(wxCommandEvent&)
 {
@@ -255,6 +278,12 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
 
 void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
 
+// The first dropped file is opened; the others are ignored.
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (event.GetNumberOfFiles() > 0) OpenPathInExplorer(event.GetFiles()[0]);
+}
+
 void CMainFrame::SavePlacement() { SaveWindowPlacement(this, kPlacementName); }
 
 void CMainFrame::OnClose(wxCloseEvent&)
@@ -280,15 +309,18 @@ bool CMainFrame::Destroy()
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
         while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
     }
-    // The explorer and the information pane go first, as they hold on to the
-    // frame's services while they close.
-    for (wxWindow* pane : {static_cast<wxWindow*>(explorer_), static_cast<wxWindow*>(information_)}) {
+    // The explorer, the information pane and the export pane (whose resource
+    // tree reports to treeHost_) go first, as they hold on to the frame's
+    // services while they close.
+    for (wxWindow* pane :
+         {static_cast<wxWindow*>(explorer_), static_cast<wxWindow*>(information_), static_cast<wxWindow*>(export_)}) {
         if (!pane) continue;
         panes_.DetachPane(pane);
         pane->Destroy();
     }
     explorer_ = nullptr;
     information_ = nullptr;
+    export_ = nullptr;
     panes_.UnInit();
     return wxFrame::Destroy();
 }

@@ -6,10 +6,14 @@
 #include "app/shell/progress_status_bar.h"
 #include "controls/pane_manager.h"
 
+#include <memory>
 #include <wx/frame.h>
 
 class CAppDockablePane;
 class CColorMixerBar;
+class CExportBar;
+class CMainFrameTreeHost;
+class CResourceBar;
 namespace kvx {
 class PlaceholderPane;
 }
@@ -52,10 +56,14 @@ public:
     bool OpenIntroMovie();
     void OpenProgramFolderMovie(const wxString& name);
 
-    // Until the explorer and the resource tree exist, the frame keeps what
-    // would be selected and opened and shows it in the placeholders.
+    // Until the explorer exists, the frame keeps the folder it would select
+    // and opens the file it would select in the resource tree, as the
+    // explorer's list will: videos as a bare root, movies lazily when the
+    // option "Browse Without Parsing" is on, a file shown already not again.
     void ShowSelectedFolder(const wxString& folder);
     void ShowOpenedMovie(const wxString& path);
+    // The resource pane, inside the export pane.
+    CResourceBar* GetResourcePane() const;
     const wxString& CurrentFile() const { return currentFile_; }
     const wxString& SelectedFolder() const { return selectedFolder_; }
 
@@ -77,6 +85,7 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnLook(wxCommandEvent& event);
     void OnDeveloperTest(wxCommandEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
 
     kvx::PaneManager panes_;
@@ -87,7 +96,8 @@ private:
     bool wasMaximized_ = false;
     kvx::PlaceholderPane* preview_ = nullptr;
     kvx::PlaceholderPane* explorer_ = nullptr;
-    kvx::PlaceholderPane* export_ = nullptr;
+    CExportBar* export_ = nullptr;
+    std::unique_ptr<CMainFrameTreeHost> treeHost_;
     kvx::PlaceholderPane* information_ = nullptr;
     CColorMixerBar* properties_ = nullptr;
     wxString currentFile_;

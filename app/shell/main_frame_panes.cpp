@@ -2,6 +2,8 @@
 #include "app/shell/main_frame.h"
 
 #include "app/core/lang_manager.h"
+#include "app/shell/export_bar.h"
+#include "app/shell/main_frame_tree_host.h"
 #include "app/shell/placeholder_pane.h"
 #include "app/ui/wx_text.h"
 #include "controls/color_mixer_bar.h"
@@ -62,8 +64,10 @@ bool CMainFrame::CreatePanes()
     };
     explorer_ = new kvx::PlaceholderPane;
     if (!create(explorer_, kExplorerId)) return false;
-    export_ = new kvx::PlaceholderPane;
+    export_ = new CExportBar;
     if (!create(export_, kExportId)) return false;
+    treeHost_ = std::make_unique<CMainFrameTreeHost>(*this);
+    if (!export_->CreateResourcePane(*treeHost_)) return false;
     information_ = new kvx::PlaceholderPane;
     if (!create(information_, kInformationId)) return false;
     properties_ = new CColorMixerBar;

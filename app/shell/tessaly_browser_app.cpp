@@ -10,6 +10,7 @@
 #include "app/shell/test_import_dialog.h"
 #include "app/ui/message_box.h"
 #include "as2/code_formatter.h"
+#include "browser/core/current_movie.h"
 #include "controls/splash_window.h"
 
 #include <csignal>
@@ -98,6 +99,8 @@ void CTessalyBrowserApp::ExitInstance()
 
     if (CheckFirstRun(false)) CheckFirstRun(true);
     released("first-run flag");
+    DeleteSwfParser();
+    released("current movie");
     ReleaseTestImportDlg();
     released("developer test dialog");
     kvx::SaveStdRecentFileList();

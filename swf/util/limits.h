@@ -25,6 +25,9 @@ struct Limits {
     // Real code makes a few bytes per code byte and nesting level; code that
     // makes megabytes in a few bytes has past it its texts cut short.
     std::atomic<uint64_t> expressionTextPerCodeByte{256};
+    // Package folders above one class in the resource tree; the parts of a
+    // longer dotted name stay together in the deepest folder's text.
+    std::atomic<int> packageFolderDepth{256};
 };
 
 Limits& GetLimits();

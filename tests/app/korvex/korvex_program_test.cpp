@@ -112,6 +112,27 @@ TEST(KorvexProgram, PlacementOffTheScreen_RestartsOnTheScreen)
     EXPECT_EQ(profile.GetInt("Windows\\Main", "Left", 0), KorvexSession::kScreenWidth - 600);
 }
 
+TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
+{
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    // Sprites, shapes, frame and init actions.
+    const auto movie = std::filesystem::canonical(test::FixturesDir() / "swf" / "dojox__storage_dialog.swf");
+    ASSERT_TRUE(std::filesystem::exists(movie));
+    session.WriteProfile(std::string(kReturningUser) + "[Options\\General]\n\"Browse Without Parsing\"=int:0\n");
+    session.Start({movie.string()});
+    EXPECT_TRUE(session.WaitForMainWindow()) << session.Output();
+    EXPECT_TRUE(session.Screenshot("korvex-resource-tree.png"));
+    EXPECT_EQ(session.Close(), 0);
+    const std::string output = session.Output();
+    EXPECT_EQ(output.find("ERROR: "), std::string::npos) << output;
+
+    // Parsed in full: the movie joined the recent files.
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("Options\\General", "Last Load File"), movie.string());
+    EXPECT_EQ(profile.GetString("Recent File List", "File1"), movie.string());
+}
+
 TEST(KorvexProgram, FlaSwitch_EndsWithoutAWindowOrADisplay)
 {
     test::ScratchDir scratch;

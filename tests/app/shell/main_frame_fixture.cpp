@@ -4,6 +4,7 @@
 #include "app/core/app_profile.h"
 #include "app/core/startup_options.h"
 #include "app/shell/recent_file_list.h"
+#include "browser/core/current_movie.h"
 
 #include <wx/app.h>
 
@@ -31,6 +32,8 @@ MainFrameTest::~MainFrameTest()
 {
     if (frame) frame->Destroy();
     wxTheApp->ProcessIdle();
+    // As the program's exit does: the next frame starts without a movie.
+    DeleteSwfParser();
     kvx::SaveStdRecentFileList();
     ReleaseStartupOptions();
     std::error_code ec;

@@ -4,6 +4,7 @@
 #include "app/core/startup_options.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
+#include "browser/pane/resource_bar.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -226,6 +227,12 @@ TEST_F(MainFrameTest, OpenPath_OpensFilesAndSelectsFolders_RefusesWhatIsNotThere
     EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(movie.string())));
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(movie.string()));
     EXPECT_EQ(kvx::AppProfile().GetString("Options\\General", "Last Load File"), movie.string());
+    // Browsed without parsing: the movie joins the recent files once it is parsed.
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);
+    EXPECT_NE(kvx::StdRecentFileList()->GetCount() > 0 ? kvx::StdRecentFileList()->GetHistoryFile(0) : wxString(),
+              wxString::FromUTF8(movie.string()));
+    ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
     EXPECT_EQ(kvx::StdRecentFileList()->GetHistoryFile(0), wxString::FromUTF8(movie.string()));
 
     EXPECT_FALSE(OpenPathInExplorer(wxString::FromUTF8((scratch / "none.swf").string())));

@@ -1,0 +1,80 @@
+#include "app/shell/main_frame_tree_host.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/display_helpers.h"
+#include "app/core/lang_manager.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/recent_file_list.h"
+#include "app/ui/message_box.h"
+#include "app/ui/pump_messages.h"
+#include "app/ui/wx_text.h"
+#include "swf/util/utf.h"
+
+#include <wx/utils.h>
+
+namespace {
+
+constexpr unsigned kParsing = 62145;  // "Parsing:"
+constexpr char kGeneralSection[] = "Options\\General";
+constexpr char kLastLoadFile[] = "Last Load File";
+
+} // namespace
+
+std::u16string CMainFrameTreeHost::LoadString(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return text;
+}
+
+void CMainFrameTreeHost::ShowError(unsigned id, const std::u16string& argument)
+{
+    MessageBoxFormatId(wxOK | wxICON_ERROR, id, {argument});
+}
+
+void CMainFrameTreeHost::ShowFileError(const std::string& path, int error)
+{
+    MessageBoxFormat(wxOK | wxICON_ERROR, u"Cannot open \"%s\".\n%s", {NativeUtf8ToWide(path), GetLastErrorText(error)});
+}
+
+// The parse runs on this thread: the bar moves, and the windows repaint,
+// at each whole percent.
+void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
+{
+    CProgressStatusBar* bar = frame_.GetStatusBar();
+    if (!bar || frame_.IsClosing()) return;
+    if (stage == 0) {
+        range_ = value;
+        shownPercent_ = -1;
+        bar->ShowProgress(kvx::ToWx(LoadString(kParsing)), value);
+    } else if (stage == 1) {
+        const int percent = range_ > 0 ? int(int64_t(value) * 100 / range_) : 0;
+        if (percent == shownPercent_) return;
+        shownPercent_ = percent;
+        bar->SetProgressPos(value);
+        PumpWaitingMessages();
+    } else {
+        bar->HideProgress();
+    }
+}
+
+void CMainFrameTreeHost::SetProgressText(const std::u16string& text)
+{
+    if (CProgressStatusBar* bar = frame_.GetStatusBar()) bar->SetProgressText(kvx::ToWx(text));
+}
+
+void CMainFrameTreeHost::SetBusy(bool busy)
+{
+    if (busy) wxBeginBusyCursor();
+    else if (wxIsBusy()) wxEndBusyCursor();
+}
+
+void CMainFrameTreeHost::AddRecentFile(const std::string& path)
+{
+    if (wxFileHistory* list = kvx::StdRecentFileList()) list->AddFileToHistory(wxString::FromUTF8(path));
+}
+
+void CMainFrameTreeHost::SetLastLoadFile(const std::string& path)
+{
+    kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, path);
+}

@@ -1,0 +1,27 @@
+// What the resource tree asks of the program, answered by the main window:
+// translated texts, message boxes, the status bar's parse progress, the
+// wait cursor, the recent files and the option "Last Load File".
+#pragma once
+
+#include "browser/core/resource_tree_host.h"
+
+class CMainFrame;
+
+class CMainFrameTreeHost : public kvx::ResourceTreeHost {
+public:
+    explicit CMainFrameTreeHost(CMainFrame& frame) : frame_(frame) {}
+
+    std::u16string LoadString(unsigned id) override;
+    void ShowError(unsigned id, const std::u16string& argument) override;
+    void ShowFileError(const std::string& path, int error) override;
+    void ReportParseProgress(int stage, int value) override;
+    void SetProgressText(const std::u16string& text) override;
+    void SetBusy(bool busy) override;
+    void AddRecentFile(const std::string& path) override;
+    void SetLastLoadFile(const std::string& path) override;
+
+private:
+    CMainFrame& frame_;
+    int range_ = 0;
+    int shownPercent_ = -1;
+};

@@ -1,0 +1,44 @@
+// The Flex project context of the current movie: the movie's application
+// class and its other classes, found once and kept until another movie is
+// opened. Finding the application class belongs to the Flex writer; until a
+// finder is set, no movie has one.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AS3ClassSource;
+class CMySWFParse;
+
+namespace kvx {
+
+// One class of the project.
+struct FlexEntry {
+    std::string name;  // UTF-8
+    const AS3ClassSource* record = nullptr;
+};
+
+struct FlexClasses {
+    FlexEntry application;
+    std::vector<FlexEntry> others;  // in the finder's order
+};
+
+struct FlexExportContext {
+    std::string path;  // the movie it was built for (UTF-8)
+    FlexClasses classes;
+};
+
+// Looks through a movie's ActionScript 3 classes for the one based on
+// "Application"; nothing when there is none.
+using ApplicationClassFinder = std::function<std::optional<FlexClasses>(CMySWFParse& movie)>;
+void SetApplicationClassFinder(ApplicationClassFinder finder);
+
+} // namespace kvx
+
+// The context of the current movie (GetSwfParser), built on first request and
+// reused while the movie's file stays the same; null when the movie carries
+// no ProductInfo record or has no application class.
+const kvx::FlexExportContext* GetFlexExportContext();
+void FreeFlexExportContext();

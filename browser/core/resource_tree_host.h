@@ -1,0 +1,43 @@
+// What the resource tree needs of the program around it: texts in the
+// user's language, message boxes, the status bar, the wait cursor, the
+// recent files and the options. The program passes its own; tests record.
+// Each defaults to saying and keeping nothing.
+#pragma once
+
+#include "browser/core/tree_model.h"
+
+#include <string>
+#include <vector>
+
+namespace kvx {
+
+class ResourceTreeHost {
+public:
+    virtual ~ResourceTreeHost() = default;
+
+    // The string's text, translated.
+    virtual std::u16string LoadString(unsigned) { return {}; }
+    // An error box: the string's text formatted with the argument.
+    virtual void ShowError(unsigned, const std::u16string&) {}
+    // The file cannot be opened for reading; `error` is the system's errno.
+    virtual void ShowFileError(const std::string&, int) {}
+    // The parse's progress: stage 0 shows it with the range `value`, 1 moves
+    // it to `value`, 2 hides it.
+    virtual void ReportParseProgress(int, int) {}
+    // The text before the progress bar.
+    virtual void SetProgressText(const std::u16string&) {}
+    virtual void SetBusy(bool) {}
+    // A movie parsed in full joins the recent files.
+    virtual void AddRecentFile(const std::string&) {}
+    // Kept as the option "Last Load File".
+    virtual void SetLastLoadFile(const std::string&) {}
+
+    // Check changes the preview follows: the thumbnails of a category (or of
+    // all when kNoItem) or of one item, and the sounds selected in the sound
+    // list (their indexes under the Sound category).
+    virtual void MarkThumbnails(TreeItemId, bool) {}
+    virtual void MarkThumbnail(TreeItemId, bool) {}
+    virtual void SelectSounds(const std::vector<int>&) {}
+};
+
+} // namespace kvx

@@ -1,0 +1,185 @@
+// Opening a file in the tree: the states empty, header read, parsed, failed
+// and video, and the moves between them.
+#include "browser/core/resource_tree.h"
+
+#include "browser/core/component_lookup.h"
+#include "browser/core/current_movie.h"
+#include "browser/core/flex_export_context.h"
+#include "browser/core/tree_images.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/util/utf.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr unsigned kCorruptMovie = 62110;  // "The swf file "%s" is corrupted."
+constexpr unsigned kLoading = 62146;       // "Loading:"
+
+// The movie's path and the name its messages show.
+void NameMovie(CMySWFParse& movie, const std::string& path)
+{
+    movie.SetSourcePath(path);
+    movie.SetSourceFileName(FileNamePart(path));
+}
+
+} // namespace
+
+std::string FileNamePart(std::string_view path)
+{
+    const size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool CanOpenFile(const std::string& path, ResourceTreeHost& host)
+{
+    const auto native = NativeUtf8(path);
+    if (!native || native->empty()) {
+        host.ShowFileError(path, ENOENT);
+        return false;
+    }
+    const int fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    if (fd >= 0) ::close(fd);
+    if (error == 0) return true;
+    host.ShowFileError(path, error);
+    return false;
+}
+
+CResourceTree::CResourceTree(ResourceTreeHost& host) : host_(host) {}
+
+CResourceTree::~CResourceTree() = default;
+
+CResourceTree::State CResourceTree::GetState() const
+{
+    if (root_ == kNoItem) return State::Empty;
+    if (video_) return State::Video;
+    if (parsed_) return State::Parsed;
+    return headerRead_ ? State::HeaderRead : State::Failed;
+}
+
+bool CResourceTree::OpenFile(const std::string& path, bool lazy)
+{
+    ResetTree();
+    currentPath_ = path;
+    host_.SetLastLoadFile(path);
+    bool ok = CanOpenFile(path, host_);
+    SetCheckMode(true);
+    if (ok) {
+        GetComponentLookup().ClearFound();
+        if (lazy) {
+            ok = OpenHeaderOnly(path);
+            CreateCategoryItems();
+        } else {
+            CreateCategoryItems();
+            ok = LoadMovie(path);
+            if (ok) Expand(root_);
+        }
+    }
+    if (selectRootAfterOpen_ && root_ != kNoItem) SelectItem(root_);
+    return ok;
+}
+
+bool CResourceTree::OpenHeaderOnly(const std::string& path)
+{
+    CMySWFParse* movie = ReplaceSwfParser();
+    NameMovie(*movie, path);
+    if (movie->ParseFile(path, true)) {
+        headerRead_ = true;
+        return true;
+    }
+    host_.ShowError(kCorruptMovie, TreeText(FileNamePart(path)));
+    return false;
+}
+
+bool CResourceTree::LoadMovie(const std::string& path)
+{
+    host_.SetBusy(true);
+    FreeFlexExportContext();
+    CMySWFParse* movie = ReplaceSwfParser();
+    NameMovie(*movie, path);
+    ResourceTreeHost& host = host_;
+    movie->SetProgressCallback([&host](int stage, int value) { host.ReportParseProgress(stage, value); });
+    const bool parsed = movie->ParseFile(path, false);
+    movie->SetProgressCallback(nullptr);
+    if (!parsed) {
+        host_.ReportParseProgress(2, 0);
+        if (!quiet_) host_.ShowError(kCorruptMovie, TreeText(FileNamePart(path)));
+        host_.SetBusy(false);
+        return false;
+    }
+    parsed_ = true;
+    host_.AddRecentFile(path);
+
+    host_.SetProgressText(host_.LoadString(kLoading));
+    FillCategories(*movie);
+    host_.ReportParseProgress(2, 0);
+    if (root_ != kNoItem && GetCheckState(root_) == kChecked) SetCheckState(root_, kChecked);
+    const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
+    if (sprites != kNoItem && !GetComponentLookup().HasEntries())
+        for (TreeItemId item : GetChildren(sprites)) SetItemImage(item, kImageSprite);
+    host_.SetBusy(false);
+    return true;
+}
+
+void CResourceTree::CreateCategoryItems()
+{
+    const int image = GetSwfParser()->HasProductInfo(1) ? kImageFlexMovie : kImageMovie;
+    root_ = InsertItem(kNoItem, TreeText(FileNamePart(currentPath_)), image);
+    for (size_t i = 0; i < kTreeCategoryCount; ++i)
+        categories_[i] = InsertItem(root_, host_.LoadString(kCategoryNameIds[i]), kImageClosedFolder);
+}
+
+void CResourceTree::ResetTree()
+{
+    DeleteAllItems();
+    root_ = kNoItem;
+    categories_.fill(kNoItem);
+    currentPath_.clear();
+    parsed_ = headerRead_ = video_ = false;
+    DeleteSwfParser();
+}
+
+bool CResourceTree::IsFileLoaded(const std::string& path) const
+{
+    return path == currentPath_ || path == GetSwfParser()->GetSourcePath();
+}
+
+bool CResourceTree::SetCurrentFile(const std::string& path)
+{
+    ResetTree();
+    currentPath_ = path;
+    host_.SetLastLoadFile(path);
+    SetCheckMode(false);
+    root_ = InsertItem(kNoItem, TreeText(FileNamePart(path)), kImageVideo);
+    video_ = true;
+    return true;
+}
+
+void CResourceTree::OnFileNameChanged(const std::string& newPath)
+{
+    if (root_ == kNoItem) return;
+    currentPath_ = newPath;
+    NameMovie(*GetSwfParser(), newPath);
+    SetItemText(root_, TreeText(FileNamePart(newPath)));
+}
+
+bool CResourceTree::OnItemExpanding(TreeItemId item, bool expand)
+{
+    if (item != root_ || !expand || parsed_) return true;
+    return CanOpenFile(currentPath_, host_) && LoadMovie(currentPath_);
+}
+
+void CResourceTree::OnItemExpanded(TreeItemId item, bool expanded)
+{
+    SetItemImage(item, expanded ? kImageOpenFolder : kImageClosedFolder);
+}
+
+} // namespace kvx

@@ -1,0 +1,213 @@
+#include "browser/pane/resource_bar.h"
+
+#include "app/core/lang_manager.h"
+#include "app/ui/message_box.h"
+#include "app/ui/window_translation.h"
+#include "app/ui/wx_text.h"
+#include "browser/core/current_movie.h"
+#include "browser/pane/pane_images.h"
+#include "controls/flat_bitmap_button.h"
+#include "swf/parse/swf_tag.h"
+
+#include <wx/accel.h>
+#include <wx/dcbuffer.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+namespace {
+
+constexpr int kButtonWidth = 102;
+constexpr int kButtonHeight = 36;
+constexpr int kMargin = 2;
+
+constexpr unsigned kSelectMovieFirst = 62105;
+constexpr unsigned kParseFirst = 62114;
+
+struct ButtonRow {
+    int command;
+    unsigned captionId;  // "Export &FLA/FLEX", "Export HTML5", "&Export Resources"
+    kvx::PaneButton icon;
+};
+constexpr ButtonRow kButtons[3] = {
+    {CResourceBar::kExportProject, 62023, kvx::PaneButton::ExportProject},
+    {CResourceBar::kExportHtml5, 62024, kvx::PaneButton::ExportHtml5},
+    {CResourceBar::kExportResources, 62017, kvx::PaneButton::ExportResources},
+};
+
+CResourceBar*& Instance()
+{
+    static CResourceBar* pane = nullptr;
+    return pane;
+}
+
+wxString LangText(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return kvx::ToWx(text);
+}
+
+} // namespace
+
+CResourceBar* GetResourceBar()
+{
+    // A window object: its parent deletes it once it is created.
+    if (!Instance()) Instance() = new CResourceBar;
+    return Instance();
+}
+
+CResourceBar::CResourceBar() { Instance() = this; }
+
+CResourceBar::~CResourceBar()
+{
+    if (Instance() == this) Instance() = nullptr;
+    // The view goes with the window's children, before the model it shows.
+    DestroyChildren();
+}
+
+bool CResourceBar::Create(wxWindow* parent, kvx::ResourceTreeHost& host)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxPanel::Create(parent, kPaneId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
+        return false;
+    host_ = &host;
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        buttons_[i] = new CFlatBitmapButton;  // a child window: the pane owns it
+        buttons_[i]->Create(this, kButtons[i].command, LangText(kButtons[i].captionId),
+                            kvx::PaneButtonIcon(kButtons[i].icon));
+    }
+    tree_ = std::make_unique<kvx::CResourceTree>(host);
+    view_ = new CResourceTreeView;  // a child window: the pane owns it
+    if (!view_->Create(this, *tree_)) return false;
+
+    Bind(wxEVT_SIZE, &CResourceBar::OnSize, this);
+    Bind(wxEVT_PAINT, &CResourceBar::OnPaint, this);
+    Bind(wxEVT_CONTEXT_MENU, &CResourceBar::OnContextMenu, this);
+    Bind(wxEVT_BUTTON, &CResourceBar::OnCommand, this);
+    Bind(wxEVT_MENU, &CResourceBar::OnCommand, this);
+
+    // The keys work wherever the focus is inside the pane.
+    wxAcceleratorEntry keys[] = {
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F4, kExportProject),
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F2, kExportResources),
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F7, kExportHtml5),
+    };
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    RecalcLayout();
+    TranslateWindow(this);
+    return true;
+}
+
+void CResourceBar::AttachEditPages(CEditPage* imagePage, CEditPage* textPage)
+{
+    imagePage_ = imagePage;
+    textPage_ = textPage;
+    RecalcLayout();
+}
+
+CEditPage* CResourceBar::GetActivePage() const
+{
+    return activeKind_ == ResourceCategory::Text ? textPage_ : imagePage_;
+}
+
+void CResourceBar::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    RecalcLayout();
+}
+
+int CResourceBar::ActivePageHeight() const
+{
+    const CEditPage* page = GetActivePage();
+    if (!page) return 0;
+    if (page == imagePage_ || !editedRecord_) return page->GetLayoutHeight();
+    const int full = page->GetLayoutHeight();
+    const int block = page->GetEditTextBlockHeight();
+    switch (editedRecord_->tagCode) {
+    case 11:
+    case 33: return full - block;  // static texts have no edit-text controls
+    case 37: return editedRecord_->GetPropertyText("Is HTML") == "yes" ? full - 2 * block : full;
+    default: return full;
+    }
+}
+
+void CResourceBar::RecalcLayout()
+{
+    if (!view_) return;
+    const wxRect client = GetClientRect();
+    for (int i = 0; i < 3; ++i)
+        buttons_[i]->SetSize(client.x + kMargin + i * kButtonWidth, client.y + kMargin, kButtonWidth, kButtonHeight);
+    wxRect treeRect(client.x, client.y + kButtonRowHeight, client.width, client.height - kButtonRowHeight);
+    treeRect.Deflate(1);
+    view_->SetSize(treeRect);
+
+    CEditPage* active = GetActivePage();
+    for (CEditPage* page : {imagePage_, textPage_})
+        if (page && page != active) page->Hide();
+    if (!active) return;
+    if (editPageShown_) {
+        const int height = ActivePageHeight();
+        if (treeRect.height > height) {
+            treeRect.height -= height;
+            view_->SetSize(treeRect);
+            active->SetSize(treeRect.x, treeRect.GetBottom() + 1, treeRect.width, height);
+        }
+    }
+    active->Show(editPageShown_);
+    Refresh();
+}
+
+// The face colour, and a sunken line between the button row and the tree.
+void CResourceBar::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxRect client = GetClientRect();
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(client);
+    const int y = client.y + kButtonRowHeight;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(client.x, y - 1, client.GetRight() + 1, y - 1);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
+    dc.DrawLine(client.x, y, client.GetRight() + 1, y);
+}
+
+void CResourceBar::OnCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case kExportProject:
+    case kMenuExportProject: OnExportMovie(kExportProject); break;
+    case kExportHtml5:
+    case kMenuExportHtml5: OnExportMovie(kExportHtml5); break;
+    case kExportResources:
+    case kMenuExportResources: OnExportResources(); break;
+    case kEdit: OnEditReplace(); break;
+    case kReset:
+        if (CEditPage* page = GetActivePage()) page->OnReset();
+        break;
+    default: event.Skip(); return;
+    }
+}
+
+void CResourceBar::OnExportMovie(int command)
+{
+    if (tree_->GetCount() == 0 || !IsMovieOpen()) {
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectMovieFirst, {});
+    } else {
+        RunExportDialog(command);
+    }
+    SetFocus();
+}
+
+void CResourceBar::OnExportResources()
+{
+    if (tree_->GetCount() == 0) MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectMovieFirst, {});
+    else if (!tree_->IsParsed()) MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kParseFirst, {});
+    else RunExportDialog(kExportResources);
+    SetFocus();
+}
+
+void CResourceBar::RunExportDialog(int)
+{
+    MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Exporting is not available in this version.", {});
+}

@@ -1,0 +1,89 @@
+// The resource pane: a row of three export buttons, the resource tree of the
+// current movie and, below it, the edit page of the record being replaced.
+// Its keys (F4, F2, F7) and context menu reach its commands while the focus
+// is in the pane or the tree.
+#pragma once
+
+#include "browser/core/resource_tree.h"
+#include "browser/pane/edit_page.h"
+#include "browser/pane/resource_tree_view.h"
+
+#include <memory>
+#include <string>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+class CFlatBitmapButton;
+
+class CResourceBar : public wxPanel {
+public:
+    static constexpr int kPaneId = 1112;
+    // Commands: the buttons and keys, and the context menu's. wx keeps
+    // window and menu ids below 32767, so the program's command numbers are
+    // used less kCommandShift.
+    static constexpr int kCommandShift = 20000;
+    static constexpr int kExportProject = 32869 - kCommandShift;
+    static constexpr int kExportResources = 32888 - kCommandShift;
+    static constexpr int kExportHtml5 = 40051 - kCommandShift;
+    static constexpr int kEdit = 40056 - kCommandShift;
+    static constexpr int kReset = 40057 - kCommandShift;
+    static constexpr int kMenuExportResources = 40058 - kCommandShift;
+    static constexpr int kMenuExportProject = 40059 - kCommandShift;
+    static constexpr int kMenuExportHtml5 = 40063 - kCommandShift;
+    // The button row's height; the tree starts below it.
+    static constexpr int kButtonRowHeight = 40;
+
+    CResourceBar();
+    ~CResourceBar() override;
+
+    // The tree reports through `host`, which must outlive the pane.
+    bool Create(wxWindow* parent, kvx::ResourceTreeHost& host);
+
+    // Null before the window exists.
+    kvx::CResourceTree* GetResourceTree() const { return tree_.get(); }
+    CResourceTreeView* GetTreeView() const { return view_; }
+    CFlatBitmapButton* GetButton(int index) const { return buttons_[index]; }
+
+    // The image page and the text page, children of the pane.
+    void AttachEditPages(CEditPage* imagePage, CEditPage* textPage);
+    CEditPage* GetActivePage() const;
+    bool IsEditPageShown() const { return editPageShown_; }
+
+    // Whether Edit applies to the selected item.
+    bool CanEditSelection() const;
+    void OnEditReplace();
+    void ShowEditPage(bool show, CSWFTag* record, const wxString& text);
+    // A text record's text: its "Text String" or "Initial Text" property,
+    // the later one when both occur.
+    static std::string GetCharacterText(const CSWFTag& record);
+
+    // The menu a right click at the point (tree coordinates) shows, after
+    // selecting the item there; null when it shows none.
+    std::unique_ptr<wxMenu> CreateContextMenu(const wxPoint& treePoint);
+
+    void RecalcLayout();
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnExportMovie(int command);
+    void OnExportResources();
+    // The export dialogs come with the export subsystem.
+    void RunExportDialog(int command);
+    int ActivePageHeight() const;
+
+    CFlatBitmapButton* buttons_[3] = {};
+    CResourceTreeView* view_ = nullptr;
+    std::unique_ptr<kvx::CResourceTree> tree_;
+    kvx::ResourceTreeHost* host_ = nullptr;
+    CEditPage* imagePage_ = nullptr;
+    CEditPage* textPage_ = nullptr;
+    bool editPageShown_ = false;
+    CSWFTag* editedRecord_ = nullptr;
+    ResourceCategory activeKind_ = ResourceCategory::Other;
+};
+
+// The one resource pane; its window is created separately (Create).
+CResourceBar* GetResourceBar();

@@ -1,0 +1,142 @@
+// The pane's Edit command and its context menu.
+#include "browser/pane/resource_bar.h"
+
+#include "app/ui/message_box.h"
+#include "app/ui/window_translation.h"
+#include "app/ui/wx_text.h"
+#include "browser/core/current_movie.h"
+#include "swf/parse/swf_tag.h"
+#include "swf/util/utf.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr unsigned kSelectResource = 50005;
+constexpr unsigned kStreamSoundNotEditable = 50009;
+
+using kvx::TreeCategory;
+
+// Video files and projectors show no editable resources.
+bool NamesUneditableFile(const std::u16string& text)
+{
+    if (text.size() < 4) return false;
+    const std::string ending = WideToNativeUtf8(std::u16string_view(text).substr(text.size() - 4));
+    return strcasecmp(ending.c_str(), ".flv") == 0 || strcasecmp(ending.c_str(), ".f4v") == 0 ||
+           strcasecmp(ending.c_str(), ".exe") == 0;
+}
+
+CSWFTag* RecordOf(const kvx::CResourceTree& tree, kvx::TreeItemId item)
+{
+    CSWFTag* const* record = std::get_if<CSWFTag*>(&tree.GetItemData(item));
+    return record ? *record : nullptr;
+}
+
+} // namespace
+
+bool CResourceBar::CanEditSelection() const
+{
+    if (!view_ || !tree_) return false;
+    const kvx::TreeItemId root = tree_->GetRootItem();
+    if (NamesUneditableFile(tree_->GetItemText(root))) return false;
+    const kvx::TreeItemId selected = tree_->GetSelection();
+    if (selected == kvx::kNoItem || selected == root) return false;
+    const kvx::TreeItemId parent = tree_->GetParent(selected);
+    if (parent == root) return false;
+    // The preview is never in shape-edit mode in this version, so shapes qualify.
+    for (TreeCategory editable : {TreeCategory::Shape, TreeCategory::Image, TreeCategory::Sound, TreeCategory::Text})
+        if (parent == tree_->GetCategoryItem(editable)) return true;
+    return false;
+}
+
+void CResourceBar::OnEditReplace()
+{
+    const kvx::TreeItemId selected = tree_->GetSelection();
+    const kvx::TreeItemId parent = tree_->GetParent(selected);
+    const kvx::TreeItemId root = tree_->GetRootItem();
+    const auto isCategory = [&](TreeCategory category) { return parent == tree_->GetCategoryItem(category); };
+    if (selected == kvx::kNoItem || selected == root || parent == root) {
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectResource, {});
+        return;
+    }
+    if (isCategory(TreeCategory::Shape)) {
+        if (RecordOf(*tree_, selected))
+            MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Editing shapes is not available in this version.", {});
+        return;
+    }
+    if (!(isCategory(TreeCategory::Image) || isCategory(TreeCategory::Sound) || isCategory(TreeCategory::Text))) {
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectResource, {});
+        return;
+    }
+    CSWFTag* record = RecordOf(*tree_, selected);
+    if (!record) return;
+    editedRecord_ = record;
+    activeKind_ = record->GetCategory();
+    if (activeKind_ == ResourceCategory::StreamSoundHead || activeKind_ == ResourceCategory::StreamSoundBlock ||
+        activeKind_ == ResourceCategory::ButtonSound) {
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kStreamSoundNotEditable, {});
+        return;
+    }
+    const wxString text =
+        isCategory(TreeCategory::Text) ? Utf8ToCString(GetCharacterText(*record).c_str()) : wxString();
+    ShowEditPage(true, record, text);
+}
+
+void CResourceBar::ShowEditPage(bool show, CSWFTag* record, const wxString& text)
+{
+    editPageShown_ = show;
+    if (show && record) {
+        editedRecord_ = record;
+        activeKind_ = record->GetCategory();
+        // No edit is pending in this version, so Reset has nothing to drop.
+        if (CEditPage* page = GetActivePage()) {
+            page->EnableReset(tree_->GetSelection() == kvx::kNoItem);
+            page->LoadRecord(*record, text);
+        }
+    }
+    RecalcLayout();
+}
+
+std::string CResourceBar::GetCharacterText(const CSWFTag& record)
+{
+    std::string text;
+    for (const CSWFTag::Property& property : record.Properties())
+        if (property.name == "Text String" || property.name == "Initial Text") text = property.value;
+    return text;
+}
+
+std::unique_ptr<wxMenu> CResourceBar::CreateContextMenu(const wxPoint& treePoint)
+{
+    // The batch list joins the movie as an export source with the batch pad.
+    if (!IsMovieOpen()) return nullptr;
+    int flags = 0;
+    const kvx::TreeItemId item = view_->ModelItem(view_->HitTest(treePoint, flags));
+    if (item == kvx::kNoItem || !(flags & wxTREE_HITTEST_ONITEM)) return nullptr;
+    tree_->SelectItem(item);
+
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kEdit, "Edit");
+    menu->Append(kReset, "Reset");
+    menu->AppendSeparator();
+    menu->Append(kMenuExportResources, "Export Resources");
+    menu->Append(kMenuExportProject, "Export FLA/FLEX");
+    menu->Append(kMenuExportHtml5, "Export &HTML5");
+    menu->Enable(kEdit, CanEditSelection());
+    menu->Enable(kReset, false);  // no edit is pending in this version
+    TranslateMenu(menu.get());
+    return menu;
+}
+
+void CResourceBar::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint screen = event.GetPosition();
+    if (screen == wxDefaultPosition) {
+        // From the keyboard: at the selected item.
+        wxRect rect;
+        const wxTreeItemId selected = view_->GetSelection();
+        if (!selected.IsOk() || !view_->GetBoundingRect(selected, rect, true)) return;
+        screen = view_->ClientToScreen(rect.GetPosition());
+    }
+    std::unique_ptr<wxMenu> menu = CreateContextMenu(view_->ScreenToClient(screen));
+    if (menu) PopupMenu(menu.get(), ScreenToClient(screen));
+}

@@ -1,0 +1,107 @@
+#include "main_frame_fixture.h"
+
+#include "app/core/app_profile.h"
+#include "app/shell/open_path.h"
+#include "app/ui/message_box.h"
+#include "browser/pane/resource_bar.h"
+#include "support/swf_fixture_builder.h"
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::MainFrameTest;
+
+// Records the message boxes instead of showing them.
+class ResourcePaneTest : public MainFrameTest {
+protected:
+    ResourcePaneTest()
+    {
+        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long style) {
+            messages.push_back(text);
+            styles.push_back(style);
+            return wxID_OK;
+        });
+    }
+    ~ResourcePaneTest() override { kvx::SetMessageBoxPresenter(nullptr); }
+
+    // Real key presses, to the window under the pointer.
+    void PressKey(wxWindow& focus, int key)
+    {
+        focus.SetFocus();
+        wxTheApp->Yield();
+        wxUIActionSimulator keys;
+        keys.MouseMove(focus.GetScreenRect().GetPosition() + wxPoint(5, 5));
+        wxTheApp->Yield();
+        keys.Char(key);
+        for (int i = 0; i < 20; ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield();
+        }
+    }
+
+    std::vector<wxString> messages;
+    std::vector<long> styles;
+};
+
+TEST_F(ResourcePaneTest, F2_RunsTheResourceExport_OnlyWithTheFocusInThePane)
+{
+    CMainFrame& main = Build();
+    CResourceBar* pane = main.GetResourcePane();
+    ASSERT_NE(pane, nullptr);
+    // The intro movie is open, browsed without parsing: the export asks for the parse.
+    ASSERT_EQ(pane->GetResourceTree()->GetState(), kvx::CResourceTree::State::HeaderRead);
+
+    PressKey(*pane->GetTreeView(), WXK_F2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith("You should parse the selected Flash Movie file"));
+
+    wxWindow* explorer = main.Panes().GetPane(wxString::Format("pane%d", CMainFrame::kExplorerId)).window;
+    ASSERT_NE(explorer, nullptr);
+    PressKey(*explorer, WXK_F2);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ResourcePaneTest, CorruptMovie_ShowsOneErrorBox_LeavesRootAndCategories_ExpandingRetries)
+{
+    CMainFrame& main = Build();
+    const fs::path corrupt = scratch / "broken.swf";
+    test::WriteFile(corrupt, test::ByteVector{'X', 'W', 'S', 10, 10, 0, 0, 0, 0, 0});
+    messages.clear();
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(corrupt.string())));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The swf file \"broken.swf\" is corrupted.");
+    EXPECT_TRUE(styles[0] & wxICON_ERROR);
+
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Failed);
+    EXPECT_EQ(tree.GetChildren(tree.GetRootItem()).size(), 12u);
+    CResourceTreeView& view = *main.GetResourcePane()->GetTreeView();
+    const wxTreeItemId root = view.ViewItem(tree.GetRootItem());
+    view.Expand(root);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(view.IsExpanded(root));
+    // Still alive: the next movie opens.
+    OpenPathInExplorer(wxString::FromUTF8(IntroPath().string()));
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
+}
+
+TEST_F(ResourcePaneTest, WithoutBrowsingOption_OpensFully_AndAVideoShowsABareRoot)
+{
+    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    CMainFrame& main = Build();
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Parsed);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
+
+    const fs::path video = scratch / "clip.flv";
+    test::WriteFile(video, test::ByteVector{'F', 'L', 'V', 1});
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(video.string())));
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Video);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "browser/core/current_movie.h"
+#include "browser/core/resource_tree.h"
+#include "browser/core/tree_dump.h"
+#include "browser/core/tree_images.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/util/utf.h"
+#include "tree_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kvx::CResourceTree;
+using kvx::kNoItem;
+using kvx::TreeCategory;
+using test::Bytes;
+using test::ChildTexts;
+using test::FindChild;
+using test::SwfFixtureBuilder;
+
+const std::vector<std::string> kPlainCategories = {"Shape", "Morph Shape", "Image",  "Sound",  "Video",  "Font",
+                                                   "Text",  "Sprite",      "Button", "Frame", "Action", "Misc Tags"};
+
+struct TreeTest : ::testing::Test {
+    ~TreeTest() override { DeleteSwfParser(); }
+    test::ScratchDir scratch;
+    test::RecordingHost host;
+    CResourceTree tree{host};
+};
+
+TEST_F(TreeTest, FullOpen_ListsRecordsByCategoryWithCounts_AndDropsEmptyCategories)
+{
+    const std::string path = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
+    ASSERT_TRUE(tree.OpenFile(path, false));
+    EXPECT_EQ(tree.GetState(), CResourceTree::State::Parsed);
+
+    const kvx::TreeItemId root = tree.GetRootItem();
+    EXPECT_EQ(tree.GetItemText(root), u"mixed.swf");
+    EXPECT_EQ(ChildTexts(tree, root), (std::vector<std::string>{"Shape (2)", "Image (1)", "Sprite (1)", "Frame (3)"}));
+    const kvx::TreeItemId sprites = tree.GetCategoryItem(TreeCategory::Sprite);
+    ASSERT_EQ(tree.GetChildren(sprites).size(), 1u);
+    const kvx::TreeItemId sprite = tree.GetChildren(sprites).front();
+    EXPECT_EQ(tree.GetItemImage(sprite), kvx::kImageSprite);
+    EXPECT_EQ(ChildTexts(tree, sprite), (std::vector<std::string>{"frame 1", "frame 2"}));
+    EXPECT_EQ(ChildTexts(tree, tree.GetCategoryItem(TreeCategory::Frame)),
+              (std::vector<std::string>{"frame 1", "frame 2", "frame 3"}));
+    for (TreeCategory absent : {TreeCategory::Sound, TreeCategory::Video, TreeCategory::Font})
+        EXPECT_EQ(tree.GetCategoryItem(absent), kNoItem) << int(absent);
+    EXPECT_EQ(kvx::DumpTree(tree).find("(0)"), std::string::npos);
+
+    // Each item stands for its record or frame.
+    const kvx::TreeItemId shapes = tree.GetCategoryItem(TreeCategory::Shape);
+    for (kvx::TreeItemId item : tree.GetChildren(shapes)) {
+        CSWFTag* const* record = std::get_if<CSWFTag*>(&tree.GetItemData(item));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ((*record)->tagCode, 2);
+        EXPECT_EQ(tree.GetItemImage(item), kvx::kImageShape);
+    }
+    EXPECT_TRUE(tree.IsExpanded(root));
+    EXPECT_EQ(tree.GetItemImage(root), kvx::kImageMovie);  // expanded by the program, not the user
+    EXPECT_EQ(tree.GetSelection(), root);
+    EXPECT_EQ(host.recentFiles, std::vector<std::string>{path});
+    EXPECT_EQ(host.lastLoadFile, path);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.progressTexts, std::vector<std::u16string>{u"Loading:"});
+    EXPECT_EQ(host.progressStages.back(), 2);
+}
+
+TEST_F(TreeTest, LazyOpen_ShowsTwelvePlainCategories_AndExpandingTheRootParses)
+{
+    const std::string path = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
+    ASSERT_TRUE(tree.OpenFile(path, true));
+    EXPECT_EQ(tree.GetState(), CResourceTree::State::HeaderRead);
+    const kvx::TreeItemId root = tree.GetRootItem();
+    EXPECT_EQ(ChildTexts(tree, root), kPlainCategories);
+    for (kvx::TreeItemId category : tree.GetChildren(root)) {
+        EXPECT_FALSE(tree.HasChildren(category));
+        EXPECT_EQ(tree.GetItemImage(category), kvx::kImageClosedFolder);
+    }
+    EXPECT_TRUE(host.recentFiles.empty());
+    EXPECT_EQ(GetSwfParser()->GetSourcePath(), path);
+
+    EXPECT_TRUE(tree.ExpandByUser(root, true));
+    EXPECT_EQ(tree.GetState(), CResourceTree::State::Parsed);
+    EXPECT_EQ(ChildTexts(tree, root), (std::vector<std::string>{"Shape (2)", "Image (1)", "Sprite (1)", "Frame (3)"}));
+    EXPECT_EQ(host.recentFiles, std::vector<std::string>{path});
+    EXPECT_EQ(tree.GetItemImage(root), kvx::kImageOpenFolder);
+
+    // Later collapses and expansions pass without parsing again.
+    EXPECT_TRUE(tree.ExpandByUser(root, false));
+    EXPECT_EQ(tree.GetItemImage(root), kvx::kImageClosedFolder);
+    EXPECT_TRUE(tree.ExpandByUser(root, true));
+    EXPECT_EQ(host.recentFiles.size(), 1u);
+}
+
+TEST_F(TreeTest, CheckedRootBeforeTheParse_NewItemsComeUpChecked)
+{
+    const std::string path = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
+    ASSERT_TRUE(tree.OpenFile(path, true));
+    const kvx::TreeItemId root = tree.GetRootItem();
+    ASSERT_TRUE(tree.SetCheckState(root, kvx::kChecked));
+    ASSERT_TRUE(tree.ExpandByUser(root, true));
+    std::vector<kvx::TreeItemId> pending{root};
+    while (!pending.empty()) {
+        const kvx::TreeItemId item = pending.back();
+        pending.pop_back();
+        EXPECT_EQ(tree.GetCheckState(item), kvx::kChecked);
+        for (kvx::TreeItemId child : tree.GetChildren(item)) pending.push_back(child);
+    }
+}
+
+TEST_F(TreeTest, ExportAssetsNamingTheSameSymbolTwice_GiveOneMiscItem)
+{
+    const auto exportBall = Bytes().U16(1).U16(5).Str("Ball");
+    SwfFixtureBuilder movie;
+    movie.Tag(39, test::SpriteBody(5, 1, SwfFixtureBuilder().ShowFrame().End().Records()))
+        .Tag(56, exportBall)
+        .Tag(56, exportBall)
+        .Tag(56, Bytes().U16(1).U16(5).Str("Other"))
+        .ShowFrame()
+        .End();
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "exports.swf", movie.Fws()), false));
+    const kvx::TreeItemId misc = tree.GetCategoryItem(TreeCategory::Misc);
+    EXPECT_EQ(tree.GetItemText(misc), u"Misc Tags (2)");
+    for (kvx::TreeItemId item : tree.GetChildren(misc)) EXPECT_EQ(tree.GetItemImage(item), kvx::kImageMisc);
+}
+
+TEST_F(TreeTest, BadMovies_ShowOneCorruptMessageWithTheFileName)
+{
+    const test::ByteVector valid = test::MixedResourceMovie();
+    SwfFixtureBuilder compressed;
+    compressed.Tag(2, Bytes().U16(1)).ShowFrame().End();
+    const test::ByteVector cws = compressed.Cws();
+    struct Case {
+        const char* name;
+        test::ByteVector bytes;
+    };
+    const Case cases[] = {
+        {"ten-bytes.swf", test::ByteVector{'X', 'W', 'S', 10, 10, 0, 0, 0, 0, 0}},
+        {"cws-cut-in-header.swf", test::ByteVector(cws.begin(), cws.begin() + 6)},
+        {"empty.swf", {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool lazy : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (lazy ? " lazy" : " full"));
+            test::RecordingHost host;
+            CResourceTree tree(host);
+            const std::string path = test::WriteMovie(scratch, c.name, c.bytes);
+            EXPECT_FALSE(tree.OpenFile(path, lazy));
+            ASSERT_EQ(host.errors.size(), 1u);
+            EXPECT_EQ(host.errors[0].first, 62110u);
+            EXPECT_EQ(WideToNativeUtf8(host.errors[0].second), c.name);
+            EXPECT_EQ(tree.GetState(), CResourceTree::State::Failed);
+            EXPECT_EQ(ChildTexts(tree, tree.GetRootItem()), kPlainCategories);
+            EXPECT_EQ(tree.GetSelection(), tree.GetRootItem());
+            EXPECT_TRUE(host.recentFiles.empty());
+            EXPECT_TRUE(IsMovieOpen());
+
+            // Expanding retries the parse and says so again.
+            EXPECT_FALSE(tree.ExpandByUser(tree.GetRootItem(), true));
+            EXPECT_EQ(host.errors.size(), 2u);
+            EXPECT_FALSE(tree.IsExpanded(tree.GetRootItem()));
+        }
+    }
+}
+
+TEST_F(TreeTest, CompressedMovieCutInItsBody_OpensWithWhatWasInflated)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(39, test::SpriteBody(5, 1, {})).Tag(2, Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector cws = movie.Cws();
+    const std::string path = test::WriteMovie(scratch, "cws-cut.swf", test::ByteVector(cws.begin(), cws.end() - 8));
+    EXPECT_TRUE(tree.OpenFile(path, false));
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_NE(tree.GetCategoryItem(TreeCategory::Sprite), kNoItem);
+}
+
+TEST_F(TreeTest, MissingFile_ReportsTheOpenError_AndLeavesTheTreeEmpty)
+{
+    const std::string path = (scratch / "gone.swf").string();
+    for (const bool lazy : {true, false}) {
+        test::RecordingHost host;
+        CResourceTree tree(host);
+        EXPECT_FALSE(tree.OpenFile(path, lazy));
+        ASSERT_EQ(host.fileErrors.size(), 1u);
+        EXPECT_EQ(host.fileErrors[0], std::make_pair(path, ENOENT));
+        EXPECT_TRUE(host.errors.empty());
+        EXPECT_EQ(tree.GetCount(), 0u);
+        EXPECT_EQ(tree.GetState(), CResourceTree::State::Empty);
+    }
+    EXPECT_FALSE(tree.OpenFile(scratch.path().string(), false));
+    EXPECT_EQ(host.fileErrors.at(0).second, EISDIR);
+}
+
+TEST_F(TreeTest, VideoFile_ShowsABareRootWithoutCheckBoxes)
+{
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie()), false));
+    const std::string video = (scratch / "clip.flv").string();
+    EXPECT_TRUE(tree.SetCurrentFile(video));
+    EXPECT_EQ(tree.GetState(), CResourceTree::State::Video);
+    EXPECT_EQ(tree.GetCount(), 1u);
+    const kvx::TreeItemId root = tree.GetRootItem();
+    EXPECT_EQ(tree.GetItemText(root), u"clip.flv");
+    EXPECT_EQ(tree.GetItemImage(root), kvx::kImageVideo);
+    EXPECT_EQ(tree.GetCheckState(root), kvx::kNoCheckBox);
+    EXPECT_EQ(host.lastLoadFile, video);
+    EXPECT_FALSE(IsMovieOpen());
+}
+
+TEST_F(TreeTest, OpenedFile_IsLoaded_AndARenameKeepsTheTree)
+{
+    const std::string path = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
+    ASSERT_TRUE(tree.OpenFile(path, false));
+    EXPECT_TRUE(tree.IsFileLoaded(path));
+    EXPECT_FALSE(tree.IsFileLoaded((scratch / "MIXED.swf").string()));
+    const size_t items = tree.GetCount();
+    const std::string renamed = (scratch / "renamed.swf").string();
+    tree.OnFileNameChanged(renamed);
+    EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), u"renamed.swf");
+    EXPECT_EQ(tree.GetCount(), items);
+    EXPECT_EQ(GetSwfParser()->GetSourcePath(), renamed);
+    EXPECT_EQ(GetSwfParser()->GetSourceFileName(), "renamed.swf");
+    EXPECT_TRUE(tree.IsFileLoaded(renamed));
+
+    tree.ResetTree();
+    EXPECT_EQ(tree.GetState(), CResourceTree::State::Empty);
+    EXPECT_FALSE(IsMovieOpen());
+}
+
+TEST(ResourceTreeCorpus, EveryMovieOpensLazilyAndFully_WithoutEmptyCategories)
+{
+    for (const auto& movie : test::CorpusMovies()) {
+        SCOPED_TRACE(movie.filename().string());
+        test::RecordingHost host;
+        CResourceTree tree(host);
+        const bool lazy = tree.OpenFile(movie.string(), true);
+        const bool zws = test::ReadBytes(movie).at(0) == 'Z';
+        EXPECT_EQ(lazy, !zws);
+        EXPECT_EQ(tree.ExpandByUser(tree.GetRootItem(), true), !zws);
+        EXPECT_EQ(host.errors.size(), zws ? 2u : 0u);
+        if (zws) continue;
+        const std::string dump = kvx::DumpTree(tree);
+        EXPECT_EQ(dump.find("(0)"), std::string::npos);
+        EXPECT_NE(tree.GetCategoryItem(TreeCategory::Frame), kNoItem);
+        // A fresh full open gives the same tree.
+        CResourceTree full(host);
+        ASSERT_TRUE(full.OpenFile(movie.string(), false));
+        EXPECT_EQ(kvx::DumpTree(full).substr(dump.find('\n')), dump.substr(dump.find('\n')));
+    }
+    DeleteSwfParser();
+}
+
+} // namespace
