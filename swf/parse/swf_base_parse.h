@@ -74,6 +74,22 @@ public:
     // The bytes of a record; empty once the buffer is released or when the
     // record does not lie in it. Decoders read records only through this.
     std::span<const uint8_t> GetRecordBytes(const CSWFTag& record) const;
+    // The same bytes after the record header.
+    std::span<const uint8_t> GetRecordBody(const CSWFTag& record) const;
+
+    // The 4-bit SoundFormat of a DefineSound, the StreamSoundCompression of a
+    // stream-sound head; -1 for any other record.
+    int GetSoundFormat(const CSWFTag& record) const;
+    // A DefineSound, or a stream-sound head with its blocks (its children),
+    // as a file image: WAV for uncompressed and ADPCM sound, the MP3 stream
+    // for MP3. True with `out` empty for a head without blocks; false for
+    // formats without a decoder (Nellymoser, Speex, ...), other records and
+    // sounds larger than the sound cap.
+    bool DecodeSoundTag(std::vector<uint8_t>& out, const CSWFTag& record) const;
+    // A DefineVideoStream record and its VideoFrame children as an FLV file
+    // image. True with `out` empty for a stream of no frames and for
+    // DefineVideo; false for any other record.
+    bool BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSWFTag& record) const;
 
     // The body of a record, after its header; empty as GetRecordBytes.
     std::span<const uint8_t> GetRecordBody(const CSWFTag& record) const;

@@ -57,6 +57,7 @@ void CSWFParse::ClearMovie()
     textFontId_ = -1;
     textCharacters_.clear();
     currentButton_ = nullptr;
+    mainStreamSoundHead_ = nullptr;
 }
 
 uint8_t CSWFParse::HasProductInfo(uint8_t ask) const

@@ -165,6 +165,16 @@ protected:
     void OnDefineBitsLossless2() { OnDefineBitsLosslessN(true); }
     // The record of a JPEG-family image, sized from its image headers.
     void AddJpegImage(uint16_t code);
+    void OnDefineSound();
+    void OnSoundStreamHead() { OnSoundStreamHeadN(0); }
+    void OnSoundStreamHead2() { OnSoundStreamHeadN(1); }
+    void OnSoundStreamHeadN(int version);
+    void OnSoundStreamBlock(uint32_t frameNumber);
+    void OnStartSound() { OnStartSoundN(1); }
+    void OnStartSound2() { OnStartSoundN(2); }
+    void OnStartSoundN(int version);
+    void OnDefineVideoStream();
+    void OnVideoFrame();
 
     // A segment over the length bytes at the read position, hung on the
     // sprite record (the sprite, root or button the block belongs to); the
@@ -281,6 +291,8 @@ protected:
     std::vector<CSWFFrame*> frameLabels_;
     std::vector<CSWFFrame*> namedInstanceFrames_;
     std::string lastInstanceName_;
+    // The last stream-sound head of the main timeline; its blocks attach to it.
+    CSWFTag* mainStreamSoundHead_ = nullptr;
     bool productInfoOverridden_ = false;
     // Working state of the shape, font, text and button handlers.
     CSWFTag* currentShape_ = nullptr;  // bitmap fills register here; null inside glyphs

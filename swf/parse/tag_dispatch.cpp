@@ -55,6 +55,11 @@ struct CSWFParse::TagDispatch {
         parse.OnPlaceObject3(walk.frameNumber);
         return true;
     }
+    static bool SoundStreamBlock(CSWFParse& parse, WalkState& walk)
+    {
+        parse.OnSoundStreamBlock(walk.frameNumber);
+        return true;
+    }
     // Handlers that need nothing from the walk.
     template <void (CSWFParse::*handler)()>
     static bool Plain(CSWFParse& parse, WalkState&)
@@ -108,12 +113,12 @@ struct CSWFParse::TagDispatch {
         {11, R::Text, Plain<&CSWFParse::OnDefineText>},  // DefineText
         {12, R::None, DoAction},  // DoAction
         {13, R::None, Plain<&CSWFParse::OnDefineFontInfo>},  // DefineFontInfo
-        {14, R::Sound, Unknown},  // DefineSound
-        {15, R::None, Unknown},  // StartSound
+        {14, R::Sound, Plain<&CSWFParse::OnDefineSound>},  // DefineSound
+        {15, R::None, Plain<&CSWFParse::OnStartSound>},  // StartSound
         {16, R::None, Unknown},
         {17, R::ButtonSound, Plain<&CSWFParse::OnDefineButtonSound>},  // DefineButtonSound
-        {18, R::StreamSound, Unknown},  // SoundStreamHead
-        {19, R::None, Unknown},  // SoundStreamBlock
+        {18, R::StreamSound, Plain<&CSWFParse::OnSoundStreamHead>},  // SoundStreamHead
+        {19, R::None, SoundStreamBlock},  // SoundStreamBlock
         {20, R::Image, DefineBitsLossless},  // DefineBitsLossless
         {21, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg2>},  // DefineBitsJPEG2
         {22, R::Shape, Plain<&CSWFParse::OnDefineShape2>},  // DefineShape2
@@ -139,7 +144,7 @@ struct CSWFParse::TagDispatch {
         {42, R::None, Unknown},
         {43, R::None, Plain<&CSWFParse::OnFrameLabel>},  // FrameLabel
         {44, R::None, Unknown},
-        {45, R::StreamSound, Unknown},  // SoundStreamHead2
+        {45, R::StreamSound, Plain<&CSWFParse::OnSoundStreamHead2>},  // SoundStreamHead2
         {46, R::MorphShape, Plain<&CSWFParse::OnDefineMorphShape>},  // DefineMorphShape
         {47, R::None, Unknown},
         {48, R::Font, Plain<&CSWFParse::OnDefineFont2>},  // DefineFont2
@@ -154,8 +159,8 @@ struct CSWFParse::TagDispatch {
         {57, R::None, ImportAssets},  // ImportAssets
         {58, R::None, Plain<&CSWFParse::OnEnableDebugger>},  // EnableDebugger
         {59, R::None, DoInitAction},  // DoInitAction
-        {60, R::None, Unknown},  // DefineVideoStream
-        {61, R::None, Unknown},  // VideoFrame
+        {60, R::None, Plain<&CSWFParse::OnDefineVideoStream>},  // DefineVideoStream
+        {61, R::None, Plain<&CSWFParse::OnVideoFrame>},  // VideoFrame
         {62, R::None, Plain<&CSWFParse::OnDefineFontInfo2>},  // DefineFontInfo2
         {63, R::None, Plain<&CSWFParse::OnDebugId>},  // DebugID
         {64, R::None, Plain<&CSWFParse::OnEnableDebugger2>},  // EnableDebugger2
@@ -183,7 +188,7 @@ struct CSWFParse::TagDispatch {
         {86, R::None, Plain<&CSWFParse::OnDefineSceneAndFrameLabelData>},  // DefineSceneAndFrameLabelData
         {87, R::None, Plain<&CSWFParse::OnDefineBinaryData>},  // DefineBinaryData
         {88, R::None, Plain<&CSWFParse::OnDefineFontName>},  // DefineFontName
-        {89, R::None, Unknown},  // StartSound2
+        {89, R::None, Plain<&CSWFParse::OnStartSound2>},  // StartSound2
         {90, R::Image, Plain<&CSWFParse::OnDefineBitsJpeg4>},  // DefineBitsJPEG4
         {91, R::None, Plain<&CSWFParse::OnDefineFont4>},  // DefineFont4
     };

@@ -29,6 +29,8 @@ public:
     // The frame holds frame actions.
     bool hasActions = false;
     CSWFSpriteTag* owner = nullptr;
+    // The stream-sound head read in this frame; not owned.
+    CSWFTag* streamSoundHead = nullptr;
 
     // The frame's control records, in file order.
     void AddTag(std::unique_ptr<CSWFTag> record) { records_.push_back(std::move(record)); }

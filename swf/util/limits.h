@@ -11,6 +11,8 @@ struct Limits {
     std::atomic<uint64_t> inflatedMovieBytes{1ull << 30};
     std::atomic<int> spriteNesting{32};
     std::atomic<uint64_t> imagePixels{1ull << 28};
+    // Bytes of one decoded sound (WAV or MP3 stream); a WAV file holds no more.
+    std::atomic<uint64_t> soundBytes{1ull << 32};
     // Counts taken from a script operand (array or object sizes, argument counts).
     std::atomic<uint32_t> scriptElementCount{65536};
     // Nested function and class renders.

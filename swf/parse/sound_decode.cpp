@@ -1,0 +1,204 @@
+// Sound records as files: a DefineSound, or a stream-sound head with its
+// blocks, becomes a WAV image (uncompressed and ADPCM sound, always 16-bit
+// after ADPCM) or the MP3 stream the record holds.
+#include "swf/parse/swf_base_parse.h"
+
+#include "swf/codec/adpcm_decoder.h"
+#include "swf/codec/sound_format_chunk.h"
+#include "swf/parse/swf_tag.h"
+#include "swf/util/limits.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+namespace {
+
+constexpr uint16_t kDefineSound = 14;
+constexpr uint16_t kSoundStreamHead = 18;
+constexpr uint16_t kSoundStreamHead2 = 45;
+
+constexpr unsigned kUncompressed = 0;
+constexpr unsigned kAdpcm = 1;
+constexpr unsigned kMp3 = 2;
+constexpr unsigned kUncompressedLittleEndian = 3;
+
+// SampleCount and SeekSamples before the MP3 frames of a stream block.
+constexpr size_t kMp3BlockHeader = 4;
+
+using Bytes = std::span<const uint8_t>;
+
+// The format byte of DefineSound and of the stream-sound heads.
+struct SoundFields {
+    explicit SoundFields(uint8_t byte) : format(byte >> 4), rate(byte >> 2 & 3), is16Bit(byte & 2), stereo(byte & 1) {}
+    CSoundFormatChunk Chunk(bool sixteenBit) const { return CSoundFormatChunk(stereo, sixteenBit, rate); }
+
+    unsigned format;
+    int rate;
+    bool is16Bit;
+    bool stereo;
+};
+
+bool WithinSoundCap(uint64_t bytes)
+{
+    return bytes <= kvx::GetLimits().soundBytes.load();
+}
+
+// Decodes up to `frames` sample frames, no more than the data holds, after
+// the samples already in `pcm`.
+bool AppendAdpcm(std::vector<int16_t>& pcm, Bytes data, bool stereo, uint64_t frames)
+{
+    const uint64_t channels = stereo ? 2 : 1;
+    frames = std::min(frames, AdpcmDecoder::FramesInData(data, stereo));
+    const uint64_t samples = pcm.size() + frames * channels;
+    if (!WithinSoundCap(samples * sizeof(int16_t))) return false;
+    const size_t start = pcm.size();
+    pcm.resize(samples);
+    AdpcmDecoder decoder;
+    decoder.Init(data, stereo);
+    decoder.Decode(std::span(pcm).subspan(start), frames);
+    return true;
+}
+
+bool Wav16(std::vector<uint8_t>& out, const SoundFields& fields, const std::vector<int16_t>& pcm)
+{
+    static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
+    return BuildWav(fields.Chunk(true), out, {reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * 2});
+}
+
+bool CopyBytes(std::vector<uint8_t>& out, Bytes bytes)
+{
+    if (!WithinSoundCap(bytes.size())) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// One frame's share of a stream: a block's body, which stands for the
+// following frames too when later blocks skip them.
+struct StreamEntry {
+    Bytes bytes;
+    uint64_t copies = 1;
+};
+
+// The blocks in order. A block whose frame comes more than one after the
+// previous block's skips frames: for MP3 the previous block fills them, for
+// the other formats they stay silent. Frame numbers are kept in 16 bits, so
+// they are compared modulo 2^16; a repeated frame skips nothing.
+std::vector<StreamEntry> StreamEntries(const CSWFBaseParse& parse, const CSWFTag& head, bool repeatIntoGaps)
+{
+    std::vector<StreamEntry> entries;
+    uint16_t nextFrame = head.Children().front()->sequence;
+    for (const CSWFTag* block : head.Children()) {
+        const int skipped = int16_t(uint16_t(block->sequence - nextFrame));
+        if (skipped > 0 && repeatIntoGaps) entries.back().copies += uint64_t(skipped);
+        entries.push_back({parse.GetRecordBody(*block)});
+        nextFrame = uint16_t(block->sequence + 1);
+    }
+    return entries;
+}
+
+// The sample frames of one stream block: whole packets of 4096 frames, or
+// for a block shorter than a packet as many as its codes make.
+uint64_t StreamBlockFrames(Bytes block, bool stereo)
+{
+    const int64_t bits = 8 * int64_t(block.size());
+    const int64_t codeField = block[0] >> 6;
+    const int64_t channels = stereo ? 2 : 1;
+    const int64_t packets = (bits - 2) / ((4096 * codeField + 8214) * channels);
+    if (packets > 0) return uint64_t(packets) * AdpcmDecoder::kPacketFrames;
+    return uint64_t(std::max<int64_t>(0, bits + (stereo ? 0 : 22) - 46) / (codeField + 2));
+}
+
+bool DecodeDefineSound(std::vector<uint8_t>& out, Bytes body)
+{
+    kvx::MovieReader reader(body.data(), body.size());
+    reader.GetWord();  // the sound id
+    const SoundFields fields(reader.GetByte());
+    const uint32_t sampleCount = reader.GetDWord();
+    const Bytes data = body.subspan(std::min<uint64_t>(reader.GetReadPosition(), body.size()));
+    switch (fields.format) {
+    case kUncompressed:
+    case kUncompressedLittleEndian:
+        return WithinSoundCap(data.size()) && BuildWav(fields.Chunk(fields.is16Bit), out, data);
+    case kAdpcm: {
+        std::vector<int16_t> pcm;
+        return AppendAdpcm(pcm, data, fields.stereo, sampleCount) && Wav16(out, fields, pcm);
+    }
+    case kMp3:
+        return CopyBytes(out, data.subspan(std::min<size_t>(2, data.size())));  // after SeekSamples
+    default:
+        return false;
+    }
+}
+
+bool DecodeStream(std::vector<uint8_t>& out, const SoundFields& fields, const std::vector<StreamEntry>& entries)
+{
+    switch (fields.format) {
+    case kUncompressed:
+    case kUncompressedLittleEndian: {
+        std::vector<uint8_t> pcm;
+        for (const StreamEntry& entry : entries) {
+            if (!WithinSoundCap(pcm.size() + entry.bytes.size())) return false;
+            pcm.insert(pcm.end(), entry.bytes.begin(), entry.bytes.end());
+        }
+        return BuildWav(fields.Chunk(fields.is16Bit), out, pcm);
+    }
+    case kAdpcm: {
+        std::vector<int16_t> pcm;
+        for (const StreamEntry& entry : entries) {
+            if (entry.bytes.empty()) continue;
+            if (!AppendAdpcm(pcm, entry.bytes, fields.stereo, StreamBlockFrames(entry.bytes, fields.stereo)))
+                return false;
+        }
+        return Wav16(out, fields, pcm);
+    }
+    case kMp3: {
+        uint64_t total = 0;
+        for (const StreamEntry& entry : entries)
+            if (entry.bytes.size() > kMp3BlockHeader) total += entry.copies * (entry.bytes.size() - kMp3BlockHeader);
+        if (!WithinSoundCap(total)) return false;
+        out.reserve(total);
+        for (const StreamEntry& entry : entries) {
+            if (entry.bytes.size() <= kMp3BlockHeader) continue;
+            for (uint64_t copy = 0; copy < entry.copies; ++copy)
+                out.insert(out.end(), entry.bytes.begin() + kMp3BlockHeader, entry.bytes.end());
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CSWFBaseParse::GetSoundFormat(const CSWFTag& record) const
+{
+    const Bytes body = GetRecordBody(record);
+    kvx::MovieReader reader(body.data(), body.size());
+    switch (record.tagCode) {
+    case kDefineSound: reader.Skip(2); break;  // the sound id
+    case kSoundStreamHead:
+    case kSoundStreamHead2: reader.Skip(1); break;  // the playback format
+    default: return -1;
+    }
+    return SoundFields(reader.GetByte()).format;
+}
+
+bool CSWFBaseParse::DecodeSoundTag(std::vector<uint8_t>& out, const CSWFTag& record) const
+{
+    out.clear();
+    try {
+        if (record.tagCode == kDefineSound) return DecodeDefineSound(out, GetRecordBody(record));
+        if (record.tagCode != kSoundStreamHead && record.tagCode != kSoundStreamHead2) return false;
+        const Bytes body = GetRecordBody(record);
+        kvx::MovieReader reader(body.data(), body.size());
+        reader.GetByte();  // how the player should play it
+        const SoundFields fields(reader.GetByte());
+        if (record.Children().empty()) return true;
+        return DecodeStream(out, fields, StreamEntries(*this, record, fields.format == kMp3));
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+}
