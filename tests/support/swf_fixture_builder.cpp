@@ -1,5 +1,7 @@
 #include "swf_fixture_builder.h"
 
+#include "bit_writer.h"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -8,36 +10,6 @@
 namespace test {
 
 namespace {
-
-class BitWriter {
-public:
-    void Put(uint32_t value, unsigned count)
-    {
-        for (unsigned bit = count; bit-- > 0;) {
-            current_ = uint8_t(current_ << 1 | (value >> bit & 1));
-            if (++used_ == 8) Flush();
-        }
-    }
-    ByteVector Finish()
-    {
-        if (used_ > 0) {
-            current_ = uint8_t(current_ << (8 - used_));
-            Flush();
-        }
-        return bytes_;
-    }
-
-private:
-    void Flush()
-    {
-        bytes_.push_back(current_);
-        current_ = 0;
-        used_ = 0;
-    }
-    ByteVector bytes_;
-    uint8_t current_ = 0;
-    unsigned used_ = 0;
-};
 
 unsigned SignedBitsFor(int32_t value)
 {

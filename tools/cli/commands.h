@@ -25,5 +25,7 @@ int RunTree(const Args& args);
 int RunScripts(const Args& args);
 int RunAs2(const Args& args);
 int RunExportImages(const Args& args);
+int RunExportSounds(const Args& args);
+int RunExportVideos(const Args& args);
 
 } // namespace cli

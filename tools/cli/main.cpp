@@ -22,6 +22,8 @@ constexpr Command kCommands[] = {
     {"scripts", "scripts FILE [--pcode|--bytes] [--html]", cli::RunScripts},
     {"as2", "as2 FILE.bin --version V --kind K [--event N] [--pcode|--bytes]", cli::RunAs2},
     {"export-images", "export-images FILE DIR", cli::RunExportImages},
+    {"export-sounds", "export-sounds FILE DIR", cli::RunExportSounds},
+    {"export-videos", "export-videos FILE DIR", cli::RunExportVideos},
 };
 
 int Usage()

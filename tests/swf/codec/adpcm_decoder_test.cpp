@@ -2,33 +2,15 @@
 
 #include "swf/codec/adpcm_decoder.h"
 
+#include "support/adpcm_bits.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using test::Bytes;
 using Samples = std::vector<int16_t>;
-
-// Bit fields most significant first, as the ADPCM data holds them.
-class BitWriter {
-public:
-    BitWriter& Put(uint32_t value, int bits)
-    {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (count_ % 8 == 0) bytes_.push_back(0);
-            if (value >> i & 1) bytes_.back() |= static_cast<uint8_t>(0x80 >> count_ % 8);
-            ++count_;
-        }
-        return *this;
-    }
-    // A packet header: raw sample and step index.
-    BitWriter& Header(int16_t sample, int index) { return Put(static_cast<uint16_t>(sample), 16).Put(index, 6); }
-    const Bytes& bytes() const { return bytes_; }
-
-private:
-    Bytes bytes_;
-    size_t count_ = 0;
-};
+using BitWriter = test::AdpcmBitWriter;
 
 Samples Decode(const Bytes& data, bool stereo, size_t frames)
 {
@@ -150,28 +132,6 @@ TEST(Adpcm, FramesInDataCountsWholeFrames)
     }
 }
 
-// The audio packets of an FLV file (one ADPCM packet each, every one
-// starting with its own code-size field).
-std::vector<Bytes> FlvAudioPackets(const Bytes& flv)
-{
-    std::vector<Bytes> packets;
-    size_t at = flv.size() > 8 ? (flv[5] << 24 | flv[6] << 16 | flv[7] << 8 | flv[8]) + 4 : flv.size();
-    while (at + 11 <= flv.size()) {
-        const size_t size = flv[at + 1] << 16 | flv[at + 2] << 8 | flv[at + 3];
-        if (at + 11 + size > flv.size()) break;
-        if (flv[at] == 8 && size > 1) packets.emplace_back(flv.begin() + at + 12, flv.begin() + at + 11 + size);
-        at += 11 + size + 4;
-    }
-    return packets;
-}
-
-Samples S16(const Bytes& bytes)
-{
-    Samples s(bytes.size() / 2);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return s;
-}
-
 // ffmpeg's adpcm_swf encoder and decoder as the oracle: each FLV packet
 // alone, and all packets joined into one stream as a movie holds it (the
 // code-size field once, packets back to back at bit level).
@@ -180,8 +140,8 @@ TEST(AdpcmOracle, DecodesAsFfmpegDoes)
     for (const bool stereo : {false, true}) {
         const std::string name = stereo ? "adpcm-stereo" : "adpcm-sine-mono";
         SCOPED_TRACE(name);
-        const std::vector<Bytes> packets = FlvAudioPackets(test::CodecFixture("sound", name + ".flv"));
-        const Samples expected = S16(test::CodecFixture("sound", name + ".s16le"));
+        const std::vector<Bytes> packets = test::FlvAudioPackets(test::CodecFixture("sound", name + ".flv"));
+        const Samples expected = test::S16le(test::CodecFixture("sound", name + ".s16le"));
         const size_t channels = stereo ? 2 : 1;
         ASSERT_FALSE(packets.empty());
         ASSERT_EQ(expected.size(), packets.size() * AdpcmDecoder::kPacketFrames * channels);
