@@ -42,7 +42,9 @@ const MediaExport kSounds = {
     "export-sounds FILE DIR",
     {kDefineSound, kSoundStreamHead, kSoundStreamHead2},
     "Compressed Format",
-    [](const CSWFBaseParse& parse, const CSWFTag& record) { return parse.GetSoundFormat(record) == kMp3 ? "mp3" : "wav"; },
+    [](const CSWFBaseParse& parse, const CSWFTag& record) {
+        return parse.GetSoundFormat(record) == kMp3 ? "mp3" : "wav";
+    },
     &CSWFBaseParse::DecodeSoundTag,
 };
 

@@ -222,7 +222,8 @@ TEST(DecodeSound, Mp3StreamRepeatsPastTheSoundCap_Fail)
 
 TEST(DecodeSound, UncompressedStream_JoinsItsBlocks_SkippedFramesStaySilent)
 {
-    const Decoded decoded = DecodeStream(SoundFormatByte(kUncompressed, 3, true, true), {{0, {1, 2, 3, 4}}, {2, {5, 6}}});
+    const uint8_t format = SoundFormatByte(kUncompressed, 3, true, true);
+    const Decoded decoded = DecodeStream(format, {{0, {1, 2, 3, 4}}, {2, {5, 6}}});
     ASSERT_TRUE(decoded.ok);
     const Wav wav(decoded.bytes);
     EXPECT_EQ(wav.channels, 2);
