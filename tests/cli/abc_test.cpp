@@ -1,21 +1,14 @@
 #include "support/abc_asm.h"
 #include "support/fixtures.h"
+#include "support/output_lines.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 // One class ui::Widget with a Vector.<int> field.
 test::AbcAsm WidgetBlock()

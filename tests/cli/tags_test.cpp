@@ -1,23 +1,15 @@
 #include "support/fixtures.h"
+#include "support/output_lines.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
 
 using test::Bytes;
+using test::Lines;
 using test::SwfFixtureBuilder;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST(KorvexCliTags, ListsEveryRecordWithItsPlace)
 {

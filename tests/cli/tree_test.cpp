@@ -1,31 +1,16 @@
 #include "support/fixtures.h"
+#include "support/output_lines.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
 
 using test::Bytes;
+using test::Fields;
+using test::Lines;
 using test::SwfFixtureBuilder;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-    return fields;
-}
 
 TEST(KorvexCliTree, FfmpegVideoMovie_ShowsTheVideoInEveryFrameWithItsRatio)
 {

@@ -16,6 +16,7 @@
 #include "swf/parse/swf_parse.h"
 #include "swf/util/file_io.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>

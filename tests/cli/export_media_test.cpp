@@ -1,0 +1,151 @@
+// korvex-cli export-sounds and export-videos, with ffmpeg making movies and
+// ffprobe reading what comes out (scripts/setup installs both).
+#include "support/fixtures.h"
+#include "support/media_records.h"
+#include "support/output_lines.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using test::Bytes;
+using test::ByteVector;
+using test::Lines;
+using test::SwfFixtureBuilder;
+
+constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
+constexpr const char* kFfprobe = "/usr/bin/ffprobe";
+
+// The first stream's values and the file's duration, as ffprobe reports them.
+std::map<std::string, std::string> Probe(const std::filesystem::path& file, bool countFrames = false)
+{
+    std::vector<std::string> args = {"-v", "error", "-select_streams", "0"};
+    if (countFrames) args.push_back("-count_frames");
+    for (const char* a : {"-show_entries", "stream=codec_name,sample_rate,width,height,nb_read_frames:format=duration",
+                          "-of", "default=noprint_wrappers=1", file.c_str()})
+        args.emplace_back(a);
+    const auto r = test::RunCommand(kFfprobe, args);
+    EXPECT_EQ(r.exitCode, 0) << "ffprobe missing? run scripts/setup\n" << r.err;
+    std::map<std::string, std::string> values;
+    for (const std::string& line : Lines(r.out)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+double Seconds(const std::string& text)
+{
+    return text.empty() ? NAN : std::stod(text);
+}
+
+class KorvexCliExportMedia : public testing::Test {
+protected:
+    test::CommandResult Export(const char* command, const std::string& movie)
+    {
+        return test::RunCommand(KORVEX_CLI, {command, movie, out_.path().string()});
+    }
+    std::filesystem::path Output(const std::string& name) const { return out_ / name; }
+
+    test::ScratchDir in_;
+    test::ScratchDir out_;
+};
+
+// Two seconds of test pattern and a 440 Hz tone, as ffmpeg writes a SWF
+// movie: H.263 video and an MP3 stream sound.
+TEST_F(KorvexCliExportMedia, FfmpegMovie_StreamSoundIsItsMp3_VideoIsItsFlv)
+{
+    const std::string movie = (in_ / "x.swf").string();
+    const auto made = test::RunCommand(
+        kFfmpeg, {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                  "testsrc=size=160x120:rate=12:duration=2", "-f", "lavfi", "-i",
+                  "sine=frequency=440:sample_rate=22050:duration=2", "-c:v", "flv1", "-c:a", "libmp3lame", "-ar",
+                  "22050", movie});
+    ASSERT_EQ(made.exitCode, 0) << "ffmpeg missing? run scripts/setup\n" << made.err;
+
+    const auto sounds = Export("export-sounds", movie);
+    ASSERT_EQ(sounds.exitCode, 0) << sounds.err;
+    EXPECT_EQ(sounds.out, "streamsound 0\tMP3\tstreamsound 0.mp3\n");
+    auto probe = Probe(Output("streamsound 0.mp3"));
+    EXPECT_EQ(probe["codec_name"], "mp3");
+    EXPECT_EQ(probe["sample_rate"], "22050");
+    EXPECT_NEAR(Seconds(probe["duration"]), 2.0, 0.1);
+
+    const auto videos = Export("export-videos", movie);
+    ASSERT_EQ(videos.exitCode, 0) << videos.err;
+    EXPECT_EQ(videos.out, "streamvideo 0\tSorenson H.263\tstreamvideo 0.flv\n");
+    probe = Probe(Output("streamvideo 0.flv"), true);
+    EXPECT_EQ(probe["codec_name"], "flv1");
+    EXPECT_EQ(probe["width"], "160");
+    EXPECT_EQ(probe["height"], "120");
+    EXPECT_EQ(probe["nb_read_frames"], "24");
+    EXPECT_NEAR(Seconds(probe["duration"]), 2.0, 0.1);
+}
+
+// No VP6 encoder is at hand: a key-frame header of 3 x 2 blocks (48 x 32
+// pixels) over noise is enough for ffmpeg's decoder to tell the size it
+// shows after cropping what the FLV tag asks.
+TEST_F(KorvexCliExportMedia, Vp6Stream_DecodesAtTheStreamsSize)
+{
+    ByteVector keyFrame = {0x3C, 0x36, 2, 3, 2, 3};
+    for (int i = 0; i < 200; ++i) keyFrame.push_back(uint8_t(i * 73 + 11));
+    SwfFixtureBuilder builder;
+    builder.Tag(60, test::VideoStreamBody(1, 3, 40, 30, 0, 4));
+    for (uint16_t frame = 0; frame < 3; ++frame) builder.Tag(61, test::VideoFrameBody(1, frame, keyFrame)).ShowFrame();
+    const std::string movie = (in_ / "vp6.swf").string();
+    test::WriteFile(movie, builder.End().Fws());
+
+    const auto r = Export("export-videos", movie);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "streamvideo 1\tOn2 Truemotion VP6\tstreamvideo 1.flv\n");
+    auto probe = Probe(Output("streamvideo 1.flv"));
+    EXPECT_EQ(probe["codec_name"], "vp6f");
+    EXPECT_EQ(probe["width"], "40");
+    EXPECT_EQ(probe["height"], "30");
+}
+
+// Sounds without a decoder and streams without data are listed, not written.
+TEST_F(KorvexCliExportMedia, ListsEverySound_WritesWhatDecodes)
+{
+    SwfFixtureBuilder builder;
+    builder.Tag(14, test::DefineSoundBody(1, test::SoundFormatByte(6, 1, true, false), 100, ByteVector(50, 1)));
+    builder.Tag(14, test::DefineSoundBody(2, test::SoundFormatByte(1, 1, true, false), 1, {0x80, 0, 0}));
+    builder.Tag(18, test::StreamHeadBody(0, test::SoundFormatByte(2, 2, true, false), 0));
+    builder.Tag(14, test::DefineSoundBody(3, test::SoundFormatByte(2, 2, true, false), 1, Bytes().U16(0).U8(0xFF)));
+    const std::string movie = (in_ / "sounds.swf").string();
+    test::WriteFile(movie, builder.ShowFrame().End().Fws());
+
+    const auto r = Export("export-sounds", movie);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "sound 1\tNellymoser\t-\n"
+                     "sound 2\tADPCM\tsound 2.wav\n"
+                     "streamsound 0\tMP3\t-\n"
+                     "sound 3\tMP3\tsound 3.mp3\n");
+    EXPECT_EQ(test::ReadBytes(Output("sound 2.wav")).size(), 46u);
+    EXPECT_EQ(test::ReadBytes(Output("sound 3.mp3")), (ByteVector{0xFF}));
+    EXPECT_FALSE(std::filesystem::exists(Output("sound 1.wav")));
+
+    const auto videos = Export("export-videos", movie);
+    EXPECT_EQ(videos.exitCode, 0);
+    EXPECT_EQ(videos.out, "");
+}
+
+TEST_F(KorvexCliExportMedia, WrongUsageAndUnwritableFolders)
+{
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-sounds", "x.swf"}).exitCode, 2);
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-videos"}).exitCode, 2);
+    const auto missing = Export("export-sounds", (in_ / "none.swf").string());
+    EXPECT_EQ(missing.exitCode, 1);
+
+    const auto movie = test::RepoFixturesDir() / "video" / "testsrc-flv1.swf";
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-videos", movie.string(), "/proc/korvex"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("/proc/korvex"), std::string::npos) << r.err;
+}
+
+} // namespace
