@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <new>
+#include <numeric>
 
 namespace {
 
@@ -44,20 +45,27 @@ bool WithinSoundCap(uint64_t bytes)
     return bytes <= kvx::GetLimits().soundBytes.load();
 }
 
-// Decodes up to `frames` sample frames, no more than the data holds, after
-// the samples already in `pcm`.
-bool AppendAdpcm(std::vector<int16_t>& pcm, Bytes data, bool stereo, uint64_t frames)
+// ADPCM data holds at most the frames it has bits for, whatever a count says.
+uint64_t AdpcmFrames(Bytes data, bool stereo, uint64_t claimed)
 {
-    const uint64_t channels = stereo ? 2 : 1;
-    frames = std::min(frames, AdpcmDecoder::FramesInData(data, stereo));
-    const uint64_t samples = pcm.size() + frames * channels;
+    return std::min(claimed, AdpcmDecoder::FramesInData(data, stereo));
+}
+
+// Room for the PCM of that many frames, made at once; false past the sound cap.
+bool AllocatePcm(std::vector<int16_t>& pcm, uint64_t frames, bool stereo)
+{
+    const uint64_t samples = frames * (stereo ? 2 : 1);
     if (!WithinSoundCap(samples * sizeof(int16_t))) return false;
-    const size_t start = pcm.size();
     pcm.resize(samples);
+    return true;
+}
+
+// Decodes as many frames as fill `out`.
+void DecodeAdpcm(std::span<int16_t> out, Bytes data, bool stereo)
+{
     AdpcmDecoder decoder;
     decoder.Init(data, stereo);
-    decoder.Decode(std::span(pcm).subspan(start), frames);
-    return true;
+    decoder.Decode(out, out.size() / (stereo ? 2 : 1));
 }
 
 bool Wav16(std::vector<uint8_t>& out, const SoundFields& fields, const std::vector<int16_t>& pcm)
@@ -101,6 +109,7 @@ std::vector<StreamEntry> StreamEntries(const CSWFBaseParse& parse, const CSWFTag
 // for a block shorter than a packet as many as its codes make.
 uint64_t StreamBlockFrames(Bytes block, bool stereo)
 {
+    if (block.empty()) return 0;
     const int64_t bits = 8 * int64_t(block.size());
     const int64_t codeField = block[0] >> 6;
     const int64_t channels = stereo ? 2 : 1;
@@ -122,7 +131,9 @@ bool DecodeDefineSound(std::vector<uint8_t>& out, Bytes body)
         return WithinSoundCap(data.size()) && BuildWav(fields.Chunk(fields.is16Bit), out, data);
     case kAdpcm: {
         std::vector<int16_t> pcm;
-        return AppendAdpcm(pcm, data, fields.stereo, sampleCount) && Wav16(out, fields, pcm);
+        if (!AllocatePcm(pcm, AdpcmFrames(data, fields.stereo, sampleCount), fields.stereo)) return false;
+        DecodeAdpcm(pcm, data, fields.stereo);
+        return Wav16(out, fields, pcm);
     }
     case kMp3:
         return CopyBytes(out, data.subspan(std::min<size_t>(2, data.size())));  // after SeekSamples
@@ -144,11 +155,16 @@ bool DecodeStream(std::vector<uint8_t>& out, const SoundFields& fields, const st
         return BuildWav(fields.Chunk(fields.is16Bit), out, pcm);
     }
     case kAdpcm: {
+        std::vector<uint64_t> frames;
+        for (const StreamEntry& entry : entries)
+            frames.push_back(AdpcmFrames(entry.bytes, fields.stereo, StreamBlockFrames(entry.bytes, fields.stereo)));
         std::vector<int16_t> pcm;
-        for (const StreamEntry& entry : entries) {
-            if (entry.bytes.empty()) continue;
-            if (!AppendAdpcm(pcm, entry.bytes, fields.stereo, StreamBlockFrames(entry.bytes, fields.stereo)))
-                return false;
+        if (!AllocatePcm(pcm, std::reduce(frames.begin(), frames.end()), fields.stereo)) return false;
+        const size_t channels = fields.stereo ? 2 : 1;
+        size_t at = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            DecodeAdpcm(std::span(pcm).subspan(at, frames[i] * channels), entries[i].bytes, fields.stereo);
+            at += frames[i] * channels;
         }
         return Wav16(out, fields, pcm);
     }
