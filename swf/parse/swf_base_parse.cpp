@@ -13,7 +13,6 @@ namespace {
 constexpr uint64_t kHeaderBytes = 8;
 // Signature, version, size, the longest RECT (17 bytes), rate and count.
 constexpr uint64_t kLongestMovieHeader = kHeaderBytes + 17 + 4;
-constexpr uint64_t kShortRecordHeader = 2;
 constexpr uint64_t kLongestRecordHeader = 6;
 
 std::string FileNamePart(const std::string& path)
@@ -174,13 +173,4 @@ std::span<const uint8_t> CSWFBaseParse::GetBufferBytes(uint64_t offset, uint64_t
     const uint64_t size = buffer_.data() ? buffer_.size() : 0;
     const uint64_t start = std::min(offset, size);
     return {buffer_.data() + start, size_t(std::min(length, size - start))};
-}
-
-std::span<const uint8_t> CSWFBaseParse::GetRecordBody(const CSWFTag& record) const
-{
-    const std::span<const uint8_t> bytes = GetRecordBytes(record);
-    if (bytes.size() < kShortRecordHeader) return {};
-    const bool longForm = (bytes[0] & 0x3F) == 0x3F;
-    const size_t header = longForm ? kLongestRecordHeader : kShortRecordHeader;
-    return bytes.size() < header ? std::span<const uint8_t>() : bytes.subspan(header);
 }

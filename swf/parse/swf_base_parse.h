@@ -74,8 +74,6 @@ public:
     // The bytes of a record; empty once the buffer is released or when the
     // record does not lie in it. Decoders read records only through this.
     std::span<const uint8_t> GetRecordBytes(const CSWFTag& record) const;
-    // The same bytes after the record header.
-    std::span<const uint8_t> GetRecordBody(const CSWFTag& record) const;
 
     // The 4-bit SoundFormat of a DefineSound, the StreamSoundCompression of a
     // stream-sound head; -1 for any other record.
