@@ -5,21 +5,7 @@
 
 #include "movie_file.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace test {
-
-// A record's properties as (name, value) pairs, in order.
-using Properties = std::vector<std::pair<std::string, std::string>>;
-
-inline Properties PropertiesOf(const CSWFTag& record)
-{
-    Properties out;
-    for (const auto& p : record.Properties()) out.emplace_back(p.name, p.value);
-    return out;
-}
 
 struct ParsedMovie {
     explicit ParsedMovie(const ByteVector& bytes) : file(bytes) { ok = parse.ParseFile(file.path(), false); }

@@ -1,4 +1,5 @@
 #include "parsed_movie.h"
+#include "record_views.h"
 
 #include "support/media_records.h"
 
