@@ -2,6 +2,7 @@
 
 #include "app/core/app_profile.h"
 #include "app/core/lang_manager.h"
+#include "support/private_display.h"
 #include "support/user_folders.h"
 
 #include <fstream>
@@ -50,11 +51,16 @@ public:
                               const wxString& msg) {
             ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << cond << ": " << msg;
         });
+        // Tests click, type and take the focus: a display of their own keeps
+        // tests running side by side from covering each other's windows.
+        display_ = std::make_unique<test::PrivateDisplay>(1280, 1024);
+        ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
+        displayName_ = std::make_unique<test::ScopedEnv>("DISPLAY", display_->Name());
         wxApp::SetInstance(new wxApp);
         int argc = 1;
         char name[] = "test_appui";
         char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "these tests need a display (run them under xvfb-run)";
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "GTK could not open the display " << display_->Name();
         ASSERT_TRUE(wxTheApp->CallOnInit());
         started_ = true;
     }
@@ -66,6 +72,8 @@ public:
             wxTheApp->OnExit();
             wxEntryCleanup();
         }
+        displayName_.reset();
+        display_.reset();
         dataFolder_.reset();
         data_.reset();
         folders_.reset();
@@ -75,6 +83,8 @@ private:
     std::unique_ptr<test::ScopedUserFolders> folders_;
     std::unique_ptr<test::ScratchDir> data_;
     std::unique_ptr<test::ScopedEnv> dataFolder_;
+    std::unique_ptr<test::PrivateDisplay> display_;
+    std::unique_ptr<test::ScopedEnv> displayName_;
     bool started_ = false;
 };
 

@@ -16,7 +16,6 @@ namespace test {
 
 namespace {
 
-constexpr char kXvfb[] = "/usr/bin/Xvfb";
 constexpr char kWindowInfo[] = "/usr/bin/xwininfo";
 // Debian's ImageMagick; another "import" on the path may be something else.
 constexpr char kImport[] = "/usr/bin/import";
@@ -28,55 +27,22 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string DisplayNumber(const std::string& output)
-{
-    size_t start = 0;
-    while (start < output.size()) {
-        const size_t end = output.find('\n', start);
-        if (end == std::string::npos) break;
-        const std::string line = output.substr(start, end - start);
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return ":" + line;
-        start = end + 1;
-    }
-    return {};
-}
-
 } // namespace
 
-KorvexSession::KorvexSession() : home_(scratch_.path() / "home"), data_(scratch_.path() / "data")
+KorvexSession::KorvexSession()
+    : display_(kScreenWidth, kScreenHeight), home_(scratch_.path() / "home"), data_(scratch_.path() / "data")
 {
     fs::create_directories(home_);
     fs::create_directories(data_);
     const auto movies = CorpusMovies();
     if (!movies.empty()) fs::copy_file(movies.front(), data_ / "Korvex Intro.swf");
-
-    // Xvfb picks a free display and writes its number on a line of its own,
-    // among its other messages.
-    const fs::path out = scratch_.path() / "xvfb.out";
-    xvfb_ = std::make_unique<ChildProcess>(
-        kXvfb,
-        std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-                                 "-nolisten", "tcp"},
-        ChildProcess::Environment{}, out);
-    WaitUntil(
-        [&] {
-            display_ = DisplayNumber(ReadFile(out));
-            return !display_.empty() || !xvfb_->Running();
-        },
-        20s);
 }
 
-KorvexSession::~KorvexSession()
-{
-    korvex_.reset();
-    if (xvfb_) xvfb_->Signal(SIGTERM);
-    if (xvfb_) xvfb_->WaitFor(10s);
-}
+KorvexSession::~KorvexSession() { korvex_.reset(); }
 
 std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() const
 {
-    return {{"DISPLAY", display_},
+    return {{"DISPLAY", display_.Name()},
             {"HOME", home_.string()},
             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
             {"XDG_STATE_HOME", (home_ / ".state").string()},
@@ -114,7 +80,7 @@ std::string KorvexSession::ScreenDigest() const
     const fs::path shot = scratch_.path() / "poll.ppm";
     std::error_code ec;
     fs::remove(shot, ec);
-    ChildProcess import(kImport, {"-display", display_, "-window", "root", shot.string()}, {}, scratch_.path() / "import.out");
+    ChildProcess import(kImport, {"-display", display_.Name(), "-window", "root", shot.string()}, {}, scratch_.path() / "import.out");
     if (!import.WaitFor(20s) || !fs::exists(shot)) return {};
     return ReadFile(shot);
 }
@@ -138,7 +104,7 @@ bool KorvexSession::WaitForMainWindow()
 
 std::optional<WindowGeometry> KorvexSession::MainWindowGeometry() const
 {
-    ChildProcess info(kWindowInfo, {"-display", display_, "-name", kWindowTitle}, {}, scratch_.path() / "xwininfo.out");
+    ChildProcess info(kWindowInfo, {"-display", display_.Name(), "-name", kWindowTitle}, {}, scratch_.path() / "xwininfo.out");
     if (info.WaitFor(20s) != 0) return std::nullopt;
     const std::string text = ReadFile(scratch_.path() / "xwininfo.out");
     if (text.find("IsViewable") == std::string::npos) return std::nullopt;
@@ -154,7 +120,7 @@ bool KorvexSession::Screenshot(const std::string& artefactName) const
 {
     fs::create_directories(KORVEX_ARTIFACTS);
     const fs::path file = fs::path(KORVEX_ARTIFACTS) / artefactName;
-    ChildProcess import(kImport, {"-display", display_, "-window", "root", file.string()}, {}, scratch_.path() / "import.out");
+    ChildProcess import(kImport, {"-display", display_.Name(), "-window", "root", file.string()}, {}, scratch_.path() / "import.out");
     return import.WaitFor(30s) == 0 && fs::file_size(file) > 0;
 }
 

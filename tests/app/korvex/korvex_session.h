@@ -4,6 +4,7 @@
 
 #include "support/child_process.h"
 #include "support/fixtures.h"
+#include "support/private_display.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,7 +29,7 @@ public:
     KorvexSession();
     ~KorvexSession();
 
-    bool HasDisplay() const { return !display_.empty(); }
+    bool HasDisplay() const { return !display_.Name().empty(); }
     const std::filesystem::path& DataFolder() const { return data_; }
     std::filesystem::path ProfilePath() const;
     // Writes the profile file the program will read.
@@ -51,11 +52,10 @@ private:
     std::vector<std::pair<std::string, std::string>> Environment() const;
     std::string ScreenDigest() const;
 
+    PrivateDisplay display_;
     ScratchDir scratch_;
     std::filesystem::path home_;
     std::filesystem::path data_;
-    std::unique_ptr<ChildProcess> xvfb_;
-    std::string display_;
     std::unique_ptr<ChildProcess> korvex_;
 };
 
