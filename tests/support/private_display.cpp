@@ -39,7 +39,11 @@ PrivateDisplay::PrivateDisplay(int width, int height)
         server_ = std::make_unique<ChildProcess>(
             kXvfb,
             std::vector<std::string>{display, "-screen", "0",
-                                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+                                     // A server resets when its last client leaves and refuses
+                                     // connections meanwhile: a program started right after a
+                                     // probe or a run before it would fail to open the display.
+                                     "-noreset"},
             ChildProcess::Environment{}, scratch_.path() / "xvfb.out");
         const bool ready = WaitUntil(
             [&] {
