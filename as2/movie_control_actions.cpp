@@ -14,7 +14,6 @@ namespace {
 constexpr uint8_t kActionGotoFrame = 0x81;
 constexpr uint8_t kActionGotoFrame2 = 0x9F;
 constexpr uint8_t kActionGotoLabel = 0x8C;
-constexpr uint8_t kActionGetProperty = 0x22;
 constexpr uint8_t kActionSetProperty = 0x23;
 constexpr uint8_t kActionCloneSprite = 0x24;
 constexpr uint8_t kActionStartDrag = 0x27;

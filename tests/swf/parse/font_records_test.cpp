@@ -26,7 +26,6 @@ constexpr uint16_t kCsmTextSettings = 74;
 constexpr uint16_t kDefineFont3 = 75;
 constexpr uint16_t kDefineFontName = 88;
 constexpr uint16_t kDefineFont4 = 91;
-constexpr uint16_t kBinaryData = 87;
 
 constexpr uint8_t kFont2WideCodes = 0x04;
 constexpr uint8_t kFont2HasLayout = 0x80;
