@@ -30,7 +30,12 @@ FDTDefineFont2::FDTDefineFont2(FMovieWriter& writer, std::string name, uint8_t e
 bool FDTDefineFont2::AddGlyph(std::unique_ptr<FShape> shape, uint16_t code, int16_t advance, const FRect& bounds)
 {
     if (glyphs_.size() >= kMaxGlyphs) return false;
-    if (!shape) shape = std::make_unique<FShape>();
+    if (!shape) {
+        // A glyph without an outline still needs its end record, or the
+        // glyph walk runs into the next one.
+        shape = std::make_unique<FShape>();
+        shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+    }
     shape->SetFillBits(1);
     shape->SetLineBits(0);
     glyphs_.push_back({std::move(shape), code, advance, bounds});

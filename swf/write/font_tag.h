@@ -21,8 +21,9 @@ public:
     FDTDefineFont2(FMovieWriter& writer, std::string name, uint8_t encoding, bool italic, bool bold,
                    int16_t ascent, int16_t descent, int16_t leading, uint8_t language);
 
-    // Gives the shape the font's index sizes (fill 1, line 0). False, and the
-    // glyph is dropped, when the font already holds 65,535 glyphs.
+    // Gives the shape the font's index sizes (fill 1, line 0); a null shape
+    // is an empty glyph. False, and the glyph is dropped, when the font
+    // already holds 65,535 glyphs.
     bool AddGlyph(std::unique_ptr<FShape> shape, uint16_t code, int16_t advance, const FRect& bounds);
     uint16_t GetId() const override { return id_; }
     void Write(FBitStream& out) override;

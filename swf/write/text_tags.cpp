@@ -13,7 +13,7 @@ constexpr uint8_t kEmptyStyleRecord = 0x80;
 FTextChangeRecord::FTextChangeRecord(bool hasFont, bool hasColor, bool hasX, bool hasY, uint16_t fontId,
                                      uint16_t height, const FColor& color, int16_t x, int16_t y, bool withAlpha)
     : hasFont_(hasFont), hasColor_(hasColor), hasX_(hasX), hasY_(hasY), fontId_(fontId), height_(height),
-      color_(color), x_(x), y_(y)
+      color_(color), x_(x), y_(y), withAlpha_(withAlpha)
 {
     color_.SetWithAlpha(withAlpha);
 }
@@ -25,7 +25,10 @@ void FTextChangeRecord::Write(FBitStream& out, int, int) const
     out.WriteBits(0, 3);
     for (const bool flag : {hasFont_, hasColor_, hasY_, hasX_}) out.WriteBits(flag, 1);
     if (hasFont_) out.WriteWord(fontId_);
-    if (hasColor_) color_.Write(out);
+    if (hasColor_) {
+        color_.Write(out);
+        if (!withAlpha_) out.WriteByte(0xFF);
+    }
     if (hasX_) out.WriteWord(static_cast<uint16_t>(x_));
     if (hasY_) out.WriteWord(static_cast<uint16_t>(y_));
     if (hasFont_) out.WriteWord(height_);

@@ -18,6 +18,7 @@ public:
     virtual void Write(FBitStream& out, int glyphBits, int advanceBits) const = 0;
 };
 
+// DefineText2 stores RGBA colours: one given without alpha is written opaque.
 class FTextChangeRecord : public FTextRecord {
 public:
     FTextChangeRecord(bool hasFont, bool hasColor, bool hasX, bool hasY, uint16_t fontId, uint16_t height,
@@ -29,6 +30,7 @@ private:
     uint16_t fontId_, height_;
     FColor color_;
     int16_t x_, y_;
+    bool withAlpha_;
 };
 
 // Glyph records hold at most 127 entries; longer runs are written as several

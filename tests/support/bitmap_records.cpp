@@ -22,15 +22,8 @@ uint8_t Premultiply(uint8_t c, uint8_t a)
     return uint8_t((c * a + 127) / 255);
 }
 
-ShowcaseImage Lossless(SwfFixtureBuilder& movie, uint16_t id, uint16_t code, uint8_t format, uint16_t width,
-                       uint16_t height, const ByteVector& table, const ByteVector& rows, ByteVector rgba)
-{
-    movie.Tag(code, LosslessBody(id, format, width, height, table, rows, code == kDefineBitsLossless2));
-    return {id, code, code == kDefineBitsLossless ? "bmp" : "png", width, height, std::move(rgba), {}, {}, {}};
-}
-
 // Format 3, 5 x 3 over 7 colours: rows of 8 bytes.
-ShowcaseImage ColourMapped(SwfFixtureBuilder& movie)
+LosslessImage ColourMapped()
 {
     ByteVector table, rows, rgba;
     for (int i = 0; i < 7; ++i) table.insert(table.end(), {uint8_t(i * 40), uint8_t(255 - i * 30), uint8_t(i * 17)});
@@ -41,12 +34,12 @@ ShowcaseImage ColourMapped(SwfFixtureBuilder& movie)
             if (x < 5) rgba.insert(rgba.end(), {table[3 * index], table[3 * index + 1], table[3 * index + 2], 255});
         }
     }
-    return Lossless(movie, 1, kDefineBitsLossless, 3, 5, 3, table, rows, rgba);
+    return {kDefineBitsLossless, 3, 5, 3, table, rows, rgba};
 }
 
 // Format 4, 3 x 2: big-endian 15-bit pixels whose channels are 0 or 31, the
 // values every 5-to-8-bit rule agrees on.
-ShowcaseImage FifteenBit(SwfFixtureBuilder& movie)
+LosslessImage FifteenBit()
 {
     ByteVector rows, rgba;
     for (int y = 0; y < 2; ++y) {
@@ -59,11 +52,11 @@ ShowcaseImage FifteenBit(SwfFixtureBuilder& movie)
         }
         rows.insert(rows.end(), {0, 0});
     }
-    return Lossless(movie, 2, kDefineBitsLossless, 4, 3, 2, {}, rows, rgba);
+    return {kDefineBitsLossless, 4, 3, 2, {}, rows, rgba};
 }
 
 // Format 5, 4 x 3 ARGB with the first byte 255.
-ShowcaseImage TrueColour(SwfFixtureBuilder& movie)
+LosslessImage TrueColour()
 {
     ByteVector rows, rgba;
     for (int i = 0; i < 12; ++i) {
@@ -71,12 +64,12 @@ ShowcaseImage TrueColour(SwfFixtureBuilder& movie)
         rows.insert(rows.end(), {255, r, g, b});
         rgba.insert(rgba.end(), {r, g, b, 255});
     }
-    return Lossless(movie, 3, kDefineBitsLossless, 5, 4, 3, {}, rows, rgba);
+    return {kDefineBitsLossless, 5, 4, 3, {}, rows, rgba};
 }
 
 // Format 5 with alpha, 6 x 4, stored premultiplied; alphas of 128 and more
 // come back within 1, transparent pixels as 0.
-ShowcaseImage Premultiplied(SwfFixtureBuilder& movie)
+LosslessImage Premultiplied()
 {
     ByteVector rows, rgba;
     const uint8_t alphas[] = {255, 230, 200, 128, 0};
@@ -86,12 +79,12 @@ ShowcaseImage Premultiplied(SwfFixtureBuilder& movie)
         rows.insert(rows.end(), {a, Premultiply(r, a), Premultiply(g, a), Premultiply(b, a)});
         rgba.insert(rgba.end(), {r, g, b, a});
     }
-    return Lossless(movie, 4, kDefineBitsLossless2, 5, 6, 4, {}, rows, rgba);
+    return {kDefineBitsLossless2, 5, 6, 4, {}, rows, rgba};
 }
 
 // Format 3 with an RGBA colour table of 4 entries, 5 x 2 (rows of 8 bytes);
 // index 9 lies past the table.
-ShowcaseImage AlphaColourMapped(SwfFixtureBuilder& movie)
+LosslessImage AlphaColourMapped()
 {
     const ByteVector table = {255, 0, 0, 255, 0, 128, 0, 128, 10, 20, 30, 0, 200, 150, 100, 50};
     ByteVector rows, rgba;
@@ -106,7 +99,7 @@ ShowcaseImage AlphaColourMapped(SwfFixtureBuilder& movie)
                 rgba.insert(rgba.end(), {0, 0, 0, 0});
         }
     }
-    return Lossless(movie, 5, kDefineBitsLossless2, 3, 5, 2, table, rows, rgba);
+    return {kDefineBitsLossless2, 3, 5, 2, table, rows, rgba};
 }
 
 ByteVector AlphaPlane(uint32_t width, uint32_t height)
@@ -118,6 +111,11 @@ ByteVector AlphaPlane(uint32_t width, uint32_t height)
 }
 
 } // namespace
+
+std::vector<LosslessImage> LosslessImages()
+{
+    return {ColourMapped(), FifteenBit(), TrueColour(), Premultiplied(), AlphaColourMapped()};
+}
 
 JpegStreams SplitJpegTables(const ByteVector& jpeg)
 {
@@ -165,11 +163,14 @@ BitmapShowcase BuildBitmapShowcase()
     SwfFixtureBuilder movie;
     movie.Version(10);
     BitmapShowcase out;
-    out.images.push_back(ColourMapped(movie));
-    out.images.push_back(FifteenBit(movie));
-    out.images.push_back(TrueColour(movie));
-    out.images.push_back(Premultiplied(movie));
-    out.images.push_back(AlphaColourMapped(movie));
+    uint16_t id = 0;
+    for (LosslessImage& image : LosslessImages()) {
+        const bool alpha = image.code == kDefineBitsLossless2;
+        movie.Tag(image.code,
+                  LosslessBody(++id, image.format, image.width, image.height, image.table, image.rows, alpha));
+        out.images.push_back({id, image.code, alpha ? "png" : "bmp", image.width, image.height, std::move(image.rgba),
+                              {}, {}, {}});
+    }
 
     const ByteVector jpeg = ImageFixture("jpeg-baseline.jpg");  // 37 x 23
     const JpegStreams streams = SplitJpegTables(jpeg);

@@ -32,6 +32,22 @@ ByteVector LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t he
                         const ByteVector& rows, bool alphaTable = false,
                         std::optional<uint8_t> storedTableSize = std::nullopt);
 
+// A lossless image's fields as DefineBitsLossless(2) store them, and the
+// straight RGBA pixels they show.
+struct LosslessImage {
+    uint16_t code;
+    uint8_t format;
+    uint16_t width;
+    uint16_t height;
+    ByteVector table;  // 3 bytes a colour, 4 in DefineBitsLossless2
+    ByteVector rows;   // padded to 4 bytes each
+    ByteVector rgba;
+};
+
+// Formats 3, 4 and 5 of DefineBitsLossless; DefineBitsLossless2 of format 5
+// (premultiplied) and 3 (alpha colour table, an index past it).
+std::vector<LosslessImage> LosslessImages();
+
 // What one image of the showcase movie exports to.
 struct ShowcaseImage {
     uint16_t id;
@@ -50,9 +66,7 @@ struct BitmapShowcase {
     std::vector<ShowcaseImage> images;
 };
 
-// DefineBitsLossless of formats 3, 4 and 5; DefineBitsLossless2 of format 5
-// (premultiplied) and 3 (alpha colour table, an index past it);
-// DefineBitsJPEG2 with separate tables, with a leading FF D9 FF D8 and
+// The lossless images above (ids 1 to 5); DefineBitsJPEG2 with separate tables, with a leading FF D9 FF D8 and
 // holding a PNG; DefineBits after JPEGTables; DefineBitsJPEG3 with alpha and
 // holding a GIF; DefineBitsJPEG4 with alpha.
 BitmapShowcase BuildBitmapShowcase();

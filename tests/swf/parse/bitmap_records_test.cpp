@@ -1,24 +1,21 @@
+#include "image_file_pixels.h"
 #include "parsed_movie.h"
 
 #include "support/bitmap_records.h"
 #include "support/image_files.h"
-#include "swf/codec/bmp_decoder.h"
-#include "support/pixel_rows.h"
-#include "swf/codec/jpeg_decoder.h"
-#include "swf/codec/pixel_forms.h"
-#include "swf/codec/png_decoder.h"
-#include "swf/parse/bitmap_files.h"
 #include "swf/util/limits.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numeric>
 
 namespace {
 
 using test::ByteVector;
 using test::Bytes;
+using test::ExpectNear;
+using test::FileRgba;
+using test::JpegRgb;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
@@ -32,40 +29,6 @@ const CSWFTag* ById(const ParsedMovie& movie, uint16_t id)
 kvx::TwipsRect Pixels(int32_t width, int32_t height)
 {
     return {0, width * 20, 0, height * 20};
-}
-
-// Pixels of a decoded file as straight RGBA.
-ByteVector FileRgba(ImageFileType type, const ByteVector& file)
-{
-    kvx::PaletteBytes palette{};
-    ByteVector pixels;
-    uint16_t width = 0, height = 0;
-    int bitCount = 0;
-    bool withAlpha = false;
-    if (type == ImageFileType::Bmp) {
-        const int form = DecodeBmp(file, palette, pixels, withAlpha);
-        GetBmpInfo(file, width, height, bitCount);
-        return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
-    }
-    const int form = DecodePngFromMemory(file, palette, pixels);
-    ReadPngInfoFromMemory(file, width, height, bitCount);
-    return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
-}
-
-ByteVector JpegRgb(const ByteVector& jpeg)
-{
-    ByteVector rgb;
-    uint32_t width = 0, height = 0;
-    DecodeJpegToRgb(jpeg, rgb, width, height);
-    return rgb;
-}
-
-void ExpectNear(const ByteVector& actual, const ByteVector& expected, int tolerance)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    int worst = 0;
-    for (size_t i = 0; i < actual.size(); ++i) worst = std::max(worst, std::abs(actual[i] - expected[i]));
-    EXPECT_LE(worst, tolerance);
 }
 
 TEST(BitmapRecords, EveryKindOfImageGetsItsSizeAndExportsAsItsFile)
@@ -95,13 +58,7 @@ TEST(BitmapRecords, EveryKindOfImageGetsItsSizeAndExportsAsItsFile)
             EXPECT_EQ(JpegRgb(file), rgb) << "the same JPEG, tables merged";
             continue;
         }
-        ByteVector expected;
-        for (size_t i = 0; i < image.alpha.size(); ++i) {
-            const uint8_t a = image.alpha[i];
-            for (int c = 0; c < 3; ++c) expected.push_back(kvx::Unpremultiply(rgb[3 * i + c], a));
-            expected.push_back(a);
-        }
-        EXPECT_EQ(FileRgba(type, file), expected);
+        EXPECT_EQ(FileRgba(type, file), test::UnpremultipliedRgba(rgb, image.alpha));
     }
 }
 

@@ -14,9 +14,7 @@
 #include "swf/write/sprite_tag.h"
 #include "swf/write/text_tags.h"
 
-#include "swf/util/file_io.h"
-
-#include "support/fixtures.h"
+#include "parsed_build.h"
 #include "write_test_util.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +24,10 @@
 namespace {
 
 using test::Bytes;
+using test::ParsedBuild;
 
 constexpr uint16_t kBinaryData = 87;
 constexpr uint16_t kPlaceObject2 = 26;
-
-// A movie the writer builds, written to a file and parsed whole.
-struct ParsedBuild {
-    ParsedBuild(FMovieWriter& writer, uint8_t version, bool compress, const CSWFParse::TagListener& listener = {})
-    {
-        FBitStream out;
-        built = writer.BuildMovie(out, 0, 11000, 0, 8000, 24.0f, version, compress);
-        bytes = out.TakeBytes();
-        const std::string path = (dir / "movie.swf").string();
-        parse.SetTagListener(listener);
-        parsed = built && WriteBufferToFile(path, bytes.data(), bytes.size(), false) && parse.ParseFile(path, false);
-    }
-
-    test::ScratchDir dir;
-    Bytes bytes;
-    CMySWFParse parse;
-    bool built = false;
-    bool parsed = false;
-};
 
 // A record as the walk reports it.
 using Visit = std::tuple<int, uint16_t, uint32_t, int32_t>;  // depth, code, record length, id

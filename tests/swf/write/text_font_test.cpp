@@ -91,6 +91,26 @@ TEST(DefineText2, BitSizesCoverTheLargestIndexAndAdvance)
               "01 00 08 00 00 09 0B 8F 01 00 00 00 00 FF 0A 00 14 00 F0 00 02 96 3C 00 08 0A 00");
 }
 
+TEST(DefineText2, AColourWithoutAlphaIsWrittenOpaque)
+{
+    FMovieWriter writer;
+    FDTDefineText2 text(writer, FRect(0, 0, 0, 0), FMatrix());
+    text.AddTextRecord(std::make_unique<FTextChangeRecord>(false, true, false, false, 0, 0, FColor(1, 2, 3, 4), 0, 0,
+                                                           false));
+    text.AddTextRecord(std::make_unique<FTextGlyphRecord>());
+    EXPECT_EQ(Hex(test::BodyBytes(text)), "01 00 08 00 00 00 00 84 01 02 03 FF 00 00");
+}
+
+TEST(DefineFont2, AGlyphWithoutShapeIsAnEmptyOutline)
+{
+    FMovieWriter writer;
+    FDTDefineFont2 font(writer, "", FDTDefineFont2::kNone, false, false, 0, 0, 0, 0);
+    font.AddGlyph(nullptr, ' ', 0, FRect(0, 0, 0, 0));
+    const Bytes body = test::BodyBytes(font);
+    // One glyph at offset 4, the codes at 6; the index sizes, the end record.
+    EXPECT_EQ(Hex(Bytes(body.begin() + 5, body.begin() + 14)), "01 00 04 00 06 00 10 00 20");
+}
+
 TEST(DefineText2, LongGlyphRunsSplitInto127EntryRecords)
 {
     FMovieWriter writer;
