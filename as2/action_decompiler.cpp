@@ -67,9 +67,45 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
             PendingIfFrameLoadedCount = -1;
         }
     }
-    // The structuring passes run here when the caller wants source; none is
-    // built yet, so both modes give the raw list.
-    (void)stopAfterDecoding;
+    if (!stopAfterDecoding) RunStructuringPasses();
+}
+
+void CSWFActionDecompiler::RunStructuringPasses()
+{
+    passIndex = std::make_unique<StatementIndex>(statementList);
+    passWorkLeft = (uint64_t{statementList.size()} + 1) * kvx::GetLimits().structuringWorkPerStatement.load();
+    BuildDoWhileLoops();
+    BuildWhileLoops();
+    BuildForInLoops();
+    BuildForLoops();
+    BuildSwitches();
+    BuildBreakContinue();
+    BuildIfElse();
+    MergeElseIf();
+    CollapseAssignments();
+    MergeGotoAndPlay();
+    CloseOpenBlocks();
+    RebuildClass();
+    RepairBlockNesting();
+    passIndex.reset();
+}
+
+StatementList::iterator CSWFActionDecompiler::InsertStatement(StatementList::iterator position, StatementKind kind,
+                                                              uint16_t code, uint32_t offset, std::string text,
+                                                              uint32_t target)
+{
+    return passIndex->InsertBefore(position,
+                                   std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target));
+}
+
+bool CSWFActionDecompiler::SpendPassWork(uint64_t steps)
+{
+    if (passWorkLeft < steps) {
+        passWorkLeft = 0;
+        return false;
+    }
+    passWorkLeft -= steps;
+    return true;
 }
 
 CSWFStatement* CSWFActionDecompiler::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
@@ -167,12 +203,17 @@ std::string CSWFActionDecompiler::EscapeString(std::string_view text, bool quote
 
 StatementList::iterator CSWFActionDecompiler::FindStatementAtOrAfter(StatementList::iterator from, uint32_t offset)
 {
+    if (passIndex) return passIndex->FirstAtOrAfter(from, offset);
     return std::find_if(from, statementList.end(), [offset](const auto& s) { return !s->IsBefore(offset); });
 }
 
 StatementList::iterator CSWFActionDecompiler::FindStatementBackward(StatementList::iterator from, uint32_t offset)
 {
     if (statementList.empty() || !statementList.front()->IsBefore(offset)) return statementList.begin();
+    if (passIndex) {
+        const StatementList::iterator below = passIndex->LastBelowBefore(from, offset);
+        return below == statementList.end() ? from : std::next(below);
+    }
     StatementList::iterator node = from;
     while (node != statementList.begin()) {
         const StatementList::iterator before = std::prev(node);

@@ -12,7 +12,9 @@
 #include "as2/operand.h"
 #include "as2/operator_code.h"
 #include "as2/statement.h"
+#include "as2/statement_index.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -44,7 +46,6 @@ struct As2ActionInfo {
     ListingOperands listOperands = nullptr;
 };
 
-using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
 using ListingLabels = std::map<uint32_t, int>;
 
 // The function literals met while decoding, numbered from 0: the opening
@@ -128,6 +129,12 @@ public:
     // the action is then skipped up to the branch target (obfuscated code).
     bool CheckJumpIntoAction();
 
+    // Re-kinds one statement of the structuring passes and writes its text
+    // (loop, if and else heads, ends, break and continue).
+    void SetStatementKind(StatementList::iterator node, uint16_t kind);
+    // "(a = 1);": an assignment used as a value, written on its own.
+    static bool IsParenthesizedAssignment(const CSWFStatement& statement);
+
     // Pops the right and then the left operand and pushes the operator node;
     // unquote makes the SWF 4 string operands plain text.
     void BuildBinaryOperation(OperatorCode op, bool unquote);
@@ -185,10 +192,25 @@ protected:
     };
 
     struct As2ClassRecord {
+        // Inside a function body neither register holds the class (register 0
+        // may: the compiler keeps the constructor there).
+        static constexpr int kNoRegister = -1;
         int PrototypeRegister = 0;
         int ConstructorRegister = 0;
         // The dotted class name.
         std::string ClassPath;
+        uint8_t HasExtends = 0;
+        uint8_t HasImplements = 0;
+        std::vector<std::string> ExtendsNames;
+        std::vector<std::string> ImplementsNames;
+        // Members read or called on the class: those never assigned are declared.
+        std::vector<std::string> InstanceMemberNames;
+        std::vector<std::string> AssignedInstanceMembers;
+        std::vector<std::string> StaticMemberNames;
+        std::vector<std::string> AssignedStaticMembers;
+        // Methods as declared ("get x" for an accessor), and the accessors' member names.
+        std::vector<std::string> MethodNames;
+        std::vector<std::string> AccessorNames;
     };
 
     // The loop's own handlers.
@@ -255,6 +277,28 @@ protected:
     void ActionTry();
     void ActionThrow();
 
+    // The class definition actions.
+    void ActionExtends();
+    void ActionImplements();
+
+    // The structuring passes, in the order Decompile runs them.
+    void BuildDoWhileLoops();
+    void BuildWhileLoops();
+    void BuildForInLoops();
+    void BuildForLoops();
+    void BuildSwitches();
+    void BuildBreakContinue();
+    void BuildIfElse();
+    void MergeElseIf();
+    void CollapseAssignments();
+    void MergeGotoAndPlay();
+    void CloseOpenBlocks();
+    void RebuildClass();
+    void RepairBlockNesting();
+
+    // GetMember of the global class object right before the If that guards
+    // its definition: class mode starts, or the class path grows by a package.
+    void RecognizeClass(const CSWFOperand& object, const CSWFOperand& name);
     // Where the member, register and call handlers branch off in class mode.
     // Each returns true when it has done the handler's work itself.
     bool ClassGetMember(CSWFOperand& object, const CSWFOperand& name);
@@ -302,7 +346,10 @@ protected:
     int TellTargetDepth = 0;
     int ActionCounter = 0;
     uint8_t ClassMode = 0;
+    uint8_t ClassIsInterface = 0;
     As2ClassRecord ClassRecord;
+    // The If that guards the class definition.
+    uint32_t ClassGuardOffset = 0;
     std::vector<TryRecord> PendingTryRecords;
     std::vector<std::unique_ptr<CSWFOperand>> OrphanOperands;
     int ClassFunctionDepth = 0;
@@ -359,6 +406,22 @@ private:
     bool NameRegister(uint8_t number);
     // An offset past `base`, saturated instead of wrapping.
     static uint32_t OffsetAfter(uint64_t base, uint64_t size);
+
+    // While the passes run: the index over the statement list, and the work
+    // their walks may still do (a cap that only pathological code reaches).
+    std::unique_ptr<StatementIndex> passIndex;
+    uint64_t passWorkLeft = 0;
+    void RunStructuringPasses();
+    // The switch whose first case test is `first`, when its tests end in a default or a case body.
+    void BuildSwitchAt(StatementList::iterator first);
+    // A statement the passes make, inserted before `position`.
+    StatementList::iterator InsertStatement(StatementList::iterator position, StatementKind kind, uint16_t code,
+                                            uint32_t offset, std::string text, uint32_t target);
+    void SetKind(StatementList::iterator node, StatementKind kind) { passIndex->SetKind(node, kind); }
+    // Takes `steps` from the passes' work; false once it is spent.
+    bool SpendPassWork(uint64_t steps);
+    // An offset the renderer walks to: never past the code end.
+    uint32_t WithinCode(uint64_t offset) const { return static_cast<uint32_t>(std::min<uint64_t>(offset, codeLength)); }
 
     void CloseBlocksEndingAtPc();
     void CloseFunctionBodies();

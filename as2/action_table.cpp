@@ -2,9 +2,8 @@
 
 using D = CSWFActionDecompiler;
 
-// Rows without a handler (the class definition actions, which class
-// recognition decodes) are skipped by their length like an unknown action. The last column prints the operands
-// of the p-code line; SetTarget and GoToLabel both show one quoted name.
+// The last column prints the operands of the p-code line; SetTarget and
+// GoToLabel both show one quoted name.
 const As2ActionInfo CSWFActionDecompiler::kNamedActions[] = {
     {0x00, "_end", &D::ActionEnd},
     {0x01, "_nop", &D::ActionNop},
@@ -42,7 +41,7 @@ const As2ActionInfo CSWFActionDecompiler::kNamedActions[] = {
     {0x29, "_stringLess", &D::ActionOperator},
     {0x2A, "_throw", &D::ActionThrow},
     {0x2B, "_cast", &D::ActionCastOp},
-    {0x2C, "_implements", nullptr},
+    {0x2C, "_implements", &D::ActionImplements},
     {0x2D, "_flcmd", &D::ActionFunctionStyle},
     {0x30, "_randomNumber", &D::ActionFunctionStyle},
     {0x31, "_mbStringLength", &D::ActionFunctionStyle},
@@ -89,7 +88,7 @@ const As2ActionInfo CSWFActionDecompiler::kNamedActions[] = {
     {0x66, "_strictEquals", &D::ActionOperator},
     {0x67, "_greater", &D::ActionOperator},
     {0x68, "_stringGreater", &D::ActionOperator},
-    {0x69, "_extends", nullptr},
+    {0x69, "_extends", &D::ActionExtends},
     {0x81, "_gotoFrame", &D::ActionGotoFrame, &D::ListGotoFrame},
     {0x83, "_getURL", &D::ActionGetUrl, &D::ListGetUrl},
     {0x87, "_storeRegister", &D::ActionStoreRegister, &D::ListStoreRegister},

@@ -1,17 +1,247 @@
 // Where the member, register and call handlers branch off while an
-// ActionScript 2 class definition is being recognised. Recognition is not
-// decoded yet, so class mode never starts and every hook leaves the
-// ordinary form to its handler.
+// ActionScript 2 class definition is decoded, and the two actions that only
+// class definitions use. The compiler writes a class as guarded assignments
+// to its global path: the handlers record the class path, the registers
+// holding the constructor and the prototype, the base classes, interfaces
+// and members, name the constructor and method literals, and print members
+// without their register or path prefix. The class rebuild pass puts it together.
 #include "as2/action_decompiler.h"
 
-bool CSWFActionDecompiler::ClassGetMember(CSWFOperand&, const CSWFOperand&) { return false; }
+#include "as2/code_formatter.h"
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
 
-bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>&, std::unique_ptr<CSWFOperand>&,
-                                          std::unique_ptr<CSWFOperand>&)
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr uint8_t kActionEnd = 0x00;
+constexpr uint8_t kActionNot = 0x12;
+constexpr uint8_t kActionPop = 0x17;
+constexpr uint8_t kActionSetMember = 0x4F;
+constexpr uint8_t kActionStoreRegister = 0x87;
+constexpr uint8_t kActionIf = 0x9D;
+constexpr std::string_view kGlobal = "_global";
+constexpr std::string_view kGlobalPrefix = "_global.";
+constexpr std::string_view kGetterPrefix = "__get__";
+constexpr std::string_view kSetterPrefix = "__set__";
+
+void AddName(std::vector<std::string>& names, const std::string& name)
 {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+std::string Shown(std::string_view text) { return CCodeFormatter::GetInstance()->StripColorSpans(text); }
+
+// The parameter list of a function's head: "(a, b)" of "function (a, b)".
+std::string ParameterList(std::string_view head)
+{
+    const size_t open = head.find('(');
+    const size_t close = head.find(')', open == std::string_view::npos ? 0 : open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return "()";
+    return std::string(head.substr(open, close - open + 1));
+}
+
+// A value read from the register that holds the class's constructor or prototype.
+bool IsClassRegister(const CSWFOperand& operand, int number)
+{
+    return number >= 0 && operand.valueType == VT_REGISTER && operand.GetInt() == number;
+}
+
+} // namespace
+
+void CSWFActionDecompiler::RecognizeClass(const CSWFOperand& object, const CSWFOperand& name)
+{
+    As2ClassRecord& record = ClassRecord;
+    std::string global(kGlobal);
+    if (ClassMode) global = kvx::JoinText({global, ".", record.ClassPath});
+    const bool notNotIf = ByteAt(pc) == kActionNot && ByteAt(uint64_t{pc} + 1) == kActionNot &&
+                          ByteAt(uint64_t{pc} + 2) == kActionIf;
+    if (object.text != global || (ByteAt(pc) != kActionIf && !notNotIf)) return;
+    ClassMode = 1;
+    if (!record.ClassPath.empty()) kvx::AppendCapped(record.ClassPath, ".");
+    kvx::AppendCapped(record.ClassPath, name.GetUnquotedText());
+    record.ExtendsNames.clear();
+    record.ImplementsNames.clear();
+    record.InstanceMemberNames.clear();
+    record.HasExtends = 0;
+    record.HasImplements = 0;
+    record.ConstructorRegister = 1;
+    record.PrototypeRegister = 2;
+    ClassGuardOffset = notNotIf ? pc + 2 : pc;
+}
+
+bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand& name)
+{
+    As2ClassRecord& record = ClassRecord;
+    const std::string member = name.GetUnquotedText();
+    if (ClassFunctionDepth == 0 && member == "prototype" && ByteAt(pc) == kActionStoreRegister &&
+        ByteAt(uint64_t{pc} + 1) == 1 && ByteAt(uint64_t{pc} + 2) == 0)
+        record.PrototypeRegister = ByteAt(uint64_t{pc} + 3);
+
+    const bool onConstructor = IsClassRegister(object, record.ConstructorRegister);
+    if (onConstructor || IsClassRegister(object, record.PrototypeRegister)) {
+        if (name.IsIdentifier()) {
+            if (member != "prototype") AddName(onConstructor ? record.StaticMemberNames : record.InstanceMemberNames, member);
+            // A parameter of that name hides the member.
+            const bool hidden = std::find(FunctionNameSet.begin(), FunctionNameSet.end(), member) != FunctionNameSet.end();
+            object.text = hidden ? "this." + member : member;
+        } else {
+            object.text = kvx::JoinText({"this[", kvx::InsertedText(name), "]"});
+        }
+        object.flags = OF_NAME;
+        object.valueType = VT_OBJECT;
+        object.operatorCode = OP_NONE;
+        return true;
+    }
+    NoteClassMember(object.text, name);
     return false;
 }
 
-bool CSWFActionDecompiler::ClassKeepsRegister(uint8_t, const CSWFOperand&) { return false; }
+bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name,
+                                          std::unique_ptr<CSWFOperand>& value)
+{
+    As2ClassRecord& record = ClassRecord;
+    const std::string member = name->GetUnquotedText();
+    const std::string valueText = Shown(value->text);
 
-void CSWFActionDecompiler::NoteClassMember(std::string_view, const CSWFOperand&) {}
+    // C.prototype = new Base(): the class extends Base.
+    if (member == "prototype" && Shown(object->GetUnquotedText()).find(record.ClassPath) != std::string::npos &&
+        valueText.starts_with("new ") && FunctionStack.empty()) {
+        const size_t open = valueText.find('(', 4);
+        record.ExtendsNames.push_back(valueText.substr(4, open == std::string::npos ? std::string::npos : open - 4));
+        record.HasExtends = 1;
+        if (!statementList.empty() && statementList.back()->code == kActionStoreRegister) {
+            record.PrototypeRegister = ByteAt(uint64_t{pc} - 2);
+            statementList.back()->text = "// " + statementList.back()->text;
+            statementList.back()->kind = SK_HIDDEN;
+        }
+        return true;
+    }
+
+    const bool isLiteral = value->flags == OF_FUNCTION_LITERAL;
+    // _global.a.C = function (...) {...}: the constructor, or an interface when nothing follows.
+    if (isLiteral && ((object->text == kGlobal && member == record.ClassPath) ||
+                      kvx::JoinText({object->text, ".", member}) == record.ClassPath)) {
+        if (ByteAt(pc) == kActionPop && ByteAt(uint64_t{pc} + 1) == kActionEnd) {
+            ClassIsInterface = 1;
+        } else if (CSWFStatement* function = value->functionStatement) {
+            function->text = kvx::JoinText({kvx::Keyword("function"), " ", member, ParameterList(function->text)});
+            function->kind = SK_FUNCTION;
+            if (pc >= 5 && ByteAt(pc - 5) == kActionStoreRegister && ByteAt(pc - 4) == 1 && ByteAt(pc - 3) == 0 &&
+                ByteAt(pc - 1) == kActionSetMember)
+                record.ConstructorRegister = ByteAt(pc - 2);
+        }
+        return true;
+    }
+
+    const bool onConstructor = IsClassRegister(*object, record.ConstructorRegister) || object->text == record.ClassPath;
+    const bool onClass = name->valueType != VT_REGISTER &&
+                         (onConstructor || IsClassRegister(*object, record.PrototypeRegister));
+    if (onClass && isLiteral) {
+        // A method; the compiler names accessors __get__x and __set__x.
+        std::string accessor;
+        std::string declared = member;
+        for (const auto& [prefix, word] : {std::pair{kGetterPrefix, "get "}, std::pair{kSetterPrefix, "set "}}) {
+            if (!member.starts_with(prefix)) continue;
+            accessor = member.substr(prefix.size());
+            declared = word + accessor;
+            AddName(record.AccessorNames, accessor);
+            break;
+        }
+        if (CSWFStatement* function = value->functionStatement) {
+            const std::string head = kvx::JoinText({kvx::Keyword("function"), " ", declared, ParameterList(function->text)});
+            function->text = onConstructor ? kvx::JoinText({kvx::Keyword("static"), " ", head}) : head;
+            function->kind = SK_FUNCTION;
+        }
+        AddName(record.MethodNames, declared);
+        if (!accessor.empty()) std::erase(record.InstanceMemberNames, accessor);
+        return true;
+    }
+    if (onClass) {
+        const bool plainName = !name->IsExpression() && !name->IsMemberPath() &&
+                               !(name->valueType == VT_REGISTER && name->text.starts_with("_loc"));
+        if (plainName && member != "prototype") {
+            std::vector<std::string>& names =
+                ClassFunctionDepth == 0 ? (onConstructor ? record.AssignedStaticMembers : record.AssignedInstanceMembers)
+                                        : (onConstructor ? record.StaticMemberNames : record.InstanceMemberNames);
+            AddName(names, member);
+        }
+        const bool parameterHides = std::any_of(registers.begin(), registers.end(), [&member](const CSWFOperand& reg) {
+            return reg.IsNamedRegister() && reg.text == member;
+        });
+        // Assigned as a bare member name: x = 5; a name no identifier can spell keeps its path.
+        if (parameterHides || !name->IsIdentifier()) {
+            auto path = std::make_unique<CSWFOperand>();
+            path->text = kvx::MemberPathText(*object, true, *name);
+            path->valueType = VT_OBJECT;
+            path->flags = OF_NAME | OF_MEMBER_PATH;
+            path->child1 = std::move(object);
+            path->child2 = std::move(name);
+            PushOperand(std::move(path));
+        } else {
+            PushOperand(std::move(name));
+        }
+        PushOperand(std::move(value));
+        ActionSetVariable();
+        return true;
+    }
+
+    if (member != "prototype") {
+        const std::string objectText = object->GetUnquotedText();
+        if (name->IsIdentifier() && objectText == "this") AddName(record.InstanceMemberNames, member);
+        if (name->IsIdentifier() && objectText == record.ClassPath) AddName(record.StaticMemberNames, member);
+    }
+    if (member != "default") return false;
+    // "default" is a keyword: always o["default"].
+    auto path = std::make_unique<CSWFOperand>();
+    const std::string objectText = object->IsExpression() ? "(" + object->GetUnquotedText() + ")" : object->GetUnquotedText();
+    path->text = kvx::JoinText({objectText, "[", kvx::InsertedText(*name), "]"});
+    path->valueType = VT_OBJECT;
+    path->flags = OF_NAME | OF_MEMBER_PATH;
+    path->child1 = std::move(object);
+    path->child2 = std::move(name);
+    PushOperand(std::move(path));
+    PushOperand(std::move(value));
+    ActionSetVariable();
+    return true;
+}
+
+bool CSWFActionDecompiler::ClassKeepsRegister(uint8_t number, const CSWFOperand& value)
+{
+    // The prototype set up in its register, and the constructor literal in
+    // register 1, are the class definition's own: no source line shows them.
+    if (number == ClassRecord.PrototypeRegister && Shown(value.text).ends_with("prototype")) return true;
+    return ClassFunctionDepth == 0 && number == 1 && value.functionStatement != nullptr;
+}
+
+void CSWFActionDecompiler::NoteClassMember(std::string_view objectText, const CSWFOperand& name)
+{
+    if (!name.IsIdentifier()) return;
+    const std::string member = name.GetUnquotedText();
+    if (member == "prototype") return;
+    if (objectText == "this") AddName(ClassRecord.InstanceMemberNames, member);
+    if (objectText == ClassRecord.ClassPath) AddName(ClassRecord.StaticMemberNames, member);
+}
+
+void CSWFActionDecompiler::ActionExtends()
+{
+    const std::unique_ptr<CSWFOperand> superclass = PopOperand();
+    PopOperand();
+    ClassRecord.HasExtends = 1;
+    ClassRecord.ExtendsNames.push_back(superclass->text);
+}
+
+void CSWFActionDecompiler::ActionImplements()
+{
+    PopOperand(); // the constructor
+    // The count is the operand's 32-bit value; only interfaces on the stack are taken.
+    const uint32_t count = CapElementCount(PopOperand()->GetInt());
+    ClassRecord.HasImplements = 1;
+    for (const std::unique_ptr<CSWFOperand>& interface : PopArguments(count)) {
+        std::string_view text = interface->text;
+        if (text.starts_with(kGlobalPrefix)) text.remove_prefix(kGlobalPrefix.size());
+        ClassRecord.ImplementsNames.emplace_back(text);
+    }
+}

@@ -101,8 +101,8 @@ void CSWFActionDecompiler::DefineFunction(bool withRegisters)
 
     FunctionEntry entry;
     entry.endOffset = bodyEnd;
-    entry.prototypeRegister = std::exchange(ClassRecord.PrototypeRegister, 0);
-    entry.constructorRegister = std::exchange(ClassRecord.ConstructorRegister, 0);
+    entry.prototypeRegister = std::exchange(ClassRecord.PrototypeRegister, As2ClassRecord::kNoRegister);
+    entry.constructorRegister = std::exchange(ClassRecord.ConstructorRegister, As2ClassRecord::kNoRegister);
     entry.namesAdded = namesAdded;
     entry.tellTargetDepth = TellTargetDepth;
     entry.stackFloor = operandStack.size();

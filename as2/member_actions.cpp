@@ -11,6 +11,9 @@ void CSWFActionDecompiler::ActionGetMember()
 {
     const std::unique_ptr<CSWFOperand> name = PopOperand();
     CSWFOperand* object = PeekOperand();
+    // The compiler's guard of a class reads _global.C as the fifth action, after the constant pool.
+    constexpr int kGuardMemberAction = 4;
+    if (ActionCounter == kGuardMemberAction || ClassMode) RecognizeClass(*object, *name);
     if (ClassMode && ClassGetMember(*object, *name)) return;
     object->text = kvx::MemberPathText(*object, false, *name);
     object->flags = OF_NAME | OF_MEMBER_PATH;

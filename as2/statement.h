@@ -5,6 +5,7 @@
 #include "as2/statement_kind.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,3 +56,6 @@ public:
     // The first child of a branch, loop or switch is its condition.
     std::vector<std::unique_ptr<CSWFOperand>> children;
 };
+
+// A decompiler's statements in output order; the list owns them.
+using StatementList = std::list<std::unique_ptr<CSWFStatement>>;

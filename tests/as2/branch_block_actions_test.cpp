@@ -134,8 +134,8 @@ TEST_F(PreparedBody, ReturnsInsideTheBodyAndTheFallThrough)
     code.Label("else");
     Read(code, "w").Op(kTrace);
     Finish();
-    EXPECT_EQ(Source(), "function f()\r\n{\r\n    if (c) goto 40\r\n    return (v);\r\n    trace (w);\r\n    return;\r\n"
-                        "} // End of the function\r\nstop ();\r\n");
+    EXPECT_EQ(Source(), "function f()\r\n{\r\n    if (!c)\r\n    {\r\n        return (v);\r\n    } // end if\r\n"
+                        "    trace (w);\r\n    return;\r\n} // End of the function\r\nstop ();\r\n");
 }
 
 TEST_F(PreparedBody, JumpFollowedByPopIsAReturn)

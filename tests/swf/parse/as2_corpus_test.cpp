@@ -162,7 +162,8 @@ TEST(As2Corpus, ExpressInstallListingAndSource)
 
     const std::string source = segment.GetDecompiledText(1, 0, 4);
     for (const char* lines : {"function checkLoaded()\r\n{\r\n    time = time + delay / 1000;\r\n",
-                              "    loaderClip.startInstall = function ()\r\n    {\r\n        clearInterval(int_id);\r\n",
+                              "            loaderClip.startInstall = function ()\r\n            {\r\n"
+                              "                clearInterval(int_id);\r\n",
                               "    getURL(\"javascript:swfobject.expressInstallCallback();\");\r\n",
                               "var int_id = setInterval(checkLoaded, delay);\r\n",
                               "loaderClip.loadMovie(updateSWF);\r\nstop ();\r\n"})

@@ -1,0 +1,99 @@
+// The last pass: makes the opening and closing statements nest, so that
+// the renderer always sees a balanced list whatever the branches of the
+// code did. Compiled code is balanced already; crafted jumps are not.
+#include "as2/action_decompiler.h"
+
+#include "as2/source_text.h"
+
+#include <vector>
+
+namespace {
+
+bool IsFunctionKind(uint16_t kind) { return kind == SK_FUNCTION || kind == SK_FUNCTION_LITERAL; }
+
+bool IsElseKind(uint16_t kind) { return kind == SK_ELSE || kind == SK_ELSE_IF; }
+
+// Does the closing kind end the block an opening kind started? An else
+// ends the if part before it.
+bool Closes(uint16_t closing, uint16_t opening)
+{
+    if (IsElseKind(closing)) return opening == SK_IF || opening == SK_ELSE_IF;
+    return closing == GetClosingKind(opening);
+}
+
+// A closing statement that ends a block further out than the innermost,
+// within the innermost function body.
+bool EndsOuterBlock(const std::vector<uint16_t>& open, uint16_t closing)
+{
+    for (size_t i = open.size(); i-- > 0;) {
+        if (Closes(closing, open[i])) return true;
+        if (IsFunctionKind(open[i])) return false;
+    }
+    return false;
+}
+
+std::string EndComment(uint16_t kind)
+{
+    const StatementKindInfo* info = FindStatementKind(kind);
+    return kvx::Comment(info ? info->endComment : "");
+}
+
+} // namespace
+
+void CSWFActionDecompiler::RepairBlockNesting()
+{
+    std::vector<uint16_t> open;
+    for (StatementList::iterator node = statementList.begin(); node != statementList.end(); ++node) {
+        CSWFStatement& statement = **node;
+        const uint16_t kind = statement.kind;
+        if (kind < SK_BLOCK || kind > SK_END_DEFAULT || kind == SK_BREAK || kind == SK_CONTINUE) continue;
+        if (!statement.IsBlockClose()) {
+            open.push_back(kind);
+            continue;
+        }
+        if (open.empty()) {
+            SetKind(node, SK_HIDDEN); // an end without a beginning
+            continue;
+        }
+        const uint16_t top = open.back();
+        if (Closes(kind, top)) {
+            open.pop_back();
+            if (IsElseKind(kind)) open.push_back(kind);
+            continue;
+        }
+        // A function body's ends come from its byte range and are right; a
+        // block that would close across one is the wrong one.
+        if (IsFunctionKind(top)) {
+            SetKind(node, SK_HIDDEN);
+            continue;
+        }
+        const uint16_t closing = GetClosingKind(top);
+        // The innermost block's end comes later: it moves up here, and this
+        // statement is looked at again.
+        const StatementList::iterator later =
+            passIndex->FirstOfKinds(std::next(node), {static_cast<StatementKind>(closing)});
+        if (later != statementList.end()) {
+            passIndex->MoveBefore(later, node);
+            passIndex->SetOffset(later, statement.offset);
+            open.pop_back();
+            node = later;
+            continue;
+        }
+        // None comes: when this statement ends a block further out, the
+        // blocks inside end here with it; otherwise it ends nothing.
+        if (EndsOuterBlock(open, kind)) {
+            node = InsertStatement(node, static_cast<StatementKind>(closing), 0, statement.offset, EndComment(closing),
+                                   statement.target);
+            open.pop_back();
+            continue;
+        }
+        SetKind(node, SK_HIDDEN);
+    }
+    // Blocks the code leaves open end with it.
+    const uint32_t offset = statementList.empty() ? 0 : WithinCode(statementList.back()->offset);
+    for (; !open.empty(); open.pop_back()) {
+        const uint16_t closing = GetClosingKind(open.back());
+        InsertStatement(statementList.end(), static_cast<StatementKind>(closing), 0, offset, EndComment(closing),
+                        WithinCode(uint64_t{offset} + 1));
+    }
+}
