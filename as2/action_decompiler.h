@@ -412,6 +412,9 @@ private:
     std::unique_ptr<StatementIndex> passIndex;
     uint64_t passWorkLeft = 0;
     void RunStructuringPasses();
+    // A Jump right before `head` enters the loop at its test, passing over
+    // what lies between; it is used up (removed) when it does.
+    bool EntersAtTest(StatementList::iterator head, StatementList::iterator test);
     // The switch whose first case test is `first`, when its tests end in a default or a case body.
     void BuildSwitchAt(StatementList::iterator first);
     // A statement the passes make, inserted before `position`.

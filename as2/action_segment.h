@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CSWFActionDecompiler;
@@ -112,11 +113,16 @@ private:
     void OpenHeaderBrace();
     void WriteClosing();
 
-    void WriteRange(CSWFActionDecompiler& decompiler, size_t from, uint32_t first, uint32_t last, uint8_t level);
+    // The statements from position `from` up to `to` whose offsets lie in [first, last].
+    void WriteRange(CSWFActionDecompiler& decompiler, size_t from, size_t to, uint32_t first, uint32_t last,
+                    uint8_t level);
     void WriteStatementText(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement,
                             std::string_view text);
     void WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement, int number);
-    // Index of each statement in list order, for starting a literal's body at its opening statement.
+    // The position of the end of the function opened at `opening`; the list end when it has none.
+    size_t FunctionEnd(size_t opening) const;
+    // Position of each statement in list order, where each literal's opening
+    // statement stands, and where each function's end stands.
     void IndexStatements(const CSWFActionDecompiler& decompiler);
 
     uint8_t keyCodeOrInitOrder_;
@@ -141,6 +147,10 @@ private:
     // One rendering of the source: the statements in list order, each
     // literal's position there, the literals being expanded and how deep.
     std::vector<const CSWFStatement*> ordered_;
+    std::unordered_map<const CSWFStatement*, size_t> positions_;
+    // For a function's opening position, the position of the end that closes
+    // it: a body is what lies between, whatever offsets crafted code gave.
+    std::unordered_map<size_t, size_t> functionEnds_;
     std::vector<size_t> literalPositions_;
     std::vector<uint8_t> literalsInProgress_;
     int literalDepth_ = 0;

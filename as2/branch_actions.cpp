@@ -171,7 +171,10 @@ void CSWFActionDecompiler::ActionTry()
     record.catchEnd = OffsetAfter(record.tryEnd, catchSize);
     record.finallyEnd = OffsetAfter(record.catchEnd, finallySize);
     PendingTryRecords.push_back(std::move(record));
-    AddStatement(SK_TRY, kActionTry, bodyStart, kvx::Keyword("try"), bodyStart);
+    // A record cut by the code end has read its fields past it; the block
+    // still starts within the code, where the renderer looks for it.
+    const uint32_t shownStart = WithinCode(bodyStart);
+    AddStatement(SK_TRY, kActionTry, shownStart, kvx::Keyword("try"), shownStart);
 }
 
 void CSWFActionDecompiler::ActionThrow()

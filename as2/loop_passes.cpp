@@ -17,6 +17,7 @@ namespace {
 constexpr uint16_t kActionSetVariable = 0x1D;
 constexpr uint16_t kActionDefineLocal = 0x3C;
 constexpr uint16_t kActionStoreRegister = 0x87;
+constexpr uint16_t kActionJump = 0x99;
 constexpr uint16_t kActionIf = 0x9D;
 
 using kvx::Comment;
@@ -181,6 +182,16 @@ void CSWFActionDecompiler::BuildWhileLoops()
             joinedStatements.push_back(plain);
         }
         if (joinedStatements.empty()) continue;
+        if (EntersAtTest(head, test)) {
+            // The jump into the loop passes over them: they are the step at
+            // the end of each pass (for loops as MTASC compiles them).
+            makeLoop();
+            for (const StatementList::iterator plain : joinedStatements) {
+                passIndex->MoveBefore(plain, back);
+                passIndex->SetOffset(plain, (*back)->offset - 1);
+            }
+            continue;
+        }
         for (const StatementList::iterator plain : joinedStatements) SetKind(plain, SK_HIDDEN);
         makeLoop();
         const std::string shown = Shown(statement.text);
@@ -190,6 +201,18 @@ void CSWFActionDecompiler::BuildWhileLoops()
         else
             statement.text = JoinText({"while (", joined, condition, ")"});
     }
+}
+
+bool CSWFActionDecompiler::EntersAtTest(StatementList::iterator head, StatementList::iterator test)
+{
+    const StatementKindSet shown = StatementKindSet{SK_HIDDEN}.Complement();
+    const StatementList::iterator entry = passIndex->LastOfKindsBefore(head, shown);
+    if (entry == statementList.end()) return false;
+    CSWFStatement& jump = **entry;
+    if (jump.code != kActionJump || !jump.IsForwardJump()) return false;
+    if (passIndex->FirstOfKinds(FindStatementAtOrAfter(entry, jump.target), shown) != test) return false;
+    passIndex->Remove(entry);
+    return true;
 }
 
 // for (x in o): Enumerate, then a while loop whose condition is value !=

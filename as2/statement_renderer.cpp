@@ -82,6 +82,8 @@ public:
         if (!owner_) return;
         segment_.renderScope_ = nullptr;
         segment_.ordered_.clear();
+        segment_.positions_.clear();
+        segment_.functionEnds_.clear();
         segment_.literalPositions_.clear();
         segment_.literalsInProgress_.clear();
         segment_.literalDepth_ = 0;
@@ -101,17 +103,26 @@ private:
 void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
 {
     ordered_.clear();
-    std::unordered_map<const CSWFStatement*, size_t> positions;
+    positions_.clear();
+    functionEnds_.clear();
+    std::vector<size_t> openFunctions;
     for (const auto& statement : decompiler.GetStatements()) {
-        positions.emplace(statement.get(), ordered_.size());
+        const size_t position = ordered_.size();
+        positions_.emplace(statement.get(), position);
         ordered_.push_back(statement.get());
+        if (statement->kind == SK_FUNCTION || statement->kind == SK_FUNCTION_LITERAL) {
+            openFunctions.push_back(position);
+        } else if (statement->kind == SK_END_FUNCTION && !openFunctions.empty()) {
+            functionEnds_.emplace(openFunctions.back(), position);
+            openFunctions.pop_back();
+        }
     }
     // An opening statement that is no longer in the list has no body to print.
     const FunctionLiteralRecords& literals = decompiler.GetFunctionLiterals();
     literalPositions_.assign(literals.openings.size(), kNotInList);
     for (size_t i = 0; i < literals.openings.size() && i < literals.bodyEnds.size(); ++i) {
-        const auto found = positions.find(literals.openings[i]);
-        if (found != positions.end()) literalPositions_[i] = found->second;
+        const auto found = positions_.find(literals.openings[i]);
+        if (found != positions_.end()) literalPositions_[i] = found->second;
     }
     literalsInProgress_.assign(literalPositions_.size(), 0);
     literalDepth_ = 0;
@@ -145,7 +156,7 @@ void CSWFActionSegment::AppendIndent(uint8_t level)
 void CSWFActionSegment::WriteStatements(CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last, uint8_t level)
 {
     const RenderScope scope(*this, decompiler);
-    WriteRange(decompiler, 0, first, last, level);
+    WriteRange(decompiler, 0, ordered_.size(), first, last, level);
 }
 
 void CSWFActionSegment::WriteStatement(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement)
@@ -154,10 +165,9 @@ void CSWFActionSegment::WriteStatement(CSWFActionDecompiler& decompiler, uint8_t
     WriteStatementText(decompiler, level, statement, statement.text);
 }
 
-void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from, uint32_t first, uint32_t last,
-                                   uint8_t level)
+void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from, size_t to, uint32_t first,
+                                   uint32_t last, uint8_t level)
 {
-    const FunctionLiteralRecords& literals = decompiler.GetFunctionLiterals();
     // A block's opening line, with its brace on the same line or the next.
     auto openBlock = [&](const CSWFStatement& statement) {
         if (braceOnSameLine_ == 1) {
@@ -169,21 +179,11 @@ void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from
         }
     };
 
-    bool skipping = false;
-    uint32_t skipEnd = 0;
-    for (size_t i = from; i < ordered_.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const CSWFStatement& statement = *ordered_[i];
         renderScope_->Spend(1);
         if (statement.offset < first) continue;
-        if (statement.offset > last || (statement.offset == last && statement.kind == SK_END_FUNCTION)) break;
-        if (skipping) {
-            if (statement.offset < skipEnd) continue;
-            if (statement.offset == skipEnd) {
-                if (statement.kind == SK_END_FUNCTION) skipping = false;
-                continue;
-            }
-            skipping = false;
-        }
+        if (statement.offset > last) break;
 
         switch (statement.kind) {
         case SK_PLAIN:
@@ -194,15 +194,10 @@ void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from
             AppendIndent(level);
             WriteStatementText(decompiler, level, statement, statement.text);
             break;
-        case SK_FUNCTION_LITERAL: {
-            // The body is printed where the literal is used.
-            const int number = ParseFunctionMarker(statement.text, 0);
-            if (number >= 0 && size_t(number) < literals.bodyEnds.size()) {
-                skipEnd = literals.bodyEnds[size_t(number)];
-                skipping = true;
-            }
+        case SK_FUNCTION_LITERAL:
+            // The body, up to the literal's end, is printed where the literal is used.
+            i = FunctionEnd(i);
             break;
-        }
         case SK_ELSE:
         case SK_ELSE_IF:
             level = Shallower(level);
@@ -226,6 +221,12 @@ void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from
             break;
         }
     }
+}
+
+size_t CSWFActionSegment::FunctionEnd(size_t opening) const
+{
+    const auto found = functionEnds_.find(opening);
+    return found == functionEnds_.end() ? ordered_.size() : found->second;
 }
 
 void CSWFActionSegment::WriteStatementText(CSWFActionDecompiler& decompiler, uint8_t level,
@@ -264,12 +265,12 @@ void CSWFActionSegment::WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8
     if (number < 0 || size_t(number) >= literalPositions_.size()) return;
     const size_t opening = literalPositions_[size_t(number)];
     if (opening == kNotInList) return;
-    const uint32_t first = ordered_[opening]->offset + 1;
-    const uint32_t last = decompiler.GetFunctionLiterals().bodyEnds[size_t(number)];
+    const size_t end = FunctionEnd(opening);
     // A body around its own use, or one already being printed further up,
-    // would print itself again without end. The usual use stands at the
-    // body's end offset, the first action after the body.
-    if ((statement.offset >= first && statement.offset < last) || literalsInProgress_[size_t(number)]) return;
+    // would print itself again without end. The usual use follows the body.
+    const auto use = positions_.find(&statement);
+    const bool useInside = use != positions_.end() && use->second > opening && use->second < end;
+    if (useInside || literalsInProgress_[size_t(number)]) return;
 
     const uint8_t inner = Deeper(level);
     if (literalDepth_ >= kvx::GetLimits().renderDepth.load() || !renderScope_->WorkLeft()) {
@@ -281,7 +282,7 @@ void CSWFActionSegment::WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8
     literalsInProgress_[size_t(number)] = 1;
     ++literalDepth_;
     // The body follows its opening statement in the list.
-    WriteRange(decompiler, opening, first, last, inner);
+    WriteRange(decompiler, opening + 1, end, 0, UINT32_MAX, inner);
     --literalDepth_;
     literalsInProgress_[size_t(number)] = 0;
 }

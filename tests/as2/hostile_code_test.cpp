@@ -3,6 +3,7 @@
 #include "as2/action_segment.h"
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
+#include "support/block_nesting.h"
 #include "support/fixtures.h"
 #include "support/random_action_blocks.h"
 
@@ -48,6 +49,23 @@ TEST(HostileCode, SeededRandomBlocksRenderInEveryMode)
         // Every action has its line, and every line its raw bytes.
         ASSERT_GE(bytes.size(), listing.size()) << "block " << i;
         ASSERT_EQ(source.find("@%@"), std::string::npos) << "block " << i;
+    }
+}
+
+// Whatever the branches do, the structured list nests and its source
+// closes every brace: random bytes and records, and blocks whose branches
+// land on statements as loops, switches and crossing jumps do.
+TEST(HostileCode, SeededRandomBlocks_StructureNestsAndBracesBalance)
+{
+    std::mt19937 random(20240613);
+    for (int i = 0; i < 20000; ++i) {
+        const std::vector<uint8_t> block =
+            i % 2 ? test::RandomBranchingBlock(random, 1 + random() % 120) : test::RandomActionBlock(random);
+        kvx::FormatModeScope mode(i % 2 ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
+        CSWFActionDecompiler decompiler(block.data(), static_cast<uint32_t>(block.size()), 5 + i % 4);
+        decompiler.Decompile(false);
+        ASSERT_EQ(test::NestingFault(decompiler.GetStatements()), "") << "block " << i;
+        ASSERT_EQ(test::RenderedBraceFault(decompiler), "") << "block " << i;
     }
 }
 

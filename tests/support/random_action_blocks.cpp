@@ -1,5 +1,10 @@
 #include "support/random_action_blocks.h"
 
+#include "support/action_asm.h"
+
+#include <algorithm>
+#include <string>
+
 namespace test {
 
 namespace {
@@ -53,6 +58,55 @@ std::vector<uint8_t> RandomActionBlock(std::mt19937& random, size_t maxSize)
         AppendRecords(random, block, size);
     }
     return block;
+}
+
+std::vector<uint8_t> RandomBranchingBlock(std::mt19937& random, size_t units)
+{
+    using V = PushValue;
+    ActionAsm code;
+    auto label = [](size_t unit) { return "u" + std::to_string(unit); };
+    // Mostly near, as compiled branches are; now and then anywhere.
+    auto pick = [&](size_t from, int before, int after) {
+        if (random() % 8 == 0) return static_cast<size_t>(random() % (units + 1));
+        const int64_t step = std::uniform_int_distribution<int>(-before, after)(random);
+        return static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(from) + step, 0, static_cast<int64_t>(units)));
+    };
+    for (size_t unit = 0; unit < units; ++unit) {
+        code.Label(label(unit));
+        const std::string name(1, static_cast<char>('a' + random() % 4));
+        switch (random() % 13) {
+        case 0: code.Push({V::Str(name), V::Int(static_cast<int32_t>(unit))}).Op(0x1D); break;
+        case 1: code.Push({V::Str(name), V::Str(name)}).Op(0x1C).Op(0x50).Op(0x1D); break;
+        case 2: code.Push({V::Str(name)}).Op(0x1C).If(label(pick(unit, 2, 8))); break;
+        case 3: code.Push({V::Str(name)}).Op(0x1C).Op(0x12).If(label(pick(unit, 8, 8))); break;
+        case 4: code.Jump(label(pick(unit, 8, 8))); break;
+        case 5:
+            code.Push({V::Str("s")}).Op(0x1C).Push({V::Int(static_cast<int32_t>(random() % 4))}).Op(0x66);
+            code.If(label(pick(unit, 0, 8)));
+            break;
+        case 6: code.Push({V::Str(name)}).Op(0x26); break;
+        case 7: code.Op(0x06); break;
+        case 8: {
+            const std::string functionName = random() % 2 ? "f" : "";
+            code.Begin(0x9B).Str(functionName).U16(0).Span(label(unit + 1), label(pick(unit + 1, 0, 6))).End();
+            break;
+        }
+        case 9:
+            code.Push({V::Str("o")}).Op(0x1C).Begin(0x94).Span(label(unit + 1), label(pick(unit + 1, 0, 6))).End();
+            break;
+        case 10: {
+            const size_t tryEnd = pick(unit + 1, 0, 4);
+            const size_t catchEnd = std::max(tryEnd, pick(tryEnd, 0, 3));
+            code.Begin(0x8F).U8(random() % 2 ? 0x01 : 0x02).Span(label(unit + 1), label(tryEnd));
+            code.Span(label(tryEnd), label(catchEnd)).U16(0).Str("e").End();
+            break;
+        }
+        case 11: code.Push({V::Str(name)}).Op(0x1C).Begin(0x87).U8(1).End().Op(0x17); break;
+        default: code.Begin(0x8B).Str(random() % 2 ? name : "").End(); break;
+        }
+    }
+    code.Label(label(units)).Op(0x00);
+    return code.Bytes();
 }
 
 } // namespace test
