@@ -420,7 +420,13 @@ private:
     // A statement the passes make, inserted before `position`.
     StatementList::iterator InsertStatement(StatementList::iterator position, StatementKind kind, uint16_t code,
                                             uint32_t offset, std::string text, uint32_t target);
-    void SetKind(StatementList::iterator node, StatementKind kind) { passIndex->SetKind(node, kind); }
+    void SetKind(StatementList::iterator node, StatementKind kind)
+    {
+        if (passIndex)
+            passIndex->SetKind(node, kind);
+        else
+            (*node)->kind = kind;
+    }
     // Takes `steps` from the passes' work; false once it is spent.
     bool SpendPassWork(uint64_t steps);
     // An offset the renderer walks to: never past the code end.
