@@ -3,6 +3,7 @@
 #include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
 #include "as2/code_formatter.h"
+#include "support/block_nesting.h"
 #include "support/fixtures.h"
 #include "support/movie_action_blocks.h"
 #include "swf/util/string_util.h"
@@ -123,6 +124,79 @@ TEST(As2Corpus, EveryBlockRendersInEveryMode)
         }
     }
     EXPECT_GE(blocks, 69u);
+}
+
+// A visible Jump that goes where the code goes on anyway (to the end of
+// the block it ends, as MTASC writes them) says nothing; any other If or
+// Jump left is structure the passes missed.
+bool IsGotoLeft(const StatementList& statements, StatementList::const_iterator node)
+{
+    const CSWFStatement& statement = **node;
+    if (statement.kind != SK_PLAIN) return false;
+    if (statement.code == 0x9D) return true;
+    if (statement.code != 0x99) return false;
+    for (auto next = std::next(node); next != statements.end(); ++next) {
+        const CSWFStatement& after = **next;
+        if (after.kind == SK_HIDDEN) continue;
+        return after.offset != statement.target && !(after.IsBlockClose() && after.target == statement.target);
+    }
+    return true;
+}
+
+// Every real block comes out structured: blocks nest, braces balance, and
+// no goto is left, in both output modes.
+TEST(As2Corpus, EveryBlockIsStructured)
+{
+    size_t blocks = 0;
+    for (const test::MovieActionBlocks& movie : CorpusActionBlocks()) {
+        for (const test::MovieActionBlock& block : movie.blocks) {
+            const std::string where = "kind " + std::to_string(block.kind) + " at " + std::to_string(block.offset);
+            for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
+                kvx::FormatModeScope scope(mode);
+                CSWFActionDecompiler decompiler(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                                                movie.version);
+                decompiler.Decompile(false);
+                const StatementList& statements = decompiler.GetStatements();
+                EXPECT_EQ(test::NestingFault(statements), "") << where;
+                for (auto node = statements.begin(); node != statements.end(); ++node)
+                    EXPECT_FALSE(IsGotoLeft(statements, node)) << where << ": " << (*node)->text;
+                EXPECT_EQ(test::RenderedBraceFault(decompiler), "") << where;
+            }
+            CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                                      static_cast<uint8_t>(movie.version), block.kind, 0, nullptr, 0, 0, 1);
+            EXPECT_EQ(std::string(segment.GetDecompiledText(1, 0, 4)).find(") goto "), std::string::npos) << where;
+            ++blocks;
+        }
+    }
+    EXPECT_GE(blocks, 69u);
+}
+
+// The component classes of the storage dialog come back as classes.
+TEST(As2Corpus, StorageDialogClassesAreRebuilt)
+{
+    const test::MovieActionBlocks movie =
+        test::ReadMovieActionBlocks((test::FixturesDir() / "swf" / "dojox__storage_dialog.swf").string());
+    ASSERT_TRUE(movie.parsed) << movie.error;
+    std::map<std::string, std::string> classes;
+    for (const test::MovieActionBlock& block : movie.blocks) {
+        CSWFActionSegment segment(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
+                                  static_cast<uint8_t>(movie.version), block.kind, 0, nullptr, 0, 0, 1);
+        const std::string source = segment.GetDecompiledText(1, 0, 4);
+        if (segment.GetClassFlag()) classes[segment.GetClassPath()] = source;
+    }
+    EXPECT_EQ(classes.size(), 24u);
+    const std::string& object = classes["mx.core.UIObject"];
+    for (const char* lines : {"class mx.core.UIObject extends MovieClip\r\n{\r\n",
+                              "    function UIObject()\r\n    {\r\n        super();\r\n",
+                              "    function get width()\r\n    {\r\n        return (_width);\r\n",
+                              "    static function mergeClipParameters(o, p)\r\n    {\r\n"
+                              "        for (var _loc3 in p)\r\n",
+                              "    static var symbolName = \"UIObject\";\r\n",
+                              "    var invalidateFlag = false;\r\n",
+                              "} // End of Class\r\n#endinitclip\r\n"})
+        EXPECT_NE(object.find(lines), std::string::npos) << lines << "\n" << object;
+    EXPECT_NE(classes["mx.skins.halo.RectBorder"].find("class mx.skins.halo.RectBorder extends mx.skins.RectBorder"),
+              std::string::npos);
 }
 
 // The text made during the parse is the segment's full rendering; all but
