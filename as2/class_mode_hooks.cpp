@@ -237,7 +237,7 @@ void CSWFActionDecompiler::ActionImplements()
 {
     PopOperand(); // the constructor
     // The count is the operand's 32-bit value; only interfaces on the stack are taken.
-    const uint32_t count = CapElementCount(PopOperand()->GetInt());
+    const uint32_t count = CapElementCount(PopOperand()->GetUInt());
     ClassRecord.HasImplements = 1;
     for (const std::unique_ptr<CSWFOperand>& interface : PopArguments(count)) {
         std::string_view text = interface->text;

@@ -2,9 +2,10 @@
 // (goal: each under 50 ms; "worst_ms" is the most CPU time one block took), a
 // count operand of 2,000,000,000 for FLCmd (goal: under 100 ms, bounded
 // memory; "text_KiB" is what the result holds), InitArray and InitObject with
-// a count of 2^31 - 1 (goal: under 100 ms), a long text worked on by
-// thousands of cheap actions (goal: under 50 ms), function bodies of 60 KB
-// full of return jumps (goal: under 50 ms), and the test movies' blocks.
+// a count of 2^31 - 1 and Implements with one of 2^31 (goal: under 100 ms),
+// a long text worked on by thousands of cheap actions (goal: under 50 ms),
+// function bodies of 60 KB full of return jumps (goal: under 50 ms), and the
+// test movies' blocks.
 #include "as2/action_decompiler.h"
 #include "support/action_asm.h"
 #include "support/fixtures.h"
@@ -69,6 +70,21 @@ void HugeLiteralCounts(benchmark::State& state)
     }
 }
 BENCHMARK(HugeLiteralCounts)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Implements with a count of 2^31 (goal: under 100 ms).
+void HugeImplementsCount(benchmark::State& state)
+{
+    const std::vector<uint8_t> code = test::ActionAsm()
+                                          .Push({test::PushValue::Str("I"), test::PushValue::Int(INT32_MIN),
+                                                 test::PushValue::Str("C")})
+                                          .Op(0x2C)
+                                          .Bytes();
+    for (auto _ : state) {
+        CSWFActionDecompiler decompiler(code.data(), static_cast<uint32_t>(code.size()), 6);
+        decompiler.Decompile(false);
+    }
+}
+BENCHMARK(HugeImplementsCount)->Unit(benchmark::kMillisecond);
 
 // 6000 jumps into the Nop tail of their body (0), or 3000 jumps to
 // epilogues, each of which clears the Return bytes up to the body's end (1).

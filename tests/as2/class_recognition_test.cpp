@@ -186,9 +186,10 @@ TEST(ClassRecognition, ImplementsTakesInterfacesBelowTheCount)
         int32_t count;
         std::vector<std::string> names;
     };
-    // The last pushed comes first; a count past the stack takes what is there.
-    for (const Case& c : {Case{1, {"IBar"}}, Case{2, {"IBar", "a.IFoo"}}, Case{INT32_MAX, {"IBar", "a.IFoo"}},
-                          Case{INT32_MIN, {}}}) {
+    // The last pushed comes first; a count past the stack (2^31 as the
+    // unsigned 32-bit value) takes what is there.
+    for (const Case& c : {Case{1, {"IBar"}}, Case{2, {"IBar", "a.IFoo"}}, Case{INT32_MIN, {"IBar", "a.IFoo"}},
+                          Case{0, {}}}) {
         ActionAsm code;
         Global(code, {"a", "IFoo"}).Push({V::Str("IBar")}).Op(kGetVariable);
         code.Push({V::Int(c.count), V::Str("C")}).Op(kGetVariable).Op(kImplements);
