@@ -307,6 +307,10 @@ protected:
     bool ClassKeepsRegister(uint8_t number, const CSWFOperand& value);
     // Records a member named on `objectText` (calls, construction, delete).
     void NoteClassMember(std::string_view objectText, const CSWFOperand& name);
+    // object.name = value (object[name] = value when bracket is asked for),
+    // in the assignment forms of SetVariable.
+    void AssignMember(std::unique_ptr<CSWFOperand> object, std::unique_ptr<CSWFOperand> name,
+                      std::unique_ptr<CSWFOperand> value, bool bracket);
 
     // A count taken from an operand, within the element-count cap.
     static uint32_t CapElementCount(int64_t count);

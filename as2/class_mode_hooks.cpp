@@ -173,16 +173,10 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
         });
         // Assigned as a bare member name: x = 5; a name no identifier can spell keeps its path.
         if (parameterHides || !name->IsIdentifier()) {
-            auto path = std::make_unique<CSWFOperand>();
-            path->text = kvx::MemberPathText(*object, true, *name);
-            path->valueType = VT_OBJECT;
-            path->flags = OF_NAME | OF_MEMBER_PATH;
-            path->child1 = std::move(object);
-            path->child2 = std::move(name);
-            PushOperand(std::move(path));
-        } else {
-            PushOperand(std::move(name));
+            AssignMember(std::move(object), std::move(name), std::move(value), false);
+            return true;
         }
+        PushOperand(std::move(name));
         PushOperand(std::move(value));
         ActionSetVariable();
         return true;
@@ -195,16 +189,7 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
     }
     if (member != "default") return false;
     // "default" is a keyword: always o["default"].
-    auto path = std::make_unique<CSWFOperand>();
-    const std::string objectText = object->IsExpression() ? "(" + object->GetUnquotedText() + ")" : object->GetUnquotedText();
-    path->text = kvx::JoinText({objectText, "[", kvx::InsertedText(*name), "]"});
-    path->valueType = VT_OBJECT;
-    path->flags = OF_NAME | OF_MEMBER_PATH;
-    path->child1 = std::move(object);
-    path->child2 = std::move(name);
-    PushOperand(std::move(path));
-    PushOperand(std::move(value));
-    ActionSetVariable();
+    AssignMember(std::move(object), std::move(name), std::move(value), true);
     return true;
 }
 

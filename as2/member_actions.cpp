@@ -28,8 +28,14 @@ void CSWFActionDecompiler::ActionSetMember()
     std::unique_ptr<CSWFOperand> name = PopOperand();
     std::unique_ptr<CSWFOperand> object = PopOperand();
     if (ClassMode && ClassSetMember(object, name, value)) return;
+    AssignMember(std::move(object), std::move(name), std::move(value), false);
+}
+
+void CSWFActionDecompiler::AssignMember(std::unique_ptr<CSWFOperand> object, std::unique_ptr<CSWFOperand> name,
+                                        std::unique_ptr<CSWFOperand> value, bool bracket)
+{
     auto path = std::make_unique<CSWFOperand>();
-    path->text = kvx::MemberPathText(*object, true, *name);
+    path->text = kvx::MemberPathText(*object, true, *name, bracket);
     path->valueType = VT_OBJECT;
     path->flags = OF_NAME | OF_MEMBER_PATH;
     path->child1 = std::move(object);

@@ -35,11 +35,11 @@ char FirstShownChar(std::string_view text)
     return text.empty() ? '\0' : text.front();
 }
 
-std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name)
+std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name, bool bracket)
 {
     const std::string objectText = unquoteObject ? object.GetUnquotedText() : object.text;
     const bool wrap = object.IsExpression();
-    if (name.IsIdentifier())
+    if (name.IsIdentifier() && !bracket)
         return JoinText({wrap ? "(" : "", objectText, wrap ? ")" : "", ".", name.GetUnquotedText()});
     return JoinText({wrap ? "(" : "", objectText, wrap ? ")" : "", "[", InsertedText(name), "]"});
 }

@@ -25,8 +25,10 @@ bool ReadsAs(std::string_view text, std::string_view word);
 // The first character the text shows: past a leading colour span's tag.
 char FirstShownChar(std::string_view text);
 
-// A member of an object: object.name for an identifier, else object[name];
-// the object in parentheses when it is an operator node, unquoted when asked.
-std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name);
+// A member of an object: object.name for an identifier, else (or when
+// bracket is asked for) object[name]; the object in parentheses when it is
+// an operator node, unquoted when asked.
+std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name,
+                           bool bracket = false);
 
 } // namespace kvx

@@ -5,7 +5,7 @@
 // a count of 2^31 - 1 and Implements with one of 2^31 (goal: under 100 ms),
 // a long text worked on by thousands of cheap actions (goal: under 50 ms),
 // function bodies of 60 KB full of return jumps (goal: under 50 ms), and the
-// test movies' blocks.
+// test movies' blocks, decoded alone (0) and then structured too (1).
 #include "as2/action_decompiler.h"
 #include "support/action_asm.h"
 #include "support/fixtures.h"
@@ -147,6 +147,7 @@ BENCHMARK(HeavyTextBlocks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void CorpusBlocks(benchmark::State& state)
 {
+    const bool structured = state.range(0) != 0;
     std::vector<test::MovieActionBlocks> movies;
     for (const auto& path : test::CorpusMovies()) {
         test::MovieActionBlocks movie = test::ReadMovieActionBlocks(path.string());
@@ -158,13 +159,13 @@ void CorpusBlocks(benchmark::State& state)
             for (const test::MovieActionBlock& block : movie.blocks) {
                 CSWFActionDecompiler decompiler(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
                                                 movie.version);
-                decompiler.Decompile(true);
+                decompiler.Decompile(!structured);
                 bytes += block.actions.size();
             }
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
-BENCHMARK(CorpusBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(CorpusBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,13 +2,11 @@
 // 100,000 actions holding 10,000 If actions in the shapes compiled and
 // obfuscated code take (goal: each under 2 s and 500 MB; "peak_MiB" is the
 // process's peak while the block was decompiled), the seeded random blocks
-// of the robustness test (goal: each under 50 ms; "worst_ms"), and the test
-// movies' blocks.
+// of the robustness test (goal: each under 50 ms; "worst_ms"). The test
+// movies' blocks are bench_as2_decode's, decoded alone and structured.
 #include "as2/action_decompiler.h"
 #include "peak_memory.h"
 #include "support/action_asm.h"
-#include "support/fixtures.h"
-#include "support/movie_action_blocks.h"
 #include "support/random_action_blocks.h"
 
 #include <benchmark/benchmark.h>
@@ -151,27 +149,5 @@ void RandomBlocks(benchmark::State& state)
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(RandomBlocks)->Unit(benchmark::kMillisecond);
-
-void CorpusBlocks(benchmark::State& state)
-{
-    std::vector<test::MovieActionBlocks> movies;
-    for (const auto& path : test::CorpusMovies()) {
-        test::MovieActionBlocks movie = test::ReadMovieActionBlocks(path.string());
-        if (!movie.blocks.empty()) movies.push_back(std::move(movie));
-    }
-    size_t bytes = 0;
-    for (auto _ : state) {
-        for (const test::MovieActionBlocks& movie : movies) {
-            for (const test::MovieActionBlock& block : movie.blocks) {
-                CSWFActionDecompiler decompiler(block.actions.data(), static_cast<uint32_t>(block.actions.size()),
-                                                movie.version);
-                decompiler.Decompile(false);
-                bytes += block.actions.size();
-            }
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(bytes));
-}
-BENCHMARK(CorpusBlocks)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -211,13 +211,16 @@ TEST(ClassRecognition, MembersOfThePrototypeRegister)
     Function2(code, "m", {"y"}, kPreloadThis, [](ActionAsm& body) {
         body.Push({V::Register(1), V::Str("x")}).Op(kGetMember).Op(kTrace);
         body.Push({V::Register(1), V::Str("y")}).Op(kGetMember).Op(kTrace);
+        // "default" is a keyword: it keeps the bracket form.
+        body.Push({V::Str("this")}).Op(kGetVariable).Push({V::Str("default"), V::Int(1)}).Op(kSetMember);
     }).Op(kSetMember);
     const std::vector<uint8_t> bytes = ClassTail(code).Bytes();
     DecompilerProbe probe(bytes);
     probe.Decompile(true);
     EXPECT_EQ(probe.ClassRecord.AssignedInstanceMembers, std::vector<std::string>{"x"});
     const std::string source = SourceOf(bytes);
-    for (const char* line : {"\r\n    var x = 5;\r\n", "\r\n        trace (x);\r\n", "\r\n        trace (this.y);\r\n"})
+    for (const char* line : {"\r\n    var x = 5;\r\n", "\r\n        trace (x);\r\n", "\r\n        trace (this.y);\r\n",
+                             "\r\n        this[\"default\"] = 1;\r\n"})
         EXPECT_NE(source.find(line), std::string::npos) << line << source;
 }
 
