@@ -1,6 +1,8 @@
 // The first byte picks the movie version (bits 0-2, 4 to 11), the output
 // mode (bit 3) and the segment kind (bits 4-5); the rest is one block of
-// actions, rendered as source, p-code and p-code with bytes.
+// actions, decoded into its raw statements, then as a segment rendered as
+// source, p-code and p-code with bytes.
+#include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
 #include "as2/code_formatter.h"
 
@@ -13,7 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto version = static_cast<uint8_t>(4 + (data[0] & 7));
     const auto kind = static_cast<uint8_t>(ASK_FRAME + ((data[0] >> 4) & 3));
     kvx::FormatModeScope mode(data[0] & 8 ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
-    CSWFActionSegment segment(data + 1, static_cast<uint32_t>(size - 1), version, kind, 0x3FFFF, nullptr, 0, 13, 1);
+    const auto length = static_cast<uint32_t>(size - 1);
+
+    CSWFActionDecompiler decompiler(data + 1, length, version);
+    decompiler.Decompile(true);
+
+    CSWFActionSegment segment(data + 1, length, version, kind, 0x3FFFF, nullptr, 0, 13, 1);
     segment.SetSpriteAndFrame(1, 0);
     segment.GetDecompiledText(1, 0, 4);
     segment.GetPcodeText();

@@ -1,0 +1,56 @@
+#include "support/fixtures.h"
+#include "support/output_lines.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using test::Lines;
+using test::SwfFixtureBuilder;
+
+// A folder nobody prepared for it: odd names, nesting, files that are no movies.
+TEST(MovieRun, HandlesEveryFileOfAFolderItKnowsNothingAbout)
+{
+    test::ScratchDir dir;
+    const auto movie = SwfFixtureBuilder().Version(6).Tag(12, {0x07, 0x00}).ShowFrame().End().Cws();
+    std::filesystem::create_directories(dir / "nested/deeper");
+    test::WriteFile((dir / "with space.swf").string(), movie);
+    test::WriteFile((dir / "nested/deeper/LOUD.SWF").string(), movie);
+    test::WriteFile((dir / "\xff\xfe.swf").string(), movie);
+    test::WriteFile((dir / "junk.swf").string(), std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'v', 'i', 'e'});
+    test::WriteFile((dir / "empty.swf").string(), {});
+    test::WriteFile((dir / "notes.txt").string(), movie);
+    std::filesystem::create_directories(dir / "folder.swf");
+    ASSERT_EQ(mkfifo((dir / "pipe.swf").c_str(), 0600), 0);
+    const std::string report = (dir / "report.csv").string();
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {dir.path().string(), "--out", report, "--cli", KORVEX_CLI});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(Lines(r.out).back(), "5 passed, 0 failed") << r.out;
+    const std::vector<std::string> rows = Lines(test::ReadText(report));
+    ASSERT_EQ(rows.size(), 6u) << test::ReadText(report);
+    EXPECT_TRUE(rows[0].starts_with("file,size,signature,version,parse ok,records,AS1/2 segments,AS3 classes,methods,"))
+        << rows[0];
+    EXPECT_TRUE(rows[1].starts_with("empty.swf,0,-,,no,")) << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("junk.swf,11,not,,no,")) << rows[2];
+    EXPECT_NE(rows[2].find("tags: korvex-cli: "), std::string::npos) << rows[2];
+    EXPECT_TRUE(rows[3].starts_with("nested/deeper/LOUD.SWF,37,CWS,6,yes,3,1,0,0,0,0,")) << rows[3];
+    EXPECT_TRUE(rows[4].starts_with("with space.swf,37,CWS,6,yes,3,1,0,0,0,0,")) << rows[4];
+    // The engine takes UTF-8 paths only and says so.
+    EXPECT_TRUE(rows[5].starts_with("\\xff\\xfe.swf,37,CWS,6,no,")) << rows[5];
+}
+
+TEST(MovieRun, AFolderWithoutMoviesIsAnError)
+{
+    test::ScratchDir dir;
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {dir.path().string(), "--cli", KORVEX_CLI});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("no .swf file"), std::string::npos) << r.err;
+}
+
+} // namespace
