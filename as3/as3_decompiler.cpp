@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <ostream>
 #include <utility>
 
@@ -204,7 +205,12 @@ void CAS3Decompiler::WriteText(std::string_view text)
 bool CAS3Decompiler::Decompile()
 {
     const kvx::ExpressionTextBudget textBudget(code_.size());
+    // A handler starts with the scope stack the method started with.
+    std::set<uint32_t> handlerStarts;
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+        for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions) handlerStarts.insert(handler.target);
     while (pc_ < code_.size()) {
+        if (handlerStarts.contains(uint32_t(pc_))) context_.ClearScopeStack();
         if (pendingCatch_ && catchEnd_ == int64_t(pc_)) {
             AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
             pendingCatch_ = nullptr;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <iosfwd>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class CAS3Decompiler {
 public:
     using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
     using StatementPos = StatementList::iterator;
+    // Code offset of a branch target -> the number of its listing line.
+    using ListingLabels = std::map<uint32_t, int>;
 
     // Takes over the code; the file and the stream stay the caller's (either may be null).
     CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code);
@@ -46,6 +49,14 @@ public:
     StatementList& GetStatements() { return statements_; }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
+    // Lists the whole body, one line per instruction (mnemonic and operands,
+    // after a comment of its bytes when withRawBytes), and enters branch
+    // targets in the label map. InitMethod it first: the method being listed
+    // shows as "[self]" where it makes itself as a closure.
+    bool WriteListing(bool withRawBytes);
+    const StatementList& GetListing() const { return listing_; }
+    ListingLabels& GetListingLabels() { return labels_; }
+
     // A read would have passed the end of the code: the body ends inside an instruction.
     bool EndedInsideInstruction() const { return endedInsideInstruction_; }
 
@@ -247,6 +258,10 @@ private:
     void HandleIfTrue();
     void HandleIfFalse();
     void HandleJump();
+    // The operands of the instruction being listed, as its listing form
+    // prints them; nested function text goes to tail, already final.
+    std::string ListOperands(As3ListingForm form, int64_t& target, std::string& tail);
+
     // Instructions whose handlers are still to come: they read their operands
     // and leave a statement with the mnemonic.
     void HandlePending();
@@ -275,4 +290,6 @@ private:
     bool catchBindingPending_ = false;
 
     StatementList statements_;
+    StatementList listing_;
+    ListingLabels labels_;
 };

@@ -36,7 +36,8 @@ std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
     if (!abcFile_) return {};
     const AS3ConstantPool* pool = &abcFile_->GetConstantPool();
     std::string ns = multiname.FormatNamespace(pool);
-    if (ns.empty()) return multiname.Format(pool);
+    // A name that stays full is spelt as source code qualifies a type.
+    if (ns.empty()) return multiname.FormatQualified(pool);
     const std::string shortName = multiname.FormatName(pool);
     // The built-in classes live in URI namespaces: never imported.
     if (ns.starts_with("http://")) return shortName;
@@ -48,7 +49,7 @@ std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
         imports_.insert(std::move(ns));
         return shortName;
     }
-    return multiname.Format(pool);
+    return multiname.FormatQualified(pool);
 }
 
 std::string AS3ClassSource::ResolveTypeName(uint32_t multiname) const

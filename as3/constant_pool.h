@@ -10,7 +10,7 @@
 
 struct AS3Namespace {
     // Kind bytes the model looks at.
-    enum Kind : uint8_t { PrivateNamespace = 0x05 };
+    enum Kind : uint8_t { PrivateNamespace = 0x05, PackageNamespace = 0x16, ProtectedNamespace = 0x18 };
 
     uint8_t kind = 0;
     uint32_t name = 0;  // string index
@@ -42,6 +42,13 @@ public:
     std::string GetMultinameText(uint32_t index) const;
     std::string GetMultinameName(uint32_t index) const;
     std::string GetMultinameNamespace(uint32_t index) const;
+
+    // The text of a constant (a default value) of the given constant kind,
+    // coloured and escaped for the output mode; "" for a kind without one.
+    std::string FormatConstant(uint32_t index, uint8_t kind) const;
+    // "private ", "public " or "protected " (coloured) by the namespace kind
+    // of a qualified name; "" otherwise.
+    std::string GetAccessKeyword(uint32_t multiname) const;
 
     std::vector<int32_t> ints;
     std::vector<uint32_t> uints;

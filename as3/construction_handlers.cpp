@@ -113,11 +113,14 @@ void CAS3Decompiler::HandleApplyType()
     std::vector<std::unique_ptr<CSWFOperand>> parameters = PopValues(ReadU30());
     const std::unique_ptr<CSWFOperand> base = PopOperand();
     std::string text = base->text;
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    const std::string open = formatter->EscapeHtml(".<");
+    const std::string close = formatter->EscapeHtml(">");
     // In pop order: Vector.<int> has one.
     for (auto it = parameters.rbegin(); it != parameters.rend(); ++it) {
-        kvx::AppendCapped(text, ".<");
+        kvx::AppendCapped(text, open);
         kvx::AppendCapped(text, (*it)->text);
-        kvx::AppendCapped(text, ">");
+        kvx::AppendCapped(text, close);
     }
     PushOperand(NewOperand(std::move(text), VT_OBJECT, 0));
 }
