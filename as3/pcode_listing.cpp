@@ -42,7 +42,8 @@ bool CAS3Decompiler::WriteListing(bool withRawBytes)
         std::string tail;
         const std::string operands = ListOperands(Row().listing, target, tail);
         std::string text = formatter->EscapeHtml(GetAs3OpcodeName(opcode_) + " " + operands) + tail;
-        if (target >= 0) labels_[uint32_t(target)] = 1;
+        // A target listed already keeps its line number.
+        if (target >= 0) labels_.emplace(uint32_t(target), 1);
         if (withRawBytes) {
             const std::span<const uint8_t> bytes(code_.data() + instructionOffset_, pc_ - instructionOffset_);
             text = kvx::RawBytesComment(bytes) + "\r\n" + text;
@@ -76,11 +77,14 @@ std::string CAS3Decompiler::ListOperands(As3ListingForm form, int64_t& target, s
         std::string text = std::to_string(ReadS24());
         const uint32_t caseCount = ReadU30();
         text += "(" + std::to_string(caseCount) + ")[";
-        // The count is the file's: the offsets stop where the code does.
-        for (uint64_t i = 0; i <= caseCount && code_.size() - pc_ >= 3; ++i) {
+        // The count is the file's: the offsets stop where the code does, and
+        // an instruction cut short takes the rest of the code.
+        uint64_t i = 0;
+        for (; i <= caseCount && code_.size() - pc_ >= 3; ++i) {
             if (i > 0) text += ", ";
             text += std::to_string(ReadS24());
         }
+        if (i <= caseCount) Need(3);
         return text + "]";
     }
     case F::kSignedByte: return std::to_string(int8_t(ReadU8()));
