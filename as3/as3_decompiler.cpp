@@ -211,11 +211,9 @@ bool CAS3Decompiler::Decompile()
         for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions) handlerStarts.insert(handler.target);
     while (pc_ < code_.size()) {
         if (handlerStarts.contains(uint32_t(pc_))) context_.ClearScopeStack();
-        if (pendingCatch_ && catchEnd_ == int64_t(pc_)) {
-            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
-            pendingCatch_ = nullptr;
-            catchEnd_ = -1;
-        }
+        // At the first instruction at or past the end: an end inside an instruction still ends the block.
+        while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(pc_))
+            CloseCatch(uint32_t(pc_));
         while (!openConditionals_.empty() && openConditionals_.back().endOffset == int64_t(pc_)) CloseConditional();
         while (!pendingLogical_.empty() && pendingLogical_.back().target == int64_t(pc_)) {
             const OperatorCode op = pendingLogical_.back().op;
@@ -232,7 +230,16 @@ bool CAS3Decompiler::Decompile()
             jumpAdjustment_ = 0;
         }
     }
+    // A block whose end lies past the code ends with it.
+    while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     return true;
+}
+
+void CAS3Decompiler::CloseCatch(uint32_t offset)
+{
+    if (openCatches_.back().opened)
+        AddStatement(SK_END_CATCH, kBlockCode, offset, kvx::Comment("// end catch"), offset);
+    openCatches_.pop_back();
 }
 
 std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)

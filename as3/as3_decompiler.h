@@ -171,6 +171,13 @@ private:
     // Appends a store statement with the target and the value as its children.
     void AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target, std::unique_ptr<CSWFOperand> value,
                        std::string text);
+    // The handler of the catch block being decoded, or null.
+    const AS3ExceptionInfo* PendingCatch() const
+    {
+        return openCatches_.empty() ? nullptr : openCatches_.back().handler;
+    }
+    // Ends the innermost catch block.
+    void CloseCatch(uint32_t offset);
     // The variable of the catch block being decoded; "" when none is.
     std::string CatchVariableName() const;
     // Names of slots that no trait names.
@@ -284,8 +291,14 @@ private:
     std::vector<OpenConditional> openConditionals_;
     std::vector<PendingLogical> pendingLogical_;
     std::vector<OpenWith> withStack_;
-    const AS3ExceptionInfo* pendingCatch_ = nullptr;
-    int64_t catchEnd_ = -1;
+    // Catch and finally blocks not ended yet, innermost last: a try inside a
+    // catch block opens its own while the outer one stays open.
+    struct OpenCatch {
+        const AS3ExceptionInfo* handler;
+        int64_t end;  // -1: not known
+        bool opened;  // a block was opened for it (else it only names the catch variable)
+    };
+    std::vector<OpenCatch> openCatches_;
     // Set by newcatch: the next store into the catch object binds the exception.
     bool catchBindingPending_ = false;
 
