@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
+#include <map>
 #include <ostream>
 #include <utility>
 
@@ -131,6 +131,7 @@ std::unique_ptr<CSWFStatement> CAS3Decompiler::NewStatement(StatementKind kind, 
                                                             std::string text, uint32_t target)
 {
     kvx::CapExpressionText(text);
+    if (kind >= SK_BLOCK) ++blockStatements_;
     return std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target);
 }
 
@@ -205,12 +206,19 @@ void CAS3Decompiler::WriteText(std::string_view text)
 bool CAS3Decompiler::Decompile()
 {
     const kvx::ExpressionTextBudget textBudget(code_.size());
-    // A handler starts with the scope stack the method started with.
-    std::set<uint32_t> handlerStarts;
+    // A handler starts with the scope stack the method started with and the
+    // exception alone on the operand stack.
+    std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
-        for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions) handlerStarts.insert(handler.target);
+        for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
+            handlerStarts.emplace(handler.target, &handler);
     while (pc_ < code_.size()) {
-        if (handlerStarts.contains(uint32_t(pc_))) context_.ClearScopeStack();
+        if (const auto start = handlerStarts.find(uint32_t(pc_)); start != handlerStarts.end()) {
+            context_.ClearScopeStack();
+            stack_.clear();
+            const std::string variable = ResolveName(start->second->varName);
+            PushOperand(variable.empty() ? kvx::MakeAs3Null() : NewOperand(variable, VT_OBJECT, OF_ENUMERATION));
+        }
         // At the first instruction at or past the end: an end inside an instruction still ends the block.
         while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(pc_))
             CloseCatch(uint32_t(pc_));
@@ -249,6 +257,8 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
         CSWFStatement& statement = **it;
         if (statement.kind == SK_HIDDEN) continue;
         if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;
+        // An expression holds no block: a try found inside afterwards stays.
+        if (statement.kind >= SK_BLOCK) continue;
         const std::string_view text = statement.text;
         side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
         side += ", ";

@@ -124,6 +124,7 @@ private:
         size_t depth;    // operand-stack depth at the branch
         int64_t marker;  // the branch target - 5
         StatementPos branch;
+        uint64_t blocks;  // block statements made before the branch
     };
     // c ? a : b whose first value ended at the jump; closed at the end offset.
     // The branch is where the search for its statements starts: statements
@@ -288,6 +289,9 @@ private:
     std::deque<std::unique_ptr<CSWFOperand>> stack_;
     std::vector<std::unique_ptr<CSWFOperand>> spares_;
     std::vector<ConditionalCandidate> candidates_;
+    // Block statements (try, catch, with and their ends) made so far: an
+    // expression never holds one.
+    uint64_t blockStatements_ = 0;
     std::vector<OpenConditional> openConditionals_;
     std::vector<PendingLogical> pendingLogical_;
     std::vector<OpenWith> withStack_;

@@ -29,7 +29,9 @@ void CAS3Decompiler::HandleNewCatch()
     const std::string variable = ResolveName(handler.varName);
 
     const StatementPos fromPos = FindStatementAt(statements_.begin(), handler.from, true);
-    const StatementPos toPos = FindStatementAt(fromPos, handler.to);
+    StatementPos toPos = FindStatementAt(fromPos, handler.to);
+    // An inner try's catch block ending there comes before the jump.
+    while (toPos != statements_.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
     const StatementPos targetPos = FindStatementAt(toPos, handler.target);
     CSWFStatement* atTo = toPos == statements_.end() ? nullptr : toPos->get();
     auto catchStatement = [&] {
