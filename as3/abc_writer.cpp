@@ -20,7 +20,8 @@ AS3AbcFile::WriteSession::WriteSession(const AS3AbcFile& file) : state_(file.wri
     state_.methodsInProgress.clear();
     state_.classesInProgress.clear();
     state_.nesting = 0;
-    state_.nestedWrites.clear();
+    state_.functionWrites.clear();
+    state_.classWrites.clear();
 }
 
 AS3AbcFile::WriteSession::~WriteSession()

@@ -38,8 +38,9 @@ void AS3AbcFile::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSour
 {
     const WriteSession session(*this);
     const AS3WritingGuard guard(writer_, writer_.classesInProgress, classSource.classIndex);
-    if (!guard.Entered()) {
-        // A class inside itself, or nested past the depth cap.
+    int& writes = writer_.classWrites[classSource.classIndex];
+    if (!guard.Entered() || writes++ >= kvx::GetLimits().nestedRepeats.load()) {
+        // A class inside itself, nested past the depth cap, or written again and again.
         out << GetIndent(level) << kvx::Comment(kvx::kCutMarker) << "\r\n";
         return;
     }
@@ -116,13 +117,15 @@ std::string AS3AbcFile::InterfacePackage(uint32_t multiname) const
     if (!package.empty()) return package;
     // An interface named through a namespace set: the package of another
     // name of the pool with the same string.
-    const uint32_t name = pool_.GetMultiname(multiname).name;
-    for (const AS3Multiname& other : pool_.multinames) {
-        if (other.name != name) continue;
-        package = other.FormatNamespace(&pool_);
-        if (!package.empty()) return package;
+    if (!writer_.packagesOfNamesMade) {
+        writer_.packagesOfNamesMade = true;
+        for (const AS3Multiname& other : pool_.multinames)
+            if (!writer_.packagesOfNames.contains(other.name))
+                if (std::string text = other.FormatNamespace(&pool_); !text.empty())
+                    writer_.packagesOfNames.emplace(other.name, std::move(text));
     }
-    return {};
+    const auto found = writer_.packagesOfNames.find(pool_.GetMultiname(multiname).name);
+    return found == writer_.packagesOfNames.end() ? std::string() : found->second;
 }
 
 void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,

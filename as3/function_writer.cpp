@@ -35,8 +35,8 @@ void AS3AbcFile::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t m
     }
     // Real code uses each nested function once; a block whose functions each
     // use the next again and again gets a cut body past a few writes.
-    int& writes = writer_.nestedWrites[method->index];
-    const bool full = writes < kvx::GetLimits().nestedFunctionRepeats.load();
+    int& writes = writer_.functionWrites[method->index];
+    const bool full = writes < kvx::GetLimits().nestedRepeats.load();
     if (full) ++writes;
     WriteFunctionText(out, level, *method, NestedFunctionName(*method), {}, false, full);
 }

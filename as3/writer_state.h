@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 class AS3ClassSource;
 
@@ -34,14 +35,20 @@ struct AS3WriterState {
     const AS3ClassSource* classBeingWritten = nullptr;
 
     // For one outermost write: what is being written now, how deep, and how
-    // often each nested function has been written out.
+    // often each nested function and each class has been written out.
     std::set<uint32_t> methodsInProgress;
     std::set<uint32_t> classesInProgress;
     int nesting = 0;
-    std::map<uint32_t, int> nestedWrites;
+    std::map<uint32_t, int> functionWrites;
+    std::map<uint32_t, int> classWrites;
 
     // Bodies decompiled or listed since the block was read.
     uint64_t bodiesWritten = 0;
+
+    // String index of a name -> the first namespace text a multiname of the
+    // pool gives it; made once, on the first class with interfaces.
+    std::unordered_map<uint32_t, std::string> packagesOfNames;
+    bool packagesOfNamesMade = false;
 };
 
 // Marks a method or a class as being written for the life of the scope, one

@@ -112,10 +112,29 @@ TEST(As3WriterGuards, FunctionsUsedAgainAndAgainAreWrittenAFewTimes)
     const std::string text = SourceOf(*file, 0);
     EXPECT_TRUE(BracesBalance(text));
     EXPECT_GT(Count(text, kvx::kCutMarker), 0u);
-    const int repeats = kvx::GetLimits().nestedFunctionRepeats.load();
+    const int repeats = kvx::GetLimits().nestedRepeats.load();
     EXPECT_LE(Count(text, "function ()"), size_t(40 * 2 * repeats));
     // A second write starts afresh and gives the same text.
     EXPECT_EQ(SourceOf(*file, 0), text);
+}
+
+TEST(As3WriterGuards, ClassesUsedAgainAndAgainAreWrittenAFewTimes)
+{
+    // Each of 30 classes has two class traits of the next: 2^30 class texts in full.
+    test::AbcAsm abc;
+    for (uint32_t i = 0; i < 30; ++i) {
+        const uint32_t next = abc.QName("ui", "C" + std::to_string(i + 1));
+        std::vector<test::AbcTrait> traits;
+        if (i + 1 < 30) traits = {test::AbcTrait::Class(next, i + 1), test::AbcTrait::Class(next, i + 1)};
+        abc.AddClass({.name = abc.QName("ui", "C" + std::to_string(i)),
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = abc.AddMethod({}),
+                      .instanceTraits = std::move(traits)});
+    }
+    const auto file = test::ReadBlock(abc);
+    const std::string text = test::SourceOf(*file, 0);
+    EXPECT_GT(Count(text, kvx::kCutMarker), 0u);
+    EXPECT_LE(Count(text, "class C"), size_t(30 * kvx::GetLimits().nestedRepeats.load()));
 }
 
 } // namespace
