@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -309,6 +310,62 @@ TEST(AS3ClassSource, HtmlTextEscapesNamesFromTheMovie)
     std::ostringstream page;
     file->GetClassSource(0)->WriteSource(page, 1, AS3_SOURCE, 1, 0, 4);
     EXPECT_TRUE(page.str().starts_with("<html>\n")) << page.str();
+}
+
+TEST(AS3ClassWriter, MethodOfAClassNamesTypesThroughItsImports)
+{
+    OneClass c;
+    const uint32_t click = MethodWithBody(c.abc, {.paramTypes = {c.abc.QName("flash.events", "MouseEvent")}}, {});
+    const auto file = c.Read({});
+    std::ostringstream out;
+    file->WriteMethodOfClass(out, 1, *file->GetMethodInfo(click), *file->GetClassSource(0), "onClick", "public ",
+                             false);
+    EXPECT_EQ(out.str(), "public function onClick(event:MouseEvent)\r\n    {\r\n    }// end function\r\n");
+    EXPECT_EQ(file->GetClassBeingWritten(), nullptr);
+    EXPECT_TRUE(file->GetClassSource(0)->GetImports().contains("flash.events"));
+}
+
+TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
+{
+    // Twelve classes whose fields and methods name types of several packages.
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const std::vector<uint8_t> body = {0xD0, 0x30, 0x60, uint8_t(abc.QName("p1", "T")), 0x29, 0x47};
+    for (int k = 0; k < 12; ++k) {
+        std::vector<AbcTrait> traits;
+        for (int j = 0; j < 6; ++j) {
+            const std::string package = "p" + std::to_string((k + j) % 4);
+            traits.push_back(AbcTrait::Slot(abc.QName(pub, "f" + std::to_string(j)), abc.QName(package, "T")));
+            traits.push_back(AbcTrait::Method(
+                1, abc.QName(pub, "m" + std::to_string(j)),
+                MethodWithBody(abc, {.paramTypes = {abc.QName(package, "T")}}, body)));
+        }
+        abc.AddClass({.name = abc.QName("ui", "C" + std::to_string(k)),
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = MethodWithBody(abc, {}, body),
+                      .instanceTraits = std::move(traits)});
+    }
+    const auto file = ReadBlock(abc);
+    auto writeAll = [&file](bool html, int mode) {
+        const kvx::FormatModeScope scope(html ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
+        std::string all;
+        for (size_t i = 0; i < file->GetClassSources().size(); ++i) all += SourceOf(*file, i, mode);
+        return all;
+    };
+    // A second write gives what the first gave, so every order of writes does.
+    const std::string expected[2][3] = {
+        {writeAll(false, 1), writeAll(false, 2), writeAll(false, 3)},
+        {writeAll(true, 1), writeAll(true, 2), writeAll(true, 3)},
+    };
+    std::vector<std::string> results(6);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 4; ++round)
+                results[size_t(t)] += writeAll(t % 2 == 1, t % 3 + 1) == expected[t % 2][t % 3] ? "" : "x";
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& result : results) EXPECT_EQ(result, "");
 }
 
 TEST(AS3ConstantPool, ConstantTexts)
