@@ -2,22 +2,16 @@
 
 #include "swf/util/number_text.h"
 
-namespace {
-
-constexpr std::string_view kMarker = "@%@";
-
-} // namespace
-
 bool FindFunctionPlaceholder(std::string_view text, size_t from, FunctionPlaceholder& out)
 {
-    const size_t first = text.find(kMarker, from);
+    const size_t first = text.find(kFunctionMarker, from);
     if (first == std::string_view::npos) return false;
-    const size_t second = text.find(kMarker, first + kMarker.size());
+    const size_t second = text.find(kFunctionMarker, first + kFunctionMarker.size());
     if (second == std::string_view::npos) return false;
-    const size_t third = text.find(kMarker, second + kMarker.size());
+    const size_t third = text.find(kFunctionMarker, second + kFunctionMarker.size());
     if (third == std::string_view::npos) return false;
-    const size_t numberStart = second + kMarker.size();
-    out = {first, first + kMarker.size(), second, third + kMarker.size(),
+    const size_t numberStart = second + kFunctionMarker.size();
+    out = {first, first + kFunctionMarker.size(), second, third + kFunctionMarker.size(),
            kvx::ParseLeadingInt(text.substr(numberStart, third - numberStart))};
     return true;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+inline constexpr std::string_view kFunctionMarker = "@%@";
+
 struct FunctionPlaceholder {
     size_t start = 0;      // the first marker
     size_t headStart = 0;  // past the first marker

@@ -116,8 +116,8 @@ int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
 
 std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
 {
-    std::string text(kMarker);
-    text.append(head).append(kMarker).append(std::to_string(number)).append(kMarker);
+    std::string text(kFunctionMarker);
+    text.append(head).append(kFunctionMarker).append(std::to_string(number)).append(kFunctionMarker);
     return text;
 }
 
