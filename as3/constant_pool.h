@@ -10,7 +10,12 @@
 
 struct AS3Namespace {
     // Kind bytes the model looks at.
-    enum Kind : uint8_t { PrivateNamespace = 0x05, PackageNamespace = 0x16, ProtectedNamespace = 0x18 };
+    enum Kind : uint8_t {
+        PrivateNamespace = 0x05,
+        PackageNamespace = 0x16,
+        PackageInternalNs = 0x17,
+        ProtectedNamespace = 0x18,
+    };
 
     uint8_t kind = 0;
     uint32_t name = 0;  // string index
@@ -38,6 +43,7 @@ public:
     std::string GetNamespaceSetText(uint32_t index) const;
     // The kind of a qualified multiname's namespace; 0 for other multinames.
     uint8_t GetQualifiedNamespaceKind(uint32_t multiname) const;
+    uint8_t GetQualifiedNamespaceKind(const AS3Multiname& multiname) const;
 
     std::string GetMultinameText(uint32_t index) const;
     std::string GetMultinameName(uint32_t index) const;

@@ -49,8 +49,9 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
         field("c", abc.QName("y", "Foo")),
         field("d", abc.QName(abc.Namespace(kNamespace, "http://adobe.com/AS3/2006/builtin"), "Math")),
         field("e", abc.QName(abc.Namespace(kPrivateNs, "Main.as$12"), "Helper")),
-        field("f", abc.QName(abc.Namespace(kProtectedNs, "ui:Other"), "Base")),
+        field("f", abc.QName(abc.Namespace(kProtectedNs, "Other"), "Base")),
         field("g", abc.QName("x", "Foo")),
+        field("h", abc.QName(abc.Namespace(kNamespace, "IThing"), "Thing")),
     });
     const std::string expected = "package ui\r\n{\r\n    import x.*;\r\n\r\n"
                                  "    public class Main\r\n    {\r\n"
@@ -61,11 +62,13 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
                                  "        public var e:Helper;\r\n"
                                  "        public var f:Base;\r\n"
                                  "        public var g:Foo;\r\n"
+                                 "        public var h:Thing;\r\n"
                                  "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
                                  "    }\r\n}\r\n";
     EXPECT_EQ(SourceOf(*file, 0), expected);
-    // Compiler artefacts are in the set but never printed; URI namespaces never enter it.
-    EXPECT_EQ(file->GetClassSource(0)->GetImports(), (std::set<std::string>{"Main.as$12", "ui:Other", "x"}));
+    // Only package namespaces are imported: private, protected (a top-level
+    // class's is its bare name), interface and URI namespaces never enter the set.
+    EXPECT_EQ(file->GetClassSource(0)->GetImports(), std::set<std::string>{"x"});
     // The second write finds the packages already imported.
     EXPECT_EQ(SourceOf(*file, 0), expected);
 }
