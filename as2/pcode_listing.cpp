@@ -6,6 +6,7 @@
 #include "as2/action_table.h"
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
+#include "as2/source_text.h"
 #include "swf/util/limits.h"
 #include "swf/util/number_text.h"
 #include "swf/util/string_util.h"
@@ -16,11 +17,10 @@
 
 namespace {
 
-// Raw-byte comments and long constant pools continue on a new line once
-// they pass each multiple of this many characters.
+// Long constant pools continue on a new line once they pass each multiple
+// of this many characters.
 constexpr size_t kListingWrap = 1024;
 constexpr std::string_view kPoolContinuation = "\r\n\t              ";
-constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr uint8_t kTryCatchInRegister = 0x04;
 constexpr uint8_t kGotoFrameSceneBias = 0x02;
 
@@ -29,24 +29,6 @@ std::string Hex(unsigned value, int digits)
     char text[16];
     std::snprintf(text, sizeof text, "%0*x", digits, value);
     return text;
-}
-
-// "//" and each byte as two hex digits and a blank, wrapped on long actions.
-std::string RawBytesComment(const std::vector<uint8_t>& code, uint32_t begin, uint32_t end)
-{
-    std::string comment = "//";
-    comment.reserve(2 + 3 * size_t(end - begin) + 5 * (3 * size_t(end - begin) / kListingWrap));
-    size_t nextWrap = kListingWrap;
-    for (uint32_t i = begin; i < end; ++i) {
-        if (comment.size() > nextWrap) {
-            comment += "\r\n\t//";
-            nextWrap += kListingWrap;
-        }
-        comment += kHexDigits[code[i] >> 4];
-        comment += kHexDigits[code[i] & 0xF];
-        comment += ' ';
-    }
-    return comment;
 }
 
 std::string Quoted(const std::string& text) { return EscapeStringLiteral(text, true); }
@@ -101,7 +83,7 @@ void CSWFActionDecompiler::WriteListing(bool withRawBytes)
         }
 
         line->text = formatter->EscapeHtml(line->text);
-        if (withRawBytes) line->text = RawBytesComment(codeBytes, ActionStart, actionEnd) + "\r\n\t" + line->text;
+        if (withRawBytes) line->text = kvx::RawBytesComment(std::span(codeBytes).subspan(ActionStart, actionEnd - ActionStart)) + "\r\n\t" + line->text;
         listingLines.push_back(std::move(line));
         pc = next;
     }

@@ -44,4 +44,23 @@ std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const 
     return JoinText({wrap ? "(" : "", objectText, wrap ? ")" : "", "[", InsertedText(name), "]"});
 }
 
+std::string RawBytesComment(std::span<const uint8_t> bytes)
+{
+    constexpr size_t kWrap = 1024;
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string comment = "//";
+    comment.reserve(2 + 3 * bytes.size() + 5 * (3 * bytes.size() / kWrap));
+    size_t nextWrap = kWrap;
+    for (const uint8_t byte : bytes) {
+        if (comment.size() > nextWrap) {
+            comment += "\r\n\t//";
+            nextWrap += kWrap;
+        }
+        comment += kHexDigits[byte >> 4];
+        comment += kHexDigits[byte & 0xF];
+        comment += ' ';
+    }
+    return comment;
+}
+
 } // namespace kvx

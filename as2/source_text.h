@@ -3,6 +3,8 @@
 
 #include "as2/operand.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +32,10 @@ char FirstShownChar(std::string_view text);
 // an operator node, unquoted when asked.
 std::string MemberPathText(const CSWFOperand& object, bool unquoteObject, const CSWFOperand& name,
                            bool bracket = false);
+
+// The raw-bytes comment of a p-code listing line: "//" and each byte as two
+// lower-case hex digits and a blank, continued on a new "\t//" line each
+// time it passes another 1024 characters.
+std::string RawBytesComment(std::span<const uint8_t> bytes);
 
 } // namespace kvx

@@ -5,9 +5,9 @@
 
 #include "as2/action_decompiler.h"
 #include "as2/code_formatter.h"
+#include "as2/function_placeholder.h"
 #include "as2/source_text.h"
 #include "swf/util/limits.h"
-#include "swf/util/number_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,33 +16,8 @@
 
 namespace {
 
-constexpr std::string_view kMarker = "@%@";
 constexpr uint16_t kActionJump = 0x99;
 constexpr size_t kNotInList = std::numeric_limits<size_t>::max();
-
-struct Placeholder {
-    size_t start = 0;     // the first marker
-    size_t headStart = 0; // past the first marker
-    size_t headEnd = 0;   // the second marker
-    size_t end = 0;       // past the third marker
-    int number = -1;
-};
-
-// The placeholder whose first marker is the first one at or after `from`;
-// false when the text holds no complete one there.
-bool FindPlaceholder(std::string_view text, size_t from, Placeholder& out)
-{
-    const size_t first = text.find(kMarker, from);
-    if (first == std::string_view::npos) return false;
-    const size_t second = text.find(kMarker, first + kMarker.size());
-    if (second == std::string_view::npos) return false;
-    const size_t third = text.find(kMarker, second + kMarker.size());
-    if (third == std::string_view::npos) return false;
-    const size_t numberStart = second + kMarker.size();
-    out = {first, first + kMarker.size(), second, third + kMarker.size(),
-           kvx::ParseLeadingInt(text.substr(numberStart, third - numberStart))};
-    return true;
-}
 
 bool IsJumpComment(const CSWFStatement& statement, std::string_view text)
 {
@@ -130,10 +105,10 @@ void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
 
 int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
 {
-    Placeholder placeholder;
+    FunctionPlaceholder placeholder;
     size_t from = 0;
     for (int i = 0; i <= n; ++i) {
-        if (!FindPlaceholder(text, from, placeholder)) return -1;
+        if (!FindFunctionPlaceholder(text, from, placeholder)) return -1;
         from = placeholder.end;
     }
     return placeholder.number;
@@ -141,8 +116,8 @@ int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
 
 std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
 {
-    std::string text(kMarker);
-    text.append(head).append(kMarker).append(std::to_string(number)).append(kMarker);
+    std::string text(kFunctionMarker);
+    text.append(head).append(kFunctionMarker).append(std::to_string(number)).append(kFunctionMarker);
     return text;
 }
 
@@ -233,14 +208,14 @@ void CSWFActionSegment::WriteStatementText(CSWFActionDecompiler& decompiler, uin
                                            const CSWFStatement& statement, std::string_view text)
 {
     renderScope_->Spend(text.size());
-    Placeholder placeholder;
-    if (!FindPlaceholder(text, 0, placeholder)) {
+    FunctionPlaceholder placeholder;
+    if (!FindFunctionPlaceholder(text, 0, placeholder)) {
         if (!IsJumpComment(statement, text)) output_ += text;
         output_ += "\r\n";
         return;
     }
     size_t pos = 0;
-    while (FindPlaceholder(text, pos, placeholder)) {
+    while (FindFunctionPlaceholder(text, pos, placeholder)) {
         output_ += text.substr(pos, placeholder.start - pos);
         output_ += text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart);
         if (braceOnSameLine_ == 1) {

@@ -30,11 +30,6 @@ const AS3ClassSource* AS3AbcFile::FindClassSource(std::string_view name) const
     return nullptr;
 }
 
-std::string AS3AbcFile::ResolveTypeName(uint32_t multiname) const
-{
-    return pool_.GetMultinameText(multiname);
-}
-
 bool AS3AbcFile::Need(size_t count)
 {
     if (count <= Remaining()) return true;

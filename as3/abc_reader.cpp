@@ -60,6 +60,7 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     ReadClasses();
     ReadScripts();
     ReadMethodBodies();
+    LinkTrailingClasses();
 }
 
 void AS3AbcFile::SkipZeroTerminated()
@@ -201,6 +202,8 @@ void AS3AbcFile::ReadClasses()
         if (truncated_) break;
         classes_[i].classInit = classInit;
         classes_[i].staticTraits = std::move(traits);
+        // The static initialiser runs on the class: register 0 is the class.
+        if (classInit < methods_.size()) methods_[classInit].isStatic = true;
     }
 }
 
@@ -213,6 +216,21 @@ void AS3AbcFile::ReadScripts()
         script.traits = ReadTraits(false);
         return script;
     });
+}
+
+void AS3AbcFile::LinkTrailingClasses()
+{
+    for (const AS3ScriptInfo& script : scripts_) {
+        AS3ClassSource* main = nullptr;
+        std::vector<uint32_t> trailing;
+        for (const AS3TraitInfo& trait : script.traits) {
+            if (trait.Kind() != AS3TraitInfo::Class || trait.classIndex >= classes_.size()) continue;
+            AS3ClassSource& c = classes_[trait.classIndex];
+            if (c.isPrivate) trailing.push_back(trait.classIndex);
+            else if (!main) main = &c;
+        }
+        if (main) main->trailingClasses.insert(trailing.begin(), trailing.end());
+    }
 }
 
 void AS3AbcFile::ReadMethodBodies()

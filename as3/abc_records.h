@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ struct AS3TraitInfo {
     static constexpr uint8_t kHasMetadata = 0x40;
 
     uint8_t Kind() const { return kindByte & 0x0F; }
+    // On the low three bits of the kind: slot or const; method, getter,
+    // setter or function; class.
+    bool IsSlotLike() const { return (kindByte & 7) == Slot || (kindByte & 7) == Const; }
+    bool IsMethodLike() const
+    {
+        const int kind = kindByte & 7;
+        return kind == Method || kind == Getter || kind == Setter || kind == Function;
+    }
+    bool IsClass() const { return (kindByte & 7) == Class; }
+    // Writes the trait through its block's writer.
+    void Write(std::ostream& out, uint8_t level) const;
 
     uint32_t name = 0;      // multiname index
     uint8_t kindByte = 0;   // as stored
@@ -49,6 +61,8 @@ struct AS3MethodInfo {
     // Every parameter's name, then "args" with NEED_REST, or else
     // "arguments" with NEED_ARGUMENTS.
     std::vector<std::string> GetParamNames() const;
+    // Writes the function through its block's writer, after a line break.
+    void Write(std::ostream& out, uint8_t level, const std::string& name, const std::string& modifiers) const;
 
     uint32_t index = 0;
     uint32_t name = 0;  // string index
@@ -92,6 +106,10 @@ struct AS3MetadataInfo {
 };
 
 struct AS3ScriptInfo {
+    // The initialiser as function script<index>$init(), then every trait
+    // (classes in full), names as full multiname texts.
+    void Write(std::ostream& out, uint8_t level, uint32_t index) const;
+
     uint32_t init = 0;  // method index
     std::vector<AS3TraitInfo> traits;
     const AS3AbcFile* owner = nullptr;

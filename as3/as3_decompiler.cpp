@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <utility>
 
@@ -130,6 +131,7 @@ std::unique_ptr<CSWFStatement> CAS3Decompiler::NewStatement(StatementKind kind, 
                                                             std::string text, uint32_t target)
 {
     kvx::CapExpressionText(text);
+    if (kind >= SK_BLOCK) ++blockStatements_;
     return std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target);
 }
 
@@ -204,12 +206,22 @@ void CAS3Decompiler::WriteText(std::string_view text)
 bool CAS3Decompiler::Decompile()
 {
     const kvx::ExpressionTextBudget textBudget(code_.size());
+    // A handler starts with the scope stack the method started with and the
+    // exception alone on the operand stack.
+    std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+        for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
+            handlerStarts.emplace(handler.target, &handler);
     while (pc_ < code_.size()) {
-        if (pendingCatch_ && catchEnd_ == int64_t(pc_)) {
-            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
-            pendingCatch_ = nullptr;
-            catchEnd_ = -1;
+        if (const auto start = handlerStarts.find(uint32_t(pc_)); start != handlerStarts.end()) {
+            context_.ClearScopeStack();
+            stack_.clear();
+            const std::string variable = ResolveName(start->second->varName);
+            PushOperand(variable.empty() ? kvx::MakeAs3Null() : NewOperand(variable, VT_OBJECT, OF_ENUMERATION));
         }
+        // At the first instruction at or past the end: an end inside an instruction still ends the block.
+        while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(pc_))
+            CloseCatch(uint32_t(pc_));
         while (!openConditionals_.empty() && openConditionals_.back().endOffset == int64_t(pc_)) CloseConditional();
         while (!pendingLogical_.empty() && pendingLogical_.back().target == int64_t(pc_)) {
             const OperatorCode op = pendingLogical_.back().op;
@@ -226,7 +238,16 @@ bool CAS3Decompiler::Decompile()
             jumpAdjustment_ = 0;
         }
     }
+    // A block whose end lies past the code ends with it.
+    while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     return true;
+}
+
+void CAS3Decompiler::CloseCatch(uint32_t offset)
+{
+    if (openCatches_.back().opened)
+        AddStatement(SK_END_CATCH, kBlockCode, offset, kvx::Comment("// end catch"), offset);
+    openCatches_.pop_back();
 }
 
 std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
@@ -236,6 +257,8 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
         CSWFStatement& statement = **it;
         if (statement.kind == SK_HIDDEN) continue;
         if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;
+        // An expression holds no block: a try found inside afterwards stays.
+        if (statement.kind >= SK_BLOCK) continue;
         const std::string_view text = statement.text;
         side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
         side += ", ";

@@ -14,6 +14,7 @@
 #include <deque>
 #include <iosfwd>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class CAS3Decompiler {
 public:
     using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
     using StatementPos = StatementList::iterator;
+    // Code offset of a branch target -> the number of its listing line.
+    using ListingLabels = std::map<uint32_t, int>;
 
     // Takes over the code; the file and the stream stay the caller's (either may be null).
     CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code);
@@ -46,6 +49,14 @@ public:
     StatementList& GetStatements() { return statements_; }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
+    // Lists the whole body, one line per instruction (mnemonic and operands,
+    // after a comment of its bytes when withRawBytes), and enters branch
+    // targets in the label map. InitMethod it first: the method being listed
+    // shows as "[self]" where it makes itself as a closure.
+    bool WriteListing(bool withRawBytes);
+    const StatementList& GetListing() const { return listing_; }
+    ListingLabels& GetListingLabels() { return labels_; }
+
     // A read would have passed the end of the code: the body ends inside an instruction.
     bool EndedInsideInstruction() const { return endedInsideInstruction_; }
 
@@ -113,6 +124,7 @@ private:
         size_t depth;    // operand-stack depth at the branch
         int64_t marker;  // the branch target - 5
         StatementPos branch;
+        uint64_t blocks;  // block statements made before the branch
     };
     // c ? a : b whose first value ended at the jump; closed at the end offset.
     // The branch is where the search for its statements starts: statements
@@ -160,6 +172,13 @@ private:
     // Appends a store statement with the target and the value as its children.
     void AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target, std::unique_ptr<CSWFOperand> value,
                        std::string text);
+    // The handler of the catch block being decoded, or null.
+    const AS3ExceptionInfo* PendingCatch() const
+    {
+        return openCatches_.empty() ? nullptr : openCatches_.back().handler;
+    }
+    // Ends the innermost catch block.
+    void CloseCatch(uint32_t offset);
     // The variable of the catch block being decoded; "" when none is.
     std::string CatchVariableName() const;
     // Names of slots that no trait names.
@@ -247,6 +266,10 @@ private:
     void HandleIfTrue();
     void HandleIfFalse();
     void HandleJump();
+    // The operands of the instruction being listed, as its listing form
+    // prints them; nested function text goes to tail, already final.
+    std::string ListOperands(As3ListingForm form, int64_t& target, std::string& tail);
+
     // Instructions whose handlers are still to come: they read their operands
     // and leave a statement with the mnemonic.
     void HandlePending();
@@ -266,13 +289,24 @@ private:
     std::deque<std::unique_ptr<CSWFOperand>> stack_;
     std::vector<std::unique_ptr<CSWFOperand>> spares_;
     std::vector<ConditionalCandidate> candidates_;
+    // Block statements (try, catch, with and their ends) made so far: an
+    // expression never holds one.
+    uint64_t blockStatements_ = 0;
     std::vector<OpenConditional> openConditionals_;
     std::vector<PendingLogical> pendingLogical_;
     std::vector<OpenWith> withStack_;
-    const AS3ExceptionInfo* pendingCatch_ = nullptr;
-    int64_t catchEnd_ = -1;
+    // Catch and finally blocks not ended yet, innermost last: a try inside a
+    // catch block opens its own while the outer one stays open.
+    struct OpenCatch {
+        const AS3ExceptionInfo* handler;
+        int64_t end;  // -1: not known
+        bool opened;  // a block was opened for it (else it only names the catch variable)
+    };
+    std::vector<OpenCatch> openCatches_;
     // Set by newcatch: the next store into the catch object binds the exception.
     bool catchBindingPending_ = false;
 
     StatementList statements_;
+    StatementList listing_;
+    ListingLabels labels_;
 };

@@ -23,7 +23,7 @@ void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> con
     // A jump that ends right at the target may close the first value of c ? a : b.
     const int64_t before = target - kJumpSize;
     if (before >= 0 && before < int64_t(code_.size()) && code_[size_t(before)] == kOpJump)
-        candidates_.push_back({stack_.size(), target - 5, std::prev(statements_.end())});
+        candidates_.push_back({stack_.size(), target - 5, std::prev(statements_.end()), blockStatements_});
 }
 
 void CAS3Decompiler::BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset)
@@ -82,7 +82,7 @@ void CAS3Decompiler::HandleJump()
     // The jump just before the target of the innermost candidate, with a value
     // left on the stack since the branch: the end of the first value of c ? a : b.
     if (!candidates_.empty() && candidates_.back().marker == int64_t(pc_) - 5 &&
-        candidates_.back().depth != stack_.size()) {
+        candidates_.back().depth != stack_.size() && candidates_.back().blocks == blockStatements_) {
         const StatementPos branch = candidates_.back().branch;
         candidates_.pop_back();
         openConditionals_.push_back({uint32_t(instructionOffset_), target, branch});

@@ -29,7 +29,9 @@ void CAS3Decompiler::HandleNewCatch()
     const std::string variable = ResolveName(handler.varName);
 
     const StatementPos fromPos = FindStatementAt(statements_.begin(), handler.from, true);
-    const StatementPos toPos = FindStatementAt(fromPos, handler.to);
+    StatementPos toPos = FindStatementAt(fromPos, handler.to);
+    // An inner try's catch block ending there comes before the jump.
+    while (toPos != statements_.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
     const StatementPos targetPos = FindStatementAt(toPos, handler.target);
     CSWFStatement* atTo = toPos == statements_.end() ? nullptr : toPos->get();
     auto catchStatement = [&] {
@@ -43,22 +45,30 @@ void CAS3Decompiler::HandleNewCatch()
         statements_.insert(toPos,
                            NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
         statements_.insert(targetPos, catchStatement());
-        catchEnd_ = atTo->target;
+        openCatches_.push_back({&handler, atTo->target, true});
         atTo->kind = SK_HIDDEN;
         atTo->text.clear();
     } else if (!variable.empty() && atTo && atTo->kind == SK_END_TRY) {
         // A further handler of the same try closes the one before.
-        AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
+        if (!openCatches_.empty() && openCatches_.back().opened) {
+            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
+            openCatches_.back().handler = &handler;
+        } else {
+            openCatches_.push_back({&handler, -1, true});
+        }
         statements_.insert(targetPos, catchStatement());
     } else if (variable.empty()) {
         AddStatement(SK_FINALLY, kBlockCode, handler.target, kvx::Keyword("finally"), handler.target);
+        openCatches_.push_back({&handler, atTo ? int64_t(atTo->target) : -1, true});
         if (atTo) {
-            catchEnd_ = atTo->target;
             atTo->kind = SK_HIDDEN;
             atTo->text.clear();
         }
+    } else if (openCatches_.empty()) {
+        openCatches_.push_back({&handler, -1, false});
+    } else {
+        openCatches_.back().handler = &handler;
     }
-    pendingCatch_ = &handler;
 }
 
 void CAS3Decompiler::HandleCallVoid()

@@ -4,6 +4,15 @@
 
 namespace {
 
+// A qualified name whose namespace is not a package (private, protected,
+// interface or user namespaces): its namespace is nothing to import. A
+// top-level class's protected and interface namespaces are bare class names.
+bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool& pool)
+{
+    const uint8_t kind = pool.GetQualifiedNamespaceKind(multiname);
+    return kind != 0 && kind != AS3Namespace::PackageNamespace && kind != AS3Namespace::PackageInternalNs;
+}
+
 template <typename Compute>
 std::string Cached(std::string& cache, Compute compute)
 {
@@ -36,10 +45,11 @@ std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
     if (!abcFile_) return {};
     const AS3ConstantPool* pool = &abcFile_->GetConstantPool();
     std::string ns = multiname.FormatNamespace(pool);
-    if (ns.empty()) return multiname.Format(pool);
+    // A name that stays full is spelt as source code qualifies a type.
+    if (ns.empty()) return multiname.FormatQualified(pool);
     const std::string shortName = multiname.FormatName(pool);
     // The built-in classes live in URI namespaces: never imported.
-    if (ns.starts_with("http://")) return shortName;
+    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return shortName;
     if (ns == GetPackageName() || imports_.contains(ns)) {
         usedShortNames_.insert(shortName);
         return shortName;
@@ -48,7 +58,7 @@ std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
         imports_.insert(std::move(ns));
         return shortName;
     }
-    return multiname.Format(pool);
+    return multiname.FormatQualified(pool);
 }
 
 std::string AS3ClassSource::ResolveTypeName(uint32_t multiname) const

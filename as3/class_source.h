@@ -5,6 +5,7 @@
 #include "as3/abc_records.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,22 @@ public:
     std::string ResolveTypeName(uint32_t multiname) const;
     // Packages the class text refers to, in lexical order.
     const std::set<std::string>& GetImports() const { return imports_; }
+    void AddImport(std::string package) const { imports_.insert(std::move(package)); }
+
+    // The class's source file: "package", the import lines, the class, the
+    // closing brace and the trailing classes; in HTML mode one page. mode
+    // is the block's output mode (AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES).
+    void WriteSource(std::ostream& out, uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
+                     int indentWidth) const;
+    // The same text without the page around it in HTML mode.
+    std::string GetSourceText(uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
+                              int indentWidth) const;
+    // The file with a block of text after the imports, and no trailing classes.
+    void WriteSourceWithInsert(std::ostream& out, const std::string& insert, uint8_t level, int mode,
+                               uint8_t endComments, int braceOnSameLine, int indentWidth) const;
+    // Only the import lines (uncoloured) at the indent of the level.
+    void WriteImports(std::ostream& out, uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
+                      int indentWidth) const;
 
     uint32_t classIndex = 0;
     uint32_t name = 0;       // multiname index
@@ -50,8 +67,18 @@ public:
     // The name lies in a private namespace: a class declared outside the
     // package block of its script.
     bool isPrivate = false;
+    // Classes written after the package block: those of the same script
+    // that lie outside its package block (class indexes).
+    std::set<uint32_t> trailingClasses;
 
 private:
+    // The class into a buffer at the level, with the mode and layout set.
+    std::string WriteClassText(uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
+                               int indentWidth) const;
+    // "package <name>", "{" and the import lines.
+    std::string PackageHead() const;
+    std::string ImportLines(uint8_t level, bool coloured) const;
+
     const AS3AbcFile* abcFile_ = nullptr;
     mutable std::string fullName_;
     mutable std::string shortName_;

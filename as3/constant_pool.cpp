@@ -77,8 +77,12 @@ std::string AS3ConstantPool::GetNamespaceSetText(uint32_t index) const
 
 uint8_t AS3ConstantPool::GetQualifiedNamespaceKind(uint32_t multiname) const
 {
-    const AS3Multiname m = GetMultiname(multiname);
-    return (m.flags & AS3Multiname::Qualified) ? GetNamespace(m.ns).kind : 0;
+    return GetQualifiedNamespaceKind(GetMultiname(multiname));
+}
+
+uint8_t AS3ConstantPool::GetQualifiedNamespaceKind(const AS3Multiname& multiname) const
+{
+    return (multiname.flags & AS3Multiname::Qualified) ? GetNamespace(multiname.ns).kind : 0;
 }
 
 std::string AS3ConstantPool::GetMultinameText(uint32_t index) const

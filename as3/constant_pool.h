@@ -10,7 +10,12 @@
 
 struct AS3Namespace {
     // Kind bytes the model looks at.
-    enum Kind : uint8_t { PrivateNamespace = 0x05 };
+    enum Kind : uint8_t {
+        PrivateNamespace = 0x05,
+        PackageNamespace = 0x16,
+        PackageInternalNs = 0x17,
+        ProtectedNamespace = 0x18,
+    };
 
     uint8_t kind = 0;
     uint32_t name = 0;  // string index
@@ -38,10 +43,18 @@ public:
     std::string GetNamespaceSetText(uint32_t index) const;
     // The kind of a qualified multiname's namespace; 0 for other multinames.
     uint8_t GetQualifiedNamespaceKind(uint32_t multiname) const;
+    uint8_t GetQualifiedNamespaceKind(const AS3Multiname& multiname) const;
 
     std::string GetMultinameText(uint32_t index) const;
     std::string GetMultinameName(uint32_t index) const;
     std::string GetMultinameNamespace(uint32_t index) const;
+
+    // The text of a constant (a default value) of the given constant kind,
+    // coloured and escaped for the output mode; "" for a kind without one.
+    std::string FormatConstant(uint32_t index, uint8_t kind) const;
+    // "private ", "public " or "protected " (coloured) by the namespace kind
+    // of a qualified name; "" otherwise.
+    std::string GetAccessKeyword(uint32_t multiname) const;
 
     std::vector<int32_t> ints;
     std::vector<uint32_t> uints;

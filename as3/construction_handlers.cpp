@@ -11,6 +11,7 @@
 #include "swf/util/string_util.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace {
@@ -24,6 +25,33 @@ std::string LiteralText(std::string_view text)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     return CAS3Decompiler::StripQuotes(UnescapeStringLiteral(formatter->StripColorSpans(text), false));
+}
+
+// A key that is a name prints bare; any other keeps its quotes ({"a b":1, "{":2}).
+std::string KeyText(const CSWFOperand& key)
+{
+    if (!IsStringLiteral(key)) return key.text;
+    const std::string name = LiteralText(key.text);
+    auto nameChar = [](unsigned char c) { return c >= 0x80 || c == '_' || c == '$' || std::isalnum(c); };
+    const bool isName = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                        std::all_of(name.begin(), name.end(), nameChar);
+    return isName ? name : key.text;
+}
+
+// Every line break as CR LF.
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 // A regular-expression literal holds no line break: control characters
@@ -69,8 +97,9 @@ void CAS3Decompiler::HandleConstruct()
                                                             [](const auto& a) { return IsStringLiteral(*a); });
     std::string text;
     if (name == "XML" && literals && arguments.size() == 1) {
-        // An XML literal is compiled as new XML of its text: printed bare.
-        text = LiteralText(StripParentheses(argumentText));
+        // An XML literal is compiled as new XML of its text: printed bare,
+        // its lines ending as every line of the source does.
+        text = WithCrLf(LiteralText(StripParentheses(argumentText)));
     } else if (name == "RegExp" && literals && arguments.size() <= 2) {
         // So is /pattern/flags, as new RegExp of the pattern and the flags.
         text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";
@@ -113,11 +142,14 @@ void CAS3Decompiler::HandleApplyType()
     std::vector<std::unique_ptr<CSWFOperand>> parameters = PopValues(ReadU30());
     const std::unique_ptr<CSWFOperand> base = PopOperand();
     std::string text = base->text;
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    const std::string open = formatter->EscapeHtml(".<");
+    const std::string close = formatter->EscapeHtml(">");
     // In pop order: Vector.<int> has one.
     for (auto it = parameters.rbegin(); it != parameters.rend(); ++it) {
-        kvx::AppendCapped(text, ".<");
+        kvx::AppendCapped(text, open);
         kvx::AppendCapped(text, (*it)->text);
-        kvx::AppendCapped(text, ">");
+        kvx::AppendCapped(text, close);
     }
     PushOperand(NewOperand(std::move(text), VT_OBJECT, 0));
 }
@@ -129,7 +161,7 @@ void CAS3Decompiler::HandleNewObject()
     std::string text = "{";
     for (size_t i = 0; i + 1 < values.size(); i += 2) {
         if (i > 0) kvx::AppendCapped(text, ", ");
-        kvx::AppendCapped(text, values[i]->GetUnquotedText());
+        kvx::AppendCapped(text, KeyText(*values[i]));
         kvx::AppendCapped(text, ":");
         kvx::AppendCapped(text, values[i + 1]->text);
     }

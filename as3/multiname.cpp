@@ -13,8 +13,9 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // type-name parameters it visits.
 class MultinamePrinter {
 public:
-    explicit MultinamePrinter(const AS3ConstantPool& pool)
-        : pool_(pool), budget_(kvx::GetLimits().typeNameParts.load())
+    // separator joins the namespace and the name of a qualified name.
+    MultinamePrinter(const AS3ConstantPool& pool, std::string_view separator)
+        : pool_(pool), separator_(separator), budget_(kvx::GetLimits().typeNameParts.load())
     {
     }
 
@@ -28,7 +29,7 @@ public:
         switch (info->form) {
         case AS3MultinameForm::QName: {
             const std::string ns = pool_.GetNamespaceName(m.ns);
-            text = ns.empty() ? at + pool_.GetString(m.name) : ns + "::" + at + pool_.GetString(m.name);
+            text = ns.empty() ? at + pool_.GetString(m.name) : ns + std::string(separator_) + at + pool_.GetString(m.name);
             break;
         }
         case AS3MultinameForm::Multiname: {
@@ -69,6 +70,7 @@ private:
     bool Spend() { return budget_-- > 0; }
 
     const AS3ConstantPool& pool_;
+    std::string_view separator_;
     int budget_;
 };
 
@@ -91,12 +93,17 @@ void AS3Multiname::SetKind(uint8_t newKind)
 
 std::string AS3Multiname::Format(const AS3ConstantPool* pool) const
 {
-    return pool ? MultinamePrinter(*pool).Full(*this) : std::string();
+    return pool ? MultinamePrinter(*pool, "::").Full(*this) : std::string();
+}
+
+std::string AS3Multiname::FormatQualified(const AS3ConstantPool* pool) const
+{
+    return pool ? MultinamePrinter(*pool, ".").Full(*this) : std::string();
 }
 
 std::string AS3Multiname::FormatName(const AS3ConstantPool* pool) const
 {
-    return pool ? MultinamePrinter(*pool).Short(*this) : std::string();
+    return pool ? MultinamePrinter(*pool, "::").Short(*this) : std::string();
 }
 
 std::string AS3Multiname::FormatNamespace(const AS3ConstantPool* pool) const

@@ -48,6 +48,9 @@ struct AS3Multiname {
     std::string Format(const AS3ConstantPool* pool) const;
     std::string FormatName(const AS3ConstantPool* pool) const;
     std::string FormatNamespace(const AS3ConstantPool* pool) const;
+    // The full text as source code spells a fully qualified type: package,
+    // dot and name ("flash.display.Sprite", "__AS3__.vec.Vector.<int>").
+    std::string FormatQualified(const AS3ConstantPool* pool) const;
 
     // Bytes 0x00..0x20 become lower-case hex ("_" first when the byte opens the
     // text), so a name never prints with invisible characters.

@@ -29,7 +29,8 @@ std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to
 
 std::string CAS3Decompiler::CatchVariableName() const
 {
-    return pendingCatch_ ? ResolveName(pendingCatch_->varName) : std::string();
+    const AS3ExceptionInfo* handler = PendingCatch();
+    return handler ? ResolveName(handler->varName) : std::string();
 }
 
 void CAS3Decompiler::HandleGetSlot()
@@ -41,7 +42,7 @@ void CAS3Decompiler::HandleGetSlot()
     const bool activation = object->text == kActivation || object->IsLocalRegister();
     const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr;
     if (trait) PushName(ResolveName(trait->name));
-    else PushName(pendingCatch_ ? CatchVariableName() : SlotName(slotId));
+    else PushName(PendingCatch() ? CatchVariableName() : SlotName(slotId));
 }
 
 void CAS3Decompiler::HandleSetSlot()
@@ -50,7 +51,7 @@ void CAS3Decompiler::HandleSetSlot()
     std::unique_ptr<CSWFOperand> value = PopOperand();
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     // A catch object's slot is its variable, whatever the activation holds.
-    const bool catchObject = pendingCatch_ && object->text.starts_with(kCatchObject);
+    const bool catchObject = PendingCatch() && object->text.starts_with(kCatchObject);
     if (catchObject && catchBindingPending_) {
         // The runtime binding the exception: the catch line shows it, and the
         // exception is not on our stack.
@@ -69,7 +70,7 @@ void CAS3Decompiler::HandleSetSlot()
         const std::string type = value->GetTypeName();
         text = declares ? kvx::Keyword("var") + " " + name + (type.empty() ? "" : ":" + type) : name;
     } else {
-        name = pendingCatch_ ? CatchVariableName() : SlotName(slotId);
+        name = PendingCatch() ? CatchVariableName() : SlotName(slotId);
         text = name;
     }
     // Every store shows its value but the one that only initialises the slot.

@@ -20,6 +20,13 @@ constexpr uint8_t kOpDup = 0x2A;
 constexpr uint16_t kStoreCode = 0x63;
 constexpr uint16_t kIncLocalCode = 0x92;
 
+// The objects newactivation and newcatch make: the runtime's, not the script's.
+bool IsScopeHolder(const CSWFOperand& value)
+{
+    return (value.flags & OF_ENUMERATION) && value.valueType == VT_OBJECT &&
+           (value.text == "new activation" || value.text.starts_with("new catch"));
+}
+
 } // namespace
 
 void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(kvx::Keyword("null"), VT_NULL, 0)); }
@@ -205,8 +212,9 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         text = kvx::Keyword("var") + " " + reg->text + ":" + value->GetTypeName() + " = " + value->text;
-        // The activation object of a method with closures is not shown.
-        if (value->text == "new activation") kind = SK_HIDDEN;
+        // Nor are the activation object of a method with closures and the
+        // catch object that a catch block keeps in a register.
+        if (IsScopeHolder(*value)) kind = SK_HIDDEN;
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
         if (!stack_.empty() && stack_.back()->text == value->text && instructionOffset_ > 0 &&

@@ -17,6 +17,10 @@ struct Limits {
     std::atomic<uint32_t> scriptElementCount{65536};
     // Nested function and class renders.
     std::atomic<int> renderDepth{256};
+    // Times one nested function or class is written out in full within one
+    // text (real code writes each once); later uses are cut, so functions or
+    // classes that each use the next twice cannot double the work per level.
+    std::atomic<int> nestedRepeats{8};
     // Multinames followed to print one type name (Vector.<Vector.<T>>); a type
     // name that refers to itself would otherwise never end.
     std::atomic<int> typeNameParts{64};

@@ -6,17 +6,17 @@ namespace fs = std::filesystem;
 
 namespace kvx {
 
-std::string SafePathComponent(std::string_view name)
+std::string SafePathComponent(std::string_view name, size_t maxBytes)
 {
-    constexpr size_t kMaxBytes = 255;
+    const size_t limit = std::min<size_t>(maxBytes, 255);
     std::string out;
-    out.reserve(std::min(name.size(), kMaxBytes));
+    out.reserve(std::min(name.size(), limit));
     for (char ch : name) {
         const unsigned char c = static_cast<unsigned char>(ch);
         out.push_back(c == '/' || c < 0x20 || c == 0x7F ? '_' : ch);
     }
-    if (out.size() > kMaxBytes) {
-        size_t cut = kMaxBytes;
+    if (out.size() > limit) {
+        size_t cut = limit;
         // Step back over continuation bytes so no character is split.
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
         out.resize(cut);

@@ -2,6 +2,7 @@
 // parts of output paths only through these two functions.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,9 +10,10 @@
 namespace kvx {
 
 // One safe path component: "/", NUL and control characters become "_",
-// "." and ".." and the empty name become "_", and the result is at most 255
-// bytes, cut at a character boundary.
-std::string SafePathComponent(std::string_view name);
+// "." and ".." and the empty name become "_", and the result is at most
+// maxBytes (255, or less to leave room for an extension) bytes, cut at a
+// character boundary.
+std::string SafePathComponent(std::string_view name, size_t maxBytes = 255);
 
 // True when `candidate` lies inside `folder` once "." and ".." are resolved
 // (lexically; symbolic links already on disk are followed).

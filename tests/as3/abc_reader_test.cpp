@@ -291,11 +291,16 @@ TEST(AbcReader, TraitOfAMissingMethodMarksNone)
 {
     AbcAsm abc;
     abc.AddMethod({});
-    abc.AddClass({.name = abc.QName("", "C"), .staticTraits = {test::AbcTrait::Method(1, abc.QName("", "f"), 9)}});
+    const uint32_t cinit = abc.AddMethod({});
+    abc.AddClass({.name = abc.QName("", "C"),
+                  .classInit = cinit,
+                  .staticTraits = {test::AbcTrait::Method(1, abc.QName("", "f"), 9)}});
     const auto file = Read(abc.Build());
     ExpectWhole(*file);
     EXPECT_FALSE(file->GetMethodInfo(0)->isStatic);
     EXPECT_EQ(file->GetMethodInfo(0)->traitName, -1);
+    // The static initialiser runs on the class.
+    EXPECT_TRUE(file->GetMethodInfo(cinit)->isStatic);
 }
 
 TEST(AbcReader, PrivateClassesAreFoundByShortName)

@@ -118,6 +118,7 @@ TEST(As3CallHandlers, NewExpressions)
          },
          "new List()"},
         {"XML literal", Construct("XML", {String("<a b=\"1\">x</a>")}), "<a b=\"1\">x</a>"},
+        {"XML literal over lines", Construct("XML", {String("<a>\n{x}\r</a>")}), "<a>\r\n{x}\r\n</a>"},
         {"XML of a variable", Construct("XML", {Local(op::kGetLocal2)}), "new XML(param2)"},
         {"XML of an expression",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {
@@ -152,6 +153,15 @@ TEST(As3CallHandlers, ObjectAndArrayLiterals)
              String("b")(a, c);
              c.Op(op::kGetLocal2).Op(op::kNewObject).U30(2);
          }, "{a:1, b:param2}"},
+        {"object with keys that are not names", [](AbcAsm& a, AbcCode& c) {
+             String("a b")(a, c);
+             Byte(1)(a, c);
+             String("{")(a, c);
+             Byte(2)(a, c);
+             String("1x")(a, c);
+             Byte(3)(a, c);
+             c.Op(op::kNewObject).U30(3);
+         }, "{\"a b\":1, \"{\":2, \"1x\":3}"},
         {"empty object", [](AbcAsm&, AbcCode& c) { c.Op(op::kNewObject).U30(0); }, "{}"},
         {"array", [](AbcAsm&, AbcCode& c) {
              c.Op(op::kPushByte).U8(1).Op(op::kGetLocal2).Op(op::kPushByte).U8(3).Op(op::kNewArray).U30(3);

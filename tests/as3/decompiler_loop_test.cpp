@@ -164,6 +164,58 @@ TEST(As3DecompilerLoop, CatchWithoutTypeAndFinally)
     for (StatementKind kind : none.Kinds()) EXPECT_EQ(kind, SK_PLAIN);
 }
 
+TEST(As3DecompilerLoop, TryInsideACatchBlockEndsBeforeIt)
+{
+    AbcAsm abc;
+    const uint8_t f = uint8_t(abc.QName("", "f")), g = uint8_t(abc.QName("", "g"));
+    const std::vector<uint8_t> code = {
+        op::kGetLocal0, op::kCallPropVoid, f, 0,  // 0: try
+        op::kJump, 18, 0, 0,                      // 4: to 26
+        op::kNewCatch, 0, op::kPop,               // 8: catch
+        op::kGetLocal0, op::kCallPropVoid, g, 0,  // 11: inner try
+        op::kJump, 3, 0, 0,                       // 15: to 22
+        op::kNewCatch, 1, op::kPop,               // 19: inner catch
+        op::kJump, 0, 0, 0,                       // 22: to 26
+        op::kReturnVoid,                          // 26
+    };
+    DecompiledMethod method(abc, code, {}, 4,
+                            {{0, 4, 8, abc.QName("", "Error"), abc.QName("", "e")},
+                             {11, 15, 19, abc.QName("", "TypeError"), abc.QName("", "e2")}});
+    EXPECT_EQ(method.Texts(), (Texts{"try", "this.f()", "// end try", "catch (e:Error)", "try", "this.g()",
+                                     "// end try", "catch (e2:TypeError)", "// end catch", "// Jump to 26",
+                                     "// end catch", "returnvoid"}));
+}
+
+TEST(As3DecompilerLoop, TryInsideATryBody)
+{
+    AbcAsm abc;
+    const uint8_t f = uint8_t(abc.QName("", "f")), g = uint8_t(abc.QName("", "g"));
+    const std::vector<uint8_t> code = {
+        op::kGetLocal0, op::kCallPropVoid, f, 0,  // 0: try
+        op::kGetLocal0, op::kCallPropVoid, g, 0,  // 4: inner try
+        op::kJump, 3, 0, 0,                       // 8: to 15
+        op::kNewCatch, 1, op::kPop,               // 12: inner catch, ending where the outer try does
+        op::kJump, 3, 0, 0,                       // 15: to 22
+        op::kNewCatch, 0, op::kPop,               // 19: catch
+        op::kReturnVoid,                          // 22
+    };
+    DecompiledMethod method(abc, code, {}, 4,
+                            {{0, 15, 19, abc.QName("", "Error"), abc.QName("", "e")},
+                             {4, 8, 12, abc.QName("", "TypeError"), abc.QName("", "e2")}});
+    EXPECT_EQ(method.Texts(), (Texts{"try", "this.f()", "try", "this.g()", "// end try", "catch (e2:TypeError)",
+                                     "// end catch", "// end try", "catch (e:Error)", "// end catch", "returnvoid"}));
+}
+
+TEST(As3DecompilerLoop, CatchBlockEndingPastTheCodeEndsWithIt)
+{
+    TryBody body;
+    body.code.resize(24);  // the handlers' jump leads past the end
+    DecompiledMethod method(body.abc, body.code, {}, 4, {{0, 4, 8, body.error, body.e}});
+    const std::vector<StatementKind> kinds = method.Kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), SK_CATCH), std::count(kinds.begin(), kinds.end(), SK_END_CATCH));
+    EXPECT_EQ(kinds.back(), SK_END_CATCH);
+}
+
 TEST(As3DecompilerLoop, FindsStatementsByOffset)
 {
     TryBody body;

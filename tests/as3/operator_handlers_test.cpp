@@ -71,6 +71,10 @@ TEST(As3OperatorHandlers, ComparisonOperatorsAreEscapedForHtml)
     AbcCode is;
     is.Op(op::kGetLocal1).Op(op::kIsType).U30(abc.TypeName(abc.QName("", "Vector"), abc.QName("a<b", "T")));
     EXPECT_EQ(ExpressionOf(abc, is), "param1 is Vector.&lt;a&lt;b::T&gt;");
+    AbcCode apply;
+    apply.Op(op::kGetLex).U30(abc.QName("", "Vector")).Op(op::kGetLex).U30(abc.QName("", "int"));
+    apply.Op(op::kApplyType).U30(1);
+    EXPECT_EQ(ExpressionOf(abc, apply), "Vector.&lt;int&gt;");
 }
 
 TEST(As3OperatorHandlers, TypeOperandsComeFromThePool)

@@ -191,10 +191,10 @@ TEST(As3SlotHandlers, CatchVariableLivesInTheCatchObject)
     m.code.Op(op::kCallPropVoid).U30(trace).U30(1);
     m.code.Op(op::kPopScope).Op(op::kKill).U30(4).Bind(end).Op(op::kReturnVoid);
     // Storing the exception prints nothing, and does not take the activation's
-    // slot 1 for the catch object's.
+    // slot 1 for the catch object's; nor does keeping the catch object in a register.
     EXPECT_EQ(m.Run({{6, 12, 16, m.abc.QName("", "Error"), e}}),
-              (Texts{"try", "var x:int = 1", "// end try", "catch (e:Error)", "var _loc_4:* = new catch0", "trace(e)",
-                     "// end catch", "returnvoid"}));
+              (Texts{"try", "var x:int = 1", "// end try", "catch (e:Error)", "trace(e)", "// end catch",
+                     "returnvoid"}));
 }
 
 TEST(As3SlotHandlers, SlotsWithoutTraitsHaveNamesOfTheirOwn)
@@ -245,7 +245,8 @@ TEST(As3NameTexts, NamesOfAClassBeingWrittenFollowItsImports)
     code.Op(op::kGetLex).U30(owner.abc.QName("http://adobe.com/AS3/2006/builtin", "Math")).Op(op::kSetLocal1);
     code.Op(op::kGetLocal0).Op(op::kConstruct).U30(0).Op(op::kSetLocal1);
     DecompiledMethod method(owner.abc, code.Finish(), test::ThreeParams(), 8, {}, {}, 0);
-    EXPECT_EQ(method.Texts(), (Texts{"param1 = Sprite", "param1 = Helper", "param1 = other::Sprite", "param1 = Math",
+    // A name that stays full is spelt as source code qualifies it.
+    EXPECT_EQ(method.Texts(), (Texts{"param1 = Sprite", "param1 = Helper", "param1 = other.Sprite", "param1 = Math",
                                      "param1 = new Main"}));
     EXPECT_EQ(method.file().GetClassSource(0)->GetImports(), (std::set<std::string>{"flash.display"}));
 }

@@ -83,14 +83,19 @@ TEST(KorvexCliScripts, ListsEveryBlockUnderItsHeading_ThenEveryClass)
                      "// [Initial MovieClip Action of sprite 7]\r\n#initclip 1\r\n" + body("init") + "#endinitclip\r\n"
                      "// sprite 7 frame 2 clip-event\r\n"
                      "// [onClipEvent of sprite 5 in frame 2]\r\nonClipEvent (unload)\r\n{\r\n" + body("unload") + "}\r\n"
-                     "// class ui::Widget\r\n");
+                     "// class ui::Widget\r\n"
+                     "package ui\r\n{\r\n\r\n    dynamic public class Widget\r\n    {\r\n\r\n"
+                     "        public function Widget()\r\n        {\r\n\t\t\t_as3_returnvoid \r\n        }// end function\r\n"
+                     "\r\n    }\r\n}\r\n");
 
     const auto bytes = test::RunCommand(KORVEX_CLI, {"scripts", path, "--bytes"});
     EXPECT_EQ(bytes.exitCode, 0);
     EXPECT_NE(bytes.out.find("// movie frame 2 frame\r\n\t//96 "), std::string::npos) << bytes.out;
+    EXPECT_NE(bytes.out.find("        {\r\n//47 \r\n_as3_returnvoid \r\n        }"), std::string::npos) << bytes.out;
     const auto source = test::RunCommand(KORVEX_CLI, {"scripts", path});
     EXPECT_EQ(source.exitCode, 0);
     EXPECT_NE(source.out.find("// movie frame 2 frame\r\n\"frame\";\r\n// sprite 7"), std::string::npos) << source.out;
+    EXPECT_NE(source.out.find("// class ui::Widget\r\npackage ui\r\n"), std::string::npos) << source.out;
 }
 
 void ExpectCleanPage(const std::string& page, const std::string& where)

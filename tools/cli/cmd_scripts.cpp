@@ -10,7 +10,9 @@
 // "clip-event". The blocks come timeline by timeline (the movie, then each
 // sprite and button in file order), frame by frame, a frame's own actions
 // before the init clip and clip event actions that belong to it. Then every
-// ActionScript 3 class, block by block, under "// class <full name>".
+// ActionScript 3 class, block by block, under "// class <full name>", as
+// korvex-cli as3 writes it (a class declared outside a package block comes
+// in the text of its script's public class).
 //
 // The text is decompiled source, or the p-code listing without (--pcode) or
 // with (--bytes) the raw bytes; --html makes the whole output one HTML page.
@@ -116,8 +118,14 @@ void AppendSegments(std::string& out, const CSWFParse& parse, RenderMode mode)
     }
 }
 
-// Class sources are not written yet: each class shows its heading.
-void AppendClasses(std::string& out, const CSWFParse& parse, const std::string& path)
+// The output mode of a class for a rendering mode of a segment.
+int ClassMode(RenderMode mode)
+{
+    if (mode == RM_PCODE) return AS3_PCODE;
+    return mode == RM_PCODE_BYTES ? AS3_PCODE_BYTES : AS3_SOURCE;
+}
+
+void AppendClasses(std::string& out, const CSWFParse& parse, const std::string& path, RenderMode mode)
 {
     size_t number = 0;
     for (const auto& file : parse.GetAbcFiles()) {
@@ -125,7 +133,12 @@ void AppendClasses(std::string& out, const CSWFParse& parse, const std::string& 
         file->Parse(false);
         if (file->IsTruncated())
             std::fprintf(stderr, "korvex-cli: %s: abc %zu: %s\n", path.c_str(), number, file->GetError().c_str());
-        for (const AS3ClassSource& c : file->GetClassSources()) AppendHeading(out, "// class " + c.GetFullName());
+        for (const AS3ClassSource& c : file->GetClassSources()) {
+            if (c.isPrivate) continue;
+            AppendHeading(out, "// class " + c.GetFullName());
+            // Unwrapped: the whole output is one page.
+            out += c.GetSourceText(1, ClassMode(mode), 1, 0, 4);
+        }
     }
 }
 
@@ -141,7 +154,7 @@ int RunScripts(const Args& args)
     kvx::FormatModeScope scope(options.html ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
     std::string out;
     AppendSegments(out, parse, options.mode);
-    AppendClasses(out, parse, options.path);
+    AppendClasses(out, parse, options.path, options.mode);
     const std::string page = CCodeFormatter::GetInstance()->WrapHtmlPage(out);
     std::fwrite(page.data(), 1, page.size(), stdout);
     return std::fflush(stdout) == 0 ? kOk : kBadInput;

@@ -27,5 +27,6 @@ int RunAs2(const Args& args);
 int RunExportImages(const Args& args);
 int RunExportSounds(const Args& args);
 int RunExportVideos(const Args& args);
+int RunAs3(const Args& args);
 
 } // namespace cli

@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"export-images", "export-images FILE DIR", cli::RunExportImages},
     {"export-sounds", "export-sounds FILE DIR", cli::RunExportSounds},
     {"export-videos", "export-videos FILE DIR", cli::RunExportVideos},
+    {"as3", "as3 FILE --out DIR [--pcode|--bytes]", cli::RunAs3},
 };
 
 int Usage()

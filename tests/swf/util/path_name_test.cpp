@@ -29,6 +29,9 @@ TEST(SafePathComponent, CutsLongNamesAtACharacterBoundary)
     const std::string cut = kvx::SafePathComponent(euros);
     EXPECT_EQ(cut.size(), 255u);
     EXPECT_EQ(cut.substr(252), "\xE2\x82\xAC");
+    // Room left for an extension.
+    EXPECT_EQ(kvx::SafePathComponent(euros, 253).size(), 252u);
+    EXPECT_EQ(kvx::SafePathComponent(std::string(300, 'a'), 252).size(), 252u);
 }
 
 TEST(PathStaysInside, Table)

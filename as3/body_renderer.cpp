@@ -1,0 +1,134 @@
+// The ActionScript 3 statement renderer: indents a decompiled body, places
+// the braces of its blocks and writes out the nested functions whose
+// placeholders stand in statement texts; and the p-code listing of a body.
+#include "as3/abc_file.h"
+
+#include "as2/code_formatter.h"
+#include "as2/function_placeholder.h"
+#include "as3/as3_decompiler.h"
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kLabelCode = 0x09;
+
+uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
+uint8_t Shallower(uint8_t level) { return level > 0 ? level - 1 : 0; }
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    if (text.starts_with(prefix)) return true;
+    // Coloured text starts with its span: plain and HTML output decide alike.
+    return text.starts_with('<') && CCodeFormatter::GetInstance()->StripColorSpans(text).starts_with(prefix);
+}
+
+bool IsBranch(uint8_t opcode)
+{
+    const As3ListingForm form = As3OpcodeTable[opcode].listing;
+    return form == As3ListingForm::kBranch || form == As3ListingForm::kAbsJump;
+}
+
+} // namespace
+
+void AS3AbcFile::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text) const
+{
+    const WriteSession session(*this);
+    FunctionPlaceholder placeholder;
+    if (!FindFunctionPlaceholder(text, 0, placeholder)) {
+        // A statement made only of a comment shows nothing.
+        if (!StartsWith(text, "//")) out << text;
+        return;
+    }
+    size_t pos = 0;
+    for (bool first = true; FindFunctionPlaceholder(text, pos, placeholder); first = false) {
+        // Each nested function ends its own last line; the text goes on indented.
+        if (!first) out << GetIndent(level);
+        out << text.substr(pos, placeholder.start - pos);
+        WriteNestedFunction(out, level, placeholder.number);
+        pos = placeholder.end;
+    }
+    out << GetIndent(level) << text.substr(pos);
+}
+
+void AS3AbcFile::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level) const
+{
+    const WriteSession session(*this);
+    // Nested functions are indented from the start of the body.
+    const uint8_t start = level;
+    auto openBlock = [&](const CSWFStatement& statement) {
+        WriteStatementText(out, start, statement.text);
+        if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level);
+        out << "{\r\n";
+        level = Deeper(level);
+    };
+
+    for (const auto& entry : decompiler.GetStatements()) {
+        const CSWFStatement& statement = *entry;
+        switch (statement.kind) {
+        case SK_HIDDEN:
+        case SK_FUNCTION_LITERAL: break;
+        case SK_PLAIN:
+            if (statement.code == 0) break;
+            out << GetIndent(level);
+            WriteStatementText(out, start, statement.text);
+            if (statement.code != kLabelCode && !StartsWith(statement.text, "case") &&
+                !StartsWith(statement.text, "//"))
+                out << ";";
+            out << "\r\n";
+            break;
+        case SK_BREAK:
+        case SK_CONTINUE:
+            out << GetIndent(level);
+            WriteStatementText(out, start, statement.text);
+            out << "\r\n";
+            break;
+        case SK_ELSE:
+        case SK_ELSE_IF:
+            level = Shallower(level);
+            out << GetIndent(level) << "}\r\n" << GetIndent(level);
+            openBlock(statement);
+            break;
+        case SK_END_DO:
+            level = Shallower(level);
+            out << GetIndent(level) << "}";
+            WriteStatementText(out, start, statement.text);
+            out << "\r\n";
+            break;
+        default:
+            if (statement.IsBlockOpen()) {
+                out << GetIndent(level);
+                openBlock(statement);
+            } else if (statement.IsBlockClose()) {
+                level = Shallower(level);
+                out << GetIndent(level) << "}";
+                // The end comment shows in plain output as in HTML.
+                if (writer_.endComments) out << statement.text;
+                out << "\r\n";
+            }
+            break;
+        }
+    }
+}
+
+void AS3AbcFile::WriteListingText(std::ostream& out, CAS3Decompiler& decompiler) const
+{
+    CAS3Decompiler::ListingLabels& labels = decompiler.GetListingLabels();
+    int lineNumber = 0;
+    for (const auto& line : decompiler.GetListing()) {
+        ++lineNumber;
+        if (const auto label = labels.find(line->offset); label != labels.end()) {
+            label->second = lineNumber;
+            out << "#" << std::to_string(lineNumber);
+        }
+        out << "\t\t\t" << line->text;
+        if (IsBranch(uint8_t(line->code))) out << "[#" << std::to_string(labels.emplace(line->target, 1).first->second) << "]";
+        out << "\r\n";
+    }
+}
+
+void AS3AbcFile::WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler) const
+{
+    for (const auto& line : decompiler.GetListing()) out << line->text << "\r\n";
+}

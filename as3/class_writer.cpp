@@ -1,0 +1,175 @@
+// Classes and traits: the class header, fields with their values, the
+// constructor, methods, accessors, classes of class traits and what is left
+// of the static initialiser.
+#include "as3/abc_file.h"
+
+#include "as2/code_formatter.h"
+#include "as2/source_text.h"
+#include "as3/as3_decompiler.h"
+#include "as3/trait_keyword.h"
+#include "swf/util/limits.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr uint16_t kSetPropertyCode = 0x61;
+constexpr uint16_t kReturnVoidCode = 0x47;
+constexpr uint8_t kFinalAttribute = 0x10;
+constexpr uint8_t kOverrideAttribute = 0x20;
+// Kinds past const have no keyword and print nothing.
+constexpr uint8_t kLastPrintedKind = AS3TraitInfo::Const;
+
+uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
+
+// The first store of the static initialiser into the field of that name.
+CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements, const std::string& name)
+{
+    for (const auto& statement : statements)
+        if (statement->kind != SK_HIDDEN && statement->code == kSetPropertyCode && statement->children.size() == 2 &&
+            statement->children[0]->text == name)
+            return statement.get();
+    return nullptr;
+}
+
+} // namespace
+
+void AS3AbcFile::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const
+{
+    const WriteSession session(*this);
+    const AS3WritingGuard guard(writer_, writer_.classesInProgress, classSource.classIndex);
+    int& writes = writer_.classWrites[classSource.classIndex];
+    if (!guard.Entered() || writes++ >= kvx::GetLimits().nestedRepeats.load()) {
+        // A class inside itself, nested past the depth cap, or written again and again.
+        out << GetIndent(level) << kvx::Comment(kvx::kCutMarker) << "\r\n";
+        return;
+    }
+    const AS3ClassBeingWritten writing(writer_, &classSource);
+    WriteClassHeader(out, level, classSource);
+
+    // The static initialiser is decompiled first: fields take their values from it.
+    std::unique_ptr<CAS3Decompiler> init;
+    const AS3MethodInfo* cinit = GetMethodInfo(classSource.classInit);
+    if (cinit && !cinit->bodies.empty()) {
+        ++writer_.bodiesWritten;
+        init = std::make_unique<CAS3Decompiler>(this, &out, cinit->bodies.front()->code);
+        init->GetContext().InitMethod(&classSource, cinit, {});
+        init->Decompile();
+    }
+    CAS3Decompiler::StatementList* initStatements = init ? &init->GetStatements() : nullptr;
+
+    const uint8_t inner = Deeper(level);
+    for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
+        for (const AS3TraitInfo& trait : *traits)
+            if (trait.IsSlotLike()) WriteTraits(out, inner, trait, initStatements);
+
+    if (const AS3MethodInfo* constructor = GetMethodInfo(classSource.instanceInit))
+        WriteFunction(out, inner, *constructor, TypeText(classSource.name), ClassAccessKeyword(classSource), true);
+
+    for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
+        for (const AS3TraitInfo& trait : *traits)
+            if (trait.IsMethodLike()) WriteTraits(out, inner, trait, nullptr);
+    for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
+        for (const AS3TraitInfo& trait : *traits)
+            if (trait.IsClass()) WriteTraits(out, inner, trait, nullptr);
+
+    if (init) {
+        for (const auto& statement : *initStatements)
+            if (statement->code == kReturnVoidCode) statement->kind = SK_HIDDEN;
+        out << "\r\n";
+        WriteDecompiledBody(out, *init, inner);
+    }
+    out << GetIndent(level) << "}\r\n";
+}
+
+std::string AS3AbcFile::ClassAccessKeyword(const AS3ClassSource& classSource) const
+{
+    // A class outside its package block has none.
+    return classSource.isPrivate ? std::string() : GetAccessKeyword(classSource.name);
+}
+
+void AS3AbcFile::WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const
+{
+    const bool isInterface = classSource.flags & AS3ClassSource::kInterface;
+    std::string header = ClassAccessKeyword(classSource);
+    if (isInterface) {
+        header += kvx::Keyword("interface") + " ";
+    } else {
+        header += kvx::Keyword("class") + " ";
+        if (!(classSource.flags & AS3ClassSource::kSealed)) header = kvx::Keyword("dynamic") + " " + header;
+        if (classSource.flags & AS3ClassSource::kFinal) header = kvx::Keyword("final") + " " + header;
+    }
+    out << GetIndent(level) << header << TypeText(classSource.name);
+    if (classSource.superName != 0) out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
+    if (!classSource.interfaces.empty()) {
+        out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
+        for (size_t i = 0; i < classSource.interfaces.size(); ++i)
+            out << (i > 0 ? ", " : "") << TypeText(classSource.interfaces[i]);
+        for (const uint32_t interface : classSource.interfaces) classSource.AddImport(InterfacePackage(interface));
+    }
+    if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
+    else out << " {\r\n";
+}
+
+std::string AS3AbcFile::InterfacePackage(uint32_t multiname) const
+{
+    std::string package = pool_.GetMultinameNamespace(multiname);
+    if (!package.empty()) return package;
+    // An interface named through a namespace set: the package of another
+    // name of the pool with the same string.
+    if (!writer_.packagesOfNamesMade) {
+        writer_.packagesOfNamesMade = true;
+        for (const AS3Multiname& other : pool_.multinames)
+            if (!writer_.packagesOfNames.contains(other.name))
+                if (std::string text = other.FormatNamespace(&pool_); !text.empty())
+                    writer_.packagesOfNames.emplace(other.name, std::move(text));
+    }
+    const auto found = writer_.packagesOfNames.find(pool_.GetMultiname(multiname).name);
+    return found == writer_.packagesOfNames.end() ? std::string() : found->second;
+}
+
+void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
+                             std::list<std::unique_ptr<CSWFStatement>>* initStatements) const
+{
+    const WriteSession session(*this);
+    const uint8_t kind = trait.Kind();
+    if (kind > kLastPrintedKind) return;
+
+    const std::string name = TypeText(trait.name);
+    std::string modifiers = GetAccessKeyword(trait.name);
+    if (trait.isStatic) modifiers += "static ";
+    if (trait.kindByte & kOverrideAttribute) modifiers = "override " + modifiers;
+    if ((trait.kindByte & kFinalAttribute) && !trait.isStatic) modifiers = "final " + modifiers;
+    modifiers = kvx::Keyword(modifiers);
+
+    if (trait.IsSlotLike()) {
+        out << GetIndent(level) << modifiers << kvx::Keyword(GetTraitKeyword(kind)) << " " << name << ":"
+            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("Object"));
+        WriteFieldValue(out, level, trait, name, initStatements);
+        out << ";\r\n";
+    } else if (trait.IsMethodLike()) {
+        const AS3MethodInfo* method = GetMethodInfo(trait.methodIndex);
+        if (!method) return;
+        std::string functionName = name;
+        if (kind == AS3TraitInfo::Getter) functionName = kvx::Keyword("get ") + name;
+        if (kind == AS3TraitInfo::Setter) functionName = kvx::Keyword("set ") + name;
+        WriteFunction(out, level, *method, functionName, modifiers, true);
+    } else if (const AS3ClassSource* inner = GetClassSource(trait.classIndex)) {
+        WriteClass(out, level, *inner);
+    }
+}
+
+void AS3AbcFile::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
+                                 std::list<std::unique_ptr<CSWFStatement>>* initStatements) const
+{
+    CSWFStatement* store = initStatements ? FindFieldStore(*initStatements, name) : nullptr;
+    if (trait.valueIndex != 0) {
+        const std::string value = pool_.FormatConstant(trait.valueIndex, trait.valueKind);
+        out << " = " << CCodeFormatter::GetInstance()->Colorize(value, CK_STRING);
+    } else if (store) {
+        out << " = ";
+        // The value may hold a function literal.
+        WriteStatementText(out, level, store->children[1]->text);
+    }
+    if (store) store->kind = SK_HIDDEN;
+}

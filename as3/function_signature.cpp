@@ -1,0 +1,31 @@
+#include "as3/function_signature.h"
+
+#include "as2/code_formatter.h"
+#include "as2/source_text.h"
+#include "as3/abc_file.h"
+
+#include <ostream>
+
+void AS3Function::WriteSignature(std::ostream& out, const AS3AbcFile& file, const AS3MethodInfo& method,
+                                 const std::string& name, const std::string& modifiers)
+{
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    const size_t count = method.paramTypes.size();
+    const size_t optionals = method.optionalValues.size();
+    out << modifiers << kvx::Keyword("function") << " " << name << "(";
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) out << ", ";
+        out << method.GetParamName(file, i);
+        if (method.paramTypes[i] != 0)
+            out << ":" << kvx::Keyword(formatter->EscapeHtml(file.ResolveTypeName(method.paramTypes[i])));
+        // The default values belong to the last parameters.
+        if (i + optionals >= count) {
+            const AS3OptionalValue& value = method.optionalValues[i + optionals - count];
+            out << " = " << file.GetConstantPool().FormatConstant(value.value, value.kind);
+        }
+    }
+    if (method.flags & AS3MethodInfo::kNeedRest) out << (count > 0 ? ", " : "") << "... args";
+    out << ")";
+    if (method.returnType != 0)
+        out << " : " << kvx::Keyword(formatter->EscapeHtml(file.ResolveTypeName(method.returnType)));
+}

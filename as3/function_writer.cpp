@@ -1,0 +1,100 @@
+// Functions: signature and body, the body decompiled or listed by the
+// output mode; nested functions written where they are used.
+#include "as3/abc_file.h"
+
+#include "as2/source_text.h"
+#include "as3/as3_decompiler.h"
+#include "as3/function_signature.h"
+#include "swf/util/limits.h"
+
+#include <ostream>
+
+void AS3AbcFile::WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
+                               const std::string& modifiers, bool leadingBreak) const
+{
+    const WriteSession session(*this);
+    WriteFunctionText(out, level, method, name, modifiers, leadingBreak, true);
+}
+
+void AS3AbcFile::WriteMethodOfClass(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                    const AS3ClassSource& classSource, const std::string& name,
+                                    const std::string& modifiers, bool leadingBreak) const
+{
+    const WriteSession session(*this);
+    const AS3ClassBeingWritten writing(writer_, &classSource);
+    WriteFunctionText(out, level, method, name, modifiers, leadingBreak, true);
+}
+
+void AS3AbcFile::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex) const
+{
+    const WriteSession session(*this);
+    const AS3MethodInfo* method = methodIndex >= 0 ? GetMethodInfo(size_t(methodIndex)) : nullptr;
+    if (!method) {
+        out << kvx::Keyword("function") << " ()";
+        return;
+    }
+    // Real code uses each nested function once; a block whose functions each
+    // use the next again and again gets a cut body past a few writes.
+    int& writes = writer_.functionWrites[method->index];
+    const bool full = writes < kvx::GetLimits().nestedRepeats.load();
+    if (full) ++writes;
+    WriteFunctionText(out, level, *method, NestedFunctionName(*method), {}, false, full);
+}
+
+std::string AS3AbcFile::NestedFunctionName(const AS3MethodInfo& method) const
+{
+    // A closure's own name is a string (often empty), not a multiname: only a
+    // function trait that binds the method gives it a name.
+    return method.traitName >= 0 ? TypeText(uint32_t(method.traitName)) : std::string();
+}
+
+void AS3AbcFile::WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                   const std::string& name, const std::string& modifiers, bool leadingBreak,
+                                   bool writeBody) const
+{
+    if (leadingBreak) out << "\r\n" << GetIndent(level);
+    AS3Function::WriteSignature(out, *this, method, name, modifiers);
+    const AS3MethodBody* body = method.bodies.empty() ? nullptr : method.bodies.front();
+    if (!body) {
+        out << ";\r\n";
+        return;
+    }
+    if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
+    else out << " {\r\n";
+
+    const AS3WritingGuard guard(writer_, writer_.methodsInProgress, method.index);
+    if (writeBody && guard.Entered()) WriteBody(out, level, method, *body, name);
+    else WriteCutBody(out, level);
+
+    out << GetIndent(level) << "}";
+    if (writer_.endComments) out << kvx::Comment("// end function") << "\r\n";
+}
+
+void AS3AbcFile::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
+                           const std::string& name) const
+{
+    ++writer_.bodiesWritten;
+    CAS3Decompiler decompiler(this, &out, body.code);
+    decompiler.GetContext().InitMethod(writer_.classBeingWritten, &method, name);
+    const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
+    switch (writer_.outputMode) {
+    case AS3_PCODE:
+        decompiler.WriteListing(false);
+        WriteListingText(out, decompiler);
+        break;
+    case AS3_PCODE_BYTES:
+        decompiler.WriteListing(true);
+        WriteListingLines(out, decompiler);
+        break;
+    default:
+        decompiler.Decompile();
+        WriteDecompiledBody(out, decompiler, inner);
+        break;
+    }
+}
+
+void AS3AbcFile::WriteCutBody(std::ostream& out, uint8_t level) const
+{
+    const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
+    out << GetIndent(inner) << kvx::Comment(kvx::kCutMarker) << "\r\n";
+}

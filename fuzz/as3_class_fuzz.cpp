@@ -1,0 +1,24 @@
+// Reads the input as a DoABC2 and as a DoABC block and writes every class
+// as its source file in the three output modes (plain text, and HTML for the
+// decompiled mode), then every script.
+#include "as2/code_formatter.h"
+#include "as3/abc_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (int tag : {AS3AbcFile::kDoAbc2Tag, AS3AbcFile::kDoAbcTag}) {
+        AS3AbcFile file(data, size, tag, nullptr);
+        file.Parse(false);
+        for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES})
+            for (const AS3ClassSource& c : file.GetClassSources()) c.GetSourceText(1, mode, 1, mode == AS3_PCODE ? 1 : 0, 4);
+        const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+        std::ostringstream out;
+        for (const AS3ClassSource& c : file.GetClassSources()) c.WriteSource(out, 1, AS3_SOURCE, 0, 1, 2);
+        for (size_t i = 0; i < file.GetScripts().size(); ++i) file.GetScripts()[i].Write(out, 0, uint32_t(i));
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+// Reads hand-assembled blocks and writes their classes, for the writer tests.
+#pragma once
+
+#include "as3/abc_file.h"
+#include "support/abc_asm.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+inline std::unique_ptr<AS3AbcFile> ReadBlock(const AbcAsm& abc)
+{
+    const std::vector<uint8_t> bytes = abc.Build();
+    auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    file->Parse(false);
+    return file;
+}
+
+// The source file of a class, with the views' layout unless told otherwise.
+inline std::string SourceOf(const AS3AbcFile& file, size_t classIndex, int mode = AS3_SOURCE,
+                            uint8_t endComments = 1, int braceOnSameLine = 0)
+{
+    return file.GetClassSource(classIndex)->GetSourceText(1, mode, endComments, braceOnSameLine, 4);
+}
+
+// A method with a body of the given code (none: a method without a body).
+inline uint32_t MethodWithBody(AbcAsm& abc, AbcMethod signature, std::vector<uint8_t> code, uint32_t localCount = 4,
+                               std::vector<AbcException> exceptions = {})
+{
+    const uint32_t method = abc.AddMethod(std::move(signature));
+    AbcBody body;
+    body.method = method;
+    body.localCount = localCount;
+    body.code = std::move(code);
+    body.exceptions = std::move(exceptions);
+    abc.AddBody(body);
+    return method;
+}
+
+} // namespace test

@@ -1,0 +1,421 @@
+#include "as2/code_formatter.h"
+#include "class_writer_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using test::AbcAsm;
+using test::AbcTrait;
+using test::MethodWithBody;
+using test::ReadBlock;
+using test::SourceOf;
+
+constexpr uint8_t kPrivateNs = 0x05, kNamespace = 0x08, kInternalNs = 0x17, kProtectedNs = 0x18;
+
+// One class of package "ui" with the given instance traits and a constructor
+// with an empty body; the class initialiser has no body.
+struct OneClass {
+    AbcAsm abc;
+    uint32_t pub = abc.PackageNamespace("");
+
+    uint32_t Public(const char* name) { return abc.QName(pub, name); }
+    std::unique_ptr<AS3AbcFile> Read(std::vector<AbcTrait> traits, uint8_t flags = AS3ClassSource::kSealed,
+                                     const char* name = "Main")
+    {
+        const uint32_t ctor = MethodWithBody(abc, {}, {});
+        abc.AddClass({.name = abc.QName("ui", name),
+                      .flags = flags,
+                      .instanceInit = ctor,
+                      .instanceTraits = std::move(traits),
+                      .classInit = abc.AddMethod({})});
+        return ReadBlock(abc);
+    }
+};
+
+TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortName)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    auto field = [&](const char* name, uint32_t type) { return AbcTrait::Slot(c.Public(name), type); };
+    const auto file = c.Read({
+        field("a", abc.QName("ui", "Local")),
+        field("b", abc.QName("x", "Foo")),
+        field("c", abc.QName("y", "Foo")),
+        field("d", abc.QName(abc.Namespace(kNamespace, "http://adobe.com/AS3/2006/builtin"), "Math")),
+        field("e", abc.QName(abc.Namespace(kPrivateNs, "Main.as$12"), "Helper")),
+        field("f", abc.QName(abc.Namespace(kProtectedNs, "Other"), "Base")),
+        field("g", abc.QName("x", "Foo")),
+        field("h", abc.QName(abc.Namespace(kNamespace, "IThing"), "Thing")),
+    });
+    const std::string expected = "package ui\r\n{\r\n    import x.*;\r\n\r\n"
+                                 "    public class Main\r\n    {\r\n"
+                                 "        public var a:Local;\r\n"
+                                 "        public var b:Foo;\r\n"
+                                 "        public var c:y.Foo;\r\n"
+                                 "        public var d:Math;\r\n"
+                                 "        public var e:Helper;\r\n"
+                                 "        public var f:Base;\r\n"
+                                 "        public var g:Foo;\r\n"
+                                 "        public var h:Thing;\r\n"
+                                 "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
+                                 "    }\r\n}\r\n";
+    EXPECT_EQ(SourceOf(*file, 0), expected);
+    // Only package namespaces are imported: private, protected (a top-level
+    // class's is its bare name), interface and URI namespaces never enter the set.
+    EXPECT_EQ(file->GetClassSource(0)->GetImports(), std::set<std::string>{"x"});
+    // The second write finds the packages already imported.
+    EXPECT_EQ(SourceOf(*file, 0), expected);
+}
+
+TEST(AS3ClassSource, TopLevelClassAndAttributeName)
+{
+    AbcAsm abc;
+    const uint32_t ctor = MethodWithBody(abc, {}, {});
+    abc.AddClass({.name = abc.QName("", "Top"), .flags = AS3ClassSource::kSealed, .instanceInit = ctor});
+    abc.AddClass({.name = abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("at")}), .instanceInit = ctor});
+    const auto file = ReadBlock(abc);
+    EXPECT_TRUE(SourceOf(*file, 0).starts_with("package \r\n{\r\n\r\n    public class Top\r\n")) << SourceOf(*file, 0);
+    EXPECT_EQ(file->GetClassSource(1)->GetName(), "@at");
+}
+
+TEST(AS3ClassWriter, HeadersByFlagsAndNamespace)
+{
+    struct Case {
+        uint8_t flags;
+        uint8_t namespaceKind;
+        const char* header;
+    };
+    const Case cases[] = {
+        {0x00, 0x16, "dynamic public class A"},
+        {0x01, 0x16, "public class A"},
+        {0x02, 0x16, "final dynamic public class A"},
+        {0x03, 0x16, "final public class A"},
+        {0x06, 0x16, "public interface A"},  // never dynamic or final
+        {0x01, kPrivateNs, "class A"},        // outside its package block
+        {0x01, kInternalNs, "class A"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        abc.AddClass({.name = abc.QName(abc.Namespace(c.namespaceKind, "p"), "A"),
+                      .flags = c.flags,
+                      .instanceInit = abc.AddMethod({})});
+        const std::string text = SourceOf(*ReadBlock(abc), 0);
+        EXPECT_NE(text.find("\r\n    " + std::string(c.header) + "\r\n    {\r\n"), std::string::npos) << text;
+    }
+}
+
+TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
+{
+    AbcAsm abc;
+    // Interfaces are named through namespace sets: bare, their package found
+    // from another name of the pool with the same string; every interface's
+    // package is imported, the class's own too.
+    abc.QName("flash.events", "IEventDispatcher");
+    const uint32_t set = abc.NamespaceSet({abc.PackageNamespace("flash.events"), abc.PackageNamespace("")});
+    const uint32_t dispatcher = abc.Multiname(0x09, {abc.String("IEventDispatcher"), set});
+    const uint32_t own = abc.Multiname(0x09, {abc.String("IOwn"), set});
+    const uint32_t ctor = MethodWithBody(abc, {}, {});
+    abc.AddClass({.name = abc.QName("ui", "Button"),
+                  .superName = abc.QName("flash.display", "Sprite"),
+                  .flags = AS3ClassSource::kSealed,
+                  .interfaces = {dispatcher, own},
+                  .instanceInit = ctor});
+    abc.AddClass({.name = abc.QName("ui", "IOwn"),
+                  .flags = AS3ClassSource::kInterface,
+                  .interfaces = {dispatcher},
+                  .instanceInit = abc.AddMethod({})});
+    const auto file = ReadBlock(abc);
+    EXPECT_TRUE(SourceOf(*file, 0).starts_with(
+        "package ui\r\n{\r\n    import flash.display.*;\r\n    import flash.events.*;\r\n    import ui.*;\r\n\r\n"
+        "    public class Button extends Sprite implements IEventDispatcher, IOwn\r\n    {\r\n"))
+        << SourceOf(*file, 0);
+    EXPECT_NE(SourceOf(*file, 1).find("    public interface IOwn extends IEventDispatcher\r\n"), std::string::npos);
+}
+
+TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolon)
+{
+    AbcAsm abc;
+    const uint32_t ns = abc.Namespace(kNamespace, "ui:IShape");
+    const uint32_t area = abc.AddMethod({.returnType = abc.QName("", "Number")});
+    abc.AddClass({.name = abc.QName("ui", "IShape"),
+                  .flags = AS3ClassSource::kInterface,
+                  .instanceInit = abc.AddMethod({}),
+                  .instanceTraits = {AbcTrait::Method(2, abc.QName(ns, "area"), area)}});
+    EXPECT_EQ(SourceOf(*ReadBlock(abc), 0), "package ui\r\n{\r\n\r\n    public interface IShape\r\n    {\r\n"
+                                            "\r\n        public function IShape();\r\n"
+                                            "\r\n        function get area() : Number;\r\n"
+                                            "    }\r\n}\r\n");
+}
+
+TEST(AS3ClassWriter, SignaturesAndModifiers)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t intType = abc.QName("", "int");
+    const uint32_t voidType = abc.QName("", "void");
+    const uint32_t mouseEvent = abc.QName("flash.events", "MouseEvent");
+    auto method = [&](test::AbcMethod signature) { return MethodWithBody(abc, std::move(signature), {}); };
+    auto trait = [&](uint8_t kind, const char* name, uint32_t m) { return AbcTrait::Method(kind, c.Public(name), m); };
+    const uint32_t defaults =
+        method({.paramTypes = {intType, abc.QName("", "String"), abc.QName("", "Boolean")},
+                .optionalValues = {{abc.String("a\n"), 0x01}, {0x0B, 0x0B}}});
+    const auto file = c.Read({
+        trait(1, "run", method({.paramTypes = {mouseEvent, intType}, .returnType = voidType})),
+        trait(1, "rest", method({.flags = 0x04})),
+        trait(1, "restAfter", method({.paramTypes = {intType}, .flags = 0x04})),
+        trait(1, "defaults", defaults),
+        trait(1, "untyped", method({.paramTypes = {0, 0}, .flags = 0x01})),
+        trait(2, "size", method({.returnType = intType})),
+        trait(3, "size", method({.paramTypes = {intType}, .returnType = voidType})),
+        trait(1 | 0x30, "draw", method({})),
+        AbcTrait::Method(1, abc.QName(abc.Namespace(kProtectedNs, "ui:Main"), "hook"), method({})),
+    });
+    const std::string text = SourceOf(*file, 0);
+    for (const char* line : {
+             "        public function run(event:MouseEvent, param2:int) : void\r\n",
+             "        public function rest(... args)\r\n",
+             "        public function restAfter(param1:int, ... args)\r\n",
+             "        public function defaults(param1:int, param2:String = \"a\\n\", param3:Boolean = true)\r\n",
+             "        public function untyped(param1, param2)\r\n",
+             "        public function get size() : int\r\n",
+             "        public function set size(param1:int) : void\r\n",
+             "        final override public function draw()\r\n",
+             "        protected function hook()\r\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_NE(text.find("    import flash.events.*;\r\n"), std::string::npos);
+}
+
+TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t limit = abc.QName(pub, "LIMIT");
+    const uint32_t names = abc.QName(pub, "names");
+    const uint32_t trace = abc.QName(pub, "trace");
+    const std::vector<uint8_t> init = {
+        0xD0, 0x30,                                                         // getlocal0, pushscope
+        0x5E, uint8_t(limit), 0x24, 0x05, 0x68, uint8_t(limit),             // LIMIT = 5
+        0x5E, uint8_t(names), 0x2C, uint8_t(abc.String("a")), 0x56, 0x01,   // names = ["a"]
+        0x68, uint8_t(names),
+        0x5D, uint8_t(trace), 0x2C, uint8_t(abc.String("x")), 0x4F, uint8_t(trace), 0x01,  // trace("x")
+        0x47,                                                               // returnvoid
+    };
+    const uint32_t make = MethodWithBody(abc, {}, {});
+    AbcTrait constant = AbcTrait::Slot(limit, abc.QName("", "int"), abc.Int(5), 0x03);
+    constant.kind = 6;
+    abc.AddClass({.name = abc.QName("ui", "Config"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {}, {}),
+                  .classInit = MethodWithBody(abc, {}, init),
+                  .staticTraits = {constant, AbcTrait::Slot(names, abc.QName("", "Array")),
+                                   // final is not printed for a static method
+                                   AbcTrait::Method(1 | 0x10, abc.QName(pub, "make"), make)}});
+    // The stores that give the fields their values are not printed again.
+    EXPECT_EQ(SourceOf(*ReadBlock(abc), 0), "package ui\r\n{\r\n\r\n    public class Config\r\n    {\r\n"
+                                            "        public static const LIMIT:int = 5;\r\n"
+                                            "        public static var names:Array = [\"a\"];\r\n"
+                                            "\r\n        public function Config()\r\n        {\r\n"
+                                            "        }// end function\r\n"
+                                            "\r\n        public static function make()\r\n        {\r\n"
+                                            "        }// end function\r\n"
+                                            "\r\n        trace(\"x\");\r\n"
+                                            "    }\r\n}\r\n");
+}
+
+TEST(AS3ScriptWriter, InitialiserThenTraits)
+{
+    AbcAsm abc;
+    const uint32_t main = abc.QName("ui", "Main");
+    abc.AddClass({.name = main, .flags = AS3ClassSource::kSealed, .instanceInit = abc.AddMethod({})});
+    abc.AddScript(MethodWithBody(abc, {}, {}), {AbcTrait::Class(main, 0)});
+    const auto file = ReadBlock(abc);
+    std::ostringstream out;
+    file->GetScripts()[0].Write(out, 0, 0);
+    EXPECT_EQ(out.str(), "\r\nfunction script0$init()\r\n{\r\n}// end function\r\n\r\n"
+                         "public class Main\r\n{\r\n\r\n    public function Main();\r\n}\r\n");
+}
+
+TEST(AS3ClassSource, ClassesOutsideThePackageBlockFollowIt)
+{
+    AbcAsm abc;
+    const uint32_t main = abc.QName("ui", "Main");
+    const uint32_t helper = abc.QName(abc.Namespace(kPrivateNs, "Main.as$1"), "Helper");
+    for (const uint32_t name : {main, helper})
+        abc.AddClass({.name = name,
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = MethodWithBody(abc, {}, {}),
+                      .classInit = abc.AddMethod({})});
+    abc.AddScript(abc.AddMethod({}), {AbcTrait::Class(main, 0), AbcTrait::Class(helper, 1)});
+    const auto file = ReadBlock(abc);
+    EXPECT_EQ(file->GetClassSource(0)->trailingClasses, (std::set<uint32_t>{1}));
+    EXPECT_TRUE(file->GetClassSource(1)->trailingClasses.empty());
+    EXPECT_TRUE(SourceOf(*file, 0).ends_with("    }\r\n}\r\n"
+                                             "\r\nclass Helper\r\n{\r\n"
+                                             "\r\n    function Helper()\r\n    {\r\n    }// end function\r\n"
+                                             "}\r\n\r\n"))
+        << SourceOf(*file, 0);
+}
+
+TEST(AS3ClassSource, LayoutOptions)
+{
+    OneClass c;
+    const auto file = c.Read({});
+    const std::string sameLine = SourceOf(*file, 0, AS3_SOURCE, 1, 1);
+    EXPECT_NE(sameLine.find("    public class Main {\r\n"), std::string::npos) << sameLine;
+    EXPECT_NE(sameLine.find("        public function Main() {\r\n        }// end function\r\n"), std::string::npos);
+    const std::string narrow = file->GetClassSource(0)->GetSourceText(1, AS3_SOURCE, 1, 0, 2);
+    EXPECT_NE(narrow.find("\r\n  public class Main\r\n  {\r\n\r\n    public function Main()\r\n"), std::string::npos)
+        << narrow;
+}
+
+TEST(AS3ClassSource, InsertAfterTheImportsAndTheImportsAlone)
+{
+    OneClass c;
+    const auto file = c.Read({AbcTrait::Slot(c.Public("s"), c.abc.QName("flash.display", "Sprite"))});
+    const AS3ClassSource& main = *file->GetClassSource(0);
+    std::ostringstream inserted;
+    main.WriteSourceWithInsert(inserted, "include \"x.as\";", 1, AS3_SOURCE, 1, 0, 4);
+    EXPECT_TRUE(inserted.str().starts_with("package ui\r\n{\r\n    import flash.display.*;\r\n"
+                                           "    include \"x.as\";\r\n    public class Main\r\n"))
+        << inserted.str();
+
+    const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+    std::ostringstream imports;
+    main.WriteImports(imports, 2, AS3_SOURCE, 1, 0, 3);
+    EXPECT_EQ(imports.str(), "      import flash.display.*;\r\n");
+}
+
+TEST(AS3ClassSource, HtmlTextEscapesNamesFromTheMovie)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    abc.AddClass({.name = abc.QName("a&b", "C<D"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = abc.AddMethod({}),
+                  .instanceTraits = {AbcTrait::Slot(abc.QName(pub, "v"), abc.QName("x<y", "T"), abc.String("<i>"), 0x01)}});
+    const auto file = ReadBlock(abc);
+    const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_TRUE(text.starts_with("<span class=\"blue\">package</span> a&amp;b\r\n{\r\n"
+                                 "    <span class=\"blue\">import</span> x&lt;y.*;\r\n"))
+        << text;
+    EXPECT_NE(text.find("<span class=\"blue\">class</span> C&lt;D\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(":T = <span class=\"brown\"><span class=\"brown\">\"&lt;i&gt;\"</span></span>;"),
+              std::string::npos)
+        << text;
+    std::ostringstream page;
+    file->GetClassSource(0)->WriteSource(page, 1, AS3_SOURCE, 1, 0, 4);
+    EXPECT_TRUE(page.str().starts_with("<html>\n")) << page.str();
+}
+
+TEST(AS3ClassWriter, MethodOfAClassNamesTypesThroughItsImports)
+{
+    OneClass c;
+    const uint32_t click = MethodWithBody(c.abc, {.paramTypes = {c.abc.QName("flash.events", "MouseEvent")}}, {});
+    const auto file = c.Read({});
+    std::ostringstream out;
+    file->WriteMethodOfClass(out, 1, *file->GetMethodInfo(click), *file->GetClassSource(0), "onClick", "public ",
+                             false);
+    EXPECT_EQ(out.str(), "public function onClick(event:MouseEvent)\r\n    {\r\n    }// end function\r\n");
+    EXPECT_EQ(file->GetClassBeingWritten(), nullptr);
+    EXPECT_TRUE(file->GetClassSource(0)->GetImports().contains("flash.events"));
+}
+
+TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
+{
+    // Twelve classes whose fields and methods name types of several packages.
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const std::vector<uint8_t> body = {0xD0, 0x30, 0x60, uint8_t(abc.QName("p1", "T")), 0x29, 0x47};
+    for (int k = 0; k < 12; ++k) {
+        std::vector<AbcTrait> traits;
+        for (int j = 0; j < 6; ++j) {
+            const std::string package = "p" + std::to_string((k + j) % 4);
+            traits.push_back(AbcTrait::Slot(abc.QName(pub, "f" + std::to_string(j)), abc.QName(package, "T")));
+            traits.push_back(AbcTrait::Method(
+                1, abc.QName(pub, "m" + std::to_string(j)),
+                MethodWithBody(abc, {.paramTypes = {abc.QName(package, "T")}}, body)));
+        }
+        abc.AddClass({.name = abc.QName("ui", "C" + std::to_string(k)),
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = MethodWithBody(abc, {}, body),
+                      .instanceTraits = std::move(traits)});
+    }
+    const auto file = ReadBlock(abc);
+    auto writeAll = [&file](bool html, int mode) {
+        const kvx::FormatModeScope scope(html ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
+        std::string all;
+        for (size_t i = 0; i < file->GetClassSources().size(); ++i) all += SourceOf(*file, i, mode);
+        return all;
+    };
+    // A second write gives what the first gave, so every order of writes does.
+    const std::string expected[2][3] = {
+        {writeAll(false, 1), writeAll(false, 2), writeAll(false, 3)},
+        {writeAll(true, 1), writeAll(true, 2), writeAll(true, 3)},
+    };
+    std::vector<std::string> results(6);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 4; ++round)
+                results[size_t(t)] += writeAll(t % 2 == 1, t % 3 + 1) == expected[t % 2][t % 3] ? "" : "x";
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& result : results) EXPECT_EQ(result, "");
+}
+
+TEST(AS3ConstantPool, ConstantTexts)
+{
+    AbcAsm abc;
+    const uint32_t ns = abc.PackageNamespace("flash.events");
+    const uint32_t name = abc.QName(ns, "Event");
+    const uint32_t set = abc.NamespaceSet({ns});
+    const std::pair<std::pair<uint32_t, uint8_t>, std::string> cases[] = {
+        {{abc.String("a\"b"), 0x01}, "\"a\\\"b\""},
+        {{abc.Int(-3), 0x03}, "-3"},
+        {{abc.UInt(4000000000u), 0x04}, "4000000000"},
+        {{abc.Double(2.5), 0x06}, "2.5"},
+        {{abc.Double(0.1234567), 0x06}, "0.123457"},
+        {{abc.Double(std::numeric_limits<double>::quiet_NaN()), 0x06}, "NaN"},
+        {{abc.Double(-std::numeric_limits<double>::infinity()), 0x06}, "-Infinity"},
+        {{1, 0x0A}, "false"},
+        {{1, 0x0B}, "true"},
+        {{1, 0x0C}, "null"},
+        {{ns, 0x16}, "flash.events"},
+        {{ns, 0x08}, "flash.events"},
+        {{set, 0x15}, "flash.events"},
+        {{name, 0x07}, "flash.events::Event"},
+        {{name, 0x1D}, "flash.events::Event"},
+        {{1, 0x00}, ""},
+        {{1, 0x02}, ""},
+        {{1, 0x1E}, ""},
+    };
+    const auto file = ReadBlock(abc);
+    for (const auto& [key, text] : cases)
+        EXPECT_EQ(file->GetConstantPool().FormatConstant(key.first, key.second), text) << int(key.second);
+}
+
+TEST(AS3ConstantPool, AccessKeywords)
+{
+    AbcAsm abc;
+    const std::pair<uint32_t, std::string> cases[] = {
+        {abc.QName(abc.Namespace(kPrivateNs, ""), "a"), "private "},
+        {abc.QName(abc.PackageNamespace(""), "b"), "public "},
+        {abc.QName(abc.Namespace(kProtectedNs, "p:C"), "c"), "protected "},
+        {abc.QName(abc.Namespace(kInternalNs, "p"), "d"), ""},
+        {abc.QName(abc.Namespace(kNamespace, "http://x"), "e"), ""},
+        {abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("f")}), "public "},
+        {abc.Multiname(0x09, {abc.String("g"), abc.NamespaceSet({abc.PackageNamespace("")})}), ""},
+    };
+    const auto file = ReadBlock(abc);
+    for (const auto& [multiname, keyword] : cases) EXPECT_EQ(file->GetAccessKeyword(multiname), keyword) << keyword;
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "as3/abc_file.h"
+#include "support/abc_asm.h"
+#include "support/fixtures.h"
+#include "support/movie_abc_blocks.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+#include "swf/util/path_name.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kPrivateNs = 0x05;
+
+// Braces outside strings, comments, regular-expression literals and CDATA
+// sections close what they open. A "/" after an operator or an opening
+// bracket starts a regular expression.
+bool BracesBalance(const std::string& text)
+{
+    int depth = 0;
+    char previous = '(';  // the last character that is not a blank
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (text.compare(i, 2, "//") == 0) {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = std::min(text.find("]]>", i), text.size()) + 2;
+        } else if (c == '"' || c == '\'' || (c == '/' && std::string_view("(,=:[!&|?{};").find(previous) != std::string::npos)) {
+            bool inClass = false;
+            for (++i; i < text.size() && text[i] != '\n'; ++i) {
+                if (text[i] == '\\') ++i;
+                else if (c == '/' && text[i] == '[') inClass = true;
+                else if (c == '/' && text[i] == ']') inClass = false;
+                else if (text[i] == c && !inClass) break;
+            }
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth < 0) {
+            return false;
+        }
+        if (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) previous = text[i];
+    }
+    return depth == 0;
+}
+
+bool EveryLineEndsWithCrLf(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) || (text[i] == '\r' && text[i + 1] != '\n'))
+            return false;
+    return text.ends_with("\r\n");
+}
+
+// Where the class's file goes: package folders and the class name, each through the sanitiser.
+std::string RelativePath(const AS3ClassSource& c)
+{
+    std::string path;
+    const std::string package = c.GetPackageName();
+    for (size_t start = 0; !package.empty() && start <= package.size();) {
+        const size_t dot = std::min(package.find('.', start), package.size());
+        path += kvx::SafePathComponent(package.substr(start, dot - start)) + "/";
+        start = dot + 1;
+    }
+    return path + kvx::SafePathComponent(c.GetName(), 252) + ".as";
+}
+
+std::set<std::string> FilesUnder(const fs::path& folder)
+{
+    std::set<std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
+// One file per class outside private namespaces, each a whole source file.
+void ExpectClassFiles(const std::string& movie, const fs::path& out)
+{
+    std::set<std::string> expected;
+    size_t blocks = 0;
+    for (const test::MovieAbcBlock& block : test::ReadMovieAbcBlocks(movie).blocks) {
+        AS3AbcFile file(block.body.data(), block.body.size(), block.code, nullptr);
+        file.Parse(false);
+        ++blocks;
+        for (const AS3ClassSource& c : file.GetClassSources())
+            if (!c.isPrivate) expected.insert(RelativePath(c));
+    }
+    const auto r = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::istringstream lines(r.out);
+    size_t printed = 0;
+    for (std::string line; std::getline(lines, line); ++printed)
+        EXPECT_EQ(line.rfind("abc " + std::to_string(printed + 1) + ": ", 0), 0u) << line;
+    EXPECT_EQ(printed, blocks);
+    EXPECT_EQ(FilesUnder(out), expected);
+    for (const std::string& name : expected) {
+        const std::string text = test::ReadText(out / name);
+        EXPECT_TRUE(text.starts_with("package")) << name;
+        EXPECT_TRUE(BracesBalance(text)) << name;
+        EXPECT_EQ(text.find("@%@"), std::string::npos) << name;
+        EXPECT_TRUE(EveryLineEndsWithCrLf(text)) << name;
+    }
+}
+
+TEST(KorvexCliAs3, EveryAs3Fixture_OneSourceFilePerClass)
+{
+    test::ScratchDir dir;
+    ExpectClassFiles((test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf").string(), dir / "videojs");
+    EXPECT_TRUE(fs::exists(dir / "videojs" / "com" / "videojs" / "VideoJSModel.as"));
+    EXPECT_TRUE(fs::exists(dir / "videojs" / "VideoJS.as"));
+
+    size_t movies = 0;
+    for (const auto& movie : test::CorpusMovies()) {
+        const test::MovieAbcBlocks blocks = test::ReadMovieAbcBlocks(movie.string());
+        if (!blocks.parsed || blocks.blocks.empty()) continue;
+        SCOPED_TRACE(movie.filename().string());
+        ExpectClassFiles(movie.string(), dir / movie.stem().string());
+        ++movies;
+    }
+    EXPECT_GE(movies, 34u);
+}
+
+// One class Main of package "ui" and one of the given package and name.
+std::vector<uint8_t> ClassBlock(std::string_view package = "ui", std::string_view name = "Main")
+{
+    test::AbcAsm abc;
+    const uint32_t main = abc.QName("ui", "Main");
+    const uint32_t other = abc.QName(package, name);
+    const uint32_t init = abc.AddMethod({});
+    abc.AddBody({.method = init, .code = {0x47}});
+    abc.AddClass({.name = main, .instanceInit = init, .classInit = abc.AddMethod({})});
+    abc.AddClass({.name = other, .instanceInit = init, .classInit = abc.AddMethod({})});
+    abc.AddClass({.name = abc.QName(abc.Namespace(kPrivateNs, "Main.as$1"), "Helper"), .instanceInit = init});
+    return abc.BuildDoAbc2();
+}
+
+std::string WriteMovie(const test::ScratchDir& dir, const std::vector<std::vector<uint8_t>>& blocks)
+{
+    test::SwfFixtureBuilder movie;
+    movie.Version(10);
+    for (const auto& block : blocks) movie.Tag(82, block, true);
+    movie.ShowFrame().End();
+    const std::string path = (dir / "classes.swf").string();
+    test::WriteFile(path, movie.Cws());
+    return path;
+}
+
+TEST(KorvexCliAs3, ListingModes)
+{
+    test::ScratchDir dir;
+    const std::string movie = WriteMovie(dir, {ClassBlock()});
+    const auto pcode = test::RunCommand(KORVEX_CLI, {"as3", movie, "--pcode", "--out", (dir / "p").string()});
+    ASSERT_EQ(pcode.exitCode, 0) << pcode.err;
+    EXPECT_EQ(pcode.out.rfind("abc 1: 2 classes, ", 0), 0u) << pcode.out;
+    EXPECT_NE(test::ReadText(dir / "p/ui/Main.as").find("        {\r\n\t\t\t_as3_returnvoid \r\n        }"),
+              std::string::npos);
+    const auto bytes = test::RunCommand(KORVEX_CLI, {"as3", "--out", (dir / "b").string(), movie, "--bytes"});
+    ASSERT_EQ(bytes.exitCode, 0) << bytes.err;
+    EXPECT_NE(test::ReadText(dir / "b/ui/Main.as").find("        {\r\n//47 \r\n_as3_returnvoid \r\n        }"),
+              std::string::npos);
+}
+
+TEST(KorvexCliAs3, NamesFromTheMovieStayInsideTheOutputFolder)
+{
+    test::ScratchDir dir;
+    const std::string movie = WriteMovie(dir, {ClassBlock("..", "../../evil"), ClassBlock("a/b.", "x\ny")});
+    const auto r = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "out").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Names print control bytes as hex already (the line break as "a").
+    EXPECT_EQ(FilesUnder(dir / "out"),
+              (std::set<std::string>{"ui/Main.as", "_/_/_/.._.._evil.as", "a_b/_/xay.as"}));
+}
+
+TEST(KorvexCliAs3, DamagedBlockOrUnwritableFolder_OneErrorLine)
+{
+    test::ScratchDir dir;
+    std::vector<uint8_t> cut = ClassBlock();
+    cut.resize(cut.size() - 3);
+    const std::string movie = WriteMovie(dir, {cut, ClassBlock("ui", "Second")});
+    const auto r = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "out").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.rfind("korvex-cli: " + movie + ": abc 1: ABC block truncated", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    // The rest is still written.
+    EXPECT_TRUE(fs::exists(dir / "out" / "ui" / "Second.as"));
+
+    const std::string whole = WriteMovie(dir, {ClassBlock()});
+    const auto unwritable = test::RunCommand(KORVEX_CLI, {"as3", whole, "--out", "/proc/korvex-no-such-folder"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
+}
+
+TEST(KorvexCliAs3, Usage)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"as3"},
+             {"as3", "a.swf"},
+             {"as3", "a.swf", "--out"},
+             {"as3", "a.swf", "--out", "d", "--pcode", "--bytes"},
+             {"as3", "a.swf", "--out", "d", "--html"},
+             {"as3", "a.swf", "b.swf", "--out", "d"},
+         })
+        EXPECT_EQ(test::RunCommand(KORVEX_CLI, args).exitCode, 2) << args.size();
+    const auto missing = test::RunCommand(KORVEX_CLI, {"as3", "/nonexistent/movie.swf", "--out", "d"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.starts_with("korvex-cli: /nonexistent/movie.swf: ")) << missing.err;
+}
+
+} // namespace

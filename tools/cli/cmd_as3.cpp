@@ -1,0 +1,125 @@
+// korvex-cli as3 FILE --out DIR [--pcode|--bytes]: writes every class of
+// every ABC block of the movie (each class declared outside a package block
+// goes into the file of its script's public class) as
+//
+//   DIR/<package folders>/<Class>.as
+//
+// with decompiled bodies, or their p-code listings without (--pcode) or with
+// (--bytes) the raw bytes. Names pass the path sanitiser. For each block one
+// line:
+//
+//   abc <n>: <classes> classes, <methods> methods, <seconds> s
+//
+// The exit status is 0 when every block was read and every file written;
+// otherwise 1, with one line on stderr for the first failure.
+#include "commands.h"
+
+#include "as2/code_formatter.h"
+#include "as3/abc_file.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/util/file_io.h"
+#include "swf/util/path_name.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsageLine = "as3 FILE --out DIR [--pcode|--bytes]";
+
+struct As3Options {
+    std::string path;
+    std::string out;
+    int mode = AS3_SOURCE;
+};
+
+bool ParseOptions(const Args& args, As3Options& options)
+{
+    bool haveMode = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--out" && i + 1 < args.size() && options.out.empty()) {
+            options.out = args[++i];
+            if (options.out.empty()) return false;
+        } else if ((arg == "--pcode" || arg == "--bytes") && !haveMode) {
+            options.mode = arg == "--pcode" ? AS3_PCODE : AS3_PCODE_BYTES;
+            haveMode = true;
+        } else if (!arg.starts_with("--") && options.path.empty()) {
+            options.path = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.path.empty() && !options.out.empty();
+}
+
+// DIR/<package folders>/<Class>.as, each part through the sanitiser.
+fs::path ClassFilePath(const fs::path& folder, const AS3ClassSource& c)
+{
+    fs::path path = folder;
+    const std::string package = c.GetPackageName();
+    for (size_t start = 0; !package.empty() && start <= package.size();) {
+        const size_t dot = std::min(package.find('.', start), package.size());
+        path /= kvx::SafePathComponent(std::string_view(package).substr(start, dot - start));
+        start = dot + 1;
+    }
+    constexpr std::string_view kExtension = ".as";
+    return path / (kvx::SafePathComponent(c.GetName(), 255 - kExtension.size()) + std::string(kExtension));
+}
+
+// Writes one class file; "" or why it could not.
+std::string WriteClassFile(const fs::path& folder, const AS3ClassSource& c, int mode)
+{
+    const fs::path file = ClassFilePath(folder, c);
+    if (!kvx::PathStaysInside(folder, file)) return file.string() + ": outside the output folder";
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return file.parent_path().string() + ": " + ec.message();
+    const std::string text = c.GetSourceText(1, mode, 1, 0, 4);
+    if (!WriteStringToFile(file.string(), text, false)) return file.string() + ": cannot write the file";
+    return {};
+}
+
+} // namespace
+
+int RunAs3(const Args& args)
+{
+    As3Options options;
+    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    CMySWFParse parse;
+    if (!parse.ParseFile(options.path, false)) return FailInput(options.path, parse.GetLoadError());
+
+    const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
+    const fs::path folder(options.out);
+    std::string failure;
+    size_t number = 0;
+    for (const auto& file : parse.GetAbcFiles()) {
+        ++number;
+        const auto start = std::chrono::steady_clock::now();
+        file->Parse(false);
+        if (file->IsTruncated() && failure.empty())
+            failure = "abc " + std::to_string(number) + ": " + file->GetError();
+        const uint64_t bodiesBefore = file->GetBodiesWritten();
+        size_t classes = 0;
+        for (const AS3ClassSource& c : file->GetClassSources()) {
+            if (c.isPrivate) continue;
+            const std::string error = WriteClassFile(folder, c, options.mode);
+            if (error.empty()) ++classes;
+            else if (failure.empty()) failure = error;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
+                    static_cast<unsigned long long>(file->GetBodiesWritten() - bodiesBefore), seconds);
+    }
+    if (std::fflush(stdout) != 0) return kBadInput;
+    return failure.empty() ? kOk : FailInput(options.path, failure);
+}
+
+} // namespace cli
