@@ -2,6 +2,7 @@
 
 #include "as2/action_table.h"
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,14 @@
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using test::DecodeTexts;
 using test::DecompilerProbe;
 using test::Texts;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kEnd = 0x00;
-constexpr uint8_t kNop = 0x01;
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kDup = 0x4C;
-constexpr uint8_t kNot = 0x12;
-constexpr uint8_t kAdd2 = 0x47;
 
 TEST(ActionTable, NamesEveryKnownCodeAndCallsTheRestUnknown)
 {

@@ -2,16 +2,16 @@
 
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using V = test::PushValue;
-
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kEnd = 0x00;
 
 const std::vector<uint8_t>& StopBlock()
 {

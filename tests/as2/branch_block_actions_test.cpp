@@ -2,10 +2,13 @@
 
 #include "as2/action_segment.h"
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace test::action_codes;
 
 using test::ActionAsm;
 using test::DecodeTexts;
@@ -13,19 +16,6 @@ using test::DecompilerProbe;
 using test::Texts;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kNop = 0x01;
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kSetVariable = 0x1D;
-constexpr uint8_t kTrace = 0x26;
-constexpr uint8_t kThrow = 0x2A;
-constexpr uint8_t kReturn = 0x3E;
-constexpr uint8_t kTry = 0x8F;
-constexpr uint8_t kWith = 0x94;
-constexpr uint8_t kJump = 0x99;
-constexpr uint8_t kIf = 0x9D;
-constexpr uint8_t kDefineFunction = 0x9B;
 
 std::vector<std::string> Visible(const StatementList& statements)
 {

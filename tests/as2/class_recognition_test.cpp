@@ -3,6 +3,7 @@
 #include "decompiler_probe.h"
 
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,13 @@
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using test::DecompilerProbe;
 using test::SourceOf;
 using V = test::PushValue;
 
-constexpr uint8_t kEnd = 0x00;
-constexpr uint8_t kNot = 0x12;
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kTrace = 0x26;
-constexpr uint8_t kImplements = 0x2C;
-constexpr uint8_t kCallFunction = 0x3D;
-constexpr uint8_t kReturn = 0x3E;
-constexpr uint8_t kNew = 0x40;
-constexpr uint8_t kGetMember = 0x4E;
-constexpr uint8_t kSetMember = 0x4F;
-constexpr uint8_t kExtends = 0x69;
-constexpr uint8_t kStoreRegister = 0x87;
-constexpr uint8_t kDefineFunction2 = 0x8E;
 constexpr uint16_t kPreloadThis = 0x0001;
 
 ActionAsm& Global(ActionAsm& code, std::initializer_list<const char*> path)
@@ -58,10 +47,10 @@ ActionAsm& ClassHead(ActionAsm& code)
 {
     code.ConstantPool({"_global"});
     Global(code, {"a"}).Op(kNot).Op(kNot).If("a");
-    Global(code, {}).Push({V::Str("a"), V::Int(0), V::Str("Object")}).Op(kNew).Op(kSetMember);
+    Global(code, {}).Push({V::Str("a"), V::Int(0), V::Str("Object")}).Op(kNewObject).Op(kSetMember);
     code.Label("a").Op(kPop);
     Global(code, {"a", "b"}).Op(kNot).Op(kNot).If("ab");
-    Global(code, {"a"}).Push({V::Str("b"), V::Int(0), V::Str("Object")}).Op(kNew).Op(kSetMember);
+    Global(code, {"a"}).Push({V::Str("b"), V::Int(0), V::Str("Object")}).Op(kNewObject).Op(kSetMember);
     code.Label("ab").Op(kPop);
     Global(code, {"a", "b", "C"}).Op(kNot).Op(kNot).If("classEnd");
     code.Push({V::Str("a")}).Op(kGetVariable).Push({V::Str("b")}).Op(kGetMember).Push({V::Str("C")});

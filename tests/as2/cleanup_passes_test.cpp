@@ -3,28 +3,17 @@
 #include "decompiler_probe.h"
 
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using test::SourceOf;
 using V = test::PushValue;
-
-constexpr uint8_t kPlay = 0x06;
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kSetVariable = 0x1D;
-constexpr uint8_t kGetMember = 0x4E;
-constexpr uint8_t kSetMember = 0x4F;
-constexpr uint8_t kIncrement = 0x50;
-constexpr uint8_t kGotoFrame = 0x81;
-constexpr uint8_t kStoreRegister = 0x87;
-constexpr uint8_t kSetTarget = 0x8B;
-constexpr uint8_t kGotoLabel = 0x8C;
-constexpr uint8_t kGotoFrame2 = 0x9F;
 
 ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
 

@@ -4,26 +4,19 @@
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "swf/util/limits.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace test::action_codes;
 
 using test::ActionAsm;
 using test::DecodeTexts;
 using test::DecompilerProbe;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kSubtract = 0x0B;
-constexpr uint8_t kMultiply = 0x0C;
-constexpr uint8_t kNot = 0x12;
-constexpr uint8_t kFLCmd = 0x2D;
-constexpr uint8_t kAdd2 = 0x47;
-constexpr uint8_t kLess2 = 0x48;
-constexpr uint8_t kDup = 0x4C;
-constexpr uint8_t kStrictEquals = 0x66;
 
 // The expression the code leaves on top of the stack.
 std::string TopText(const ActionAsm& code, int swfVersion = 6)

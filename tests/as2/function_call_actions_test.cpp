@@ -4,6 +4,7 @@
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "swf/util/limits.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,14 @@
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using test::DecodeTexts;
 using test::DecompilerProbe;
 using test::Texts;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kSetVariable = 0x1D;
-constexpr uint8_t kTrace = 0x26;
-constexpr uint8_t kCallFunction = 0x3D;
-constexpr uint8_t kReturn = 0x3E;
-constexpr uint8_t kNewObject = 0x40;
-constexpr uint8_t kAdd2 = 0x47;
-constexpr uint8_t kCallMethod = 0x52;
-constexpr uint8_t kNewMethod = 0x53;
-constexpr uint8_t kDefineFunction2 = 0x8E;
-constexpr uint8_t kDefineFunction = 0x9B;
 
 // DefineFunction name(parameters) whose body runs from here to Label(label + ".end").
 ActionAsm& DefineFunction(ActionAsm& code, const std::string& label, std::string_view name,

@@ -3,10 +3,13 @@
 #include "as2/action_table.h"
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace test::action_codes;
 
 using test::ActionAsm;
 using test::DecodeTexts;
@@ -14,26 +17,6 @@ using test::DecompilerProbe;
 using test::Texts;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kPlay = 0x06;
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kSetTarget2 = 0x20;
-constexpr uint8_t kGetProperty = 0x22;
-constexpr uint8_t kSetProperty = 0x23;
-constexpr uint8_t kCloneSprite = 0x24;
-constexpr uint8_t kStartDrag = 0x27;
-constexpr uint8_t kAdd2 = 0x47;
-constexpr uint8_t kGotoFrame = 0x81;
-constexpr uint8_t kGetUrl = 0x83;
-constexpr uint8_t kWaitForFrame = 0x8A;
-constexpr uint8_t kSetTarget = 0x8B;
-constexpr uint8_t kGotoLabel = 0x8C;
-constexpr uint8_t kWaitForFrame2 = 0x8D;
-constexpr uint8_t kGetUrl2 = 0x9A;
-constexpr uint8_t kCall = 0x9E;
-constexpr uint8_t kGotoFrame2 = 0x9F;
 
 struct Case {
     ActionAsm code;

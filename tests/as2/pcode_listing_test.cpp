@@ -4,6 +4,7 @@
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "swf/util/limits.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,11 @@
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kEnd = 0x00;
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kPlay = 0x06;
-constexpr uint8_t kPop = 0x17;
 
 std::string Listing(const std::vector<uint8_t>& code, RenderMode mode = RM_PCODE, int version = 6)
 {

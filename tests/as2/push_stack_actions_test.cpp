@@ -3,6 +3,7 @@
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "swf/util/limits.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,14 @@
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using test::DecodeTexts;
 using test::DecompilerProbe;
 using test::Texts;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kAdd = 0x0A;
-constexpr uint8_t kAdd2 = 0x47;
-constexpr uint8_t kDup = 0x4C;
-constexpr uint8_t kSwap = 0x4D;
 
 // The texts of the values one Push leaves on the stack.
 Strings PushedTexts(std::initializer_list<V> values, int swfVersion = 6)

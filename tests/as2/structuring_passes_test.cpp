@@ -5,31 +5,17 @@
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "support/block_nesting.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using test::SourceOf;
 using V = test::PushValue;
-
-constexpr uint8_t kPlay = 0x06;
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kNot = 0x12;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kSetVariable = 0x1D;
-constexpr uint8_t kTrace = 0x26;
-constexpr uint8_t kDefineLocal = 0x3C;
-constexpr uint8_t kCallFunction = 0x3D;
-constexpr uint8_t kEnumerate = 0x46;
-constexpr uint8_t kLess = 0x48;
-constexpr uint8_t kEquals = 0x49;
-constexpr uint8_t kStrictEquals = 0x66;
-constexpr uint8_t kGreater = 0x67;
-constexpr uint8_t kIncrement = 0x50;
-constexpr uint8_t kStoreRegister = 0x87;
-constexpr uint8_t kSetTarget = 0x8B;
 
 ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
 ActionAsm& Trace(ActionAsm& code, const char* text) { return code.Push({V::Str(text)}).Op(kTrace); }
@@ -79,7 +65,7 @@ TEST(LoopPasses, LoopEnteredAtItsTestKeepsTheStepAtTheEnd)
     code.Push({V::Str("i"), V::Int(0)}).Op(kSetVariable).Jump("test");
     code.Label("step").Push({V::Str("i"), V::Str("i")}).Op(kGetVariable).Op(kIncrement).Op(kSetVariable);
     code.Label("test");
-    Read(code, "i").Push({V::Int(3)}).Op(kLess).Op(kNot).If("end");
+    Read(code, "i").Push({V::Int(3)}).Op(kLess2).Op(kNot).If("end");
     Trace(code, "x").Jump("step").Label("end").Op(kStop);
     EXPECT_EQ(SourceOf(code.Bytes()), "for (i = 0; i < 3; i++)\r\n{\r\n    trace (\"x\");\r\n} // end of for\r\nstop ();\r\n");
 }

@@ -3,31 +3,19 @@
 #include "as2/code_formatter.h"
 #include "support/action_asm.h"
 #include "swf/util/limits.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace test::action_codes;
 
 using test::ActionAsm;
 using test::DecodeTexts;
 using test::DecompilerProbe;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kPop = 0x17;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kSetVariable = 0x1D;
-constexpr uint8_t kDelete = 0x3A;
-constexpr uint8_t kDelete2 = 0x3B;
-constexpr uint8_t kDefineLocal = 0x3C;
-constexpr uint8_t kCallFunction = 0x3D;
-constexpr uint8_t kDefineLocal2 = 0x41;
-constexpr uint8_t kInitArray = 0x42;
-constexpr uint8_t kInitObject = 0x43;
-constexpr uint8_t kAdd2 = 0x47;
-constexpr uint8_t kGetMember = 0x4E;
-constexpr uint8_t kSetMember = 0x4F;
-constexpr uint8_t kIncrement = 0x50;
 
 struct Case {
     const char* what;

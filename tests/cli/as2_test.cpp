@@ -2,16 +2,16 @@
 #include "support/fixtures.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
+#include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using V = test::PushValue;
-
-constexpr uint8_t kStop = 0x07;
-constexpr uint8_t kEnd = 0x00;
 
 class KorvexCliAs2 : public ::testing::Test {
 protected:
