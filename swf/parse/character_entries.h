@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class CSWFBaseParse;
+class FCTPlaceObject2;
+
 class CSWFCharacterVal {
 public:
     CSWFCharacterVal(uint16_t depth, uint16_t id, uint16_t ratio, uint16_t clipDepth);
@@ -22,6 +25,10 @@ public:
     // Same fields, the same clip-action span and a copy of every filter.
     std::unique_ptr<CSWFCharacterVal> Clone() const;
     void ClearFilters() { filters.clear(); }
+    // The placement as a new PlaceObject2 of the SWF writer: matrix, colour
+    // transform and name only where they change anything; with
+    // withClipActions the clip-action block, which `movie` holds.
+    std::unique_ptr<FCTPlaceObject2> ToPlaceObject2(bool withClipActions, const CSWFBaseParse& movie) const;
 
     bool hasRatio;      // set at construction only
     bool hasClipDepth;  // set at construction only

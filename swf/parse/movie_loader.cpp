@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <sys/mman.h>
 #include <zlib.h>
 
@@ -38,6 +39,11 @@ void AdviseHugePages(uint8_t* bytes, uint64_t size)
 }
 
 } // namespace
+
+bool NamesProjector(const std::string& fileName)
+{
+    return fileName.size() > 3 && strcasecmp(fileName.c_str() + fileName.size() - 3, "exe") == 0;
+}
 
 void MovieBuffer::FreeBytes::operator()(uint8_t* p) const
 {

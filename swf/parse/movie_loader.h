@@ -37,6 +37,10 @@ inline constexpr uint32_t kProjectorOffsets[] = {
     0x182000, 0x2558C8, 0x33C000, 0x409600, 0x424780, 0x4E7BD0,
 };
 
+// Projector executables are recognised by name ("…exe", any case), as users
+// still open them.
+bool NamesProjector(const std::string& fileName);
+
 class MovieLoader {
 public:
     MovieLoader();

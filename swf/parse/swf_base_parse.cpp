@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <strings.h>
 
 namespace {
 
@@ -19,12 +18,6 @@ std::string FileNamePart(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Projector executables are recognised by name, as users still open them.
-bool NamesProjector(const std::string& fileName)
-{
-    return fileName.size() > 3 && strcasecmp(fileName.c_str() + fileName.size() - 3, "exe") == 0;
 }
 
 int32_t TwipsToPixels(int32_t min, int32_t max)
@@ -72,7 +65,7 @@ bool CSWFBaseParse::ParseFile(const std::string& path, bool headerOnly)
     ClearMovie();
     const std::string fileName = sourceFileName_.empty() ? FileNamePart(path) : sourceFileName_;
     auto loader = std::make_unique<kvx::MovieLoader>();
-    if (!loader->Open(path, NamesProjector(fileName), buffer_)) return LoadFailed(loader->Error());
+    if (!loader->Open(path, kvx::NamesProjector(fileName), buffer_)) return LoadFailed(loader->Error());
     compressed_ = loader->Compressed();
     version_ = loader->Version();
     declaredSize_ = movieSize_ = loader->DeclaredSize();

@@ -15,8 +15,12 @@
 #include <string_view>
 #include <vector>
 
+class CSWFCharacterVal;
 class CSWFFilter;
+class CSWFFrame;
 class CSWFTag;
+class FDTDefineBlockTag;
+class FMovieWriter;
 enum class ImageFileType : uint8_t;
 
 class CSWFBaseParse : public kvx::MovieReader {
@@ -104,6 +108,49 @@ public:
     // The pixel size of an image record, read from the record's fields or
     // its image data's headers without decoding pixels; 0 x 0 when unreadable.
     bool GetBitmapTagSize(const CSWFTag& record, uint32_t& width, uint32_t& height) const;
+
+    // A raw copy of the record for `writer`, its body borrowed from the movie
+    // buffer: the tag code and body as the record header gives them, the id
+    // of a definition apart. A definition keeps its id with keepId and takes
+    // the writer's next id otherwise. Null for a placeholder font and for a
+    // record the buffer does not hold.
+    std::unique_ptr<FDTDefineBlockTag> MakeBlockTag(FMovieWriter& writer, const CSWFTag& record, bool keepId) const;
+    // A movie that shows the one record with what it needs, written to the
+    // UTF-8 path after the overwrite prompt; `rect` receives its frame
+    // rectangle in twips. Without includeScripts a sprite's scripts are left
+    // out. False when the prompt declines, when a font's pages would need ids
+    // past 65535, or when the movie cannot be written.
+    bool ExportTagAsSwf(const std::string& path, CSWFTag& record, kvx::TwipsRect& rect, bool includeScripts);
+    // The same for a frame: the definitions before it, its placements (with
+    // their clip actions when includeScripts is set), sounds and actions.
+    bool ExportTagAsSwf(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect, bool includeScripts);
+
+    // The media of a record written into `folder` as "<name>.<extension>",
+    // the name made safe and defaulting to the record's label ("image 5"):
+    // images as the file they decode to (jpg, bmp, png, gif), DefineSound and
+    // stream-sound heads as mp3 for MP3 data and wav otherwise, video streams
+    // as flv. The file is written only when there is something to write and
+    // the overwrite prompt agrees; `outPath` then receives its path. False
+    // for another kind of record, data that does not decode, nothing to
+    // write, a declined prompt or a failed write, with the reason in `error`.
+    bool ExportImage(const std::string& folder, const CSWFTag& record, const std::string& name = {},
+                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+    bool ExportSound(const std::string& folder, const CSWFTag& record, const std::string& name = {},
+                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+    bool ExportVideo(const std::string& folder, const CSWFTag& record, const std::string& name = {},
+                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+
+    // An uncompressed copy of the compressed movie file this parser was given
+    // (source path and file name), written whole or not at all. False for an
+    // uncompressed movie, a projector, an unreadable or damaged file and one
+    // that inflates past the movie cap.
+    bool SaveDecompressed(const std::string& target) const;
+    // The payload of a DefineBinaryData record: its body after the id and
+    // the reserved word, whichever header form the record has. False for any
+    // other record or a failed write.
+    bool ExportBinaryData(const std::string& path, const CSWFTag& record) const;
+    // A placement's clip-action block as the movie buffer holds it.
+    std::span<const uint8_t> GetClipActionBytes(const CSWFCharacterVal& value) const;
 
     // Reads a record header at the read position and returns its code; a
     // record that does not end inside the movie reads as End.

@@ -107,6 +107,14 @@ public:
     // block, read when the caller parses it.
     const std::vector<std::unique_ptr<AS3AbcFile>>& GetAbcFiles() const { return abcFiles_; }
 
+    // The characters a frame shows as a one-frame movie on the movie's own
+    // stage, which `rect` receives: every record they need, each once (no
+    // stream sounds or video frames), then their placements, with their clip
+    // actions when asked. Written to the UTF-8 path after the overwrite
+    // prompt; false when it declines or the movie cannot be written.
+    bool ExportPlacementsAsMovie(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect,
+                                 bool withClipActions);
+
 protected:
     // The walk of one timeline, as the handlers see it.
     struct WalkState {
@@ -121,6 +129,9 @@ protected:
 
     void ClearMovie() override;
     CSWFTag* MovieRoot() override { return root_.get(); }
+    // ExportPlacementsAsMovie on the given stage.
+    bool WritePlacementMovie(const std::string& path, const CSWFFrame& frame, const kvx::TwipsRect& stage,
+                             kvx::TwipsRect& rect, bool withClipActions);
 
     // Handlers (each reads the body of the current record).
     void OnUnknownTag(uint16_t code);
@@ -332,4 +343,10 @@ private:
 
 // The class the user interface and the exporters create.
 class CMySWFParse : public CSWFParse {
+public:
+    using CSWFParse::ExportPlacementsAsMovie;
+    // The same on the stage of `boundsRecord` (a sprite's bounds, for one of
+    // its frames).
+    bool ExportPlacementsAsMovie(const std::string& path, const CSWFTag& boundsRecord, const CSWFFrame& frame,
+                                 kvx::TwipsRect& rect, bool withClipActions);
 };

@@ -6,9 +6,15 @@ namespace fs = std::filesystem;
 
 namespace kvx {
 
+namespace {
+
+constexpr size_t kMaxNameBytes = 255;
+
+} // namespace
+
 std::string SafePathComponent(std::string_view name, size_t maxBytes)
 {
-    const size_t limit = std::min<size_t>(maxBytes, 255);
+    const size_t limit = std::min(maxBytes, kMaxNameBytes);
     std::string out;
     out.reserve(std::min(name.size(), limit));
     for (char ch : name) {
@@ -23,6 +29,12 @@ std::string SafePathComponent(std::string_view name, size_t maxBytes)
     }
     if (out.empty() || out == "." || out == "..") out = std::string(std::max<size_t>(out.size(), 1), '_');
     return out;
+}
+
+std::string SafeFileName(std::string_view stem, std::string_view extension)
+{
+    const std::string safeExtension = SafePathComponent(extension, kMaxNameBytes / 2);
+    return SafePathComponent(stem, kMaxNameBytes - safeExtension.size() - 1) + "." + safeExtension;
 }
 
 bool PathStaysInside(const fs::path& folder, const fs::path& candidate)

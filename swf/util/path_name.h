@@ -1,5 +1,5 @@
 // Names taken from a movie (class, package, symbol, label, export name) become
-// parts of output paths only through these two functions.
+// parts of output paths only through these functions.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,10 @@ namespace kvx {
 // maxBytes (255, or less to leave room for an extension) bytes, cut at a
 // character boundary.
 std::string SafePathComponent(std::string_view name, size_t maxBytes = 255);
+
+// "stem.extension" as one safe path component: the stem made safe as above
+// and cut so that the whole name stays within 255 bytes.
+std::string SafeFileName(std::string_view stem, std::string_view extension);
 
 // True when `candidate` lies inside `folder` once "." and ".." are resolved
 // (lexically; symbolic links already on disk are followed).

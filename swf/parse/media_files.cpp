@@ -1,0 +1,70 @@
+// Images, sounds and video streams of a movie written as the standard files
+// they decode to, into a folder under names made safe.
+#include "swf/parse/bitmap_files.h"
+#include "swf/parse/swf_base_parse.h"
+#include "swf/parse/swf_tag.h"
+
+#include "swf/codec/pixel_forms.h"
+#include "swf/util/file_io.h"
+#include "swf/util/overwrite_prompt.h"
+#include "swf/util/path_name.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr uint16_t kDefineVideoStream = 60;
+constexpr int kMp3 = 2;
+
+std::string Label(const CSWFTag& record)
+{
+    return record.FormatLabel(true, false);
+}
+
+// folder/name.extension, once the name cannot leave the folder and the
+// overwrite prompt agrees.
+bool WriteMediaFile(const std::string& folder, const CSWFTag& record, const std::string& name,
+                    std::string_view extension, const std::vector<uint8_t>& bytes, std::string* outPath,
+                    std::string* error)
+{
+    if (bytes.empty()) return kvx::Fail(error, Label(record) + ": nothing to write");
+    const std::string fileName = kvx::SafeFileName(name.empty() ? Label(record) : name, extension);
+    const std::string path = (std::filesystem::path(folder) / fileName).string();
+    if (!kvx::PathStaysInside(folder, path)) return kvx::Fail(error, path + ": lies outside the folder");
+    if (!ConfirmOverwriteFile(path)) return kvx::Fail(error, path + ": not overwritten");
+    if (outPath) *outPath = path;
+    if (!WriteBufferToFile(path, bytes.data(), bytes.size(), false)) return kvx::Fail(error, "cannot write " + path);
+    return true;
+}
+
+} // namespace
+
+bool CSWFBaseParse::ExportImage(const std::string& folder, const CSWFTag& record, const std::string& name,
+                                std::string* outPath, std::string* error) const
+{
+    std::vector<uint8_t> bytes;
+    ImageFileType type{};
+    if (!DecodeBitmapTag(record, bytes, type, error)) return false;
+    return WriteMediaFile(folder, record, name, GetImageFileExtension(type), bytes, outPath, error);
+}
+
+bool CSWFBaseParse::ExportSound(const std::string& folder, const CSWFTag& record, const std::string& name,
+                                std::string* outPath, std::string* error) const
+{
+    const int format = GetSoundFormat(record);
+    if (format < 0) return kvx::Fail(error, Label(record) + ": not a sound");
+    std::vector<uint8_t> bytes;
+    if (!DecodeSoundTag(bytes, record))
+        return kvx::Fail(error, Label(record) + ": the " + record.GetPropertyText("Compressed Format") +
+                                    " sound does not decode");
+    return WriteMediaFile(folder, record, name, format == kMp3 ? "mp3" : "wav", bytes, outPath, error);
+}
+
+bool CSWFBaseParse::ExportVideo(const std::string& folder, const CSWFTag& record, const std::string& name,
+                                std::string* outPath, std::string* error) const
+{
+    std::vector<uint8_t> bytes;
+    if (record.tagCode != kDefineVideoStream || !BuildFlvFromVideoStream(bytes, record))
+        return kvx::Fail(error, Label(record) + ": not a video stream");
+    return WriteMediaFile(folder, record, name, "flv", bytes, outPath, error);
+}

@@ -1,0 +1,43 @@
+// Files made from a whole movie: an uncompressed copy, and the payload of a
+// binary-data record.
+#include "swf/parse/movie_loader.h"
+#include "swf/parse/swf_base_parse.h"
+#include "swf/parse/swf_tag.h"
+
+#include "swf/util/file_io.h"
+
+namespace {
+
+constexpr uint16_t kDefineBinaryData = 87;
+// The character id and the reserved word ahead of the payload.
+constexpr size_t kBinaryDataFields = 6;
+// The little-endian size field of the 8-byte movie header.
+constexpr size_t kSizeOffset = 4;
+constexpr size_t kSizeBytes = 4;
+
+} // namespace
+
+// The loader inflates within the movie cap and fails on damaged data, so the
+// copy is written only when the whole movie came out.
+bool CSWFBaseParse::SaveDecompressed(const std::string& target) const
+{
+    if (sourceFileName_.empty() || kvx::NamesProjector(sourceFileName_)) return false;
+    kvx::MovieBuffer movie;
+    kvx::MovieLoader loader;
+    if (!loader.Open(sourcePath_, false, movie) || !loader.Compressed() || !loader.LoadAll()) return false;
+    const uint64_t size = movie.size();
+    if (size > UINT32_MAX) return false;
+    // In memory the header already reads "FWS" and the version; the size is
+    // the inflated one.
+    for (size_t i = 0; i < kSizeBytes; ++i) movie.data()[kSizeOffset + i] = uint8_t(size >> (8 * i));
+    return WriteBufferToFile(target, movie.data(), size_t(size), false);
+}
+
+bool CSWFBaseParse::ExportBinaryData(const std::string& path, const CSWFTag& record) const
+{
+    if (record.tagCode != kDefineBinaryData) return false;
+    const std::span<const uint8_t> body = GetRecordBody(record);
+    if (body.size() < kBinaryDataFields) return false;
+    const auto payload = body.subspan(kBinaryDataFields);
+    return WriteBufferToFile(path, payload.data(), payload.size(), false);
+}

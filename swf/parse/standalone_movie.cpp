@@ -1,0 +1,75 @@
+#include "swf/parse/standalone_movie.h"
+
+#include "swf/parse/swf_base_parse.h"
+#include "swf/parse/swf_tag.h"
+#include "swf/write/block_tag.h"
+#include "swf/write/control_tags.h"
+#include "swf/write/place_object.h"
+
+namespace kvx {
+
+namespace {
+constexpr uint16_t kFileAttributes = 69;
+}
+
+StandaloneMovie::StandaloneMovie(const CSWFBaseParse& source, CSWFTag* root)
+    : rect(source.GetStageRect()), rate(source.GetFrameRate()), source_(source), root_(root)
+{
+    const uint32_t color = source.GetBackgroundColor();
+    Add(std::make_unique<FCTSetBackgroundColor>(FColor(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color))));
+}
+
+void StandaloneMovie::Add(std::unique_ptr<FObj> tag)
+{
+    if (tag) tags_.push_back(std::move(tag));
+}
+
+uint16_t StandaloneMovie::AddBlock(const CSWFTag& record, bool keepId)
+{
+    if (record.isPlaceholder || copiedOffsets_.contains(record.recordOffset)) return 0;
+    std::unique_ptr<FDTDefineBlockTag> block = source_.MakeBlockTag(writer_, record, keepId);
+    if (!block) return 0;
+    copiedOffsets_.insert(record.recordOffset);
+    const uint16_t id = block->GetId();
+    if (record.tagCode == kFileAttributes)
+        tags_.insert(tags_.begin(), std::move(block));
+    else
+        tags_.push_back(std::move(block));
+    return id;
+}
+
+void StandaloneMovie::AddJpegTables()
+{
+    if (const CSWFTag* tables = source_.GetJpegTablesRecord()) AddBlock(*tables, false);
+}
+
+void StandaloneMovie::PlaceAndShow(uint16_t id)
+{
+    Add(PlaceAtDepthOne(id));
+    Add(std::make_unique<FCTShowFrame>());
+}
+
+bool StandaloneMovie::Write(const std::string& path)
+{
+    for (auto& tag : tags_) writer_.AddTag(std::move(tag));
+    tags_.clear();
+    return writer_.CreateMovie(path, rect.xmin, rect.xmax, rect.ymin, rect.ymax, rate, source_.GetVersion(), false);
+}
+
+bool IsTimelineMedia(uint16_t code)
+{
+    return code == 18 || code == 19 || code == 45 || code == 61;
+}
+
+FMatrix IdentityMatrix()
+{
+    return FMatrix(false, 0x10000, 0x10000, false, 0, 0, 0, 0);
+}
+
+std::unique_ptr<FCTPlaceObject2> PlaceAtDepthOne(uint16_t id)
+{
+    return std::make_unique<FCTPlaceObject2>(false, false, true, false, 1, id, IdentityMatrix(), std::nullopt, 0,
+                                             std::nullopt, 0);
+}
+
+} // namespace kvx

@@ -1,0 +1,17 @@
+// What a standalone movie of one record holds, by the record's category.
+// Each branch adds its tags and sets the frame rectangle and rate it needs;
+// false fails the export.
+#pragma once
+
+class CSWFTag;
+
+namespace kvx {
+
+class StandaloneMovie;
+
+using TagMovieBranch = bool (*)(StandaloneMovie& movie, CSWFTag& record, bool includeScripts);
+
+bool BuildFontMovie(StandaloneMovie& movie, CSWFTag& font, bool includeScripts);
+bool BuildSpriteMovie(StandaloneMovie& movie, CSWFTag& sprite, bool includeScripts);
+
+} // namespace kvx

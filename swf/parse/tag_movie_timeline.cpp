@@ -1,0 +1,98 @@
+// Standalone movies of timelines: a sprite's own tags replayed on the main
+// timeline, and one frame of the movie with what it places.
+#include "swf/parse/standalone_movie.h"
+#include "swf/parse/swf_base_parse.h"
+#include "swf/parse/swf_tag.h"
+#include "swf/parse/tag_movie_branches.h"
+#include "swf/parse/timeline_records.h"
+
+#include "swf/util/overwrite_prompt.h"
+#include "swf/write/control_tags.h"
+#include "swf/write/place_object.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+namespace {
+
+constexpr uint16_t kEnd = 0;
+constexpr uint16_t kShowFrame = 1;
+constexpr uint16_t kDoAction = 12;
+constexpr uint16_t kStartSound = 15;
+constexpr uint16_t kDoInitAction = 59;
+constexpr uint16_t kDoAbcEarly = 72;
+constexpr uint16_t kDoAbc = 82;
+// Ids and frame count ahead of a sprite's tags.
+constexpr uint64_t kSpriteFields = 4;
+
+bool IsScript(uint16_t code)
+{
+    return code == kDoAction || code == kDoInitAction || code == kDoAbcEarly || code == kDoAbc;
+}
+
+// The tags inside the DefineSprite record, End included, each copied
+// through a record that spans it; a tag running past the sprite ends them.
+void CopySpriteTags(StandaloneMovie& movie, const CSWFTag& sprite, bool includeScripts)
+{
+    const std::span<const uint8_t> body = movie.Source().GetRecordBody(sprite);
+    const uint64_t bodyOffset = uint64_t(sprite.recordOffset) + (sprite.recordLength - body.size());
+    MovieReader reader(body.data(), body.size());
+    reader.Skip(kSpriteFields);
+    while (reader.GetReadPosition() + 2 <= body.size()) {
+        const uint64_t start = reader.GetReadPosition();
+        const uint16_t word = reader.GetWord();
+        const uint16_t code = word >> 6;
+        uint64_t length = word & 0x3F;
+        if (length == 0x3F) length = reader.GetDWord();
+        const uint64_t end = reader.GetReadPosition() + length;
+        if (end > body.size()) break;
+        if (code == kShowFrame) {
+            movie.Add(std::make_unique<FCTShowFrame>());
+        } else if (includeScripts || !IsScript(code)) {
+            const CSWFTag tag(0, code, 0, uint32_t(bodyOffset + start), uint32_t(end - start));
+            movie.AddBlock(tag, true);
+        }
+        if (code == kEnd) break;
+        reader.SetReadPosition(end);
+    }
+}
+
+} // namespace
+
+bool BuildSpriteMovie(StandaloneMovie& movie, CSWFTag& sprite, bool includeScripts)
+{
+    movie.AddJpegTables();
+    movie.rect = sprite.bounds;
+    std::vector<CSWFTag*> needed;
+    sprite.CollectDependencies(needed);
+    for (const CSWFTag* record : needed)
+        if (!IsTimelineMedia(record->tagCode)) movie.AddBlock(*record, true);
+    CopySpriteTags(movie, sprite, includeScripts);
+    return true;
+}
+
+} // namespace kvx
+
+std::span<const uint8_t> CSWFBaseParse::GetClipActionBytes(const CSWFCharacterVal& value) const
+{
+    return GetBufferBytes(value.clipActionsOffset, value.clipActionsLength);
+}
+
+bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect,
+                                   bool includeScripts)
+{
+    if (!ConfirmOverwriteFile(path)) return false;
+    kvx::StandaloneMovie movie(*this, MovieRoot());
+    movie.AddJpegTables();
+    if (const CSWFTag* root = movie.Root()) {
+        for (const CSWFTag* record : root->Children())
+            if (record->recordOffset < frame.recordOffset) movie.AddBlock(*record, true);
+    }
+    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(includeScripts, *this));
+    for (const auto& record : frame.Records())
+        if (record->tagCode == kvx::kStartSound || record->tagCode == kvx::kDoAction) movie.AddBlock(*record, false);
+    movie.Add(std::make_unique<FCTShowFrame>());
+    rect = movie.rect;
+    return movie.Write(path);
+}
