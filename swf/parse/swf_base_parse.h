@@ -120,7 +120,7 @@ public:
     // rectangle in twips. Without includeScripts a sprite's scripts are left
     // out. False when the prompt declines, when a font's pages would need ids
     // past 65535, or when the movie cannot be written.
-    bool ExportTagAsSwf(const std::string& path, CSWFTag& record, kvx::TwipsRect& rect, bool includeScripts);
+    bool ExportTagAsSwf(const std::string& path, const CSWFTag& record, kvx::TwipsRect& rect, bool includeScripts);
     // The same for a frame: the definitions before it, its placements (with
     // their clip actions when includeScripts is set), sounds and actions.
     bool ExportTagAsSwf(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect, bool includeScripts);

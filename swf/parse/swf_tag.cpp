@@ -89,25 +89,26 @@ CSWFTag* CSWFTag::FindByIdAndCode(uint16_t id, uint16_t code, bool recursive)
     return Search([id, code](const CSWFTag& r) { return r.characterId == id && r.tagCode == code; }, recursive, false, id);
 }
 
-void CSWFTag::CollectDependencies(std::vector<CSWFTag*>& list)
+void CSWFTag::CollectDependencies(std::vector<CSWFTag*>& list) const
 {
     std::unordered_set<const CSWFTag*> seen(list.begin(), list.end());
     seen.insert(this);
     struct Level {
-        CSWFTag* record;
+        const CSWFTag* record;
+        CSWFTag* child;  // the record as its parent lists it; null for this one
         size_t next;
     };
-    std::vector<Level> stack{{this, 0}};
+    std::vector<Level> stack{{this, nullptr, 0}};
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next < level.record->children_.size()) {
             CSWFTag* child = level.record->children_[level.next++];
-            if (seen.insert(child).second) stack.push_back({child, 0});
+            if (seen.insert(child).second) stack.push_back({child, child, 0});
             continue;
         }
-        CSWFTag* done = level.record;
+        CSWFTag* done = level.child;
         stack.pop_back();
-        if (!stack.empty()) list.push_back(done);
+        if (done) list.push_back(done);
     }
 }
 

@@ -73,7 +73,7 @@ public:
     CSWFTag* FindByIdAndCode(uint16_t id, uint16_t code, bool recursive);
     // Appends every record this one depends on, each once and after the
     // records it depends on itself.
-    void CollectDependencies(std::vector<CSWFTag*>& list);
+    void CollectDependencies(std::vector<CSWFTag*>& list) const;
 
     ResourceCategory GetCategory() const { return GetResourceCategory(tagCode); }
     std::string_view GetTagName() const { return GetTagNameByCode(tagCode); }

@@ -36,7 +36,7 @@ void AddFillBitmaps(StandaloneMovie& movie, const CSWFTag& shape)
     }
 }
 
-bool ShapeMovie(StandaloneMovie& movie, CSWFTag& shape, bool)
+bool ShapeMovie(StandaloneMovie& movie, const CSWFTag& shape, bool)
 {
     AddFillBitmaps(movie, shape);
     movie.AddBlock(shape, true);
@@ -46,7 +46,7 @@ bool ShapeMovie(StandaloneMovie& movie, CSWFTag& shape, bool)
 }
 
 // 25 frames through the morph: ratios 0, 2621, ..., 62904.
-bool MorphShapeMovie(StandaloneMovie& movie, CSWFTag& morph, bool)
+bool MorphShapeMovie(StandaloneMovie& movie, const CSWFTag& morph, bool)
 {
     AddFillBitmaps(movie, morph);
     movie.AddBlock(morph, true);
@@ -66,7 +66,7 @@ int32_t PixelsToTwips(uint32_t pixels)
 }
 
 // The image fills a rectangle shape of its own size.
-bool ImageMovie(StandaloneMovie& movie, CSWFTag& image, bool)
+bool ImageMovie(StandaloneMovie& movie, const CSWFTag& image, bool)
 {
     if (image.tagCode == kDefineBits) movie.AddJpegTables();
     const uint16_t imageId = movie.AddBlock(image, false);
@@ -90,7 +90,7 @@ bool ImageMovie(StandaloneMovie& movie, CSWFTag& image, bool)
     return true;
 }
 
-bool SoundMovie(StandaloneMovie& movie, CSWFTag& sound, bool)
+bool SoundMovie(StandaloneMovie& movie, const CSWFTag& sound, bool)
 {
     FSoundInfo::Params noMultiple;
     noMultiple.syncBits = 0b0001;
@@ -100,7 +100,7 @@ bool SoundMovie(StandaloneMovie& movie, CSWFTag& sound, bool)
 }
 
 // One frame per stream block.
-bool StreamSoundMovie(StandaloneMovie& movie, CSWFTag& head, bool)
+bool StreamSoundMovie(StandaloneMovie& movie, const CSWFTag& head, bool)
 {
     movie.AddBlock(head, false);
     for (const CSWFTag* block : head.Children()) {
@@ -111,7 +111,7 @@ bool StreamSoundMovie(StandaloneMovie& movie, CSWFTag& head, bool)
 }
 
 // The fonts, each with its own dependants (font info, font names), then the text.
-bool TextMovie(StandaloneMovie& movie, CSWFTag& text, bool)
+bool TextMovie(StandaloneMovie& movie, const CSWFTag& text, bool)
 {
     for (const CSWFTag* font : text.Children()) {
         movie.AddBlock(*font, true);
@@ -131,11 +131,11 @@ CSWFTag* FindButtonSound(const CSWFTag* root, uint16_t buttonId)
     return nullptr;
 }
 
-bool ButtonMovie(StandaloneMovie& movie, CSWFTag& button, bool)
+bool ButtonMovie(StandaloneMovie& movie, const CSWFTag& button, bool)
 {
     movie.AddJpegTables();
     movie.rect = button.bounds;
-    CSWFTag* sounds = FindButtonSound(movie.Root(), button.characterId);
+    const CSWFTag* sounds = FindButtonSound(movie.Root(), button.characterId);
     std::vector<CSWFTag*> needed;
     button.CollectDependencies(needed);
     if (sounds) sounds->CollectDependencies(needed);
@@ -147,7 +147,7 @@ bool ButtonMovie(StandaloneMovie& movie, CSWFTag& button, bool)
 }
 
 // Each frame of the stream shown by moving the placement to its number.
-bool VideoStreamMovie(StandaloneMovie& movie, CSWFTag& stream, bool)
+bool VideoStreamMovie(StandaloneMovie& movie, const CSWFTag& stream, bool)
 {
     movie.rect = stream.bounds;
     movie.AddBlock(stream, true);
@@ -196,13 +196,16 @@ std::unique_ptr<FDTDefineBlockTag> CSWFBaseParse::MakeBlockTag(FMovieWriter& wri
     const uint16_t word = reader.GetWord();
     const uint16_t code = word >> 6;
     if ((word & 0x3F) == 0x3F) reader.GetDWord();
-    const bool hasId = IsDefinitionTag(code);
+    const uint64_t bodyStart = reader.GetReadPosition();
+    bool hasId = IsDefinitionTag(code);
     const uint16_t id = hasId ? reader.GetWord() : 0;
-    const auto body = bytes.subspan(std::min<uint64_t>(reader.GetReadPosition(), bytes.size()));
+    // The block would take a new id in place of 0; a kept 0 stays in the body.
+    if (hasId && keepId && id == 0) hasId = false;
+    const auto body = bytes.subspan(std::min<uint64_t>(hasId ? reader.GetReadPosition() : bodyStart, bytes.size()));
     return std::make_unique<FDTDefineBlockTag>(writer, code, body, hasId, keepId ? id : 0);
 }
 
-bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, CSWFTag& record, kvx::TwipsRect& rect,
+bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, const CSWFTag& record, kvx::TwipsRect& rect,
                                    bool includeScripts)
 {
     if (!ConfirmOverwriteFile(path)) return false;

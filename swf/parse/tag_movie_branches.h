@@ -9,9 +9,9 @@ namespace kvx {
 
 class StandaloneMovie;
 
-using TagMovieBranch = bool (*)(StandaloneMovie& movie, CSWFTag& record, bool includeScripts);
+using TagMovieBranch = bool (*)(StandaloneMovie& movie, const CSWFTag& record, bool includeScripts);
 
-bool BuildFontMovie(StandaloneMovie& movie, CSWFTag& font, bool includeScripts);
-bool BuildSpriteMovie(StandaloneMovie& movie, CSWFTag& sprite, bool includeScripts);
+bool BuildFontMovie(StandaloneMovie& movie, const CSWFTag& font, bool includeScripts);
+bool BuildSpriteMovie(StandaloneMovie& movie, const CSWFTag& sprite, bool includeScripts);
 
 } // namespace kvx

@@ -69,7 +69,7 @@ std::unique_ptr<FDTDefineText2> PageText(FMovieWriter& writer, uint16_t fontId, 
 
 } // namespace
 
-bool BuildFontMovie(StandaloneMovie& movie, CSWFTag& font, bool)
+bool BuildFontMovie(StandaloneMovie& movie, const CSWFTag& font, bool)
 {
     if (font.tagCode != kDefineFont && font.tagCode != kDefineFont2 && font.tagCode != kDefineFont3) return true;
     movie.AddBlock(font, true);

@@ -60,7 +60,7 @@ void CopySpriteTags(StandaloneMovie& movie, const CSWFTag& sprite, bool includeS
 
 } // namespace
 
-bool BuildSpriteMovie(StandaloneMovie& movie, CSWFTag& sprite, bool includeScripts)
+bool BuildSpriteMovie(StandaloneMovie& movie, const CSWFTag& sprite, bool includeScripts)
 {
     movie.AddJpegTables();
     movie.rect = sprite.bounds;

@@ -43,9 +43,16 @@ std::string ReadText(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-ScratchDir::ScratchDir()
+fs::path MemoryBackedTempDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "korvex-test-XXXXXX").string();
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+ScratchDir::ScratchDir(const fs::path& base)
+{
+    std::string pattern = (base / "korvex-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
 }
 

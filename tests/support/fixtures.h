@@ -19,10 +19,14 @@ std::vector<std::filesystem::path> CorpusMovies();
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 std::string ReadText(const std::filesystem::path& file);
 
+// /dev/shm when there is one, else the temporary folder: for tests that write
+// thousands of files, each synced to disk by the writers.
+std::filesystem::path MemoryBackedTempDir();
+
 // A fresh folder for one test, removed with everything in it at the end.
 class ScratchDir {
 public:
-    ScratchDir();
+    explicit ScratchDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

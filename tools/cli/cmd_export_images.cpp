@@ -6,14 +6,11 @@
 // JPEG image") and makes the status 1; the other images are still written.
 #include "commands.h"
 
-#include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/util/file_io.h"
-#include "swf/util/path_name.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 namespace cli {
 
@@ -27,23 +24,14 @@ int RunExportImages(const Args& args)
     if (ec || !EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot create the folder");
 
     int status = kOk;
-    std::vector<uint8_t> bytes;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         if (record->GetCategory() != ResourceCategory::Image) continue;
-        ImageFileType type{};
-        std::string error;
-        if (!parse.DecodeBitmapTag(*record, bytes, type, &error)) {
-            status = FailInput(args[0], error);
+        std::string path, error;
+        if (!parse.ExportImage(folder.string(), *record, {}, &path, &error)) {
+            status = path.empty() ? FailInput(args[0], error) : FailInput(path, "cannot write the file");
             continue;
         }
-        const std::string name =
-            kvx::SafePathComponent(record->FormatLabel(true, false) + "." + std::string(GetImageFileExtension(type)));
-        const std::filesystem::path file = folder / name;
-        if (!kvx::PathStaysInside(folder, file) || !WriteBufferToFile(file.string(), bytes.data(), bytes.size(), false)) {
-            status = FailInput(file.string(), "cannot write the file");
-            continue;
-        }
-        std::printf("%s\n", name.c_str());
+        std::printf("%s\n", std::filesystem::path(path).filename().c_str());
     }
     return std::fflush(stdout) == 0 ? status : kBadInput;
 }

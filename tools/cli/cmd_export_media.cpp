@@ -29,32 +29,27 @@ constexpr uint16_t kDefineSound = 14;
 constexpr uint16_t kSoundStreamHead = 18;
 constexpr uint16_t kSoundStreamHead2 = 45;
 constexpr uint16_t kDefineVideoStream = 60;
-constexpr int kMp3 = 2;
 
 struct MediaExport {
     const char* usage;
     std::initializer_list<uint16_t> codes;
     const char* formatProperty;
-    const char* (*extension)(const CSWFBaseParse& parse, const CSWFTag& record);
-    bool (CSWFBaseParse::*build)(std::vector<uint8_t>& out, const CSWFTag& record) const;
+    bool (CSWFBaseParse::*write)(const std::string& folder, const CSWFTag& record, const std::string& name,
+                                 std::string* outPath, std::string* error) const;
 };
 
 const MediaExport kSounds = {
     "export-sounds FILE DIR",
     {kDefineSound, kSoundStreamHead, kSoundStreamHead2},
     "Compressed Format",
-    [](const CSWFBaseParse& parse, const CSWFTag& record) {
-        return parse.GetSoundFormat(record) == kMp3 ? "mp3" : "wav";
-    },
-    &CSWFBaseParse::DecodeSoundTag,
+    &CSWFBaseParse::ExportSound,
 };
 
 const MediaExport kVideos = {
     "export-videos FILE DIR",
     {kDefineVideoStream},
     "Codec",
-    [](const CSWFBaseParse&, const CSWFTag&) { return "flv"; },
-    &CSWFBaseParse::BuildFlvFromVideoStream,
+    &CSWFBaseParse::ExportVideo,
 };
 
 int ExportMedia(const Args& args, const MediaExport& kind)
@@ -66,18 +61,17 @@ int ExportMedia(const Args& args, const MediaExport& kind)
     if (!EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot make the folder");
 
     int status = kOk;
-    std::vector<uint8_t> bytes;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         if (std::find(kind.codes.begin(), kind.codes.end(), record->tagCode) == kind.codes.end()) continue;
-        // Labels hold only a type word and a number: safe as file names.
-        const std::string label = record->FormatLabel(true, false);
+        // A path comes back only when there was something to write.
+        std::string path, error;
         std::string file = "-";
-        if ((parse.*kind.build)(bytes, *record) && !bytes.empty()) {
-            file = label + "." + kind.extension(parse, *record);
-            const std::string path = (folder / file).string();
-            if (!WriteBufferToFile(path, bytes.data(), bytes.size(), false)) status = FailInput(path, "cannot write");
-        }
-        std::printf("%s\t%s\t%s\n", label.c_str(), record->GetPropertyText(kind.formatProperty).c_str(), file.c_str());
+        if ((parse.*kind.write)(folder.string(), *record, {}, &path, &error))
+            file = std::filesystem::path(path).filename().string();
+        else if (!path.empty())
+            status = FailInput(path, "cannot write");
+        std::printf("%s\t%s\t%s\n", record->FormatLabel(true, false).c_str(),
+                    record->GetPropertyText(kind.formatProperty).c_str(), file.c_str());
     }
     return std::fflush(stdout) == 0 ? status : kBadInput;
 }

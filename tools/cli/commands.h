@@ -28,5 +28,8 @@ int RunExportImages(const Args& args);
 int RunExportSounds(const Args& args);
 int RunExportVideos(const Args& args);
 int RunAs3(const Args& args);
+int RunExport(const Args& args);
+int RunExportFrame(const Args& args);
+int RunDecompress(const Args& args);
 
 } // namespace cli

@@ -25,6 +25,9 @@ constexpr Command kCommands[] = {
     {"export-sounds", "export-sounds FILE DIR", cli::RunExportSounds},
     {"export-videos", "export-videos FILE DIR", cli::RunExportVideos},
     {"as3", "as3 FILE --out DIR [--pcode|--bytes]", cli::RunAs3},
+    {"export", "export FILE --id N (--swf OUT | --media DIR)", cli::RunExport},
+    {"export-frame", "export-frame FILE N OUT", cli::RunExportFrame},
+    {"decompress", "decompress IN OUT", cli::RunDecompress},
 };
 
 int Usage()
