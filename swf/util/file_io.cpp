@@ -48,11 +48,13 @@ bool WriteInPlace(const std::string& path, bool withBom, const void* bytes, size
 
 int OpenSibling(const fs::path& target, std::string& tempPath)
 {
+    // Room for the dot, the number and ".part" within the 255 bytes a name may have.
+    constexpr size_t kNameKept = 200;
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
+    const std::string name = target.filename().string().substr(0, kNameKept);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = (target.parent_path() / ("." + target.filename().string() + "." +
-                                            std::to_string(rd() ^ counter++) + ".part")).string();
+        tempPath = (target.parent_path() / ("." + name + "." + std::to_string(rd() ^ counter++) + ".part")).string();
         // 0666 lets the umask decide, as for any newly created file.
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;

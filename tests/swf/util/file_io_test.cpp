@@ -22,6 +22,11 @@ TEST(WriteBufferToFile, WritesWithAndWithoutBom)
     ASSERT_TRUE(WriteBufferToFile(file, "xy", 2, false));
     EXPECT_EQ(test::ReadText(file), "xy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no temporary file left behind";
+
+    // The temporary sibling must fit beside a name of the longest length.
+    const std::string longest = (dir / std::string(255, 'n')).string();
+    EXPECT_TRUE(WriteStringToFile(longest, "abc", false));
+    EXPECT_EQ(test::ReadText(longest), "abc");
 }
 
 TEST(WriteBufferToFile, ReportsFailures)

@@ -34,6 +34,15 @@ TEST(SafePathComponent, CutsLongNamesAtACharacterBoundary)
     EXPECT_EQ(kvx::SafePathComponent(std::string(300, 'a'), 252).size(), 252u);
 }
 
+TEST(SafeFileName, KeepsTheExtensionWithin255Bytes)
+{
+    EXPECT_EQ(kvx::SafeFileName("../x", "png"), ".._x.png");
+    EXPECT_EQ(kvx::SafeFileName("", "wav"), "_.wav");
+    EXPECT_EQ(kvx::SafeFileName("a", "b/c"), "a.b_c");
+    const std::string cut = kvx::SafeFileName(std::string(300, 'a'), "flv");
+    EXPECT_EQ(cut, std::string(251, 'a') + ".flv");
+}
+
 TEST(PathStaysInside, Table)
 {
     const std::pair<std::string, bool> cases[] = {

@@ -1,0 +1,187 @@
+// Files made from a whole movie: uncompressed copies, binary-data payloads
+// and the one-frame movies of a frame's placements.
+#include "parsed_movie.h"
+#include "resource_bytes.h"
+#include "standalone_checks.h"
+
+#include "swf/write/bit_stream.h"
+#include "swf/write/place_object.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Bytes;
+using test::ByteVector;
+using test::ParsedMovie;
+using test::ReparsedMovie;
+using test::SwfFixtureBuilder;
+using Codes = std::vector<uint16_t>;
+
+constexpr uint16_t kDefineBinaryData = 87;
+
+// The parser SaveDecompressed reads from: given the path and file name only.
+bool Decompress(const fs::path& source, const fs::path& target)
+{
+    CMySWFParse parse;
+    parse.SetSourcePath(source.string());
+    parse.SetSourceFileName(source.filename().string());
+    return parse.SaveDecompressed(target.string());
+}
+
+TEST(SaveDecompressed, CompressedMovie_BecomesItsUncompressedFile)
+{
+    // 30 MiB of payload, compressed to almost nothing.
+    SwfFixtureBuilder builder;
+    builder.Version(10).Tag(kDefineBinaryData, Bytes().U16(1).U32(0).Fill(30u << 20), true).ShowFrame().End();
+    test::ScratchDir dir;
+    test::WriteFile(dir / "movie.swf", builder.Cws());
+    ASSERT_TRUE(Decompress(dir / "movie.swf", dir / "plain.swf"));
+    const ByteVector plain = test::ReadBytes(dir / "plain.swf");
+    EXPECT_EQ(plain, builder.Fws());
+    EXPECT_EQ(plain.size(), builder.MovieSize());
+    EXPECT_GT(plain.size(), 30u << 20);
+}
+
+TEST(SaveDecompressed, WritesNothingForWhatItDoesNotHandle)
+{
+    SwfFixtureBuilder builder;
+    builder.ShowFrame().End();
+    ByteVector damaged = builder.Cws();
+    damaged.at(10) = 0x07;  // the first deflate block, of the reserved type
+    test::ScratchDir dir;
+    test::WriteFile(dir / "plain.swf", builder.Fws());
+    test::WriteFile(dir / "damaged.swf", damaged);
+    test::WriteFile(dir / "projector.exe", test::ProjectorFile(builder.Cws(), 0x46000));
+    test::WriteFile(dir / "compressed.swf", builder.Cws());
+    test::WriteFile(dir / "kept.swf", {'k', 'e', 'p', 't'});
+    for (const char* source : {"plain.swf", "damaged.swf", "projector.exe", "missing.swf"}) {
+        EXPECT_FALSE(Decompress(dir / source, dir / "kept.swf")) << source;
+        EXPECT_EQ(test::ReadBytes(dir / "kept.swf"), (ByteVector{'k', 'e', 'p', 't'})) << source;
+    }
+    EXPECT_FALSE(CMySWFParse().SaveDecompressed((dir / "kept.swf").string()));  // no source given
+    EXPECT_FALSE(Decompress(dir / "compressed.swf", "/proc/korvex/plain.swf"));
+    const auto files = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    EXPECT_EQ(files, 5) << "no partial files left";
+}
+
+TEST(ExportBinaryData, WritesThePayloadAfterEitherHeaderForm)
+{
+    ByteVector payload(100);
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = uint8_t(i);
+    const ByteVector small(payload.begin(), payload.begin() + 20);
+    SwfFixtureBuilder builder;
+    builder.Tag(kDefineBinaryData, Bytes().U16(1).U32(0).Raw(payload), true);
+    builder.Tag(kDefineBinaryData, Bytes().U16(2).U32(0).Raw(small));
+    builder.ShowFrame().End();
+    ParsedMovie movie(builder.Fws());
+    ASSERT_EQ(movie.Record(kDefineBinaryData)->recordLength, 112u);
+    test::ScratchDir dir;
+    EXPECT_TRUE(movie.parse.ExportBinaryData((dir / "long.bin").string(), *movie.Record(kDefineBinaryData)));
+    EXPECT_EQ(test::ReadBytes(dir / "long.bin"), payload);
+    EXPECT_TRUE(movie.parse.ExportBinaryData((dir / "short.bin").string(), *movie.Record(kDefineBinaryData, 1)));
+    EXPECT_EQ(test::ReadBytes(dir / "short.bin"), small);
+
+    EXPECT_FALSE(movie.parse.ExportBinaryData((dir / "frame.bin").string(), *movie.parse.GetRoot()));
+    EXPECT_FALSE(fs::exists(dir / "frame.bin"));
+    EXPECT_FALSE(movie.parse.ExportBinaryData("/proc/korvex/long.bin", *movie.Record(kDefineBinaryData)));
+}
+
+ByteVector PlacementBody(const CSWFCharacterVal& value, const CSWFBaseParse& movie, bool withClipActions)
+{
+    FBitStream out;
+    value.ToPlaceObject2(withClipActions, movie)->Write(out);
+    ByteVector bytes = out.TakeBytes();
+    bytes.erase(bytes.begin(), bytes.begin() + 2);  // the short header
+    return bytes;
+}
+
+TEST(ToPlaceObject2, WritesOnlyWhatChangesAnything)
+{
+    const CMySWFParse none;
+    CSWFCharacterVal plain(3, 7, 0, 0);
+    EXPECT_EQ(PlacementBody(plain, none, true), (ByteVector{0x02, 3, 0, 7, 0}));
+
+    CSWFCharacterVal full(3, 7, 9, 4);
+    full.name = "clip";
+    full.matrix.translateX = 20;
+    full.colorTransform.alphaMul = 128;
+    test::Placement expected = test::NewCharacter(3, 7);
+    expected.flags |= kPlaceHasMatrix | kPlaceHasColorTransform | kPlaceHasRatio | kPlaceHasName | kPlaceHasClipDepth;
+    expected.matrix = full.matrix;
+    expected.cxform = full.colorTransform;
+    expected.ratio = 9;
+    expected.name = "clip";
+    expected.clipDepth = 4;
+    EXPECT_EQ(PlacementBody(full, none, true), test::PlaceBody(expected, 2));
+}
+
+TEST(ExportPlacementsAsMovie, BitmapFilledShape_ComesWithItsBitmap)
+{
+    SwfFixtureBuilder builder;
+    builder.Tag(20, Bytes().U16(1).U8(5).U16(1).U16(1).Raw(test::Deflate({0xFF, 1, 2, 3})));
+    builder.Tag(2, test::ShapeBody(2, 1, test::StyleArrays({test::BitmapFill(1)}, 0, false)));
+    builder.Tag(26, test::PlaceNew(1, 2)).ShowFrame().End();
+    ParsedMovie movie(builder.Fws());
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    kvx::TwipsRect rect;
+    ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
+    const ReparsedMovie out(path);
+    EXPECT_EQ(out.TopCodes(), (Codes{9, 20, 2, 26, 1, 0}));
+    EXPECT_EQ(rect, movie.parse.GetStageRect());
+    EXPECT_EQ(out.parse.GetStageRect(), rect);
+}
+
+TEST(ExportPlacementsAsMovie, CharacterAtTwoDepths_IsDefinedOnce)
+{
+    SwfFixtureBuilder inner;
+    inner.Tag(26, test::PlaceNew(1, 1)).ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(2, test::ShapeBody(1, 1, test::StyleArrays({test::SolidFill(false)}, 0, false), {0, 400, 0, 300}));
+    builder.Tag(39, test::SpriteBody(2, 1, inner.Records()));
+    builder.Tag(26, test::PlaceNew(1, 1)).Tag(26, test::PlaceNew(2, 1)).Tag(26, test::PlaceNew(3, 2)).ShowFrame().End();
+    ParsedMovie movie(builder.Fws());
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    kvx::TwipsRect rect;
+    ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
+    const ReparsedMovie out(path);
+    EXPECT_EQ(out.TopCodes(), (Codes{9, 2, 39, 26, 26, 26, 1, 0}));
+    EXPECT_EQ(test::StageOf(*out.Frames()[0]), (test::Stage{{1, 1}, {2, 1}, {3, 2}}));
+
+    // A sprite's frame on the sprite's own stage.
+    const auto& sprite = static_cast<const CSWFSpriteTag&>(*movie.Record(39));
+    ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, sprite, *sprite.Frames()[0], rect, true));
+    EXPECT_EQ(rect, sprite.bounds);
+    EXPECT_EQ(ReparsedMovie(path).TopCodes(), (Codes{9, 2, 26, 1, 0}));
+
+    EXPECT_FALSE(movie.parse.ExportPlacementsAsMovie("/proc/korvex/frame.swf", movie.Frame(0), rect, true));
+}
+
+TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)
+{
+    test::Placement placement = test::NewCharacter(1, 1);
+    placement.flags |= kPlaceHasClipActions;
+    // onClipEvent (load) { stop(); }
+    placement.clipActions = Bytes().U16(0).U32(1).U32(1).U32(2).U8(0x07).U8(0).U32(0);
+    SwfFixtureBuilder inner;
+    inner.ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(39, test::SpriteBody(1, 1, inner.Records())).Tag(26, test::PlaceBody(placement, 2)).ShowFrame().End();
+    ParsedMovie movie(builder.Fws());
+    ASSERT_EQ(movie.Root().ActionSegments().size(), 1u);
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    kvx::TwipsRect rect;
+    for (const bool withClipActions : {true, false}) {
+        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, withClipActions));
+        EXPECT_EQ(ReparsedMovie(path).parse.GetRoot()->ActionSegments().size(), withClipActions ? 1u : 0u);
+    }
+}
+
+} // namespace

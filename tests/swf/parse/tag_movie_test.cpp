@@ -1,0 +1,210 @@
+// Standalone movies of single records and frames: what each category
+// copies and adds, and the ids, frames and rectangles they come out with.
+#include "parsed_movie.h"
+#include "resource_bytes.h"
+#include "standalone_checks.h"
+
+#include "support/bitmap_records.h"
+#include "support/image_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using test::Bytes;
+using test::ByteVector;
+using test::ParsedMovie;
+using test::ReparsedMovie;
+using test::SwfFixtureBuilder;
+using Codes = std::vector<uint16_t>;
+
+constexpr uint16_t kDefineShape = 2;
+constexpr uint16_t kDefineBits = 6;
+constexpr uint16_t kDoAction = 12;
+constexpr uint16_t kDefineText2 = 33;
+constexpr uint16_t kDefineSprite = 39;
+constexpr uint16_t kDefineFont2 = 48;
+constexpr uint16_t kDoInitAction = 59;
+constexpr uint16_t kDoAbc = 82;
+
+// The export of one record of a built movie, parsed again.
+struct RecordMovie {
+    RecordMovie(ParsedMovie& source, const CSWFTag& record, bool includeScripts = true)
+        : written(source.parse.ExportTagAsSwf(path, record, rect, includeScripts)), movie(path)
+    {
+    }
+    RecordMovie(ParsedMovie& source, uint16_t code, size_t skip = 0, bool includeScripts = true)
+        : RecordMovie(source, *source.Record(code, skip), includeScripts)
+    {
+    }
+
+    test::ScratchDir dir;
+    std::string path = (dir / "alone.swf").string();
+    kvx::TwipsRect rect;
+    bool written;
+    ReparsedMovie movie;
+};
+
+ByteVector Jpeg()
+{
+    return test::ImageFixture("jpeg-baseline.jpg");  // 37 x 23
+}
+
+ParsedMovie Showcase()
+{
+    const test::JpegStreams streams = test::SplitJpegTables(Jpeg());
+    return ParsedMovie(test::ResourceShowcase(streams.tables, streams.image));
+}
+
+TEST(StandaloneMovies, EveryResourceAndFrameOfTheShowcaseStandsAlone)
+{
+    ParsedMovie showcase = Showcase();
+    ASSERT_TRUE(showcase.ok);
+    test::ScratchDir dir;
+    test::ExpectEveryResourceStandsAlone(showcase.parse, dir.path());
+}
+
+TEST(StandaloneMovies, EachCategoryCopiesWhatItNeeds)
+{
+    ParsedMovie showcase = Showcase();
+    const struct {
+        uint16_t code;
+        size_t skip;
+        Codes codes;
+    } cases[] = {
+        {kDefineShape, 0, {9, 8, 6, 20, 2, 26, 1, 0}},  // the tables ahead of DefineBits
+        {11, 0, {9, 10, 13, 11, 26, 1, 0}},             // the font with its info
+        {11, 1, {9, 11, 26, 1, 0}},                     // no placeholder font
+        {37, 0, {9, 48, 37, 26, 1, 0}},
+        {34, 0, {9, 8, 6, 20, 2, 14, 34, 17, 26, 1, 0}},  // the button's sound after it
+        {14, 0, {9, 14, 15, 1, 0}},
+        {18, 0, {9, 18, 19, 1, 19, 1, 0}},
+        {60, 0, {9, 60, 26, 61, 26, 1, 61, 26, 1, 0}},
+        {87, 0, {9, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " #" << c.skip);
+        const RecordMovie exported(showcase, c.code, c.skip);
+        ASSERT_TRUE(exported.written && exported.movie.ok);
+        EXPECT_EQ(exported.movie.TopCodes(), c.codes);
+    }
+}
+
+TEST(StandaloneMovies, Image_BitmapTakesId1_ItsRectangleShapeId2)
+{
+    ParsedMovie showcase = Showcase();
+    const RecordMovie exported(showcase, kDefineBits);
+    EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 8, 6, 2, 26, 1, 0}));
+    EXPECT_EQ(exported.movie.DefinitionCode(1), kDefineBits);
+    EXPECT_EQ(exported.movie.DefinitionCode(2), kDefineShape);
+    test::ExpectPlacedAtDepthOne(exported.movie, 2);
+    EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 37 * 20, 0, 23 * 20}));
+
+    // Without tables in the movie, DefineBits is copied alone.
+    SwfFixtureBuilder alone;
+    alone.Tag(kDefineBits, Bytes().U16(4).Raw(Jpeg()), true).ShowFrame().End();
+    ParsedMovie noTables(alone.Fws());
+    const RecordMovie bare(noTables, kDefineBits);
+    EXPECT_EQ(bare.movie.TopCodes(), (Codes{9, 6, 2, 26, 1, 0}));
+    EXPECT_EQ(bare.rect, (kvx::TwipsRect{0, 37 * 20, 0, 23 * 20}));
+}
+
+TEST(StandaloneMovies, MorphShape_25FramesOfRatiosUpTo62904_WithItsBitmap)
+{
+    ParsedMovie showcase = Showcase();
+    const RecordMovie exported(showcase, 46);
+    EXPECT_EQ(exported.movie.DefinitionCode(2), 20);
+    const auto& frames = exported.movie.Frames();
+    ASSERT_EQ(frames.size(), 25u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i]->Characters().size(), 1u);
+        EXPECT_EQ(frames[i]->Characters()[0]->value->ratio, i * 2621);
+    }
+    EXPECT_EQ(frames.back()->Characters()[0]->value->ratio, 62904);
+    EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 200, 0, 200}));
+}
+
+TEST(StandaloneMovies, Font401Glyphs_TwoPagesOf20ColumnsAnd1)
+{
+    std::vector<uint16_t> codes(401);
+    for (size_t i = 0; i < codes.size(); ++i) codes[i] = uint16_t(0x100 + i);
+    SwfFixtureBuilder builder;
+    builder.Tag(kDefineFont2, test::Font2Body(3, 0x04, "Wide", codes)).ShowFrame().End();
+    ParsedMovie source(builder.Fws());
+    const RecordMovie exported(source, kDefineFont2);
+    ASSERT_TRUE(exported.movie.ok);
+    EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 48, 33, 26, 1, 33, 28, 26, 1, 0}));
+    EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 19600, 0, 20560}));
+    EXPECT_EQ(exported.movie.parse.GetFrameRate(), 1.0f);
+    const CSWFTag* first = exported.movie.parse.GetRoot()->FindById(4, false);
+    const CSWFTag* second = exported.movie.parse.GetRoot()->FindById(5, false);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->bounds, (kvx::TwipsRect{0, 20 * 960, 0, 21 * 960}));
+    EXPECT_EQ(second->bounds, (kvx::TwipsRect{0, 960, 0, 1920}));
+    EXPECT_EQ(first->GetPropertyText("Text String").size(), 400u * 2);  // two UTF-8 bytes a glyph
+    for (const auto& frame : exported.movie.Frames()) EXPECT_EQ(test::StageOf(*frame).size(), 1u);
+}
+
+TEST(StandaloneMovies, FontTexts_TakeIdsAboveTheFont_UpToTheLastId)
+{
+    SwfFixtureBuilder builder;
+    builder.Tag(10, test::Font1Body(5, 2)).Tag(10, test::Font1Body(65535, 1)).ShowFrame().End();
+    ParsedMovie source(builder.Fws());
+    const RecordMovie exported(source, 10);
+    EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 10, 33, 26, 1, 0}));
+    EXPECT_EQ(exported.movie.DefinitionCode(6), kDefineText2);
+
+    // A text after font 65535 would take id 0.
+    const RecordMovie last(source, 10, 1);
+    EXPECT_FALSE(last.written);
+    EXPECT_FALSE(std::filesystem::exists(last.path));
+}
+
+TEST(StandaloneMovies, SpriteWithoutScripts_LosesOnlyItsScriptTags)
+{
+    SwfFixtureBuilder inner;
+    inner.Tag(26, test::PlaceNew(1, 1)).Tag(kDoAction, {0x07, 0}).Tag(kDoInitAction, Bytes().U16(2).U8(0));
+    inner.Tag(kDoAbc, Bytes().U32(1).Str("").U8(0)).Tag(43, Bytes().Str("here")).ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(kDefineShape, test::ShapeBody(1, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(kDefineSprite, test::SpriteBody(2, 1, inner.Records())).ShowFrame().End();
+    ParsedMovie source(builder.Fws());
+
+    const RecordMovie with(source, kDefineSprite, 0, true);
+    EXPECT_EQ(with.movie.TopCodes(), (Codes{9, 2, 26, kDoAction, kDoInitAction, kDoAbc, 43, 1, 0}));
+    const RecordMovie without(source, kDefineSprite, 0, false);
+    EXPECT_EQ(without.movie.TopCodes(), (Codes{9, 2, 26, 43, 1, 0}));
+}
+
+TEST(StandaloneMovies, Frame_KeepsFileAttributesFirst)
+{
+    ParsedMovie showcase = Showcase();
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    kvx::TwipsRect rect;
+    ASSERT_TRUE(showcase.parse.ExportTagAsSwf(path, showcase.Frame(1), rect, true));
+    const ReparsedMovie movie(path);
+    const Codes codes = movie.TopCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 69);
+    EXPECT_EQ(codes[1], 9);
+    EXPECT_EQ(rect, showcase.parse.GetStageRect());
+    EXPECT_EQ(test::StageOf(*movie.Frames()[0]), test::StageOf(showcase.Frame(1)));
+}
+
+TEST(StandaloneMovies, UnwritableTargets_ReturnFalse)
+{
+    ParsedMovie showcase = Showcase();
+    kvx::TwipsRect rect;
+    EXPECT_FALSE(showcase.parse.ExportTagAsSwf("/proc/korvex/shape.swf", *showcase.Record(kDefineShape), rect, true));
+    EXPECT_FALSE(showcase.parse.ExportTagAsSwf("/proc/korvex/frame.swf", showcase.Frame(0), rect, true));
+    std::string path;
+    EXPECT_FALSE(showcase.parse.ExportVideo("/proc/korvex", *showcase.Record(60), {}, &path));
+    EXPECT_EQ(path, "/proc/korvex/streamvideo 13.flv");
+    EXPECT_FALSE(showcase.parse.ExportImage("/proc/korvex", *showcase.Record(20)));
+    EXPECT_FALSE(showcase.parse.ExportSound("/proc/korvex", *showcase.Record(14)));
+}
+
+} // namespace
