@@ -1,0 +1,123 @@
+// korvex-cli export, export-frame and decompress.
+#include "support/fixtures.h"
+#include "support/output_lines.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::Bytes;
+using test::Lines;
+
+test::CommandResult Cli(const std::vector<std::string>& args)
+{
+    return test::RunCommand(KORVEX_CLI, args);
+}
+
+// The record lines of `korvex-cli tags`, without the header line.
+std::vector<std::string> TagLines(const std::string& movie)
+{
+    const auto r = Cli({"tags", movie});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    if (!lines.empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+// A lossless image (id 1), a shape filled with it (id 2) placed at depth 1.
+class KorvexCliExport : public testing::Test {
+protected:
+    KorvexCliExport()
+    {
+        test::SwfFixtureBuilder builder;
+        builder.Stage(0, 4000, 0, 3000);
+        builder.Tag(20, Bytes().U16(1).U8(5).U16(2).U16(1).Raw(test::Deflate({0xFF, 1, 2, 3, 0xFF, 4, 5, 6})));
+        // DefineShape: bounds, one bitmap fill, no lines, a move and the end.
+        builder.Tag(2, Bytes().U16(2).Raw(test::RectBytes(0, 40, 0, 20)).U8(1).U8(0x41).U16(1).U8(0).U8(0)
+                           .U8(0x10).U8(0x00));
+        builder.Tag(26, Bytes().U8(0x02).U16(1).U16(2)).ShowFrame().End();
+        test::WriteFile(movie_, builder.Fws());
+    }
+
+    test::ScratchDir dir_;
+    const std::string movie_ = (dir_ / "movie.swf").string();
+};
+
+TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
+{
+    const std::string out = (dir_ / "shape.swf").string();
+    const auto r = Cli({"export", movie_, "--id", "2", "--swf", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out + "\t0 40 0 20\n");
+    const auto lines = TagLines(out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(test::Fields(lines[1])[5], "DefineBitsLossless");
+    EXPECT_EQ(test::Fields(lines[2])[5], "DefineShape");
+    EXPECT_EQ(test::Fields(lines[3])[5], "PlaceObject2");
+}
+
+TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
+{
+    const auto r = Cli({"export", movie_, "--id", "1", "--media", (dir_ / "media").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, (dir_ / "media" / "image 1.bmp").string() + "\n");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "media" / "image 1.bmp"));
+
+    const auto shape = Cli({"export", movie_, "--id", "2", "--media", dir_.path().string()});
+    EXPECT_EQ(shape.exitCode, 1);
+    EXPECT_EQ(shape.err, "korvex-cli: " + movie_ + ": shape 2: has no media file\n");
+}
+
+TEST_F(KorvexCliExport, Frame_AsAOneFrameMovieOnTheStage)
+{
+    const std::string out = (dir_ / "frame.swf").string();
+    const auto r = Cli({"export-frame", movie_, "1", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out + "\t0 4000 0 3000\n");
+    EXPECT_EQ(TagLines(out).size(), 6u);
+    EXPECT_EQ(Cli({"export-frame", movie_, "2", out}).exitCode, 1);
+    EXPECT_EQ(Cli({"export-frame", movie_, "0", out}).exitCode, 1);
+}
+
+TEST_F(KorvexCliExport, WrongUsageAndFailures)
+{
+    const std::string out = (dir_ / "x.swf").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export", movie_, "--id", "2"},
+             {"export", movie_, "--id", "x", "--swf", out},
+             {"export", movie_, "--id", "70000", "--swf", out},
+             {"export", movie_, "--key", "2", "--swf", out},
+             {"export-frame", movie_, "one", out},
+             {"decompress", movie_}})
+        EXPECT_EQ(Cli(args).exitCode, 2) << args[0] << " " << args[2];
+    EXPECT_EQ(Cli({"export", movie_, "--id", "9", "--swf", out}).err,
+              "korvex-cli: " + movie_ + ": no character has the id 9\n");
+    EXPECT_EQ(Cli({"export", movie_, "--id", "2", "--swf", "/proc/korvex/x.swf"}).exitCode, 1);
+    EXPECT_EQ(Cli({"export-frame", movie_, "1", "/proc/korvex/x.swf"}).exitCode, 1);
+}
+
+TEST(KorvexCliDecompress, CompressedMovie_GivesTheSameRecordsUncompressed)
+{
+    const auto movie = test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf";
+    test::ScratchDir dir;
+    const std::string out = (dir / "out.swf").string();
+    const auto r = Cli({"decompress", movie.string(), out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const auto bytes = test::ReadBytes(out);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "FWS");
+    EXPECT_EQ(bytes[3], 12);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24, bytes.size());
+    EXPECT_EQ(TagLines(out), TagLines(movie.string()));
+
+    // An uncompressed movie is not copied.
+    const auto again = Cli({"decompress", out, (dir / "again.swf").string()});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, "korvex-cli: " + out + ": the movie is not compressed\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "again.swf"));
+}
+
+} // namespace
