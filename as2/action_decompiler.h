@@ -9,6 +9,7 @@
 // lengths past the end are cut, unknown actions are skipped.
 #pragma once
 
+#include "as2/init_assignment.h"
 #include "as2/operand.h"
 #include "as2/operator_code.h"
 #include "as2/statement.h"
@@ -73,6 +74,11 @@ public:
     // handlers' statements in code order; otherwise the structuring passes
     // run over it.
     void Decompile(bool stopAfterDecoding);
+    // Called instead of Decompile: the plain assignments of a component
+    // clip's initial actions, in code order. Only Push, ConstantPool,
+    // GetMember, SetMember, InitArray, InitObject and SetVariable are read,
+    // on a stack of the collector's own; every record has a name.
+    void CollectInitAssignments(std::vector<InitAssignment>& output);
     uint32_t GetCodeEnd() const { return codeLength; }
     const StatementList& GetStatements() const { return statementList; }
 
@@ -379,6 +385,9 @@ private:
     void ListDefineFunction(CSWFStatement& line);
     void ListIf(CSWFStatement& line);
     void ListGotoFrame2(CSWFStatement& line);
+    // One value of a Push at pc as the collector of initial assignments
+    // reads it: plain texts, strings quoted, pool entries from `pool`.
+    std::unique_ptr<CSWFOperand> ReadInitValue(const std::vector<std::string>& pool);
     // Enters a branch target or block end in the label map.
     void AddListingLabel(uint32_t offset);
     // While an operand printer runs: the end of its payload, never past the code end.

@@ -1,7 +1,8 @@
 // The first byte picks the movie version (bits 0-2, 4 to 11), the output
 // mode (bit 3) and the segment kind (bits 4-5); the rest is one block of
-// actions, decoded into its raw statements, then as a segment rendered as
-// source, p-code and p-code with bytes.
+// actions, decoded into its raw statements and read for the initial
+// assignments of a component clip, then as a segment rendered as source,
+// p-code and p-code with bytes.
 #include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
 #include "as2/code_formatter.h"
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CSWFActionDecompiler decompiler(data + 1, length, version);
     decompiler.Decompile(true);
+    CSWFActionDecompiler collector(data + 1, length, version);
+    std::vector<InitAssignment> assignments;
+    collector.CollectInitAssignments(assignments);
 
     CSWFActionSegment segment(data + 1, length, version, kind, 0x3FFFF, nullptr, 0, 13, 1);
     segment.SetSpriteAndFrame(1, 0);
