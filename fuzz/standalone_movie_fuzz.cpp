@@ -12,14 +12,19 @@
 
 namespace {
 
+// Writes are synced before they replace a file: in memory, where there is
+// such a folder, that costs nothing.
 const std::string& ScratchOutput()
 {
     static const std::string path = [] {
-        char name[] = "/tmp/korvex-fuzz-out-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(name);
+        for (const char* folder : {"/dev/shm", "/tmp"}) {
+            std::string name = std::string(folder) + "/korvex-fuzz-out-XXXXXX";
+            const int fd = mkstemp(name.data());
+            if (fd < 0) continue;
+            close(fd);
+            return name;
+        }
+        std::abort();
     }();
     return path;
 }
