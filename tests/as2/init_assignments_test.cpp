@@ -1,5 +1,6 @@
 #include "as2/action_decompiler.h"
 #include "support/action_asm.h"
+#include "support/action_codes.h"
 #include "support/random_action_blocks.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,11 @@
 
 namespace {
 
+using namespace test::action_codes;
+
 using test::ActionAsm;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
-
-constexpr uint8_t kSetVariable = 0x1D;
-constexpr uint8_t kGetVariable = 0x1C;
-constexpr uint8_t kInitArray = 0x42;
-constexpr uint8_t kInitObject = 0x43;
-constexpr uint8_t kGetMember = 0x4E;
-constexpr uint8_t kSetMember = 0x4F;
 
 std::vector<InitAssignment> Collect(const std::vector<uint8_t>& code)
 {
@@ -104,10 +100,10 @@ TEST(InitAssignments, DamagedCodeStaysInsideTheActions)
     // it holds (then a SetVariable its strings would run into), and a Push
     // whose string has no end.
     const std::vector<std::vector<uint8_t>> blocks = {
-        ActionAsm().Begin(0x96).U8(6).U16(0).End().Bytes(),
-        ActionAsm().Begin(0x88).U16(60000).Str("a").End().Push({V::Str("n"), V::Constant(0)}).Op(kSetVariable)
+        ActionAsm().Begin(kPush).U8(6).U16(0).End().Bytes(),
+        ActionAsm().Begin(kConstantPool).U16(60000).Str("a").End().Push({V::Str("n"), V::Constant(0)}).Op(kSetVariable)
             .Bytes(),
-        ActionAsm().Push({V::Str("n")}).Raw({0x96, 0x03, 0x00, 0x00, 'a', 'b'}).Op(kSetVariable).Bytes(),
+        ActionAsm().Push({V::Str("n")}).Raw({kPush, 0x03, 0x00, 0x00, 'a', 'b'}).Op(kSetVariable).Bytes(),
     };
     for (const auto& block : blocks) Collect(block);
     const auto pool = Collect(blocks[1]);
