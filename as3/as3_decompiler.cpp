@@ -151,7 +151,10 @@ CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start,
 {
     const StatementPos end = statements_.end();
     StatementPos it = start;
-    while (it != end && (*it)->offset < offset) ++it;
+    if (passIndex_)
+        it = offset < 0 ? start : passIndex_->FirstAtOrAfter(start, uint32_t(std::min<int64_t>(offset, UINT32_MAX)));
+    else
+        while (it != end && (*it)->offset < offset) ++it;
     if (!lastOfEqual) return it;
     while (it != end && (*it)->offset == offset) {
         const StatementPos next = std::next(it);
@@ -164,6 +167,12 @@ CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start,
 CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementBefore(StatementPos position, int64_t offset)
 {
     if (statements_.empty() || statements_.front()->offset >= offset) return statements_.begin();
+    if (passIndex_) {
+        // The first statement lies below the offset, so one is found.
+        const StatementPos from = position == statements_.end() ? position : std::next(position);
+        const StatementPos below = passIndex_->LastBelowBefore(from, uint32_t(std::min<int64_t>(offset, UINT32_MAX)));
+        return below == position ? statements_.end() : std::next(below);
+    }
     StatementPos found = statements_.end();
     // The first statement lies below the offset, so the walk stops at it at the latest.
     for (StatementPos it = position;; --it) {
@@ -203,7 +212,7 @@ void CAS3Decompiler::WriteText(std::string_view text)
     if (out_) out_->write(text.data(), std::streamsize(text.size()));
 }
 
-bool CAS3Decompiler::Decompile()
+bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
 {
     const kvx::ExpressionTextBudget textBudget(code_.size());
     // A handler starts with the scope stack the method started with and the
@@ -240,6 +249,7 @@ bool CAS3Decompiler::Decompile()
     }
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
+    if (!stopAfterDecoding) RunStructuringPasses();
     return true;
 }
 
@@ -302,9 +312,3 @@ void CAS3Decompiler::CloseConditional()
 }
 
 void CAS3Decompiler::HandleSkipOperands() { ReadOperands(Row().operands); }
-
-void CAS3Decompiler::HandlePending()
-{
-    ReadOperands(Row().operands);
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), std::string(Row().mnemonic), uint32_t(pc_));
-}

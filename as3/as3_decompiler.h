@@ -5,6 +5,7 @@
 
 #include "as2/operand.h"
 #include "as2/statement.h"
+#include "as2/statement_index.h"
 #include "as3/abc_records.h"
 #include "as3/method_context.h"
 #include "as3/opcode_table.h"
@@ -18,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class AS3AbcFile;
@@ -41,10 +44,12 @@ public:
     // InitMethod it before decompiling.
     AS3MethodContext& GetContext() { return context_; }
 
-    // Decodes the whole body into statements. Never fails: malformed code
-    // decodes to what it can. The texts it builds and copies draw on one
-    // expression-text budget for the run, which grows with the code.
-    bool Decompile();
+    // Decodes the whole body into statements and folds their branches into
+    // blocks. Never fails: malformed code decodes to what it can. The texts
+    // it builds and copies draw on one expression-text budget for the run,
+    // which grows with the code. With stopAfterDecoding the branches stay
+    // flat "goto" statements.
+    bool Decompile(bool stopAfterDecoding = false);
     const StatementList& GetStatements() const { return statements_; }
     StatementList& GetStatements() { return statements_; }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
@@ -115,6 +120,16 @@ public:
     void BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset);
 
     void WriteText(std::string_view text);
+
+    // The operands of lookupswitch at pc, offsets relative to the instruction.
+    struct LookupSwitchOperands {
+        int32_t defaultOffset = 0;
+        uint32_t caseCount = 0;
+        // As many of the count + 1 case offsets as the code holds.
+        std::vector<int32_t> caseOffsets;
+        bool Complete() const { return caseOffsets.size() == uint64_t{caseCount} + 1; }
+    };
+    LookupSwitchOperands ReadLookupSwitch();
 
 private:
     friend struct As3OpcodeRows;
@@ -266,13 +281,43 @@ private:
     void HandleIfTrue();
     void HandleIfFalse();
     void HandleJump();
+    void HandleLabel();
+    void HandleLookupSwitch();
+    void HandleThrow();
+    void HandleReturnVoid();
+    void HandleReturnValue();
+    // Iteration.
+    void HandleHasNext();
+    void HandleHasNext2();
+    void HandleNextName();
+    void HandleNextValue();
+    // The structuring passes, in the order they run after decoding: each
+    // rewrites the flat statements in place into blocks.
+    void StructureLoops();
+    void StructureForIn();
+    void StructureSwitch();
+    void StructureFinally();
+    void StructureBreakContinue();
+    void StructureIfElse();
+    void JoinElseIf();
+    void RunStructuringPasses();
+    // Takes steps from the passes' work; false once it is spent.
+    bool SpendPassWork(uint64_t steps);
+    // A pass changes kinds, offsets and the list only through these.
+    void SetKind(StatementPos position, StatementKind kind);
+    // The statement becomes a block statement (or break or continue): its code is cleared.
+    void MakeBlock(StatementPos position, StatementKind kind, std::string text);
+    StatementPos InsertStatement(StatementPos before, StatementKind kind, uint16_t code, uint32_t offset,
+                                 std::string text, uint32_t target);
+    // The first statement from position on that is printed (not hidden).
+    StatementPos FirstShown(StatementPos position);
+    // The cases of a recognised switch: the labels that start the case bodies and
+    // their values, then the ends of the bodies.
+    void BuildSwitchCases(StatementPos dispatch, StatementPos end, const LookupSwitchOperands& operands);
+
     // The operands of the instruction being listed, as its listing form
     // prints them; nested function text goes to tail, already final.
     std::string ListOperands(As3ListingForm form, int64_t& target, std::string& tail);
-
-    // Instructions whose handlers are still to come: they read their operands
-    // and leave a statement with the mnemonic.
-    void HandlePending();
 
     const AS3AbcFile* file_;
     std::ostream* out_;
@@ -307,6 +352,12 @@ private:
     bool catchBindingPending_ = false;
 
     StatementList statements_;
+    // While the passes run: the index over the statements, and the work their
+    // walks may still do (a cap that only pathological code reaches).
+    std::unique_ptr<StatementIndex> passIndex_;
+    uint64_t passWorkLeft_ = 0;
+    // The opening statement of each switch end the switch pass made.
+    std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
     StatementList listing_;
     ListingLabels labels_;
 };

@@ -1,6 +1,9 @@
-// Conditional branches and the jump: flat "goto" statements for the
-// structuring passes, and the candidates for c ? a : b.
+// Conditional branches, the jump, lookupswitch, throw and the returns: flat
+// statements for the structuring passes, and the candidates for c ? a : b.
 #include "as3/as3_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
 
 #include <iterator>
 #include <utility>
@@ -92,4 +95,58 @@ void CAS3Decompiler::HandleJump()
     }
     AddStatement(SK_PLAIN, kOpJump, uint32_t(instructionOffset_), "// Jump to " + std::to_string(target),
                  uint32_t(target));
+}
+
+void CAS3Decompiler::HandleLabel()
+{
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(pc_));
+}
+
+CAS3Decompiler::LookupSwitchOperands CAS3Decompiler::ReadLookupSwitch()
+{
+    LookupSwitchOperands operands;
+    operands.defaultOffset = ReadS24();
+    operands.caseCount = ReadU30();
+    // The count is the file's: the offsets stop where the code does.
+    for (uint64_t i = 0; i <= operands.caseCount && Need(3); ++i) operands.caseOffsets.push_back(ReadS24());
+    return operands;
+}
+
+void CAS3Decompiler::HandleLookupSwitch()
+{
+    const LookupSwitchOperands operands = ReadLookupSwitch();
+    std::unique_ptr<CSWFOperand> index = PopOperand();
+    std::string text = "switch(" + index->text + ") branch count is:<" + std::to_string(operands.caseCount) + ">[";
+    for (size_t i = 0; i < operands.caseOffsets.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(operands.caseOffsets[i]);
+        // A hostile count builds no more than the cap keeps.
+        if (text.size() > kvx::ExpressionTextCap()) break;
+    }
+    text += "] default offset is:<" + std::to_string(operands.defaultOffset) + ">";
+    const int64_t target = int64_t(instructionOffset_) + operands.defaultOffset;
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), std::move(text), uint32_t(target));
+    statement->children.push_back(std::move(index));
+}
+
+void CAS3Decompiler::HandleThrow()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "throw " + value->text, uint32_t(pc_));
+    statement->children.push_back(std::move(value));
+}
+
+void CAS3Decompiler::HandleReturnVoid()
+{
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(pc_));
+}
+
+void CAS3Decompiler::HandleReturnValue()
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_),
+                                            kvx::Keyword("return") + " " + value->text, uint32_t(pc_));
+    statement->children.push_back(std::move(value));
 }

@@ -44,10 +44,11 @@ inline constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIfTrue = 0x11, kIfFalse =
 // One method of a block built around a body, decompiled.
 class DecompiledMethod {
 public:
-    // With a class index, the method is decompiled as written for that class.
+    // With a class index, the method is decompiled as written for that class;
+    // with stopAfterDecoding its branches stay flat.
     DecompiledMethod(AbcAsm& abc, const std::vector<uint8_t>& code, AbcMethod signature = {},
                      uint32_t localCount = 8, std::vector<AbcException> exceptions = {},
-                     std::vector<AbcTrait> traits = {}, int classIndex = -1)
+                     std::vector<AbcTrait> traits = {}, int classIndex = -1, bool stopAfterDecoding = false)
     {
         const uint32_t method = abc.AddMethod(std::move(signature));
         AbcBody body;
@@ -63,7 +64,7 @@ public:
         decompiler_ = std::make_unique<CAS3Decompiler>(file_.get(), nullptr, code);
         const AS3ClassSource* owner = classIndex < 0 ? nullptr : file_->GetClassSource(size_t(classIndex));
         decompiler_->GetContext().InitMethod(owner, file_->GetMethodInfo(method), "f");
-        decompiler_->Decompile();
+        decompiler_->Decompile(stopAfterDecoding);
     }
 
     CAS3Decompiler& decompiler() { return *decompiler_; }

@@ -76,8 +76,8 @@ TEST(As3DecompilerLoop, IfElseKeepsItsBranchAndJump)
     code.Op(op::kGetLocal0).Op(op::kCallPropVoid).U30(f).U30(0).Branch(op::kJump, end);
     code.Bind(otherwise).Op(op::kGetLocal2).Op(op::kCallPropVoid).U30(f).U30(0);
     code.Bind(end).Op(op::kReturnVoid);
-    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
-              (Texts{"if (!param1) goto 13", "this.f()", "// Jump to 17", "param2.f()", "returnvoid"}));
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams(), 8, {}, {}, -1, true).Texts(),
+              (Texts{"if (!param1) goto 13", "this.f()", "// Jump to 17", "param2.f()", "return"}));
 }
 
 TEST(As3DecompilerLoop, ComparisonBranchesPrintTheirCondition)
@@ -92,7 +92,7 @@ TEST(As3DecompilerLoop, ComparisonBranchesPrintTheirCondition)
         AbcCode code;
         const auto end = code.NewLabel();
         code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(c.opcode, end).Bind(end).Op(op::kLabel);
-        DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, {}, -1, true);
         EXPECT_EQ(method.Texts().front(), c.expected);
         EXPECT_EQ(method.decompiler().GetStatements().front()->target, 6u);
     }
@@ -100,7 +100,7 @@ TEST(As3DecompilerLoop, ComparisonBranchesPrintTheirCondition)
     AbcCode code;
     code.Op(op::kGetLocal1).Op(op::kIfFalse).U8(0).U8(0).U8(0).Op(op::kGetLocal1).Op(op::kGetLocal2);
     code.Op(op::kLessThan).Op(op::kIfFalse).U8(0xFB).U8(0xFF).U8(0xFF);
-    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams(), 8, {}, {}, -1, true).Texts(),
               (Texts{"if (!param1) goto 5", "if (!(param1 < param2)) goto 7"}));
 }
 
@@ -141,7 +141,7 @@ TEST(As3DecompilerLoop, TryWithTwoCatchesOpensAndClosesEachBlock)
     EXPECT_EQ(blocks, (std::vector<StatementKind>{SK_TRY, SK_END_TRY, SK_CATCH, SK_END_CATCH, SK_CATCH, SK_END_CATCH}));
     EXPECT_EQ(method.Texts(), (Texts{"try", "this.f()", "// end try", "catch (e:Error)", "this.g()", "// Jump to 28",
                                      "// end catch", "catch (e2:TypeError)", "// Jump to 28", "// end catch",
-                                     "returnvoid"}));
+                                     "return"}));
 }
 
 TEST(As3DecompilerLoop, CatchWithoutTypeAndFinally)
@@ -183,7 +183,7 @@ TEST(As3DecompilerLoop, TryInsideACatchBlockEndsBeforeIt)
                              {11, 15, 19, abc.QName("", "TypeError"), abc.QName("", "e2")}});
     EXPECT_EQ(method.Texts(), (Texts{"try", "this.f()", "// end try", "catch (e:Error)", "try", "this.g()",
                                      "// end try", "catch (e2:TypeError)", "// end catch", "// Jump to 26",
-                                     "// end catch", "returnvoid"}));
+                                     "// end catch", "return"}));
 }
 
 TEST(As3DecompilerLoop, TryInsideATryBody)
@@ -203,7 +203,7 @@ TEST(As3DecompilerLoop, TryInsideATryBody)
                             {{0, 15, 19, abc.QName("", "Error"), abc.QName("", "e")},
                              {4, 8, 12, abc.QName("", "TypeError"), abc.QName("", "e2")}});
     EXPECT_EQ(method.Texts(), (Texts{"try", "this.f()", "try", "this.g()", "// end try", "catch (e2:TypeError)",
-                                     "// end catch", "// end try", "catch (e:Error)", "// end catch", "returnvoid"}));
+                                     "// end catch", "// end try", "catch (e:Error)", "// end catch", "return"}));
 }
 
 TEST(As3DecompilerLoop, CatchBlockEndingPastTheCodeEndsWithIt)

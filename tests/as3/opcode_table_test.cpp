@@ -64,7 +64,7 @@ TEST(As3OpcodeTable, EveryHandlerReadsExactlyTheOperandsOfItsRow)
         test::DecompiledMethod method(abc, bytes.bytes());
         const auto& statements = method.decompiler().GetStatements();
         ASSERT_FALSE(statements.empty()) << GetAs3OpcodeName(uint8_t(code));
-        EXPECT_EQ(statements.back()->text, "label") << GetAs3OpcodeName(uint8_t(code));
+        EXPECT_EQ(statements.back()->text, "// label") << GetAs3OpcodeName(uint8_t(code));
         EXPECT_EQ(statements.back()->offset, labelAt) << GetAs3OpcodeName(uint8_t(code));
         EXPECT_FALSE(method.decompiler().EndedInsideInstruction()) << GetAs3OpcodeName(uint8_t(code));
     }

@@ -194,7 +194,7 @@ TEST(As3SlotHandlers, CatchVariableLivesInTheCatchObject)
     // slot 1 for the catch object's; nor does keeping the catch object in a register.
     EXPECT_EQ(m.Run({{6, 12, 16, m.abc.QName("", "Error"), e}}),
               (Texts{"try", "var x:int = 1", "// end try", "catch (e:Error)", "trace(e)", "// end catch",
-                     "returnvoid"}));
+                     "return"}));
 }
 
 TEST(As3SlotHandlers, SlotsWithoutTraitsHaveNamesOfTheirOwn)

@@ -1,0 +1,138 @@
+// The passes that turn the branches left after the loop and switch passes
+// into break and continue, if and else, and else-if chains.
+#include "as3/as3_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as2/source_text.h"
+
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kOpJump = 0x10;
+// A jump is its opcode and a 24-bit offset.
+constexpr int64_t kJumpSize = 4;
+
+using kvx::Comment;
+using kvx::JoinText;
+using kvx::Keyword;
+
+} // namespace
+
+void CAS3Decompiler::StructureBreakContinue()
+{
+    struct Block {
+        uint32_t start;
+        uint32_t end;
+    };
+    std::vector<Block> blocks;
+    for (StatementPos d = statements_.begin(); d != statements_.end(); ++d) {
+        CSWFStatement& statement = **d;
+        while (!blocks.empty() && blocks.back().end < statement.offset) blocks.pop_back();
+        // Before the if pass only loops and switches carry an end offset.
+        if (statement.endOffset != 0 && statement.kind != SK_IF) blocks.push_back({statement.offset, statement.endOffset});
+        if (blocks.empty() || statement.code != kOpJump) continue;
+        const Block& block = blocks.back();
+        if (statement.IsForwardJump() && statement.target > block.end) {
+            MakeBlock(d, SK_BREAK, Keyword("break") + ";");
+            continue;
+        }
+        bool continues = statement.IsBackwardJump() && statement.target <= block.start;
+        if (statement.IsForwardJump()) {
+            // A jump to the loop's closing test.
+            const StatementPos at = FirstShown(FindStatementAt(d, statement.target));
+            continues = at != statements_.end() && (*at)->offset == block.end;
+        }
+        if (continues) MakeBlock(d, SK_CONTINUE, Keyword("continue") + ";");
+    }
+}
+
+void CAS3Decompiler::StructureIfElse()
+{
+    // Every forward branch left skips the block it guards: the block runs when its condition fails.
+    std::unordered_map<const CSWFStatement*, StatementPos> endOf;
+    for (StatementPos b = statements_.begin(); b != statements_.end(); ++b) {
+        CSWFStatement& branch = **b;
+        if (!branch.IsConditionalBranch() || !branch.IsForwardJump() || branch.children.empty()) continue;
+        const uint32_t target = branch.target;
+        const StatementPos after = FindStatementAt(b, target);
+        if (after == statements_.end()) continue;
+        branch.children.front() = CSWFOperand::Simplify(CSWFOperand::Negate(std::move(branch.children.front())));
+        MakeBlock(b, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
+        branch.endOffset = target;
+        const StatementPos end = InsertStatement(after, SK_END_IF, 0, target - 1, Comment("// end if"), target);
+        branch.closingStatement = end->get();
+        endOf.emplace(&branch, end);
+    }
+
+    // A jump that ends an if body and leaps over what follows starts an else part.
+    std::vector<StatementPos> openIfs;
+    std::vector<StatementPos> openEnds;
+    std::unordered_set<const CSWFStatement*> elseEnds;
+    auto pop = [&] {
+        openIfs.pop_back();
+        openEnds.pop_back();
+    };
+    for (StatementPos y = statements_.begin(); y != statements_.end(); ++y) {
+        CSWFStatement& statement = **y;
+        while (!openEnds.empty() && statement.offset >= (*openEnds.back())->offset) pop();
+        if (statement.kind == SK_IF) {
+            const auto found = endOf.find(&statement);
+            if (found == endOf.end()) continue;
+            const StatementPos closing = found->second;
+            if (!openEnds.empty() && (*openEnds.back())->offset < (*closing)->offset) {
+                // It would end after the block that holds it.
+                SetKind(y, SK_HIDDEN);
+                SetKind(closing, SK_HIDDEN);
+            } else {
+                openIfs.push_back(y);
+                openEnds.push_back(closing);
+            }
+            continue;
+        }
+        const StatementPos next = std::next(y);
+        if (statement.code != kOpJump || int64_t{statement.target} <= int64_t{statement.offset} + kJumpSize ||
+            openEnds.empty() || next != openEnds.back())
+            continue;
+        const StatementPos end = openEnds.back();
+        pop();
+        const uint32_t target = statement.target;
+        const bool makesElse = openEnds.empty() ? !elseEnds.count(end->get())
+                                                : int64_t{(*openEnds.back())->offset} + 1 >= int64_t{target};
+        if (!makesElse) {
+            SetKind(y, SK_HIDDEN);
+            continue;
+        }
+        MakeBlock(y, SK_ELSE, Keyword("else"));
+        statement.endOffset = target;
+        CSWFStatement& endElse = **end;
+        passIndex_->MoveBefore(end, FindStatementAt(y, target));
+        passIndex_->SetOffset(end, target - 1);
+        endElse.target = target;
+        endElse.text = Comment("// end else if");
+        elseEnds.insert(&endElse);
+        openIfs.push_back(y);
+        openEnds.push_back(end);
+    }
+}
+
+void CAS3Decompiler::JoinElseIf()
+{
+    for (StatementPos c = statements_.begin(); c != statements_.end(); ++c) {
+        const CSWFStatement& elsePart = **c;
+        if (elsePart.kind != SK_ELSE) continue;
+        const StatementPos inner = FirstShown(std::next(c));
+        if (inner == statements_.end() || (*inner)->kind != SK_IF || (*inner)->endOffset != elsePart.target) continue;
+        SetKind(c, SK_HIDDEN);
+        CSWFStatement& elseIf = **inner;
+        elseIf.children.front() = CSWFOperand::Simplify(std::move(elseIf.children.front()));
+        MakeBlock(inner, SK_ELSE_IF,
+                  JoinText({Keyword("else"), " ", Keyword("if"), " (", elseIf.children.front()->text, ")"}));
+        // The if and the else end at the same place: one end is enough.
+        const StatementPos end = passIndex_->FirstOfKinds(FindStatementAt(c, int64_t{elsePart.target} - 1), {SK_END_IF});
+        if (end != statements_.end()) SetKind(end, SK_HIDDEN);
+    }
+}

@@ -1,0 +1,127 @@
+// The loop passes: while and do-while from the backward branches, then
+// for..in and for each..in from the while loops over hasnext2.
+#include "as3/as3_decompiler.h"
+
+#include "as2/expression_text.h"
+#include "as2/operand_copy.h"
+#include "as2/source_text.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr uint16_t kOpLabel = 0x09;
+constexpr uint16_t kOpJump = 0x10;
+constexpr uint16_t kOpSetProperty = 0x61;
+constexpr uint16_t kOpSetLocal = 0x63;
+constexpr uint16_t kOpSetLocal0 = 0xD4;
+constexpr uint16_t kOpSetLocal3 = 0xD7;
+// The flags of a nextvalue node, exactly.
+constexpr uint16_t kNextValueFlags = OF_EXPRESSION;
+
+using kvx::Comment;
+using kvx::JoinText;
+using kvx::Keyword;
+
+const CSWFOperand* FirstChild(const CSWFStatement& statement)
+{
+    return statement.children.empty() ? nullptr : statement.children.front().get();
+}
+
+const CSWFOperand* ChildAt(const CSWFStatement& statement, size_t index)
+{
+    return index < statement.children.size() ? statement.children[index].get() : nullptr;
+}
+
+// The store of the current name or value into the loop variable.
+bool StoresLoopVariable(const CSWFStatement& statement)
+{
+    const uint16_t code = statement.code;
+    return (code == kOpSetProperty || code == kOpSetLocal || (code >= kOpSetLocal0 && code <= kOpSetLocal3)) &&
+           ChildAt(statement, 0) && ChildAt(statement, 1);
+}
+
+// A store into the register whose text is the given operand's.
+bool StoresInto(const CSWFStatement& statement, const CSWFOperand& reg)
+{
+    const CSWFOperand* target = FirstChild(statement);
+    return statement.code == kOpSetLocal && target && ChildAt(statement, 1) && target->text == reg.text;
+}
+
+} // namespace
+
+void CAS3Decompiler::StructureLoops()
+{
+    for (StatementPos g = statements_.begin(); g != statements_.end(); ++g) {
+        CSWFStatement& branch = **g;
+        if ((!branch.IsConditionalBranch() && branch.code != kOpJump) || !branch.IsBackwardJump()) continue;
+        if (!SpendPassWork(1)) return;
+        // The loop starts at a label that a jump to the condition passes over.
+        const StatementPos o = FindStatementBefore(g, branch.target);
+        if (o == statements_.end() || (*o)->code != kOpLabel || o == statements_.begin()) continue;
+        const StatementPos t = std::prev(o);
+        if ((*t)->code != kOpJump) continue;
+
+        if (branch.children.empty()) {
+            std::unique_ptr<CSWFOperand> always = NewOperand(Keyword("true"), VT_OBJECT, 0);
+            always->SetBool(true);
+            branch.children.push_back(std::move(always));
+        }
+        StatementPos v = FindStatementAt(o, (*t)->target);
+        while (v != statements_.end() && (*v)->kind == SK_HIDDEN && (*v)->offset < branch.offset) ++v;
+
+        CSWFStatement& entry = **t;
+        if (v == g) {
+            // Nothing printed between the condition's start and the branch: a while loop.
+            entry.children.push_back(CSWFOperand::Simplify(kvx::CopyOperandWithinBudget(*branch.children.front())));
+            MakeBlock(t, SK_WHILE, JoinText({Keyword("while"), " (", entry.children.front()->text, ")"}));
+            MakeBlock(g, SK_END_WHILE, Comment("// end while"));
+        } else {
+            // The condition has statements of its own: they end the body of a do-while.
+            branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+            MakeBlock(t, SK_DO, Keyword("do"));
+            MakeBlock(g, SK_END_DO, JoinText({Keyword("while"), " (", branch.children.front()->text, ")"}));
+        }
+        entry.endOffset = branch.offset;
+    }
+}
+
+void CAS3Decompiler::StructureForIn()
+{
+    for (StatementPos v = statements_.begin(); v != statements_.end(); ++v) {
+        CSWFStatement& loop = **v;
+        if (loop.kind != SK_WHILE || loop.children.empty()) continue;
+        CSWFOperand& test = *loop.children.front();
+        if (test.operatorCode != OP_IN || !test.child1 || !test.child2 || !test.child1->IsLocalRegister() ||
+            !test.child2->IsLocalRegister())
+            continue;
+        StatementPos w = std::next(v);
+        if (w != statements_.end() && (*w)->code == kOpLabel) ++w;
+        if (w == statements_.end() || !StoresLoopVariable(**w)) continue;
+
+        // The index and the object set up in their registers just before the loop.
+        if (v != statements_.begin() && std::prev(v) != statements_.begin()) {
+            const StatementPos a = std::prev(v);
+            const StatementPos c = std::prev(a);
+            if (StoresInto(**c, *test.child1) && StoresInto(**a, *test.child2)) {
+                SetKind(a, SK_HIDDEN);
+                SetKind(c, SK_HIDDEN);
+                test.child2 = kvx::CopyOperandWithinBudget(*(*a)->children[1]);
+            }
+        }
+        SetKind(w, SK_HIDDEN);
+        const CSWFStatement& store = **w;
+        const bool forEach = store.children[1]->flags == kNextValueFlags;
+        const StatementPos end = FindStatementAt(v, loop.endOffset);
+        if (end != statements_.end())
+            MakeBlock(end, SK_END_FOR, Comment(forEach ? "// end of for each ... in" : "// end of for ... in"));
+        test.child1 = kvx::CopyOperandWithinBudget(*store.children[0]);
+        test.child1->flags = OF_NAME;
+
+        const std::string inner = JoinText(
+            {test.child1->GetUnquotedText(), " ", Keyword("in"), " ", test.child2->GetUnquotedText()});
+        MakeBlock(v, SK_FOR_IN,
+                  forEach ? JoinText({Keyword("for"), " ", Keyword("each"), " (", inner, ")"})
+                          : JoinText({Keyword("for"), " (", inner, ")"}));
+    }
+}

@@ -1,0 +1,59 @@
+// What the structuring passes share: their order, their work cap, and the
+// statement index through which they search and change the list.
+#include "as3/as3_decompiler.h"
+
+#include "swf/util/limits.h"
+
+#include <utility>
+
+void CAS3Decompiler::RunStructuringPasses()
+{
+    passIndex_ = std::make_unique<StatementIndex>(statements_);
+    passWorkLeft_ = (uint64_t{statements_.size()} + 1) * kvx::GetLimits().structuringWorkPerStatement.load();
+    StructureLoops();
+    StructureForIn();
+    StructureSwitch();
+    StructureFinally();
+    StructureBreakContinue();
+    StructureIfElse();
+    JoinElseIf();
+    switchOpenings_.clear();
+    passIndex_.reset();
+}
+
+bool CAS3Decompiler::SpendPassWork(uint64_t steps)
+{
+    if (passWorkLeft_ < steps) {
+        passWorkLeft_ = 0;
+        return false;
+    }
+    passWorkLeft_ -= steps;
+    return true;
+}
+
+void CAS3Decompiler::SetKind(StatementPos position, StatementKind kind)
+{
+    if (passIndex_)
+        passIndex_->SetKind(position, kind);
+    else
+        (*position)->kind = kind;
+}
+
+void CAS3Decompiler::MakeBlock(StatementPos position, StatementKind kind, std::string text)
+{
+    SetKind(position, kind);
+    CSWFStatement& statement = **position;
+    statement.code = 0;
+    statement.text = std::move(text);
+}
+
+CAS3Decompiler::StatementPos CAS3Decompiler::InsertStatement(StatementPos before, StatementKind kind, uint16_t code,
+                                                             uint32_t offset, std::string text, uint32_t target)
+{
+    return passIndex_->InsertBefore(before, NewStatement(kind, code, offset, std::move(text), target));
+}
+
+CAS3Decompiler::StatementPos CAS3Decompiler::FirstShown(StatementPos position)
+{
+    return passIndex_->FirstOfKinds(position, StatementKindSet{SK_HIDDEN}.Complement());
+}
