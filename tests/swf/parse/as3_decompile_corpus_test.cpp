@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -52,12 +55,10 @@ bool BracketsBalance(std::string_view text)
     return open.empty() && !inString;
 }
 
-// Every method body of the real movies decodes instruction by instruction to
-// its last byte (the opcode table's operand layouts match what compilers
-// write), as written for its class, into statements whose brackets balance.
-TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
+// Each method body of the real movies, decompiled as written for its class.
+template <typename Visit>
+void ForEachCorpusMethod(Visit visit)
 {
-    size_t bodies = 0, statements = 0;
     for (const auto& path : test::CorpusMovies()) {
         const test::MovieAbcBlocks movie = test::ReadMovieAbcBlocks(path.string());
         for (const test::MovieAbcBlock& block : movie.blocks) {
@@ -70,18 +71,111 @@ TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
                 CAS3Decompiler decompiler(&file, nullptr, body.code);
                 decompiler.GetContext().InitMethod(owner == owners.end() ? nullptr : owner->second, method, "f");
                 EXPECT_TRUE(decompiler.Decompile());
-                const std::string where =
-                    path.filename().string() + " block at " + std::to_string(block.offset) + ", body of method " +
-                    std::to_string(body.method);
-                EXPECT_FALSE(decompiler.EndedInsideInstruction()) << where;
-                for (const auto& statement : decompiler.GetStatements())
-                    EXPECT_TRUE(BracketsBalance(statement->text)) << where << ": " << statement->text;
-                statements += decompiler.GetStatements().size();
-                ++bodies;
+                const std::string where = path.filename().string() + " block at " + std::to_string(block.offset) +
+                                          ", body of method " + std::to_string(body.method);
+                visit(file, decompiler, where);
             }
         }
     }
+}
+
+// A "/" after these (or at the start of a line) starts a regular expression literal.
+bool StartsRegex(std::string_view before)
+{
+    const size_t last = before.find_last_not_of(" \t");
+    return last == std::string_view::npos || std::string_view("(,=:[!&|?{};\n").find(before[last]) != std::string_view::npos;
+}
+
+// A whole word of the code.
+bool HasWord(std::string_view code, std::string_view word)
+{
+    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    for (size_t at = code.find(word); at != std::string_view::npos; at = code.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || !isWordChar(code[at - 1])) && (end == code.size() || !isWordChar(code[end]))) return true;
+    }
+    return false;
+}
+
+// The rendered code with string literals, regular expressions and comments left out.
+std::string CodeOnly(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            size_t j = i + 1;
+            while (j < text.size() && text[j] != c && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+            i = j;
+        } else if (c == '/' && StartsRegex(out)) {
+            size_t j = i + 1;
+            while (j < text.size() && text[j] != '/' && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+            i = j;
+        } else if (text.substr(i, 2) == "//") {
+            i = std::min(text.find('\n', i), text.size()) - 1;
+        } else if (text.substr(i, 2) == "/*") {
+            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool BracesBalance(std::string_view code)
+{
+    int64_t depth = 0;
+    for (const char c : code) {
+        if (c == '{') ++depth;
+        if (c == '}' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// Every method body of the real movies decodes instruction by instruction to
+// its last byte (the opcode table's operand layouts match what compilers
+// write), as written for its class, into statements whose brackets balance.
+TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
+{
+    size_t bodies = 0, statements = 0;
+    ForEachCorpusMethod([&](const AS3AbcFile&, CAS3Decompiler& decompiler, const std::string& where) {
+        EXPECT_FALSE(decompiler.EndedInsideInstruction()) << where;
+        for (const auto& statement : decompiler.GetStatements())
+            EXPECT_TRUE(BracketsBalance(statement->text)) << where << ": " << statement->text;
+        statements += decompiler.GetStatements().size();
+        ++bodies;
+    });
     std::cout << bodies << " method bodies, " << statements << " statements\n";
+    EXPECT_GT(bodies, 10000u);
+}
+
+// Every method body renders with its braces balanced; the bodies that still
+// hold a "goto" (a branch no pass recognised) are counted and named.
+TEST(As3DecompileCorpus, EveryMethodBodyRendersBalancedBlocks)
+{
+    size_t bodies = 0, withGoto = 0;
+    ForEachCorpusMethod([&](const AS3AbcFile& file, CAS3Decompiler& decompiler, const std::string& where) {
+        std::ostringstream out;
+        file.WriteDecompiledBody(out, decompiler, 0);
+        const std::string code = CodeOnly(out.str());
+        EXPECT_TRUE(BracesBalance(code)) << where << ":\n" << out.str();
+        if (HasWord(code, "goto")) {
+            ++withGoto;
+            std::cout << "goto left: " << where << "\n" << out.str();
+            for (const auto& st : decompiler.GetStatements()) {
+                if (st->kind == SK_HIDDEN || !HasWord(st->text, "goto")) continue;
+                const auto last = decompiler.GetStatements().back()->offset;
+                static int dumped = 0;
+                if (st->code == 21 && st->target < st->offset && dumped++ < 3)
+                    for (const auto& x : decompiler.GetStatements())
+                        std::cout << "DUMP " << x->kind << " " << x->code << " @" << x->offset << " ->" << x->target << " e" << x->endOffset << " " << x->text << "\n";
+                std::cout << "CLASS " << (st->target < st->offset ? "back" : st->target > last ? "pastend" : "fwd")
+                          << " code " << st->code << " kind " << st->kind << " tgt " << st->target << " last " << last << "\n";
+            }
+        }
+        ++bodies;
+    });
+    std::cout << bodies << " method bodies, " << withGoto << " with goto\n";
     EXPECT_GT(bodies, 10000u);
 }
 
