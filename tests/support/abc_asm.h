@@ -47,6 +47,8 @@ public:
     // lookupswitch: the offsets count from the start of the instruction.
     AbcCode& LookupSwitch(Label defaultTarget, const std::vector<Label>& cases);
 
+    // The offset of the next instruction (exception ranges are written in offsets).
+    uint32_t Position() const { return uint32_t(code_.bytes().size()); }
     std::vector<uint8_t> Finish() const;
 
 private:

@@ -161,17 +161,7 @@ TEST(As3DecompileCorpus, EveryMethodBodyRendersBalancedBlocks)
         EXPECT_TRUE(BracesBalance(code)) << where << ":\n" << out.str();
         if (HasWord(code, "goto")) {
             ++withGoto;
-            std::cout << "goto left: " << where << "\n" << out.str();
-            for (const auto& st : decompiler.GetStatements()) {
-                if (st->kind == SK_HIDDEN || !HasWord(st->text, "goto")) continue;
-                const auto last = decompiler.GetStatements().back()->offset;
-                static int dumped = 0;
-                if (st->code == 21 && st->target < st->offset && dumped++ < 3)
-                    for (const auto& x : decompiler.GetStatements())
-                        std::cout << "DUMP " << x->kind << " " << x->code << " @" << x->offset << " ->" << x->target << " e" << x->endOffset << " " << x->text << "\n";
-                std::cout << "CLASS " << (st->target < st->offset ? "back" : st->target > last ? "pastend" : "fwd")
-                          << " code " << st->code << " kind " << st->kind << " tgt " << st->target << " last " << last << "\n";
-            }
+            std::cout << "goto left: " << where << "\n";
         }
         ++bodies;
     });
