@@ -1,0 +1,20 @@
+// The input is one ActionScript 3 method body's code, decompiled on its own
+// (no block around it) with every structuring pass, in plain and HTML mode:
+// whatever its branches, switch tables and enumerations claim, the passes
+// stay within the code and their work cap.
+#include "as2/code_formatter.h"
+#include "as3/as3_decompiler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
+        kvx::FormatModeScope scope(mode);
+        CAS3Decompiler decompiler(nullptr, nullptr, std::vector<uint8_t>(data, data + size));
+        decompiler.Decompile();
+    }
+    return 0;
+}
