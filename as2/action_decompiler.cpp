@@ -5,7 +5,6 @@
 #include "as2/operand_copy.h"
 #include "as2/source_text.h"
 #include "swf/util/ansi.h"
-#include "swf/util/limits.h"
 #include "swf/util/string_util.h"
 
 #include <algorithm>
@@ -73,7 +72,7 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
 void CSWFActionDecompiler::RunStructuringPasses()
 {
     passIndex = std::make_unique<StatementIndex>(statementList);
-    passWorkLeft = (uint64_t{statementList.size()} + 1) * kvx::GetLimits().structuringWorkPerStatement.load();
+    passWork = PassWork(statementList.size());
     BuildDoWhileLoops();
     BuildWhileLoops();
     BuildForInLoops();
@@ -98,15 +97,7 @@ StatementList::iterator CSWFActionDecompiler::InsertStatement(StatementList::ite
                                    std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target));
 }
 
-bool CSWFActionDecompiler::SpendPassWork(uint64_t steps)
-{
-    if (passWorkLeft < steps) {
-        passWorkLeft = 0;
-        return false;
-    }
-    passWorkLeft -= steps;
-    return true;
-}
+bool CSWFActionDecompiler::SpendPassWork(uint64_t steps) { return passWork.Spend(steps); }
 
 CSWFStatement* CSWFActionDecompiler::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
                                                   uint32_t target)

@@ -12,6 +12,7 @@
 #include "as2/init_assignment.h"
 #include "as2/operand.h"
 #include "as2/operator_code.h"
+#include "as2/pass_work.h"
 #include "as2/statement.h"
 #include "as2/statement_index.h"
 
@@ -423,7 +424,7 @@ private:
     // While the passes run: the index over the statement list, and the work
     // their walks may still do (a cap that only pathological code reaches).
     std::unique_ptr<StatementIndex> passIndex;
-    uint64_t passWorkLeft = 0;
+    PassWork passWork;
     void RunStructuringPasses();
     // A Jump right before `head` enters the loop at its test, passing over
     // what lies between; it is used up (removed) when it does.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "as2/operand.h"
+#include "as2/pass_work.h"
 #include "as2/statement.h"
 #include "as2/statement_index.h"
 #include "as3/abc_records.h"
@@ -355,7 +356,7 @@ private:
     // While the passes run: the index over the statements, and the work their
     // walks may still do (a cap that only pathological code reaches).
     std::unique_ptr<StatementIndex> passIndex_;
-    uint64_t passWorkLeft_ = 0;
+    PassWork passWork_;
     // The opening statement of each switch end the switch pass made.
     std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
     StatementList listing_;

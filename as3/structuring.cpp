@@ -2,14 +2,12 @@
 // statement index through which they search and change the list.
 #include "as3/as3_decompiler.h"
 
-#include "swf/util/limits.h"
-
 #include <utility>
 
 void CAS3Decompiler::RunStructuringPasses()
 {
     passIndex_ = std::make_unique<StatementIndex>(statements_);
-    passWorkLeft_ = (uint64_t{statements_.size()} + 1) * kvx::GetLimits().structuringWorkPerStatement.load();
+    passWork_ = PassWork(statements_.size());
     StructureLoops();
     StructureForIn();
     StructureSwitch();
@@ -21,15 +19,7 @@ void CAS3Decompiler::RunStructuringPasses()
     passIndex_.reset();
 }
 
-bool CAS3Decompiler::SpendPassWork(uint64_t steps)
-{
-    if (passWorkLeft_ < steps) {
-        passWorkLeft_ = 0;
-        return false;
-    }
-    passWorkLeft_ -= steps;
-    return true;
-}
+bool CAS3Decompiler::SpendPassWork(uint64_t steps) { return passWork_.Spend(steps); }
 
 void CAS3Decompiler::SetKind(StatementPos position, StatementKind kind)
 {
