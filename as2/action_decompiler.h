@@ -152,9 +152,10 @@ public:
     CSWFStatement* AddCallStatement(uint16_t code, std::string_view name, uint32_t count);
     // Pushes "name(arguments)"; with popOrder the first popped argument comes first.
     void PushCallExpression(std::string_view name, uint32_t count, bool popOrder);
-    // The texts of `count` popped arguments joined by ", ", a string in its
-    // colour; missing ones read "null".
-    std::string PopArgumentList(uint32_t count, bool popOrder);
+    // Appends the texts of `count` popped arguments joined by ", ", a string
+    // in its colour; missing ones read "null". Built in place: the list may
+    // be as long as the expression cap.
+    void AppendArgumentList(std::string& out, uint32_t count, bool popOrder);
 
 protected:
     // One open function body: where it ends and what its end restores.

@@ -31,15 +31,15 @@ template <typename AppendArgument>
 void AppendArguments(std::string& out, const Arguments& popped, uint32_t count, bool inPopOrder,
                      AppendArgument appendArgument)
 {
+    const auto present = static_cast<uint32_t>(popped.size());
+    const uint32_t missing = count - present;
+    if (!inPopOrder) kvx::AppendRepeatedItems(out, "null", missing, true);
     const uint64_t limit = kvx::ExpressionTextCap();
-    for (uint32_t i = 0; i < count && out.size() <= limit; ++i) {
-        const uint32_t index = inPopOrder ? i : count - 1 - i;
-        if (i != 0) kvx::AppendCapped(out, ", ");
-        if (index < popped.size())
-            appendArgument(out, *popped[index]);
-        else
-            kvx::AppendCapped(out, "null");
+    for (uint32_t i = 0; i < present && out.size() <= limit; ++i) {
+        if (i != 0 || (!inPopOrder && missing != 0)) kvx::AppendCapped(out, ", ");
+        appendArgument(out, *popped[inPopOrder ? i : present - 1 - i]);
     }
+    if (inPopOrder) kvx::AppendRepeatedItems(out, "null", missing, present == 0);
 }
 
 } // namespace
@@ -145,25 +145,27 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
     return statement;
 }
 
-std::string CSWFActionDecompiler::PopArgumentList(uint32_t count, bool popOrder)
+void CSWFActionDecompiler::AppendArgumentList(std::string& out, uint32_t count, bool popOrder)
 {
     count = CapElementCount(count);
     const Arguments arguments = PopArguments(count);
-    std::string text;
-    AppendArguments(text, arguments, count, popOrder, [](std::string& out, const CSWFOperand& argument) {
+    AppendArguments(out, arguments, count, popOrder, [](std::string& text, const CSWFOperand& argument) {
         // Here the value type alone decides, whatever the flags say.
         if (argument.valueType == VT_STRING)
-            kvx::AppendCapped(out, CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING));
+            kvx::AppendCapped(text, CCodeFormatter::GetInstance()->Colorize(argument.text, CK_STRING));
         else
-            kvx::AppendCapped(out, argument.text);
+            kvx::AppendCapped(text, argument.text);
     });
-    return text;
 }
 
 void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t count, bool popOrder)
 {
     auto node = std::make_unique<CSWFOperand>();
     node->flags = OF_SIDE_EFFECT;
-    node->text = kvx::JoinText({name, "(", PopArgumentList(count, popOrder), ")"});
+    kvx::AppendCapped(node->text, name);
+    kvx::AppendCapped(node->text, "(");
+    AppendArgumentList(node->text, count, popOrder);
+    kvx::AppendCapped(node->text, ")");
+    kvx::CapExpressionText(node->text);
     PushOperand(std::move(node));
 }

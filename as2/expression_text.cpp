@@ -72,6 +72,28 @@ void AppendCapped(std::string& out, std::string_view piece)
     out.append(piece.substr(0, take));
 }
 
+void AppendRepeatedItems(std::string& out, std::string_view item, uint64_t count, bool first)
+{
+    if (count == 0) return;
+    if (!first) AppendCapped(out, ", ");
+    AppendCapped(out, item);
+    const uint64_t limit = ExpressionTextCap() + 1;
+    if (out.size() >= limit) return;
+    const size_t runStart = out.size();
+    // The rest is ", item" again and again: each step copies what is there.
+    const uint64_t unit = item.size() + 2;
+    const uint64_t room = limit - out.size();
+    const auto want = static_cast<size_t>(count - 1 > room / unit ? room : std::min(room, (count - 1) * unit));
+    if (want == 0) return;
+    out.reserve(runStart + want + (want == room ? kCutRoom : 0));
+    AppendCapped(out, ", ");
+    AppendCapped(out, item);
+    while (out.size() - runStart < want) {
+        const size_t have = out.size() - runStart;
+        out.append(out, runStart, std::min(have, want - have));
+    }
+}
+
 std::string JoinText(std::initializer_list<std::string_view> pieces)
 {
     std::string text;

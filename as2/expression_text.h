@@ -20,6 +20,11 @@ void CapExpressionText(std::string& text);
 // that building from megabyte operands costs no more than the cap.
 void AppendCapped(std::string& out, std::string_view piece);
 
+// Appends `count` items of a list, each after ", " (the first too unless
+// `first`), as far as AppendCapped would show them, in a few steps whatever
+// the count: a hostile count operand asks for thousands of the same item.
+void AppendRepeatedItems(std::string& out, std::string_view item, uint64_t count, bool first);
+
 // The pieces one after another, cut at the cap like any built text.
 std::string JoinText(std::initializer_list<std::string_view> pieces);
 

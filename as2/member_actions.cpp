@@ -70,7 +70,11 @@ void CSWFActionDecompiler::ActionInitArray()
 {
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
     auto array = std::make_unique<CSWFOperand>();
-    array->text = kvx::JoinText({"[", PopArgumentList(count, true), "]"});
+    std::string text = "[";
+    AppendArgumentList(text, count, true);
+    kvx::AppendCapped(text, "]");
+    kvx::CapExpressionText(text);
+    array->text = std::move(text);
     PushOperand(std::move(array));
 }
 
@@ -84,8 +88,11 @@ void CSWFActionDecompiler::ActionInitObject()
         return name ? popped[index]->GetUnquotedText() : kvx::InsertedText(*popped[index]);
     };
     std::string text = "{";
+    // The pairs the source wrote last were missing from the stack.
+    const auto present = static_cast<uint32_t>((popped.size() + 1) / 2);
+    kvx::AppendRepeatedItems(text, "null: null", count - present, true);
     const uint64_t limit = kvx::ExpressionTextCap();
-    for (uint32_t pair = count; pair-- > 0 && text.size() <= limit;) {
+    for (uint32_t pair = present; pair-- > 0 && text.size() <= limit;) {
         if (pair + 1 != count) kvx::AppendCapped(text, ", ");
         kvx::AppendCapped(text, textOf(2 * size_t{pair} + 1, true));
         kvx::AppendCapped(text, ": ");

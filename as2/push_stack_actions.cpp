@@ -155,7 +155,10 @@ void CSWFActionDecompiler::ActionPop()
     const std::unique_ptr<CSWFOperand> operand = PopOperand();
     // Register reads and prototype set-ups leave values that no source line shows.
     if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype")) return;
-    AddStatement(SK_PLAIN, kActionPop, ActionStart, operand->text + ";", pc);
+    // The operand goes: its text, up to the expression cap, moves into the statement.
+    std::string text = std::move(operand->text);
+    text += ';';
+    AddStatement(SK_PLAIN, kActionPop, ActionStart, std::move(text), pc);
 }
 
 // Dup starts the compiled forms of a && b (Dup, Not, If end, Pop, b) and

@@ -24,6 +24,24 @@ TEST(ExpressionText, CappedAppendKeepsWhatTheCutShows)
     EXPECT_EQ(built, "abcxxxxxxx" + kMarker);
 }
 
+TEST(ExpressionText, RepeatedItemsReadAsAppendedOneByOne)
+{
+    kvx::ScopedLimit cap(kvx::GetLimits().expressionTextBytes, uint64_t{40});
+    auto oneByOne = [](std::string out, uint64_t count, bool first) {
+        for (uint64_t i = 0; i < count && out.size() <= 40; ++i) {
+            if (i != 0 || !first) kvx::AppendCapped(out, ", ");
+            kvx::AppendCapped(out, "null");
+        }
+        return out;
+    };
+    for (const uint64_t count : {0ull, 1ull, 2ull, 3ull, 6ull, 7ull, 100ull, 1ull << 40})
+        for (const bool first : {true, false}) {
+            std::string bulk = "f(";
+            kvx::AppendRepeatedItems(bulk, "null", count, first);
+            EXPECT_EQ(bulk, oneByOne("f(", count, first)) << count << first;
+        }
+}
+
 TEST(ExpressionText, SpentBudgetCutsOnlyLongTexts)
 {
     kvx::ScopedLimit cap(kvx::GetLimits().expressionTextBytes, uint64_t{10000});

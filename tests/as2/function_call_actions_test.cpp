@@ -244,4 +244,34 @@ TEST(CallActions, HugeArgumentCountsAreCapped)
     }
 }
 
+// Missing arguments come as one run of "null"s, whatever their count, with
+// the separators and the cut of an item-by-item list; a block of such calls
+// spends the text budget and its later calls keep only the short head.
+TEST(CallActions, MissingArgumentRunsReadAsTheirNulls)
+{
+    kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().expressionTextBytes, 8000);
+    auto nulls = [](size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += i == 0 ? "null" : ", null";
+        return list;
+    };
+    // Two present arguments before (pop order) and after (source order) the missing ones.
+    EXPECT_EQ(DecodeTexts(ActionAsm().Push({V::Int(2), V::Int(1), V::Int(5), V::Str("f")}).Op(kCallFunction)
+                              .Op(kPop).Bytes()),
+              Strings({"f(1, 2, null, null, null);"}));
+    EXPECT_EQ(DecodeTexts(ActionAsm().Push({V::Int(2), V::Int(1), V::Int(4)}).Op(kInitArray).Op(kPop).Bytes()),
+              Strings({"[1, 2, null, null];"}));
+    EXPECT_EQ(DecodeTexts(ActionAsm().Push({V::Int(7), V::Int(3)}).Op(kInitObject).Op(kPop).Bytes()),
+              Strings({"{null: null, null: null, null: 7};"}));
+
+    ActionAsm code;
+    for (int i = 0; i < 12; ++i) code.Push({V::Int(65536), V::Str("o"), V::Str("m")}).Op(kCallMethod).Op(kPop);
+    const Strings texts = DecodeTexts(code.Bytes());
+    ASSERT_EQ(texts.size(), 12u);
+    const std::string cut = kvx::kCutMarker;
+    const std::string call = "\"o\".m(" + nulls(65536) + ")";
+    EXPECT_EQ(texts.front(), call.substr(0, 8000) + cut + ";");
+    EXPECT_EQ(texts.back(), call.substr(0, 4096) + cut + ";");
+}
+
 } // namespace
