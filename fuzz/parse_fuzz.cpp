@@ -1,12 +1,13 @@
 // Any bytes taken as a movie file, as korvex-cli takes one: opened header-only,
 // then parsed whole (frames, placements, filters, control records and script
-// blocks), every action segment rendered in the three modes and every ABC
-// block read and its method bodies decompiled as their classes write them.
+// blocks), every action segment rendered in the three modes and every class
+// of every ABC block written as its file in the three modes.
 #include "scratch_movie.h"
 
 #include "as2/code_formatter.h"
 #include "as3/abc_file.h"
-#include "as3/as3_decompiler.h"
+#include "as3/class_source.h"
+#include "as3/writer_state.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/value_texts.h"
 
@@ -21,22 +22,20 @@ size_t RenderSegments(const CSWFParse& parse)
     return textBytes;
 }
 
-// Every method body with the block's first class as its owner (names through
-// its imports), in plain and HTML mode.
-void RenderClasses(const CSWFParse& parse)
+// Every class of every ABC block as its file, in the three output modes,
+// and its source in HTML mode too.
+size_t RenderClasses(const CSWFParse& parse)
 {
+    size_t textBytes = 0;
     for (const auto& file : parse.GetAbcFiles()) {
         file->Parse(false);
-        for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
-            kvx::FormatModeScope scope(mode);
-            for (const AS3ClassSource& c : file->GetClassSources()) c.GetFullName();
-            for (const AS3MethodBody& body : file->GetMethodBodies()) {
-                CAS3Decompiler decompiler(file.get(), nullptr, body.code);
-                decompiler.GetContext().InitMethod(file->GetClassSource(0), file->GetMethodInfo(body.method), "f");
-                decompiler.Decompile();
-            }
+        for (const AS3ClassSource& c : file->GetClassSources()) {
+            for (int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) textBytes += c.GetSourceText(1, mode, 1, 0, 4).size();
+            kvx::FormatModeScope html(kvx::FormatMode::kHtml);
+            textBytes += c.GetSourceText(1, AS3_SOURCE, 1, 0, 4).size();
         }
     }
+    return textBytes;
 }
 
 } // namespace
@@ -53,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parse.SetDecompileWhileParsing(true);
     if (!parse.ParseFile(path, false)) return 0;
     size_t textBytes = RenderSegments(parse);
-    RenderClasses(parse);
+    textBytes += RenderClasses(parse);
     for (const auto& frame : parse.GetRoot()->Frames()) {
         for (const auto& entry : frame->Characters()) {
             textBytes += FormatPositionText(entry->value->matrix).size();
