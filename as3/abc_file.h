@@ -167,13 +167,16 @@ private:
     std::string TypeText(uint32_t multiname) const;
     // The name a nested function prints with: that of the trait binding it, or none.
     std::string NestedFunctionName(const AS3MethodInfo& method) const;
+    // Counts one write of the function in the text; false once it has been
+    // written in full as often as real code never does.
+    bool TakeFullWrite(const AS3MethodInfo& method) const;
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
     // The package an interface of a class is imported from.
     std::string InterfacePackage(uint32_t multiname) const;
     void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const;
     void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
                          std::list<std::unique_ptr<CSWFStatement>>* initStatements) const;
-    // writeBody false: the body shows a cut marker.
+    // writeBody false: the parameters and the body show a cut marker.
     void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                            const std::string& modifiers, bool leadingBreak, bool writeBody) const;
     void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,

@@ -3,16 +3,19 @@
 #include "as2/code_formatter.h"
 #include "as2/source_text.h"
 #include "as3/abc_file.h"
+#include "swf/util/limits.h"
 
 #include <ostream>
 
 void AS3Function::WriteSignature(std::ostream& out, const AS3AbcFile& file, const AS3MethodInfo& method,
-                                 const std::string& name, const std::string& modifiers)
+                                 const std::string& name, const std::string& modifiers, bool withParameters)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    const size_t count = method.paramTypes.size();
+    const bool rest = method.flags & AS3MethodInfo::kNeedRest;
+    const size_t count = withParameters ? method.paramTypes.size() : 0;
     const size_t optionals = method.optionalValues.size();
     out << modifiers << kvx::Keyword("function") << " " << name << "(";
+    if (!withParameters && (!method.paramTypes.empty() || rest)) out << kvx::Comment(kvx::kCutMarker);
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) out << ", ";
         out << method.GetParamName(file, i);
@@ -24,7 +27,7 @@ void AS3Function::WriteSignature(std::ostream& out, const AS3AbcFile& file, cons
             out << " = " << file.GetConstantPool().FormatConstant(value.value, value.kind);
         }
     }
-    if (method.flags & AS3MethodInfo::kNeedRest) out << (count > 0 ? ", " : "") << "... args";
+    if (rest && withParameters) out << (count > 0 ? ", " : "") << "... args";
     out << ")";
     if (method.returnType != 0)
         out << " : " << kvx::Keyword(formatter->EscapeHtml(file.ResolveTypeName(method.returnType)));

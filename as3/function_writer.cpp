@@ -13,7 +13,7 @@ void AS3AbcFile::WriteFunction(std::ostream& out, uint8_t level, const AS3Method
                                const std::string& modifiers, bool leadingBreak) const
 {
     const WriteSession session(*this);
-    WriteFunctionText(out, level, method, name, modifiers, leadingBreak, true);
+    WriteFunctionText(out, level, method, name, modifiers, leadingBreak, TakeFullWrite(method));
 }
 
 void AS3AbcFile::WriteMethodOfClass(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
@@ -33,12 +33,19 @@ void AS3AbcFile::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t m
         out << kvx::Keyword("function") << " ()";
         return;
     }
-    // Real code uses each nested function once; a block whose functions each
-    // use the next again and again gets a cut body past a few writes.
-    int& writes = writer_.functionWrites[method->index];
-    const bool full = writes < kvx::GetLimits().nestedRepeats.load();
-    if (full) ++writes;
-    WriteFunctionText(out, level, *method, NestedFunctionName(*method), {}, false, full);
+    WriteFunctionText(out, level, *method, NestedFunctionName(*method), {}, false, TakeFullWrite(*method));
+}
+
+// Real code writes each function once, as one trait or one closure. A block
+// whose functions each use the next again and again, or whose traits all
+// bind one method, gets its later writes cut (parameters and body), so the
+// text grows with the block and not with its square or its powers.
+bool AS3AbcFile::TakeFullWrite(const AS3MethodInfo& method) const
+{
+    int& writes = writer_.functionWrites[method.index];
+    if (writes >= kvx::GetLimits().nestedRepeats.load()) return false;
+    ++writes;
+    return true;
 }
 
 std::string AS3AbcFile::NestedFunctionName(const AS3MethodInfo& method) const
@@ -53,7 +60,7 @@ void AS3AbcFile::WriteFunctionText(std::ostream& out, uint8_t level, const AS3Me
                                    bool writeBody) const
 {
     if (leadingBreak) out << "\r\n" << GetIndent(level);
-    AS3Function::WriteSignature(out, *this, method, name, modifiers);
+    AS3Function::WriteSignature(out, *this, method, name, modifiers, writeBody);
     const AS3MethodBody* body = method.bodies.empty() ? nullptr : method.bodies.front();
     if (!body) {
         out << ";\r\n";

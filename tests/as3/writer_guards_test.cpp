@@ -137,4 +137,30 @@ TEST(As3WriterGuards, ClassesUsedAgainAndAgainAreWrittenAFewTimes)
     EXPECT_LE(Count(text, "class C"), size_t(30 * kvx::GetLimits().nestedRepeats.load()));
 }
 
+TEST(As3WriterGuards, MethodBoundByManyTraitsIsWrittenAFewTimes)
+{
+    // Twenty method traits of one method with two parameters: real code
+    // gives each trait its own; past a few writes parameters and body are cut.
+    AbcAsm abc;
+    const uint32_t type = abc.QName(abc.PackageNamespace(""), "int");
+    const uint32_t method = MethodWithBody(abc, {.paramTypes = {type, type}}, {0x47}); // returnvoid
+    std::vector<AbcTrait> traits;
+    for (int i = 0; i < 20; ++i)
+        traits.push_back(AbcTrait::Method(1, abc.QName(abc.PackageNamespace(""), "m" + std::to_string(i)), method));
+    abc.AddClass({.name = abc.QName("ui", "Main"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = abc.AddMethod({}),
+                  .instanceTraits = std::move(traits),
+                  .classInit = abc.AddMethod({})});
+    const auto file = ReadBlock(abc);
+    const size_t repeats = size_t(kvx::GetLimits().nestedRepeats.load());
+    for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) {
+        const std::string text = SourceOf(*file, 0, mode);
+        EXPECT_TRUE(BracesBalance(text)) << text;
+        EXPECT_EQ(Count(text, "(param1:int, param2:int)"), repeats) << text;
+        EXPECT_EQ(Count(text, "function m19(/* ... text cut ... */)"), 1u) << text;
+        EXPECT_EQ(Count(text, kvx::kCutMarker), 2 * (20 - repeats)) << text;
+    }
+}
+
 } // namespace
