@@ -162,6 +162,9 @@ private:
     // Each class of a script's class traits that lies outside its package
     // block is written after the package block of the script's other classes.
     void LinkTrailingClasses();
+    // Numbers every trait in block order and gives each method the first
+    // trait that binds it as its owner.
+    void NumberTraits();
 
     // A type name (through the class being written) for the output mode.
     std::string TypeText(uint32_t multiname) const;

@@ -61,6 +61,7 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     ReadScripts();
     ReadMethodBodies();
     LinkTrailingClasses();
+    NumberTraits();
 }
 
 void AS3AbcFile::SkipZeroTerminated()
@@ -231,6 +232,23 @@ void AS3AbcFile::LinkTrailingClasses()
         }
         if (main) main->trailingClasses.insert(trailing.begin(), trailing.end());
     }
+}
+
+void AS3AbcFile::NumberTraits()
+{
+    uint32_t order = 0;
+    const auto number = [&](std::vector<AS3TraitInfo>& traits) {
+        for (AS3TraitInfo& trait : traits) {
+            trait.order = order++;
+            if (!trait.IsMethodLike() || trait.methodIndex >= methods_.size()) continue;
+            int64_t& owner = methods_[trait.methodIndex].ownerTrait;
+            if (owner < 0) owner = trait.order;
+        }
+    };
+    for (AS3ClassSource& c : classes_) number(c.instanceTraits);
+    for (AS3ClassSource& c : classes_) number(c.staticTraits);
+    for (AS3ScriptInfo& script : scripts_) number(script.traits);
+    for (AS3MethodBody& body : bodies_) number(body.traits);
 }
 
 void AS3AbcFile::ReadMethodBodies()

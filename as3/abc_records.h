@@ -41,6 +41,7 @@ struct AS3TraitInfo {
     std::vector<uint32_t> metadata;  // metadata indexes
     const AS3AbcFile* owner = nullptr;
     bool isStatic = false;  // a trait of a class_info
+    uint32_t order = 0;     // number of the trait in block order
 };
 
 struct AS3OptionalValue {
@@ -74,6 +75,9 @@ struct AS3MethodInfo {
     // Name (multiname index) of the method, getter, setter or function trait
     // that binds the method; -1 until one does.
     int64_t traitName = -1;
+    // Block-order number of the first trait binding the method, the one that
+    // writes it in full; -1 when none does.
+    int64_t ownerTrait = -1;
     std::vector<const AS3MethodBody*> bodies;  // the first is the one used
     const AS3AbcFile* owner = nullptr;
     bool isStatic = false;  // bound by a class_info trait

@@ -153,7 +153,11 @@ void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInf
         std::string functionName = name;
         if (kind == AS3TraitInfo::Getter) functionName = kvx::Keyword("get ") + name;
         if (kind == AS3TraitInfo::Setter) functionName = kvx::Keyword("set ") + name;
-        WriteFunction(out, level, *method, functionName, modifiers, true);
+        // Real code binds each method by one trait; in a block whose traits
+        // share one, only its owner writes it in full, so the text grows with
+        // the traits and not with traits times the method.
+        const bool full = method->ownerTrait == int64_t{trait.order} && TakeFullWrite(*method);
+        WriteFunctionText(out, level, *method, functionName, modifiers, true, full);
     } else if (const AS3ClassSource* inner = GetClassSource(trait.classIndex)) {
         WriteClass(out, level, *inner);
     }

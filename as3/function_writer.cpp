@@ -37,9 +37,9 @@ void AS3AbcFile::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t m
 }
 
 // Real code writes each function once, as one trait or one closure. A block
-// whose functions each use the next again and again, or whose traits all
-// bind one method, gets its later writes cut (parameters and body), so the
-// text grows with the block and not with its square or its powers.
+// whose functions each use the next again and again gets its later writes
+// cut (parameters and body), so the text grows with the block and not with
+// its powers.
 bool AS3AbcFile::TakeFullWrite(const AS3MethodInfo& method) const
 {
     int& writes = writer_.functionWrites[method.index];

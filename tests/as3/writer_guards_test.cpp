@@ -137,10 +137,10 @@ TEST(As3WriterGuards, ClassesUsedAgainAndAgainAreWrittenAFewTimes)
     EXPECT_LE(Count(text, "class C"), size_t(30 * kvx::GetLimits().nestedRepeats.load()));
 }
 
-TEST(As3WriterGuards, MethodBoundByManyTraitsIsWrittenAFewTimes)
+TEST(As3WriterGuards, MethodBoundByManyTraitsIsWrittenOnce)
 {
     // Twenty method traits of one method with two parameters: real code
-    // gives each trait its own; past a few writes parameters and body are cut.
+    // gives each trait its own; only the first writes it in full.
     AbcAsm abc;
     const uint32_t type = abc.QName(abc.PackageNamespace(""), "int");
     const uint32_t method = MethodWithBody(abc, {.paramTypes = {type, type}}, {0x47}); // returnvoid
@@ -153,13 +153,39 @@ TEST(As3WriterGuards, MethodBoundByManyTraitsIsWrittenAFewTimes)
                   .instanceTraits = std::move(traits),
                   .classInit = abc.AddMethod({})});
     const auto file = ReadBlock(abc);
-    const size_t repeats = size_t(kvx::GetLimits().nestedRepeats.load());
     for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) {
         const std::string text = SourceOf(*file, 0, mode);
         EXPECT_TRUE(BracesBalance(text)) << text;
-        EXPECT_EQ(Count(text, "(param1:int, param2:int)"), repeats) << text;
+        EXPECT_EQ(Count(text, "function m0(param1:int, param2:int)"), 1u) << text;
+        EXPECT_EQ(Count(text, "(param1:int, param2:int)"), 1u) << text;
         EXPECT_EQ(Count(text, "function m19(/* ... text cut ... */)"), 1u) << text;
-        EXPECT_EQ(Count(text, kvx::kCutMarker), 2 * (20 - repeats)) << text;
+        EXPECT_EQ(Count(text, kvx::kCutMarker), 2u * 19) << text;
+    }
+}
+
+TEST(As3WriterGuards, MethodSharedByClassesIsWrittenByTheFirstOnly)
+{
+    // Two classes whose traits bind one method: each class is written on its
+    // own, yet only the first trait in the block writes the method in full.
+    AbcAsm abc;
+    const uint32_t type = abc.QName(abc.PackageNamespace(""), "int");
+    const uint32_t method = MethodWithBody(abc, {.paramTypes = {type, type}}, {0x47}); // returnvoid
+    for (const char* name : {"A", "B"})
+        abc.AddClass({.name = abc.QName("ui", name),
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = abc.AddMethod({}),
+                      .instanceTraits = {AbcTrait::Method(1, abc.QName(abc.PackageNamespace(""), "run"), method)},
+                      .classInit = abc.AddMethod({})});
+    const auto file = ReadBlock(abc);
+    for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) {
+        const std::string first = SourceOf(*file, 0, mode);
+        const std::string second = SourceOf(*file, 1, mode);
+        EXPECT_TRUE(BracesBalance(first)) << first;
+        EXPECT_TRUE(BracesBalance(second)) << second;
+        EXPECT_EQ(Count(first, "function run(param1:int, param2:int)"), 1u) << first;
+        EXPECT_EQ(Count(first, kvx::kCutMarker), 0u) << first;
+        EXPECT_EQ(Count(second, "function run(/* ... text cut ... */)"), 1u) << second;
+        EXPECT_EQ(Count(second, kvx::kCutMarker), 2u) << second;
     }
 }
 
