@@ -1,6 +1,7 @@
 #include "as2/action_decompiler.h"
 
 #include "as2/action_table.h"
+#include "as2/block_repair.h"
 #include "as2/expression_text.h"
 #include "as2/operand_copy.h"
 #include "as2/source_text.h"
@@ -85,7 +86,7 @@ void CSWFActionDecompiler::RunStructuringPasses()
     MergeGotoAndPlay();
     CloseOpenBlocks();
     RebuildClass();
-    RepairBlockNesting();
+    RepairBlockNesting(statementList, *passIndex, codeLength);
     passIndex.reset();
 }
 

@@ -302,7 +302,6 @@ protected:
     void MergeGotoAndPlay();
     void CloseOpenBlocks();
     void RebuildClass();
-    void RepairBlockNesting();
 
     // GetMember of the global class object right before the If that guards
     // its definition: class mode starts, or the class path grows by a package.

@@ -1,10 +1,10 @@
-// The last pass: makes the opening and closing statements nest, so that
-// the renderer always sees a balanced list whatever the branches of the
-// code did. Compiled code is balanced already; crafted jumps are not.
-#include "as2/action_decompiler.h"
+#include "as2/block_repair.h"
 
 #include "as2/source_text.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -40,10 +40,14 @@ std::string EndComment(uint16_t kind)
 
 } // namespace
 
-void CSWFActionDecompiler::RepairBlockNesting()
+void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd)
 {
+    auto insertEnd = [&](StatementList::iterator before, uint16_t kind, uint32_t offset, uint32_t target) {
+        return index.InsertBefore(before, std::make_unique<CSWFStatement>(static_cast<StatementKind>(kind), 0, offset,
+                                                                          EndComment(kind), target));
+    };
     std::vector<uint16_t> open;
-    for (StatementList::iterator node = statementList.begin(); node != statementList.end(); ++node) {
+    for (StatementList::iterator node = statements.begin(); node != statements.end(); ++node) {
         CSWFStatement& statement = **node;
         const uint16_t kind = statement.kind;
         if (kind < SK_BLOCK || kind > SK_END_DEFAULT || kind == SK_BREAK || kind == SK_CONTINUE) continue;
@@ -52,7 +56,7 @@ void CSWFActionDecompiler::RepairBlockNesting()
             continue;
         }
         if (open.empty()) {
-            SetKind(node, SK_HIDDEN); // an end without a beginning
+            index.SetKind(node, SK_HIDDEN); // an end without a beginning
             continue;
         }
         const uint16_t top = open.back();
@@ -64,17 +68,17 @@ void CSWFActionDecompiler::RepairBlockNesting()
         // A function body's ends come from its byte range and are right; a
         // block that would close across one is the wrong one.
         if (IsFunctionKind(top)) {
-            SetKind(node, SK_HIDDEN);
+            index.SetKind(node, SK_HIDDEN);
             continue;
         }
         const uint16_t closing = GetClosingKind(top);
         // The innermost block's end comes later: it moves up here, and this
         // statement is looked at again.
         const StatementList::iterator later =
-            passIndex->FirstOfKinds(std::next(node), {static_cast<StatementKind>(closing)});
-        if (later != statementList.end()) {
-            passIndex->MoveBefore(later, node);
-            passIndex->SetOffset(later, statement.offset);
+            index.FirstOfKinds(std::next(node), {static_cast<StatementKind>(closing)});
+        if (later != statements.end()) {
+            index.MoveBefore(later, node);
+            index.SetOffset(later, statement.offset);
             open.pop_back();
             node = later;
             continue;
@@ -82,18 +86,14 @@ void CSWFActionDecompiler::RepairBlockNesting()
         // None comes: when this statement ends a block further out, the
         // blocks inside end here with it; otherwise it ends nothing.
         if (EndsOuterBlock(open, kind)) {
-            node = InsertStatement(node, static_cast<StatementKind>(closing), 0, statement.offset, EndComment(closing),
-                                   statement.target);
+            node = insertEnd(node, closing, statement.offset, statement.target);
             open.pop_back();
             continue;
         }
-        SetKind(node, SK_HIDDEN);
+        index.SetKind(node, SK_HIDDEN);
     }
     // Blocks the code leaves open end with it.
-    const uint32_t offset = statementList.empty() ? 0 : WithinCode(statementList.back()->offset);
-    for (; !open.empty(); open.pop_back()) {
-        const uint16_t closing = GetClosingKind(open.back());
-        InsertStatement(statementList.end(), static_cast<StatementKind>(closing), 0, offset, EndComment(closing),
-                        WithinCode(uint64_t{offset} + 1));
-    }
+    const uint32_t offset = statements.empty() ? 0 : std::min(statements.back()->offset, codeEnd);
+    const uint32_t target = offset < codeEnd ? offset + 1 : codeEnd;
+    for (; !open.empty(); open.pop_back()) insertEnd(statements.end(), GetClosingKind(open.back()), offset, target);
 }

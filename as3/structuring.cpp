@@ -2,6 +2,8 @@
 // statement index through which they search and change the list.
 #include "as3/as3_decompiler.h"
 
+#include "as2/block_repair.h"
+
 #include <utility>
 
 void CAS3Decompiler::RunStructuringPasses()
@@ -15,6 +17,7 @@ void CAS3Decompiler::RunStructuringPasses()
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
+    RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()));
     switchOpenings_.clear();
     passIndex_.reset();
 }

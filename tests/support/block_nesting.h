@@ -1,6 +1,7 @@
-// Checks on a structured ActionScript 1/2 statement list: its opening and
-// closing statements nest, and the source rendered from it closes every
-// brace it opens. Header-only: only programs that link kvx_as2 include it.
+// Checks on a structured statement list (of either decompiler): its opening
+// and closing statements nest, and the ActionScript 1/2 source rendered from
+// it closes every brace it opens. Header-only: only programs that link
+// kvx_as2 include it.
 #pragma once
 
 #include "as2/action_decompiler.h"

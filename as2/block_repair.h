@@ -1,0 +1,16 @@
+// The last structuring pass of both decompilers: makes the opening and
+// closing statements nest, so that the renderer always sees a balanced list
+// whatever the branches of the code did. Compiled code is balanced already;
+// crafted jumps are not.
+#pragma once
+
+#include "as2/statement.h"
+#include "as2/statement_index.h"
+
+#include <cstdint>
+
+// Blocks still open at the end close there (at an offset no further than
+// codeEnd); a closer that would cross a function's end is hidden; one that
+// ends an outer block closes the inner ones with it. Every change goes
+// through the index.
+void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd);
