@@ -86,7 +86,7 @@ void CSWFActionDecompiler::RunStructuringPasses()
     MergeGotoAndPlay();
     CloseOpenBlocks();
     RebuildClass();
-    RepairBlockNesting(statementList, *passIndex, codeLength);
+    RepairBlockNesting(statementList, *passIndex, codeLength, FinallyEnd::kOwnOnly);
     passIndex.reset();
 }
 

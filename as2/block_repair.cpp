@@ -15,18 +15,19 @@ bool IsElseKind(uint16_t kind) { return kind == SK_ELSE || kind == SK_ELSE_IF; }
 
 // Does the closing kind end the block an opening kind started? An else
 // ends the if part before it.
-bool Closes(uint16_t closing, uint16_t opening)
+bool EndsBlock(uint16_t closing, uint16_t opening, FinallyEnd finallyEnd)
 {
     if (IsElseKind(closing)) return opening == SK_IF || opening == SK_ELSE_IF;
+    if (finallyEnd == FinallyEnd::kCatchEndToo && opening == SK_FINALLY && closing == SK_END_CATCH) return true;
     return closing == GetClosingKind(opening);
 }
 
 // A closing statement that ends a block further out than the innermost,
 // within the innermost function body.
-bool EndsOuterBlock(const std::vector<uint16_t>& open, uint16_t closing)
+bool EndsOuterBlock(const std::vector<uint16_t>& open, uint16_t closing, FinallyEnd finallyEnd)
 {
     for (size_t i = open.size(); i-- > 0;) {
-        if (Closes(closing, open[i])) return true;
+        if (EndsBlock(closing, open[i], finallyEnd)) return true;
         if (IsFunctionKind(open[i])) return false;
     }
     return false;
@@ -40,7 +41,7 @@ std::string EndComment(uint16_t kind)
 
 } // namespace
 
-void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd)
+void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd, FinallyEnd finallyEnd)
 {
     auto insertEnd = [&](StatementList::iterator before, uint16_t kind, uint32_t offset, uint32_t target) {
         return index.InsertBefore(before, std::make_unique<CSWFStatement>(static_cast<StatementKind>(kind), 0, offset,
@@ -60,7 +61,7 @@ void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32
             continue;
         }
         const uint16_t top = open.back();
-        if (Closes(kind, top)) {
+        if (EndsBlock(kind, top, finallyEnd)) {
             open.pop_back();
             if (IsElseKind(kind)) open.push_back(kind);
             continue;
@@ -85,7 +86,7 @@ void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32
         }
         // None comes: when this statement ends a block further out, the
         // blocks inside end here with it; otherwise it ends nothing.
-        if (EndsOuterBlock(open, kind)) {
+        if (EndsOuterBlock(open, kind, finallyEnd)) {
             node = insertEnd(node, closing, statement.offset, statement.target);
             open.pop_back();
             continue;

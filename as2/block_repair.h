@@ -9,8 +9,12 @@
 
 #include <cstdint>
 
+// What ends a finally block besides its own end: ActionScript 3 decoding
+// ends it as a catch block until the finally pass finds its dispatch.
+enum class FinallyEnd { kOwnOnly, kCatchEndToo };
+
 // Blocks still open at the end close there (at an offset no further than
 // codeEnd); a closer that would cross a function's end is hidden; one that
 // ends an outer block closes the inner ones with it. Every change goes
 // through the index.
-void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd);
+void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd, FinallyEnd finallyEnd);

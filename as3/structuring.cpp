@@ -17,7 +17,7 @@ void CAS3Decompiler::RunStructuringPasses()
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
-    RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()));
+    RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     switchOpenings_.clear();
     passIndex_.reset();
 }

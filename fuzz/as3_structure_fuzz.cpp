@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kvx::FormatModeScope scope(mode);
         CAS3Decompiler decompiler(nullptr, nullptr, std::vector<uint8_t>(data, data + size));
         decompiler.Decompile();
-        const std::string fault = test::NestingFault(decompiler.GetStatements());
+        const std::string fault = test::NestingFault(decompiler.GetStatements(), FinallyEnd::kCatchEndToo);
         if (!fault.empty()) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             std::abort();

@@ -61,7 +61,7 @@ TEST(As3OpcodeTable, EveryHandlerReadsExactlyTheOperandsOfItsRow)
         }
         const size_t labelAt = bytes.bytes().size();
         bytes.U8(test::op::kLabel);
-        test::DecompiledMethod method(abc, bytes.bytes());
+        test::DecompiledMethod method(abc, bytes.bytes(), {}, 8, {}, {}, -1, true);
         const auto& statements = method.decompiler().GetStatements();
         ASSERT_FALSE(statements.empty()) << GetAs3OpcodeName(uint8_t(code));
         EXPECT_EQ(statements.back()->text, "// label") << GetAs3OpcodeName(uint8_t(code));

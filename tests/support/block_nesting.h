@@ -6,6 +6,7 @@
 
 #include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
+#include "as2/block_repair.h"
 
 #include <algorithm>
 #include <string>
@@ -14,9 +15,10 @@
 namespace test {
 
 // Empty when every closing statement ends the innermost open block (an
-// else ends an if or else-if part and opens its own) and none is left open;
+// else ends an if or else-if part and opens its own; ActionScript 3 may end
+// a finally block as a catch block) and none is left open;
 // otherwise what is wrong, and where.
-inline std::string NestingFault(const StatementList& statements)
+inline std::string NestingFault(const StatementList& statements, FinallyEnd finallyEnd = FinallyEnd::kOwnOnly)
 {
     std::vector<uint16_t> open;
     for (const auto& statement : statements) {
@@ -30,7 +32,10 @@ inline std::string NestingFault(const StatementList& statements)
         if (open.empty()) return "end of nothing" + where;
         const uint16_t top = open.back();
         const bool isElse = kind == SK_ELSE || kind == SK_ELSE_IF;
-        const bool closes = isElse ? top == SK_IF || top == SK_ELSE_IF : kind == GetClosingKind(top);
+        const bool catchEndsFinally =
+            finallyEnd == FinallyEnd::kCatchEndToo && top == SK_FINALLY && kind == SK_END_CATCH;
+        const bool closes =
+            isElse ? top == SK_IF || top == SK_ELSE_IF : kind == GetClosingKind(top) || catchEndsFinally;
         if (!closes) return "kind " + std::to_string(kind) + " ends kind " + std::to_string(top) + where;
         open.pop_back();
         if (isElse) open.push_back(kind);
