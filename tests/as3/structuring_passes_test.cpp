@@ -3,10 +3,12 @@
 // compilers write.
 #include "as3_decompile_helpers.h"
 
+#include "support/block_nesting.h"
 #include "swf/util/limits.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 namespace {
@@ -317,6 +319,55 @@ TEST(As3StructuringPasses, HostileLookupSwitchCountsAreBounded)
         kvx::ScopedLimit<uint64_t> limit(kvx::GetLimits().structuringWorkPerStatement, work);
         DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
         EXPECT_TRUE(BracesBalance(Rendered(method))) << work;
+    }
+}
+
+// Branches, switches, with blocks and handlers that point anywhere (before
+// or after their instruction, into one, outside the code): whatever blocks
+// the passes make of them, the statements nest and the braces balance.
+TEST(As3StructuringPasses, HostileBranchesStillNestAndBalance)
+{
+    std::mt19937 random(20261214);
+    auto below = [&](uint32_t n) { return uint32_t(random() % n); };
+    for (int body = 0; body < 1500; ++body) {
+        AbcAsm abc;
+        const uint32_t f = abc.QName("", "f"), e = abc.QName("", "e");
+        AbcCode code;
+        std::vector<AbcCode::Label> labels(6);
+        std::vector<bool> bound(labels.size());
+        for (AbcCode::Label& label : labels) label = code.NewLabel();
+        auto any = [&] { return labels[below(uint32_t(labels.size()))]; };
+        for (uint32_t i = 0, count = 4 + below(28); i < count; ++i) {
+            const uint32_t l = below(uint32_t(labels.size()));
+            if (!bound[l] && below(3) == 0) {
+                code.Bind(labels[l]);
+                bound[l] = true;
+            }
+            switch (below(12)) {
+            case 0: code.Op(op::kGetLocal1).Branch(op::kIfTrue, any()); break;
+            case 1: code.Op(op::kGetLocal1).Branch(op::kIfFalse, any()); break;
+            case 2: code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(op::kIfLt, any()); break;
+            case 3: code.Branch(op::kJump, any()); break;
+            case 4: code.Op(op::kGetLocal1).LookupSwitch(any(), {any(), any()}); break;
+            case 5: code.Op(op::kGetLocal0).Op(op::kCallPropVoid).U30(f).U30(0); break;
+            case 6: code.Op(op::kGetLocal1).Op(op::kPushWith); break;
+            case 7: code.Op(op::kPopScope); break;
+            case 8: code.Op(op::kHasNext2).U30(5).U30(4).Branch(op::kIfTrue, any()); break;
+            case 9: code.Op(op::kJump).U8(uint8_t(random())).U8(0).U8(below(2) ? 0 : 0xFF); break;
+            case 10: code.Op(op::kLabel); break;
+            default: code.Op(op::kReturnVoid); break;
+            }
+        }
+        for (size_t l = 0; l < labels.size(); ++l)
+            if (!bound[l]) code.Bind(labels[l]);
+        code.Op(op::kReturnVoid);
+        std::vector<AbcException> handlers;
+        for (uint32_t h = below(3), end = code.Position() + 4; h > 0; --h)
+            handlers.push_back({below(end), below(end), below(end), 0, below(2) ? e : 0});
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers);
+        EXPECT_EQ(test::NestingFault(method.decompiler().GetStatements(), FinallyEnd::kCatchEndToo), "")
+            << "body " << body;
+        ASSERT_TRUE(BracesBalance(Rendered(method))) << "body " << body;
     }
 }
 
