@@ -7,6 +7,7 @@
 #include "as2/source_text.h"
 #include "swf/util/ansi.h"
 #include "swf/util/string_util.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kActionJump = 0x99;
-constexpr uint8_t kActionIf = 0x9D;
 // Code byte and 16-bit length of a record with a payload.
 constexpr uint32_t kRecordHeaderSize = 3;
 // Movie strings are UTF-8 from this version on.

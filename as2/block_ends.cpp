@@ -3,13 +3,11 @@
 
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr uint8_t kActionJump = 0x99;
-constexpr uint8_t kActionSetTarget = 0x8B;
 
 using kvx::InsertedText;
 using kvx::Keyword;

@@ -8,19 +8,13 @@
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "swf/util/number_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr uint8_t kNop = 0x01;
-constexpr uint8_t kActionPop = 0x17;
-constexpr uint8_t kActionThrow = 0x2A;
-constexpr uint8_t kActionReturn = 0x3E;
-constexpr uint8_t kActionTry = 0x8F;
-constexpr uint8_t kActionWith = 0x94;
-constexpr uint8_t kActionJump = 0x99;
-constexpr uint8_t kActionIf = 0x9D;
 constexpr uint8_t kFirstRecordWithPayload = 0x80;
 constexpr uint8_t kTryCatchInRegister = 0x04;
 // A Jump or If record: code, length and offset.

@@ -3,14 +3,13 @@
 #include "as2/action_decompiler.h"
 
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-constexpr uint16_t kActionJump = 0x99;
-constexpr uint16_t kActionIf = 0x9D;
 // A Jump record: code, length and offset.
 constexpr uint32_t kJumpSize = 5;
 

@@ -10,18 +10,13 @@
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
 
-constexpr uint8_t kActionEnd = 0x00;
-constexpr uint8_t kActionNot = 0x12;
-constexpr uint8_t kActionPop = 0x17;
-constexpr uint8_t kActionSetMember = 0x4F;
-constexpr uint8_t kActionStoreRegister = 0x87;
-constexpr uint8_t kActionIf = 0x9D;
 constexpr std::string_view kGlobal = "_global";
 constexpr std::string_view kGlobalPrefix = "_global.";
 constexpr std::string_view kGetterPrefix = "__get__";

@@ -7,15 +7,13 @@
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <iterator>
 #include <string_view>
 #include <unordered_set>
 
 namespace {
-
-constexpr uint16_t kActionSetVariable = 0x1D;
-constexpr uint16_t kActionDefineLocal = 0x3C;
 
 using kvx::JoinText;
 using kvx::Keyword;

@@ -5,18 +5,11 @@
 
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <string_view>
 
 namespace {
-
-constexpr uint16_t kActionPlay = 0x06;
-constexpr uint16_t kActionSetVariable = 0x1D;
-constexpr uint16_t kActionSetTarget2 = 0x20;
-constexpr uint16_t kActionGotoFrame = 0x81;
-constexpr uint16_t kActionSetTarget = 0x8B;
-constexpr uint16_t kActionGotoLabel = 0x8C;
-constexpr uint16_t kActionGotoFrame2 = 0x9F;
 
 // The inside of "(a = 1);": "a = 1".
 std::string_view Inside(std::string_view text) { return text.substr(1, text.size() - 3); }

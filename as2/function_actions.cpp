@@ -9,6 +9,7 @@
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kActionDefineFunction = 0x9B;
-constexpr uint8_t kActionReturn = 0x3E;
-constexpr uint8_t kActionPush = 0x96;
 constexpr uint8_t kNop = 0x01;
 
 // Push register 0, Return: how the authoring tool ends a body.

@@ -6,6 +6,7 @@
 #include "as2/expression_text.h"
 #include "swf/util/limits.h"
 #include "swf/util/number_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,14 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr uint8_t kActionSetVariable = 0x1D;
-constexpr uint8_t kActionInitArray = 0x42;
-constexpr uint8_t kActionInitObject = 0x43;
-constexpr uint8_t kActionGetMember = 0x4E;
-constexpr uint8_t kActionSetMember = 0x4F;
-constexpr uint8_t kActionConstantPool = 0x88;
-constexpr uint8_t kActionPush = 0x96;
 
 // Values this close to zero are rounding noise of the compiler.
 constexpr double kZeroBound = 2.220446049250313e-16;

@@ -7,18 +7,13 @@
 #include "as2/code_formatter.h"
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
 
 namespace {
-
-constexpr uint16_t kActionSetVariable = 0x1D;
-constexpr uint16_t kActionDefineLocal = 0x3C;
-constexpr uint16_t kActionStoreRegister = 0x87;
-constexpr uint16_t kActionJump = 0x99;
-constexpr uint16_t kActionIf = 0x9D;
 
 using kvx::Comment;
 using kvx::JoinText;

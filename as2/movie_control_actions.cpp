@@ -8,20 +8,9 @@
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "swf/util/number_text.h"
+#include "as2/action_codes.h"
 
 namespace {
-
-constexpr uint8_t kActionGotoFrame = 0x81;
-constexpr uint8_t kActionGotoFrame2 = 0x9F;
-constexpr uint8_t kActionGotoLabel = 0x8C;
-constexpr uint8_t kActionSetProperty = 0x23;
-constexpr uint8_t kActionCloneSprite = 0x24;
-constexpr uint8_t kActionStartDrag = 0x27;
-constexpr uint8_t kActionCall = 0x9E;
-constexpr uint8_t kActionSetTarget = 0x8B;
-constexpr uint8_t kActionSetTarget2 = 0x20;
-constexpr uint8_t kActionWaitForFrame = 0x8A;
-constexpr uint8_t kActionWaitForFrame2 = 0x8D;
 
 constexpr uint8_t kGotoFramePlay = 0x01;
 // duplicateMovieClip places its copies this far above the depth the script gave.

@@ -6,16 +6,13 @@
 #include "as2/source_text.h"
 #include "swf/util/limits.h"
 #include "swf/util/number_text.h"
+#include "as2/action_codes.h"
 
 #include <bit>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-constexpr uint8_t kActionNot = 0x12;
-constexpr uint8_t kActionPop = 0x17;
-constexpr uint8_t kActionIf = 0x9D;
 
 struct SpecialDouble {
     uint32_t high;

@@ -1,10 +1,9 @@
 #include "as2/statement.h"
+#include "as2/action_codes.h"
 
 #include <utility>
 
 namespace {
-
-constexpr uint16_t kActionIf = 0x9D;
 
 bool HasRole(StatementKind kind, uint8_t role)
 {

@@ -8,6 +8,7 @@
 #include "as2/function_placeholder.h"
 #include "as2/source_text.h"
 #include "swf/util/limits.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kActionJump = 0x99;
 constexpr size_t kNotInList = std::numeric_limits<size_t>::max();
 
 bool IsJumpComment(const CSWFStatement& statement, std::string_view text)

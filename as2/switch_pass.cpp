@@ -5,14 +5,12 @@
 
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
+#include "as2/action_codes.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint16_t kActionReturn = 0x3E;
-constexpr uint16_t kActionJump = 0x99;
-constexpr uint16_t kActionIf = 0x9D;
 // Code of the label lines the pass makes.
 constexpr uint16_t kLabelCode = 1;
 

@@ -6,11 +6,9 @@
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "swf/util/string_util.h"
+#include "as2/action_codes.h"
 
 namespace {
-
-constexpr uint8_t kActionGetUrl = 0x83;
-constexpr uint8_t kActionGetUrl2 = 0x9A;
 
 constexpr std::string_view kFsCommandPrefix = "fscommand:";
 // Targets of this form address a level, not a clip.

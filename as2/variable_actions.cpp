@@ -8,14 +8,9 @@
 #include "as2/expression_text.h"
 #include "as2/source_text.h"
 #include "swf/util/number_text.h"
+#include "as2/action_codes.h"
 
 namespace {
-
-constexpr uint8_t kActionPop = 0x17;
-constexpr uint8_t kActionSetVariable = 0x1D;
-constexpr uint8_t kActionDefineLocal = 0x3C;
-constexpr uint8_t kActionStoreRegister = 0x87;
-constexpr uint8_t kActionPush = 0x96;
 
 bool IsIncrementOperator(OperatorCode op) { return op == OP_INCREMENT || op == OP_DECREMENT; }
 
