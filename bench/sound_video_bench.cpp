@@ -21,7 +21,9 @@ constexpr uint16_t kDefineVideoStream = 60;
 
 struct Movie {
     explicit Movie(const std::filesystem::path& path) { parsed = parse.ParseFile(path.string(), false); }
-    explicit Movie(const test::ByteVector& bytes) : Movie(Write(bytes)) {}
+    // The scratch folder must exist before the bytes are written, so this
+    // cannot delegate to the path constructor.
+    explicit Movie(const test::ByteVector& bytes) { parsed = parse.ParseFile(Write(bytes).string(), false); }
 
     const CSWFTag* Record(uint16_t code) const
     {
