@@ -64,5 +64,8 @@ std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
 std::string AS3ClassSource::ResolveTypeName(uint32_t multiname) const
 {
     if (!abcFile_) return {};
-    return FormatTypeName(abcFile_->GetConstantPool().GetMultiname(multiname));
+    if (const auto found = resolvedTypeNames_.find(multiname); found != resolvedTypeNames_.end()) return found->second;
+    std::string text = FormatTypeName(abcFile_->GetConstantPool().GetMultiname(multiname));
+    resolvedTypeNames_.emplace(multiname, text);
+    return text;
 }

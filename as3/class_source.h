@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AS3AbcFile;
@@ -37,7 +38,11 @@ public:
     std::string ResolveTypeName(uint32_t multiname) const;
     // Packages the class text refers to, in lexical order.
     const std::set<std::string>& GetImports() const { return imports_; }
-    void AddImport(std::string package) const { imports_.insert(std::move(package)); }
+    void AddImport(std::string package) const
+    {
+        // A name kept full before may be short now.
+        if (imports_.insert(std::move(package)).second) resolvedTypeNames_.clear();
+    }
 
     // The class's source file: "package", the import lines, the class, the
     // closing brace and the trailing classes; in HTML mode one page. mode
@@ -86,4 +91,7 @@ private:
     // Grow with every type name printed, over the class source's lifetime.
     mutable std::set<std::string> imports_;
     mutable std::set<std::string> usedShortNames_;
+    // ResolveTypeName by multiname index: a type's text stays the same once
+    // given, and signatures print the same few types many times.
+    mutable std::unordered_map<uint32_t, std::string> resolvedTypeNames_;
 };

@@ -55,8 +55,11 @@ std::string AS3ClassSource::GetSourceText(uint8_t level, int mode, uint8_t endCo
 {
     if (!abcFile_) return {};
     const AS3AbcFile::WriteSession session(*abcFile_);
+    // The class is written first: its text decides the imports of the head.
     const std::string classText = WriteClassText(level, mode, endComments, braceOnSameLine, indentWidth);
-    std::string text = PackageHead() + "\r\n" + classText + "}\r\n";
+    std::string text = PackageHead();
+    text.reserve(text.size() + classText.size() + 4);
+    text.append("\r\n").append(classText).append("}\r\n");
     for (const uint32_t index : trailingClasses) {
         const AS3ClassSource* trailing = abcFile_->GetClassSource(index);
         if (!trailing) continue;

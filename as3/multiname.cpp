@@ -3,7 +3,7 @@
 #include "as3/constant_pool.h"
 #include "swf/util/limits.h"
 
-#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -78,10 +78,14 @@ private:
 
 const AS3MultinameKindInfo* FindMultinameKind(uint8_t code)
 {
-    const auto* end = std::end(kAS3MultinameKinds);
-    const auto* row =
-        std::find_if(std::begin(kAS3MultinameKinds), end, [code](const auto& row) { return row.code == code; });
-    return row == end ? nullptr : row;
+    // Every name printed looks its kind up: one slot per byte value.
+    static const auto byCode = [] {
+        std::array<const AS3MultinameKindInfo*, 256> table{};
+        for (const AS3MultinameKindInfo& row : kAS3MultinameKinds)
+            if (!table[row.code]) table[row.code] = &row;
+        return table;
+    }();
+    return byCode[code];
 }
 
 void AS3Multiname::SetKind(uint8_t newKind)
