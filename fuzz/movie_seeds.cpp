@@ -1,17 +1,21 @@
-// movie_seeds OUTDIR: writes movies made by the test builders as seeds of
-// fuzz_parse: every kind of image record, random action blocks in frames and
-// sprites of movies of versions 4 to 10, and hostile ABC blocks as DoABC and
-// DoABC2 records.
+// movie_seeds OUTDIR [MOVIE_FOLDER...]: writes movies made by the test
+// builders as seeds of fuzz_parse: every kind of image record, random action
+// blocks in frames and sprites of movies of versions 4 to 10, and hostile ABC
+// blocks as DoABC and DoABC2 records; and the head of every movie in the
+// folders, uncompressed, as long as a fuzz input may be.
 #include "support/abc_hostile_blocks.h"
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
 #include "support/random_action_blocks.h"
 #include "support/swf_fixture_builder.h"
+#include "swf/parse/movie_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -21,6 +25,8 @@ constexpr uint16_t kDoInitAction = 59;
 constexpr uint16_t kDoAbc = 72;
 constexpr uint16_t kFileAttributes = 69;
 constexpr uint16_t kDoAbc2 = 82;
+// The -max_len of fuzz_parse, which also caps its inflated movies.
+constexpr uint64_t kHeadBytes = 65536;
 
 bool Write(const std::filesystem::path& file, const test::ByteVector& bytes)
 {
@@ -62,12 +68,37 @@ test::ByteVector AbcMovie(const std::vector<uint8_t>& abc, bool doAbc2)
         .Cws();
 }
 
+// A real movie's first kHeadBytes as an uncompressed movie: compressed
+// ones cut short would only reach the inflate cap of the fuzz target.
+bool WriteMovieHead(const std::filesystem::path& movie, const std::filesystem::path& file)
+{
+    kvx::MovieBuffer buffer;
+    kvx::MovieLoader loader;
+    if (!loader.Open(movie.string(), false, buffer) || !loader.LoadUpTo(kHeadBytes)) {
+        std::fprintf(stderr, "movie_seeds: skipped %s: %s\n", movie.c_str(), loader.Error().c_str());
+        return true;
+    }
+    const uint64_t size = std::min(buffer.size(), kHeadBytes);
+    test::ByteVector bytes(buffer.data(), buffer.data() + size);
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = uint8_t(size >> (8 * i));
+    return Write(file, bytes);
+}
+
+bool WriteMovieHeads(const std::filesystem::path& folder, const std::filesystem::path& out)
+{
+    bool ok = true;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".swf")
+            ok = WriteMovieHead(entry.path(), out / ("head-" + entry.path().filename().string())) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: movie_seeds OUTDIR\n", stderr);
+    if (argc < 2) {
+        std::fputs("usage: movie_seeds OUTDIR [MOVIE_FOLDER...]\n", stderr);
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -80,5 +111,6 @@ int main(int argc, char** argv)
         ok = ok && Write(out / ("abc-" + name + ".swf"), AbcMovie(abc, false));
         ok = ok && Write(out / ("abc2-" + name + ".swf"), AbcMovie(abc, true));
     }
+    for (int i = 2; i < argc; ++i) ok = WriteMovieHeads(argv[i], out) && ok;
     return ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // Any bytes taken as a movie file, as korvex-cli takes one: opened header-only,
 // then parsed whole (frames, placements, filters, control records and script
 // blocks), every action segment rendered in the three modes and every class
-// of every ABC block written as its file in the three modes.
+// of every ABC block written as its file in the three modes. Inflated movies
+// are capped at the input size the fuzzer is run with (-max_len=65536): the
+// text grows with the movie, and a bigger one takes longer than an input may.
 #include "scratch_movie.h"
 
 #include "as2/code_formatter.h"
@@ -10,6 +12,7 @@
 #include "as3/writer_state.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/value_texts.h"
+#include "swf/util/limits.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ size_t RenderClasses(const CSWFParse& parse)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().inflatedMovieBytes, uint64_t{65536});
     const std::string& path = fuzz::WriteScratchMovie(data, size);
 
     // The header-only browse loads only as much as its scan reads.
