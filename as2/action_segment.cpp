@@ -81,7 +81,6 @@ void CSWFActionSegment::CopyBytecode(std::vector<uint8_t>& bytes, uint32_t& leng
 
 void CSWFActionSegment::Render(RenderMode mode)
 {
-    for (std::string& indent : indentCache_) std::string().swap(indent);
     output_.clear();
     RenderActions(mode);
 }

@@ -10,7 +10,6 @@
 // formatter's mode in force on the rendering thread.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -129,7 +128,6 @@ private:
     uint8_t byteCodeKind_;
     uint8_t classFlag_ = 0;
     std::string classPath_;
-    std::array<std::string, 256> indentCache_;
     const uint8_t* data_;
     uint32_t length_;
     int swfVersion_;

@@ -129,13 +129,20 @@ std::string CCodeFormatter::StripColorSpans(std::string_view text) const
 
 std::string CCodeFormatter::WrapHtmlPage(std::string_view code) const
 {
-    if (!IsHtmlMode()) return std::string(code);
-    std::string page = "<html>\n";
-    page += styleHead_;
-    page += "<body>\n<pre>\n";
+    std::string page = HtmlPageHead();
     page += code;
-    page += "</pre>\n</body>\n</html>\n";
+    page += HtmlPageTail();
     return page;
+}
+
+std::string CCodeFormatter::HtmlPageHead() const
+{
+    return IsHtmlMode() ? "<html>\n" + styleHead_ + "<body>\n<pre>\n" : std::string();
+}
+
+std::string CCodeFormatter::HtmlPageTail() const
+{
+    return IsHtmlMode() ? "</pre>\n</body>\n</html>\n" : std::string();
 }
 
 namespace kvx {

@@ -43,6 +43,10 @@ public:
     std::string StripColorSpans(std::string_view text) const;
     // In HTML mode the complete page around the already escaped code.
     std::string WrapHtmlPage(std::string_view code) const;
+    // The page's text before and after the code (empty in plain mode), for
+    // writing a long page piece by piece.
+    std::string HtmlPageHead() const;
+    std::string HtmlPageTail() const;
 
     CCodeFormatter(const CCodeFormatter&) = delete;
     CCodeFormatter& operator=(const CCodeFormatter&) = delete;

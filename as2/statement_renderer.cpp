@@ -123,9 +123,7 @@ std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_
 
 void CSWFActionSegment::AppendIndent(uint8_t level)
 {
-    std::string& indent = indentCache_[level];
-    if (indent.empty() && level > 0 && indentWidth_ > 0) indent.assign(size_t{level} * size_t(indentWidth_), ' ');
-    output_ += indent;
+    if (indentWidth_ > 0) output_.append(size_t{level} * size_t(indentWidth_), ' ');
 }
 
 void CSWFActionSegment::WriteStatements(CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last, uint8_t level)

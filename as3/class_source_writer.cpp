@@ -55,11 +55,11 @@ std::string AS3ClassSource::GetSourceText(uint8_t level, int mode, uint8_t endCo
 {
     if (!abcFile_) return {};
     const AS3AbcFile::WriteSession session(*abcFile_);
-    // The class is written first: its text decides the imports of the head.
-    const std::string classText = WriteClassText(level, mode, endComments, braceOnSameLine, indentWidth);
-    std::string text = PackageHead();
-    text.reserve(text.size() + classText.size() + 4);
-    text.append("\r\n").append(classText).append("}\r\n");
+    // The class is written first: its text decides the imports of the head,
+    // which goes in front of it (a class's text can be megabytes: no copy).
+    std::string text = WriteClassText(level, mode, endComments, braceOnSameLine, indentWidth);
+    text.insert(0, PackageHead() + "\r\n");
+    text += "}\r\n";
     for (const uint32_t index : trailingClasses) {
         const AS3ClassSource* trailing = abcFile_->GetClassSource(index);
         if (!trailing) continue;
@@ -73,8 +73,9 @@ std::string AS3ClassSource::GetSourceText(uint8_t level, int mode, uint8_t endCo
 void AS3ClassSource::WriteSource(std::ostream& out, uint8_t level, int mode, uint8_t endComments,
                                  int braceOnSameLine, int indentWidth) const
 {
-    out << CCodeFormatter::GetInstance()->WrapHtmlPage(
-        GetSourceText(level, mode, endComments, braceOnSameLine, indentWidth));
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    out << formatter->HtmlPageHead() << GetSourceText(level, mode, endComments, braceOnSameLine, indentWidth)
+        << formatter->HtmlPageTail();
 }
 
 void AS3ClassSource::WriteSourceWithInsert(std::ostream& out, const std::string& insert, uint8_t level, int mode,

@@ -79,13 +79,16 @@ std::string TimelineName(const CSWFSpriteTag& holder)
     return type + std::to_string(holder.characterId);
 }
 
+// The output goes out piece by piece: a movie's scripts can be many times
+// the size of the movie.
+void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 // A heading is one comment line whatever the movie put into its names.
-void AppendHeading(std::string& out, std::string text)
+void WriteHeading(std::string text)
 {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    out += kvx::Comment(CCodeFormatter::GetInstance()->EscapeHtml(text));
-    out += "\r\n";
+    Write(kvx::Comment(CCodeFormatter::GetInstance()->EscapeHtml(text)) + "\r\n");
 }
 
 struct PlacedSegment {
@@ -95,7 +98,7 @@ struct PlacedSegment {
     const kvx::SegmentPlace* place;
 };
 
-void AppendSegments(std::string& out, const CSWFParse& parse, RenderMode mode)
+void WriteSegments(const CSWFParse& parse, RenderMode mode)
 {
     const std::vector<kvx::SegmentPlace> places = parse.GetActionSegments();
     std::vector<PlacedSegment> order;
@@ -112,9 +115,9 @@ void AppendSegments(std::string& out, const CSWFParse& parse, RenderMode mode)
         const CSWFActionSegment& segment = *entry.place->segment;
         const uint8_t kind = segment.GetKind();
         const std::string_view kindName = kind < std::size(kKindNames) ? kKindNames[kind] : "unknown";
-        AppendHeading(out, "// " + TimelineName(*entry.place->holder) + " frame " + std::to_string(entry.frame) + " " +
-                               std::string(kindName));
-        out += segment.RenderText(mode);
+        WriteHeading("// " + TimelineName(*entry.place->holder) + " frame " + std::to_string(entry.frame) + " " +
+                     std::string(kindName));
+        Write(segment.RenderText(mode));
     }
 }
 
@@ -125,7 +128,7 @@ int ClassMode(RenderMode mode)
     return mode == RM_PCODE_BYTES ? AS3_PCODE_BYTES : AS3_SOURCE;
 }
 
-void AppendClasses(std::string& out, const CSWFParse& parse, const std::string& path, RenderMode mode)
+void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mode)
 {
     size_t number = 0;
     for (const auto& file : parse.GetAbcFiles()) {
@@ -135,9 +138,9 @@ void AppendClasses(std::string& out, const CSWFParse& parse, const std::string& 
             std::fprintf(stderr, "korvex-cli: %s: abc %zu: %s\n", path.c_str(), number, file->GetError().c_str());
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
-            AppendHeading(out, "// class " + c.GetFullName());
+            WriteHeading("// class " + c.GetFullName());
             // Unwrapped: the whole output is one page.
-            out += c.GetSourceText(1, ClassMode(mode), 1, 0, 4);
+            Write(c.GetSourceText(1, ClassMode(mode), 1, 0, 4));
         }
     }
 }
@@ -152,12 +155,12 @@ int RunScripts(const Args& args)
     if (!parse.ParseFile(options.path, false)) return FailInput(options.path, parse.GetLoadError());
 
     kvx::FormatModeScope scope(options.html ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
-    std::string out;
-    AppendSegments(out, parse, options.mode);
-    AppendClasses(out, parse, options.path, options.mode);
-    const std::string page = CCodeFormatter::GetInstance()->WrapHtmlPage(out);
-    std::fwrite(page.data(), 1, page.size(), stdout);
-    return std::fflush(stdout) == 0 ? kOk : kBadInput;
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    Write(formatter->HtmlPageHead());
+    WriteSegments(parse, options.mode);
+    WriteClasses(parse, options.path, options.mode);
+    Write(formatter->HtmlPageTail());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kOk : kBadInput;
 }
 
 } // namespace cli
