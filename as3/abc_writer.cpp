@@ -50,11 +50,12 @@ void AS3AbcFile::SetLayoutOptions(uint8_t endComments, int braceOnSameLine, int 
 void AS3AbcFile::ClearIndentCache() const
 {
     const WriteSession session(*this);
-    for (std::string& indent : writer_.indents) std::string().swap(indent);
+    std::deque<std::string>().swap(writer_.indents);
 }
 
 const std::string& AS3AbcFile::GetIndent(uint8_t level) const
 {
+    while (writer_.indents.size() <= level) writer_.indents.emplace_back();
     std::string& indent = writer_.indents[level];
     if (indent.empty() && level > 0 && writer_.indentWidth > 0)
         indent.assign(size_t{level} * size_t(writer_.indentWidth), ' ');

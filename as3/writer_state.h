@@ -4,8 +4,8 @@
 // writing themselves without end.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -31,7 +31,9 @@ struct AS3WriterState {
     uint8_t endComments = 1;
     int braceOnSameLine = 0;
     int indentWidth = 4;
-    std::array<std::string, 256> indents;
+    // By level, made when first asked for (a movie can hold hundreds of
+    // blocks); a deque, so that indents handed out stay where they are.
+    std::deque<std::string> indents;
     const AS3ClassSource* classBeingWritten = nullptr;
 
     // For one outermost write: what is being written now, how deep, and how
