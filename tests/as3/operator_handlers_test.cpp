@@ -49,6 +49,11 @@ TEST(As3OperatorHandlers, PrecedenceAndNormalisation)
         {{op::kPushByte, 1, a, b, op::kAdd, op::kStrictEquals}, "1 === param1 + param2"},
         {{op::kPushByte, 1, a, b, op::kAdd, op::kEquals}, "param1 + param2 == 1"},
         {{op::kPushByte, 1, a, b, op::kAdd, op::kLessThan}, "param1 + param2 > 1"},
+        // A chain of sums read again by the nodes above it.
+        {{op::kPushByte, 1, a, b, op::kAdd, c, op::kAdd, op::kLessThan, op::kNot}, "param1 + param2 + param3 <= 1"},
+        {{c, a, b, op::kAdd, a, op::kAdd, op::kSubtract}, "param3 - (param1 + param2 + param1)"},
+        {{a, b, op::kAdd, c, op::kAdd, op::kIncrement}, "param1 + param2 + param3 + 1"},
+        {{a, b, c, op::kAdd, op::kAdd, a, op::kAdd}, "param1 + (param2 + param3) + param1"},
         {{a, b, 0x87}, "param1 as param2"},
         {{a, b, 0xB3}, "param1 is param2"},
         {{a, b, 0xB4}, "param1 in param2"},
