@@ -2,9 +2,12 @@
 // a body that doubles one expression 3,000 times (bounded by the
 // expression-text budget; goal: well under 100 ms), and calls, literals and
 // constructions that claim 0x3FFFFFFF values of an empty stack (goal: under
-// 100 ms, as they take only what the stack holds).
+// 100 ms, as they take only what the stack holds), and a chain of 20,000
+// string concatenations (goal: memory that grows with the chain, a few MiB,
+// not with its square).
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "peak_memory.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
 
@@ -81,5 +84,21 @@ void BM_As3Decompile_HugeCounts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_As3Decompile_HugeCounts)->Unit(benchmark::kMillisecond);
+
+void BM_As3Decompile_ConcatenationChain(benchmark::State& state)
+{
+    // pushstring 0, then 20,000 times pushstring 0 and add: "" + "" + ...
+    std::vector<uint8_t> code = {0x2C, 0x00};
+    for (int i = 0; i < 20000; ++i) code.insert(code.end(), {0x2C, 0x00, 0xA0});
+    bench::ResetPeakMemory();
+    const uint64_t before = bench::PeakMemory();
+    for (auto _ : state) {
+        CAS3Decompiler decompiler(nullptr, nullptr, code);
+        decompiler.Decompile();
+        benchmark::DoNotOptimize(decompiler.GetStatements().size());
+    }
+    state.counters["peak_MiB"] = double(bench::PeakMemory() - before) / (1 << 20);
+}
+BENCHMARK(BM_As3Decompile_ConcatenationChain)->Unit(benchmark::kMillisecond);
 
 } // namespace
