@@ -52,6 +52,12 @@ TEST(OperatorActions, ParenthesesFollowPrecedence)
         {ActionAsm().Push({V::Int(1), V::Int(2), V::Int(3)}).Op(kSubtract).Op(kSubtract), "1 - (2 - 3)"},
         {ActionAsm().Push({V::Int(1), V::Int(2)}).Op(kAdd2).Op(kNot), "!(1 + 2)"},
         {ActionAsm().Push({V::Int(1)}).Op(0x50), "++1"},
+        // A chain of sums read again by the nodes above it.
+        {ActionAsm().Push({V::Int(3), V::Int(1), V::Int(2)}).Op(kAdd2).Push({V::Str("x")}).Op(kAdd2).Op(kLess2).Op(kNot),
+         "1 + 2 + \"x\" <= 3"},
+        {ActionAsm().Push({V::Int(9), V::Int(1), V::Int(2)}).Op(kAdd2).Push({V::Int(3)}).Op(kAdd2).Op(kSubtract),
+         "9 - (1 + 2 + 3)"},
+        {ActionAsm().Push({V::Int(1), V::Int(2)}).Op(kAdd2).Push({V::Int(3)}).Op(kAdd2).Op(0x50), "++(1 + 2 + 3)"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(TopText(code), text);
 }
