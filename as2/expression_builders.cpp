@@ -93,10 +93,7 @@ void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
         AppendSide(text, *right, precedence, true);
     }
     kvx::CapExpressionText(node->text);
-    // A chain a + b + c + ... keeps its text at the top only: each sum's
-    // text is a prefix of its parent's, and nothing reads it there.
-    if (op == OP_ADD && left->operatorCode == OP_ADD && left->IsExpression())
-        std::string().swap(left->text);
+    left->ReleaseTextUnder(op);
     node->child1 = std::move(right);
     node->child2 = std::move(left);
     if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));

@@ -123,6 +123,11 @@ void CSWFOperand::AppendAsOperand(std::string& out, uint8_t parentPrecedence, bo
     if (wrap) kvx::AppendCapped(out, ")");
 }
 
+void CSWFOperand::ReleaseTextUnder(OperatorCode parent)
+{
+    if (parent == OP_ADD && operatorCode == OP_ADD && IsExpression()) std::string().swap(text);
+}
+
 void CSWFOperand::RebuildText()
 {
     if (!IsExpression()) return;

@@ -63,6 +63,11 @@ public:
     // Rebuilds an operator node's text from its children; in HTML mode the
     // operator's "<", ">" and "&" are written as entities.
     void RebuildText();
+    // Called as this node becomes the left operand of a `parent` node. A sum
+    // under a sum keeps no text: its text is a prefix of its parent's and
+    // nothing reads it there, so a chain a + b + c + ... holds its text once
+    // instead of once per link (the texts together grew with its square).
+    void ReleaseTextUnder(OperatorCode parent);
 
     // The logical not of a condition. May free `node` and return another.
     static std::unique_ptr<CSWFOperand> Negate(std::unique_ptr<CSWFOperand> node);

@@ -36,11 +36,7 @@ void CAS3Decompiler::BuildBinary(OperatorCode op)
         node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
     }
     node->operatorCode = op;
-    // A sum's text is a prefix of the text of the sum it is the left operand
-    // of, and nothing reads it there: a chain a + b + c + ... keeps its text
-    // at the top only (generated code concatenates thousands of strings, and
-    // all the texts together grew with the square of the chain).
-    if (op == OP_ADD && left->operatorCode == OP_ADD && left->IsExpression()) std::string().swap(left->text);
+    left->ReleaseTextUnder(op);
     node->child1 = std::move(right);
     node->child2 = std::move(left);
     if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));

@@ -74,17 +74,13 @@ std::string CAS3Decompiler::ListOperands(As3ListingForm form, int64_t& target, s
         return "offset: " + std::to_string(offset);
     }
     case F::kLookupSwitch: {
-        std::string text = std::to_string(ReadS24());
-        const uint32_t caseCount = ReadU30();
-        text += "(" + std::to_string(caseCount) + ")[";
-        // The count is the file's: the offsets stop where the code does, and
-        // an instruction cut short takes the rest of the code.
-        uint64_t i = 0;
-        for (; i <= caseCount && code_.size() - pc_ >= 3; ++i) {
+        // An instruction cut short takes the rest of the code.
+        const LookupSwitchOperands operands = ReadLookupSwitch();
+        std::string text = std::to_string(operands.defaultOffset) + "(" + std::to_string(operands.caseCount) + ")[";
+        for (size_t i = 0; i < operands.caseOffsets.size(); ++i) {
             if (i > 0) text += ", ";
-            text += std::to_string(ReadS24());
+            text += std::to_string(operands.caseOffsets[i]);
         }
-        if (i <= caseCount) Need(3);
         return text + "]";
     }
     case F::kSignedByte: return std::to_string(int8_t(ReadU8()));

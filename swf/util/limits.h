@@ -35,8 +35,9 @@ struct Limits {
     // longer dotted name stay together in the deepest folder's text.
     std::atomic<int> packageFolderDepth{256};
     // Steps the structuring passes of one ActionScript 1/2 block or
-    // ActionScript 3 method body may take in their walks, per statement. Compiled code needs a few per statement and
-    // nesting level; past the cap the branches left read as gotos.
+    // ActionScript 3 method body may take in their walks, per statement.
+    // Compiled code needs a few per statement and nesting level; past the
+    // cap the branches left read as gotos.
     std::atomic<uint64_t> structuringWorkPerStatement{256};
 };
 
