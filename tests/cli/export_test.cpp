@@ -1,4 +1,4 @@
-// korvex-cli export, export-frame and decompress.
+// korvex-cli export, export-frame, export-swfs and decompress.
 #include "support/fixtures.h"
 #include "support/output_lines.h"
 #include "support/run_command.h"
@@ -79,6 +79,17 @@ TEST_F(KorvexCliExport, Frame_AsAOneFrameMovieOnTheStage)
     EXPECT_EQ(TagLines(out).size(), 6u);
     EXPECT_EQ(Cli({"export-frame", movie_, "2", out}).exitCode, 1);
     EXPECT_EQ(Cli({"export-frame", movie_, "0", out}).exitCode, 1);
+}
+
+TEST_F(KorvexCliExport, EveryCharacterAndFrame_AsMoviesOfTheirOwn)
+{
+    const auto folder = dir_ / "movies";
+    const auto r = Cli({"export-swfs", movie_, folder.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "image 1.swf\t0 40 0 20\nshape 2.swf\t0 40 0 20\nframe 1.swf\t0 4000 0 3000\n"
+                     "placements 1.swf\t0 4000 0 3000\n");
+    for (const char* name : {"image 1.swf", "shape 2.swf", "frame 1.swf", "placements 1.swf"})
+        EXPECT_FALSE(TagLines((folder / name).string()).empty()) << name;
 }
 
 TEST_F(KorvexCliExport, WrongUsageAndFailures)

@@ -45,6 +45,32 @@ TEST(MovieRun, HandlesEveryFileOfAFolderItKnowsNothingAbout)
     EXPECT_TRUE(rows[5].starts_with("\\xff\\xfe.swf,37,CWS,6,no,")) << rows[5];
 }
 
+// Recorded outputs catch a change of any one of them, wherever the folder lies.
+TEST(MovieRun, RecordedDigests_CatchAChangedOutputOnly)
+{
+    test::ScratchDir first, second;
+    const auto movie = [](uint8_t action) {
+        return SwfFixtureBuilder().Version(6).Tag(12, {action, 0x00}).ShowFrame().End().Fws();
+    };
+    test::WriteFile((first / "a.swf").string(), movie(0x07));
+    test::WriteFile((first / "b.swf").string(), movie(0x07));
+    test::WriteFile((second / "a.swf").string(), movie(0x07));
+    test::WriteFile((second / "b.swf").string(), movie(0x06));  // Play instead of Stop
+    const std::string digests = (first / "outputs.digests").string();
+
+    auto r = test::RunCommand(KORVEX_MOVIE_RUN, {first.path().string(), "--cli", KORVEX_CLI, "--digests", digests});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    r = test::RunCommand(KORVEX_MOVIE_RUN, {first.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    r = test::RunCommand(KORVEX_MOVIE_RUN, {second.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("FAIL b.swf: output differs from the recorded one: export-swfs, scripts, scripts --bytes, "
+                         "scripts --html, scripts --pcode"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("FAIL a.swf"), std::string::npos) << r.err;
+}
+
 TEST(MovieRun, AFolderWithoutMoviesIsAnError)
 {
     test::ScratchDir dir;

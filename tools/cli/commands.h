@@ -30,6 +30,7 @@ int RunExportVideos(const Args& args);
 int RunAs3(const Args& args);
 int RunExport(const Args& args);
 int RunExportFrame(const Args& args);
+int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
 
 } // namespace cli

@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"as3", "as3 FILE --out DIR [--pcode|--bytes]", cli::RunAs3},
     {"export", "export FILE --id N (--swf OUT | --media DIR)", cli::RunExport},
     {"export-frame", "export-frame FILE N OUT", cli::RunExportFrame},
+    {"export-swfs", "export-swfs FILE DIR", cli::RunExportSwfs},
     {"decompress", "decompress IN OUT", cli::RunDecompress},
 };
 
