@@ -1,12 +1,12 @@
 #include "as2/action_decompiler.h"
 
 #include "as2/action_table.h"
-#include "as2/block_repair.h"
-#include "as2/expression_text.h"
-#include "as2/operand_copy.h"
-#include "as2/source_text.h"
-#include "swf/util/ansi.h"
-#include "swf/util/string_util.h"
+#include "script/block_repair.h"
+#include "script/expression_text.h"
+#include "script/operand_copy.h"
+#include "script/source_text.h"
+#include "util/ansi.h"
+#include "util/string_util.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>

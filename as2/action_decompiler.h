@@ -10,11 +10,11 @@
 #pragma once
 
 #include "as2/init_assignment.h"
-#include "as2/operand.h"
-#include "as2/operator_code.h"
-#include "as2/pass_work.h"
-#include "as2/statement.h"
-#include "as2/statement_index.h"
+#include "script/operand.h"
+#include "script/operator_code.h"
+#include "script/pass_work.h"
+#include "script/statement.h"
+#include "script/statement_index.h"
 
 #include <algorithm>
 #include <array>
@@ -60,6 +60,9 @@ using RegisterSet = std::array<CSWFOperand, 256>;
 // The registers a function body hides from the code around it: the number
 // and value of each one that was set. Most of the 256 never are.
 using SavedRegisters = std::vector<std::pair<uint8_t, CSWFOperand>>;
+
+// An If action whose condition is a raw == or === node (a switch case test).
+bool IsIfEqualityTest(const CSWFStatement& statement);
 
 class CSWFActionDecompiler {
 public:

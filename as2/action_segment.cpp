@@ -1,8 +1,8 @@
 #include "as2/action_segment.h"
 
 #include "as2/action_decompiler.h"
-#include "as2/source_text.h"
-#include "swf/util/number_text.h"
+#include "script/source_text.h"
+#include "util/number_text.h"
 
 #include <algorithm>
 

@@ -10,6 +10,8 @@
 // formatter's mode in force on the rendering thread.
 #pragma once
 
+#include "swf/parse/script_blocks.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,13 +21,6 @@
 class CSWFActionDecompiler;
 class CSWFStatement;
 class CSWFTag;
-
-enum ActionSegmentKind : uint8_t {
-    ASK_FRAME = 1,      // DoAction
-    ASK_BUTTON = 2,     // one condition of DefineButton / DefineButton2
-    ASK_CLIP_EVENT = 3, // one clip action record of a placement
-    ASK_INIT_CLIP = 4,  // DoInitAction
-};
 
 enum RenderMode : uint8_t {
     RM_SOURCE = 0,

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "as2/action_decompiler.h"
-#include "as2/operator_code.h"
+#include "script/operator_code.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // What the decode loop closes when pc reaches a recorded end offset.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // left into break and continue, if and else, and else-if chains.
 #include "as2/action_decompiler.h"
 
-#include "as2/source_text.h"
+#include "script/source_text.h"
 #include "as2/action_codes.h"
 
 #include <unordered_map>

@@ -2,8 +2,8 @@
 // objects: CallFunction, CallMethod, NewObject and NewMethod.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 
 void CSWFActionDecompiler::ActionCallFunction()
 {

@@ -7,9 +7,9 @@
 // without their register or path prefix. The class rebuild pass puts it together.
 #include "as2/action_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // gotoAndPlay, and the blocks the code left open closed at its end.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as2/action_codes.h"
 
 #include <string_view>

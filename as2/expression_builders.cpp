@@ -1,10 +1,10 @@
 // The builders through which most handlers make their text.
 #include "as2/action_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
-#include "swf/util/limits.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
+#include "util/limits.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // collector's own without building statements.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "swf/util/limits.h"
-#include "swf/util/number_text.h"
+#include "script/expression_text.h"
+#include "util/limits.h"
+#include "util/number_text.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>

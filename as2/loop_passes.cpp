@@ -4,9 +4,9 @@
 // code, so the passes after it no longer see a branch there.
 #include "as2/action_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>

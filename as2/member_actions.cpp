@@ -3,9 +3,9 @@
 // InitArray and InitObject.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
-#include "swf/util/limits.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
+#include "util/limits.h"
 
 void CSWFActionDecompiler::ActionGetMember()
 {

@@ -1,11 +1,11 @@
 // Handlers of the actions that push values and rearrange the operand stack.
 #include "as2/action_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
-#include "swf/util/limits.h"
-#include "swf/util/number_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
+#include "util/limits.h"
+#include "util/number_text.h"
 #include "as2/action_codes.h"
 
 #include <bit>

@@ -2,9 +2,9 @@
 // handlers with their braces, the comment naming the sprite, "#initclip".
 #include "as2/action_segment.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
-#include "swf/util/number_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
+#include "util/number_text.h"
 
 #include <span>
 

@@ -4,10 +4,10 @@
 #include "as2/action_segment.h"
 
 #include "as2/action_decompiler.h"
-#include "as2/code_formatter.h"
-#include "as2/function_placeholder.h"
-#include "as2/source_text.h"
-#include "swf/util/limits.h"
+#include "script/code_formatter.h"
+#include "script/function_placeholder.h"
+#include "script/source_text.h"
+#include "util/limits.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>
@@ -105,20 +105,12 @@ void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
 
 int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
 {
-    FunctionPlaceholder placeholder;
-    size_t from = 0;
-    for (int i = 0; i <= n; ++i) {
-        if (!FindFunctionPlaceholder(text, from, placeholder)) return -1;
-        from = placeholder.end;
-    }
-    return placeholder.number;
+    return ::ParseFunctionMarker(text, n);
 }
 
 std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
 {
-    std::string text(kFunctionMarker);
-    text.append(head).append(kFunctionMarker).append(std::to_string(number)).append(kFunctionMarker);
-    return text;
+    return ::MakeFunctionMarker(head, number);
 }
 
 void CSWFActionSegment::AppendIndent(uint8_t level)

@@ -3,8 +3,8 @@
 // Jump to the default body or past the switch.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as2/action_codes.h"
 
 #include <algorithm>
@@ -19,12 +19,20 @@ using kvx::Keyword;
 
 bool IsCaseTest(const CSWFStatement& statement)
 {
-    return statement.code == kActionIf && statement.IsForwardJump() && statement.IsIfEqualityTest();
+    return statement.IsForwardJump() && IsIfEqualityTest(statement);
 }
 
 std::string OperandText(const std::unique_ptr<CSWFOperand>& operand) { return operand ? operand->text : "null"; }
 
 } // namespace
+
+bool IsIfEqualityTest(const CSWFStatement& statement)
+{
+    if (statement.code != kActionIf || statement.children.empty() || !statement.children.front()) return false;
+    const CSWFOperand& condition = *statement.children.front();
+    return condition.IsExpression() && condition.raw &&
+           (condition.operatorCode == OP_EQUAL || condition.operatorCode == OP_STRICT_EQUAL);
+}
 
 void CSWFActionDecompiler::BuildSwitches()
 {

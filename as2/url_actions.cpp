@@ -2,10 +2,10 @@
 // fscommand, loadMovie, loadVariables, unloadMovie and their level forms.
 #include "as2/action_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
-#include "swf/util/string_util.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
+#include "util/string_util.h"
 #include "as2/action_codes.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // as values.
 #include "as2/action_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
-#include "swf/util/number_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
+#include "util/number_text.h"
 #include "as2/action_codes.h"
 
 namespace {

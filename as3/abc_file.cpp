@@ -13,6 +13,11 @@ AS3AbcFile::AS3AbcFile(const uint8_t* base, size_t offset, size_t size, int tag,
 {
 }
 
+AS3AbcFile::AS3AbcFile(std::span<const uint8_t> bytes, size_t offset, int tag, CSWFTag* owner)
+    : tagCode_(tag), bytes_(bytes.begin(), bytes.end()), offset_(offset), owner_(owner)
+{
+}
+
 const AS3MethodInfo* AS3AbcFile::GetMethodInfo(size_t index) const
 {
     return index < methods_.size() ? &methods_[index] : nullptr;

@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,8 @@ public:
     // the block lies in the movie buffer.
     AS3AbcFile(const uint8_t* data, size_t size, int tag, CSWFTag* owner);
     AS3AbcFile(const uint8_t* base, size_t offset, size_t size, int tag, CSWFTag* owner);
+    // The bytes of a block found at `offset` of the movie buffer.
+    AS3AbcFile(std::span<const uint8_t> bytes, size_t offset, int tag, CSWFTag* owner);
     // Records point at each other and at the file: the file stays where it is.
     AS3AbcFile(const AS3AbcFile&) = delete;
     AS3AbcFile& operator=(const AS3AbcFile&) = delete;

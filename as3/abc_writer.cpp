@@ -2,7 +2,7 @@
 // and indents, and type names through the class being written.
 #include "as3/abc_file.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 
 #include <algorithm>
 

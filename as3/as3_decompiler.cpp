@@ -1,11 +1,11 @@
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_operand.h"
-#include "as2/operand_copy.h"
+#include "script/operand_copy.h"
 
 #include <algorithm>
 #include <iterator>

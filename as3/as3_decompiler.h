@@ -3,10 +3,10 @@
 // operand stack of expressions.
 #pragma once
 
-#include "as2/operand.h"
-#include "as2/pass_work.h"
-#include "as2/statement.h"
-#include "as2/statement_index.h"
+#include "script/operand.h"
+#include "script/pass_work.h"
+#include "script/statement.h"
+#include "script/statement_index.h"
 #include "as3/abc_records.h"
 #include "as3/method_context.h"
 #include "as3/opcode_table.h"

@@ -1,7 +1,7 @@
 // Leaf operands as the ActionScript 3 decompiler makes them.
 #pragma once
 
-#include "as2/operand.h"
+#include "script/operand.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 // placeholders stand in statement texts; and the p-code listing of a body.
 #include "as3/abc_file.h"
 
-#include "as2/code_formatter.h"
-#include "as2/function_placeholder.h"
+#include "script/code_formatter.h"
+#include "script/function_placeholder.h"
 #include "as3/as3_decompiler.h"
 
 #include <ostream>

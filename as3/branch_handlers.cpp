@@ -2,8 +2,8 @@
 // statements for the structuring passes, and the candidates for c ? a : b.
 #include "as3/as3_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 
 #include <iterator>
 #include <utility>

@@ -2,8 +2,8 @@
 // into break and continue, if and else, and else-if chains.
 #include "as3/as3_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 
 #include <iterator>
 #include <unordered_map>

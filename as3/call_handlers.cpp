@@ -1,7 +1,7 @@
 // Calls: of a function value, of a method by its index, of a property, of super.
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 
 #include <utility>

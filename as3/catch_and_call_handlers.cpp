@@ -2,7 +2,7 @@
 // print their call.
 #include "as3/as3_decompiler.h"
 
-#include "as2/source_text.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>

@@ -3,8 +3,8 @@
 // the classes declared after the package block.
 #include "as3/class_source.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
 
 #include <ostream>

@@ -3,11 +3,11 @@
 // of the static initialiser.
 #include "as3/abc_file.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/as3_decompiler.h"
 #include "as3/trait_keyword.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <ostream>
 

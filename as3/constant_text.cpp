@@ -2,10 +2,10 @@
 // access keywords.
 #include "as3/constant_pool.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
-#include "swf/util/number_text.h"
-#include "swf/util/string_util.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
+#include "util/number_text.h"
+#include "util/string_util.h"
 
 #include <cmath>
 #include <string>

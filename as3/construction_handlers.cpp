@@ -3,12 +3,12 @@
 // and array literals, classes and nested functions.
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
-#include "as3/function_marker.h"
-#include "swf/util/string_util.h"
+#include "script/function_placeholder.h"
+#include "util/string_util.h"
 
 #include <algorithm>
 #include <cctype>

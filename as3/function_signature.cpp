@@ -1,9 +1,9 @@
 #include "as3/function_signature.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <ostream>
 

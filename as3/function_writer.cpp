@@ -2,10 +2,10 @@
 // output mode; nested functions written where they are used.
 #include "as3/abc_file.h"
 
-#include "as2/source_text.h"
+#include "script/source_text.h"
 #include "as3/as3_decompiler.h"
 #include "as3/function_signature.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <ostream>
 

@@ -2,9 +2,9 @@
 // for..in and for each..in from the while loops over hasnext2.
 #include "as3/as3_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/operand_copy.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/operand_copy.h"
+#include "script/source_text.h"
 
 #include <iterator>
 

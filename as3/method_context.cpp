@@ -1,9 +1,9 @@
 #include "as3/method_context.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/as3_operand.h"
 #include "as3/class_source.h"
-#include "as2/operand_copy.h"
+#include "script/operand_copy.h"
 
 #include <algorithm>
 #include <utility>

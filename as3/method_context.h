@@ -1,7 +1,7 @@
 // The registers and scope stack of one method being decompiled.
 #pragma once
 
-#include "as2/operand.h"
+#include "script/operand.h"
 #include "as3/abc_records.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "as3/multiname.h"
 
 #include "as3/constant_pool.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // Names from the constant pool, property references and calls.
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
 #include "as3/abc_file.h"
-#include "swf/util/string_util.h"
+#include "util/string_util.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "as3/opcode_table.h"
 
-#include "as2/operand_kinds.h"
-#include "as2/operator_code.h"
+#include "script/operand_kinds.h"
+#include "script/operator_code.h"
 #include "as3/as3_decompiler.h"
 
 namespace {

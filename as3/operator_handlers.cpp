@@ -2,7 +2,7 @@
 // builders every operator goes through.
 #include "as3/as3_decompiler.h"
 
-#include "as2/expression_text.h"
+#include "script/expression_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>

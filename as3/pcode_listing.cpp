@@ -4,11 +4,11 @@
 // numbers.
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
-#include "swf/util/number_text.h"
-#include "swf/util/string_util.h"
+#include "util/number_text.h"
+#include "util/string_util.h"
 
 #include <sstream>
 #include <span>

@@ -2,7 +2,7 @@
 // stores and deletes, descendants and the default XML namespace.
 #include "as3/as3_decompiler.h"
 
-#include "as2/expression_text.h"
+#include "script/expression_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>

@@ -2,8 +2,8 @@
 // slots of its activation object, a catch variable in its catch object's.
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>

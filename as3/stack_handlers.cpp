@@ -2,12 +2,12 @@
 // scope stack, and push constants.
 #include "as3/as3_decompiler.h"
 
-#include "as2/code_formatter.h"
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
-#include "swf/util/number_text.h"
-#include "as2/operand_copy.h"
+#include "util/number_text.h"
+#include "script/operand_copy.h"
 
 #include <utility>
 

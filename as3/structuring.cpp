@@ -2,7 +2,7 @@
 // statement index through which they search and change the list.
 #include "as3/as3_decompiler.h"
 
-#include "as2/block_repair.h"
+#include "script/block_repair.h"
 
 #include <utility>
 

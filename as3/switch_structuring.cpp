@@ -2,8 +2,8 @@
 // case bodies, and the finally pass, whose blocks end at such a dispatch.
 #include "as3/as3_decompiler.h"
 
-#include "as2/expression_text.h"
-#include "as2/source_text.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 
 #include <iterator>
 #include <vector>

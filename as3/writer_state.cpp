@@ -1,6 +1,6 @@
 #include "as3/writer_state.h"
 
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 AS3WritingGuard::AS3WritingGuard(AS3WriterState& state, std::set<uint32_t>& items, uint32_t id)
     : state_(state), items_(items), id_(id),

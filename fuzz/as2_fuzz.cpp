@@ -5,7 +5,7 @@
 // p-code and p-code with bytes.
 #include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // structuring pass. Whatever its branches do, the statements must nest and
 // the rendered source must close every brace it opens.
 #include "as2/action_decompiler.h"
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "support/block_nesting.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Reads the input as a DoABC2 and as a DoABC block and writes every class
 // as its source file in the three output modes (plain text, and HTML for the
 // decompiled mode), then every script.
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 
 #include <cstddef>

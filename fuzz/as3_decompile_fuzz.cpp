@@ -1,7 +1,7 @@
 // Reads the input as a DoABC2 and as a DoABC block and decompiles every
 // method body of it as the body of its method: in plain mode on its own, in
 // HTML mode as written for the block's first class (names through its imports).
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 

@@ -3,7 +3,7 @@
 // whatever its branches, switch tables and enumerations claim, the passes
 // stay within the code and their work cap, and the statements nest (the
 // renderer prints a brace for each opening and closing statement).
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/as3_decompiler.h"
 #include "support/block_nesting.h"
 

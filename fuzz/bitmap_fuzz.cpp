@@ -10,7 +10,7 @@
 #include "swf/codec/swf_jpeg.h"
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "swf/codec/jpeg_decoder.h"
 #include "swf/codec/png_decoder.h"
 #include "swf/codec/png_encoder.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <cstddef>
 #include <cstdint>

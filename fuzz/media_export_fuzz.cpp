@@ -4,7 +4,7 @@
 #include "scratch_movie.h"
 
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

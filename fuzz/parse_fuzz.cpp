@@ -6,20 +6,24 @@
 // text grows with the movie, and a bigger one takes longer than an input may.
 #include "scratch_movie.h"
 
-#include "as2/code_formatter.h"
+#include "as2/movie_segments.h"
 #include "as3/abc_file.h"
+#include "as3/movie_abc_files.h"
 #include "as3/class_source.h"
 #include "as3/writer_state.h"
 #include "swf/parse/swf_parse.h"
+#include "script/code_formatter.h"
 #include "swf/parse/value_texts.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 namespace {
 
 size_t RenderSegments(const CSWFParse& parse)
 {
     size_t textBytes = 0;
-    for (const kvx::SegmentPlace& place : parse.GetActionSegments())
+    // The flag set below renders every segment's source as it is made.
+    const kvx::MovieSegments segments(parse);
+    for (const kvx::SegmentPlace& place : segments.Places())
         for (RenderMode mode : {RM_SOURCE, RM_PCODE, RM_PCODE_BYTES})
             textBytes += place.segment->RenderText(mode).size();
     return textBytes;
@@ -30,7 +34,7 @@ size_t RenderSegments(const CSWFParse& parse)
 size_t RenderClasses(const CSWFParse& parse)
 {
     size_t textBytes = 0;
-    for (const auto& file : parse.GetAbcFiles()) {
+    for (const auto& file : kvx::MakeAbcFiles(parse)) {
         file->Parse(false);
         for (const AS3ClassSource& c : file->GetClassSources()) {
             for (int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) textBytes += c.GetSourceText(1, mode, 1, 0, 4).size();

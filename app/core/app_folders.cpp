@@ -2,7 +2,7 @@
 
 #include "app/core/app_identity.h"
 #include "app_build_config.h"
-#include "swf/util/path_name.h"
+#include "util/path_name.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The folders the program reads and writes. Paths are UTF-8, without a
 // trailing slash unless a name says otherwise. The private temporary folder is
-// kvx::PrivateTempFolder() (swf/util/temp_folder.h).
+// kvx::PrivateTempFolder() (util/temp_folder.h).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/core/display_helpers.h"
 
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "app/core/error_report.h"
 
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "app/core/error_report.h"
 #include "app/core/lang_id.h"
 #include "app/core/string_table.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "app/core/profile_store.h"
 
 #include "app/core/profile_text.h"
-#include "swf/util/file_io.h"
+#include "util/file_io.h"
 
 #include <cerrno>
 #include <fcntl.h>

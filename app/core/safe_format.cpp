@@ -1,6 +1,6 @@
 #include "app/core/safe_format.h"
 
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <cctype>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/pump_messages.h"
 #include "app/ui/wx_text.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <wx/utils.h>
 

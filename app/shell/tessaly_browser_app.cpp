@@ -9,7 +9,7 @@
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
 #include "app/ui/message_box.h"
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "browser/core/current_movie.h"
 #include "controls/splash_window.h"
 

@@ -1,6 +1,6 @@
 #include "app/ui/wx_text.h"
 
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 // release build:
 //
 //   build/release/bench/bench_as3
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "support/abc_asm.h"

@@ -8,7 +8,7 @@
 
 #include "bench/peak_memory.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 #include "support/swf_fixture_builder.h"
 
 #include <algorithm>

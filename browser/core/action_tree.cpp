@@ -3,13 +3,14 @@
 // in package folders; and the Flex project's classes.
 #include "browser/core/resource_tree.h"
 
-#include "as2/action_segment.h"
+#include "as2/movie_segments.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
+#include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -42,6 +43,12 @@ constexpr uint16_t kDefineSprite = 39;
 std::u16string Numbered(std::u16string_view text, size_t number)
 {
     return std::u16string(text) + TreeText(std::to_string(number));
+}
+
+// The current movie's segment of a block.
+CSWFActionSegment* Segment(const ActionBlock& block)
+{
+    return GetMovieScripts().segments.Find(block);
 }
 
 std::u16string SegmentLabel(const CSWFActionSegment& segment, size_t number)
@@ -84,10 +91,10 @@ void CResourceTree::BuildActionTree(CMySWFParse& movie)
         auto* button = record ? dynamic_cast<CSWFSpriteTag*>(*record) : nullptr;
         if (!button || !button->HasActions()) continue;
         const TreeItemId item = InsertItem(action, GetItemText(buttonItem), kImageScript, *record);
-        const auto& segments = button->ActionSegments();
-        if (item == kNoItem || segments.size() < 2) continue;
-        for (size_t i = 0; i < segments.size(); ++i)
-            InsertItem(item, Numbered(u"action segment ", i + 1), kImageScript, segments[i].get());
+        const auto& blocks = button->ActionBlocks();
+        if (item == kNoItem || blocks.size() < 2) continue;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            InsertItem(item, Numbered(u"action segment ", i + 1), kImageScript, Segment(blocks[i]));
     }
 }
 
@@ -96,14 +103,14 @@ void CResourceTree::BuildActionTree(CMySWFParse& movie)
 void CResourceTree::AddActionFrames(TreeItemId parent, CSWFSpriteTag& timeline)
 {
     std::unordered_map<uint32_t, std::vector<CSWFActionSegment*>> timelineSegments;
-    for (const auto& segment : timeline.ActionSegments()) {
-        if (segment->GetKind() == ASK_INIT_CLIP) timelineSegments[0].push_back(segment.get());
-        else if (segment->GetKind() == ASK_CLIP_EVENT && segment->GetFrame() >= 0)
-            timelineSegments[uint32_t(segment->GetFrame())].push_back(segment.get());
+    for (const ActionBlock& block : timeline.ActionBlocks()) {
+        if (block.kind == ASK_INIT_CLIP) timelineSegments[0].push_back(Segment(block));
+        else if (block.kind == ASK_CLIP_EVENT && block.frame >= 0)
+            timelineSegments[uint32_t(block.frame)].push_back(Segment(block));
     }
     for (const auto& frame : timeline.Frames()) {
         std::vector<CSWFActionSegment*> segments;
-        for (const auto& own : frame->ActionSegments()) segments.push_back(own.get());
+        for (const ActionBlock& own : frame->ActionBlocks()) segments.push_back(Segment(own));
         const auto belonging = timelineSegments.find(frame->frameNumber);
         if (belonging != timelineSegments.end())
             segments.insert(segments.end(), belonging->second.begin(), belonging->second.end());
@@ -116,9 +123,9 @@ void CResourceTree::AddActionFrames(TreeItemId parent, CSWFSpriteTag& timeline)
     }
 }
 
-void CResourceTree::BuildAs3Tree(CMySWFParse& movie)
+void CResourceTree::BuildAs3Tree(CMySWFParse&)
 {
-    for (const auto& abc : movie.GetAbcFiles()) {
+    for (const auto& abc : GetMovieScripts().abcFiles) {
         abc->Parse(false);
         for (const AS3ClassSource& cls : abc->GetClassSources()) AddAs3ClassItem(cls);
     }

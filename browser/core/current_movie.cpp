@@ -1,5 +1,6 @@
 #include "browser/core/current_movie.h"
 
+#include "as3/movie_abc_files.h"
 #include "browser/core/flex_export_context.h"
 #include "swf/parse/swf_parse.h"
 
@@ -13,7 +14,22 @@ std::unique_ptr<CMySWFParse>& Current()
     return movie;
 }
 
+std::unique_ptr<MovieScripts>& CurrentScripts()
+{
+    static std::unique_ptr<MovieScripts> scripts;
+    return scripts;
+}
+
 } // namespace
+
+MovieScripts::MovieScripts(const CMySWFParse& movie) : segments(movie), abcFiles(kvx::MakeAbcFiles(movie)) {}
+
+MovieScripts& GetMovieScripts()
+{
+    auto& scripts = CurrentScripts();
+    if (!scripts) scripts = std::make_unique<MovieScripts>(*GetSwfParser());
+    return *scripts;
+}
 
 CMySWFParse* GetSwfParser()
 {
@@ -32,6 +48,7 @@ void DeleteSwfParser()
 {
     // The cached Flex context points into the movie's classes.
     FreeFlexExportContext();
+    CurrentScripts().reset();
     Current().reset();
 }
 

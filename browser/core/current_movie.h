@@ -3,12 +3,28 @@
 // never keeps the pointer across an open. User-interface thread only.
 #pragma once
 
+#include "as2/movie_segments.h"
+#include "as3/abc_file.h"
+
+#include <memory>
+#include <vector>
+
 class CMySWFParse;
+
+// The scripts of the current movie: its action segments and ABC files.
+struct MovieScripts {
+    explicit MovieScripts(const CMySWFParse& movie);
+    kvx::MovieSegments segments;
+    std::vector<std::unique_ptr<AS3AbcFile>> abcFiles;
+};
 
 // The current movie; an empty one is made on the first call.
 CMySWFParse* GetSwfParser();
 // Deletes the current movie and makes a new empty one current.
 CMySWFParse* ReplaceSwfParser();
+// The current movie's scripts, made from it on the first call after its
+// parse; they go with the movie.
+MovieScripts& GetMovieScripts();
 // Deletes the current movie; the next GetSwfParser makes an empty one.
 void DeleteSwfParser();
 // A movie is open while the current movie has a file path, whether or not

@@ -2,7 +2,7 @@
 
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <filesystem>
 #include <memory>

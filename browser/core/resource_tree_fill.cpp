@@ -4,7 +4,7 @@
 #include "browser/core/component_lookup.h"
 #include "browser/core/tree_images.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <set>
 

@@ -7,7 +7,7 @@
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <cerrno>
 #include <fcntl.h>

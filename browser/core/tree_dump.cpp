@@ -1,6 +1,6 @@
 #include "browser/core/tree_dump.h"
 
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 namespace kvx {
 

@@ -6,7 +6,7 @@
 #include "app/ui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_tag.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <strings.h>
 

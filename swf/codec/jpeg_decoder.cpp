@@ -1,7 +1,7 @@
 #include "swf/codec/jpeg_decoder.h"
 
 #include "swf/codec/pixel_forms.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <csetjmp>
 #include <cstdio>

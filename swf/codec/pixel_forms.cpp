@@ -1,6 +1,6 @@
 #include "swf/codec/pixel_forms.h"
 
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <new>
 

@@ -3,7 +3,7 @@
 #include "swf/codec/bmp_decoder.h"
 #include "swf/codec/bmp_layout.h"
 #include "swf/codec/png_read_session.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <csetjmp>

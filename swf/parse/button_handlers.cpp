@@ -4,7 +4,6 @@
 // changes as dependencies.
 #include "swf/parse/swf_parse.h"
 
-#include "as2/action_segment.h"
 #include "swf/parse/definition_texts.h"
 #include "swf/parse/swf_filters.h"
 
@@ -80,7 +79,7 @@ void CSWFParse::OnDefineButton()
         currentCharacterId_, kDefineButton, pendingSequence_, header_.pendingStart, header_.pendingLength)));
     ReadButtonRecords(false);
     const uint64_t actions = GetReadPosition();
-    AddScriptSegment(ASK_BUTTON, 0, int64_t(header_.recordEnd) - int64_t(actions), currentButton_, *currentButton_,
+    AddScriptBlock(ASK_BUTTON, 0, int64_t(header_.recordEnd) - int64_t(actions), currentButton_, *currentButton_,
                      uint32_t(actions - idPosition), 0, -1, 0);
 }
 
@@ -110,7 +109,7 @@ void CSWFParse::OnDefineButton2()
         const uint16_t condition = GetWord();
         const uint64_t actions = GetReadPosition();
         const int64_t length = int64_t(size == 0 ? end : next) - int64_t(actions);
-        AddScriptSegment(ASK_BUTTON, condition, length, &button, button, uint32_t(actions - idPosition), 0, -1, 0);
+        AddScriptBlock(ASK_BUTTON, condition, length, &button, button, uint32_t(actions - idPosition), 0, -1, 0);
         if (size == 0 || next >= end) return;
         SetReadPosition(next);
     }

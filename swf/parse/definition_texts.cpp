@@ -1,7 +1,7 @@
 #include "swf/parse/definition_texts.h"
 
-#include "swf/util/ansi.h"
-#include "swf/util/utf.h"
+#include "util/ansi.h"
+#include "util/utf.h"
 
 #include <charconv>
 #include <vector>

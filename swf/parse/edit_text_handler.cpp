@@ -5,8 +5,8 @@
 
 #include "swf/parse/definition_texts.h"
 #include "swf/parse/edit_text_flags.h"
-#include "swf/util/html_tokenizer.h"
-#include "swf/util/utf.h"
+#include "util/html_tokenizer.h"
+#include "util/utf.h"
 
 #include <set>
 

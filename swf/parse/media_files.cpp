@@ -5,9 +5,9 @@
 #include "swf/parse/swf_tag.h"
 
 #include "swf/codec/pixel_forms.h"
-#include "swf/util/file_io.h"
-#include "swf/util/overwrite_prompt.h"
-#include "swf/util/path_name.h"
+#include "util/file_io.h"
+#include "util/overwrite_prompt.h"
+#include "util/path_name.h"
 
 #include <filesystem>
 

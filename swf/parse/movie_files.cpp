@@ -4,7 +4,7 @@
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 
-#include "swf/util/file_io.h"
+#include "util/file_io.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "swf/parse/movie_loader.h"
 
-#include "swf/util/limits.h"
-#include "swf/util/utf.h"
+#include "util/limits.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "swf/parse/swf_base_parse.h"
 
-#include "swf/util/ansi.h"
+#include "util/ansi.h"
 
 std::string CSWFBaseParse::SwfStringToUtf8(std::string_view bytes) const
 {

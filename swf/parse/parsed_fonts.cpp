@@ -1,7 +1,7 @@
 #include "swf/parse/parsed_fonts.h"
 
 #include "swf/parse/swf_tag.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 namespace kvx {
 

@@ -176,7 +176,7 @@ void CSWFParse::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* place
             keyCode = GetByte();
             --length;
         }
-        AddScriptSegment(ASK_CLIP_EVENT, events, length, &placement, timeline,
+        AddScriptBlock(ASK_CLIP_EVENT, events, length, &placement, timeline,
                          uint32_t(GetReadPosition() - bodyStart), keyCode, placedId, uint16_t(frameNumber));
         Skip(length);
     }

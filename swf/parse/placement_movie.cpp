@@ -2,7 +2,7 @@
 #include "swf/parse/standalone_movie.h"
 #include "swf/parse/swf_parse.h"
 
-#include "swf/util/overwrite_prompt.h"
+#include "util/overwrite_prompt.h"
 #include "swf/write/control_tags.h"
 #include "swf/write/place_object.h"
 

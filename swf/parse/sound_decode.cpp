@@ -6,7 +6,7 @@
 #include "swf/codec/adpcm_decoder.h"
 #include "swf/codec/sound_format_chunk.h"
 #include "swf/parse/swf_tag.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,6 @@
 #include "swf/parse/swf_parse.h"
 
-#include "as3/abc_file.h"
-#include "swf/util/progress_subjects.h"
+#include "util/progress_subjects.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,7 +33,7 @@ CSWFParse::~CSWFParse() = default;
 void CSWFParse::ClearMovie()
 {
     CSWFBaseParse::ClearMovie();
-    abcFiles_.clear();
+    abcBlocks_.clear();
     frameLabels_.clear();
     namedInstanceFrames_.clear();
     mainDisplayList_.clear();

@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-class AS3AbcFile;
-
 // Records of each counted type are numbered 0, 1, 2, ... in file order
 // across the main timeline and all sprites.
 enum class ResourceCounter : uint8_t {
@@ -51,13 +49,6 @@ struct TagVisit {
     int32_t characterId;  // -1 for records that define no character
 };
 
-// An action segment and where it hangs.
-struct SegmentPlace {
-    CSWFSpriteTag* holder;  // the root, a sprite or a button
-    CSWFFrame* frame;       // null for the holder's own segments
-    CSWFActionSegment* segment;
-};
-
 // Depth to the character shown there.
 using DisplayList = std::map<uint16_t, std::unique_ptr<CSWFCharacter>>;
 
@@ -70,9 +61,6 @@ public:
     CSWFParse();
     ~CSWFParse() override;
 
-    // The action segments point into the buffer: they are detached before
-    // it goes, and render as empty texts afterwards.
-    bool ParseAndRelease(const std::string& path) override;
     bool WalkTags(bool isSprite, int depth, uint32_t endOffset) override;
 
     // The movie root: id 0, code 255; the records the handlers create hang
@@ -99,13 +87,21 @@ public:
     const std::string& GetLastInstanceName() const { return lastInstanceName_; }
     // The main timeline's stage after the last record.
     const kvx::DisplayList& GetMainDisplayList() const { return mainDisplayList_; }
-    // Every action segment of the closed frames and the records: for the
-    // root, then each sprite and button in file order, the record's own
-    // segments and then its frames'.
-    std::vector<kvx::SegmentPlace> GetActionSegments() const;
-    // One per DoABC or DoABC2 record, in file order; each holds a copy of its
-    // block, read when the caller parses it.
-    const std::vector<std::unique_ptr<AS3AbcFile>>& GetAbcFiles() const { return abcFiles_; }
+    // Every action block of the closed frames and the records: for the root,
+    // then each sprite and button in file order, the record's own blocks and
+    // then its frames'.
+    std::vector<kvx::ActionBlockPlace> GetActionBlocks() const;
+    // One per DoABC or DoABC2 record, in file order.
+    const std::vector<kvx::AbcBlock>& GetAbcBlocks() const { return abcBlocks_; }
+    // The bytes of a block that the buffer holds; empty once it is released.
+    std::span<const uint8_t> GetBlockBytes(const kvx::ActionBlock& block) const
+    {
+        return GetBufferBytes(block.offset, block.length);
+    }
+    std::span<const uint8_t> GetBlockBytes(const kvx::AbcBlock& block) const
+    {
+        return GetBufferBytes(block.offset, block.length);
+    }
 
     // The characters a frame shows as a one-frame movie on the movie's own
     // stage, which `rect` receives: every record they need, each once (no
@@ -187,11 +183,11 @@ protected:
     void OnDefineVideoStream();
     void OnVideoFrame();
 
-    // A segment over the length bytes at the read position, hung on the
+    // A block over the length bytes at the read position, hung on the
     // sprite record (the sprite, root or button the block belongs to); the
     // read position stays. A spriteId of 0 or more is stored with the frame.
     // A negative length makes nothing.
-    void AddScriptSegment(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
+    void AddScriptBlock(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
                           CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
                           uint16_t frame);
 
@@ -315,7 +311,7 @@ protected:
     std::string textCharacters_;
     CSWFSpriteTag* currentButton_ = nullptr;
     uint8_t productInfoOverride_ = 0;
-    std::vector<std::unique_ptr<AS3AbcFile>> abcFiles_;
+    std::vector<kvx::AbcBlock> abcBlocks_;
 
 private:
     struct TagDispatch;
@@ -327,12 +323,9 @@ private:
     bool AbandonWalk(WalkState& walk);
     void RemoveFromDisplayList(uint16_t depth);
     void ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber);
-    // A segment over the bytes at the read position that the buffer holds.
-    std::unique_ptr<CSWFActionSegment> MakeSegment(uint8_t kind, uint32_t eventFlags, uint64_t length,
-                                                   CSWFTag* owner, uint32_t actionOffset, uint8_t keyCode) const;
-    // Builds the text of a new segment at once when the flag asks for it.
-    void DecompileIfAsked(CSWFActionSegment& segment) const;
-    void DetachSegments();
+    // A block over the bytes at the read position that the buffer holds.
+    kvx::ActionBlock MakeBlock(uint8_t kind, uint32_t eventFlags, uint64_t length, CSWFTag* owner,
+                               uint32_t actionOffset, uint8_t keyCode) const;
     void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
     void ReportVisit(const WalkState& walk) const;
     int ProgressValue(uint64_t position) const;

@@ -4,7 +4,7 @@
 // family plugs in by replacing its rows here.
 #include "swf/parse/swf_parse.h"
 
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <iterator>
 

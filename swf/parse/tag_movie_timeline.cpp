@@ -6,7 +6,7 @@
 #include "swf/parse/tag_movie_branches.h"
 #include "swf/parse/timeline_records.h"
 
-#include "swf/util/overwrite_prompt.h"
+#include "util/overwrite_prompt.h"
 #include "swf/write/control_tags.h"
 #include "swf/write/place_object.h"
 

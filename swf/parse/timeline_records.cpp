@@ -19,10 +19,10 @@ const std::string* CSWFFrame::FindLabel() const
     return nullptr;
 }
 
-void CSWFFrame::AddActionSegment(std::unique_ptr<CSWFActionSegment> segment)
+void CSWFFrame::AddActionBlock(const kvx::ActionBlock& block)
 {
     hasActions = true;
-    segments_.push_back(std::move(segment));
+    blocks_.push_back(block);
 }
 
 CSWFSpriteTag::~CSWFSpriteTag() = default;
@@ -34,8 +34,8 @@ void CSWFSpriteTag::AddFrame(std::unique_ptr<CSWFFrame> frame)
     frames_.push_back(std::move(frame));
 }
 
-void CSWFSpriteTag::AddActionSegment(std::unique_ptr<CSWFActionSegment> segment)
+void CSWFSpriteTag::AddActionBlock(const kvx::ActionBlock& block)
 {
     hasActions_ = true;
-    segments_.push_back(std::move(segment));
+    blocks_.push_back(block);
 }

@@ -1,8 +1,8 @@
 // Frames and the timelines that hold them: sprites and the movie root.
 #pragma once
 
-#include "as2/action_segment.h"
 #include "swf/parse/character_entries.h"
+#include "swf/parse/script_blocks.h"
 #include "swf/parse/swf_tag.h"
 
 #include <cstdint>
@@ -44,13 +44,13 @@ public:
     const std::string* FindLabel() const;
 
     // The frame's DoAction blocks, in file order.
-    void AddActionSegment(std::unique_ptr<CSWFActionSegment> segment);
-    const std::vector<std::unique_ptr<CSWFActionSegment>>& ActionSegments() const { return segments_; }
+    void AddActionBlock(const kvx::ActionBlock& block);
+    const std::vector<kvx::ActionBlock>& ActionBlocks() const { return blocks_; }
 
 private:
     std::vector<std::unique_ptr<CSWFTag>> records_;
     std::vector<std::unique_ptr<CSWFCharacter>> characters_;
-    std::vector<std::unique_ptr<CSWFActionSegment>> segments_;
+    std::vector<kvx::ActionBlock> blocks_;
 };
 
 // A sprite, the movie root (code 255) or a button with actions.
@@ -64,13 +64,13 @@ public:
 
     // Blocks that belong to the record rather than to one of its frames: init
     // clip actions, the clip events of its placements, button conditions.
-    void AddActionSegment(std::unique_ptr<CSWFActionSegment> segment);
-    const std::vector<std::unique_ptr<CSWFActionSegment>>& ActionSegments() const { return segments_; }
-    // Set by an own segment or a frame with actions.
+    void AddActionBlock(const kvx::ActionBlock& block);
+    const std::vector<kvx::ActionBlock>& ActionBlocks() const { return blocks_; }
+    // Set by an own block or a frame with actions.
     bool HasActions() const { return hasActions_; }
 
 private:
     std::vector<std::unique_ptr<CSWFFrame>> frames_;
-    std::vector<std::unique_ptr<CSWFActionSegment>> segments_;
+    std::vector<kvx::ActionBlock> blocks_;
     bool hasActions_ = false;
 };

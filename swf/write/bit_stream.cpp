@@ -1,6 +1,6 @@
 #include "swf/write/bit_stream.h"
 
-#include "swf/util/file_io.h"
+#include "util/file_io.h"
 
 #include <algorithm>
 #include <cstring>

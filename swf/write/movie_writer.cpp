@@ -1,6 +1,6 @@
 #include "swf/write/movie_writer.h"
 
-#include "swf/util/progress_subjects.h"
+#include "util/progress_subjects.h"
 #include "swf/write/basic_records.h"
 #include "swf/write/bit_stream.h"
 

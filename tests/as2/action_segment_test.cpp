@@ -1,6 +1,6 @@
 #include "as2/action_segment.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "support/action_asm.h"
 #include "support/action_codes.h"
 

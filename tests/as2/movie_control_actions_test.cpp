@@ -1,7 +1,7 @@
 #include "decompiler_probe.h"
 
 #include "as2/action_table.h"
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "support/action_asm.h"
 #include "support/action_codes.h"
 

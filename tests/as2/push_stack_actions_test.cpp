@@ -1,8 +1,8 @@
 #include "decompiler_probe.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "support/action_asm.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 #include "support/action_codes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
-#include "as2/code_formatter.h"
-#include "swf/util/limits.h"
+#include "script/code_formatter.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // if/else chains and the block-balance repair, from assembled code to source.
 #include "decompiler_probe.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "support/action_asm.h"
 #include "support/block_nesting.h"
 #include "support/action_codes.h"

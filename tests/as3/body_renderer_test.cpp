@@ -1,7 +1,7 @@
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/as3_decompiler.h"
-#include "as3/function_marker.h"
+#include "script/function_placeholder.h"
 #include "class_writer_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "as3/opcode_table.h"
 #include "as3_decompile_helpers.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "as3_decompile_helpers.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

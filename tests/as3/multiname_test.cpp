@@ -1,6 +1,6 @@
 #include "as3/constant_pool.h"
 #include "as3/multiname.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3_decompile_helpers.h"
 #include "class_writer_helpers.h"
 

@@ -4,7 +4,7 @@
 #include "as3_decompile_helpers.h"
 
 #include "support/block_nesting.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

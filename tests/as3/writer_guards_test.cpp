@@ -2,7 +2,7 @@
 // deeper than the cap, or use each other again and again: writing ends,
 // with a cut marker where the text would go on.
 #include "class_writer_helpers.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/movie_abc_blocks.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
-#include "swf/util/path_name.h"
+#include "util/path_name.h"
 
 #include <gtest/gtest.h>
 

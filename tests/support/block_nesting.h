@@ -6,7 +6,7 @@
 
 #include "as2/action_decompiler.h"
 #include "as2/action_segment.h"
-#include "as2/block_repair.h"
+#include "script/block_repair.h"
 
 #include <algorithm>
 #include <string>

@@ -32,9 +32,9 @@ inline MovieAbcBlocks ReadMovieAbcBlocks(const std::string& path)
         out.error = parse.GetLoadError();
         return out;
     }
-    for (const auto& file : parse.GetAbcFiles()) {
-        out.blocks.push_back({uint16_t(file->GetTagCode()), uint32_t(file->GetOffset()),
-                              std::vector<uint8_t>(file->GetData(), file->GetData() + file->GetSize())});
+    for (const kvx::AbcBlock& block : parse.GetAbcBlocks()) {
+        const std::span<const uint8_t> bytes = parse.GetBlockBytes(block);
+        out.blocks.push_back({block.code, uint32_t(block.offset), std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
     return out;
 }

@@ -1,5 +1,4 @@
-// The ActionScript 1/2 blocks of a movie file, as the parser's action
-// segments hold them (frame, init clip, button and clip-event actions, in
+// The ActionScript 1/2 blocks of a movie file, as the parser finds them (frame, init clip, button and clip-event actions, in
 // sprites too), copied so they outlive the parser. Header-only: only the
 // programs that link the parser (kvx_swf) include it.
 #pragma once
@@ -36,14 +35,10 @@ inline MovieActionBlocks ReadMovieActionBlocks(const std::string& path)
         return out;
     }
     out.version = parse.GetVersion();
-    for (const kvx::SegmentPlace& place : parse.GetActionSegments()) {
-        const CSWFActionSegment& segment = *place.segment;
-        // The segment's bytes lie inside its owner's record.
-        const CSWFTag& owner = *segment.GetOwner();
-        const auto record = parse.GetRecordBytes(owner);
-        const uint32_t offset = owner.recordOffset + uint32_t(segment.GetData() - record.data());
-        out.blocks.push_back({segment.GetKind(), offset,
-                              std::vector<uint8_t>(segment.GetData(), segment.GetData() + segment.GetLength())});
+    for (const kvx::ActionBlockPlace& place : parse.GetActionBlocks()) {
+        const std::span<const uint8_t> bytes = parse.GetBlockBytes(*place.block);
+        out.blocks.push_back({place.block->kind, uint32_t(place.block->offset),
+                              std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
     return out;
 }

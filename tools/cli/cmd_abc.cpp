@@ -5,6 +5,7 @@
 #include "commands.h"
 
 #include "as3/abc_file.h"
+#include "as3/movie_abc_files.h"
 #include "swf/parse/swf_parse.h"
 
 #include <cstdio>
@@ -44,7 +45,7 @@ int RunAbc(const Args& args)
 
     int status = kOk;
     size_t number = 0;
-    for (const auto& file : parse.GetAbcFiles()) {
+    for (const auto& file : kvx::MakeAbcFiles(parse)) {
         file->Parse(false);
         PrintBlock(++number, *file);
         // One error line for the first damaged block; the others still print.

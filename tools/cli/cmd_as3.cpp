@@ -14,11 +14,12 @@
 // otherwise 1, with one line on stderr for the first failure.
 #include "commands.h"
 
-#include "as2/code_formatter.h"
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
+#include "as3/movie_abc_files.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/file_io.h"
-#include "swf/util/path_name.h"
+#include "util/file_io.h"
+#include "util/path_name.h"
 
 #include <chrono>
 #include <cstdio>
@@ -100,7 +101,7 @@ int RunAs3(const Args& args)
     const fs::path folder(options.out);
     std::string failure;
     size_t number = 0;
-    for (const auto& file : parse.GetAbcFiles()) {
+    for (const auto& file : kvx::MakeAbcFiles(parse)) {
         ++number;
         const auto start = std::chrono::steady_clock::now();
         file->Parse(false);

@@ -7,7 +7,7 @@
 #include "commands.h"
 
 #include "swf/parse/swf_parse.h"
-#include "swf/util/file_io.h"
+#include "util/file_io.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -20,10 +20,11 @@
 // status is 0 whenever the movie parsed.
 #include "commands.h"
 
-#include "as2/action_segment.h"
-#include "as2/code_formatter.h"
-#include "as2/source_text.h"
+#include "as2/movie_segments.h"
+#include "script/code_formatter.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/movie_abc_files.h"
 #include "swf/parse/swf_parse.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ struct PlacedSegment {
 
 void WriteSegments(const CSWFParse& parse, RenderMode mode)
 {
-    const std::vector<kvx::SegmentPlace> places = parse.GetActionSegments();
+    const kvx::MovieSegments segments(parse);
+    const std::vector<kvx::SegmentPlace>& places = segments.Places();
     std::vector<PlacedSegment> order;
     size_t holder = 0;
     for (const kvx::SegmentPlace& place : places) {
@@ -131,7 +133,7 @@ int ClassMode(RenderMode mode)
 void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mode)
 {
     size_t number = 0;
-    for (const auto& file : parse.GetAbcFiles()) {
+    for (const auto& file : kvx::MakeAbcFiles(parse)) {
         ++number;
         file->Parse(false);
         if (file->IsTruncated())

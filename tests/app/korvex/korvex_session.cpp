@@ -1,7 +1,7 @@
 #include "korvex_session.h"
 
 #include "app/core/app_identity.h"
-#include "swf/util/path_name.h"
+#include "util/path_name.h"
 
 #include <chrono>
 #include <csignal>

@@ -9,7 +9,7 @@
 #include "support/action_asm.h"
 #include "swf/parse/placement_bytes.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 #include "tree_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +122,8 @@ TEST_F(ActionTreeTest, Frames_ListTheirSegments_InitAndClipActionsWhereTheyBelon
     // The frames keep their own segments.
     const auto* sprite = dynamic_cast<CSWFSpriteTag*>(GetSwfParser()->GetRoot()->FindById(5, false));
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->Frames()[0]->ActionSegments().size(), 1u);
-    EXPECT_EQ(sprite->ActionSegments().size(), 1u);
+    EXPECT_EQ(sprite->Frames()[0]->ActionBlocks().size(), 1u);
+    EXPECT_EQ(sprite->ActionBlocks().size(), 1u);
 }
 
 TEST_F(ActionTreeTest, ClipEventSegments_AreLabelledWithTheirSprite)
@@ -222,9 +222,10 @@ TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
 {
     SwfFixtureBuilder movie;
     movie.Tag(kProductInfo, ByteVector(26, 0)).Tag(kDoAbc, As3Classes()).ShowFrame().End();
-    kvx::SetApplicationClassFinder([](CMySWFParse& parsed) -> std::optional<kvx::FlexClasses> {
-        parsed.GetAbcFiles().front()->Parse(false);
-        const auto& classes = parsed.GetAbcFiles().front()->GetClassSources();
+    kvx::SetApplicationClassFinder([](CMySWFParse&) -> std::optional<kvx::FlexClasses> {
+        AS3AbcFile& file = *GetMovieScripts().abcFiles.front();
+        file.Parse(false);
+        const auto& classes = file.GetClassSources();
         kvx::FlexClasses found;
         found.application = kvx::FlexEntry{"Main", &classes[0]};
         found.others = {kvx::FlexEntry{"Skin", &classes[1]}, kvx::FlexEntry{"Alpha", &classes[3]}};

@@ -3,7 +3,7 @@
 #include "browser/core/tree_dump.h"
 #include "browser/core/tree_images.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 #include "tree_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tree_fixtures.h"
 
 #include "app/core/string_table.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 namespace test {
 

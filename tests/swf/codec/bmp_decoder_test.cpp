@@ -1,7 +1,7 @@
 #include "codec_test_util.h"
 
 #include "swf/codec/bmp_decoder.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "swf/codec/jpeg_decoder.h"
 #include "swf/codec/lossless_bitmap.h"
 #include "swf/codec/png_decoder.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

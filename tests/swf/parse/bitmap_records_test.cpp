@@ -3,7 +3,7 @@
 
 #include "support/bitmap_records.h"
 #include "support/image_files.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 

@@ -147,9 +147,9 @@ TEST(ButtonHandlers, ButtonSound_NamesEachSoundOnce_AndReadsEverySoundInfo)
     EXPECT_EQ(parsed.parse.GetResourceCount(ResourceCounter::ButtonSound), 2);
 }
 
-const std::vector<std::unique_ptr<CSWFActionSegment>>& SegmentsOf(const CSWFTag* button)
+const std::vector<kvx::ActionBlock>& BlocksOf(const CSWFTag* button)
 {
-    return dynamic_cast<const CSWFSpriteTag&>(*button).ActionSegments();
+    return dynamic_cast<const CSWFSpriteTag&>(*button).ActionBlocks();
 }
 
 // Condition records: size, condition word, actions. A size of 0 marks the
@@ -173,8 +173,8 @@ TEST(ButtonHandlers, ConditionRecords_BecomeSegmentsInFileOrder)
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     const CSWFTag* button = parsed.Record(kDefineButton2);
     ASSERT_NE(button, nullptr);
-    const auto& segments = SegmentsOf(button);
-    ASSERT_EQ(segments.size(), 3u);
+    const auto& blocks = BlocksOf(button);
+    ASSERT_EQ(blocks.size(), 3u);
     const uint32_t firstActions = uint32_t(Button2Body(10, 0, {{kUp, 3}}).size() + 4);
     const struct {
         uint32_t condition;
@@ -182,14 +182,14 @@ TEST(ButtonHandlers, ConditionRecords_BecomeSegmentsInFileOrder)
         uint32_t offset;
     } expected[] = {{0x0008, 2, firstActions}, {0x0001, 2, firstActions + 6}, {0x0100, 3, firstActions + 12}};
     for (size_t i = 0; i < 3; ++i) {
-        const CSWFActionSegment& segment = *segments[i];
-        EXPECT_EQ(segment.GetKind(), ASK_BUTTON);
-        EXPECT_EQ(segment.GetEventFlags(), expected[i].condition);
-        EXPECT_EQ(segment.GetLength(), expected[i].length);
-        EXPECT_EQ(segment.GetActionOffset(), expected[i].offset);
-        EXPECT_EQ(segment.GetOwner(), button);
-        EXPECT_EQ(segment.GetSpriteId(), -1);
-        EXPECT_EQ(segment.GetData()[0], i == 0 ? 0x07 : i == 1 ? 0x06 : 0x09);
+        const kvx::ActionBlock& block = blocks[i];
+        EXPECT_EQ(block.kind, ASK_BUTTON);
+        EXPECT_EQ(block.eventFlags, expected[i].condition);
+        EXPECT_EQ(block.length, expected[i].length);
+        EXPECT_EQ(block.actionOffset, expected[i].offset);
+        EXPECT_EQ(block.owner, button);
+        EXPECT_EQ(block.spriteId, -1);
+        EXPECT_EQ(parsed.parse.GetBlockBytes(block)[0], i == 0 ? 0x07 : i == 1 ? 0x06 : 0x09);
     }
 }
 
@@ -216,15 +216,15 @@ TEST(ButtonHandlers, SegmentCounts)
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         const CSWFTag* button = parsed.Record(c.code);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(SegmentsOf(button).size(), c.segments);
+        EXPECT_EQ(BlocksOf(button).size(), c.segments);
     }
     SwfFixtureBuilder movie;
     movie.Tag(kDefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)).U8(0x07).U8(0));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFActionSegment& segment = *SegmentsOf(parsed.Record(kDefineButton)).at(0);
-    EXPECT_EQ(segment.GetLength(), 2u);
-    EXPECT_EQ(segment.GetEventFlags(), 0u);
-    EXPECT_EQ(segment.GetActionOffset(), uint32_t(2 + ButtonRecords({{kUp, 3}}, false).size()));
+    const kvx::ActionBlock& block = BlocksOf(parsed.Record(kDefineButton)).at(0);
+    EXPECT_EQ(block.length, 2u);
+    EXPECT_EQ(block.eventFlags, 0u);
+    EXPECT_EQ(block.actionOffset, uint32_t(2 + ButtonRecords({{kUp, 3}}, false).size()));
 }
 
 // A size pointing past the record end ends the list, and so does a record
@@ -245,7 +245,7 @@ TEST(ButtonHandlers, ConditionSizes_EndTheList)
         movie.Tag(kDefineButton2, Button2Body(10, 0, {}, c.conditions));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         std::vector<uint32_t> flags;
-        for (const auto& segment : SegmentsOf(parsed.Record(kDefineButton2))) flags.push_back(segment->GetEventFlags());
+        for (const auto& block : BlocksOf(parsed.Record(kDefineButton2))) flags.push_back(block.eventFlags);
         EXPECT_EQ(flags, c.flags);
     }
 }

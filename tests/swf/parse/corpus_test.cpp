@@ -71,13 +71,12 @@ TEST(Corpus, EveryTimelineHoldsItsFramesAndStages)
                 }
             }
         }
-        // Every action segment lies inside the record it belongs to.
-        for (const kvx::SegmentPlace& place : parse.GetActionSegments()) {
-            const CSWFActionSegment& segment = *place.segment;
-            const auto record = parse.GetRecordBytes(*segment.GetOwner());
-            ASSERT_FALSE(record.empty());
-            EXPECT_GE(segment.GetData(), record.data() + segment.GetActionOffset());
-            EXPECT_LE(segment.GetData() + segment.GetLength(), record.data() + record.size());
+        // Every action block lies inside the record it belongs to.
+        for (const kvx::ActionBlockPlace& place : parse.GetActionBlocks()) {
+            const kvx::ActionBlock& block = *place.block;
+            const CSWFTag& owner = *block.owner;
+            EXPECT_GE(block.offset, owner.recordOffset + block.actionOffset);
+            EXPECT_LE(block.offset + block.length, uint64_t(owner.recordOffset) + owner.recordLength);
         }
     }
     EXPECT_GT(placed, 0u);

@@ -3,7 +3,7 @@
 // glyphs do not end at their codes, or texts that are not UTF-8.
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/tag_tables.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 
 #include "support/fixtures.h"
 

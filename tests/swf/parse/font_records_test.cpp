@@ -3,8 +3,8 @@
 #include "record_views.h"
 
 #include "swf/parse/definition_texts.h"
-#include "swf/util/ansi.h"
-#include "swf/util/utf.h"
+#include "util/ansi.h"
+#include "util/utf.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "parsed_movie.h"
 #include "resource_bytes.h"
 
-#include "swf/util/overwrite_prompt.h"
+#include "util/overwrite_prompt.h"
 
 #include "support/bitmap_records.h"
 

@@ -174,13 +174,13 @@ TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)
     SwfFixtureBuilder builder;
     builder.Tag(39, test::SpriteBody(1, 1, inner.Records())).Tag(26, test::PlaceBody(placement, 2)).ShowFrame().End();
     ParsedMovie movie(builder.Fws());
-    ASSERT_EQ(movie.Root().ActionSegments().size(), 1u);
+    ASSERT_EQ(movie.Root().ActionBlocks().size(), 1u);
     test::ScratchDir dir;
     const std::string path = (dir / "frame.swf").string();
     kvx::TwipsRect rect;
     for (const bool withClipActions : {true, false}) {
         ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, withClipActions));
-        EXPECT_EQ(ReparsedMovie(path).parse.GetRoot()->ActionSegments().size(), withClipActions ? 1u : 0u);
+        EXPECT_EQ(ReparsedMovie(path).parse.GetRoot()->ActionBlocks().size(), withClipActions ? 1u : 0u);
     }
 }
 

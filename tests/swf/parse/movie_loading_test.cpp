@@ -1,5 +1,5 @@
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include "movie_file.h"
 

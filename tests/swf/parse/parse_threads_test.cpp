@@ -1,5 +1,5 @@
 #include "swf/parse/swf_parse.h"
-#include "swf/util/progress_subjects.h"
+#include "util/progress_subjects.h"
 
 #include "movie_file.h"
 

@@ -203,16 +203,16 @@ TEST(Placements, CacheVisibleAndBackgroundBytes_AreSteppedOver_ClipActionsFollow
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    const auto& events = parsed.Root().ActionSegments();
+    const auto& events = parsed.Root().ActionBlocks();
     ASSERT_EQ(events.size(), 1u);
     // flags 2, depth 2, id 2, blend 1, cache 1, visible 1, background 4;
     // then reserved 2, all events 4, flags 4, length 4.
-    EXPECT_EQ(events[0]->GetKind(), ASK_CLIP_EVENT);
-    EXPECT_EQ(events[0]->GetActionOffset(), 27u);
-    EXPECT_EQ(events[0]->GetLength(), 2u);
-    EXPECT_EQ(events[0]->GetEventFlags(), 1u);
-    EXPECT_EQ(events[0]->GetSpriteId(), 5);
-    EXPECT_EQ(events[0]->GetOwner(), &PlacementRecord(parsed.Frame(0)));
+    EXPECT_EQ(events[0].kind, ASK_CLIP_EVENT);
+    EXPECT_EQ(events[0].actionOffset, 27u);
+    EXPECT_EQ(events[0].length, 2u);
+    EXPECT_EQ(events[0].eventFlags, 1u);
+    EXPECT_EQ(events[0].spriteId, 5);
+    EXPECT_EQ(events[0].owner, &PlacementRecord(parsed.Frame(0)));
 
     const CSWFCharacterVal& shown = Shown(parsed.Frame(0));
     const CSWFPlaceObjTag& record = PlacementRecord(parsed.Frame(0));
@@ -239,19 +239,19 @@ TEST(Placements, ClipEventFlags_Are16BitBeforeVersion6_And32BitFrom6)
         const ParsedMovie parsed(movie.Fws());
         ASSERT_TRUE(parsed.ok);
 
-        const auto& found = parsed.Root().ActionSegments();
+        const auto& found = parsed.Root().ActionBlocks();
         ASSERT_EQ(found.size(), events.size());
         // flags 1, depth 2, id 2, reserved 2, all events 2 or 4.
         const uint32_t flagBytes = wide ? 4 : 2;
         uint32_t offset = 7 + flagBytes;
         for (size_t i = 0; i < events.size(); ++i) {
             offset += flagBytes + 4;
-            EXPECT_EQ(found[i]->GetEventFlags(), events[i].flags);
-            EXPECT_EQ(found[i]->GetFrame(), 0);
+            EXPECT_EQ(found[i].eventFlags, events[i].flags);
+            EXPECT_EQ(found[i].frame, 0);
             const bool keyPress = events[i].flags == 0x20000;
-            EXPECT_EQ(found[i]->GetKeyCode(), keyPress ? 65 : 0);
-            EXPECT_EQ(found[i]->GetActionOffset(), offset + (keyPress ? 1 : 0));
-            EXPECT_EQ(found[i]->GetLength(), events[i].actions.size() - (keyPress ? 1 : 0));
+            EXPECT_EQ(found[i].keyCodeOrInitOrder, keyPress ? 65 : 0);
+            EXPECT_EQ(found[i].actionOffset, offset + (keyPress ? 1 : 0));
+            EXPECT_EQ(found[i].length, events[i].actions.size() - (keyPress ? 1 : 0));
             offset += uint32_t(events[i].actions.size());
         }
     }
@@ -280,14 +280,14 @@ TEST(Placements, HostileClipEvents_EndTheListAtTheRecord)
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    const auto& events = parsed.Root().ActionSegments();
+    const auto& events = parsed.Root().ActionBlocks();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]->GetEventFlags(), 0x20000u);
-    EXPECT_EQ(events[0]->GetLength(), 0u);
-    EXPECT_EQ(events[0]->GetKeyCode(), 0);
-    EXPECT_EQ(events[0]->GetSpriteId(), 0xFFFF) << "no record defines id 7";
-    EXPECT_EQ(events[1]->GetEventFlags(), 1u);
-    EXPECT_EQ(events[1]->GetLength(), 1u);
+    EXPECT_EQ(events[0].eventFlags, 0x20000u);
+    EXPECT_EQ(events[0].length, 0u);
+    EXPECT_EQ(events[0].keyCodeOrInitOrder, 0);
+    EXPECT_EQ(events[0].spriteId, 0xFFFF) << "no record defines id 7";
+    EXPECT_EQ(events[1].eventFlags, 1u);
+    EXPECT_EQ(events[1].length, 1u);
     ASSERT_NE(parsed.Frame(0).FindLabel(), nullptr);
     EXPECT_EQ(*parsed.Frame(0).FindLabel(), "after");
 }
@@ -433,9 +433,9 @@ TEST(Placements, CancelledInsideASprite_ForgetsTheSpritesFramesAndEvents)
     EXPECT_FALSE(parse.ParseFile(file.path(), false));
     ASSERT_EQ(parse.GetFrameLabels().size(), 1u);
     EXPECT_EQ(*parse.GetFrameLabels()[0]->FindLabel(), "main");
-    const auto segments = parse.GetActionSegments();
-    ASSERT_EQ(segments.size(), 1u);
-    EXPECT_EQ(segments[0].holder, parse.GetRoot());
+    const auto blocks = parse.GetActionBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].holder, parse.GetRoot());
 }
 
 struct MatrixTexts {

@@ -1,5 +1,3 @@
-#include "as3/abc_file.h"
-
 #include "parsed_movie.h"
 #include "placement_bytes.h"
 #include "support/abc_asm.h"
@@ -42,19 +40,7 @@ ByteVector PlacementWithClipEvent(uint16_t id, uint32_t events, const ByteVector
     return test::PlaceBody(p, 2);
 }
 
-std::vector<const CSWFActionSegment*> Segments(const CSWFParse& parse)
-{
-    std::vector<const CSWFActionSegment*> segments;
-    for (const kvx::SegmentPlace& place : parse.GetActionSegments()) segments.push_back(place.segment);
-    return segments;
-}
-
-std::string FirstLine(const std::string& text)
-{
-    return text.substr(0, text.find("\r\n"));
-}
-
-TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoSegmentsAndTwoFrameRecords_InFileOrder)
+TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoBlocksAndTwoFrameRecords_InFileOrder)
 {
     SwfFixtureBuilder movie;
     movie.Tag(kDoAction, Statement("first")).Tag(kDoAction, Statement("second")).ShowFrame().End();
@@ -65,21 +51,20 @@ TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoSegmentsAndTwoFrameRecords_InFile
     EXPECT_TRUE(frame.hasActions);
     EXPECT_TRUE(parsed.Root().HasActions());
     ASSERT_EQ(frame.Records().size(), 2u);
-    ASSERT_EQ(frame.ActionSegments().size(), 2u);
+    ASSERT_EQ(frame.ActionBlocks().size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        const CSWFActionSegment& segment = *frame.ActionSegments()[i];
+        const kvx::ActionBlock& block = frame.ActionBlocks()[i];
         const CSWFTag& record = *frame.Records()[i];
         EXPECT_EQ(record.tagCode, kDoAction);
-        EXPECT_EQ(segment.GetOwner(), &record);
-        EXPECT_EQ(segment.GetKind(), ASK_FRAME);
-        EXPECT_EQ(segment.GetActionOffset(), 0u);
-        EXPECT_EQ(segment.GetSpriteId(), -1);
-        EXPECT_EQ(segment.GetSwfVersion(), 10);
-        EXPECT_EQ(segment.GetByteCodeKind(), 1);
-        EXPECT_EQ(segment.GetData(), parsed.parse.GetRecordBytes(record).data() + 2);
-        EXPECT_EQ(segment.GetLength(), record.recordLength - 2);
+        EXPECT_EQ(block.owner, &record);
+        EXPECT_EQ(block.kind, ASK_FRAME);
+        EXPECT_EQ(block.actionOffset, 0u);
+        EXPECT_EQ(block.spriteId, -1);
+        EXPECT_EQ(block.offset, record.recordOffset + 2);
+        EXPECT_EQ(block.length, record.recordLength - 2);
     }
-    EXPECT_EQ(FirstLine(frame.ActionSegments()[1]->RenderText(RM_SOURCE)), "\"second\";");
+    const auto second = parsed.parse.GetBlockBytes(frame.ActionBlocks()[1]);
+    EXPECT_EQ(ByteVector(second.begin(), second.end()), Statement("second"));
     EXPECT_EQ(parsed.Record(kDoAction), nullptr) << "frame actions leave no record under the root";
     EXPECT_EQ(parsed.parse.GetScriptVersion(), 1);
 }
@@ -103,30 +88,28 @@ TEST(ScriptBlocks, InitActions_NumberTheirOrderPerWalk_AndWrapAfter256)
     const auto& sprite = dynamic_cast<const CSWFSpriteTag&>(*parsed.Record(kDefineSprite));
     ASSERT_EQ(sprite.characterId, 5);
     EXPECT_TRUE(sprite.HasActions());
-    const auto& segments = sprite.ActionSegments();
-    ASSERT_EQ(segments.size(), 259u);
+    const auto& blocks = sprite.ActionBlocks();
+    ASSERT_EQ(blocks.size(), 259u);
     const struct {
         size_t index;
         uint8_t order;
     } cases[] = {{0, 0}, {2, 2}, {255, 255}, {256, 0}, {257, 0}, {258, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        const CSWFActionSegment& segment = *segments[c.index];
-        EXPECT_EQ(segment.GetKind(), ASK_INIT_CLIP);
-        EXPECT_EQ(segment.GetInitOrder(), c.order);
-        EXPECT_EQ(segment.GetSpriteId(), 5);
-        EXPECT_EQ(segment.GetFrame(), 0);
-        EXPECT_EQ(segment.GetActionOffset(), 2u);
-        ASSERT_NE(segment.GetOwner(), nullptr);
-        EXPECT_EQ(segment.GetOwner()->tagCode, kDoInitAction);
-        EXPECT_EQ(segment.GetOwner()->sequence, c.order);
+        const kvx::ActionBlock& block = blocks[c.index];
+        EXPECT_EQ(block.kind, ASK_INIT_CLIP);
+        EXPECT_EQ(block.keyCodeOrInitOrder, c.order);
+        EXPECT_EQ(block.spriteId, 5);
+        EXPECT_EQ(block.frame, 0);
+        EXPECT_EQ(block.actionOffset, 2u);
+        ASSERT_NE(block.owner, nullptr);
+        EXPECT_EQ(block.owner->tagCode, kDoInitAction);
+        EXPECT_EQ(block.owner->sequence, c.order);
     }
-    EXPECT_EQ(parsed.Record(kDoInitAction, 2), segments[2]->GetOwner()) << "the record lies under the root";
-    const std::string third = segments[2]->RenderText(RM_SOURCE);
-    EXPECT_EQ(third, "// [Initial MovieClip Action of sprite 5]\r\n#initclip 3\r\n\"init\";\r\n#endinitclip\r\n");
+    EXPECT_EQ(parsed.Record(kDoInitAction, 2), blocks[2].owner) << "the record lies under the root";
 }
 
-TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoSegment)
+TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoBlock)
 {
     SwfFixtureBuilder empty;
     empty.End();
@@ -140,7 +123,7 @@ TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoSegment)
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    EXPECT_TRUE(Segments(parsed.parse).empty());
+    EXPECT_TRUE(parsed.parse.GetActionBlocks().empty());
     EXPECT_FALSE(dynamic_cast<const CSWFSpriteTag&>(*parsed.Record(kDefineSprite)).HasActions());
     for (uint16_t i = 0; i < 3; ++i) {
         const CSWFTag* record = parsed.Record(kDoInitAction, i);
@@ -149,46 +132,28 @@ TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoSegment)
     }
 }
 
-// One class ui::Widget.
-test::AbcAsm WidgetBlock()
-{
-    test::AbcAsm abc;
-    const uint32_t widget = abc.QName("ui", "Widget");
-    const uint32_t init = abc.AddMethod({});
-    abc.AddClass({.name = widget, .instanceInit = init, .classInit = init});
-    abc.AddScript(init, {test::AbcTrait::Class(widget, 0)});
-    abc.AddBody({.method = init, .code = {0x47}});
-    return abc;
-}
-
 TEST(ScriptBlocks, DoAbcAndDoAbc2_GiveRecordsOfCode82_AndBlocksOfTheirOwnCodes)
 {
-    const test::AbcAsm abc = WidgetBlock();
+    const ByteVector abc = test::AbcAsm().Build();
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAbc, abc.Build()).Tag(kDoAbc2, abc.BuildDoAbc2(1, "frame1"), true).ShowFrame().End();
+    movie.Tag(kDoAbc, abc).Tag(kDoAbc2, Bytes().U32(1).Str("frame1").Raw(abc), true).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
     EXPECT_EQ(parsed.parse.GetScriptVersion(), 2);
     EXPECT_EQ(parsed.Record(kDoAbc), nullptr);
-    const auto& files = parsed.parse.GetAbcFiles();
-    ASSERT_EQ(files.size(), 2u);
+    const auto& blocks = parsed.parse.GetAbcBlocks();
+    ASSERT_EQ(blocks.size(), 2u);
     const uint16_t codes[] = {kDoAbc, kDoAbc2};
     const uint32_t headers[] = {2, 6};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        AS3AbcFile& file = *files[i];
         const CSWFTag* record = parsed.Record(kDoAbc2, i);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(file.GetOwner(), record);
-        EXPECT_EQ(file.GetTagCode(), codes[i]);
-        EXPECT_EQ(file.GetOffset(), record->recordOffset + headers[i]);
-        EXPECT_EQ(file.GetSize(), record->recordLength - headers[i]);
-        EXPECT_FALSE(file.IsParsed()) << "blocks are read when asked";
-        file.Parse(false);
-        EXPECT_FALSE(file.IsTruncated()) << file.GetError();
-        ASSERT_EQ(file.GetClassSources().size(), 1u);
-        EXPECT_EQ(file.GetClassSources()[0].GetFullName(), "ui::Widget");
+        EXPECT_EQ(blocks[i].record, record);
+        EXPECT_EQ(blocks[i].code, codes[i]);
+        EXPECT_EQ(blocks[i].offset, record->recordOffset + headers[i]);
+        EXPECT_EQ(blocks[i].length, record->recordLength - headers[i]);
     }
 }
 
@@ -203,72 +168,35 @@ ByteVector EveryKindOfScript()
     movie.Version(9).Tag(kBinaryData, test::BinaryDataBody(5));
     movie.Tag(kDefineSprite, test::SpriteBody(7, 2, sprite.Records()));
     movie.Tag(kDoInitAction, InitActionBody(7, Statement("init")));
-    movie.Tag(kDoAbc2, WidgetBlock().BuildDoAbc2());
+    movie.Tag(kDoAbc2, Bytes().U32(1).Str("").Raw(test::AbcAsm().Build()));
     movie.Tag(kDoAction, Statement("frame")).ShowFrame();
     movie.Tag(kPlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame().End();
     return movie.Fws();
 }
 
-TEST(ScriptBlocks, DecompileWhileParsing_OnFillsEverySegmentsText_OffLeavesItEmpty)
+// The movie's own clip event, then its frame actions; the sprite's clip
+// event of its second frame, then its init actions (the sprite's records
+// come first in the file).
+TEST(ScriptBlocks, EveryKindOfBlock_InTheOrderOfItsHolders)
 {
-    for (const bool decompile : {false, true}) {
-        SCOPED_TRACE(decompile);
-        const test::MovieFile file(EveryKindOfScript());
-        CMySWFParse parse;
-        parse.SetDecompileWhileParsing(decompile);
-        ASSERT_TRUE(parse.ParseFile(file.path(), false));
-
-        const std::vector<kvx::SegmentPlace> places = parse.GetActionSegments();
-        ASSERT_EQ(places.size(), 4u);
-        for (const kvx::SegmentPlace& place : places) {
-            const CSWFActionSegment& segment = *place.segment;
-            if (decompile) {
-                EXPECT_NE(segment.GetText(), "");
-                EXPECT_EQ(segment.GetText(), segment.RenderText(RM_SOURCE));
-            } else {
-                EXPECT_EQ(segment.GetText(), "");
-            }
-        }
-        // The movie's own clip event, then its frame actions; the sprite's
-        // clip event of its second frame, then its init actions (the
-        // sprite's records come first in the file).
-        const CSWFSpriteTag* root = parse.GetRoot();
-        EXPECT_EQ(places[0].holder, root);
-        EXPECT_EQ(places[0].segment->GetKind(), ASK_CLIP_EVENT);
-        EXPECT_EQ(places[0].segment->GetSpriteId(), 7);
-        EXPECT_EQ(places[0].segment->GetFrame(), 1);
-        EXPECT_EQ(places[1].holder, root);
-        EXPECT_EQ(places[1].frame, root->Frames()[0].get());
-        EXPECT_EQ(places[1].segment->GetKind(), ASK_FRAME);
-        EXPECT_EQ(places[2].holder->characterId, 7);
-        EXPECT_EQ(places[2].frame, nullptr);
-        EXPECT_EQ(places[2].segment->GetSpriteId(), 5);
-        EXPECT_EQ(places[2].segment->GetFrame(), 1);
-        EXPECT_EQ(FirstLine(places[2].segment->RenderText(RM_SOURCE)), "// [onClipEvent of sprite 5 in frame 2]");
-        EXPECT_EQ(places[3].holder, places[2].holder);
-        EXPECT_EQ(places[3].segment->GetKind(), ASK_INIT_CLIP);
-    }
-}
-
-// The segments point into the movie's buffer: once it is gone they render
-// nothing, while the ABC blocks keep their own copies.
-TEST(ScriptBlocks, ReleasedBuffer_SegmentsRenderEmpty_AbcBlocksStayWhole)
-{
-    const test::MovieFile file(EveryKindOfScript());
-    CMySWFParse parse;
-    parse.SetDecompileWhileParsing(true);
-    ASSERT_TRUE(parse.ParseAndRelease(file.path()));
-    const std::vector<const CSWFActionSegment*> segments = Segments(parse);
-    ASSERT_FALSE(segments.empty());
-    for (const CSWFActionSegment* segment : segments) {
-        EXPECT_NE(segment->GetText(), "") << "text made during the parse is kept";
-        EXPECT_EQ(segment->GetData(), nullptr);
-        EXPECT_EQ(segment->RenderText(RM_PCODE), "");
-    }
-    AS3AbcFile& abc = *parse.GetAbcFiles().at(0);
-    abc.Parse(false);
-    EXPECT_FALSE(abc.IsTruncated());
-    EXPECT_EQ(abc.GetClassSources().size(), 1u);
+    const ParsedMovie parsed(EveryKindOfScript());
+    ASSERT_TRUE(parsed.ok);
+    const std::vector<kvx::ActionBlockPlace> places = parsed.parse.GetActionBlocks();
+    ASSERT_EQ(places.size(), 4u);
+    const CSWFSpriteTag* root = parsed.parse.GetRoot();
+    EXPECT_EQ(places[0].holder, root);
+    EXPECT_EQ(places[0].block->kind, ASK_CLIP_EVENT);
+    EXPECT_EQ(places[0].block->spriteId, 7);
+    EXPECT_EQ(places[0].block->frame, 1);
+    EXPECT_EQ(places[1].holder, root);
+    EXPECT_EQ(places[1].frame, root->Frames()[0].get());
+    EXPECT_EQ(places[1].block->kind, ASK_FRAME);
+    EXPECT_EQ(places[2].holder->characterId, 7);
+    EXPECT_EQ(places[2].frame, nullptr);
+    EXPECT_EQ(places[2].block->spriteId, 5);
+    EXPECT_EQ(places[2].block->frame, 1);
+    EXPECT_EQ(places[3].holder, places[2].holder);
+    EXPECT_EQ(places[3].block->kind, ASK_INIT_CLIP);
 }
 
 // A file shorter than its header says: the last records claim bytes the
@@ -286,13 +214,13 @@ TEST(ScriptBlocks, CutShortMovie_BlocksHoldOnlyTheBytesRead)
         EXPECT_EQ(parsed.parse.GetBufferSize(), bytes.size());
         const size_t held = 200 - 150;
         if (code == kDoAction) {
-            const auto segments = Segments(parsed.parse);
-            ASSERT_EQ(segments.size(), 1u);
-            EXPECT_EQ(segments[0]->GetLength(), held);
-            EXPECT_NE(segments[0]->RenderText(RM_PCODE_BYTES), "");
+            const auto blocks = parsed.parse.GetActionBlocks();
+            ASSERT_EQ(blocks.size(), 1u);
+            EXPECT_EQ(blocks[0].block->length, held);
+            EXPECT_EQ(parsed.parse.GetBlockBytes(*blocks[0].block).size(), held);
         } else {
-            ASSERT_EQ(parsed.parse.GetAbcFiles().size(), 1u);
-            EXPECT_EQ(parsed.parse.GetAbcFiles()[0]->GetSize(), held);
+            ASSERT_EQ(parsed.parse.GetAbcBlocks().size(), 1u);
+            EXPECT_EQ(parsed.parse.GetAbcBlocks()[0].length, held);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "parsed_movie.h"
 
 #include "swf/codec/adpcm_decoder.h"
-#include "swf/util/limits.h"
+#include "util/limits.h"
 
 #include "support/adpcm_bits.h"
 #include "support/media_records.h"

@@ -1,6 +1,6 @@
 #include "swf/parse/swf_parse.h"
-#include "swf/util/limits.h"
-#include "swf/util/progress_subjects.h"
+#include "util/limits.h"
+#include "util/progress_subjects.h"
 
 #include "movie_file.h"
 

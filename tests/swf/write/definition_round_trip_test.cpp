@@ -3,7 +3,7 @@
 // pixels come out.
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
-#include "swf/util/utf.h"
+#include "util/utf.h"
 #include "swf/write/bitmap_tags.h"
 #include "swf/write/control_tags.h"
 #include "swf/write/edit_text_tag.h"

@@ -1,6 +1,6 @@
 #include "swf/write/movie_writer.h"
 
-#include "swf/util/progress_subjects.h"
+#include "util/progress_subjects.h"
 #include "swf/write/bit_stream.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"

@@ -1,6 +1,5 @@
 // Movies the writer builds, read back by the parser: the walk meets every
 // record as written, and placements keep their clip events.
-#include "as2/action_segment.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/write/bitmap_tags.h"
 #include "swf/write/block_tag.h"
@@ -204,10 +203,10 @@ struct FoundEvent {
 std::vector<FoundEvent> EventsOf(const CSWFParse& parse)
 {
     std::vector<FoundEvent> events;
-    for (const auto& segment : parse.GetRoot()->ActionSegments()) {
-        if (segment->GetKind() != ASK_CLIP_EVENT) continue;
-        const uint8_t* data = segment->GetData();
-        events.push_back({segment->GetEventFlags(), Bytes(data, data + segment->GetLength())});
+    for (const kvx::ActionBlock& block : parse.GetRoot()->ActionBlocks()) {
+        if (block.kind != ASK_CLIP_EVENT) continue;
+        const std::span<const uint8_t> bytes = parse.GetBlockBytes(block);
+        events.push_back({block.eventFlags, Bytes(bytes.begin(), bytes.end())});
     }
     return events;
 }
@@ -255,7 +254,7 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
         const ParsedBuild copy(writer, version, false);
         ASSERT_TRUE(copy.parsed);
         EXPECT_EQ(EventsOf(copy.parse), original);
-        for (const auto& segment : copy.parse.GetRoot()->ActionSegments()) EXPECT_EQ(segment->GetSpriteId(), 5);
+        for (const kvx::ActionBlock& block : copy.parse.GetRoot()->ActionBlocks()) EXPECT_EQ(block.spriteId, 5);
     }
 }
 

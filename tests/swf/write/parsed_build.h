@@ -2,7 +2,7 @@
 #pragma once
 
 #include "swf/parse/swf_parse.h"
-#include "swf/util/file_io.h"
+#include "util/file_io.h"
 #include "swf/write/bit_stream.h"
 #include "swf/write/movie_writer.h"
 

@@ -1,0 +1,15 @@
+#include "as3/movie_abc_files.h"
+
+#include "swf/parse/swf_parse.h"
+
+namespace kvx {
+
+std::vector<std::unique_ptr<AS3AbcFile>> MakeAbcFiles(const CSWFParse& movie)
+{
+    std::vector<std::unique_ptr<AS3AbcFile>> files;
+    for (const AbcBlock& block : movie.GetAbcBlocks())
+        files.push_back(std::make_unique<AS3AbcFile>(movie.GetBlockBytes(block), block.offset, block.code, block.record));
+    return files;
+}
+
+} // namespace kvx

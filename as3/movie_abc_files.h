@@ -1,0 +1,17 @@
+// The ABC files of a parsed movie.
+#pragma once
+
+#include "as3/abc_file.h"
+
+#include <memory>
+#include <vector>
+
+class CSWFParse;
+
+namespace kvx {
+
+// One per DoABC or DoABC2 block, in file order, each with a copy of its
+// bytes (none once the movie's buffer is released); not yet read.
+std::vector<std::unique_ptr<AS3AbcFile>> MakeAbcFiles(const CSWFParse& movie);
+
+} // namespace kvx

@@ -1,0 +1,43 @@
+#include "util/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <string>
+
+namespace {
+
+TEST(DoubleConstantText, WholeValuesInFullOthersInSixDigits)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{3.0, "3"}, Case{-42.0, "-42"}, Case{0.0, "0"}, Case{1.0e21, "1000000000000000000000"},
+                          Case{4294967296.0, "4294967296"}, Case{2.5, "2.5"}, Case{3.14159265, "3.14159"},
+                          Case{0.1, "0.1"}, Case{1.0e-7, "1e-07"}, Case{-0.000123456789, "-0.000123457"},
+                          // Exact halves round away from zero, as in the p-code listing; printf gives 123456.
+                          Case{123456.5, "123457"},
+                          Case{inf, "Infinity"}, Case{-inf, "-Infinity"}, Case{std::nan(""), "NaN"}})
+        EXPECT_EQ(kvx::FormatDoubleConstant(c.value), c.text) << c.text;
+    EXPECT_EQ(kvx::FormatDoubleConstant(std::numeric_limits<double>::max()).size(), 309u);
+}
+
+TEST(DoubleConstantText, GermanLocaleChangesNothing)
+{
+    // scripts/setup generates this locale.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is missing";
+    const std::locale previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
+    EXPECT_EQ(kvx::FormatDoubleConstant(2.5), "2.5");
+    EXPECT_EQ(kvx::FormatDoubleConstant(1234567.0), "1234567");
+    EXPECT_EQ(kvx::FormatDoubleConstant(1.0e-7), "1e-07");
+    std::locale::global(previousGlobal);
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+} // namespace

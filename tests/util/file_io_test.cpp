@@ -1,0 +1,144 @@
+#include "util/file_io.h"
+#include "util/folder.h"
+#include "util/temp_folder.h"
+#include "util/utf.h"
+
+#include "support/fixtures.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(WriteBufferToFile, WritesWithAndWithoutBom)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "out.txt").string();
+    ASSERT_TRUE(WriteStringToFile(file, "abc", true));
+    EXPECT_EQ(test::ReadText(file), "\xEF\xBB\xBF" "abc");
+    ASSERT_TRUE(WriteBufferToFile(file, "xy", 2, false));
+    EXPECT_EQ(test::ReadText(file), "xy");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no temporary file left behind";
+
+    // The temporary sibling must fit beside a name of the longest length.
+    const std::string longest = (dir / std::string(255, 'n')).string();
+    EXPECT_TRUE(WriteStringToFile(longest, "abc", false));
+    EXPECT_EQ(test::ReadText(longest), "abc");
+}
+
+TEST(WriteBufferToFile, ReportsFailures)
+{
+    test::ScratchDir dir;
+    EXPECT_FALSE(WriteBufferToFile("/dev/full", "abc", 3, false));  // ENOSPC on write
+    EXPECT_FALSE(WriteBufferToFile((dir / "missing/out.bin").string(), "abc", 3, false));
+    EXPECT_FALSE(WriteBufferToFile("/proc/version/x", "abc", 3, false));
+    EXPECT_FALSE(WriteBufferToFile("", "abc", 3, false));
+    EXPECT_FALSE(WriteBufferToFile(std::string("a\xC0\x80" "b", 4), "abc", 3, false));  // embedded NUL
+}
+
+TEST(WriteBufferToFile, ReplacingKeepsTheModeOfTheOldFile)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "keep.bin").string();
+    ASSERT_TRUE(WriteStringToFile(file, "old", false));
+    chmod(file.c_str(), 0640);
+    ASSERT_TRUE(WriteStringToFile(file, "new", false));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(test::ReadText(file), "new");
+}
+
+TEST(EnsureFolderUtf8, CreatesEveryMissingLevel)
+{
+    test::ScratchDir dir;
+    const fs::path deep = dir / "a/b/c";
+    EXPECT_TRUE(EnsureFolderUtf8(deep.string()));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(EnsureFolderUtf8(deep.string()));  // already there
+}
+
+TEST(EnsureFolderUtf8, RefusesRelativeAndControlCharacterPaths)
+{
+    test::ScratchDir dir;
+    EXPECT_FALSE(EnsureFolderUtf8("relative/folder"));
+    EXPECT_FALSE(fs::exists("relative"));
+    EXPECT_FALSE(EnsureFolderUtf8((dir / "bad\x01name").string()));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_FALSE(EnsureFolderUtf8("/proc/version/sub"));
+}
+
+// Answers the folder prompt as told and keeps what it was shown.
+class ScriptedFolderPrompt : public FolderPrompt {
+public:
+    explicit ScriptedFolderPrompt(bool answer) : answer_(answer) { SetFolderPrompt(this); }
+    ~ScriptedFolderPrompt() override { SetFolderPrompt(nullptr); }
+    bool ConfirmCreate(const std::u16string& message) override
+    {
+        shown.push_back(message);
+        return answer_;
+    }
+    void ReportFailure(const std::u16string& message) override { shown.push_back(message); }
+    std::vector<std::u16string> shown;
+
+private:
+    bool answer_;
+};
+
+TEST(EnsureFolderExists, WithPromptAsksFirst_AndReportsAFailure)
+{
+    test::ScratchDir dir;
+    const std::u16string folder = NativeUtf8ToWide((dir / "new").string());
+    {
+        ScriptedFolderPrompt no(false);
+        EXPECT_FALSE(EnsureFolderExists(folder, true));
+        EXPECT_EQ(no.shown, (std::vector<std::u16string>{u"Directory \"" + folder +
+                                                         u"\" does not exist. Would you like to create it now?"}));
+        EXPECT_TRUE(EnsureFolderExists(folder, false)) << "without prompt nothing is asked";
+        EXPECT_EQ(no.shown.size(), 1u);
+    }
+    ScriptedFolderPrompt yes(true);
+    EXPECT_FALSE(EnsureFolderExists(u"/proc/version/sub", true));
+    ASSERT_EQ(yes.shown.size(), 2u);
+    EXPECT_EQ(yes.shown[1].rfind(u"Failed to create directory:\r\n/proc/version/sub\r\n", 0), 0u);
+}
+
+TEST(TempFiles, AreDistinctPrivateFilesInThePrivateFolder)
+{
+    const std::string folder = GetTempPathAnsi();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    struct stat st {};
+    ASSERT_EQ(stat(kvx::PrivateTempFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    std::string a, b;
+    EXPECT_NE(GetTempFileNameAnsi(folder, "~korvex", 0, a), 0u);
+    EXPECT_NE(GetTempFileNameAnsi(folder, "~korvex", 0, b), 0u);
+    EXPECT_NE(a, b);
+    for (const std::string& f : {a, b}) {
+        ASSERT_EQ(stat(f.c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(f.rfind(folder, 0), 0u);
+        EXPECT_TRUE(fs::path(f).filename().string().starts_with("~korvex"));
+        EXPECT_TRUE(PathExistsAnsi(f));
+        EXPECT_TRUE(DeleteFileAnsi(f));
+        EXPECT_FALSE(PathExistsAnsi(f));
+    }
+    std::string named;
+    EXPECT_EQ(GetTempFileNameAnsi(folder, "~tag_", 0x1F, named), 0x1Fu);
+    EXPECT_EQ(named, folder + "~tag_1F.tmp");
+    EXPECT_FALSE(PathExistsAnsi(named));
+}
+
+TEST(GetCurrentUnixTime, IsTheSystemClockInSeconds)
+{
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(GetCurrentUnixTime(), now, 2);
+}
+
+} // namespace

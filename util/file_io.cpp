@@ -1,0 +1,150 @@
+#include "util/file_io.h"
+
+#include "util/folder.h"
+#include "util/temp_folder.h"
+#include "util/utf.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteParts(int fd, bool withBom, const void* bytes, size_t length)
+{
+    static constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
+    return (!withBom || WriteAll(fd, kBom, sizeof kBom)) && WriteAll(fd, bytes, length);
+}
+
+// Devices and pipes cannot be replaced by a rename: write into them directly.
+bool WriteInPlace(const std::string& path, bool withBom, const void* bytes, size_t length)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = WriteParts(fd, withBom, bytes, length);
+    return ::close(fd) == 0 && written;
+}
+
+int OpenSibling(const fs::path& target, std::string& tempPath)
+{
+    // Room for the dot, the number and ".part" within the 255 bytes a name may have.
+    constexpr size_t kNameKept = 200;
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    const std::string name = target.filename().string().substr(0, kNameKept);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = (target.parent_path() / ("." + name + "." + std::to_string(rd() ^ counter++) + ".part")).string();
+        // 0666 lets the umask decide, as for any newly created file.
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
+{
+    const auto native = NativeUtf8(path);
+    if (!native || native->empty()) return false;
+    fs::path target(*native);
+
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        target = fs::canonical(target, ec);
+        if (ec) return false;
+    }
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
+    if (target.filename().empty()) return false;
+    if (target.parent_path().empty()) target = fs::path(".") / target;
+
+    std::string temp;
+    const int fd = OpenSibling(target, temp);
+    if (fd < 0) return false;
+    bool ok = WriteParts(fd, withBom, bytes, length);
+    if (ok && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom)
+{
+    return WriteBufferToFile(path, text.data(), text.size(), withBom);
+}
+
+bool EnsureFolderUtf8(const std::string& path)
+{
+    const auto native = NativeUtf8(path);
+    return native && EnsureFolderExists(NativeUtf8ToWide(*native), false);
+}
+
+bool PathExistsAnsi(const std::string& path)
+{
+    const auto native = NativeUtf8(path);
+    std::error_code ec;
+    return native && !native->empty() && fs::exists(*native, ec);
+}
+
+bool DeleteFileAnsi(const std::string& path)
+{
+    const auto native = NativeUtf8(path);
+    return native && !native->empty() && ::unlink(native->c_str()) == 0;
+}
+
+std::string GetTempPathAnsi()
+{
+    const std::string& folder = kvx::PrivateTempFolder();
+    return folder.empty() ? std::string() : folder + "/";
+}
+
+unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefix, unsigned unique, std::string& out)
+{
+    static std::atomic<unsigned> counter{1};
+    const auto native = NativeUtf8(folder);
+    if (!native || native->empty()) return 0;
+    std::string dir = *native;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (unique != 0) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", unique);
+        out = dir + "/" + prefix + hex + ".tmp";
+        return unique;
+    }
+    const std::string made = kvx::CreateTempFile(dir, prefix);
+    if (made.empty()) return 0;
+    out = made;
+    unsigned n = counter++;
+    return n == 0 ? counter++ : n;
+}
+
+int32_t GetCurrentUnixTime()
+{
+    using namespace std::chrono;
+    return static_cast<int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}

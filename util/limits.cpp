@@ -1,0 +1,11 @@
+#include "util/limits.h"
+
+namespace kvx {
+
+Limits& GetLimits()
+{
+    static Limits limits;
+    return limits;
+}
+
+} // namespace kvx

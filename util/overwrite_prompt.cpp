@@ -1,0 +1,66 @@
+#include "util/overwrite_prompt.h"
+
+#include "util/file_io.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::atomic<OverwritePrompt*> g_prompt{nullptr};
+std::mutex g_answerMutex;
+OverwriteAnswer g_answer;  // program start: overwrite, applied to all
+
+OverwriteAnswer CurrentAnswer()
+{
+    std::lock_guard lock(g_answerMutex);
+    return g_answer;
+}
+
+void StoreAnswer(const OverwriteAnswer& answer)
+{
+    std::lock_guard lock(g_answerMutex);
+    g_answer = answer;
+}
+
+} // namespace
+
+void SetOverwritePrompt(OverwritePrompt* prompt) { g_prompt.store(prompt); }
+
+void BeginOverwriteRun() { StoreAnswer({OverwriteChoice::Overwrite, false}); }
+
+void EndOverwriteRun() { StoreAnswer({OverwriteChoice::Overwrite, true}); }
+
+bool IsOverwriteRunCancelled() { return CurrentAnswer().answer == OverwriteChoice::Cancel; }
+
+bool ConfirmOverwriteFile(const std::string& path)
+{
+    OverwriteAnswer answer = CurrentAnswer();
+    if (answer.answer == OverwriteChoice::Cancel) return false;
+    if (!PathExistsAnsi(path)) return true;
+    if (!answer.applyToAll) {
+        // Not asked under the lock: the dialog runs on the UI thread, which
+        // may itself be writing.
+        if (OverwritePrompt* prompt = g_prompt.load()) {
+            answer = prompt->Ask(path);
+            StoreAnswer(answer);
+        }
+    }
+    return answer.answer == OverwriteChoice::Overwrite;
+}
+
+namespace kvx {
+
+ScopedOverwriteRun::ScopedOverwriteRun(OverwritePrompt* prompt)
+{
+    SetOverwritePrompt(prompt);
+    BeginOverwriteRun();
+}
+
+ScopedOverwriteRun::~ScopedOverwriteRun()
+{
+    EndOverwriteRun();
+    SetOverwritePrompt(nullptr);
+}
+
+} // namespace kvx
