@@ -5,6 +5,7 @@
 //
 //   build/release/bench/bench_definitions
 #include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/bit_stream.h"
 
 #include "support/fixtures.h"
@@ -22,11 +23,6 @@ using test::Bytes;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineFont = 10;
-constexpr uint16_t kDefineShape3 = 32;
-constexpr uint16_t kDefineEditText = 37;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kDefineFont3 = 75;
 
 // Straight edges and no end record, after 4-bit index sizes.
 ByteVector EdgesWithoutEnd(size_t bytes)
@@ -60,20 +56,20 @@ std::vector<Case> Cases()
     const auto add = [&](const char* name, uint16_t code, const ByteVector& body) {
         cases.push_back({name, SwfFixtureBuilder().Tag(code, body).ShowFrame().End().Fws()});
     };
-    add("DefineFont, first offset 0xFFFE, 20 bytes", kDefineFont,
+    add("DefineFont, first offset 0xFFFE, 20 bytes", TagCode::DefineFont,
         Bytes().U16(1).U16(0xFFFE).U16(4).U16(6).Fill(14, 0x55));
-    add("DefineShape3, fill count 0xFF 0xFFFF, 8 bytes", kDefineShape3,
+    add("DefineShape3, fill count 0xFF 0xFFFF, 8 bytes", TagCode::DefineShape3,
         Bytes().Raw(ShapeHead()).U8(0xFF).U16(0xFFFF).U8(0));
-    add("DefineShape3, fill count 0xFF 0xFFFF, 1 MB of fills", kDefineShape3,
+    add("DefineShape3, fill count 0xFF 0xFFFF, 1 MB of fills", TagCode::DefineShape3,
         Bytes().Raw(ShapeHead()).U8(0xFF).U16(0xFFFF).Fill(1 << 20, 0x00));
-    add("DefineShape3, 1 MB of edges without end", kDefineShape3,
+    add("DefineShape3, 1 MB of edges without end", TagCode::DefineShape3,
         Bytes().Raw(ShapeHead()).U8(0).U8(0).Raw(EdgesWithoutEnd(1 << 20)));
 
     // 32,767 glyphs, every offset leading into the same megabyte of edges.
     Bytes font;
     font.U16(1);
     for (int glyph = 0; glyph < 32767; ++glyph) font.U16(0xFFFE);
-    add("DefineFont, 32767 glyphs in one 1 MB shape", kDefineFont, font.Raw(EdgesWithoutEnd(1 << 20)));
+    add("DefineFont, 32767 glyphs in one 1 MB shape", TagCode::DefineFont, font.Raw(EdgesWithoutEnd(1 << 20)));
 
     Bytes font2;
     font2.U16(1).U8(0x08).U8(0).U8(1).U8('F').U16(0xFFFF);
@@ -81,15 +77,15 @@ std::vector<Case> Cases()
     const ByteVector edges = EdgesWithoutEnd(1 << 20);
     for (int glyph = 0; glyph < 0xFFFF; ++glyph) font2.U32(table);
     font2.U32(uint32_t(table + edges.size()));
-    add("DefineFont2, 65535 glyphs in one 1 MB shape", kDefineFont2, font2.Raw(edges));
+    add("DefineFont2, 65535 glyphs in one 1 MB shape", TagCode::DefineFont2, font2.Raw(edges));
 
     // 2,000 fonts of one name and a field whose HTML names it 20,000 times.
     SwfFixtureBuilder manyFonts;
     for (uint16_t id = 1; id <= 2000; ++id)
-        manyFonts.Tag(kDefineFont3, Bytes().U16(id).U8(0).U8(0).U8(5).Raw({'A', 'r', 'i', 'a', 'l'}).U16(0).U16(0));
+        manyFonts.Tag(TagCode::DefineFont3, Bytes().U16(id).U8(0).U8(0).U8(5).Raw({'A', 'r', 'i', 'a', 'l'}).U16(0).U16(0));
     std::string html;
     for (int tag = 0; tag < 20000; ++tag) html += "<font face=\"Arial\">x</font>";
-    manyFonts.Tag(kDefineEditText,
+    manyFonts.Tag(TagCode::DefineEditText,
                   Bytes().U16(5000).Raw(test::RectBytes(0, 1, 0, 1)).U16(0x0280).Str("v").Str(html));
     cases.push_back({"DefineEditText, 20000 FONT tags, 2000 fonts", manyFonts.ShowFrame().End().Fws()});
     return cases;

@@ -3,6 +3,7 @@
 // 100 ms), a long ADPCM stream, and the MP3 stream and video of the real
 // movie that has both. Run build/release/bench/bench_sound_video by hand.
 #include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
 
 #include "support/fixtures.h"
 #include "support/media_records.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineSound = 14;
-constexpr uint16_t kSoundStreamHead = 18;
-constexpr uint16_t kSoundStreamBlock = 19;
-constexpr uint16_t kSoundStreamHead2 = 45;
-constexpr uint16_t kDefineVideoStream = 60;
 
 struct Movie {
     explicit Movie(const std::filesystem::path& path) { parsed = parse.ParseFile(path.string(), false); }
@@ -63,9 +59,9 @@ void HostileAdpcmDefineSound(benchmark::State& state)
 {
     test::SwfFixtureBuilder builder;
     const uint8_t format = test::SoundFormatByte(1, 3, false, false);
-    builder.Tag(kDefineSound, test::DefineSoundBody(1, format, 0xFFFFFFFF, test::ByteVector(100, 0x5A)));
+    builder.Tag(TagCode::DefineSound, test::DefineSoundBody(1, format, 0xFFFFFFFF, test::ByteVector(100, 0x5A)));
     static const Movie movie(builder.ShowFrame().End().Fws());
-    Run(state, movie, kDefineSound);
+    Run(state, movie, TagCode::DefineSound);
 }
 BENCHMARK(HostileAdpcmDefineSound)->Unit(benchmark::kMicrosecond);
 
@@ -75,13 +71,13 @@ void LongAdpcmStream(benchmark::State& state)
 {
     static const Movie movie = [] {
         test::SwfFixtureBuilder builder;
-        builder.Tag(kSoundStreamHead, test::StreamHeadBody(0x0F, test::SoundFormatByte(1, 3, true, true), 3675));
+        builder.Tag(TagCode::SoundStreamHead, test::StreamHeadBody(0x0F, test::SoundFormatByte(1, 3, true, true), 3675));
         test::ByteVector block(3680, 0x6B);  // the header bits and 3674 stereo 4-bit codes
         block[0] = 0x80;  // 4-bit codes
-        for (int frame = 0; frame < 7200; ++frame) builder.Tag(kSoundStreamBlock, block).ShowFrame();
+        for (int frame = 0; frame < 7200; ++frame) builder.Tag(TagCode::SoundStreamBlock, block).ShowFrame();
         return Movie(builder.End().Fws());
     }();
-    Run(state, movie, kSoundStreamHead);
+    Run(state, movie, TagCode::SoundStreamHead);
 }
 BENCHMARK(LongAdpcmStream)->Unit(benchmark::kMillisecond);
 
@@ -93,13 +89,13 @@ const Movie& Saturn()
 
 void Mp3StreamOfARealMovie(benchmark::State& state)
 {
-    Run(state, Saturn(), kSoundStreamHead2);
+    Run(state, Saturn(), TagCode::SoundStreamHead2);
 }
 BENCHMARK(Mp3StreamOfARealMovie)->Unit(benchmark::kMicrosecond);
 
 void FlvOfARealMovie(benchmark::State& state)
 {
-    Run(state, Saturn(), kDefineVideoStream, true);
+    Run(state, Saturn(), TagCode::DefineVideoStream, true);
 }
 BENCHMARK(FlvOfARealMovie)->Unit(benchmark::kMicrosecond);
 

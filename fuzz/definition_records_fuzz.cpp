@@ -4,6 +4,7 @@
 // version (4 to 15); the record comes twice, the second time inside a sprite.
 // Seeds: the bodies of these records in the real movies (definition_seeds).
 #include "definition_codes.h"
+#include "swf/records/tag_code.h"
 #include "scratch_movie.h"
 
 #include "swf/parse/swf_parse.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kBinaryData = 87;
-constexpr uint16_t kDefineFont2 = 48;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -39,9 +37,9 @@ void PutRecord(Bytes& out, uint16_t code, const Bytes& body)
 Bytes Prelude()
 {
     Bytes out;
-    for (uint16_t id = 1; id <= 3; ++id) PutRecord(out, kBinaryData, {uint8_t(id), 0, 0, 0, 0, 0});
+    for (uint16_t id = 1; id <= 3; ++id) PutRecord(out, TagCode::DefineBinaryData, {uint8_t(id), 0, 0, 0, 0, 0});
     // Flags, language, "Arial", two glyphs at offsets 6 and 8, codes at 10.
-    PutRecord(out, kDefineFont2, {4, 0, 0, 0, 5, 'A', 'r', 'i', 'a', 'l', 2, 0, 6, 0, 8, 0, 10, 0,
+    PutRecord(out, TagCode::DefineFont2, {4, 0, 0, 0, 5, 'A', 'r', 'i', 'a', 'l', 2, 0, 6, 0, 8, 0, 10, 0,
                                   0x10, 0, 0x10, 0, 'a', 'b'});
     return out;
 }
@@ -62,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PutRecord(sprite, code, body, bodySize);
     PutRecord(sprite, 1, {});
     PutRecord(sprite, 0, {});
-    PutRecord(records, kDefineSprite, sprite);
+    PutRecord(records, TagCode::DefineSprite, sprite);
     PutRecord(records, 1, {});
     PutRecord(records, 0, {});
 

@@ -4,6 +4,7 @@
 // blocks as DoABC and DoABC2 records; and the head of every movie in the
 // folders, uncompressed, as long as a fuzz input may be.
 #include "support/abc_hostile_blocks.h"
+#include "swf/records/tag_code.h"
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
 #include "support/random_action_blocks.h"
@@ -19,12 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kDoAbc = 72;
-constexpr uint16_t kFileAttributes = 69;
-constexpr uint16_t kDoAbc2 = 82;
 // The -max_len of fuzz_parse, which also caps its inflated movies.
 constexpr uint64_t kHeadBytes = 65536;
 
@@ -41,16 +36,16 @@ test::ByteVector ActionMovie(std::mt19937& random, uint8_t version)
 {
     test::ByteVector initAction = test::Bytes().U16(1).Raw(test::RandomActionBlock(random, 512));
     test::ByteVector sprite = test::SpriteBody(1, 1, [&] {
-        test::ByteVector records = test::TagRecord(kDoAction, test::RandomActionBlock(random, 512));
+        test::ByteVector records = test::TagRecord(TagCode::DoAction, test::RandomActionBlock(random, 512));
         for (uint8_t b : test::TagRecord(1)) records.push_back(b);
         for (uint8_t b : test::TagRecord(0)) records.push_back(b);
         return records;
     }());
     return test::SwfFixtureBuilder()
         .Version(version)
-        .Tag(kDefineSprite, sprite)
-        .Tag(kDoInitAction, initAction)
-        .Tag(kDoAction, test::RandomActionBlock(random, 2048))
+        .Tag(TagCode::DefineSprite, sprite)
+        .Tag(TagCode::DoInitAction, initAction)
+        .Tag(TagCode::DoAction, test::RandomActionBlock(random, 2048))
         .ShowFrame()
         .End()
         .Fws();
@@ -61,8 +56,8 @@ test::ByteVector AbcMovie(const std::vector<uint8_t>& abc, bool doAbc2)
     test::ByteVector body = doAbc2 ? test::Bytes().U32(1).Str("seed").Raw(abc).data() : abc;
     return test::SwfFixtureBuilder()
         .Version(10)
-        .Tag(kFileAttributes, test::Bytes().U32(0x08))
-        .Tag(doAbc2 ? kDoAbc2 : kDoAbc, body, true)
+        .Tag(TagCode::FileAttributes, test::Bytes().U32(0x08))
+        .Tag(doAbc2 ? TagCode::DoAbc2 : TagCode::DoAbc, body, true)
         .ShowFrame()
         .End()
         .Cws();

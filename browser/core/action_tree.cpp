@@ -2,6 +2,7 @@
 // buttons by frame and segment; or, for an ActionScript 3 movie, its classes
 // in package folders; and the Flex project's classes.
 #include "browser/core/resource_tree.h"
+#include "swf/records/tag_code.h"
 
 #include "as2/movie_segments.h"
 #include "as3/abc_file.h"
@@ -38,7 +39,6 @@ std::vector<std::u16string> NameParts(const std::u16string& name)
     return parts;
 }
 
-constexpr uint16_t kDefineSprite = 39;
 
 std::u16string Numbered(std::u16string_view text, size_t number)
 {
@@ -79,7 +79,7 @@ void CResourceTree::BuildActionTree(CMySWFParse& movie)
         if (item != kNoItem) AddActionFrames(item, root);
     }
     for (CSWFTag* record : root.Children()) {
-        auto* sprite = record->tagCode == kDefineSprite ? dynamic_cast<CSWFSpriteTag*>(record) : nullptr;
+        auto* sprite = record->tagCode == TagCode::DefineSprite ? dynamic_cast<CSWFSpriteTag*>(record) : nullptr;
         if (!sprite || !sprite->HasActions()) continue;
         const TreeItemId item = InsertItem(action, TreeText(sprite->FormatLabel(true, true)), kImageScript, record);
         if (item != kNoItem) AddActionFrames(item, *sprite);

@@ -1,5 +1,6 @@
 // Laying a parsed movie out in the twelve categories.
 #include "browser/core/resource_tree.h"
+#include "swf/records/tag_code.h"
 
 #include "browser/core/component_lookup.h"
 #include "browser/core/tree_images.h"
@@ -12,7 +13,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint16_t kDefineFontInfo = 13;
 
 bool IsListed(const CSWFTag& record, const RecordPlacement& placement, std::set<std::string>& exportsSeen)
 {
@@ -20,7 +20,7 @@ bool IsListed(const CSWFTag& record, const RecordPlacement& placement, std::set<
     case Listing::Never: return false;
     case Listing::Always: return true;
     case Listing::WithChildren: return !record.Children().empty();
-    case Listing::NotFontInfo: return record.tagCode != kDefineFontInfo;
+    case Listing::NotFontInfo: return record.tagCode != TagCode::DefineFontInfo;
     case Listing::OncePerExport: {
         const auto& properties = record.Properties();
         return properties.empty() || exportsSeen.insert(properties.back().value).second;

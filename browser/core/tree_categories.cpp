@@ -1,4 +1,5 @@
 #include "browser/core/tree_categories.h"
+#include "swf/records/tag_code.h"
 
 #include "browser/core/tree_images.h"
 #include "swf/parse/swf_tag.h"
@@ -10,8 +11,6 @@ namespace {
 using C = ResourceCategory;
 using T = TreeCategory;
 
-constexpr uint16_t kExportAssets = 56;
-constexpr uint16_t kImportAssets = 57;
 
 struct Row {
     ResourceCategory source;
@@ -56,7 +55,7 @@ constexpr RecordPlacement kExportPlacement = {Listing::OncePerExport, T::Misc, k
 
 const RecordPlacement& PlaceRecord(const CSWFTag& record)
 {
-    if (record.tagCode == kExportAssets || record.tagCode == kImportAssets) return kExportPlacement;
+    if (record.tagCode == TagCode::ExportAssets || record.tagCode == TagCode::ImportAssets) return kExportPlacement;
     const size_t row = size_t(record.GetCategory());
     return row < std::size(kRows) ? kRows[row].placement : kRows[size_t(C::Other)].placement;
 }

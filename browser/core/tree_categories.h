@@ -3,7 +3,7 @@
 // per-category export formats and the batch export.
 #pragma once
 
-#include "swf/parse/tag_tables.h"
+#include "swf/parse/tag_table.h"
 
 #include <array>
 #include <cstdint>

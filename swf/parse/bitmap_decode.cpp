@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 
-using namespace bitmap_codes;
-
 namespace {
 
 struct BitmapCodeRow {
@@ -26,19 +24,19 @@ struct BitmapCodeRow {
 };
 
 constexpr BitmapCodeRow kBitmapCodes[] = {
-    {kDefineBits, ImageFileType::Jpeg},
-    {kDefineBitsLossless, ImageFileType::Bmp},
-    {kDefineBitsJpeg2, ImageFileType::Jpeg},
-    {kDefineBitsJpeg3, ImageFileType::Png},
-    {kDefineBitsLossless2, ImageFileType::Png},
-    {kDefineBitsJpeg4, ImageFileType::Png},
+    {TagCode::DefineBits, ImageFileType::Jpeg},
+    {TagCode::DefineBitsLossless, ImageFileType::Bmp},
+    {TagCode::DefineBitsJpeg2, ImageFileType::Jpeg},
+    {TagCode::DefineBitsJpeg3, ImageFileType::Png},
+    {TagCode::DefineBitsLossless2, ImageFileType::Png},
+    {TagCode::DefineBitsJpeg4, ImageFileType::Png},
 };
 
 constexpr std::string_view kExtensions[] = {"jpg", "bmp", "png", "gif"};
 
 bool IsLossless(uint16_t code)
 {
-    return code == kDefineBitsLossless || code == kDefineBitsLossless2;
+    return code == TagCode::DefineBitsLossless || code == TagCode::DefineBitsLossless2;
 }
 
 // The image data of a JPEG-family record and, for JPEG3/4, its alpha data.
@@ -49,14 +47,14 @@ struct JpegParts {
 
 JpegParts SplitJpegRecord(uint16_t code, std::span<const uint8_t> body)
 {
-    kvx::MovieReader reader(body.data(), body.size());
-    reader.GetWord();  // the id
+    kvx::RecordReader reader(body);
+    reader.U16();  // the id
     uint64_t imageLength = UINT64_MAX;
-    if (code == kDefineBitsJpeg3 || code == kDefineBitsJpeg4) {
-        imageLength = reader.GetDWord();
-        if (code == kDefineBitsJpeg4) reader.GetWord();  // deblocking
+    if (code == TagCode::DefineBitsJpeg3 || code == TagCode::DefineBitsJpeg4) {
+        imageLength = reader.U32();
+        if (code == TagCode::DefineBitsJpeg4) reader.U16();  // deblocking
     }
-    const auto rest = body.subspan(std::min<uint64_t>(reader.GetReadPosition(), body.size()));
+    const auto rest = body.subspan(std::min<uint64_t>(reader.Position(), body.size()));
     const size_t split = std::min<uint64_t>(imageLength, rest.size());
     return {rest.first(split), rest.subspan(split)};
 }
@@ -64,7 +62,7 @@ JpegParts SplitJpegRecord(uint16_t code, std::span<const uint8_t> body)
 // Files from SWF 8 on may hold a PNG or GIF image where JPEG data belongs.
 std::optional<ImageFileType> EmbeddedFileType(uint16_t code, std::span<const uint8_t> image)
 {
-    if (code == kDefineBits) return std::nullopt;
+    if (code == TagCode::DefineBits) return std::nullopt;
     if (kvx::HasPngSignature(image)) return ImageFileType::Png;
     if (HasGifSignature(image)) return ImageFileType::Gif;
     return std::nullopt;
@@ -93,7 +91,7 @@ bool JpegOfDefineBits(const CSWFBaseParse& parse, std::span<const uint8_t> image
 bool JpegOfRecord(const CSWFBaseParse& parse, uint16_t code, std::span<const uint8_t> image,
                   std::vector<uint8_t>& out)
 {
-    return code == kDefineBits ? JpegOfDefineBits(parse, image, out) : NormalizeSwfJpeg(image, out);
+    return code == TagCode::DefineBits ? JpegOfDefineBits(parse, image, out) : NormalizeSwfJpeg(image, out);
 }
 
 std::string Where(const CSWFTag& record)
@@ -117,7 +115,7 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
         int format = 0;
         if (!ReadLosslessBitmap(body, bitmap, format))
             return kvx::Fail(&reason, "unknown bitmap format " + std::to_string(format));
-        return record.tagCode == kDefineBitsLossless ? LosslessToBmp(out, bitmap, false, &reason)
+        return record.tagCode == TagCode::DefineBitsLossless ? LosslessToBmp(out, bitmap, false, &reason)
                                                      : Lossless2ToPng(out, bitmap, &reason);
     }
 
@@ -132,7 +130,7 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
     }
     if (type == ImageFileType::Png) return JpegWithAlphaToPng(out, parts.image, parts.alpha, &reason);
     if (JpegOfRecord(parse, record.tagCode, parts.image, out) && IsJpegData(out)) return true;
-    return kvx::Fail(&reason, record.tagCode == kDefineBits && !parse.GetJpegTablesRecord()
+    return kvx::Fail(&reason, record.tagCode == TagCode::DefineBits && !parse.GetJpegTablesRecord()
                                   ? "no JPEG image, and the movie has no JPEG tables"
                                   : "no JPEG image");
 }
@@ -153,14 +151,14 @@ std::optional<ImageFileType> GetBitmapFileType(uint16_t code)
 
 bool ReadLosslessBitmap(std::span<const uint8_t> body, LosslessBitmap& bitmap, int& format)
 {
-    kvx::MovieReader reader(body.data(), body.size());
-    reader.GetWord();  // the id
-    format = reader.GetByte();
-    bitmap.width = reader.GetWord();
-    bitmap.height = reader.GetWord();
+    kvx::RecordReader reader(body);
+    reader.U16();  // the id
+    format = reader.U8();
+    bitmap.width = reader.U16();
+    bitmap.height = reader.U16();
     bitmap.bytesPerPixel = format == 3 ? 1 : format == 4 ? 2 : format == 5 ? 4 : 0;
-    if (format == 3) bitmap.storedTableSize = reader.GetByte();
-    bitmap.zlib = body.subspan(std::min<uint64_t>(reader.GetReadPosition(), body.size()));
+    if (format == 3) bitmap.storedTableSize = reader.U8();
+    bitmap.zlib = body.subspan(std::min<uint64_t>(reader.Position(), body.size()));
     return bitmap.bytesPerPixel != 0;
 }
 

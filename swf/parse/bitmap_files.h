@@ -2,22 +2,12 @@
 #pragma once
 
 #include "swf/codec/lossless_bitmap.h"
+#include "swf/records/tag_code.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
-
-// Codes of the image records, and of the JPEG tables DefineBits needs.
-namespace bitmap_codes {
-inline constexpr uint16_t kDefineBits = 6;
-inline constexpr uint16_t kJpegTables = 8;
-inline constexpr uint16_t kDefineBitsLossless = 20;
-inline constexpr uint16_t kDefineBitsJpeg2 = 21;
-inline constexpr uint16_t kDefineBitsJpeg3 = 35;
-inline constexpr uint16_t kDefineBitsLossless2 = 36;
-inline constexpr uint16_t kDefineBitsJpeg4 = 90;
-} // namespace bitmap_codes
 
 enum class ImageFileType : uint8_t { Jpeg, Bmp, Png, Gif };
 

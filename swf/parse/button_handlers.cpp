@@ -2,16 +2,14 @@
 // one record per button with the characters of its states and its bounds,
 // the button's actions as action segments, and the sounds of its state
 // changes as dependencies.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
 #include "swf/parse/swf_filters.h"
 
 namespace {
 
-constexpr uint16_t kDefineButton = 7;
-constexpr uint16_t kDefineButton2 = 34;
-constexpr uint16_t kDefineButtonSound = 17;
 
 // BUTTONRECORD flags besides the states.
 constexpr uint8_t kHasBlendMode = 0x20;
@@ -31,7 +29,7 @@ constexpr unsigned kSoundStates = 4;
 
 // A character of a second record of the same button is not linked again:
 // its name and the bounds keep what the first record gave.
-void CSWFParse::ParseButtonRecord(uint8_t flags, bool withColorTransform)
+void kvx::TagWalker::ParseButtonRecord(uint8_t flags, bool withColorTransform)
 {
     CSWFSpriteTag& button = *currentButton_;
     const uint16_t id = GetWord();
@@ -43,15 +41,14 @@ void CSWFParse::ParseButtonRecord(uint8_t flags, bool withColorTransform)
         GetCxform(transform, true);
     }
     if (flags & kHasFilterList) {
-        std::vector<std::unique_ptr<CSWFFilter>> filters;
-        ReadFilterList(filters);
+        ReadFilterList(Bytes());
     }
     if (flags & kHasBlendMode) GetByte();
     if (id == 0) return;
     button.referencedIds.insert(id);
     if (button.FindById(id, false)) return;
     CSWFTag* shown = FindCharacter(id);
-    if (!shown || shown == root_.get()) return;
+    if (!shown || shown == movie_.root_.get()) return;
     shown->placingTimelines.insert(button.characterId);
     shown->name = kvx::ButtonStateText(flags);
     button.AddChild(shown);
@@ -61,7 +58,7 @@ void CSWFParse::ParseButtonRecord(uint8_t flags, bool withColorTransform)
     button.bounds = kvx::Union(button.bounds, rect);
 }
 
-void CSWFParse::ReadButtonRecords(bool withColorTransform)
+void kvx::TagWalker::ReadButtonRecords(bool withColorTransform)
 {
     while (RecordHasBytes(1)) {
         const uint8_t flags = GetByte();
@@ -71,12 +68,12 @@ void CSWFParse::ReadButtonRecords(bool withColorTransform)
 }
 
 // The actions after the records are one segment, possibly empty.
-void CSWFParse::OnDefineButton()
+void kvx::TagWalker::OnDefineButton()
 {
     const uint64_t idPosition = GetReadPosition();
     currentCharacterId_ = GetWord();
     currentButton_ = static_cast<CSWFSpriteTag*>(AddRootRecord(std::make_unique<CSWFSpriteTag>(
-        currentCharacterId_, kDefineButton, pendingSequence_, header_.pendingStart, header_.pendingLength)));
+        currentCharacterId_, TagCode::DefineButton, pendingSequence_, header_.pendingStart, header_.pendingLength)));
     ReadButtonRecords(false);
     const uint64_t actions = GetReadPosition();
     AddScriptBlock(ASK_BUTTON, 0, int64_t(header_.recordEnd) - int64_t(actions), currentButton_, *currentButton_,
@@ -86,12 +83,12 @@ void CSWFParse::OnDefineButton()
 // Each condition record is a segment with its condition word; the last,
 // of size 0, takes the actions up to the record end. An action offset of 0,
 // or one pointing back into the button records, gives none.
-void CSWFParse::OnDefineButton2()
+void kvx::TagWalker::OnDefineButton2()
 {
     const uint64_t idPosition = GetReadPosition();
     currentCharacterId_ = GetWord();
     CSWFSpriteTag& button = *static_cast<CSWFSpriteTag*>(AddRootRecord(std::make_unique<CSWFSpriteTag>(
-        currentCharacterId_, kDefineButton2, pendingSequence_, header_.pendingStart, header_.pendingLength)));
+        currentCharacterId_, TagCode::DefineButton2, pendingSequence_, header_.pendingStart, header_.pendingLength)));
     currentButton_ = &button;
     button.AddProperty("Track As", (GetByte() & kTrackAsMenu) ? "Menu" : "Button");
     const uint64_t offsetPosition = GetReadPosition();
@@ -115,7 +112,7 @@ void CSWFParse::OnDefineButton2()
     }
 }
 
-void CSWFParse::ReadSoundInfo()
+void kvx::TagWalker::ReadSoundInfo()
 {
     const uint8_t flags = GetByte();
     if (flags & kHasInPoint) GetDWord();
@@ -133,10 +130,10 @@ void CSWFParse::ReadSoundInfo()
 
 // The record is not linked to the button it names; its sequence is that
 // button's id. States past the record end are not read.
-void CSWFParse::OnDefineButtonSound()
+void kvx::TagWalker::OnDefineButtonSound()
 {
     const uint16_t buttonId = GetWord();
-    CSWFTag& record = *AddRootRecord(std::make_unique<CSWFTag>(0, kDefineButtonSound, buttonId, header_.pendingStart,
+    CSWFTag& record = *AddRootRecord(std::make_unique<CSWFTag>(0, TagCode::DefineButtonSound, buttonId, header_.pendingStart,
                                                                header_.pendingLength));
     for (unsigned state = 0; state < kSoundStates && RecordHasBytes(2); ++state) {
         const uint16_t soundId = GetWord();
@@ -144,7 +141,7 @@ void CSWFParse::OnDefineButtonSound()
         if (soundId == 0) continue;
         if (!record.FindById(soundId, false)) {
             CSWFTag* sound = FindCharacter(soundId);
-            if (sound && sound != root_.get()) {
+            if (sound && sound != movie_.root_.get()) {
                 sound->placingTimelines.insert(record.characterId);
                 sound->name = kvx::ButtonSoundName(state);
                 record.AddChild(sound);
@@ -155,7 +152,7 @@ void CSWFParse::OnDefineButtonSound()
 }
 
 // Nothing of the colour transforms is kept.
-void CSWFParse::OnDefineButtonCxform()
+void kvx::TagWalker::OnDefineButtonCxform()
 {
     GetWord();  // the button id
     while (RecordHasBytes(1)) {

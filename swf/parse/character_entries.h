@@ -5,7 +5,7 @@
 #pragma once
 
 #include "swf/parse/swf_filters.h"
-#include "swf/parse/swf_values.h"
+#include "swf/records/swf_values.h"
 
 #include <cstdint>
 #include <memory>

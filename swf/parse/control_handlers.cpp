@@ -1,135 +1,125 @@
 // Handlers of records that define nothing drawable: movie settings,
 // removals, names and labels, metadata, scaling grids, binary data and
 // unknown records.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 namespace {
-constexpr uint16_t kFreeCharacter = 3;
-constexpr uint16_t kRemoveObject = 5;
-constexpr uint16_t kRemoveObject2 = 28;
-constexpr uint16_t kNameCharacter = 40;
-constexpr uint16_t kProductInfo = 41;
-constexpr uint16_t kFrameLabel = 43;
-constexpr uint16_t kDebugId = 63;
-constexpr uint16_t kFileAttributes = 69;
-constexpr uint16_t kMetadata = 77;
-constexpr uint16_t kDefineSceneAndFrameLabelData = 86;
-constexpr uint16_t kDefineBinaryData = 87;
 
 constexpr uint32_t kUseNetwork = 0x01;
 constexpr uint32_t kActionScript3 = 0x08;
 constexpr uint32_t kHasMetadata = 0x10;
 } // namespace
 
-void CSWFParse::OnUnknownTag(uint16_t code)
+void kvx::TagWalker::OnUnknownTag(uint16_t code)
 {
     AddRootRecord(std::make_unique<CSWFTag>(0, code, pendingSequence_, header_.pendingStart, header_.pendingLength));
 }
 
-void CSWFParse::OnFreeCharacter()
+void kvx::TagWalker::OnFreeCharacter()
 {
-    AddFrameRecord(kFreeCharacter);
+    AddFrameRecord(TagCode::FreeCharacter);
     GetWord();  // the character id; nothing keeps it
 }
 
-void CSWFParse::RemoveFromDisplayList(uint16_t depth)
+void kvx::TagWalker::RemoveFromDisplayList(uint16_t depth)
 {
     displayList_->erase(depth);
 }
 
-void CSWFParse::OnRemoveObject()
+void kvx::TagWalker::OnRemoveObject()
 {
-    AddFrameRecord(kRemoveObject);
+    AddFrameRecord(TagCode::RemoveObject);
     GetWord();  // the character id; the depth alone decides
     RemoveFromDisplayList(GetWord());
 }
 
-void CSWFParse::OnRemoveObject2()
+void kvx::TagWalker::OnRemoveObject2()
 {
-    AddFrameRecord(kRemoveObject2);
+    AddFrameRecord(TagCode::RemoveObject2);
     RemoveFromDisplayList(GetWord());
 }
 
-void CSWFParse::OnSetBackgroundColor()
+void kvx::TagWalker::OnSetBackgroundColor()
 {
-    backgroundColor_ = GetColor(false) & 0xFFFFFF;
+    movie_.backgroundColor_ = GetColor(false) & 0xFFFFFF;
 }
 
 // The password, if any, is not read.
-void CSWFParse::OnProtect()
+void kvx::TagWalker::OnProtect()
 {
-    protected_ = true;
+    movie_.protected_ = true;
 }
 
 // Read and dropped: no record's name changes.
-void CSWFParse::OnNameCharacter()
+void kvx::TagWalker::OnNameCharacter()
 {
-    AddFrameRecord(kNameCharacter);
+    AddFrameRecord(TagCode::NameCharacter);
     GetWord();
     GetString();
 }
 
-void CSWFParse::OnProductInfo()
+void kvx::TagWalker::OnProductInfo()
 {
-    hasProductInfo_ = true;
-    AddPlainRootRecord(kProductInfo);
+    movie_.hasProductInfo_ = true;
+    AddPlainRootRecord(TagCode::ProductInfo);
 }
 
-void CSWFParse::OnFrameLabel()
+void kvx::TagWalker::OnFrameLabel()
 {
-    CSWFTag* label = AddFrameRecord(kFrameLabel);
+    CSWFTag* label = AddFrameRecord(TagCode::FrameLabel);
     label->name = SwfStringToUtf8(GetString());
-    frameLabels_.push_back(currentFrame_.get());
+    movie_.frameLabels_.push_back(currentFrame_.get());
 }
 
-void CSWFParse::OnEnableDebugger()
+void kvx::TagWalker::OnEnableDebugger()
 {
     GetString();  // the password
 }
 
-void CSWFParse::OnDebugId()
+void kvx::TagWalker::OnDebugId()
 {
-    AddPlainRootRecord(kDebugId);
+    AddPlainRootRecord(TagCode::DebugId);
 }
 
-void CSWFParse::OnEnableDebugger2()
+void kvx::TagWalker::OnEnableDebugger2()
 {
     GetWord();    // reserved
     GetString();  // the password
 }
 
-void CSWFParse::OnScriptLimits()
+void kvx::TagWalker::OnScriptLimits()
 {
     GetWord();  // recursion depth
     GetWord();  // time-out in seconds
 }
 
-void CSWFParse::OnSetTabIndex()
+void kvx::TagWalker::OnSetTabIndex()
 {
     GetWord();  // depth
     GetWord();  // tab index
 }
 
-void CSWFParse::OnFileAttributes()
+void kvx::TagWalker::OnFileAttributes()
 {
     const uint32_t flags = GetDWord();
-    CSWFTag* record = AddPlainRootRecord(kFileAttributes);
+    CSWFTag* record = AddPlainRootRecord(TagCode::FileAttributes);
     record->AddProperty("Access", flags & kUseNetwork ? "network only" : "local files only");
     record->AddProperty("Has Metadata", flags & kHasMetadata ? "yes" : "no");
     record->AddProperty("Using Action Script 3.0", flags & kActionScript3 ? "yes" : "no");
 }
 
 // The XML stays in the movie buffer.
-void CSWFParse::OnMetadata()
+void kvx::TagWalker::OnMetadata()
 {
-    AddPlainRootRecord(kMetadata);
+    AddPlainRootRecord(TagCode::Metadata);
 }
 
 // The grid goes on the record it scales; no record of its own is made.
-void CSWFParse::OnDefineScalingGrid()
+void kvx::TagWalker::OnDefineScalingGrid()
 {
     CSWFTag* target = FindCharacter(GetWord());
-    if (!target || target == root_.get()) return;
+    if (!target || target == movie_.root_.get()) return;
     kvx::TwipsRect grid;
     GetRect(grid);
     target->hasScalingGrid = true;
@@ -141,14 +131,14 @@ void CSWFParse::OnDefineScalingGrid()
                                                     "]");
 }
 
-void CSWFParse::OnDefineSceneAndFrameLabelData()
+void kvx::TagWalker::OnDefineSceneAndFrameLabelData()
 {
-    AddPlainRootRecord(kDefineSceneAndFrameLabelData);
+    AddPlainRootRecord(TagCode::DefineSceneAndFrameLabelData);
 }
 
 // The payload stays in the movie buffer.
-void CSWFParse::OnDefineBinaryData()
+void kvx::TagWalker::OnDefineBinaryData()
 {
     const uint16_t id = GetWord();
-    AddRootRecord(std::make_unique<CSWFTag>(id, kDefineBinaryData, 0, header_.pendingStart, header_.pendingLength));
+    AddRootRecord(std::make_unique<CSWFTag>(id, TagCode::DefineBinaryData, 0, header_.pendingStart, header_.pendingLength));
 }

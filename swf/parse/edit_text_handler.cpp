@@ -1,7 +1,8 @@
 // DefineEditText: a dynamic or input text field, described entirely by its
 // properties. Its font is a dependency, and so is every font that a FONT tag
 // of its HTML text names.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
 #include "swf/parse/edit_text_flags.h"
@@ -14,7 +15,6 @@ namespace {
 
 using namespace kvx::edit_text;
 
-constexpr uint16_t kDefineEditText = 37;
 
 // The flag properties every field gets, in their order; an inverted one is
 // "yes" when its flag is clear.
@@ -34,10 +34,10 @@ constexpr FlagProperty kFlagProperties[] = {
 
 } // namespace
 
-void CSWFParse::ParseDefineEditText()
+void kvx::TagWalker::ParseDefineEditText()
 {
     currentCharacterId_ = GetWord();
-    CSWFTag& text = *AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, kDefineEditText, pendingSequence_,
+    CSWFTag& text = *AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, TagCode::DefineEditText, pendingSequence_,
                                                              header_.pendingStart, header_.pendingLength));
     currentText_ = &text;
     GetRect(text.bounds);
@@ -81,7 +81,7 @@ void CSWFParse::ParseDefineEditText()
 // Fonts are found by the exact name in a FONT tag's FACE; a font named by a
 // DefineFontName record is found under that name too. A face met again
 // links nothing new.
-void CSWFParse::LinkHtmlFonts(const std::string& html)
+void kvx::TagWalker::LinkHtmlFonts(const std::string& html)
 {
     CSWFTag& text = *currentText_;
     const std::u16string wide = Utf8ToWideString(html);

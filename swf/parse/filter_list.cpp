@@ -1,100 +1,100 @@
 // The FILTERLIST of PlaceObject3 and button records. Every 32-bit field is
 // kept as the word the record stores: FIXED stays 16.16, FLOAT keeps its
 // bits, colours keep their byte order.
-#include "swf/parse/swf_base_parse.h"
-
 #include "swf/parse/swf_filters.h"
+
+#include "swf/records/record_reader.h"
 
 #include <bit>
 
 namespace {
 
-using kvx::MovieReader;
+using kvx::RecordReader;
 
-int32_t Fixed(MovieReader& in)
+int32_t Fixed(RecordReader& in)
 {
-    return int32_t(in.GetDWord());
+    return int32_t(in.U32());
 }
 
-float Float(MovieReader& in)
+float Float(RecordReader& in)
 {
-    return std::bit_cast<float>(in.GetDWord());
+    return std::bit_cast<float>(in.U32());
 }
 
 // Blur, angle and distance of the gradient filters.
-void ReadGradient(MovieReader& in, CSWFFilterGradientGlow& f)
+void ReadGradient(RecordReader& in, CSWFFilterGradientGlow& f)
 {
-    const unsigned count = in.GetByte();
+    const unsigned count = in.U8();
     f.colors.resize(count);
     f.ratios.resize(count);
-    for (uint32_t& color : f.colors) color = in.GetDWord();
-    for (uint8_t& ratio : f.ratios) ratio = in.GetByte();
+    for (uint32_t& color : f.colors) color = in.U32();
+    for (uint8_t& ratio : f.ratios) ratio = in.U8();
     f.blurX = Fixed(in);
     f.blurY = Fixed(in);
     f.angle = Fixed(in);
     f.distance = Fixed(in);
-    f.strength = in.GetWord();
-    f.flags = in.GetByte();
+    f.strength = in.U16();
+    f.flags = in.U8();
 }
 
 // False when the convolution matrix claims more bytes than the record has
 // left: such a list cannot be read further.
-bool ReadConvolution(MovieReader& in, CSWFConvolutionFilter& f, uint64_t recordEnd)
+bool ReadConvolution(RecordReader& in, CSWFConvolutionFilter& f, uint64_t recordEnd)
 {
-    f.columns = in.GetByte();
-    f.rows = in.GetByte();
+    f.columns = in.U8();
+    f.rows = in.U8();
     f.divisor = Float(in);
     f.bias = Float(in);
     const uint64_t values = uint64_t(f.columns) * f.rows;
-    const uint64_t position = in.GetReadPosition();
+    const uint64_t position = in.Position();
     if (position > recordEnd || values * 4 > recordEnd - position) return false;
     f.matrix.resize(values);
     for (float& value : f.matrix) value = Float(in);
-    f.defaultColor = in.GetDWord();
-    f.flags = in.GetByte();
+    f.defaultColor = in.U32();
+    f.flags = in.U8();
     return true;
 }
 
-bool ReadFilterFields(MovieReader& in, CSWFFilter& filter, uint64_t recordEnd)
+bool ReadFilterFields(RecordReader& in, CSWFFilter& filter, uint64_t recordEnd)
 {
     switch (filter.filterId) {
     case kFilterDropShadow: {
         auto& f = static_cast<CSWFFilterShadow&>(filter);
-        f.color = in.GetDWord();
+        f.color = in.U32();
         f.blurX = Fixed(in);
         f.blurY = Fixed(in);
         f.angle = Fixed(in);
         f.distance = Fixed(in);
-        f.strength = in.GetWord();
-        f.flags = in.GetByte();
+        f.strength = in.U16();
+        f.flags = in.U8();
         return true;
     }
     case kFilterBlur: {
         auto& f = static_cast<CSWFFilterBlur&>(filter);
         f.blurX = Fixed(in);
         f.blurY = Fixed(in);
-        f.flags = in.GetByte();
+        f.flags = in.U8();
         return true;
     }
     case kFilterGlow: {
         auto& f = static_cast<CSWFFilterGlow&>(filter);
-        f.color = in.GetDWord();
+        f.color = in.U32();
         f.blurX = Fixed(in);
         f.blurY = Fixed(in);
-        f.strength = in.GetWord();
-        f.flags = in.GetByte();
+        f.strength = in.U16();
+        f.flags = in.U8();
         return true;
     }
     case kFilterBevel: {
         auto& f = static_cast<CSWFFilterBevel&>(filter);
-        f.firstColor = in.GetDWord();
-        f.secondColor = in.GetDWord();
+        f.firstColor = in.U32();
+        f.secondColor = in.U32();
         f.blurX = Fixed(in);
         f.blurY = Fixed(in);
         f.angle = Fixed(in);
         f.distance = Fixed(in);
-        f.strength = in.GetWord();
-        f.flags = in.GetByte();
+        f.strength = in.U16();
+        f.flags = in.U8();
         return true;
     }
     case kFilterGradientGlow:
@@ -109,19 +109,25 @@ bool ReadFilterFields(MovieReader& in, CSWFFilter& filter, uint64_t recordEnd)
 
 } // namespace
 
+namespace kvx {
+
 // Ids without a filter kind are counted but skip nothing, so the list goes
 // on from the next byte.
-void CSWFBaseParse::ReadFilterList(std::vector<std::unique_ptr<CSWFFilter>>& filters)
+std::vector<std::unique_ptr<CSWFFilter>> ReadFilterList(RecordReader& in)
 {
-    const unsigned count = GetByte();
-    const uint64_t recordEnd = header_.recordEnd;
-    for (unsigned read = 0; read < count && GetReadPosition() <= recordEnd; ++read) {
-        std::unique_ptr<CSWFFilter> filter = MakeFilter(GetByte());
+    std::vector<std::unique_ptr<CSWFFilter>> filters;
+    const unsigned count = in.U8();
+    const uint64_t recordEnd = in.Size();
+    for (unsigned read = 0; read < count && in.Position() <= recordEnd; ++read) {
+        std::unique_ptr<CSWFFilter> filter = MakeFilter(in.U8());
         if (!filter) continue;
-        if (!ReadFilterFields(*this, *filter, recordEnd)) {
-            SetReadPosition(recordEnd);
-            return;
+        if (!ReadFilterFields(in, *filter, recordEnd)) {
+            in.Seek(recordEnd);
+            break;
         }
         filters.push_back(std::move(filter));
     }
+    return filters;
 }
+
+} // namespace kvx

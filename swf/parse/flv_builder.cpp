@@ -1,6 +1,7 @@
 // A DefineVideoStream and its VideoFrame records as an FLV file: the file
 // header, then one video tag per frame, each followed by its size.
 #include "swf/parse/swf_base_parse.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/swf_tag.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineVideo = 38;
-constexpr uint16_t kDefineVideoStream = 60;
 
 constexpr uint8_t kVideoTag = 9;
 constexpr uint8_t kKeyFrame = 1;
@@ -57,16 +56,16 @@ uint32_t Timestamp(uint64_t index, float frameRate)
 bool CSWFBaseParse::BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSWFTag& record) const
 {
     out.clear();
-    if (record.tagCode == kDefineVideo) return true;
-    if (record.tagCode != kDefineVideoStream) return false;
+    if (record.tagCode == TagCode::DefineVideo) return true;
+    if (record.tagCode != TagCode::DefineVideoStream) return false;
     const std::span<const uint8_t> body = GetRecordBody(record);
-    kvx::MovieReader reader(body.data(), body.size());
-    reader.GetWord();  // the video id
-    const uint16_t frameCount = reader.GetWord();
-    const uint16_t width = reader.GetWord();
-    const uint16_t height = reader.GetWord();
-    reader.GetByte();  // deblocking and smoothing
-    const unsigned codec = reader.GetByte();
+    kvx::RecordReader reader(body);
+    reader.U16();  // the video id
+    const uint16_t frameCount = reader.U16();
+    const uint16_t width = reader.U16();
+    const uint16_t height = reader.U16();
+    reader.U8();  // deblocking and smoothing
+    const unsigned codec = reader.U8();
     if (frameCount == 0) return true;
 
     const bool vp6 = codec == kVp6 || codec == kVp6Alpha;

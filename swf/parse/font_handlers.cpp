@@ -1,6 +1,7 @@
 // DefineFont, DefineFont2 and DefineFont3: one record per font, its glyph
 // shapes passed over, and its code table kept for the texts that use it.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
 
@@ -8,9 +9,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineFont = 10;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kDefineFont3 = 75;
 
 // DefineFont2 and DefineFont3 flags.
 constexpr uint8_t kHasLayout = 0x80;
@@ -24,7 +22,7 @@ constexpr uint8_t kBold = 0x01;
 
 } // namespace
 
-std::string CSWFParse::ReadFontName()
+std::string kvx::TagWalker::ReadFontName()
 {
     std::string bytes(GetByte(), '\0');
     for (char& byte : bytes) byte = char(GetByte());
@@ -32,7 +30,7 @@ std::string CSWFParse::ReadFontName()
     return SwfStringToUtf8(bytes);
 }
 
-kvx::FontCodeTable CSWFParse::ReadFontCodes(uint32_t glyphCount, bool wideCodes)
+kvx::FontCodeTable kvx::TagWalker::ReadFontCodes(uint32_t glyphCount, bool wideCodes)
 {
     kvx::FontCodeTable table;
     table.wideCodes = wideCodes;
@@ -46,7 +44,7 @@ kvx::FontCodeTable CSWFParse::ReadFontCodes(uint32_t glyphCount, bool wideCodes)
 // The glyphs of a sound font do not overlap, so their walks together read
 // the record's bytes about once; overlapping offsets of a hostile font would
 // read the same bytes once per glyph. Such a walk ends early.
-void CSWFParse::ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>& offsets, uint64_t limit)
+void kvx::TagWalker::ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>& offsets, uint64_t limit)
 {
     uint64_t budget = 4 * uint64_t(header_.bodyLength);
     for (const uint32_t offset : offsets) {
@@ -60,11 +58,11 @@ void CSWFParse::ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>
     }
 }
 
-void CSWFParse::OnDefineFont()
+void kvx::TagWalker::OnDefineFont()
 {
     const uint16_t id = currentCharacterId_ = GetWord();
     CSWFTag& font = *AddRootRecord(
-        std::make_unique<CSWFTag>(id, kDefineFont, pendingSequence_, header_.pendingStart, header_.pendingLength));
+        std::make_unique<CSWFTag>(id, TagCode::DefineFont, pendingSequence_, header_.pendingStart, header_.pendingLength));
     fonts_.AddFont(font, {});
     // The first offset is also the size of the offset table.
     const uint64_t tableStart = GetReadPosition();
@@ -77,10 +75,10 @@ void CSWFParse::OnDefineFont()
     ReadGlyphShapes(tableStart, offsets, header_.recordEnd);
 }
 
-void CSWFParse::OnDefineFont2N(int version)
+void kvx::TagWalker::OnDefineFont2N(int version)
 {
     const uint16_t id = currentCharacterId_ = GetWord();
-    CSWFTag& font = *AddRootRecord(std::make_unique<CSWFTag>(id, version == 3 ? kDefineFont3 : kDefineFont2,
+    CSWFTag& font = *AddRootRecord(std::make_unique<CSWFTag>(id, version == 3 ? TagCode::DefineFont3 : TagCode::DefineFont2,
                                                              pendingSequence_, header_.pendingStart,
                                                              header_.pendingLength));
     const uint8_t flags = GetByte();
@@ -89,13 +87,13 @@ void CSWFParse::OnDefineFont2N(int version)
     const uint16_t glyphCount = GetWord();
     font.AddProperty("Font Name", name);
     font.AddProperty("Encoding", kvx::FontEncodingText(flags & kAnsi, flags & kShiftJis, flags & kSmallText, true,
-                                                       version_));
+                                                       movie_.version_));
     font.AddProperty("Is Italic", kvx::YesNo(flags & kItalic));
     font.AddProperty("Is Bold", kvx::YesNo(flags & kBold));
     font.AddProperty("Wide Code", kvx::YesNo(flags & kWideCodes));
     font.AddProperty("Wide Offset", kvx::YesNo(flags & kWideOffsets));
     font.AddProperty("Has Layout", kvx::YesNo(flags & kHasLayout));
-    if (version_ >= 6) font.AddProperty("Language Code", kvx::LanguageCodeText(language));
+    if (movie_.version_ >= 6) font.AddProperty("Language Code", kvx::LanguageCodeText(language));
     font.AddProperty("Glyphs Count", glyphCount);
     fonts_.AddFont(font, name);
 
@@ -112,7 +110,7 @@ void CSWFParse::OnDefineFont2N(int version)
         // Glyphs that do not end where the codes start leave the codes unknown.
         if (GetReadPosition() != codeTableStart) return;
         kvx::FontCodeTable table = ReadFontCodes(glyphCount, flags & kWideCodes);
-        font.AddProperty("Code Table", kvx::FontCodeRunsText(table, version_));
+        font.AddProperty("Code Table", kvx::FontCodeRunsText(table, movie_.version_));
         fonts_.SetCodeTable(id, std::move(table));
     } else {
         readOffset();  // the code table's, with no glyph before it

@@ -1,7 +1,8 @@
 // Records that describe fonts defined elsewhere: DefineFontInfo and
 // DefineFontInfo2 (name, style and codes of a DefineFont), DefineFont4,
 // DefineFontName and CSMTextSettings.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
 
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineFontInfo = 13;  // also for DefineFontInfo2
-constexpr uint16_t kDefineFontName = 88;  // also for DefineFont4
-constexpr uint16_t kCsmTextSettings = 74;
 
 // DefineFontInfo flags.
 constexpr uint8_t kSmallText = 0x20;
@@ -30,13 +28,13 @@ constexpr uint8_t kUseFlashTypeAbove = 63;
 
 } // namespace
 
-void CSWFParse::ParseDefineFontInfo(int version)
+void kvx::TagWalker::ParseDefineFontInfo(int version)
 {
     const uint16_t id = currentCharacterId_ = GetWord();
-    auto record = std::make_unique<CSWFTag>(id, kDefineFontInfo, uint16_t(counters_[size_t(ResourceCounter::Font)]),
+    auto record = std::make_unique<CSWFTag>(id, TagCode::DefineFontInfo, uint16_t(movie_.counters_[size_t(ResourceCounter::Font)]),
                                             header_.pendingStart, header_.pendingLength);
     CSWFTag* font = FindCharacter(id);
-    if (font == root_.get()) font = nullptr;
+    if (font == movie_.root_.get()) font = nullptr;
     if (font) {
         font->AddChild(record.get());
         record->sequence = font->sequence;
@@ -51,21 +49,21 @@ void CSWFParse::ParseDefineFontInfo(int version)
     kvx::FontCodeTable table = ReadFontCodes(fonts_.GetGlyphCount(id), flags & kWideCodes);
     if (font) {
         font->AddProperty("Encoding", kvx::FontEncodingText(flags & kAnsi, flags & kShiftJis, flags & kSmallText,
-                                                            false, version_));
+                                                            false, movie_.version_));
         font->AddProperty("Is Italic", kvx::YesNo(flags & kItalic));
         font->AddProperty("Is Bold", kvx::YesNo(flags & kBold));
         font->AddProperty("Wide Code", kvx::YesNo(flags & kWideCodes));
-        if (version_ >= 6) font->AddProperty("Language Code", kvx::LanguageCodeText(language));
-        font->AddProperty("Code Table", kvx::FontCodeListText(table, version_));
+        if (movie_.version_ >= 6) font->AddProperty("Language Code", kvx::LanguageCodeText(language));
+        font->AddProperty("Code Table", kvx::FontCodeListText(table, movie_.version_));
     }
     fonts_.SetCodeTable(id, std::move(table));
 }
 
 // The record has the DefineFontName code and no id: the font's id is only a
 // property. Its glyphs are not read.
-void CSWFParse::OnDefineFont4()
+void kvx::TagWalker::OnDefineFont4()
 {
-    CSWFTag* record = AddPlainRootRecord(kDefineFontName);
+    CSWFTag* record = AddPlainRootRecord(TagCode::DefineFontName);
     const uint16_t fontId = GetWord();
     const uint8_t flags = GetByte();
     record->AddProperty("Font ID", fontId);
@@ -75,12 +73,12 @@ void CSWFParse::OnDefineFont4()
     record->AddProperty("Font Name", SwfStringToUtf8(GetString()));
 }
 
-void CSWFParse::OnDefineFontName()
+void kvx::TagWalker::OnDefineFontName()
 {
-    CSWFTag* record = AddPlainRootRecord(kDefineFontName);
+    CSWFTag* record = AddPlainRootRecord(TagCode::DefineFontName);
     const uint16_t fontId = GetWord();
     CSWFTag* font = FindCharacter(fontId);
-    if (font == root_.get()) font = nullptr;
+    if (font == movie_.root_.get()) font = nullptr;
     if (font) {
         record->placingTimelines.insert(fontId);
         font->AddChild(record);
@@ -92,18 +90,18 @@ void CSWFParse::OnDefineFontName()
     if (font) fonts_.AddFontName(name, *font);
 }
 
-void CSWFParse::OnCsmTextSettings()
+void kvx::TagWalker::OnCsmTextSettings()
 {
     const uint16_t textId = GetWord();
     const uint8_t flags = GetByte();
     const float thickness = std::bit_cast<float>(GetDWord());
     const float sharpness = std::bit_cast<float>(GetDWord());
     GetByte();  // reserved
-    auto record = std::make_unique<CSWFTag>(textId, kCsmTextSettings,
-                                            uint16_t(counters_[size_t(ResourceCounter::Text)]), header_.pendingStart,
+    auto record = std::make_unique<CSWFTag>(textId, TagCode::CsmTextSettings,
+                                            uint16_t(movie_.counters_[size_t(ResourceCounter::Text)]), header_.pendingStart,
                                             header_.pendingLength);
     CSWFTag* text = FindCharacter(textId);
-    if (text && text != root_.get()) {
+    if (text && text != movie_.root_.get()) {
         text->AddChild(record.get());
         record->sequence = text->sequence;
         text->AddProperty("CSMTextSetting use Flash type", flags > kUseFlashTypeAbove ? "true" : "false");

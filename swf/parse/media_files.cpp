@@ -1,6 +1,7 @@
 // Images, sounds and video streams of a movie written as the standard files
 // they decode to, into a folder under names made safe.
 #include "swf/parse/bitmap_files.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineVideoStream = 60;
 constexpr int kMp3 = 2;
 
 std::string Label(const CSWFTag& record)
@@ -64,7 +64,7 @@ bool CSWFBaseParse::ExportVideo(const std::string& folder, const CSWFTag& record
                                 std::string* outPath, std::string* error) const
 {
     std::vector<uint8_t> bytes;
-    if (record.tagCode != kDefineVideoStream || !BuildFlvFromVideoStream(bytes, record))
+    if (record.tagCode != TagCode::DefineVideoStream || !BuildFlvFromVideoStream(bytes, record))
         return kvx::Fail(error, Label(record) + ": not a video stream");
     return WriteMediaFile(folder, record, name, "flv", bytes, outPath, error);
 }

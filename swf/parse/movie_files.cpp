@@ -1,6 +1,7 @@
 // Files made from a whole movie: an uncompressed copy, and the payload of a
 // binary-data record.
 #include "swf/parse/movie_loader.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineBinaryData = 87;
 // The character id and the reserved word ahead of the payload.
 constexpr size_t kBinaryDataFields = 6;
 // The little-endian size field of the 8-byte movie header.
@@ -35,7 +35,7 @@ bool CSWFBaseParse::SaveDecompressed(const std::string& target) const
 
 bool CSWFBaseParse::ExportBinaryData(const std::string& path, const CSWFTag& record) const
 {
-    if (record.tagCode != kDefineBinaryData) return false;
+    if (record.tagCode != TagCode::DefineBinaryData) return false;
     const std::span<const uint8_t> body = GetRecordBody(record);
     if (body.size() < kBinaryDataFields) return false;
     const auto payload = body.subspan(kBinaryDataFields);

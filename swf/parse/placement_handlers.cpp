@@ -1,6 +1,6 @@
 // PlaceObject, PlaceObject2 and PlaceObject3: the placement record of the
 // frame, and the display list of the timeline being walked.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
 
 #include "swf/parse/swf_filters.h"
 
@@ -30,17 +30,17 @@ void MakeStageRelative(SWFMatrix& matrix, const kvx::TwipsRect& stage)
 
 } // namespace
 
-void CSWFParse::OnPlaceObject()
+void kvx::TagWalker::OnPlaceObject()
 {
-    auto record = std::make_unique<CSWFPlaceObjTag>(CSWFPlaceObjTag::kPlaceObject, header_.pendingStart,
+    auto record = std::make_unique<CSWFPlaceObjTag>(TagCode::PlaceObject, header_.pendingStart,
                                                     header_.pendingLength);
     CSWFPlaceObjTag& place = *record;
     currentFrame_->AddTag(std::move(record));
     place.placedId = GetWord();
     place.depth = GetWord();
-    if (!detail_) return;
+    if (!movie_.detail_) return;
     GetMatrix(place.matrix);
-    if (!currentSprite_) MakeStageRelative(place.matrix, stageRect_);
+    if (!currentSprite_) MakeStageRelative(place.matrix, movie_.stageRect_);
     if (GetReadPosition() < header_.recordEnd) GetCxform(place.colorTransform, false);
 
     auto value = std::make_shared<CSWFCharacterVal>(place.depth, place.placedId, 0, 0);
@@ -49,9 +49,9 @@ void CSWFParse::OnPlaceObject()
     (*displayList_)[place.depth] = std::make_unique<CSWFCharacter>(std::move(value), true, false);
 }
 
-void CSWFParse::OnPlaceObjectN(uint32_t frameNumber, int version)
+void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
 {
-    const uint16_t code = version == 3 ? CSWFPlaceObjTag::kPlaceObject3 : CSWFPlaceObjTag::kPlaceObject2;
+    const uint16_t code = version == 3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2;
     auto record = std::make_unique<CSWFPlaceObjTag>(code, header_.pendingStart, header_.pendingLength);
     CSWFPlaceObjTag& place = *record;
     currentFrame_->AddTag(std::move(record));
@@ -64,13 +64,13 @@ void CSWFParse::OnPlaceObjectN(uint32_t frameNumber, int version)
     if (has(kPlaceHasMatrix)) {
         GetMatrix(place.matrix);
         if (place.matrix.IsSingular()) place.flags &= ~kPlaceHasMatrix;
-        if (!currentSprite_) MakeStageRelative(place.matrix, stageRect_);
+        if (!currentSprite_) MakeStageRelative(place.matrix, movie_.stageRect_);
     }
     if (has(kPlaceHasColorTransform)) GetCxform(place.colorTransform, true);
     if (has(kPlaceHasRatio)) place.ratio = GetWord();
     if (has(kPlaceHasName)) {
         place.instanceName = SwfStringToUtf8(GetString());
-        lastInstanceName_ = place.instanceName;
+        movie_.lastInstanceName_ = place.instanceName;
     }
     if (has(kPlaceHasClipDepth)) place.clipDepth = GetWord();
     CSWFTag* placed = place.placedId != 0 ? FindCharacter(place.placedId) : nullptr;
@@ -78,7 +78,7 @@ void CSWFParse::OnPlaceObjectN(uint32_t frameNumber, int version)
     std::vector<std::unique_ptr<CSWFFilter>> filters;
     uint8_t blendMode = 0;
     if (version == 3) {
-        if (has(kPlaceHasFilterList)) ReadFilterList(filters);
+        if (has(kPlaceHasFilterList)) filters = ReadFilterList(Bytes());
         if (has(kPlaceHasBlendMode)) blendMode = GetByte();
         // These fields stand between the blend mode and the clip actions;
         // only the caching flag is kept, but all must be stepped over.
@@ -151,13 +151,13 @@ void CSWFParse::OnPlaceObjectN(uint32_t frameNumber, int version)
 
 // Each event record becomes a clip-event segment of the timeline; an event
 // whose actions run past the record ends the list.
-void CSWFParse::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber)
+void kvx::TagWalker::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber)
 {
     const uint64_t end = header_.recordEnd;
     const uint64_t bodyStart = end - header_.bodyLength;
-    const bool wideEvents = version_ >= 6;
+    const bool wideEvents = movie_.version_ >= 6;
     const auto readEvents = [&] { return wideEvents ? GetDWord() : uint32_t(GetWord()); };
-    CSWFSpriteTag& timeline = currentSprite_ ? *currentSprite_ : *root_;
+    CSWFSpriteTag& timeline = currentSprite_ ? *currentSprite_ : *movie_.root_;
     const int32_t placedId = placed ? placed->characterId : kUnknownPlacedId;
     GetWord();     // reserved
     readEvents();  // every event used
@@ -182,7 +182,7 @@ void CSWFParse::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* place
     }
 }
 
-void CSWFParse::WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement)
+void kvx::TagWalker::WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement)
 {
     const CSWFTag* shown = FindCharacter(entry.value->characterId);
     if (!shown) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/parse/swf_tag.h"
+#include "swf/records/tag_code.h"
 
 #include <cstdint>
 #include <string>
@@ -27,10 +28,6 @@ enum PlaceFlag : uint16_t {
 
 class CSWFPlaceObjTag : public CSWFTag {
 public:
-    static constexpr uint16_t kPlaceObject = 4;
-    static constexpr uint16_t kPlaceObject2 = 26;
-    static constexpr uint16_t kPlaceObject3 = 70;
-
     // The record itself defines no character: its own id is 0.
     CSWFPlaceObjTag(uint16_t code, uint32_t recordOffset, uint32_t recordLength)
         : CSWFTag(0, code, 0, recordOffset, recordLength) {}

@@ -1,12 +1,9 @@
 #include "swf/parse/record_passes.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/swf_tag.h"
 
 namespace kvx {
-
-namespace {
-constexpr uint16_t kExportAssets = 56;
-}
 
 void LinkReferencedRecords(CSWFTag& root)
 {
@@ -23,7 +20,7 @@ void LinkReferencedRecords(CSWFTag& root)
 void MarkFirstFrameExports(CSWFTag& root)
 {
     for (CSWFTag* record : root.Children()) {
-        if (record->tagCode != kExportAssets || !record->placingTimelines.empty()) continue;
+        if (record->tagCode != TagCode::ExportAssets || !record->placingTimelines.empty()) continue;
         const CSWFTag* exported = root.FindById(record->sequence, true);
         if (exported && exported != &root && exported->placingTimelines.empty())
             record->SetProperty("Export in first frame", "true");

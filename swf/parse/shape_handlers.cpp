@@ -1,28 +1,27 @@
 // DefineShape1-4 and DefineMorphShape1-2: one record per shape with its
 // bounds, and the bitmaps its fills use as dependencies. The geometry stays
 // in the movie buffer.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include <utility>
 
 namespace {
 
 constexpr uint16_t kShapeCodes[] = {2, 22, 32, 83};  // by version - 1
-constexpr uint16_t kDefineMorphShape = 46;
-constexpr uint16_t kDefineMorphShape2 = 84;
 
 } // namespace
 
-void CSWFParse::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
+void kvx::TagWalker::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
 {
     shape.referencedIds.insert(bitmapId);
     CSWFTag* bitmap = FindCharacter(bitmapId);
-    if (!bitmap || bitmap == root_.get()) return;
+    if (!bitmap || bitmap == movie_.root_.get()) return;
     bitmap->placingTimelines.insert(shape.characterId);
     if (!shape.FindById(bitmapId, false)) shape.AddChild(bitmap);
 }
 
-void CSWFParse::OnDefineShapeN(int version)
+void kvx::TagWalker::OnDefineShapeN(int version)
 {
     currentCharacterId_ = GetWord();
     currentShape_ = AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, kShapeCodes[version - 1],
@@ -38,7 +37,7 @@ void CSWFParse::OnDefineShapeN(int version)
     ReadShape(version);
 }
 
-void CSWFParse::ReadShape(int version)
+void kvx::TagWalker::ReadShape(int version)
 {
     ResetBits();
     fillBits_ = GetBits(4);
@@ -47,18 +46,18 @@ void CSWFParse::ReadShape(int version)
     }
 }
 
-void CSWFParse::ReadUnownedShape()
+void kvx::TagWalker::ReadUnownedShape()
 {
     CSWFTag* const shape = std::exchange(currentShape_, nullptr);
     ReadShape(1);
     currentShape_ = shape;
 }
 
-void CSWFParse::OnDefineMorphShapeN(int version)
+void kvx::TagWalker::OnDefineMorphShapeN(int version)
 {
     const uint16_t id = GetWord();
     CSWFTag& morph = *AddRootRecord(std::make_unique<CSWFTag>(
-        id, version == 2 ? kDefineMorphShape2 : kDefineMorphShape, pendingSequence_, header_.pendingStart,
+        id, version == 2 ? TagCode::DefineMorphShape2 : TagCode::DefineMorphShape, pendingSequence_, header_.pendingStart,
         header_.pendingLength));
     kvx::TwipsRect start, end;
     GetRect(start);

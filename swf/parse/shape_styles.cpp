@@ -2,7 +2,7 @@
 // Nothing of the geometry is kept: the readers only pass over it, and note
 // the bitmaps that fills use. Arrays and records that run past the record
 // end stop at the first one that starts there.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
 
 namespace {
 
@@ -24,13 +24,13 @@ constexpr uint32_t kNewStyles = 0x10;
 
 } // namespace
 
-uint32_t CSWFParse::ReadStyleCount()
+uint32_t kvx::TagWalker::ReadStyleCount()
 {
     const uint32_t count = GetByte();
     return count == kExtendedCount ? GetWord() : count;
 }
 
-void CSWFParse::ReadShapeStyles(int version)
+void kvx::TagWalker::ReadShapeStyles(int version)
 {
     const uint32_t fillCount = ReadStyleCount();
     for (uint32_t i = 0; i < fillCount; ++i) {
@@ -52,7 +52,7 @@ void CSWFParse::ReadShapeStyles(int version)
     }
 }
 
-void CSWFParse::ReadFillStyle(uint8_t fillType, int version)
+void kvx::TagWalker::ReadFillStyle(uint8_t fillType, int version)
 {
     const bool withAlpha = version >= 3;
     SWFMatrix matrix;
@@ -73,7 +73,7 @@ void CSWFParse::ReadFillStyle(uint8_t fillType, int version)
     }
 }
 
-void CSWFParse::ReadMorphFillStyle(uint8_t fillType, CSWFTag& morph)
+void kvx::TagWalker::ReadMorphFillStyle(uint8_t fillType, CSWFTag& morph)
 {
     SWFMatrix matrix;
     if (fillType & kGradientBit) {
@@ -101,7 +101,7 @@ void CSWFParse::ReadMorphFillStyle(uint8_t fillType, CSWFTag& morph)
     }
 }
 
-bool CSWFParse::ReadLineStyle2Flags()
+bool kvx::TagWalker::ReadLineStyle2Flags()
 {
     const uint8_t flags = GetByte();
     GetByte();  // cap style and the scaling flags
@@ -109,7 +109,7 @@ bool CSWFParse::ReadLineStyle2Flags()
     return (flags & kHasFill) != 0;
 }
 
-bool CSWFParse::ReadShapeRecord(int version)
+bool kvx::TagWalker::ReadShapeRecord(int version)
 {
     if (PastRecordEnd()) return true;
     if (GetBits(1)) {  // an edge

@@ -2,6 +2,7 @@
 // blocks, becomes a WAV image (uncompressed and ADPCM sound, always 16-bit
 // after ADPCM) or the MP3 stream the record holds.
 #include "swf/parse/swf_base_parse.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/codec/adpcm_decoder.h"
 #include "swf/codec/sound_format_chunk.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineSound = 14;
-constexpr uint16_t kSoundStreamHead = 18;
-constexpr uint16_t kSoundStreamHead2 = 45;
 
 constexpr unsigned kUncompressed = 0;
 constexpr unsigned kAdpcm = 1;
@@ -120,11 +118,11 @@ uint64_t StreamBlockFrames(Bytes block, bool stereo)
 
 bool DecodeDefineSound(std::vector<uint8_t>& out, Bytes body)
 {
-    kvx::MovieReader reader(body.data(), body.size());
-    reader.GetWord();  // the sound id
-    const SoundFields fields(reader.GetByte());
-    const uint32_t sampleCount = reader.GetDWord();
-    const Bytes data = body.subspan(std::min<uint64_t>(reader.GetReadPosition(), body.size()));
+    kvx::RecordReader reader(body);
+    reader.U16();  // the sound id
+    const SoundFields fields(reader.U8());
+    const uint32_t sampleCount = reader.U32();
+    const Bytes data = body.subspan(std::min<uint64_t>(reader.Position(), body.size()));
     switch (fields.format) {
     case kUncompressed:
     case kUncompressedLittleEndian:
@@ -191,26 +189,26 @@ bool DecodeStream(std::vector<uint8_t>& out, const SoundFields& fields, const st
 int CSWFBaseParse::GetSoundFormat(const CSWFTag& record) const
 {
     const Bytes body = GetRecordBody(record);
-    kvx::MovieReader reader(body.data(), body.size());
+    kvx::RecordReader reader(body);
     switch (record.tagCode) {
-    case kDefineSound: reader.Skip(2); break;  // the sound id
-    case kSoundStreamHead:
-    case kSoundStreamHead2: reader.Skip(1); break;  // the playback format
+    case TagCode::DefineSound: reader.Skip(2); break;  // the sound id
+    case TagCode::SoundStreamHead:
+    case TagCode::SoundStreamHead2: reader.Skip(1); break;  // the playback format
     default: return -1;
     }
-    return SoundFields(reader.GetByte()).format;
+    return SoundFields(reader.U8()).format;
 }
 
 bool CSWFBaseParse::DecodeSoundTag(std::vector<uint8_t>& out, const CSWFTag& record) const
 {
     out.clear();
     try {
-        if (record.tagCode == kDefineSound) return DecodeDefineSound(out, GetRecordBody(record));
-        if (record.tagCode != kSoundStreamHead && record.tagCode != kSoundStreamHead2) return false;
+        if (record.tagCode == TagCode::DefineSound) return DecodeDefineSound(out, GetRecordBody(record));
+        if (record.tagCode != TagCode::SoundStreamHead && record.tagCode != TagCode::SoundStreamHead2) return false;
         const Bytes body = GetRecordBody(record);
-        kvx::MovieReader reader(body.data(), body.size());
-        reader.GetByte();  // how the player should play it
-        const SoundFields fields(reader.GetByte());
+        kvx::RecordReader reader(body);
+        reader.U8();  // how the player should play it
+        const SoundFields fields(reader.U8());
         if (record.Children().empty()) return true;
         return DecodeStream(out, fields, StreamEntries(*this, record, fields.format == kMp3));
     } catch (const std::bad_alloc&) {

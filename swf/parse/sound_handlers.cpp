@@ -1,18 +1,13 @@
 // DefineSound, the stream-sound heads with their blocks, and StartSound:
 // what each sound is, and which head each stream block belongs to. The
 // sound data itself stays in the movie until a sound is decoded.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/media_texts.h"
 
 namespace {
 
-constexpr uint16_t kDefineSound = 14;
-constexpr uint16_t kStartSound = 15;
-constexpr uint16_t kSoundStreamHead = 18;
-constexpr uint16_t kSoundStreamBlock = 19;
-constexpr uint16_t kSoundStreamHead2 = 45;
-constexpr uint16_t kStartSound2 = 89;
 constexpr unsigned kMp3 = 2;
 
 // The format byte shared by DefineSound and the stream-sound heads: format
@@ -27,18 +22,18 @@ void AddFormatProperties(CSWFTag& record, uint8_t format)
 
 } // namespace
 
-void CSWFParse::OnDefineSound()
+void kvx::TagWalker::OnDefineSound()
 {
     const uint16_t id = GetWord();
     CSWFTag* record = AddRootRecord(
-        std::make_unique<CSWFTag>(id, kDefineSound, pendingSequence_, header_.pendingStart, header_.pendingLength));
+        std::make_unique<CSWFTag>(id, TagCode::DefineSound, pendingSequence_, header_.pendingStart, header_.pendingLength));
     AddFormatProperties(*record, GetByte());
     record->AddProperty("Sample Count", GetDWord());
 }
 
-void CSWFParse::OnSoundStreamHeadN(int version)
+void kvx::TagWalker::OnSoundStreamHeadN(int version)
 {
-    const uint16_t code = version == 0 ? kSoundStreamHead : kSoundStreamHead2;
+    const uint16_t code = version == 0 ? TagCode::SoundStreamHead : TagCode::SoundStreamHead2;
     auto owned = std::make_unique<CSWFTag>(0, code, pendingSequence_, header_.pendingStart, header_.pendingLength);
     CSWFTag* record = owned.get();
     if (currentSprite_)
@@ -59,9 +54,9 @@ void CSWFParse::OnSoundStreamHeadN(int version)
 }
 
 // Blocks before any head of their timeline belong to no head.
-void CSWFParse::OnSoundStreamBlock(uint32_t frameNumber)
+void kvx::TagWalker::OnSoundStreamBlock(uint32_t frameNumber)
 {
-    auto owned = std::make_unique<CSWFTag>(0, kSoundStreamBlock, uint16_t(frameNumber), header_.pendingStart,
+    auto owned = std::make_unique<CSWFTag>(0, TagCode::SoundStreamBlock, uint16_t(frameNumber), header_.pendingStart,
                                            header_.pendingLength);
     CSWFTag* head = currentSprite_ ? currentSprite_->FindStreamSoundHead() : mainStreamSoundHead_;
     if (head) head->AddChild(owned.get());
@@ -69,9 +64,9 @@ void CSWFParse::OnSoundStreamBlock(uint32_t frameNumber)
 }
 
 // The SOUNDINFO after the id, and StartSound2's class name, are not kept.
-void CSWFParse::OnStartSoundN(int version)
+void kvx::TagWalker::OnStartSoundN(int version)
 {
-    AddFrameRecord(version == 2 ? kStartSound2 : kStartSound);
+    AddFrameRecord(version == 2 ? TagCode::StartSound2 : TagCode::StartSound);
     if (version == 2) return;
     const uint16_t id = GetWord();
     CSWFTag* sound = FindCharacter(id);

@@ -1,4 +1,5 @@
 #include "swf/parse/standalone_movie.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -7,10 +8,6 @@
 #include "swf/write/place_object.h"
 
 namespace kvx {
-
-namespace {
-constexpr uint16_t kFileAttributes = 69;
-}
 
 StandaloneMovie::StandaloneMovie(const CSWFBaseParse& source, CSWFTag* root)
     : rect(source.GetStageRect()), rate(source.GetFrameRate()), source_(source), root_(root)
@@ -31,7 +28,7 @@ uint16_t StandaloneMovie::AddBlock(const CSWFTag& record, bool keepId)
     if (!block) return 0;
     copiedOffsets_.insert(record.recordOffset);
     const uint16_t id = block->GetId();
-    if (record.tagCode == kFileAttributes)
+    if (record.tagCode == TagCode::FileAttributes)
         tags_.insert(tags_.begin(), std::move(block));
     else
         tags_.push_back(std::move(block));

@@ -3,7 +3,7 @@
 // background colour, records copied raw, and tags of the writer's own.
 #pragma once
 
-#include "swf/parse/swf_values.h"
+#include "swf/records/swf_values.h"
 #include "swf/write/basic_records.h"
 #include "swf/write/movie_writer.h"
 

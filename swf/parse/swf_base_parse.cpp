@@ -2,6 +2,7 @@
 
 #include "swf/parse/record_passes.h"
 #include "swf/parse/swf_tag.h"
+#include "swf/records/tag_code.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,7 +36,7 @@ void CSWFBaseParse::ClearMovie()
     pendingLoader_.reset();
     buffer_.Release();
     AttachBuffer();
-    ResetReader();
+    movieIn_.Seek(0);
     header_ = {};
     loadError_.clear();
     characterIds_.clear();
@@ -101,7 +102,7 @@ bool CSWFBaseParse::ParseAndRelease(const std::string& path)
     const bool parsed = ParseFile(path, false);
     buffer_.Release();
     AttachBuffer();
-    ResetReader();
+    movieIn_.Seek(0);
     firstRecordPos_ = 0;
     version_ = 0;
     scriptVersion_ = 1;
@@ -113,15 +114,22 @@ bool CSWFBaseParse::WalkTags(bool, int, uint32_t)
     return true;
 }
 
+void CSWFBaseParse::AttachBuffer()
+{
+    const uint64_t position = movieIn_.Position();
+    movieIn_ = kvx::RecordReader(buffer_.data(), buffer_.size());
+    movieIn_.Seek(position);
+}
+
 void CSWFBaseParse::ReadHeaderFields()
 {
-    SetReadPosition(kHeaderBytes);
-    GetRect(stageRect_);
+    movieIn_.Seek(kHeaderBytes);
+    stageRect_ = movieIn_.Rect();
     stageWidth_ = TwipsToPixels(stageRect_.xmin, stageRect_.xmax);
     stageHeight_ = TwipsToPixels(stageRect_.ymin, stageRect_.ymax);
-    frameRate_ = float(GetWord()) / 256.0f;
-    frameCount_ = GetWord();
-    firstRecordPos_ = uint32_t(GetReadPosition());
+    frameRate_ = float(movieIn_.U16()) / 256.0f;
+    frameCount_ = movieIn_.U16();
+    firstRecordPos_ = uint32_t(movieIn_.Position());
 }
 
 bool CSWFBaseParse::EnsureLoaded(uint64_t end)
@@ -137,20 +145,20 @@ bool CSWFBaseParse::EnsureLoaded(uint64_t end)
 // movie from inflating all of it.
 bool CSWFBaseParse::ScanHeaderTags()
 {
-    SetReadPosition(firstRecordPos_);
+    movieIn_.Seek(firstRecordPos_);
     for (;;) {
-        if (!EnsureLoaded(GetReadPosition() + kLongestRecordHeader)) return false;
+        if (!EnsureLoaded(movieIn_.Position() + kLongestRecordHeader)) return false;
         const uint16_t code = GetTagHeader();
-        if (code == 0 || code == 1) return true;
-        if (code == 9) {
-            if (!EnsureLoaded(GetReadPosition() + 3)) return false;
-            backgroundColor_ = GetColor(false) & 0xFFFFFF;
-        } else if (code == 24) {
+        if (code == TagCode::End || code == TagCode::ShowFrame) return true;
+        if (code == TagCode::SetBackgroundColor) {
+            if (!EnsureLoaded(movieIn_.Position() + 3)) return false;
+            backgroundColor_ = movieIn_.Color(false) & 0xFFFFFF;
+        } else if (code == TagCode::Protect) {
             protected_ = true;
-        } else if (code == 41) {
+        } else if (code == TagCode::ProductInfo) {
             hasProductInfo_ = true;
         }
-        SetReadPosition(header_.recordEnd);
+        movieIn_.Seek(header_.recordEnd);
     }
 }
 

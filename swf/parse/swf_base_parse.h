@@ -4,8 +4,8 @@
 #pragma once
 
 #include "swf/parse/movie_loader.h"
-#include "swf/parse/movie_reader.h"
-#include "swf/parse/swf_values.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/swf_values.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,11 @@ class FDTDefineBlockTag;
 class FMovieWriter;
 enum class ImageFileType : uint8_t;
 
-class CSWFBaseParse : public kvx::MovieReader {
+namespace kvx {
+class TagWalker;
+}
+
+class CSWFBaseParse {
 public:
     // Stage 0 announces the range, stage 1 the position of the next record.
     using ProgressCallback = std::function<void(int stage, int value)>;
@@ -152,8 +156,8 @@ public:
     // A placement's clip-action block as the movie buffer holds it.
     std::span<const uint8_t> GetClipActionBytes(const CSWFCharacterVal& value) const;
 
-    // Reads a record header at the read position and returns its code; a
-    // record that does not end inside the movie reads as End.
+    // Reads a record header at the movie's read position and returns its
+    // code; a record that does not end inside the movie reads as End.
     uint16_t GetTagHeader();
     uint32_t GetRecordStart() const { return header_.recordStart; }
     uint32_t GetRecordEnd() const { return header_.recordEnd; }
@@ -162,9 +166,6 @@ public:
     // A movie string as UTF-8: stored so from SWF 6 on, in the legacy code
     // page before.
     std::string SwfStringToUtf8(std::string_view bytes) const;
-    // Appends the filters of the FILTERLIST at the read position; the list
-    // ends early when it runs past the current record.
-    void ReadFilterList(std::vector<std::unique_ptr<CSWFFilter>>& filters);
 
     bool RegisterCharacterId(uint16_t id, bool ifAbsent);
     void RemoveCharacterId(uint16_t id);
@@ -219,10 +220,16 @@ protected:
     bool hasProductInfo_ = false;
     bool detail_ = true;
 
+    // The movie's read position: record headers and the header fields.
+    kvx::RecordReader movieIn_;
+
 private:
+    friend class kvx::TagWalker;
+
     bool LoadFailed(const std::string& reason);
     void ReadHeaderFields();
-    void AttachBuffer() { AttachBytes(buffer_.data(), buffer_.size()); }
+    // The reader keeps its position: a header-only load grows the buffer under it.
+    void AttachBuffer();
     // Header-only loads read the movie only as far as the scan gets.
     bool EnsureLoaded(uint64_t end);
 

@@ -159,3 +159,9 @@ public:
 
 // A filter of the given kind with its defaults; null for other ids.
 std::unique_ptr<CSWFFilter> MakeFilter(uint8_t filterId);
+
+namespace kvx {
+class RecordReader;
+// The FILTERLIST at the reader's position; it ends early at the reader's end.
+std::vector<std::unique_ptr<CSWFFilter>> ReadFilterList(RecordReader& in);
+} // namespace kvx

@@ -1,27 +1,10 @@
 #include "swf/parse/swf_parse.h"
 
-#include "util/progress_subjects.h"
+#include "swf/parse/tag_walker.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-namespace {
-
-constexpr std::string_view kCounterNames[kResourceCounterCount] = {
-    "sprite", "shape", "button", "font", "text", "image",
-    "sound", "bsound", "mshape", "jtable", "streamsound",
-};
-
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint32_t kShortHeader = 2;
-
-} // namespace
-
-std::string_view GetResourceCounterName(ResourceCounter counter)
-{
-    return counter < ResourceCounter::None ? kCounterNames[size_t(counter)] : std::string_view();
-}
 
 CSWFParse::CSWFParse()
 {
@@ -37,26 +20,11 @@ void CSWFParse::ClearMovie()
     frameLabels_.clear();
     namedInstanceFrames_.clear();
     mainDisplayList_.clear();
-    displayList_ = &mainDisplayList_;
     lastInstanceName_.clear();
+    openFrame_.reset();
     rootRecords_.clear();
-    root_ = std::make_unique<CSWFSpriteTag>(0, kMovieRootCode, 0, 0, 0);
-    currentFrame_ = std::make_unique<CSWFFrame>();
-    currentSprite_ = nullptr;
-    currentSpriteIndex_ = -1;
-    currentCharacterId_ = 0;
-    pendingSequence_ = 0;
+    root_ = std::make_unique<CSWFSpriteTag>(0, TagCode::MovieRoot, 0, 0, 0);
     counters_.fill(0);
-    exportCounter_ = 0;
-    importCounter_ = 0;
-    currentShape_ = nullptr;
-    fillBits_ = lineBits_ = 0;
-    fonts_.Clear();
-    currentText_ = nullptr;
-    textFontId_ = -1;
-    textCharacters_.clear();
-    currentButton_ = nullptr;
-    mainStreamSoundHead_ = nullptr;
 }
 
 uint8_t CSWFParse::HasProductInfo(uint8_t ask) const
@@ -88,106 +56,23 @@ CSWFTag* CSWFParse::AddRootRecord(std::unique_ptr<CSWFTag> record)
     return added;
 }
 
-CSWFTag* CSWFParse::AddPlainRootRecord(uint16_t code)
+// Sprites are walked by the walk of the timeline that holds them.
+bool CSWFParse::WalkTags(bool, int, uint32_t)
 {
-    return AddRootRecord(std::make_unique<CSWFTag>(0, code, 0, header_.pendingStart, header_.pendingLength));
+    kvx::TagWalker walker(*this);
+    return walker.WalkMovie();
 }
 
-CSWFTag* CSWFParse::AddFrameRecord(uint16_t code)
+std::vector<kvx::ActionBlockPlace> CSWFParse::GetActionBlocks() const
 {
-    auto record = std::make_unique<CSWFTag>(0, code, 0, header_.recordStart, header_.recordEnd - header_.recordStart);
-    CSWFTag* added = record.get();
-    currentFrame_->AddTag(std::move(record));
-    return added;
-}
-
-bool CSWFParse::PastRecordEnd() const
-{
-    const uint64_t position = GetReadPosition();
-    return position > header_.recordEnd || (position == header_.recordEnd && !HasPendingBits());
-}
-
-void CSWFParse::CountResource(ResourceCounter counter)
-{
-    pendingSequence_ = uint16_t(++counters_[size_t(counter)] - 1);
-}
-
-int CSWFParse::ProgressValue(uint64_t position) const
-{
-    const double share = std::trunc(double(position) / double(movieSize_) * 40.0);
-    return int(std::clamp(share, 0.0, 40.0));
-}
-
-bool CSWFParse::WalkTags(bool isSprite, int depth, uint32_t endOffset)
-{
-    WalkState walk;
-    walk.isSprite = isSprite;
-    walk.depth = depth;
-    walk.endOffset = endOffset;
-    if (isSprite) {
-        currentCharacterId_ = GetWord();
-        currentSpriteIndex_ = counters_[size_t(ResourceCounter::Sprite)] - 1;
-        walk.sprite = std::make_unique<CSWFSpriteTag>(currentCharacterId_, kDefineSprite, uint16_t(currentSpriteIndex_),
-                                                      header_.pendingStart, header_.pendingLength);
-        currentSprite_ = walk.sprite.get();
-        RegisterCharacterId(currentCharacterId_, false);
-        GetWord();  // the frame count the sprite claims; the walk counts the real one
-    } else {
-        displayList_ = &mainDisplayList_;
-        currentSprite_ = nullptr;
-        currentSpriteIndex_ = -1;
-        SetReadPosition(firstRecordPos_);
+    std::vector<CSWFSpriteTag*> holders = {root_.get()};
+    for (const auto& record : rootRecords_)
+        if (auto* holder = dynamic_cast<CSWFSpriteTag*>(record.get())) holders.push_back(holder);
+    std::vector<kvx::ActionBlockPlace> places;
+    for (CSWFSpriteTag* holder : holders) {
+        for (const kvx::ActionBlock& block : holder->ActionBlocks()) places.push_back({holder, nullptr, &block});
+        for (const auto& frame : holder->Frames())
+            for (const kvx::ActionBlock& block : frame->ActionBlocks()) places.push_back({holder, frame.get(), &block});
     }
-
-    const std::shared_ptr<CSubject> subject = CSubjectManager::GetInstance().Find(kImportSwfSubject);
-    for (;;) {
-        const uint64_t position = GetReadPosition();
-        if (subject) subject->Notify(ProgressValue(position));
-        if (cancel_.load(std::memory_order_relaxed)) return AbandonWalk(walk);
-        if (progress_) progress_(1, int(std::min<uint64_t>(position, INT_MAX)));
-        walk.code = GetTagHeader();
-        if (listener_) ReportVisit(walk);
-        if (!Dispatch(walk)) return AbandonWalk(walk);
-        SetReadPosition(header_.recordEnd);
-        if (walk.code == 0) return true;
-        if (isSprite && header_.recordEnd >= endOffset) {
-            // A sprite without its own End ends with its record.
-            EndTimeline(walk);
-            return true;
-        }
-    }
-}
-
-void CSWFParse::EndTimeline(WalkState& walk)
-{
-    if (!currentFrame_->Records().empty()) {
-        OnShowFrame(walk.frameNumber, header_.recordEnd);
-        ++walk.frameNumber;
-    }
-    if (walk.sprite) {
-        walk.sprite->AddProperty("Frame Count", walk.frameNumber);
-        AddRootRecord(std::move(walk.sprite));
-    }
-    OnEnd();
-}
-
-bool CSWFParse::AbandonWalk(WalkState& walk)
-{
-    const CSWFSpriteTag* sprite = walk.sprite.get();
-    if (!sprite) return false;
-    const CSWFFrame* openFrame = currentFrame_.get();
-    const auto inSprite = [&](const CSWFFrame* frame) { return frame->owner == sprite || frame == openFrame; };
-    std::erase_if(frameLabels_, inSprite);
-    std::erase_if(namedInstanceFrames_, inSprite);
-    return false;
-}
-
-void CSWFParse::ReportVisit(const WalkState& walk) const
-{
-    const uint32_t span = header_.recordEnd > header_.recordStart ? header_.recordEnd - header_.recordStart : 0;
-    const uint32_t headerLength = std::min(span, kShortHeader + (header_.longFormMark - header_.recordStart));
-    const uint32_t bodyStart = header_.recordEnd - header_.bodyLength;
-    const bool hasId = IsDefinitionTag(walk.code) && header_.bodyLength >= 2;
-    listener_({walk.depth, header_.recordStart, headerLength, header_.bodyLength, walk.code,
-               hasId ? int32_t(PeekWord(bodyStart)) : -1});
+    return places;
 }

@@ -3,8 +3,8 @@
 // the information page and the links to the records it depends on.
 #pragma once
 
-#include "swf/parse/swf_values.h"
-#include "swf/parse/tag_tables.h"
+#include "swf/records/swf_values.h"
+#include "swf/parse/tag_table.h"
 
 #include <concepts>
 #include <cstdint>

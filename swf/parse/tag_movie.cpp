@@ -1,6 +1,7 @@
 // Standalone movies of single records: the raw copy of a record, and the
 // branches of the record categories that need no more than a few tags.
 #include "swf/parse/standalone_movie.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/parse/tag_movie_branches.h"
@@ -20,9 +21,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kDefineButtonSound = 17;
-constexpr uint16_t kVideoFrame = 61;
 constexpr uint16_t kMorphFrames = 25;
 constexpr uint16_t kMorphRatioStep = 2621;
 constexpr int32_t kTwipsPerPixel = 20;
@@ -31,7 +29,7 @@ constexpr int32_t kTwipsPerPixel = 20;
 void AddFillBitmaps(StandaloneMovie& movie, const CSWFTag& shape)
 {
     for (const CSWFTag* child : shape.Children()) {
-        if (child->tagCode == kDefineBits) movie.AddJpegTables();
+        if (child->tagCode == TagCode::DefineBits) movie.AddJpegTables();
         movie.AddBlock(*child, true);
     }
 }
@@ -68,7 +66,7 @@ int32_t PixelsToTwips(uint32_t pixels)
 // The image fills a rectangle shape of its own size.
 bool ImageMovie(StandaloneMovie& movie, const CSWFTag& image, bool)
 {
-    if (image.tagCode == kDefineBits) movie.AddJpegTables();
+    if (image.tagCode == TagCode::DefineBits) movie.AddJpegTables();
     const uint16_t imageId = movie.AddBlock(image, false);
     uint32_t width = 0, height = 0;
     movie.Source().GetBitmapTagSize(image, width, height);
@@ -127,7 +125,7 @@ CSWFTag* FindButtonSound(const CSWFTag* root, uint16_t buttonId)
 {
     if (!root) return nullptr;
     for (CSWFTag* record : root->Children())
-        if (record->tagCode == kDefineButtonSound && record->sequence == buttonId) return record;
+        if (record->tagCode == TagCode::DefineButtonSound && record->sequence == buttonId) return record;
     return nullptr;
 }
 
@@ -153,7 +151,7 @@ bool VideoStreamMovie(StandaloneMovie& movie, const CSWFTag& stream, bool)
     movie.AddBlock(stream, true);
     movie.Add(PlaceAtDepthOne(stream.characterId));
     for (const CSWFTag* frame : stream.Children()) {
-        if (frame->tagCode != kVideoFrame) continue;
+        if (frame->tagCode != TagCode::VideoFrame) continue;
         movie.AddBlock(*frame, false);
         movie.Add(std::make_unique<FCTPlaceObject2>(false, true, false, true, 1, 0, IdentityMatrix(), std::nullopt,
                                                     frame->sequence, std::nullopt, 0));
@@ -192,16 +190,16 @@ std::unique_ptr<FDTDefineBlockTag> CSWFBaseParse::MakeBlockTag(FMovieWriter& wri
     if (record.isPlaceholder) return nullptr;
     const std::span<const uint8_t> bytes = GetRecordBytes(record);
     if (bytes.size() < 2) return nullptr;
-    kvx::MovieReader reader(bytes.data(), bytes.size());
-    const uint16_t word = reader.GetWord();
+    kvx::RecordReader reader(bytes);
+    const uint16_t word = reader.U16();
     const uint16_t code = word >> 6;
-    if ((word & 0x3F) == 0x3F) reader.GetDWord();
-    const uint64_t bodyStart = reader.GetReadPosition();
+    if ((word & 0x3F) == 0x3F) reader.U32();
+    const uint64_t bodyStart = reader.Position();
     bool hasId = IsDefinitionTag(code);
-    const uint16_t id = hasId ? reader.GetWord() : 0;
+    const uint16_t id = hasId ? reader.U16() : 0;
     // The block would take a new id in place of 0; a kept 0 stays in the body.
     if (hasId && keepId && id == 0) hasId = false;
-    const auto body = bytes.subspan(std::min<uint64_t>(hasId ? reader.GetReadPosition() : bodyStart, bytes.size()));
+    const auto body = bytes.subspan(std::min<uint64_t>(hasId ? reader.Position() : bodyStart, bytes.size()));
     return std::make_unique<FDTDefineBlockTag>(writer, code, body, hasId, keepId ? id : 0);
 }
 

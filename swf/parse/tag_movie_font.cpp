@@ -1,6 +1,7 @@
 // The standalone movie of a font: every glyph shown in pages of up to 400,
 // one page a second, each a grid of glyph cells in a text of its own.
 #include "swf/parse/standalone_movie.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/parse/tag_movie_branches.h"
@@ -15,10 +16,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint16_t kDefineFont = 10;
-constexpr uint16_t kDefineFontInfo = 13;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kDefineFont3 = 75;
 constexpr uint32_t kGlyphsPerPage = 400;
 constexpr int32_t kCell = 960;
 constexpr uint16_t kGlyphHeight = 720;
@@ -29,13 +26,13 @@ constexpr int32_t kPagePosition = 200;
 uint32_t GlyphCount(const CSWFBaseParse& source, const CSWFTag& font)
 {
     const auto body = source.GetRecordBody(font);
-    MovieReader reader(body.data(), body.size());
-    reader.GetWord();  // the font id
-    if (font.tagCode == kDefineFont) return reader.GetWord() / 2u;
-    reader.GetByte();  // flags
-    reader.GetByte();  // language
-    reader.Skip(reader.GetByte());
-    return reader.GetWord();
+    kvx::RecordReader reader(body);
+    reader.U16();  // the font id
+    if (font.tagCode == TagCode::DefineFont) return reader.U16() / 2u;
+    reader.U8();  // flags
+    reader.U8();  // language
+    reader.Skip(reader.U8());
+    return reader.U16();
 }
 
 // Fewest columns of a square grid holding the glyphs.
@@ -71,11 +68,11 @@ std::unique_ptr<FDTDefineText2> PageText(FMovieWriter& writer, uint16_t fontId, 
 
 bool BuildFontMovie(StandaloneMovie& movie, const CSWFTag& font, bool)
 {
-    if (font.tagCode != kDefineFont && font.tagCode != kDefineFont2 && font.tagCode != kDefineFont3) return true;
+    if (font.tagCode != TagCode::DefineFont && font.tagCode != TagCode::DefineFont2 && font.tagCode != TagCode::DefineFont3) return true;
     movie.AddBlock(font, true);
-    if (font.tagCode == kDefineFont) {
+    if (font.tagCode == TagCode::DefineFont) {
         for (const CSWFTag* child : font.Children()) {
-            if (child->tagCode != kDefineFontInfo || child->isPlaceholder) continue;
+            if (child->tagCode != TagCode::DefineFontInfo || child->isPlaceholder) continue;
             movie.AddBlock(*child, false);
             break;
         }

@@ -1,6 +1,7 @@
 // Standalone movies of timelines: a sprite's own tags replayed on the main
 // timeline, and one frame of the movie with what it places.
 #include "swf/parse/standalone_movie.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/parse/tag_movie_branches.h"
@@ -16,19 +17,12 @@ namespace kvx {
 
 namespace {
 
-constexpr uint16_t kEnd = 0;
-constexpr uint16_t kShowFrame = 1;
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kStartSound = 15;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kDoAbcEarly = 72;
-constexpr uint16_t kDoAbc = 82;
 // Ids and frame count ahead of a sprite's tags.
 constexpr uint64_t kSpriteFields = 4;
 
 bool IsScript(uint16_t code)
 {
-    return code == kDoAction || code == kDoInitAction || code == kDoAbcEarly || code == kDoAbc;
+    return code == TagCode::DoAction || code == TagCode::DoInitAction || code == TagCode::DoAbc || code == TagCode::DoAbc2;
 }
 
 // The tags inside the DefineSprite record, End included, each copied
@@ -37,24 +31,24 @@ void CopySpriteTags(StandaloneMovie& movie, const CSWFTag& sprite, bool includeS
 {
     const std::span<const uint8_t> body = movie.Source().GetRecordBody(sprite);
     const uint64_t bodyOffset = uint64_t(sprite.recordOffset) + (sprite.recordLength - body.size());
-    MovieReader reader(body.data(), body.size());
+    kvx::RecordReader reader(body);
     reader.Skip(kSpriteFields);
-    while (reader.GetReadPosition() + 2 <= body.size()) {
-        const uint64_t start = reader.GetReadPosition();
-        const uint16_t word = reader.GetWord();
+    while (reader.Position() + 2 <= body.size()) {
+        const uint64_t start = reader.Position();
+        const uint16_t word = reader.U16();
         const uint16_t code = word >> 6;
         uint64_t length = word & 0x3F;
-        if (length == 0x3F) length = reader.GetDWord();
-        const uint64_t end = reader.GetReadPosition() + length;
+        if (length == 0x3F) length = reader.U32();
+        const uint64_t end = reader.Position() + length;
         if (end > body.size()) break;
-        if (code == kShowFrame) {
+        if (code == TagCode::ShowFrame) {
             movie.Add(std::make_unique<FCTShowFrame>());
         } else if (includeScripts || !IsScript(code)) {
             const CSWFTag tag(0, code, 0, uint32_t(bodyOffset + start), uint32_t(end - start));
             movie.AddBlock(tag, true);
         }
-        if (code == kEnd) break;
-        reader.SetReadPosition(end);
+        if (code == TagCode::End) break;
+        reader.Seek(end);
     }
 }
 
@@ -91,7 +85,7 @@ bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, const CSWFFrame& fra
     }
     for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(includeScripts, *this));
     for (const auto& record : frame.Records())
-        if (record->tagCode == kvx::kStartSound || record->tagCode == kvx::kDoAction) movie.AddBlock(*record, false);
+        if (record->tagCode == TagCode::StartSound || record->tagCode == TagCode::DoAction) movie.AddBlock(*record, false);
     movie.Add(std::make_unique<FCTShowFrame>());
     rect = movie.rect;
     return movie.Write(path);

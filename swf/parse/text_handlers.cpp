@@ -1,15 +1,13 @@
 // DefineText and DefineText2: one record per static text, the fonts it uses
 // as dependencies, and its characters found again through the fonts' code
 // tables.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
 
 namespace {
 
-constexpr uint16_t kDefineText = 11;
-constexpr uint16_t kDefineText2 = 33;
-constexpr uint16_t kDefineFontInfo = 13;  // the code of font placeholders
 
 // TEXTRECORD style flags.
 constexpr uint8_t kHasFont = 0x08;
@@ -19,10 +17,10 @@ constexpr uint8_t kHasXOffset = 0x01;
 
 } // namespace
 
-void CSWFParse::OnDefineTextN(bool withAlpha)
+void kvx::TagWalker::OnDefineTextN(bool withAlpha)
 {
     currentCharacterId_ = GetWord();
-    currentText_ = AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, withAlpha ? kDefineText2 : kDefineText,
+    currentText_ = AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, withAlpha ? TagCode::DefineText2 : TagCode::DefineText,
                                                            pendingSequence_, header_.pendingStart,
                                                            header_.pendingLength));
     GetRect(currentText_->bounds);
@@ -40,14 +38,14 @@ void CSWFParse::OnDefineTextN(bool withAlpha)
 
 // A font that no record defines gets a placeholder record that stands for it
 // from then on.
-void CSWFParse::LinkTextFont(uint16_t fontId, bool first)
+void kvx::TagWalker::LinkTextFont(uint16_t fontId, bool first)
 {
     CSWFTag& text = *currentText_;
     text.referencedIds.insert(fontId);
     CSWFTag* font = FindCharacter(fontId);
     if (!font) {
         auto placeholder = std::make_unique<CSWFTag>(
-            fontId, kDefineFontInfo, uint16_t(counters_[size_t(ResourceCounter::Font)]++), header_.pendingStart,
+            fontId, TagCode::DefineFontInfo, uint16_t(movie_.counters_[size_t(ResourceCounter::Font)]++), header_.pendingStart,
             header_.pendingLength);
         placeholder->isPlaceholder = true;
         font = AddRootRecord(std::move(placeholder));
@@ -60,7 +58,7 @@ void CSWFParse::LinkTextFont(uint16_t fontId, bool first)
 
 // A text without its end record ends with its record; text records start
 // on a byte, so bits left over from the glyphs do not count.
-bool CSWFParse::ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first)
+bool kvx::TagWalker::ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first)
 {
     if (!RecordHasBytes(1)) return false;
     const uint8_t flags = GetByte();
@@ -87,7 +85,7 @@ bool CSWFParse::ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool wi
         const uint32_t index = GetBits(glyphBits);
         GetSBits(advanceBits);
         if (table && index < table->codes.size())
-            textCharacters_ += kvx::FontCodeCharacter(table->codes[index], table->wideCodes, version_);
+            textCharacters_ += kvx::FontCodeCharacter(table->codes[index], table->wideCodes, movie_.version_);
     }
     first = false;
     return true;

@@ -1,10 +1,10 @@
 // Handlers that close frames and walk sprites.
-#include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_walker.h"
 
 // The frame takes the entries of characters a record defines; the display
 // list goes on with entries that share the same values, so a later move
 // clones before it changes anything an earlier frame shows.
-void CSWFParse::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
+void kvx::TagWalker::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
 {
     currentFrame_->recordOffset = header_.recordStart;
     currentFrame_->recordLength = recordEnd - header_.recordStart;
@@ -15,26 +15,27 @@ void CSWFParse::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
         entry = std::move(next);
     }
     CSWFFrame* closed = currentFrame_.get();
-    CSWFSpriteTag* timeline = currentSprite_ ? currentSprite_ : root_.get();
+    CSWFSpriteTag* timeline = currentSprite_ ? currentSprite_ : movie_.root_.get();
     timeline->AddFrame(std::move(currentFrame_));
-    if (closed->hasNamedInstance) namedInstanceFrames_.push_back(closed);
+    if (closed->hasNamedInstance) movie_.namedInstanceFrames_.push_back(closed);
     currentFrame_ = std::make_unique<CSWFFrame>();
 }
 
-void CSWFParse::OnEnd()
+void kvx::TagWalker::OnEnd()
 {
     if (!currentSprite_) return;
     currentSprite_ = nullptr;
     currentSpriteIndex_ = -1;
-    displayList_ = &mainDisplayList_;
+    displayList_ = &movie_.mainDisplayList_;
 }
 
 // The nested walk sees the sprite's own timeline and stage; afterwards the
 // outer walk continues exactly where it was.
-bool CSWFParse::OnDefineSprite(int depth, uint32_t recordEnd)
+bool kvx::TagWalker::OnDefineSprite(int depth, uint32_t recordEnd)
 {
     CountResource(ResourceCounter::Sprite);
     const TagHeaderState outerHeader = header_;
+    const RecordReader outerBody = in_;
     const int outerSpriteIndex = currentSpriteIndex_;
     CSWFSpriteTag* const outerSprite = currentSprite_;
     kvx::DisplayList* const outerDisplayList = displayList_;
@@ -43,9 +44,11 @@ bool CSWFParse::OnDefineSprite(int depth, uint32_t recordEnd)
     displayList_ = &spriteDisplayList;
     currentFrame_ = std::make_unique<CSWFFrame>();
 
-    const bool walked = WalkTags(true, depth + 1, recordEnd);
+    const bool walked = Walk(true, depth + 1, recordEnd);
 
     header_ = outerHeader;
+    in_ = outerBody;
+    bits_.reset();
     currentSpriteIndex_ = outerSpriteIndex;
     currentSprite_ = outerSprite;
     displayList_ = outerDisplayList;

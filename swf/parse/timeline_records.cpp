@@ -1,8 +1,5 @@
 #include "swf/parse/timeline_records.h"
-
-namespace {
-constexpr uint16_t kFrameLabel = 43;
-}
+#include "swf/records/tag_code.h"
 
 CSWFFrame::~CSWFFrame() = default;
 
@@ -15,7 +12,7 @@ void CSWFFrame::AddCharacter(std::unique_ptr<CSWFCharacter> entry)
 const std::string* CSWFFrame::FindLabel() const
 {
     for (const auto& record : records_)
-        if (record->tagCode == kFrameLabel) return &record->name;
+        if (record->tagCode == TagCode::FrameLabel) return &record->name;
     return nullptr;
 }
 

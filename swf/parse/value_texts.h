@@ -1,7 +1,7 @@
 // Texts of a placed character's values for the information page.
 #pragma once
 
-#include "swf/parse/swf_values.h"
+#include "swf/records/swf_values.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/write/writer_object.h"
+#include "swf/records/tag_code.h"
 
 #include <cstdint>
 #include <span>
@@ -12,7 +13,7 @@ class FMovieWriter;
 
 class FDTDefineBitsJPEG2 : public FDT {
 public:
-    static constexpr uint16_t kCode = 21;
+    static constexpr uint16_t kCode = TagCode::DefineBitsJpeg2;
     // With copy set the tag keeps its own copy; otherwise the caller's bytes
     // must outlive the movie's emission.
     FDTDefineBitsJPEG2(FMovieWriter& writer, std::span<const uint8_t> jpeg, bool copy);
@@ -27,7 +28,7 @@ private:
 
 class FDTDefineBitsJPEG3 : public FDT {
 public:
-    static constexpr uint16_t kCode = 35;
+    static constexpr uint16_t kCode = TagCode::DefineBitsJpeg3;
     // Both are copied; the alpha data is zlib-compressed already.
     FDTDefineBitsJPEG3(FMovieWriter& writer, std::span<const uint8_t> jpeg, std::span<const uint8_t> alpha);
     uint16_t GetId() const override { return id_; }
@@ -46,8 +47,8 @@ private:
 // movie's build with Error().
 class FDTDefineBitsLosslessBase : public FDT {
 public:
-    static constexpr uint16_t kCode = 20;
-    static constexpr uint16_t kCodeWithAlpha = 36;
+    static constexpr uint16_t kCode = TagCode::DefineBitsLossless;
+    static constexpr uint16_t kCodeWithAlpha = TagCode::DefineBitsLossless2;
     FDTDefineBitsLosslessBase(FMovieWriter& writer, uint8_t format, uint16_t width, uint16_t height,
                               std::span<const uint8_t> colorTable, uint32_t colorCount,
                               std::span<const uint8_t> pixels, bool withAlpha = false);

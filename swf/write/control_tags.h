@@ -2,13 +2,14 @@
 #pragma once
 
 #include "swf/write/basic_records.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
 
 class FCTRemoveObject2 : public FCT {
 public:
-    static constexpr uint16_t kCode = 28;
+    static constexpr uint16_t kCode = TagCode::RemoveObject2;
     explicit FCTRemoveObject2(uint16_t depth) : depth_(depth) {}
     void Write(FBitStream& out) override;
 
@@ -18,7 +19,7 @@ private:
 
 class FCTSetBackgroundColor : public FCT {
 public:
-    static constexpr uint16_t kCode = 9;
+    static constexpr uint16_t kCode = TagCode::SetBackgroundColor;
     // Always written as RGB.
     explicit FCTSetBackgroundColor(const FColor& color);
     void Write(FBitStream& out) override;
@@ -29,7 +30,7 @@ private:
 
 class FCTShowFrame : public FCT {
 public:
-    static constexpr uint16_t kCode = 1;
+    static constexpr uint16_t kCode = TagCode::ShowFrame;
     void Write(FBitStream& out) override;
     bool IsShowFrame() const override { return true; }
 };

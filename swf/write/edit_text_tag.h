@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/write/basic_records.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class FMovieWriter;
 
 class FDTDefineEditText : public FDT {
 public:
-    static constexpr uint16_t kCode = 37;
+    static constexpr uint16_t kCode = TagCode::DefineEditText;
     struct Params {
         bool hasFont = false, hasMaxLength = false, hasColor = false, readOnly = false, password = false,
              multiline = false, wordWrap = false, hasText = false, useOutlines = false, html = false,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/write/basic_records.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/shape_records.h"
 #include "swf/write/writer_object.h"
 
@@ -14,7 +15,7 @@ class FMovieWriter;
 
 class FDTDefineFont2 : public FDT {
 public:
-    static constexpr uint16_t kCode = 48;
+    static constexpr uint16_t kCode = TagCode::DefineFont2;
     enum Encoding : uint8_t { kNone = 0, kShiftJis = 1, kUnicode = 2, kAnsi = 3 };
 
     // Names longer than 255 bytes are cut: the length field is one byte.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "swf/write/basic_records.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/clip_actions.h"
 #include "swf/write/writer_object.h"
 
@@ -15,7 +16,7 @@
 
 class FCTPlaceObject2 : public FCT {
 public:
-    static constexpr uint16_t kCode = 26;
+    static constexpr uint16_t kCode = TagCode::PlaceObject2;
     FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move, uint16_t depth, uint16_t id,
                     std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> colorTransform, uint16_t ratio,
                     std::optional<std::string> name, uint16_t clipDepth);

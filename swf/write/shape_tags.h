@@ -4,6 +4,7 @@
 #pragma once
 
 #include "swf/write/basic_records.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/shape_records.h"
 #include "swf/write/writer_object.h"
 
@@ -49,19 +50,19 @@ private:
 
 class FDTDefineShape : public kvx::ShapeTagBase {
 public:
-    static constexpr uint16_t kCode = 2;
+    static constexpr uint16_t kCode = TagCode::DefineShape;
     FDTDefineShape(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode) {}
 };
 
 class FDTDefineShape2 : public kvx::ShapeTagBase {
 public:
-    static constexpr uint16_t kCode = 22;
+    static constexpr uint16_t kCode = TagCode::DefineShape2;
     FDTDefineShape2(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode) {}
 };
 
 class FDTDefineShape3 : public kvx::ShapeTagBase {
 public:
-    static constexpr uint16_t kCode = 32;
+    static constexpr uint16_t kCode = TagCode::DefineShape3;
     FDTDefineShape3(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode) {}
 
 protected:
@@ -70,7 +71,7 @@ protected:
 
 class FDTDefineShape4 : public FDTDefineShape3 {
 public:
-    static constexpr uint16_t kCode = 83;
+    static constexpr uint16_t kCode = TagCode::DefineShape4;
     FDTDefineShape4(FMovieWriter& writer, const FRect& bounds) : FDTDefineShape3(writer, bounds, kCode) {}
     // Required before writing.
     void SetEdgeBounds(const FRect& edgeBounds) { edgeBounds_ = edgeBounds; }

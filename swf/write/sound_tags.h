@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/write/writer_object.h"
+#include "swf/records/tag_code.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,7 @@ class FMovieWriter;
 
 class FDTDefineSound : public FDT {
 public:
-    static constexpr uint16_t kCode = 14;
+    static constexpr uint16_t kCode = TagCode::DefineSound;
     explicit FDTDefineSound(FMovieWriter& writer);
     // Format (4 bits), rate (2 bits), 16-bit samples, stereo.
     void SetFormat(uint8_t format, uint8_t rate, bool size16Bit, bool stereo);
@@ -57,7 +58,7 @@ private:
 
 class FCTStartSound : public FCT {
 public:
-    static constexpr uint16_t kCode = 15;
+    static constexpr uint16_t kCode = TagCode::StartSound;
     FCTStartSound(uint16_t soundId, const FSoundInfo::Params& info) : soundId_(soundId), info_(info) {}
     void Write(FBitStream& out) override;
 

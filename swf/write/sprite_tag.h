@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/write/writer_object.h"
+#include "swf/records/tag_code.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,7 @@ class FMovieWriter;
 
 class FDTSprite : public FDT {
 public:
-    static constexpr uint16_t kCode = 39;
+    static constexpr uint16_t kCode = TagCode::DefineSprite;
     // An id of 0 takes the writer's next id.
     explicit FDTSprite(FMovieWriter& writer, uint16_t id = 0);
     // Takes ownership; a ShowFrame record counts a frame.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "swf/write/basic_records.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ private:
 
 class FDTDefineText2 : public FDT {
 public:
-    static constexpr uint16_t kCode = 33;
+    static constexpr uint16_t kCode = TagCode::DefineText2;
     FDTDefineText2(FMovieWriter& writer, const FRect& bounds, const FMatrix& matrix);
     void AddTextRecord(std::unique_ptr<FTextRecord> record);
     uint16_t GetId() const override { return id_; }

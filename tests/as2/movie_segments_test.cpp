@@ -1,5 +1,6 @@
 // The action segments made from a parsed movie's blocks.
 #include "as2/movie_segments.h"
+#include "swf/records/tag_code.h"
 
 #include "support/action_asm.h"
 #include "swf/parse/parsed_movie.h"
@@ -14,11 +15,6 @@ using test::ByteVector;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kPlaceObject2 = 26;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kBinaryData = 87;
 
 // "text"; as a statement: something every rendering shows.
 ByteVector Statement(std::string_view text)
@@ -45,13 +41,13 @@ ByteVector EveryKindOfScript()
     outer.clipActions = Bytes().U16(0).U32(1).U32(1).U32(uint32_t(load.size())).Raw(load).U32(0);
 
     SwfFixtureBuilder sprite;
-    sprite.ShowFrame().Tag(kPlaceObject2, test::PlaceBody(inner, 2)).ShowFrame().End();
+    sprite.ShowFrame().Tag(TagCode::PlaceObject2, test::PlaceBody(inner, 2)).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Version(9).Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineSprite, test::SpriteBody(7, 2, sprite.Records()));
-    movie.Tag(kDoInitAction, Bytes().U16(7).Raw(Statement("init")));
-    movie.Tag(kDoAction, Statement("frame")).ShowFrame();
-    movie.Tag(kPlaceObject2, test::PlaceBody(outer, 2)).ShowFrame().End();
+    movie.Version(9).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(7, 2, sprite.Records()));
+    movie.Tag(TagCode::DoInitAction, Bytes().U16(7).Raw(Statement("init")));
+    movie.Tag(TagCode::DoAction, Statement("frame")).ShowFrame();
+    movie.Tag(TagCode::PlaceObject2, test::PlaceBody(outer, 2)).ShowFrame().End();
     return movie.Fws();
 }
 

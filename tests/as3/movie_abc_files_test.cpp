@@ -1,5 +1,6 @@
 // The ABC files made from a parsed movie's blocks.
 #include "as3/movie_abc_files.h"
+#include "swf/records/tag_code.h"
 
 #include "support/abc_asm.h"
 #include "swf/parse/parsed_movie.h"
@@ -11,8 +12,6 @@ namespace {
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDoAbc = 72;
-constexpr uint16_t kDoAbc2 = 82;
 
 // One class ui::Widget.
 test::AbcAsm WidgetBlock()
@@ -30,7 +29,7 @@ TEST(MovieAbcFiles, DoAbcAndDoAbc2_GiveFilesOfTheirOwnCodes_ReadWhenAsked)
 {
     const test::AbcAsm abc = WidgetBlock();
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAbc, abc.Build()).Tag(kDoAbc2, abc.BuildDoAbc2(1, "frame1"), true).ShowFrame().End();
+    movie.Tag(TagCode::DoAbc, abc.Build()).Tag(TagCode::DoAbc2, abc.BuildDoAbc2(1, "frame1"), true).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -56,7 +55,7 @@ TEST(MovieAbcFiles, DoAbcAndDoAbc2_GiveFilesOfTheirOwnCodes_ReadWhenAsked)
 TEST(MovieAbcFiles, FilesOutliveTheirMovie)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAbc, WidgetBlock().Build()).ShowFrame().End();
+    movie.Tag(TagCode::DoAbc, WidgetBlock().Build()).ShowFrame().End();
     std::vector<std::unique_ptr<AS3AbcFile>> files;
     {
         const ParsedMovie parsed(movie.Fws());

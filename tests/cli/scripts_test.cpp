@@ -1,4 +1,5 @@
 #include "support/abc_asm.h"
+#include "swf/records/tag_code.h"
 #include "support/action_asm.h"
 #include "support/fixtures.h"
 #include "support/run_command.h"
@@ -15,12 +16,6 @@ using test::Bytes;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kPlaceObject2 = 26;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kDoAbc2 = 82;
-constexpr uint16_t kBinaryData = 87;
 
 // "text"; as a statement.
 ByteVector Statement(std::string_view text)
@@ -51,13 +46,13 @@ test::AbcAsm ClassBlock(std::string_view package, std::string_view name)
 ByteVector ScriptMovie(std::string_view text, std::string_view className)
 {
     SwfFixtureBuilder sprite;
-    sprite.ShowFrame().Tag(kPlaceObject2, PlacementWithClipEvent(5, 0x4, Statement("unload"))).ShowFrame().End();
+    sprite.ShowFrame().Tag(TagCode::PlaceObject2, PlacementWithClipEvent(5, 0x4, Statement("unload"))).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Version(9).Tag(kBinaryData, Bytes().U16(5).U32(0));
-    movie.Tag(kDefineSprite, test::SpriteBody(7, 2, sprite.Records()));
-    movie.Tag(kDoInitAction, Bytes().U16(7).Raw(Statement("init")));
-    movie.Tag(kPlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame();
-    movie.Tag(kDoAction, Statement(text)).Tag(kDoAbc2, ClassBlock("ui", className).BuildDoAbc2()).ShowFrame().End();
+    movie.Version(9).Tag(TagCode::DefineBinaryData, Bytes().U16(5).U32(0));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(7, 2, sprite.Records()));
+    movie.Tag(TagCode::DoInitAction, Bytes().U16(7).Raw(Statement("init")));
+    movie.Tag(TagCode::PlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame();
+    movie.Tag(TagCode::DoAction, Statement(text)).Tag(TagCode::DoAbc2, ClassBlock("ui", className).BuildDoAbc2()).ShowFrame().End();
     return movie.Cws();
 }
 

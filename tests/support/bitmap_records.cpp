@@ -9,8 +9,6 @@ namespace test {
 
 namespace {
 
-using namespace bitmap_codes;
-
 void Append(ByteVector& out, const ByteVector& more)
 {
     out.insert(out.end(), more.begin(), more.end());
@@ -34,7 +32,7 @@ LosslessImage ColourMapped()
             if (x < 5) rgba.insert(rgba.end(), {table[3 * index], table[3 * index + 1], table[3 * index + 2], 255});
         }
     }
-    return {kDefineBitsLossless, 3, 5, 3, table, rows, rgba};
+    return {TagCode::DefineBitsLossless, 3, 5, 3, table, rows, rgba};
 }
 
 // Format 4, 3 x 2: big-endian 15-bit pixels whose channels are 0 or 31, the
@@ -52,7 +50,7 @@ LosslessImage FifteenBit()
         }
         rows.insert(rows.end(), {0, 0});
     }
-    return {kDefineBitsLossless, 4, 3, 2, {}, rows, rgba};
+    return {TagCode::DefineBitsLossless, 4, 3, 2, {}, rows, rgba};
 }
 
 // Format 5, 4 x 3 ARGB with the first byte 255.
@@ -64,7 +62,7 @@ LosslessImage TrueColour()
         rows.insert(rows.end(), {255, r, g, b});
         rgba.insert(rgba.end(), {r, g, b, 255});
     }
-    return {kDefineBitsLossless, 5, 4, 3, {}, rows, rgba};
+    return {TagCode::DefineBitsLossless, 5, 4, 3, {}, rows, rgba};
 }
 
 // Format 5 with alpha, 6 x 4, stored premultiplied; alphas of 128 and more
@@ -79,7 +77,7 @@ LosslessImage Premultiplied()
         rows.insert(rows.end(), {a, Premultiply(r, a), Premultiply(g, a), Premultiply(b, a)});
         rgba.insert(rgba.end(), {r, g, b, a});
     }
-    return {kDefineBitsLossless2, 5, 6, 4, {}, rows, rgba};
+    return {TagCode::DefineBitsLossless2, 5, 6, 4, {}, rows, rgba};
 }
 
 // Format 3 with an RGBA colour table of 4 entries, 5 x 2 (rows of 8 bytes);
@@ -99,7 +97,7 @@ LosslessImage AlphaColourMapped()
                 rgba.insert(rgba.end(), {0, 0, 0, 0});
         }
     }
-    return {kDefineBitsLossless2, 3, 5, 2, table, rows, rgba};
+    return {TagCode::DefineBitsLossless2, 3, 5, 2, table, rows, rgba};
 }
 
 ByteVector AlphaPlane(uint32_t width, uint32_t height)
@@ -165,7 +163,7 @@ BitmapShowcase BuildBitmapShowcase()
     BitmapShowcase out;
     uint16_t id = 0;
     for (LosslessImage& image : LosslessImages()) {
-        const bool alpha = image.code == kDefineBitsLossless2;
+        const bool alpha = image.code == TagCode::DefineBitsLossless2;
         movie.Tag(image.code,
                   LosslessBody(++id, image.format, image.width, image.height, image.table, image.rows, alpha));
         out.images.push_back({id, image.code, alpha ? "png" : "bmp", image.width, image.height, std::move(image.rgba),
@@ -176,32 +174,32 @@ BitmapShowcase BuildBitmapShowcase()
     const JpegStreams streams = SplitJpegTables(jpeg);
     ByteVector tablesThenImage = streams.tables;
     Append(tablesThenImage, streams.image);
-    movie.Tag(kDefineBitsJpeg2, JpegImageBody(6, tablesThenImage), true);
-    out.images.push_back({6, kDefineBitsJpeg2, "jpg", 37, 23, {}, {}, jpeg, {}});
+    movie.Tag(TagCode::DefineBitsJpeg2, JpegImageBody(6, tablesThenImage), true);
+    out.images.push_back({6, TagCode::DefineBitsJpeg2, "jpg", 37, 23, {}, {}, jpeg, {}});
 
     const ByteVector alpha = AlphaPlane(37, 23);
-    movie.Tag(kDefineBitsJpeg3, JpegAlphaBody(7, jpeg, Deflate(alpha)), true);
-    out.images.push_back({7, kDefineBitsJpeg3, "png", 37, 23, {}, {}, jpeg, alpha});
+    movie.Tag(TagCode::DefineBitsJpeg3, JpegAlphaBody(7, jpeg, Deflate(alpha)), true);
+    out.images.push_back({7, TagCode::DefineBitsJpeg3, "png", 37, 23, {}, {}, jpeg, alpha});
 
-    movie.Tag(kJpegTables, streams.tables, true);
-    movie.Tag(kDefineBits, JpegImageBody(8, streams.image), true);
-    out.images.push_back({8, kDefineBits, "jpg", 37, 23, {}, {}, jpeg, {}});
+    movie.Tag(TagCode::JpegTables, streams.tables, true);
+    movie.Tag(TagCode::DefineBits, JpegImageBody(8, streams.image), true);
+    out.images.push_back({8, TagCode::DefineBits, "jpg", 37, 23, {}, {}, jpeg, {}});
 
-    movie.Tag(kDefineBitsJpeg4, JpegAlphaBody(9, jpeg, Deflate(alpha), 0x0100), true);
-    out.images.push_back({9, kDefineBitsJpeg4, "png", 37, 23, {}, {}, jpeg, alpha});
+    movie.Tag(TagCode::DefineBitsJpeg4, JpegAlphaBody(9, jpeg, Deflate(alpha), 0x0100), true);
+    out.images.push_back({9, TagCode::DefineBitsJpeg4, "png", 37, 23, {}, {}, jpeg, alpha});
 
     const ByteVector png = ImageFixture("rgba-8.png");  // 13 x 9
-    movie.Tag(kDefineBitsJpeg2, JpegImageBody(10, png), true);
-    out.images.push_back({10, kDefineBitsJpeg2, "png", 13, 9, {}, png, {}, {}});
+    movie.Tag(TagCode::DefineBitsJpeg2, JpegImageBody(10, png), true);
+    out.images.push_back({10, TagCode::DefineBitsJpeg2, "png", 13, 9, {}, png, {}, {}});
 
     const ByteVector gif = ImageFixture("palette-16.gif");  // 13 x 9
-    movie.Tag(kDefineBitsJpeg3, JpegAlphaBody(11, gif, {}), true);
-    out.images.push_back({11, kDefineBitsJpeg3, "gif", 13, 9, {}, gif, {}, {}});
+    movie.Tag(TagCode::DefineBitsJpeg3, JpegAlphaBody(11, gif, {}), true);
+    out.images.push_back({11, TagCode::DefineBitsJpeg3, "gif", 13, 9, {}, gif, {}, {}});
 
     ByteVector prefixed = {0xFF, 0xD9, 0xFF, 0xD8};
     Append(prefixed, jpeg);
-    movie.Tag(kDefineBitsJpeg2, JpegImageBody(12, prefixed), true);
-    out.images.push_back({12, kDefineBitsJpeg2, "jpg", 37, 23, {}, jpeg, jpeg, {}});
+    movie.Tag(TagCode::DefineBitsJpeg2, JpegImageBody(12, prefixed), true);
+    out.images.push_back({12, TagCode::DefineBitsJpeg2, "jpg", 37, 23, {}, jpeg, jpeg, {}});
 
     movie.ShowFrame().End();
     out.movie = movie.Fws();

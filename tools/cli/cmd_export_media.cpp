@@ -12,6 +12,7 @@
 // stream without blocks or frames). A file that cannot be written is
 // reported on stderr and makes the exit status 1.
 #include "commands.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
@@ -25,10 +26,6 @@ namespace cli {
 
 namespace {
 
-constexpr uint16_t kDefineSound = 14;
-constexpr uint16_t kSoundStreamHead = 18;
-constexpr uint16_t kSoundStreamHead2 = 45;
-constexpr uint16_t kDefineVideoStream = 60;
 
 struct MediaExport {
     const char* usage;
@@ -40,14 +37,14 @@ struct MediaExport {
 
 const MediaExport kSounds = {
     "export-sounds FILE DIR",
-    {kDefineSound, kSoundStreamHead, kSoundStreamHead2},
+    {TagCode::DefineSound, TagCode::SoundStreamHead, TagCode::SoundStreamHead2},
     "Compressed Format",
     &CSWFBaseParse::ExportSound,
 };
 
 const MediaExport kVideos = {
     "export-videos FILE DIR",
-    {kDefineVideoStream},
+    {TagCode::DefineVideoStream},
     "Codec",
     &CSWFBaseParse::ExportVideo,
 };

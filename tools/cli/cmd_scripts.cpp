@@ -19,6 +19,7 @@
 // Lines end with CR LF. A damaged ABC block is reported on stderr; the exit
 // status is 0 whenever the movie parsed.
 #include "commands.h"
+#include "swf/records/tag_code.h"
 
 #include "as2/movie_segments.h"
 #include "script/code_formatter.h"
@@ -39,7 +40,6 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsageLine = "scripts FILE [--pcode|--bytes] [--html]";
-constexpr uint16_t kDefineSprite = 39;
 
 constexpr std::string_view kKindNames[] = {
     {},                  // 0: none
@@ -75,8 +75,8 @@ bool ParseOptions(const Args& args, ScriptsOptions& options)
 
 std::string TimelineName(const CSWFSpriteTag& holder)
 {
-    if (holder.tagCode == kMovieRootCode) return "movie";
-    const char* type = holder.tagCode == kDefineSprite ? "sprite " : "button ";
+    if (holder.tagCode == TagCode::MovieRoot) return "movie";
+    const char* type = holder.tagCode == TagCode::DefineSprite ? "sprite " : "button ";
     return type + std::to_string(holder.characterId);
 }
 

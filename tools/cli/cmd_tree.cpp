@@ -14,6 +14,7 @@
 // FILTERS are filter names joined by ","; a missing label, transform, name
 // or filter list is "-". Control characters in names print as "?".
 #include "commands.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/value_texts.h"
@@ -25,7 +26,6 @@ namespace cli {
 
 namespace {
 
-constexpr uint16_t kDefineSprite = 39;
 
 std::string Field(std::string text)
 {
@@ -74,7 +74,7 @@ int RunTree(const Args& args)
     std::printf("movie\t%zu\n", root.Frames().size());
     PrintTimeline(root);
     for (const CSWFTag* record : root.Children()) {
-        if (record->tagCode != kDefineSprite) continue;
+        if (record->tagCode != TagCode::DefineSprite) continue;
         const auto& sprite = static_cast<const CSWFSpriteTag&>(*record);
         const kvx::TwipsRect& b = sprite.bounds;
         std::printf("sprite\t%u\t%zu\t%d,%d,%d,%d\n", unsigned(sprite.characterId), sprite.Frames().size(), b.xmin,

@@ -1,4 +1,5 @@
 #include "as2/action_segment.h"
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
 #include "browser/core/current_movie.h"
@@ -26,12 +27,6 @@ using test::ChildTexts;
 using test::FindChild;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kPlaceObject2 = 26;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kProductInfo = 41;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kDoAbc = 72;
 
 ByteVector Trace(std::string_view text)
 {
@@ -75,16 +70,16 @@ struct ActionTreeTest : ::testing::Test {
 ByteVector ScriptedMovie()
 {
     SwfFixtureBuilder sprite5;
-    sprite5.Tag(kDoAction, Trace("frame")).ShowFrame().ShowFrame().End();
+    sprite5.Tag(TagCode::DoAction, Trace("frame")).ShowFrame().ShowFrame().End();
     SwfFixtureBuilder sprite6;
-    sprite6.ShowFrame().ShowFrame().Tag(kPlaceObject2, PlacementWithClipEvent(1, 5, Trace("clip"))).ShowFrame().End();
+    sprite6.ShowFrame().ShowFrame().Tag(TagCode::PlaceObject2, PlacementWithClipEvent(1, 5, Trace("clip"))).ShowFrame().End();
     SwfFixtureBuilder movie;
     movie.Version(6)
-        .Tag(kDefineSprite, test::SpriteBody(5, 2, sprite5.Records()))
-        .Tag(kDefineSprite, test::SpriteBody(6, 3, sprite6.Records()))
-        .Tag(kDoInitAction, Bytes().U16(5).Raw(Trace("init")))
+        .Tag(TagCode::DefineSprite, test::SpriteBody(5, 2, sprite5.Records()))
+        .Tag(TagCode::DefineSprite, test::SpriteBody(6, 3, sprite6.Records()))
+        .Tag(TagCode::DoInitAction, Bytes().U16(5).Raw(Trace("init")))
         .ShowFrame()
-        .Tag(kDoAction, Trace("main"))
+        .Tag(TagCode::DoAction, Trace("main"))
         .ShowFrame()
         .End();
     return movie.Fws();
@@ -131,15 +126,15 @@ TEST_F(ActionTreeTest, ClipEventSegments_AreLabelledWithTheirSprite)
     SwfFixtureBuilder sprite6;
     sprite6.ShowFrame()
         .ShowFrame()
-        .Tag(kPlaceObject2, PlacementWithClipEvent(1, 5, Trace("a")))
-        .Tag(kPlaceObject2, PlacementWithClipEvent(2, 7, Trace("b")))
+        .Tag(TagCode::PlaceObject2, PlacementWithClipEvent(1, 5, Trace("a")))
+        .Tag(TagCode::PlaceObject2, PlacementWithClipEvent(2, 7, Trace("b")))
         .ShowFrame()
         .End();
     SwfFixtureBuilder movie;
     movie.Version(6)
-        .Tag(kDefineSprite, test::SpriteBody(5, 1, SwfFixtureBuilder().ShowFrame().End().Records()))
-        .Tag(kDefineSprite, test::SpriteBody(7, 1, SwfFixtureBuilder().ShowFrame().End().Records()))
-        .Tag(kDefineSprite, test::SpriteBody(6, 3, sprite6.Records()))
+        .Tag(TagCode::DefineSprite, test::SpriteBody(5, 1, SwfFixtureBuilder().ShowFrame().End().Records()))
+        .Tag(TagCode::DefineSprite, test::SpriteBody(7, 1, SwfFixtureBuilder().ShowFrame().End().Records()))
+        .Tag(TagCode::DefineSprite, test::SpriteBody(6, 3, sprite6.Records()))
         .ShowFrame()
         .End();
     Open(movie.Fws());
@@ -163,7 +158,7 @@ ByteVector As3Classes()
 TEST_F(ActionTreeTest, As3Classes_SitInPackageFolders_FoldersFirst_InOrder)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAbc, As3Classes()).ShowFrame().End();
+    movie.Tag(TagCode::DoAbc, As3Classes()).ShowFrame().End();
     Open(movie.Fws());
     EXPECT_EQ(ChildTexts(tree, action), (std::vector<std::string>{"a", "D"}));
     EXPECT_EQ(tree.GetItemText(action), u"Action (2)");
@@ -187,7 +182,7 @@ TEST_F(ActionTreeTest, HostileClassNames_StayText_AndDeepPackagesStopAtTheCap)
     for (uint32_t name : {abc.QName("x/y..", "/etc/passwd"), abc.QName("..", "\x01\x7f"), abc.QName("p.q.r.s", "Deep")})
         abc.AddClass({.name = name, .instanceInit = method, .classInit = method});
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAbc, abc.Build()).ShowFrame().End();
+    movie.Tag(TagCode::DoAbc, abc.Build()).ShowFrame().End();
     kvx::ScopedLimit<int> cap(kvx::GetLimits().packageFolderDepth, 2);
     Open(movie.Fws());
     EXPECT_EQ(ChildTexts(tree, action), (std::vector<std::string>{"", "p", "x/y"}));
@@ -208,7 +203,7 @@ TEST_F(ActionTreeTest, TruncatedAbcBlock_ListsTheClassesReadSoFar)
     size_t most = 0;
     for (size_t cut = 0; cut < full.size(); cut += 3) {
         SwfFixtureBuilder movie;
-        movie.Tag(kDoAbc, ByteVector(full.begin(), full.begin() + std::ptrdiff_t(cut))).ShowFrame().End();
+        movie.Tag(TagCode::DoAbc, ByteVector(full.begin(), full.begin() + std::ptrdiff_t(cut))).ShowFrame().End();
         test::RecordingHost host;
         CResourceTree cutTree(host);
         ASSERT_TRUE(cutTree.OpenFile(test::WriteMovie(scratch, "cut.swf", movie.Fws()), false));
@@ -221,7 +216,7 @@ TEST_F(ActionTreeTest, TruncatedAbcBlock_ListsTheClassesReadSoFar)
 TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kProductInfo, ByteVector(26, 0)).Tag(kDoAbc, As3Classes()).ShowFrame().End();
+    movie.Tag(TagCode::ProductInfo, ByteVector(26, 0)).Tag(TagCode::DoAbc, As3Classes()).ShowFrame().End();
     kvx::SetApplicationClassFinder([](CMySWFParse&) -> std::optional<kvx::FlexClasses> {
         AS3AbcFile& file = *GetMovieScripts().abcFiles.front();
         file.Parse(false);

@@ -1,6 +1,7 @@
 // The ADPCM sounds of the real movies: their data holds every sample their
 // record counts, and decodes into a WAV image of the expected size.
 #include "swf/codec/adpcm_decoder.h"
+#include "swf/records/tag_code.h"
 #include "swf/codec/sound_format_chunk.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineSound = 14;
 constexpr int kAdpcm = 1;
 
 TEST(AdpcmCorpus, EveryDefineSoundDecodesWhole)
@@ -22,7 +22,7 @@ TEST(AdpcmCorpus, EveryDefineSoundDecodesWhole)
         CMySWFParse parse;
         std::vector<kvx::TagVisit> visits;
         parse.SetTagListener([&](const kvx::TagVisit& visit) {
-            if (visit.code == kDefineSound) visits.push_back(visit);
+            if (visit.code == TagCode::DefineSound) visits.push_back(visit);
         });
         if (!parse.ParseFile(movie.string(), false)) continue;
         for (const kvx::TagVisit& visit : visits) {

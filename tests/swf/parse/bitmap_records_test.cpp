@@ -19,8 +19,6 @@ using test::JpegRgb;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-using namespace bitmap_codes;
-
 const CSWFTag* ById(const ParsedMovie& movie, uint16_t id)
 {
     return movie.parse.GetRoot()->FindById(id, false);
@@ -67,19 +65,19 @@ TEST(BitmapRecords, ImagesShareOneCounter_JpegTablesCountApart_TheLastTablesServ
     const ByteVector jpeg = test::ImageFixture("jpeg-baseline.jpg");
     const test::JpegStreams streams = test::SplitJpegTables(jpeg);
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBitsLossless, test::LosslessBody(1, 5, 2, 2, {}, ByteVector(16, 255)));
-    movie.Tag(kJpegTables, {0xFF, 0xD8, 0xFF, 0xD9});
-    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(2, jpeg), true);
-    movie.Tag(kJpegTables, streams.tables, true);
-    movie.Tag(kDefineBits, test::JpegImageBody(3, streams.image), true);
+    movie.Tag(TagCode::DefineBitsLossless, test::LosslessBody(1, 5, 2, 2, {}, ByteVector(16, 255)));
+    movie.Tag(TagCode::JpegTables, {0xFF, 0xD8, 0xFF, 0xD9});
+    movie.Tag(TagCode::DefineBitsJpeg2, test::JpegImageBody(2, jpeg), true);
+    movie.Tag(TagCode::JpegTables, streams.tables, true);
+    movie.Tag(TagCode::DefineBits, test::JpegImageBody(3, streams.image), true);
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(ById(parsed, 1)->sequence, 0);
     EXPECT_EQ(ById(parsed, 2)->sequence, 1);
     EXPECT_EQ(ById(parsed, 3)->sequence, 2);
-    const CSWFTag* first = parsed.Record(kJpegTables);
-    const CSWFTag* second = parsed.Record(kJpegTables, 1);
+    const CSWFTag* first = parsed.Record(TagCode::JpegTables);
+    const CSWFTag* second = parsed.Record(TagCode::JpegTables, 1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->sequence, 0);
     EXPECT_EQ(second->sequence, 1);
@@ -100,13 +98,13 @@ TEST(BitmapRecords, LosslessFieldsGiveBoundsAndProperties)
     };
     const ByteVector table256(256 * 3, 7);
     const Case cases[] = {
-        {"15-bit pixels in a DefineBitsLossless2 make a DefineBitsLossless", kDefineBitsLossless2,
-         test::LosslessBody(1, 4, 30, 10, {}, {}), kDefineBitsLossless, {{"Byte Per Pixel", "2"}}},
-        {"256 colours", kDefineBitsLossless, test::LosslessBody(1, 3, 30, 10, table256, {}), kDefineBitsLossless,
+        {"15-bit pixels in a DefineBitsLossless2 make a DefineBitsLossless", TagCode::DefineBitsLossless2,
+         test::LosslessBody(1, 4, 30, 10, {}, {}), TagCode::DefineBitsLossless, {{"Byte Per Pixel", "2"}}},
+        {"256 colours", TagCode::DefineBitsLossless, test::LosslessBody(1, 3, 30, 10, table256, {}), TagCode::DefineBitsLossless,
          {{"Byte Per Pixel", "1"}, {"Color Table Size", "255"}}},
-        {"32-bit", kDefineBitsLossless2, test::LosslessBody(1, 5, 30, 10, {}, {}), kDefineBitsLossless2,
+        {"32-bit", TagCode::DefineBitsLossless2, test::LosslessBody(1, 5, 30, 10, {}, {}), TagCode::DefineBitsLossless2,
          {{"Byte Per Pixel", "4"}}},
-        {"unknown format", kDefineBitsLossless, test::LosslessBody(1, 7, 30, 10, {}, {}), kDefineBitsLossless, {}},
+        {"unknown format", TagCode::DefineBitsLossless, test::LosslessBody(1, 7, 30, 10, {}, {}), TagCode::DefineBitsLossless, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,10 +126,10 @@ TEST(BitmapRecords, JpegSizesComeFromTheHeaders_UndecodableImagesKeepBoundsZero)
     const ByteVector jpeg = test::ImageFixture("jpeg-baseline.jpg");
     const test::JpegStreams streams = test::SplitJpegTables(jpeg);
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBitsJpeg3, test::JpegAlphaBody(1, test::JpegClaimingSize(100, 50), test::Deflate({1, 2, 3})), true);
-    movie.Tag(kDefineBits, test::JpegImageBody(2, streams.image), true);  // no tables in the movie
-    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(3, ByteVector(40, 0x55)), true);
-    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(4, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}));
+    movie.Tag(TagCode::DefineBitsJpeg3, test::JpegAlphaBody(1, test::JpegClaimingSize(100, 50), test::Deflate({1, 2, 3})), true);
+    movie.Tag(TagCode::DefineBits, test::JpegImageBody(2, streams.image), true);  // no tables in the movie
+    movie.Tag(TagCode::DefineBitsJpeg2, test::JpegImageBody(3, ByteVector(40, 0x55)), true);
+    movie.Tag(TagCode::DefineBitsJpeg2, test::JpegImageBody(4, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0}));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
@@ -143,12 +141,12 @@ TEST(DecodeBitmapTag, FailsWithWhereAndWhy_AndWritesNothing)
 {
     const ByteVector tablesOnly = {0xFF, 0xD8, 0xFF, 0xDB, 0, 3, 0, 0xFF, 0xD9};
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(5, ByteVector(40, 0x55)));                       // 5
-    movie.Tag(kDefineBits, test::JpegImageBody(6, tablesOnly));                                       // 6
-    movie.Tag(kDefineBitsLossless, Bytes().U16(7).U8(5).U16(2).U16(2).Raw({0x78, 0x9C, 0xFF, 0xFF}));  // 7
-    movie.Tag(kDefineBitsLossless2, test::LosslessBody(8, 9, 2, 2, {}, {}));                          // 8
-    movie.Tag(kDefineBitsJpeg3, test::JpegAlphaBody(9, ByteVector(40, 0x55), {}), true);              // 9
-    movie.Tag(kDefineBitsJpeg2, test::JpegImageBody(10, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}));  // 10
+    movie.Tag(TagCode::DefineBitsJpeg2, test::JpegImageBody(5, ByteVector(40, 0x55)));                       // 5
+    movie.Tag(TagCode::DefineBits, test::JpegImageBody(6, tablesOnly));                                       // 6
+    movie.Tag(TagCode::DefineBitsLossless, Bytes().U16(7).U8(5).U16(2).U16(2).Raw({0x78, 0x9C, 0xFF, 0xFF}));  // 7
+    movie.Tag(TagCode::DefineBitsLossless2, test::LosslessBody(8, 9, 2, 2, {}, {}));                          // 8
+    movie.Tag(TagCode::DefineBitsJpeg3, test::JpegAlphaBody(9, ByteVector(40, 0x55), {}), true);              // 9
+    movie.Tag(TagCode::DefineBitsJpeg2, test::JpegImageBody(10, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}));  // 10
     movie.Tag(87, Bytes().U16(11).U32(0));  // binary data
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
@@ -219,11 +217,11 @@ TEST(DecodeBitmapTag, LeavesTheMovieBufferUnchanged)
 TEST(DecodeBitmapTag, AnImageBeyondThePixelLimitFailsBeforeItsPixelsAreMade)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBitsLossless2, test::LosslessBody(1, 5, 65535, 65535, {}, {}));
+    movie.Tag(TagCode::DefineBitsLossless2, test::LosslessBody(1, 5, 65535, 65535, {}, {}));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
-    EXPECT_EQ(parsed.Record(kDefineBitsLossless2)->bounds, Pixels(65535, 65535));
+    EXPECT_EQ(parsed.Record(TagCode::DefineBitsLossless2)->bounds, Pixels(65535, 65535));
     ByteVector out;
     ImageFileType type{};
     std::string error;

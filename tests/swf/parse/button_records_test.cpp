@@ -1,4 +1,5 @@
 #include "definition_bytes.h"
+#include "swf/records/tag_code.h"
 #include "parsed_movie.h"
 #include "placement_bytes.h"
 
@@ -14,12 +15,6 @@ using test::ByteVector;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineShape = 2;
-constexpr uint16_t kDefineButton = 7;
-constexpr uint16_t kDefineButtonSound = 17;
-constexpr uint16_t kDefineButtonCxform = 23;
-constexpr uint16_t kDefineButton2 = 34;
-constexpr uint16_t kBinaryData = 87;  // a character with an id, standing in for sounds
 
 constexpr uint8_t kUp = 0x01, kOver = 0x02, kDown = 0x04, kHit = 0x08;
 
@@ -60,11 +55,11 @@ ByteVector ShapeAt(uint16_t id, const kvx::TwipsRect& bounds)
 TEST(ButtonHandlers, OneRecordForThreeStates_NamesTheShape_BoundsHoldTheOrigin)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, ShapeAt(3, {100, 300, 100, 300}));
-    movie.Tag(kDefineButton2, Button2Body(10, 0, {{kUp | kOver | kDown, 3, 1000, 1000}}));
+    movie.Tag(TagCode::DefineShape, ShapeAt(3, {100, 300, 100, 300}));
+    movie.Tag(TagCode::DefineButton2, Button2Body(10, 0, {{kUp | kOver | kDown, 3, 1000, 1000}}));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* button = parsed.Record(kDefineButton2);
-    const CSWFTag* shape = parsed.Record(kDefineShape);
+    const CSWFTag* button = parsed.Record(TagCode::DefineButton2);
+    const CSWFTag* shape = parsed.Record(TagCode::DefineShape);
     ASSERT_TRUE(button && shape);
     EXPECT_EQ(shape->name, "Up Over Down");
     EXPECT_EQ(shape->placingTimelines, std::set<int32_t>{10});
@@ -79,14 +74,14 @@ TEST(ButtonHandlers, OneRecordForThreeStates_NamesTheShape_BoundsHoldTheOrigin)
 TEST(ButtonHandlers, ShapeInTwoRecords_KeepsTheFirstName)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, ShapeAt(3, {-200, 100, -100, 50})).Tag(kDefineShape, ShapeAt(4, {0, 40, 0, 40}));
-    movie.Tag(kDefineButton2,
+    movie.Tag(TagCode::DefineShape, ShapeAt(3, {-200, 100, -100, 50})).Tag(TagCode::DefineShape, ShapeAt(4, {0, 40, 0, 40}));
+    movie.Tag(TagCode::DefineButton2,
               Button2Body(10, 1, {{kUp, 3}, {kHit, 3, 5000, 5000}, {kOver | kHit, 4, -100, 20}, {kDown, 77}}));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* button = parsed.Record(kDefineButton2);
+    const CSWFTag* button = parsed.Record(TagCode::DefineButton2);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(parsed.Record(kDefineShape)->name, "Up");
-    EXPECT_EQ(parsed.Record(kDefineShape, 1)->name, "Over Hit");
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape)->name, "Up");
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape, 1)->name, "Over Hit");
     EXPECT_EQ(button->bounds, (kvx::TwipsRect{-200, 100, -100, 60}));
     EXPECT_EQ(button->referencedIds, (std::set<uint16_t>{3, 4, 77}));
     EXPECT_EQ(button->GetPropertyText("Track As"), "Menu");
@@ -97,12 +92,12 @@ TEST(ButtonHandlers, FiltersAndBlendModes_AreReadInStep)
 {
     const ByteVector blur = Bytes().U8(1).U8(1).U32(0x40000).U32(0x40000).U8(1 << 3);
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, ShapeAt(3, {0, 20, 0, 20})).Tag(kDefineShape, ShapeAt(4, {0, 20, 0, 20}));
-    movie.Tag(kDefineButton2,
+    movie.Tag(TagCode::DefineShape, ShapeAt(3, {0, 20, 0, 20})).Tag(TagCode::DefineShape, ShapeAt(4, {0, 20, 0, 20}));
+    movie.Tag(TagCode::DefineButton2,
               Button2Body(10, 0, {{kUp | 0x30, 3, 0, 0, Bytes().Raw(blur).U8(3)}, {kOver | 0x20, 4, 0, 0, {5}}}));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    EXPECT_EQ(parsed.Record(kDefineButton2)->referencedIds, (std::set<uint16_t>{3, 4}));
-    EXPECT_EQ(parsed.Record(kDefineShape, 1)->name, "Over");
+    EXPECT_EQ(parsed.Record(TagCode::DefineButton2)->referencedIds, (std::set<uint16_t>{3, 4}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape, 1)->name, "Over");
 }
 
 // A record list without its terminating 0 ends with the record; the bytes
@@ -110,14 +105,14 @@ TEST(ButtonHandlers, FiltersAndBlendModes_AreReadInStep)
 TEST(ButtonHandlers, RecordsWithoutTheirEnd_StopAtTheRecordEnd)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, ShapeAt(3, {0, 20, 0, 20}));
-    movie.Tag(kDefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false, false)));
-    movie.Tag(kBinaryData, Bytes().U16(3).U32(0));
+    movie.Tag(TagCode::DefineShape, ShapeAt(3, {0, 20, 0, 20}));
+    movie.Tag(TagCode::DefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false, false)));
+    movie.Tag(TagCode::DefineBinaryData, Bytes().U16(3).U32(0));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(parsed.Root().Children().size(), 3u);
-    EXPECT_EQ(parsed.Record(kDefineButton)->referencedIds, std::set<uint16_t>{3});
-    EXPECT_NE(parsed.Record(kBinaryData), nullptr);
+    EXPECT_EQ(parsed.Record(TagCode::DefineButton)->referencedIds, std::set<uint16_t>{3});
+    EXPECT_NE(parsed.Record(TagCode::DefineBinaryData), nullptr);
 }
 
 TEST(ButtonHandlers, ButtonSound_NamesEachSoundOnce_AndReadsEverySoundInfo)
@@ -129,20 +124,20 @@ TEST(ButtonHandlers, ButtonSound_NamesEachSoundOnce_AndReadsEverySoundInfo)
     body.U16(0);
     body.U16(9).U8(0x04).U16(2);
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(9));
-    movie.Tag(kDefineButton2, Button2Body(10, 0, {}));
-    movie.Tag(kDefineButtonSound, body).Tag(kDefineButtonSound, Bytes().U16(10).U16(0).U16(0).U16(0).U16(5));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(9));
+    movie.Tag(TagCode::DefineButton2, Button2Body(10, 0, {}));
+    movie.Tag(TagCode::DefineButtonSound, body).Tag(TagCode::DefineButtonSound, Bytes().U16(10).U16(0).U16(0).U16(0).U16(5));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* record = parsed.Record(kDefineButtonSound);
-    const CSWFTag* short4 = parsed.Record(kDefineButtonSound, 1);
+    const CSWFTag* record = parsed.Record(TagCode::DefineButtonSound);
+    const CSWFTag* short4 = parsed.Record(TagCode::DefineButtonSound, 1);
     ASSERT_TRUE(record && short4);
     EXPECT_EQ(record->characterId, 0);
     EXPECT_EQ(record->sequence, 10);
     EXPECT_EQ(record->referencedIds, (std::set<uint16_t>{0, 9}));
     EXPECT_EQ(record->Children().size(), 1u);
-    EXPECT_EQ(parsed.Record(kBinaryData)->name, "idel to over ");
-    EXPECT_EQ(parsed.Record(kBinaryData)->placingTimelines, std::set<int32_t>{0});
-    EXPECT_TRUE(parsed.Record(kDefineButton2)->Children().empty());
+    EXPECT_EQ(parsed.Record(TagCode::DefineBinaryData)->name, "idel to over ");
+    EXPECT_EQ(parsed.Record(TagCode::DefineBinaryData)->placingTimelines, std::set<int32_t>{0});
+    EXPECT_TRUE(parsed.Record(TagCode::DefineButton2)->Children().empty());
     EXPECT_EQ(short4->referencedIds, (std::set<uint16_t>{0, 5}));
     EXPECT_EQ(parsed.parse.GetResourceCount(ResourceCounter::ButtonSound), 2);
 }
@@ -168,10 +163,10 @@ TEST(ButtonHandlers, ConditionRecords_BecomeSegmentsInFileOrder)
 {
     const ByteVector actions = Conditions({{0x0008, {0x07, 0x00}}, {0x0001, {0x06, 0x00}}, {0x0100, {0x09, 0x09, 0x00}}});
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, ShapeAt(3, {0, 20, 0, 20}));
-    movie.Tag(kDefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions));
+    movie.Tag(TagCode::DefineShape, ShapeAt(3, {0, 20, 0, 20}));
+    movie.Tag(TagCode::DefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* button = parsed.Record(kDefineButton2);
+    const CSWFTag* button = parsed.Record(TagCode::DefineButton2);
     ASSERT_NE(button, nullptr);
     const auto& blocks = BlocksOf(button);
     ASSERT_EQ(blocks.size(), 3u);
@@ -203,12 +198,12 @@ TEST(ButtonHandlers, SegmentCounts)
         ByteVector body;
         size_t segments;
     } cases[] = {
-        {kDefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions, 0), 0},
-        {kDefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions, 3), 0},
-        {kDefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions, 500), 0},
-        {kDefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions), 1},
-        {kDefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)), 1},
-        {kDefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)).U8(0x07).U8(0), 1},
+        {TagCode::DefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions, 0), 0},
+        {TagCode::DefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions, 3), 0},
+        {TagCode::DefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions, 500), 0},
+        {TagCode::DefineButton2, Button2Body(10, 0, {{kUp, 3}}, actions), 1},
+        {TagCode::DefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)), 1},
+        {TagCode::DefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)).U8(0x07).U8(0), 1},
     };
     for (const auto& c : cases) {
         SwfFixtureBuilder movie;
@@ -219,9 +214,9 @@ TEST(ButtonHandlers, SegmentCounts)
         EXPECT_EQ(BlocksOf(button).size(), c.segments);
     }
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)).U8(0x07).U8(0));
+    movie.Tag(TagCode::DefineButton, Bytes().U16(10).Raw(ButtonRecords({{kUp, 3}}, false)).U8(0x07).U8(0));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const kvx::ActionBlock& block = BlocksOf(parsed.Record(kDefineButton)).at(0);
+    const kvx::ActionBlock& block = BlocksOf(parsed.Record(TagCode::DefineButton)).at(0);
     EXPECT_EQ(block.length, 2u);
     EXPECT_EQ(block.eventFlags, 0u);
     EXPECT_EQ(block.actionOffset, uint32_t(2 + ButtonRecords({{kUp, 3}}, false).size()));
@@ -242,10 +237,10 @@ TEST(ButtonHandlers, ConditionSizes_EndTheList)
     };
     for (const auto& c : cases) {
         SwfFixtureBuilder movie;
-        movie.Tag(kDefineButton2, Button2Body(10, 0, {}, c.conditions));
+        movie.Tag(TagCode::DefineButton2, Button2Body(10, 0, {}, c.conditions));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         std::vector<uint32_t> flags;
-        for (const auto& block : BlocksOf(parsed.Record(kDefineButton2))) flags.push_back(block.eventFlags);
+        for (const auto& block : BlocksOf(parsed.Record(TagCode::DefineButton2))) flags.push_back(block.eventFlags);
         EXPECT_EQ(flags, c.flags);
     }
 }
@@ -253,11 +248,11 @@ TEST(ButtonHandlers, ConditionSizes_EndTheList)
 TEST(ButtonHandlers, ButtonCxform_LeavesNoRecord)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineButton2, Button2Body(10, 0, {}));
-    movie.Tag(kDefineButtonCxform, Bytes().U16(10).U8(0x4C).U8(0x12).U8(0x34).U8(0x56));
+    movie.Tag(TagCode::DefineButton2, Button2Body(10, 0, {}));
+    movie.Tag(TagCode::DefineButtonCxform, Bytes().U16(10).U8(0x4C).U8(0x12).U8(0x34).U8(0x56));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     ASSERT_TRUE(parsed.ok);
-    EXPECT_EQ(parsed.Record(kDefineButtonCxform), nullptr);
+    EXPECT_EQ(parsed.Record(TagCode::DefineButtonCxform), nullptr);
     EXPECT_EQ(parsed.Root().Children().size(), 1u);
 }
 

@@ -1,7 +1,7 @@
 // Bodies of shape, font, text and button records for hand-made movies.
 #pragma once
 
-#include "swf/parse/swf_values.h"
+#include "swf/records/swf_values.h"
 #include "swf/write/bit_stream.h"
 
 #include "support/swf_fixture_builder.h"

@@ -2,7 +2,7 @@
 // that lose step with a record show as ids no record defines, fonts whose
 // glyphs do not end at their codes, or texts that are not UTF-8.
 #include "swf/parse/swf_parse.h"
-#include "swf/parse/tag_tables.h"
+#include "swf/parse/tag_table.h"
 #include "util/utf.h"
 
 #include "support/fixtures.h"

@@ -1,4 +1,5 @@
 #include "definition_bytes.h"
+#include "swf/records/tag_code.h"
 #include "parsed_movie.h"
 #include "record_views.h"
 
@@ -18,13 +19,6 @@ using test::PropertiesOf;
 using test::ChildIds;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineFont = 10;
-constexpr uint16_t kDefineFontInfo = 13;
-constexpr uint16_t kDefineEditText = 37;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kDefineFont3 = 75;
-constexpr uint16_t kDefineFontName = 88;
-constexpr uint16_t kBinaryData = 87;
 
 using namespace kvx::edit_text;
 
@@ -56,7 +50,7 @@ ByteVector EditTextBody(uint16_t id, const Field& f)
 
 const CSWFTag& ParsedField(const ParsedMovie& parsed)
 {
-    const CSWFTag* field = parsed.Record(kDefineEditText);
+    const CSWFTag* field = parsed.Record(TagCode::DefineEditText);
     if (!field) throw std::runtime_error("no edit text record");
     return *field;
 }
@@ -72,8 +66,8 @@ TEST(EditTextHandler, EveryPropertyInItsOrder)
     f.maxLength = 12;
     f.text = "<p>Hello</p>";
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont2, test::Font2Body(4, 0, "Arial", {'a'}));
-    movie.Tag(kDefineEditText, EditTextBody(20, f));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(4, 0, "Arial", {'a'}));
+    movie.Tag(TagCode::DefineEditText, EditTextBody(20, f));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     const CSWFTag& field = ParsedField(parsed);
     EXPECT_EQ(field.bounds, (kvx::TwipsRect{0, 2000, 0, 400}));
@@ -101,7 +95,7 @@ TEST(EditTextHandler, EveryPropertyInItsOrder)
                                                {"WasStatic", "no"},
                                                {"HasFontClass", "yes"}}));
     EXPECT_EQ(ChildIds(field), std::vector<uint16_t>{4});
-    EXPECT_EQ(parsed.Record(kDefineFont2)->placingTimelines, std::set<int32_t>{20});
+    EXPECT_EQ(parsed.Record(TagCode::DefineFont2)->placingTimelines, std::set<int32_t>{20});
 }
 
 TEST(EditTextHandler, ReadOnlyNotSelectableWithoutText)
@@ -109,7 +103,7 @@ TEST(EditTextHandler, ReadOnlyNotSelectableWithoutText)
     Field f;
     f.flags = kReadOnly | kNoSelect | kHtml;
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineEditText, EditTextBody(20, f));
+    movie.Tag(TagCode::DefineEditText, EditTextBody(20, f));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     const CSWFTag& field = ParsedField(parsed);
     EXPECT_EQ(field.GetPropertyText("Is Input Text"), "no");
@@ -132,13 +126,13 @@ TEST(EditTextHandler, FontOfTheField)
     } cases[] = {{2, "Times(font2)", {2}}, {3, "(font3)", {3}}, {8, nullptr, {8}}, {9, nullptr, {}}};
     for (const auto& c : cases) {
         SwfFixtureBuilder movie;
-        movie.Tag(kDefineFont, test::Font1Body(2, 1)).Tag(kDefineFontInfo, test::FontInfoBody(2, "Times", 0, {'a'}));
-        movie.Tag(kDefineFont3, test::Font2Body(3, 0, "", {'a'}));
-        movie.Tag(kBinaryData, test::Bytes().U16(8).U32(0));
+        movie.Tag(TagCode::DefineFont, test::Font1Body(2, 1)).Tag(TagCode::DefineFontInfo, test::FontInfoBody(2, "Times", 0, {'a'}));
+        movie.Tag(TagCode::DefineFont3, test::Font2Body(3, 0, "", {'a'}));
+        movie.Tag(TagCode::DefineBinaryData, test::Bytes().U16(8).U32(0));
         Field f;
         f.flags = kHasFont;
         f.fontId = c.fontId;
-        movie.Tag(kDefineEditText, EditTextBody(20, f));
+        movie.Tag(TagCode::DefineEditText, EditTextBody(20, f));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         const CSWFTag& field = ParsedField(parsed);
         EXPECT_EQ(field.referencedIds, std::set<uint16_t>{c.fontId});
@@ -172,18 +166,18 @@ TEST(EditTextHandler, HtmlFaces_LinkTheirFonts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.html);
         SwfFixtureBuilder movie;
-        movie.Tag(kDefineFont3, test::Font2Body(4, 0, "Arial", {'a'}));
-        movie.Tag(kDefineFont3, test::Font2Body(5, 0, "Verdana", {'a'}));
-        movie.Tag(kDefineFont2, test::Font2Body(6, 0, "arial", {'a'}));
-        movie.Tag(kDefineFont2, test::Font2Body(7, 0, "Other", {'a'}));
-        movie.Tag(kDefineFontName, Bytes().U16(7).Str("Courier").Str(""));
-        movie.Tag(kDefineFont, test::Font1Body(2, 1)).Tag(kDefineFontInfo, test::FontInfoBody(2, "Times", 0, {'a'}));
-        movie.Tag(kDefineFont2, test::Font2Body(8, 0, "Twice", {'a'}));
-        movie.Tag(kDefineFont3, test::Font2Body(9, 0, "Twice", {'a'}));
+        movie.Tag(TagCode::DefineFont3, test::Font2Body(4, 0, "Arial", {'a'}));
+        movie.Tag(TagCode::DefineFont3, test::Font2Body(5, 0, "Verdana", {'a'}));
+        movie.Tag(TagCode::DefineFont2, test::Font2Body(6, 0, "arial", {'a'}));
+        movie.Tag(TagCode::DefineFont2, test::Font2Body(7, 0, "Other", {'a'}));
+        movie.Tag(TagCode::DefineFontName, Bytes().U16(7).Str("Courier").Str(""));
+        movie.Tag(TagCode::DefineFont, test::Font1Body(2, 1)).Tag(TagCode::DefineFontInfo, test::FontInfoBody(2, "Times", 0, {'a'}));
+        movie.Tag(TagCode::DefineFont2, test::Font2Body(8, 0, "Twice", {'a'}));
+        movie.Tag(TagCode::DefineFont3, test::Font2Body(9, 0, "Twice", {'a'}));
         Field f;
         f.flags = kHasText | kHtml;
         f.text = c.html;
-        movie.Tag(kDefineEditText, EditTextBody(20, f));
+        movie.Tag(TagCode::DefineEditText, EditTextBody(20, f));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         const CSWFTag& field = ParsedField(parsed);
         EXPECT_EQ(ChildIds(field), c.linked);
@@ -197,11 +191,11 @@ TEST(EditTextHandler, HtmlFaces_LinkTheirFonts)
 TEST(EditTextHandler, PlainText_LinksNoFaces)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont3, test::Font2Body(4, 0, "Arial", {'a'}));
+    movie.Tag(TagCode::DefineFont3, test::Font2Body(4, 0, "Arial", {'a'}));
     Field f;
     f.flags = kHasText;
     f.text = "<font face=\"Arial\">a</font>";
-    movie.Tag(kDefineEditText, EditTextBody(20, f));
+    movie.Tag(TagCode::DefineEditText, EditTextBody(20, f));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     EXPECT_TRUE(ParsedField(parsed).Children().empty());
 }

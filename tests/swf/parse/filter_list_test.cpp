@@ -1,4 +1,5 @@
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 #include "placement_bytes.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@ using test::ParsedMovie;
 using test::Placement;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kPlaceObject3 = 70;
-constexpr uint16_t kBinaryData = 87;
 
 uint32_t FloatBits(float value)
 {
@@ -33,7 +32,7 @@ struct FilteredPlacement {
         p.filterList = filterList;
         p.blendMode = 9;
         SwfFixtureBuilder movie;
-        movie.Version(8).Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject3, test::PlaceBody(p, 3));
+        movie.Version(8).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject3, test::PlaceBody(p, 3));
         return movie.ShowFrame().End().Fws();
     }
     const CSWFCharacterVal& Value() const { return *parsed.Frame(0).Characters().at(0)->value; }
@@ -143,8 +142,8 @@ TEST(FilterList, ListRunningPastTheRecord_KeepsTheFiltersRead)
     p.id = 5;
     p.filterList = Bytes().U8(3).U8(kFilterBlur).U32(1).U32(2).U8(8).U8(kFilterGlow).U32(7);
     SwfFixtureBuilder movie;
-    movie.Version(8).Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject3, test::PlaceBody(p, 3));
-    movie.Tag(kBinaryData, test::BinaryDataBody(6)).ShowFrame().End();
+    movie.Version(8).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject3, test::PlaceBody(p, 3));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(6)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
     const auto& filters = parsed.Frame(0).Characters().at(0)->value->filters;
@@ -180,9 +179,9 @@ TEST(FilterList, MovedCharacter_TakesNewFiltersInFrontOfItsOwn)
     later.flags = kPlaceMove | kPlaceHasBlendMode;
     later.blendMode = 2;
     SwfFixtureBuilder movie;
-    movie.Version(8).Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kPlaceObject3, test::PlaceBody(first, 3)).Tag(kPlaceObject3, test::PlaceBody(again, 3)).ShowFrame();
-    movie.Tag(kPlaceObject3, test::PlaceBody(later, 3)).ShowFrame().End();
+    movie.Version(8).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::PlaceObject3, test::PlaceBody(first, 3)).Tag(TagCode::PlaceObject3, test::PlaceBody(again, 3)).ShowFrame();
+    movie.Tag(TagCode::PlaceObject3, test::PlaceBody(later, 3)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
     const auto& shown = *parsed.Frame(0).Characters().at(0)->value;

@@ -1,4 +1,5 @@
 #include "definition_bytes.h"
+#include "swf/records/tag_code.h"
 #include "parsed_movie.h"
 #include "record_views.h"
 
@@ -17,15 +18,6 @@ using test::Properties;
 using test::PropertiesOf;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineFont = 10;
-constexpr uint16_t kDefineText = 11;
-constexpr uint16_t kDefineFontInfo = 13;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kDefineFontInfo2 = 62;
-constexpr uint16_t kCsmTextSettings = 74;
-constexpr uint16_t kDefineFont3 = 75;
-constexpr uint16_t kDefineFontName = 88;
-constexpr uint16_t kDefineFont4 = 91;
 
 constexpr uint8_t kFont2WideCodes = 0x04;
 constexpr uint8_t kFont2HasLayout = 0x80;
@@ -48,13 +40,13 @@ TEST(FontHandlers, DefineFontInfo_DescribesItsDefineFont)
     for (const uint8_t version : {6, 5}) {
         SCOPED_TRACE(int(version));
         SwfFixtureBuilder movie;
-        movie.Version(version).Tag(kDefineFont2, test::Font2Body(1, 0, "First", {'a'}));
-        movie.Tag(kDefineFont, test::Font1Body(4, 3));
-        movie.Tag(kDefineFontInfo, test::FontInfoBody(4, "Courier", kInfoWideCodes | 0x04, {0x41, 0xE9, 0x4E2D}));
+        movie.Version(version).Tag(TagCode::DefineFont2, test::Font2Body(1, 0, "First", {'a'}));
+        movie.Tag(TagCode::DefineFont, test::Font1Body(4, 3));
+        movie.Tag(TagCode::DefineFontInfo, test::FontInfoBody(4, "Courier", kInfoWideCodes | 0x04, {0x41, 0xE9, 0x4E2D}));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         ASSERT_TRUE(parsed.ok);
-        const CSWFTag* font = parsed.Record(kDefineFont);
-        const CSWFTag* info = parsed.Record(kDefineFontInfo);
+        const CSWFTag* font = parsed.Record(TagCode::DefineFont);
+        const CSWFTag* info = parsed.Record(TagCode::DefineFontInfo);
         ASSERT_TRUE(font && info);
         EXPECT_EQ(font->sequence, 1);
         EXPECT_EQ(info->characterId, 4);
@@ -80,9 +72,9 @@ TEST(FontHandlers, DefineFont2_DescribesItself_CodeTableInRuns)
     Bytes body;
     body.Raw(test::Font2Body(3, kFont2HasLayout | 0x02, "Arial", {'C', 'A', 'X', 'B'}, 1));
     body.U16(900).U16(200).U16(0xFFFE);
-    movie.Tag(kDefineFont2, body);
+    movie.Tag(TagCode::DefineFont2, body);
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* font = parsed.Record(kDefineFont2);
+    const CSWFTag* font = parsed.Record(TagCode::DefineFont2);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(PropertiesOf(*font), (Properties{{"Font Name", "Arial"},
                                                {"Encoding", "None"},
@@ -106,9 +98,9 @@ TEST(FontHandlers, DefineFont3_WideOffsetsAndCodes)
     body.U16(3).U8(0x08 | kFont2WideCodes).U8(0).U8(1).U8('F').U16(2);
     body.U32(12).U32(14).U32(16).Raw(test::EmptyGlyph()).Raw(test::EmptyGlyph()).U16(0x41).U16(0x42);
     SwfFixtureBuilder movie;
-    movie.Version(5).Tag(kDefineFont3, body);
+    movie.Version(5).Tag(TagCode::DefineFont3, body);
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* font = parsed.Record(kDefineFont3);
+    const CSWFTag* font = parsed.Record(TagCode::DefineFont3);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetPropertyText("Code Table"), "[0x0041-0x0042, 'A'-'B'] ");
     EXPECT_EQ(font->GetPropertyText("Language Code"), "");
@@ -123,20 +115,20 @@ TEST(FontHandlers, EncodingTexts)
         uint8_t version;
         const char* text;
     } const cases[] = {
-        {kDefineFont2, 0x10, 8, "ANSI"},      {kDefineFont2, 0x50, 8, "ANSI"},
-        {kDefineFont2, 0x40, 8, "ShiftJIS"},  {kDefineFont3, 0x20, 8, "None(SmallText)"},
-        {kDefineFont2, 0x20, 7, "None(SmallText)"}, {kDefineFont2, 0x20, 6, "Unicode"},
-        {kDefineFont2, 0x00, 8, "None"},      {kDefineFontInfo, 0x08, 8, "ANSI"},
-        {kDefineFontInfo, 0x10, 8, "ShiftJIS"}, {kDefineFontInfo, 0x20, 8, "(SmallText)"},
-        {kDefineFontInfo, 0x20, 6, "Unicode"},  {kDefineFontInfo2, 0x00, 8, "None"},
+        {TagCode::DefineFont2, 0x10, 8, "ANSI"},      {TagCode::DefineFont2, 0x50, 8, "ANSI"},
+        {TagCode::DefineFont2, 0x40, 8, "ShiftJIS"},  {TagCode::DefineFont3, 0x20, 8, "None(SmallText)"},
+        {TagCode::DefineFont2, 0x20, 7, "None(SmallText)"}, {TagCode::DefineFont2, 0x20, 6, "Unicode"},
+        {TagCode::DefineFont2, 0x00, 8, "None"},      {TagCode::DefineFontInfo, 0x08, 8, "ANSI"},
+        {TagCode::DefineFontInfo, 0x10, 8, "ShiftJIS"}, {TagCode::DefineFontInfo, 0x20, 8, "(SmallText)"},
+        {TagCode::DefineFontInfo, 0x20, 6, "Unicode"},  {TagCode::DefineFontInfo2, 0x00, 8, "None"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.flags) + " v" + std::to_string(c.version));
         SwfFixtureBuilder movie;
         movie.Version(c.version);
-        if (c.code == kDefineFontInfo || c.code == kDefineFontInfo2) {
-            movie.Tag(kDefineFont, test::Font1Body(4, 1));
-            movie.Tag(c.code, test::FontInfoBody(4, "F", c.flags, {'a'}, c.code == kDefineFontInfo2 ? 1 : 0));
+        if (c.code == TagCode::DefineFontInfo || c.code == TagCode::DefineFontInfo2) {
+            movie.Tag(TagCode::DefineFont, test::Font1Body(4, 1));
+            movie.Tag(c.code, test::FontInfoBody(4, "F", c.flags, {'a'}, c.code == TagCode::DefineFontInfo2 ? 1 : 0));
         } else {
             movie.Tag(c.code, test::Font2Body(4, c.flags, "F", {'a'}));
         }
@@ -156,21 +148,21 @@ TEST(FontHandlers, LanguageCode_FromSwf6Only)
     } cases[] = {{6, 2, "2(Japanese)"}, {6, 5, "5(Traditional Chinese)"}, {6, 9, "9"}, {5, 2, ""}};
     for (const auto& c : cases) {
         SwfFixtureBuilder movie;
-        movie.Version(c.version).Tag(kDefineFont, test::Font1Body(4, 1));
-        movie.Tag(kDefineFontInfo2, test::FontInfoBody(4, "F", 0, {'a'}, 1, c.language));
+        movie.Version(c.version).Tag(TagCode::DefineFont, test::Font1Body(4, 1));
+        movie.Tag(TagCode::DefineFontInfo2, test::FontInfoBody(4, "F", 0, {'a'}, 1, c.language));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-        EXPECT_EQ(parsed.Record(kDefineFont)->GetPropertyText("Language Code"), c.text) << int(c.language);
+        EXPECT_EQ(parsed.Record(TagCode::DefineFont)->GetPropertyText("Language Code"), c.text) << int(c.language);
     }
 }
 
 TEST(FontHandlers, DefineFont4_CarriesTheFontNameCodeAndNoId)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont4, Bytes().U16(12).U8(0x05).Str("Myriad").U32(0xDEADBEEF));
+    movie.Tag(TagCode::DefineFont4, Bytes().U16(12).U8(0x05).Str("Myriad").U32(0xDEADBEEF));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* record = parsed.Record(kDefineFontName);
+    const CSWFTag* record = parsed.Record(TagCode::DefineFontName);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(parsed.Record(kDefineFont4), nullptr);
+    EXPECT_EQ(parsed.Record(TagCode::DefineFont4), nullptr);
     EXPECT_EQ(record->characterId, 0);
     EXPECT_EQ(PropertiesOf(*record), (Properties{{"Font ID", "12"},
                                                  {"Has Font Data", "yes"},
@@ -182,15 +174,15 @@ TEST(FontHandlers, DefineFont4_CarriesTheFontNameCodeAndNoId)
 TEST(FontHandlers, DefineFontName_HangsOnItsFont)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont2, test::Font2Body(7, 0, "F", {'a'}));
-    movie.Tag(kDefineFontName, Bytes().U16(7).Str("Frutiger").Str("(c) Someone"));
-    movie.Tag(kDefineFontName, Bytes().U16(8).Str("Nobody").Str(""));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(7, 0, "F", {'a'}));
+    movie.Tag(TagCode::DefineFontName, Bytes().U16(7).Str("Frutiger").Str("(c) Someone"));
+    movie.Tag(TagCode::DefineFontName, Bytes().U16(8).Str("Nobody").Str(""));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* named = parsed.Record(kDefineFontName);
-    const CSWFTag* unknown = parsed.Record(kDefineFontName, 1);
+    const CSWFTag* named = parsed.Record(TagCode::DefineFontName);
+    const CSWFTag* unknown = parsed.Record(TagCode::DefineFontName, 1);
     ASSERT_TRUE(named && unknown);
     EXPECT_EQ(named->placingTimelines, std::set<int32_t>{7});
-    EXPECT_EQ(parsed.Record(kDefineFont2)->Children(), std::vector<CSWFTag*>{const_cast<CSWFTag*>(named)});
+    EXPECT_EQ(parsed.Record(TagCode::DefineFont2)->Children(), std::vector<CSWFTag*>{const_cast<CSWFTag*>(named)});
     EXPECT_EQ(PropertiesOf(*named),
               (Properties{{"Font ID", "7"}, {"Font Name", "Frutiger"}, {"Font Copyright", "(c) Someone"}}));
     EXPECT_TRUE(unknown->placingTimelines.empty());
@@ -199,15 +191,15 @@ TEST(FontHandlers, DefineFontName_HangsOnItsFont)
 TEST(FontHandlers, CsmTextSettings_DescribeTheirText)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineText, EmptyTextBody(11)).Tag(kDefineText, EmptyTextBody(12));
+    movie.Tag(TagCode::DefineText, EmptyTextBody(11)).Tag(TagCode::DefineText, EmptyTextBody(12));
     Bytes settings;
     settings.U16(12).U8(0x48).U32(std::bit_cast<uint32_t>(1.5f)).U32(std::bit_cast<uint32_t>(-0.25f)).U8(0);
-    movie.Tag(kCsmTextSettings, settings);
-    movie.Tag(kCsmTextSettings, Bytes().U16(99).U8(0x08).U32(0).U32(0).U8(0));
+    movie.Tag(TagCode::CsmTextSettings, settings);
+    movie.Tag(TagCode::CsmTextSettings, Bytes().U16(99).U8(0x08).U32(0).U32(0).U8(0));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* text = parsed.Record(kDefineText, 1);
-    const CSWFTag* known = parsed.Record(kCsmTextSettings);
-    const CSWFTag* unknown = parsed.Record(kCsmTextSettings, 1);
+    const CSWFTag* text = parsed.Record(TagCode::DefineText, 1);
+    const CSWFTag* known = parsed.Record(TagCode::CsmTextSettings);
+    const CSWFTag* unknown = parsed.Record(TagCode::CsmTextSettings, 1);
     ASSERT_TRUE(text && known && unknown);
     EXPECT_EQ(known->characterId, 12);
     EXPECT_EQ(known->sequence, 1);
@@ -219,7 +211,7 @@ TEST(FontHandlers, CsmTextSettings_DescribeTheirText)
                                                {"CSMTextSetting sharpness", "-0.25"}}));
     // The text counter's value: two texts so far.
     EXPECT_EQ(unknown->sequence, 2);
-    EXPECT_EQ(parsed.Record(kDefineText)->Properties().size(), 1u);
+    EXPECT_EQ(parsed.Record(TagCode::DefineText)->Properties().size(), 1u);
 }
 
 // The first offset claims 32,767 glyphs in a record of 20 bytes: only the
@@ -232,14 +224,14 @@ TEST(FontHandlers, HostileGlyphCounts_EndWithTheirRecord)
     Bytes font;
     font.U16(4).U16(0xFFFE).U16(8).U16(0xFFF0).U16(2).Fill(10, 0x11);
     ASSERT_EQ(font.data().size(), 20u);
-    movie.Tag(kDefineFont, font);
-    movie.Tag(kDefineFontInfo, test::FontInfoBody(4, "F", 0, {'a', 'b'}));
-    movie.Tag(kDefineFont2, test::Font2Body(5, 0, "After", {'z'}));
+    movie.Tag(TagCode::DefineFont, font);
+    movie.Tag(TagCode::DefineFontInfo, test::FontInfoBody(4, "F", 0, {'a', 'b'}));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(5, 0, "After", {'z'}));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     ASSERT_TRUE(parsed.ok);
-    EXPECT_EQ(parsed.Record(kDefineFont)->GetPropertyText("Code Table"), "[0x61, 'a'] [0x62, 'b'] ");
-    ASSERT_NE(parsed.Record(kDefineFont2), nullptr);
-    EXPECT_EQ(parsed.Record(kDefineFont2)->GetPropertyText("Code Table"), "[0x7a, 'z'] ");
+    EXPECT_EQ(parsed.Record(TagCode::DefineFont)->GetPropertyText("Code Table"), "[0x61, 'a'] [0x62, 'b'] ");
+    ASSERT_NE(parsed.Record(TagCode::DefineFont2), nullptr);
+    EXPECT_EQ(parsed.Record(TagCode::DefineFont2)->GetPropertyText("Code Table"), "[0x7a, 'z'] ");
 }
 
 // A DefineFont2 whose offset table claims more than the record holds, or
@@ -252,12 +244,12 @@ TEST(FontHandlers, Font2WithoutItsCodes_KeepsItsFirstProperties)
     misplacedCodes[12] += 1;  // the code table offset, one byte late
     for (const ByteVector& body : {shortTable, misplacedCodes}) {
         SwfFixtureBuilder movie;
-        movie.Tag(kDefineFont2, body).Tag(kDefineFont2, test::Font2Body(5, 0, "After", {'z'}));
+        movie.Tag(TagCode::DefineFont2, body).Tag(TagCode::DefineFont2, test::Font2Body(5, 0, "After", {'z'}));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-        const CSWFTag* font = parsed.Record(kDefineFont2);
+        const CSWFTag* font = parsed.Record(TagCode::DefineFont2);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->Properties().back().name, "Glyphs Count");
-        EXPECT_EQ(parsed.Record(kDefineFont2, 1)->GetPropertyText("Code Table"), "[0x7a, 'z'] ");
+        EXPECT_EQ(parsed.Record(TagCode::DefineFont2, 1)->GetPropertyText("Code Table"), "[0x7a, 'z'] ");
     }
 }
 
@@ -266,11 +258,11 @@ TEST(FontHandlers, Swf5WideCodes_GoThroughTheLegacyCodePage)
 {
     const LegacyCodePage shiftJis("SHIFT_JIS");
     SwfFixtureBuilder movie;
-    movie.Version(5).Tag(kDefineFont, test::Font1Body(4, 4));
-    movie.Tag(kDefineFontInfo, test::FontInfoBody(4, "\x83\x53\x83\x56\x83\x62\x83\x4E", 0x10 | kInfoWideCodes,
+    movie.Version(5).Tag(TagCode::DefineFont, test::Font1Body(4, 4));
+    movie.Tag(TagCode::DefineFontInfo, test::FontInfoBody(4, "\x83\x53\x83\x56\x83\x62\x83\x4E", 0x10 | kInfoWideCodes,
                                                   {0x93FA, 0x967B, 0x41, 0x8100}));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* font = parsed.Record(kDefineFont);
+    const CSWFTag* font = parsed.Record(TagCode::DefineFont);
     ASSERT_NE(font, nullptr);
     const std::string table = font->GetPropertyText("Code Table");
     EXPECT_TRUE(NativeUtf8(table).has_value()) << table;

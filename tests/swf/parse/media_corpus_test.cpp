@@ -1,6 +1,7 @@
 // The sounds and video streams of the real movies come out as whole files:
 // WAV images whose sizes agree, MP3 streams, FLV images whose tags chain.
 #include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_tag.h"
 
 #include "support/fixtures.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kDefineSound = 14;
-constexpr uint16_t kSoundStreamHead = 18;
-constexpr uint16_t kSoundStreamHead2 = 45;
-constexpr uint16_t kDefineVideoStream = 60;
 constexpr int kMp3 = 2;
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
@@ -64,16 +61,16 @@ TEST(MediaCorpus, EverySoundAndVideoStreamComesOutWhole)
         for (const CSWFTag* record : parse.GetRoot()->Children()) {
             SCOPED_TRACE(record->FormatLabel(true, false));
             const uint16_t code = record->tagCode;
-            if (code == kDefineSound || code == kSoundStreamHead || code == kSoundStreamHead2) {
+            if (code == TagCode::DefineSound || code == TagCode::SoundStreamHead || code == TagCode::SoundStreamHead2) {
                 const int format = parse.GetSoundFormat(*record);
                 const bool decodable = format <= 3;
                 EXPECT_EQ(parse.DecodeSoundTag(bytes, *record), decodable);
                 if (decodable && format != kMp3 && !bytes.empty()) ExpectWholeWav(bytes);
-                if (code == kDefineSound && format == kMp3) {
+                if (code == TagCode::DefineSound && format == kMp3) {
                     EXPECT_EQ(bytes.size() + 9, parse.GetRecordBody(*record).size());
                 }
                 ++sounds;
-            } else if (code == kDefineVideoStream) {
+            } else if (code == TagCode::DefineVideoStream) {
                 ASSERT_TRUE(parse.BuildFlvFromVideoStream(bytes, *record));
                 const auto frames = std::stoul(record->GetPropertyText("Frame Count"));
                 if (frames == 0) continue;

@@ -1,6 +1,7 @@
 // Images, sounds and videos written as files into a folder: their names and
 // extensions, names that try to leave the folder, and the overwrite prompt.
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 #include "resource_bytes.h"
 
 #include "util/overwrite_prompt.h"
@@ -20,7 +21,6 @@ using test::ByteVector;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineBitsLossless = 20;
 
 // Names in the folder, sorted.
 std::vector<std::string> Listing(const fs::path& folder)
@@ -34,7 +34,7 @@ std::vector<std::string> Listing(const fs::path& folder)
 ParsedMovie OneImage()
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBitsLossless, Bytes().U16(2).U8(5).U16(1).U16(1).Raw(test::Deflate({0xFF, 1, 2, 3})));
+    movie.Tag(TagCode::DefineBitsLossless, Bytes().U16(2).U8(5).U16(1).U16(1).Raw(test::Deflate({0xFF, 1, 2, 3})));
     return ParsedMovie(movie.ShowFrame().End().Fws());
 }
 
@@ -82,7 +82,7 @@ TEST(MediaFiles, SoundsAreMp3ForMp3DataAndWavOtherwise_WhenThereIsSomethingToWri
 TEST(MediaFiles, NamesStayInsideTheFolder)
 {
     ParsedMovie movie = OneImage();
-    const CSWFTag& image = *movie.Record(kDefineBitsLossless);
+    const CSWFTag& image = *movie.Record(TagCode::DefineBitsLossless);
     test::ScratchDir dir;
     const fs::path folder = dir / "out";
     fs::create_directory(folder);
@@ -115,7 +115,7 @@ protected:
     ByteVector Content(const std::string& name) const { return test::ReadBytes(dir_ / name); }
 
     ParsedMovie movie_ = OneImage();
-    const CSWFTag& image_ = *movie_.Record(kDefineBitsLossless);
+    const CSWFTag& image_ = *movie_.Record(TagCode::DefineBitsLossless);
     test::ScratchDir dir_;
     const ByteVector old_ = {'o', 'l', 'd'};
 };

@@ -1,6 +1,7 @@
 // Files made from a whole movie: uncompressed copies, binary-data payloads
 // and the one-frame movies of a frame's placements.
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 #include "resource_bytes.h"
 #include "standalone_checks.h"
 
@@ -22,7 +23,6 @@ using test::ReparsedMovie;
 using test::SwfFixtureBuilder;
 using Codes = std::vector<uint16_t>;
 
-constexpr uint16_t kDefineBinaryData = 87;
 
 // The parser SaveDecompressed reads from: given the path and file name only.
 bool Decompress(const fs::path& source, const fs::path& target)
@@ -37,7 +37,7 @@ TEST(SaveDecompressed, CompressedMovie_BecomesItsUncompressedFile)
 {
     // 30 MiB of payload, compressed to almost nothing.
     SwfFixtureBuilder builder;
-    builder.Version(10).Tag(kDefineBinaryData, Bytes().U16(1).U32(0).Fill(30u << 20), true).ShowFrame().End();
+    builder.Version(10).Tag(TagCode::DefineBinaryData, Bytes().U16(1).U32(0).Fill(30u << 20), true).ShowFrame().End();
     test::ScratchDir dir;
     test::WriteFile(dir / "movie.swf", builder.Cws());
     ASSERT_TRUE(Decompress(dir / "movie.swf", dir / "plain.swf"));
@@ -75,20 +75,20 @@ TEST(ExportBinaryData, WritesThePayloadAfterEitherHeaderForm)
     for (size_t i = 0; i < payload.size(); ++i) payload[i] = uint8_t(i);
     const ByteVector small(payload.begin(), payload.begin() + 20);
     SwfFixtureBuilder builder;
-    builder.Tag(kDefineBinaryData, Bytes().U16(1).U32(0).Raw(payload), true);
-    builder.Tag(kDefineBinaryData, Bytes().U16(2).U32(0).Raw(small));
+    builder.Tag(TagCode::DefineBinaryData, Bytes().U16(1).U32(0).Raw(payload), true);
+    builder.Tag(TagCode::DefineBinaryData, Bytes().U16(2).U32(0).Raw(small));
     builder.ShowFrame().End();
     ParsedMovie movie(builder.Fws());
-    ASSERT_EQ(movie.Record(kDefineBinaryData)->recordLength, 112u);
+    ASSERT_EQ(movie.Record(TagCode::DefineBinaryData)->recordLength, 112u);
     test::ScratchDir dir;
-    EXPECT_TRUE(movie.parse.ExportBinaryData((dir / "long.bin").string(), *movie.Record(kDefineBinaryData)));
+    EXPECT_TRUE(movie.parse.ExportBinaryData((dir / "long.bin").string(), *movie.Record(TagCode::DefineBinaryData)));
     EXPECT_EQ(test::ReadBytes(dir / "long.bin"), payload);
-    EXPECT_TRUE(movie.parse.ExportBinaryData((dir / "short.bin").string(), *movie.Record(kDefineBinaryData, 1)));
+    EXPECT_TRUE(movie.parse.ExportBinaryData((dir / "short.bin").string(), *movie.Record(TagCode::DefineBinaryData, 1)));
     EXPECT_EQ(test::ReadBytes(dir / "short.bin"), small);
 
     EXPECT_FALSE(movie.parse.ExportBinaryData((dir / "frame.bin").string(), *movie.parse.GetRoot()));
     EXPECT_FALSE(fs::exists(dir / "frame.bin"));
-    EXPECT_FALSE(movie.parse.ExportBinaryData("/proc/korvex/long.bin", *movie.Record(kDefineBinaryData)));
+    EXPECT_FALSE(movie.parse.ExportBinaryData("/proc/korvex/long.bin", *movie.Record(TagCode::DefineBinaryData)));
 }
 
 ByteVector PlacementBody(const CSWFCharacterVal& value, const CSWFBaseParse& movie, bool withClipActions)

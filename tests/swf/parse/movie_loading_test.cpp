@@ -288,7 +288,6 @@ TEST(MovieLoading, ParseAndRelease_KeepsRecordsButNoBytes)
     EXPECT_TRUE(parse.GetRecordBytes(*parse.GetRoot()->Children()[0]).empty());
     EXPECT_EQ(parse.GetBufferSize(), 0u);
     EXPECT_EQ(parse.GetVersion(), 0);
-    EXPECT_EQ(parse.GetByte(), 0) << "reads after the release give zeros";
 }
 
 } // namespace

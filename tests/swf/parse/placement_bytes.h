@@ -2,7 +2,7 @@
 #pragma once
 
 #include "swf/parse/placement_record.h"
-#include "swf/parse/swf_values.h"
+#include "swf/records/swf_values.h"
 #include "swf/write/basic_records.h"
 #include "swf/write/bit_stream.h"
 

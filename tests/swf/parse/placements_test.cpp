@@ -1,4 +1,5 @@
 #include "swf/parse/value_texts.h"
+#include "swf/records/tag_code.h"
 
 #include "parsed_movie.h"
 #include "placement_bytes.h"
@@ -15,14 +16,6 @@ using test::ParsedMovie;
 using test::Placement;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kPlaceObject = 4;
-constexpr uint16_t kPlaceObject2 = 26;
-constexpr uint16_t kRemoveObject2 = 28;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kFrameLabel = 43;
-constexpr uint16_t kExportAssets = 56;
-constexpr uint16_t kPlaceObject3 = 70;
-constexpr uint16_t kBinaryData = 87;
 
 const CSWFCharacterVal& Shown(const CSWFFrame& frame, size_t index = 0)
 {
@@ -83,9 +76,9 @@ TEST(Placements, MoveWithoutMatrix_KeepsTheMatrix_AndTheEarlierFrameKeepsItsValu
     move.flags = kPlaceMove | kPlaceHasColorTransform;
     move.cxform.alphaMul = 128;
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kPlaceObject2, Place2(NewAt(1, 5, test::Translation(100, 200))));
-    movie.ShowFrame().Tag(kPlaceObject2, Place2(move)).ShowFrame().ShowFrame().End();
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5, test::Translation(100, 200))));
+    movie.ShowFrame().Tag(TagCode::PlaceObject2, Place2(move)).ShowFrame().ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -111,8 +104,8 @@ TEST(Placements, NewCharacterOnAnOccupiedDepth_ReplacesTheEntry)
     replace.flags = kPlaceHasCharacter;
     replace.id = 6;
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kBinaryData, test::BinaryDataBody(6));
-    movie.Tag(kPlaceObject2, Place2(named)).ShowFrame().Tag(kPlaceObject2, Place2(replace)).ShowFrame().End();
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(6));
+    movie.Tag(TagCode::PlaceObject2, Place2(named)).ShowFrame().Tag(TagCode::PlaceObject2, Place2(replace)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -137,8 +130,8 @@ TEST(Placements, SingularMatrix_IsIgnored_AndItsFlagCleared)
     move.flags = kPlaceMove | kPlaceHasMatrix;
     move.matrix = collapsed;
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject2, Place2(NewAt(1, 5, test::Translation(40, 60))));
-    movie.ShowFrame().Tag(kPlaceObject2, Place2(move)).ShowFrame().End();
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5, test::Translation(40, 60))));
+    movie.ShowFrame().Tag(TagCode::PlaceObject2, Place2(move)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -150,11 +143,11 @@ TEST(Placements, SingularMatrix_IsIgnored_AndItsFlagCleared)
 TEST(Placements, MainTimeline_IsRelativeToTheStageCorner_SpritesAreNot)
 {
     SwfFixtureBuilder inner;
-    inner.Tag(kPlaceObject2, Place2(NewAt(1, 5))).ShowFrame().End();
+    inner.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5))).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Stage(-200, 8000, 100, 8000).Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineSprite, test::SpriteBody(9, 1, inner.Records()));
-    movie.Tag(kPlaceObject2, Place2(NewAt(1, 5))).Tag(kPlaceObject, Bytes().U16(5).U16(2).U8(0));
+    movie.Stage(-200, 8000, 100, 8000).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(9, 1, inner.Records()));
+    movie.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5))).Tag(TagCode::PlaceObject, Bytes().U16(5).U16(2).U8(0));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
@@ -163,7 +156,7 @@ TEST(Placements, MainTimeline_IsRelativeToTheStageCorner_SpritesAreNot)
     EXPECT_EQ(PlacementRecord(parsed.Frame(0), 1).matrix, test::Translation(200, -100));
     ASSERT_EQ(parsed.Frame(0).Characters().size(), 2u);
     EXPECT_EQ(Shown(parsed.Frame(0), 1).matrix, test::Translation(200, -100));
-    const auto* sprite = static_cast<const CSWFSpriteTag*>(parsed.Record(kDefineSprite));
+    const auto* sprite = static_cast<const CSWFSpriteTag*>(parsed.Record(TagCode::DefineSprite));
     EXPECT_EQ(Shown(*sprite->Frames().at(0)).matrix, SWFMatrix{});
 }
 
@@ -176,10 +169,10 @@ TEST(Placements, PlaceObject_ReadsTheColourTransformOnlyWhenTheRecordHasOne)
     for (const int32_t term : {10, -5, 0}) cxform.WriteBits(uint32_t(term), 8);
     cxform.FlushBits();
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
     const ByteVector matrix = test::MatrixBytes(test::Translation(20, 0));
-    movie.Tag(kPlaceObject, Bytes().U16(5).U16(1).Raw(matrix).Raw(cxform.TakeBytes()));
-    movie.Tag(kPlaceObject, Bytes().U16(5).U16(2).Raw(test::MatrixBytes({})));
+    movie.Tag(TagCode::PlaceObject, Bytes().U16(5).U16(1).Raw(matrix).Raw(cxform.TakeBytes()));
+    movie.Tag(TagCode::PlaceObject, Bytes().U16(5).U16(2).Raw(test::MatrixBytes({})));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
@@ -199,7 +192,7 @@ TEST(Placements, CacheVisibleAndBackgroundBytes_AreSteppedOver_ClipActionsFollow
     p.blendMode = 3;
     p.clipActions = ClipActions(true, {{0x1, {0x07, 0x00}}});
     SwfFixtureBuilder movie;
-    movie.Version(8).Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject3, Place3(p)).ShowFrame().End();
+    movie.Version(8).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject3, Place3(p)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -234,7 +227,7 @@ TEST(Placements, ClipEventFlags_Are16BitBeforeVersion6_And32BitFrom6)
         if (wide) events.push_back({0x20000, {65, 7, 0}});  // KeyPress 'A'
         p.clipActions = ClipActions(wide, events);
         SwfFixtureBuilder movie;
-        movie.Version(version).Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject2, Place2(p));
+        movie.Version(version).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject2, Place2(p));
         movie.ShowFrame().ShowFrame().End();
         const ParsedMovie parsed(movie.Fws());
         ASSERT_TRUE(parsed.ok);
@@ -275,8 +268,8 @@ TEST(Placements, HostileClipEvents_EndTheListAtTheRecord)
     emptyKey.U16(0).U32(0x20001).U32(0x20000).U32(0).U32(0x1).U32(1).U8(0).U32(0);
     second.clipActions = emptyKey;
     SwfFixtureBuilder movie;
-    movie.Version(6).Tag(kPlaceObject2, Place2(first)).Tag(kPlaceObject2, Place2(second));
-    movie.Tag(kFrameLabel, Bytes().Str("after")).ShowFrame().End();
+    movie.Version(6).Tag(TagCode::PlaceObject2, Place2(first)).Tag(TagCode::PlaceObject2, Place2(second));
+    movie.Tag(TagCode::FrameLabel, Bytes().Str("after")).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -298,18 +291,18 @@ TEST(Placements, SpriteBounds_GrowToHoldWhatItPlaces_FromItsOrigin)
     // (0, 100, 0, 100); sprite 1 places sprite 2 at (100, 100) and so
     // holds (100, 200, 100, 200), widened to its own origin.
     SwfFixtureBuilder two;
-    two.Tag(kPlaceObject2, Place2(NewAt(1, 5, test::Translation(100, 100)))).ShowFrame().End();
+    two.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5, test::Translation(100, 100)))).ShowFrame().End();
     SwfFixtureBuilder one;
-    one.Tag(kPlaceObject2, Place2(NewAt(1, 2, test::Translation(100, 100)))).ShowFrame().End();
+    one.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 2, test::Translation(100, 100)))).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineSprite, test::SpriteBody(2, 1, two.Records()));
-    movie.Tag(kDefineSprite, test::SpriteBody(1, 1, one.Records())).ShowFrame().End();
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(2, 1, two.Records()));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(1, 1, one.Records())).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    EXPECT_EQ(parsed.Record(kDefineSprite, 0)->bounds, (kvx::TwipsRect{0, 100, 0, 100}));
-    EXPECT_EQ(parsed.Record(kDefineSprite, 1)->bounds, (kvx::TwipsRect{0, 200, 0, 200}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineSprite, 0)->bounds, (kvx::TwipsRect{0, 100, 0, 100}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineSprite, 1)->bounds, (kvx::TwipsRect{0, 200, 0, 200}));
 }
 
 TEST(Placements, SpritePlacements_RecordDependencies_AndTheFinalPassesUseThem)
@@ -317,14 +310,14 @@ TEST(Placements, SpritePlacements_RecordDependencies_AndTheFinalPassesUseThem)
     // Sprite 1 places binary data 5 (defined before it) and 6 (defined
     // after it); sprite 3 is exported and placed nowhere.
     SwfFixtureBuilder one;
-    one.Tag(kPlaceObject2, Place2(NewAt(1, 5))).Tag(kPlaceObject2, Place2(NewAt(2, 6))).ShowFrame().End();
+    one.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5))).Tag(TagCode::PlaceObject2, Place2(NewAt(2, 6))).ShowFrame().End();
     SwfFixtureBuilder three;
     three.ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kDefineSprite, test::SpriteBody(1, 1, one.Records()));
-    movie.Tag(kBinaryData, test::BinaryDataBody(6)).Tag(kDefineSprite, test::SpriteBody(3, 1, three.Records()));
-    movie.Tag(kPlaceObject2, Place2(NewAt(1, 1))).ShowFrame();
-    movie.Tag(kExportAssets, Bytes().U16(1).U16(3).Str("Three")).Tag(kExportAssets, Bytes().U16(1).U16(1).Str("One"));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::DefineSprite, test::SpriteBody(1, 1, one.Records()));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(6)).Tag(TagCode::DefineSprite, test::SpriteBody(3, 1, three.Records()));
+    movie.Tag(TagCode::PlaceObject2, Place2(NewAt(1, 1))).ShowFrame();
+    movie.Tag(TagCode::ExportAssets, Bytes().U16(1).U16(3).Str("Three")).Tag(TagCode::ExportAssets, Bytes().U16(1).U16(1).Str("One"));
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
@@ -338,8 +331,8 @@ TEST(Placements, SpritePlacements_RecordDependencies_AndTheFinalPassesUseThem)
     EXPECT_EQ(parsed.parse.GetRoot()->FindById(5, false)->placingTimelines, (std::set<int32_t>{0}));
     EXPECT_EQ(sprite->placingTimelines, (std::set<int32_t>{-1}));
 
-    const CSWFTag* unplaced = parsed.Record(kExportAssets, 0);
-    const CSWFTag* placed = parsed.Record(kExportAssets, 1);
+    const CSWFTag* unplaced = parsed.Record(TagCode::ExportAssets, 0);
+    const CSWFTag* placed = parsed.Record(TagCode::ExportAssets, 1);
     EXPECT_EQ(unplaced->GetPropertyText("Export in first frame"), "true");
     EXPECT_EQ(placed->GetPropertyText("Export in first frame"), "false");
 }
@@ -353,8 +346,8 @@ TEST(Placements, UndefinedCharacter_IsNotShown_YetItsValueLivesOnForLaterMoves)
     move.flags = kPlaceMove | kPlaceHasMatrix;
     move.matrix = test::Translation(20, 20);
     SwfFixtureBuilder movie;
-    movie.Tag(kPlaceObject2, Place2(undefined)).ShowFrame().ShowFrame();
-    movie.Tag(kPlaceObject2, Place2(move)).Tag(kBinaryData, test::BinaryDataBody(99)).ShowFrame().End();
+    movie.Tag(TagCode::PlaceObject2, Place2(undefined)).ShowFrame().ShowFrame();
+    movie.Tag(TagCode::PlaceObject2, Place2(move)).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(99)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -369,13 +362,13 @@ TEST(Placements, TenThousandFramesOfMoves_EachFrameKeepsItsOwnMatrix_UnmovedFram
 {
     constexpr int kFrames = 10000;
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject2, Place2(NewAt(1, 5))).ShowFrame();
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject2, Place2(NewAt(1, 5))).ShowFrame();
     for (int frame = 1; frame < kFrames; ++frame) {
         if (frame % 2 == 1) {
             Placement move;
             move.flags = kPlaceMove | kPlaceHasMatrix;
             move.matrix = test::Translation(frame, -frame);
-            movie.Tag(kPlaceObject2, Place2(move));
+            movie.Tag(TagCode::PlaceObject2, Place2(move));
         }
         movie.ShowFrame();
     }
@@ -399,9 +392,9 @@ TEST(Placements, ManyRemovalsOfEmptyDepths_ChangeNothing)
 {
     constexpr int kRemovals = 100000;
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5)).Tag(kPlaceObject2, Place2(NewAt(7, 5)));
-    for (int i = 0; i < kRemovals; ++i) movie.Tag(kRemoveObject2, Bytes().U16(uint16_t(i % 60000 + 8)));
-    movie.ShowFrame().Tag(kRemoveObject2, Bytes().U16(7)).ShowFrame().End();
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject2, Place2(NewAt(7, 5)));
+    for (int i = 0; i < kRemovals; ++i) movie.Tag(TagCode::RemoveObject2, Bytes().U16(uint16_t(i % 60000 + 8)));
+    movie.ShowFrame().Tag(TagCode::RemoveObject2, Bytes().U16(7)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(parsed.Frame(0).Records().size(), size_t(kRemovals + 1));
@@ -418,11 +411,11 @@ TEST(Placements, CancelledInsideASprite_ForgetsTheSpritesFramesAndEvents)
     withEvent.id = 5;
     withEvent.clipActions = ClipActions(true, {{0x1, {0}}});
     SwfFixtureBuilder inner;
-    inner.Tag(kFrameLabel, Bytes().Str("in")).Tag(kPlaceObject2, Place2(withEvent)).ShowFrame();
-    inner.Tag(kFrameLabel, Bytes().Str("open")).Tag(kBinaryData, test::BinaryDataBody(8)).ShowFrame().End();
+    inner.Tag(TagCode::FrameLabel, Bytes().Str("in")).Tag(TagCode::PlaceObject2, Place2(withEvent)).ShowFrame();
+    inner.Tag(TagCode::FrameLabel, Bytes().Str("open")).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(8)).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Tag(kFrameLabel, Bytes().Str("main")).Tag(kPlaceObject2, Place2(withEvent)).ShowFrame();
-    movie.Tag(kDefineSprite, test::SpriteBody(3, 2, inner.Records())).ShowFrame().End();
+    movie.Tag(TagCode::FrameLabel, Bytes().Str("main")).Tag(TagCode::PlaceObject2, Place2(withEvent)).ShowFrame();
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(3, 2, inner.Records())).ShowFrame().End();
     test::MovieFile file(movie.Fws());
     CMySWFParse parse;
     parse.SetProgressCallback([&](int stage, int) {

@@ -1,7 +1,7 @@
 #include "swf/parse/record_passes.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
-#include "swf/parse/tag_tables.h"
+#include "swf/parse/tag_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 #include "placement_bytes.h"
 #include "support/abc_asm.h"
 #include "support/action_asm.h"
@@ -12,13 +13,6 @@ using test::ByteVector;
 using test::ParsedMovie;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kPlaceObject2 = 26;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kDoAbc = 72;
-constexpr uint16_t kDoAbc2 = 82;
-constexpr uint16_t kBinaryData = 87;
 
 // "text"; as a statement: something every rendering shows.
 ByteVector Statement(std::string_view text)
@@ -43,7 +37,7 @@ ByteVector PlacementWithClipEvent(uint16_t id, uint32_t events, const ByteVector
 TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoBlocksAndTwoFrameRecords_InFileOrder)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAction, Statement("first")).Tag(kDoAction, Statement("second")).ShowFrame().End();
+    movie.Tag(TagCode::DoAction, Statement("first")).Tag(TagCode::DoAction, Statement("second")).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
@@ -55,7 +49,7 @@ TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoBlocksAndTwoFrameRecords_InFileOr
     for (size_t i = 0; i < 2; ++i) {
         const kvx::ActionBlock& block = frame.ActionBlocks()[i];
         const CSWFTag& record = *frame.Records()[i];
-        EXPECT_EQ(record.tagCode, kDoAction);
+        EXPECT_EQ(record.tagCode, TagCode::DoAction);
         EXPECT_EQ(block.owner, &record);
         EXPECT_EQ(block.kind, ASK_FRAME);
         EXPECT_EQ(block.actionOffset, 0u);
@@ -65,7 +59,7 @@ TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoBlocksAndTwoFrameRecords_InFileOr
     }
     const auto second = parsed.parse.GetBlockBytes(frame.ActionBlocks()[1]);
     EXPECT_EQ(ByteVector(second.begin(), second.end()), Statement("second"));
-    EXPECT_EQ(parsed.Record(kDoAction), nullptr) << "frame actions leave no record under the root";
+    EXPECT_EQ(parsed.Record(TagCode::DoAction), nullptr) << "frame actions leave no record under the root";
     EXPECT_EQ(parsed.parse.GetScriptVersion(), 1);
 }
 
@@ -76,16 +70,16 @@ TEST(ScriptBlocks, InitActions_NumberTheirOrderPerWalk_AndWrapAfter256)
     SwfFixtureBuilder empty;
     empty.End();
     SwfFixtureBuilder inner;
-    inner.Tag(kDoInitAction, InitActionBody(5, Statement("inner"))).ShowFrame().End();
+    inner.Tag(TagCode::DoInitAction, InitActionBody(5, Statement("inner"))).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineSprite, test::SpriteBody(5, 0, empty.Records()));
-    for (int i = 0; i < 257; ++i) movie.Tag(kDoInitAction, InitActionBody(5, Statement("init")));
-    movie.Tag(kDefineSprite, test::SpriteBody(6, 1, inner.Records()));
-    movie.Tag(kDoInitAction, InitActionBody(5, Statement("last"))).ShowFrame().End();
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(5, 0, empty.Records()));
+    for (int i = 0; i < 257; ++i) movie.Tag(TagCode::DoInitAction, InitActionBody(5, Statement("init")));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(6, 1, inner.Records()));
+    movie.Tag(TagCode::DoInitAction, InitActionBody(5, Statement("last"))).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    const auto& sprite = dynamic_cast<const CSWFSpriteTag&>(*parsed.Record(kDefineSprite));
+    const auto& sprite = dynamic_cast<const CSWFSpriteTag&>(*parsed.Record(TagCode::DefineSprite));
     ASSERT_EQ(sprite.characterId, 5);
     EXPECT_TRUE(sprite.HasActions());
     const auto& blocks = sprite.ActionBlocks();
@@ -103,10 +97,10 @@ TEST(ScriptBlocks, InitActions_NumberTheirOrderPerWalk_AndWrapAfter256)
         EXPECT_EQ(block.frame, 0);
         EXPECT_EQ(block.actionOffset, 2u);
         ASSERT_NE(block.owner, nullptr);
-        EXPECT_EQ(block.owner->tagCode, kDoInitAction);
+        EXPECT_EQ(block.owner->tagCode, TagCode::DoInitAction);
         EXPECT_EQ(block.owner->sequence, c.order);
     }
-    EXPECT_EQ(parsed.Record(kDoInitAction, 2), blocks[2].owner) << "the record lies under the root";
+    EXPECT_EQ(parsed.Record(TagCode::DoInitAction, 2), blocks[2].owner) << "the record lies under the root";
 }
 
 TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoBlock)
@@ -114,19 +108,19 @@ TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoBlock)
     SwfFixtureBuilder empty;
     empty.End();
     SwfFixtureBuilder movie;
-    movie.Tag(kDoInitAction, InitActionBody(5, Statement("early")));     // before its sprite
-    movie.Tag(kBinaryData, test::BinaryDataBody(9));
-    movie.Tag(kDoInitAction, InitActionBody(9, Statement("not a sprite")));
-    movie.Tag(kDefineSprite, test::SpriteBody(5, 0, empty.Records()));
-    movie.Tag(kDoInitAction, Bytes().U8(5));  // too short for its sprite id
+    movie.Tag(TagCode::DoInitAction, InitActionBody(5, Statement("early")));     // before its sprite
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(9));
+    movie.Tag(TagCode::DoInitAction, InitActionBody(9, Statement("not a sprite")));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(5, 0, empty.Records()));
+    movie.Tag(TagCode::DoInitAction, Bytes().U8(5));  // too short for its sprite id
     movie.ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
     EXPECT_TRUE(parsed.parse.GetActionBlocks().empty());
-    EXPECT_FALSE(dynamic_cast<const CSWFSpriteTag&>(*parsed.Record(kDefineSprite)).HasActions());
+    EXPECT_FALSE(dynamic_cast<const CSWFSpriteTag&>(*parsed.Record(TagCode::DefineSprite)).HasActions());
     for (uint16_t i = 0; i < 3; ++i) {
-        const CSWFTag* record = parsed.Record(kDoInitAction, i);
+        const CSWFTag* record = parsed.Record(TagCode::DoInitAction, i);
         ASSERT_NE(record, nullptr) << i;
         EXPECT_EQ(record->sequence, i);
     }
@@ -136,19 +130,19 @@ TEST(ScriptBlocks, DoAbcAndDoAbc2_GiveRecordsOfCode82_AndBlocksOfTheirOwnCodes)
 {
     const ByteVector abc = test::AbcAsm().Build();
     SwfFixtureBuilder movie;
-    movie.Tag(kDoAbc, abc).Tag(kDoAbc2, Bytes().U32(1).Str("frame1").Raw(abc), true).ShowFrame().End();
+    movie.Tag(TagCode::DoAbc, abc).Tag(TagCode::DoAbc2, Bytes().U32(1).Str("frame1").Raw(abc), true).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
     EXPECT_EQ(parsed.parse.GetScriptVersion(), 2);
-    EXPECT_EQ(parsed.Record(kDoAbc), nullptr);
+    EXPECT_EQ(parsed.Record(TagCode::DoAbc), nullptr);
     const auto& blocks = parsed.parse.GetAbcBlocks();
     ASSERT_EQ(blocks.size(), 2u);
-    const uint16_t codes[] = {kDoAbc, kDoAbc2};
+    const uint16_t codes[] = {TagCode::DoAbc, TagCode::DoAbc2};
     const uint32_t headers[] = {2, 6};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const CSWFTag* record = parsed.Record(kDoAbc2, i);
+        const CSWFTag* record = parsed.Record(TagCode::DoAbc2, i);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(blocks[i].record, record);
         EXPECT_EQ(blocks[i].code, codes[i]);
@@ -163,14 +157,14 @@ TEST(ScriptBlocks, DoAbcAndDoAbc2_GiveRecordsOfCode82_AndBlocksOfTheirOwnCodes)
 ByteVector EveryKindOfScript()
 {
     SwfFixtureBuilder sprite;
-    sprite.ShowFrame().Tag(kPlaceObject2, PlacementWithClipEvent(5, 0x4, Statement("unload"))).ShowFrame().End();
+    sprite.ShowFrame().Tag(TagCode::PlaceObject2, PlacementWithClipEvent(5, 0x4, Statement("unload"))).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Version(9).Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineSprite, test::SpriteBody(7, 2, sprite.Records()));
-    movie.Tag(kDoInitAction, InitActionBody(7, Statement("init")));
-    movie.Tag(kDoAbc2, Bytes().U32(1).Str("").Raw(test::AbcAsm().Build()));
-    movie.Tag(kDoAction, Statement("frame")).ShowFrame();
-    movie.Tag(kPlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame().End();
+    movie.Version(9).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(7, 2, sprite.Records()));
+    movie.Tag(TagCode::DoInitAction, InitActionBody(7, Statement("init")));
+    movie.Tag(TagCode::DoAbc2, Bytes().U32(1).Str("").Raw(test::AbcAsm().Build()));
+    movie.Tag(TagCode::DoAction, Statement("frame")).ShowFrame();
+    movie.Tag(TagCode::PlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame().End();
     return movie.Fws();
 }
 
@@ -203,7 +197,7 @@ TEST(ScriptBlocks, EveryKindOfBlock_InTheOrderOfItsHolders)
 // buffer never got, and the blocks hold only those that are there.
 TEST(ScriptBlocks, CutShortMovie_BlocksHoldOnlyTheBytesRead)
 {
-    for (const uint16_t code : {kDoAction, kDoAbc}) {
+    for (const uint16_t code : {TagCode::DoAction, TagCode::DoAbc}) {
         SCOPED_TRACE(code);
         SwfFixtureBuilder movie;
         movie.Tag(code, ByteVector(200, 0x17), true);
@@ -213,7 +207,7 @@ TEST(ScriptBlocks, CutShortMovie_BlocksHoldOnlyTheBytesRead)
         ASSERT_TRUE(parsed.ok);
         EXPECT_EQ(parsed.parse.GetBufferSize(), bytes.size());
         const size_t held = 200 - 150;
-        if (code == kDoAction) {
+        if (code == TagCode::DoAction) {
             const auto blocks = parsed.parse.GetActionBlocks();
             ASSERT_EQ(blocks.size(), 1u);
             EXPECT_EQ(blocks[0].block->length, held);

@@ -1,4 +1,5 @@
 #include "definition_bytes.h"
+#include "swf/records/tag_code.h"
 #include "parsed_movie.h"
 #include "record_views.h"
 #include "placement_bytes.h"
@@ -16,14 +17,6 @@ using test::ParsedMovie;
 using test::ChildIds;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineShape = 2;
-constexpr uint16_t kDefineShape2 = 22;
-constexpr uint16_t kDefineShape3 = 32;
-constexpr uint16_t kDefineShape4 = 83;
-constexpr uint16_t kDefineMorphShape = 46;
-constexpr uint16_t kDefineMorphShape2 = 84;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kBinaryData = 87;  // a character with an id, standing in for a bitmap
 
 using Ids = std::set<uint16_t>;
 
@@ -50,26 +43,26 @@ ByteVector MorphBitmapStyles(uint16_t bitmapId)
 TEST(ShapeHandlers, TwoBitmapFillsOfOneBitmap_LinkItOnce_AndTheBitmapKnowsTheShape)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineShape3,
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineShape3,
               test::ShapeBody(9, 3, test::StyleArrays({test::BitmapFill(5), test::BitmapFill(5, 0x43)}, 0, true)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     ASSERT_TRUE(parsed.ok);
-    const CSWFTag* shape = parsed.Record(kDefineShape3);
+    const CSWFTag* shape = parsed.Record(TagCode::DefineShape3);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->characterId, 9);
     EXPECT_EQ(shape->referencedIds, Ids({5}));
     EXPECT_EQ(ChildIds(*shape), std::vector<uint16_t>{5});
-    EXPECT_EQ(parsed.Record(kBinaryData)->placingTimelines, std::set<int32_t>{9});
+    EXPECT_EQ(parsed.Record(TagCode::DefineBinaryData)->placingTimelines, std::set<int32_t>{9});
     EXPECT_EQ(shape->bounds, (kvx::TwipsRect{0, 100, 0, 100}));
 }
 
 TEST(ShapeHandlers, BitmapFillOfAnUndefinedId_OnlyReferencesIt)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape2, test::ShapeBody(9, 2, test::StyleArrays({test::BitmapFill(65535)}, 1, false)));
+    movie.Tag(TagCode::DefineShape2, test::ShapeBody(9, 2, test::StyleArrays({test::BitmapFill(65535)}, 1, false)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* shape = parsed.Record(kDefineShape2);
+    const CSWFTag* shape = parsed.Record(TagCode::DefineShape2);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->referencedIds, Ids({65535}));
     EXPECT_TRUE(shape->Children().empty());
@@ -85,10 +78,10 @@ TEST(ShapeHandlers, NewStylesInAStyleChange_RegisterTheirBitmapsToo)
     body.StyleChange(true, test::StyleArrays({test::FocalGradientFill(false), test::BitmapFill(6)}, 1, false));
     body.Line(5, 5).StyleChange(true, test::StyleArrays({test::BitmapFill(7)}, 0, false)).EndShape();
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(6)).Tag(kBinaryData, test::BinaryDataBody(7));
-    movie.Tag(kDefineShape2, body.Take());
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(6)).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(7));
+    movie.Tag(TagCode::DefineShape2, body.Take());
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* shape = parsed.Record(kDefineShape2);
+    const CSWFTag* shape = parsed.Record(TagCode::DefineShape2);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->referencedIds, Ids({6, 7}));
     EXPECT_EQ(ChildIds(*shape), (std::vector<uint16_t>{6, 7}));
@@ -101,15 +94,15 @@ TEST(ShapeHandlers, ExtendedFillStyleCount_ReadsThatManyStyles_AlsoInDefineShape
     std::vector<ByteVector> fills(299, test::SolidFill(false));
     fills.push_back(test::BitmapFill(7));
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(7)).Tag(kBinaryData, test::BinaryDataBody(8));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(7)).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(8));
     // 9 fill index bits; the style change picks fill 300 and brings new styles.
     BitBytes shape;
     shape.U16(9).Rect(0, 100, 0, 100).Raw(test::StyleArrays(fills, 1, false)).Bits(9, 4).Bits(1, 4);
     shape.Bits(0, 1).Bits(0x12, 5).Bits(300, 9).Raw(test::StyleArrays({test::BitmapFill(8)}, 0, false));
     shape.Bits(1, 4).Bits(0, 4).EndShape();
-    movie.Tag(kDefineShape, shape.Take());
+    movie.Tag(TagCode::DefineShape, shape.Take());
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* defined = parsed.Record(kDefineShape);
+    const CSWFTag* defined = parsed.Record(TagCode::DefineShape);
     ASSERT_NE(defined, nullptr);
     EXPECT_EQ(defined->referencedIds, Ids({7, 8}));
 }
@@ -117,12 +110,12 @@ TEST(ShapeHandlers, ExtendedFillStyleCount_ReadsThatManyStyles_AlsoInDefineShape
 TEST(ShapeHandlers, DefineShape4_ReadsEdgeBoundsAndFlagsBeforeTheStyles)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineShape4, test::ShapeBody(9, 4, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
-    movie.Tag(kDefineShape3, test::ShapeBody(10, 3, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineShape4, test::ShapeBody(9, 4, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
+    movie.Tag(TagCode::DefineShape3, test::ShapeBody(10, 3, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    EXPECT_EQ(parsed.Record(kDefineShape4)->referencedIds, Ids({5}));
-    EXPECT_EQ(parsed.Record(kDefineShape3)->referencedIds, Ids({5}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape4)->referencedIds, Ids({5}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape3)->referencedIds, Ids({5}));
 }
 
 // LINESTYLE2: a miter limit, and a fill in place of the colour.
@@ -133,25 +126,25 @@ TEST(ShapeHandlers, DefineShape4LineStyleWithAFill_RegistersItsBitmap)
     styles.U16(20).U8(0x20 | 0x08).U8(0).U16(3).Raw(test::BitmapFill(5));  // miter, fill
     styles.U16(20).U8(0).U8(0).U8(1).U8(2).U8(3).U8(4);                    // plain colour
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineShape4, test::ShapeBody(9, 4, styles));
-    movie.Tag(kDefineShape4, test::ShapeBody(10, 4, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineShape4, test::ShapeBody(9, 4, styles));
+    movie.Tag(TagCode::DefineShape4, test::ShapeBody(10, 4, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    EXPECT_EQ(parsed.Record(kDefineShape4)->referencedIds, Ids({5}));
-    EXPECT_EQ(parsed.Record(kDefineShape4, 1)->referencedIds, Ids({5}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape4)->referencedIds, Ids({5}));
+    EXPECT_EQ(parsed.Record(TagCode::DefineShape4, 1)->referencedIds, Ids({5}));
 }
 
 TEST(ShapeHandlers, SequenceNumbers_RunOverAllShapeCodes_MorphShapesHaveTheirOwn)
 {
     const ByteVector styles = test::StyleArrays({}, 0, true);
     SwfFixtureBuilder inner;
-    inner.Tag(kDefineShape2, test::ShapeBody(2, 2, test::StyleArrays({}, 0, false))).ShowFrame().End();
+    inner.Tag(TagCode::DefineShape2, test::ShapeBody(2, 2, test::StyleArrays({}, 0, false))).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, test::ShapeBody(1, 1, test::StyleArrays({}, 0, false)));
-    movie.Tag(kDefineMorphShape, MorphBody(20, 1, {}, {}, Bytes().U8(0).U8(0)));
-    movie.Tag(kDefineSprite, test::SpriteBody(30, 1, inner.Records()));
-    movie.Tag(kDefineShape3, test::ShapeBody(3, 3, styles)).Tag(kDefineShape4, test::ShapeBody(4, 4, styles));
-    movie.Tag(kDefineMorphShape2, MorphBody(21, 2, {}, {}, Bytes().U8(0).U8(0)));
+    movie.Tag(TagCode::DefineShape, test::ShapeBody(1, 1, test::StyleArrays({}, 0, false)));
+    movie.Tag(TagCode::DefineMorphShape, MorphBody(20, 1, {}, {}, Bytes().U8(0).U8(0)));
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(30, 1, inner.Records()));
+    movie.Tag(TagCode::DefineShape3, test::ShapeBody(3, 3, styles)).Tag(TagCode::DefineShape4, test::ShapeBody(4, 4, styles));
+    movie.Tag(TagCode::DefineMorphShape2, MorphBody(21, 2, {}, {}, Bytes().U8(0).U8(0)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     ASSERT_TRUE(parsed.ok);
     for (const auto& [id, sequence] : {std::pair{1, 0}, {2, 1}, {3, 2}, {4, 3}, {20, 0}, {21, 1}}) {
@@ -166,16 +159,16 @@ TEST(ShapeHandlers, SequenceNumbers_RunOverAllShapeCodes_MorphShapesHaveTheirOwn
 TEST(MorphShapeHandlers, BoundsAreTheUnionOfStartAndEnd_AndBitmapFillsAreDependencies)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineMorphShape, MorphBody(20, 1, {0, 100, 0, 100}, {-50, 50, 20, 200}, MorphBitmapStyles(5)));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineMorphShape, MorphBody(20, 1, {0, 100, 0, 100}, {-50, 50, 20, 200}, MorphBitmapStyles(5)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* morph = parsed.Record(kDefineMorphShape);
+    const CSWFTag* morph = parsed.Record(TagCode::DefineMorphShape);
     ASSERT_NE(morph, nullptr);
     EXPECT_EQ(morph->characterId, 20);
     EXPECT_EQ(morph->bounds, (kvx::TwipsRect{-50, 100, 0, 200}));
     EXPECT_EQ(morph->referencedIds, Ids({5}));
     EXPECT_EQ(ChildIds(*morph), std::vector<uint16_t>{5});
-    EXPECT_EQ(parsed.Record(kBinaryData)->placingTimelines, std::set<int32_t>{20});
+    EXPECT_EQ(parsed.Record(TagCode::DefineBinaryData)->placingTimelines, std::set<int32_t>{20});
 }
 
 // Gradients, focal points and LINESTYLE2 fills of morph shapes are passed
@@ -188,10 +181,10 @@ TEST(MorphShapeHandlers, Version2Styles_AreReadInStep)
     styles.U8(0x00).U32(1).U32(2);
     styles.U8(1).U16(20).U16(40).U8(0x28).U8(0).U16(3).U8(0x42).U16(6).U8(0).U8(0);
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(6));
-    movie.Tag(kDefineMorphShape2, MorphBody(20, 2, {0, 10, 0, 10}, {0, 10, 0, 10}, styles));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(6));
+    movie.Tag(TagCode::DefineMorphShape2, MorphBody(20, 2, {0, 10, 0, 10}, {0, 10, 0, 10}, styles));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* morph = parsed.Record(kDefineMorphShape2);
+    const CSWFTag* morph = parsed.Record(TagCode::DefineMorphShape2);
     ASSERT_NE(morph, nullptr);
     EXPECT_EQ(morph->referencedIds, Ids({6}));
 }
@@ -201,15 +194,15 @@ TEST(MorphShapeHandlers, Version2Styles_AreReadInStep)
 TEST(MorphShapeHandlers, OffsetNotAtTheEndEdges_KeepsTheRecord)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kBinaryData, test::BinaryDataBody(5));
-    movie.Tag(kDefineMorphShape, MorphBody(20, 1, {0, 1, 0, 1}, {0, 2, 0, 2}, MorphBitmapStyles(5), 3));
-    movie.Tag(kDefineShape, test::ShapeBody(1, 1, test::StyleArrays({}, 0, false)));
+    movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+    movie.Tag(TagCode::DefineMorphShape, MorphBody(20, 1, {0, 1, 0, 1}, {0, 2, 0, 2}, MorphBitmapStyles(5), 3));
+    movie.Tag(TagCode::DefineShape, test::ShapeBody(1, 1, test::StyleArrays({}, 0, false)));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* morph = parsed.Record(kDefineMorphShape);
+    const CSWFTag* morph = parsed.Record(TagCode::DefineMorphShape);
     ASSERT_NE(morph, nullptr);
     EXPECT_EQ(morph->bounds, (kvx::TwipsRect{0, 2, 0, 2}));
     EXPECT_EQ(morph->referencedIds, Ids({5}));
-    EXPECT_NE(parsed.Record(kDefineShape), nullptr);
+    EXPECT_NE(parsed.Record(TagCode::DefineShape), nullptr);
 }
 
 // Hostile bodies: counts far beyond the record, a shape-record stream
@@ -225,13 +218,13 @@ TEST(ShapeHandlers, HostileBodies_EndWithTheirRecord)
     };
     for (const ByteVector& body : bodies) {
         SwfFixtureBuilder movie;
-        movie.Tag(kBinaryData, test::BinaryDataBody(5));
-        movie.Tag(kDefineShape3, body).Tag(kDefineShape3, test::ShapeBody(10, 3, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
+        movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5));
+        movie.Tag(TagCode::DefineShape3, body).Tag(TagCode::DefineShape3, test::ShapeBody(10, 3, test::StyleArrays({test::BitmapFill(5)}, 0, true)));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         ASSERT_TRUE(parsed.ok);
-        ASSERT_NE(parsed.Record(kDefineShape3, 1), nullptr);
-        EXPECT_EQ(parsed.Record(kDefineShape3, 1)->referencedIds, Ids({5}));
-        EXPECT_EQ(parsed.Record(kDefineShape3)->referencedIds, Ids({}));
+        ASSERT_NE(parsed.Record(TagCode::DefineShape3, 1), nullptr);
+        EXPECT_EQ(parsed.Record(TagCode::DefineShape3, 1)->referencedIds, Ids({5}));
+        EXPECT_EQ(parsed.Record(TagCode::DefineShape3)->referencedIds, Ids({}));
     }
 }
 

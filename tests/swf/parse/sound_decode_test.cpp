@@ -1,6 +1,7 @@
 // Sounds of hand-made movies decoded into files: WAV images of uncompressed
 // and ADPCM sound, the MP3 stream of MP3 sound.
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/codec/adpcm_decoder.h"
 #include "util/limits.h"
@@ -19,11 +20,6 @@ using test::SoundFormatByte;
 using test::SwfFixtureBuilder;
 using Samples = std::vector<int16_t>;
 
-constexpr uint16_t kDefineSound = 14;
-constexpr uint16_t kSoundStreamHead = 18;
-constexpr uint16_t kSoundStreamBlock = 19;
-constexpr uint16_t kSoundStreamHead2 = 45;
-constexpr uint16_t kDefineBinaryData = 87;
 
 constexpr unsigned kUncompressed = 0;
 constexpr unsigned kAdpcm = 1;
@@ -74,25 +70,25 @@ Decoded Decode(const ParsedMovie& movie, uint16_t code)
 Decoded DecodeDefineSound(uint8_t format, uint32_t sampleCount, const ByteVector& data)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineSound, test::DefineSoundBody(1, format, sampleCount, data)).ShowFrame().End();
+    movie.Tag(TagCode::DefineSound, test::DefineSoundBody(1, format, sampleCount, data)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     EXPECT_TRUE(parsed.ok);
-    return Decode(parsed, kDefineSound);
+    return Decode(parsed, TagCode::DefineSound);
 }
 
 // A movie of one stream head and a block in each of the given frames.
 Decoded DecodeStream(uint8_t format, const std::vector<std::pair<uint32_t, ByteVector>>& blocks)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kSoundStreamHead2, test::StreamHeadBody(0, format, 0));
+    movie.Tag(TagCode::SoundStreamHead2, test::StreamHeadBody(0, format, 0));
     uint32_t frame = 0;
     for (const auto& [blockFrame, body] : blocks) {
         for (; frame < blockFrame; ++frame) movie.ShowFrame();
-        movie.Tag(kSoundStreamBlock, body);
+        movie.Tag(TagCode::SoundStreamBlock, body);
     }
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     EXPECT_TRUE(parsed.ok);
-    return Decode(parsed, kSoundStreamHead2);
+    return Decode(parsed, TagCode::SoundStreamHead2);
 }
 
 // 4-bit ADPCM: a packet header and the codes of `frames - 1` frames.
@@ -181,16 +177,16 @@ TEST(DecodeSound, FormatsWithoutADecoder_GiveNothing)
         EXPECT_FALSE(DecodeStream(SoundFormatByte(format, 1, true, false), {{0, ByteVector(20, 1)}}).ok);
     }
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineBinaryData, Bytes().U16(1).U32(0).Raw({1, 2})).ShowFrame().End();
+    movie.Tag(TagCode::DefineBinaryData, Bytes().U16(1).U32(0).Raw({1, 2})).ShowFrame().End();
     const ParsedMovie other(movie.Fws());
-    EXPECT_FALSE(Decode(other, kDefineBinaryData).ok);
+    EXPECT_FALSE(Decode(other, TagCode::DefineBinaryData).ok);
 }
 
 TEST(DecodeSound, StreamHeadWithoutBlocks_GivesNoBytes)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kSoundStreamHead, test::StreamHeadBody(0, SoundFormatByte(kMp3, 2, true, false), 0)).ShowFrame().End();
-    const Decoded decoded = Decode(ParsedMovie(movie.Fws()), kSoundStreamHead);
+    movie.Tag(TagCode::SoundStreamHead, test::StreamHeadBody(0, SoundFormatByte(kMp3, 2, true, false), 0)).ShowFrame().End();
+    const Decoded decoded = Decode(ParsedMovie(movie.Fws()), TagCode::SoundStreamHead);
     EXPECT_TRUE(decoded.ok);
     EXPECT_TRUE(decoded.bytes.empty());
 }

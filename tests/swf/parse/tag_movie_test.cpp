@@ -1,6 +1,7 @@
 // Standalone movies of single records and frames: what each category
 // copies and adds, and the ids, frames and rectangles they come out with.
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 #include "resource_bytes.h"
 #include "standalone_checks.h"
 
@@ -20,14 +21,6 @@ using test::ReparsedMovie;
 using test::SwfFixtureBuilder;
 using Codes = std::vector<uint16_t>;
 
-constexpr uint16_t kDefineShape = 2;
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kDoAction = 12;
-constexpr uint16_t kDefineText2 = 33;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kDoInitAction = 59;
-constexpr uint16_t kDoAbc = 82;
 
 // The export of one record of a built movie, parsed again.
 struct RecordMovie {
@@ -74,7 +67,7 @@ TEST(StandaloneMovies, EachCategoryCopiesWhatItNeeds)
         size_t skip;
         Codes codes;
     } cases[] = {
-        {kDefineShape, 0, {9, 8, 6, 20, 2, 26, 1, 0}},  // the tables ahead of DefineBits
+        {TagCode::DefineShape, 0, {9, 8, 6, 20, 2, 26, 1, 0}},  // the tables ahead of DefineBits
         {11, 0, {9, 10, 13, 11, 26, 1, 0}},             // the font with its info
         {11, 1, {9, 11, 26, 1, 0}},                     // no placeholder font
         {37, 0, {9, 48, 37, 26, 1, 0}},
@@ -95,18 +88,18 @@ TEST(StandaloneMovies, EachCategoryCopiesWhatItNeeds)
 TEST(StandaloneMovies, Image_BitmapTakesId1_ItsRectangleShapeId2)
 {
     ParsedMovie showcase = Showcase();
-    const RecordMovie exported(showcase, kDefineBits);
+    const RecordMovie exported(showcase, TagCode::DefineBits);
     EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 8, 6, 2, 26, 1, 0}));
-    EXPECT_EQ(exported.movie.DefinitionCode(1), kDefineBits);
-    EXPECT_EQ(exported.movie.DefinitionCode(2), kDefineShape);
+    EXPECT_EQ(exported.movie.DefinitionCode(1), TagCode::DefineBits);
+    EXPECT_EQ(exported.movie.DefinitionCode(2), TagCode::DefineShape);
     test::ExpectPlacedAtDepthOne(exported.movie, 2);
     EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 37 * 20, 0, 23 * 20}));
 
     // Without tables in the movie, DefineBits is copied alone.
     SwfFixtureBuilder alone;
-    alone.Tag(kDefineBits, Bytes().U16(4).Raw(Jpeg()), true).ShowFrame().End();
+    alone.Tag(TagCode::DefineBits, Bytes().U16(4).Raw(Jpeg()), true).ShowFrame().End();
     ParsedMovie noTables(alone.Fws());
-    const RecordMovie bare(noTables, kDefineBits);
+    const RecordMovie bare(noTables, TagCode::DefineBits);
     EXPECT_EQ(bare.movie.TopCodes(), (Codes{9, 6, 2, 26, 1, 0}));
     EXPECT_EQ(bare.rect, (kvx::TwipsRect{0, 37 * 20, 0, 23 * 20}));
 }
@@ -131,9 +124,9 @@ TEST(StandaloneMovies, Font401Glyphs_TwoPagesOf20ColumnsAnd1)
     std::vector<uint16_t> codes(401);
     for (size_t i = 0; i < codes.size(); ++i) codes[i] = uint16_t(0x100 + i);
     SwfFixtureBuilder builder;
-    builder.Tag(kDefineFont2, test::Font2Body(3, 0x04, "Wide", codes)).ShowFrame().End();
+    builder.Tag(TagCode::DefineFont2, test::Font2Body(3, 0x04, "Wide", codes)).ShowFrame().End();
     ParsedMovie source(builder.Fws());
-    const RecordMovie exported(source, kDefineFont2);
+    const RecordMovie exported(source, TagCode::DefineFont2);
     ASSERT_TRUE(exported.movie.ok);
     EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 48, 33, 26, 1, 33, 28, 26, 1, 0}));
     EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 19600, 0, 20560}));
@@ -154,7 +147,7 @@ TEST(StandaloneMovies, FontTexts_TakeIdsAboveTheFont_UpToTheLastId)
     ParsedMovie source(builder.Fws());
     const RecordMovie exported(source, 10);
     EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 10, 33, 26, 1, 0}));
-    EXPECT_EQ(exported.movie.DefinitionCode(6), kDefineText2);
+    EXPECT_EQ(exported.movie.DefinitionCode(6), TagCode::DefineText2);
 
     // A text after font 65535 would take id 0.
     const RecordMovie last(source, 10, 1);
@@ -165,16 +158,16 @@ TEST(StandaloneMovies, FontTexts_TakeIdsAboveTheFont_UpToTheLastId)
 TEST(StandaloneMovies, SpriteWithoutScripts_LosesOnlyItsScriptTags)
 {
     SwfFixtureBuilder inner;
-    inner.Tag(26, test::PlaceNew(1, 1)).Tag(kDoAction, {0x07, 0}).Tag(kDoInitAction, Bytes().U16(2).U8(0));
-    inner.Tag(kDoAbc, Bytes().U32(1).Str("").U8(0)).Tag(43, Bytes().Str("here")).ShowFrame().End();
+    inner.Tag(26, test::PlaceNew(1, 1)).Tag(TagCode::DoAction, {0x07, 0}).Tag(TagCode::DoInitAction, Bytes().U16(2).U8(0));
+    inner.Tag(TagCode::DoAbc2, Bytes().U32(1).Str("").U8(0)).Tag(43, Bytes().Str("here")).ShowFrame().End();
     SwfFixtureBuilder builder;
-    builder.Tag(kDefineShape, test::ShapeBody(1, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
-    builder.Tag(kDefineSprite, test::SpriteBody(2, 1, inner.Records())).ShowFrame().End();
+    builder.Tag(TagCode::DefineShape, test::ShapeBody(1, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(TagCode::DefineSprite, test::SpriteBody(2, 1, inner.Records())).ShowFrame().End();
     ParsedMovie source(builder.Fws());
 
-    const RecordMovie with(source, kDefineSprite, 0, true);
-    EXPECT_EQ(with.movie.TopCodes(), (Codes{9, 2, 26, kDoAction, kDoInitAction, kDoAbc, 43, 1, 0}));
-    const RecordMovie without(source, kDefineSprite, 0, false);
+    const RecordMovie with(source, TagCode::DefineSprite, 0, true);
+    EXPECT_EQ(with.movie.TopCodes(), (Codes{9, 2, 26, TagCode::DoAction, TagCode::DoInitAction, TagCode::DoAbc2, 43, 1, 0}));
+    const RecordMovie without(source, TagCode::DefineSprite, 0, false);
     EXPECT_EQ(without.movie.TopCodes(), (Codes{9, 2, 26, 43, 1, 0}));
 }
 
@@ -198,7 +191,7 @@ TEST(StandaloneMovies, UnwritableTargets_ReturnFalse)
 {
     ParsedMovie showcase = Showcase();
     kvx::TwipsRect rect;
-    EXPECT_FALSE(showcase.parse.ExportTagAsSwf("/proc/korvex/shape.swf", *showcase.Record(kDefineShape), rect, true));
+    EXPECT_FALSE(showcase.parse.ExportTagAsSwf("/proc/korvex/shape.swf", *showcase.Record(TagCode::DefineShape), rect, true));
     EXPECT_FALSE(showcase.parse.ExportTagAsSwf("/proc/korvex/frame.swf", showcase.Frame(0), rect, true));
     std::string path;
     EXPECT_FALSE(showcase.parse.ExportVideo("/proc/korvex", *showcase.Record(60), {}, &path));

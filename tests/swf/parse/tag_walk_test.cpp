@@ -1,4 +1,5 @@
 #include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
 #include "util/limits.h"
 #include "util/progress_subjects.h"
 
@@ -15,7 +16,6 @@ using test::ByteVector;
 using test::MovieFile;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kFreeCharacter = 3;
 
 struct Parsed {
     explicit Parsed(const ByteVector& bytes) : file(bytes)
@@ -46,7 +46,7 @@ ByteVector FreeCharacterBody()
 TEST(TagWalk, LastFrameWithRecords_IsClosedAtEnd)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kFreeCharacter, FreeCharacterBody()).ShowFrame().Tag(kFreeCharacter, FreeCharacterBody()).End();
+    movie.Tag(TagCode::FreeCharacter, FreeCharacterBody()).ShowFrame().Tag(TagCode::FreeCharacter, FreeCharacterBody()).End();
     const Parsed parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
     const auto& frames = parsed.parse.GetRoot()->Frames();
@@ -69,7 +69,7 @@ TEST(TagWalk, EndRightAfterShowFrame_AddsNoEmptyFrame)
 TEST(TagWalk, SpriteWithoutEnd_EndsAtRecordEnd_CountingItsOwnFrames)
 {
     SwfFixtureBuilder inner;
-    inner.ShowFrame().ShowFrame().Tag(kFreeCharacter, FreeCharacterBody()).ShowFrame();
+    inner.ShowFrame().ShowFrame().Tag(TagCode::FreeCharacter, FreeCharacterBody()).ShowFrame();
     SwfFixtureBuilder movie;
     movie.Tag(39, test::SpriteBody(7, 1, inner.Records())).Tag(77).ShowFrame().End();
     const Parsed parsed(movie.Fws());

@@ -1,4 +1,5 @@
 #include "definition_bytes.h"
+#include "swf/records/tag_code.h"
 #include "parsed_movie.h"
 #include "record_views.h"
 
@@ -17,12 +18,6 @@ using test::PropertiesOf;
 using test::ChildIds;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineFont = 10;
-constexpr uint16_t kDefineText = 11;
-constexpr uint16_t kDefineFontInfo = 13;
-constexpr uint16_t kDefineText2 = 33;
-constexpr uint16_t kDefineFont2 = 48;
-constexpr uint16_t kBinaryData = 87;
 
 struct TextRecord {
     std::optional<uint16_t> fontId;
@@ -57,11 +52,11 @@ ByteVector TextBody(uint16_t id, const std::vector<TextRecord>& records, bool wi
 TEST(TextHandlers, TwoRecords_FirstGivesTheProperties_BothGiveCharactersAndFonts)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont2, test::Font2Body(3, 0, "Arial", {'H', 'i'}));
-    movie.Tag(kDefineFont2, test::Font2Body(4, 0, "Verdana", {'!', '?'}));
-    movie.Tag(kDefineText, TextBody(20, {{3, 0xFFFF0000, {0, 1}}, {4, 0xFF0000FF, {0}, 360}}, false));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(3, 0, "Arial", {'H', 'i'}));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(4, 0, "Verdana", {'!', '?'}));
+    movie.Tag(TagCode::DefineText, TextBody(20, {{3, 0xFFFF0000, {0, 1}}, {4, 0xFF0000FF, {0}, 360}}, false));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* text = parsed.Record(kDefineText);
+    const CSWFTag* text = parsed.Record(TagCode::DefineText);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->bounds, (kvx::TwipsRect{0, 2000, 0, 400}));
     EXPECT_EQ(PropertiesOf(*text), (Properties{{"Using Font", "Arial"},
@@ -70,15 +65,15 @@ TEST(TextHandlers, TwoRecords_FirstGivesTheProperties_BothGiveCharactersAndFonts
                                                {"Text String", "Hi!"}}));
     EXPECT_EQ(ChildIds(*text), (std::vector<uint16_t>{3, 4}));
     EXPECT_EQ(text->referencedIds, (std::set<uint16_t>{3, 4}));
-    for (const size_t font : {0, 1}) EXPECT_EQ(parsed.Record(kDefineFont2, font)->placingTimelines, std::set<int32_t>{20});
+    for (const size_t font : {0, 1}) EXPECT_EQ(parsed.Record(TagCode::DefineFont2, font)->placingTimelines, std::set<int32_t>{20});
 }
 
 TEST(TextHandlers, DefineText2Colour_IsPaddedWithBlanks)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineText2, TextBody(20, {{std::nullopt, 0x00120000, {}}}, true));
+    movie.Tag(TagCode::DefineText2, TextBody(20, {{std::nullopt, 0x00120000, {}}}, true));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    EXPECT_EQ(PropertiesOf(*parsed.Record(kDefineText2)),
+    EXPECT_EQ(PropertiesOf(*parsed.Record(TagCode::DefineText2)),
               (Properties{{"Text Color", "ARGB(  120000)"}, {"Text String", ""}}));
 }
 
@@ -87,13 +82,13 @@ TEST(TextHandlers, DefineText2Colour_IsPaddedWithBlanks)
 TEST(TextHandlers, CharactersComeOnlyFromKnownCodes)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont2, test::Font2Body(3, 0, "Arial", {'a', 'b', 'c'}));
-    movie.Tag(kDefineFont, test::Font1Body(5, 2));
-    movie.Tag(kDefineText, TextBody(20, {{3, std::nullopt, {0, 5, 2}}, {std::nullopt, std::nullopt, {1}},
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(3, 0, "Arial", {'a', 'b', 'c'}));
+    movie.Tag(TagCode::DefineFont, test::Font1Body(5, 2));
+    movie.Tag(TagCode::DefineText, TextBody(20, {{3, std::nullopt, {0, 5, 2}}, {std::nullopt, std::nullopt, {1}},
                                          {5, std::nullopt, {0, 1}}},
                                      false));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    EXPECT_EQ(parsed.Record(kDefineText)->GetPropertyText("Text String"), "acb");
+    EXPECT_EQ(parsed.Record(TagCode::DefineText)->GetPropertyText("Text String"), "acb");
 }
 
 // Below SWF 6 the codes are in the legacy code page: one byte below 256, two
@@ -101,12 +96,12 @@ TEST(TextHandlers, CharactersComeOnlyFromKnownCodes)
 TEST(TextHandlers, Swf5WideCodes_AppendOneOrTwoBytes)
 {
     SwfFixtureBuilder movie;
-    movie.Version(5).Tag(kDefineFont, test::Font1Body(5, 3));
-    movie.Tag(kDefineFontInfo, test::FontInfoBody(5, "F", 0x01, {0x41, 0x4243, 0xE9}));
-    movie.Tag(kDefineText, TextBody(20, {{5, std::nullopt, {0, 1, 2}}}, false));
+    movie.Version(5).Tag(TagCode::DefineFont, test::Font1Body(5, 3));
+    movie.Tag(TagCode::DefineFontInfo, test::FontInfoBody(5, "F", 0x01, {0x41, 0x4243, 0xE9}));
+    movie.Tag(TagCode::DefineText, TextBody(20, {{5, std::nullopt, {0, 1, 2}}}, false));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    EXPECT_EQ(parsed.Record(kDefineText)->GetPropertyText("Text String"), "ABC\xC3\xA9");
-    EXPECT_EQ(parsed.Record(kDefineText)->GetPropertyText("Using Font"), "F");
+    EXPECT_EQ(parsed.Record(TagCode::DefineText)->GetPropertyText("Text String"), "ABC\xC3\xA9");
+    EXPECT_EQ(parsed.Record(TagCode::DefineText)->GetPropertyText("Using Font"), "F");
 }
 
 // The placeholder takes a font sequence number and is marked, so exports
@@ -114,11 +109,11 @@ TEST(TextHandlers, Swf5WideCodes_AppendOneOrTwoBytes)
 TEST(TextHandlers, FontNotYetDefined_GetsAPlaceholder)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineText, TextBody(20, {{9, std::nullopt, {0}}}, false));
-    movie.Tag(kDefineFont2, test::Font2Body(9, 0, "Late", {'a'}));
+    movie.Tag(TagCode::DefineText, TextBody(20, {{9, std::nullopt, {0}}}, false));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(9, 0, "Late", {'a'}));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
-    const CSWFTag* text = parsed.Record(kDefineText);
-    const CSWFTag* placeholder = parsed.Record(kDefineFontInfo);
+    const CSWFTag* text = parsed.Record(TagCode::DefineText);
+    const CSWFTag* placeholder = parsed.Record(TagCode::DefineFontInfo);
     ASSERT_TRUE(text && placeholder);
     EXPECT_EQ(placeholder->characterId, 9);
     EXPECT_EQ(placeholder->sequence, 0);
@@ -126,8 +121,8 @@ TEST(TextHandlers, FontNotYetDefined_GetsAPlaceholder)
     EXPECT_EQ(placeholder->recordOffset, text->recordOffset);
     EXPECT_EQ(text->Children(), std::vector<CSWFTag*>{const_cast<CSWFTag*>(placeholder)});
     EXPECT_EQ(text->GetPropertyText("Using Font"), "");
-    EXPECT_EQ(parsed.Record(kDefineFont2)->sequence, 1);
-    EXPECT_FALSE(parsed.Record(kDefineFont2)->isPlaceholder);
+    EXPECT_EQ(parsed.Record(TagCode::DefineFont2)->sequence, 1);
+    EXPECT_FALSE(parsed.Record(TagCode::DefineFont2)->isPlaceholder);
     EXPECT_EQ(text->GetPropertyText("Text String"), "");
 }
 
@@ -136,16 +131,16 @@ TEST(TextHandlers, FontNotYetDefined_GetsAPlaceholder)
 TEST(TextHandlers, TextWithoutEndRecord_StopsAtItsRecordEnd)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineFont2, test::Font2Body(3, 0, "Arial", {'a', 'b', 'c'}));
-    movie.Tag(kDefineText, TextBody(20, {{3, std::nullopt, {0, 1, 2}}}, false, false));
-    movie.Tag(kBinaryData, Bytes().U16(9).U32(0).U16(0));
+    movie.Tag(TagCode::DefineFont2, test::Font2Body(3, 0, "Arial", {'a', 'b', 'c'}));
+    movie.Tag(TagCode::DefineText, TextBody(20, {{3, std::nullopt, {0, 1, 2}}}, false, false));
+    movie.Tag(TagCode::DefineBinaryData, Bytes().U16(9).U32(0).U16(0));
     const ParsedMovie parsed(movie.ShowFrame().End().Fws());
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(parsed.Root().Children().size(), 3u);
-    EXPECT_EQ(parsed.Record(kDefineText)->GetPropertyText("Text String"), "abc");
-    EXPECT_EQ(parsed.Record(kDefineText)->referencedIds, std::set<uint16_t>{3});
-    ASSERT_NE(parsed.Record(kBinaryData), nullptr);
-    EXPECT_EQ(parsed.Record(kBinaryData)->characterId, 9);
+    EXPECT_EQ(parsed.Record(TagCode::DefineText)->GetPropertyText("Text String"), "abc");
+    EXPECT_EQ(parsed.Record(TagCode::DefineText)->referencedIds, std::set<uint16_t>{3});
+    ASSERT_NE(parsed.Record(TagCode::DefineBinaryData), nullptr);
+    EXPECT_EQ(parsed.Record(TagCode::DefineBinaryData)->characterId, 9);
 }
 
 } // namespace

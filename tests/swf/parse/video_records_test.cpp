@@ -1,4 +1,5 @@
 #include "parsed_movie.h"
+#include "swf/records/tag_code.h"
 #include "record_views.h"
 
 #include "support/media_records.h"
@@ -14,10 +15,6 @@ using test::Properties;
 using test::PropertiesOf;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineVideo = 38;
-constexpr uint16_t kDefineSprite = 39;
-constexpr uint16_t kDefineVideoStream = 60;
-constexpr uint16_t kVideoFrame = 61;
 
 constexpr uint8_t kSorenson = 2;
 constexpr uint8_t kScreenVideo = 3;
@@ -46,10 +43,10 @@ TEST(VideoRecords, DefineVideoStream_DescribesTheVideo)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.codec));
         SwfFixtureBuilder movie;
-        movie.Version(6).Tag(kDefineVideoStream, test::VideoStreamBody(4, 30, 320, 240, c.flags, c.codec));
+        movie.Version(6).Tag(TagCode::DefineVideoStream, test::VideoStreamBody(4, 30, 320, 240, c.flags, c.codec));
         const ParsedMovie parsed(movie.ShowFrame().End().Fws());
         ASSERT_TRUE(parsed.ok);
-        const CSWFTag* video = parsed.Record(kDefineVideoStream);
+        const CSWFTag* video = parsed.Record(TagCode::DefineVideoStream);
         ASSERT_NE(video, nullptr);
         EXPECT_EQ(video->characterId, 4);
         EXPECT_EQ(video->bounds, (kvx::TwipsRect{0, 6400, 0, 4800}));
@@ -66,25 +63,25 @@ TEST(VideoRecords, DefineVideoStream_DescribesTheVideo)
 TEST(VideoRecords, VideoFrames_JoinTheirStream_AStreamInASpriteBelongsToIt)
 {
     SwfFixtureBuilder inner;
-    inner.Tag(kDefineVideoStream, test::VideoStreamBody(5, 2, 16, 16, 0, kSorenson)).ShowFrame().End();
+    inner.Tag(TagCode::DefineVideoStream, test::VideoStreamBody(5, 2, 16, 16, 0, kSorenson)).ShowFrame().End();
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineSprite, test::SpriteBody(9, 1, inner.Records()));
-    movie.Tag(kVideoFrame, test::VideoFrameBody(5, 0, {1})).Tag(kVideoFrame, test::VideoFrameBody(6, 0, {2}));
-    movie.ShowFrame().Tag(kVideoFrame, test::VideoFrameBody(5, 1, {3})).ShowFrame().End();
+    movie.Tag(TagCode::DefineSprite, test::SpriteBody(9, 1, inner.Records()));
+    movie.Tag(TagCode::VideoFrame, test::VideoFrameBody(5, 0, {1})).Tag(TagCode::VideoFrame, test::VideoFrameBody(6, 0, {2}));
+    movie.ShowFrame().Tag(TagCode::VideoFrame, test::VideoFrameBody(5, 1, {3})).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    const CSWFTag* video = parsed.Record(kDefineVideoStream);
-    const CSWFTag* sprite = parsed.Record(kDefineSprite);
+    const CSWFTag* video = parsed.Record(TagCode::DefineVideoStream);
+    const CSWFTag* sprite = parsed.Record(TagCode::DefineSprite);
     ASSERT_TRUE(video && sprite);
     EXPECT_EQ(sprite->Children(), (std::vector<CSWFTag*>{const_cast<CSWFTag*>(video)}));
     EXPECT_EQ(sprite->referencedIds, (std::set<uint16_t>{5}));
     EXPECT_EQ(video->placingTimelines, (std::set<int32_t>{9}));
     ASSERT_EQ(video->Children().size(), 2u);
-    EXPECT_EQ(video->Children()[0], parsed.Record(kVideoFrame, 0));
-    EXPECT_EQ(video->Children()[1], parsed.Record(kVideoFrame, 2));
+    EXPECT_EQ(video->Children()[0], parsed.Record(TagCode::VideoFrame, 0));
+    EXPECT_EQ(video->Children()[1], parsed.Record(TagCode::VideoFrame, 2));
     EXPECT_EQ(video->Children()[1]->sequence, 1);
-    const CSWFTag* stray = parsed.Record(kVideoFrame, 1);
+    const CSWFTag* stray = parsed.Record(TagCode::VideoFrame, 1);
     ASSERT_NE(stray, nullptr);
     EXPECT_EQ(stray->characterId, 6);
 }
@@ -129,12 +126,12 @@ struct VideoMovie {
                uint16_t frameRate = 12 << 8, uint16_t width = 160, uint16_t height = 120)
     {
         SwfFixtureBuilder builder;
-        builder.FrameRate(frameRate).Tag(kDefineVideoStream,
+        builder.FrameRate(frameRate).Tag(TagCode::DefineVideoStream,
                                          test::VideoStreamBody(1, declaredFrames, width, height, 0, codec));
-        for (size_t i = 0; i < bodies.size(); ++i) builder.Tag(kVideoFrame, bodies[i]).ShowFrame();
+        for (size_t i = 0; i < bodies.size(); ++i) builder.Tag(TagCode::VideoFrame, bodies[i]).ShowFrame();
         movie = std::make_unique<ParsedMovie>(builder.End().Fws());
         EXPECT_TRUE(movie->ok);
-        built = movie->parse.BuildFlvFromVideoStream(flv, *movie->Record(kDefineVideoStream));
+        built = movie->parse.BuildFlvFromVideoStream(flv, *movie->Record(TagCode::DefineVideoStream));
     }
 
     std::unique_ptr<ParsedMovie> movie;
@@ -202,12 +199,12 @@ TEST(VideoFlv, NoFramesOrDefineVideo_GiveNoBytes_OtherRecordsFail)
     EXPECT_TRUE(none.flv.empty());
 
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineVideo, Bytes().U16(3).Fill(8)).Tag(kVideoFrame, test::VideoFrameBody(3, 0, {1})).ShowFrame().End();
+    movie.Tag(TagCode::DefineVideo, Bytes().U16(3).Fill(8)).Tag(TagCode::VideoFrame, test::VideoFrameBody(3, 0, {1})).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ByteVector flv = {1};
-    EXPECT_TRUE(parsed.parse.BuildFlvFromVideoStream(flv, *parsed.Record(kDefineVideo)));
+    EXPECT_TRUE(parsed.parse.BuildFlvFromVideoStream(flv, *parsed.Record(TagCode::DefineVideo)));
     EXPECT_TRUE(flv.empty());
-    EXPECT_FALSE(parsed.parse.BuildFlvFromVideoStream(flv, *parsed.Record(kVideoFrame)));
+    EXPECT_FALSE(parsed.parse.BuildFlvFromVideoStream(flv, *parsed.Record(TagCode::VideoFrame)));
 }
 
 // The stream's frame count bounds the tags; frames too short for their

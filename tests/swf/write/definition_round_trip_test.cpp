@@ -2,6 +2,7 @@
 // handlers: the same glyphs and codes, characters, field properties and
 // pixels come out.
 #include "swf/parse/bitmap_files.h"
+#include "swf/records/tag_code.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 #include "swf/write/bitmap_tags.h"
@@ -30,7 +31,6 @@ using test::ParsedBuild;
 using test::Properties;
 using test::PropertiesOf;
 
-constexpr uint16_t kDefineFont2 = 48;
 
 // A glyph outline of `edges` diagonal edges, about 29 bits each.
 std::unique_ptr<FShape> Glyph(size_t edges)
@@ -94,7 +94,7 @@ TEST(WriterRoundTrip, AFontOf300WideCodes_ParsesWithItsGlyphCountCodeTableAndLay
         const ParsedBuild movie(writer, version, false);
         ASSERT_TRUE(movie.parsed) << writer.LastError() << movie.parse.GetLoadError();
         const CSWFTag& record = Record(movie, id);
-        EXPECT_EQ(record.tagCode, kDefineFont2);
+        EXPECT_EQ(record.tagCode, TagCode::DefineFont2);
         const std::string codeTable =
             "[0x0041, 'A'] [0x4e00-0x4f2a, '" + Utf8(0x4E00) + "'-'" + Utf8(0x4F2A) + "'] ";
         EXPECT_EQ(PropertiesOf(record), (Properties{{"Font Name", "Sans"},

@@ -1,6 +1,7 @@
 // Movies the writer builds, read back by the parser: the walk meets every
 // record as written, and placements keep their clip events.
 #include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/bitmap_tags.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"
@@ -25,8 +26,6 @@ namespace {
 using test::Bytes;
 using test::ParsedBuild;
 
-constexpr uint16_t kBinaryData = 87;
-constexpr uint16_t kPlaceObject2 = 26;
 
 // A record as the walk reports it.
 using Visit = std::tuple<int, uint16_t, uint32_t, int32_t>;  // depth, code, record length, id
@@ -131,7 +130,7 @@ std::vector<Visit> AddEveryKind(FMovieWriter& writer, uint8_t version)
     edit.initialText = "hello";
     main.Add(writer, std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 2000, 400), edit));
     main.Add(writer,
-             std::make_unique<FDTDefineBlockTag>(writer, kBinaryData, std::span<const uint8_t>(kPayload), true, 0));
+             std::make_unique<FDTDefineBlockTag>(writer, TagCode::DefineBinaryData, std::span<const uint8_t>(kPayload), true, 0));
 
     auto sprite = std::make_unique<FDTSprite>(writer);
     const uint16_t spriteId = sprite->GetId();
@@ -215,7 +214,7 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
 {
     static const uint8_t kPayload[] = {0, 0, 0, 0};
     const auto binaryData5 = [&](FMovieWriter& writer) {
-        return std::make_unique<FDTDefineBlockTag>(writer, kBinaryData, std::span<const uint8_t>(kPayload), true, 5);
+        return std::make_unique<FDTDefineBlockTag>(writer, TagCode::DefineBinaryData, std::span<const uint8_t>(kPayload), true, 5);
     };
     // A SWF 5 placement of binary data 5, byte by byte: 16-bit event flags,
     // a load and a mouse-down event.
@@ -227,7 +226,7 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
     FMovieWriter sourceWriter;
     sourceWriter.AddTag(binaryData5(sourceWriter));
     const std::span<const uint8_t> placementBody(placement);
-    sourceWriter.AddTag(std::make_unique<FDTDefineBlockTag>(sourceWriter, kPlaceObject2, placementBody, false, 0));
+    sourceWriter.AddTag(std::make_unique<FDTDefineBlockTag>(sourceWriter, TagCode::PlaceObject2, placementBody, false, 0));
     sourceWriter.AddTag(std::make_unique<FCTShowFrame>());
     const ParsedBuild source(sourceWriter, 5, false);
     ASSERT_TRUE(source.parsed);

@@ -1,4 +1,4 @@
-#include "swf/parse/swf_values.h"
+#include "swf/records/swf_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,236 @@
+// The walk over a movie's records: one handler per record code, each given
+// a reader bounded to its record's body. It builds the record tree, the
+// frames and the script blocks into the parsed movie, and keeps only the
+// working state of its handlers to itself.
+#pragma once
+
+#include "swf/parse/parsed_fonts.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/records/record_reader.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvx {
+
+// The walk of one timeline, as the handlers see it.
+struct WalkState {
+    bool isSprite = false;
+    int depth = 0;
+    uint32_t endOffset = 0;
+    uint16_t code = 0;
+    uint32_t frameNumber = 0;  // frames closed so far in this walk
+    uint8_t initOrder = 0;     // DoInitAction records so far, wrapping at 256
+    std::unique_ptr<CSWFSpriteTag> sprite;  // being built, until its End
+};
+
+class TagWalker {
+public:
+    explicit TagWalker(CSWFParse& movie);
+    ~TagWalker();
+    TagWalker(const TagWalker&) = delete;
+    TagWalker& operator=(const TagWalker&) = delete;
+
+    // The main timeline from the first record; false when cancelled.
+    bool WalkMovie();
+
+private:
+    friend struct TagDispatch;
+    using TagHeaderState = CSWFBaseParse::TagHeaderState;
+
+    // One timeline: the main one, or a sprite's from the body of its record.
+    bool Walk(bool isSprite, int depth, uint32_t endOffset);
+    bool Dispatch(WalkState& walk);
+    void EndTimeline(WalkState& walk);
+    // A cancelled sprite walk drops its sprite: forget what points into it.
+    bool AbandonWalk(WalkState& walk);
+    void ReportVisit(const WalkState& walk) const;
+    int ProgressValue(uint64_t position) const;
+
+    // Handlers (each reads the body of the current record).
+    void OnUnknownTag(uint16_t code);
+    void OnShowFrame(uint32_t frameNumber, uint32_t recordEnd);
+    void OnEnd();
+    bool OnDefineSprite(int depth, uint32_t recordEnd);
+    void OnPlaceObject();
+    void OnPlaceObjectN(uint32_t frameNumber, int version);
+    void OnFreeCharacter();
+    void OnRemoveObject();
+    void OnRemoveObject2();
+    void OnSetBackgroundColor();
+    void OnProtect();
+    void OnNameCharacter();
+    void OnProductInfo();
+    void OnFrameLabel();
+    void OnExportAssets(bool inFirstFrame);
+    void OnImportAssetsN(int version);
+    void OnEnableDebugger();
+    void OnDebugId();
+    void OnEnableDebugger2();
+    void OnScriptLimits();
+    void OnSetTabIndex();
+    void OnFileAttributes();
+    void OnSymbolClass();
+    void OnMetadata();
+    void OnDefineScalingGrid();
+    void OnDefineSceneAndFrameLabelData();
+    void OnDefineBinaryData();
+    void OnDoAction(int64_t bodyLength);
+    void OnDoInitAction(uint8_t initOrder);
+    void OnDoAbc(int64_t bodyLength, uint16_t code);
+    void OnJpegTables();
+    // DefineBits, DefineBitsJPEG2, 3 and 4: sized from their image headers.
+    void AddJpegImage(uint16_t code);
+    void OnDefineBitsLosslessN(bool alpha);
+    void OnDefineSound();
+    void OnSoundStreamHeadN(int version);
+    void OnSoundStreamBlock(uint32_t frameNumber);
+    void OnStartSoundN(int version);
+    void OnDefineVideoStream();
+    void OnVideoFrame();
+
+    // A block over the length bytes at the read position, hung on the
+    // sprite record (the sprite, root or button the block belongs to); the
+    // read position stays. A spriteId of 0 or more is stored with the frame.
+    // A negative length makes nothing.
+    void AddScriptBlock(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
+                        CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
+                        uint16_t frame);
+    // A block over the bytes at the read position that the buffer holds.
+    ActionBlock MakeBlock(uint8_t kind, uint32_t eventFlags, uint64_t length, CSWFTag* owner,
+                          uint32_t actionOffset, uint8_t keyCode) const;
+    void ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber);
+    void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
+    void RemoveFromDisplayList(uint16_t depth);
+
+    // Shapes and morph shapes.
+    void OnDefineShapeN(int version);
+    void OnDefineMorphShapeN(int version);
+    // The style and shape-record readers, also used for glyph shapes.
+    void ReadShapeStyles(int version);
+    // A count byte, or the word after it when the byte is 0xFF.
+    uint32_t ReadStyleCount();
+    // The two flag bytes of a LINESTYLE2 and the miter limit; true when a
+    // fill style stands in place of the colour.
+    bool ReadLineStyle2Flags();
+    void ReadFillStyle(uint8_t fillType, int version);
+    void ReadMorphFillStyle(uint8_t fillType, CSWFTag& morph);
+    // True at the end record or once the record has no bits left.
+    bool ReadShapeRecord(int version);
+    // The index sizes and the shape records up to the end record.
+    void ReadShape(int version);
+    // A shape outside a shape definition: a glyph or morph edges. They may
+    // not bring bitmap fills; any they hold are registered nowhere.
+    void ReadUnownedShape();
+    // The bitmap becomes a dependency of the shape that fills with it.
+    void RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId);
+
+    // Fonts.
+    void OnDefineFont();
+    void ParseDefineFontInfo(int version);
+    void OnDefineFont2N(int version);
+    void OnDefineFont4();
+    void OnDefineFontName();
+    void OnCsmTextSettings();
+    // Walks the glyph shapes at the offsets from the table start, up to the
+    // first that starts beyond `limit`.
+    void ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>& offsets, uint64_t limit);
+    // A length byte and that many bytes, up to the first NUL among them.
+    std::string ReadFontName();
+    // As many codes of the glyphs as the record holds.
+    FontCodeTable ReadFontCodes(uint32_t glyphCount, bool wideCodes);
+
+    // Static and edit texts.
+    void OnDefineTextN(bool withAlpha);
+    // False at the end record and once the record has no bytes left.
+    bool ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first);
+    void LinkTextFont(uint16_t fontId, bool first);
+    void ParseDefineEditText();
+    void LinkHtmlFonts(const std::string& html);
+
+    // Buttons.
+    void OnDefineButton();
+    void OnDefineButton2();
+    void OnDefineButtonSound();
+    void OnDefineButtonCxform();
+    void ParseButtonRecord(uint8_t flags, bool withColorTransform);
+    // Reads button records up to the 0 that ends them or the record end.
+    void ReadButtonRecords(bool withColorTransform);
+    // A SOUNDINFO, passed over.
+    void ReadSoundInfo();
+
+    // The parsed movie's records.
+    CSWFTag* FindCharacter(uint16_t id) const { return movie_.FindCharacter(id); }
+    CSWFTag* AddRootRecord(std::unique_ptr<CSWFTag> record) { return movie_.AddRootRecord(std::move(record)); }
+    // A movie-level record with id 0 and sequence 0 for the current record.
+    CSWFTag* AddPlainRootRecord(uint16_t code);
+    // A control record of the current frame, owned by the frame.
+    CSWFTag* AddFrameRecord(uint16_t code);
+    // Counts the current record; its sequence number is the count - 1.
+    void CountResource(ResourceCounter counter);
+    std::string SwfStringToUtf8(std::string_view bytes) const { return movie_.SwfStringToUtf8(bytes); }
+
+    // The current record's body. Positions are movie offsets.
+    uint8_t GetByte() { return Bytes().U8(); }
+    uint16_t GetWord() { return Bytes().U16(); }
+    uint32_t GetDWord() { return Bytes().U32(); }
+    std::string_view GetString() { return Bytes().String(); }
+    uint32_t GetColor(bool withAlpha) { return Bytes().Color(withAlpha); }
+    void GetRect(TwipsRect& out) { out = Bytes().Rect(); }
+    void GetMatrix(SWFMatrix& out) { out = Bytes().Matrix(); }
+    void GetCxform(SWFCxform& out, bool withAlpha) { out = Bytes().Cxform(withAlpha); }
+    uint32_t GetBits(unsigned count) { return Bits().U(count); }
+    int32_t GetSBits(unsigned count) { return Bits().S(count); }
+    void ResetBits() { bits_.reset(); }
+    bool HasPendingBits() const { return bits_ && bits_->HasPendingBits(); }
+    void Skip(uint64_t count) { Bytes().Skip(count); }
+    uint64_t GetReadPosition() const { return in_.MovieOffset(); }
+    void SetReadPosition(uint64_t position)
+    {
+        bits_.reset();
+        in_.Seek(position - in_.Origin());
+    }
+    // No bytes of the current record are left: the read position is past its
+    // end, or at it with no bits pending.
+    bool PastRecordEnd() const { return in_.Overran() || (in_.AtEnd() && !HasPendingBits()); }
+    // At least `count` bytes of the current record are left.
+    bool RecordHasBytes(uint64_t count) const { return in_.Left() >= count; }
+    RecordReader& Bytes()
+    {
+        bits_.reset();
+        return in_;
+    }
+    BitReader& Bits()
+    {
+        if (!bits_) bits_.emplace(in_);
+        return *bits_;
+    }
+
+    CSWFParse& movie_;
+    TagHeaderState header_;
+    RecordReader in_;  // the current record's body
+    std::optional<BitReader> bits_;
+    std::unique_ptr<CSWFFrame> currentFrame_;
+    CSWFSpriteTag* currentSprite_ = nullptr;  // null on the main timeline
+    int currentSpriteIndex_ = -1;
+    uint16_t currentCharacterId_ = 0;
+    uint16_t pendingSequence_ = 0;  // sequence of the current counted record
+    int exportCounter_ = 0;
+    int importCounter_ = 0;
+    DisplayList* displayList_;  // of the timeline being walked
+    // The last stream-sound head of the main timeline; its blocks attach to it.
+    CSWFTag* mainStreamSoundHead_ = nullptr;
+    // Working state of the shape, font, text and button handlers.
+    CSWFTag* currentShape_ = nullptr;  // bitmap fills register here; null inside glyphs
+    uint32_t fillBits_ = 0;            // index sizes of the shape being read
+    uint32_t lineBits_ = 0;
+    ParsedFonts fonts_;
+    CSWFTag* currentText_ = nullptr;
+    int32_t textFontId_ = -1;  // font of the latest text record that named one
+    std::string textCharacters_;
+    CSWFSpriteTag* currentButton_ = nullptr;
+};
+
+} // namespace kvx

@@ -1,0 +1,134 @@
+#include "swf/records/record_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace kvx {
+
+float RecordReader::Float()
+{
+    return std::bit_cast<float>(U32());
+}
+
+std::string_view RecordReader::String()
+{
+    if (pos_ >= size_) {
+        overran_ = true;  // the position stays: a string at the end is empty
+        return {};
+    }
+    const char* start = reinterpret_cast<const char*>(data_ + pos_);
+    const size_t left = size_t(size_ - pos_);
+    const void* nul = std::memchr(start, 0, left);
+    const size_t length = nul ? size_t(static_cast<const char*>(nul) - start) : left;
+    pos_ += length + 1;
+    return {start, length};
+}
+
+uint32_t RecordReader::Color(bool withAlpha)
+{
+    const uint32_t r = U8();
+    const uint32_t g = U8();
+    const uint32_t b = U8();
+    const uint32_t a = withAlpha ? U8() : 0xFF;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+TwipsRect RecordReader::Rect()
+{
+    BitReader bits(*this);
+    const unsigned size = bits.U(5);
+    const int32_t a = bits.S(size);
+    const int32_t b = bits.S(size);
+    const int32_t c = bits.S(size);
+    const int32_t d = bits.S(size);
+    return {std::min(a, b), std::max(a, b), std::min(c, d), std::max(c, d)};
+}
+
+SWFMatrix RecordReader::Matrix()
+{
+    BitReader bits(*this);
+    SWFMatrix out;
+    if (bits.Flag()) {
+        const unsigned size = bits.U(5);
+        out.scaleX = bits.S(size);
+        out.scaleY = bits.S(size);
+    }
+    if (bits.Flag()) {
+        const unsigned size = bits.U(5);
+        out.rotateSkew0 = bits.S(size);
+        out.rotateSkew1 = bits.S(size);
+    }
+    const unsigned size = bits.U(5);
+    out.translateX = bits.S(size);
+    out.translateY = bits.S(size);
+    return out;
+}
+
+SWFCxform RecordReader::Cxform(bool withAlpha)
+{
+    BitReader bits(*this);
+    SWFCxform out;
+    const bool hasAdd = bits.Flag();
+    const bool hasMul = bits.Flag();
+    const unsigned size = bits.U(4);
+    if (hasMul) {
+        out.redMul = int16_t(bits.S(size));
+        out.greenMul = int16_t(bits.S(size));
+        out.blueMul = int16_t(bits.S(size));
+        if (withAlpha) out.alphaMul = int16_t(bits.S(size));
+    }
+    if (hasAdd) {
+        out.redAdd = int16_t(bits.S(size));
+        out.greenAdd = int16_t(bits.S(size));
+        out.blueAdd = int16_t(bits.S(size));
+        if (withAlpha) out.alphaAdd = int16_t(bits.S(size));
+    }
+    return out;
+}
+
+std::span<const uint8_t> RecordReader::Bytes(uint64_t count)
+{
+    const uint64_t start = std::min(pos_, size_);
+    const uint64_t held = std::min(count, size_ - start);
+    pos_ += count;
+    return {data_ + start, size_t(held)};
+}
+
+void RecordReader::Skip(uint64_t count)
+{
+    pos_ += count;
+}
+
+RecordReader RecordReader::Sub(uint64_t count)
+{
+    const uint64_t start = std::min(pos_, size_);
+    const std::span<const uint8_t> bytes = Bytes(count);
+    return RecordReader(bytes, origin_ + start);
+}
+
+uint32_t BitReader::U(unsigned count)
+{
+    uint32_t value = 0;
+    while (count > 0) {
+        if (pending_ == 0) {
+            buffer_ = bytes_.U8();
+            pending_ = 8;
+        }
+        const unsigned take = std::min(count, pending_);
+        const uint32_t bits = (buffer_ >> (pending_ - take)) & ((1u << take) - 1);
+        value = value << take | bits;
+        pending_ -= take;
+        count -= take;
+    }
+    return value;
+}
+
+int32_t BitReader::S(unsigned count)
+{
+    uint32_t value = U(count);
+    if (count > 0 && count < 32 && (value >> (count - 1) & 1)) value |= ~0u << count;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace kvx
