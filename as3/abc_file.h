@@ -4,6 +4,7 @@
 #pragma once
 
 #include "as3/abc_records.h"
+#include "swf/records/tag_code.h"
 #include "as3/class_source.h"
 #include "as3/constant_pool.h"
 #include "as3/writer_state.h"
@@ -25,9 +26,6 @@ class CSWFTag;
 
 class AS3AbcFile {
 public:
-    static constexpr int kDoAbcTag = 72;
-    static constexpr int kDoAbc2Tag = 82;
-
     // Both keep a private copy of the bytes; the second also remembers where
     // the block lies in the movie buffer.
     AS3AbcFile(const uint8_t* data, size_t size, int tag, CSWFTag* owner);

@@ -2,6 +2,7 @@
 // no table is sized from a count before its entries have been read, and every
 // loop ends at the end of the block, so a crafted count costs nothing.
 #include "as3/abc_file.h"
+#include "swf/records/tag_code.h"
 
 #include <algorithm>
 #include <new>
@@ -46,7 +47,7 @@ void AS3AbcFile::Parse(bool headerOnly)
 
 void AS3AbcFile::ReadBlock(bool headerOnly)
 {
-    if (tagCode_ == kDoAbc2Tag) {
+    if (tagCode_ == TagCode::DoAbc2) {
         Where where(*this, "the DoABC2 header");
         ReadU32();  // flags
         SkipZeroTerminated();  // name

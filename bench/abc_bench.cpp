@@ -2,6 +2,7 @@
 // blocks that declare 2^30 entries in a few bytes (goal: well under 100 ms and
 // 50 MB each; the "peak_MiB" counter is the heap high-water mark of one Parse).
 #include "as3/abc_file.h"
+#include "swf/records/tag_code.h"
 #include "support/abc_hostile_blocks.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -89,7 +90,7 @@ void BM_AbcParse_HugeCount(benchmark::State& state)
     for (auto _ : state) {
         const size_t before = g_heapNow.load();
         g_heapPeak = before;
-        AS3AbcFile file(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+        AS3AbcFile file(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
         file.Parse(false);
         benchmark::DoNotOptimize(file.IsTruncated());
         peak = std::max(peak, g_heapPeak.load() - before);

@@ -6,6 +6,7 @@
 //
 //   build/release/bench/bench_bitmaps
 #include "bench/peak_memory.h"
+#include "swf/records/tag_code.h"
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
 #include "swf/codec/bmp_decoder.h"
@@ -86,7 +87,7 @@ void BenchParse(const ByteVector& jpeg, const ByteVector& zlibAlpha)
     constexpr int kImages = 2000;
     test::SwfFixtureBuilder movie;
     for (int i = 0; i < kImages; ++i)
-        movie.Tag(35, test::JpegAlphaBody(uint16_t(i + 1), jpeg, zlibAlpha), true);
+        movie.Tag(TagCode::DefineBitsJpeg3, test::JpegAlphaBody(uint16_t(i + 1), jpeg, zlibAlpha), true);
     movie.ShowFrame().End();
     test::ScratchDir dir;
     const std::string file = (dir / "jpeg3.swf").string();

@@ -1,6 +1,7 @@
 // Building a movie of many large raw records: the bodies are referenced, so
 // the build costs one copy of the body (and none per record).
 #include "swf/write/bit_stream.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/movie_writer.h"
 
@@ -19,7 +20,7 @@ void BuildMovieOfRawBlocks(benchmark::State& state)
     for (auto _ : state) {
         FMovieWriter writer;
         for (size_t i = 0; i < blocks; ++i)
-            writer.AddTag(std::make_unique<FDTDefineBlockTag>(writer, 87, std::span<const uint8_t>(raw), true, 0));
+            writer.AddTag(std::make_unique<FDTDefineBlockTag>(writer, TagCode::DefineBinaryData, std::span<const uint8_t>(raw), true, 0));
         FBitStream out;
         if (!writer.BuildMovie(out, 0, 11000, 0, 8000, 24.0f, 10, compress)) state.SkipWithError("build failed");
         benchmark::DoNotOptimize(out.GetSize());

@@ -1,13 +1,14 @@
 // Reads the input as a DoABC2 and as a DoABC block and asks the model for
 // every text a dump or a class writer would.
 #include "as3/abc_file.h"
+#include "swf/records/tag_code.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (int tag : {AS3AbcFile::kDoAbc2Tag, AS3AbcFile::kDoAbcTag}) {
+    for (int tag : {TagCode::DoAbc2, TagCode::DoAbc}) {
         AS3AbcFile file(data, size, tag, nullptr);
         file.Parse(false);
         const AS3ConstantPool& pool = file.GetConstantPool();

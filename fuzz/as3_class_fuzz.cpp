@@ -2,6 +2,7 @@
 // as its source file in the three output modes (plain text, and HTML for the
 // decompiled mode), then every script.
 #include "script/code_formatter.h"
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (int tag : {AS3AbcFile::kDoAbc2Tag, AS3AbcFile::kDoAbcTag}) {
+    for (int tag : {TagCode::DoAbc2, TagCode::DoAbc}) {
         AS3AbcFile file(data, size, tag, nullptr);
         file.Parse(false);
         for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES})

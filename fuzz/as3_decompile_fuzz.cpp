@@ -2,6 +2,7 @@
 // method body of it as the body of its method: in plain mode on its own, in
 // HTML mode as written for the block's first class (names through its imports).
 #include "script/code_formatter.h"
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (int tag : {AS3AbcFile::kDoAbc2Tag, AS3AbcFile::kDoAbcTag}) {
+    for (int tag : {TagCode::DoAbc2, TagCode::DoAbc}) {
         AS3AbcFile file(data, size, tag, nullptr);
         file.Parse(false);
         for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {

@@ -1,6 +1,7 @@
 // bitmap_seeds OUTDIR: writes every image record of the test-built movie of
 // all image kinds, in fuzz_bitmaps' input form, to OUTDIR as fuzz seeds.
 #include "bitmap_input.h"
+#include "swf/records/tag_code.h"
 
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         const auto* code = std::find(std::begin(fuzz::kBitmapCodes), std::end(fuzz::kBitmapCodes), record->tagCode);
         if (code == std::end(fuzz::kBitmapCodes)) continue;
-        const CSWFTag* tables = record->tagCode == 6 ? parse.GetJpegTablesRecord() : nullptr;
+        const CSWFTag* tables = record->tagCode == TagCode::DefineBits ? parse.GetJpegTablesRecord() : nullptr;
         const auto tablesBody = tables ? parse.GetRecordBody(*tables) : std::span<const uint8_t>();
         const auto body = parse.GetRecordBody(*record);
         const uint8_t header[] = {uint8_t(code - std::begin(fuzz::kBitmapCodes)), uint8_t(tablesBody.size()),

@@ -1,14 +1,21 @@
 // The record codes fuzz_definition_records reads, indexed by its first byte.
 #pragma once
 
+#include "swf/records/tag_code.h"
+
 #include <cstdint>
 #include <iterator>
 
 namespace fuzz {
 
 // Shapes, morph shapes, fonts and their records, texts and buttons.
-inline constexpr uint16_t kDefinitionCodes[] = {2,  22, 32, 83, 46, 84, 10, 13, 62, 48, 75,
-                                                91, 88, 74, 11, 33, 37, 7,  34, 17, 23};
+inline constexpr uint16_t kDefinitionCodes[] = {
+    TagCode::DefineShape,     TagCode::DefineShape2,      TagCode::DefineShape3,    TagCode::DefineShape4,
+    TagCode::DefineMorphShape, TagCode::DefineMorphShape2, TagCode::DefineFont,      TagCode::DefineFontInfo,
+    TagCode::DefineFontInfo2, TagCode::DefineFont2,       TagCode::DefineFont3,     TagCode::DefineFont4,
+    TagCode::DefineFontName,  TagCode::CsmTextSettings,   TagCode::DefineText,      TagCode::DefineText2,
+    TagCode::DefineEditText,  TagCode::DefineButton,      TagCode::DefineButton2,   TagCode::DefineButtonSound,
+    TagCode::DefineButtonCxform};
 inline constexpr unsigned kDefinitionCodeCount = unsigned(std::size(kDefinitionCodes));
 // The first byte also picks the version: 4 + byte / code count % 12.
 inline constexpr unsigned kFirstVersion = 4;

@@ -37,8 +37,8 @@ test::ByteVector ActionMovie(std::mt19937& random, uint8_t version)
     test::ByteVector initAction = test::Bytes().U16(1).Raw(test::RandomActionBlock(random, 512));
     test::ByteVector sprite = test::SpriteBody(1, 1, [&] {
         test::ByteVector records = test::TagRecord(TagCode::DoAction, test::RandomActionBlock(random, 512));
-        for (uint8_t b : test::TagRecord(1)) records.push_back(b);
-        for (uint8_t b : test::TagRecord(0)) records.push_back(b);
+        for (uint8_t b : test::TagRecord(TagCode::ShowFrame)) records.push_back(b);
+        for (uint8_t b : test::TagRecord(TagCode::End)) records.push_back(b);
         return records;
     }());
     return test::SwfFixtureBuilder()

@@ -7,6 +7,7 @@
 //
 //   build/release/bench/bench_as3
 #include "script/code_formatter.h"
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "support/abc_asm.h"
@@ -142,7 +143,7 @@ void Generated()
 {
     std::printf("building the generated block...\n");
     const std::vector<uint8_t> bytes = GeneratedBlock();
-    AS3AbcFile file(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    AS3AbcFile file(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
     file.Parse(false);
     ResetPeakMemory();
     for (const int mode : {AS3_SOURCE, AS3_PCODE}) {

@@ -1,5 +1,7 @@
 #include "large_movie.h"
 
+#include "swf/records/tag_code.h"
+
 #include <cstdio>
 #include <vector>
 #include <zlib.h>
@@ -110,10 +112,10 @@ std::vector<uint8_t> SpriteBody(uint16_t id, uint16_t shapeId)
         PutLe(place, 1, 2);
         if (frame == 0) PutLe(place, shapeId, 2);
         place.push_back(0x00);  // identity matrix
-        PutRecord(records, 26, place);
-        PutRecord(records, 1, {});
+        PutRecord(records, TagCode::PlaceObject2, place);
+        PutRecord(records, TagCode::ShowFrame, {});
     }
-    PutRecord(records, 0, {});
+    PutRecord(records, TagCode::End, {});
     std::vector<uint8_t> body;
     PutLe(body, id, 2);
     PutLe(body, kFramesPerSprite, 2);
@@ -142,21 +144,21 @@ bool WriteLargeMovie(const std::string& path, LargeMovieStats& stats)
         nextId = 1;
         count = 0;
         records.clear();
-        add(69, {0, 0, 0, 0});
-        add(9, {0x20, 0x40, 0x60});
+        add(TagCode::FileAttributes, {0, 0, 0, 0});
+        add(TagCode::SetBackgroundColor, {0x20, 0x40, 0x60});
         for (int frame = 0; frame < kMainFrames; ++frame) {
-            add(36, BitmapBody(nextId++, random));
-            for (int i = 0; i < kShapesPerFrame; ++i) add(2, ShapeBody(nextId++, random));
+            add(TagCode::DefineBitsLossless2, BitmapBody(nextId++, random));
+            for (int i = 0; i < kShapesPerFrame; ++i) add(TagCode::DefineShape, ShapeBody(nextId++, random));
             for (int i = 0; i < kSpritesPerFrame; ++i) {
-                add(39, SpriteBody(nextId, uint16_t(nextId - 1)));
+                add(TagCode::DefineSprite, SpriteBody(nextId, uint16_t(nextId - 1)));
                 ++nextId;
                 count += kFramesPerSprite * 2 + 1;
             }
-            add(1, {});
+            add(TagCode::ShowFrame, {});
             if (!sink(records)) return false;
             records.clear();
         }
-        add(0, {});
+        add(TagCode::End, {});
         return sink(records);
     };
     uint64_t total = 0;

@@ -1,4 +1,5 @@
 #include "browser/pane/resource_bar.h"
+#include "swf/records/tag_code.h"
 
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
@@ -124,9 +125,9 @@ int CResourceBar::ActivePageHeight() const
     const int full = page->GetLayoutHeight();
     const int block = page->GetEditTextBlockHeight();
     switch (editedRecord_->tagCode) {
-    case 11:
-    case 33: return full - block;  // static texts have no edit-text controls
-    case 37: return editedRecord_->GetPropertyText("Is HTML") == "yes" ? full - 2 * block : full;
+    case TagCode::DefineText:
+    case TagCode::DefineText2: return full - block;  // static texts have no edit-text controls
+    case TagCode::DefineEditText: return editedRecord_->GetPropertyText("Is HTML") == "yes" ? full - 2 * block : full;
     default: return full;
     }
 }

@@ -55,7 +55,8 @@ bool StandaloneMovie::Write(const std::string& path)
 
 bool IsTimelineMedia(uint16_t code)
 {
-    return code == 18 || code == 19 || code == 45 || code == 61;
+    return code == TagCode::SoundStreamHead || code == TagCode::SoundStreamBlock || code == TagCode::SoundStreamHead2 ||
+           code == TagCode::VideoFrame;
 }
 
 FMatrix IdentityMatrix()

@@ -1,4 +1,5 @@
 #include "swf/parse/swf_tag.h"
+#include "swf/records/tag_code.h"
 
 #include <charconv>
 #include <unordered_set>
@@ -117,8 +118,12 @@ std::string CSWFTag::FormatLabel(bool withBlank, bool withName) const
     std::string label(GetTypeName());
     if (withBlank) label += ' ';
     switch (tagCode) {
-    case 1: label += std::to_string(sequence + 1); break;
-    case 18: case 45: case 56: case 57: case 71: label += std::to_string(sequence); break;
+    case TagCode::ShowFrame: label += std::to_string(sequence + 1); break;
+    case TagCode::SoundStreamHead:
+    case TagCode::SoundStreamHead2:
+    case TagCode::ExportAssets:
+    case TagCode::ImportAssets:
+    case TagCode::ImportAssets2: label += std::to_string(sequence); break;
     default: label += std::to_string(characterId); break;
     }
     if (withName && !name.empty()) label += " (" + name + ")";
@@ -129,7 +134,7 @@ std::string CSWFTag::GetChildLabels() const
 {
     std::string labels;
     for (const auto& [id, record] : idMap_) {
-        if (record->tagCode == 13 || record->tagCode == 17) continue;
+        if (record->tagCode == TagCode::DefineFontInfo || record->tagCode == TagCode::DefineButtonSound) continue;
         if (!labels.empty()) labels += ", ";
         labels += record->FormatLabel(false, false);
     }
@@ -139,13 +144,13 @@ std::string CSWFTag::GetChildLabels() const
 CSWFTag* CSWFTag::FindStreamSoundHead() const
 {
     for (CSWFTag* child : children_)
-        if (child->tagCode == 18 || child->tagCode == 45) return child;
+        if (child->tagCode == TagCode::SoundStreamHead || child->tagCode == TagCode::SoundStreamHead2) return child;
     return nullptr;
 }
 
 CSWFTag* CSWFTag::FindVideoStream(uint16_t id) const
 {
     for (CSWFTag* child : children_)
-        if (child->tagCode == 60 && child->characterId == id) return child;
+        if (child->tagCode == TagCode::DefineVideoStream && child->characterId == id) return child;
     return nullptr;
 }

@@ -1,4 +1,5 @@
 #include "swf/write/movie_writer.h"
+#include "swf/records/tag_code.h"
 
 #include "util/progress_subjects.h"
 #include "swf/write/basic_records.h"
@@ -73,7 +74,7 @@ bool FMovieWriter::BuildMovie(FBitStream& out, int32_t xmin, int32_t xmax, int32
     WriteFrameRate(body, rate);
     body.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(frameCount_, 0xFFFF)));
     WriteTags(body);
-    body.WriteTagHeader(0, 0);
+    body.WriteTagHeader(TagCode::End, 0);
     if (!body.Error().empty()) return Fail(body.Error());
 
     const size_t bodySize = body.GetSize();

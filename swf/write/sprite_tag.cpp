@@ -1,4 +1,5 @@
 #include "swf/write/sprite_tag.h"
+#include "swf/records/tag_code.h"
 
 #include "swf/write/bit_stream.h"
 #include "swf/write/movie_writer.h"
@@ -21,6 +22,6 @@ void FDTSprite::Write(FBitStream& out)
     body.WriteWord(id_);
     body.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(frameCount_, 0xFFFF)));
     for (const auto& record : records_) record->Write(body);
-    body.WriteTagHeader(0, 0);
+    body.WriteTagHeader(TagCode::End, 0);
     kvx::WriteTag(out, kCode, body);
 }

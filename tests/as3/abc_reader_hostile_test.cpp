@@ -1,3 +1,4 @@
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "support/abc_asm.h"
 #include "support/abc_hostile_blocks.h"
@@ -10,7 +11,7 @@ namespace {
 
 using test::AbcBytes;
 
-std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = AS3AbcFile::kDoAbcTag)
+std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = TagCode::DoAbc)
 {
     auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), tag, nullptr);
     file->Parse(false);
@@ -65,12 +66,12 @@ TEST(AbcReaderHostile, EveryCutOfAProgramReadsSafely)
     const auto whole = abc.BuildDoAbc2(1, "n");
     for (size_t size = 0; size < whole.size(); ++size) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(size));
-        const auto file = Read(cut, AS3AbcFile::kDoAbc2Tag);
+        const auto file = Read(cut, TagCode::DoAbc2);
         EXPECT_TRUE(file->IsTruncated()) << size;
         EXPECT_FALSE(file->GetError().empty()) << size;
         EXPECT_EQ(file->GetReadPosition(), size);
     }
-    EXPECT_FALSE(Read(whole, AS3AbcFile::kDoAbc2Tag)->IsTruncated());
+    EXPECT_FALSE(Read(whole, TagCode::DoAbc2)->IsTruncated());
 }
 
 TEST(AbcReaderHostile, UnknownMultinameKindReadsNothingMore)
@@ -105,7 +106,7 @@ TEST(AbcReaderHostile, SelfReferringTypeNamePrintsInBoundedTime)
 TEST(AbcReaderHostile, DoAbc2NameWithoutEndIsTruncated)
 {
     const std::vector<uint8_t> bytes = {1, 0, 0, 0, 'a', 'b'};
-    const auto file = Read(bytes, AS3AbcFile::kDoAbc2Tag);
+    const auto file = Read(bytes, TagCode::DoAbc2);
     EXPECT_TRUE(file->IsTruncated());
     EXPECT_NE(file->GetError().find("DoABC2 header"), std::string::npos) << file->GetError();
 }

@@ -1,3 +1,4 @@
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "support/abc_asm.h"
 
@@ -10,7 +11,7 @@ namespace {
 using test::AbcAsm;
 using test::AbcBytes;
 
-std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = AS3AbcFile::kDoAbcTag)
+std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = TagCode::DoAbc)
 {
     auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), tag, nullptr);
     file->Parse(false);
@@ -146,13 +147,13 @@ TEST(AbcReader, ReadsEveryTableOfAProgram)
 TEST(AbcReader, DoAbc2SkipsFlagsAndNameButDoAbcStartsWithTheVersion)
 {
     SampleProgram p;
-    const auto abc2 = Read(p.abc.BuildDoAbc2(1, "frame1"), AS3AbcFile::kDoAbc2Tag);
+    const auto abc2 = Read(p.abc.BuildDoAbc2(1, "frame1"), TagCode::DoAbc2);
     ExpectWhole(*abc2);
     EXPECT_EQ(abc2->GetMajorVersion(), 46);
     EXPECT_EQ(abc2->GetClassSources().size(), 1u);
 
     // The same bytes read as DoABC take the flags for the version.
-    const auto asAbc = Read(p.abc.BuildDoAbc2(0x00100001, "x"), AS3AbcFile::kDoAbcTag);
+    const auto asAbc = Read(p.abc.BuildDoAbc2(0x00100001, "x"), TagCode::DoAbc);
     EXPECT_EQ(asAbc->GetMinorVersion(), 1);
     EXPECT_EQ(asAbc->GetMajorVersion(), 0x10);
 }
@@ -164,7 +165,7 @@ TEST(AbcReader, SecondConstructorCopiesFromTheMovieBufferAtAnOffset)
     const auto block = p.abc.Build();
     movie.insert(movie.end(), block.begin(), block.end());
     movie.push_back(0xEE);
-    AS3AbcFile file(movie.data(), 10, block.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    AS3AbcFile file(movie.data(), 10, block.size(), TagCode::DoAbc, nullptr);
     file.Parse(false);
     ExpectWhole(file);
     EXPECT_EQ(file.GetOffset(), 10u);
@@ -175,7 +176,7 @@ TEST(AbcReader, ParseReadsOnceAndHeaderOnlyStopsAfterThePool)
 {
     SampleProgram p;
     const auto bytes = p.abc.Build();
-    AS3AbcFile file(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    AS3AbcFile file(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
     file.Parse(true);
     EXPECT_TRUE(file.IsParsed());
     EXPECT_EQ(file.GetConstantPool().GetMultinameText(p.widget), "ui::Widget");
@@ -356,7 +357,7 @@ TEST(AbcReader, ByteReadersAreLittleEndianAndU30DropsBitsAbove32)
         0x80, 0x80, 0x80, 0x80, 0x80, 0x01,              // u30 stops after five bytes; 0x01 is next
         0, 0, 0, 0, 0, 0, 0xF0, 0x3F,                    // double 1.0
     };
-    AS3AbcFile file(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    AS3AbcFile file(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
     EXPECT_EQ(file.ReadU16(), 0x1234);
     EXPECT_EQ(file.ReadU32(), 0x12345678u);
     EXPECT_EQ(file.ReadU30(), 0xFFFFFFFFu);

@@ -1,6 +1,7 @@
 // Decompiles hand-assembled method bodies for the decompiler's tests.
 #pragma once
 
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "support/abc_asm.h"
@@ -61,7 +62,7 @@ public:
         body.traits = std::move(traits);
         abc.AddBody(body);
         const std::vector<uint8_t> bytes = abc.Build();
-        file_ = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+        file_ = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
         file_->Parse(false);
         decompiler_ = std::make_unique<CAS3Decompiler>(file_.get(), nullptr, code);
         const AS3ClassSource* owner = classIndex < 0 ? nullptr : file_->GetClassSource(size_t(classIndex));

@@ -1,6 +1,7 @@
 // Reads hand-assembled blocks and writes their classes, for the writer tests.
 #pragma once
 
+#include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "support/abc_asm.h"
 
@@ -14,7 +15,7 @@ namespace test {
 inline std::unique_ptr<AS3AbcFile> ReadBlock(const AbcAsm& abc)
 {
     const std::vector<uint8_t> bytes = abc.Build();
-    auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
     file->Parse(false);
     return file;
 }

@@ -1,3 +1,4 @@
+#include "swf/records/tag_code.h"
 #include "as3/opcode_table.h"
 #include "as3_decompile_helpers.h"
 #include "util/limits.h"
@@ -61,7 +62,7 @@ struct HostileProgram {
         abc.AddBody(paramsBody);
 
         const std::vector<uint8_t> bytes = abc.Build();
-        file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+        file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
         file->Parse(false);
     }
 

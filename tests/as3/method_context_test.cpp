@@ -1,3 +1,4 @@
+#include "swf/records/tag_code.h"
 #include "as3/as3_operand.h"
 #include "as3/method_context.h"
 #include "as3_decompile_helpers.h"
@@ -35,7 +36,7 @@ ParsedMethod Parse(AbcAsm& abc, test::AbcMethod signature, uint32_t localCount, 
     abc.AddBody(body);
     const std::vector<uint8_t> bytes = abc.Build();
     ParsedMethod parsed;
-    parsed.file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    parsed.file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
     parsed.file->Parse(false);
     parsed.method = parsed.file->GetMethodInfo(method);
     return parsed;
@@ -167,7 +168,7 @@ TEST_F(MethodContext, FindsSlotTraitsOfTheFirstBody)
     body.traits = {slot};
     abc.AddBody(body);
     const std::vector<uint8_t> bytes = abc.Build();
-    AS3AbcFile file(bytes.data(), bytes.size(), AS3AbcFile::kDoAbcTag, nullptr);
+    AS3AbcFile file(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
     file.Parse(false);
     context.InitMethod(nullptr, file.GetMethodInfo(method), "f");
     ASSERT_NE(context.FindSlotTrait(3), nullptr);

@@ -3,6 +3,7 @@
 // multiname and the full name of every class. Pool table counts include
 // entry 0, as the file's own counts do.
 #include "commands.h"
+#include "swf/records/tag_code.h"
 
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
@@ -19,7 +20,7 @@ void PrintBlock(size_t number, const AS3AbcFile& file)
 {
     const AS3ConstantPool& pool = file.GetConstantPool();
     std::printf("abc %zu: %s at %zu, %zu bytes, version %u.%u, Flex application %s\n", number,
-                file.GetTagCode() == AS3AbcFile::kDoAbc2Tag ? "DoABC2" : "DoABC", file.GetOffset(), file.GetSize(),
+                file.GetTagCode() == TagCode::DoAbc2 ? "DoABC2" : "DoABC", file.GetOffset(), file.GetSize(),
                 unsigned(file.GetMajorVersion()), unsigned(file.GetMinorVersion()),
                 file.IsFlexApplication() ? "yes" : "no");
     std::printf("pool: int %zu, uint %zu, double %zu, string %zu, namespace %zu, namespace set %zu, multiname %zu\n",
