@@ -6,7 +6,7 @@
 //   build/release/bench/bench_definitions
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"

@@ -1,6 +1,6 @@
 // Building a movie of many large raw records: the bodies are referenced, so
 // the build costs one copy of the body (and none per record).
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/records/tag_code.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/movie_writer.h"

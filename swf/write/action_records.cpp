@@ -1,6 +1,6 @@
 #include "swf/write/action_records.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 #include <bit>
 #include <cstdio>

@@ -2,6 +2,8 @@
 // colour, string and colour transform.
 #pragma once
 
+#include "swf/records/swf_values.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,12 +11,11 @@ class FBitStream;
 
 class FRect {
 public:
-    FRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax)
-        : xmin_(xmin), xmax_(xmax), ymin_(ymin), ymax_(ymax) {}
+    FRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) : rect_{xmin, xmax, ymin, ymax} {}
     void Write(FBitStream& out) const;
 
 private:
-    int32_t xmin_, xmax_, ymin_, ymax_;
+    kvx::TwipsRect rect_;
 };
 
 class FMatrix {
@@ -28,23 +29,21 @@ public:
 private:
     bool empty_ = true;
     bool hasScale_ = false;
-    int32_t scaleX_ = 0, scaleY_ = 0;
     bool hasRotate_ = false;
-    int32_t skew0_ = 0, skew1_ = 0;
-    int32_t translateX_ = 0, translateY_ = 0;
-    int scaleBits_ = 0, rotateBits_ = 0, translateBits_ = 0;
+    SWFMatrix matrix_;
 };
 
 class FColor {
 public:
-    FColor(uint8_t r, uint8_t g, uint8_t b) : r_(r), g_(g), b_(b) {}
-    FColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r_(r), g_(g), b_(b), a_(a), withAlpha_(true) {}
+    FColor(uint8_t r, uint8_t g, uint8_t b) : argb_(0xFF000000u | r << 16 | g << 8 | b) {}
+    FColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+        : argb_(uint32_t(a) << 24 | r << 16 | g << 8 | b), withAlpha_(true) {}
     // The flag alone decides whether alpha is written.
     void SetWithAlpha(bool withAlpha) { withAlpha_ = withAlpha; }
     void Write(FBitStream& out) const;
 
 private:
-    uint8_t r_, g_, b_, a_ = 255;
+    uint32_t argb_;
     bool withAlpha_ = false;
 };
 

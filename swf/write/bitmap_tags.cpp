@@ -1,6 +1,6 @@
 #include "swf/write/bitmap_tags.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 #include <zlib.h>

@@ -1,6 +1,6 @@
 #include "swf/write/block_tag.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 FDTDefineBlockTag::FDTDefineBlockTag(FMovieWriter& writer, uint16_t code, std::span<const uint8_t> borrowedBody,

@@ -1,6 +1,6 @@
 #include "swf/write/clip_actions.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 namespace {
 

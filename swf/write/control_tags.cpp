@@ -1,6 +1,6 @@
 #include "swf/write/control_tags.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 void FCTRemoveObject2::Write(FBitStream& out)
 {

@@ -1,6 +1,6 @@
 #include "swf/write/edit_text_tag.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 FDTDefineEditText::FDTDefineEditText(FMovieWriter& writer, const FRect& bounds, const Params& params)

@@ -1,6 +1,6 @@
 #include "swf/write/fill_styles.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 void FGradRecord::Write(FBitStream& out) const
 {

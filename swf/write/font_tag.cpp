@@ -1,6 +1,6 @@
 #include "swf/write/font_tag.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "swf/write/line_styles.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 namespace {
 constexpr uint8_t kMiterJoin = 2;

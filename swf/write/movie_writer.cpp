@@ -3,7 +3,7 @@
 
 #include "util/progress_subjects.h"
 #include "swf/write/basic_records.h"
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 #include <algorithm>
 #include <cmath>

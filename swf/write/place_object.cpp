@@ -1,6 +1,6 @@
 #include "swf/write/place_object.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 namespace {
 // Shorter raw blocks cannot hold a header and an end marker.

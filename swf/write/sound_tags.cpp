@@ -1,6 +1,6 @@
 #include "swf/write/sound_tags.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 FDTDefineSound::FDTDefineSound(FMovieWriter& writer) : id_(writer.NextCharacterId()) {}

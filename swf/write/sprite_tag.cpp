@@ -1,7 +1,7 @@
 #include "swf/write/sprite_tag.h"
 #include "swf/records/tag_code.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "swf/write/writer_object.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 void kvx::WriteTag(FBitStream& out, uint16_t code, FBitStream& body)
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "swf/records/swf_values.h"
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 #include "support/swf_fixture_builder.h"
 

@@ -5,7 +5,7 @@
 #include "resource_bytes.h"
 #include "standalone_checks.h"
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/place_object.h"
 
 #include <gtest/gtest.h>

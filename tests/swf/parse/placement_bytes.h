@@ -4,7 +4,7 @@
 #include "swf/parse/placement_record.h"
 #include "swf/records/swf_values.h"
 #include "swf/write/basic_records.h"
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 #include "support/swf_fixture_builder.h"
 

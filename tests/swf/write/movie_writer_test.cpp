@@ -1,7 +1,7 @@
 #include "swf/write/movie_writer.h"
 
 #include "util/progress_subjects.h"
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"
 #include "swf/write/place_object.h"

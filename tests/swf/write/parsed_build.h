@@ -3,7 +3,7 @@
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
 #include "support/fixtures.h"

@@ -1,7 +1,7 @@
 // Helpers for the writer tests: emitted bytes of streams and records.
 #pragma once
 
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>

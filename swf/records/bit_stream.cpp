@@ -1,4 +1,4 @@
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
 #include "util/file_io.h"
 

@@ -1,6 +1,6 @@
-#include "swf/write/bit_stream.h"
+#include "swf/records/bit_stream.h"
 
-#include "write_test_util.h"
+#include "swf/write/write_test_util.h"
 
 #include <gtest/gtest.h>
 
