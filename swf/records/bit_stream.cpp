@@ -1,5 +1,7 @@
 #include "swf/records/bit_stream.h"
 
+#include "swf/records/tag_code.h"
+
 #include "util/file_io.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 namespace {
 
 // Players read these records with a 32-bit length even when it is short.
-constexpr uint16_t kAlwaysLongHeader[] = {19, 36, 76};
+constexpr uint16_t kAlwaysLongHeader[] = {TagCode::SoundStreamBlock, TagCode::DefineBitsLossless2, TagCode::SymbolClass};
 
 bool NeedsLongHeader(uint16_t code, size_t length)
 {
