@@ -95,8 +95,25 @@ bool MovieLoader::Open(const std::string& path, bool probeProjector, MovieBuffer
     buffer.Release();
     const auto native = NativeUtf8(path);
     if (!native || native->empty()) return Fail("the path is not a valid file name");
-    file_.reset(std::fopen(native->c_str(), "rb"));
-    if (!file_) return Fail(std::string("cannot open the file (") + std::strerror(errno) + ")");
+    std::FILE* file = std::fopen(native->c_str(), "rb");
+    if (!file) return Fail(std::string("cannot open the file (") + std::strerror(errno) + ")");
+    return Start(file, probeProjector);
+}
+
+bool MovieLoader::Open(std::span<const uint8_t> bytes, bool probeProjector, MovieBuffer& buffer)
+{
+    buffer_ = &buffer;
+    buffer.Release();
+    if (bytes.size() < kHeaderBytes) return Fail("the file is too short for a movie header");
+    // A read-only stream over the bytes: the file and memory paths stay one.
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+    if (!file) return Fail(std::string("cannot open the bytes (") + std::strerror(errno) + ")");
+    return Start(file, probeProjector);
+}
+
+bool MovieLoader::Start(std::FILE* file, bool probeProjector)
+{
+    file_.reset(file);
     if (fseeko(file_.get(), 0, SEEK_END) != 0) return Fail("cannot measure the file");
     const off_t length = ftello(file_.get());
     if (length < 0 || fseeko(file_.get(), 0, SEEK_SET) != 0) return Fail("cannot measure the file");

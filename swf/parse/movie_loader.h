@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     // Opens the file, looks for the movie at the projector offsets when
     // asked, and puts the 8-byte header into `buffer`. False with error().
     bool Open(const std::string& path, bool probeProjector, MovieBuffer& buffer);
+    // The same over a file's bytes in memory, which must outlive the loader.
+    bool Open(std::span<const uint8_t> bytes, bool probeProjector, MovieBuffer& buffer);
     // Reads or inflates until the buffer holds `end` bytes or the movie is
     // complete. A compressed stream that ends early is not an error.
     bool LoadUpTo(uint64_t end);
@@ -66,6 +69,8 @@ private:
     struct Inflater;
 
     bool Fail(std::string message);
+    // Takes the opened file, measures it and reads its header.
+    bool Start(std::FILE* file, bool probeProjector);
     bool FindProjectorMovie();
     bool ReadHeader();
     bool ReadPlain(uint64_t end);

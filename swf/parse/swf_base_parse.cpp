@@ -67,6 +67,19 @@ bool CSWFBaseParse::ParseFile(const std::string& path, bool headerOnly)
     const std::string fileName = sourceFileName_.empty() ? FileNamePart(path) : sourceFileName_;
     auto loader = std::make_unique<kvx::MovieLoader>();
     if (!loader->Open(path, kvx::NamesProjector(fileName), buffer_)) return LoadFailed(loader->Error());
+    return ParseOpened(std::move(loader), headerOnly);
+}
+
+bool CSWFBaseParse::ParseBytes(std::span<const uint8_t> bytes, bool headerOnly)
+{
+    ClearMovie();
+    auto loader = std::make_unique<kvx::MovieLoader>();
+    if (!loader->Open(bytes, kvx::NamesProjector(sourceFileName_), buffer_)) return LoadFailed(loader->Error());
+    return ParseOpened(std::move(loader), headerOnly);
+}
+
+bool CSWFBaseParse::ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool headerOnly)
+{
     compressed_ = loader->Compressed();
     version_ = loader->Version();
     declaredSize_ = movieSize_ = loader->DeclaredSize();

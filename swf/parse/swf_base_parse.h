@@ -42,6 +42,9 @@ public:
     // Loads the movie; with headerOnly reads the header and the header
     // records, else walks every record. A used object starts afresh.
     virtual bool ParseFile(const std::string& path, bool headerOnly);
+    // The same over a file's bytes in memory, which need not outlive the
+    // call; the source file name set beforehand decides the projector search.
+    bool ParseBytes(std::span<const uint8_t> bytes, bool headerOnly);
     virtual bool WalkTags(bool isSprite, int depth, uint32_t endOffset);
     virtual bool ScanHeaderTags();
 
@@ -227,6 +230,8 @@ private:
     friend class kvx::TagWalker;
 
     bool LoadFailed(const std::string& reason);
+    // The load, header and walk of ParseFile and ParseBytes from an opened loader.
+    bool ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool headerOnly);
     void ReadHeaderFields();
     // The reader keeps its position: a header-only load grows the buffer under it.
     void AttachBuffer();

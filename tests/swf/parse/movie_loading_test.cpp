@@ -149,6 +149,36 @@ TEST(MovieLoading, Projector_OnlyNamesEndingInExeAreProbed)
     EXPECT_TRUE(parse.ParseFile(file.path(), false)) << parse.GetLoadError();
 }
 
+// Bytes in memory load as their file does: header, compression, projector
+// search by the source file name, and the same failures.
+TEST(MovieLoading, FromMemory_AsFromTheFile)
+{
+    const ByteVector cws = HeaderFixture().Cws();
+    const MovieFile file(cws);
+    for (const bool headerOnly : {true, false}) {
+        SCOPED_TRACE(headerOnly);
+        CMySWFParse fromFile, fromMemory;
+        ASSERT_TRUE(fromFile.ParseFile(file.path(), headerOnly));
+        ASSERT_TRUE(fromMemory.ParseBytes(cws, headerOnly)) << fromMemory.GetLoadError();
+        EXPECT_EQ(fromMemory.GetMovieSize(), fromFile.GetMovieSize());
+        EXPECT_EQ(fromMemory.GetBackgroundColor(), 0x336699u);
+        EXPECT_EQ(fromMemory.GetRoot()->Frames().size(), fromFile.GetRoot()->Frames().size());
+        EXPECT_TRUE(fromMemory.IsCompressed());
+    }
+
+    const ByteVector projector = test::ProjectorFile(Minimal().Fws(), 0x46000);
+    CMySWFParse parse;
+    EXPECT_FALSE(parse.ParseBytes(projector, false));
+    EXPECT_EQ(parse.GetLoadError(), "not a SWF movie");
+    parse.SetSourceFileName("game.exe");
+    EXPECT_TRUE(parse.ParseBytes(projector, false)) << parse.GetLoadError();
+
+    for (const ByteVector& bad : {ByteVector{}, ByteVector{'F', 'W', 'S'}}) {
+        EXPECT_FALSE(parse.ParseBytes(bad, false));
+        EXPECT_EQ(parse.GetLoadError(), "the file is too short for a movie header");
+    }
+}
+
 TEST(MovieLoading, Cws_StreamEndingEarly_LoadsWhatWasInflated)
 {
     SwfFixtureBuilder movie;

@@ -1,14 +1,15 @@
-// A hand-made movie written to a scratch file and parsed whole.
+// A hand-made movie parsed whole from memory.
 #pragma once
 
 #include "swf/parse/swf_parse.h"
 
 #include "movie_file.h"
+#include "support/swf_fixture_builder.h"
 
 namespace test {
 
 struct ParsedMovie {
-    explicit ParsedMovie(const ByteVector& bytes) : file(bytes) { ok = parse.ParseFile(file.path(), false); }
+    explicit ParsedMovie(const ByteVector& bytes) { ok = parse.ParseBytes(bytes, false); }
 
     const CSWFSpriteTag& Root() const { return *parse.GetRoot(); }
     const CSWFFrame& Frame(size_t index) const { return *Root().Frames().at(index); }
@@ -20,7 +21,6 @@ struct ParsedMovie {
         return nullptr;
     }
 
-    MovieFile file;
     CMySWFParse parse;
     bool ok = false;
 };
