@@ -162,18 +162,12 @@ bool ReadLosslessBitmap(std::span<const uint8_t> body, LosslessBitmap& bitmap, i
     return bitmap.bytesPerPixel != 0;
 }
 
-std::span<const uint8_t> CSWFBaseParse::GetRecordBody(const CSWFTag& record) const
-{
-    const auto bytes = GetRecordBytes(record);
-    if (bytes.size() < 2) return {};
-    const size_t header = (bytes[0] & 0x3F) == 0x3F ? 6 : 2;
-    return bytes.subspan(std::min(header, bytes.size()));
-}
+namespace kvx {
 
-bool CSWFBaseParse::GetBitmapTagSize(const CSWFTag& record, uint32_t& width, uint32_t& height) const
+bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint32_t& width, uint32_t& height)
 {
     width = height = 0;
-    const auto body = GetRecordBody(record);
+    const auto body = movie.GetRecordBody(record);
     if (IsLossless(record.tagCode)) {
         LosslessBitmap bitmap;
         int format = 0;
@@ -187,17 +181,18 @@ bool CSWFBaseParse::GetBitmapTagSize(const CSWFTag& record, uint32_t& width, uin
     if (const auto embedded = EmbeddedFileType(record.tagCode, parts.image))
         return EmbeddedFileSize(*embedded, parts.image, width, height);
     std::vector<uint8_t> jpeg;
-    return JpegOfRecord(*this, record.tagCode, parts.image, jpeg) && IsJpegData(jpeg) &&
+    return JpegOfRecord(movie, record.tagCode, parts.image, jpeg) && IsJpegData(jpeg) &&
            GetJpegSize(jpeg, width, height);
 }
 
-bool CSWFBaseParse::DecodeBitmapTag(const CSWFTag& record, std::vector<uint8_t>& out, ImageFileType& type,
-                                    std::string* error) const
+bool DecodeBitmapRecord(const CSWFBaseParse& movie, const CSWFTag& record, std::vector<uint8_t>& out,
+                        ImageFileType& type, std::string* error)
 {
     out.clear();
     std::string reason;
-    if (DecodeBitmapBody(*this, record, out, type, reason)) return true;
+    if (DecodeBitmapBody(movie, record, out, type, reason)) return true;
     out.clear();
-    return kvx::Fail(error, Where(record) + reason);
+    return Fail(error, Where(record) + reason);
 }
 
+} // namespace kvx

@@ -53,12 +53,14 @@ uint32_t Timestamp(uint64_t index, float frameRate)
 
 } // namespace
 
-bool CSWFBaseParse::BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSWFTag& record) const
+namespace kvx {
+
+bool BuildFlvFromVideoRecord(const CSWFBaseParse& movie, std::vector<uint8_t>& out, const CSWFTag& record)
 {
     out.clear();
     if (record.tagCode == TagCode::DefineVideo) return true;
     if (record.tagCode != TagCode::DefineVideoStream) return false;
-    const std::span<const uint8_t> body = GetRecordBody(record);
+    const std::span<const uint8_t> body = movie.GetRecordBody(record);
     kvx::RecordReader reader(body);
     reader.U16();  // the video id
     const uint16_t frameCount = reader.U16();
@@ -75,13 +77,13 @@ bool CSWFBaseParse::BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSW
         PutU32(out, 9);                  // header size
         PutU32(out, 0);                  // no tag before the first
         for (size_t i = 0; i < count; ++i) {
-            const std::span<const uint8_t> frame = GetRecordBody(*record.Children()[i]);
+            const std::span<const uint8_t> frame = movie.GetRecordBody(*record.Children()[i]);
             // A frame too short for its fields, or too long for a tag, is left out.
             if (frame.size() < kFrameFields) continue;
             const std::span<const uint8_t> data = frame.subspan(kFrameFields);
             const uint64_t dataSize = 1 + (vp6 ? 1 : 0) + data.size();
             if (dataSize > kLargestDataSize) continue;
-            const uint32_t timestamp = Timestamp(i, frameRate_);
+            const uint32_t timestamp = Timestamp(i, movie.GetFrameRate());
             const bool first = out.size() == kFileHeaderSize;
             out.push_back(kVideoTag);
             PutU24(out, uint32_t(dataSize));
@@ -99,3 +101,5 @@ bool CSWFBaseParse::BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSW
     }
     return true;
 }
+
+} // namespace kvx

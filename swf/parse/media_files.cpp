@@ -1,6 +1,9 @@
 // Images, sounds and video streams of a movie written as the standard files
 // they decode to, into a folder under names made safe.
+#include "swf/parse/record_files.h"
+
 #include "swf/parse/bitmap_files.h"
+#include "swf/parse/record_media.h"
 #include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -39,32 +42,36 @@ bool WriteMediaFile(const std::string& folder, const CSWFTag& record, const std:
 
 } // namespace
 
-bool CSWFBaseParse::ExportImage(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                std::string* outPath, std::string* error) const
+namespace kvx {
+
+bool ExportImageFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
+                     const std::string& name, std::string* outPath, std::string* error)
 {
     std::vector<uint8_t> bytes;
     ImageFileType type{};
-    if (!DecodeBitmapTag(record, bytes, type, error)) return false;
+    if (!DecodeBitmapRecord(movie, record, bytes, type, error)) return false;
     return WriteMediaFile(folder, record, name, GetImageFileExtension(type), bytes, outPath, error);
 }
 
-bool CSWFBaseParse::ExportSound(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                std::string* outPath, std::string* error) const
+bool ExportSoundFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
+                     const std::string& name, std::string* outPath, std::string* error)
 {
-    const int format = GetSoundFormat(record);
-    if (format < 0) return kvx::Fail(error, Label(record) + ": not a sound");
+    const int format = GetSoundRecordFormat(movie, record);
+    if (format < 0) return Fail(error, Label(record) + ": not a sound");
     std::vector<uint8_t> bytes;
-    if (!DecodeSoundTag(bytes, record))
-        return kvx::Fail(error, Label(record) + ": the " + record.GetPropertyText("Compressed Format") +
+    if (!DecodeSoundRecord(movie, bytes, record))
+        return Fail(error, Label(record) + ": the " + record.GetPropertyText("Compressed Format") +
                                     " sound does not decode");
     return WriteMediaFile(folder, record, name, format == kMp3 ? "mp3" : "wav", bytes, outPath, error);
 }
 
-bool CSWFBaseParse::ExportVideo(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                std::string* outPath, std::string* error) const
+bool ExportVideoFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
+                     const std::string& name, std::string* outPath, std::string* error)
 {
     std::vector<uint8_t> bytes;
-    if (record.tagCode != TagCode::DefineVideoStream || !BuildFlvFromVideoStream(bytes, record))
-        return kvx::Fail(error, Label(record) + ": not a video stream");
+    if (record.tagCode != TagCode::DefineVideoStream || !BuildFlvFromVideoRecord(movie, bytes, record))
+        return Fail(error, Label(record) + ": not a video stream");
     return WriteMediaFile(folder, record, name, "flv", bytes, outPath, error);
 }
+
+} // namespace kvx

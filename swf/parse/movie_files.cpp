@@ -1,5 +1,7 @@
 // Files made from a whole movie: an uncompressed copy, and the payload of a
 // binary-data record.
+#include "swf/parse/record_files.h"
+
 #include "swf/parse/movie_loader.h"
 #include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
@@ -17,14 +19,17 @@ constexpr size_t kSizeBytes = 4;
 
 } // namespace
 
+namespace kvx {
+
 // The loader inflates within the movie cap and fails on damaged data, so the
 // copy is written only when the whole movie came out.
-bool CSWFBaseParse::SaveDecompressed(const std::string& target) const
+bool SaveDecompressedMovie(const CSWFBaseParse& source, const std::string& target)
 {
-    if (sourceFileName_.empty() || kvx::NamesProjector(sourceFileName_)) return false;
-    kvx::MovieBuffer movie;
-    kvx::MovieLoader loader;
-    if (!loader.Open(sourcePath_, false, movie) || !loader.Compressed() || !loader.LoadAll()) return false;
+    const std::string& fileName = source.GetSourceFileName();
+    if (fileName.empty() || NamesProjector(fileName)) return false;
+    MovieBuffer movie;
+    MovieLoader loader;
+    if (!loader.Open(source.GetSourcePath(), false, movie) || !loader.Compressed() || !loader.LoadAll()) return false;
     const uint64_t size = movie.size();
     if (size > UINT32_MAX) return false;
     // In memory the header already reads "FWS" and the version; the size is
@@ -33,11 +38,13 @@ bool CSWFBaseParse::SaveDecompressed(const std::string& target) const
     return WriteBufferToFile(target, movie.data(), size_t(size), false);
 }
 
-bool CSWFBaseParse::ExportBinaryData(const std::string& path, const CSWFTag& record) const
+bool ExportBinaryDataFile(const CSWFBaseParse& movie, const std::string& path, const CSWFTag& record)
 {
     if (record.tagCode != TagCode::DefineBinaryData) return false;
-    const std::span<const uint8_t> body = GetRecordBody(record);
+    const std::span<const uint8_t> body = movie.GetRecordBody(record);
     if (body.size() < kBinaryDataFields) return false;
     const auto payload = body.subspan(kBinaryDataFields);
     return WriteBufferToFile(path, payload.data(), payload.size(), false);
 }
+
+} // namespace kvx

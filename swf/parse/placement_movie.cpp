@@ -8,38 +8,31 @@
 
 #include <algorithm>
 
-bool CSWFParse::WritePlacementMovie(const std::string& path, const CSWFFrame& frame, const kvx::TwipsRect& stage,
-                                    kvx::TwipsRect& rect, bool withClipActions)
+namespace kvx {
+
+bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, const CSWFFrame& frame,
+                          const TwipsRect& stage, TwipsRect& rect, bool withClipActions)
 {
     if (!ConfirmOverwriteFile(path)) return false;
-    kvx::StandaloneMovie movie(*this, root_.get());
+    CSWFSpriteTag* root = source.GetRoot();
+    StandaloneMovie movie(source, root);
     movie.rect = rect = stage;
     movie.AddJpegTables();
     // One list for all placements: a character placed twice, or needed by
     // another, is listed once.
     std::vector<CSWFTag*> needed;
     for (const auto& entry : frame.Characters()) {
-        CSWFTag* placed = root_->FindById(entry->value->characterId, false);
-        if (!placed || placed == root_.get() || std::find(needed.begin(), needed.end(), placed) != needed.end())
+        CSWFTag* placed = root->FindById(entry->value->characterId, false);
+        if (!placed || placed == root || std::find(needed.begin(), needed.end(), placed) != needed.end())
             continue;
         placed->CollectDependencies(needed);
         needed.push_back(placed);
     }
     for (const CSWFTag* record : needed)
-        if (!kvx::IsTimelineMedia(record->tagCode)) movie.AddBlock(*record, true);
-    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(withClipActions, *this));
+        if (!IsTimelineMedia(record->tagCode)) movie.AddBlock(*record, true);
+    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(withClipActions, source));
     movie.Add(std::make_unique<FCTShowFrame>());
     return movie.Write(path);
 }
 
-bool CSWFParse::ExportPlacementsAsMovie(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect,
-                                        bool withClipActions)
-{
-    return WritePlacementMovie(path, frame, stageRect_, rect, withClipActions);
-}
-
-bool CMySWFParse::ExportPlacementsAsMovie(const std::string& path, const CSWFTag& boundsRecord,
-                                          const CSWFFrame& frame, kvx::TwipsRect& rect, bool withClipActions)
-{
-    return WritePlacementMovie(path, frame, boundsRecord.bounds, rect, withClipActions);
-}
+} // namespace kvx

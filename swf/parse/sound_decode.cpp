@@ -186,9 +186,11 @@ bool DecodeStream(std::vector<uint8_t>& out, const SoundFields& fields, const st
 
 } // namespace
 
-int CSWFBaseParse::GetSoundFormat(const CSWFTag& record) const
+namespace kvx {
+
+int GetSoundRecordFormat(const CSWFBaseParse& movie, const CSWFTag& record)
 {
-    const Bytes body = GetRecordBody(record);
+    const Bytes body = movie.GetRecordBody(record);
     kvx::RecordReader reader(body);
     switch (record.tagCode) {
     case TagCode::DefineSound: reader.Skip(2); break;  // the sound id
@@ -199,20 +201,22 @@ int CSWFBaseParse::GetSoundFormat(const CSWFTag& record) const
     return SoundFields(reader.U8()).format;
 }
 
-bool CSWFBaseParse::DecodeSoundTag(std::vector<uint8_t>& out, const CSWFTag& record) const
+bool DecodeSoundRecord(const CSWFBaseParse& movie, std::vector<uint8_t>& out, const CSWFTag& record)
 {
     out.clear();
     try {
-        if (record.tagCode == TagCode::DefineSound) return DecodeDefineSound(out, GetRecordBody(record));
+        if (record.tagCode == TagCode::DefineSound) return DecodeDefineSound(out, movie.GetRecordBody(record));
         if (record.tagCode != TagCode::SoundStreamHead && record.tagCode != TagCode::SoundStreamHead2) return false;
-        const Bytes body = GetRecordBody(record);
+        const Bytes body = movie.GetRecordBody(record);
         kvx::RecordReader reader(body);
         reader.U8();  // how the player should play it
         const SoundFields fields(reader.U8());
         if (record.Children().empty()) return true;
-        return DecodeStream(out, fields, StreamEntries(*this, record, fields.format == kMp3));
+        return DecodeStream(out, fields, StreamEntries(movie, record, fields.format == kMp3));
     } catch (const std::bad_alloc&) {
         out.clear();
         return false;
     }
 }
+
+} // namespace kvx

@@ -24,7 +24,7 @@ void StandaloneMovie::Add(std::unique_ptr<FObj> tag)
 uint16_t StandaloneMovie::AddBlock(const CSWFTag& record, bool keepId)
 {
     if (record.isPlaceholder || copiedOffsets_.contains(record.recordOffset)) return 0;
-    std::unique_ptr<FDTDefineBlockTag> block = source_.MakeBlockTag(writer_, record, keepId);
+    std::unique_ptr<FDTDefineBlockTag> block = MakeRecordBlockTag(source_, writer_, record, keepId);
     if (!block) return 0;
     copiedOffsets_.insert(record.recordOffset);
     const uint16_t id = block->GetId();

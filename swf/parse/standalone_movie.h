@@ -14,8 +14,11 @@
 #include <vector>
 
 class CSWFBaseParse;
+class CSWFFrame;
+class CSWFParse;
 class CSWFTag;
 class FCTPlaceObject2;
+class FDTDefineBlockTag;
 
 namespace kvx {
 
@@ -53,6 +56,30 @@ private:
     std::vector<std::unique_ptr<FObj>> tags_;
     std::set<uint32_t> copiedOffsets_;
 };
+
+// A raw copy of the record for `writer`, its body borrowed from the movie
+// buffer: the tag code and body as the record header gives them, the id of
+// a definition apart. A definition keeps its id with keepId and takes the
+// writer's next id otherwise. Null for a placeholder font and for a record
+// the buffer does not hold.
+std::unique_ptr<FDTDefineBlockTag> MakeRecordBlockTag(const CSWFBaseParse& source, FMovieWriter& writer,
+                                                      const CSWFTag& record, bool keepId);
+// A movie that shows the one record with what it needs, written to the UTF-8
+// path after the overwrite prompt; `rect` receives its frame rectangle in
+// twips. Without includeScripts a sprite's scripts are left out. False when
+// the prompt declines, when a font's pages would need ids past 65535, or
+// when the movie cannot be written.
+bool ExportRecordMovie(const CSWFBaseParse& source, const std::string& path, const CSWFTag& record, TwipsRect& rect,
+                       bool includeScripts);
+// The same for a frame: the definitions before it, its placements (with
+// their clip actions when includeScripts is set), sounds and actions.
+bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, const CSWFFrame& frame, TwipsRect& rect,
+                      bool includeScripts);
+// The characters a frame shows as a one-frame movie on `stage`, which `rect`
+// receives: every record they need, each once (no stream sounds or video
+// frames), then their placements, with their clip actions when asked.
+bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, const CSWFFrame& frame,
+                          const TwipsRect& stage, TwipsRect& rect, bool withClipActions);
 
 // Stream-sound heads and blocks and video frames, which play only on the
 // timeline that holds them and are not copied with the records a character

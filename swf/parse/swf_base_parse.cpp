@@ -182,6 +182,14 @@ std::span<const uint8_t> CSWFBaseParse::GetRecordBytes(const CSWFTag& record) co
     return {buffer_.data() + record.recordOffset, record.recordLength};
 }
 
+std::span<const uint8_t> CSWFBaseParse::GetRecordBody(const CSWFTag& record) const
+{
+    const auto bytes = GetRecordBytes(record);
+    if (bytes.size() < 2) return {};
+    const size_t header = (bytes[0] & 0x3F) == 0x3F ? 6 : 2;
+    return bytes.subspan(std::min(header, bytes.size()));
+}
+
 std::span<const uint8_t> CSWFBaseParse::GetBufferBytes(uint64_t offset, uint64_t length) const
 {
     const uint64_t size = buffer_.data() ? buffer_.size() : 0;

@@ -102,6 +102,11 @@ public:
 
     // The body of a record, after its header; empty as GetRecordBytes.
     std::span<const uint8_t> GetRecordBody(const CSWFTag& record) const;
+    // The part of [offset, offset + length) that the buffer holds: a movie
+    // cut short holds fewer bytes than its records claim.
+    std::span<const uint8_t> GetBufferBytes(uint64_t offset, uint64_t length) const;
+    // The root of the record tree, when the subclass builds one.
+    virtual CSWFTag* MovieRoot() const { return nullptr; }
 
     // The movie's last JPEGTables record, which DefineBits images need; null
     // when it has none.
@@ -191,12 +196,9 @@ protected:
 
     // Forgets the previous movie; subclasses also drop what they built.
     virtual void ClearMovie();
-    // The part of [offset, offset + length) that the buffer holds: a movie
-    // cut short holds fewer bytes than its records claim.
-    std::span<const uint8_t> GetBufferBytes(uint64_t offset, uint64_t length) const;
+
     const uint8_t* GetBufferData() const { return buffer_.data(); }
-    // The root of the record tree, when the subclass builds one.
-    virtual CSWFTag* MovieRoot() { return nullptr; }
+
 
     ProgressCallback progress_;
     TagHeaderState header_;

@@ -46,6 +46,7 @@ public:
     // The movie root: id 0, code 255; the records the handlers create hang
     // under it, and its frames are the main timeline's.
     CSWFSpriteTag* GetRoot() const { return root_.get(); }
+    CSWFTag* MovieRoot() const override { return root_.get(); }
     int GetResourceCount(ResourceCounter counter) const { return counters_[size_t(counter)]; }
 
     // May be set from another thread; the walk stops before its next record.
@@ -93,10 +94,6 @@ public:
 
 protected:
     void ClearMovie() override;
-    CSWFTag* MovieRoot() override { return root_.get(); }
-    // ExportPlacementsAsMovie on the given stage.
-    bool WritePlacementMovie(const std::string& path, const CSWFFrame& frame, const kvx::TwipsRect& stage,
-                             kvx::TwipsRect& rect, bool withClipActions);
 
     // The record that defines the character, as the root's recursive
     // FindById finds it (id 0 names the root), through the root's id map:

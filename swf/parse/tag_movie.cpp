@@ -4,6 +4,7 @@
 #include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
+#include "swf/parse/record_media.h"
 #include "swf/parse/tag_movie_branches.h"
 #include "swf/parse/timeline_records.h"
 
@@ -69,7 +70,7 @@ bool ImageMovie(StandaloneMovie& movie, const CSWFTag& image, bool)
     if (image.tagCode == TagCode::DefineBits) movie.AddJpegTables();
     const uint16_t imageId = movie.AddBlock(image, false);
     uint32_t width = 0, height = 0;
-    movie.Source().GetBitmapTagSize(image, width, height);
+    GetBitmapRecordSize(movie.Source(), image, width, height);
     const int32_t w = PixelsToTwips(width), h = PixelsToTwips(height);
 
     auto shape = std::make_unique<FDTDefineShape>(movie.Writer(), FRect(0, 0, w, h));
@@ -181,16 +182,14 @@ constexpr CategoryBranch kBranches[] = {
 
 } // namespace
 
-} // namespace kvx
-
-std::unique_ptr<FDTDefineBlockTag> CSWFBaseParse::MakeBlockTag(FMovieWriter& writer, const CSWFTag& record,
-                                                               bool keepId) const
+std::unique_ptr<FDTDefineBlockTag> MakeRecordBlockTag(const CSWFBaseParse& source, FMovieWriter& writer,
+                                                      const CSWFTag& record, bool keepId)
 {
     // A placeholder spans the text that names its font.
     if (record.isPlaceholder) return nullptr;
-    const std::span<const uint8_t> bytes = GetRecordBytes(record);
+    const std::span<const uint8_t> bytes = source.GetRecordBytes(record);
     if (bytes.size() < 2) return nullptr;
-    kvx::RecordReader reader(bytes);
+    RecordReader reader(bytes);
     const uint16_t word = reader.U16();
     const uint16_t code = word >> 6;
     if ((word & 0x3F) == 0x3F) reader.U32();
@@ -203,13 +202,15 @@ std::unique_ptr<FDTDefineBlockTag> CSWFBaseParse::MakeBlockTag(FMovieWriter& wri
     return std::make_unique<FDTDefineBlockTag>(writer, code, body, hasId, keepId ? id : 0);
 }
 
-bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, const CSWFTag& record, kvx::TwipsRect& rect,
-                                   bool includeScripts)
+bool ExportRecordMovie(const CSWFBaseParse& source, const std::string& path, const CSWFTag& record, TwipsRect& rect,
+                       bool includeScripts)
 {
     if (!ConfirmOverwriteFile(path)) return false;
-    kvx::StandaloneMovie movie(*this, MovieRoot());
-    for (const kvx::CategoryBranch& branch : kvx::kBranches)
+    StandaloneMovie movie(source, source.MovieRoot());
+    for (const CategoryBranch& branch : kBranches)
         if (branch.category == record.GetCategory() && !branch.build(movie, record, includeScripts)) return false;
     rect = movie.rect;
     return movie.Write(path);
 }
+
+} // namespace kvx

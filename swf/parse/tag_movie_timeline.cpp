@@ -66,27 +66,23 @@ bool BuildSpriteMovie(StandaloneMovie& movie, const CSWFTag& sprite, bool includ
     return true;
 }
 
-} // namespace kvx
-
-std::span<const uint8_t> CSWFBaseParse::GetClipActionBytes(const CSWFCharacterVal& value) const
-{
-    return GetBufferBytes(value.clipActionsOffset, value.clipActionsLength);
-}
-
-bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect,
-                                   bool includeScripts)
+bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, const CSWFFrame& frame, TwipsRect& rect,
+                      bool includeScripts)
 {
     if (!ConfirmOverwriteFile(path)) return false;
-    kvx::StandaloneMovie movie(*this, MovieRoot());
+    StandaloneMovie movie(source, source.MovieRoot());
     movie.AddJpegTables();
     if (const CSWFTag* root = movie.Root()) {
         for (const CSWFTag* record : root->Children())
             if (record->recordOffset < frame.recordOffset) movie.AddBlock(*record, true);
     }
-    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(includeScripts, *this));
+    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(includeScripts, source));
     for (const auto& record : frame.Records())
-        if (record->tagCode == TagCode::StartSound || record->tagCode == TagCode::DoAction) movie.AddBlock(*record, false);
+        if (record->tagCode == TagCode::StartSound || record->tagCode == TagCode::DoAction)
+            movie.AddBlock(*record, false);
     movie.Add(std::make_unique<FCTShowFrame>());
     rect = movie.rect;
     return movie.Write(path);
 }
+
+} // namespace kvx
