@@ -2,8 +2,11 @@
 // movie's JPEG tables, which DefineBits images are decoded with. The pixels
 // stay in the movie buffer; sizes come from the record's fields or from the
 // headers of its image data, so parsing never decodes an image.
-#include "swf/parse/bitmap_files.h"
+#include "swf/parse/bitmap_properties.h"
 #include "swf/parse/tag_walker.h"
+#include "swf/records/bitmaps.h"
+
+#include <variant>
 
 namespace {
 constexpr int32_t kTwipsPerPixel = 20;
@@ -24,7 +27,8 @@ void kvx::TagWalker::OnJpegTables()
 // An image whose data does not decode keeps its record with bounds 0.
 void kvx::TagWalker::AddJpegImage(uint16_t code)
 {
-    const uint16_t id = header_.bodyLength >= 2 ? GetWord() : 0;
+    const std::optional<BitmapRecord> image = ReadBitmapRecord(code, Bytes());
+    const uint16_t id = image ? std::visit([](const auto& r) { return r.id; }, *image) : 0;
     CSWFTag* record = AddRootRecord(
         std::make_unique<CSWFTag>(id, code, pendingSequence_, header_.pendingStart, header_.pendingLength));
     uint32_t width = 0, height = 0;
@@ -36,17 +40,11 @@ void kvx::TagWalker::AddJpegImage(uint16_t code)
 // bounds, without properties.
 void kvx::TagWalker::OnDefineBitsLosslessN(bool alpha)
 {
-    const uint16_t id = header_.bodyLength >= 2 ? GetWord() : 0;
-    CSWFTag* record = AddRootRecord(std::make_unique<CSWFTag>(id, alpha ? TagCode::DefineBitsLossless2 : TagCode::DefineBitsLossless,
-                                                              pendingSequence_, header_.pendingStart,
-                                                              header_.pendingLength));
-    LosslessBitmap bitmap;
-    int format = 0;
-    const bool known = ReadLosslessBitmap(movie_.GetRecordBody(*record), bitmap, format);
+    const DefineBitsLosslessRecord bitmap = ReadDefineBitsLossless(Bytes());
+    const uint16_t code = alpha && bitmap.format != DefineBitsLosslessRecord::kRgb15 ? TagCode::DefineBitsLossless2
+                                                                                     : TagCode::DefineBitsLossless;
+    CSWFTag* record = AddRootRecord(
+        std::make_unique<CSWFTag>(bitmap.id, code, pendingSequence_, header_.pendingStart, header_.pendingLength));
     record->bounds = PixelBounds(bitmap.width, bitmap.height);
-    if (!known) return;
-    // 15-bit pixels have no alpha: such a record is a DefineBitsLossless.
-    if (alpha && bitmap.bytesPerPixel == 2) record->tagCode = TagCode::DefineBitsLossless;
-    record->AddProperty("Byte Per Pixel", bitmap.bytesPerPixel);
-    if (bitmap.bytesPerPixel == 1) record->AddProperty("Color Table Size", bitmap.storedTableSize);
+    AddBitmapProperties(*record, bitmap);
 }

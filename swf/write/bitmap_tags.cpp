@@ -5,58 +5,34 @@
 
 #include <zlib.h>
 
-namespace {
+using Lossless = kvx::DefineBitsLosslessRecord;
 
-constexpr uint8_t kSoi[] = {0xFF, 0xD8};
-constexpr uint8_t kEoi[] = {0xFF, 0xD9};
-
-// Players accept a leading empty JPEG stream before the image's own.
-void WriteJpeg(FBitStream& body, std::span<const uint8_t> jpeg)
-{
-    for (const uint8_t b : kSoi) body.WriteByte(b);
-    for (const uint8_t b : kEoi) body.WriteByte(b);
-    body.Append(jpeg.data(), jpeg.size());
-    for (const uint8_t b : kEoi) body.WriteByte(b);
-}
-
-constexpr uint8_t kColorMapped = 3;
-constexpr uint8_t kRgb32 = 5;
-
-} // namespace
-
+// Players accept a leading empty JPEG stream before the image's own: the
+// writer's images are framed.
 FDTDefineBitsJPEG2::FDTDefineBitsJPEG2(FMovieWriter& writer, std::span<const uint8_t> jpeg, bool copy)
-    : id_(writer.NextCharacterId())
 {
-    if (copy) {
-        copy_.assign(jpeg.begin(), jpeg.end());
-        jpeg_ = copy_;
-    } else {
-        jpeg_ = jpeg;
-    }
+    if (copy) copy_.assign(jpeg.begin(), jpeg.end());
+    record_ = {writer.NextCharacterId(), copy ? kvx::ByteView(copy_) : kvx::ByteView(jpeg)};
 }
 
 void FDTDefineBitsJPEG2::Write(FBitStream& out)
 {
     FBitStream body;
-    body.WriteWord(id_);
-    WriteJpeg(body, jpeg_);
+    kvx::WriteDefineBitsJpeg2(body, record_, true);
     kvx::WriteTag(out, kCode, body);
 }
 
 FDTDefineBitsJPEG3::FDTDefineBitsJPEG3(FMovieWriter& writer, std::span<const uint8_t> jpeg,
                                        std::span<const uint8_t> alpha)
-    : id_(writer.NextCharacterId()), jpeg_(jpeg.begin(), jpeg.end()), alpha_(alpha.begin(), alpha.end())
+    : jpeg_(jpeg.begin(), jpeg.end()), alpha_(alpha.begin(), alpha.end())
 {
+    record_ = {writer.NextCharacterId(), static_cast<uint32_t>(jpeg_.size() + kvx::kJpegFrameBytes), jpeg_, alpha_};
 }
 
 void FDTDefineBitsJPEG3::Write(FBitStream& out)
 {
     FBitStream body;
-    body.WriteWord(id_);
-    // The alpha data starts after the two markers around the image.
-    body.WriteDWord(static_cast<uint32_t>(jpeg_.size() + 6));
-    WriteJpeg(body, jpeg_);
-    body.Append(alpha_.data(), alpha_.size());
+    kvx::WriteDefineBitsJpeg3(body, record_, true);
     kvx::WriteTag(out, kCode, body);
 }
 
@@ -64,31 +40,40 @@ FDTDefineBitsLosslessBase::FDTDefineBitsLosslessBase(FMovieWriter& writer, uint8
                                                      uint16_t height, std::span<const uint8_t> colorTable,
                                                      uint32_t colorCount, std::span<const uint8_t> pixels,
                                                      bool withAlpha)
-    : id_(writer.NextCharacterId()), format_(format), width_(width), height_(height),
-      colorCount_(format == kColorMapped ? colorCount : 0), withAlpha_(withAlpha)
+    : withAlpha_(withAlpha)
 {
+    const bool colorMapped = format == Lossless::kColorMapped;
+    record_.id = writer.NextCharacterId();
+    record_.format = format;
+    record_.width = width;
+    record_.height = height;
     const std::string name = Name();
-    if (format < kColorMapped || format > kRgb32)
+    if (format < Lossless::kColorMapped || format > Lossless::kRgb32)
         error_ = name + ": unknown pixel format " + std::to_string(format);
-    else if (format == kColorMapped && (colorCount == 0 || colorCount > 256))
+    else if (colorMapped && (colorCount == 0 || colorCount > 256))
         error_ = name + ": a colour-mapped image needs 1 to 256 colours, not " + std::to_string(colorCount);
-    else
-        Compress(colorTable, pixels);
+    else {
+        if (colorMapped) record_.colorTableSize = static_cast<uint8_t>(colorCount - 1);
+        Compress(colorTable, colorMapped ? colorCount : 0, pixels);
+    }
     if (!error_.empty()) compressed_.clear();
+    record_.zlib = compressed_;
 }
 
 std::string FDTDefineBitsLosslessBase::Name() const
 {
-    return (withAlpha_ ? "DefineBitsLossless2 " : "DefineBitsLossless ") + std::to_string(id_);
+    return (withAlpha_ ? "DefineBitsLossless2 " : "DefineBitsLossless ") + std::to_string(record_.id);
 }
 
-void FDTDefineBitsLosslessBase::Compress(std::span<const uint8_t> colorTable, std::span<const uint8_t> pixels)
+// The format number 3, 4 or 5 gives 8, 16 or 32 bits a pixel.
+void FDTDefineBitsLosslessBase::Compress(std::span<const uint8_t> colorTable, uint32_t colorCount,
+                                         std::span<const uint8_t> pixels)
 {
     const std::string name = Name();
-    const size_t tableBytes = size_t{colorCount_} * (withAlpha_ ? 4 : 3);
-    const size_t bitsPerPixel = size_t{1} << format_;
-    const size_t rowBytes = ((size_t{width_} * bitsPerPixel + 7) / 8 + 3) & ~size_t{3};
-    const size_t pixelBytes = rowBytes * height_;
+    const size_t tableBytes = size_t{colorCount} * (withAlpha_ ? 4 : 3);
+    const size_t bitsPerPixel = size_t{1} << record_.format;
+    const size_t rowBytes = ((size_t{record_.width} * bitsPerPixel + 7) / 8 + 3) & ~size_t{3};
+    const size_t pixelBytes = rowBytes * record_.height;
     if (colorTable.size() < tableBytes) {
         error_ = name + ": the colour table holds " + std::to_string(colorTable.size()) + " bytes, " +
                  std::to_string(tableBytes) + " needed";
@@ -121,11 +106,6 @@ void FDTDefineBitsLosslessBase::Write(FBitStream& out)
         return;
     }
     FBitStream body;
-    body.WriteWord(id_);
-    body.WriteByte(format_);
-    body.WriteWord(width_);
-    body.WriteWord(height_);
-    if (format_ <= kColorMapped) body.WriteByte(static_cast<uint8_t>(colorCount_ - 1));
-    body.Append(compressed_.data(), compressed_.size());
+    kvx::WriteDefineBitsLossless(body, record_);
     kvx::WriteTag(out, withAlpha_ ? kCodeWithAlpha : kCode, body);
 }

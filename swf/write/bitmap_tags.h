@@ -1,8 +1,9 @@
 // DefineBitsJPEG2, DefineBitsJPEG3, DefineBitsLossless and DefineBitsLossless2.
 #pragma once
 
-#include "swf/write/writer_object.h"
+#include "swf/records/bitmaps.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/writer_object.h"
 
 #include <cstdint>
 #include <span>
@@ -17,13 +18,12 @@ public:
     // With copy set the tag keeps its own copy; otherwise the caller's bytes
     // must outlive the movie's emission.
     FDTDefineBitsJPEG2(FMovieWriter& writer, std::span<const uint8_t> jpeg, bool copy);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return record_.id; }
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t id_;
     std::vector<uint8_t> copy_;
-    std::span<const uint8_t> jpeg_;
+    kvx::DefineBitsJpeg2Record record_;  // the image unframed, in copy_ or the caller's bytes
 };
 
 class FDTDefineBitsJPEG3 : public FDT {
@@ -31,13 +31,13 @@ public:
     static constexpr uint16_t kCode = TagCode::DefineBitsJpeg3;
     // Both are copied; the alpha data is zlib-compressed already.
     FDTDefineBitsJPEG3(FMovieWriter& writer, std::span<const uint8_t> jpeg, std::span<const uint8_t> alpha);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return record_.id; }
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t id_;
     std::vector<uint8_t> jpeg_;
     std::vector<uint8_t> alpha_;
+    kvx::DefineBitsJpeg3Record record_;  // over the copies, the image unframed
 };
 
 // Format 3: colour-mapped (8 bits per pixel, 1 to 256 colours); 4: 15-bit;
@@ -52,20 +52,17 @@ public:
     FDTDefineBitsLosslessBase(FMovieWriter& writer, uint8_t format, uint16_t width, uint16_t height,
                               std::span<const uint8_t> colorTable, uint32_t colorCount,
                               std::span<const uint8_t> pixels, bool withAlpha = false);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return record_.id; }
     const std::string& Error() const { return error_; }
     void Write(FBitStream& out) override;
 
 private:
     std::string Name() const;
-    void Compress(std::span<const uint8_t> colorTable, std::span<const uint8_t> pixels);
+    void Compress(std::span<const uint8_t> colorTable, uint32_t colorCount, std::span<const uint8_t> pixels);
 
-    uint16_t id_;
-    uint8_t format_;
-    uint16_t width_, height_;
-    uint32_t colorCount_;
     bool withAlpha_;
     std::vector<uint8_t> compressed_;
+    kvx::DefineBitsLosslessRecord record_;  // its zlib data in compressed_
     std::string error_;
 };
 
