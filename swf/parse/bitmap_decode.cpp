@@ -12,6 +12,8 @@
 #include "swf/codec/png_decoder.h"
 #include "swf/codec/png_read_session.h"
 #include "swf/codec/swf_jpeg.h"
+#include "swf/records/bitmaps.h"
+#include "swf/records/record_reader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,29 +36,40 @@ constexpr BitmapCodeRow kBitmapCodes[] = {
 
 constexpr std::string_view kExtensions[] = {"jpg", "bmp", "png", "gif"};
 
-bool IsLossless(uint16_t code)
-{
-    return code == TagCode::DefineBitsLossless || code == TagCode::DefineBitsLossless2;
-}
-
 // The image data of a JPEG-family record and, for JPEG3/4, its alpha data.
 struct JpegParts {
     std::span<const uint8_t> image;
     std::span<const uint8_t> alpha;
 };
 
-JpegParts SplitJpegRecord(uint16_t code, std::span<const uint8_t> body)
+JpegParts PartsOf(const kvx::BitmapRecord& record)
 {
-    kvx::RecordReader reader(body);
-    reader.U16();  // the id
-    uint64_t imageLength = UINT64_MAX;
-    if (code == TagCode::DefineBitsJpeg3 || code == TagCode::DefineBitsJpeg4) {
-        imageLength = reader.U32();
-        if (code == TagCode::DefineBitsJpeg4) reader.U16();  // deblocking
-    }
-    const auto rest = body.subspan(std::min<uint64_t>(reader.Position(), body.size()));
-    const size_t split = std::min<uint64_t>(imageLength, rest.size());
-    return {rest.first(split), rest.subspan(split)};
+    struct {
+        JpegParts operator()(const kvx::DefineBitsRecord& r) const { return {r.jpeg, {}}; }
+        JpegParts operator()(const kvx::DefineBitsJpeg2Record& r) const { return {r.image, {}}; }
+        JpegParts operator()(const kvx::DefineBitsJpeg3Record& r) const { return {r.image, r.alpha}; }
+        JpegParts operator()(const kvx::DefineBitsJpeg4Record& r) const { return {r.image, r.alpha}; }
+        JpegParts operator()(const kvx::DefineBitsLosslessRecord&) const { return {}; }
+    } parts;
+    return std::visit(parts, record);
+}
+
+// The typed record of an image record's body; nullopt for other codes.
+std::optional<kvx::BitmapRecord> ReadBitmap(const CSWFBaseParse& parse, const CSWFTag& record)
+{
+    kvx::RecordReader reader(parse.GetRecordBody(record));
+    return kvx::ReadBitmapRecord(record.tagCode, reader);
+}
+
+LosslessBitmap LosslessOf(const kvx::DefineBitsLosslessRecord& r)
+{
+    LosslessBitmap bitmap;
+    bitmap.width = r.width;
+    bitmap.height = r.height;
+    bitmap.bytesPerPixel = r.BytesPerPixel();
+    bitmap.storedTableSize = r.colorTableSize;
+    bitmap.zlib = r.zlib;
+    return bitmap;
 }
 
 // Files from SWF 8 on may hold a PNG or GIF image where JPEG data belongs.
@@ -81,8 +94,10 @@ bool EmbeddedFileSize(ImageFileType type, std::span<const uint8_t> image, uint32
 // DefineBits data joined with the movie's JPEG tables, when it has some.
 bool JpegOfDefineBits(const CSWFBaseParse& parse, std::span<const uint8_t> image, std::vector<uint8_t>& out)
 {
-    if (const CSWFTag* tables = parse.GetJpegTablesRecord())
-        return MergeJpegTables(parse.GetRecordBody(*tables), image, out);
+    if (const CSWFTag* tables = parse.GetJpegTablesRecord()) {
+        kvx::RecordReader reader(parse.GetRecordBody(*tables));
+        return MergeJpegTables(kvx::ReadJpegTables(reader).data, image, out);
+    }
     out.assign(image.begin(), image.end());
     return !out.empty();
 }
@@ -108,18 +123,17 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
     if (!fileType) return kvx::Fail(&reason, "not an image record");
     if (parse.GetRecordBytes(record).empty()) return kvx::Fail(&reason, "the movie's bytes are not loaded");
     type = *fileType;
-    const auto body = parse.GetRecordBody(record);
+    const std::optional<kvx::BitmapRecord> bitmap = ReadBitmap(parse, record);
+    if (!bitmap) return kvx::Fail(&reason, "not an image record");
 
-    if (IsLossless(record.tagCode)) {
-        LosslessBitmap bitmap;
-        int format = 0;
-        if (!ReadLosslessBitmap(body, bitmap, format))
-            return kvx::Fail(&reason, "unknown bitmap format " + std::to_string(format));
-        return record.tagCode == TagCode::DefineBitsLossless ? LosslessToBmp(out, bitmap, false, &reason)
-                                                     : Lossless2ToPng(out, bitmap, &reason);
+    if (const auto* lossless = std::get_if<kvx::DefineBitsLosslessRecord>(&*bitmap)) {
+        if (lossless->BytesPerPixel() == 0)
+            return kvx::Fail(&reason, "unknown bitmap format " + std::to_string(lossless->format));
+        return record.tagCode == TagCode::DefineBitsLossless ? LosslessToBmp(out, LosslessOf(*lossless), false, &reason)
+                                                             : Lossless2ToPng(out, LosslessOf(*lossless), &reason);
     }
 
-    const JpegParts parts = SplitJpegRecord(record.tagCode, body);
+    const JpegParts parts = PartsOf(*bitmap);
     uint32_t width = 0, height = 0;
     if (const auto embedded = EmbeddedFileType(record.tagCode, parts.image)) {
         type = *embedded;
@@ -149,35 +163,19 @@ std::optional<ImageFileType> GetBitmapFileType(uint16_t code)
     return std::nullopt;
 }
 
-bool ReadLosslessBitmap(std::span<const uint8_t> body, LosslessBitmap& bitmap, int& format)
-{
-    kvx::RecordReader reader(body);
-    reader.U16();  // the id
-    format = reader.U8();
-    bitmap.width = reader.U16();
-    bitmap.height = reader.U16();
-    bitmap.bytesPerPixel = format == 3 ? 1 : format == 4 ? 2 : format == 5 ? 4 : 0;
-    if (format == 3) bitmap.storedTableSize = reader.U8();
-    bitmap.zlib = body.subspan(std::min<uint64_t>(reader.Position(), body.size()));
-    return bitmap.bytesPerPixel != 0;
-}
-
 namespace kvx {
 
 bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint32_t& width, uint32_t& height)
 {
     width = height = 0;
-    const auto body = movie.GetRecordBody(record);
-    if (IsLossless(record.tagCode)) {
-        LosslessBitmap bitmap;
-        int format = 0;
-        ReadLosslessBitmap(body, bitmap, format);
-        width = bitmap.width;
-        height = bitmap.height;
-        return body.size() >= 7;
+    const std::optional<BitmapRecord> bitmap = ReadBitmap(movie, record);
+    if (!bitmap) return false;
+    if (const auto* lossless = std::get_if<DefineBitsLosslessRecord>(&*bitmap)) {
+        width = lossless->width;
+        height = lossless->height;
+        return movie.GetRecordBody(record).size() >= 7;
     }
-    if (!GetBitmapFileType(record.tagCode)) return false;
-    const JpegParts parts = SplitJpegRecord(record.tagCode, body);
+    const JpegParts parts = PartsOf(*bitmap);
     if (const auto embedded = EmbeddedFileType(record.tagCode, parts.image))
         return EmbeddedFileSize(*embedded, parts.image, width, height);
     std::vector<uint8_t> jpeg;

@@ -21,7 +21,3 @@ std::string_view GetImageFileExtension(ImageFileType type);
 // decodes to that file instead.
 std::optional<ImageFileType> GetBitmapFileType(uint16_t code);
 
-// The fields of a DefineBitsLossless/Lossless2 body (id, format, width,
-// height, the colour-table size of format 3, then the zlib data); fields
-// past the body read as 0. False for a format other than 3, 4 and 5.
-bool ReadLosslessBitmap(std::span<const uint8_t> body, LosslessBitmap& bitmap, int& format);
