@@ -1,14 +1,33 @@
 // DefineShape1-4 and DefineMorphShape1-2: one record per shape with its
-// bounds, and the bitmaps its fills use as dependencies. The geometry stays
-// in the movie buffer.
+// bounds, and the bitmaps its fills use as dependencies. The typed shape is
+// read whole; the record keeps none of its geometry.
 #include "swf/parse/tag_walker.h"
+#include "swf/records/define_shape.h"
+#include "swf/records/morph_shape.h"
 #include "swf/records/tag_code.h"
 
-#include <utility>
+#include <variant>
 
 namespace {
 
-constexpr uint16_t kShapeCodes[] = {2, 22, 32, 83};  // by version - 1
+constexpr uint16_t kShapeCodes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3,
+                                    TagCode::DefineShape4};  // by version - 1
+
+// The bitmap a fill uses; 0 for none.
+template <typename Fill>
+uint16_t BitmapOf(const Fill& fill)
+{
+    return kvx::IsBitmapFill(fill.type) ? fill.bitmapId : 0;
+}
+
+// The fill styles of the arrays and of their line styles, in stored order.
+template <typename FillStyles, typename LineStyles, typename Visit>
+void ForEachFill(const FillStyles& fills, const LineStyles& lines, Visit visit)
+{
+    for (const auto& fill : fills) visit(fill);
+    for (const auto& line : lines)
+        if (line.fill) visit(*line.fill);
+}
 
 } // namespace
 
@@ -21,72 +40,43 @@ void kvx::TagWalker::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
     if (!shape.FindById(bitmapId, false)) shape.AddChild(bitmap);
 }
 
+void kvx::TagWalker::RegisterBitmapFills(CSWFTag& shape, const ShapeStyles& styles)
+{
+    ForEachFill(styles.fillStyles, styles.lineStyles, [&](const FillStyle& fill) {
+        if (const uint16_t bitmapId = BitmapOf(fill)) RegisterBitmapFill(shape, bitmapId);
+    });
+}
+
 void kvx::TagWalker::OnDefineShapeN(int version)
 {
-    currentCharacterId_ = GetWord();
-    currentShape_ = AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, kShapeCodes[version - 1],
-                                                            pendingSequence_, header_.pendingStart,
-                                                            header_.pendingLength));
-    GetRect(currentShape_->bounds);
-    if (version == 4) {
-        kvx::TwipsRect edgeBounds;
-        GetRect(edgeBounds);
-        GetByte();  // stroke flags
-    }
-    ReadShapeStyles(version);
-    ReadShape(version);
-}
-
-void kvx::TagWalker::ReadShape(int version)
-{
-    ResetBits();
-    fillBits_ = GetBits(4);
-    lineBits_ = GetBits(4);
-    while (!ReadShapeRecord(version)) {
+    const DefineShapeRecord shape = ReadDefineShape(Bytes(), version);
+    currentCharacterId_ = shape.id;
+    CSWFTag& record = *AddRootRecord(std::make_unique<CSWFTag>(shape.id, kShapeCodes[version - 1], pendingSequence_,
+                                                               header_.pendingStart, header_.pendingLength));
+    record.bounds = shape.bounds;
+    // New styles in the records bring their bitmaps too.
+    RegisterBitmapFills(record, shape.shape.styles);
+    for (const ShapeRecord& edge : shape.shape.shape.records) {
+        const auto* change = std::get_if<StyleChangeRecord>(&edge);
+        if (change && change->newStyles) RegisterBitmapFills(record, *change->newStyles);
     }
 }
 
-void kvx::TagWalker::ReadUnownedShape()
+kvx::Shape kvx::TagWalker::ReadUnownedShape()
 {
-    CSWFTag* const shape = std::exchange(currentShape_, nullptr);
-    ReadShape(1);
-    currentShape_ = shape;
+    return ReadShape(Bytes());
 }
 
+// The edges are SHAPEs of their own: their fills, which they are not meant to
+// have, make no dependencies.
 void kvx::TagWalker::OnDefineMorphShapeN(int version)
 {
-    const uint16_t id = GetWord();
+    const DefineMorphShapeRecord shape = ReadDefineMorphShape(Bytes(), version);
     CSWFTag& morph = *AddRootRecord(std::make_unique<CSWFTag>(
-        id, version == 2 ? TagCode::DefineMorphShape2 : TagCode::DefineMorphShape, pendingSequence_, header_.pendingStart,
-        header_.pendingLength));
-    kvx::TwipsRect start, end;
-    GetRect(start);
-    GetRect(end);
-    if (version == 2) {
-        kvx::TwipsRect edgeBounds;
-        GetRect(edgeBounds);
-        GetRect(edgeBounds);
-        GetByte();  // stroke flags
-    }
-    morph.bounds = kvx::Union(start, end);
-
-    const uint32_t offset = GetDWord();
-    const uint64_t endEdges = GetReadPosition() + offset;
-    const uint32_t fillCount = ReadStyleCount();
-    for (uint32_t i = 0; i < fillCount && !PastRecordEnd(); ++i) ReadMorphFillStyle(GetByte(), morph);
-    const uint32_t lineCount = ReadStyleCount();
-    for (uint32_t i = 0; i < lineCount && !PastRecordEnd(); ++i) {
-        GetWord();  // start width
-        GetWord();  // end width
-        if (version == 2 && ReadLineStyle2Flags()) {
-            ReadMorphFillStyle(GetByte(), morph);
-        } else {
-            GetColor(true);
-            GetColor(true);
-        }
-    }
-
-    ReadUnownedShape();  // the start edges
-    // The end edges are read only where the offset says they start.
-    if (GetReadPosition() == endEdges) ReadUnownedShape();
+        shape.id, version == 2 ? TagCode::DefineMorphShape2 : TagCode::DefineMorphShape, pendingSequence_,
+        header_.pendingStart, header_.pendingLength));
+    morph.bounds = Union(shape.startBounds, shape.endBounds);
+    ForEachFill(shape.fillStyles, shape.lineStyles, [&](const MorphFillStyle& fill) {
+        if (const uint16_t bitmapId = BitmapOf(fill)) RegisterBitmapFill(morph, bitmapId);
+    });
 }

@@ -7,6 +7,7 @@
 #include "swf/parse/parsed_fonts.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/record_reader.h"
+#include "swf/records/shape_records.h"
 
 #include <memory>
 #include <optional>
@@ -108,24 +109,13 @@ private:
     // Shapes and morph shapes.
     void OnDefineShapeN(int version);
     void OnDefineMorphShapeN(int version);
-    // The style and shape-record readers, also used for glyph shapes.
-    void ReadShapeStyles(int version);
-    // A count byte, or the word after it when the byte is 0xFF.
-    uint32_t ReadStyleCount();
-    // The two flag bytes of a LINESTYLE2 and the miter limit; true when a
-    // fill style stands in place of the colour.
-    bool ReadLineStyle2Flags();
-    void ReadFillStyle(uint8_t fillType, int version);
-    void ReadMorphFillStyle(uint8_t fillType, CSWFTag& morph);
-    // True at the end record or once the record has no bits left.
-    bool ReadShapeRecord(int version);
-    // The index sizes and the shape records up to the end record.
-    void ReadShape(int version);
-    // A shape outside a shape definition: a glyph or morph edges. They may
-    // not bring bitmap fills; any they hold are registered nowhere.
-    void ReadUnownedShape();
+    // A shape outside a shape definition, a glyph, read at the read position.
+    // Its fills, which glyphs are not meant to have, make no dependencies.
+    Shape ReadUnownedShape();
     // The bitmap becomes a dependency of the shape that fills with it.
     void RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId);
+    // Those of the fills of both arrays, line styles' fills included.
+    void RegisterBitmapFills(CSWFTag& shape, const ShapeStyles& styles);
 
     // Fonts.
     void OnDefineFont();
@@ -222,10 +212,7 @@ private:
     DisplayList* displayList_;  // of the timeline being walked
     // The last stream-sound head of the main timeline; its blocks attach to it.
     CSWFTag* mainStreamSoundHead_ = nullptr;
-    // Working state of the shape, font, text and button handlers.
-    CSWFTag* currentShape_ = nullptr;  // bitmap fills register here; null inside glyphs
-    uint32_t fillBits_ = 0;            // index sizes of the shape being read
-    uint32_t lineBits_ = 0;
+    // Working state of the font, text and button handlers.
     ParsedFonts fonts_;
     CSWFTag* currentText_ = nullptr;
     int32_t textFontId_ = -1;  // font of the latest text record that named one

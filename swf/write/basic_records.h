@@ -13,6 +13,7 @@ class FRect {
 public:
     FRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) : rect_{xmin, xmax, ymin, ymax} {}
     void Write(FBitStream& out) const;
+    const kvx::TwipsRect& Value() const { return rect_; }
 
 private:
     kvx::TwipsRect rect_;
@@ -25,6 +26,10 @@ public:
     FMatrix(bool hasScale, int32_t scaleX, int32_t scaleY, bool hasRotate, int32_t rotateSkew0,
             int32_t rotateSkew1, int32_t translateX, int32_t translateY);
     void Write(FBitStream& out) const;
+    const SWFMatrix& Value() const { return matrix_; }
+    bool IsEmpty() const { return empty_; }
+    bool HasScale() const { return hasScale_; }
+    bool HasRotate() const { return hasRotate_; }
 
 private:
     bool empty_ = true;
@@ -41,6 +46,8 @@ public:
     // The flag alone decides whether alpha is written.
     void SetWithAlpha(bool withAlpha) { withAlpha_ = withAlpha; }
     void Write(FBitStream& out) const;
+    uint32_t Argb() const { return argb_; }
+    bool WithAlpha() const { return withAlpha_; }
 
 private:
     uint32_t argb_;

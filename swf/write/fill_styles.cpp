@@ -2,10 +2,14 @@
 
 #include "swf/records/bit_stream.h"
 
+kvx::MatrixForm kvx::FormOf(const FMatrix& matrix)
+{
+    return {matrix.IsEmpty(), matrix.HasScale(), matrix.HasRotate()};
+}
+
 void FGradRecord::Write(FBitStream& out) const
 {
-    out.WriteByte(ratio_);
-    color_.Write(out);
+    kvx::WriteGradRecord(out, record_, withAlpha_);
 }
 
 FGradient::FGradient(uint8_t spreadMode, uint8_t interpolationMode)
@@ -27,46 +31,47 @@ bool FGradient::AddGradRecord(std::unique_ptr<FAGradRecord> record)
 
 void FGradient::Write(FBitStream& out) const
 {
-    out.WriteBits(spreadMode_, 2);
-    out.WriteBits(interpolationMode_, 2);
-    out.WriteBits(static_cast<uint32_t>(records_.size()), 4);
-    for (const auto& record : records_) record->Write(out);
-    if (focalPoint_) out.WriteWord(static_cast<uint16_t>(*focalPoint_));
+    kvx::WriteGradient(out, spreadMode_, interpolationMode_, records_, focalPoint_,
+                       [](FBitStream& o, const auto& record) { record->Write(o); });
+}
+
+FFillStyleSolid::FFillStyleSolid(const FColor& color) : withAlpha_(color.WithAlpha())
+{
+    style_.type = kvx::FillType::kSolid;
+    style_.color = color.Argb();
 }
 
 void FFillStyleSolid::Write(FBitStream& out) const
 {
-    out.WriteByte(0x00);
-    color_.Write(out);
+    kvx::WriteFillStyle(out, style_, withAlpha_);
 }
 
 FFillStyleGradient::FFillStyleGradient(bool linear, const FMatrix& matrix, std::unique_ptr<FGradient> gradient)
-    : linear_(linear), matrix_(matrix), gradient_(gradient ? std::move(gradient) : std::make_unique<FGradient>())
+    : matrixForm_(kvx::FormOf(matrix)), gradient_(gradient ? std::move(gradient) : std::make_unique<FGradient>())
 {
+    style_.type = linear                        ? kvx::FillType::kLinearGradient
+                  : gradient_->HasFocalPoint() ? kvx::FillType::kFocalGradient
+                                               : kvx::FillType::kRadialGradient;
+    style_.matrix = matrix.Value();
 }
 
 void FFillStyleGradient::Write(FBitStream& out) const
 {
-    out.WriteByte(linear_ ? 0x10 : gradient_->HasFocalPoint() ? 0x13 : 0x12);
-    matrix_.Write(out);
+    kvx::WriteFillStyleHead(out, style_, false, matrixForm_);
     gradient_->Write(out);
+}
+
+FFillStyleBitmap::FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix)
+    : matrixForm_(kvx::FormOf(matrix))
+{
+    style_.type = repeating ? kvx::FillType::kRepeatingBitmap : kvx::FillType::kClippedBitmap;
+    style_.bitmapId = bitmapId;
+    style_.matrix = matrix.Value();
 }
 
 void FFillStyleBitmap::Write(FBitStream& out) const
 {
-    out.WriteByte(repeating_ ? 0x40 : 0x41);
-    out.WriteWord(bitmapId_);
-    matrix_.Write(out);
-}
-
-void kvx::WriteStyleCount(FBitStream& out, size_t count)
-{
-    if (count < 0xFF) {
-        out.WriteByte(static_cast<uint8_t>(count));
-    } else {
-        out.WriteByte(0xFF);
-        out.WriteWord(static_cast<uint16_t>(count));
-    }
+    kvx::WriteFillStyle(out, style_, false, matrixForm_);
 }
 
 size_t FFillStyleArray::AddFillStyle(std::unique_ptr<FAFillStyle> style)
@@ -78,7 +83,5 @@ size_t FFillStyleArray::AddFillStyle(std::unique_ptr<FAFillStyle> style)
 
 void FFillStyleArray::Write(FBitStream& out) const
 {
-    out.FlushBits();
-    kvx::WriteStyleCount(out, styles_.size());
-    for (const auto& style : styles_) style->Write(out);
+    kvx::WriteStyleArray(out, styles_, [](FBitStream& o, const auto& style) { style->Write(o); });
 }

@@ -1,6 +1,9 @@
 // Fill styles, gradients and the fill-style array of the writer's shapes.
+// Each style holds its record value and writes it through the records
+// layer; its colour and matrix keep the form they were made with.
 #pragma once
 
+#include "swf/records/shape_styles.h"
 #include "swf/write/basic_records.h"
 
 #include <cstdint>
@@ -18,12 +21,12 @@ public:
 
 class FGradRecord : public FAGradRecord {
 public:
-    FGradRecord(uint8_t ratio, const FColor& color) : ratio_(ratio), color_(color) {}
+    FGradRecord(uint8_t ratio, const FColor& color) : record_{ratio, color.Argb()}, withAlpha_(color.WithAlpha()) {}
     void Write(FBitStream& out) const override;
 
 private:
-    uint8_t ratio_;
-    FColor color_;
+    kvx::GradRecord record_;
+    bool withAlpha_;
 };
 
 class FGradient {
@@ -58,11 +61,12 @@ class FFillStyle : public FAFillStyle {};
 
 class FFillStyleSolid : public FFillStyle {
 public:
-    explicit FFillStyleSolid(const FColor& color) : color_(color) {}
+    explicit FFillStyleSolid(const FColor& color);
     void Write(FBitStream& out) const override;
 
 private:
-    FColor color_;
+    kvx::FillStyle style_;
+    bool withAlpha_;
 };
 
 class FFillStyleGradient : public FFillStyle {
@@ -71,29 +75,27 @@ public:
     void Write(FBitStream& out) const override;
 
 private:
-    bool linear_;
-    FMatrix matrix_;
+    kvx::FillStyle style_;  // its gradient is gradient_
+    kvx::MatrixForm matrixForm_;
     std::unique_ptr<FGradient> gradient_;
 };
 
 class FFillStyleBitmap : public FFillStyle {
 public:
-    FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix)
-        : repeating_(repeating), bitmapId_(bitmapId), matrix_(matrix) {}
+    FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix);
     void Write(FBitStream& out) const override;
 
 private:
-    bool repeating_;
-    uint16_t bitmapId_;
-    FMatrix matrix_;
+    kvx::FillStyle style_;
+    kvx::MatrixForm matrixForm_;
 };
 
 namespace kvx {
 // Style indices are written in at most 15 bits (the bit-size fields have 4
 // bits), so larger arrays could not be referenced.
 inline constexpr size_t kMaxStylesPerArray = 32767;
-// The count byte, or 0xFF and a 16-bit count.
-void WriteStyleCount(FBitStream& out, size_t count);
+// The form an FMatrix is written in.
+MatrixForm FormOf(const FMatrix& matrix);
 } // namespace kvx
 
 class FFillStyleArray {

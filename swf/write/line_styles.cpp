@@ -1,43 +1,42 @@
 #include "swf/write/line_styles.h"
 
+#include "swf/records/basic_values.h"
 #include "swf/records/bit_stream.h"
 
 namespace {
 constexpr uint8_t kMiterJoin = 2;
 }
 
+FLineStyle::FLineStyle(uint16_t width, const FColor& color) : withAlpha_(color.WithAlpha())
+{
+    style_.width = width;
+    style_.color = color.Argb();
+}
+
 void FLineStyle::Write(FBitStream& out) const
 {
-    out.WriteWord(width_);
-    color_.Write(out);
+    kvx::WritePlainLineStyle(out, style_, withAlpha_);
 }
 
 FLineStyle2::FLineStyle2(uint16_t width, uint8_t startCap, uint8_t join, bool noHScale, bool noVScale,
                          bool pixelHinting, bool noClose, uint8_t endCap, uint16_t miterLimit, const FColor& color,
                          std::unique_ptr<FAFillStyle> fillStyle)
-    : width_(width), startCap_(startCap), join_(join), noHScale_(noHScale), noVScale_(noVScale),
-      pixelHinting_(pixelHinting), noClose_(noClose), endCap_(endCap), miterLimit_(miterLimit), color_(color),
-      fillStyle_(std::move(fillStyle))
+    : withAlpha_(color.WithAlpha()), fillStyle_(std::move(fillStyle))
 {
+    style_.width = width;
+    style_.color = color.Argb();
+    // The miter limit is written with the miter join only.
+    const std::optional<uint16_t> miter = join == kMiterJoin ? std::optional(miterLimit) : std::nullopt;
+    style_.stroke = {startCap, join, endCap, noHScale, noVScale, pixelHinting, noClose, miter};
 }
 
 void FLineStyle2::Write(FBitStream& out) const
 {
-    out.WriteWord(width_);
-    out.WriteBits(startCap_, 2);
-    out.WriteBits(join_, 2);
-    out.WriteBits(fillStyle_ != nullptr, 1);
-    out.WriteBits(noHScale_, 1);
-    out.WriteBits(noVScale_, 1);
-    out.WriteBits(pixelHinting_, 1);
-    out.WriteBits(0, 5);
-    out.WriteBits(noClose_, 1);
-    out.WriteBits(endCap_, 2);
-    if (join_ == kMiterJoin) out.WriteWord(miterLimit_);
+    kvx::WriteLineStyle2Head(out, style_, fillStyle_ != nullptr);
     if (fillStyle_)
         fillStyle_->Write(out);
     else
-        color_.Write(out);
+        kvx::WriteColor(out, style_.color, withAlpha_);
 }
 
 size_t FLineStyleArray::AddLineStyle(std::unique_ptr<FALineStyle> style)
@@ -49,7 +48,5 @@ size_t FLineStyleArray::AddLineStyle(std::unique_ptr<FALineStyle> style)
 
 void FLineStyleArray::Write(FBitStream& out) const
 {
-    out.FlushBits();
-    kvx::WriteStyleCount(out, styles_.size());
-    for (const auto& style : styles_) style->Write(out);
+    kvx::WriteStyleArray(out, styles_, [](FBitStream& o, const auto& style) { style->Write(o); });
 }

@@ -1,6 +1,7 @@
 // Line styles and the line-style array of the writer's shapes.
 #pragma once
 
+#include "swf/records/shape_styles.h"
 #include "swf/write/basic_records.h"
 #include "swf/write/fill_styles.h"
 
@@ -18,12 +19,12 @@ public:
 
 class FLineStyle : public FALineStyle {
 public:
-    FLineStyle(uint16_t width, const FColor& color) : width_(width), color_(color) {}
+    FLineStyle(uint16_t width, const FColor& color);
     void Write(FBitStream& out) const override;
 
 private:
-    uint16_t width_;
-    FColor color_;
+    kvx::LineStyle style_;
+    bool withAlpha_;
 };
 
 // The extended line style of DefineShape4; a fill style replaces the colour.
@@ -35,12 +36,8 @@ public:
     void Write(FBitStream& out) const override;
 
 private:
-    uint16_t width_;
-    uint8_t startCap_, join_;
-    bool noHScale_, noVScale_, pixelHinting_, noClose_;
-    uint8_t endCap_;
-    uint16_t miterLimit_;
-    FColor color_;
+    kvx::LineStyle style_;  // its fill is fillStyle_
+    bool withAlpha_;
     std::unique_ptr<FAFillStyle> fillStyle_;
 };
 

@@ -1,7 +1,9 @@
 // Shape records and the two shape containers of the writer: plain shapes
 // (font glyphs) and shapes with styles (DefineShape tags). Values in twips.
+// Records hold their record values and write through the records layer.
 #pragma once
 
+#include "swf/records/shape_records.h"
 #include "swf/write/fill_styles.h"
 #include "swf/write/line_styles.h"
 
@@ -44,10 +46,8 @@ public:
     uint32_t NewLineBits() const override;
 
 private:
-    bool newStyles_, line_, fill1_, fill0_, moveTo_;
-    int32_t moveX_, moveY_;
-    int moveBits_;
-    uint32_t fill0Index_, fill1Index_, lineIndex_;
+    kvx::StyleChangeRecord change_;  // its new styles are newFills_ and newLines_
+    bool newStyles_;
     std::unique_ptr<FFillStyleArray> newFills_;
     std::unique_ptr<FLineStyleArray> newLines_;
     uint32_t fillBits_ = 0, lineBits_ = 0;
@@ -61,9 +61,7 @@ public:
     void Write(FBitStream& out) const override;
 
 private:
-    bool general_, vertical_;
-    int32_t dx_, dy_;
-    int bits_;
+    kvx::StraightEdgeRecord edge_;
 };
 
 class FShapeRecEdgeCurved : public FShapeRec {
@@ -72,8 +70,7 @@ public:
     void Write(FBitStream& out) const override;
 
 private:
-    int32_t controlDx_, controlDy_, anchorDx_, anchorDy_;
-    int bits_;
+    kvx::CurvedEdgeRecord edge_;
 };
 
 class FShapeRecEnd : public FShapeRec {

@@ -5,9 +5,11 @@
 
 namespace kvx {
 
-ShapeTagBase::ShapeTagBase(FMovieWriter& writer, const FRect& bounds, uint16_t code)
-    : id_(writer.NextCharacterId()), code_(code), bounds_(bounds)
+ShapeTagBase::ShapeTagBase(FMovieWriter& writer, const FRect& bounds, uint16_t code, uint8_t version) : code_(code)
 {
+    head_.version = version;
+    head_.id = writer.NextCharacterId();
+    head_.bounds = bounds.Value();
 }
 
 size_t ShapeTagBase::AddFillStyle(std::unique_ptr<FAFillStyle> style)
@@ -43,34 +45,30 @@ void ShapeTagBase::Write(FBitStream& out)
 {
     FinishStyles();
     FBitStream body;
-    body.WriteWord(id_);
-    bounds_.Write(body);
-    WriteBeforeShape(body);
+    WriteDefineShapeHead(body, head_);
     shape_->Write(body);
     WriteTag(out, code_, body);
 }
 
 } // namespace kvx
 
+void FDTDefineShape4::SetEdgeBounds(const FRect& edgeBounds)
+{
+    Head().edgeBounds = edgeBounds.Value();
+    hasEdgeBounds_ = true;
+}
+
 void FDTDefineShape4::SetStrokeFlags(bool usesNonScalingStrokes, bool usesScalingStrokes)
 {
-    nonScalingStrokes_ = usesNonScalingStrokes;
-    scalingStrokes_ = usesScalingStrokes;
+    Head().usesNonScalingStrokes = usesNonScalingStrokes;
+    Head().usesScalingStrokes = usesScalingStrokes;
 }
 
 void FDTDefineShape4::Write(FBitStream& out)
 {
-    if (!edgeBounds_) {
+    if (!hasEdgeBounds_) {
         out.SetError("DefineShape4 " + std::to_string(GetId()) + " has no edge bounds");
         return;
     }
     FDTDefineShape3::Write(out);
-}
-
-void FDTDefineShape4::WriteBeforeShape(FBitStream& out) const
-{
-    edgeBounds_->Write(out);
-    out.WriteBits(0, 6);
-    out.WriteBits(nonScalingStrokes_, 1);
-    out.WriteBits(scalingStrokes_, 1);
 }

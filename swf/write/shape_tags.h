@@ -3,14 +3,14 @@
 // then the shape records ending with an FShapeRecEnd.
 #pragma once
 
-#include "swf/write/basic_records.h"
+#include "swf/records/define_shape.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/basic_records.h"
 #include "swf/write/shape_records.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class FMovieWriter;
 
@@ -28,18 +28,17 @@ public:
     // styles changes them for the records after it.
     void AddShapeRec(std::unique_ptr<FShapeRec> record);
 
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return head_.id; }
     void Write(FBitStream& out) override;
 
 protected:
-    ShapeTagBase(FMovieWriter& writer, const FRect& bounds, uint16_t code);
-    // Fields between the bounds and the shape (DefineShape4).
-    virtual void WriteBeforeShape(FBitStream&) const {}
+    ShapeTagBase(FMovieWriter& writer, const FRect& bounds, uint16_t code, uint8_t version);
+    // The fields before the shape.
+    DefineShapeRecord& Head() { return head_; }
 
 private:
-    uint16_t id_;
+    DefineShapeRecord head_;  // its shape is shape_
     uint16_t code_;
-    FRect bounds_;
     std::unique_ptr<FFillStyleArray> fills_ = std::make_unique<FFillStyleArray>();
     std::unique_ptr<FLineStyleArray> lines_ = std::make_unique<FLineStyleArray>();
     std::unique_ptr<FShapeWithStyles> shape_;
@@ -51,36 +50,36 @@ private:
 class FDTDefineShape : public kvx::ShapeTagBase {
 public:
     static constexpr uint16_t kCode = TagCode::DefineShape;
-    FDTDefineShape(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode) {}
+    FDTDefineShape(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode, 1) {}
 };
 
 class FDTDefineShape2 : public kvx::ShapeTagBase {
 public:
     static constexpr uint16_t kCode = TagCode::DefineShape2;
-    FDTDefineShape2(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode) {}
+    FDTDefineShape2(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode, 2) {}
 };
 
 class FDTDefineShape3 : public kvx::ShapeTagBase {
 public:
     static constexpr uint16_t kCode = TagCode::DefineShape3;
-    FDTDefineShape3(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode) {}
+    FDTDefineShape3(FMovieWriter& writer, const FRect& bounds) : ShapeTagBase(writer, bounds, kCode, 3) {}
 
 protected:
-    FDTDefineShape3(FMovieWriter& writer, const FRect& bounds, uint16_t code) : ShapeTagBase(writer, bounds, code) {}
+    FDTDefineShape3(FMovieWriter& writer, const FRect& bounds, uint16_t code, uint8_t version)
+        : ShapeTagBase(writer, bounds, code, version)
+    {
+    }
 };
 
 class FDTDefineShape4 : public FDTDefineShape3 {
 public:
     static constexpr uint16_t kCode = TagCode::DefineShape4;
-    FDTDefineShape4(FMovieWriter& writer, const FRect& bounds) : FDTDefineShape3(writer, bounds, kCode) {}
+    FDTDefineShape4(FMovieWriter& writer, const FRect& bounds) : FDTDefineShape3(writer, bounds, kCode, 4) {}
     // Required before writing.
-    void SetEdgeBounds(const FRect& edgeBounds) { edgeBounds_ = edgeBounds; }
+    void SetEdgeBounds(const FRect& edgeBounds);
     void SetStrokeFlags(bool usesNonScalingStrokes, bool usesScalingStrokes);
     void Write(FBitStream& out) override;
 
 private:
-    void WriteBeforeShape(FBitStream& out) const override;
-
-    std::optional<FRect> edgeBounds_;
-    bool nonScalingStrokes_ = false, scalingStrokes_ = false;
+    bool hasEdgeBounds_ = false;
 };
