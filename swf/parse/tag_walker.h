@@ -16,6 +16,8 @@
 
 namespace kvx {
 
+struct ButtonRecord;
+
 // The walk of one timeline, as the handlers see it.
 struct WalkState {
     bool isSprite = false;
@@ -145,11 +147,10 @@ private:
     void OnDefineButton2();
     void OnDefineButtonSound();
     void OnDefineButtonCxform();
-    void ParseButtonRecord(uint8_t flags, bool withColorTransform);
-    // Reads button records up to the 0 that ends them or the record end.
-    void ReadButtonRecords(bool withColorTransform);
-    // A SOUNDINFO, passed over.
-    void ReadSoundInfo();
+    // The character shown in the record's states becomes the current button's child.
+    void LinkButtonRecord(const ButtonRecord& record);
+    // A segment over action bytes of the current record's body.
+    void AddButtonActions(CSWFSpriteTag& button, uint32_t condition, std::span<const uint8_t> actions);
 
     // The parsed movie's records.
     CSWFTag* FindCharacter(uint16_t id) const { return movie_.FindCharacter(id); }

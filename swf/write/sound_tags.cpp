@@ -3,62 +3,55 @@
 #include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
-FDTDefineSound::FDTDefineSound(FMovieWriter& writer) : id_(writer.NextCharacterId()) {}
+FDTDefineSound::FDTDefineSound(FMovieWriter& writer)
+{
+    sound_.id = writer.NextCharacterId();
+}
 
 void FDTDefineSound::SetFormat(uint8_t format, uint8_t rate, bool size16Bit, bool stereo)
 {
-    format_ = format;
-    rate_ = rate;
-    size_ = size16Bit;
-    type_ = stereo;
+    sound_.format = {format, rate, size16Bit, stereo};
 }
 
 void FDTDefineSound::SetSamples(uint32_t sampleCount, std::vector<uint8_t> data)
 {
-    sampleCount_ = sampleCount;
+    sound_.sampleCount = sampleCount;
     data_ = std::move(data);
+    sound_.data = data_;
 }
 
 void FDTDefineSound::Write(FBitStream& out)
 {
     FBitStream body;
-    body.WriteWord(id_);
-    body.WriteBits(format_, 4);
-    body.WriteBits(rate_, 2);
-    body.WriteBits(size_, 1);
-    body.WriteBits(type_, 1);
-    body.WriteDWord(sampleCount_);
-    body.Append(data_.data(), data_.size());
+    kvx::WriteDefineSound(body, sound_);
     kvx::WriteTag(out, kCode, body);
 }
 
 void FSoundEnvelope::Write(FBitStream& out) const
 {
-    out.WriteDWord(position_);
-    out.WriteWord(leftLevel_);
-    out.WriteWord(rightLevel_);
+    kvx::WriteSoundEnvelopePoint(out, point_);
+}
+
+FSoundInfo::FSoundInfo(const Params& params)
+{
+    info_.sync = params.syncBits;
+    if (params.hasInPoint) info_.inPoint = params.inPoint;
+    if (params.hasOutPoint) info_.outPoint = params.outPoint;
+    if (params.hasLoops) info_.loopCount = params.loopCount;
+    if (params.hasEnvelope) {
+        info_.envelope.emplace();
+        if (params.envelope) info_.envelope->push_back(params.envelope->Point());
+    }
 }
 
 void FSoundInfo::Write(FBitStream& out) const
 {
-    out.WriteBits(params_.syncBits, 4);
-    out.WriteBits(params_.hasEnvelope, 1);
-    out.WriteBits(params_.hasLoops, 1);
-    out.WriteBits(params_.hasOutPoint, 1);
-    out.WriteBits(params_.hasInPoint, 1);
-    if (params_.hasInPoint) out.WriteDWord(params_.inPoint);
-    if (params_.hasOutPoint) out.WriteDWord(params_.outPoint);
-    if (params_.hasLoops) out.WriteWord(params_.loopCount);
-    if (params_.hasEnvelope) {
-        out.WriteByte(params_.envelope ? 1 : 0);
-        if (params_.envelope) params_.envelope->Write(out);
-    }
+    kvx::WriteSoundInfo(out, info_);
 }
 
 void FCTStartSound::Write(FBitStream& out)
 {
     FBitStream body;
-    body.WriteWord(soundId_);
-    info_.Write(body);
+    kvx::WriteStartSound(body, start_);
     kvx::WriteTag(out, kCode, body);
 }

@@ -1,8 +1,9 @@
 // DefineSound, StartSound and the SOUNDINFO record.
 #pragma once
 
-#include "swf/write/writer_object.h"
+#include "swf/records/sound_records.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/writer_object.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,26 +18,23 @@ public:
     // Format (4 bits), rate (2 bits), 16-bit samples, stereo.
     void SetFormat(uint8_t format, uint8_t rate, bool size16Bit, bool stereo);
     void SetSamples(uint32_t sampleCount, std::vector<uint8_t> data);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return sound_.id; }
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t id_;
-    uint8_t format_ = 0, rate_ = 0;
-    bool size_ = false, type_ = false;
-    uint32_t sampleCount_ = 0;
+    kvx::DefineSoundRecord sound_;  // its data views data_
     std::vector<uint8_t> data_;
 };
 
 class FSoundEnvelope {
 public:
     FSoundEnvelope(uint32_t position, uint16_t leftLevel, uint16_t rightLevel)
-        : position_(position), leftLevel_(leftLevel), rightLevel_(rightLevel) {}
+        : point_{position, leftLevel, rightLevel} {}
+    const kvx::SoundEnvelopePoint& Point() const { return point_; }
     void Write(FBitStream& out) const;
 
 private:
-    uint32_t position_;
-    uint16_t leftLevel_, rightLevel_;
+    kvx::SoundEnvelopePoint point_;
 };
 
 class FSoundInfo {
@@ -49,20 +47,22 @@ public:
         uint16_t loopCount = 0;
         std::optional<FSoundEnvelope> envelope;
     };
-    explicit FSoundInfo(const Params& params) : params_(params) {}
+    // Values whose flag is clear are dropped; with the envelope flag the
+    // point count is 1 or 0.
+    explicit FSoundInfo(const Params& params);
+    const kvx::SoundInfo& Record() const { return info_; }
     void Write(FBitStream& out) const;
 
 private:
-    Params params_;
+    kvx::SoundInfo info_;
 };
 
 class FCTStartSound : public FCT {
 public:
     static constexpr uint16_t kCode = TagCode::StartSound;
-    FCTStartSound(uint16_t soundId, const FSoundInfo::Params& info) : soundId_(soundId), info_(info) {}
+    FCTStartSound(uint16_t soundId, const FSoundInfo::Params& info) : start_{soundId, FSoundInfo(info).Record()} {}
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t soundId_;
-    FSoundInfo info_;
+    kvx::StartSoundRecord start_;
 };
