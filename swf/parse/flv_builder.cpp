@@ -1,7 +1,9 @@
 // A DefineVideoStream and its VideoFrame records as an FLV file: the file
 // header, then one video tag per frame, each followed by its size.
 #include "swf/parse/swf_base_parse.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
+#include "swf/records/video_records.h"
 
 #include "swf/parse/swf_tag.h"
 
@@ -20,7 +22,6 @@ constexpr unsigned kVp6Alpha = 5;
 
 constexpr size_t kFileHeaderSize = 13;  // with the first previous-tag size
 constexpr size_t kTagHeaderSize = 11;
-constexpr size_t kFrameFields = 4;      // StreamID and FrameNum before the data
 constexpr uint32_t kLargestDataSize = 0xFFFFFF;
 // Movies that claim no frame rate play at the parser's default.
 constexpr double kDefaultFrameRate = 12.0;
@@ -60,14 +61,12 @@ bool BuildFlvFromVideoRecord(const CSWFBaseParse& movie, std::vector<uint8_t>& o
     out.clear();
     if (record.tagCode == TagCode::DefineVideo) return true;
     if (record.tagCode != TagCode::DefineVideoStream) return false;
-    const std::span<const uint8_t> body = movie.GetRecordBody(record);
-    kvx::RecordReader reader(body);
-    reader.U16();  // the video id
-    const uint16_t frameCount = reader.U16();
-    const uint16_t width = reader.U16();
-    const uint16_t height = reader.U16();
-    reader.U8();  // deblocking and smoothing
-    const unsigned codec = reader.U8();
+    RecordReader reader(movie.GetRecordBody(record));
+    const DefineVideoStreamRecord stream = ReadDefineVideoStream(reader);
+    const uint16_t frameCount = stream.frameCount;
+    const uint16_t width = stream.width;
+    const uint16_t height = stream.height;
+    const unsigned codec = stream.codec;
     if (frameCount == 0) return true;
 
     const bool vp6 = codec == kVp6 || codec == kVp6Alpha;
@@ -77,10 +76,10 @@ bool BuildFlvFromVideoRecord(const CSWFBaseParse& movie, std::vector<uint8_t>& o
         PutU32(out, 9);                  // header size
         PutU32(out, 0);                  // no tag before the first
         for (size_t i = 0; i < count; ++i) {
-            const std::span<const uint8_t> frame = movie.GetRecordBody(*record.Children()[i]);
+            RecordReader frameReader(movie.GetRecordBody(*record.Children()[i]));
+            const std::span<const uint8_t> data = ReadVideoFrame(frameReader).data;
             // A frame too short for its fields, or too long for a tag, is left out.
-            if (frame.size() < kFrameFields) continue;
-            const std::span<const uint8_t> data = frame.subspan(kFrameFields);
+            if (frameReader.Overran()) continue;
             const uint64_t dataSize = 1 + (vp6 ? 1 : 0) + data.size();
             if (dataSize > kLargestDataSize) continue;
             const uint32_t timestamp = Timestamp(i, movie.GetFrameRate());

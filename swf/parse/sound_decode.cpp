@@ -2,6 +2,8 @@
 // blocks, becomes a WAV image (uncompressed and ADPCM sound, always 16-bit
 // after ADPCM) or the MP3 stream the record holds.
 #include "swf/parse/swf_base_parse.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/sound_records.h"
 #include "swf/records/tag_code.h"
 
 #include "swf/codec/adpcm_decoder.h"
@@ -27,16 +29,12 @@ constexpr size_t kMp3BlockHeader = 4;
 
 using Bytes = std::span<const uint8_t>;
 
-// The format byte of DefineSound and of the stream-sound heads.
-struct SoundFields {
-    explicit SoundFields(uint8_t byte) : format(byte >> 4), rate(byte >> 2 & 3), is16Bit(byte & 2), stereo(byte & 1) {}
-    CSoundFormatChunk Chunk(bool sixteenBit) const { return CSoundFormatChunk(stereo, sixteenBit, rate); }
+using kvx::SoundFormat;
 
-    unsigned format;
-    int rate;
-    bool is16Bit;
-    bool stereo;
-};
+CSoundFormatChunk Chunk(const SoundFormat& fields, bool sixteenBit)
+{
+    return CSoundFormatChunk(fields.stereo, sixteenBit, fields.rate);
+}
 
 bool WithinSoundCap(uint64_t bytes)
 {
@@ -66,10 +64,10 @@ void DecodeAdpcm(std::span<int16_t> out, Bytes data, bool stereo)
     decoder.Decode(out, out.size() / (stereo ? 2 : 1));
 }
 
-bool Wav16(std::vector<uint8_t>& out, const SoundFields& fields, const std::vector<int16_t>& pcm)
+bool Wav16(std::vector<uint8_t>& out, const SoundFormat& fields, const std::vector<int16_t>& pcm)
 {
     static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
-    return BuildWav(fields.Chunk(true), out, {reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * 2});
+    return BuildWav(Chunk(fields, true), out, {reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * 2});
 }
 
 bool CopyBytes(std::vector<uint8_t>& out, Bytes bytes)
@@ -97,7 +95,8 @@ std::vector<StreamEntry> StreamEntries(const CSWFBaseParse& parse, const CSWFTag
     for (const CSWFTag* block : head.Children()) {
         const int skipped = int16_t(uint16_t(block->sequence - nextFrame));
         if (skipped > 0 && repeatIntoGaps) entries.back().copies += uint64_t(skipped);
-        entries.push_back({parse.GetRecordBody(*block)});
+        kvx::RecordReader reader(parse.GetRecordBody(*block));
+        entries.push_back({kvx::ReadSoundStreamBlock(reader).data});
         nextFrame = uint16_t(block->sequence + 1);
     }
     return entries;
@@ -116,17 +115,15 @@ uint64_t StreamBlockFrames(Bytes block, bool stereo)
     return uint64_t(std::max<int64_t>(0, bits + (stereo ? 0 : 22) - 46) / (codeField + 2));
 }
 
-bool DecodeDefineSound(std::vector<uint8_t>& out, Bytes body)
+bool DecodeDefineSound(std::vector<uint8_t>& out, const kvx::DefineSoundRecord& sound)
 {
-    kvx::RecordReader reader(body);
-    reader.U16();  // the sound id
-    const SoundFields fields(reader.U8());
-    const uint32_t sampleCount = reader.U32();
-    const Bytes data = body.subspan(std::min<uint64_t>(reader.Position(), body.size()));
+    const SoundFormat& fields = sound.format;
+    const uint32_t sampleCount = sound.sampleCount;
+    const Bytes data = sound.data;
     switch (fields.format) {
     case kUncompressed:
     case kUncompressedLittleEndian:
-        return WithinSoundCap(data.size()) && BuildWav(fields.Chunk(fields.is16Bit), out, data);
+        return WithinSoundCap(data.size()) && BuildWav(Chunk(fields, fields.is16Bit), out, data);
     case kAdpcm: {
         std::vector<int16_t> pcm;
         if (!AllocatePcm(pcm, AdpcmFrames(data, fields.stereo, sampleCount), fields.stereo)) return false;
@@ -140,7 +137,7 @@ bool DecodeDefineSound(std::vector<uint8_t>& out, Bytes body)
     }
 }
 
-bool DecodeStream(std::vector<uint8_t>& out, const SoundFields& fields, const std::vector<StreamEntry>& entries)
+bool DecodeStream(std::vector<uint8_t>& out, const SoundFormat& fields, const std::vector<StreamEntry>& entries)
 {
     switch (fields.format) {
     case kUncompressed:
@@ -150,7 +147,7 @@ bool DecodeStream(std::vector<uint8_t>& out, const SoundFields& fields, const st
             if (!WithinSoundCap(pcm.size() + entry.bytes.size())) return false;
             pcm.insert(pcm.end(), entry.bytes.begin(), entry.bytes.end());
         }
-        return BuildWav(fields.Chunk(fields.is16Bit), out, pcm);
+        return BuildWav(Chunk(fields, fields.is16Bit), out, pcm);
     }
     case kAdpcm: {
         std::vector<uint64_t> frames;
@@ -190,27 +187,23 @@ namespace kvx {
 
 int GetSoundRecordFormat(const CSWFBaseParse& movie, const CSWFTag& record)
 {
-    const Bytes body = movie.GetRecordBody(record);
-    kvx::RecordReader reader(body);
+    RecordReader reader(movie.GetRecordBody(record));
     switch (record.tagCode) {
-    case TagCode::DefineSound: reader.Skip(2); break;  // the sound id
+    case TagCode::DefineSound: return ReadDefineSound(reader).format.format;
     case TagCode::SoundStreamHead:
-    case TagCode::SoundStreamHead2: reader.Skip(1); break;  // the playback format
+    case TagCode::SoundStreamHead2: return ReadSoundStreamHead(reader).stream.format;
     default: return -1;
     }
-    return SoundFields(reader.U8()).format;
 }
 
 bool DecodeSoundRecord(const CSWFBaseParse& movie, std::vector<uint8_t>& out, const CSWFTag& record)
 {
     out.clear();
     try {
-        if (record.tagCode == TagCode::DefineSound) return DecodeDefineSound(out, movie.GetRecordBody(record));
+        RecordReader reader(movie.GetRecordBody(record));
+        if (record.tagCode == TagCode::DefineSound) return DecodeDefineSound(out, ReadDefineSound(reader));
         if (record.tagCode != TagCode::SoundStreamHead && record.tagCode != TagCode::SoundStreamHead2) return false;
-        const Bytes body = movie.GetRecordBody(record);
-        kvx::RecordReader reader(body);
-        reader.U8();  // how the player should play it
-        const SoundFields fields(reader.U8());
+        const SoundFormat fields = ReadSoundStreamHead(reader).stream;
         if (record.Children().empty()) return true;
         return DecodeStream(out, fields, StreamEntries(movie, record, fields.format == kMp3));
     } catch (const std::bad_alloc&) {
