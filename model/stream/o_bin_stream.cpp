@@ -102,7 +102,11 @@ oBinStream& oBinStream::WriteWString(std::u16string_view text)
 oBinStream& oBinStream::WriteText(std::string_view utf8)
 {
     if (SevenBit(utf8)) return WriteString(utf8);
-    return WriteWString(Utf8ToWideString(utf8));
+    const auto wide = Utf8ToWide(utf8.data(), utf8.size());
+    // Bytes that are no UTF-8 go as they are: the reader takes them in the
+    // legacy code page, which is what such bytes most likely are.
+    if (!wide) return WriteString(utf8);
+    return WriteWString(std::u16string_view(wide.get(), Utf16UnitCount(utf8.data(), utf8.size())));
 }
 
 oBinStream& oBinStream::WriteBytes(std::span<const uint8_t> data)

@@ -38,7 +38,8 @@ public:
     oBinStream& WriteWString(std::u16string_view text);
     // A text field of the model (program UTF-8): the narrow form when it is
     // all 7-bit, so it reads the same in every code page, else the wide
-    // form, which keeps every character. Readers accept both.
+    // form, which keeps every character (bytes that are no UTF-8 stay
+    // narrow, as they are). Readers accept both.
     oBinStream& WriteText(std::string_view utf8);
     // A blob (int32 length, then the bytes) at this point of the stream.
     oBinStream& WriteBytes(std::span<const uint8_t> data);

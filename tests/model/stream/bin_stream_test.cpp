@@ -37,6 +37,8 @@ TEST(BinStream, EncodesEachValueByteForByte)
          {8, 0, 0, 0, 'S', 'y', 'm', 'b', 'o', 'l', ' ', '1'}},
         {"other model text is wide", [](oBinStream& o) { o.WriteText("\xC3\xA9"); },
          {0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0xE9, 0}},
+        {"model text that is no UTF-8 stays narrow", [](oBinStream& o) { o.WriteText("\xE9t\xE9"); },
+         {3, 0, 0, 0, 0xE9, 't', 0xE9}},
         {"blob in place", [&](oBinStream& o) { o.WriteByte(1).WriteBytes(blob).WriteByte(2); },
          {1, 3, 0, 0, 0, 7, 8, 9, 2}},
         {"empty blob", [](oBinStream& o) { o.WriteBytes(std::span<const uint8_t>()); }, {0, 0, 0, 0}},
