@@ -5,7 +5,9 @@
 // length or count larger than the bytes left fails the stream instead of
 // reading on or allocating. After a failure every read gives zeros and
 // the first failure's message stays, so an object reader may read its
-// whole layout and test the stream once at the end.
+// whole layout and test the stream once at the end. Running out of memory
+// for what the bytes do hold throws std::bad_alloc, the one exception the
+// model lets through.
 #pragma once
 
 #include "swf/records/record_reader.h"
