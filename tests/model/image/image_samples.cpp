@@ -9,9 +9,9 @@
 
 namespace test {
 
-Bytes DibOf(const BmpSpec& spec)
+Bytes DibOf(const BmpSpec& bmp)
 {
-    const Bytes file = BuildBmp(spec);
+    const Bytes file = BuildBmp(bmp);
     return Bytes(file.begin() + 14, file.end());
 }
 
@@ -64,7 +64,7 @@ int Channels(int colorType)
 }
 
 // Packed rows of varied samples: every bit pattern of the depth turns up.
-std::vector<Bytes> Rows(const PngSpec& s)
+std::vector<Bytes> Rows(const PngKind& s)
 {
     const int channels = Channels(s.colorType);
     const size_t rowBits = size_t(s.width) * channels * s.bitDepth;
@@ -81,7 +81,7 @@ std::vector<Bytes> Rows(const PngSpec& s)
     return rows;
 }
 
-bool WritePng(png_structp png, png_infop info, const PngSpec& s, std::vector<Bytes>& rows, Bytes& out)
+bool WritePng(png_structp png, png_infop info, const PngKind& s, std::vector<Bytes>& rows, Bytes& out)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, Append, Flush);
@@ -143,13 +143,13 @@ bool ReadPng(png_structp png, png_infop info, const Bytes& data, std::vector<Byt
 
 } // namespace
 
-Bytes MakePng(const PngSpec& spec)
+Bytes MakePng(const PngKind& kind)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<Bytes> rows = Rows(spec);
+    std::vector<Bytes> rows = Rows(kind);
     Bytes out;
-    if (!WritePng(png, info, spec, rows, out)) out.clear();
+    if (!WritePng(png, info, kind, rows, out)) out.clear();
     png_destroy_write_struct(&png, &info);
     return out;
 }

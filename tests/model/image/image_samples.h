@@ -12,13 +12,13 @@ namespace test {
 using Bytes = std::vector<uint8_t>;
 
 // The info block of a BMP (the file without its 14-byte file header).
-Bytes DibOf(const BmpSpec& spec);
+Bytes DibOf(const BmpSpec& bmp);
 
 // A baseline JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components per pixel,
 // rows top first, quality 95.
 Bytes MakeJpeg(uint32_t width, uint32_t height, int components, const Bytes& samples);
 
-struct PngSpec {
+struct PngKind {
     int colorType = 2;  // PNG_COLOR_TYPE_*
     int bitDepth = 8;
     bool interlaced = false;
@@ -26,8 +26,8 @@ struct PngSpec {
     uint32_t width = 7;
     uint32_t height = 5;
 };
-// An image of the spec filled with varied samples.
-Bytes MakePng(const PngSpec& spec);
+// An image of that kind filled with varied samples.
+Bytes MakePng(const PngKind& kind);
 
 // libpng's own decode as 0xAARRGGBB pixels, rows top first: 16-bit channels
 // rounded to 8 bits, palette and grey expanded, transparency as alpha.
