@@ -131,6 +131,27 @@ TEST(Library, AnUnknownTypeEndsTheReadWithAnErrorAndKeepsWhatCameBefore)
     EXPECT_EQ(read.Components().size(), 1u);
 }
 
+TEST(Library, AShapeWithARecordOfUnknownKindStopsTheRead)
+{
+    ModelRun run;
+    zelLibrary written;
+    auto shape = std::make_unique<zelShape>();
+    shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(1, 2));
+    written.AddComponent(std::move(shape), true);
+    written.AddComponent(std::make_unique<zelImage>(), true);
+    Bytes bytes = test::Streamed(written);
+    zelShape alone;
+    alone.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(1, 2));
+    const size_t kind = 16 + 2 + test::Streamed(alone).size() - 13;  // header, type word, the shape up to its record
+    ASSERT_EQ(bytes[kind], ShapeRecordStraightEdge);
+    bytes[kind] = 7;
+    zelLibrary read;
+    const std::string error = test::ReadBack(read, bytes);
+    EXPECT_NE(error.find("component 0 at byte 16 (shape): shape record 0"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown kind 7"), std::string::npos) << error;
+    EXPECT_TRUE(read.Components().empty());
+}
+
 TEST(Library, AHostileComponentCountIsRefusedAtOnce)
 {
     ModelRun run;
