@@ -98,6 +98,34 @@ bool WriteStringToFile(const std::string& path, std::string_view text, bool with
     return WriteBufferToFile(path, text.data(), text.size(), withBom);
 }
 
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes)
+{
+    constexpr size_t kPiece = 1 << 20;
+    out.clear();
+    const auto native = NativeUtf8(path);
+    if (!native) return false;
+    std::FILE* file = std::fopen(native->c_str(), "rb");
+    if (!file) return false;
+    bool ok = true;
+    for (;;) {
+        const size_t had = out.size();
+        if (had > maxBytes) {
+            ok = false;
+            break;
+        }
+        out.resize(had + kPiece);
+        const size_t got = std::fread(out.data() + had, 1, kPiece, file);
+        out.resize(had + got);
+        if (got < kPiece) {
+            ok = !std::ferror(file) && out.size() <= maxBytes;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
 bool EnsureFolderUtf8(const std::string& path)
 {
     const auto native = NativeUtf8(path);

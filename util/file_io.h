@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes the bytes (after EF BB BF when withBom) to the file, replacing it.
 // A regular file is replaced atomically through a temporary file in the same
@@ -13,6 +14,11 @@
 // one. Every write and the close are checked; false on any failure.
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom);
+
+// The whole file, read in pieces so that a file that grows or lies about its
+// size never makes one large allocation. False (with `out` empty) when it
+// cannot be opened or read, or holds more than maxBytes.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
 
 // Creates every missing folder of an absolute path; true when it exists afterwards.
 bool EnsureFolderUtf8(const std::string& path);

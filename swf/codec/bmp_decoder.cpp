@@ -127,12 +127,13 @@ bool GetBmpInfo(std::span<const uint8_t> bmp, uint16_t& width, uint16_t& height,
 }
 
 int DecodeBmp(std::span<const uint8_t> bmp, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
-              bool& withAlpha, std::string* error)
+              bool& withAlpha, std::string* error, uint32_t* colors)
 {
     pixels.clear();
     auto layout = kvx::ReadBmpLayout(bmp, error);
     std::vector<uint8_t> copy;
     if (!layout || !ResolveRle(bmp, *layout, copy, error)) return 0;
+    if (colors) *colors = std::min<uint32_t>(layout->colors, 256);
     return layout->bitCount <= 8 ? DecodeIndexed(bmp, *layout, palette, pixels, withAlpha, error)
                                  : DecodeTrueColor(bmp, *layout, pixels, withAlpha, error);
 }

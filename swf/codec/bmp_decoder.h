@@ -18,6 +18,8 @@ bool GetBmpInfo(std::span<const uint8_t> bmp, uint16_t& width, uint16_t& height,
 // 24 and 32-bit images to the 32-bit form (result 32); 0 on failure, with
 // `pixels` empty. `withAlpha` in: use the palette's reserved bytes or the
 // fourth byte of 32-bit pixels as alpha; out: set when the image turned out
-// to carry alpha.
+// to carry alpha. `colors` (when given) gets the palette entries the file
+// holds for an indexed image: an index at or past it names no colour of
+// the file.
 int DecodeBmp(std::span<const uint8_t> bmp, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
-              bool& withAlpha, std::string* error = nullptr);
+              bool& withAlpha, std::string* error = nullptr, uint32_t* colors = nullptr);

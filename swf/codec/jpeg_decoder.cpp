@@ -1,42 +1,12 @@
 #include "swf/codec/jpeg_decoder.h"
 
+#include "swf/codec/jpeg_errors.h"
 #include "swf/codec/pixel_forms.h"
 #include "util/utf.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 namespace {
-
-// Progressive images may hold any number of scans; real ones have a dozen.
-constexpr int kMaxScans = 500;
-
-struct JpegErrors {
-    jpeg_error_mgr mgr;  // first: libjpeg hands back &mgr as cinfo->err
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void OnErrorExit(j_common_ptr cinfo)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void OnOutputMessage(j_common_ptr) {}
-
-void OnProgress(j_common_ptr cinfo)
-{
-    if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
-    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
-    std::longjmp(errors->jump, 1);
-}
 
 enum class Stage { Size, Started, Pixels };
 
@@ -49,13 +19,7 @@ struct PixelTarget {
 // library error changes lives in the frame the error jumps back to.
 class JpegSession {
 public:
-    JpegSession()
-    {
-        cinfo_.err = jpeg_std_error(&errors_.mgr);
-        errors_.mgr.error_exit = OnErrorExit;
-        errors_.mgr.output_message = OnOutputMessage;
-        progress_.progress_monitor = OnProgress;
-    }
+    JpegSession() { cinfo_.err = kvx::UseJpegErrors(errors_); }
     ~JpegSession()
     {
         jpeg_destroy_decompress(&cinfo_);
@@ -78,13 +42,14 @@ public:
 
     uint32_t Width() const { return cinfo_.output_width; }
     uint32_t Height() const { return cinfo_.output_height; }
+    int Components() const { return cinfo_.output_components; }
 
 private:
     bool Decompress(Stage stage, PixelTarget target, std::string* error);
     void ReadPixels(PixelTarget target);
 
     jpeg_decompress_struct cinfo_{};
-    JpegErrors errors_{};
+    kvx::JpegErrors errors_{};
     jpeg_progress_mgr progress_{};
     std::FILE* file_ = nullptr;
     std::span<const uint8_t> memory_;
@@ -102,7 +67,7 @@ bool JpegSession::Decompress(Stage stage, PixelTarget target, std::string* error
 {
     if (setjmp(errors_.jump)) return kvx::Fail(error, std::string("JPEG: ") + errors_.message);
     jpeg_create_decompress(&cinfo_);
-    cinfo_.progress = &progress_;
+    kvx::LimitJpegScans(cinfo_, progress_);
     if (file_)
         jpeg_stdio_src(&cinfo_, file_);
     else
@@ -206,6 +171,16 @@ bool GetJpegSize(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& heigh
     JpegSession s;
     s.UseMemory(jpeg);
     return SizeOf(s, width, height);
+}
+
+bool GetJpegInfo(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& height, int& components)
+{
+    components = 0;
+    JpegSession s;
+    s.UseMemory(jpeg);
+    if (!SizeOf(s, width, height)) return false;
+    components = s.Components();
+    return true;
 }
 
 bool DecodeJpegToRgb(std::span<const uint8_t> jpeg, std::vector<uint8_t>& rgb, uint32_t& width, uint32_t& height,

@@ -15,6 +15,9 @@ bool IsJpegData(std::span<const uint8_t> jpeg);
 // The output size from the header; 0 x 0 (and false) on any failure.
 bool GetJpegFileSize(const std::string& utf8Path, uint32_t& width, uint32_t& height);
 bool GetJpegSize(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& height);
+// The size and the colour components of the decoded pixels: 1 grey, 3
+// colour, 4 CMYK (or YCCK).
+bool GetJpegInfo(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& height, int& components);
 
 // Red, green, blue per pixel, rows top to bottom. Grey is replicated into
 // the three channels; CMYK (stored inverted, as Adobe writes it) is

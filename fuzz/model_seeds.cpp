@@ -1,0 +1,136 @@
+// model_seeds OUTDIR: writes model streams in fuzz_model_streams' input
+// form to OUTDIR as fuzz seeds: a library holding an image of each format,
+// a font and a shape whose fills use an image; that shape and those images
+// on their own; a fill and a line style; and an image in the oldest layout.
+#include "model_stream_input.h"
+
+#include "model/image/image.h"
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/shape/shape.h"
+#include "model/stream/o_bin_stream.h"
+#include "model/text/font.h"
+#include "support/image_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using fuzz::ModelStreamKind;
+using Bytes = std::vector<uint8_t>;
+
+std::filesystem::path gOut;
+int gWritten = 0;
+
+bool Save(const std::string& name, ModelStreamKind kind, int version, const Bytes& stream)
+{
+    std::ofstream file(gOut / name, std::ios::binary);
+    const char header = char(fuzz::ModelStreamHeader(kind, version));
+    file.write(&header, 1);
+    file.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    if (!file.flush()) {
+        std::fprintf(stderr, "model_seeds: cannot write %s\n", (gOut / name).c_str());
+        return false;
+    }
+    ++gWritten;
+    return true;
+}
+
+template <typename T>
+Bytes Streamed(const T& object)
+{
+    oBinStream out;
+    object.WriteToBinStream(out);
+    return out.Flatten();
+}
+
+zelImage* AddImage(zelLibrary& library, uint16_t id, const std::string& fixture, int32_t format)
+{
+    auto image = std::make_unique<zelImage>();
+    image->characterId = id;
+    image->name = "Symbol " + std::to_string(id);
+    image->SetImageData(test::ImageFixture(fixture), format);
+    return static_cast<zelImage*>(library.AddComponent(std::move(image), true));
+}
+
+std::unique_ptr<zelShape> MakeShape(zelImage* image)
+{
+    auto shape = std::make_unique<zelShape>();
+    shape->characterId = 10;
+    auto solid = std::make_unique<zelFillStyle>();
+    solid->type = FillSolid;
+    solid->color = zelColor(10, 200, 30, 128);
+    shape->fillStyles.push_back(std::move(solid));
+    auto bitmap = std::make_unique<zelFillStyle>();
+    bitmap->type = FillClippedBitmap;
+    bitmap->bitmap = image;
+    bitmap->bitmapMatrix = zelMatrix(20, 20, 0, 0, -100, 50);
+    shape->fillStyles.push_back(std::move(bitmap));
+    auto gradient = std::make_unique<zelFillStyle>();
+    gradient->type = FillLinearGradient;
+    gradient->gradient = std::make_unique<zelGradient>();
+    gradient->gradient->records.push_back(std::make_unique<zelGradientRecord>(0, zelColor(255, 0, 0)));
+    gradient->gradient->records.push_back(std::make_unique<zelGradientRecord>(255, zelColor(0, 0, 255, 0)));
+    shape->fillStyles.push_back(std::move(gradient));
+    shape->lineStyles.push_back(std::make_unique<zelLineStyle>());
+    auto change = std::make_unique<zelShapeRecordChange>();
+    change->stateMoveTo = change->stateFillStyle1 = change->stateLineStyle = 1;
+    change->moveX = 100, change->moveY = -40, change->fillStyle1 = 2, change->lineStyle = 1;
+    shape->records.push_back(std::move(change));
+    shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(400, 0));
+    shape->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(0, 200, -200, 200));
+    shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(-200, -400));
+    return shape;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: model_seeds OUTDIR\n", stderr);
+        return 2;
+    }
+    gOut = argv[1];
+    std::filesystem::create_directories(gOut);
+    ModelRun run;
+    zelLibrary& library = zelDataKeeper::Instance().Library();
+    zelImage* png = AddImage(library, 1, "palette-trns.png", ImageFormatPng);
+    AddImage(library, 2, "bmp-8.bmp", ImageFormatBmp);
+    AddImage(library, 3, "jpeg-grey.jpg", ImageFormatJpeg);
+    library.AddComponent(std::make_unique<zelFont>("Verdana", true, false), true);
+    zelShape* shape = static_cast<zelShape*>(library.AddComponent(MakeShape(png), true));
+
+    bool ok = Save("library", ModelStreamKind::Library, 0, Streamed(library)) &&
+              Save("shape", ModelStreamKind::Shape, 0, Streamed(*shape));
+    for (const auto& component : library.Components())
+        if (component->IsType(GObjImage))
+            ok = ok && Save("image-" + std::to_string(component->characterId), ModelStreamKind::Image, 0,
+                            Streamed(*component));
+    oBinStream styles;
+    shape->fillStyles[2]->WriteToBinStream(styles);
+    shape->lineStyles[0]->WriteToBinStream(styles);
+    ok = ok && Save("styles", ModelStreamKind::Styles, 0, styles.Flatten());
+
+    // The oldest image layout: component part with five int16 and a
+    // linkage name, then a bitmap file, its size, 256 colours and two blobs.
+    oBinStream old;
+    zelObj part;
+    old.WriteUInt16(4).WriteBytes(Bytes{}).WriteString("");
+    part.matrix.WriteToBinStream(old);
+    part.cxform.WriteToBinStream(old);
+    for (int i = 0; i < 4; ++i) old.WriteInt32(0);
+    old.WriteByte(0);
+    for (int i = 0; i < 5; ++i) old.WriteInt16(0);
+    old.WriteString("").WriteInt32(ImageFormatBmp).WriteBytes(test::ImageFixture("bmp-4.bmp"));
+    old.WriteInt16(13).WriteInt16(9);
+    for (int i = 0; i < 256; ++i) zelColor().WriteToBinStream(old);
+    old.WriteBytes(Bytes{}).WriteBytes(Bytes{});
+    ok = ok && Save("image-layout-1.0", ModelStreamKind::Image, 1, old.Flatten());
+
+    if (!ok) return 1;
+    std::printf("%d seeds in %s\n", gWritten, gOut.c_str());
+    return 0;
+}

@@ -1,0 +1,153 @@
+// Reads the input as a model stream (a library, a shape, an image, or a
+// fill style and a line style) at the version its first byte picks. What
+// reads is used as the exporters use it (images decoded and made into
+// DefineBitsJPEG3 data, shapes cloned and sized up), then written, read and
+// written again: the two writes must be the same bytes.
+#include "model_stream_input.h"
+
+#include "model/image/image.h"
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/shape/shape.h"
+#include "model/stream/i_bin_stream.h"
+#include "model/stream/o_bin_stream.h"
+#include "util/limits.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using fuzz::ModelStreamKind;
+using Bytes = std::vector<uint8_t>;
+
+void Check(bool condition)
+{
+    if (!condition) __builtin_trap();
+}
+
+struct Styles {
+    zelFillStyle fill;
+    zelLineStyle line;
+    void WriteToBinStream(oBinStream& out) const
+    {
+        fill.WriteToBinStream(out);
+        line.WriteToBinStream(out);
+    }
+    bool ReadFromBinStream(iBinStream& in) { return fill.ReadFromBinStream(in) && line.ReadFromBinStream(in); }
+};
+
+void Use(zelObj& object)
+{
+    if (auto* image = dynamic_cast<zelImage*>(&object)) {
+        image->CreateBitmap(true);
+        Bytes color, alpha;
+        image->GetRGBAndAlpha(color, alpha);
+    } else if (auto* shape = dynamic_cast<zelShape*>(&object)) {
+        std::vector<zelObj*> used;
+        shape->GetUsedComponents(used);
+        shape->GetDefineShapeVersion();
+        Check(shape->Clone() != nullptr);
+    }
+}
+
+// Reads a fresh object of the kind from the bytes into the keeper's
+// library (so that bitmap fills find the images read before them).
+template <typename T>
+std::unique_ptr<T> Read(std::span<const uint8_t> bytes)
+{
+    iBinStream in(bytes);
+    auto object = std::make_unique<T>();
+    const bool read = object->ReadFromBinStream(in);
+    // A reader fails exactly when its stream does, and says why.
+    Check(read == !in.Failed());
+    Check(read || !in.Error().empty());
+    return read ? std::move(object) : nullptr;
+}
+
+template <typename T>
+Bytes Write(const T& object)
+{
+    oBinStream out;
+    object.WriteToBinStream(out);
+    return out.Flatten();
+}
+
+bool ReadLibrary(std::span<const uint8_t> bytes)
+{
+    iBinStream in(bytes);
+    zelLibrary& library = zelDataKeeper::Instance().Library();
+    const bool read = library.ReadFromBinStream(in);
+    Check(read == !in.Failed());
+    Check(read || !in.Error().empty());
+    for (const auto& component : library.Components()) Use(*component);
+    // The counter moves with every component read; only the rest must round-trip.
+    library.sequenceCounter = 0;
+    return read;
+}
+
+Bytes WriteLibrary()
+{
+    return Write(zelDataKeeper::Instance().Library());
+}
+
+// Write, read back in a fresh run, write again: the same bytes.
+template <typename T>
+void CheckRoundTrip(const T& object)
+{
+    const Bytes first = Write(object);
+    ModelRun run;
+    auto again = Read<T>(first);
+    Check(again != nullptr);
+    Check(Write(*again) == first);
+}
+
+// Read in the input's run (at its version), then written, read in a fresh
+// run at the current version and written again.
+void FuzzLibrary(std::span<const uint8_t> stream)
+{
+    if (!ReadLibrary(stream)) return;
+    const Bytes first = WriteLibrary();
+    ModelRun run;
+    Check(ReadLibrary(first));
+    Check(WriteLibrary() == first);
+}
+
+template <typename T>
+void FuzzObject(std::span<const uint8_t> stream)
+{
+    std::unique_ptr<T> object = Read<T>(stream);
+    if (!object) return;
+    if constexpr (std::is_base_of_v<zelObj, T>) Use(*object);
+    CheckRoundTrip(*object);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Keeps each decoded image small enough for many runs a second.
+    kvx::GetLimits().imagePixels = 1u << 16;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    const auto kind = ModelStreamKind(data[0] & 3);
+    const fuzz::StreamVersion version = fuzz::kStreamVersions[(data[0] >> 2) & 3];
+    const std::span<const uint8_t> stream(data + 1, size - 1);
+    ModelRun run;
+    zelDataKeeper::Instance().SetVersion(version.major, version.minor);
+    switch (kind) {
+    case ModelStreamKind::Library: FuzzLibrary(stream); break;
+    case ModelStreamKind::Shape: FuzzObject<zelShape>(stream); break;
+    case ModelStreamKind::Image: FuzzObject<zelImage>(stream); break;
+    case ModelStreamKind::Styles: FuzzObject<Styles>(stream); break;
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "model/image/image.h"
+
+#include "model/image/jpeg_filter.h"
+#include "model/image/png_filter.h"
+#include "model/image/win_bitmap_filter.h"
+#include "swf/codec/bmp_decoder.h"
+#include "swf/codec/bmp_layout.h"
+#include "swf/codec/jpeg_decoder.h"
+#include "swf/codec/png_decoder.h"
+
+#include <span>
+
+zelImage::zelImage()
+{
+    type = GObjImage;
+}
+
+zelImage::~zelImage() = default;
+
+int zelImage::Copy(zelObj* target) const
+{
+    if (zelComponent::Copy(target) < 0) return -1;
+    auto* image = dynamic_cast<zelImage*>(target);
+    if (!image || image == this) return 1;
+    image->format = format;
+    image->data_ = data_;
+    image->bitmap_.reset();
+    image->width = width;
+    image->height = height;
+    image->bitsPerPixel = bitsPerPixel;
+    image->sourceName = sourceName;
+    image->sourceFormat = sourceFormat;
+    image->recompress = recompress;
+    image->quality = quality;
+    return 1;
+}
+
+std::unique_ptr<zelObj> zelImage::Clone() const
+{
+    auto copy = std::make_unique<zelImage>();
+    Copy(copy.get());
+    return copy;
+}
+
+void zelImage::SetImageData(std::vector<uint8_t> data, int32_t imageFormat)
+{
+    data_ = std::move(data);
+    bitmap_.reset();
+    format = imageFormat;
+    int bits = 0;
+    if (imageFormat == ImageFormatBmp || imageFormat == ImageFormatPng) {
+        const bool read = imageFormat == ImageFormatBmp ? GetBmpInfo(data_, width, height, bits)
+                                                        : ReadPngInfoFromMemory(data_, width, height, bits);
+        format = read ? imageFormat : ImageFormatNone;
+        if (read) bitsPerPixel = uint8_t(bits);
+        return;
+    }
+    uint32_t w = 0, h = 0;
+    GetJpegSize(data_, w, h);
+    width = uint16_t(w);
+    height = uint16_t(h);
+}
+
+zelBitmap32* zelImage::CreateBitmap(bool premultiply)
+{
+    if (bitmap_) return bitmap_.get();
+    std::unique_ptr<zelBitmapFilter> filter;
+    const std::span<const uint8_t> data(data_);
+    if (format == ImageFormatBmp && data.size() > kvx::kBmpFileHeaderSize)
+        filter = std::make_unique<zelWinBitmapFilter>(data.subspan(kvx::kBmpFileHeaderSize));
+    else if (format == ImageFormatJpeg)
+        filter = std::make_unique<zelJPEGFilter>(zelJPEGFilter::FromMemory(data));
+    else if (format == ImageFormatPng)
+        filter = std::make_unique<zelPNGFilter>(data);
+    if (!filter) return nullptr;
+    auto bitmap = std::make_unique<zelBitmap32>();
+    if (!bitmap->Decode(*filter, premultiply)) return nullptr;
+    bitmap_ = std::move(bitmap);
+    return bitmap_.get();
+}
+
+int zelImage::DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels, uint32_t& decodedWidth,
+                           uint32_t& decodedHeight) const
+{
+    decodedWidth = decodedHeight = 0;
+    uint16_t w = 0, h = 0;
+    int bits = 0;
+    int form = 0;
+    if (format == ImageFormatBmp) {
+        bool withAlpha = false;
+        if (GetBmpInfo(data_, w, h, bits)) form = DecodeBmp(data_, palette, pixels, withAlpha);
+    } else if (format == ImageFormatPng) {
+        if (ReadPngInfoFromMemory(data_, w, h, bits)) form = DecodePngFromMemory(data_, palette, pixels);
+    } else {
+        return DecodeJpegToArgb(data_, pixels, decodedWidth, decodedHeight);
+    }
+    if (form != 0) decodedWidth = w, decodedHeight = h;
+    return form;
+}

@@ -1,0 +1,80 @@
+// The model's bitmap component: the image kept as the bytes of a standard
+// file (JPEG, PNG or Windows bitmap), decoded on demand.
+#pragma once
+
+#include "model/image/bitmap32.h"
+#include "model/object/component.h"
+#include "swf/codec/pixel_forms.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum zelImageFormat : int32_t {
+    ImageFormatNone = 0,
+    ImageFormatJpeg = 1,
+    ImageFormatPng = 2,
+    ImageFormatBmp = 3,  // a Windows bitmap file, with its 14-byte file header
+};
+
+class zelImage : public zelComponent {
+public:
+    static constexpr uint8_t kDefaultQuality = 75;
+    // The quality of the colours of GetRGBAndAlpha when not recompressing.
+    static constexpr uint8_t kKeptQuality = 90;
+
+    zelImage();
+    ~zelImage() override;
+
+    // The component part, int32 format, blob image data, int16 width and
+    // height, byte bits per pixel, the source name, int32 source format,
+    // recompress flag and quality bytes.
+    void WriteToBinStream(oBinStream& out) const override;
+    // The layout the keeper's version picks, the old ones included: those
+    // turn a bitmap file into PNG, and a JPEG with an alpha plane into PNG.
+    bool ReadFromBinStream(iBinStream& in) override;
+    // Everything but the decoded bitmap.
+    int Copy(zelObj* target) const override;
+    std::unique_ptr<zelObj> Clone() const override;
+
+    // Keeps the bytes (dropping the decoded bitmap). Bitmap files and PNG
+    // take width, height and bits per pixel from their headers, the format
+    // becoming 0 when the header does not read; other formats (JPEG) take
+    // width and height from the JPEG and keep the format.
+    void SetImageData(std::vector<uint8_t> data, int32_t imageFormat);
+    const std::vector<uint8_t>& Data() const { return data_; }
+
+    // The decoded bitmap, made on the first call and kept; null when the
+    // image does not decode.
+    zelBitmap32* CreateBitmap(bool premultiply);
+    // The decoder's forms: 8 (indexed, palette entries red, green, blue,
+    // alpha) or 32 (alpha, red, green, blue bytes); 0 on failure. Width and
+    // height are the decoded image's.
+    int DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels, uint32_t& decodedWidth,
+                     uint32_t& decodedHeight) const;
+    // A bitmap file is kept as PNG; a JPEG file as its lossless copy; a PNG
+    // file as it is. False, the image unchanged, for a file that cannot be
+    // read or is none of these. The source format becomes the format.
+    bool LoadFromFile(const std::string& utf8Path);
+    // What a DefineBitsJPEG3 record holds: JPEG colours (premultiplied) and
+    // the zlib-compressed alpha plane, one byte per pixel (none for a JPEG).
+    bool GetRGBAndAlpha(std::vector<uint8_t>& colorData, std::vector<uint8_t>& alphaData) const;
+
+    int32_t format = ImageFormatNone;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t bitsPerPixel = 0;
+    std::string sourceName;
+    int32_t sourceFormat = ImageFormatJpeg;
+    uint8_t recompress = 0;
+    uint8_t quality = kDefaultQuality;
+
+private:
+    enum class Layout { Current, V1_0, UpTo1_61, UpTo2_2 };
+    static Layout ChooseLayout();
+    bool ReadOldImageData(iBinStream& in);
+
+    std::vector<uint8_t> data_;
+    std::unique_ptr<zelBitmap32> bitmap_;
+};

@@ -1,0 +1,39 @@
+#include "model/library/object_factory.h"
+
+#include "model/image/image.h"
+#include "model/shape/shape.h"
+#include "model/text/font.h"
+
+#include <array>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<zelObj> Make()
+{
+    return std::make_unique<T>();
+}
+
+// Every type a library stream may hold. Texts and library sprites may come
+// from the library's factories instead (see zelLibrary).
+constexpr std::array<ObjectClass, 10> kObjectClasses{{
+    {GObjImage, Make<zelImage>},
+    {GObjSound, nullptr},
+    {GObjFont, Make<zelFont>},
+    {GObjVideo, nullptr},
+    {GObjShape, Make<zelShape>},
+    {GObjText, nullptr},
+    {GObjButton, nullptr},
+    {GObjMorphShape, nullptr},
+    {GObjSprite, nullptr},
+    {GObjLibrarySprite, nullptr},
+}};
+
+} // namespace
+
+const ObjectClass* FindObjectClass(uint16_t type)
+{
+    for (const ObjectClass& row : kObjectClasses)
+        if (row.type == type) return &row;
+    return nullptr;
+}

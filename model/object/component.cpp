@@ -1,0 +1,9 @@
+#include "model/object/component.h"
+
+std::unique_ptr<zelObj> zelComponent::Clone() const
+{
+    auto copy = std::make_unique<zelComponent>();
+    copy->type = type;
+    if (Copy(copy.get()) < 0) return nullptr;
+    return copy;
+}

@@ -1,0 +1,63 @@
+// Writing model objects to bytes and reading them back, for the model tests.
+#pragma once
+
+#include "model/stream/i_bin_stream.h"
+#include "model/stream/o_bin_stream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+using Bytes = std::vector<uint8_t>;
+
+template <typename T>
+Bytes Streamed(const T& object)
+{
+    oBinStream out;
+    object.WriteToBinStream(out);
+    return out.Flatten();
+}
+
+// Reads `object` from the bytes; the stream's error text on failure,
+// empty on success, "left N bytes" when the read did not take them all.
+template <typename T>
+std::string ReadBack(T& object, const Bytes& bytes)
+{
+    iBinStream in(bytes);
+    const bool ok = object.ReadFromBinStream(in);
+    if (!ok || in.Failed()) return in.Failed() ? in.Error() : "read failed without a stream error";
+    if (in.Left() != 0) return "left " + std::to_string(in.Left()) + " bytes";
+    return {};
+}
+
+// Little-endian fields for hand-built streams.
+class StreamBytes {
+public:
+    StreamBytes& U8(uint8_t v)
+    {
+        bytes_.push_back(v);
+        return *this;
+    }
+    StreamBytes& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
+    StreamBytes& U32(uint32_t v) { return U16(uint16_t(v)).U16(uint16_t(v >> 16)); }
+    StreamBytes& Narrow(const std::string& s)
+    {
+        U32(uint32_t(s.size()));
+        bytes_.insert(bytes_.end(), s.begin(), s.end());
+        return *this;
+    }
+    StreamBytes& Raw(const Bytes& b)
+    {
+        bytes_.insert(bytes_.end(), b.begin(), b.end());
+        return *this;
+    }
+    StreamBytes& Blob(const Bytes& b) { return U32(uint32_t(b.size())).Raw(b); }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+} // namespace test
