@@ -6,7 +6,7 @@
 #include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
-#include "swf/parse/swf_filters.h"
+#include "swf/records/filter_list.h"
 
 namespace {
 

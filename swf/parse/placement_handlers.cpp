@@ -2,7 +2,7 @@
 // frame, and the display list of the timeline being walked.
 #include "swf/parse/tag_walker.h"
 
-#include "swf/parse/swf_filters.h"
+#include "swf/records/filter_list.h"
 
 #include <algorithm>
 #include <limits>
@@ -78,7 +78,7 @@ void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
     std::vector<std::unique_ptr<CSWFFilter>> filters;
     uint8_t blendMode = 0;
     if (version == 3) {
-        if (has(kPlaceHasFilterList)) filters = ReadFilterList(Bytes());
+        if (has(kPlaceHasFilterList)) filters = std::move(ReadFilterList(Bytes()).filters);
         if (has(kPlaceHasBlendMode)) blendMode = GetByte();
         // These fields stand between the blend mode and the clip actions;
         // only the caching flag is kept, but all must be stepped over.
