@@ -40,6 +40,7 @@ public:
         : argb_(uint32_t(a) << 24 | r << 16 | g << 8 | b), withAlpha_(true) {}
     // The flag alone decides whether alpha is written.
     void SetWithAlpha(bool withAlpha) { withAlpha_ = withAlpha; }
+    uint32_t Argb() const { return argb_; }
     void Write(FBitStream& out) const;
 
 private:
