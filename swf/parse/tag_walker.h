@@ -6,6 +6,8 @@
 
 #include "swf/parse/parsed_fonts.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/records/byte_view.h"
+#include "swf/records/placement_records.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/shape_records.h"
 
@@ -80,9 +82,9 @@ private:
     void OnDefineScalingGrid();
     void OnDefineSceneAndFrameLabelData();
     void OnDefineBinaryData();
-    void OnDoAction(int64_t bodyLength);
+    void OnDoAction();
     void OnDoInitAction(uint8_t initOrder);
-    void OnDoAbc(int64_t bodyLength, uint16_t code);
+    void OnDoAbc(uint16_t code);
     void OnJpegTables();
     // DefineBits, DefineBitsJPEG2, 3 and 4: sized from their image headers.
     void AddJpegImage(uint16_t code);
@@ -104,7 +106,11 @@ private:
     // A block over the bytes at the read position that the buffer holds.
     ActionBlock MakeBlock(uint8_t kind, uint32_t eventFlags, uint64_t length, CSWFTag* owner,
                           uint32_t actionOffset, uint8_t keyCode) const;
-    void ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber);
+    // A block over action bytes that a typed record of the current body shows.
+    ActionBlock BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, CSWFTag* owner,
+                          uint8_t keyCodeOrInitOrder) const;
+    void AddClipEventBlocks(CSWFPlaceObjTag& placement, const ClipActions& actions, const CSWFTag* placed,
+                            uint32_t frameNumber);
     void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
     void RemoveFromDisplayList(uint16_t depth);
 
@@ -178,6 +184,10 @@ private:
     bool HasPendingBits() const { return bits_ && bits_->HasPendingBits(); }
     void Skip(uint64_t count) { Bytes().Skip(count); }
     uint64_t GetReadPosition() const { return in_.MovieOffset(); }
+    // Where bytes that a typed record of the current body shows lie: in the
+    // movie, and from the body's start.
+    uint64_t BodyOffsetOf(ByteView view) const { return uint64_t(view.data() - in_.Span().data()); }
+    uint64_t MovieOffsetOf(ByteView view) const { return in_.Origin() + BodyOffsetOf(view); }
     void SetReadPosition(uint64_t position)
     {
         bits_.reset();

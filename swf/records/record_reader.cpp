@@ -11,6 +11,17 @@ float RecordReader::Float()
     return std::bit_cast<float>(U32());
 }
 
+uint32_t RecordReader::EncodedU32()
+{
+    uint32_t value = 0;
+    for (unsigned shift = 0; shift < 35; shift += 7) {
+        const uint8_t byte = U8();
+        value |= uint32_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return value;
+}
+
 std::string_view RecordReader::String()
 {
     if (pos_ >= size_) {
