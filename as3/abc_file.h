@@ -166,6 +166,8 @@ private:
     // Numbers every trait in block order and gives each method the first
     // trait that binds it as its owner.
     void NumberTraits();
+    // The packages each class imports for its interfaces.
+    void FindInterfacePackages();
 
     // A type name (through the class being written) for the output mode.
     std::string TypeText(uint32_t multiname) const;
@@ -175,8 +177,6 @@ private:
     // written in full as often as real code never does.
     bool TakeFullWrite(const AS3MethodInfo& method) const;
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
-    // The package an interface of a class is imported from.
-    std::string InterfacePackage(uint32_t multiname) const;
     void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const;
     void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
                          std::list<std::unique_ptr<CSWFStatement>>* initStatements) const;

@@ -13,31 +13,13 @@ bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool&
     return kind != 0 && kind != AS3Namespace::PackageNamespace && kind != AS3Namespace::PackageInternalNs;
 }
 
-template <typename Compute>
-std::string Cached(std::string& cache, Compute compute)
-{
-    if (cache.empty()) cache = compute();
-    return cache;
-}
-
 } // namespace
 
-std::string AS3ClassSource::GetName() const
+void AS3ClassSource::SetNameTexts(const AS3ConstantPool& pool)
 {
-    if (!abcFile_) return {};
-    return Cached(shortName_, [&] { return abcFile_->GetConstantPool().GetMultinameName(name); });
-}
-
-std::string AS3ClassSource::GetFullName() const
-{
-    if (!abcFile_) return {};
-    return Cached(fullName_, [&] { return abcFile_->GetConstantPool().GetMultinameText(name); });
-}
-
-std::string AS3ClassSource::GetPackageName() const
-{
-    if (!abcFile_) return {};
-    return Cached(packageName_, [&] { return abcFile_->GetConstantPool().GetMultinameNamespace(name); });
+    shortName_ = pool.GetMultinameName(name);
+    fullName_ = pool.GetMultinameText(name);
+    packageName_ = pool.GetMultinameNamespace(name);
 }
 
 std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const

@@ -12,6 +12,7 @@
 #include <vector>
 
 class AS3AbcFile;
+class AS3ConstantPool;
 struct AS3Multiname;
 
 class AS3ClassSource {
@@ -25,11 +26,14 @@ public:
     void SetAbcFile(const AS3AbcFile* file) { abcFile_ = file; }
     const AS3AbcFile* GetAbcFile() const { return abcFile_; }
 
-    // The short name, the full name and the package of the class name; each
-    // computed once. "" for the package of a top-level class.
-    std::string GetName() const;
-    std::string GetFullName() const;
-    std::string GetPackageName() const;
+    // Takes the texts of the class name from the pool; the reader calls it
+    // once the name is read.
+    void SetNameTexts(const AS3ConstantPool& pool);
+    // The short name, the full name and the package of the class name. ""
+    // for the package of a top-level class.
+    const std::string& GetName() const { return shortName_; }
+    const std::string& GetFullName() const { return fullName_; }
+    const std::string& GetPackageName() const { return packageName_; }
 
     // A type name as the class text prints it: short when its package is the
     // class's own, a URI namespace, or imported; the first package to claim a
@@ -65,6 +69,10 @@ public:
     uint8_t flags = 0;
     uint32_t protectedNs = 0;              // namespace index, when kProtectedNamespace
     std::vector<uint32_t> interfaces;      // multiname indexes
+    // The packages the class text imports for its interfaces: each one's
+    // namespace, or for one named through a namespace set the package of
+    // the first other name of the pool with the same string ("" when none has one).
+    std::set<std::string> interfacePackages;
     uint32_t instanceInit = 0;             // method index of the constructor
     std::vector<AS3TraitInfo> instanceTraits;
     uint32_t classInit = 0;                // method index of the static initialiser
@@ -85,9 +93,9 @@ private:
     std::string ImportLines(uint8_t level, bool coloured) const;
 
     const AS3AbcFile* abcFile_ = nullptr;
-    mutable std::string fullName_;
-    mutable std::string shortName_;
-    mutable std::string packageName_;
+    std::string fullName_;
+    std::string shortName_;
+    std::string packageName_;
     // Grow with every type name printed, over the class source's lifetime.
     mutable std::set<std::string> imports_;
     mutable std::set<std::string> usedShortNames_;

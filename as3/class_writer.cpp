@@ -105,27 +105,10 @@ void AS3AbcFile::WriteClassHeader(std::ostream& out, uint8_t level, const AS3Cla
         out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
         for (size_t i = 0; i < classSource.interfaces.size(); ++i)
             out << (i > 0 ? ", " : "") << TypeText(classSource.interfaces[i]);
-        for (const uint32_t interface : classSource.interfaces) classSource.AddImport(InterfacePackage(interface));
+        for (const std::string& package : classSource.interfacePackages) classSource.AddImport(package);
     }
     if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
     else out << " {\r\n";
-}
-
-std::string AS3AbcFile::InterfacePackage(uint32_t multiname) const
-{
-    std::string package = pool_.GetMultinameNamespace(multiname);
-    if (!package.empty()) return package;
-    // An interface named through a namespace set: the package of another
-    // name of the pool with the same string.
-    if (!writer_.packagesOfNamesMade) {
-        writer_.packagesOfNamesMade = true;
-        for (const AS3Multiname& other : pool_.multinames)
-            if (!writer_.packagesOfNames.contains(other.name))
-                if (std::string text = other.FormatNamespace(&pool_); !text.empty())
-                    writer_.packagesOfNames.emplace(other.name, std::move(text));
-    }
-    const auto found = writer_.packagesOfNames.find(pool_.GetMultiname(multiname).name);
-    return found == writer_.packagesOfNames.end() ? std::string() : found->second;
 }
 
 void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 class AS3ClassSource;
 
@@ -46,11 +45,6 @@ struct AS3WriterState {
 
     // Bodies decompiled or listed since the block was read.
     uint64_t bodiesWritten = 0;
-
-    // String index of a name -> the first namespace text a multiname of the
-    // pool gives it; made once, on the first class with interfaces.
-    std::unordered_map<uint32_t, std::string> packagesOfNames;
-    bool packagesOfNamesMade = false;
 };
 
 // Marks a method or a class as being written for the life of the scope, one
