@@ -217,7 +217,6 @@ void AS3AbcFile::ReadScripts()
 {
     ReadTable(scripts_, 0, ReadU30(), "script", [&](uint32_t) {
         AS3ScriptInfo script;
-        script.owner = this;
         script.init = ReadU30();
         script.traits = ReadTraits(false);
         return script;
@@ -319,7 +318,6 @@ std::vector<AS3TraitInfo> AS3AbcFile::ReadTraits(bool isStatic)
 AS3TraitInfo AS3AbcFile::ReadTrait(bool isStatic)
 {
     AS3TraitInfo t;
-    t.owner = this;
     t.isStatic = isStatic;
     t.name = ReadU30();
     t.kindByte = ReadU8();

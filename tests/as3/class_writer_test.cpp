@@ -66,11 +66,14 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
                                  "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
                                  "    }\r\n}\r\n";
     EXPECT_EQ(SourceOf(*file, 0), expected);
+    AS3SourceWriter writer(*file);
+    const AS3ClassSource& main = *file->GetClassSource(0);
+    EXPECT_EQ(writer.GetSourceText(main, 1), expected);
     // Only package namespaces are imported: private, protected (a top-level
     // class's is its bare name), interface and URI namespaces never enter the set.
-    EXPECT_EQ(file->GetClassSource(0)->GetImports(), std::set<std::string>{"x"});
+    EXPECT_EQ(writer.ImportsOf(main).GetImports(), std::set<std::string>{"x"});
     // The second write finds the packages already imported.
-    EXPECT_EQ(SourceOf(*file, 0), expected);
+    EXPECT_EQ(writer.GetSourceText(main, 1), expected);
 }
 
 TEST(AS3ClassSource, TopLevelClassAndAttributeName)
@@ -237,7 +240,7 @@ TEST(AS3ScriptWriter, InitialiserThenTraits)
     abc.AddScript(MethodWithBody(abc, {}, {}), {AbcTrait::Class(main, 0)});
     const auto file = ReadBlock(abc);
     std::ostringstream out;
-    file->GetScripts()[0].Write(out, 0, 0);
+    AS3SourceWriter(*file).WriteScript(out, 0, file->GetScripts()[0], 0);
     EXPECT_EQ(out.str(), "\r\nfunction script0$init()\r\n{\r\n}// end function\r\n\r\n"
                          "public class Main\r\n{\r\n\r\n    public function Main();\r\n}\r\n");
 }
@@ -321,14 +324,15 @@ TEST(AS3ClassWriter, MethodOfAClassNamesTypesThroughItsImports)
     const uint32_t click = MethodWithBody(c.abc, {.paramTypes = {c.abc.QName("flash.events", "MouseEvent")}}, {});
     const auto file = c.Read({});
     std::ostringstream out;
-    file->WriteMethodOfClass(out, 1, *file->GetMethodInfo(click), *file->GetClassSource(0), "onClick", "public ",
-                             false);
+    AS3SourceWriter writer(*file);
+    writer.WriteMethodOfClass(out, 1, *file->GetMethodInfo(click), *file->GetClassSource(0), "onClick", "public ",
+                              false);
     EXPECT_EQ(out.str(), "public function onClick(event:MouseEvent)\r\n    {\r\n    }// end function\r\n");
-    EXPECT_EQ(file->GetClassBeingWritten(), nullptr);
-    EXPECT_TRUE(file->GetClassSource(0)->GetImports().contains("flash.events"));
+    EXPECT_EQ(writer.GetClassBeingWritten(), nullptr);
+    EXPECT_TRUE(writer.ImportsOf(*file->GetClassSource(0)).GetImports().contains("flash.events"));
 }
 
-TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
+TEST(AS3ClassWriter, WritersOfOneBlockRunSideBySide)
 {
     // Twelve classes whose fields and methods name types of several packages.
     AbcAsm abc;
@@ -355,7 +359,8 @@ TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
         for (size_t i = 0; i < file->GetClassSources().size(); ++i) all += SourceOf(*file, i, mode);
         return all;
     };
-    // A second write gives what the first gave, so every order of writes does.
+    // Each write has a writer of its own: every order of writes, on any
+    // thread, gives the same texts.
     const std::string expected[2][3] = {
         {writeAll(false, 1), writeAll(false, 2), writeAll(false, 3)},
         {writeAll(true, 1), writeAll(true, 2), writeAll(true, 3)},
