@@ -7,21 +7,6 @@
 
 #include <algorithm>
 
-kvx::ActionBlock kvx::TagWalker::MakeBlock(uint8_t kind, uint32_t eventFlags, uint64_t length, CSWFTag* owner,
-                                     uint32_t actionOffset, uint8_t keyCode) const
-{
-    const uint64_t offset = GetReadPosition();
-    kvx::ActionBlock block;
-    block.offset = offset;
-    block.length = uint32_t(std::min<uint64_t>(length, in_.Left()));
-    block.kind = kind;
-    block.eventFlags = eventFlags;
-    block.owner = owner;
-    block.actionOffset = actionOffset;
-    block.keyCodeOrInitOrder = keyCode;
-    return block;
-}
-
 kvx::ActionBlock kvx::TagWalker::BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, CSWFTag* owner,
                                            uint8_t keyCodeOrInitOrder) const
 {
@@ -41,19 +26,6 @@ void kvx::TagWalker::OnDoAction()
     const DoActionRecord read = ReadDoAction(Bytes());
     CSWFTag* record = AddFrameRecord(TagCode::DoAction);
     currentFrame_->AddActionBlock(BlockOver(read.actions, ASK_FRAME, 0, record, 0));
-}
-
-void kvx::TagWalker::AddScriptBlock(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
-                               CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
-                               uint16_t frame)
-{
-    if (length < 0) return;
-    kvx::ActionBlock block = MakeBlock(kind, eventFlags, uint64_t(length), owner, actionOffset, keyCode);
-    if (spriteId >= 0) {
-        block.spriteId = uint16_t(spriteId);
-        block.frame = frame;
-    }
-    spriteRecord.AddActionBlock(block);
 }
 
 // Only a sprite defined before the record gets its init actions; the record

@@ -96,16 +96,6 @@ private:
     void OnDefineVideoStream();
     void OnVideoFrame();
 
-    // A block over the length bytes at the read position, hung on the
-    // sprite record (the sprite, root or button the block belongs to); the
-    // read position stays. A spriteId of 0 or more is stored with the frame.
-    // A negative length makes nothing.
-    void AddScriptBlock(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
-                        CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
-                        uint16_t frame);
-    // A block over the bytes at the read position that the buffer holds.
-    ActionBlock MakeBlock(uint8_t kind, uint32_t eventFlags, uint64_t length, CSWFTag* owner,
-                          uint32_t actionOffset, uint8_t keyCode) const;
     // A block over action bytes that a typed record of the current body shows.
     ActionBlock BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, CSWFTag* owner,
                           uint8_t keyCodeOrInitOrder) const;
@@ -156,7 +146,7 @@ private:
     // The character shown in the record's states becomes the current button's child.
     void LinkButtonRecord(const ButtonRecord& record);
     // A segment over action bytes of the current record's body.
-    void AddButtonActions(CSWFSpriteTag& button, uint32_t condition, std::span<const uint8_t> actions);
+    void AddButtonActions(CSWFSpriteTag& button, uint32_t condition, ByteView actions);
 
     // The parsed movie's records.
     CSWFTag* FindCharacter(uint16_t id) const { return movie_.FindCharacter(id); }
