@@ -133,6 +133,9 @@ struct MatrixForm {
     bool hasRotate = false;
 };
 
+// A MATRIX in the form given; without one, with the terms its values need.
+void WriteMatrix(FBitStream& out, const SWFMatrix& matrix, const std::optional<MatrixForm>& form);
+
 void WriteStyleCount(FBitStream& out, size_t count);
 // FILLSTYLEARRAY or LINESTYLEARRAY: byte-aligned, the count, each style.
 template <typename Styles, typename WriteStyle>
