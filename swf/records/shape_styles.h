@@ -124,9 +124,9 @@ ShapeStyles ReadShapeStyles(RecordReader& in, int shapeVersion);
 // was made with: so the array and gradient writers take the writer of one
 // element, and the head writers stop where such a part begins.
 
-// How a fill's MATRIX is written. Without a form: with the terms its values
-// need. The writer's objects may set the flags themselves, or ask for the
-// single zero byte of an empty matrix.
+// How a fill's or a text's MATRIX is written. Without a form: with the terms
+// its values need. The writer's objects may set the flags themselves, or ask
+// for the single zero byte of an empty matrix.
 struct MatrixForm {
     bool empty = false;
     bool hasScale = false;
