@@ -107,9 +107,6 @@ private:
     // Shapes and morph shapes.
     void OnDefineShapeN(int version);
     void OnDefineMorphShapeN(int version);
-    // A shape outside a shape definition, a glyph, read at the read position.
-    // Its fills, which glyphs are not meant to have, make no dependencies.
-    Shape ReadUnownedShape();
     // The bitmap becomes a dependency of the shape that fills with it.
     void RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId);
     // Those of the fills of both arrays, line styles' fills included.
@@ -122,21 +119,15 @@ private:
     void OnDefineFont4();
     void OnDefineFontName();
     void OnCsmTextSettings();
-    // Walks the glyph shapes at the offsets from the table start, up to the
-    // first that starts beyond `limit`.
-    void ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>& offsets, uint64_t limit);
-    // A length byte and that many bytes, up to the first NUL among them.
-    std::string ReadFontName();
-    // As many codes of the glyphs as the record holds.
-    FontCodeTable ReadFontCodes(uint32_t glyphCount, bool wideCodes);
 
     // Static and edit texts.
     void OnDefineTextN(bool withAlpha);
-    // False at the end record and once the record has no bytes left.
-    bool ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first);
-    void LinkTextFont(uint16_t fontId, bool first);
+    // The font as the text's new child; null when the text already had it.
+    CSWFTag* LinkTextFont(CSWFTag& text, uint16_t fontId);
     void ParseDefineEditText();
-    void LinkHtmlFonts(const std::string& html);
+    // The font when one is found.
+    CSWFTag* LinkEditTextFont(CSWFTag& text, uint16_t fontId);
+    void LinkHtmlFonts(CSWFTag& text, const std::string& html);
 
     // Buttons.
     void OnDefineButton();
@@ -215,9 +206,6 @@ private:
     CSWFTag* mainStreamSoundHead_ = nullptr;
     // Working state of the font, text and button handlers.
     ParsedFonts fonts_;
-    CSWFTag* currentText_ = nullptr;
-    int32_t textFontId_ = -1;  // font of the latest text record that named one
-    std::string textCharacters_;
     CSWFSpriteTag* currentButton_ = nullptr;
 };
 

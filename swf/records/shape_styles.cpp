@@ -35,16 +35,6 @@ Gradient ReadGradient(RecordReader& in, uint8_t fillType, bool withAlpha)
     return gradient;
 }
 
-void WriteFillMatrix(FBitStream& out, const SWFMatrix& matrix, const std::optional<MatrixForm>& form)
-{
-    if (!form)
-        WriteMatrix(out, matrix);
-    else if (form->empty)
-        out.WriteByte(0);
-    else
-        WriteMatrix(out, matrix, form->hasScale, form->hasRotate);
-}
-
 } // namespace
 
 uint32_t ReadStyleCount(RecordReader& in)
@@ -131,16 +121,26 @@ void WriteGradRecord(FBitStream& out, const GradRecord& record, bool withAlpha)
     WriteColor(out, record.color, withAlpha);
 }
 
+void WriteMatrix(FBitStream& out, const SWFMatrix& matrix, const std::optional<MatrixForm>& form)
+{
+    if (!form)
+        WriteMatrix(out, matrix);
+    else if (form->empty)
+        out.WriteByte(0);
+    else
+        WriteMatrix(out, matrix, form->hasScale, form->hasRotate);
+}
+
 void WriteFillStyleHead(FBitStream& out, const FillStyle& style, bool withAlpha, const std::optional<MatrixForm>& form)
 {
     out.WriteByte(style.type);
     if (IsGradientFill(style.type)) {
-        WriteFillMatrix(out, style.matrix, form);
+        WriteMatrix(out, style.matrix, form);
     } else if (IsSolidFill(style.type)) {
         WriteColor(out, style.color, withAlpha);
     } else {
         out.WriteWord(style.bitmapId);
-        WriteFillMatrix(out, style.matrix, form);
+        WriteMatrix(out, style.matrix, form);
     }
 }
 
