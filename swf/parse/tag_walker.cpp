@@ -71,7 +71,7 @@ bool TagWalker::Walk(bool isSprite, int depth, uint32_t endOffset)
                                                       header_.pendingLength);
         currentSprite_ = walk.sprite.get();
         movie_.RegisterCharacterId(currentCharacterId_, false);
-        movieIn.Seek(GetReadPosition());
+        movieIn.Seek(in_.MovieOffset());
     } else {
         displayList_ = &movie_.mainDisplayList_;
         currentSprite_ = nullptr;
@@ -89,9 +89,9 @@ bool TagWalker::Walk(bool isSprite, int depth, uint32_t endOffset)
         header_ = movie_.header_;
         const uint64_t bodyStart = header_.recordEnd - header_.bodyLength;
         in_ = RecordReader(movie_.GetBufferBytes(bodyStart, header_.bodyLength), bodyStart);
-        bits_.reset();
         if (movie_.listener_) ReportVisit(walk);
         if (!Dispatch(walk)) return AbandonWalk(walk);
+        if (in_.Overran()) movie_.shortRecords_.push_back(header_.recordStart);
         movieIn.Seek(header_.recordEnd);
         if (walk.code == TagCode::End) return true;
         if (isSprite && header_.recordEnd >= endOffset) {

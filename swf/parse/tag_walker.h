@@ -150,50 +150,16 @@ private:
     void CountResource(ResourceCounter counter);
     std::string SwfStringToUtf8(std::string_view bytes) const { return movie_.SwfStringToUtf8(bytes); }
 
-    // The current record's body. Positions are movie offsets.
-    uint8_t GetByte() { return Bytes().U8(); }
-    uint16_t GetWord() { return Bytes().U16(); }
-    uint32_t GetDWord() { return Bytes().U32(); }
-    std::string_view GetString() { return Bytes().String(); }
-    uint32_t GetColor(bool withAlpha) { return Bytes().Color(withAlpha); }
-    void GetRect(TwipsRect& out) { out = Bytes().Rect(); }
-    void GetMatrix(SWFMatrix& out) { out = Bytes().Matrix(); }
-    void GetCxform(SWFCxform& out, bool withAlpha) { out = Bytes().Cxform(withAlpha); }
-    uint32_t GetBits(unsigned count) { return Bits().U(count); }
-    int32_t GetSBits(unsigned count) { return Bits().S(count); }
-    void ResetBits() { bits_.reset(); }
-    bool HasPendingBits() const { return bits_ && bits_->HasPendingBits(); }
-    void Skip(uint64_t count) { Bytes().Skip(count); }
-    uint64_t GetReadPosition() const { return in_.MovieOffset(); }
     // Where bytes that a typed record of the current body shows lie: in the
     // movie, and from the body's start.
     uint64_t BodyOffsetOf(ByteView view) const { return uint64_t(view.data() - in_.Span().data()); }
     uint64_t MovieOffsetOf(ByteView view) const { return in_.Origin() + BodyOffsetOf(view); }
-    void SetReadPosition(uint64_t position)
-    {
-        bits_.reset();
-        in_.Seek(position - in_.Origin());
-    }
-    // No bytes of the current record are left: the read position is past its
-    // end, or at it with no bits pending.
-    bool PastRecordEnd() const { return in_.Overran() || (in_.AtEnd() && !HasPendingBits()); }
-    // At least `count` bytes of the current record are left.
-    bool RecordHasBytes(uint64_t count) const { return in_.Left() >= count; }
-    RecordReader& Bytes()
-    {
-        bits_.reset();
-        return in_;
-    }
-    BitReader& Bits()
-    {
-        if (!bits_) bits_.emplace(in_);
-        return *bits_;
-    }
+    // The current record's body, which every handler reads its record from.
+    RecordReader& Bytes() { return in_; }
 
     CSWFParse& movie_;
     TagHeaderState header_;
     RecordReader in_;  // the current record's body
-    std::optional<BitReader> bits_;
     std::unique_ptr<CSWFFrame> currentFrame_;
     CSWFSpriteTag* currentSprite_ = nullptr;  // null on the main timeline
     int currentSpriteIndex_ = -1;

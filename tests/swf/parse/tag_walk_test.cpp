@@ -1,3 +1,4 @@
+#include "swf/parse/placement_record.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
 #include "util/limits.h"
@@ -18,12 +19,11 @@ using test::SwfFixtureBuilder;
 
 
 struct Parsed {
-    explicit Parsed(const ByteVector& bytes) : file(bytes)
+    explicit Parsed(const ByteVector& bytes)
     {
         parse.SetTagListener([this](const kvx::TagVisit& visit) { visits.push_back(visit); });
-        ok = parse.ParseFile(file.path(), false);
+        ok = parse.ParseBytes(bytes, false);
     }
-    MovieFile file;
     CMySWFParse parse;
     std::vector<kvx::TagVisit> visits;
     bool ok = false;
@@ -33,7 +33,7 @@ struct Parsed {
     {
         size_t seen = 0;
         for (CSWFTag* record : Records())
-            if (record->tagCode == 39 && seen++ == index) return static_cast<const CSWFSpriteTag*>(record);
+            if (record->tagCode == TagCode::DefineSprite && seen++ == index) return static_cast<const CSWFSpriteTag*>(record);
         return nullptr;
     }
 };
@@ -306,6 +306,23 @@ TEST(TagWalk, LastRecordReachingTheMovieEnd_ReadsAsEnd)
     ASSERT_EQ(shortened.visits.size(), 2u);
     EXPECT_EQ(shortened.visits[1].code, 0);
     EXPECT_EQ(shortened.visits[1].offset + shortened.visits[1].headerLength + shortened.visits[1].bodyLength, 40u);
+}
+
+// A handler reads only its own body: fields its record lacks read as zeros,
+// never as the next record's bytes, and the walk notes the record.
+TEST(TagWalk, ShortRecord_ReadsZerosNotTheNextRecord_AndIsNoted)
+{
+    SwfFixtureBuilder movie;
+    // A PlaceObject2 that claims a character id but ends after its depth.
+    movie.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(1));
+    movie.Tag(TagCode::DefineBinaryData, Bytes().U16(0x4242).U32(0)).ShowFrame().End();
+    const Parsed parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    const uint32_t shortAt = parsed.visits.at(0).offset;
+    const auto& place = dynamic_cast<const CSWFPlaceObjTag&>(*parsed.parse.GetRoot()->Frames().at(0)->Records().at(0));
+    EXPECT_EQ(place.depth, 1);
+    EXPECT_EQ(place.placedId, 0) << "not the id the next record's header would give";
+    EXPECT_EQ(parsed.parse.GetShortRecords(), std::vector<uint32_t>{shortAt});
 }
 
 } // namespace
