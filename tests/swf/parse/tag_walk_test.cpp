@@ -14,7 +14,6 @@ namespace {
 
 using test::Bytes;
 using test::ByteVector;
-using test::MovieFile;
 using test::SwfFixtureBuilder;
 
 
@@ -151,7 +150,7 @@ TEST(TagWalk, ExportsInTheFirstMainFrame_AreMarkedSo)
         .Tag(56, exportBall)
         .ShowFrame()
         .End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     // The flags as the walk leaves them, before the passes at the end of the parse.
     std::vector<std::string> walkFlags;
@@ -160,7 +159,7 @@ TEST(TagWalk, ExportsInTheFirstMainFrame_AreMarkedSo)
         for (const CSWFTag* record : parse.GetRoot()->Children())
             if (record->tagCode == 56) walkFlags.push_back(record->GetPropertyText("Export in first frame"));
     });
-    ASSERT_TRUE(parse.ParseFile(file.path(), false));
+    ASSERT_TRUE(parse.ParseBytes(bytes, false));
     EXPECT_EQ(walkFlags, (std::vector<std::string>{"false", "true", "false"}));
 
     const CSWFTag* first = parse.GetRoot()->Children()[3];
@@ -179,12 +178,12 @@ TEST(TagWalk, CancelBeforeTheWalk_ReadsNoRecord)
 {
     SwfFixtureBuilder movie;
     movie.Tag(77).ShowFrame().End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     int visits = 0;
     parse.SetTagListener([&](const kvx::TagVisit&) { ++visits; });
     parse.SetCancelFlag(true);
-    EXPECT_FALSE(parse.ParseFile(file.path(), false));
+    EXPECT_FALSE(parse.ParseBytes(bytes, false));
     EXPECT_EQ(visits, 0);
     EXPECT_TRUE(parse.GetRoot()->Children().empty());
 }
@@ -195,12 +194,12 @@ TEST(TagWalk, CancelInsideASprite_DropsTheSpriteBeingBuilt)
     inner.ShowFrame().ShowFrame().End();
     SwfFixtureBuilder movie;
     movie.Tag(77).Tag(39, test::SpriteBody(4, 2, inner.Records())).End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     parse.SetTagListener([&](const kvx::TagVisit& visit) {
         if (visit.depth == 1) parse.SetCancelFlag(true);
     });
-    EXPECT_FALSE(parse.ParseFile(file.path(), false));
+    EXPECT_FALSE(parse.ParseBytes(bytes, false));
     EXPECT_EQ(parse.GetLoadError(), "the parse was cancelled");
     ASSERT_EQ(parse.GetRoot()->Children().size(), 1u);
     EXPECT_EQ(parse.GetRoot()->Children()[0]->tagCode, 77);
@@ -217,7 +216,7 @@ TEST(TagWalk, ImportSubject_HearsFromZeroToForty)
     SwfFixtureBuilder movie;
     for (int i = 0; i < 50; ++i) movie.Tag(77, Bytes().Fill(100));
     movie.ShowFrame().End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
 
     Recorder recorder;
     auto subject = std::make_shared<CSubject>();
@@ -226,7 +225,7 @@ TEST(TagWalk, ImportSubject_HearsFromZeroToForty)
     CMySWFParse parse;
     std::vector<std::pair<int, int>> progress;
     parse.SetProgressCallback([&](int stage, int value) { progress.emplace_back(stage, value); });
-    const bool parsed = parse.ParseFile(file.path(), false);
+    const bool parsed = parse.ParseBytes(bytes, false);
     CSubjectManager::GetInstance().Unregister(kImportSwfSubject);
 
     ASSERT_TRUE(parsed);
