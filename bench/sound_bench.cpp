@@ -92,7 +92,8 @@ void BenchRefusedFiles(const Bytes& mp3)
         {"LoadFromFile: a text file", Bytes(100000, 'a')},
     };
     for (const auto& c : cases) {
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         bench::ResetPeakMemory();
         const uint64_t before = bench::PeakMemory();
         bool loaded = false;

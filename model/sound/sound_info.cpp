@@ -72,7 +72,10 @@ size_t zelSoundInfo::BuildEnvelope(Envelope& points) const
         return 2;
     case SoundEffectCustom: {
         const size_t count = std::min(customPoints.size(), kMaxPoints);
-        for (size_t i = 0; i < count; ++i) set(i, customPoints[i].position, customPoints[i].leftLevel, customPoints[i].rightLevel);
+        for (size_t i = 0; i < count; ++i) {
+            const zelSoundEnvelope& point = customPoints[i];
+            set(i, point.position, point.leftLevel, point.rightLevel);
+        }
         return count;
     }
     default: return 0;
@@ -123,7 +126,8 @@ void zelSoundInfo::WriteToBinStream(oBinStream& out) const
 
 bool zelSoundInfo::ReadFromBinStream(iBinStream& in)
 {
-    const bool withEffect = zelDataKeeper::Instance().AtCurrentVersion() || zelDataKeeper::Instance().CompareVersion(1, 61) > 0;
+    const zelDataKeeper& keeper = zelDataKeeper::Instance();
+    const bool withEffect = keeper.AtCurrentVersion() || keeper.CompareVersion(1, 61) > 0;
     in.ReadByte(flags).ReadUInt32(inPoint).ReadUInt32(outPoint).ReadUInt16(loopCount);
     if (withEffect) in.ReadByte(effect);
     uint8_t count = 0;

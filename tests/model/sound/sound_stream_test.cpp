@@ -148,7 +148,8 @@ TEST(SoundStream, OlderLayoutsReadTheirFieldsAndComputeWhatTheyLack)
         bool preview;
         std::string fileName;
     } cases[] = {
-        {"1.0", 1, 0, test::StreamBytes().Raw(OldComponentPart(1)).Blob(wave).U8(2).U32(0).U32(0).bytes(), samples, 2, 0, 32, true, ""},
+        {"1.0", 1, 0, test::StreamBytes().Raw(OldComponentPart(1)).Blob(wave).U8(2).U32(0).U32(0).bytes(), samples,
+         2, 0, 32, true, ""},
         {"1.60, no sample count", 1, 60,
          test::StreamBytes().Raw(OldComponentPart(2)).Blob(wave).U8(2).U32(0).U32(0).U32(0).U8(0).U8(0).U8(0).bytes(),
          samples, 2, 0, 32, true, ""},

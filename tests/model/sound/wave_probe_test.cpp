@@ -58,7 +58,8 @@ TEST(WaveProbe, ReadsPcmWavesAndRefusesWhatCannotBePlayedAsItIs)
         {"3 kHz", RiffWave({{"fmt ", FormatBody(1, 1, 3000, 16)}, {"data", Pcm(8)}}), false},
         {"24-bit", RiffWave({{"fmt ", FormatBody(1, 1, 22050, 24)}, {"data", Pcm(9)}}), false},
         {"data before fmt", RiffWave({{"data", Pcm(8)}, {"fmt ", fmt8Mono}}), false},
-        {"format chunk cut short", RiffWave({{"fmt ", Bytes(fmt8Mono.begin(), fmt8Mono.begin() + 12)}, {"data", Pcm(8)}}), false},
+        {"format chunk cut short",
+         RiffWave({{"fmt ", Bytes(fmt8Mono.begin(), fmt8Mono.begin() + 12)}, {"data", Pcm(8)}}), false},
         {"not RIFF", Bytes(60, 0), false},
         {"shorter than its header", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V'}, false},
     };
