@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <mutex>
 
 namespace {
 
@@ -20,8 +21,18 @@ lame_t Lame(void* handle)
     return static_cast<lame_t>(handle);
 }
 
+// The codec fills process-wide tables when a decoder or encoder is set up;
+// runs on other threads (a batch export beside a preview) set theirs up one
+// at a time.
+std::mutex& SetupMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 hip_t OpenHip()
 {
+    std::lock_guard lock(SetupMutex());
     hip_t hip = hip_decode_init();
     if (hip) {
         hip_set_errorf(hip, Quiet);
@@ -52,6 +63,7 @@ Mp3Decoder::~Mp3Decoder()
 void Mp3Decoder::Restart()
 {
     if (handle_) hip_decode_exit(Hip(handle_));
+    handle_ = nullptr;
     handle_ = OpenHip();
 }
 
@@ -77,6 +89,7 @@ Mp3Encoder::~Mp3Encoder()
 
 bool Mp3Encoder::Open(int inRate, int outRate, bool stereo, int bitRate)
 {
+    std::lock_guard lock(SetupMutex());
     if (handle_) lame_close(Lame(handle_));
     handle_ = lame_init();
     if (!handle_) return false;
