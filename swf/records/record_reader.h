@@ -111,7 +111,7 @@ public:
 
 private:
     RecordReader& bytes_;
-    uint32_t buffer_ = 0;
+    uint64_t buffer_ = 0;  // the last bytes taken; the low `pending_` bits are not read yet
     unsigned pending_ = 0;
 };
 

@@ -9,6 +9,10 @@ namespace kvx {
 namespace {
 
 constexpr uint8_t kExtendedCount = 0xFF;
+// The fewest bytes a style takes: a solid fill's type and RGB, a line's
+// width and RGB. Arrays reserve no more than the bytes left could hold.
+constexpr uint64_t kSmallestFillStyle = 4;
+constexpr uint64_t kSmallestLineStyle = 5;
 
 // The first flag byte of a LINESTYLE2.
 constexpr uint8_t kHasFill = 0x08;
@@ -26,6 +30,7 @@ Gradient ReadGradient(RecordReader& in, uint8_t fillType, bool withAlpha)
     gradient.spreadMode = head >> 6;
     gradient.interpolationMode = head >> 4 & 3;
     const unsigned count = head & 0x0F;
+    gradient.records.reserve(count);
     for (unsigned i = 0; i < count && !NoBytesLeft(in); ++i) {
         GradRecord& record = gradient.records.emplace_back();
         record.ratio = in.U8();
@@ -91,13 +96,13 @@ ShapeStyles ReadShapeStyles(RecordReader& in, int shapeVersion)
 {
     ShapeStyles styles;
     const uint32_t fillCount = ReadStyleCount(in);
-    styles.fillStyles.reserve(std::min<uint64_t>(fillCount, in.Left()));
+    styles.fillStyles.reserve(std::min<uint64_t>(fillCount, in.Left() / kSmallestFillStyle + 1));
     for (uint32_t i = 0; i < fillCount; ++i) {
         if (NoBytesLeft(in)) return styles;
         styles.fillStyles.push_back(ReadFillStyle(in, shapeVersion));
     }
     const uint32_t lineCount = ReadStyleCount(in);
-    styles.lineStyles.reserve(std::min<uint64_t>(lineCount, in.Left()));
+    styles.lineStyles.reserve(std::min<uint64_t>(lineCount, in.Left() / kSmallestLineStyle + 1));
     for (uint32_t i = 0; i < lineCount; ++i) {
         if (NoBytesLeft(in)) return styles;
         styles.lineStyles.push_back(ReadLineStyle(in, shapeVersion));
