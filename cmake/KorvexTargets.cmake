@@ -20,10 +20,14 @@ function(kvx_library name)
   endif()
 endfunction()
 
-# kvx_test(<name> DIRS <dir>... DEPS <target>...)
-# One GoogleTest program per library; every test becomes a ctest case.
+# kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...])
+# One GoogleTest program per library. ctest runs each program whole, in one
+# process (or in n processes, each a shard of its cases by GoogleTest's own
+# sharding): starting a sanitizer-built program costs more than most cases
+# take. The output shows only the cases that fail; one case alone is
+#   build/debug/tests/test_swf --gtest_filter='Suite.Case'
 function(kvx_test name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DIRS;DEPS;LABELS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -34,8 +38,16 @@ function(kvx_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
-  # Value-parameterized cases keep the names their suite's name generator
-  # gives, never the printed bytes of the value.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "KORVEX_FIXTURES=${KORVEX_FIXTURES}")
+  set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}.${shard} COMMAND ${name})
+    set_tests_properties(${name}.${shard} PROPERTIES LABELS "${ARG_LABELS}"
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
