@@ -1,5 +1,10 @@
 #include "run_command.h"
 
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -56,6 +61,32 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
     close(outPipe[0]);
     close(errPipe[0]);
     return result;
+}
+
+std::vector<CommandResult> RunBatch(const std::string& program, const std::vector<std::vector<std::string>>& commands)
+{
+    ScratchDir dir;
+    std::vector<std::string> args = {"batch", dir.path().string()};
+    for (const auto& command : commands) {
+        if (args.size() > 2) args.push_back(";");
+        args.insert(args.end(), command.begin(), command.end());
+    }
+    const CommandResult batch = RunCommand(program, args);
+    EXPECT_EQ(batch.exitCode, 0) << "the batch did not end cleanly:\n" << batch.err;
+
+    std::vector<CommandResult> results(commands.size());
+    std::istringstream lines(batch.out);
+    size_t done = 0;
+    for (size_t n = 0; done < results.size() && lines >> n >> results[done].exitCode && n == done + 1; ++done) {
+        results[done].out = ReadText(dir / (std::to_string(n) + ".out"));
+        results[done].err = ReadText(dir / (std::to_string(n) + ".err"));
+    }
+    if (done < results.size()) {
+        results[done].exitCode = batch.exitCode;
+        results[done].err = ReadText(dir / (std::to_string(done + 1) + ".err")) + batch.err;
+        for (size_t i = done + 1; i < results.size(); ++i) results[i].exitCode = -1;
+    }
+    return results;
 }
 
 } // namespace test

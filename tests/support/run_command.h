@@ -15,4 +15,12 @@ struct CommandResult {
 // Runs `program` with `args` (no shell), waits for it and returns its output.
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args);
 
+// Runs every command in one `program batch` process (korvex-cli's batch
+// command: the program starts once, not once per command) and returns what
+// each printed and its status, as RunCommand would have. A batch that does
+// not end cleanly (a crash, a leak reported at its exit) fails the test; the
+// command it died in gets its error output and the batch's status, the ones
+// after it the status -1.
+std::vector<CommandResult> RunBatch(const std::string& program, const std::vector<std::vector<std::string>>& commands);
+
 } // namespace test

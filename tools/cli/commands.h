@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -12,6 +13,12 @@ using Args = std::vector<std::string>;
 constexpr int kOk = 0;
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
+
+using Command = int (*)(const Args& args);
+// The command of that name, or null.
+Command FindCommand(std::string_view name);
+// Prints every command's synopsis on stderr and returns kUsage.
+int Usage();
 
 // Prints "korvex-cli: <file>: <reason>" on stderr and returns kBadInput.
 int FailInput(const std::string& file, const std::string& reason);
@@ -32,5 +39,6 @@ int RunExport(const Args& args);
 int RunExportFrame(const Args& args);
 int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
+int RunBatch(const Args& args);
 
 } // namespace cli

@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Command {
+struct CommandEntry {
     std::string_view name;
     std::string_view synopsis;
-    int (*run)(const cli::Args&);
+    cli::Command run;
 };
 
-constexpr Command kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"version", "version", cli::RunVersion},
     {"tags", "tags FILE", cli::RunTags},
     {"abc", "abc FILE", cli::RunAbc},
@@ -29,18 +29,26 @@ constexpr Command kCommands[] = {
     {"export-frame", "export-frame FILE N OUT", cli::RunExportFrame},
     {"export-swfs", "export-swfs FILE DIR", cli::RunExportSwfs},
     {"decompress", "decompress IN OUT", cli::RunDecompress},
+    {"batch", "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...", cli::RunBatch},
 };
-
-int Usage()
-{
-    std::fputs("usage: korvex-cli <command> [arguments]\ncommands:\n", stderr);
-    for (const Command& c : kCommands) std::fprintf(stderr, "  %.*s\n", int(c.synopsis.size()), c.synopsis.data());
-    return cli::kUsage;
-}
 
 } // namespace
 
 namespace cli {
+
+Command FindCommand(std::string_view name)
+{
+    for (const CommandEntry& c : kCommands)
+        if (c.name == name) return c.run;
+    return nullptr;
+}
+
+int Usage()
+{
+    std::fputs("usage: korvex-cli <command> [arguments]\ncommands:\n", stderr);
+    for (const CommandEntry& c : kCommands) std::fprintf(stderr, "  %.*s\n", int(c.synopsis.size()), c.synopsis.data());
+    return kUsage;
+}
 
 int FailInput(const std::string& file, const std::string& reason)
 {
@@ -58,9 +66,7 @@ int FailUsage(const std::string& usage)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return Usage();
-    const std::string_view name = argv[1];
-    for (const Command& c : kCommands)
-        if (c.name == name) return c.run(cli::Args(argv + 2, argv + argc));
-    return Usage();
+    if (argc < 2) return cli::Usage();
+    const cli::Command run = cli::FindCommand(argv[1]);
+    return run ? run(cli::Args(argv + 2, argv + argc)) : cli::Usage();
 }

@@ -1,0 +1,126 @@
+// korvex-cli batch DIR COMMAND [ARG]... [";" COMMAND [ARG]...]...: runs the
+// commands one after another in this one process, each as korvex-cli would
+// run it alone: what the n-th command prints goes to DIR/<n>.out and
+// DIR/<n>.err (n counts from 1; DIR is made when missing), and when it ends
+// the line
+//
+//   <n> <exit status>
+//
+// goes to standard output at once, so a runner can watch each command's
+// time. A runner of many commands (movie-run, the tests) so starts the
+// program once, not once per command. In a build with LeakSanitizer each
+// command's leaks are reported in its own error output.
+//
+// The exit status is 0 once every command ran, 1 when DIR cannot be written,
+// 2 for wrong usage (an empty command, or "batch" inside a batch).
+#include "commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KVX_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVX_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KVX_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kUsageLine = "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...";
+
+// The commands between the ";" separators; none when one is empty.
+std::vector<Args> SplitCommands(Args::const_iterator begin, Args::const_iterator end)
+{
+    std::vector<Args> commands(1);
+    for (auto it = begin; it != end; ++it) {
+        if (*it == ";")
+            commands.emplace_back();
+        else
+            commands.back().push_back(*it);
+    }
+    for (const Args& command : commands)
+        if (command.empty() || command.front() == "batch") return {};
+    return commands;
+}
+
+// Standard output and error output point at the command's own files while
+// it runs, then back at the batch's.
+class CommandOutput {
+public:
+    CommandOutput() : out_(dup(STDOUT_FILENO)), err_(dup(STDERR_FILENO)) {}
+    ~CommandOutput()
+    {
+        close(out_);
+        close(err_);
+    }
+    CommandOutput(const CommandOutput&) = delete;
+    CommandOutput& operator=(const CommandOutput&) = delete;
+
+    bool Redirect(const std::filesystem::path& out, const std::filesystem::path& err)
+    {
+        const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool ok = outFile >= 0 && errFile >= 0 && std::fflush(stdout) == 0 && std::fflush(stderr) == 0 &&
+                        dup2(outFile, STDOUT_FILENO) >= 0 && dup2(errFile, STDERR_FILENO) >= 0;
+        if (outFile >= 0) close(outFile);
+        if (errFile >= 0) close(errFile);
+        std::clearerr(stdout);
+        return ok;
+    }
+
+    void Restore()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(out_, STDOUT_FILENO);
+        dup2(err_, STDERR_FILENO);
+        std::clearerr(stdout);
+    }
+
+private:
+    int out_;
+    int err_;
+};
+
+} // namespace
+
+int RunBatch(const Args& args)
+{
+    if (args.size() < 2) return FailUsage(kUsageLine);
+    const std::vector<Args> commands = SplitCommands(args.begin() + 1, args.end());
+    if (commands.empty()) return FailUsage(kUsageLine);
+    const std::filesystem::path folder = args[0];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder)) return FailInput(args[0], "cannot create the folder");
+
+    CommandOutput output;
+    for (size_t n = 1; n <= commands.size(); ++n) {
+        const Args& command = commands[n - 1];
+        const std::string name = std::to_string(n);
+        if (!output.Redirect(folder / (name + ".out"), folder / (name + ".err"))) {
+            output.Restore();
+            return FailInput(args[0], "cannot write the output of command " + name);
+        }
+        const Command run = FindCommand(command.front());
+        const int status = run ? run(Args(command.begin() + 1, command.end())) : Usage();
+#ifdef KVX_LEAK_CHECK
+        __lsan_do_recoverable_leak_check();
+#endif
+        output.Restore();
+        std::printf("%zu %d\n", n, status);
+        std::fflush(stdout);
+    }
+    return kOk;
+}
+
+} // namespace cli
