@@ -80,8 +80,9 @@ std::set<std::string> FilesUnder(const fs::path& folder)
     return files;
 }
 
-// One file per class outside private namespaces, each a whole source file.
-void ExpectClassFiles(const std::string& movie, const fs::path& out)
+// One file per class outside private namespaces, each a whole source file:
+// `r` is what "as3 movie --out out" printed.
+void ExpectClassFiles(const std::string& movie, const fs::path& out, const test::CommandResult& r)
 {
     std::set<std::string> expected;
     size_t blocks = 0;
@@ -92,7 +93,6 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out)
         for (const AS3ClassSource& c : file.GetClassSources())
             if (!c.isPrivate) expected.insert(RelativePath(c));
     }
-    const auto r = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::istringstream lines(r.out);
@@ -112,20 +112,27 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out)
 
 TEST(KorvexCliAs3, EveryAs3Fixture_OneSourceFilePerClass)
 {
-    test::ScratchDir dir;
-    ExpectClassFiles((test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf").string(), dir / "videojs");
+    // The class files are synced as they are written: memory makes that cheap.
+    test::ScratchDir dir(test::MemoryBackedTempDir());
+    const std::string videojs = (test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf").string();
+    ExpectClassFiles(videojs, dir / "videojs", test::RunCommand(KORVEX_CLI, {"as3", videojs, "--out", (dir / "videojs").string()}));
     EXPECT_TRUE(fs::exists(dir / "videojs" / "com" / "videojs" / "VideoJSModel.as"));
     EXPECT_TRUE(fs::exists(dir / "videojs" / "VideoJS.as"));
 
-    size_t movies = 0;
+    std::vector<fs::path> movies;
+    std::vector<std::vector<std::string>> commands;
     for (const auto& movie : test::CorpusMovies()) {
         const test::MovieAbcBlocks blocks = test::ReadMovieAbcBlocks(movie.string());
         if (!blocks.parsed || blocks.blocks.empty()) continue;
-        SCOPED_TRACE(movie.filename().string());
-        ExpectClassFiles(movie.string(), dir / movie.stem().string());
-        ++movies;
+        movies.push_back(movie);
+        commands.push_back({"as3", movie.string(), "--out", (dir / movie.stem().string()).string()});
     }
-    EXPECT_GE(movies, 34u);
+    const auto results = test::RunBatch(KORVEX_CLI, commands);
+    for (size_t i = 0; i < movies.size(); ++i) {
+        SCOPED_TRACE(movies[i].filename().string());
+        ExpectClassFiles(movies[i].string(), dir / movies[i].stem().string(), results[i]);
+    }
+    EXPECT_GE(movies.size(), 34u);
 }
 
 // One class Main of package "ui" and one of the given package and name.

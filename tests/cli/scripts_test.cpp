@@ -130,9 +130,13 @@ TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsACleanPage)
 {
     size_t segments = 0;
     size_t classes = 0;
-    for (const auto& movie : test::CorpusMovies()) {
+    const auto movies = test::CorpusMovies();
+    const auto pages = test::RunBatchPerMovie(KORVEX_CLI, {"scripts", "--html"}, movies);
+    std::vector<std::filesystem::path> withSegments;
+    for (size_t i = 0; i < movies.size(); ++i) {
+        const auto& movie = movies[i];
+        const auto& html = pages[i];
         SCOPED_TRACE(movie.filename().string());
-        const auto html = test::RunCommand(KORVEX_CLI, {"scripts", movie.string(), "--html"});
         if (html.exitCode == 1) {
             EXPECT_EQ(html.err, "korvex-cli: " + movie.string() + ": LZMA-compressed movies are not supported\n");
             continue;
@@ -147,10 +151,13 @@ TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsACleanPage)
         }
         segments += found;
         // Only ActionScript 1/2 blocks have a listing of their own.
-        if (found == 0) continue;
-        const auto listing = test::RunCommand(KORVEX_CLI, {"scripts", movie.string(), "--bytes", "--html"});
-        ASSERT_EQ(listing.exitCode, 0) << listing.err;
-        ExpectCleanPage(listing.out, "p-code with bytes");
+        if (found > 0) withSegments.push_back(movie);
+    }
+    const auto listings = test::RunBatchPerMovie(KORVEX_CLI, {"scripts", "--bytes", "--html"}, withSegments);
+    for (size_t i = 0; i < withSegments.size(); ++i) {
+        SCOPED_TRACE(withSegments[i].filename().string());
+        ASSERT_EQ(listings[i].exitCode, 0) << listings[i].err;
+        ExpectCleanPage(listings[i].out, "p-code with bytes");
     }
     EXPECT_GE(segments, 69u);
     EXPECT_GT(classes, 1000u);

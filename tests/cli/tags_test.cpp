@@ -78,9 +78,12 @@ TEST(KorvexCliTags, RejectsWhatIsNotAMovie)
 
 TEST(KorvexCliTags, CorpusMoviesAreListedWhole)
 {
-    for (const auto& movie : test::CorpusMovies()) {
+    const auto movies = test::CorpusMovies();
+    const auto results = test::RunBatchPerMovie(KORVEX_CLI, {"tags"}, movies);
+    for (size_t i = 0; i < movies.size(); ++i) {
+        const auto& movie = movies[i];
+        const auto& r = results[i];
         SCOPED_TRACE(movie.filename().string());
-        const auto r = test::RunCommand(KORVEX_CLI, {"tags", movie.string()});
         if (test::ReadBytes(movie).at(0) == 'Z') {
             EXPECT_EQ(r.exitCode, 1);
             continue;

@@ -106,9 +106,12 @@ TEST(KorvexCliTree, RejectsWrongUsageAndWhatIsNotAMovie)
 
 TEST(KorvexCliTree, CorpusMoviesAreListed)
 {
-    for (const auto& movie : test::CorpusMovies()) {
+    const auto movies = test::CorpusMovies();
+    const auto results = test::RunBatchPerMovie(KORVEX_CLI, {"tree"}, movies);
+    for (size_t i = 0; i < movies.size(); ++i) {
+        const auto& movie = movies[i];
+        const auto& r = results[i];
         SCOPED_TRACE(movie.filename().string());
-        const auto r = test::RunCommand(KORVEX_CLI, {"tree", movie.string()});
         if (test::ReadBytes(movie).at(0) == 'Z') continue;
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto lines = Lines(r.out);

@@ -65,7 +65,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
 
 std::vector<CommandResult> RunBatch(const std::string& program, const std::vector<std::vector<std::string>>& commands)
 {
-    ScratchDir dir;
+    ScratchDir dir(MemoryBackedTempDir());
     std::vector<std::string> args = {"batch", dir.path().string()};
     for (const auto& command : commands) {
         if (args.size() > 2) args.push_back(";");
@@ -87,6 +87,17 @@ std::vector<CommandResult> RunBatch(const std::string& program, const std::vecto
         for (size_t i = done + 1; i < results.size(); ++i) results[i].exitCode = -1;
     }
     return results;
+}
+
+std::vector<CommandResult> RunBatchPerMovie(const std::string& program, const std::vector<std::string>& command,
+                                            const std::vector<std::filesystem::path>& movies)
+{
+    std::vector<std::vector<std::string>> commands;
+    for (const auto& movie : movies) {
+        commands.push_back(command);
+        commands.back().insert(commands.back().begin() + 1, movie.string());
+    }
+    return RunBatch(program, commands);
 }
 
 } // namespace test
