@@ -71,6 +71,47 @@ TEST(MovieRun, RecordedDigests_CatchAChangedOutputOnly)
     EXPECT_EQ(r.err.find("FAIL a.swf"), std::string::npos) << r.err;
 }
 
+// A stand-in for korvex-cli whose "scripts FILE --pcode" takes its process down.
+constexpr std::string_view kCrashingCli = R"(#!/bin/bash
+if [ $# -eq 0 ]; then
+  printf 'commands:\n  tags FILE\n  tree FILE\n  scripts FILE\n  abc FILE\n  export-swfs FILE DIR\n  batch DIR\n' >&2
+  exit 2
+fi
+dir=$2; shift 2; mkdir -p "$dir"; n=0
+run() {
+  n=$((n + 1))
+  { [ "$1 $3" = "scripts --pcode" ] && kill -SEGV $$; echo "$1"; } >"$dir/$n.out" 2>"$dir/$n.err"
+  echo "$n 0"
+}
+command=()
+for arg in "$@"; do
+  if [ "$arg" = ";" ]; then run "${command[@]}"; command=(); else command+=("$arg"); fi
+done
+run "${command[@]}"
+)";
+
+// The commands of a movie share a process: one that kills it fails the movie,
+// and the commands after it still run, in a new one.
+TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
+{
+    test::ScratchDir dir;
+    const std::filesystem::path cli = dir / "crashing-cli";
+    test::WriteFile(cli, std::vector<uint8_t>(kCrashingCli.begin(), kCrashingCli.end()));
+    std::filesystem::permissions(cli, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(dir / "movies");
+    test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
+    const std::string digests = (dir / "outputs.digests").string();
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+                                                       (dir / "report.csv").string(), "--digests", digests});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("FAIL m.swf: scripts --pcode: killed by SIGSEGV"), std::string::npos) << r.out << r.err;
+    std::vector<std::string> labels;
+    for (const std::string& line : Lines(test::ReadText(digests))) labels.push_back(test::Fields(line).at(1));
+    EXPECT_EQ(labels, (std::vector<std::string>{"abc", "export-swfs", "scripts", "scripts --bytes", "scripts --html",
+                                                "scripts --pcode", "tags", "tree"}));
+}
+
 TEST(MovieRun, AFolderWithoutMoviesIsAnError)
 {
     test::ScratchDir dir;
