@@ -21,7 +21,7 @@ function(kvx_library name)
 endfunction()
 
 # kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...])
-# One GoogleTest program per library. ctest runs each program whole, in one
+# One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
 # process (or in n processes, each a shard of its cases by GoogleTest's own
 # sharding): starting a sanitizer-built program costs more than most cases
 # take. The output shows only the cases that fail; one case alone is
@@ -37,6 +37,7 @@ function(kvx_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  set_property(GLOBAL APPEND PROPERTY KORVEX_TEST_PROGRAMS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
   # Test code builds in 60 % of the time at -Og and runs as fast as at -O1
   # (unoptimised, it builds faster still but its checks over large outputs
