@@ -3,15 +3,15 @@
 #include "model/render/active_edge.h"
 #include "model/render/color_record.h"
 #include "model/render/coverage_run.h"
-#include "model/render/gradient_fill.h"
 #include "model/render/color_table.h"
+#include "model/render/gradient_fill.h"
 #include "model/render/raster_tables.h"
 
 #include <algorithm>
 
 namespace {
 
-// The stable order of adjacent swaps that happen only when strictly out of order.
+// Stable: of edges at one x, the earlier stays first.
 ActiveEdge* MergeByX(ActiveEdge* a, ActiveEdge* b)
 {
     ActiveEdge head;
@@ -123,19 +123,9 @@ void Rasterizer::Paint()
     for (int32_t y = qTop_; y < qBottom_; ++y) {
         // Past the last edge nothing more can paint.
         if ((y & 3) == 0 && !active_ && pending_ == 0) break;
-        ActivateBucket(y);
+        ActiveEdge* fresh = ActivateBucket(y);
         StartSubRow(y);
-        for (ActiveEdge* e = active_; e;) {
-            ActiveEdge* next = e->next;
-            ApplyRule(*e);
-            if (y + 1 < e->endY) {
-                StepActiveEdge(*e, y + 1);
-            } else {
-                Unlink(e);
-                edgePool_.Put(e);
-            }
-            e = next;
-        }
+        WalkSubRow(y, fresh);
         if ((y & 3) == 3) ResolveRow(y >> 2);
     }
     FreeActive();
@@ -182,9 +172,8 @@ void Rasterizer::ReleaseColourTable(uint8_t* table)
     if (table) tablePool_.Put(table);
 }
 
-void Rasterizer::ActivateBucket(int32_t y)
+ActiveEdge* Rasterizer::ActivateBucket(int32_t y)
 {
-    SortActive();
     RasterEdge*& bucket = buckets_[y - qTop_];
     ActiveEdge* fresh = nullptr;
     for (RasterEdge* e = bucket; e; e = e->bucketNext) {
@@ -199,51 +188,38 @@ void Rasterizer::ActivateBucket(int32_t y)
         fresh = a;
     }
     bucket = nullptr;
-    InsertSorted(SortByX(fresh));
+    return SortByX(fresh);
 }
 
-void Rasterizer::SortActive()
+void Rasterizer::WalkSubRow(int32_t y, ActiveEdge* fresh)
 {
-    if (!active_) return;
-    for (ActiveEdge* e = active_->next; e;) {
-        ActiveEdge* next = e->next;
-        ActiveEdge* before = e->previous;
-        if (before->x > e->x) {
-            Unlink(e);
-            while (before && before->x > e->x) before = before->previous;
-            e->previous = before;
-            e->next = before ? before->next : active_;
-            if (e->next) e->next->previous = e;
-            (before ? before->next : active_) = e;
+    // The active edges and the new ones are each in x order: their rules are
+    // applied in one merged walk from left to right. Each edge stepped to
+    // the next sub-row joins the next list, kept in order as it grows by
+    // moving the edge left past those strictly right of it.
+    ActiveEdge* old = active_;
+    ActiveEdge* tail = nullptr;
+    active_ = nullptr;
+    while (old || fresh) {
+        ActiveEdge*& from = !old || (fresh && fresh->x < old->x) ? fresh : old;
+        ActiveEdge* e = from;
+        from = from->next;
+        ApplyRule(*e);
+        if (y + 1 >= e->endY) {
+            edgePool_.Put(e);
+            continue;
         }
-        e = next;
-    }
-}
-
-void Rasterizer::InsertSorted(ActiveEdge* edges)
-{
-    ActiveEdge* before = nullptr;
-    ActiveEdge* after = active_;
-    while (edges) {
-        ActiveEdge* e = edges;
-        edges = edges->next;
-        while (after && after->x <= e->x) {
-            before = after;
-            after = after->next;
-        }
+        StepActiveEdge(*e, y + 1);
+        ActiveEdge* before = tail;
+        while (before && before->x > e->x) before = before->previous;
         e->previous = before;
-        e->next = after;
+        e->next = before ? before->next : active_;
         (before ? before->next : active_) = e;
-        if (after) after->previous = e;
-        before = e;
+        if (e->next)
+            e->next->previous = e;
+        else
+            tail = e;
     }
-}
-
-void Rasterizer::Unlink(ActiveEdge* e)
-{
-    (e->previous ? e->previous->next : active_) = e->next;
-    if (e->next) e->next->previous = e->previous;
-    e->next = e->previous = nullptr;
 }
 
 void Rasterizer::FreeActive()

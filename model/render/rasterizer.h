@@ -58,11 +58,10 @@ public:
 
 private:
     // Edges
-    void ActivateBucket(int32_t y);
-    ActiveEdge* Activate(const RasterEdge& edge, int32_t y);
-    void SortActive();
-    void InsertSorted(ActiveEdge* edges);
-    void Unlink(ActiveEdge* edge);
+    // The edges starting on sub-row y, started there, in x order.
+    ActiveEdge* ActivateBucket(int32_t y);
+    // Applies the rules of the edges crossing sub-row y and steps them on.
+    void WalkSubRow(int32_t y, ActiveEdge* fresh);
     void FreeActive();
     // The fill stack
     void ApplyRule(const ActiveEdge& edge);

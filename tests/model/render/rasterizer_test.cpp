@@ -332,10 +332,11 @@ TEST(Rasterizer, MemoryThatRunsOutDropsWorkQuietly)
     EXPECT_TRUE(sawFailure);
 }
 
+// Under the tsan preset, run alone, the two threads also make the shared
+// tables at once:
+//   build/tsan/tests/test_model --gtest_filter=Rasterizer.TwoThreads*
 TEST(Rasterizer, TwoThreadsPaintAtOnceAsOneDoesAlone)
 {
-    Canvas reference(110, 16, kWhite);
-    BusyScene(reference, DefaultRasterMemory());
     Canvas a(110, 16, kWhite), b(110, 16, kWhite);
     std::thread first([&] {
         for (int i = 0; i < 20; ++i) BusyScene(a, DefaultRasterMemory());
