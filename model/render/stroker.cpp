@@ -216,6 +216,9 @@ void Stroker::AddEdge(const StrokePoint& p0, const StrokePoint& control, const S
 void Stroker::EdgePiece(Quad q, bool straight)
 {
     if (splitDepth_ > kEdgeDepth) return;
+    // A piece wholly above or below the 16-bit rows would end on one row: no need to split it.
+    const int64_t hullTop = std::min({q.p0.y, q.c.y, q.p1.y}), hullBottom = std::max({q.p0.y, q.c.y, q.p1.y});
+    if (hullBottom < INT16_MIN || hullTop > INT16_MAX) return;
     if (!straight) {
         const int64_t low = std::min(q.p0.y, q.p1.y), high = std::max(q.p0.y, q.p1.y);
         const int64_t beyond = q.c.y < low ? low - q.c.y : q.c.y > high ? q.c.y - high : 0;
@@ -241,7 +244,8 @@ void Stroker::EdgePiece(Quad q, bool straight)
             return;
         }
     }
-    if (q.p0.y == q.p1.y) return;
+    // Pieces beyond the 16-bit range lie on its edge; there they may have no height left.
+    if (Coordinate(q.p0.y) == Coordinate(q.p1.y)) return;
     int8_t direction = 1;
     if (q.p0.y > q.p1.y) {
         std::swap(q.p0, q.p1);

@@ -170,6 +170,7 @@ TEST(Stroker, DegenerateInputAddsNothing)
         {"one point, width 0", 0, {{p, p, p, true}}},
         {"one point, wide", 400, {{p, p, p, true}, {p, p, p, false}}},
         {"far away points", 0, {{{INT64_MIN, 0}, {INT64_MIN, 0}, {INT64_MIN, 0}, true}}},
+        {"wholly above the 16-bit range", 40, {{{0, -50000}, {50, -45000}, {100, -40000}, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
