@@ -83,7 +83,6 @@ void PrepareGradient(ColorRecord& r)
 
 void Start(ColorRecord& r, Rasterizer* rasterizer, uint32_t order, RecordKind kind)
 {
-    ReleaseRecord(r);
     r = ColorRecord();
     r.rasterizer = rasterizer;
     r.order = order;

@@ -5,7 +5,8 @@
 // and bitmaps) SetUpFillTransform, which prepares it; solid records are
 // prepared by MakeSolid. Ramps and colour tables come from the pools of the
 // record's rasteriser: release a record (ReleaseRecord) before its
-// rasteriser frees its memory.
+// rasteriser frees its memory. A record that holds a ramp or a table is
+// not copied: each copy would give it back.
 #pragma once
 
 #include "model/render/fixed_matrix.h"

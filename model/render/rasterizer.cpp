@@ -2,8 +2,8 @@
 
 #include "model/render/active_edge.h"
 #include "model/render/color_record.h"
-#include "model/render/coverage_run.h"
 #include "model/render/color_table.h"
+#include "model/render/coverage_run.h"
 #include "model/render/gradient_fill.h"
 #include "model/render/raster_tables.h"
 
@@ -87,7 +87,7 @@ void Rasterizer::ResetEdges()
     pending_ = 0;
     bucketsReady_ = false;
     if (bucketCapacity_ < bucketCount_) {
-        memory_.Release(buckets_);
+        if (buckets_) memory_.Release(buckets_);
         buckets_ = static_cast<RasterEdge**>(memory_.Allocate(size_t(bucketCount_) * sizeof(RasterEdge*)));
         // Without a table nothing is painted.
         bucketCapacity_ = buckets_ ? bucketCount_ : 0;
@@ -141,7 +141,7 @@ void Rasterizer::Free()
     FreeActive();
     FreeRuns();
     ClearStack();
-    memory_.Release(buckets_);
+    if (buckets_) memory_.Release(buckets_);
     buckets_ = nullptr;
     bucketCapacity_ = 0;
     bucketsReady_ = false;
