@@ -109,20 +109,37 @@ int64_t RadialRampIndex(int64_t u, int64_t v)
 
 int64_t FocalRampIndex(int64_t u, int64_t v, int32_t focal)
 {
-    const int64_t D = Distance(u, v) >> 8;
-    if (D == 0) return 0;
-    double U = double(u >> 8), V = double(v >> 8);
+    // In gradient units, unrounded: rounded to whole units, as the formula
+    // has them, a focal point near the edge turns a rounding of one unit
+    // into any index at all (specks of the edge colour around the focal
+    // point) or a root of a negative.
+    double U = double(u) / 256.0, V = double(v) / 256.0;
     if (focal > 0) {
         U = -U;
         V = -V;
     }
-    const double F = double(std::min(std::abs(focal), 256)) * 16384.0 / 256.0;
-    const double reach = 16384.0 * double(D);
-    const double square = reach * reach - (F * V) * (F * V);
-    if (!(square >= 0)) return 256;
-    const double denominator = std::sqrt(square) + U * F;
-    if (!(denominator > 0)) return 256;
-    const double index = 256.0 * double(D) * double(D) / denominator;
+    const double D2 = U * U + V * V;
+    if (D2 == 0) return 0;
+    constexpr double R = 16384.0;
+    const double F = double(std::min(std::abs(focal), 256)) * (R / 256.0);
+    // The ray from the focal point through (U, V) meets the circle at t =
+    // (root - U F) / D, and the index is 256 D / t = 256 D^2 / (root + U F)
+    // with root = sqrt((R D)^2 - (F V)^2); both written so that no two
+    // nearly equal terms are subtracted.
+    const double root = std::sqrt(R * R * U * U + (R - F) * (R + F) * V * V);
+    double index;
+    if (U >= 0) {
+        const double denominator = root + U * F;
+        // Only along the tangent at a focal point on the edge.
+        if (!(denominator > 0)) return 256;
+        index = 256.0 * D2 / denominator;
+    } else {
+        // Behind a focal point on the edge the ray leaves the circle at
+        // once: the edge colour.
+        const double gap = (R - F) * (R + F);
+        if (!(gap > 0)) return 256;
+        index = 256.0 * (root - U * F) / gap;
+    }
     return index < double(kFarIndex) ? int64_t(index) : kFarIndex;
 }
 

@@ -19,9 +19,10 @@ int64_t SpreadRampIndex(int64_t index, SpreadMode mode);
 // square -16384..16384 spans -2^22..2^22), before the spread.
 int64_t LinearRampIndex(int64_t u);
 int64_t RadialRampIndex(int64_t u, int64_t v);
-// Position relative to the focal point; focal in 8.8 (-256..256). A point
-// where the formula has no answer (behind a focal point on the edge) takes
-// the edge, index 256.
+// Position relative to the focal point; focal in 8.8 (-256..256). Worked
+// out unrounded, so that it holds close to a focal point near the edge. A
+// point where the ray from the focal point leaves the circle at once
+// (behind a focal point on the edge) takes the edge, index 256.
 int64_t FocalRampIndex(int64_t u, int64_t v, int32_t focal);
 
 // Colours of pixels [x, x + count) of row y; the record has its ramp.

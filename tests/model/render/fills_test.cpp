@@ -161,6 +161,81 @@ TEST(RadialGradient, FocalPointsUpToTheEdgeGiveIndexesInRange)
     EXPECT_EQ(RadialRampIndex(edge, 0), 256);
 }
 
+// How far along the ray from the focal point to the circle a point lies,
+// x 256: by intersecting the ray and the circle (radius 16384). None
+// (-1) where the ray leaves the circle at once.
+double RampShareOnTheRay(int64_t u, int64_t v, int32_t focal)
+{
+    const long double R = 16384, fx = focal * R / 256, du = u / 256.0L, dv = v / 256.0L;
+    const long double length = std::sqrt(du * du + dv * dv);
+    const long double along = fx * du / length;  // the focal point's position along the ray
+    // t^2 + 2 along t - (R^2 - fx^2) = 0, solved without cancelling terms.
+    const long double c = (R - fx) * (R + fx), root = std::sqrt(along * along + c);
+    const long double t = along > 0 ? c / (along + root) : root - along;
+    return t > 0 ? double(256 * length / t) : -1;
+}
+
+TEST(RadialGradient, FocalIndexIsTheShareOfTheRayToTheCircleRightUpToTheFocalPoint)
+{
+    // Close to a focal point near the edge (a few gradient units: the
+    // specks a rounding formula leaves) and across the whole circle.
+    struct Area {
+        int64_t reach, step;
+    };
+    for (int32_t focal : {-256, -255, -254, -128, 1, 100, 254, 255, 256}) {
+        SCOPED_TRACE(focal);
+        for (const Area area : {Area{3000, 61}, Area{int64_t(3) << 22, int64_t(1) << 17}})
+            for (int64_t v = -area.reach; v <= area.reach; v += area.step)
+                for (int64_t u = -area.reach; u <= area.reach; u += area.step) {
+                    if (u == 0 && v == 0) continue;
+                    const double share = RampShareOnTheRay(u, v, focal);
+                    const int64_t index = FocalRampIndex(u, v, focal);
+                    if (share < 0)
+                        ASSERT_EQ(index, 256) << u << " " << v;  // the edge colour
+                    else
+                        ASSERT_NEAR(double(std::min<int64_t>(index, 100000)), std::min(share, 100000.0), 1.0)
+                            << u << " " << v;
+                }
+    }
+}
+
+TEST(RadialGradient, FocalGradientsPaintTheRampFromTheFocalPointOutToTheCircle)
+{
+    // A circle of radius 30 pixels centred on pixel 32 of a 64 x 64 target,
+    // red rising with the ramp index; the focal point on the centre row.
+    for (int32_t focal : {-256, -255, 0, 255, 256}) {
+        SCOPED_TRACE(focal);
+        Rasterizer r;
+        ColorRecord record;
+        MakeGradient(record, &r, 1, kRadialGradient, {2400, 0, 0, 2400, 640, 640},
+                     Stops({{0, 0xFF000000}, {255, 0xFF0000FF}}), SpreadMode::Pad, false, focal);
+        SetUpFillTransform(record, {}, {});
+        ASSERT_EQ(record.kind, RecordKind::Gradient);
+        Canvas canvas(64, 64, kWhite);
+        EdgeList edges;
+        edges.Rectangle(0, 0, 256, 256, &record);
+        r.Attach(canvas.Target(), {0, 0, 64, 64});
+        r.ResetEdges();
+        r.Submit(edges.Head(), test::Chain({&record}));
+        r.Paint();
+        test::DumpPng(canvas, "radial-focal-" + std::to_string(focal));
+        auto red = [&](int32_t x, int32_t y) { return int(canvas.At(x, y) >> 16 & 0xFF); };
+        // Outside the circle, pad gives the last colour.
+        for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}, {32, 0}}) EXPECT_EQ(red(x, y), 255);
+        // The ramp starts at the focal point, and from there towards the far
+        // side of the circle it only rises, to the last colour.
+        int32_t at = 0;
+        for (int32_t x = 1; x < 64; ++x)
+            if (red(x, 32) < red(at, 32)) at = x;
+        EXPECT_NEAR(at, 32 + 30 * focal / 256, 2);
+        EXPECT_LE(red(at, 32), 24);
+        const int32_t far = focal > 0 ? 1 : 62, step = focal > 0 ? -1 : 1;
+        for (int32_t x = at; x != far; x += step) EXPECT_LE(red(x, 32), red(x + step, 32)) << x;
+        EXPECT_EQ(red(far, 32), 255);
+        ReleaseRecord(record);
+    }
+}
+
 TEST(ColourTable, AdditionKeepsTransparentTexelsTransparent)
 {
     FixedCxform add;
