@@ -72,6 +72,31 @@ TEST(Rasterizer, PartlyCoveredPixelsGetTheirShareOfTheFillBlendedOverTheBackgrou
     }
 }
 
+TEST(Rasterizer, WithoutReadingTheDestinationSeeThroughPixelsBlendOverTransparentWhite)
+{
+    // Pixel 0 whole (stack compositing), pixel 1 half (the coverage sums),
+    // pixel 2 untouched; the black already there is never read.
+    const uint32_t halfRed = test::Premultiplied(0x80FF0000);
+    for (bool read : {true, false}) {
+        SCOPED_TRACE(read);
+        Canvas canvas(3, 1, 0xFF000000);
+        ColorRecord red = Solid(1, 0x80FF0000);
+        EdgeList edges;
+        edges.Rectangle(0, 0, 6, 4, &red);
+        Rasterizer r;
+        r.Attach(canvas.Target(), {0, 0, 3, 1});
+        r.SetReadDestination(read);
+        r.ResetEdges();
+        r.Submit(edges.Head(), test::Chain({&red}));
+        r.Paint();
+        const uint32_t below = read ? 0xFF000000 : 0x00FFFFFF;
+        const uint32_t halfCovered = PackArgb(ShiftDown(UnpackArgb(halfRed) * 8, 4));
+        EXPECT_EQ(canvas.At(0, 0), Blend(below, halfRed)) << std::hex << canvas.At(0, 0);
+        EXPECT_EQ(canvas.At(1, 0), Blend(below, halfCovered)) << std::hex << canvas.At(1, 0);
+        EXPECT_EQ(canvas.At(2, 0), 0xFF000000);
+    }
+}
+
 TEST(Rasterizer, RectangleOnPixelBoundariesPaintsExactlyItsPixels)
 {
     for (uint32_t colour : {kRed, 0x80FF0000u, 0x01102030u}) {
