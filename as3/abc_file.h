@@ -1,27 +1,22 @@
 // One ActionScript 3 byte-code block (the ABC data of a DoABC or DoABC2
 // record), read as a whole into its constant pool, method signatures,
-// metadata, classes, scripts and method bodies.
+// metadata, classes, scripts and method bodies. Once read it does not
+// change: its text is made by AS3SourceWriter, any number of them at once.
 #pragma once
 
 #include "as3/abc_records.h"
 #include "swf/records/tag_code.h"
 #include "as3/class_source.h"
 #include "as3/constant_pool.h"
-#include "as3/writer_state.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
-#include <list>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class CAS3Decompiler;
-class CSWFStatement;
 class CSWFTag;
 
 class AS3AbcFile {
@@ -52,9 +47,6 @@ public:
     const AS3ClassSource* GetClassSource(size_t index) const;
     // The first class declared outside its package block with that short name.
     const AS3ClassSource* FindClassSource(std::string_view name) const;
-    // A type name: by the type-name rule of the class being written, or the
-    // multiname's full text when none is.
-    std::string ResolveTypeName(uint32_t multiname) const;
 
     uint16_t GetMajorVersion() const { return majorVersion_; }
     uint16_t GetMinorVersion() const { return minorVersion_; }
@@ -68,64 +60,7 @@ public:
     const std::vector<AS3ScriptInfo>& GetScripts() const { return scripts_; }
     const std::vector<AS3MethodBody>& GetMethodBodies() const { return bodies_; }
 
-    // --- Text. The writers take the block's writer lock for their whole run
-    // (one writer at a time per block) and write CR LF lines, coloured for
-    // the code formatter's mode in force. Nested functions and classes are
-    // written once at a time: one that would contain itself, or lie deeper
-    // than the render-depth cap, shows a cut marker instead.
-
-    // Holds the writer lock; the outermost session starts the nesting
-    // guards afresh.
-    class WriteSession {
-    public:
-        explicit WriteSession(const AS3AbcFile& file);
-        ~WriteSession();
-        WriteSession(const WriteSession&) = delete;
-        WriteSession& operator=(const WriteSession&) = delete;
-
-    private:
-        AS3WriterState& state_;
-    };
-
-    // AS3_SOURCE, AS3_PCODE or AS3_PCODE_BYTES.
-    void SetOutputMode(int mode) const;
-    int GetOutputMode() const { return writer_.outputMode; }
-    // A negative indent width counts as 0; very wide ones are capped.
-    void SetLayoutOptions(uint8_t endComments, int braceOnSameLine, int indentWidth) const;
-    void ClearIndentCache() const;
-    // level times the indent width in spaces.
-    const std::string& GetIndent(uint8_t level) const;
-    const AS3ClassSource* GetClassBeingWritten() const { return writer_.classBeingWritten; }
-    // Bodies decompiled or listed by the writers since the block was read.
-    uint64_t GetBodiesWritten() const { return writer_.bodiesWritten; }
-
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
-
-    // The whole class: header, fields, constructor, methods, class traits
-    // and the rest of the static initialiser.
-    void WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const;
-    // One trait. A slot takes its value from the first matching store of the
-    // class initialiser's statements when the trait has none of its own.
-    void WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                     std::list<std::unique_ptr<CSWFStatement>>* initStatements) const;
-    // One function: signature, then the body in the output mode.
-    void WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
-                       const std::string& modifiers, bool leadingBreak) const;
-    // The function as a method of the class.
-    void WriteMethodOfClass(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                            const AS3ClassSource& classSource, const std::string& name, const std::string& modifiers,
-                            bool leadingBreak) const;
-    // The nested function of a placeholder or of newfunction in a listing:
-    // "function ()" when the block has no such method.
-    void WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex) const;
-    // A decompiled body's statements, from the given block level.
-    void WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level) const;
-    // A statement text with its nested functions written out, without line end.
-    void WriteStatementText(std::ostream& out, uint8_t level, std::string_view text) const;
-    // The p-code listing with line labels and branch targets.
-    void WriteListingText(std::ostream& out, CAS3Decompiler& decompiler) const;
-    // Each listing line's text and a line end.
-    void WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler) const;
 
     const uint8_t* GetData() const { return bytes_.data(); }
     size_t GetSize() const { return bytes_.size(); }
@@ -166,26 +101,8 @@ private:
     // Numbers every trait in block order and gives each method the first
     // trait that binds it as its owner.
     void NumberTraits();
-
-    // A type name (through the class being written) for the output mode.
-    std::string TypeText(uint32_t multiname) const;
-    // The name a nested function prints with: that of the trait binding it, or none.
-    std::string NestedFunctionName(const AS3MethodInfo& method) const;
-    // Counts one write of the function in the text; false once it has been
-    // written in full as often as real code never does.
-    bool TakeFullWrite(const AS3MethodInfo& method) const;
-    std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
-    // The package an interface of a class is imported from.
-    std::string InterfacePackage(uint32_t multiname) const;
-    void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const;
-    void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
-                         std::list<std::unique_ptr<CSWFStatement>>* initStatements) const;
-    // writeBody false: the parameters and the body show a cut marker.
-    void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
-                           const std::string& modifiers, bool leadingBreak, bool writeBody) const;
-    void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
-                   const std::string& name) const;
-    void WriteCutBody(std::ostream& out, uint8_t level) const;
+    // The packages each class imports for its interfaces.
+    void FindInterfacePackages();
 
     // Reads entries first..count-1 with readOne(index) and appends each one
     // read whole; stops at the end of the block.
@@ -212,8 +129,6 @@ private:
     bool sawUIComponentDescriptor_ = false;
     size_t offset_ = 0;
     CSWFTag* owner_ = nullptr;
-
-    mutable AS3WriterState writer_;
 
     bool truncated_ = false;
     std::string error_;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 // Names the record being read while it is read, for the truncation message.
 class AS3AbcFile::Where {
@@ -63,6 +65,7 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     ReadMethodBodies();
     LinkTrailingClasses();
     NumberTraits();
+    FindInterfacePackages();
 }
 
 void AS3AbcFile::SkipZeroTerminated()
@@ -188,6 +191,7 @@ void AS3AbcFile::ReadClasses()
         c.classIndex = index;
         c.SetAbcFile(this);
         c.name = ReadU30();
+        c.SetNameTexts(pool_);
         c.superName = ReadU30();
         c.flags = ReadU8();
         if (c.flags & AS3ClassSource::kProtectedNamespace) c.protectedNs = ReadU30();
@@ -213,7 +217,6 @@ void AS3AbcFile::ReadScripts()
 {
     ReadTable(scripts_, 0, ReadU30(), "script", [&](uint32_t) {
         AS3ScriptInfo script;
-        script.owner = this;
         script.init = ReadU30();
         script.traits = ReadTraits(false);
         return script;
@@ -250,6 +253,29 @@ void AS3AbcFile::NumberTraits()
     for (AS3ClassSource& c : classes_) number(c.staticTraits);
     for (AS3ScriptInfo& script : scripts_) number(script.traits);
     for (AS3MethodBody& body : bodies_) number(body.traits);
+}
+
+void AS3AbcFile::FindInterfacePackages()
+{
+    // An interface named through a namespace set takes the package of the
+    // first name of the pool with the same string and a namespace: one walk
+    // over the pool finds those of every class.
+    std::unordered_map<uint32_t, std::string> packagesOfNames;
+    for (const AS3ClassSource& c : classes_)
+        for (const uint32_t interface : c.interfaces)
+            if (pool_.GetMultinameNamespace(interface).empty())
+                packagesOfNames.emplace(pool_.GetMultiname(interface).name, std::string());
+    if (!packagesOfNames.empty())
+        for (const AS3Multiname& other : pool_.multinames) {
+            const auto found = packagesOfNames.find(other.name);
+            if (found != packagesOfNames.end() && found->second.empty()) found->second = other.FormatNamespace(&pool_);
+        }
+    for (AS3ClassSource& c : classes_)
+        for (const uint32_t interface : c.interfaces) {
+            std::string package = pool_.GetMultinameNamespace(interface);
+            if (package.empty()) package = packagesOfNames[pool_.GetMultiname(interface).name];
+            c.interfacePackages.insert(std::move(package));
+        }
 }
 
 void AS3AbcFile::ReadMethodBodies()
@@ -292,7 +318,6 @@ std::vector<AS3TraitInfo> AS3AbcFile::ReadTraits(bool isStatic)
 AS3TraitInfo AS3AbcFile::ReadTrait(bool isStatic)
 {
     AS3TraitInfo t;
-    t.owner = this;
     t.isStatic = isStatic;
     t.name = ReadU30();
     t.kindByte = ReadU8();

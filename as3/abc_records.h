@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
-#include <string>
 #include <vector>
 
 class AS3AbcFile;
@@ -26,8 +24,6 @@ struct AS3TraitInfo {
         return kind == Method || kind == Getter || kind == Setter || kind == Function;
     }
     bool IsClass() const { return (kindByte & 7) == Class; }
-    // Writes the trait through its block's writer.
-    void Write(std::ostream& out, uint8_t level) const;
 
     uint32_t name = 0;      // multiname index
     uint8_t kindByte = 0;   // as stored
@@ -39,7 +35,6 @@ struct AS3TraitInfo {
     uint32_t methodIndex = 0;
     uint32_t classIndex = 0;
     std::vector<uint32_t> metadata;  // metadata indexes
-    const AS3AbcFile* owner = nullptr;
     bool isStatic = false;  // a trait of a class_info
     uint32_t order = 0;     // number of the trait in block order
 };
@@ -54,16 +49,6 @@ struct AS3MethodInfo {
     static constexpr uint8_t kNeedRest = 0x04;
     static constexpr uint8_t kHasOptional = 0x08;
     static constexpr uint8_t kHasParamNames = 0x80;
-
-    // Parameter i (from 0): "event" when it is the first and its type name
-    // ends in "Event", else "param" + (i + 1); "" past the parameters. The
-    // names stored in the file are not used.
-    std::string GetParamName(const AS3AbcFile& file, size_t i) const;
-    // Every parameter's name, then "args" with NEED_REST, or else
-    // "arguments" with NEED_ARGUMENTS.
-    std::vector<std::string> GetParamNames() const;
-    // Writes the function through its block's writer, after a line break.
-    void Write(std::ostream& out, uint8_t level, const std::string& name, const std::string& modifiers) const;
 
     uint32_t index = 0;
     uint32_t name = 0;  // string index
@@ -110,11 +95,6 @@ struct AS3MetadataInfo {
 };
 
 struct AS3ScriptInfo {
-    // The initialiser as function script<index>$init(), then every trait
-    // (classes in full), names as full multiname texts.
-    void Write(std::ostream& out, uint8_t level, uint32_t index) const;
-
     uint32_t init = 0;  // method index
     std::vector<AS3TraitInfo> traits;
-    const AS3AbcFile* owner = nullptr;
 };

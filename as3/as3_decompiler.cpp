@@ -5,6 +5,7 @@
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_operand.h"
+#include "as3/source_writer.h"
 #include "script/operand_copy.h"
 
 #include <algorithm>
@@ -40,8 +41,9 @@ bool IsParenthesised(std::string_view text)
 
 } // namespace
 
-CAS3Decompiler::CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code)
-    : file_(file), out_(out), code_(std::move(code))
+CAS3Decompiler::CAS3Decompiler(AS3SourceWriter* writer, std::ostream* out, std::vector<uint8_t> code)
+    : writer_(writer), file_(writer ? &writer->GetFile() : nullptr), out_(out), code_(std::move(code)),
+      context_(writer)
 {
 }
 

@@ -25,7 +25,9 @@
 #include <vector>
 
 class AS3AbcFile;
+class AS3ClassImports;
 class AS3ConstantPool;
+class AS3SourceWriter;
 struct AS3Multiname;
 struct As3OpcodeRows;
 
@@ -36,8 +38,11 @@ public:
     // Code offset of a branch target -> the number of its listing line.
     using ListingLabels = std::map<uint32_t, int>;
 
-    // Takes over the code; the file and the stream stay the caller's (either may be null).
-    CAS3Decompiler(const AS3AbcFile* file, std::ostream* out, std::vector<uint8_t> code);
+    // Takes over the code; the writer and the stream stay the caller's
+    // (either may be null). The writer gives the block the code belongs to,
+    // the type names of the class the method is decompiled for, and the
+    // nested functions of a listing; without one the code stands alone.
+    CAS3Decompiler(AS3SourceWriter* writer, std::ostream* out, std::vector<uint8_t> code);
     virtual ~CAS3Decompiler();
     CAS3Decompiler(const CAS3Decompiler&) = delete;
     CAS3Decompiler& operator=(const CAS3Decompiler&) = delete;
@@ -162,6 +167,9 @@ private:
     };
 
     const AS3ConstantPool& Pool() const;
+    // The writer's type names of the class the method is decompiled for;
+    // null without a writer or a class.
+    AS3ClassImports* OwnerImports() const;
     const As3OpcodeInfo& Row() const { return As3OpcodeTable[opcode_]; }
     bool Need(size_t count);
     void CloseConditional();
@@ -320,6 +328,7 @@ private:
     // prints them; nested function text goes to tail, already final.
     std::string ListOperands(As3ListingForm form, int64_t& target, std::string& tail);
 
+    AS3SourceWriter* writer_;
     const AS3AbcFile* file_;
     std::ostream* out_;
     std::vector<uint8_t> code_;

@@ -1,7 +1,7 @@
 // The ActionScript 3 statement renderer: indents a decompiled body, places
 // the braces of its blocks and writes out the nested functions whose
 // placeholders stand in statement texts; and the p-code listing of a body.
-#include "as3/abc_file.h"
+#include "as3/source_writer.h"
 
 #include "script/code_formatter.h"
 #include "script/function_placeholder.h"
@@ -32,9 +32,9 @@ bool IsBranch(uint8_t opcode)
 
 } // namespace
 
-void AS3AbcFile::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text) const
+void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text)
 {
-    const WriteSession session(*this);
+    const WriteSession session(state_);
     FunctionPlaceholder placeholder;
     if (!FindFunctionPlaceholder(text, 0, placeholder)) {
         // A statement made only of a comment shows nothing.
@@ -52,14 +52,14 @@ void AS3AbcFile::WriteStatementText(std::ostream& out, uint8_t level, std::strin
     out << GetIndent(level) << text.substr(pos);
 }
 
-void AS3AbcFile::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level) const
+void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level)
 {
-    const WriteSession session(*this);
+    const WriteSession session(state_);
     // Nested functions are indented from the start of the body.
     const uint8_t start = level;
     auto openBlock = [&](const CSWFStatement& statement) {
         WriteStatementText(out, start, statement.text);
-        if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level);
+        if (state_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level);
         out << "{\r\n";
         level = Deeper(level);
     };
@@ -104,7 +104,7 @@ void AS3AbcFile::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompil
                 level = Shallower(level);
                 out << GetIndent(level) << "}";
                 // The end comment shows in plain output as in HTML.
-                if (writer_.endComments) out << statement.text;
+                if (state_.endComments) out << statement.text;
                 out << "\r\n";
             }
             break;
@@ -112,7 +112,7 @@ void AS3AbcFile::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompil
     }
 }
 
-void AS3AbcFile::WriteListingText(std::ostream& out, CAS3Decompiler& decompiler) const
+void AS3SourceWriter::WriteListingText(std::ostream& out, CAS3Decompiler& decompiler)
 {
     CAS3Decompiler::ListingLabels& labels = decompiler.GetListingLabels();
     int lineNumber = 0;
@@ -128,7 +128,7 @@ void AS3AbcFile::WriteListingText(std::ostream& out, CAS3Decompiler& decompiler)
     }
 }
 
-void AS3AbcFile::WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler) const
+void AS3SourceWriter::WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler)
 {
     for (const auto& line : decompiler.GetListing()) out << line->text << "\r\n";
 }

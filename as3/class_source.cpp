@@ -1,71 +1,57 @@
 #include "as3/class_source.h"
 
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
+
+#include <ostream>
 
 namespace {
 
-// A qualified name whose namespace is not a package (private, protected,
-// interface or user namespaces): its namespace is nothing to import. A
-// top-level class's protected and interface namespaces are bare class names.
-bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool& pool)
+AS3SourceWriter MakeWriter(const AS3AbcFile& file, int mode, uint8_t endComments, int braceOnSameLine,
+                           int indentWidth)
 {
-    const uint8_t kind = pool.GetQualifiedNamespaceKind(multiname);
-    return kind != 0 && kind != AS3Namespace::PackageNamespace && kind != AS3Namespace::PackageInternalNs;
-}
-
-template <typename Compute>
-std::string Cached(std::string& cache, Compute compute)
-{
-    if (cache.empty()) cache = compute();
-    return cache;
+    AS3SourceWriter writer(file);
+    writer.SetOutputMode(mode);
+    writer.SetLayoutOptions(endComments, braceOnSameLine, indentWidth);
+    return writer;
 }
 
 } // namespace
 
-std::string AS3ClassSource::GetName() const
+void AS3ClassSource::SetNameTexts(const AS3ConstantPool& pool)
 {
-    if (!abcFile_) return {};
-    return Cached(shortName_, [&] { return abcFile_->GetConstantPool().GetMultinameName(name); });
+    shortName_ = pool.GetMultinameName(name);
+    fullName_ = pool.GetMultinameText(name);
+    packageName_ = pool.GetMultinameNamespace(name);
 }
 
-std::string AS3ClassSource::GetFullName() const
+std::string AS3ClassSource::GetSourceText(uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
+                                          int indentWidth) const
 {
     if (!abcFile_) return {};
-    return Cached(fullName_, [&] { return abcFile_->GetConstantPool().GetMultinameText(name); });
+    return MakeWriter(*abcFile_, mode, endComments, braceOnSameLine, indentWidth).GetSourceText(*this, level);
 }
 
-std::string AS3ClassSource::GetPackageName() const
+void AS3ClassSource::WriteSource(std::ostream& out, uint8_t level, int mode, uint8_t endComments,
+                                 int braceOnSameLine, int indentWidth) const
 {
-    if (!abcFile_) return {};
-    return Cached(packageName_, [&] { return abcFile_->GetConstantPool().GetMultinameNamespace(name); });
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    out << formatter->HtmlPageHead() << GetSourceText(level, mode, endComments, braceOnSameLine, indentWidth)
+        << formatter->HtmlPageTail();
 }
 
-std::string AS3ClassSource::FormatTypeName(const AS3Multiname& multiname) const
+void AS3ClassSource::WriteSourceWithInsert(std::ostream& out, const std::string& insert, uint8_t level, int mode,
+                                           uint8_t endComments, int braceOnSameLine, int indentWidth) const
 {
-    if (!abcFile_) return {};
-    const AS3ConstantPool* pool = &abcFile_->GetConstantPool();
-    std::string ns = multiname.FormatNamespace(pool);
-    // A name that stays full is spelt as source code qualifies a type.
-    if (ns.empty()) return multiname.FormatQualified(pool);
-    const std::string shortName = multiname.FormatName(pool);
-    // The built-in classes live in URI namespaces: never imported.
-    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return shortName;
-    if (ns == GetPackageName() || imports_.contains(ns)) {
-        usedShortNames_.insert(shortName);
-        return shortName;
-    }
-    if (usedShortNames_.insert(shortName).second) {
-        imports_.insert(std::move(ns));
-        return shortName;
-    }
-    return multiname.FormatQualified(pool);
+    if (!abcFile_) return;
+    MakeWriter(*abcFile_, mode, endComments, braceOnSameLine, indentWidth).WriteSourceWithInsert(out, *this, insert,
+                                                                                                 level);
 }
 
-std::string AS3ClassSource::ResolveTypeName(uint32_t multiname) const
+void AS3ClassSource::WriteImports(std::ostream& out, uint8_t level, int, uint8_t endComments, int braceOnSameLine,
+                                  int indentWidth) const
 {
-    if (!abcFile_) return {};
-    if (const auto found = resolvedTypeNames_.find(multiname); found != resolvedTypeNames_.end()) return found->second;
-    std::string text = FormatTypeName(abcFile_->GetConstantPool().GetMultiname(multiname));
-    resolvedTypeNames_.emplace(multiname, text);
-    return text;
+    if (!abcFile_) return;
+    MakeWriter(*abcFile_, AS3_SOURCE, endComments, braceOnSameLine, indentWidth).WriteImports(out, *this, level);
 }

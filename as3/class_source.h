@@ -1,18 +1,19 @@
 // One class of an ABC block: its instance_info and class_info of the same
-// index, and the names the class writer asks for.
+// index, and the texts of its name. The class's source file is written by
+// an AS3SourceWriter; the Write… members here make one for the call.
 #pragma once
 
 #include "as3/abc_records.h"
+#include "as3/output_mode.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class AS3AbcFile;
-struct AS3Multiname;
+class AS3ConstantPool;
 
 class AS3ClassSource {
 public:
@@ -25,28 +26,18 @@ public:
     void SetAbcFile(const AS3AbcFile* file) { abcFile_ = file; }
     const AS3AbcFile* GetAbcFile() const { return abcFile_; }
 
-    // The short name, the full name and the package of the class name; each
-    // computed once. "" for the package of a top-level class.
-    std::string GetName() const;
-    std::string GetFullName() const;
-    std::string GetPackageName() const;
-
-    // A type name as the class text prints it: short when its package is the
-    // class's own, a URI namespace, or imported; the first package to claim a
-    // short name is imported, a later one of the same short name stays full.
-    std::string FormatTypeName(const AS3Multiname& multiname) const;
-    std::string ResolveTypeName(uint32_t multiname) const;
-    // Packages the class text refers to, in lexical order.
-    const std::set<std::string>& GetImports() const { return imports_; }
-    void AddImport(std::string package) const
-    {
-        // A name kept full before may be short now.
-        if (imports_.insert(std::move(package)).second) resolvedTypeNames_.clear();
-    }
+    // Takes the texts of the class name from the pool; the reader calls it
+    // once the name is read.
+    void SetNameTexts(const AS3ConstantPool& pool);
+    // The short name, the full name and the package of the class name. ""
+    // for the package of a top-level class.
+    const std::string& GetName() const { return shortName_; }
+    const std::string& GetFullName() const { return fullName_; }
+    const std::string& GetPackageName() const { return packageName_; }
 
     // The class's source file: "package", the import lines, the class, the
     // closing brace and the trailing classes; in HTML mode one page. mode
-    // is the block's output mode (AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES).
+    // is the output mode (AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES).
     void WriteSource(std::ostream& out, uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
                      int indentWidth) const;
     // The same text without the page around it in HTML mode.
@@ -55,7 +46,8 @@ public:
     // The file with a block of text after the imports, and no trailing classes.
     void WriteSourceWithInsert(std::ostream& out, const std::string& insert, uint8_t level, int mode,
                                uint8_t endComments, int braceOnSameLine, int indentWidth) const;
-    // Only the import lines (uncoloured) at the indent of the level.
+    // Only the import lines (uncoloured) at the indent of the level: those of
+    // the decompiled text, whatever the mode.
     void WriteImports(std::ostream& out, uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
                       int indentWidth) const;
 
@@ -65,6 +57,10 @@ public:
     uint8_t flags = 0;
     uint32_t protectedNs = 0;              // namespace index, when kProtectedNamespace
     std::vector<uint32_t> interfaces;      // multiname indexes
+    // The packages the class text imports for its interfaces: each one's
+    // namespace, or for one named through a namespace set the package of
+    // the first other name of the pool with the same string ("" when none has one).
+    std::set<std::string> interfacePackages;
     uint32_t instanceInit = 0;             // method index of the constructor
     std::vector<AS3TraitInfo> instanceTraits;
     uint32_t classInit = 0;                // method index of the static initialiser
@@ -77,21 +73,8 @@ public:
     std::set<uint32_t> trailingClasses;
 
 private:
-    // The class into a buffer at the level, with the mode and layout set.
-    std::string WriteClassText(uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
-                               int indentWidth) const;
-    // "package <name>", "{" and the import lines.
-    std::string PackageHead() const;
-    std::string ImportLines(uint8_t level, bool coloured) const;
-
     const AS3AbcFile* abcFile_ = nullptr;
-    mutable std::string fullName_;
-    mutable std::string shortName_;
-    mutable std::string packageName_;
-    // Grow with every type name printed, over the class source's lifetime.
-    mutable std::set<std::string> imports_;
-    mutable std::set<std::string> usedShortNames_;
-    // ResolveTypeName by multiname index: a type's text stays the same once
-    // given, and signatures print the same few types many times.
-    mutable std::unordered_map<uint32_t, std::string> resolvedTypeNames_;
+    std::string fullName_;
+    std::string shortName_;
+    std::string packageName_;
 };

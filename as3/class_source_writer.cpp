@@ -1,7 +1,7 @@
 // A class as one source file: the package line, the imports its text needs
 // (known once the class is written, so it is written first), the class and
 // the classes declared after the package block.
-#include "as3/class_source.h"
+#include "as3/source_writer.h"
 
 #include "script/code_formatter.h"
 #include "script/source_text.h"
@@ -21,82 +21,60 @@ bool IsImportable(const std::string& package)
 
 } // namespace
 
-std::string AS3ClassSource::WriteClassText(uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
-                                           int indentWidth) const
+std::string AS3SourceWriter::WriteClassText(const AS3ClassSource& classSource, uint8_t level)
 {
-    abcFile_->SetOutputMode(mode);
-    abcFile_->ClearIndentCache();
-    abcFile_->SetLayoutOptions(endComments, braceOnSameLine, indentWidth);
     std::ostringstream buffer;
-    abcFile_->WriteClass(buffer, level, *this);
+    WriteClass(buffer, level, classSource);
     return std::move(buffer).str();
 }
 
-std::string AS3ClassSource::PackageHead() const
+std::string AS3SourceWriter::PackageHead(const AS3ClassSource& classSource)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    return kvx::Keyword("package") + " " + formatter->EscapeHtml(GetPackageName()) + "\r\n{\r\n" +
-           ImportLines(1, true);
+    return kvx::Keyword("package") + " " + formatter->EscapeHtml(classSource.GetPackageName()) + "\r\n{\r\n" +
+           ImportLines(classSource, 1, true);
 }
 
-std::string AS3ClassSource::ImportLines(uint8_t level, bool coloured) const
+std::string AS3SourceWriter::ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     const std::string keyword = coloured ? kvx::Keyword("import") : std::string("import");
     std::string lines;
-    for (const std::string& package : imports_)
+    for (const std::string& package : ImportsOf(classSource).GetImports())
         if (IsImportable(package))
-            lines += abcFile_->GetIndent(level) + keyword + " " + formatter->EscapeHtml(package) + ".*;\r\n";
+            lines += GetIndent(level) + keyword + " " + formatter->EscapeHtml(package) + ".*;\r\n";
     return lines;
 }
 
-std::string AS3ClassSource::GetSourceText(uint8_t level, int mode, uint8_t endComments, int braceOnSameLine,
-                                          int indentWidth) const
+std::string AS3SourceWriter::GetSourceText(const AS3ClassSource& classSource, uint8_t level)
 {
-    if (!abcFile_) return {};
-    const AS3AbcFile::WriteSession session(*abcFile_);
-    // The class is written first: its text decides the imports of the head,
-    // which goes in front of it (a class's text can be megabytes: no copy).
-    std::string text = WriteClassText(level, mode, endComments, braceOnSameLine, indentWidth);
-    text.insert(0, PackageHead() + "\r\n");
+    const WriteSession session(state_);
+    // The head goes in front of the class text (a class's text can be
+    // megabytes: no copy).
+    std::string text = WriteClassText(classSource, level);
+    text.insert(0, PackageHead(classSource) + "\r\n");
     text += "}\r\n";
-    for (const uint32_t index : trailingClasses) {
-        const AS3ClassSource* trailing = abcFile_->GetClassSource(index);
+    for (const uint32_t index : classSource.trailingClasses) {
+        const AS3ClassSource* trailing = file_.GetClassSource(index);
         if (!trailing) continue;
-        std::ostringstream buffer;
-        abcFile_->WriteClass(buffer, 0, *trailing);
-        text += "\r\n" + std::move(buffer).str() + "\r\n";
+        text += "\r\n" + WriteClassText(*trailing, 0) + "\r\n";
     }
     return text;
 }
 
-void AS3ClassSource::WriteSource(std::ostream& out, uint8_t level, int mode, uint8_t endComments,
-                                 int braceOnSameLine, int indentWidth) const
+void AS3SourceWriter::WriteSourceWithInsert(std::ostream& out, const AS3ClassSource& classSource,
+                                            const std::string& insert, uint8_t level)
 {
-    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    out << formatter->HtmlPageHead() << GetSourceText(level, mode, endComments, braceOnSameLine, indentWidth)
-        << formatter->HtmlPageTail();
-}
-
-void AS3ClassSource::WriteSourceWithInsert(std::ostream& out, const std::string& insert, uint8_t level, int mode,
-                                           uint8_t endComments, int braceOnSameLine, int indentWidth) const
-{
-    if (!abcFile_) return;
-    const AS3AbcFile::WriteSession session(*abcFile_);
-    const std::string classText = WriteClassText(level, mode, endComments, braceOnSameLine, indentWidth);
-    const std::string text = PackageHead() + "    " + insert + "\r\n" + classText + "}\r\n";
+    const WriteSession session(state_);
+    const std::string classText = WriteClassText(classSource, level);
+    const std::string text = PackageHead(classSource) + "    " + insert + "\r\n" + classText + "}\r\n";
     out << CCodeFormatter::GetInstance()->WrapHtmlPage(text);
 }
 
-void AS3ClassSource::WriteImports(std::ostream& out, uint8_t level, int mode, uint8_t endComments,
-                                  int braceOnSameLine, int indentWidth) const
+void AS3SourceWriter::WriteImports(std::ostream& out, const AS3ClassSource& classSource, uint8_t level)
 {
-    if (!abcFile_) return;
-    const AS3AbcFile::WriteSession session(*abcFile_);
+    const WriteSession session(state_);
     // Only to fill the import set.
-    std::ostringstream scratch;
-    abcFile_->WriteClass(scratch, level, *this);
-    abcFile_->SetOutputMode(mode);
-    abcFile_->SetLayoutOptions(endComments, braceOnSameLine, indentWidth);
-    out << ImportLines(level, false);
+    WriteClassText(classSource, level);
+    out << ImportLines(classSource, level, false);
 }

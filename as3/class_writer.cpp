@@ -1,10 +1,11 @@
 // Classes and traits: the class header, fields with their values, the
 // constructor, methods, accessors, classes of class traits and what is left
 // of the static initialiser.
-#include "as3/abc_file.h"
+#include "as3/source_writer.h"
 
 #include "script/code_formatter.h"
 #include "script/source_text.h"
+#include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/trait_keyword.h"
 #include "util/limits.h"
@@ -34,24 +35,24 @@ CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& stateme
 
 } // namespace
 
-void AS3AbcFile::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const
+void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource)
 {
-    const WriteSession session(*this);
-    const AS3WritingGuard guard(writer_, writer_.classesInProgress, classSource.classIndex);
-    int& writes = writer_.classWrites[classSource.classIndex];
+    const WriteSession session(state_);
+    const AS3WritingGuard guard(state_, state_.classesInProgress, classSource.classIndex);
+    int& writes = state_.classWrites[classSource.classIndex];
     if (!guard.Entered() || writes++ >= kvx::GetLimits().nestedRepeats.load()) {
         // A class inside itself, nested past the depth cap, or written again and again.
         out << GetIndent(level) << kvx::Comment(kvx::kCutMarker) << "\r\n";
         return;
     }
-    const AS3ClassBeingWritten writing(writer_, &classSource);
+    const AS3ClassBeingWritten writing(state_, &classSource);
     WriteClassHeader(out, level, classSource);
 
     // The static initialiser is decompiled first: fields take their values from it.
     std::unique_ptr<CAS3Decompiler> init;
-    const AS3MethodInfo* cinit = GetMethodInfo(classSource.classInit);
+    const AS3MethodInfo* cinit = file_.GetMethodInfo(classSource.classInit);
     if (cinit && !cinit->bodies.empty()) {
-        ++writer_.bodiesWritten;
+        ++state_.bodiesWritten;
         init = std::make_unique<CAS3Decompiler>(this, &out, cinit->bodies.front()->code);
         init->GetContext().InitMethod(&classSource, cinit, {});
         init->Decompile();
@@ -63,7 +64,7 @@ void AS3AbcFile::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSour
         for (const AS3TraitInfo& trait : *traits)
             if (trait.IsSlotLike()) WriteTraits(out, inner, trait, initStatements);
 
-    if (const AS3MethodInfo* constructor = GetMethodInfo(classSource.instanceInit))
+    if (const AS3MethodInfo* constructor = file_.GetMethodInfo(classSource.instanceInit))
         WriteFunction(out, inner, *constructor, TypeText(classSource.name), ClassAccessKeyword(classSource), true);
 
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
@@ -82,13 +83,13 @@ void AS3AbcFile::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSour
     out << GetIndent(level) << "}\r\n";
 }
 
-std::string AS3AbcFile::ClassAccessKeyword(const AS3ClassSource& classSource) const
+std::string AS3SourceWriter::ClassAccessKeyword(const AS3ClassSource& classSource) const
 {
     // A class outside its package block has none.
-    return classSource.isPrivate ? std::string() : GetAccessKeyword(classSource.name);
+    return classSource.isPrivate ? std::string() : file_.GetAccessKeyword(classSource.name);
 }
 
-void AS3AbcFile::WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource) const
+void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource)
 {
     const bool isInterface = classSource.flags & AS3ClassSource::kInterface;
     std::string header = ClassAccessKeyword(classSource);
@@ -105,38 +106,22 @@ void AS3AbcFile::WriteClassHeader(std::ostream& out, uint8_t level, const AS3Cla
         out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
         for (size_t i = 0; i < classSource.interfaces.size(); ++i)
             out << (i > 0 ? ", " : "") << TypeText(classSource.interfaces[i]);
-        for (const uint32_t interface : classSource.interfaces) classSource.AddImport(InterfacePackage(interface));
+        AS3ClassImports& imports = ImportsOf(classSource);
+        for (const std::string& package : classSource.interfacePackages) imports.AddImport(package);
     }
-    if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
+    if (state_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
     else out << " {\r\n";
 }
 
-std::string AS3AbcFile::InterfacePackage(uint32_t multiname) const
+void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
+                                  std::list<std::unique_ptr<CSWFStatement>>* initStatements)
 {
-    std::string package = pool_.GetMultinameNamespace(multiname);
-    if (!package.empty()) return package;
-    // An interface named through a namespace set: the package of another
-    // name of the pool with the same string.
-    if (!writer_.packagesOfNamesMade) {
-        writer_.packagesOfNamesMade = true;
-        for (const AS3Multiname& other : pool_.multinames)
-            if (!writer_.packagesOfNames.contains(other.name))
-                if (std::string text = other.FormatNamespace(&pool_); !text.empty())
-                    writer_.packagesOfNames.emplace(other.name, std::move(text));
-    }
-    const auto found = writer_.packagesOfNames.find(pool_.GetMultiname(multiname).name);
-    return found == writer_.packagesOfNames.end() ? std::string() : found->second;
-}
-
-void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                             std::list<std::unique_ptr<CSWFStatement>>* initStatements) const
-{
-    const WriteSession session(*this);
+    const WriteSession session(state_);
     const uint8_t kind = trait.Kind();
     if (kind > kLastPrintedKind) return;
 
     const std::string name = TypeText(trait.name);
-    std::string modifiers = GetAccessKeyword(trait.name);
+    std::string modifiers = file_.GetAccessKeyword(trait.name);
     if (trait.isStatic) modifiers += "static ";
     if (trait.kindByte & kOverrideAttribute) modifiers = "override " + modifiers;
     if ((trait.kindByte & kFinalAttribute) && !trait.isStatic) modifiers = "final " + modifiers;
@@ -148,7 +133,7 @@ void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInf
         WriteFieldValue(out, level, trait, name, initStatements);
         out << ";\r\n";
     } else if (trait.IsMethodLike()) {
-        const AS3MethodInfo* method = GetMethodInfo(trait.methodIndex);
+        const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex);
         if (!method) return;
         std::string functionName = name;
         if (kind == AS3TraitInfo::Getter) functionName = kvx::Keyword("get ") + name;
@@ -158,17 +143,18 @@ void AS3AbcFile::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInf
         // the traits and not with traits times the method.
         const bool full = method->ownerTrait == int64_t{trait.order} && TakeFullWrite(*method);
         WriteFunctionText(out, level, *method, functionName, modifiers, true, full);
-    } else if (const AS3ClassSource* inner = GetClassSource(trait.classIndex)) {
+    } else if (const AS3ClassSource* inner = file_.GetClassSource(trait.classIndex)) {
         WriteClass(out, level, *inner);
     }
 }
 
-void AS3AbcFile::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
-                                 std::list<std::unique_ptr<CSWFStatement>>* initStatements) const
+void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
+                                      const std::string& name,
+                                      std::list<std::unique_ptr<CSWFStatement>>* initStatements)
 {
     CSWFStatement* store = initStatements ? FindFieldStore(*initStatements, name) : nullptr;
     if (trait.valueIndex != 0) {
-        const std::string value = pool_.FormatConstant(trait.valueIndex, trait.valueKind);
+        const std::string value = file_.GetConstantPool().FormatConstant(trait.valueIndex, trait.valueKind);
         out << " = " << CCodeFormatter::GetInstance()->Colorize(value, CK_STRING);
     } else if (store) {
         out << " = ";

@@ -3,11 +3,12 @@
 #include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
 #include "util/limits.h"
 
 #include <ostream>
 
-void AS3Function::WriteSignature(std::ostream& out, const AS3AbcFile& file, const AS3MethodInfo& method,
+void AS3Function::WriteSignature(std::ostream& out, AS3SourceWriter& writer, const AS3MethodInfo& method,
                                  const std::string& name, const std::string& modifiers, bool withParameters)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
@@ -18,17 +19,17 @@ void AS3Function::WriteSignature(std::ostream& out, const AS3AbcFile& file, cons
     if (!withParameters && (!method.paramTypes.empty() || rest)) out << kvx::Comment(kvx::kCutMarker);
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) out << ", ";
-        out << method.GetParamName(file, i);
+        out << ParamName(&writer, method, i);
         if (method.paramTypes[i] != 0)
-            out << ":" << kvx::Keyword(formatter->EscapeHtml(file.ResolveTypeName(method.paramTypes[i])));
+            out << ":" << kvx::Keyword(formatter->EscapeHtml(writer.ResolveTypeName(method.paramTypes[i])));
         // The default values belong to the last parameters.
         if (i + optionals >= count) {
             const AS3OptionalValue& value = method.optionalValues[i + optionals - count];
-            out << " = " << file.GetConstantPool().FormatConstant(value.value, value.kind);
+            out << " = " << writer.GetFile().GetConstantPool().FormatConstant(value.value, value.kind);
         }
     }
     if (rest && withParameters) out << (count > 0 ? ", " : "") << "... args";
     out << ")";
     if (method.returnType != 0)
-        out << " : " << kvx::Keyword(formatter->EscapeHtml(file.ResolveTypeName(method.returnType)));
+        out << " : " << kvx::Keyword(formatter->EscapeHtml(writer.ResolveTypeName(method.returnType)));
 }

@@ -1,34 +1,35 @@
 // Functions: signature and body, the body decompiled or listed by the
 // output mode; nested functions written where they are used.
-#include "as3/abc_file.h"
+#include "as3/source_writer.h"
 
 #include "script/source_text.h"
+#include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/function_signature.h"
 #include "util/limits.h"
 
 #include <ostream>
 
-void AS3AbcFile::WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
-                               const std::string& modifiers, bool leadingBreak) const
+void AS3SourceWriter::WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                    const std::string& name, const std::string& modifiers, bool leadingBreak)
 {
-    const WriteSession session(*this);
+    const WriteSession session(state_);
     WriteFunctionText(out, level, method, name, modifiers, leadingBreak, TakeFullWrite(method));
 }
 
-void AS3AbcFile::WriteMethodOfClass(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                                    const AS3ClassSource& classSource, const std::string& name,
-                                    const std::string& modifiers, bool leadingBreak) const
+void AS3SourceWriter::WriteMethodOfClass(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                         const AS3ClassSource& classSource, const std::string& name,
+                                         const std::string& modifiers, bool leadingBreak)
 {
-    const WriteSession session(*this);
-    const AS3ClassBeingWritten writing(writer_, &classSource);
+    const WriteSession session(state_);
+    const AS3ClassBeingWritten writing(state_, &classSource);
     WriteFunctionText(out, level, method, name, modifiers, leadingBreak, true);
 }
 
-void AS3AbcFile::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex) const
+void AS3SourceWriter::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex)
 {
-    const WriteSession session(*this);
-    const AS3MethodInfo* method = methodIndex >= 0 ? GetMethodInfo(size_t(methodIndex)) : nullptr;
+    const WriteSession session(state_);
+    const AS3MethodInfo* method = methodIndex >= 0 ? file_.GetMethodInfo(size_t(methodIndex)) : nullptr;
     if (!method) {
         out << kvx::Keyword("function") << " ()";
         return;
@@ -40,24 +41,24 @@ void AS3AbcFile::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t m
 // whose functions each use the next again and again gets its later writes
 // cut (parameters and body), so the text grows with the block and not with
 // its powers.
-bool AS3AbcFile::TakeFullWrite(const AS3MethodInfo& method) const
+bool AS3SourceWriter::TakeFullWrite(const AS3MethodInfo& method)
 {
-    int& writes = writer_.functionWrites[method.index];
+    int& writes = state_.functionWrites[method.index];
     if (writes >= kvx::GetLimits().nestedRepeats.load()) return false;
     ++writes;
     return true;
 }
 
-std::string AS3AbcFile::NestedFunctionName(const AS3MethodInfo& method) const
+std::string AS3SourceWriter::NestedFunctionName(const AS3MethodInfo& method)
 {
     // A closure's own name is a string (often empty), not a multiname: only a
     // function trait that binds the method gives it a name.
     return method.traitName >= 0 ? TypeText(uint32_t(method.traitName)) : std::string();
 }
 
-void AS3AbcFile::WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                                   const std::string& name, const std::string& modifiers, bool leadingBreak,
-                                   bool writeBody) const
+void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                        const std::string& name, const std::string& modifiers, bool leadingBreak,
+                                        bool writeBody)
 {
     if (leadingBreak) out << "\r\n" << GetIndent(level);
     AS3Function::WriteSignature(out, *this, method, name, modifiers, writeBody);
@@ -66,25 +67,25 @@ void AS3AbcFile::WriteFunctionText(std::ostream& out, uint8_t level, const AS3Me
         out << ";\r\n";
         return;
     }
-    if (writer_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
+    if (state_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
     else out << " {\r\n";
 
-    const AS3WritingGuard guard(writer_, writer_.methodsInProgress, method.index);
+    const AS3WritingGuard guard(state_, state_.methodsInProgress, method.index);
     if (writeBody && guard.Entered()) WriteBody(out, level, method, *body, name);
     else WriteCutBody(out, level);
 
     out << GetIndent(level) << "}";
-    if (writer_.endComments) out << kvx::Comment("// end function") << "\r\n";
+    if (state_.endComments) out << kvx::Comment("// end function") << "\r\n";
 }
 
-void AS3AbcFile::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
-                           const std::string& name) const
+void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                const AS3MethodBody& body, const std::string& name)
 {
-    ++writer_.bodiesWritten;
+    ++state_.bodiesWritten;
     CAS3Decompiler decompiler(this, &out, body.code);
-    decompiler.GetContext().InitMethod(writer_.classBeingWritten, &method, name);
+    decompiler.GetContext().InitMethod(state_.classBeingWritten, &method, name);
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
-    switch (writer_.outputMode) {
+    switch (state_.outputMode) {
     case AS3_PCODE:
         decompiler.WriteListing(false);
         WriteListingText(out, decompiler);
@@ -100,7 +101,7 @@ void AS3AbcFile::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo
     }
 }
 
-void AS3AbcFile::WriteCutBody(std::ostream& out, uint8_t level) const
+void AS3SourceWriter::WriteCutBody(std::ostream& out, uint8_t level)
 {
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
     out << GetIndent(inner) << kvx::Comment(kvx::kCutMarker) << "\r\n";

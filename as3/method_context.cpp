@@ -3,6 +3,7 @@
 #include "script/code_formatter.h"
 #include "as3/as3_operand.h"
 #include "as3/class_source.h"
+#include "as3/function_signature.h"
 #include "script/operand_copy.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3Me
         const std::string className = classSource->GetName();
         if (!className.empty()) registerZeroName_ = CCodeFormatter::GetInstance()->EscapeHtml(className);
     }
-    paramNames_ = method ? method->GetParamNames() : std::vector<std::string>();
+    paramNames_ = method ? AS3Function::ParamNames(writer_, *method) : std::vector<std::string>();
 }
 
 std::unique_ptr<CSWFOperand> AS3MethodContext::InitialRegister(uint32_t index) const

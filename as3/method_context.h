@@ -12,10 +12,13 @@
 #include <vector>
 
 class AS3ClassSource;
+class AS3SourceWriter;
 
 class AS3MethodContext {
 public:
-    AS3MethodContext() = default;
+    // Parameter names that depend on a type name take it through the writer
+    // (when there is one): its class being written decides the name's text.
+    explicit AS3MethodContext(AS3SourceWriter* writer = nullptr) : writer_(writer) {}
     AS3MethodContext(const AS3MethodContext&) = delete;
     AS3MethodContext& operator=(const AS3MethodContext&) = delete;
 
@@ -65,6 +68,7 @@ private:
     // The register, made from its initial form on first touch; null past the registers.
     CSWFOperand* Touch(uint32_t index);
 
+    AS3SourceWriter* writer_;
     const AS3ClassSource* classSource_ = nullptr;
     const AS3MethodInfo* method_ = nullptr;
     std::string methodName_;

@@ -4,6 +4,8 @@
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
+#include "as3/class_imports.h"
+#include "as3/source_writer.h"
 #include "util/string_util.h"
 
 #include <algorithm>
@@ -26,15 +28,21 @@ std::string CAS3Decompiler::MultinameName(uint32_t index) const { return Escaped
 
 std::string CAS3Decompiler::NamespaceName(uint32_t index) const { return Escaped(Pool().GetNamespaceName(index)); }
 
+AS3ClassImports* CAS3Decompiler::OwnerImports() const
+{
+    const AS3ClassSource* owner = context_.GetClassSource();
+    return owner && writer_ ? &writer_->ImportsOf(*owner) : nullptr;
+}
+
 std::string CAS3Decompiler::ResolveName(uint32_t multiname) const
 {
-    if (const AS3ClassSource* owner = context_.GetClassSource()) return Escaped(owner->ResolveTypeName(multiname));
+    if (AS3ClassImports* imports = OwnerImports()) return Escaped(imports->ResolveTypeName(multiname));
     return MultinameText(multiname);
 }
 
 std::string CAS3Decompiler::FormatTypeText(const AS3Multiname& multiname) const
 {
-    if (const AS3ClassSource* owner = context_.GetClassSource()) return Escaped(owner->FormatTypeName(multiname));
+    if (AS3ClassImports* imports = OwnerImports()) return Escaped(imports->FormatTypeName(multiname));
     return Escaped(multiname.Format(&Pool()));
 }
 

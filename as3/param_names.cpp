@@ -1,20 +1,27 @@
-#include "as3/abc_file.h"
-#include "as3/abc_records.h"
+#include "as3/function_signature.h"
 
-std::string AS3MethodInfo::GetParamName(const AS3AbcFile& file, size_t i) const
+#include "as3/abc_file.h"
+#include "as3/source_writer.h"
+
+std::string AS3Function::ParamName(AS3SourceWriter* writer, const AS3MethodInfo& method, size_t i)
 {
-    if (i >= paramTypes.size()) return {};
-    if (i == 0 && file.ResolveTypeName(paramTypes[0]).ends_with("Event")) return "event";
+    if (i >= method.paramTypes.size()) return {};
+    if (i == 0) {
+        const uint32_t type = method.paramTypes[0];
+        const std::string typeName = writer         ? writer->ResolveTypeName(type)
+                                     : method.owner ? method.owner->GetConstantPool().GetMultinameText(type)
+                                                    : std::string();
+        if (typeName.ends_with("Event")) return "event";
+    }
     return "param" + std::to_string(i + 1);
 }
 
-std::vector<std::string> AS3MethodInfo::GetParamNames() const
+std::vector<std::string> AS3Function::ParamNames(AS3SourceWriter* writer, const AS3MethodInfo& method)
 {
     std::vector<std::string> names;
-    names.reserve(paramTypes.size() + 1);
-    for (size_t i = 0; i < paramTypes.size(); ++i)
-        names.push_back(owner ? GetParamName(*owner, i) : "param" + std::to_string(i + 1));
-    if (flags & kNeedRest) names.push_back("args");
-    else if (flags & kNeedArguments) names.push_back("arguments");
+    names.reserve(method.paramTypes.size() + 1);
+    for (size_t i = 0; i < method.paramTypes.size(); ++i) names.push_back(ParamName(writer, method, i));
+    if (method.flags & AS3MethodInfo::kNeedRest) names.push_back("args");
+    else if (method.flags & AS3MethodInfo::kNeedArguments) names.push_back("arguments");
     return names;
 }

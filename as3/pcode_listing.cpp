@@ -7,6 +7,7 @@
 #include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
 #include "util/number_text.h"
 #include "util/string_util.h"
 
@@ -101,7 +102,7 @@ std::string CAS3Decompiler::ListOperands(As3ListingForm form, int64_t& target, s
         const AS3MethodInfo* method = file_ ? file_->GetMethodInfo(index) : nullptr;
         if (method && method == context_.GetMethodInfo()) return "[self]";
         std::ostringstream nested;
-        if (file_) file_->WriteNestedFunction(nested, kNestedFunctionLevel, index);
+        if (writer_) writer_->WriteNestedFunction(nested, kNestedFunctionLevel, index);
         else nested << "function ()";
         tail = nested.str();
         return {};

@@ -1,56 +1,46 @@
-// What the text writers of one ABC block share while they write: the output
-// mode and layout, the cached indents, the class being written, and the
-// guards that keep nested functions and classes of a crafted block from
-// writing themselves without end.
+// What a class-source writer changes as it writes: the output mode and
+// layout, the cached indents, the class being written, the type names of
+// each class text, and the guards that keep nested functions and classes of
+// a crafted block from writing themselves without end.
 #pragma once
+
+#include "as3/class_imports.h"
+#include "as3/output_mode.h"
 
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 class AS3ClassSource;
 
-// Output modes of the writers.
-enum AS3OutputMode : int {
-    AS3_SOURCE = 1,       // decompiled bodies
-    AS3_PCODE = 2,        // p-code listings of the bodies
-    AS3_PCODE_BYTES = 3,  // p-code listings with the raw bytes
-};
-
 struct AS3WriterState {
-    // One writer at a time per block: the class sources' import sets and
-    // everything below change while a class is written.
-    std::recursive_mutex mutex;
-    int sessionDepth = 0;
-
     int outputMode = AS3_SOURCE;
     uint8_t endComments = 1;
     int braceOnSameLine = 0;
     int indentWidth = 4;
-    // By level, made when first asked for (a movie can hold hundreds of
-    // blocks); a deque, so that indents handed out stay where they are.
+    // By level, made when first asked for; a deque, so that indents handed
+    // out stay where they are.
     std::deque<std::string> indents;
     const AS3ClassSource* classBeingWritten = nullptr;
+    // The type names and imports of each class whose text has been written,
+    // kept for the life of the writer.
+    std::unordered_map<const AS3ClassSource*, AS3ClassImports> classImports;
 
-    // For one outermost write: what is being written now, how deep, and how
-    // often each nested function and each class has been written out.
+    // For one outermost write: how many writes are open, what is being
+    // written now, how deep, and how often each nested function and each
+    // class has been written out.
+    int openWrites = 0;
     std::set<uint32_t> methodsInProgress;
     std::set<uint32_t> classesInProgress;
     int nesting = 0;
     std::map<uint32_t, int> functionWrites;
     std::map<uint32_t, int> classWrites;
 
-    // Bodies decompiled or listed since the block was read.
+    // Bodies decompiled or listed by the writer.
     uint64_t bodiesWritten = 0;
-
-    // String index of a name -> the first namespace text a multiname of the
-    // pool gives it; made once, on the first class with interfaces.
-    std::unordered_map<uint32_t, std::string> packagesOfNames;
-    bool packagesOfNamesMade = false;
 };
 
 // Marks a method or a class as being written for the life of the scope, one

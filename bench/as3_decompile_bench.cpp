@@ -7,6 +7,7 @@
 // not with its square).
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/source_writer.h"
 #include "peak_memory.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -37,15 +38,17 @@ void BM_As3Decompile_Corpus(benchmark::State& state)
     const auto& files = CorpusFiles();  // read before the clock starts
     size_t bytes = 0, bodies = 0;
     for (auto _ : state) {
-        for (const auto& file : files)
+        for (const auto& file : files) {
+            AS3SourceWriter writer(*file);
             for (const AS3MethodBody& body : file->GetMethodBodies()) {
-                CAS3Decompiler decompiler(file.get(), nullptr, body.code);
+                CAS3Decompiler decompiler(&writer, nullptr, body.code);
                 decompiler.GetContext().InitMethod(nullptr, file->GetMethodInfo(body.method), "f");
                 decompiler.Decompile();
                 benchmark::DoNotOptimize(decompiler.GetStatements().size());
                 bytes += body.code.size();
                 ++bodies;
             }
+        }
     }
     state.SetBytesProcessed(int64_t(bytes));
     state.SetItemsProcessed(int64_t(bodies));

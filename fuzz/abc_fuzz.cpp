@@ -1,6 +1,7 @@
 // Reads the input as a DoABC2 and as a DoABC block and asks the model for
 // every text a dump or a class writer would.
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
 #include "swf/records/tag_code.h"
 
 #include <cstddef>
@@ -24,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             c.GetPackageName();
             file.FindClassSource(c.GetName());
         }
+        AS3SourceWriter writer(file);
         for (const AS3MethodInfo& m : file.GetMethodInfos()) {
-            file.ResolveTypeName(m.returnType);
-            for (uint32_t type : m.paramTypes) file.ResolveTypeName(type);
+            writer.ResolveTypeName(m.returnType);
+            for (uint32_t type : m.paramTypes) writer.ResolveTypeName(type);
         }
         file.IsFlexApplication();
     }

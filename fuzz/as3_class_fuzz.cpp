@@ -4,6 +4,7 @@
 #include "script/code_formatter.h"
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
         std::ostringstream out;
         for (const AS3ClassSource& c : file.GetClassSources()) c.WriteSource(out, 1, AS3_SOURCE, 0, 1, 2);
-        for (size_t i = 0; i < file.GetScripts().size(); ++i) file.GetScripts()[i].Write(out, 0, uint32_t(i));
+        AS3SourceWriter writer(file);
+        writer.SetLayoutOptions(0, 1, 2);
+        for (size_t i = 0; i < file.GetScripts().size(); ++i)
+            writer.WriteScript(out, 0, file.GetScripts()[i], uint32_t(i));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/source_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.Parse(false);
         for (kvx::FormatMode mode : {kvx::FormatMode::kPlain, kvx::FormatMode::kHtml}) {
             kvx::FormatModeScope scope(mode);
+            AS3SourceWriter writer(file);
             for (const AS3MethodBody& body : file.GetMethodBodies()) {
                 const AS3MethodInfo* method = file.GetMethodInfo(body.method);
                 const AS3ClassSource* owner = mode == kvx::FormatMode::kHtml ? file.GetClassSource(0) : nullptr;
-                CAS3Decompiler decompiler(&file, nullptr, body.code);
+                CAS3Decompiler decompiler(&writer, nullptr, body.code);
                 decompiler.GetContext().InitMethod(owner, method, "f");
                 decompiler.Decompile();
             }

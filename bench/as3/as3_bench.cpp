@@ -10,6 +10,7 @@
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/source_writer.h"
 #include "support/abc_asm.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -49,12 +50,15 @@ struct Written {
 Written WriteClasses(const AS3AbcFile& file, int mode)
 {
     Written written;
-    const uint64_t before = file.GetBodiesWritten();
     const auto start = Clock::now();
-    for (const AS3ClassSource& c : file.GetClassSources())
-        if (!c.isPrivate) written.bytes += c.GetSourceText(1, mode, 1, 0, 4).size();
+    for (const AS3ClassSource& c : file.GetClassSources()) {
+        if (c.isPrivate) continue;
+        AS3SourceWriter writer(file);
+        writer.SetOutputMode(mode);
+        written.bytes += writer.GetSourceText(c, 1).size();
+        written.methods += writer.GetBodiesWritten();
+    }
     written.seconds = SecondsSince(start);
-    written.methods = file.GetBodiesWritten() - before;
     return written;
 }
 

@@ -4,6 +4,10 @@
 //                                              100 MB movie and a zlib bomb
 //   build/release/bench/bench_parse --bomb     the bomb alone, for
 //                                              /usr/bin/time -v
+//   build/release/bench/bench_parse --write-large PATH
+//                                              the 100 MB movie alone, to
+//                                              time builds against each other
+//                                              (farm-bench, korvex-cli tags)
 #include "large_movie.h"
 
 #include "bench/peak_memory.h"
@@ -147,6 +151,10 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--bomb") {
         BenchBomb();
         return 0;
+    }
+    if (argc > 2 && std::string(argv[1]) == "--write-large") {
+        bench::LargeMovieStats stats;
+        return bench::WriteLargeMovie(argv[2], stats) ? 0 : 1;
     }
     std::vector<fs::path> movies;
     for (const auto& entry : fs::directory_iterator(fs::path(KORVEX_FIXTURES) / "swf"))

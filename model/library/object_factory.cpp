@@ -2,6 +2,7 @@
 
 #include "model/image/image.h"
 #include "model/shape/shape.h"
+#include "model/sound/sound.h"
 #include "model/text/font.h"
 
 #include <array>
@@ -18,7 +19,7 @@ std::unique_ptr<zelObj> Make()
 // from the library's factories instead (see zelLibrary).
 constexpr std::array<ObjectClass, 10> kObjectClasses{{
     {GObjImage, Make<zelImage>},
-    {GObjSound, nullptr},
+    {GObjSound, Make<zelSound>},
     {GObjFont, Make<zelFont>},
     {GObjVideo, nullptr},
     {GObjShape, Make<zelShape>},

@@ -29,13 +29,10 @@ void kvx::TagWalker::LinkButtonRecord(const ButtonRecord& record)
     button.bounds = kvx::Union(button.bounds, rect);
 }
 
-// Segments are located by where their bytes lie in the record: the action
-// offset counts from the button id, the record's first byte.
-void kvx::TagWalker::AddButtonActions(CSWFSpriteTag& button, uint32_t condition, std::span<const uint8_t> actions)
+// The action offset counts from the button id, the record's first byte.
+void kvx::TagWalker::AddButtonActions(CSWFSpriteTag& button, uint32_t condition, ByteView actions)
 {
-    const uint64_t at = uint64_t(actions.data() - in_.Span().data());
-    Bytes().Seek(at);
-    AddScriptBlock(ASK_BUTTON, condition, int64_t(actions.size()), &button, button, uint32_t(at), 0, -1, 0);
+    button.AddActionBlock(BlockOver(actions, ASK_BUTTON, condition, &button, 0));
 }
 
 // The actions after the records are one segment, possibly empty.

@@ -4,7 +4,7 @@
 // per frame.
 #pragma once
 
-#include "swf/parse/swf_filters.h"
+#include "swf/records/filters.h"
 #include "swf/records/swf_values.h"
 
 #include <cstdint>

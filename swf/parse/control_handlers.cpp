@@ -1,25 +1,21 @@
 // Handlers of records that define nothing drawable: movie settings,
 // removals, names and labels, metadata, scaling grids, binary data and
 // unknown records.
+#include "swf/parse/control_properties.h"
 #include "swf/parse/tag_walker.h"
+#include "swf/records/control_records.h"
 #include "swf/records/tag_code.h"
-
-namespace {
-
-constexpr uint32_t kUseNetwork = 0x01;
-constexpr uint32_t kActionScript3 = 0x08;
-constexpr uint32_t kHasMetadata = 0x10;
-} // namespace
 
 void kvx::TagWalker::OnUnknownTag(uint16_t code)
 {
     AddRootRecord(std::make_unique<CSWFTag>(0, code, pendingSequence_, header_.pendingStart, header_.pendingLength));
 }
 
+// The character id is read and not kept.
 void kvx::TagWalker::OnFreeCharacter()
 {
+    ReadFreeCharacter(Bytes());
     AddFrameRecord(TagCode::FreeCharacter);
-    GetWord();  // the character id; nothing keeps it
 }
 
 void kvx::TagWalker::RemoveFromDisplayList(uint16_t depth)
@@ -27,25 +23,27 @@ void kvx::TagWalker::RemoveFromDisplayList(uint16_t depth)
     displayList_->erase(depth);
 }
 
+// The depth alone decides what goes.
 void kvx::TagWalker::OnRemoveObject()
 {
+    const RemoveObjectRecord remove = ReadRemoveObject(Bytes());
     AddFrameRecord(TagCode::RemoveObject);
-    GetWord();  // the character id; the depth alone decides
-    RemoveFromDisplayList(GetWord());
+    RemoveFromDisplayList(remove.depth);
 }
 
 void kvx::TagWalker::OnRemoveObject2()
 {
+    const RemoveObject2Record remove = ReadRemoveObject2(Bytes());
     AddFrameRecord(TagCode::RemoveObject2);
-    RemoveFromDisplayList(GetWord());
+    RemoveFromDisplayList(remove.depth);
 }
 
 void kvx::TagWalker::OnSetBackgroundColor()
 {
-    movie_.backgroundColor_ = GetColor(false) & 0xFFFFFF;
+    movie_.backgroundColor_ = ReadSetBackgroundColor(Bytes()).color & 0xFFFFFF;
 }
 
-// The password, if any, is not read.
+// The password is not kept.
 void kvx::TagWalker::OnProtect()
 {
     movie_.protected_ = true;
@@ -54,9 +52,8 @@ void kvx::TagWalker::OnProtect()
 // Read and dropped: no record's name changes.
 void kvx::TagWalker::OnNameCharacter()
 {
+    ReadNameCharacter(Bytes());
     AddFrameRecord(TagCode::NameCharacter);
-    GetWord();
-    GetString();
 }
 
 void kvx::TagWalker::OnProductInfo()
@@ -67,14 +64,15 @@ void kvx::TagWalker::OnProductInfo()
 
 void kvx::TagWalker::OnFrameLabel()
 {
+    const FrameLabelRecord read = ReadFrameLabel(Bytes());
     CSWFTag* label = AddFrameRecord(TagCode::FrameLabel);
-    label->name = SwfStringToUtf8(GetString());
+    label->name = SwfStringToUtf8(read.name);
     movie_.frameLabels_.push_back(currentFrame_.get());
 }
 
 void kvx::TagWalker::OnEnableDebugger()
 {
-    GetString();  // the password
+    ReadEnableDebugger(Bytes(), TagCode::EnableDebugger);
 }
 
 void kvx::TagWalker::OnDebugId()
@@ -84,29 +82,23 @@ void kvx::TagWalker::OnDebugId()
 
 void kvx::TagWalker::OnEnableDebugger2()
 {
-    GetWord();    // reserved
-    GetString();  // the password
+    ReadEnableDebugger(Bytes(), TagCode::EnableDebugger2);
 }
 
 void kvx::TagWalker::OnScriptLimits()
 {
-    GetWord();  // recursion depth
-    GetWord();  // time-out in seconds
+    ReadScriptLimits(Bytes());
 }
 
 void kvx::TagWalker::OnSetTabIndex()
 {
-    GetWord();  // depth
-    GetWord();  // tab index
+    ReadSetTabIndex(Bytes());
 }
 
 void kvx::TagWalker::OnFileAttributes()
 {
-    const uint32_t flags = GetDWord();
-    CSWFTag* record = AddPlainRootRecord(TagCode::FileAttributes);
-    record->AddProperty("Access", flags & kUseNetwork ? "network only" : "local files only");
-    record->AddProperty("Has Metadata", flags & kHasMetadata ? "yes" : "no");
-    record->AddProperty("Using Action Script 3.0", flags & kActionScript3 ? "yes" : "no");
+    const FileAttributesRecord attributes = ReadFileAttributes(Bytes());
+    AddFileAttributesProperties(*AddPlainRootRecord(TagCode::FileAttributes), attributes);
 }
 
 // The XML stays in the movie buffer.
@@ -118,17 +110,12 @@ void kvx::TagWalker::OnMetadata()
 // The grid goes on the record it scales; no record of its own is made.
 void kvx::TagWalker::OnDefineScalingGrid()
 {
-    CSWFTag* target = FindCharacter(GetWord());
+    const DefineScalingGridRecord grid = ReadDefineScalingGrid(Bytes());
+    CSWFTag* target = FindCharacter(grid.characterId);
     if (!target || target == movie_.root_.get()) return;
-    kvx::TwipsRect grid;
-    GetRect(grid);
     target->hasScalingGrid = true;
-    target->scalingGrid = grid;
-    const int64_t width = int64_t(grid.xmax) - grid.xmin;
-    const int64_t height = int64_t(grid.ymax) - grid.ymin;
-    target->AddProperty("9-slice scaling grid", "(" + std::to_string(grid.xmin) + "," + std::to_string(grid.ymin) +
-                                                    ") [" + std::to_string(width) + " x " + std::to_string(height) +
-                                                    "]");
+    target->scalingGrid = grid.splitter;
+    AddScalingGridProperties(*target, grid.splitter);
 }
 
 void kvx::TagWalker::OnDefineSceneAndFrameLabelData()
@@ -139,6 +126,7 @@ void kvx::TagWalker::OnDefineSceneAndFrameLabelData()
 // The payload stays in the movie buffer.
 void kvx::TagWalker::OnDefineBinaryData()
 {
-    const uint16_t id = GetWord();
-    AddRootRecord(std::make_unique<CSWFTag>(id, TagCode::DefineBinaryData, 0, header_.pendingStart, header_.pendingLength));
+    const DefineBinaryDataRecord binary = ReadDefineBinaryData(Bytes());
+    AddRootRecord(std::make_unique<CSWFTag>(binary.characterId, TagCode::DefineBinaryData, 0, header_.pendingStart,
+                                            header_.pendingLength));
 }

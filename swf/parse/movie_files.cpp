@@ -3,6 +3,8 @@
 #include "swf/parse/record_files.h"
 
 #include "swf/parse/movie_loader.h"
+#include "swf/records/control_records.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -11,8 +13,6 @@
 
 namespace {
 
-// The character id and the reserved word ahead of the payload.
-constexpr size_t kBinaryDataFields = 6;
 // The little-endian size field of the 8-byte movie header.
 constexpr size_t kSizeOffset = 4;
 constexpr size_t kSizeBytes = 4;
@@ -41,10 +41,11 @@ bool SaveDecompressedMovie(const CSWFBaseParse& source, const std::string& targe
 bool ExportBinaryDataFile(const CSWFBaseParse& movie, const std::string& path, const CSWFTag& record)
 {
     if (record.tagCode != TagCode::DefineBinaryData) return false;
-    const std::span<const uint8_t> body = movie.GetRecordBody(record);
-    if (body.size() < kBinaryDataFields) return false;
-    const auto payload = body.subspan(kBinaryDataFields);
-    return WriteBufferToFile(path, payload.data(), payload.size(), false);
+    RecordReader reader(movie.GetRecordBody(record));
+    const DefineBinaryDataRecord binary = ReadDefineBinaryData(reader);
+    // A body too short for the id and the reserved word holds no payload.
+    if (reader.Overran()) return false;
+    return WriteBufferToFile(path, binary.data.data(), binary.data.size(), false);
 }
 
 } // namespace kvx

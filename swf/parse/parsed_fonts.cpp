@@ -1,6 +1,7 @@
 #include "swf/parse/parsed_fonts.h"
 
 #include "swf/parse/swf_tag.h"
+#include "swf/records/tag_code.h"
 #include "util/utf.h"
 
 namespace kvx {
@@ -49,8 +50,8 @@ void ParsedFonts::AddFontName(std::string_view name, CSWFTag& font)
 
 CSWFTag* ParsedFonts::FindFont(uint16_t id) const
 {
-    // DefineFont, DefineFont2, DefineFont3, in the order they are preferred.
-    static constexpr uint16_t kFontCodes[] = {10, 48, 75};
+    // In the order they are preferred.
+    static constexpr uint16_t kFontCodes[] = {TagCode::DefineFont, TagCode::DefineFont2, TagCode::DefineFont3};
     for (const uint16_t code : kFontCodes) {
         const auto it = byIdAndCode_.find(Key(id, code));
         if (it != byIdAndCode_.end()) return it->second;

@@ -2,14 +2,13 @@
 // frame, and the display list of the timeline being walked.
 #include "swf/parse/tag_walker.h"
 
-#include "swf/parse/swf_filters.h"
+#include "swf/records/placement_records.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr uint32_t kKeyPressEvent = 0x20000;
 constexpr uint16_t kUnknownPlacedId = 0xFFFF;
 
 // Coordinates of a hostile movie may sit at the edge of the range.
@@ -36,12 +35,13 @@ void kvx::TagWalker::OnPlaceObject()
                                                     header_.pendingLength);
     CSWFPlaceObjTag& place = *record;
     currentFrame_->AddTag(std::move(record));
-    place.placedId = GetWord();
-    place.depth = GetWord();
+    const PlaceObjectRecord read = ReadPlaceObject(Bytes());
+    place.placedId = read.characterId;
+    place.depth = read.depth;
     if (!movie_.detail_) return;
-    GetMatrix(place.matrix);
+    place.matrix = read.matrix;
     if (!currentSprite_) MakeStageRelative(place.matrix, movie_.stageRect_);
-    if (GetReadPosition() < header_.recordEnd) GetCxform(place.colorTransform, false);
+    if (read.colorTransform) place.colorTransform = *read.colorTransform;
 
     auto value = std::make_shared<CSWFCharacterVal>(place.depth, place.placedId, 0, 0);
     value->matrix = place.matrix;
@@ -56,43 +56,27 @@ void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
     CSWFPlaceObjTag& place = *record;
     currentFrame_->AddTag(std::move(record));
 
-    place.flags = version == 3 ? GetWord() : GetByte();
+    PlaceObject2Record read = ReadPlaceObject2(Bytes(), version, movie_.version_);
+    place.flags = read.flags;
     const auto has = [&place](uint16_t flag) { return (place.flags & flag) != 0; };
-    place.depth = GetWord();
-    if (version == 3 && has(kPlaceHasClassName)) place.className = SwfStringToUtf8(GetString());
-    if (has(kPlaceHasCharacter)) place.placedId = GetWord();
+    place.depth = read.depth;
+    if (version == 3 && has(kPlaceHasClassName)) place.className = SwfStringToUtf8(read.className);
+    place.placedId = read.characterId;
     if (has(kPlaceHasMatrix)) {
-        GetMatrix(place.matrix);
+        place.matrix = read.matrix;
         if (place.matrix.IsSingular()) place.flags &= ~kPlaceHasMatrix;
         if (!currentSprite_) MakeStageRelative(place.matrix, movie_.stageRect_);
     }
-    if (has(kPlaceHasColorTransform)) GetCxform(place.colorTransform, true);
-    if (has(kPlaceHasRatio)) place.ratio = GetWord();
+    place.colorTransform = read.colorTransform;
+    place.ratio = read.ratio;
     if (has(kPlaceHasName)) {
-        place.instanceName = SwfStringToUtf8(GetString());
+        place.instanceName = SwfStringToUtf8(read.name);
         movie_.lastInstanceName_ = place.instanceName;
     }
-    if (has(kPlaceHasClipDepth)) place.clipDepth = GetWord();
+    place.clipDepth = read.clipDepth;
     CSWFTag* placed = place.placedId != 0 ? FindCharacter(place.placedId) : nullptr;
-
-    std::vector<std::unique_ptr<CSWFFilter>> filters;
-    uint8_t blendMode = 0;
-    if (version == 3) {
-        if (has(kPlaceHasFilterList)) filters = ReadFilterList(Bytes());
-        if (has(kPlaceHasBlendMode)) blendMode = GetByte();
-        // These fields stand between the blend mode and the clip actions;
-        // only the caching flag is kept, but all must be stepped over.
-        if (has(kPlaceHasCacheAsBitmap)) GetByte();
-        if (has(kPlaceHasVisible)) GetByte();
-        if (has(kPlaceHasBackgroundColor)) GetDWord();
-    }
-    uint32_t clipOffset = 0, clipLength = 0;
-    if (has(kPlaceHasClipActions)) {
-        const uint64_t position = GetReadPosition();
-        clipOffset = uint32_t(std::min<uint64_t>(position, header_.recordEnd));
-        clipLength = header_.recordEnd - clipOffset;
-        ReadClipActions(place, placed, frameNumber);
-    }
+    std::vector<std::unique_ptr<CSWFFilter>> filters = std::move(read.filters.filters);
+    if (has(kPlaceHasClipActions)) AddClipEventBlocks(place, read.clipActions, placed, frameNumber);
 
     if (currentSprite_ && place.placedId != 0) {
         currentSprite_->referencedIds.insert(place.placedId);
@@ -131,16 +115,16 @@ void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
     if (has(kPlaceHasMatrix)) value.matrix = place.matrix;
     if (has(kPlaceHasColorTransform)) value.colorTransform = place.colorTransform;
     if (has(kPlaceHasClipActions)) {
-        value.clipActionsOffset = clipOffset;
-        value.clipActionsLength = clipLength;
+        value.clipActionsOffset = uint32_t(MovieOffsetOf(read.clipActionBytes));
+        value.clipActionsLength = uint32_t(read.clipActionBytes.size());
     }
     if (version == 3 && has(kPlaceHasFilterList)) {
         // The filters read go in front of those the value has.
         for (auto& kept : value.filters) filters.push_back(std::move(kept));
         value.filters = std::move(filters);
     }
-    if (version == 3 && has(kPlaceHasBlendMode) && value.blendMode != blendMode) {
-        value.blendMode = blendMode;
+    if (version == 3 && has(kPlaceHasBlendMode) && value.blendMode != read.blendMode) {
+        value.blendMode = read.blendMode;
         entry.isNew = true;
     }
     if (version == 3 && has(kPlaceHasCacheAsBitmap) && value.bitmapCaching != 1) {
@@ -149,36 +133,17 @@ void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
     }
 }
 
-// Each event record becomes a clip-event segment of the timeline; an event
-// whose actions run past the record ends the list.
-void kvx::TagWalker::ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber)
+// Each event record becomes a clip-event block of the timeline.
+void kvx::TagWalker::AddClipEventBlocks(CSWFPlaceObjTag& placement, const ClipActions& actions, const CSWFTag* placed,
+                                        uint32_t frameNumber)
 {
-    const uint64_t end = header_.recordEnd;
-    const uint64_t bodyStart = end - header_.bodyLength;
-    const bool wideEvents = movie_.version_ >= 6;
-    const auto readEvents = [&] { return wideEvents ? GetDWord() : uint32_t(GetWord()); };
     CSWFSpriteTag& timeline = currentSprite_ ? *currentSprite_ : *movie_.root_;
-    const int32_t placedId = placed ? placed->characterId : kUnknownPlacedId;
-    GetWord();     // reserved
-    readEvents();  // every event used
-    while (GetReadPosition() < end) {
-        const uint32_t events = readEvents();
-        if (events == 0) return;
-        uint32_t length = GetDWord();
-        const uint64_t position = GetReadPosition();
-        if (position > end || length > end - position) {
-            SetReadPosition(end);
-            return;
-        }
-        // The key code leads the actions; an empty record has neither.
-        uint8_t keyCode = 0;
-        if ((events & kKeyPressEvent) && length > 0) {
-            keyCode = GetByte();
-            --length;
-        }
-        AddScriptBlock(ASK_CLIP_EVENT, events, length, &placement, timeline,
-                         uint32_t(GetReadPosition() - bodyStart), keyCode, placedId, uint16_t(frameNumber));
-        Skip(length);
+    for (const ClipActionRecord& record : actions.records) {
+        ActionBlock block =
+            BlockOver(record.actions, ASK_CLIP_EVENT, record.events, &placement, record.keyCode.value_or(0));
+        block.spriteId = placed ? placed->characterId : kUnknownPlacedId;
+        block.frame = int32_t(uint16_t(frameNumber));
+        timeline.AddActionBlock(block);
     }
 }
 

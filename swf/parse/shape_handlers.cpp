@@ -62,11 +62,6 @@ void kvx::TagWalker::OnDefineShapeN(int version)
     }
 }
 
-kvx::Shape kvx::TagWalker::ReadUnownedShape()
-{
-    return ReadShape(Bytes());
-}
-
 // The edges are SHAPEs of their own: their fills, which they are not meant to
 // have, make no dependencies.
 void kvx::TagWalker::OnDefineMorphShapeN(int version)

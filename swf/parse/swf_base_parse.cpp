@@ -2,6 +2,7 @@
 
 #include "swf/parse/record_passes.h"
 #include "swf/parse/swf_tag.h"
+#include "swf/records/control_records.h"
 #include "swf/records/tag_code.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ bool CSWFBaseParse::ScanHeaderTags()
         if (code == TagCode::End || code == TagCode::ShowFrame) return true;
         if (code == TagCode::SetBackgroundColor) {
             if (!EnsureLoaded(movieIn_.Position() + 3)) return false;
-            backgroundColor_ = movieIn_.Color(false) & 0xFFFFFF;
+            backgroundColor_ = kvx::ReadSetBackgroundColor(movieIn_).color & 0xFFFFFF;
         } else if (code == TagCode::Protect) {
             protected_ = true;
         } else if (code == TagCode::ProductInfo) {

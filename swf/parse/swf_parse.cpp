@@ -17,6 +17,7 @@ void CSWFParse::ClearMovie()
 {
     CSWFBaseParse::ClearMovie();
     abcBlocks_.clear();
+    shortRecords_.clear();
     frameLabels_.clear();
     namedInstanceFrames_.clear();
     mainDisplayList_.clear();

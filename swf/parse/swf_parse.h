@@ -61,6 +61,10 @@ public:
     uint8_t HasProductInfo(uint8_t ask) const;
     void SetProductInfoOverride(uint8_t value);
 
+    // Offsets of the records whose body ended before their fields did: their
+    // handlers read zeros for what was missing.
+    const std::vector<uint32_t>& GetShortRecords() const { return shortRecords_; }
+
     // Frames holding a FrameLabel record, once per label, in file order.
     const std::vector<CSWFFrame*>& GetFrameLabels() const { return frameLabels_; }
     // Closed frames in which a newly placed character carries an instance name.
@@ -115,6 +119,7 @@ protected:
     bool productInfoOverridden_ = false;
     uint8_t productInfoOverride_ = 0;
     std::vector<kvx::AbcBlock> abcBlocks_;
+    std::vector<uint32_t> shortRecords_;
 
 private:
     friend class kvx::TagWalker;

@@ -53,18 +53,24 @@ template <typename Match>
 CSWFTag* CSWFTag::Search(Match matches, bool recursive, bool useMap, uint16_t id)
 {
     if (matches(*this)) return this;
-    struct Level {
-        CSWFTag* record;
-        size_t next;
-    };
-    std::vector<Level> stack{{this, 0}};
-    std::unordered_set<const CSWFTag*> visited{this};
     auto mapped = [&](const CSWFTag& record) -> CSWFTag* {
         if (!useMap) return nullptr;
         const auto it = record.idMap_.find(id);
         return it == record.idMap_.end() ? nullptr : it->second;
     };
     if (CSWFTag* hit = mapped(*this)) return hit;
+    // The walk of every record asks its own children alone: no stack to keep.
+    if (!recursive) {
+        for (CSWFTag* child : children_)
+            if (matches(*child)) return child;
+        return nullptr;
+    }
+    struct Level {
+        CSWFTag* record;
+        size_t next;
+    };
+    std::vector<Level> stack{{this, 0}};
+    std::unordered_set<const CSWFTag*> visited{this};
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next == level.record->children_.size()) {
@@ -73,7 +79,7 @@ CSWFTag* CSWFTag::Search(Match matches, bool recursive, bool useMap, uint16_t id
         }
         CSWFTag* child = level.record->children_[level.next++];
         if (matches(*child)) return child;
-        if (!recursive || !visited.insert(child).second) continue;
+        if (!visited.insert(child).second) continue;
         if (CSWFTag* hit = mapped(*child)) return hit;
         stack.push_back({child, 0});
     }

@@ -5,6 +5,8 @@
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/parse/tag_movie_branches.h"
+#include "swf/records/font_records.h"
+#include "swf/records/record_reader.h"
 
 #include "swf/write/control_tags.h"
 #include "swf/write/place_object.h"
@@ -21,18 +23,13 @@ constexpr int32_t kCell = 960;
 constexpr uint16_t kGlyphHeight = 720;
 constexpr int32_t kPagePosition = 200;
 
-// DefineFont's glyph count is its offset table's size; DefineFont2 and 3
-// store theirs after the flags, language and name.
+// The count the parse saw: DefineFont's from its offset table, DefineFont2
+// and 3 as stored.
 uint32_t GlyphCount(const CSWFBaseParse& source, const CSWFTag& font)
 {
-    const auto body = source.GetRecordBody(font);
-    kvx::RecordReader reader(body);
-    reader.U16();  // the font id
-    if (font.tagCode == TagCode::DefineFont) return reader.U16() / 2u;
-    reader.U8();  // flags
-    reader.U8();  // language
-    reader.Skip(reader.U8());
-    return reader.U16();
+    RecordReader reader(source.GetRecordBody(font));
+    if (font.tagCode == TagCode::DefineFont) return ReadDefineFont(reader).glyphCount;
+    return ReadDefineFont2(reader, font.tagCode == TagCode::DefineFont3 ? 3 : 2).glyphCount;
 }
 
 // Fewest columns of a square grid holding the glyphs.

@@ -130,12 +130,6 @@ struct TagDispatch {
         w.OnImportAssetsN(version);
         return true;
     }
-    static int64_t BodyLeft(const TagWalker& w) { return int64_t(w.in_.Left()); }
-    static bool DoAction(TagWalker& w, WalkState&)
-    {
-        w.OnDoAction(BodyLeft(w));
-        return true;
-    }
     static bool DoInitAction(TagWalker& w, WalkState& walk)
     {
         w.OnDoInitAction(walk.initOrder++);
@@ -144,7 +138,7 @@ struct TagDispatch {
     template <uint16_t code>
     static bool DoAbc(TagWalker& w, WalkState&)
     {
-        w.OnDoAbc(BodyLeft(w), code);
+        w.OnDoAbc(code);
         return true;
     }
 
@@ -162,7 +156,7 @@ struct TagDispatch {
         {TagCode::SetBackgroundColor, "SetBackgroundColor", nullptr, C::Other, 0, false, R::None, Plain<&TagWalker::OnSetBackgroundColor>},
         {TagCode::DefineFont, "DefineFont", "font", C::Font, 0, true, R::Font, Plain<&TagWalker::OnDefineFont>},
         {TagCode::DefineText, "DefineText", "text", C::Text, 0, true, R::Text, Text<false>},
-        {TagCode::DoAction, "DoAction", nullptr, C::Other, 0, false, R::None, DoAction},
+        {TagCode::DoAction, "DoAction", nullptr, C::Other, 0, false, R::None, Plain<&TagWalker::OnDoAction>},
         {TagCode::DefineFontInfo, "DefineFontInfo", "font", C::Font, 0, false, R::None, FontInfo<0>},
         {TagCode::DefineSound, "DefineSound", "sound", C::Sound, 0, true, R::Sound, Plain<&TagWalker::OnDefineSound>},
         {TagCode::StartSound, "StartSound", nullptr, C::Other, 0, false, R::None, StartSound<1>},

@@ -1,6 +1,7 @@
 #include "swf/parse/tag_walker.h"
 
 #include "swf/parse/tag_table.h"
+#include "swf/records/control_records.h"
 #include "util/progress_subjects.h"
 
 #include <algorithm>
@@ -62,15 +63,15 @@ bool TagWalker::Walk(bool isSprite, int depth, uint32_t endOffset)
     walk.depth = depth;
     walk.endOffset = endOffset;
     if (isSprite) {
-        currentCharacterId_ = GetWord();
+        // The walk counts the sprite's real frames, not those it claims.
+        currentCharacterId_ = ReadDefineSpriteHeader(Bytes()).spriteId;
         currentSpriteIndex_ = movie_.counters_[size_t(ResourceCounter::Sprite)] - 1;
         walk.sprite = std::make_unique<CSWFSpriteTag>(currentCharacterId_, TagCode::DefineSprite,
                                                       uint16_t(currentSpriteIndex_), header_.pendingStart,
                                                       header_.pendingLength);
         currentSprite_ = walk.sprite.get();
         movie_.RegisterCharacterId(currentCharacterId_, false);
-        GetWord();  // the frame count the sprite claims; the walk counts the real one
-        movieIn.Seek(GetReadPosition());
+        movieIn.Seek(in_.MovieOffset());
     } else {
         displayList_ = &movie_.mainDisplayList_;
         currentSprite_ = nullptr;
@@ -88,9 +89,9 @@ bool TagWalker::Walk(bool isSprite, int depth, uint32_t endOffset)
         header_ = movie_.header_;
         const uint64_t bodyStart = header_.recordEnd - header_.bodyLength;
         in_ = RecordReader(movie_.GetBufferBytes(bodyStart, header_.bodyLength), bodyStart);
-        bits_.reset();
         if (movie_.listener_) ReportVisit(walk);
         if (!Dispatch(walk)) return AbandonWalk(walk);
+        if (in_.Overran()) movie_.shortRecords_.push_back(header_.recordStart);
         movieIn.Seek(header_.recordEnd);
         if (walk.code == TagCode::End) return true;
         if (isSprite && header_.recordEnd >= endOffset) {

@@ -6,6 +6,8 @@
 
 #include "swf/parse/parsed_fonts.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/records/byte_view.h"
+#include "swf/records/placement_records.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/shape_records.h"
 
@@ -80,9 +82,9 @@ private:
     void OnDefineScalingGrid();
     void OnDefineSceneAndFrameLabelData();
     void OnDefineBinaryData();
-    void OnDoAction(int64_t bodyLength);
+    void OnDoAction();
     void OnDoInitAction(uint8_t initOrder);
-    void OnDoAbc(int64_t bodyLength, uint16_t code);
+    void OnDoAbc(uint16_t code);
     void OnJpegTables();
     // DefineBits, DefineBitsJPEG2, 3 and 4: sized from their image headers.
     void AddJpegImage(uint16_t code);
@@ -94,26 +96,17 @@ private:
     void OnDefineVideoStream();
     void OnVideoFrame();
 
-    // A block over the length bytes at the read position, hung on the
-    // sprite record (the sprite, root or button the block belongs to); the
-    // read position stays. A spriteId of 0 or more is stored with the frame.
-    // A negative length makes nothing.
-    void AddScriptBlock(uint8_t kind, uint32_t eventFlags, int64_t length, CSWFTag* owner,
-                        CSWFSpriteTag& spriteRecord, uint32_t actionOffset, uint8_t keyCode, int32_t spriteId,
-                        uint16_t frame);
-    // A block over the bytes at the read position that the buffer holds.
-    ActionBlock MakeBlock(uint8_t kind, uint32_t eventFlags, uint64_t length, CSWFTag* owner,
-                          uint32_t actionOffset, uint8_t keyCode) const;
-    void ReadClipActions(CSWFPlaceObjTag& placement, const CSWFTag* placed, uint32_t frameNumber);
+    // A block over action bytes that a typed record of the current body shows.
+    ActionBlock BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, CSWFTag* owner,
+                          uint8_t keyCodeOrInitOrder) const;
+    void AddClipEventBlocks(CSWFPlaceObjTag& placement, const ClipActions& actions, const CSWFTag* placed,
+                            uint32_t frameNumber);
     void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
     void RemoveFromDisplayList(uint16_t depth);
 
     // Shapes and morph shapes.
     void OnDefineShapeN(int version);
     void OnDefineMorphShapeN(int version);
-    // A shape outside a shape definition, a glyph, read at the read position.
-    // Its fills, which glyphs are not meant to have, make no dependencies.
-    Shape ReadUnownedShape();
     // The bitmap becomes a dependency of the shape that fills with it.
     void RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId);
     // Those of the fills of both arrays, line styles' fills included.
@@ -126,21 +119,15 @@ private:
     void OnDefineFont4();
     void OnDefineFontName();
     void OnCsmTextSettings();
-    // Walks the glyph shapes at the offsets from the table start, up to the
-    // first that starts beyond `limit`.
-    void ReadGlyphShapes(uint64_t tableStart, const std::vector<uint32_t>& offsets, uint64_t limit);
-    // A length byte and that many bytes, up to the first NUL among them.
-    std::string ReadFontName();
-    // As many codes of the glyphs as the record holds.
-    FontCodeTable ReadFontCodes(uint32_t glyphCount, bool wideCodes);
 
     // Static and edit texts.
     void OnDefineTextN(bool withAlpha);
-    // False at the end record and once the record has no bytes left.
-    bool ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first);
-    void LinkTextFont(uint16_t fontId, bool first);
+    // The font as the text's new child; null when the text already had it.
+    CSWFTag* LinkTextFont(CSWFTag& text, uint16_t fontId);
     void ParseDefineEditText();
-    void LinkHtmlFonts(const std::string& html);
+    // The font when one is found.
+    CSWFTag* LinkEditTextFont(CSWFTag& text, uint16_t fontId);
+    void LinkHtmlFonts(CSWFTag& text, const std::string& html);
 
     // Buttons.
     void OnDefineButton();
@@ -150,7 +137,7 @@ private:
     // The character shown in the record's states becomes the current button's child.
     void LinkButtonRecord(const ButtonRecord& record);
     // A segment over action bytes of the current record's body.
-    void AddButtonActions(CSWFSpriteTag& button, uint32_t condition, std::span<const uint8_t> actions);
+    void AddButtonActions(CSWFSpriteTag& button, uint32_t condition, ByteView actions);
 
     // The parsed movie's records.
     CSWFTag* FindCharacter(uint16_t id) const { return movie_.FindCharacter(id); }
@@ -163,46 +150,16 @@ private:
     void CountResource(ResourceCounter counter);
     std::string SwfStringToUtf8(std::string_view bytes) const { return movie_.SwfStringToUtf8(bytes); }
 
-    // The current record's body. Positions are movie offsets.
-    uint8_t GetByte() { return Bytes().U8(); }
-    uint16_t GetWord() { return Bytes().U16(); }
-    uint32_t GetDWord() { return Bytes().U32(); }
-    std::string_view GetString() { return Bytes().String(); }
-    uint32_t GetColor(bool withAlpha) { return Bytes().Color(withAlpha); }
-    void GetRect(TwipsRect& out) { out = Bytes().Rect(); }
-    void GetMatrix(SWFMatrix& out) { out = Bytes().Matrix(); }
-    void GetCxform(SWFCxform& out, bool withAlpha) { out = Bytes().Cxform(withAlpha); }
-    uint32_t GetBits(unsigned count) { return Bits().U(count); }
-    int32_t GetSBits(unsigned count) { return Bits().S(count); }
-    void ResetBits() { bits_.reset(); }
-    bool HasPendingBits() const { return bits_ && bits_->HasPendingBits(); }
-    void Skip(uint64_t count) { Bytes().Skip(count); }
-    uint64_t GetReadPosition() const { return in_.MovieOffset(); }
-    void SetReadPosition(uint64_t position)
-    {
-        bits_.reset();
-        in_.Seek(position - in_.Origin());
-    }
-    // No bytes of the current record are left: the read position is past its
-    // end, or at it with no bits pending.
-    bool PastRecordEnd() const { return in_.Overran() || (in_.AtEnd() && !HasPendingBits()); }
-    // At least `count` bytes of the current record are left.
-    bool RecordHasBytes(uint64_t count) const { return in_.Left() >= count; }
-    RecordReader& Bytes()
-    {
-        bits_.reset();
-        return in_;
-    }
-    BitReader& Bits()
-    {
-        if (!bits_) bits_.emplace(in_);
-        return *bits_;
-    }
+    // Where bytes that a typed record of the current body shows lie: in the
+    // movie, and from the body's start.
+    uint64_t BodyOffsetOf(ByteView view) const { return uint64_t(view.data() - in_.Span().data()); }
+    uint64_t MovieOffsetOf(ByteView view) const { return in_.Origin() + BodyOffsetOf(view); }
+    // The current record's body, which every handler reads its record from.
+    RecordReader& Bytes() { return in_; }
 
     CSWFParse& movie_;
     TagHeaderState header_;
     RecordReader in_;  // the current record's body
-    std::optional<BitReader> bits_;
     std::unique_ptr<CSWFFrame> currentFrame_;
     CSWFSpriteTag* currentSprite_ = nullptr;  // null on the main timeline
     int currentSpriteIndex_ = -1;
@@ -215,9 +172,6 @@ private:
     CSWFTag* mainStreamSoundHead_ = nullptr;
     // Working state of the font, text and button handlers.
     ParsedFonts fonts_;
-    CSWFTag* currentText_ = nullptr;
-    int32_t textFontId_ = -1;  // font of the latest text record that named one
-    std::string textCharacters_;
     CSWFSpriteTag* currentButton_ = nullptr;
 };
 

@@ -5,42 +5,40 @@
 #include "swf/records/tag_code.h"
 
 #include "swf/parse/definition_texts.h"
+#include "swf/parse/text_properties.h"
+#include "swf/records/text_records.h"
 
-namespace {
-
-
-// TEXTRECORD style flags.
-constexpr uint8_t kHasFont = 0x08;
-constexpr uint8_t kHasColor = 0x04;
-constexpr uint8_t kHasYOffset = 0x02;
-constexpr uint8_t kHasXOffset = 0x01;
-
-} // namespace
-
+// A glyph record takes the codes of the latest font a record named.
 void kvx::TagWalker::OnDefineTextN(bool withAlpha)
 {
-    currentCharacterId_ = GetWord();
-    currentText_ = AddRootRecord(std::make_unique<CSWFTag>(currentCharacterId_, withAlpha ? TagCode::DefineText2 : TagCode::DefineText,
-                                                           pendingSequence_, header_.pendingStart,
-                                                           header_.pendingLength));
-    GetRect(currentText_->bounds);
-    SWFMatrix matrix;
-    GetMatrix(matrix);
-    const unsigned glyphBits = GetByte();
-    const unsigned advanceBits = GetByte();
-    textCharacters_.clear();
-    textFontId_ = -1;
-    bool first = true;
-    while (ReadTextRecord(glyphBits, advanceBits, withAlpha, first)) {
+    const DefineTextRecord read = ReadDefineText(Bytes(), withAlpha ? 2 : 1);
+    currentCharacterId_ = read.id;
+    CSWFTag& text = *AddRootRecord(std::make_unique<CSWFTag>(
+        read.id, withAlpha ? TagCode::DefineText2 : TagCode::DefineText, pendingSequence_, header_.pendingStart,
+        header_.pendingLength));
+    text.bounds = read.bounds;
+    const CSWFTag* firstFont = nullptr;
+    int32_t fontId = -1;
+    std::string characters;
+    for (const TextRecord& record : read.records) {
+        if (record.fontId) {
+            fontId = *record.fontId;
+            const CSWFTag* linked = fontId != 0 ? LinkTextFont(text, *record.fontId) : nullptr;
+            if (&record == &read.records.front()) firstFont = linked;
+        }
+        const FontCodeTable* table = fonts_.FindCodeTable(fontId);
+        if (!table) continue;
+        for (const GlyphEntry& glyph : record.glyphs)
+            if (glyph.index < table->codes.size())
+                characters += FontCodeCharacter(table->codes[glyph.index], table->wideCodes, movie_.version_);
     }
-    currentText_->AddProperty("Text String", textCharacters_);
+    AddTextProperties(text, read, firstFont, characters);
 }
 
 // A font that no record defines gets a placeholder record that stands for it
 // from then on.
-void kvx::TagWalker::LinkTextFont(uint16_t fontId, bool first)
+CSWFTag* kvx::TagWalker::LinkTextFont(CSWFTag& text, uint16_t fontId)
 {
-    CSWFTag& text = *currentText_;
     text.referencedIds.insert(fontId);
     CSWFTag* font = FindCharacter(fontId);
     if (!font) {
@@ -51,42 +49,7 @@ void kvx::TagWalker::LinkTextFont(uint16_t fontId, bool first)
         font = AddRootRecord(std::move(placeholder));
     }
     font->placingTimelines.insert(text.characterId);
-    if (text.FindById(fontId, false)) return;
+    if (text.FindById(fontId, false)) return nullptr;
     text.AddChild(font);
-    if (first) text.AddProperty("Using Font", font->GetPropertyText("Font Name"));
-}
-
-// A text without its end record ends with its record; text records start
-// on a byte, so bits left over from the glyphs do not count.
-bool kvx::TagWalker::ReadTextRecord(unsigned glyphBits, unsigned advanceBits, bool withAlpha, bool& first)
-{
-    if (!RecordHasBytes(1)) return false;
-    const uint8_t flags = GetByte();
-    if (flags == 0) return false;
-    if (flags & kHasFont) {
-        const uint16_t fontId = GetWord();
-        textFontId_ = fontId;
-        if (fontId != 0) LinkTextFont(fontId, first);
-    }
-    if (flags & kHasColor) {
-        const uint32_t color = GetColor(withAlpha);
-        if (first) currentText_->AddProperty("Text Color", kvx::ArgbText(color));
-    }
-    if (flags & kHasXOffset) GetWord();
-    if (flags & kHasYOffset) GetWord();
-    if (flags & kHasFont) {
-        const uint16_t height = GetWord();
-        if (first) currentText_->AddProperty("Using Font Height", height);
-    }
-    const unsigned glyphCount = GetByte();
-    ResetBits();
-    const kvx::FontCodeTable* table = fonts_.FindCodeTable(textFontId_);
-    for (unsigned glyph = 0; glyph < glyphCount; ++glyph) {
-        const uint32_t index = GetBits(glyphBits);
-        GetSBits(advanceBits);
-        if (table && index < table->codes.size())
-            textCharacters_ += kvx::FontCodeCharacter(table->codes[index], table->wideCodes, movie_.version_);
-    }
-    first = false;
-    return true;
+    return font;
 }

@@ -48,7 +48,6 @@ bool kvx::TagWalker::OnDefineSprite(int depth, uint32_t recordEnd)
 
     header_ = outerHeader;
     in_ = outerBody;
-    bits_.reset();
     currentSpriteIndex_ = outerSpriteIndex;
     currentSprite_ = outerSprite;
     displayList_ = outerDisplayList;

@@ -1,11 +1,9 @@
 // DefineButton, DefineButton2, DefineButtonSound and DefineButtonCxform as
 // typed values. Action views point into the movie buffer (byte_view.h).
-// Button records hold their filters as the filter list reader gives them,
-// so they, and the buttons, are moved rather than compared.
 #pragma once
 
-#include "swf/parse/swf_filters.h"
 #include "swf/records/byte_view.h"
+#include "swf/records/filter_list.h"
 #include "swf/records/sound_records.h"
 #include "swf/records/swf_values.h"
 
@@ -28,8 +26,9 @@ struct ButtonRecord {
     uint16_t depth = 0;
     SWFMatrix matrix;
     SWFCxform colorTransform;  // DefineButton2 only
-    std::vector<std::unique_ptr<CSWFFilter>> filters;  // with kButtonHasFilterList
-    uint8_t blendMode = 0;                             // with kButtonHasBlendMode
+    FilterList filters;     // with kButtonHasFilterList
+    uint8_t blendMode = 0;  // with kButtonHasBlendMode
+    friend bool operator==(const ButtonRecord&, const ButtonRecord&) = default;
 };
 
 struct DefineButtonRecord {
@@ -37,6 +36,7 @@ struct DefineButtonRecord {
     std::vector<ButtonRecord> records;
     // The actions up to the record end; none when the button records run past it.
     std::optional<ByteView> actions;
+    friend bool operator==(const DefineButtonRecord&, const DefineButtonRecord&) = default;
 };
 
 // BUTTONCONDACTION.
@@ -53,6 +53,7 @@ struct DefineButton2Record {
     uint16_t actionOffset = 0;  // from this field to the first condition record; 0 for none
     std::vector<ButtonRecord> records;
     std::vector<ButtonCondAction> conditions;
+    friend bool operator==(const DefineButton2Record&, const DefineButton2Record&) = default;
 };
 
 // A state change's sound; the SOUNDINFO only with a sound.

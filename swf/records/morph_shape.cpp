@@ -9,6 +9,12 @@ namespace kvx {
 
 namespace {
 
+// The fewest bytes a morph style takes: a solid fill's type and two RGBA
+// colours, a line's two widths and two colours. Arrays reserve no more than
+// the bytes left could hold.
+constexpr uint64_t kSmallestMorphFillStyle = 9;
+constexpr uint64_t kSmallestMorphLineStyle = 12;
+
 // DefineMorphShape2's flag byte, after six reserved bits.
 constexpr uint8_t kNonScalingStrokes = 0x02;
 constexpr uint8_t kScalingStrokes = 0x01;
@@ -20,6 +26,7 @@ MorphGradient ReadMorphGradient(RecordReader& in, uint8_t fillType)
     gradient.spreadMode = head >> 6;
     gradient.interpolationMode = head >> 4 & 3;
     const unsigned count = head & 0x0F;
+    gradient.records.reserve(count);
     for (unsigned i = 0; i < count && !NoBytesLeft(in); ++i) {
         MorphGradRecord& record = gradient.records.emplace_back();
         record.startRatio = in.U8();
@@ -102,10 +109,10 @@ DefineMorphShapeRecord ReadDefineMorphShape(RecordReader& in, int version)
     const uint32_t offset = in.U32();
     const uint64_t endEdgesAt = in.Position() + offset;
     const uint32_t fillCount = ReadStyleCount(in);
-    shape.fillStyles.reserve(std::min<uint64_t>(fillCount, in.Left()));
+    shape.fillStyles.reserve(std::min<uint64_t>(fillCount, in.Left() / kSmallestMorphFillStyle + 1));
     for (uint32_t i = 0; i < fillCount && !NoBytesLeft(in); ++i) shape.fillStyles.push_back(ReadMorphFillStyle(in));
     const uint32_t lineCount = ReadStyleCount(in);
-    shape.lineStyles.reserve(std::min<uint64_t>(lineCount, in.Left()));
+    shape.lineStyles.reserve(std::min<uint64_t>(lineCount, in.Left() / kSmallestMorphLineStyle + 1));
     for (uint32_t i = 0; i < lineCount && !NoBytesLeft(in); ++i)
         shape.lineStyles.push_back(ReadMorphLineStyle(in, version));
     shape.startEdges = ReadShape(in);

@@ -11,6 +11,17 @@ float RecordReader::Float()
     return std::bit_cast<float>(U32());
 }
 
+uint32_t RecordReader::EncodedU32()
+{
+    uint32_t value = 0;
+    for (unsigned shift = 0; shift < 35; shift += 7) {
+        const uint8_t byte = U8();
+        value |= uint32_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return value;
+}
+
 std::string_view RecordReader::String()
 {
     if (pos_ >= size_) {
@@ -109,19 +120,20 @@ RecordReader RecordReader::Sub(uint64_t count)
 
 uint32_t BitReader::U(unsigned count)
 {
-    uint32_t value = 0;
-    while (count > 0) {
-        if (pending_ == 0) {
-            buffer_ = bytes_.U8();
-            pending_ = 8;
-        }
-        const unsigned take = std::min(count, pending_);
-        const uint32_t bits = (buffer_ >> (pending_ - take)) & ((1u << take) - 1);
-        value = value << take | bits;
-        pending_ -= take;
-        count -= take;
+    // A field wider than 32 bits keeps its low 32.
+    while (count > 32) {
+        const unsigned high = std::min(count - 32, 32u);
+        U(high);
+        count -= high;
     }
-    return value;
+    // Whole bytes go into the buffer below the pending bits; the field is
+    // then taken from the top of what is pending.
+    while (pending_ < count) {
+        buffer_ = buffer_ << 8 | bytes_.U8();
+        pending_ += 8;
+    }
+    pending_ -= count;
+    return uint32_t(buffer_ >> pending_ & ((uint64_t{1} << count) - 1));
 }
 
 int32_t BitReader::S(unsigned count)

@@ -41,6 +41,9 @@ public:
     }
     int16_t S16() { return int16_t(U16()); }
     int32_t S32() { return int32_t(U32()); }
+    // EncodedU32: seven bits a byte, the low ones first, while the byte's top
+    // bit is set; five bytes at most.
+    uint32_t EncodedU32();
     // A 32-bit float kept as its bits would be read by U32.
     float Float();
     // The bytes up to the next NUL (not included) or the end; the position
@@ -108,7 +111,7 @@ public:
 
 private:
     RecordReader& bytes_;
-    uint32_t buffer_ = 0;
+    uint64_t buffer_ = 0;  // the last bytes taken; the low `pending_` bits are not read yet
     unsigned pending_ = 0;
 };
 

@@ -9,6 +9,10 @@ namespace kvx {
 namespace {
 
 constexpr uint8_t kExtendedCount = 0xFF;
+// The fewest bytes a style takes: a solid fill's type and RGB, a line's
+// width and RGB. Arrays reserve no more than the bytes left could hold.
+constexpr uint64_t kSmallestFillStyle = 4;
+constexpr uint64_t kSmallestLineStyle = 5;
 
 // The first flag byte of a LINESTYLE2.
 constexpr uint8_t kHasFill = 0x08;
@@ -26,6 +30,7 @@ Gradient ReadGradient(RecordReader& in, uint8_t fillType, bool withAlpha)
     gradient.spreadMode = head >> 6;
     gradient.interpolationMode = head >> 4 & 3;
     const unsigned count = head & 0x0F;
+    gradient.records.reserve(count);
     for (unsigned i = 0; i < count && !NoBytesLeft(in); ++i) {
         GradRecord& record = gradient.records.emplace_back();
         record.ratio = in.U8();
@@ -33,16 +38,6 @@ Gradient ReadGradient(RecordReader& in, uint8_t fillType, bool withAlpha)
     }
     if (fillType == FillType::kFocalGradient) gradient.focalPoint = in.S16();
     return gradient;
-}
-
-void WriteFillMatrix(FBitStream& out, const SWFMatrix& matrix, const std::optional<MatrixForm>& form)
-{
-    if (!form)
-        WriteMatrix(out, matrix);
-    else if (form->empty)
-        out.WriteByte(0);
-    else
-        WriteMatrix(out, matrix, form->hasScale, form->hasRotate);
 }
 
 } // namespace
@@ -101,13 +96,13 @@ ShapeStyles ReadShapeStyles(RecordReader& in, int shapeVersion)
 {
     ShapeStyles styles;
     const uint32_t fillCount = ReadStyleCount(in);
-    styles.fillStyles.reserve(std::min<uint64_t>(fillCount, in.Left()));
+    styles.fillStyles.reserve(std::min<uint64_t>(fillCount, in.Left() / kSmallestFillStyle + 1));
     for (uint32_t i = 0; i < fillCount; ++i) {
         if (NoBytesLeft(in)) return styles;
         styles.fillStyles.push_back(ReadFillStyle(in, shapeVersion));
     }
     const uint32_t lineCount = ReadStyleCount(in);
-    styles.lineStyles.reserve(std::min<uint64_t>(lineCount, in.Left()));
+    styles.lineStyles.reserve(std::min<uint64_t>(lineCount, in.Left() / kSmallestLineStyle + 1));
     for (uint32_t i = 0; i < lineCount; ++i) {
         if (NoBytesLeft(in)) return styles;
         styles.lineStyles.push_back(ReadLineStyle(in, shapeVersion));
@@ -131,16 +126,26 @@ void WriteGradRecord(FBitStream& out, const GradRecord& record, bool withAlpha)
     WriteColor(out, record.color, withAlpha);
 }
 
+void WriteMatrix(FBitStream& out, const SWFMatrix& matrix, const std::optional<MatrixForm>& form)
+{
+    if (!form)
+        WriteMatrix(out, matrix);
+    else if (form->empty)
+        out.WriteByte(0);
+    else
+        WriteMatrix(out, matrix, form->hasScale, form->hasRotate);
+}
+
 void WriteFillStyleHead(FBitStream& out, const FillStyle& style, bool withAlpha, const std::optional<MatrixForm>& form)
 {
     out.WriteByte(style.type);
     if (IsGradientFill(style.type)) {
-        WriteFillMatrix(out, style.matrix, form);
+        WriteMatrix(out, style.matrix, form);
     } else if (IsSolidFill(style.type)) {
         WriteColor(out, style.color, withAlpha);
     } else {
         out.WriteWord(style.bitmapId);
-        WriteFillMatrix(out, style.matrix, form);
+        WriteMatrix(out, style.matrix, form);
     }
 }
 

@@ -124,14 +124,17 @@ ShapeStyles ReadShapeStyles(RecordReader& in, int shapeVersion);
 // was made with: so the array and gradient writers take the writer of one
 // element, and the head writers stop where such a part begins.
 
-// How a fill's MATRIX is written. Without a form: with the terms its values
-// need. The writer's objects may set the flags themselves, or ask for the
-// single zero byte of an empty matrix.
+// How a fill's or a text's MATRIX is written. Without a form: with the terms
+// its values need. The writer's objects may set the flags themselves, or ask
+// for the single zero byte of an empty matrix.
 struct MatrixForm {
     bool empty = false;
     bool hasScale = false;
     bool hasRotate = false;
 };
+
+// A MATRIX in the form given; without one, with the terms its values need.
+void WriteMatrix(FBitStream& out, const SWFMatrix& matrix, const std::optional<MatrixForm>& form);
 
 void WriteStyleCount(FBitStream& out, size_t count);
 // FILLSTYLEARRAY or LINESTYLEARRAY: byte-aligned, the count, each style.

@@ -3,7 +3,7 @@
 // their code byte.
 #pragma once
 
-#include "swf/write/basic_records.h"
+#include "swf/records/action_records.h"
 
 #include <cstdint>
 #include <span>
@@ -18,30 +18,23 @@ public:
     virtual void Write(FBitStream& out) const = 0;
 };
 
-namespace kvx {
-// Code byte, then for codes 0x80 and up the 16-bit length. A length that does
-// not fit is reported on the stream.
-void WriteActionHeader(FBitStream& out, uint8_t code, size_t length);
-} // namespace kvx
-
 class FActionGetURL2 : public FActionRecord {
 public:
-    explicit FActionGetURL2(uint8_t method) : method_(method) {}
+    explicit FActionGetURL2(uint8_t method) : record_{method} {}
     void Write(FBitStream& out) const override;
 
 private:
-    uint8_t method_;
+    kvx::ActionGetUrl2Record record_;
 };
 
 class FActionGotoFrame2 : public FActionRecord {
 public:
     // Flags: bit 0 play, bit 1 scene bias present.
-    FActionGotoFrame2(uint8_t flags, uint16_t sceneBias) : flags_(flags), sceneBias_(sceneBias) {}
+    FActionGotoFrame2(uint8_t flags, uint16_t sceneBias) : record_{flags, sceneBias} {}
     void Write(FBitStream& out) const override;
 
 private:
-    uint8_t flags_;
-    uint16_t sceneBias_;
+    kvx::ActionGotoFrame2Record record_;
 };
 
 class FActionGotoLabel : public FActionRecord {
@@ -50,7 +43,7 @@ public:
     void Write(FBitStream& out) const override;
 
 private:
-    FString label_;
+    std::string label_;
 };
 
 class FActionSetTarget : public FActionRecord {
@@ -59,30 +52,26 @@ public:
     void Write(FBitStream& out) const override;
 
 private:
-    FString target_;
+    std::string target_;
 };
 
 class FActionWaitForFrame2 : public FActionRecord {
 public:
-    explicit FActionWaitForFrame2(uint8_t skipCount) : skipCount_(skipCount) {}
+    explicit FActionWaitForFrame2(uint8_t skipCount) : record_{skipCount} {}
     void Write(FBitStream& out) const override;
 
 private:
-    uint8_t skipCount_;
+    kvx::ActionWaitForFrame2Record record_;
 };
 
 class FActionPush : public FActionRecord {
 public:
     // Raw value bytes (copied) that carry their own type bytes.
-    explicit FActionPush(std::span<const uint8_t> raw);
-    explicit FActionPush(std::string text);
-    explicit FActionPush(float value);
+    explicit FActionPush(std::span<const uint8_t> raw) : values_(raw.begin(), raw.end()) {}
+    explicit FActionPush(std::string text) : values_(kvx::PushValueBytes(text)) {}
+    explicit FActionPush(float value) : values_(kvx::PushValueBytes(value)) {}
     void Write(FBitStream& out) const override;
 
 private:
-    enum class Kind : uint8_t { kString = 0, kFloat = 1, kRaw = 2 };
-    Kind kind_;
-    FString string_{std::string()};
-    float float_ = 0;
-    std::vector<uint8_t> raw_;
+    std::vector<uint8_t> values_;  // as stored, type bytes included
 };

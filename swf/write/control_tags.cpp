@@ -5,19 +5,14 @@
 void FCTRemoveObject2::Write(FBitStream& out)
 {
     FBitStream body;
-    body.WriteWord(depth_);
+    kvx::WriteRemoveObject2(body, record_);
     kvx::WriteTag(out, kCode, body);
-}
-
-FCTSetBackgroundColor::FCTSetBackgroundColor(const FColor& color) : color_(color)
-{
-    color_.SetWithAlpha(false);
 }
 
 void FCTSetBackgroundColor::Write(FBitStream& out)
 {
     FBitStream body;
-    color_.Write(body);
+    kvx::WriteSetBackgroundColor(body, record_);
     kvx::WriteTag(out, kCode, body);
 }
 

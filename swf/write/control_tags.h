@@ -1,8 +1,9 @@
 // RemoveObject2, SetBackgroundColor and ShowFrame.
 #pragma once
 
-#include "swf/write/basic_records.h"
+#include "swf/records/control_records.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/basic_records.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
@@ -10,22 +11,22 @@
 class FCTRemoveObject2 : public FCT {
 public:
     static constexpr uint16_t kCode = TagCode::RemoveObject2;
-    explicit FCTRemoveObject2(uint16_t depth) : depth_(depth) {}
+    explicit FCTRemoveObject2(uint16_t depth) : record_{depth} {}
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t depth_;
+    kvx::RemoveObject2Record record_;
 };
 
 class FCTSetBackgroundColor : public FCT {
 public:
     static constexpr uint16_t kCode = TagCode::SetBackgroundColor;
     // Always written as RGB.
-    explicit FCTSetBackgroundColor(const FColor& color);
+    explicit FCTSetBackgroundColor(const FColor& color) : record_{color.Argb()} {}
     void Write(FBitStream& out) override;
 
 private:
-    FColor color_;
+    kvx::SetBackgroundColorRecord record_;
 };
 
 class FCTShowFrame : public FCT {

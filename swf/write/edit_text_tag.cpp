@@ -3,37 +3,40 @@
 #include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
-FDTDefineEditText::FDTDefineEditText(FMovieWriter& writer, const FRect& bounds, const Params& params)
-    : id_(writer.NextCharacterId()), bounds_(bounds), params_(params)
+using namespace kvx::edit_text;
+
+FDTDefineEditText::FDTDefineEditText(FMovieWriter& writer, const FRect& bounds, const Params& p)
 {
-    params_.color.SetWithAlpha(true);
+    text_.id = writer.NextCharacterId();
+    text_.bounds = bounds.Value();
+    const struct {
+        bool set;
+        uint16_t flag;
+    } flags[] = {
+        {p.hasText, kHasText},     {p.wordWrap, kWordWrap},   {p.multiline, kMultiline},
+        {p.password, kPassword},   {p.readOnly, kReadOnly},   {p.hasColor, kHasTextColor},
+        {p.hasMaxLength, kHasMaxLength}, {p.hasFont, kHasFont}, {p.autoSize, kAutoSize},
+        {p.hasLayout, kHasLayout}, {p.noSelect, kNoSelect},   {p.border, kBorder},
+        {p.html, kHtml},           {p.useOutlines, kUseOutlines},
+    };
+    for (const auto& [set, flag] : flags)
+        if (set) text_.flags |= flag;
+    text_.fontId = p.fontId;
+    text_.fontHeight = p.height;
+    text_.color = p.color.Argb();
+    text_.maxLength = p.maxLength;
+    text_.align = p.alignment;
+    text_.leftMargin = p.leftMargin;
+    text_.rightMargin = p.rightMargin;
+    text_.indent = p.indent;
+    text_.leading = p.leading;
+    text_.variableName = p.variableName;
+    text_.initialText = p.initialText;
 }
 
 void FDTDefineEditText::Write(FBitStream& out)
 {
-    const Params& p = params_;
     FBitStream body;
-    body.WriteWord(id_);
-    bounds_.Write(body);
-    // The font-class and was-static flags stay clear.
-    for (const bool flag : {p.hasText, p.wordWrap, p.multiline, p.password, p.readOnly, p.hasColor, p.hasMaxLength,
-                            p.hasFont, false, p.autoSize, p.hasLayout, p.noSelect, p.border, false, p.html,
-                            p.useOutlines})
-        body.WriteBits(flag, 1);
-    if (p.hasFont) {
-        body.WriteWord(p.fontId);
-        body.WriteWord(p.height);
-    }
-    if (p.hasColor) p.color.Write(body);
-    if (p.hasMaxLength) body.WriteWord(p.maxLength);
-    if (p.hasLayout) {
-        body.WriteByte(p.alignment);
-        body.WriteWord(p.leftMargin);
-        body.WriteWord(p.rightMargin);
-        body.WriteWord(p.indent);
-        body.WriteWord(static_cast<uint16_t>(p.leading));
-    }
-    FString(p.variableName).Write(body, true);
-    if (p.hasText) FString(p.initialText).Write(body, true);
+    kvx::WriteDefineEditText(body, text_);
     kvx::WriteTag(out, kCode, body);
 }

@@ -1,8 +1,9 @@
 // DefineEditText.
 #pragma once
 
-#include "swf/write/basic_records.h"
+#include "swf/records/edit_text.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/basic_records.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
@@ -27,12 +28,12 @@ public:
         std::string variableName;
         std::string initialText;
     };
+    // The font-class and was-static flags stay clear; the colour is RGBA
+    // whatever alpha it was given with.
     FDTDefineEditText(FMovieWriter& writer, const FRect& bounds, const Params& params);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return text_.id; }
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t id_;
-    FRect bounds_;
-    Params params_;
+    kvx::DefineEditTextRecord text_;
 };

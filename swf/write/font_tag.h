@@ -1,8 +1,9 @@
 // DefineFont2 with its glyph shapes, codes and layout.
 #pragma once
 
-#include "swf/write/basic_records.h"
+#include "swf/records/font_records.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/basic_records.h"
 #include "swf/write/shape_records.h"
 #include "swf/write/writer_object.h"
 
@@ -26,22 +27,11 @@ public:
     // is an empty glyph. False, and the glyph is dropped, when the font
     // already holds 65,535 glyphs.
     bool AddGlyph(std::unique_ptr<FShape> shape, uint16_t code, int16_t advance, const FRect& bounds);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return font_.id; }
+    // Codes are wide when one needs it, offsets when the code table's does.
     void Write(FBitStream& out) override;
 
 private:
-    struct Glyph {
-        std::unique_ptr<FShape> shape;
-        uint16_t code;
-        int16_t advance;
-        FRect bounds;
-    };
-
-    uint16_t id_;
-    FString name_;
-    uint8_t encoding_;
-    bool italic_, bold_;
-    int16_t ascent_, descent_, leading_;
-    uint8_t language_;
-    std::vector<Glyph> glyphs_;
+    kvx::DefineFont2Record font_;  // its glyph shapes are shapes_
+    std::vector<std::unique_ptr<FShape>> shapes_;
 };

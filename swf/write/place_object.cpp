@@ -1,27 +1,38 @@
 #include "swf/write/place_object.h"
 
 #include "swf/records/bit_stream.h"
+#include "swf/records/record_reader.h"
 
 namespace {
+
 // Shorter raw blocks cannot hold a header and an end marker.
 constexpr size_t kMinRawClipActions = 6;
+// Without a movie version, added records take the 32-bit layout.
+constexpr uint8_t kWideVersion = 6;
+
 } // namespace
 
 FCTPlaceObject2::FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move, uint16_t depth,
                                  uint16_t id, std::optional<FMatrix> matrix,
                                  std::optional<FCXFormWAlpha> colorTransform, uint16_t ratio,
                                  std::optional<std::string> name, uint16_t clipDepth)
-    : hasClipDepth_(hasClipDepth), hasRatio_(hasRatio), hasCharacter_(hasCharacter), move_(move), depth_(depth),
-      id_(id), matrix_(std::move(matrix)), colorTransform_(std::move(colorTransform)), ratio_(ratio),
-      clipDepth_(clipDepth)
+    : matrix_(std::move(matrix)), colorTransform_(std::move(colorTransform)), name_(name.value_or(""))
 {
-    if (name) name_.emplace(std::move(*name));
+    const auto flag = [](bool set, uint16_t bit) { return set ? bit : uint16_t(0); };
+    record_.flags = flag(move, kPlaceMove) | flag(hasCharacter, kPlaceHasCharacter) |
+                    flag(matrix_.has_value(), kPlaceHasMatrix) |
+                    flag(colorTransform_.has_value(), kPlaceHasColorTransform) | flag(hasRatio, kPlaceHasRatio) |
+                    flag(name.has_value(), kPlaceHasName) | flag(hasClipDepth, kPlaceHasClipDepth);
+    record_.depth = depth;
+    record_.characterId = id;
+    record_.ratio = ratio;
+    record_.clipDepth = clipDepth;
 }
 
 void FCTPlaceObject2::SetClipActionData(std::span<const uint8_t> clipActions, uint8_t sourceVersion)
 {
     rawClipActions_ = clipActions;
-    rawWideEvents_ = kvx::WideClipEvents(sourceVersion);
+    rawVersion_ = sourceVersion;
 }
 
 void FCTPlaceObject2::AddClipAction(std::unique_ptr<FClipActionRecord> record)
@@ -36,45 +47,39 @@ bool FCTPlaceObject2::HasRawClipActions() const
 
 void FCTPlaceObject2::Write(FBitStream& out)
 {
-    const bool hasClipActions = HasRawClipActions() || !addedClipActions_.empty();
-
     FBitStream body;
-    for (const bool flag : {hasClipActions, hasClipDepth_, name_.has_value(), hasRatio_, colorTransform_.has_value(),
-                            matrix_.has_value(), hasCharacter_, move_})
-        body.WriteBits(flag, 1);
-    body.WriteWord(depth_);
-    if (hasCharacter_) body.WriteWord(id_);
-    if (matrix_) matrix_->Write(body);
-    if (colorTransform_) colorTransform_->Write(body);
-    if (hasRatio_) body.WriteWord(ratio_);
-    if (name_) name_->Write(body, true);
-    if (hasClipDepth_) body.WriteWord(clipDepth_);
-    if (hasClipActions) WriteClipActions(body, out.SwfVersion());
+    kvx::PlaceObject2Record place = record_;
+    place.name = name_;
+    kvx::PlaceObject2Layout layout;
+    if (matrix_) layout.matrix = [this](FBitStream& to) { matrix_->Write(to); };
+    if (colorTransform_) layout.colorTransform = [this](FBitStream& to) { colorTransform_->Write(to); };
+    // Without a known movie version the raw block keeps its own layout.
+    const uint8_t version = out.SwfVersion() != 0 ? out.SwfVersion() : HasRawClipActions() ? rawVersion_ : kWideVersion;
+    if (HasRawClipActions() || !addedClipActions_.empty()) AddClipActions(place, layout, version, body);
+    kvx::WritePlaceObject2(body, place, version, layout);
     kvx::WriteTag(out, kCode, body);
 }
 
-void FCTPlaceObject2::WriteClipActions(FBitStream& body, uint8_t movieVersion) const
+void FCTPlaceObject2::AddClipActions(kvx::PlaceObject2Record& place, kvx::PlaceObject2Layout& layout,
+                                     uint8_t version, FBitStream& faults) const
 {
-    const bool hasRaw = HasRawClipActions();
-    // Without a known movie version the raw block keeps its own layout.
-    const bool wide = movieVersion != 0 ? kvx::WideClipEvents(movieVersion) : !hasRaw || rawWideEvents_;
-
-    FBitStream records;
-    uint32_t allEvents = 0;
-    for (const auto& record : addedClipActions_) {
-        record->Write(records, wide);
-        allEvents |= record->EventFlags(wide);
+    place.flags |= kPlaceHasClipActions;
+    kvx::ClipActions& actions = place.clipActions;
+    for (const auto& added : addedClipActions_) {
+        if (const auto record = added->Record(version, faults)) {
+            actions.records.push_back(*record);
+            actions.allEvents |= record->events;
+        }
     }
-    if (hasRaw) allEvents |= kvx::WriteRawClipEvents(records, rawClipActions_, rawWideEvents_, wide);
-
-    body.WriteWord(0);
-    if (wide) {
-        body.WriteDWord(allEvents);
-        body.AppendStream(records);
-        body.WriteDWord(0);
-    } else {
-        body.WriteWord(static_cast<uint16_t>(allEvents));
-        body.AppendStream(records);
-        body.WriteWord(0);
+    if (!HasRawClipActions()) return;
+    kvx::RecordReader in(rawClipActions_);
+    const kvx::ClipActions raw = kvx::ReadClipActions(in, rawVersion_);
+    if (kvx::WideClipEvents(rawVersion_) == kvx::WideClipEvents(version)) {
+        actions.allEvents |= raw.allEvents;
+        layout.storedClipEvents = kvx::StoredClipEventRecords(rawClipActions_, rawVersion_);
+        return;
     }
+    actions.allEvents |= kvx::WideClipEvents(version) ? raw.allEvents : raw.allEvents & 0xFFFF;
+    for (const kvx::ClipActionRecord& record : raw.records)
+        if (const auto converted = kvx::InClipLayout(record, version)) actions.records.push_back(*converted);
 }

@@ -2,8 +2,9 @@
 // action records added by the caller.
 #pragma once
 
-#include "swf/write/basic_records.h"
+#include "swf/records/placement_records.h"
 #include "swf/records/tag_code.h"
+#include "swf/write/basic_records.h"
 #include "swf/write/clip_actions.h"
 #include "swf/write/writer_object.h"
 
@@ -30,16 +31,16 @@ public:
 
 private:
     bool HasRawClipActions() const;
-    void WriteClipActions(FBitStream& body, uint8_t movieVersion) const;
+    // The added records and the raw block's in the layout of the version;
+    // the raw records stay as stored when the layouts agree.
+    void AddClipActions(kvx::PlaceObject2Record& place, kvx::PlaceObject2Layout& layout, uint8_t version,
+                        FBitStream& faults) const;
 
-    bool hasClipDepth_, hasRatio_, hasCharacter_, move_;
-    uint16_t depth_, id_;
+    kvx::PlaceObject2Record record_;
     std::optional<FMatrix> matrix_;
     std::optional<FCXFormWAlpha> colorTransform_;
-    uint16_t ratio_;
-    std::optional<FString> name_;
-    uint16_t clipDepth_;
-    std::span<const uint8_t> rawClipActions_;
-    bool rawWideEvents_ = true;
+    std::string name_;
+    kvx::ByteView rawClipActions_;
+    uint8_t rawVersion_ = 0;
     std::vector<std::unique_ptr<FClipActionRecord>> addedClipActions_;
 };

@@ -1,7 +1,7 @@
 #include "swf/write/sprite_tag.h"
-#include "swf/records/tag_code.h"
 
 #include "swf/records/bit_stream.h"
+#include "swf/records/control_records.h"
 #include "swf/write/movie_writer.h"
 
 #include <algorithm>
@@ -19,8 +19,7 @@ void FDTSprite::Write(FBitStream& out)
 {
     FBitStream body;
     body.SetSwfVersion(out.SwfVersion());
-    body.WriteWord(id_);
-    body.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(frameCount_, 0xFFFF)));
+    kvx::WriteDefineSpriteHeader(body, {id_, static_cast<uint16_t>(std::min<uint32_t>(frameCount_, 0xFFFF))});
     for (const auto& record : records_) record->Write(body);
     body.WriteTagHeader(TagCode::End, 0);
     kvx::WriteTag(out, kCode, body);

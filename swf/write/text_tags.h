@@ -1,8 +1,9 @@
 // DefineText2 with its style-change and glyph records.
 #pragma once
 
-#include "swf/write/basic_records.h"
 #include "swf/records/tag_code.h"
+#include "swf/records/text_records.h"
+#include "swf/write/basic_records.h"
 #include "swf/write/writer_object.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 class FMovieWriter;
 
+// A style record and the glyph record after it make one TEXTRECORD.
 class FTextRecord {
 public:
     virtual int GetAdvanceBits() const { return 0; }
@@ -27,11 +29,7 @@ public:
     void Write(FBitStream& out, int glyphBits, int advanceBits) const override;
 
 private:
-    bool hasFont_, hasColor_, hasX_, hasY_;
-    uint16_t fontId_, height_;
-    FColor color_;
-    int16_t x_, y_;
-    bool withAlpha_;
+    kvx::TextRecord style_;  // without glyphs
 };
 
 // Glyph records hold at most 127 entries; longer runs are written as several
@@ -45,11 +43,7 @@ public:
     void Write(FBitStream& out, int glyphBits, int advanceBits) const override;
 
 private:
-    struct Entry {
-        uint16_t index;
-        int16_t advance;
-    };
-    std::vector<Entry> entries_;
+    std::vector<kvx::GlyphEntry> entries_;
 };
 
 class FDTDefineText2 : public FDT {
@@ -57,12 +51,12 @@ public:
     static constexpr uint16_t kCode = TagCode::DefineText2;
     FDTDefineText2(FMovieWriter& writer, const FRect& bounds, const FMatrix& matrix);
     void AddTextRecord(std::unique_ptr<FTextRecord> record);
-    uint16_t GetId() const override { return id_; }
+    uint16_t GetId() const override { return text_.id; }
+    // The bit sizes are the largest any record needs.
     void Write(FBitStream& out) override;
 
 private:
-    uint16_t id_;
-    FRect bounds_;
-    FMatrix matrix_;
+    kvx::DefineTextRecord text_;  // its text records are records_
+    kvx::MatrixForm matrixForm_;
     std::vector<std::unique_ptr<FTextRecord>> records_;
 };

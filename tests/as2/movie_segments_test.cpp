@@ -87,10 +87,10 @@ TEST(MovieSegments, DecompileWhileParsing_OnFillsEverySegmentsText_OffLeavesItEm
 {
     for (const bool decompile : {false, true}) {
         SCOPED_TRACE(decompile);
-        const test::MovieFile file(EveryKindOfScript());
+        const test::ByteVector bytes = EveryKindOfScript();
         CMySWFParse parse;
         parse.SetDecompileWhileParsing(decompile);
-        ASSERT_TRUE(parse.ParseFile(file.path(), false));
+        ASSERT_TRUE(parse.ParseBytes(bytes, false));
         const kvx::MovieSegments segments(parse);
         ASSERT_EQ(segments.Places().size(), 4u);
         for (const kvx::SegmentPlace& place : segments.Places()) {

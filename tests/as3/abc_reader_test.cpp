@@ -117,7 +117,7 @@ TEST(AbcReader, ReadsEveryTableOfAProgram)
     const AS3MethodInfo& run = *file->GetMethodInfo(c.instanceTraits[1].methodIndex);
     EXPECT_EQ(pool.GetMultinameText(run.returnType), "int");
     ASSERT_EQ(run.paramTypes.size(), 2u);
-    EXPECT_EQ(file->ResolveTypeName(run.paramTypes[1]), "__AS3__.vec::Vector.<int>");
+    EXPECT_EQ(pool.GetMultinameText(run.paramTypes[1]), "__AS3__.vec::Vector.<int>");
     ASSERT_EQ(run.optionalValues.size(), 1u);
     EXPECT_EQ(pool.GetInt(run.optionalValues[0].value), -5);
     EXPECT_EQ(run.optionalValues[0].kind, 0x03);

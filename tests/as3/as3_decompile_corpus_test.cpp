@@ -1,5 +1,6 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/source_writer.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
 
@@ -65,15 +66,16 @@ void ForEachCorpusMethod(Visit visit)
             AS3AbcFile file(block.body.data(), block.body.size(), block.code, nullptr);
             file.Parse(false);
             const std::map<uint32_t, const AS3ClassSource*> owners = MethodOwners(file);
+            AS3SourceWriter writer(file);
             for (const AS3MethodBody& body : file.GetMethodBodies()) {
                 const AS3MethodInfo* method = file.GetMethodInfo(body.method);
                 const auto owner = owners.find(body.method);
-                CAS3Decompiler decompiler(&file, nullptr, body.code);
+                CAS3Decompiler decompiler(&writer, nullptr, body.code);
                 decompiler.GetContext().InitMethod(owner == owners.end() ? nullptr : owner->second, method, "f");
                 EXPECT_TRUE(decompiler.Decompile());
                 const std::string where = path.filename().string() + " block at " + std::to_string(block.offset) +
                                           ", body of method " + std::to_string(body.method);
-                visit(file, decompiler, where);
+                visit(writer, decompiler, where);
             }
         }
     }
@@ -138,7 +140,7 @@ bool BracesBalance(std::string_view code)
 TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
 {
     size_t bodies = 0, statements = 0;
-    ForEachCorpusMethod([&](const AS3AbcFile&, CAS3Decompiler& decompiler, const std::string& where) {
+    ForEachCorpusMethod([&](AS3SourceWriter&, CAS3Decompiler& decompiler, const std::string& where) {
         EXPECT_FALSE(decompiler.EndedInsideInstruction()) << where;
         for (const auto& statement : decompiler.GetStatements())
             EXPECT_TRUE(BracketsBalance(statement->text)) << where << ": " << statement->text;
@@ -154,9 +156,9 @@ TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
 TEST(As3DecompileCorpus, EveryMethodBodyRendersBalancedBlocks)
 {
     size_t bodies = 0, withGoto = 0;
-    ForEachCorpusMethod([&](const AS3AbcFile& file, CAS3Decompiler& decompiler, const std::string& where) {
+    ForEachCorpusMethod([&](AS3SourceWriter& writer, CAS3Decompiler& decompiler, const std::string& where) {
         std::ostringstream out;
-        file.WriteDecompiledBody(out, decompiler, 0);
+        writer.WriteDecompiledBody(out, decompiler, 0);
         const std::string code = CodeOnly(out.str());
         EXPECT_TRUE(BracesBalance(code)) << where << ":\n" << out.str();
         if (HasWord(code, "goto")) {

@@ -4,6 +4,7 @@
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/source_writer.h"
 #include "support/abc_asm.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,8 @@ public:
         const std::vector<uint8_t> bytes = abc.Build();
         file_ = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
         file_->Parse(false);
-        decompiler_ = std::make_unique<CAS3Decompiler>(file_.get(), nullptr, code);
+        writer_ = std::make_unique<AS3SourceWriter>(*file_);
+        decompiler_ = std::make_unique<CAS3Decompiler>(writer_.get(), nullptr, code);
         const AS3ClassSource* owner = classIndex < 0 ? nullptr : file_->GetClassSource(size_t(classIndex));
         decompiler_->GetContext().InitMethod(owner, file_->GetMethodInfo(method), "f");
         decompiler_->Decompile(stopAfterDecoding);
@@ -72,6 +74,8 @@ public:
 
     CAS3Decompiler& decompiler() { return *decompiler_; }
     const AS3AbcFile& file() const { return *file_; }
+    // The writer the method was decompiled with.
+    AS3SourceWriter& writer() { return *writer_; }
 
     // The texts of the statements a renderer prints.
     std::vector<std::string> Texts() const
@@ -92,6 +96,7 @@ public:
 
 private:
     std::unique_ptr<AS3AbcFile> file_;
+    std::unique_ptr<AS3SourceWriter> writer_;
     std::unique_ptr<CAS3Decompiler> decompiler_;
 };
 

@@ -1,6 +1,7 @@
 #include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/as3_decompiler.h"
+#include "as3/source_writer.h"
 #include "script/function_placeholder.h"
 #include "class_writer_helpers.h"
 
@@ -28,23 +29,25 @@ public:
         AbcAsm abc;
         closure_ = MethodWithBody(abc, {}, {});
         file_ = ReadBlock(abc);
+        writer_ = std::make_unique<AS3SourceWriter>(*file_);
     }
 
     uint32_t closure() const { return closure_; }
 
     std::string Render(const std::vector<Line>& lines, uint8_t endComments = 1, int braceOnSameLine = 0)
     {
-        CAS3Decompiler decompiler(file_.get(), nullptr, {});
+        CAS3Decompiler decompiler(writer_.get(), nullptr, {});
         for (const Line& line : lines) decompiler.AddStatement(line.kind, line.code, 0, line.text, 0);
-        file_->SetLayoutOptions(endComments, braceOnSameLine, 4);
+        writer_->SetLayoutOptions(endComments, braceOnSameLine, 4);
         std::ostringstream out;
-        file_->WriteDecompiledBody(out, decompiler, 1);
+        writer_->WriteDecompiledBody(out, decompiler, 1);
         return out.str();
     }
 
 private:
     uint32_t closure_ = 0;
     std::unique_ptr<AS3AbcFile> file_;
+    std::unique_ptr<AS3SourceWriter> writer_;
 };
 
 // Every kind of statement, as compiled code gives them; the texts are built

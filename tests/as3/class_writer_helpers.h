@@ -3,6 +3,7 @@
 
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
 #include "support/abc_asm.h"
 
 #include <cstdint>

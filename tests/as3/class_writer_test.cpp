@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -66,11 +67,14 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
                                  "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
                                  "    }\r\n}\r\n";
     EXPECT_EQ(SourceOf(*file, 0), expected);
+    AS3SourceWriter writer(*file);
+    const AS3ClassSource& main = *file->GetClassSource(0);
+    EXPECT_EQ(writer.GetSourceText(main, 1), expected);
     // Only package namespaces are imported: private, protected (a top-level
     // class's is its bare name), interface and URI namespaces never enter the set.
-    EXPECT_EQ(file->GetClassSource(0)->GetImports(), std::set<std::string>{"x"});
+    EXPECT_EQ(writer.ImportsOf(main).GetImports(), std::set<std::string>{"x"});
     // The second write finds the packages already imported.
-    EXPECT_EQ(SourceOf(*file, 0), expected);
+    EXPECT_EQ(writer.GetSourceText(main, 1), expected);
 }
 
 TEST(AS3ClassSource, TopLevelClassAndAttributeName)
@@ -237,7 +241,7 @@ TEST(AS3ScriptWriter, InitialiserThenTraits)
     abc.AddScript(MethodWithBody(abc, {}, {}), {AbcTrait::Class(main, 0)});
     const auto file = ReadBlock(abc);
     std::ostringstream out;
-    file->GetScripts()[0].Write(out, 0, 0);
+    AS3SourceWriter(*file).WriteScript(out, 0, file->GetScripts()[0], 0);
     EXPECT_EQ(out.str(), "\r\nfunction script0$init()\r\n{\r\n}// end function\r\n\r\n"
                          "public class Main\r\n{\r\n\r\n    public function Main();\r\n}\r\n");
 }
@@ -321,14 +325,15 @@ TEST(AS3ClassWriter, MethodOfAClassNamesTypesThroughItsImports)
     const uint32_t click = MethodWithBody(c.abc, {.paramTypes = {c.abc.QName("flash.events", "MouseEvent")}}, {});
     const auto file = c.Read({});
     std::ostringstream out;
-    file->WriteMethodOfClass(out, 1, *file->GetMethodInfo(click), *file->GetClassSource(0), "onClick", "public ",
-                             false);
+    AS3SourceWriter writer(*file);
+    writer.WriteMethodOfClass(out, 1, *file->GetMethodInfo(click), *file->GetClassSource(0), "onClick", "public ",
+                              false);
     EXPECT_EQ(out.str(), "public function onClick(event:MouseEvent)\r\n    {\r\n    }// end function\r\n");
-    EXPECT_EQ(file->GetClassBeingWritten(), nullptr);
-    EXPECT_TRUE(file->GetClassSource(0)->GetImports().contains("flash.events"));
+    EXPECT_EQ(writer.GetClassBeingWritten(), nullptr);
+    EXPECT_TRUE(writer.ImportsOf(*file->GetClassSource(0)).GetImports().contains("flash.events"));
 }
 
-TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
+TEST(AS3ClassWriter, WritersOfOneBlockRunSideBySide)
 {
     // Twelve classes whose fields and methods name types of several packages.
     AbcAsm abc;
@@ -355,7 +360,8 @@ TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
         for (size_t i = 0; i < file->GetClassSources().size(); ++i) all += SourceOf(*file, i, mode);
         return all;
     };
-    // A second write gives what the first gave, so every order of writes does.
+    // Each write has a writer of its own: every order of writes, on any
+    // thread, gives the same texts.
     const std::string expected[2][3] = {
         {writeAll(false, 1), writeAll(false, 2), writeAll(false, 3)},
         {writeAll(true, 1), writeAll(true, 2), writeAll(true, 3)},
@@ -369,6 +375,74 @@ TEST(AS3ClassWriter, WritersOfOneBlockTakeTurns)
         });
     for (std::thread& thread : threads) thread.join();
     for (const std::string& result : results) EXPECT_EQ(result, "");
+}
+
+TEST(AS3SourceWriter, TwoWritersOfOneBlockGiveWhatEachGivesAlone)
+{
+    // Two classes whose field and method parameter are flash.display's
+    // Sprite and whose bodies name other's; a method outside them takes
+    // third's. The first Sprite a class text prints is imported, the
+    // others stay full: a writer that saw another's imports would differ.
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t sprite = abc.QName("flash.display", "Sprite");
+    const std::vector<uint8_t> body = {0xD0, 0x30, 0x60, uint8_t(abc.QName("other", "Sprite")), 0x29, 0x47};
+    const uint32_t helper = MethodWithBody(abc, {.paramTypes = {abc.QName("third", "Sprite")}}, body);
+    for (const char* name : {"Main", "Second"})
+        abc.AddClass({.name = abc.QName("ui", name),
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = MethodWithBody(abc, {}, body),
+                      .instanceTraits = {AbcTrait::Slot(abc.QName(pub, "s"), sprite),
+                                         AbcTrait::Method(1, abc.QName(pub, "run"),
+                                                          MethodWithBody(abc, {.paramTypes = {sprite}}, body))},
+                      .classInit = abc.AddMethod({})});
+    const std::unique_ptr<const AS3AbcFile> file = ReadBlock(abc);
+    const AS3ClassSource& main = *file->GetClassSource(0);
+    const AS3ClassSource& second = *file->GetClassSource(1);
+
+    using Step = std::function<std::string(AS3SourceWriter&)>;
+    const auto source = [](const AS3ClassSource& c) {
+        return Step([&c](AS3SourceWriter& w) { return w.GetSourceText(c, 1); });
+    };
+    const Step helperOfMain = [&](AS3SourceWriter& w) {
+        std::ostringstream out;
+        w.WriteMethodOfClass(out, 1, *file->GetMethodInfo(helper), main, "onClick", "public ", false);
+        return out.str();
+    };
+    struct Writer {
+        int mode;
+        int braceOnSameLine;
+        int indentWidth;
+        std::vector<Step> steps;
+    };
+    const Writer writers[2] = {
+        {AS3_SOURCE, 0, 4, {source(main), source(second), source(main)}},
+        {AS3_PCODE, 1, 2, {helperOfMain, source(main), source(second), helperOfMain}},
+    };
+    const auto makeWriter = [&file](const Writer& w) {
+        auto writer = std::make_unique<AS3SourceWriter>(*file);
+        writer->SetOutputMode(w.mode);
+        writer->SetLayoutOptions(1, w.braceOnSameLine, w.indentWidth);
+        return writer;
+    };
+
+    std::vector<std::string> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto writer = makeWriter(writers[i]);
+        for (const Step& step : writers[i].steps) alone[i].push_back(step(*writer));
+    }
+    // The first class's text imports the Sprite its field prints first.
+    EXPECT_NE(alone[0][0].find("    import flash.display.*;\r\n"), std::string::npos) << alone[0][0];
+    EXPECT_NE(alone[0][0].find("        public var s:Sprite;\r\n"), std::string::npos) << alone[0][0];
+
+    // Step by step in turn, the p-code writer first.
+    const std::unique_ptr<AS3SourceWriter> both[2] = {makeWriter(writers[0]), makeWriter(writers[1])};
+    std::vector<std::string> interleaved[2];
+    for (size_t step = 0; step < 4; ++step)
+        for (const int i : {1, 0})
+            if (step < writers[i].steps.size()) interleaved[i].push_back(writers[i].steps[step](*both[i]));
+    EXPECT_EQ(interleaved[0], alone[0]);
+    EXPECT_EQ(interleaved[1], alone[1]);
 }
 
 TEST(AS3ConstantPool, ConstantTexts)

@@ -69,7 +69,8 @@ struct HostileProgram {
     // Decompiles the code as the body of one of the methods.
     size_t Run(const std::vector<uint8_t>& code, size_t methodChoice) const
     {
-        CAS3Decompiler decompiler(file.get(), nullptr, code);
+        AS3SourceWriter writer(*file);
+        CAS3Decompiler decompiler(&writer, nullptr, code);
         decompiler.GetContext().InitMethod(nullptr, file->GetMethodInfo(methods[methodChoice % methods.size()]), "f");
         decompiler.Decompile();
         return decompiler.GetStatements().size();

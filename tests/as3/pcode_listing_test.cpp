@@ -22,9 +22,10 @@ public:
     {
         method_ = MethodWithBody(abc, {}, code);
         file_ = ReadBlock(abc);
-        // Nested functions are written in the block's output mode.
-        file_->SetOutputMode(withRawBytes ? AS3_PCODE_BYTES : AS3_PCODE);
-        decompiler_ = std::make_unique<CAS3Decompiler>(file_.get(), nullptr, code);
+        writer_ = std::make_unique<AS3SourceWriter>(*file_);
+        // Nested functions are written in the writer's output mode.
+        writer_->SetOutputMode(withRawBytes ? AS3_PCODE_BYTES : AS3_PCODE);
+        decompiler_ = std::make_unique<CAS3Decompiler>(writer_.get(), nullptr, code);
         decompiler_->GetContext().InitMethod(nullptr, file_->GetMethodInfo(method_), "f");
         decompiler_->WriteListing(withRawBytes);
     }
@@ -40,13 +41,14 @@ public:
     std::string Text()
     {
         std::ostringstream out;
-        file_->WriteListingText(out, *decompiler_);
+        writer_->WriteListingText(out, *decompiler_);
         return out.str();
     }
 
 private:
     uint32_t method_ = 0;
     std::unique_ptr<AS3AbcFile> file_;
+    std::unique_ptr<AS3SourceWriter> writer_;
     std::unique_ptr<CAS3Decompiler> decompiler_;
 };
 

@@ -248,7 +248,8 @@ TEST(As3NameTexts, NamesOfAClassBeingWrittenFollowItsImports)
     // A name that stays full is spelt as source code qualifies it.
     EXPECT_EQ(method.Texts(), (Texts{"param1 = Sprite", "param1 = Helper", "param1 = other.Sprite", "param1 = Math",
                                      "param1 = new Main"}));
-    EXPECT_EQ(method.file().GetClassSource(0)->GetImports(), (std::set<std::string>{"flash.display"}));
+    EXPECT_EQ(method.writer().ImportsOf(*method.file().GetClassSource(0)).GetImports(),
+              (std::set<std::string>{"flash.display"}));
 }
 
 TEST(As3PropertyHandlers, FindingUIComponentDescriptorMarksAFlexComponent)

@@ -25,7 +25,7 @@ using Texts = std::vector<std::string>;
 Lines Rendered(DecompiledMethod& method)
 {
     std::ostringstream out;
-    method.file().WriteDecompiledBody(out, method.decompiler(), 0);
+    method.writer().WriteDecompiledBody(out, method.decompiler(), 0);
     Lines lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {

@@ -17,6 +17,7 @@
 #include "script/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
+#include "as3/source_writer.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "util/path_name.h"
@@ -75,15 +76,21 @@ fs::path ClassFilePath(const fs::path& folder, const AS3ClassSource& c)
     return path / (kvx::SafePathComponent(c.GetName(), 255 - kExtension.size()) + std::string(kExtension));
 }
 
-// Writes one class file; "" or why it could not.
-std::string WriteClassFile(const fs::path& folder, const AS3ClassSource& c, int mode)
+// Writes one class file; "" or why it could not. Adds the method bodies
+// its text holds to `bodies`.
+std::string WriteClassFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource& c, int mode,
+                           uint64_t& bodies)
 {
     const fs::path file = ClassFilePath(folder, c);
     if (!kvx::PathStaysInside(folder, file)) return file.string() + ": outside the output folder";
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return file.parent_path().string() + ": " + ec.message();
-    const std::string text = c.GetSourceText(1, mode, 1, 0, 4);
+    AS3SourceWriter writer(block);
+    writer.SetOutputMode(mode);
+    writer.SetLayoutOptions(1, 0, 4);
+    const std::string text = writer.GetSourceText(c, 1);
+    bodies += writer.GetBodiesWritten();
     if (!WriteStringToFile(file.string(), text, false)) return file.string() + ": cannot write the file";
     return {};
 }
@@ -107,17 +114,17 @@ int RunAs3(const Args& args)
         file->Parse(false);
         if (file->IsTruncated() && failure.empty())
             failure = "abc " + std::to_string(number) + ": " + file->GetError();
-        const uint64_t bodiesBefore = file->GetBodiesWritten();
+        uint64_t bodies = 0;
         size_t classes = 0;
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
-            const std::string error = WriteClassFile(folder, c, options.mode);
+            const std::string error = WriteClassFile(folder, *file, c, options.mode, bodies);
             if (error.empty()) ++classes;
             else if (failure.empty()) failure = error;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
-                    static_cast<unsigned long long>(file->GetBodiesWritten() - bodiesBefore), seconds);
+                    static_cast<unsigned long long>(bodies), seconds);
     }
     if (std::fflush(stdout) != 0) return kBadInput;
     return failure.empty() ? kOk : FailInput(options.path, failure);

@@ -179,7 +179,7 @@ TEST(DecodeBitmapTag, FailsWithWhereAndWhy_AndWritesNothing)
 TEST(DecodeBitmapTag, NeedsTheMovieBytes)
 {
     const test::BitmapShowcase showcase = test::BuildBitmapShowcase();
-    test::MovieFile file(showcase.movie);
+    const test::MovieFile file(showcase.movie);
     CMySWFParse parse;
     ASSERT_TRUE(parse.ParseAndRelease(file.path()));
     const CSWFTag* record = parse.GetRoot()->FindById(1, false);

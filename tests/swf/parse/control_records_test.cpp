@@ -174,7 +174,7 @@ TEST(ControlRecords, ProductInfo_OverrideWinsOverTheMovie)
     parsed.parse.SetProductInfoOverride(0);
     EXPECT_EQ(parsed.parse.HasProductInfo(1), 0);
     SwfFixtureBuilder plain;
-    ASSERT_TRUE(parsed.parse.ParseFile(test::MovieFile(plain.ShowFrame().End().Fws()).path(), false));
+    ASSERT_TRUE(parsed.parse.ParseBytes(plain.ShowFrame().End().Fws(), false));
     EXPECT_EQ(parsed.parse.HasProductInfo(1), 0) << "the override lasts for the parser's life";
 }
 

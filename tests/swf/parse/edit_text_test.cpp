@@ -3,7 +3,7 @@
 #include "parsed_movie.h"
 #include "record_views.h"
 
-#include "swf/parse/edit_text_flags.h"
+#include "swf/records/edit_text.h"
 
 #include <gtest/gtest.h>
 

@@ -416,14 +416,14 @@ TEST(Placements, CancelledInsideASprite_ForgetsTheSpritesFramesAndEvents)
     SwfFixtureBuilder movie;
     movie.Tag(TagCode::FrameLabel, Bytes().Str("main")).Tag(TagCode::PlaceObject2, Place2(withEvent)).ShowFrame();
     movie.Tag(TagCode::DefineSprite, test::SpriteBody(3, 2, inner.Records())).ShowFrame().End();
-    test::MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     parse.SetProgressCallback([&](int stage, int) {
         // Stop at the binary data record inside the sprite.
         if (stage == 1 && parse.GetFrameLabels().size() == 3)
             parse.SetCancelFlag(true);
     });
-    EXPECT_FALSE(parse.ParseFile(file.path(), false));
+    EXPECT_FALSE(parse.ParseBytes(bytes, false));
     ASSERT_EQ(parse.GetFrameLabels().size(), 1u);
     EXPECT_EQ(*parse.GetFrameLabels()[0]->FindLabel(), "main");
     const auto blocks = parse.GetActionBlocks();

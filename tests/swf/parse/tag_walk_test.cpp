@@ -1,3 +1,4 @@
+#include "swf/parse/placement_record.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
 #include "util/limits.h"
@@ -13,17 +14,15 @@ namespace {
 
 using test::Bytes;
 using test::ByteVector;
-using test::MovieFile;
 using test::SwfFixtureBuilder;
 
 
 struct Parsed {
-    explicit Parsed(const ByteVector& bytes) : file(bytes)
+    explicit Parsed(const ByteVector& bytes)
     {
         parse.SetTagListener([this](const kvx::TagVisit& visit) { visits.push_back(visit); });
-        ok = parse.ParseFile(file.path(), false);
+        ok = parse.ParseBytes(bytes, false);
     }
-    MovieFile file;
     CMySWFParse parse;
     std::vector<kvx::TagVisit> visits;
     bool ok = false;
@@ -33,7 +32,7 @@ struct Parsed {
     {
         size_t seen = 0;
         for (CSWFTag* record : Records())
-            if (record->tagCode == 39 && seen++ == index) return static_cast<const CSWFSpriteTag*>(record);
+            if (record->tagCode == TagCode::DefineSprite && seen++ == index) return static_cast<const CSWFSpriteTag*>(record);
         return nullptr;
     }
 };
@@ -151,7 +150,7 @@ TEST(TagWalk, ExportsInTheFirstMainFrame_AreMarkedSo)
         .Tag(56, exportBall)
         .ShowFrame()
         .End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     // The flags as the walk leaves them, before the passes at the end of the parse.
     std::vector<std::string> walkFlags;
@@ -160,7 +159,7 @@ TEST(TagWalk, ExportsInTheFirstMainFrame_AreMarkedSo)
         for (const CSWFTag* record : parse.GetRoot()->Children())
             if (record->tagCode == 56) walkFlags.push_back(record->GetPropertyText("Export in first frame"));
     });
-    ASSERT_TRUE(parse.ParseFile(file.path(), false));
+    ASSERT_TRUE(parse.ParseBytes(bytes, false));
     EXPECT_EQ(walkFlags, (std::vector<std::string>{"false", "true", "false"}));
 
     const CSWFTag* first = parse.GetRoot()->Children()[3];
@@ -179,12 +178,12 @@ TEST(TagWalk, CancelBeforeTheWalk_ReadsNoRecord)
 {
     SwfFixtureBuilder movie;
     movie.Tag(77).ShowFrame().End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     int visits = 0;
     parse.SetTagListener([&](const kvx::TagVisit&) { ++visits; });
     parse.SetCancelFlag(true);
-    EXPECT_FALSE(parse.ParseFile(file.path(), false));
+    EXPECT_FALSE(parse.ParseBytes(bytes, false));
     EXPECT_EQ(visits, 0);
     EXPECT_TRUE(parse.GetRoot()->Children().empty());
 }
@@ -195,12 +194,12 @@ TEST(TagWalk, CancelInsideASprite_DropsTheSpriteBeingBuilt)
     inner.ShowFrame().ShowFrame().End();
     SwfFixtureBuilder movie;
     movie.Tag(77).Tag(39, test::SpriteBody(4, 2, inner.Records())).End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
     CMySWFParse parse;
     parse.SetTagListener([&](const kvx::TagVisit& visit) {
         if (visit.depth == 1) parse.SetCancelFlag(true);
     });
-    EXPECT_FALSE(parse.ParseFile(file.path(), false));
+    EXPECT_FALSE(parse.ParseBytes(bytes, false));
     EXPECT_EQ(parse.GetLoadError(), "the parse was cancelled");
     ASSERT_EQ(parse.GetRoot()->Children().size(), 1u);
     EXPECT_EQ(parse.GetRoot()->Children()[0]->tagCode, 77);
@@ -217,7 +216,7 @@ TEST(TagWalk, ImportSubject_HearsFromZeroToForty)
     SwfFixtureBuilder movie;
     for (int i = 0; i < 50; ++i) movie.Tag(77, Bytes().Fill(100));
     movie.ShowFrame().End();
-    const MovieFile file(movie.Fws());
+    const test::ByteVector bytes = movie.Fws();
 
     Recorder recorder;
     auto subject = std::make_shared<CSubject>();
@@ -226,7 +225,7 @@ TEST(TagWalk, ImportSubject_HearsFromZeroToForty)
     CMySWFParse parse;
     std::vector<std::pair<int, int>> progress;
     parse.SetProgressCallback([&](int stage, int value) { progress.emplace_back(stage, value); });
-    const bool parsed = parse.ParseFile(file.path(), false);
+    const bool parsed = parse.ParseBytes(bytes, false);
     CSubjectManager::GetInstance().Unregister(kImportSwfSubject);
 
     ASSERT_TRUE(parsed);
@@ -306,6 +305,23 @@ TEST(TagWalk, LastRecordReachingTheMovieEnd_ReadsAsEnd)
     ASSERT_EQ(shortened.visits.size(), 2u);
     EXPECT_EQ(shortened.visits[1].code, 0);
     EXPECT_EQ(shortened.visits[1].offset + shortened.visits[1].headerLength + shortened.visits[1].bodyLength, 40u);
+}
+
+// A handler reads only its own body: fields its record lacks read as zeros,
+// never as the next record's bytes, and the walk notes the record.
+TEST(TagWalk, ShortRecord_ReadsZerosNotTheNextRecord_AndIsNoted)
+{
+    SwfFixtureBuilder movie;
+    // A PlaceObject2 that claims a character id but ends after its depth.
+    movie.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(1));
+    movie.Tag(TagCode::DefineBinaryData, Bytes().U16(0x4242).U32(0)).ShowFrame().End();
+    const Parsed parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    const uint32_t shortAt = parsed.visits.at(0).offset;
+    const auto& place = dynamic_cast<const CSWFPlaceObjTag&>(*parsed.parse.GetRoot()->Frames().at(0)->Records().at(0));
+    EXPECT_EQ(place.depth, 1);
+    EXPECT_EQ(place.placedId, 0) << "not the id the next record's header would give";
+    EXPECT_EQ(parsed.parse.GetShortRecords(), std::vector<uint32_t>{shortAt});
 }
 
 } // namespace

@@ -37,7 +37,7 @@ std::vector<RecordFields> FieldsOf(const std::vector<kvx::ButtonRecord>& records
     std::vector<RecordFields> out;
     for (const kvx::ButtonRecord& r : records) {
         std::vector<uint8_t> kinds;
-        for (const auto& filter : r.filters) kinds.push_back(filter->filterId);
+        for (const auto& filter : r.filters.filters) kinds.push_back(filter->filterId);
         out.push_back({r.flags, r.characterId, r.depth, r.matrix, r.colorTransform, kinds, r.blendMode});
     }
     return out;

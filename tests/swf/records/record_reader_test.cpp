@@ -46,6 +46,13 @@ TEST(BitReader, ReadsMostSignificantFirst_AndSignExtends)
         RecordReader r = Over(c.bytes);
         EXPECT_EQ(BitReader(r).S(c.bits), c.value) << c.bits;
     }
+
+    // A field wider than 32 bits keeps its low 32 and takes all its bits.
+    const ByteVector wide = {0xAB, 0x12, 0x34, 0x56, 0x78, 0xF0};
+    RecordReader wideReader = Over(wide);
+    BitReader wideBits(wideReader);
+    EXPECT_EQ(wideBits.U(40), 0x12345678u);
+    EXPECT_EQ(wideBits.U(4), 0xFu);
 }
 
 // The bits of a byte that no field took go with the bit reader.

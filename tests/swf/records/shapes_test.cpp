@@ -10,40 +10,9 @@
 namespace {
 
 using namespace kvx;
+using test::Layout;
 using test::RoundTripCase;
 using Bytes = std::vector<uint8_t>;
-
-// The bytes of a field layout: "b0101" is a bit field, most significant bit
-// first; "1A" is a byte, which starts on a whole byte as the records' byte
-// fields do; "|" completes the pending byte with zeros, as the end of a
-// layout does.
-Bytes Layout(std::string_view fields)
-{
-    Bytes bytes;
-    int used = 8;  // bits of the last byte taken
-    while (!fields.empty()) {
-        const size_t start = fields.find_first_not_of(' ');
-        if (start == std::string_view::npos) break;
-        fields.remove_prefix(start);
-        const std::string_view field = fields.substr(0, fields.find(' '));
-        fields.remove_prefix(field.size());
-        if (field == "|") {
-            used = 8;
-        } else if (field[0] == 'b') {
-            for (const char bit : field.substr(1)) {
-                if (used == 8) {
-                    bytes.push_back(0);
-                    used = 0;
-                }
-                bytes.back() |= uint8_t((bit == '1') << (7 - used++));
-            }
-        } else {
-            bytes.push_back(uint8_t(std::stoul(std::string(field), nullptr, 16)));
-            used = 8;
-        }
-    }
-    return bytes;
-}
 
 // Reading-only cases: bodies the writers would not make.
 template <typename T>

@@ -1,10 +1,10 @@
-// The FILTERLIST of PlaceObject3 and button records. Every 32-bit field is
-// kept as the word the record stores: FIXED stays 16.16, FLOAT keeps its
-// bits, colours keep their byte order.
-#include "swf/parse/swf_filters.h"
+// Every 32-bit field of a filter is kept as the word the record stores:
+// FIXED stays 16.16, FLOAT keeps its bits, colours keep their byte order.
+#include "swf/records/filter_list.h"
 
 #include "swf/records/record_reader.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -111,11 +111,26 @@ bool ReadFilterFields(RecordReader& in, CSWFFilter& filter, uint64_t recordEnd)
 
 namespace kvx {
 
-// Ids without a filter kind are counted but skip nothing, so the list goes
-// on from the next byte.
-std::vector<std::unique_ptr<CSWFFilter>> ReadFilterList(RecordReader& in)
+FilterList::FilterList(const FilterList& other)
 {
-    std::vector<std::unique_ptr<CSWFFilter>> filters;
+    filters.reserve(other.filters.size());
+    for (const auto& filter : other.filters) filters.push_back(filter->Clone());
+}
+
+FilterList& FilterList::operator=(const FilterList& other)
+{
+    if (this != &other) *this = FilterList(other);
+    return *this;
+}
+
+bool operator==(const FilterList& a, const FilterList& b)
+{
+    return std::ranges::equal(a.filters, b.filters, [](const auto& x, const auto& y) { return x->Equals(*y); });
+}
+
+FilterList ReadFilterList(RecordReader& in)
+{
+    FilterList list;
     const unsigned count = in.U8();
     const uint64_t recordEnd = in.Size();
     for (unsigned read = 0; read < count && in.Position() <= recordEnd; ++read) {
@@ -125,9 +140,9 @@ std::vector<std::unique_ptr<CSWFFilter>> ReadFilterList(RecordReader& in)
             in.Seek(recordEnd);
             break;
         }
-        filters.push_back(std::move(filter));
+        list.filters.push_back(std::move(filter));
     }
-    return filters;
+    return list;
 }
 
 } // namespace kvx

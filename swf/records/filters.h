@@ -35,6 +35,10 @@ public:
     // This filter minus the other, or null when the two cannot be compared
     // (other kind, other flags, other colour count).
     virtual std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const;
+    // The same kind with the same fields.
+    virtual bool Equals(const CSWFFilter& other) const;
+    // The ids alone: the start of each kind's own comparison.
+    bool operator==(const CSWFFilter&) const = default;
 
     uint8_t filterId;
 
@@ -47,6 +51,8 @@ public:
     CSWFFilterShadow() : CSWFFilter(kFilterDropShadow) {}
     std::unique_ptr<CSWFFilter> Clone() const override;
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFFilterShadow&) const = default;
 
     uint32_t color = 0xFF000000;
     int32_t blurX = 0x50000;
@@ -63,6 +69,8 @@ public:
     CSWFFilterBlur() : CSWFFilter(kFilterBlur) {}
     std::unique_ptr<CSWFFilter> Clone() const override;
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFFilterBlur&) const = default;
 
     int32_t blurX = 0x50000;
     int32_t blurY = 0x50000;
@@ -74,6 +82,8 @@ public:
     CSWFFilterGlow() : CSWFFilter(kFilterGlow) {}
     std::unique_ptr<CSWFFilter> Clone() const override;
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFFilterGlow&) const = default;
 
     uint32_t color = 0xFF000000;
     int32_t blurX = 0x50000;
@@ -87,6 +97,8 @@ public:
     CSWFFilterBevel() : CSWFFilter(kFilterBevel) {}
     std::unique_ptr<CSWFFilter> Clone() const override;
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFFilterBevel&) const = default;
 
     uint32_t firstColor = 0xFFFFFFFF;
     uint32_t secondColor = 0xFF000000;
@@ -104,6 +116,8 @@ public:
     CSWFFilterGradientGlow();
     std::unique_ptr<CSWFFilter> Clone() const override;
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFFilterGradientGlow&) const = default;
 
     // One ratio per colour.
     std::vector<uint32_t> colors;
@@ -136,6 +150,8 @@ public:
     std::unique_ptr<CSWFFilter> Clone() const override;
     // Convolutions are never compared.
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFConvolutionFilter&) const = default;
 
     uint8_t columns = 0;
     uint8_t rows = 0;
@@ -152,6 +168,8 @@ public:
     std::unique_ptr<CSWFFilter> Clone() const override;
     // Compared as brightness, contrast, saturation and hue.
     std::unique_ptr<CSWFFilter> Difference(const CSWFFilter& other) const override;
+    bool Equals(const CSWFFilter& other) const override;
+    bool operator==(const CSWFFilterAdjustColor&) const = default;
 
     // The 4x5 colour matrix, row by row; the fifth column is the offset.
     std::array<float, 20> matrix = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
@@ -159,9 +177,3 @@ public:
 
 // A filter of the given kind with its defaults; null for other ids.
 std::unique_ptr<CSWFFilter> MakeFilter(uint8_t filterId);
-
-namespace kvx {
-class RecordReader;
-// The FILTERLIST at the reader's position; it ends early at the reader's end.
-std::vector<std::unique_ptr<CSWFFilter>> ReadFilterList(RecordReader& in);
-} // namespace kvx

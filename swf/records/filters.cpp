@@ -1,6 +1,8 @@
-#include "swf/parse/swf_filters.h"
+#include "swf/records/filters.h"
 
-#include "swf/parse/color_matrix_adjust.h"
+#include "swf/records/color_matrix_adjust.h"
+
+#include <typeinfo>
 
 namespace {
 
@@ -222,4 +224,55 @@ std::unique_ptr<CSWFFilter> CSWFFilterAdjustColor::Difference(const CSWFFilter& 
     auto out = std::make_unique<CSWFFilterAdjustColor>();
     out->matrix = adjust.GetColorMatrix();
     return out;
+}
+
+namespace {
+
+// The other filter of exactly this class with equal fields.
+template <typename Filter>
+bool SameFields(const Filter& self, const CSWFFilter& other)
+{
+    return typeid(self) == typeid(other) && self == static_cast<const Filter&>(other);
+}
+
+} // namespace
+
+bool CSWFFilter::Equals(const CSWFFilter& other) const
+{
+    return typeid(*this) == typeid(other) && *this == other;
+}
+
+bool CSWFFilterShadow::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
+}
+
+bool CSWFFilterBlur::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
+}
+
+bool CSWFFilterGlow::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
+}
+
+bool CSWFFilterBevel::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
+}
+
+bool CSWFFilterGradientGlow::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
+}
+
+bool CSWFConvolutionFilter::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
+}
+
+bool CSWFFilterAdjustColor::Equals(const CSWFFilter& other) const
+{
+    return SameFields(*this, other);
 }

@@ -1,5 +1,5 @@
-#include "swf/parse/color_matrix_adjust.h"
-#include "swf/parse/swf_filters.h"
+#include "swf/records/color_matrix_adjust.h"
+#include "swf/records/filters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "swf/parse/color_matrix_adjust.h"
+#include "swf/records/color_matrix_adjust.h"
 
 #include <algorithm>
 #include <cmath>

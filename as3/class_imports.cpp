@@ -1,0 +1,48 @@
+#include "as3/class_imports.h"
+
+#include "as3/abc_file.h"
+
+namespace {
+
+// A qualified name whose namespace is not a package (private, protected,
+// interface or user namespaces): its namespace is nothing to import. A
+// top-level class's protected and interface namespaces are bare class names.
+bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool& pool)
+{
+    const uint8_t kind = pool.GetQualifiedNamespaceKind(multiname);
+    return kind != 0 && kind != AS3Namespace::PackageNamespace && kind != AS3Namespace::PackageInternalNs;
+}
+
+} // namespace
+
+std::string AS3ClassImports::FormatTypeName(const AS3Multiname& multiname)
+{
+    const AS3AbcFile* file = class_.GetAbcFile();
+    if (!file) return {};
+    const AS3ConstantPool* pool = &file->GetConstantPool();
+    std::string ns = multiname.FormatNamespace(pool);
+    // A name that stays full is spelt as source code qualifies a type.
+    if (ns.empty()) return multiname.FormatQualified(pool);
+    const std::string shortName = multiname.FormatName(pool);
+    // The built-in classes live in URI namespaces: never imported.
+    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return shortName;
+    if (ns == class_.GetPackageName() || imports_.contains(ns)) {
+        usedShortNames_.insert(shortName);
+        return shortName;
+    }
+    if (usedShortNames_.insert(shortName).second) {
+        imports_.insert(std::move(ns));
+        return shortName;
+    }
+    return multiname.FormatQualified(pool);
+}
+
+std::string AS3ClassImports::ResolveTypeName(uint32_t multiname)
+{
+    const AS3AbcFile* file = class_.GetAbcFile();
+    if (!file) return {};
+    if (const auto found = resolvedTypeNames_.find(multiname); found != resolvedTypeNames_.end()) return found->second;
+    std::string text = FormatTypeName(file->GetConstantPool().GetMultiname(multiname));
+    resolvedTypeNames_.emplace(multiname, text);
+    return text;
+}

@@ -1,0 +1,132 @@
+// Writes the text of an ABC block's classes, functions and scripts: CR LF
+// lines, coloured for the code formatter's mode in force. A writer reads
+// its block through a const reference and keeps everything a write changes
+// (mode, layout, indents, the class being written, each class text's
+// imports, the nesting guards, the bodies written) to itself, so writers of
+// one block may run side by side, on other threads too. Nested functions
+// and classes are written once at a time: one that would contain itself,
+// or lie deeper than the render-depth cap, shows a cut marker instead.
+#pragma once
+
+#include "as3/writer_state.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class AS3AbcFile;
+class AS3ClassSource;
+class CAS3Decompiler;
+class CSWFStatement;
+struct AS3MethodBody;
+struct AS3MethodInfo;
+struct AS3ScriptInfo;
+struct AS3TraitInfo;
+
+class AS3SourceWriter {
+public:
+    explicit AS3SourceWriter(const AS3AbcFile& file) : file_(file) {}
+
+    const AS3AbcFile& GetFile() const { return file_; }
+
+    // AS3_SOURCE, AS3_PCODE or AS3_PCODE_BYTES.
+    void SetOutputMode(int mode) { state_.outputMode = mode; }
+    int GetOutputMode() const { return state_.outputMode; }
+    // A negative indent width counts as 0; very wide ones are capped.
+    void SetLayoutOptions(uint8_t endComments, int braceOnSameLine, int indentWidth);
+    // level times the indent width in spaces.
+    const std::string& GetIndent(uint8_t level);
+    const AS3ClassSource* GetClassBeingWritten() const { return state_.classBeingWritten; }
+    // Bodies decompiled or listed by this writer.
+    uint64_t GetBodiesWritten() const { return state_.bodiesWritten; }
+
+    // The type names and imports of the class's text, as far as this writer
+    // has written it.
+    AS3ClassImports& ImportsOf(const AS3ClassSource& classSource);
+    // A type name: by the type-name rule of the class being written, or the
+    // multiname's full text when none is.
+    std::string ResolveTypeName(uint32_t multiname);
+
+    // The class's source file: "package", the import lines, the class, the
+    // closing brace and the trailing classes (a class's text decides its
+    // imports, so it is written first).
+    std::string GetSourceText(const AS3ClassSource& classSource, uint8_t level);
+    // The file with a block of text after the imports and no trailing
+    // classes, as one page in HTML mode.
+    void WriteSourceWithInsert(std::ostream& out, const AS3ClassSource& classSource, const std::string& insert,
+                               uint8_t level);
+    // Only the import lines (uncoloured) at the indent of the level.
+    void WriteImports(std::ostream& out, const AS3ClassSource& classSource, uint8_t level);
+
+    // The whole class: header, fields, constructor, methods, class traits
+    // and the rest of the static initialiser.
+    void WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource);
+    // One trait. A slot takes its value from the first matching store of the
+    // class initialiser's statements when the trait has none of its own.
+    void WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
+                     std::list<std::unique_ptr<CSWFStatement>>* initStatements);
+    // One function: signature, then the body in the output mode.
+    void WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
+                       const std::string& modifiers, bool leadingBreak);
+    // The function as a method of the class.
+    void WriteMethodOfClass(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                            const AS3ClassSource& classSource, const std::string& name, const std::string& modifiers,
+                            bool leadingBreak);
+    // The nested function of a placeholder or of newfunction in a listing:
+    // "function ()" when the block has no such method.
+    void WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex);
+    // A script: its initialiser as function script<index>$init(), then every
+    // trait (classes in full), names as full multiname texts.
+    void WriteScript(std::ostream& out, uint8_t level, const AS3ScriptInfo& script, uint32_t index);
+    // A decompiled body's statements, from the given block level.
+    void WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level);
+    // A statement text with its nested functions written out, without line end.
+    void WriteStatementText(std::ostream& out, uint8_t level, std::string_view text);
+    // The p-code listing with line labels and branch targets.
+    void WriteListingText(std::ostream& out, CAS3Decompiler& decompiler);
+    // Each listing line's text and a line end.
+    void WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler);
+
+private:
+    // Open for the life of each public write; the outermost one starts the
+    // nesting guards afresh.
+    class WriteSession {
+    public:
+        explicit WriteSession(AS3WriterState& state);
+        ~WriteSession() { --state_.openWrites; }
+        WriteSession(const WriteSession&) = delete;
+        WriteSession& operator=(const WriteSession&) = delete;
+
+    private:
+        AS3WriterState& state_;
+    };
+
+    // "package <name>", "{" and the import lines.
+    std::string PackageHead(const AS3ClassSource& classSource);
+    std::string ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured);
+    // The class into a buffer at the level.
+    std::string WriteClassText(const AS3ClassSource& classSource, uint8_t level);
+    // A type name (through the class being written) for the output mode.
+    std::string TypeText(uint32_t multiname);
+    // The name a nested function prints with: that of the trait binding it, or none.
+    std::string NestedFunctionName(const AS3MethodInfo& method);
+    // Counts one write of the function in the text; false once it has been
+    // written in full as often as real code never does.
+    bool TakeFullWrite(const AS3MethodInfo& method);
+    std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
+    void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource);
+    void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
+                         std::list<std::unique_ptr<CSWFStatement>>* initStatements);
+    // writeBody false: the parameters and the body show a cut marker.
+    void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
+                           const std::string& modifiers, bool leadingBreak, bool writeBody);
+    void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
+                   const std::string& name);
+    void WriteCutBody(std::ostream& out, uint8_t level);
+
+    const AS3AbcFile& file_;
+    AS3WriterState state_;
+};

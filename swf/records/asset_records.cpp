@@ -1,0 +1,67 @@
+#include "swf/records/asset_records.h"
+
+#include "swf/records/record_reader.h"
+#include "swf/records/tag_code.h"
+
+namespace kvx {
+
+namespace {
+
+// Every entry takes at least a byte, so the record's end bounds the lists
+// whatever their counts claim.
+std::vector<SymbolEntry> ReadSymbols(RecordReader& in, uint32_t count)
+{
+    std::vector<SymbolEntry> entries;
+    for (uint32_t entry = 0; entry < count && !in.AtEnd(); ++entry) {
+        const uint16_t id = in.U16();
+        entries.push_back({id, in.String()});
+    }
+    return entries;
+}
+
+std::vector<FrameName> ReadFrameNames(RecordReader& in)
+{
+    const uint32_t count = in.EncodedU32();
+    std::vector<FrameName> names;
+    for (uint32_t entry = 0; entry < count && !in.AtEnd(); ++entry) {
+        const uint32_t frame = in.EncodedU32();
+        names.push_back({frame, in.String()});
+    }
+    return names;
+}
+
+} // namespace
+
+ExportAssetsRecord ReadExportAssets(RecordReader& in)
+{
+    const uint16_t count = in.U16();
+    return {ReadSymbols(in, count)};
+}
+
+ImportAssetsRecord ReadImportAssets(RecordReader& in, uint16_t code)
+{
+    ImportAssetsRecord import;
+    import.url = in.String();
+    if (code == TagCode::ImportAssets2) import.reserved = in.U16();
+    const uint16_t count = in.U16();
+    import.entries = ReadSymbols(in, count);
+    return import;
+}
+
+SymbolClassRecord ReadSymbolClass(RecordReader& in)
+{
+    SymbolClassRecord symbols;
+    symbols.count = in.U16();
+    symbols.entries = ReadSymbols(in, symbols.count);
+    return symbols;
+}
+
+DefineSceneAndFrameLabelDataRecord ReadDefineSceneAndFrameLabelData(RecordReader& in)
+{
+    DefineSceneAndFrameLabelDataRecord data;
+    data.scenes = ReadFrameNames(in);
+    data.frameLabels = ReadFrameNames(in);
+    return data;
+}
+
+} // namespace kvx
