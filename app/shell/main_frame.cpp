@@ -5,6 +5,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/application_look.h"
 #include "app/core/frame_placement.h"
+#include "app/core/movie_status_texts.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
@@ -34,6 +35,7 @@ constexpr char kPlacementName[] = "Main";
 constexpr char kGeneralSection[] = "Options\\General";
 constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
+constexpr unsigned kIdleMessage = 57345;  // "Ready"
 
 // Video files are played, not parsed.
 bool IsVideoFile(const wxString& path)
@@ -62,7 +64,17 @@ wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder(
 
 } // namespace
 
-CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile())) {}
+CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile()))
+{
+#ifdef __WXGTK3__
+    // wxGTK would hold the first show back until the window manager names
+    // its frame sizes, laying the window out at 2x1 pixels meanwhile: the
+    // menu bar then asks GTK for a negative width, and the position given at
+    // creation is lost. Shown at once, the window keeps its position;
+    // KeepPlacedSize undoes the growth by the frame that follows.
+    m_deferShow = false;
+#endif
+}
 
 CMainFrame::~CMainFrame() { panes_.UnInit(); }
 
@@ -82,6 +94,8 @@ bool CMainFrame::LoadFrame()
                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, kWindowName))
         return false;
     TrackWindowPlacement(this);
+    placedRect_ = GetRect();
+    Bind(wxEVT_SIZE, &CMainFrame::KeepPlacedSize, this);
     panes_.SetManagedWindow(this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
@@ -106,18 +120,35 @@ bool CMainFrame::LoadFrame()
     preview_->SetFocus();
     TranslateWindow(this);
     TranslateMenuBar(GetMenuBar());
-    FollowStartupChoice();
     return true;
+}
+
+// The window manager's frame arrives after the window is shown, and wxGTK
+// then grows the window by it to keep the client area: once, the first time
+// the window is normal, the placed rectangle, which the frame is part of, is
+// put back (a window that starts maximised returns to it).
+void CMainFrame::KeepPlacedSize(wxSizeEvent& event)
+{
+    event.Skip();
+#ifdef __WXGTK3__
+    if (placedRect_.IsEmpty() || (m_decorSize.top == 0 && m_decorSize.left == 0)) return;
+    if (IsMaximized() || IsIconized()) return;
+    const wxRect placed = placedRect_;
+    placedRect_ = wxRect();
+    if (GetRect() != placed) CallAfter([this, placed] { SetSize(placed); });
+#endif
 }
 
 void CMainFrame::CreateStatusBarElements()
 {
     auto* bar = new CProgressStatusBar(this, wxID_ANY);
     SetStatusBar(bar);
-    bar->AddMainElement("Pane 0");
-    bar->AddExtendedElement(LangString(217) + ": " + Translated(u"None"));
+    // The message element starts with the idle text, as after any work.
+    bar->AddMainElement(LangString(kIdleMessage));
+    const kvx::MovieStatusTexts none = kvx::NoMovieStatusTexts();
+    bar->AddExtendedElement(kvx::ToWx(none.fileVersion));
     bar->AddExtendedSeparator();
-    bar->AddExtendedElement(LangString(223) + ": 0 fps");
+    bar->AddExtendedElement(kvx::ToWx(none.frameRate));
     SetStatusBarPane(0);
 }
 

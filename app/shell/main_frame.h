@@ -1,6 +1,6 @@
 // The program's one top-level window: the status bar, the preview area, the
 // menu bar and the dockable panes, the saved look and placement, and what
-// opens when it has been built.
+// opens once it is shown.
 #pragma once
 
 #include "app/shell/progress_status_bar.h"
@@ -42,6 +42,9 @@ public:
     bool LoadFrame();
     // Whether the saved placement asks for a maximised window.
     bool ShowMaximized() const { return showMaximized_; }
+    // Opens what the start-up choice names, or the intro movie on the first
+    // run; once the window is shown, as this may show a message.
+    void FollowStartupChoice();
 
     CProgressStatusBar* GetStatusBar() const override;
     kvx::PaneManager& Panes() { return panes_; }
@@ -78,7 +81,6 @@ private:
     void CreateStatusBarElements();
     void CreatePreviewArea();
     void CreateMenuBar();
-    void FollowStartupChoice();
     void OnClose(wxCloseEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnOpen(wxCommandEvent& event);
@@ -87,7 +89,11 @@ private:
     void OnDeveloperTest(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
+    void KeepPlacedSize(wxSizeEvent& event);
 
+    // The rectangle the window was placed at, until the window manager's
+    // frame around it is known.
+    wxRect placedRect_;
     kvx::PaneManager panes_;
     int look_;
     bool showMaximized_ = false;

@@ -4,7 +4,9 @@
 #include "app/core/startup_options.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
+#include "app/ui/message_box.h"
 #include "browser/pane/resource_bar.h"
+#include "support/swf_fixture_builder.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -48,14 +50,41 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_EQ(main.GetName(), CMainFrame::kWindowName);
 }
 
-TEST_F(MainFrameTest, StatusBar_ShowsItsElements)
+TEST_F(MainFrameTest, StatusBar_ShowsReady_AndTheOpenedMoviesVersionAndFrameRate)
 {
-    CProgressStatusBar* bar = Build().GetStatusBar();
+    // A custom start-up folder: nothing opens at start.
+    SetReturningUser();
+    kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
+    kvx::AppProfile().SetString("Options\\General", "Open Custom folder Path", scratch.path().string());
+    CMainFrame& main = Build();
+    CProgressStatusBar* bar = main.GetStatusBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetFieldsCount(), 4);
-    EXPECT_EQ(bar->GetStatusText(0), "Pane 0");
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
     EXPECT_EQ(bar->GetStatusText(1), "File Version: None");
     EXPECT_EQ(bar->GetStatusText(2), "");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 0 fps");
+
+    // A movie of version 7 at 30.5 frames a second, opened lazily and then parsed.
+    test::SwfFixtureBuilder movie;
+    movie.Version(7).FrameRate(0x1E80).ShowFrame().End();  // 30.5 in 8.8 fixed point
+    const fs::path path = scratch / "seven.swf";
+    test::WriteFile(path, movie.Fws());
+    ASSERT_TRUE(OpenPathInExplorer(wxString::FromUTF8(path.string())));
+    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate:30 fps");
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
+
+    // A file that cannot be read leaves nothing of the movie before it.
+    kvx::SetMessageBoxPresenter([](wxWindow*, const wxString&, const wxString&, long) { return wxID_OK; });
+    const fs::path broken = scratch / "broken.swf";
+    test::WriteFile(broken, test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0});
+    OpenPathInExplorer(wxString::FromUTF8(broken.string()));
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: None");
     EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 0 fps");
 }
 
@@ -127,7 +156,7 @@ TEST_F(MainFrameTest, PaneText_SetsTheElement_IndexBeyondChangesNothing)
     bar->SetPaneText(1, "separator", true);
     bar->SetPaneText(5, "nowhere", false);
     bar->SetPaneText(-1, "nowhere", true);
-    EXPECT_EQ(bar->GetStatusText(0), "Pane 0");
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
     EXPECT_EQ(bar->GetStatusText(1), "File Version: 9");
     EXPECT_EQ(bar->GetStatusText(2), "");
     EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 24 fps");
