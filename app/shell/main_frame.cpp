@@ -271,13 +271,15 @@ void CMainFrame::ShowOpenedMovie(const wxString& path)
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return;
     const std::string file = path.utf8_string();
-    if (IsVideoFile(path)) {
-        if (!tree->IsFileLoaded(file)) tree->SetCurrentFile(file);
-        return;
-    }
     if (tree->IsFileLoaded(file)) return;
-    const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
-    tree->OpenFile(file, lazy);
+    if (IsVideoFile(path)) {
+        tree->SetCurrentFile(file);
+    } else {
+        const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
+        tree->OpenFile(file, lazy);
+    }
+    // The keys go to the tree at once, without a click into it first.
+    if (!closing_) pane->GetTreeView()->SetFocus();
 }
 
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }

@@ -6,6 +6,7 @@
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/placeholder_pane.h"
 #include "app/ui/wx_text.h"
+#include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 
 namespace {
@@ -77,6 +78,8 @@ bool CMainFrame::CreatePanes()
                                    static_cast<CAppDockablePane*>(information_),
                                    static_cast<CAppDockablePane*>(properties_)}) {
         wxAuiPaneInfo info = pane->PaneInfo();
+        // The export pane never cuts its resource pane's buttons off.
+        if (pane == export_) info.MinSize(FromDIP(wxSize(CResourceBar::kButtonRowWidth + 2, -1)));
         if (!panes_.AddPane(pane, Docked(info, DefaultsOf(pane->PaneId()).dock))) return false;
     }
     ResetPaneLayout();

@@ -6,6 +6,7 @@
 #include "app/shell/recent_file_list.h"
 #include "app/ui/message_box.h"
 #include "browser/pane/resource_bar.h"
+#include "controls/flat_bitmap_button.h"
 #include "support/swf_fixture_builder.h"
 
 #include <wx/app.h>
@@ -44,6 +45,13 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_FALSE(information.IsShown());
     EXPECT_EQ(information.dock_direction, wxAUI_DOCK_BOTTOM);
     EXPECT_FALSE(properties.IsShown());
+
+    // All three export buttons show, in a small window too.
+    CResourceBar* resources = main.GetResourcePane();
+    EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
+    main.SetSize(600, 400);
+    wxTheApp->Yield();
+    EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
 
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
     EXPECT_EQ(main.GetTitle(), "Korvex FR");
