@@ -1,7 +1,10 @@
 // The korvex program. The window-less FLA conversion is decided before any
 // part of the user interface starts, so it runs without a display.
 #include "app/core/command_line.h"
+#include "app/core/display_helpers.h"
 #include "app/shell/tessaly_browser_app.h"
+#include "browser/core/resource_tree.h"
+#include "util/utf.h"
 
 #include <cstdio>
 #include <string>
@@ -22,8 +25,18 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
+// Says why a movie named on the command line cannot be read.
+struct CommandLineHost : kvx::ResourceTreeHost {
+    void ShowFileError(const std::string& path, int error) override
+    {
+        std::fprintf(stderr, "korvex: %s: %s\n", path.c_str(), WideToNativeUtf8(GetLastErrorText(error)).c_str());
+    }
+};
+
 int ConvertToFla(const std::string& movie)
 {
+    CommandLineHost host;
+    if (!kvx::CanOpenFile(movie, host)) return 1;
     std::fprintf(stderr, "korvex: %s: converting a movie to FLA is not available in this version\n", movie.c_str());
     return 1;
 }

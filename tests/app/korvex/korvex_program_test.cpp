@@ -136,12 +136,33 @@ TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
 TEST(KorvexProgram, FlaSwitch_EndsWithoutAWindowOrADisplay)
 {
     test::ScratchDir scratch;
+    const std::string movie = (scratch / "movie.swf").string();
+    std::filesystem::copy_file(test::CorpusMovies().at(0), movie);
     for (const char* flag : {"-fla", "/fla"}) {
-        test::ChildProcess korvex(KORVEX_PROGRAM, {flag, "movie.swf"}, {{"DISPLAY", ""}}, scratch / "out");
+        test::ChildProcess korvex(KORVEX_PROGRAM, {flag, movie}, {{"DISPLAY", ""}}, scratch / "out");
         EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 1) << flag;
         const std::string output = test::ReadText(scratch / "out");
-        EXPECT_NE(output.find("korvex: movie.swf: converting a movie to FLA is not available"), std::string::npos)
+        EXPECT_NE(output.find("korvex: " + movie + ": converting a movie to FLA is not available"), std::string::npos)
             << output;
+    }
+}
+
+TEST(KorvexProgram, FlaSwitchOnAFileThatCannotBeRead_SaysSoFirst)
+{
+    test::ScratchDir scratch;
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(scratch / "gone.swf").string(), "No such file or directory"},
+        {scratch.path().string(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", c.path}, {{"DISPLAY", ""}, {"LC_ALL", "C"}}, scratch / "out");
+        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 1) << c.path;
+        const std::string output = test::ReadText(scratch / "out");
+        EXPECT_NE(output.find("korvex: " + c.path + ": " + c.reason + "\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("converting"), std::string::npos) << output;
     }
 }
 
