@@ -7,6 +7,7 @@
 #include "util/utf.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,9 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (kvx::IsFlaConversion(args)) return ConvertToFla(args[1]);
+    // The program keeps its settings in its own profile. GTK's own (the file
+    // chooser's state) stay in memory: a desktop without a settings service
+    // would answer each of their writes with a warning.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
     return wxEntry(argc, argv);
 }

@@ -62,6 +62,21 @@ wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) &
 
 wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder() + "/" + name); }
 
+// The View menu's pane commands: each shows its pane when hidden and hides it
+// when shown, and is marked while the pane is visible.
+struct PaneCommand {
+    int menuId;
+    const char* text;
+    int paneId;
+};
+const PaneCommand kPaneCommands[] = {
+    {CMainFrame::kExplorerBarMenuId, "Explorer Bar", CMainFrame::kExplorerId},
+    {CMainFrame::kResourceBarMenuId, "Resource Bar", CMainFrame::kExportId},
+    {CMainFrame::kInformationMenuId, "Information", CMainFrame::kInformationId},
+    {CMainFrame::kPropertiesBarMenuId, "Properties Bar", CMainFrame::kPropertiesId},
+};
+constexpr unsigned kResetPanesQuestion = 62118;  // "Reset every bar to its default position?"
+
 } // namespace
 
 CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile()))
@@ -178,6 +193,10 @@ void CMainFrame::CreateMenuBar()
     for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
         looks->AppendRadioItem(look.id, wxString::FromUTF8(look.menuText));
     auto* view = new wxMenu;
+    for (const PaneCommand& command : kPaneCommands) view->AppendCheckItem(command.menuId, command.text);
+    view->AppendSeparator();
+    view->Append(kResetPanesMenuId, "Reset &All Bars");
+    view->AppendSeparator();
     view->AppendSubMenu(looks, "Application Look");
 
     auto* bar = new wxMenuBar;
@@ -190,6 +209,12 @@ void CMainFrame::CreateMenuBar()
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
     Bind(wxEVT_MENU, &CMainFrame::OnLook, this, kvx::kFirstLookId, kvx::kLastLookId);
     Bind(wxEVT_MENU, &CMainFrame::OnDeveloperTest, this, kDeveloperTestMenuId);
+    for (const PaneCommand& command : kPaneCommands) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { TogglePane(command.paneId); }, command.menuId);
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { UpdatePaneCommand(event, command.paneId); },
+             command.menuId);
+    }
+    Bind(wxEVT_MENU, &CMainFrame::OnResetPanes, this, kResetPanesMenuId);
 
     // The developer test has a key and no menu entry.
     wxAcceleratorEntry keys[] = {
@@ -311,6 +336,11 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
 
 void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
 
+void CMainFrame::OnResetPanes(wxCommandEvent&)
+{
+    if (MessageBoxFormatId(wxYES_NO | wxICON_QUESTION, kResetPanesQuestion, {}) == wxID_YES) ResetPaneLayout();
+}
+
 // The first dropped file is opened; the others are ignored.
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
 {
@@ -322,6 +352,7 @@ void CMainFrame::SavePlacement() { SaveWindowPlacement(this, kPlacementName); }
 void CMainFrame::OnClose(wxCloseEvent&)
 {
     if (!IsIconized()) SavePlacement();
+    SavePaneLayout();
     Destroy();
 }
 

@@ -32,6 +32,11 @@ public:
     // Menu ids; wx keeps them below 32767, where the commands' numbers are not.
     static constexpr int kDeveloperTestMenuId = wxID_HIGHEST + 1;
     static constexpr int kRecentFileMenuId = wxID_HIGHEST + 100;
+    static constexpr int kExplorerBarMenuId = wxID_HIGHEST + 2;
+    static constexpr int kResourceBarMenuId = wxID_HIGHEST + 3;
+    static constexpr int kInformationMenuId = wxID_HIGHEST + 4;
+    static constexpr int kPropertiesBarMenuId = wxID_HIGHEST + 5;
+    static constexpr int kResetPanesMenuId = wxID_HIGHEST + 6;
     static constexpr char kWindowName[] = "VantrelFrameWnd";
 
     CMainFrame();
@@ -51,6 +56,9 @@ public:
 
     bool CreatePanes();
     void ResetPaneLayout();
+    // Shows the pane when hidden (or minimised) and hides it when shown.
+    void TogglePane(int paneId);
+    bool IsPaneShown(int paneId);
     void OnApplicationLook(int id);
     int CurrentLook() const { return look_; }
 
@@ -87,6 +95,13 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnLook(wxCommandEvent& event);
     void OnDeveloperTest(wxCommandEvent& event);
+    void OnResetPanes(wxCommandEvent& event);
+    void UpdatePaneCommand(wxUpdateUIEvent& event, int paneId);
+    // The docking layout is kept in the profile; a stored one replaces the
+    // default when it names every pane.
+    void SavePaneLayout();
+    void RestorePaneLayout();
+    CAppDockablePane* PaneById(int paneId) const;
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);

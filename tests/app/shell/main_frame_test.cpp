@@ -13,6 +13,7 @@
 #include <wx/aui/dockart.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -187,6 +188,48 @@ TEST_F(MainFrameTest, ResetLayout_BringsBackTheDefaultPanes)
     EXPECT_EQ(Pane(main, CMainFrame::kExportId).dock_direction, wxAUI_DOCK_RIGHT);
     EXPECT_FALSE(Pane(main, CMainFrame::kInformationId).IsShown());
     EXPECT_FALSE(Pane(main, CMainFrame::kPropertiesId).IsShown());
+}
+
+// A real click at the middle of a rectangle of the window.
+void ClickAt(wxWindow& window, const wxRect& rect)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    wxTheApp->Yield();
+    mouse.MouseClick();
+    for (int i = 0; i < 20; ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+}
+
+TEST_F(MainFrameTest, PaneClosedWithItsX_ComesBackFromTheViewMenu_AndTheLayoutIsKept)
+{
+    CMainFrame& main = Build();
+    wxWindow* explorer = Pane(main, CMainFrame::kExplorerId).window;
+    const wxRect close = main.Panes().PaneButtonRect(explorer, wxAUI_BUTTON_CLOSE);
+    ASSERT_FALSE(close.IsEmpty());
+    ClickAt(main, close);
+    EXPECT_FALSE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    main.GetMenuBar()->UpdateMenus();
+    EXPECT_FALSE(main.GetMenuBar()->IsChecked(CMainFrame::kExplorerBarMenuId));
+    EXPECT_TRUE(main.GetMenuBar()->IsChecked(CMainFrame::kResourceBarMenuId));
+    EXPECT_FALSE(main.GetMenuBar()->IsEnabled(CMainFrame::kPropertiesBarMenuId));
+
+    // The next start keeps the pane closed.
+    CloseFrame();
+    CMainFrame& again = Build();
+    EXPECT_FALSE(Pane(again, CMainFrame::kExplorerId).IsShown());
+    EXPECT_TRUE(Pane(again, CMainFrame::kExportId).IsShown());
+    EXPECT_EQ(Pane(again, CMainFrame::kExportId).caption, "Export ");
+
+    wxCommandEvent command(wxEVT_MENU, CMainFrame::kExplorerBarMenuId);
+    again.GetEventHandler()->ProcessEvent(command);
+    EXPECT_TRUE(Pane(again, CMainFrame::kExplorerId).IsShown());
+    again.GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(again.GetMenuBar()->IsChecked(CMainFrame::kExplorerBarMenuId));
+    again.GetEventHandler()->ProcessEvent(command);
+    EXPECT_FALSE(Pane(again, CMainFrame::kExplorerId).IsShown());
 }
 
 TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)
