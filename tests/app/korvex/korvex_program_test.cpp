@@ -112,6 +112,98 @@ TEST(KorvexProgram, PlacementOffTheScreen_RestartsOnTheScreen)
     EXPECT_EQ(profile.GetInt("Windows\\Main", "Left", 0), KorvexSession::kScreenWidth - 600);
 }
 
+#define REQUIRE_WINDOW_MANAGER(session)                                            \
+    do {                                                                           \
+        REQUIRE_DISPLAY(session);                                                  \
+        if (!(session).HasWindowManager()) GTEST_SKIP() << "no window manager"; \
+    } while (false)
+
+constexpr char kPlacedWindow[] =
+    "[Windows\\Main]\n\"showCmd\"=int:1\n\"Left\"=int:120\n\"Top\"=int:90\n\"Right\"=int:920\n\"Bottom\"=int:690\n";
+
+void ExpectPlacedRectangle(const KorvexSession& session, int showCmd)
+{
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), showCmd);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Left", 0), 120);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Top", 0), 90);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Right", 0), 920);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Bottom", 0), 690);
+}
+
+bool IsMaximised(const KorvexSession& session)
+{
+    const auto geometry = session.MainWindowGeometry();
+    return geometry && geometry->width == KorvexSession::kScreenWidth;
+}
+
+TEST(KorvexProgram, UnderAWindowManager_ThePlacementComesBack_AndAMaximisedCloseKeepsTheNormalRectangle)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.WriteProfile(std::string(kReturningUser) + kPlacedWindow);
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    const auto placed = session.MainWindowGeometry();
+    ASSERT_TRUE(placed);
+    // The client area sits inside the window manager's frame at 120, 90.
+    EXPECT_GE(placed->x, 120);
+    EXPECT_LT(placed->x, 130);
+    EXPECT_GE(placed->y, 90);
+    EXPECT_LT(placed->y, 130);
+    EXPECT_LE(placed->width, 800);
+    EXPECT_GT(placed->width, 780);
+
+    // A double click on the title bar maximises, as the user would.
+    const std::string x = std::to_string(placed->x + 200);
+    const std::string y = std::to_string(placed->y - 8);
+    ASSERT_TRUE(session.Xdotool({"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"}));
+    EXPECT_TRUE(test::WaitUntil([&] { return IsMaximised(session); }, std::chrono::seconds(30)));
+    EXPECT_EQ(session.Close(), 0);
+    ExpectPlacedRectangle(session, 3);
+
+    // It starts maximised, and closes keeping the same normal rectangle.
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    EXPECT_TRUE(IsMaximised(session));
+    EXPECT_TRUE(session.Screenshot("korvex-maximised.png"));
+    EXPECT_EQ(session.Close(), 0);
+    ExpectPlacedRectangle(session, 3);
+    const std::string output = session.Output();
+    EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR: "), std::string::npos) << output;
+}
+
+TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigtermStillEndsTheProgram)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.UseSplash();
+    const auto lzma = std::filesystem::canonical(test::FixturesDir() / "swf" / "fileapi__FileAPI.flash.camera.swf");
+    session.WriteProfile(std::string(kReturningUser) + "[Options\\General]\n\"Last Load File\"=\"" + lzma.string() +
+                         "\"\n");
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    EXPECT_TRUE(session.Screenshot("korvex-startup-message.png"));
+    // The main window and the message box are on the screen, the splash
+    // (a window without a title) is not.
+    std::vector<test::ShownWindow> shown;
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            shown = session.ShownWindows();
+            return shown.size() == 2;
+        },
+        std::chrono::seconds(30)));
+    for (const test::ShownWindow& window : shown) EXPECT_EQ(window.name, "Korvex");
+
+    // The box is still up: the program ends all the same, and will not try
+    // the file again.
+    EXPECT_EQ(session.Close(), 0);
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("Options\\General", "Last Load File", "x"), "");
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), 1);
+}
+
 TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
 {
     KorvexSession session;
