@@ -1,5 +1,7 @@
 #include "app/core/movie_status_texts.h"
 
+#include "app/core/lang_manager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +24,7 @@ TEST(MovieStatusTexts, MovieVideoAndNothing_ShowTheirFacts)
         EXPECT_EQ(c.texts.fileVersion, c.fileVersion);
         EXPECT_EQ(c.texts.frameRate, c.frameRate);
     }
+    FreeLangManager();  // made by the texts; it saves into the profile, which goes at exit
 }
 
 } // namespace
