@@ -52,5 +52,8 @@ int main(int argc, char** argv)
     // chooser's state) stay in memory: a desktop without a settings service
     // would answer each of their writes with a warning.
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // Scroll bars that show only under the pointer leave a long tree label
+    // looking cut at the pane's edge.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
     return wxEntry(argc, argv);
 }
