@@ -195,6 +195,23 @@ TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigter
         },
         std::chrono::seconds(30)));
     for (const test::ShownWindow& window : shown) EXPECT_EQ(window.name, "Korvex");
+    // The message box is a dialog: it cannot be maximised, and it asks for
+    // no minimise or maximise button (the window manager may still draw them).
+    int dialogs = 0;
+    for (const test::ShownWindow& window : shown) {
+        if (session.WindowProperty(window.id, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG") ==
+            std::string::npos)
+            continue;  // the main window
+        ++dialogs;
+        EXPECT_EQ(session.WindowProperty(window.id, "_NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+        const std::string hints = session.WindowProperty(window.id, "_MOTIF_WM_HINTS");
+        const size_t equals = hints.find('=');
+        ASSERT_NE(equals, std::string::npos) << hints;
+        // flags, functions, decorations: no minimise (8) or maximise (16) function.
+        const unsigned long functions = std::stoul(hints.substr(hints.find(',', equals) + 1), nullptr, 0);
+        EXPECT_EQ(functions & 0x18, 0u) << hints;
+    }
+    EXPECT_EQ(dialogs, 1);
 
     // The box is still up: the program ends all the same, and will not try
     // the file again.

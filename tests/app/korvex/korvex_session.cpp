@@ -72,6 +72,13 @@ void KorvexSession::UseSplash() const
     fs::copy_file(splash, data_ / "splash.png", fs::copy_options::overwrite_existing);
 }
 
+std::string KorvexSession::WindowProperty(const std::string& id, const std::string& property) const
+{
+    ChildProcess prop(kWindowProperties, {"-display", display_.Name(), "-id", id, property}, {},
+                      scratch_.path() / "property.out");
+    return prop.WaitFor(20s) == 0 ? ReadFile(scratch_.path() / "property.out") : std::string();
+}
+
 bool KorvexSession::Xdotool(const std::vector<std::string>& args) const
 {
     ChildProcess tool(kXdotool, args, {{"DISPLAY", display_.Name()}}, scratch_.path() / "xdotool.out");
@@ -97,7 +104,7 @@ std::vector<ShownWindow> KorvexSession::ShownWindows() const
         // xwininfo: Window id: 0x... "name"
         const size_t open = text.find('"');
         const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
-        shown.push_back({open == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1),
+        shown.push_back({id, open == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1),
                          {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
                           value("Height")}});
     }

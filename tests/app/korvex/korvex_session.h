@@ -23,6 +23,7 @@ struct WindowGeometry {
 
 // A top-level window of the program that is on the screen.
 struct ShownWindow {
+    std::string id;
     std::string name;
     WindowGeometry geometry;
 };
@@ -48,6 +49,8 @@ public:
     bool Xdotool(const std::vector<std::string>& args) const;
     // The program's top-level windows on the screen.
     std::vector<ShownWindow> ShownWindows() const;
+    // What xprop says of a property of a window.
+    std::string WindowProperty(const std::string& id, const std::string& property) const;
     const std::filesystem::path& DataFolder() const { return data_; }
     std::filesystem::path ProfilePath() const;
     // Writes the profile file the program will read.
