@@ -221,6 +221,36 @@ TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigter
     EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), 1);
 }
 
+TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarnings)
+{
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    session.SetEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    const auto main = session.MainWindowGeometry();
+    ASSERT_TRUE(main);
+    const auto windowCount = [&](size_t count) {
+        return test::WaitUntil([&] { return session.ShownWindows().size() == count; }, std::chrono::seconds(30));
+    };
+    // File > Open, then cancelled: GTK's file chooser stores its state then.
+    const std::string x = std::to_string(main->x + main->width / 2);
+    const std::string y = std::to_string(main->y + main->height / 2);
+    ASSERT_TRUE(session.Xdotool({"mousemove", x, y, "key", "ctrl+o"}));
+    ASSERT_TRUE(windowCount(2));
+    ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(windowCount(1));
+    // View > Application Look > Windows 2000, from the keyboard.
+    ASSERT_TRUE(session.Xdotool({"key", "--delay", "300", "alt+v", "Up", "Right", "Return"}));
+    EXPECT_TRUE(session.WaitForMainWindow());  // settled after the new look
+    EXPECT_EQ(session.Close(), 0);
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetInt("Workspace", "ApplicationLook", 0), 771);
+    const std::string output = session.Output();
+    EXPECT_EQ(output.find("dconf"), std::string::npos) << output;
+    EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
+}
+
 TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
 {
     KorvexSession session;

@@ -113,7 +113,7 @@ std::vector<ShownWindow> KorvexSession::ShownWindows() const
 
 std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() const
 {
-    return {{"DISPLAY", display_.Name()},
+    std::vector<std::pair<std::string, std::string>> environment = {{"DISPLAY", display_.Name()},
             {"HOME", home_.string()},
             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
             {"XDG_STATE_HOME", (home_ / ".state").string()},
@@ -122,6 +122,8 @@ std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() co
             {"KORVEX_TRACE_EXIT", "1"},
             {"LC_ALL", "C"},
             {"NO_AT_BRIDGE", "1"}};
+    environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
+    return environment;
 }
 
 fs::path KorvexSession::ProfilePath() const

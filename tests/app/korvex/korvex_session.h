@@ -43,6 +43,8 @@ public:
 
     bool HasDisplay() const { return !display_.Name().empty(); }
     bool HasWindowManager() const { return windowManager_ != nullptr; }
+    // Adds a variable to the program's environment.
+    void SetEnvironment(const std::string& name, const std::string& value) { extraEnvironment_.emplace_back(name, value); }
     // Puts the program's splash picture into the data folder.
     void UseSplash() const;
     // Runs xdotool on the display (real pointer and key events); true when it succeeded.
@@ -77,6 +79,7 @@ private:
     PrivateDisplay display_;
     ScratchDir scratch_;
     std::unique_ptr<ChildProcess> windowManager_;
+    std::vector<std::pair<std::string, std::string>> extraEnvironment_;
     std::filesystem::path home_;
     std::filesystem::path data_;
     std::unique_ptr<ChildProcess> korvex_;
