@@ -9,6 +9,7 @@
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
 #include "app/ui/message_box.h"
+#include "app/ui/modal_dialogs.h"
 #include "script/code_formatter.h"
 #include "browser/core/current_movie.h"
 #include "controls/splash_window.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 
 namespace {
@@ -31,15 +33,31 @@ bool TracingExit()
     return value && std::strcmp(value, "1") == 0;
 }
 
+} // namespace
+
 // A desktop session that ends, or a kill from the terminal, closes the main
-// window as the user would, so its settings are saved.
-void CloseMainFrame(int)
+// window as the user would, so its settings are saved, whatever is open:
+// modal dialogs end, and those that would follow are not shown.
+void CTessalyBrowserApp::OnTerminate(int)
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->Close();
-    else if (wxTheApp) wxTheApp->ExitMainLoop();
+    auto* app = static_cast<CTessalyBrowserApp*>(wxTheApp);
+    app->terminating_ = true;
+    kvx::EndModalDialogs();
+    app->WakeUpIdle();
 }
 
-} // namespace
+// The window closes once the code that showed a dialog, or that is pumping
+// messages during long work, has returned to the main loop: closing it
+// earlier would pull the panes away from under that code.
+void CTessalyBrowserApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!terminating_ || !started_ || !loop || loop != GetMainLoop() || loop->IsYielding()) return;
+    terminating_ = false;
+    if (CMainFrame* frame = GetMainFrame()) frame->Close(true);
+    else ExitMainLoop();
+}
 
 bool CTessalyBrowserApp::OnInit()
 {
@@ -59,8 +77,10 @@ bool CTessalyBrowserApp::InitInstance()
 {
     wxInitAllImageHandlers();
     kvx::InstallErrorReporter();
-    SetSignalHandler(SIGTERM, CloseMainFrame);
-    SetSignalHandler(SIGINT, CloseMainFrame);
+    kvx::TrackModalDialogs();
+    SetSignalHandler(SIGTERM, OnTerminate);
+    SetSignalHandler(SIGINT, OnTerminate);
+    Bind(wxEVT_IDLE, &CTessalyBrowserApp::OnIdle, this);
 
     if (CheckFirstRun(false)) InitLangManagerFromLocale();
     else GetLangManager();
@@ -81,10 +101,13 @@ bool CTessalyBrowserApp::InitInstance()
     if (frame->ShowMaximized()) frame->Maximize();
     frame->Show();
     frame->Update();
-
-    if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
+    // What start-up opens may have to say something: the window is up first.
     CSplashWnd::HideSplashScreen();
+
+    frame->FollowStartupChoice();
+    if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    started_ = true;
     return true;
 }
 

@@ -83,9 +83,10 @@ struct MovieLoader::Inflater {
 MovieLoader::MovieLoader() = default;
 MovieLoader::~MovieLoader() = default;
 
-bool MovieLoader::Fail(std::string message)
+bool MovieLoader::Fail(std::string message, LoadFailure failure)
 {
     error_ = std::move(message);
+    failure_ = failure;
     return false;
 }
 
@@ -143,7 +144,7 @@ bool MovieLoader::ReadHeader()
     if (fseeko(file_.get(), off_t(base_), SEEK_SET) != 0 ||
         std::fread(header, 1, sizeof header, file_.get()) != sizeof header)
         return Fail("the file is too short for a movie header");
-    if (std::memcmp(header, "ZWS", 3) == 0) return Fail("LZMA-compressed movies are not supported");
+    if (std::memcmp(header, "ZWS", 3) == 0) return Fail("LZMA-compressed movies are not supported", LoadFailure::LzmaCompressed);
     const bool fws = std::memcmp(header, "FWS", 3) == 0;
     compressed_ = std::memcmp(header, "CWS", 3) == 0;
     if (!fws && !compressed_) return Fail("not a SWF movie");

@@ -42,6 +42,14 @@ inline constexpr uint32_t kProjectorOffsets[] = {
 // still open them.
 bool NamesProjector(const std::string& fileName);
 
+// Why a movie could not be loaded, where the user is told more than that it
+// is damaged.
+enum class LoadFailure {
+    None,
+    Damaged,         // unreadable, not a movie, cut short, too large
+    LzmaCompressed,  // "ZWS": a movie compressed with LZMA, which is not read
+};
+
 class MovieLoader {
 public:
     MovieLoader();
@@ -64,11 +72,12 @@ public:
     uint8_t Version() const { return version_; }
     uint32_t DeclaredSize() const { return declaredSize_; }
     const std::string& Error() const { return error_; }
+    LoadFailure Failure() const { return failure_; }
 
 private:
     struct Inflater;
 
-    bool Fail(std::string message);
+    bool Fail(std::string message, LoadFailure failure = LoadFailure::Damaged);
     // Takes the opened file, measures it and reads its header.
     bool Start(std::FILE* file, bool probeProjector);
     bool FindProjectorMovie();
@@ -87,6 +96,7 @@ private:
     std::vector<uint8_t> input_;
     MovieBuffer* buffer_ = nullptr;
     std::string error_;
+    LoadFailure failure_ = LoadFailure::None;
     uint64_t fileLength_ = 0;
     uint64_t base_ = 0;
     uint64_t inputLeft_ = 0;   // compressed bytes not yet read from the file

@@ -50,6 +50,7 @@ public:
 
     // Why the last ParseFile failed.
     const std::string& GetLoadError() const { return loadError_; }
+    kvx::LoadFailure GetLoadFailure() const { return loadFailure_; }
 
     // The file name decides whether a projector executable is searched for
     // its movie; when not set, ParseFile takes it from the path.
@@ -205,6 +206,7 @@ protected:
     std::string sourcePath_;
     std::string sourceFileName_;
     std::string loadError_;
+    kvx::LoadFailure loadFailure_ = kvx::LoadFailure::None;
     std::vector<uint16_t> characterIds_;
     const CSWFTag* jpegTables_ = nullptr;  // the last JPEGTables record read
     kvx::TwipsRect stageRect_{0, 8000, 0, 8000};
@@ -231,7 +233,7 @@ protected:
 private:
     friend class kvx::TagWalker;
 
-    bool LoadFailed(const std::string& reason);
+    bool LoadFailed(const kvx::MovieLoader& loader);
     // The load, header and walk of ParseFile and ParseBytes from an opened loader.
     bool ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool headerOnly);
     void ReadHeaderFields();
