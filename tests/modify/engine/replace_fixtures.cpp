@@ -20,6 +20,11 @@ std::vector<ListedRecord> ListRecords(const std::filesystem::path& movie)
     return records;
 }
 
+void WriteBytes(const std::filesystem::path& file, const Body& bytes)
+{
+    test::WriteFile(file, bytes);
+}
+
 void WriteMovie(const std::filesystem::path& file, uint8_t version, const std::vector<Rec>& records, bool compressed)
 {
     SwfFixtureBuilder movie;

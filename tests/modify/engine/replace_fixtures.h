@@ -29,6 +29,8 @@ struct ListedRecord {
 // Every record the parser reads, in file order; empty when it cannot read the file.
 std::vector<ListedRecord> ListRecords(const std::filesystem::path& movie);
 
+void WriteBytes(const std::filesystem::path& file, const Body& bytes);
+
 // A record for a movie: code and body.
 struct Rec {
     uint16_t code;
