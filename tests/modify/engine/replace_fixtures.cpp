@@ -4,7 +4,41 @@
 #include "swf/parse/swf_tag.h"
 #include "swf/records/tag_code.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace test {
+
+namespace {
+
+void Put(Body& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+} // namespace
+
+Body WaveFile(uint32_t rate, int channels, double seconds)
+{
+    const auto frames = uint32_t(rate * seconds);
+    const uint32_t dataBytes = frames * 2 * channels;
+    Body wav = {'R', 'I', 'F', 'F'};
+    Put(wav, 36 + dataBytes, 4);
+    for (const char c : std::string("WAVEfmt ")) wav.push_back(uint8_t(c));
+    Put(wav, 16, 4);
+    Put(wav, 1, 2);
+    Put(wav, channels, 2);
+    Put(wav, rate, 4);
+    Put(wav, rate * 2 * channels, 4);
+    Put(wav, 2 * channels, 2);
+    Put(wav, 16, 2);
+    for (const char c : std::string("data")) wav.push_back(uint8_t(c));
+    Put(wav, dataBytes, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            Put(wav, uint16_t(int16_t(9000 * std::sin(2 * std::numbers::pi * 440 * i / rate))), 2);
+    return wav;
+}
 
 std::vector<ListedRecord> ListRecords(const std::filesystem::path& movie)
 {

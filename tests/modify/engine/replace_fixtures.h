@@ -51,6 +51,9 @@ Body EmptyTextBody(uint16_t id);
 Body EditTextBody(uint16_t id);
 Body CsmBody(uint16_t textId);
 
+// A 16-bit PCM WAVE file of a 440 Hz tone.
+Body WaveFile(uint32_t rate, int channels, double seconds);
+
 // A movie opened as the program opens it: parsed, with its path set.
 std::unique_ptr<CMySWFParse> OpenMovie(const std::filesystem::path& file);
 // The definition of the id, as the parse holds it.

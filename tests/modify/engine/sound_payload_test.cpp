@@ -12,9 +12,7 @@
 #include "swf/records/record_reader.h"
 #include "swf/records/sound_records.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
-#include <numbers>
 
 namespace {
 
@@ -22,34 +20,6 @@ namespace fs = std::filesystem;
 using test::Body;
 
 constexpr uint16_t kSoundId = 4;
-
-void Put(Body& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
-// A 16-bit PCM WAVE file of a 440 Hz tone.
-Body Wave(uint32_t rate, int channels, double seconds)
-{
-    const auto frames = uint32_t(rate * seconds);
-    const uint32_t dataBytes = frames * 2 * channels;
-    Body wav = {'R', 'I', 'F', 'F'};
-    Put(wav, 36 + dataBytes, 4);
-    for (const char c : std::string("WAVEfmt ")) wav.push_back(uint8_t(c));
-    Put(wav, 16, 4);
-    Put(wav, 1, 2);
-    Put(wav, channels, 2);
-    Put(wav, rate, 4);
-    Put(wav, rate * 2 * channels, 4);
-    Put(wav, 2 * channels, 2);
-    Put(wav, 16, 2);
-    for (const char c : std::string("data")) wav.push_back(uint8_t(c));
-    Put(wav, dataBytes, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            Put(wav, uint16_t(int16_t(9000 * std::sin(2 * std::numbers::pi * 440 * i / rate))), 2);
-    return wav;
-}
 
 kvx::DefineSoundRecord ReadSound(std::span<const uint8_t> body)
 {
@@ -77,7 +47,7 @@ TEST(SoundReplacement, TheOutputFormatFollowsTheSettingsAndTheSampleCountTheRate
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelRun run;
-        test::WriteBytes(dir / "in.wav", Wave(c.rate, c.channels, 1.0));
+        test::WriteBytes(dir / "in.wav", test::WaveFile(c.rate, c.channels, 1.0));
         zelSound sound;
         ASSERT_TRUE(sound.LoadFromFile((dir / "in.wav").string()));
         sound.keepSource = c.keepSource;
@@ -123,7 +93,7 @@ protected:
 TEST_F(SoundInMovie, AReplacedSoundPlaysAsLongAsItsFile)
 {
     ModelRun run;
-    const Body wav = Wave(22050, 1, 1.0);
+    const Body wav = test::WaveFile(22050, 1, 1.0);
     test::WriteBytes(dir_ / "tone.wav", wav);
     zelSound tone;
     ASSERT_TRUE(tone.LoadFromFile((dir_ / "tone.wav").string()));
