@@ -9,14 +9,15 @@
 std::unique_ptr<FDTDefineBlockTag> ReplacePayload::MakeTag(FMovieWriter& writer) const
 {
     // A definition's body already starts with its id: written as it stands.
-    return std::make_unique<FDTDefineBlockTag>(writer, uint16_t(tagCode), std::span<const uint8_t>(body), false, 0);
+    return kvx::MakeTagFromBody(writer, uint16_t(tagCode), body, false, 0);
 }
 
 namespace kvx {
 
-std::unique_ptr<FDTDefineBlockTag> MakeTagWithId(FMovieWriter& writer, uint16_t code, uint16_t id,
-                                                 std::span<const uint8_t> body)
+std::unique_ptr<FDTDefineBlockTag> MakeTagFromBody(FMovieWriter& writer, uint16_t code,
+                                                   std::span<const uint8_t> body, bool withId, uint16_t id)
 {
+    if (!withId) return std::make_unique<FDTDefineBlockTag>(writer, code, body, false, 0);
     const std::span<const uint8_t> rest = body.subspan(std::min<size_t>(2, body.size()));
     if (id != 0) return std::make_unique<FDTDefineBlockTag>(writer, code, rest, true, id);
     // The block tag would take a new id in place of 0.

@@ -44,10 +44,11 @@ private:
 
 namespace kvx {
 
-// A tag of `code` with `id` in place of the first two bytes of the borrowed
-// body, which must outlive the movie's emission. An id of 0 stays 0.
-std::unique_ptr<FDTDefineBlockTag> MakeTagWithId(FMovieWriter& writer, uint16_t code, uint16_t id,
-                                                 std::span<const uint8_t> body);
+// A tag of `code` over the borrowed body, which must outlive the movie's
+// emission: withId puts `id` (0 included) in place of the body's first two
+// bytes, else the body is written as it stands.
+std::unique_ptr<FDTDefineBlockTag> MakeTagFromBody(FMovieWriter& writer, uint16_t code,
+                                                   std::span<const uint8_t> body, bool withId, uint16_t id);
 // The body of a tag object as it writes itself, after its record header.
 std::vector<uint8_t> WrittenTagBody(FObj& tag);
 

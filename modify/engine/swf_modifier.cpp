@@ -162,11 +162,8 @@ bool CSWFModifier::ReEmit(uint16_t code)
                                                   target.FormatLabel(true, false) + " the movie had when opened");
         metOffsets_.insert(offset);
         if (IsTextCode(code)) EmitModifiedFonts();
-        const uint16_t newCode = payload->tagCode == ReplacePayload::kKeepTagCode ? code : uint16_t(payload->tagCode);
-        if (definition)
-            Add(kvx::MakeTagWithId(movie_, newCode, id, payload->body));
-        else
-            Add(std::make_unique<FDTDefineBlockTag>(movie_, newCode, std::span<const uint8_t>(payload->body), false, 0));
+        const bool keepCode = payload->tagCode == ReplacePayload::kKeepTagCode;
+        Add(kvx::MakeTagFromBody(movie_, keepCode ? code : uint16_t(payload->tagCode), payload->body, definition, id));
         run_.lastReplacedId = id;
         MarkChanged();
         return true;
@@ -176,7 +173,7 @@ bool CSWFModifier::ReEmit(uint16_t code)
         MarkChanged();
         return true;
     }
-    Add(std::make_unique<FDTDefineBlockTag>(movie_, code, body, false, 0));
+    Add(kvx::MakeTagFromBody(movie_, code, body, false, 0));
     return true;
 }
 
@@ -212,11 +209,7 @@ void CSWFModifier::EmitModifiedFonts()
     fontsEmitted_ = true;
     // At the top level even inside a sprite: the sprite lands after them.
     for (const RewrittenFont& font : run_.rewrittenFonts) {
-        if (IsDefinitionTag(font.code))
-            movie_.AddTag(kvx::MakeTagWithId(movie_, font.code, font.id, font.body));
-        else
-            movie_.AddTag(std::make_unique<FDTDefineBlockTag>(movie_, font.code, std::span<const uint8_t>(font.body),
-                                                              false, 0));
+        movie_.AddTag(kvx::MakeTagFromBody(movie_, font.code, font.body, IsDefinitionTag(font.code), font.id));
         ++topLevelTags_;
     }
 }

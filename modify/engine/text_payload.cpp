@@ -25,5 +25,6 @@ void LoadTextReplacement(const CSWFBaseParse&, const CReplaceRecord& record, Rep
     // The text rewriters come with the text and font work, and are given the
     // run's text provider; until then the record is named, never dropped
     // unseen.
-    run.notes.push_back(target->FormatLabel(true, false) + ": the new text was not applied: texts cannot be rewritten yet");
+    run.notes.push_back(target->FormatLabel(true, false) +
+                        ": the new text was not applied: texts cannot be rewritten yet");
 }

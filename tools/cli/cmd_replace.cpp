@@ -51,8 +51,10 @@ int RunReplace(const Args& args)
         record.kind = image ? ReplaceKindImage : ReplaceKindSound;
         record.path = args[i + 3];
         record.target = FindDefinition(parse, id, record.kind);
-        if (!record.target)
-            return FailInput(file, std::string("no ") + (image ? "image" : "DefineSound") + " has the id " + args[i + 1]);
+        if (!record.target) {
+            const std::string kind = image ? "image" : "DefineSound";
+            return FailInput(file, "no " + kind + " has the id " + args[i + 1]);
+        }
     }
 
     ApplyReport report;
