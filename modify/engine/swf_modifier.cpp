@@ -256,10 +256,12 @@ bool WriteModifiedSwf(const std::string& outputPath, CSWFModifier& modifier, flo
     if (!modifier.Movie().BuildMovie(out, xmin, xmax, ymin, ymax, frameRate, version, false)) {
         why = "the movie could not be built: " + modifier.Movie().LastError();
     } else {
-        const std::vector<uint8_t> bytes = out.TakeBytes();
+        // Left uninitialised: the copy fills it.
+        const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(out.GetSize());
+        const size_t size = out.CopyTo(bytes.get());
         const size_t expected = modifier.TopLevelTagCount();
         const auto check = [&](const std::string& written) { return ReadsBack(written, expected, why); };
-        if (WriteBufferToFileChecked(outputPath, bytes.data(), bytes.size(), check)) return true;
+        if (WriteBufferToFileChecked(outputPath, bytes.get(), size, check)) return true;
         if (why.empty()) why = "cannot write the file";
     }
     if (error) *error = why;
