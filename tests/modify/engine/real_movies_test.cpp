@@ -30,9 +30,27 @@ std::vector<size_t> DifferingRecords(const fs::path& source, const fs::path& sav
     return differing;
 }
 
+// The movie of the fixtures with the definition of `id` replaced by the file,
+// saved into the folder and opened again; null when the apply fails.
+std::unique_ptr<CMySWFParse> ReplaceAndSave(const std::string& name, uint16_t id, int32_t kind,
+                                            const fs::path& file, const test::ScratchDir& dir)
+{
+    const fs::path movie = test::FixturesDir() / "swf" / name;
+    const auto source = test::OpenMovie(movie);
+    ApplyReport report;
+    const fs::path saved = dir / "saved.swf";
+    const int32_t result = ApplyReplacements(*source, {test::FileRecord(test::FindDefinition(*source, id), kind, file)},
+                                             saved.string(), &report);
+    if (result != ApplyOk) {
+        ADD_FAILURE() << report.error;
+        return nullptr;
+    }
+    EXPECT_EQ(DifferingRecords(movie, saved).size(), 1u);
+    return test::OpenMovie(saved);
+}
+
 TEST(RealMovies, AnImageReplacedByAPngShowsItsPixels)
 {
-    const fs::path movie = test::FixturesDir() / "swf" / "dojox__hfp.swf";
     test::ScratchDir dir;
     Body rgba;
     for (int i = 0; i < 6 * 5; ++i)
@@ -41,16 +59,8 @@ TEST(RealMovies, AnImageReplacedByAPngShowsItsPixels)
     ASSERT_TRUE(EncodeRgbaAsPng(png, rgba, 6, 5));
     test::WriteBytes(dir / "new.png", png);
 
-    const auto source = test::OpenMovie(movie);
-    ApplyReport report;
-    ASSERT_EQ(ApplyReplacements(*source, {test::FileRecord(test::FindDefinition(*source, 1), ReplaceKindImage,
-                                                           dir / "new.png")},
-                                (dir / "saved.swf").string(), &report),
-              ApplyOk)
-        << report.error;
-
-    EXPECT_EQ(DifferingRecords(movie, dir / "saved.swf").size(), 1u);
-    const auto saved = test::OpenMovie(dir / "saved.swf");
+    const auto saved = ReplaceAndSave("dojox__hfp.swf", 1, ReplaceKindImage, dir / "new.png", dir);
+    ASSERT_TRUE(saved);
     const CSWFTag* image = test::FindDefinition(*saved, 1);
     ASSERT_TRUE(image);
     Body file;
@@ -70,19 +80,10 @@ TEST(RealMovies, AnImageReplacedByAPngShowsItsPixels)
 
 TEST(RealMovies, ASoundReplacedByAWaveFileBecomesMp3)
 {
-    const fs::path movie = test::FixturesDir() / "swf" / "webuploader__Uploader.swf";
     test::ScratchDir dir;
     test::WriteBytes(dir / "new.wav", test::WaveFile(44100, 2, 0.5));
-    const auto source = test::OpenMovie(movie);
-    ApplyReport report;
-    ASSERT_EQ(ApplyReplacements(*source, {test::FileRecord(test::FindDefinition(*source, 1), ReplaceKindSound,
-                                                           dir / "new.wav")},
-                                (dir / "saved.swf").string(), &report),
-              ApplyOk)
-        << report.error;
-
-    EXPECT_EQ(DifferingRecords(movie, dir / "saved.swf").size(), 1u);
-    const auto saved = test::OpenMovie(dir / "saved.swf");
+    const auto saved = ReplaceAndSave("webuploader__Uploader.swf", 1, ReplaceKindSound, dir / "new.wav", dir);
+    ASSERT_TRUE(saved);
     const CSWFTag* sound = test::FindDefinition(*saved, 1);
     ASSERT_TRUE(sound);
     EXPECT_EQ(saved->GetSoundFormat(*sound), 2);

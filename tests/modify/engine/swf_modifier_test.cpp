@@ -42,6 +42,17 @@ ReplacePayload Payload(const CSWFTag* target, int32_t code, Body body)
     return payload;
 }
 
+// The movie in the folder's "in.swf" with the definition of `id` replaced,
+// in a run of its own, written to "out.swf".
+Written ReplaceOne(const test::ScratchDir& dir, uint16_t id, int32_t code, Body body)
+{
+    const auto parse = test::OpenMovie(dir / "in.swf");
+    ReplacePayloadVector payloads;
+    payloads.PushBack(Payload(test::FindDefinition(*parse, id), code, std::move(body)));
+    ApplyRun run(*parse);
+    return Rewrite(dir / "in.swf", payloads, run, dir / "out.swf");
+}
+
 TEST(MovieRewriter, ReplacedRecordsKeepTheirIdsAndNewTagsFollowALeadingFileAttributes)
 {
     const Body attributes = {0x08, 0, 0, 0};
@@ -109,11 +120,7 @@ TEST(MovieRewriter, TheSettingsOfTheLastReplacedTextGoOnlyInItsOwnRun)
                       {11, test::EmptyTextBody(4)},
                       {74, test::CsmBody(4)},
                       {1, {}}});
-    const auto parse = test::OpenMovie(dir / "in.swf");
-    ReplacePayloadVector payloads;
-    payloads.PushBack(Payload(test::FindDefinition(*parse, 2), 33, {1, 0, 'n'}));
-    ApplyRun first(*parse);
-    const Written replaced = Rewrite(dir / "in.swf", payloads, first, dir / "out.swf");
+    const Written replaced = ReplaceOne(dir, 2, 33, {1, 0, 'n'});
     ASSERT_TRUE(replaced.ok);
     const std::vector<ListedRecord> expected = {{0, 33, 0, {2, 0, 'n'}},
                                                 {0, 11, 0, test::EmptyTextBody(4)},
@@ -121,7 +128,7 @@ TEST(MovieRewriter, TheSettingsOfTheLastReplacedTextGoOnlyInItsOwnRun)
                                                 {0, 1, 0, {}}};
     EXPECT_EQ(replaced.records, expected);
 
-    ApplyRun second(*parse);
+    ApplyRun second;
     const Written copied = Rewrite(dir / "in.swf", {}, second, dir / "copy.swf");
     ASSERT_TRUE(copied.ok);
     EXPECT_EQ(copied.records.size(), 5u) << "a new run starts with nothing replaced";
@@ -132,11 +139,7 @@ TEST(MovieRewriter, AChangedSpriteWithoutEndEndsWithItsRecord)
     test::ScratchDir dir;
     const Body sprite = test::SpriteBody(5, 3, {{20, test::LosslessBody(3)}, {1, {}}}, false);
     test::WriteMovie(dir / "in.swf", 8, {{39, sprite}, {1, {}}});
-    const auto parse = test::OpenMovie(dir / "in.swf");
-    ReplacePayloadVector payloads;
-    payloads.PushBack(Payload(test::FindDefinition(*parse, 3), 21, {1, 0, 'x'}));
-    ApplyRun run(*parse);
-    const Written out = Rewrite(dir / "in.swf", payloads, run, dir / "out.swf");
+    const Written out = ReplaceOne(dir, 3, 21, {1, 0, 'x'});
     ASSERT_TRUE(out.ok);
     ASSERT_EQ(out.records.size(), 4u);
     EXPECT_EQ(out.records[0].body, test::SpriteBody(5, 1, {{21, {3, 0, 'x'}}, {1, {}}}));
