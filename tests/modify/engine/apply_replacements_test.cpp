@@ -127,6 +127,24 @@ TEST_F(ApplyFailure, EachKindGoesToItsOwnLoader)
     EXPECT_TRUE(report_.notes.empty());
 }
 
+TEST_F(ApplyFailure, SavingOverTheOpenedFileReplacesItOnlyWhenAllIsWritten)
+{
+    ASSERT_EQ(Apply(ReplaceImage(), in()), ApplyOk) << report_.error;
+    EXPECT_EQ(test::FindDefinition(*test::OpenMovie(in()), kImageId)->tagCode, 36);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 3) << "no temporary file left";
+}
+
+TEST(ReplacementTempPath, SavesAndPreviewsHaveTheirOwnPrefixes)
+{
+    for (const bool preview : {false, true}) {
+        const fs::path path = MakeReplacementTempPath(preview);
+        EXPECT_TRUE(fs::exists(path));
+        EXPECT_TRUE(path.filename().string().starts_with(preview ? "~tag_" : "~replace_")) << path;
+        EXPECT_EQ(path.extension(), ".swf");
+        fs::remove(path);
+    }
+}
+
 TEST(ApplyRun, NewIdsAreFreeInTheMovieAndInTheRun)
 {
     test::ScratchDir dir;
