@@ -95,13 +95,23 @@ bool CSWFModifier::WalkTags(bool isSprite, int depth, uint32_t endOffset)
     for (;;) {
         if (subject) subject->Notify(int(movieIn_.Position() * 40 / size));
         uint16_t code = GetTagHeader();
-        if (code == TagCode::End && !ResolveEndOfMovie(code)) return false;
+        const bool whole = header_.recordEnd <= GetBufferSize() && (code != TagCode::End || ResolveEndOfMovie(code));
+        if (!whole && isSprite) {
+            // It runs past the sprite's end too: the sprite can still be
+            // copied as it stands.
+            currentSprite_->overrun = true;
+            return true;
+        }
+        if (!whole) {
+            kvx::RecordReader raw(GetBufferBytes(header_.recordStart, 2));
+            const uint16_t ownCode = raw.U16() >> 6;
+            return Fail(Fault::SourceDamaged,
+                        RecordName(ownCode, header_.recordStart) + " runs past the end of the file");
+        }
         // Players want FileAttributes first: new tags come after a leading one.
         if (!isSprite && !targetlessAdded_ &&
             !(code == TagCode::FileAttributes && header_.recordStart == GetFirstRecordPosition()))
             AddTargetless();
-        if (header_.recordEnd > GetBufferSize())
-            return Fail(Fault::SourceDamaged, RecordName(code, header_.recordStart) + " runs past the end of the file");
         if (code == TagCode::End) return true;
         if (isSprite && header_.recordEnd > endOffset) currentSprite_->overrun = true;
 
@@ -119,7 +129,7 @@ bool CSWFModifier::WalkTags(bool isSprite, int depth, uint32_t endOffset)
     }
 }
 
-bool CSWFModifier::ResolveEndOfMovie(uint16_t& code)
+bool CSWFModifier::ResolveEndOfMovie(uint16_t& code) const
 {
     const uint64_t start = header_.recordStart;
     const uint64_t held = std::min<uint64_t>(GetMovieSize(), GetBufferSize());
@@ -130,11 +140,9 @@ bool CSWFModifier::ResolveEndOfMovie(uint16_t& code)
     uint64_t length = word & 0x3F;
     if (length == 0x3F) length = raw.U32();
     // Without End after it, the last record may end exactly where the file does.
-    if (!raw.Overran() && start + raw.Position() + length <= held) {
-        code = word >> 6;
-        return true;
-    }
-    return Fail(Fault::SourceDamaged, RecordName(word >> 6, header_.recordStart) + " runs past the end of the movie");
+    if (raw.Overran() || start + raw.Position() + length > held) return false;
+    code = word >> 6;
+    return true;
 }
 
 void CSWFModifier::AddTargetless()

@@ -59,9 +59,10 @@ private:
     // The current record, header read: copied, replaced or dropped.
     bool ReEmit(uint16_t code);
     // A code of End that GetTagHeader gave for a record running up to or
-    // past the movie end: true with the record's own code when it ends
-    // exactly at the end of what the file holds.
-    bool ResolveEndOfMovie(uint16_t& code);
+    // past the movie end: true for a real End, and with the record's own
+    // code when it ends exactly at the end of what the file holds; false
+    // when it is cut short.
+    bool ResolveEndOfMovie(uint16_t& code) const;
     bool Fail(Fault fault, std::string text);
     void Add(std::unique_ptr<FObj> tag);
     // The sprite being filled has a change (and so has each one around it).

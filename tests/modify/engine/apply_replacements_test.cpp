@@ -92,13 +92,20 @@ TEST_F(ApplyFailure, ASourceCutShortIsRefusedAndNamesTheRecord)
 
 TEST_F(ApplyFailure, AChangedSpriteWhoseRecordsRunPastItsEndIsRefused)
 {
-    Body sprite = test::SpriteBody(5, 1, {{20, test::LosslessBody(kImageId)}, {1, {}}}, false);
-    sprite.pop_back();  // the ShowFrame's header now reaches past the sprite
-    Write({{39, sprite}, {1, {}}, {1, {}}});
-    movie_ = test::OpenMovie(in());
-    EXPECT_EQ(Apply(ReplaceImage(), out()), ApplySourceUnreadable);
-    EXPECT_NE(report_.error.find("DefineSprite"), std::string::npos) << report_.error;
-    EXPECT_EQ(Apply({}, dir_ / "copy.swf"), ApplyOk) << "unchanged, it is copied as it stands";
+    const Body inner = test::SpriteBody(5, 1, {{20, test::LosslessBody(kImageId)}, {1, {}}}, false);
+    // The ShowFrame's header reaches past the sprite; a record claims more
+    // bytes than the whole movie has.
+    const Body cutHeader(inner.begin(), inner.end() - 1);
+    Body pastTheMovie = inner;
+    pastTheMovie.insert(pastTheMovie.end(), {0xBF, 0x00, 200, 0, 0, 0});  // DefineShape, long form
+    for (const Body& sprite : {cutHeader, pastTheMovie}) {
+        Write({{39, sprite}, {1, {}}, {1, {}}});
+        movie_ = test::OpenMovie(in());
+        EXPECT_EQ(Apply(ReplaceImage(), out()), ApplySourceUnreadable);
+        EXPECT_NE(report_.error.find("DefineSprite"), std::string::npos) << report_.error;
+        EXPECT_EQ(Apply({}, dir_ / "copy.swf"), ApplyOk) << "unchanged, it is copied as it stands";
+        EXPECT_EQ(test::ListRecords(dir_ / "copy.swf"), test::ListRecords(in()));
+    }
 }
 
 TEST_F(ApplyFailure, AnOutputThatCannotBeWrittenFails)
