@@ -7,27 +7,7 @@
 
 #include "swf/parse/swf_parse.h"
 
-#include <cstdlib>
-#include <unistd.h>
-
 namespace {
-
-// Writes are synced before they replace a file: in memory, where there is
-// such a folder, that costs nothing.
-const std::string& ScratchOutput()
-{
-    static const std::string path = [] {
-        for (const char* folder : {"/dev/shm", "/tmp"}) {
-            std::string name = std::string(folder) + "/korvex-fuzz-out-XXXXXX";
-            const int fd = mkstemp(name.data());
-            if (fd < 0) continue;
-            close(fd);
-            return name;
-        }
-        std::abort();
-    }();
-    return path;
-}
 
 size_t ParseAgain(const std::string& path)
 {
@@ -41,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CMySWFParse parse;
     if (!parse.ParseFile(fuzz::WriteScratchMovie(data, size), false)) return 0;
-    const std::string& out = ScratchOutput();
+    const std::string& out = fuzz::ScratchOutput();
     kvx::TwipsRect rect;
     size_t records = 0;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -62,35 +63,61 @@ int OpenSibling(const fs::path& target, std::string& tempPath)
     return -1;
 }
 
-} // namespace
-
-bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
+// The file a path names, through a link, and whether it exists; false for a
+// path that cannot name a file.
+bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, bool& exists)
 {
     const auto native = NativeUtf8(path);
     if (!native || native->empty()) return false;
-    fs::path target(*native);
-
+    target = *native;
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
         target = fs::canonical(target, ec);
         if (ec) return false;
     }
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
+    exists = ::stat(target.c_str(), &st) == 0;
     if (target.filename().empty()) return false;
     if (target.parent_path().empty()) target = fs::path(".") / target;
+    return true;
+}
 
+// Writes a sibling, lets `check` read it, then renames it over the target.
+bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool withBom, const void* bytes,
+                           size_t length, const std::function<bool(const std::string&)>& check)
+{
     std::string temp;
     const int fd = OpenSibling(target, temp);
     if (fd < 0) return false;
     bool ok = WriteParts(fd, withBom, bytes, length);
-    if (ok && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    ok = ok && (!check || check(temp));
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+} // namespace
+
+bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
+{
+    fs::path target;
+    struct stat st {};
+    bool exists = false;
+    if (!ResolveTarget(path, target, st, exists)) return false;
+    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
+    return ReplaceThroughSibling(target, exists ? &st : nullptr, withBom, bytes, length, {});
+}
+
+bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
+                              const std::function<bool(const std::string&)>& check)
+{
+    fs::path target;
+    struct stat st {};
+    bool exists = false;
+    if (!ResolveTarget(path, target, st, exists) || (exists && !S_ISREG(st.st_mode))) return false;
+    return ReplaceThroughSibling(target, exists ? &st : nullptr, false, bytes, length, check);
 }
 
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,12 @@
 // folder, so a failed write leaves the old file (or none) and never a partial
 // one. Every write and the close are checked; false on any failure.
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
+// The same for a regular file (or none yet), without a byte-order mark:
+// `check` is given the path of the written, synced and closed temporary file
+// before it replaces the target, and false from it leaves the target as it
+// was. False also for a target that is not a regular file.
+bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
+                              const std::function<bool(const std::string& writtenPath)>& check);
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom);
 
 // The whole file, read in pieces so that a file that grows or lies about its

@@ -52,6 +52,27 @@ TEST(WriteBufferToFile, ReplacingKeepsTheModeOfTheOldFile)
     EXPECT_EQ(test::ReadText(file), "new");
 }
 
+TEST(WriteBufferToFileChecked, TheCheckSeesTheWrittenFileAndARefusalKeepsTheOldOne)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "movie.swf").string();
+    ASSERT_TRUE(WriteStringToFile(file, "old", false));
+    std::string seen;
+    auto readAndRefuse = [&](const std::string& written) {
+        seen = test::ReadText(written);
+        return false;
+    };
+    EXPECT_FALSE(WriteBufferToFileChecked(file, "new", 3, readAndRefuse));
+    EXPECT_EQ(seen, "new");
+    EXPECT_EQ(test::ReadText(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "the refused file is removed";
+
+    EXPECT_TRUE(WriteBufferToFileChecked(file, "new", 3, [](const std::string&) { return true; }));
+    EXPECT_EQ(test::ReadText(file), "new");
+    EXPECT_FALSE(WriteBufferToFileChecked("/dev/null", "abc", 3, [](const std::string&) { return true; }))
+        << "a device cannot be replaced";
+}
+
 TEST(EnsureFolderUtf8, CreatesEveryMissingLevel)
 {
     test::ScratchDir dir;

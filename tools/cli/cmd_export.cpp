@@ -16,7 +16,6 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -25,12 +24,6 @@ namespace cli {
 namespace {
 
 constexpr const char* kExportUsage = "export FILE --id N (--swf OUT | --media DIR)";
-
-bool ParseNumber(const std::string& text, unsigned long& value)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
 
 int PrintMovie(const std::string& path, const kvx::TwipsRect& rect)
 {

@@ -15,6 +15,8 @@ constexpr int kUsage = 2;
 
 // Prints "korvex-cli: <file>: <reason>" on stderr and returns kBadInput.
 int FailInput(const std::string& file, const std::string& reason);
+// A whole decimal number.
+bool ParseNumber(const std::string& text, unsigned long& value);
 // Prints the usage line of a command on stderr and returns kUsage.
 int FailUsage(const std::string& usage);
 
@@ -32,5 +34,6 @@ int RunExport(const Args& args);
 int RunExportFrame(const Args& args);
 int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
+int RunReplace(const Args& args);
 
 } // namespace cli

@@ -2,6 +2,7 @@
 // and benchmarks drive it; it is not installed for users.
 #include "commands.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -29,6 +30,7 @@ constexpr Command kCommands[] = {
     {"export-frame", "export-frame FILE N OUT", cli::RunExportFrame},
     {"export-swfs", "export-swfs FILE DIR", cli::RunExportSwfs},
     {"decompress", "decompress IN OUT", cli::RunDecompress},
+    {"replace", "replace FILE [--id N (--image F | --sound F)]... OUT.swf", cli::RunReplace},
 };
 
 int Usage()
@@ -46,6 +48,12 @@ int FailInput(const std::string& file, const std::string& reason)
 {
     std::fprintf(stderr, "korvex-cli: %s: %s\n", file.c_str(), reason.c_str());
     return kBadInput;
+}
+
+bool ParseNumber(const std::string& text, unsigned long& value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
 int FailUsage(const std::string& usage)
