@@ -1,6 +1,7 @@
 #include "app/shell/tessaly_browser_app.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/history_records.h"
 #include "app/core/lang_manager.h"
 #include "app/core/startup_options.h"
 #include "app/core/command_line.h"
@@ -8,6 +9,7 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "app/ui/folder_prompt.h"
 #include "app/ui/message_box.h"
 #include "script/code_formatter.h"
 #include "browser/core/current_movie.h"
@@ -59,6 +61,7 @@ bool CTessalyBrowserApp::InitInstance()
 {
     wxInitAllImageHandlers();
     kvx::InstallErrorReporter();
+    kvx::InstallFolderPrompt();
     SetSignalHandler(SIGTERM, CloseMainFrame);
     SetSignalHandler(SIGINT, CloseMainFrame);
 
@@ -83,6 +86,9 @@ bool CTessalyBrowserApp::InitInstance()
     frame->Update();
 
     if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
+    GetQuickOpenHistory();
+    GetFindHistoryRecord();
+    GetMultiExportDirRecord();
     CSplashWnd::HideSplashScreen();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
@@ -105,6 +111,12 @@ void CTessalyBrowserApp::ExitInstance()
     released("developer test dialog");
     kvx::SaveStdRecentFileList();
     released("recent-file list");
+    ReleaseQuickOpenHistory();
+    ReleaseFindHistoryRecord();
+    ReleaseMultiExportDirRecord();
+    ReleaseFavoriteRecord();
+    ReleaseRecentFilesRecord();
+    released("history records");
     ReleaseStartupOptions();
     released("start-up options");
     FreeLangManager();
