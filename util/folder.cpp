@@ -35,6 +35,8 @@ std::u16string Format(const char* pattern, const std::u16string& value)
 
 void SetFolderPrompt(FolderPrompt* prompt) { g_prompt.store(prompt); }
 
+FolderPrompt* GetFolderPrompt() { return g_prompt.load(); }
+
 bool EnsureFolderExists(const std::u16string& path, bool prompt)
 {
     FolderPrompt* asker = prompt ? g_prompt.load() : nullptr;

@@ -15,6 +15,8 @@ public:
 };
 
 void SetFolderPrompt(FolderPrompt* prompt);
+// The prompt installed, or null.
+FolderPrompt* GetFolderPrompt();
 
 // True when the folder exists, creating every missing level of it. The path
 // must be absolute and hold no control character. With `prompt`, the user is

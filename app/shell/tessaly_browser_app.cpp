@@ -1,6 +1,7 @@
 #include "app/shell/tessaly_browser_app.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/history_records.h"
 #include "app/core/lang_manager.h"
 #include "app/core/startup_options.h"
 #include "app/core/command_line.h"
@@ -8,6 +9,7 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "app/ui/folder_prompt.h"
 #include "app/ui/message_box.h"
 #include "app/ui/modal_dialogs.h"
 #include "script/code_formatter.h"
@@ -81,6 +83,7 @@ bool CTessalyBrowserApp::InitInstance()
     SetSignalHandler(SIGTERM, OnTerminate);
     SetSignalHandler(SIGINT, OnTerminate);
     Bind(wxEVT_IDLE, &CTessalyBrowserApp::OnIdle, this);
+    kvx::InstallFolderPrompt();
 
     if (CheckFirstRun(false)) InitLangManagerFromLocale();
     else GetLangManager();
@@ -101,6 +104,9 @@ bool CTessalyBrowserApp::InitInstance()
     if (frame->ShowMaximized()) frame->Maximize();
     frame->Show();
     frame->Update();
+    GetQuickOpenHistory();
+    GetFindHistoryRecord();
+    GetMultiExportDirRecord();
     // What start-up opens may have to say something: the window is up first.
     CSplashWnd::HideSplashScreen();
 
@@ -128,6 +134,12 @@ void CTessalyBrowserApp::ExitInstance()
     released("developer test dialog");
     kvx::SaveStdRecentFileList();
     released("recent-file list");
+    ReleaseQuickOpenHistory();
+    ReleaseFindHistoryRecord();
+    ReleaseMultiExportDirRecord();
+    ReleaseFavoriteRecord();
+    ReleaseRecentFilesRecord();
+    released("history records");
     ReleaseStartupOptions();
     released("start-up options");
     FreeLangManager();

@@ -1,5 +1,6 @@
 #include "swf/parse/movie_loader.h"
 
+#include "swf/parse/projector.h"
 #include "util/limits.h"
 #include "util/utf.h"
 
@@ -125,17 +126,12 @@ bool MovieLoader::Start(std::FILE* file, bool probeProjector)
 
 bool MovieLoader::FindProjectorMovie()
 {
-    for (const uint32_t offset : kProjectorOffsets) {
-        char signature[3];
-        if (offset + sizeof signature > fileLength_) continue;
-        if (fseeko(file_.get(), offset, SEEK_SET) != 0) continue;
-        if (std::fread(signature, 1, sizeof signature, file_.get()) != sizeof signature) continue;
-        if (std::memcmp(signature, "FWS", 3) == 0 || std::memcmp(signature, "CWS", 3) == 0) {
-            base_ = offset;
-            return true;
-        }
-    }
-    return Fail("no movie found in the projector");
+    const auto offset = FindProjectorMovieOffset(fileLength_, [this](uint64_t at, uint8_t (&bytes)[3]) {
+        return fseeko(file_.get(), off_t(at), SEEK_SET) == 0 && std::fread(bytes, 1, 3, file_.get()) == 3;
+    });
+    if (!offset) return Fail("no movie found in the projector");
+    base_ = *offset;
+    return true;
 }
 
 bool MovieLoader::ReadHeader()

@@ -32,12 +32,6 @@ private:
     uint64_t capacity_ = 0;
 };
 
-// The twelve places where projector executables keep their movie.
-inline constexpr uint32_t kProjectorOffsets[] = {
-    0x46000, 0x47000, 0x5C000, 0xC8000, 0xF1000, 0xF5000,
-    0x182000, 0x2558C8, 0x33C000, 0x409600, 0x424780, 0x4E7BD0,
-};
-
 // Projector executables are recognised by name ("…exe", any case), as users
 // still open them.
 bool NamesProjector(const std::string& fileName);

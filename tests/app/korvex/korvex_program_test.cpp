@@ -69,14 +69,16 @@ TEST(KorvexProgram, Exit_ReleasesTheProcessWideObjectsInOrder)
     KorvexSession session;
     REQUIRE_DISPLAY(session);
     const ProgramRun run = ShowAndClose(session);
-    const char* order[] = {"first-run flag",  "developer test dialog", "recent-file list", "start-up options",
-                           "language manager", "code formatter",       "profile"};
+    const char* order[] = {"first-run flag",   "developer test dialog", "recent-file list", "history records",
+                           "start-up options", "language manager",      "code formatter",   "profile"};
     size_t at = 0;
     for (const char* step : order) {
         const size_t found = run.output.find(std::string("korvex: exit: ") + step + "\n", at);
         ASSERT_NE(found, std::string::npos) << step << " missing or out of order in:\n" << run.output;
         at = found;
     }
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetBinary("", "HstRcd.hldData"), std::vector<uint8_t>(4, 0)) << "the path history is saved";
 }
 
 TEST(KorvexProgram, Restart_RestoresTheSavedRectangle)
