@@ -1,7 +1,6 @@
 #include "swf/parse/movie_loader.h"
 
 #include "util/limits.h"
-#include "util/utf.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,11 +92,10 @@ bool MovieLoader::Open(const std::string& path, bool probeProjector, MovieBuffer
 {
     buffer_ = &buffer;
     buffer.Release();
-    const auto native = NativeUtf8(path);
-    if (!native || native->empty()) return Fail("the path is not a valid file name");
-    std::FILE* file = std::fopen(native->c_str(), "rb");
-    if (!file) return Fail(std::string("cannot open the file (") + std::strerror(errno) + ")");
-    return Start(file, probeProjector);
+    std::string reason;
+    FilePtr file = OpenFileForReading(path, &reason);
+    if (!file) return Fail(std::move(reason));
+    return Start(std::move(file), probeProjector);
 }
 
 bool MovieLoader::Open(std::span<const uint8_t> bytes, bool probeProjector, MovieBuffer& buffer)
@@ -106,14 +104,14 @@ bool MovieLoader::Open(std::span<const uint8_t> bytes, bool probeProjector, Movi
     buffer.Release();
     if (bytes.size() < kHeaderBytes) return Fail("the file is too short for a movie header");
     // A read-only stream over the bytes: the file and memory paths stay one.
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+    FilePtr file(fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (!file) return Fail(std::string("cannot open the bytes (") + std::strerror(errno) + ")");
-    return Start(file, probeProjector);
+    return Start(std::move(file), probeProjector);
 }
 
-bool MovieLoader::Start(std::FILE* file, bool probeProjector)
+bool MovieLoader::Start(FilePtr file, bool probeProjector)
 {
-    file_.reset(file);
+    file_ = std::move(file);
     if (fseeko(file_.get(), 0, SEEK_END) != 0) return Fail("cannot measure the file");
     const off_t length = ftello(file_.get());
     if (length < 0 || fseeko(file_.get(), 0, SEEK_SET) != 0) return Fail("cannot measure the file");

@@ -2,6 +2,8 @@
 // executable, checks the 8-byte header and reads or inflates the body.
 #pragma once
 
+#include "util/file_io.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -70,7 +72,7 @@ private:
 
     bool Fail(std::string message);
     // Takes the opened file, measures it and reads its header.
-    bool Start(std::FILE* file, bool probeProjector);
+    bool Start(FilePtr file, bool probeProjector);
     bool FindProjectorMovie();
     bool ReadHeader();
     bool ReadPlain(uint64_t end);
@@ -79,10 +81,7 @@ private:
     bool StreamEndsHere();
     bool FeedInput();
 
-    struct CloseFile {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, CloseFile> file_;
+    FilePtr file_;
     std::unique_ptr<Inflater> inflater_;
     std::vector<uint8_t> input_;
     MovieBuffer* buffer_ = nullptr;

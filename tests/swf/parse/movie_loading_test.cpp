@@ -4,6 +4,7 @@
 #include "movie_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,6 +104,32 @@ TEST(MovieLoading, SignatureAndDeclaredSize_DecideWhetherAMovieLoads)
     CMySWFParse parse;
     EXPECT_FALSE(parse.ParseFile("/nonexistent/movie.swf", false));
     EXPECT_NE(parse.GetLoadError().find("cannot open the file"), std::string::npos);
+}
+
+// A pipe without a writer would block the open; a folder is no movie.
+TEST(MovieLoading, OnlyRegularFilesAreOpened_NamesAreBytes)
+{
+    test::ScratchDir dir;
+    const std::string fifo = (dir / "pipe.swf").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const MovieFile latin1(Minimal().Fws(), "caf\xE9.swf");
+    const struct {
+        std::string path;
+        bool loads;
+        const char* error;
+    } cases[] = {
+        {fifo, false, "the path is not a regular file (a pipe, socket or device)"},
+        {dir.path().string(), false, "the path is a folder, not a file"},
+        {latin1.path(), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const bool headerOnly : {false, true}) {
+            CMySWFParse parse;
+            EXPECT_EQ(parse.ParseFile(c.path, headerOnly), c.loads);
+            EXPECT_EQ(parse.GetLoadError(), c.error);
+        }
+    }
 }
 
 TEST(MovieLoading, Projector_MovieIsFoundAtTheFirstMatchingOffset)
