@@ -57,7 +57,10 @@ public:
     // The same over a file's bytes in memory, which must outlive the loader.
     bool Open(std::span<const uint8_t> bytes, bool probeProjector, MovieBuffer& buffer);
     // Reads or inflates until the buffer holds `end` bytes or the movie is
-    // complete. A compressed stream that ends early is not an error.
+    // complete. A compressed stream that ends early is not an error. A
+    // compressed movie is inflated to a little past the length its header
+    // declares, and further only while its records go on: a small movie
+    // followed by a flood of zeros is no reason to fill memory.
     bool LoadUpTo(uint64_t end);
     bool LoadAll() { return LoadUpTo(UINT64_MAX); }
     bool Complete() const { return complete_; }
@@ -66,6 +69,9 @@ public:
     uint8_t Version() const { return version_; }
     uint32_t DeclaredSize() const { return declaredSize_; }
     const std::string& Error() const { return error_; }
+    // What the load found wrong without failing: a header whose length is
+    // not the movie's. Empty when nothing is known to be wrong (yet).
+    const std::string& Warning() const { return warning_; }
 
 private:
     struct Inflater;
@@ -80,17 +86,21 @@ private:
     bool GrowForInflate(uint64_t end);
     bool StreamEndsHere();
     bool FeedInput();
+    bool RecordsGoOn();
 
     FilePtr file_;
     std::unique_ptr<Inflater> inflater_;
     std::vector<uint8_t> input_;
     MovieBuffer* buffer_ = nullptr;
     std::string error_;
+    std::string warning_;
     uint64_t fileLength_ = 0;
     uint64_t base_ = 0;
     uint64_t inputLeft_ = 0;   // compressed bytes not yet read from the file
     uint64_t movieLimit_ = 0;  // most bytes the movie may take in memory
     uint64_t sizeHint_ = 0;    // likely size of the whole movie
+    uint64_t allowedEnd_ = 0;  // inflate this far before the records are checked again
+    uint64_t nextRecord_ = 0;  // the first top-level record not yet followed; 0 before the first
     uint32_t declaredSize_ = 0;
     uint8_t version_ = 0;
     bool compressed_ = false;
