@@ -1,5 +1,6 @@
 #include "swf/parse/movie_loader.h"
 
+#include "swf/codec/zlib_fill.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 #include "util/limits.h"
@@ -20,8 +21,6 @@ constexpr uint64_t kHeaderBytes = 8;
 constexpr uint32_t kSmallestMovie = 21;
 constexpr size_t kInputChunk = 256 * 1024;
 constexpr uint64_t kFirstStep = 64 * 1024;
-// Deflate never expands data by more than this factor.
-constexpr uint64_t kMostDeflateRatio = 1032;
 // How far past its declared length a compressed movie is inflated before its
 // records are checked: writers get the length slightly wrong (one byte off).
 constexpr uint64_t kDeclaredSlack = 64 * 1024;

@@ -80,3 +80,25 @@ TEST(KorvexCliExportImages, ReportsImagesThatDoNotDecode_AndWritesTheOthers)
 }
 
 } // namespace
+
+namespace {
+
+// A 7-byte DefineBitsLossless (format 5, 1877 x 22021, no zlib data) once
+// came out as a blank 165 MB file: it is refused, and nothing is written.
+TEST(KorvexCliExportImages, RefusesALosslessImageWithoutItsData)
+{
+    test::SwfFixtureBuilder movie;
+    movie.Tag(20, test::Bytes().U16(7).U8(5).U16(1877).U16(22021).data());
+    movie.ShowFrame().End();
+    test::ScratchDir dir;
+    const std::string file = (dir / "forged.swf").string();
+    test::WriteFile(file, movie.Fws());
+
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-images", file, (dir / "out").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "korvex-cli: " + file + ": DefineBitsLossless 7 at 0x15: the record holds no pixel data\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+}
+
+} // namespace
