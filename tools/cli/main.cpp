@@ -2,6 +2,9 @@
 // and benchmarks drive it; it is not installed for users.
 #include "commands.h"
 
+#include "swf/parse/swf_base_parse.h"
+#include "util/utf.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -44,8 +47,20 @@ namespace cli {
 
 int FailInput(const std::string& file, const std::string& reason)
 {
-    std::fprintf(stderr, "korvex-cli: %s: %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "korvex-cli: %s: %s\n", DisplayText(file).c_str(), DisplayText(reason).c_str());
     return kBadInput;
+}
+
+bool LoadMovie(CSWFBaseParse& parse, const std::string& file, bool headerOnly)
+{
+    if (!parse.ParseFile(file, headerOnly)) {
+        FailInput(file, parse.GetLoadError());
+        return false;
+    }
+    if (!parse.GetLoadWarning().empty())
+        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(),
+                     DisplayText(parse.GetLoadWarning()).c_str());
+    return true;
 }
 
 int FailUsage(const std::string& usage)
