@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <random>
@@ -193,7 +193,7 @@ unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefi
 {
     static std::atomic<unsigned> counter{1};
     const auto native = NativePath(folder);
-    if (!native || native->empty()) return 0;
+    if (!native) return 0;
     std::string dir = *native;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (unique != 0) {
