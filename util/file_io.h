@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +24,20 @@ bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t
                               const std::function<bool(const std::string& writtenPath)>& check);
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom);
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens an existing regular file for reading. The open never blocks: a pipe
+// without a writer, a device, a socket and a folder are refused with the
+// reason ("the path is a folder, not a file"). Null, with the reason, on
+// failure.
+FilePtr OpenFileForReading(const std::string& path, std::string* error = nullptr);
+
 // The whole file, read in pieces so that a file that grows or lies about its
 // size never makes one large allocation. False (with `out` empty) when it
-// cannot be opened or read, or holds more than maxBytes.
+// cannot be opened (see OpenFileForReading) or read, or holds more than maxBytes.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
 
 // Creates every missing folder of an absolute path; true when it exists afterwards.

@@ -22,3 +22,6 @@ FolderPrompt* GetFolderPrompt();
 // must be absolute and hold no control character. With `prompt`, the user is
 // asked first and told about a failure.
 bool EnsureFolderExists(const std::u16string& path, bool prompt);
+// The same for a path as the file system takes it (bytes, see NativePath),
+// which need not be UTF-8.
+bool EnsureNativeFolderExists(const std::string& path, bool prompt);

@@ -30,13 +30,31 @@ Layout LayoutOf(const LosslessBitmap& b, uint32_t entrySize)
     return l;
 }
 
+// A stream that fills less than this share (one part in so many) of the
+// colour table and rows is refused: a few bytes of a cut or forged record
+// must not become a full-size blank image.
+constexpr uint64_t kLeastFilledShare = 8;
+
 // The colour table followed by the rows, zeros where the stream ends early.
 bool Inflate(const LosslessBitmap& b, const Layout& l, std::vector<uint8_t>& data, std::string* error)
 {
     if (b.bytesPerPixel != 1 && b.bytesPerPixel != 2 && b.bytesPerPixel != 4)
         return kvx::Fail(error, "lossless bitmap of " + std::to_string(b.bytesPerPixel) + " bytes per pixel");
-    return kvx::ImageSizeAllowed(b.width, b.height, error) &&
-           kvx::AllocatePixels(data, l.tableBytes + l.pixelBytes, error) && kvx::InflateInto(b.zlib, data, error);
+    if (!kvx::ImageSizeAllowed(b.width, b.height, error)) return false;
+    if (b.zlib.empty()) return kvx::Fail(error, "the record holds no pixel data");
+    const uint64_t needed = l.tableBytes + l.pixelBytes;
+    // Checked before allocating: even the best-compressed data this short
+    // cannot fill the share.
+    if (b.zlib.size() * kvx::kMostDeflateRatio < needed / kLeastFilledShare)
+        return kvx::Fail(error, "the pixel data of " + std::to_string(b.zlib.size()) +
+                                    " bytes is far too short for the image's " + std::to_string(needed) + " bytes");
+    uint64_t filled = 0;
+    if (!kvx::AllocatePixels(data, needed, error) || !kvx::InflateInto(b.zlib, data, error, &filled)) return false;
+    if (filled == 0) return kvx::Fail(error, "the pixel data inflates to nothing");
+    if (filled < needed / kLeastFilledShare)
+        return kvx::Fail(error, "the pixel data covers only " + std::to_string(filled) + " of the image's " +
+                                    std::to_string(needed) + " bytes");
+    return true;
 }
 
 void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes)

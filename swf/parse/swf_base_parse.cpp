@@ -41,6 +41,7 @@ void CSWFBaseParse::ClearMovie()
     header_ = {};
     loadError_.clear();
     loadFailure_ = kvx::LoadFailure::None;
+    loadWarning_.clear();
     characterIds_.clear();
     jpegTables_ = nullptr;
     stageRect_ = {0, 8000, 0, 8000};
@@ -93,11 +94,13 @@ bool CSWFBaseParse::ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool h
         ReadHeaderFields();
         if (!ScanHeaderTags()) return LoadFailed(*pendingLoader_);
         if (compressed_ && pendingLoader_->Complete()) movieSize_ = uint32_t(buffer_.size());
+        loadWarning_ = pendingLoader_->Warning();
         pendingLoader_.reset();
         return true;
     }
 
     if (!loader->LoadAll()) return LoadFailed(*loader);
+    loadWarning_ = loader->Warning();
     loader.reset();
     if (compressed_) movieSize_ = uint32_t(buffer_.size());
     AttachBuffer();

@@ -51,6 +51,9 @@ public:
     // Why the last ParseFile failed.
     const std::string& GetLoadError() const { return loadError_; }
     kvx::LoadFailure GetLoadFailure() const { return loadFailure_; }
+    // What the last load found wrong without failing (a header whose length
+    // is not the movie's); empty when nothing.
+    const std::string& GetLoadWarning() const { return loadWarning_; }
 
     // The file name decides whether a projector executable is searched for
     // its movie; when not set, ParseFile takes it from the path.
@@ -207,6 +210,7 @@ protected:
     std::string sourceFileName_;
     std::string loadError_;
     kvx::LoadFailure loadFailure_ = kvx::LoadFailure::None;
+    std::string loadWarning_;
     std::vector<uint16_t> characterIds_;
     const CSWFTag* jpegTables_ = nullptr;  // the last JPEGTables record read
     kvx::TwipsRect stageRect_{0, 8000, 0, 8000};

@@ -53,7 +53,7 @@ int ExportMedia(const Args& args, const MediaExport& kind)
 {
     if (args.size() != 2) return FailUsage(kind.usage);
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
     const std::filesystem::path folder = std::filesystem::absolute(args[1]);
     if (!EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot make the folder");
 

@@ -32,7 +32,7 @@ int RunExportSwfs(const Args& args)
 {
     if (args.size() != 2) return FailUsage("export-swfs FILE DIR");
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(args[1], ec);
     if (ec || !EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot create the folder");

@@ -130,6 +130,48 @@ TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
     }
 }
 
+// A few bytes of data must not become a full-size blank image: data that
+// fills less than an eighth of the colour table and rows is refused, before
+// allocating when even the best compression could not fill that much.
+TEST(LosslessBitmap, RefusesDataCoveringTooLittleOfTheImage)
+{
+    Bytes noise(10000);
+    uint32_t state = 1;
+    for (uint8_t& byte : noise) byte = uint8_t((state = state * 1103515245 + 12345) >> 24);
+    // The bitmaps only point at their data.
+    const Bytes nothing = Deflate({}), noisy = Deflate(noise), forged(20, 0x78);
+    const Bytes table = Deflate(Bytes(noise.begin(), noise.begin() + 256 * 3)), pixel = Deflate({255, 1, 2, 3});
+    struct Case {
+        const char* what;
+        LosslessBitmap bitmap;
+        const char* error;  // empty: decodes
+    };
+    const Case cases[] = {
+        {"no zlib data", Bitmap(1877, 22021, 4, {}), "the record holds no pixel data"},
+        {"a stream of nothing", Bitmap(2, 2, 4, nothing), "the pixel data inflates to nothing"},
+        {"20 bytes for 64 MiB", Bitmap(4096, 4096, 4, forged),
+         "the pixel data of 20 bytes is far too short for the image's 67108864 bytes"},
+        {"10 KB for 4 MB", Bitmap(1000, 1000, 4, noisy),
+         "the pixel data covers only 10000 of the image's 4000000 bytes"},
+        // The table takes 768 bytes in a BMP, 1024 in a PNG.
+        {"colour table only", Bitmap(1000, 1000, 1, table, 255), "the pixel data covers only 768 of the image's "},
+        {"an eighth", Bitmap(8, 1, 4, pixel), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool toPng : {false, true}) {
+            Bytes out = {1};
+            std::string error;
+            const bool decoded = toPng ? Lossless2ToPng(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error);
+            EXPECT_EQ(decoded, *c.error == 0);
+            EXPECT_EQ(out.empty(), !decoded);
+            if (!decoded) {
+                EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            }
+        }
+    }
+}
+
 TEST(JpegWithAlphaToPng, AlphaComesFromItsStream_UnreachedPixelsStayOpaque)
 {
     const Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
