@@ -20,6 +20,8 @@ constexpr int kWidestEdge = 17;
 // The DefineShape layout of styles that appear inside a plain SHAPE.
 constexpr int kPlainShapeVersion = 1;
 
+} // namespace
+
 ShapeRecord ReadEdge(BitReader& bits)
 {
     const bool straight = bits.Flag();
@@ -42,6 +44,8 @@ ShapeRecord ReadEdge(BitReader& bits)
     const int32_t delta = bits.S(size);
     return vertical ? StraightEdgeRecord{0, delta} : StraightEdgeRecord{delta, 0};
 }
+
+namespace {
 
 // The index sizes and the records after them. The bit reader is dropped
 // while new style arrays are read, as they start on a whole byte.

@@ -65,6 +65,8 @@ struct ShapeWithStyle {
     friend bool operator==(const ShapeWithStyle&, const ShapeWithStyle&) = default;
 };
 
+// An edge record after its type bit: a straight or a curved edge.
+ShapeRecord ReadEdge(BitReader& bits);
 // The records run up to the end record, or until the span has no bits left.
 // New styles inside a SHAPE, which glyphs and morph edges are not meant to
 // have, are read as DefineShape's.
