@@ -11,7 +11,7 @@ constexpr double kNearZero = 1e-6;
 constexpr int kSecantSteps = 200;
 // Each halving quarters the control point's distance from the chord, so 17
 // halvings bring any segment with int32 coordinates within one unit.
-constexpr int kFlattenDepth = 20;
+constexpr int kFlattenDepth = 18;
 
 double Cubic(double a, double b, double c, double d, double t)
 {

@@ -39,7 +39,7 @@ struct QuadNearest {
 QuadNearest NearestOnQuad(DoublePoint p0, DoublePoint control, DoublePoint p1, DoublePoint point);
 
 // Appends the segment's polyline: the segment is halved until each piece's
-// control point lies within one unit of its chord (or the halving is 20
+// control point lies within one unit of its chord (or the halving is 18
 // deep, which no segment with int32 coordinates needs; a segment with a
 // coordinate that is not finite gives its chord); a first piece on an
 // empty array adds both ends, every later one its end only.

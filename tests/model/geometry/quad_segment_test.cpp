@@ -117,10 +117,10 @@ TEST(QuadSegment, HostileNumbersFinish)
         (void)SolveQuadratic(bad, bad, 1);
         (void)ToInt({bad, -bad});
     }
-    // The halving stops 20 deep, however far the control point lies.
+    // The halving stops 18 deep, however far the control point lies.
     CPointArray points;
     FlattenQuadSegment({0, 0}, {1e300, 1e300}, {1, 0}, points);
-    EXPECT_LE(points.Count(), (1u << 20) + 1);
+    EXPECT_LE(points.Count(), (1u << 18) + 1);
     const int32_t big = std::numeric_limits<int32_t>::max();
     points.Free();
     FlattenQuadSegment(QuadSegment{-big, -big, big, big, -big, big}, points);
