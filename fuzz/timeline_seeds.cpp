@@ -3,6 +3,7 @@
 // every kind, a model action with blocks and lists, character keys shared
 // and per frame (one with clip actions), and a fitted motion guide; and a
 // model action in the version 1.0 layout.
+#include "model_stream_io.h"
 #include "timeline_stream_input.h"
 
 #include "model/action/assign_action.h"
@@ -14,6 +15,7 @@
 #include "model/object/data_keeper.h"
 #include "model/stream/o_bin_stream.h"
 #include "model/timeline/character_key.h"
+#include "model/support/model_streams.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,24 +33,9 @@ int gWritten = 0;
 
 bool Save(const std::string& name, TimelineStreamKind kind, int version, const Bytes& stream)
 {
-    std::ofstream file(gOut / name, std::ios::binary);
-    const char header = char(fuzz::TimelineStreamHeader(kind, version));
-    file.write(&header, 1);
-    file.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
-    if (!file.flush()) {
-        std::fprintf(stderr, "timeline_seeds: cannot write %s\n", (gOut / name).c_str());
-        return false;
-    }
+    if (!fuzz::SaveSeed(gOut, name, fuzz::TimelineStreamHeader(kind, version), stream)) return false;
     ++gWritten;
     return true;
-}
-
-template <typename T>
-Bytes Streamed(const T& object)
-{
-    oBinStream out;
-    object.WriteToBinStream(out);
-    return out.Flatten();
 }
 
 std::unique_ptr<CSWFActionList> EventList()
@@ -109,11 +96,11 @@ int main(int argc, char** argv)
     gOut = argv[1];
     std::filesystem::create_directories(gOut);
     ModelRun run;
-    bool ok = Save("event-list", TimelineStreamKind::SimpleActions, 0, Streamed(*EventList()));
+    bool ok = Save("event-list", TimelineStreamKind::SimpleActions, 0, fuzz::Written(*EventList()));
 
     zelAction action;
     FillAction(action);
-    ok = ok && Save("action", TimelineStreamKind::Action, 0, Streamed(action));
+    ok = ok && Save("action", TimelineStreamKind::Action, 0, fuzz::Written(action));
 
     zelCharacterKey shared;
     auto entry = std::make_unique<zelCharacter>();
@@ -124,11 +111,11 @@ int main(int argc, char** argv)
     shared.instanceName = "ball";
     shared.clipActions = std::make_unique<zelAction>();
     FillAction(*shared.clipActions);
-    ok = ok && Save("key-shared", TimelineStreamKind::CharacterKey, 0, Streamed(shared));
+    ok = ok && Save("key-shared", TimelineStreamKind::CharacterKey, 0, fuzz::Written(shared));
     zelCharacterKey perFrame;
     perFrame.SetEntries(std::make_unique<zelCharacter>(), 5, true);
     perFrame.GetCharacter(3)->ratio = 900;
-    ok = ok && Save("key-per-frame", TimelineStreamKind::CharacterKey, 0, Streamed(perFrame));
+    ok = ok && Save("key-per-frame", TimelineStreamKind::CharacterKey, 0, fuzz::Written(perFrame));
 
     std::vector<IntPoint> points;
     for (int i = 0; i < 40; ++i)
@@ -141,14 +128,8 @@ int main(int argc, char** argv)
 
     // Version 1.0: the action ends after its event lists.
     oBinStream old;
-    zelObj part;
-    old.WriteUInt16(4).WriteBytes(Bytes{}).WriteString("");
-    part.matrix.WriteToBinStream(old);
-    part.cxform.WriteToBinStream(old);
-    for (int i = 0; i < 4; ++i) old.WriteInt32(0);
-    old.WriteByte(0);
-    for (int i = 0; i < 5; ++i) old.WriteInt16(0);
-    old.WriteString("").WriteByte(ActionKindFrame).WriteInt32(6).WriteInt32(0).WriteInt32(1);
+    test::WriteObjectPartV10(old, 4);
+    old.WriteByte(ActionKindFrame).WriteInt32(6).WriteInt32(0).WriteInt32(1);
     EventList()->WriteToBinStream(old);
     ok = ok && Save("action-layout-1.0", TimelineStreamKind::Action, 1, old.Flatten());
 

@@ -4,6 +4,7 @@
 // uses it (texts, SWF records, copies; a key split, cloned and made per
 // frame; a guide walked, split, flattened and fitted), then written, read
 // in a fresh run and written again: the two writes must be the same bytes.
+#include "model_stream_io.h"
 #include "timeline_stream_input.h"
 
 #include "model/action/zel_action.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using fuzz::Check;
 using fuzz::TimelineStreamKind;
 using Bytes = std::vector<uint8_t>;
 
@@ -32,18 +34,6 @@ constexpr size_t kMostGuideNodes = 512;
 // A segment across the int32 range flattens into some 10^5 points.
 constexpr int kMostFlattened = 4;
 
-void Check(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
-
-template <typename T>
-Bytes Write(const T& object)
-{
-    oBinStream out;
-    object.WriteToBinStream(out);
-    return out.Flatten();
-}
 
 void Use(CSWFActionList& list)
 {
@@ -66,7 +56,7 @@ void Use(zelCharacterKey& key)
 {
     for (size_t i = 0; i < key.GetCount() && i < 4; ++i) key.SetColorEffect(key.GetCharacter(i)->cxform);
     const std::unique_ptr<zelCharacterKey> clone = key.Clone();
-    Check(Write(*clone) == Write(key));
+    Check(fuzz::Written(*clone) == fuzz::Written(key));
     const std::unique_ptr<zelCharacterKey> later = clone->SplitAt(clone->GetCount() / 2);
     Check(later->GetCount() + clone->GetCount() == key.GetCount());
     if (key.GetCount() <= kMostPerFrameEntries) later->MakeEntriesPerFrame();
@@ -102,27 +92,12 @@ void Use(CEdgeList& guide)
 }
 
 template <typename T>
-std::unique_ptr<T> Read(std::span<const uint8_t> bytes)
-{
-    iBinStream in(bytes);
-    auto object = std::make_unique<T>();
-    const bool read = object->ReadFromBinStream(in);
-    Check(read == !in.Failed());
-    Check(read || !in.Error().empty());
-    return read ? std::move(object) : nullptr;
-}
-
-template <typename T>
 void FuzzObject(std::span<const uint8_t> stream)
 {
-    std::unique_ptr<T> object = Read<T>(stream);
+    std::unique_ptr<T> object = fuzz::ReadChecked<T>(stream);
     if (!object) return;
     Use(*object);
-    const Bytes first = Write(*object);
-    ModelRun run;
-    std::unique_ptr<T> again = Read<T>(first);
-    Check(again != nullptr);
-    Check(Write(*again) == first);
+    fuzz::CheckRoundTrip(*object);
 }
 
 void FuzzGuide(std::span<const uint8_t> stream)

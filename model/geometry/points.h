@@ -3,15 +3,13 @@
 // segment maths compute with.
 #pragma once
 
+#include "swf/records/shape_records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-struct IntPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    friend bool operator==(const IntPoint&, const IntPoint&) = default;
-};
+using IntPoint = kvx::TwipsPoint;
 
 struct DoublePoint {
     double x = 0;

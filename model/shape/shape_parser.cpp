@@ -4,30 +4,12 @@
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/value/swf_conversions.h"
+#include "swf/records/define_shape.h"
 #include "swf/records/shape_records.h"
-#include "swf/records/tag_code.h"
 
 #include <variant>
 
 namespace {
-
-// Style-change flags after the record's type bit.
-constexpr uint32_t kMoveTo = 0x01;
-constexpr uint32_t kFillStyle0 = 0x02;
-constexpr uint32_t kFillStyle1 = 0x04;
-constexpr uint32_t kLineStyle = 0x08;
-constexpr uint32_t kNewStyles = 0x10;
-
-int ShapeVersion(uint16_t code)
-{
-    switch (code) {
-    case TagCode::DefineShape: return 1;
-    case TagCode::DefineShape2: return 2;
-    case TagCode::DefineShape3: return 3;
-    case TagCode::DefineShape4: return 4;
-    default: return 0;
-    }
-}
 
 // LINESTYLE2 cap and join codes are kept as SWF has them; a code without a
 // meaning becomes 0.
@@ -56,7 +38,7 @@ int zelShapeParser::ParseShape(std::span<const uint8_t> data, zelShape& shape)
     const std::optional<uint16_t> code = in_.ReadTagHeader(0);
     if (!code || in_.BodyStart() + in_.BodyLength() > data.size()) return ShapeNoTag;
     shape.tagCode = *code;
-    version_ = ShapeVersion(*code);
+    version_ = kvx::DefineShapeVersion(*code);
     if (version_ == 0) return ShapeNotAShape;
 
     // Nothing is read past the tag's body.
@@ -87,19 +69,25 @@ int zelShapeParser::ParseShapeRecords(std::span<const uint8_t> data, zelShape& s
     return ReadShapeRecords();
 }
 
-int zelShapeParser::ReadFillStyles(std::vector<std::unique_ptr<zelFillStyle>>& styles)
+template <typename Style>
+int zelShapeParser::ReadStyleArray(std::vector<std::unique_ptr<Style>>& styles, int (zelShapeParser::*read)(Style&))
 {
     in_.ResetBits();
     const uint32_t count = kvx::ReadStyleCount(Bytes());
     if (Overran()) return ShapeDataRanOut;
     for (uint32_t i = 0; i < count; ++i) {
         if (kvx::NoBytesLeft(Bytes())) return ShapeDataRanOut;
-        auto style = std::make_unique<zelFillStyle>();
-        const int result = ReadFillStyle(*style);
+        auto style = std::make_unique<Style>();
+        const int result = (this->*read)(*style);
         styles.push_back(std::move(style));
         if (result != ShapeParsed) return result;
     }
     return ShapeParsed;
+}
+
+int zelShapeParser::ReadFillStyles(std::vector<std::unique_ptr<zelFillStyle>>& styles)
+{
+    return ReadStyleArray(styles, &zelShapeParser::ReadFillStyle);
 }
 
 int zelShapeParser::ReadFillStyle(zelFillStyle& style)
@@ -162,17 +150,7 @@ void zelShapeParser::ReadBitmapFill(zelFillStyle& style)
 
 int zelShapeParser::ReadLineStyles(std::vector<std::unique_ptr<zelLineStyle>>& styles)
 {
-    in_.ResetBits();
-    const uint32_t count = kvx::ReadStyleCount(Bytes());
-    if (Overran()) return ShapeDataRanOut;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (kvx::NoBytesLeft(Bytes())) return ShapeDataRanOut;
-        auto style = std::make_unique<zelLineStyle>();
-        const int result = ReadLineStyle(*style);
-        styles.push_back(std::move(style));
-        if (result != ShapeParsed) return result;
-    }
-    return ShapeParsed;
+    return ReadStyleArray(styles, &zelShapeParser::ReadLineStyle);
 }
 
 int zelShapeParser::ReadLineStyle(zelLineStyle& style)
@@ -226,25 +204,25 @@ int zelShapeParser::ReadShapeRecords()
 int zelShapeParser::ReadStyleChange(uint32_t flags, zelShapeRecordChange& change)
 {
     kvx::BitReader& bits = in_.Bits();
-    if (flags & kMoveTo) {
+    if (flags & kvx::StyleChangeFlag::kMoveTo) {
         change.stateMoveTo = 1;
         const unsigned size = bits.U(5);
         change.moveX = bits.S(size);
         change.moveY = bits.S(size);
     }
-    if (flags & kFillStyle0) {
+    if (flags & kvx::StyleChangeFlag::kFillStyle0) {
         change.stateFillStyle0 = 1;
         change.fillStyle0 = int32_t(bits.U(fillBits_));
     }
-    if (flags & kFillStyle1) {
+    if (flags & kvx::StyleChangeFlag::kFillStyle1) {
         change.stateFillStyle1 = 1;
         change.fillStyle1 = int32_t(bits.U(fillBits_));
     }
-    if (flags & kLineStyle) {
+    if (flags & kvx::StyleChangeFlag::kLineStyle) {
         change.stateLineStyle = 1;
         change.lineStyle = int32_t(bits.U(lineBits_));
     }
-    if (flags & kNewStyles) {
+    if (flags & kvx::StyleChangeFlag::kNewStyles) {
         change.stateNewStyles = 1;
         if (const int result = ReadFillStyles(change.newFillStyles); result != ShapeParsed) return result;
         if (const int result = ReadLineStyles(change.newLineStyles); result != ShapeParsed) return result;

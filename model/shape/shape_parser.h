@@ -51,6 +51,10 @@ private:
     kvx::RecordReader& Bytes() { return in_.Bytes(); }
     bool Overran() const { return in_.Bytes().Overran(); }
 
+    // A style count (with its 0xFF escape) and the styles; each style is
+    // kept, even one whose bytes ran out, which then ends the array.
+    template <typename Style>
+    int ReadStyleArray(std::vector<std::unique_ptr<Style>>& styles, int (zelShapeParser::*read)(Style&));
     int ReadFillStyles(std::vector<std::unique_ptr<zelFillStyle>>& styles);
     int ReadFillStyle(zelFillStyle& style);
     int ReadGradientFill(zelFillStyle& style);

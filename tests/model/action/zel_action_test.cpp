@@ -148,14 +148,7 @@ TEST(ModelActions, Version10StreamsRebuildTheirScriptText)
     ModelRun run;
     zelDataKeeper::Instance().SetVersion(1, 0);
     oBinStream old;
-    zelObj base;
-    old.WriteUInt16(5).WriteBytes(Bytes{}).WriteString("");
-    base.matrix.WriteToBinStream(old);
-    base.cxform.WriteToBinStream(old);
-    for (int i = 0; i < 4; ++i) old.WriteInt32(0);
-    old.WriteByte(0);
-    for (int i = 0; i < 5; ++i) old.WriteInt16(0);
-    old.WriteString("");
+    test::WriteObjectPartV10(old, 5);
     old.WriteByte(action.kind).WriteInt32(action.swfVersion).WriteInt32(int32_t(action.blocks.size()));
     for (const zelActionBlock& block : action.blocks)
         old.WriteBytes(block.bytes).WriteUInt32(block.eventFlags).WriteByte(block.keyCodeOrInitOrder).WriteBool(block.flag);

@@ -5,7 +5,6 @@
 #include "swf/parse/swf_parse.h"
 #include "swf/records/bit_stream.h"
 #include "swf/records/define_shape.h"
-#include "swf/records/tag_code.h"
 
 #include "support/fixtures.h"
 
@@ -16,17 +15,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-int ShapeVersion(uint16_t code)
-{
-    switch (code) {
-    case TagCode::DefineShape: return 1;
-    case TagCode::DefineShape2: return 2;
-    case TagCode::DefineShape3: return 3;
-    case TagCode::DefineShape4: return 4;
-    default: return 0;
-    }
-}
 
 // The first `length` bytes of the body under a header that states that length.
 Bytes CutTag(uint16_t code, std::span<const uint8_t> body, size_t length)
@@ -55,7 +43,7 @@ TEST(ShapeParserCorpus, EveryShapeParsesAndEveryShorteningStopsCleanly)
         CMySWFParse parse;
         if (!parse.ParseFile(movie.string(), false)) continue;  // the LZMA movie, checked elsewhere
         for (const CSWFTag* record : parse.GetRoot()->Children()) {
-            const int version = ShapeVersion(record->tagCode);
+            const int version = kvx::DefineShapeVersion(record->tagCode);
             if (version == 0) continue;
             SCOPED_TRACE(movie.filename().string() + ": " + record->FormatLabel(true, false));
             ++seen[version];
