@@ -1,6 +1,7 @@
 // A new movie built from records of a loaded one, as the single-resource and
 // placement exports write it: the loaded movie's stage, rate, version and
-// background colour, records copied raw, and tags of the writer's own.
+// background colour (none when it sets none), records copied raw, and tags
+// of the writer's own.
 #pragma once
 
 #include "swf/records/swf_values.h"
@@ -24,11 +25,14 @@ namespace kvx {
 
 class StandaloneMovie {
 public:
-    // Starts with the background colour; `root` is the loaded movie's record
-    // tree, null when it has none.
+    // Starts with the loaded movie's background colour, when it sets one;
+    // `root` is the loaded movie's record tree, null when it has none.
     StandaloneMovie(const CSWFBaseParse& source, CSWFTag* root);
 
     const CSWFBaseParse& Source() const { return source_; }
+    // The stage colour players show (0xRRGGBB): the loaded movie's, white
+    // when it sets none.
+    uint32_t Background() const;
     CSWFTag* Root() const { return root_; }
     FMovieWriter& Writer() { return writer_; }
 

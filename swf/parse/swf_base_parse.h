@@ -80,6 +80,9 @@ public:
     float GetFrameRate() const { return frameRate_; }
     uint32_t GetFrameCount() const { return frameCount_; }
     uint32_t GetBackgroundColor() const { return backgroundColor_; }
+    // Whether a SetBackgroundColor record gave the colour; players show a
+    // movie without one on white.
+    bool HasBackgroundColor() const { return hasBackgroundColor_; }
     uint32_t GetFirstRecordPosition() const { return firstRecordPos_; }
 
     // The bytes of a record; empty once the buffer is released or when the
@@ -223,6 +226,7 @@ protected:
     bool compressed_ = false;
     bool protected_ = false;
     bool hasProductInfo_ = false;
+    bool hasBackgroundColor_ = false;
     bool detail_ = true;
 
     // The movie's read position: record headers and the header fields.

@@ -51,11 +51,12 @@ TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
     const auto r = Cli({"export", movie_, "--id", "2", "--swf", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 40 0 20\n");
+    // The source sets no background colour, so neither does its export: players show both on white.
     const auto lines = TagLines(out);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(test::Fields(lines[1])[5], "DefineBitsLossless");
-    EXPECT_EQ(test::Fields(lines[2])[5], "DefineShape");
-    EXPECT_EQ(test::Fields(lines[3])[5], "PlaceObject2");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(test::Fields(lines[0])[5], "DefineBitsLossless");
+    EXPECT_EQ(test::Fields(lines[1])[5], "DefineShape");
+    EXPECT_EQ(test::Fields(lines[2])[5], "PlaceObject2");
 }
 
 TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
@@ -76,7 +77,9 @@ TEST_F(KorvexCliExport, Frame_AsAOneFrameMovieOnTheStage)
     const auto r = Cli({"export-frame", movie_, "1", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 4000 0 3000\n");
-    EXPECT_EQ(TagLines(out).size(), 6u);
+    const auto lines = TagLines(out);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) EXPECT_NE(test::Fields(line)[5], "SetBackgroundColor");
     EXPECT_EQ(Cli({"export-frame", movie_, "2", out}).exitCode, 1);
     EXPECT_EQ(Cli({"export-frame", movie_, "0", out}).exitCode, 1);
 }

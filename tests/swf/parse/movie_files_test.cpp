@@ -132,7 +132,7 @@ TEST(ExportPlacementsAsMovie, BitmapFilledShape_ComesWithItsBitmap)
     kvx::TwipsRect rect;
     ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
     const ReparsedMovie out(path);
-    EXPECT_EQ(out.TopCodes(), (Codes{9, 20, 2, 26, 1, 0}));
+    EXPECT_EQ(out.TopCodes(), (Codes{20, 2, 26, 1, 0}));
     EXPECT_EQ(rect, movie.parse.GetStageRect());
     EXPECT_EQ(out.parse.GetStageRect(), rect);
 }
@@ -151,14 +151,14 @@ TEST(ExportPlacementsAsMovie, CharacterAtTwoDepths_IsDefinedOnce)
     kvx::TwipsRect rect;
     ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
     const ReparsedMovie out(path);
-    EXPECT_EQ(out.TopCodes(), (Codes{9, 2, 39, 26, 26, 26, 1, 0}));
+    EXPECT_EQ(out.TopCodes(), (Codes{2, 39, 26, 26, 26, 1, 0}));
     EXPECT_EQ(test::StageOf(*out.Frames()[0]), (test::Stage{{1, 1}, {2, 1}, {3, 2}}));
 
     // A sprite's frame on the sprite's own stage.
     const auto& sprite = static_cast<const CSWFSpriteTag&>(*movie.Record(39));
     ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, sprite, *sprite.Frames()[0], rect, true));
     EXPECT_EQ(rect, sprite.bounds);
-    EXPECT_EQ(ReparsedMovie(path).TopCodes(), (Codes{9, 2, 26, 1, 0}));
+    EXPECT_EQ(ReparsedMovie(path).TopCodes(), (Codes{2, 26, 1, 0}));
 
     EXPECT_FALSE(movie.parse.ExportPlacementsAsMovie("/proc/korvex/frame.swf", movie.Frame(0), rect, true));
 }
