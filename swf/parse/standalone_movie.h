@@ -80,8 +80,10 @@ bool ExportRecordMovie(const CSWFBaseParse& source, const std::string& path, con
 bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, const CSWFFrame& frame, TwipsRect& rect,
                       bool includeScripts);
 // The characters a frame shows as a one-frame movie on `stage`, which `rect`
-// receives: every record they need, each once (no stream sounds or video
-// frames), then their placements, with their clip actions when asked.
+// receives: every record they need, each once (the definition of an id the
+// last before the frame; no stream sounds, and of a placed video stream only
+// the frames its picture is decoded from), then their placements, with their
+// clip actions when asked.
 bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, const CSWFFrame& frame,
                           const TwipsRect& stage, TwipsRect& rect, bool withClipActions);
 

@@ -118,6 +118,16 @@ TEST(ToPlaceObject2, WritesOnlyWhatChangesAnything)
     expected.name = "clip";
     expected.clipDepth = 4;
     EXPECT_EQ(PlacementBody(full, none, true), test::PlaceBody(expected, 2));
+
+    // Ratio and clip depth that a move set after the first placement.
+    CSWFCharacterVal moved(3, 7, 0, 0);
+    moved.ratio = 9;
+    moved.clipDepth = 4;
+    test::Placement expectedMove = test::NewCharacter(3, 7);
+    expectedMove.flags |= kPlaceHasRatio | kPlaceHasClipDepth;
+    expectedMove.ratio = 9;
+    expectedMove.clipDepth = 4;
+    EXPECT_EQ(PlacementBody(moved, none, true), test::PlaceBody(expectedMove, 2));
 }
 
 TEST(ExportPlacementsAsMovie, BitmapFilledShape_ComesWithItsBitmap)
@@ -161,6 +171,85 @@ TEST(ExportPlacementsAsMovie, CharacterAtTwoDepths_IsDefinedOnce)
     EXPECT_EQ(ReparsedMovie(path).TopCodes(), (Codes{2, 26, 1, 0}));
 
     EXPECT_FALSE(movie.parse.ExportPlacementsAsMovie("/proc/korvex/frame.swf", movie.Frame(0), rect, true));
+}
+
+// ffmpeg's movies use id 0 and define an id again for every frame.
+TEST(ExportPlacementsAsMovie, IdDefinedTwice_TheFrameShowsTheDefinitionBeforeIt)
+{
+    const auto shape = [](uint16_t id, int32_t width) {
+        return test::ShapeBody(id, 1, test::StyleArrays({test::SolidFill(false)}, 0, false), {0, width, 0, 300});
+    };
+    for (const uint16_t id : {0, 5}) {
+        SCOPED_TRACE("id " + std::to_string(id));
+        SwfFixtureBuilder builder;
+        builder.Tag(2, shape(id, 100)).Tag(26, test::PlaceNew(1, id)).ShowFrame();
+        test::Placement replace = test::NewCharacter(1, id);
+        replace.flags |= kPlaceMove;
+        builder.Tag(2, shape(id, 200)).Tag(26, test::PlaceBody(replace, 2)).ShowFrame().End();
+        ParsedMovie movie(builder.Fws());
+        test::ScratchDir dir;
+        const std::string path = (dir / "frame.swf").string();
+        kvx::TwipsRect rect;
+        for (const int32_t frame : {0, 1}) {
+            ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(size_t(frame)), rect, true));
+            const ReparsedMovie out(path);
+            EXPECT_EQ(out.TopCodes(), (Codes{2, 26, 1, 0}));
+            const CSWFTag* defined = out.parse.GetRoot()->Children().at(0);
+            EXPECT_EQ(defined->bounds.xmax, 100 * (frame + 1)) << "frame " << frame;
+        }
+    }
+}
+
+// Frame k shows video frame k, as ffmpeg writes video; the stream's key
+// frames are its frames 0 and 2, and a stream sound plays beside it.
+ByteVector VideoMovie(uint8_t codec)
+{
+    const ByteVector key = {0x3C, 0x36, 1, 1}, inter = {0xBC, 0x36};
+    SwfFixtureBuilder builder;
+    builder.Tag(TagCode::DefineVideoStream, test::VideoStreamBody(1, 5, 16, 16, 0, codec));
+    builder.Tag(TagCode::SoundStreamHead, test::StreamHeadBody(0, test::SoundFormatByte(3, 1, true, false), 2));
+    for (uint16_t k = 0; k < 5; ++k) {
+        builder.Tag(TagCode::VideoFrame, test::VideoFrameBody(1, k, k == 0 || k == 2 ? key : inter));
+        builder.Tag(TagCode::SoundStreamBlock, Bytes().U16(k).U16(k));
+        test::Placement show = test::NewCharacter(1, 1);
+        show.flags = uint16_t((k == 0 ? kPlaceHasCharacter : kPlaceMove) | kPlaceHasRatio);
+        show.ratio = k;
+        builder.Tag(26, test::PlaceBody(show, 2)).ShowFrame();
+    }
+    return builder.End().Fws();
+}
+
+TEST(ExportPlacementsAsMovie, VideoStream_ComesWithTheFramesItsPictureIsDecodedFrom)
+{
+    const struct {
+        const char* what;
+        uint8_t codec;
+        size_t frame;
+        std::vector<uint16_t> videoFrames;
+    } cases[] = {
+        {"the first frame", 4, 0, {0}},
+        {"a key frame", 4, 2, {2}},
+        {"inter frames back to their key frame", 4, 4, {2, 3, 4}},
+        {"a codec that does not tell: from the first frame", 3, 3, {0, 1, 2, 3}},
+    };
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMovie movie(VideoMovie(c.codec));
+        kvx::TwipsRect rect;
+        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(c.frame), rect, true));
+        const ReparsedMovie out(path);
+        std::vector<uint16_t> videoFrames;
+        for (const CSWFTag* record : out.parse.GetRoot()->Children()) {
+            EXPECT_NE(record->tagCode, TagCode::SoundStreamHead) << "stream sounds stay out";
+            if (record->tagCode == TagCode::VideoFrame) videoFrames.push_back(record->sequence);
+        }
+        EXPECT_EQ(videoFrames, c.videoFrames);
+        ASSERT_EQ(out.Frames().size(), 1u);
+        ASSERT_EQ(out.Frames()[0]->Characters().size(), 1u);
+        EXPECT_EQ(out.Frames()[0]->Characters()[0]->value->ratio, c.frame);
+    }
 }
 
 TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)
