@@ -1,4 +1,5 @@
 // One frame's placements written as a one-frame movie.
+#include "swf/parse/placement_scripts.h"
 #include "swf/parse/standalone_movie.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/record_reader.h"
@@ -76,12 +77,19 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
         placed->CollectDependencies(needed);
         needed.push_back(placed);
     }
+    if (withClipActions) {
+        const bool placesClipActions = std::any_of(frame.Characters().begin(), frame.Characters().end(),
+                                                   [](const auto& entry) { return entry->value->clipActionsLength != 0; });
+        AddClassPackages(source, needed, placesClipActions);
+    }
     for (const CSWFTag* record : needed)
         if (!IsTimelineMedia(record->tagCode)) movie.AddBlock(*record, true);
     // A stream placed twice may need frames of both: each once, in file order.
     std::sort(videoFrames.begin(), videoFrames.end(),
               [](const CSWFTag* a, const CSWFTag* b) { return a->recordOffset < b->recordOffset; });
     for (const CSWFTag* videoFrame : videoFrames) movie.AddBlock(*videoFrame, true);
+    // Scripts come with the clip actions: what a frame shows may be built by them.
+    if (withClipActions) AddInitialisingScripts(movie, source, needed);
     for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(withClipActions, source));
     movie.Add(std::make_unique<FCTShowFrame>());
     return movie.Write(path);

@@ -5,7 +5,10 @@
 #include "resource_bytes.h"
 #include "standalone_checks.h"
 
+#include "swf/records/asset_records.h"
 #include "swf/records/bit_stream.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/script_records.h"
 #include "swf/write/place_object.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +253,94 @@ TEST(ExportPlacementsAsMovie, VideoStream_ComesWithTheFramesItsPictureIsDecodedF
         ASSERT_EQ(out.Frames()[0]->Characters().size(), 1u);
         EXPECT_EQ(out.Frames()[0]->Characters()[0]->value->ratio, c.frame);
     }
+}
+
+// A button (sprite 2, of shape 4) whose look its init clip builds with an
+// ActionScript 2 class (package sprite 1), and a sprite nothing places.
+ByteVector InitClipMovie()
+{
+    SwfFixtureBuilder empty;
+    empty.ShowFrame().End();
+    SwfFixtureBuilder button;
+    button.Tag(26, test::PlaceNew(1, 4)).ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(39, test::SpriteBody(1, 1, empty.Records()));
+    builder.Tag(TagCode::DefineShape, test::ShapeBody(4, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(39, test::SpriteBody(2, 1, button.Records())).Tag(39, test::SpriteBody(3, 1, empty.Records()));
+    builder.Tag(TagCode::ExportAssets,
+                Bytes().U16(3).U16(1).Str("__Packages.Label").U16(2).Str("button").U16(3).Str("unused"));
+    for (const uint16_t sprite : {1, 2, 3}) builder.Tag(TagCode::DoInitAction, Bytes().U16(sprite).U8(0x07).U8(0));
+    return builder.Tag(26, test::PlaceNew(1, 2)).ShowFrame().End().Fws();
+}
+
+// The same button bound to an ActionScript 3 class, beside the movie's own class.
+ByteVector SymbolClassMovie()
+{
+    SwfFixtureBuilder button;
+    button.Tag(26, test::PlaceNew(1, 4)).ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(TagCode::FileAttributes, Bytes().U32(0x08));
+    builder.Tag(TagCode::DefineShape, test::ShapeBody(4, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(39, test::SpriteBody(2, 1, button.Records()));
+    builder.Tag(TagCode::DoAbc2, Bytes().U32(1).Str("frame1").U16(16).U16(46));
+    builder.Tag(TagCode::SymbolClass, Bytes().U16(2).U16(0).Str("Main").U16(2).Str("Button"));
+    return builder.Tag(26, test::PlaceNew(1, 2)).ShowFrame().End().Fws();
+}
+
+std::vector<kvx::SymbolEntry> SymbolsOf(const ReparsedMovie& movie, uint16_t code)
+{
+    const CSWFTag* record = nullptr;
+    for (const CSWFTag* child : movie.parse.GetRoot()->Children())
+        if (child->tagCode == code) record = child;
+    if (!record) return {};
+    kvx::RecordReader in(movie.parse.GetRecordBody(*record));
+    return code == TagCode::ExportAssets ? kvx::ReadExportAssets(in).entries : kvx::ReadSymbolClass(in).entries;
+}
+
+TEST(ExportPlacementsAsMovie, ScriptsThatStartItsCharacters_ComeWithTheClipActions)
+{
+    using Symbols = std::vector<kvx::SymbolEntry>;
+    const struct {
+        const char* what;
+        ByteVector movie;
+        bool withScripts;
+        Codes codes;
+        Symbols exports;
+        Symbols classes;
+    } cases[] = {
+        {"init clips and the class package", InitClipMovie(), true,
+         {2, 39, 39, TagCode::ExportAssets, TagCode::DoInitAction, TagCode::DoInitAction, 26, 1, 0},
+         {{1, "__Packages.Label"}, {2, "button"}}, {}},
+        {"no scripts", InitClipMovie(), false, {2, 39, 26, 1, 0}, {}, {}},
+        {"ActionScript 3 blocks and the button's class", SymbolClassMovie(), true,
+         {TagCode::FileAttributes, 2, 39, TagCode::DoAbc2, TagCode::SymbolClass, 26, 1, 0}, {}, {{2, "Button"}}},
+        {"no ActionScript 3", SymbolClassMovie(), false, {2, 39, 26, 1, 0}, {}, {}},
+    };
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMovie movie(c.movie);
+        kvx::TwipsRect rect;
+        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, c.withScripts));
+        const ReparsedMovie out(path);
+        EXPECT_EQ(out.TopCodes(), c.codes);
+        EXPECT_EQ(SymbolsOf(out, TagCode::ExportAssets), c.exports);
+        EXPECT_EQ(SymbolsOf(out, TagCode::SymbolClass), c.classes);
+    }
+    // The init clips of the package and the button, in the movie's order.
+    ParsedMovie movie(InitClipMovie());
+    kvx::TwipsRect rect;
+    ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
+    const ReparsedMovie out(path);
+    std::vector<uint16_t> initialised;
+    for (const CSWFTag* record : out.parse.GetRoot()->Children()) {
+        if (record->tagCode != TagCode::DoInitAction) continue;
+        kvx::RecordReader in(out.parse.GetRecordBody(*record));
+        initialised.push_back(kvx::ReadDoInitAction(in).spriteId);
+    }
+    EXPECT_EQ(initialised, (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(out.parse.GetActionBlocks().size(), 2u);
 }
 
 TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)

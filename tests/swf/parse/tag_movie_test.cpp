@@ -214,7 +214,9 @@ TEST(StandaloneMovies, BackgroundIsTheSourcesOrNone_FontTextsContrastWithWhatSho
         const auto expectBackground = [&](const ReparsedMovie& movie) {
             ASSERT_TRUE(movie.ok);
             EXPECT_EQ(movie.parse.HasBackgroundColor(), c.background.has_value());
-            if (c.background) EXPECT_EQ(movie.parse.GetBackgroundColor(), *c.background);
+            if (c.background) {
+                EXPECT_EQ(movie.parse.GetBackgroundColor(), *c.background);
+            }
         };
         const RecordMovie shape(source, TagCode::DefineShape);
         expectBackground(shape.movie);
