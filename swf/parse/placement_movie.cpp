@@ -78,8 +78,10 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
         needed.push_back(placed);
     }
     if (withClipActions) {
-        const bool placesClipActions = std::any_of(frame.Characters().begin(), frame.Characters().end(),
-                                                   [](const auto& entry) { return entry->value->clipActionsLength != 0; });
+        const auto& entries = frame.Characters();
+        const bool placesClipActions = std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry->value->clipActionsLength != 0;
+        });
         AddClassPackages(source, needed, placesClipActions);
     }
     for (const CSWFTag* record : needed)

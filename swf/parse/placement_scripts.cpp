@@ -72,12 +72,17 @@ void AddClassPackages(const CSWFParse& source, std::vector<CSWFTag*>& needed, bo
                              });
     if (!runsScripts) return;
     CSWFSpriteTag* root = source.GetRoot();
+    // A movie may export one package under many names: a set keeps each
+    // look-up short.
+    std::unordered_set<const CSWFTag*> listed(needed.begin(), needed.end());
     for (const SymbolEntry& entry : SymbolEntries(source, TagCode::ExportAssets)) {
         if (!entry.name.starts_with(kClassPackagePrefix)) continue;
         CSWFTag* package = root->FindById(entry.characterId, false);
-        if (!package || package == root || std::find(needed.begin(), needed.end(), package) != needed.end())
-            continue;
-        package->CollectDependencies(needed);
+        if (!package || package->tagCode != TagCode::DefineSprite || !listed.insert(package).second) continue;
+        std::vector<CSWFTag*> own;
+        package->CollectDependencies(own);
+        for (CSWFTag* record : own)
+            if (listed.insert(record).second) needed.push_back(record);
         needed.push_back(package);
     }
 }
