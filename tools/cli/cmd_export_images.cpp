@@ -2,8 +2,8 @@
 // DIR (made when missing) as the standard file it decodes to, named by its
 // label and type ("image 5.jpg", "image 7.png"), and prints each file name
 // written, one a line, in file order. An image whose name an earlier one
-// took (two definitions of one id) gets a numbered suffix ("image 0
-// (2).jpg"): the run overwrites none of its own files. An image that does not decode is
+// took (two definitions of one id) gets a numbered suffix ("image 0 (2).jpg"):
+// the run overwrites none of its own files. An image that does not decode is
 // reported on stderr ("korvex-cli: FILE: DefineBitsJPEG2 5 at 0x1A2B: no
 // JPEG image") and makes the status 1; the other images are still written.
 #include "commands.h"

@@ -9,8 +9,8 @@
 // LABEL is the record's label ("sound 3", "streamsound 0", "streamvideo 5"),
 // FORMAT its "Compressed Format" or "Codec" text, FILE the file name written
 // (with a numbered suffix, "sound 3 (2).wav", when an earlier record of the
-// run took the name), or "-" when there was nothing to write (a format without a decoder, a
-// stream without blocks or frames). A file that cannot be written is
+// run took the name), or "-" when there was nothing to write (a format
+// without a decoder, a stream without blocks or frames). A file that cannot be written is
 // reported on stderr and makes the exit status 1.
 #include "commands.h"
 #include "swf/records/tag_code.h"
