@@ -52,7 +52,7 @@ void CSWFBaseParse::ClearMovie()
     version_ = 0;
     requiredVersion_ = 6;
     scriptVersion_ = 1;
-    compressed_ = protected_ = hasProductInfo_ = false;
+    compressed_ = protected_ = hasProductInfo_ = hasBackgroundColor_ = false;
 }
 
 bool CSWFBaseParse::LoadFailed(const kvx::MovieLoader& loader)
@@ -172,6 +172,7 @@ bool CSWFBaseParse::ScanHeaderTags()
         if (code == TagCode::SetBackgroundColor) {
             if (!EnsureLoaded(movieIn_.Position() + 3)) return false;
             backgroundColor_ = kvx::ReadSetBackgroundColor(movieIn_).color & 0xFFFFFF;
+            hasBackgroundColor_ = true;
         } else if (code == TagCode::Protect) {
             protected_ = true;
         } else if (code == TagCode::ProductInfo) {

@@ -25,6 +25,7 @@ enum class ImageFileType : uint8_t;
 
 namespace kvx {
 class TagWalker;
+class UniqueFileNames;
 }
 
 class CSWFBaseParse {
@@ -84,6 +85,9 @@ public:
     float GetFrameRate() const { return frameRate_; }
     uint32_t GetFrameCount() const { return frameCount_; }
     uint32_t GetBackgroundColor() const { return backgroundColor_; }
+    // Whether a SetBackgroundColor record gave the colour; players show a
+    // movie without one on white.
+    bool HasBackgroundColor() const { return hasBackgroundColor_; }
     uint32_t GetFirstRecordPosition() const { return firstRecordPos_; }
 
     // The bytes of a record; empty once the buffer is released or when the
@@ -149,12 +153,17 @@ public:
     // the overwrite prompt agrees; `outPath` then receives its path. False
     // for another kind of record, data that does not decode, nothing to
     // write, a declined prompt or a failed write, with the reason in `error`.
+    // With `names`, the names a run has handed out, a name handed out before
+    // takes a numbered suffix, so the run writes no file twice.
     bool ExportImage(const std::string& folder, const CSWFTag& record, const std::string& name = {},
-                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+                     std::string* outPath = nullptr, std::string* error = nullptr,
+                     kvx::UniqueFileNames* names = nullptr) const;
     bool ExportSound(const std::string& folder, const CSWFTag& record, const std::string& name = {},
-                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+                     std::string* outPath = nullptr, std::string* error = nullptr,
+                     kvx::UniqueFileNames* names = nullptr) const;
     bool ExportVideo(const std::string& folder, const CSWFTag& record, const std::string& name = {},
-                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+                     std::string* outPath = nullptr, std::string* error = nullptr,
+                     kvx::UniqueFileNames* names = nullptr) const;
 
     // An uncompressed copy of the compressed movie file this parser was given
     // (source path and file name), written whole or not at all. False for an
@@ -229,6 +238,7 @@ protected:
     bool compressed_ = false;
     bool protected_ = false;
     bool hasProductInfo_ = false;
+    bool hasBackgroundColor_ = false;
     bool detail_ = true;
 
     // The movie's read position: record headers and the header fields.

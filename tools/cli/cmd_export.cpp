@@ -10,7 +10,9 @@
 //
 // korvex-cli export-frame FILE N OUT: the placements of frame N (1 is the
 // first) of the main timeline as a one-frame movie on the movie's stage,
-// printed as for --swf.
+// with the video frames a placed stream shows and the scripts that start the
+// characters (clip actions, init clips, export names, class bindings and
+// their ActionScript 3 blocks), printed as for --swf.
 #include "commands.h"
 
 #include "swf/parse/swf_parse.h"

@@ -65,6 +65,34 @@ TEST(LosslessToBmp, ColourTableWithAlphaBecomesThePaletteAlpha)
     EXPECT_TRUE(withAlpha);
 }
 
+TEST(LosslessToBmp, IndexesPastTheTableGrowThePaletteWithBlack)
+{
+    // Two colours, 4 x 1 pixels of indexes 0, 1, 5 and 2.
+    const struct {
+        const char* what;
+        bool withAlpha;
+        Bytes table;
+        uint8_t pastAlpha;
+    } cases[] = {
+        {"colours", false, {10, 20, 30, 40, 50, 60}, 255},
+        {"colours with alpha", true, {10, 20, 30, 255, 40, 50, 60, 128}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes data = c.table;
+        data.insert(data.end(), {0, 1, 5, 2});
+        Bytes bmp;
+        ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(4, 1, 1, Deflate(data), 1), c.withAlpha));
+        EXPECT_EQ(bmp[46], 6) << "colours used";
+        EXPECT_EQ(bmp[10], 14 + 40 + 6 * 4) << "data offset";
+        bool withAlpha = false;
+        const Bytes rgba = BmpRgba(bmp, withAlpha);
+        ASSERT_EQ(rgba.size(), 16u);
+        EXPECT_EQ(Bytes(rgba.begin(), rgba.begin() + 3), (Bytes{10, 20, 30}));
+        EXPECT_EQ(Bytes(rgba.begin() + 8, rgba.end()), (Bytes{0, 0, 0, c.pastAlpha, 0, 0, 0, c.pastAlpha}));
+    }
+}
+
 TEST(LosslessToBmp, AShortStreamLeavesTheRestZero_ADamagedOneFails)
 {
     Bytes bmp;
@@ -97,11 +125,29 @@ TEST(Lossless2ToPng, PremultipliedColoursBecomeStraight)
 
 TEST(Lossless2ToPng, ColourMappedRowsArePadded_IndexesPastTheTableAreTransparent)
 {
-    // Two colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
-    const Bytes zlib = Deflate({9, 8, 7, 6, 1, 2, 3, 4, 0, 1, 2, 0, 1, 1, 0, 0});
+    // Two opaque colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
+    const Bytes zlib = Deflate({9, 8, 7, 255, 1, 2, 3, 255, 0, 1, 2, 0, 1, 1, 0, 0});
     Bytes png;
     ASSERT_TRUE(Lossless2ToPng(png, Bitmap(3, 2, 1, zlib, 1)));
-    EXPECT_EQ(PngRgba(png), (Bytes{9, 8, 7, 6, 1, 2, 3, 4, 0, 0, 0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 9, 8, 7, 6}));
+    EXPECT_EQ(PngRgba(png), (Bytes{9, 8, 7, 255, 1, 2, 3, 255, 0, 0, 0, 0, 1, 2, 3, 255, 1, 2, 3, 255, 9, 8, 7, 255}));
+}
+
+TEST(Lossless2ToPng, ColourTableIsPremultipliedLikeThePixels)
+{
+    // The same four colours as 32-bit pixels (ARGB) and as a table (RGBA).
+    const Bytes argb = {128, 64, 64, 64, 128, 200, 64, 128, 0, 5, 6, 7, 255, 1, 2, 3};
+    Bytes table, indices;
+    for (uint8_t i = 0; i < 4; ++i) {
+        table.insert(table.end(), {argb[4 * i + 1], argb[4 * i + 2], argb[4 * i + 3], argb[4 * i]});
+        indices.push_back(i);
+    }
+    table.insert(table.end(), indices.begin(), indices.end());
+    Bytes fromPixels, fromTable;
+    ASSERT_TRUE(Lossless2ToPng(fromPixels, Bitmap(4, 1, 4, Deflate(argb))));
+    ASSERT_TRUE(Lossless2ToPng(fromTable, Bitmap(4, 1, 1, Deflate(table), 3)));
+    const Bytes straight = {127, 127, 127, 128, 255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255};
+    EXPECT_EQ(PngRgba(fromPixels), straight);
+    EXPECT_EQ(PngRgba(fromTable), straight);
 }
 
 TEST(LosslessBitmap, RefusesWhatNoFileCanHold)

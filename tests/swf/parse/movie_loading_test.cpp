@@ -55,6 +55,7 @@ TEST(MovieLoading, HeaderOnly_FwsAndCws_GiveTheSameHeader)
         EXPECT_EQ(parse.GetFrameRate(), 24.5f);
         EXPECT_EQ(parse.GetFrameCount(), 3u);
         EXPECT_EQ(parse.GetBackgroundColor(), 0x336699u);
+        EXPECT_TRUE(parse.HasBackgroundColor());
         EXPECT_TRUE(parse.IsProtected());
         EXPECT_FALSE(parse.HasProductInfoRecord());
         EXPECT_EQ(parse.IsCompressed(), compressed);
