@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class CSWFBaseParse;
+
 namespace cli {
 
 using Args = std::vector<std::string>;
@@ -21,7 +23,14 @@ Command FindCommand(std::string_view name);
 int Usage();
 
 // Prints "korvex-cli: <file>: <reason>" on stderr and returns kBadInput.
+// File names are bytes: what is not UTF-8 is shown escaped (\xE9).
 int FailInput(const std::string& file, const std::string& reason);
+// A whole decimal number.
+bool ParseNumber(const std::string& text, unsigned long& value);
+// Parses the movie FILE whole, or its header only. Prints what the load
+// found wrong without failing ("korvex-cli: <file>: warning: <text>"), or
+// why it failed as FailInput does; false when it did not load.
+bool LoadMovie(CSWFBaseParse& parse, const std::string& file, bool headerOnly = false);
 // Prints the usage line of a command on stderr and returns kUsage.
 int FailUsage(const std::string& usage);
 
@@ -39,6 +48,7 @@ int RunExport(const Args& args);
 int RunExportFrame(const Args& args);
 int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
+int RunReplace(const Args& args);
 int RunBatch(const Args& args);
 
 } // namespace cli

@@ -1,0 +1,128 @@
+#include "model/render/bitmap_fill.h"
+
+#include "model/render/color_table.h"
+#include "model/render/paint_row.h"
+
+#include <algorithm>
+
+namespace {
+
+int64_t FloorMod(int64_t value, int64_t range)
+{
+    const int64_t r = value % range;
+    return r < 0 ? r + range : r;
+}
+
+// Pixels until a coordinate stepping by `step` from `at` leaves [0, range):
+// at least 1, and no limit for a step of 0.
+int64_t PixelsInRange(int64_t at, int64_t step, int64_t range, int64_t limit)
+{
+    if (step > 0) return std::min(limit, (range - at + step - 1) / step);
+    if (step < 0) return std::min(limit, at / -step + 1);
+    return limit;
+}
+
+struct Texels {
+    const uint32_t* pixels;
+    int64_t rowPixels;
+    int32_t width;
+    int32_t height;
+    const uint8_t* table;
+
+    explicit Texels(const ColorRecord& r)
+        : pixels(r.source->pixels), rowPixels(r.source->rowBytes / 4), width(r.source->width),
+          height(r.source->height), table(r.colourTable)
+    {
+    }
+
+    PixelWords At(int64_t column, int64_t line) const
+    {
+        const PixelWords p = ClampToAlpha(UnpackArgb(pixels[line * rowPixels + column]));
+        return table ? ApplyColourTable(table, p) : p;
+    }
+    // Texels outside the bitmap repeat its edge texels.
+    PixelWords Clamped(int64_t u, int64_t v) const
+    {
+        return At(std::clamp<int64_t>(u >> 16, 0, width - 1), std::clamp<int64_t>(v >> 16, 0, height - 1));
+    }
+    // (u, v) in 16.16 texels, inside the bitmap for all `count` steps.
+    void Run(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t count, PixelWords* out) const
+    {
+        for (int64_t i = 0; i < count; ++i) {
+            out[i] = At(u >> 16, v >> 16);
+            u += du;
+            if (dv) v += dv;
+        }
+    }
+};
+
+void Repeating(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out)
+{
+    const int64_t W = int64_t(t.width) << 16, H = int64_t(t.height) << 16;
+    u = FloorMod(u, W);
+    v = FloorMod(v, H);
+    for (int64_t left = count; left > 0;) {
+        // Each piece ends where u or v would wrap, so it needs no wrap test.
+        const int64_t n = PixelsInRange(v, dv, H, PixelsInRange(u, du, W, left));
+        t.Run(u, v, du, dv, n, out);
+        out += n;
+        left -= n;
+        u = FloorMod(u + n * du, W);
+        v = FloorMod(v + n * dv, H);
+    }
+}
+
+void Clipped(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out)
+{
+    const int64_t W = int64_t(t.width) << 16, H = int64_t(t.height) << 16;
+    auto inside = [&](int64_t i) {
+        const int64_t uu = u + i * du, vv = v + i * dv;
+        return uu >= 0 && uu < W && vv >= 0 && vv < H;
+    };
+    // A straight line meets the bitmap's rectangle in one interval: clamp
+    // the pixels before and after it one by one, sample the rest in a run.
+    int64_t first = 0, last = count - 1;
+    for (; first < count && !inside(first); ++first) out[first] = t.Clamped(u + first * du, v + first * dv);
+    for (; last >= first && !inside(last); --last) out[last] = t.Clamped(u + last * du, v + last * dv);
+    if (first <= last) t.Run(u + first * du, v + first * dv, du, dv, last - first + 1, out + first);
+}
+
+} // namespace
+
+void BitmapColours(const ColorRecord& r, int32_t x, int32_t y, int count, PixelWords* out)
+{
+    int64_t u, v;
+    MapPoint(r.inverse, int64_t(x) << 16, int64_t(y) << 16, u, v);
+    const Texels texels(r);
+    if (r.shapeCode & 1)
+        Clipped(texels, u, v, r.inverse.a, r.inverse.b, count, out);
+    else
+        Repeating(texels, u, v, r.inverse.a, r.inverse.b, count, out);
+}
+
+PixelWords BitmapColourAt(const ColorRecord& r, int32_t x, int32_t y)
+{
+    PixelWords p;
+    BitmapColours(r, x, y, 1, &p);
+    return p;
+}
+
+void BitmapSpanPainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x1)
+{
+    for (int32_t x = x0; x < x1; x += kWorkPixels) {
+        const int n = int(std::min<int32_t>(kWorkPixels, x1 - x));
+        BitmapColours(r, x, row.y, n, row.second);
+        row.Write(x, n, row.second);
+    }
+}
+
+void BitmapCompositePainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x1, PixelWords* buffer)
+{
+    const int n = int(x1 - x0);
+    if (!r.transparent) {
+        BitmapColours(r, x0, row.y, n, buffer);
+        return;
+    }
+    BitmapColours(r, x0, row.y, n, row.second);
+    for (int i = 0; i < n; ++i) buffer[i] = BlendOver(buffer[i], row.second[i]);
+}

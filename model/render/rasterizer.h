@@ -1,0 +1,109 @@
+// The scanline rasteriser: fills polygons bounded by straight and quadratic
+// edges into a caller-owned 32-bit target, with 4 x 4 anti-aliasing and
+// premultiplied compositing of stacked fills, all in integer fixed point.
+//
+// One unit is a quarter pixel: sub-row y covers pixel row y >> 2. A pass is
+// ResetEdges, Submit (once or more), Paint. Edges, colour records and the
+// target belong to the caller; active edges, coverage runs, ramps and
+// colour tables come from pools that stay until Free (or the rasteriser
+// goes). A pool that cannot grow drops the step that needed it quietly.
+// One rasteriser is used by one thread; rasterisers on different threads
+// share only the read-only tables.
+#pragma once
+
+#include "model/render/paint_row.h"
+#include "model/render/raster_memory.h"
+#include "model/render/raster_types.h"
+
+#include <cstdint>
+
+struct ActiveEdge;
+struct CoverageRun;
+
+class Rasterizer {
+public:
+    explicit Rasterizer(RasterMemory& memory = DefaultRasterMemory());
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    // Binds the target, clipped to `clip`; an empty clip paints nothing.
+    // Targets larger than kMaxPixels in either direction are painted only
+    // up to it, as far as 16-bit quarter-pixel edges reach.
+    void Attach(const RasterTarget& target, const PixelRect& clip);
+    // On (the default): compositing blends over the pixels already there.
+    // Off: it blends over transparent white.
+    void SetReadDestination(bool read) { readDestination_ = read; }
+    // Empties the edge table for a new pass.
+    void ResetEdges();
+    // Takes the edges (linked by `next`) that cross the clip rows, and
+    // stamps the records of `chain` (linked by `chainNext`) with this
+    // submit's layer, so later submits stack above earlier ones. Each edge
+    // may be submitted once per pass and must live until Paint returns.
+    void Submit(RasterEdge* edges, ColorRecord* chain);
+    void Paint();
+    // Releases the edge table and all pool memory.
+    void Free();
+
+    // Blocks for the fills: 257 ramp entries, or a colour table. Null when
+    // there is no memory.
+    uint32_t* NewRamp();
+    void ReleaseRamp(uint32_t* ramp);
+    uint8_t* NewColourTable();
+    void ReleaseColourTable(uint8_t* table);
+
+    const PixelRect& PixelBounds() const { return pixels_; }
+
+    static constexpr int32_t kMaxPixels = 8192;
+
+private:
+    // Edges
+    // The edges starting on sub-row y, started there, in x order.
+    ActiveEdge* ActivateBucket(int32_t y);
+    // Applies the rules of the edges crossing sub-row y and steps them on.
+    void WalkSubRow(int32_t y, ActiveEdge* fresh);
+    void FreeActive();
+    // The fill stack
+    void ApplyRule(const ActiveEdge& edge);
+    void Toggle(ColorRecord* record, int32_t x);
+    void Wind(ColorRecord* record, int32_t x, int direction);
+    void Insert(ColorRecord* record, int32_t x);
+    void Remove(ColorRecord* record, int32_t x);
+    void ClearStack();
+    // Coverage runs
+    void StartSubRow(int32_t y);
+    void EmitSpan(int32_t x);
+    CoverageRun* Split(CoverageRun* run, int32_t at);
+    void Record(CoverageRun& run);
+    void ResolveRow(int32_t row);
+    void FreeRuns();
+    uint32_t* MemoryRow(int32_t row) const;
+
+    RasterMemory& memory_;
+    BlockPool edgePool_;
+    BlockPool runPool_;
+    BlockPool rampPool_;
+    BlockPool tablePool_;
+
+    bool bound_ = false;
+    bool readDestination_ = true;
+    RasterTarget target_;
+    PixelRect pixels_;
+    int32_t qLeft_ = 0, qTop_ = 0, qRight_ = 0, qBottom_ = 0;
+
+    // Start-row buckets: `bucketCount_` wanted, `bucketCapacity_` allocated.
+    RasterEdge** buckets_ = nullptr;
+    int64_t bucketCount_ = 0;
+    int64_t bucketCapacity_ = 0;
+    bool bucketsReady_ = false;
+    uint32_t layer_ = 0;
+    // Edges bucketed and not yet activated.
+    int64_t pending_ = 0;
+
+    ActiveEdge* active_ = nullptr;
+    ColorRecord* stack_ = nullptr;
+    int32_t lastX_ = 0;
+    CoverageRun* runs_ = nullptr;
+    CoverageRun* filling_ = nullptr;
+    PaintRow row_;
+};

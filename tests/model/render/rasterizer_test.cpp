@@ -1,0 +1,381 @@
+#include "model/render/active_edge.h"
+#include "model/render/color_record.h"
+#include "model/render/gradient_fill.h"
+#include "model/render/pixel_words.h"
+#include "model/render/raster_scene.h"
+#include "model/render/rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+using test::Canvas;
+using test::EdgeList;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// One pass of the given edges and records over the canvas.
+void Paint(Canvas& canvas, EdgeList& edges, const std::vector<ColorRecord*>& records,
+           PixelRect clip = {0, 0, 1 << 20, 1 << 20}, bool bottomUp = false)
+{
+    Rasterizer r;
+    RasterTarget target = canvas.Target();
+    target.bottomUp = bottomUp;
+    r.Attach(target, clip);
+    r.ResetEdges();
+    r.Submit(edges.Head(), test::Chain(records));
+    r.Paint();
+}
+
+ColorRecord Solid(uint32_t order, uint32_t argb)
+{
+    ColorRecord record;
+    MakeSolid(record, nullptr, order, test::Premultiplied(argb));
+    return record;
+}
+
+uint32_t Blend(uint32_t destination, uint32_t source)
+{
+    return PackArgb(BlendOver(UnpackArgb(destination), UnpackArgb(source)));
+}
+
+TEST(Rasterizer, PartlyCoveredPixelsGetTheirShareOfTheFillBlendedOverTheBackground)
+{
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;  // quarter pixels
+        int32_t pixel;                 // the pixel of row 0 to look at
+        uint32_t expected;
+    };
+    // 8 of 16 samples: alpha 127 over white keeps 129/256 of it.
+    const uint32_t half = 0xFFFF8080;
+    const Case cases[] = {
+        {"two of four sub-rows, full width", 0, 2, 16, 4, 1, half},
+        {"two of four sub-columns, full height", 2, 0, 16, 4, 0, half},
+        {"the rest of that row", 2, 0, 16, 4, 1, kRed},
+        {"one quarter, both ways", 2, 2, 16, 4, 0, 0xFFFFC0C0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(4, 2, kWhite);
+        ColorRecord red = Solid(1, kRed);
+        EdgeList edges;
+        edges.Rectangle(c.left, c.top, c.right, c.bottom, &red);
+        Paint(canvas, edges, {&red});
+        EXPECT_EQ(canvas.At(c.pixel, 0), c.expected) << std::hex << canvas.At(c.pixel, 0);
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(canvas.At(x, 1), kWhite);
+    }
+}
+
+TEST(Rasterizer, WithoutReadingTheDestinationSeeThroughPixelsBlendOverTransparentWhite)
+{
+    // Pixel 0 whole (stack compositing), pixel 1 half (the coverage sums),
+    // pixel 2 untouched; the black already there is never read.
+    const uint32_t halfRed = test::Premultiplied(0x80FF0000);
+    for (bool read : {true, false}) {
+        SCOPED_TRACE(read);
+        Canvas canvas(3, 1, 0xFF000000);
+        ColorRecord red = Solid(1, 0x80FF0000);
+        EdgeList edges;
+        edges.Rectangle(0, 0, 6, 4, &red);
+        Rasterizer r;
+        r.Attach(canvas.Target(), {0, 0, 3, 1});
+        r.SetReadDestination(read);
+        r.ResetEdges();
+        r.Submit(edges.Head(), test::Chain({&red}));
+        r.Paint();
+        const uint32_t below = read ? 0xFF000000 : 0x00FFFFFF;
+        const uint32_t halfCovered = PackArgb(ShiftDown(UnpackArgb(halfRed) * 8, 4));
+        EXPECT_EQ(canvas.At(0, 0), Blend(below, halfRed)) << std::hex << canvas.At(0, 0);
+        EXPECT_EQ(canvas.At(1, 0), Blend(below, halfCovered)) << std::hex << canvas.At(1, 0);
+        EXPECT_EQ(canvas.At(2, 0), 0xFF000000);
+    }
+}
+
+TEST(Rasterizer, RectangleOnPixelBoundariesPaintsExactlyItsPixels)
+{
+    for (uint32_t colour : {kRed, 0x80FF0000u, 0x01102030u}) {
+        SCOPED_TRACE(colour);
+        Canvas canvas(7, 6, 0xFF204060);
+        ColorRecord fill = Solid(1, colour);
+        EdgeList edges;
+        edges.Rectangle(4, 8, 20, 20, &fill);
+        Paint(canvas, edges, {&fill});
+        const uint32_t inside = Blend(0xFF204060, test::Premultiplied(colour));
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 7; ++x) {
+                const bool in = x >= 1 && x < 5 && y >= 2 && y < 5;
+                EXPECT_EQ(canvas.At(x, y), in ? inside : 0xFF204060u) << x << "," << y;
+            }
+    }
+}
+
+TEST(Rasterizer, HigherOrderIsOnTopAndLaterSubmitsStackAbove)
+{
+    // Two overlapping squares; the overlap is pixel (2, 0).
+    auto overlap = [](bool redAboveInOneSubmit, bool separateSubmits) {
+        Canvas canvas(4, 1, kWhite);
+        ColorRecord red = Solid(redAboveInOneSubmit ? 2 : 1, kRed);
+        ColorRecord blue = Solid(redAboveInOneSubmit ? 1 : 2, kBlue);
+        EdgeList redEdges, blueEdges;
+        redEdges.Rectangle(0, 0, 12, 4, &red);
+        blueEdges.Rectangle(8, 0, 16, 4, &blue);
+        Rasterizer r;
+        r.Attach(canvas.Target(), {0, 0, 4, 1});
+        r.ResetEdges();
+        if (separateSubmits) {
+            // Blue first: red, in the later layer, goes on top whatever its index.
+            r.Submit(blueEdges.Head(), test::Chain({&blue}));
+            r.Submit(redEdges.Head(), test::Chain({&red}));
+        } else {
+            // One submit: the edges' order does not matter, the index does.
+            RasterEdge* reds = redEdges.Head();
+            RasterEdge* blues = blueEdges.Head();
+            blues->next->next = reds;
+            r.Submit(blues, test::Chain({&red, &blue}));
+        }
+        r.Paint();
+        EXPECT_EQ(canvas.At(1, 0), kRed);
+        EXPECT_EQ(canvas.At(3, 0), kBlue);
+        return canvas.At(2, 0);
+    };
+    EXPECT_EQ(overlap(false, false), kBlue);
+    EXPECT_EQ(overlap(true, false), kRed);
+    EXPECT_EQ(overlap(false, true), kRed);
+}
+
+TEST(Rasterizer, ClipCropsThePictureWithEdgesSteppedToItsTop)
+{
+    // A triangle and a curved side cut by the clip's top, plus an edge pair
+    // that ends above the clip and so must not count.
+    auto scene = [](Canvas& canvas, PixelRect clip) {
+        ColorRecord red = Solid(1, kRed);
+        ColorRecord blue = Solid(2, 0x800000FF);
+        EdgeList edges;
+        edges.Polygon({{2, 1}, {37, 9}, {9, 38}}, &red);
+        RasterEdge curve = test::MakeEdge(20, 0, 28, 40, &blue);
+        curve.straight = false;
+        curve.cx = 44;
+        curve.cy = 20;
+        edges.Add(curve);
+        edges.Add(test::MakeEdge(20, 0, 20, 40, &blue));
+        edges.Add(test::MakeEdge(0, 0, 0, 6, &red));
+        edges.Add(test::MakeEdge(39, 0, 39, 6, &red));
+        Paint(canvas, edges, {&red, &blue}, clip);
+    };
+    Canvas full(10, 10, kWhite);
+    scene(full, {0, 0, 10, 10});
+    test::DumpPng(full, "clip-full");
+    const PixelRect clip{2, 3, 8, 9};
+    Canvas clipped(10, 10, kWhite);
+    scene(clipped, clip);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x) {
+            const bool in = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+            EXPECT_EQ(clipped.At(x, y), in ? full.At(x, y) : kWhite) << x << "," << y;
+        }
+}
+
+TEST(Rasterizer, ThirteenStackedTransparentRecordsKeepElevenTopmostAndTheLowestReached)
+{
+    // Full pixel 0 (stack compositing) and half of pixel 1 (the per-pixel sums).
+    Canvas canvas(3, 1, 0xFF808080);
+    std::vector<ColorRecord> records;
+    records.reserve(13);
+    std::vector<ColorRecord*> chain;
+    EdgeList edges;
+    for (uint32_t i = 1; i <= 13; ++i) {
+        records.push_back(Solid(i, 0x60000000 | (i * 19) << 16 | (255 - i * 17) << 8 | i * 7));
+        chain.push_back(&records.back());
+        edges.Rectangle(0, 0, 6, 4, &records.back());
+    }
+    Paint(canvas, edges, chain);
+
+    // Bottom to top: record 1 (last slot), then 3..13; record 2 is dropped.
+    PixelWords kept = records[0].colour, all = records[0].colour;
+    for (size_t i = 1; i < 13; ++i) {
+        if (i != 1) kept = BlendOver(kept, records[i].colour);
+        all = BlendOver(all, records[i].colour);
+    }
+    const PixelWords grey = UnpackArgb(0xFF808080);
+    // Compositing over the destination applies the records one by one.
+    PixelWords layered = grey;
+    for (size_t i = 0; i < 13; ++i)
+        if (i != 1) layered = BlendOver(layered, records[i].colour);
+    EXPECT_EQ(canvas.At(0, 0), PackArgb(layered));
+
+    // The half pixel sums 8 samples of the composed colour and blends that.
+    EXPECT_EQ(canvas.At(1, 0), PackArgb(BlendOver(grey, ShiftDown(kept * 8, 4))));
+    EXPECT_NE(PackArgb(kept), PackArgb(all));
+    EXPECT_EQ(canvas.At(2, 0), 0xFF808080);
+}
+
+TEST(Rasterizer, EdgesAtOneXCancelWithoutPainting)
+{
+    for (EdgeRule rule : {EdgeRule::OneFill, EdgeRule::EvenOdd, EdgeRule::Winding}) {
+        Canvas canvas(10, 1, kWhite);
+        ColorRecord red = Solid(1, kRed);
+        EdgeList edges;
+        // Down and up at x = 8 (they cancel for every rule), then a band [20, 32).
+        edges.Add(test::MakeEdge(8, 0, 8, 4, &red, nullptr, rule));
+        edges.Add(test::MakeEdge(8, 4, 8, 0, &red, nullptr, rule));
+        edges.Add(test::MakeEdge(20, 0, 20, 4, &red, nullptr, rule));
+        edges.Add(test::MakeEdge(32, 4, 32, 0, &red, nullptr, rule));
+        Paint(canvas, edges, {&red});
+        for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(canvas.At(x, 0), x >= 5 && x < 8 ? kRed : kWhite) << x;
+    }
+}
+
+TEST(Rasterizer, OverlapIsFilledByWindingAndEmptiedByEvenOdd)
+{
+    // Two squares drawn the same way round, overlapping at pixel 2.
+    for (EdgeRule rule : {EdgeRule::Winding, EdgeRule::EvenOdd}) {
+        Canvas canvas(5, 1, kWhite);
+        ColorRecord red = Solid(1, kRed);
+        EdgeList edges;
+        edges.Rectangle(0, 0, 12, 4, &red, rule);
+        edges.Rectangle(8, 0, 20, 4, &red, rule);
+        Paint(canvas, edges, {&red});
+        EXPECT_EQ(canvas.At(1, 0), kRed);
+        EXPECT_EQ(canvas.At(2, 0), rule == EdgeRule::Winding ? kRed : kWhite);
+        EXPECT_EQ(canvas.At(3, 0), kRed);
+    }
+}
+
+TEST(Rasterizer, BottomUpTargetHoldsTheRowsTheOtherWayRound)
+{
+    ColorRecord red = Solid(1, 0xC0FF0000);
+    EdgeList edges;
+    edges.Polygon({{1, 2}, {30, 7}, {13, 23}}, &red);
+    Canvas down(8, 6, kWhite), up(8, 6, kWhite);
+    Paint(down, edges, {&red});
+    Paint(up, edges, {&red}, {0, 0, 8, 6}, true);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(up.At(x, 5 - y), down.At(x, y));
+}
+
+TEST(Rasterizer, CurveEdgeFollowsItsParabolaSubRowBySubRow)
+{
+    // Curves at most 256 sub-rows tall, as the stroker hands them over.
+    struct Curve {
+        int x0, y0, cx, cy, x1, y1;
+    };
+    for (const Curve& c : {Curve{0, 0, 40, 10, 0, 40}, Curve{-100, -50, 300, 0, 100, 200}, Curve{5, 3, 5, 4, 90, 5},
+                           Curve{10, 0, 15, 100, 20, 200}}) {
+        RasterEdge edge = test::MakeEdge(c.x0, c.y0, c.x1, c.y1, nullptr);
+        edge.straight = false;
+        edge.cx = int16_t(c.cx);
+        edge.cy = int16_t(c.cy);
+        // The stepping moves in 2 (y1 - y0) steps, leaves out the second
+        // difference's half step and truncates the squared step: x may be off
+        // by one step, that term and a little of the curvature.
+        const double steps = 2.0 * (c.y1 - c.y0);
+        const double ax = 2.0 * (c.cx - c.x0), bx = c.x1 - 2.0 * c.cx + c.x0;
+        const double tolerance = (std::abs(ax) + 3 * std::abs(bx)) / steps + 0.02 * std::abs(bx) + 1;
+        ActiveEdge active;
+        for (int32_t y = c.y0; y < c.y1; ++y) {
+            if (y == c.y0)
+                StartActiveEdge(active, edge, y);
+            else
+                StepActiveEdge(active, y);
+            // The exact curve's x where it reaches y (it rises monotonically in y).
+            double lo = 0, hi = 1;
+            for (int i = 0; i < 60; ++i) {
+                const double t = (lo + hi) / 2;
+                const double yt = (1 - t) * (1 - t) * c.y0 + 2 * t * (1 - t) * c.cy + t * t * c.y1;
+                (yt < y ? lo : hi) = t;
+            }
+            const double xt = (1 - lo) * (1 - lo) * c.x0 + 2 * lo * (1 - lo) * c.cx + lo * lo * c.x1;
+            EXPECT_NEAR(active.x, xt, tolerance) << "y " << y;
+        }
+        // A curve that starts above the first sub-row is stepped to it at once.
+        ActiveEdge late;
+        const int32_t mid = (c.y0 + c.y1) / 2;
+        StartActiveEdge(late, edge, mid);
+        ActiveEdge walked;
+        StartActiveEdge(walked, edge, c.y0);
+        for (int32_t y = c.y0 + 1; y <= mid; ++y) StepActiveEdge(walked, y);
+        EXPECT_EQ(late.x, walked.x);
+    }
+}
+
+// Overlapping see-through squares, a gradient and enough edges for several
+// chunks of active edges and runs.
+void BusyScene(Canvas& canvas, RasterMemory& memory)
+{
+    Rasterizer r(memory);
+    std::deque<ColorRecord> records;
+    std::vector<ColorRecord*> chain;
+    EdgeList edges;
+    for (int i = 0; i < 70; ++i) {
+        records.push_back(Solid(uint32_t(i + 1), 0x80000000u | uint32_t(i * 3) << 16 | 0x40));
+        chain.push_back(&records.back());
+        edges.Rectangle(i * 6, (i % 5) * 3, i * 6 + 9, 60 - (i % 7) * 2, &records.back());
+    }
+    GradientStops stops;
+    stops.count = 2;
+    stops.colour[0] = 0xFF0000FF;
+    stops.ratio[1] = 255;
+    stops.colour[1] = 0x8000FF00;
+    records.emplace_back();
+    MakeGradient(records.back(), &r, 71, kLinearGradient, {1 << 12, 0, 0, 1 << 12, 1100, 0}, stops,
+                 SpreadMode::Reflect, false, 0);
+    SetUpFillTransform(records.back(), {}, {});
+    chain.push_back(&records.back());
+    edges.Polygon({{0, 10}, {400, 30}, {200, 64}}, &records.back());
+    r.Attach(canvas.Target(), {0, 0, canvas.width, canvas.height});
+    r.ResetEdges();
+    r.Submit(edges.Head(), test::Chain(chain));
+    r.Paint();
+    for (ColorRecord& record : records) ReleaseRecord(record);
+}
+
+TEST(Rasterizer, MemoryThatRunsOutDropsWorkQuietly)
+{
+    Canvas reference(110, 16, kWhite);
+    BusyScene(reference, DefaultRasterMemory());
+    test::DumpPng(reference, "busy-scene");
+    bool sawFailure = false;
+    for (int allowed = 0; allowed < 12; ++allowed) {
+        SCOPED_TRACE(allowed);
+        test::FailingMemory memory(allowed);
+        Canvas canvas(110, 16, kWhite);
+        BusyScene(canvas, memory);
+        if (allowed == 0) {
+            EXPECT_EQ(canvas.pixels, Canvas(110, 16, kWhite).pixels);
+        }
+        if (memory.Refused() == 0) {
+            EXPECT_EQ(canvas.pixels, reference.pixels);
+        }
+        sawFailure |= memory.Refused() > 0 && allowed > 2;
+    }
+    EXPECT_TRUE(sawFailure);
+}
+
+// Under the tsan preset, run alone, the two threads also make the shared
+// tables at once:
+//   build/tsan/tests/test_model --gtest_filter=Rasterizer.TwoThreads*
+TEST(Rasterizer, TwoThreadsPaintAtOnceAsOneDoesAlone)
+{
+    Canvas a(110, 16, kWhite), b(110, 16, kWhite);
+    std::thread first([&] {
+        for (int i = 0; i < 20; ++i) BusyScene(a, DefaultRasterMemory());
+    });
+    std::thread second([&] {
+        for (int i = 0; i < 20; ++i) BusyScene(b, DefaultRasterMemory());
+    });
+    first.join();
+    second.join();
+    // Painted 20 times over the same pixels: the see-through fills pile up the same way.
+    EXPECT_EQ(a.pixels, b.pixels);
+    Canvas once(110, 16, kWhite);
+    for (int i = 0; i < 20; ++i) BusyScene(once, DefaultRasterMemory());
+    EXPECT_EQ(a.pixels, once.pixels);
+}
+
+} // namespace
