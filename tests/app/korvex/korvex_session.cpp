@@ -90,9 +90,13 @@ std::vector<ShownWindow> KorvexSession::ShownWindows() const
     std::vector<ShownWindow> shown;
     ChildProcess search(kXdotool, {"search", "--onlyvisible", "--classname", "korvex"}, {{"DISPLAY", display_.Name()}},
                         scratch_.path() / "search.out");
-    search.WaitFor(20s);
+    // A window that goes while xdotool looks makes it print an X error
+    // instead; the caller polls again. Never hand xwininfo a word that is no
+    // window id: it would wait for a click on the window to describe.
+    if (search.WaitFor(20s) != 0) return shown;
     std::istringstream ids(ReadFile(scratch_.path() / "search.out"));
     for (std::string id; ids >> id;) {
+        if (id.find_first_not_of("0123456789") != std::string::npos) return {};
         ChildProcess info(kWindowInfo, {"-display", display_.Name(), "-id", id}, {}, scratch_.path() / "window.out");
         if (info.WaitFor(20s) != 0) continue;
         const std::string text = ReadFile(scratch_.path() / "window.out");
