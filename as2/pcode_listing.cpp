@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -32,6 +33,14 @@ std::string Hex(unsigned value, int digits)
 }
 
 std::string Quoted(const std::string& text) { return EscapeStringLiteral(text, true); }
+
+// A pushed number: the value it reads back as; the non-finite ones as the
+// listing always wrote them.
+template <typename Number>
+std::string NumberText(Number value)
+{
+    return std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatGeneral(value);
+}
 
 } // namespace
 
@@ -206,7 +215,7 @@ void CSWFActionDecompiler::ListPush(CSWFStatement& line)
         const uint8_t type = ReadU8();
         switch (type) {
         case VT_STRING: line.text += " " + Quoted(ReadPayloadString()); break;
-        case VT_FLOAT: line.text += " " + kvx::FormatGeneral(std::bit_cast<float>(ReadU32())); break;
+        case VT_FLOAT: line.text += " " + NumberText(std::bit_cast<float>(ReadU32())); break;
         case VT_NULL: line.text += " NULL"; break;
         case VT_UNDEFINED: line.text += " undefined"; break;
         case VT_REGISTER: line.text += " register" + kvx::FormatInt(ReadU8()); break;
@@ -214,7 +223,7 @@ void CSWFActionDecompiler::ListPush(CSWFStatement& line)
         case VT_DOUBLE: {
             const uint32_t high = ReadU32();
             const uint32_t low = ReadU32();
-            line.text += " " + kvx::FormatGeneral(std::bit_cast<double>(uint64_t{high} << 32 | low));
+            line.text += " " + NumberText(std::bit_cast<double>(uint64_t{high} << 32 | low));
             break;
         }
         case VT_INTEGER: line.text += " " + kvx::FormatInt(ReadU32()); break;

@@ -31,16 +31,12 @@ constexpr SpecialDouble kSpecialDoubles[] = {
     {0xFFF00000, 0, "Number.NEGATIVE_INFINITY"},
 };
 
-// Values this close to zero are rounding noise of the compiler.
-constexpr double kZeroBound = 2.220446049250313e-16;
-
 std::string DoubleText(uint32_t high, uint32_t low)
 {
     for (const SpecialDouble& special : kSpecialDoubles)
         if (special.high == high && special.low == low) return special.text;
     const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
-    if (value >= -kZeroBound && value <= kZeroBound) return "0";
-    return kvx::FormatFixed(value);
+    return std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
 }
 
 // The whole text as a base-10 integer (leading white space and a sign
@@ -86,7 +82,8 @@ void CSWFActionDecompiler::ActionPush()
         case VT_FLOAT: {
             const float value = std::bit_cast<float>(ReadU32());
             operand->SetFloat(value);
-            operand->text = kvx::FormatFixed(value);
+            // The non-finite floats keep the text they always had.
+            operand->text = std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
             break;
         }
         case VT_NULL: operand->text = kvx::Keyword("null"); break;
