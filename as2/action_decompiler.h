@@ -49,6 +49,7 @@ struct As2ActionInfo {
 };
 
 using ListingLabels = std::map<uint32_t, int>;
+inline constexpr uint32_t kNoListingTarget = UINT32_MAX;
 
 // The function literals met while decoding, numbered from 0: the opening
 // statement of each and the offset where its body ends.
@@ -96,6 +97,7 @@ public:
 
     // The p-code listing: one hidden statement per action, with branch
     // targets entered in the label map. Called instead of Decompile.
+    // Lines that show no target carry kNoListingTarget (a branch may target offset 0).
     void WriteListing(bool withRawBytes);
     void WriteListingAll() { WriteListing(true); }
     const StatementList& GetListing() const { return listingLines; }

@@ -126,7 +126,7 @@ void CSWFActionSegment::WriteListingText(CSWFActionDecompiler& decompiler)
         }
         output_ += "\t";
         output_ += line->text;
-        if (line->target != 0) output_ += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
+        if (line->target != kNoListingTarget) output_ += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
         output_ += "\r\n";
     }
 }

@@ -80,7 +80,8 @@ void CSWFActionDecompiler::WriteListing(bool withRawBytes)
         const uint32_t payloadStart = pc;
         const auto actionEnd = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{pc} + declaredLength, codeLength));
 
-        auto line = std::make_unique<CSWFStatement>(SK_HIDDEN, code, ActionStart, std::string(names[code]), 0);
+        auto line = std::make_unique<CSWFStatement>(SK_HIDDEN, code, ActionStart, std::string(names[code]),
+                                                     kNoListingTarget);
         uint32_t next = actionEnd;
         if (declaredLength > 0 && CheckJumpIntoAction()) {
             // A record cut off by the end of the block has no operands to show.

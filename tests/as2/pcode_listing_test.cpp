@@ -68,8 +68,8 @@ TEST(PcodeListing, BackwardJumpsAndJumpsToTheStart)
 {
     ActionAsm code;
     code.Label("top").Op(kPlay).Label("loop").Op(kStop).Jump("loop").Jump("top").Op(kEnd);
-    // Offset 0 is labelled, but a target of 0 prints no suffix.
-    EXPECT_EQ(Lines(Listing(code.Bytes())), (Strings{"#1\t_play", "#2\t_stop", "\t_jump to #2", "\t_jump to ", "\t_end"}));
+    // A jump to offset 0 names its label like any other.
+    EXPECT_EQ(Lines(Listing(code.Bytes())), (Strings{"#1\t_play", "#2\t_stop", "\t_jump to #2", "\t_jump to #1", "\t_end"}));
 }
 
 TEST(PcodeListing, IfPastTheEndLabelsTheLastByte)
