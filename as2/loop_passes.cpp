@@ -94,7 +94,7 @@ void CSWFActionDecompiler::SetStatementKind(StatementList::iterator node, uint16
     std::string text;
     switch (kind) {
     case SK_DO: text = Keyword("do"); break;
-    case SK_END_DO:
+    case SK_END_DO: text = JoinText({Keyword("while"), " (", condition, ");"}); break;
     case SK_WHILE: text = JoinText({Keyword("while"), " (", condition, ")"}); break;
     case SK_FOR:
     case SK_FOR_IN: text = JoinText({Keyword("for"), " (", condition, ")"}); break;

@@ -330,7 +330,7 @@ TEST_F(ConditionalJoin, BothValuesBecomeTheBranchesOfTheCondition)
     const uint32_t jump = code.Here();
     code.Op(kNop).Push({V::Str("yes")});
     Decode(code, jump, true);
-    EXPECT_EQ(Texts(probe->GetStatements()), Strings({"// Nop", "c ? (\"yes\") : (\"no\");"}));
+    EXPECT_EQ(Texts(probe->GetStatements()), Strings({"// Nop", "c ? \"yes\" : \"no\";"}));
     EXPECT_TRUE(probe->ConditionalCandidates.ifStatements.empty());
     EXPECT_TRUE(probe->PendingConditionals.empty());
 }
@@ -360,7 +360,7 @@ TEST_F(ConditionalJoin, UndefinedValueAfterStatementsAndMissingIf)
     code.Op(kNop).Op(0x34).Op(kPop).Push({V::Undefined()});
     // Without a recorded If the condition reads as a missing operand.
     Decode(code, jump, false);
-    EXPECT_EQ(Texts(probe->GetStatements()).back(), "null ? (getTimer()) : (\"no\");");
+    EXPECT_EQ(Texts(probe->GetStatements()).back(), "null ? (getTimer()) : \"no\";");
 }
 
 TEST(FindStatements, ForwardAndBackwardSearchByOffset)

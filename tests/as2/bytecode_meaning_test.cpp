@@ -1,0 +1,83 @@
+// Source that means what the bytecode means: each case is an action
+// sequence built with the assembler and the source it must print.
+#include "decompiler_probe.h"
+
+#include "support/action_asm.h"
+#include "support/action_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace test::action_codes;
+
+using test::ActionAsm;
+using test::SourceOf;
+using V = test::PushValue;
+
+struct Case {
+    const char* name;
+    std::function<void(ActionAsm&)> build;
+    // Lines end with "\n" here; the source ends them with CR LF.
+    const char* source;
+};
+
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+void ExpectSources(std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases) {
+        ActionAsm code;
+        c.build(code);
+        EXPECT_EQ(SourceOf(code.Bytes()), WithCrLf(c.source)) << c.name;
+    }
+}
+
+ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
+ActionAsm& Trace(ActionAsm& code, V value) { return code.Push({value}).Op(kTrace); }
+ActionAsm& StoreRegister(ActionAsm& code, uint8_t number) { return code.Begin(kStoreRegister).U8(number).End(); }
+
+// An anonymous DefineFunction2 with `this` in register 1 and the parameters from register 2 on.
+template <typename Body>
+ActionAsm& Method(ActionAsm& code, const std::string& label, std::initializer_list<const char*> parameters, Body body)
+{
+    code.Begin(kDefineFunction2).Str("").U16(static_cast<uint16_t>(parameters.size())).U8(5).U16(0x0001);
+    uint8_t number = 2;
+    for (const char* parameter : parameters) code.U8(number++).Str(parameter);
+    code.Span(label + "Body", label + "End").End().Label(label + "Body");
+    body(code);
+    return code.Label(label + "End");
+}
+
+TEST(SmallerFaults, PrintWhatTheCodeMeans)
+{
+    ExpectSources({
+        {"a conditional expression needs no parentheses around plain values",
+         [](ActionAsm& c) {
+             c.Push({V::Str("y")});
+             Read(c, "x").If("yes").Push({V::Int(2)}).Jump("end").Label("yes").Push({V::Int(1)});
+             c.Label("end").Op(kSetVariable);
+         },
+         "y = x ? 1 : 2;\n"},
+        {"a do-while ends with a semicolon",
+         [](ActionAsm& c) {
+             c.Label("top");
+             Trace(c, V::Str("x"));
+             Read(c, "c").If("top");
+         },
+         "do\n{\n    trace (\"x\");\n} while (c);\n"},
+    });
+}
+
+} // namespace
