@@ -86,6 +86,7 @@ void CSWFActionDecompiler::RunStructuringPasses()
     CloseOpenBlocks();
     RebuildClass();
     RepairBlockNesting(statementList, *passIndex, codeLength, FinallyEnd::kOwnOnly);
+    NameIfEnds();
     passIndex.reset();
 }
 

@@ -202,6 +202,14 @@ protected:
         // Source text, escaped for the output mode.
         std::string caughtName;
         uint8_t catchRegister = 0;
+        bool catchInRegister = false;
+    };
+
+    // A catch whose value arrives in a register, while nothing has followed
+    // its head yet: a local the block starts by naming it names the catch.
+    struct CatchInRegister {
+        CSWFStatement* head = nullptr;
+        uint8_t number = 0;
     };
 
     struct As2ClassRecord {
@@ -307,6 +315,8 @@ protected:
     void MergeGotoAndPlay();
     void CloseOpenBlocks();
     void RebuildClass();
+    // After the nesting repair: each end of an if says which part it closes.
+    void NameIfEnds();
 
     // GetMember of the global class object right before the If that guards
     // its definition: class mode starts, or the class path grows by a package.
@@ -367,6 +377,7 @@ protected:
     // The If that guards the class definition.
     uint32_t ClassGuardOffset = 0;
     std::vector<TryRecord> PendingTryRecords;
+    CatchInRegister pendingCatchName;
     std::vector<std::unique_ptr<CSWFOperand>> OrphanOperands;
     int ClassFunctionDepth = 0;
 
@@ -421,6 +432,8 @@ private:
     void NopReturnsFrom(FunctionEntry& body, int64_t from);
     // A Jump that ends the false branch of a conditional expression.
     bool JumpEndsConditionalBranch(uint32_t target);
+    // A local naming the value a catch in a register caught: it names the catch instead.
+    bool NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value);
     // Names register r "_loc" + r when it has no name yet; true when it did.
     bool NameRegister(uint8_t number);
     // An offset past `base`, saturated instead of wrapping.

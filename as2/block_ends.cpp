@@ -159,9 +159,11 @@ void CSWFActionDecompiler::CloseTryRecords()
             // The Jump over the handlers ends the try body; the blocks replace it.
             if (!statementList.empty() && statementList.back()->code == kActionJump) statementList.back()->code = 0;
             AddEndStatement(SK_END_TRY, "// End of try");
-            if (record.catchEnd != record.tryEnd)
-                AddStatement(SK_CATCH, 0, pc, Keyword("catch") + " (" + record.caughtName + ")", pc);
-            else if (record.finallyEnd != record.tryEnd)
+            if (record.catchEnd != record.tryEnd) {
+                CSWFStatement* head =
+                    AddStatement(SK_CATCH, 0, pc, Keyword("catch") + " (" + record.caughtName + ")", pc);
+                if (record.catchInRegister) pendingCatchName = {head, record.catchRegister};
+            } else if (record.finallyEnd != record.tryEnd)
                 AddStatement(SK_FINALLY, 0, pc, Keyword("finally"), pc);
         }
         if (record.catchEnd != record.tryEnd && record.catchEnd == pc) {

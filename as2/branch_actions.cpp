@@ -155,6 +155,7 @@ void CSWFActionDecompiler::ActionTry()
     if (flags & kTryCatchInRegister) {
         // The catch block reads the caught value from the register: both show its name.
         record.catchRegister = ReadU8();
+        record.catchInRegister = true;
         NameRegister(record.catchRegister);
         record.caughtName = registers[record.catchRegister].text;
     } else {

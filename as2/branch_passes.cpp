@@ -143,3 +143,27 @@ void CSWFActionDecompiler::MergeElseIf()
         if (end != statementList.end()) SetKind(end, SK_HIDDEN);
     }
 }
+
+void CSWFActionDecompiler::NameIfEnds()
+{
+    // The kinds of the blocks open at each statement. An else part replaces
+    // its if; a chain with an else if ends as an else-if chain.
+    std::vector<uint16_t> open;
+    for (const auto& statement : statementList) {
+        const StatementKindInfo* info = FindStatementKind(statement->kind);
+        if (!info || info->role == 0) continue;
+        uint16_t opened = statement->kind;
+        if ((info->role & StatementKindInfo::kCloses) && !open.empty()) {
+            if (statement->kind == SK_ELSE && open.back() == SK_ELSE_IF) opened = SK_ELSE_IF;
+            if (statement->kind == SK_END_IF) {
+                const uint16_t closed = open.back();
+                statement->text = kvx::Comment(closed == SK_ELSE      ? "// end else"
+                                               : closed == SK_ELSE_IF ? "// end else if"
+                                                                      : "// end if");
+            }
+            open.pop_back();
+        }
+        if (info->role & StatementKindInfo::kOpens || statement->kind == SK_ELSE || statement->kind == SK_ELSE_IF)
+            open.push_back(opened);
+    }
+}

@@ -231,7 +231,10 @@ void CSWFActionDecompiler::BuildForInLoops()
         SetKind(store, SK_HIDDEN);
         std::unique_ptr<CSWFOperand> variable = (*store)->children[0]->Clone();
         variable->flags = OF_NAME;
-        if ((*store)->code == kActionDefineLocal || (*store)->code == kActionStoreRegister)
+        // A register declared before the loop is not declared again.
+        const bool declares = (*store)->code == kActionDefineLocal ||
+                              ((*store)->code == kActionStoreRegister && (*store)->children[0]->IsUndeclared());
+        if (declares)
             variable->text = JoinText({Keyword("var"), " ", variable->text});
         condition->child1 = std::move(variable);
         SetStatementKind(loop, SK_FOR_IN);

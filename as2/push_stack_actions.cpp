@@ -146,7 +146,13 @@ void CSWFActionDecompiler::ActionConstantPool()
 
 void CSWFActionDecompiler::ActionPop()
 {
+    const bool missing = operandStack.size() <= StackFloor();
     const std::unique_ptr<CSWFOperand> operand = PopOperand();
+    // The compilers pop nothing at the head of a catch (the caught value is
+    // in its register) and after a return: no line shows it.
+    if (missing && !statementList.empty() &&
+        (statementList.back()->kind == SK_CATCH || statementList.back()->code == kActionReturn))
+        return;
     // Register reads and prototype set-ups leave values that no source line shows.
     if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype")) return;
     // The operand goes: its text, up to the expression cap, moves into the statement.

@@ -10,6 +10,8 @@
 #include "util/number_text.h"
 #include "as2/action_codes.h"
 
+#include <utility>
+
 namespace {
 
 bool IsIncrementOperator(OperatorCode op) { return op == OP_INCREMENT || op == OP_DECREMENT; }
@@ -117,11 +119,25 @@ void CSWFActionDecompiler::ActionDefineLocal()
     std::unique_ptr<CSWFOperand> value = PopOperand();
     std::unique_ptr<CSWFOperand> name = PopOperand();
     MakeNameWithinCap(*name);
+    if (NamesCaughtValue(*name, *value)) return;
     CSWFStatement* statement = AddActionStatement(
         SK_PLAIN, kActionDefineLocal,
         kvx::JoinText({kvx::Keyword("var"), " ", name->text, " = ", kvx::InsertedText(*value), ";"}));
     statement->children.push_back(std::move(name));
     statement->children.push_back(std::move(value));
+}
+
+// catch (e) compiled into a register: the block begins var e = register.
+bool CSWFActionDecompiler::NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value)
+{
+    const CatchInRegister pending = std::exchange(pendingCatchName, {});
+    if (!pending.head || statementList.empty() || statementList.back().get() != pending.head) return false;
+    if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
+        !IsIdentifierStart(kvx::FirstShownChar(name.text)))
+        return false;
+    pending.head->text = kvx::JoinText({kvx::Keyword("catch"), " (", name.text, ")"});
+    registers[pending.number].text = name.text;
+    return true;
 }
 
 void CSWFActionDecompiler::ActionDefineLocal2()
@@ -198,6 +214,8 @@ void CSWFActionDecompiler::ActionStoreRegister()
     CSWFStatement* statement =
         AddActionStatement(SK_PLAIN, kActionStoreRegister, kvx::JoinText({var, assigned, ";"}));
     statement->children.push_back(CopyOperand(reg));
+    // The passes that rewrite the store know from here whether it declares.
+    if (declares) statement->children.back()->flags |= OF_UNDECLARED;
     statement->children.push_back(CopyOperand(*value));
     // The value left on the stack is now the register's.
     value->valueType = VT_REGISTER;

@@ -77,6 +77,49 @@ TEST(SmallerFaults, PrintWhatTheCodeMeans)
              Read(c, "c").If("top");
          },
          "do\n{\n    trace (\"x\");\n} while (c);\n"},
+        {"a catch in a register takes the name of the local its block starts with",
+         [](ActionAsm& c) {
+             c.Begin(kTry).U8(0x05).Span("try", "catch").Span("catch", "end").U16(0).U8(0).End();
+             c.Label("try");
+             Trace(c, V::Str("x")).Jump("end");
+             c.Label("catch").Op(kPop).Push({V::Str("e"), V::Register(0)}).Op(kDefineLocal);
+             Read(c, "e").Push({V::Register(0)}).Op(kAdd2).Op(kTrace);
+             c.Label("end").Op(kStop);
+         },
+         "try\n{\n    trace (\"x\");\n} // End of try\ncatch (e)\n{\n    trace (e + e);\n} // End of catch\n"
+         "stop ();\n"},
+        {"a register declared before a for..in is not declared again",
+         [](ActionAsm& c) {
+             c.Push({V::Undefined()});
+             StoreRegister(c, 2).Op(kPop).Push({V::Str("o")}).Op(kEnumerate).Label("top");
+             StoreRegister(c, 0).Push({V::Null()}).Op(kEquals).If("end").Push({V::Register(0)});
+             StoreRegister(c, 2).Op(kPop).Push({V::Register(2)}).Op(kTrace).Jump("top").Label("end").Op(kStop);
+         },
+         "var _loc2;\nfor (_loc2 in o)\n{\n    trace (_loc2);\n} // end of for...in\nstop ();\n"},
+        {"the end of an if/else says it ends the else",
+         [](ActionAsm& c) {
+             Read(c, "a").Op(kNot).If("else");
+             Trace(c, V::Int(1)).Jump("end").Label("else");
+             Trace(c, V::Int(2)).Label("end").Op(kStop);
+         },
+         "if (a)\n{\n    trace (1);\n}\nelse\n{\n    trace (2);\n} // end else\nstop ();\n"},
+        {"ends of nested blocks that meet each say what they end",
+         [](ActionAsm& c) {
+             Read(c, "a").Op(kNot).If("end");
+             Read(c, "b").Op(kNot).If("else");
+             Trace(c, V::Int(1)).Jump("end").Label("else");
+             Trace(c, V::Int(2)).Label("end").Op(kStop);
+         },
+         "if (a)\n{\n    if (b)\n    {\n        trace (1);\n    }\n    else\n    {\n        trace (2);\n"
+         "    } // end else\n} // end if\nstop ();\n"},
+        {"an else-if chain ends as one",
+         [](ActionAsm& c) {
+             Read(c, "a").Op(kNot).If("second");
+             Trace(c, V::Int(1)).Jump("end").Label("second");
+             Read(c, "b").Op(kNot).If("end");
+             Trace(c, V::Int(2)).Label("end").Op(kStop);
+         },
+         "if (a)\n{\n    trace (1);\n}\nelse if (b)\n{\n    trace (2);\n} // end else if\nstop ();\n"},
     });
 }
 
