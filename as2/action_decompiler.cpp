@@ -81,6 +81,7 @@ void CSWFActionDecompiler::RunStructuringPasses()
     BuildBreakContinue();
     BuildIfElse();
     MergeElseIf();
+    HideJumpsToNextAction();
     CollapseAssignments();
     MergeGotoAndPlay();
     CloseOpenBlocks();

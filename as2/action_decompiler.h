@@ -311,6 +311,8 @@ protected:
     void BuildBreakContinue();
     void BuildIfElse();
     void MergeElseIf();
+    // A Jump no pass used that lands on the next action does nothing: no line shows it.
+    void HideJumpsToNextAction();
     void CollapseAssignments();
     void MergeGotoAndPlay();
     void CloseOpenBlocks();
@@ -444,6 +446,8 @@ private:
     std::unique_ptr<StatementIndex> passIndex;
     PassWork passWork;
     void RunStructuringPasses();
+    // Turns an If inside a loop that jumps past its end into if (condition) { break; }.
+    void BreakWhen(StatementList::iterator node);
     // A Jump right before `head` enters the loop at its test, passing over
     // what lies between; it is used up (removed) when it does.
     bool EntersAtTest(StatementList::iterator head, StatementList::iterator test);

@@ -60,6 +60,29 @@ ActionAsm& Method(ActionAsm& code, const std::string& label, std::initializer_li
     return code.Label(label + "End");
 }
 
+TEST(LoopFaults, KeepEveryWayOutOfTheLoop)
+{
+    ExpectSources({
+        {"a do-while at offset 0 keeps its break",
+         [](ActionAsm& c) {
+             c.Label("top");
+             Trace(c, V::Int(1));
+             Read(c, "n").Push({V::Int(5)}).Op(kEquals).Op(kNot).If("next").Jump("end").Label("next");
+             Read(c, "n").Push({V::Int(0)}).Op(kGreater).If("top").Label("end").Op(kStop);
+         },
+         "do\n{\n    trace (1);\n    if (n == 5)\n    {\n        break;\n    } // end if\n} while (n > 0);\n"
+         "stop ();\n"},
+        {"a loop tested at the top and at the bottom leaves at the top when its first test fails",
+         [](ActionAsm& c) {
+             c.Label("top");
+             Read(c, "go").Op(kNot).If("end");
+             Trace(c, V::Str("x"));
+             Read(c, "stop").Op(kNot).If("top").Jump("end").Label("end").Op(kStop);
+         },
+         "do\n{\n    if (!go)\n    {\n        break;\n    } // end if\n    trace (\"x\");\n} while (!stop);\nstop ();\n"},
+    });
+}
+
 TEST(SmallerFaults, PrintWhatTheCodeMeans)
 {
     ExpectSources({

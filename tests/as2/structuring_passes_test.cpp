@@ -143,8 +143,8 @@ TEST(BreakContinuePass, JumpsOutOfALoopAndToItsTest)
                                       "    trace (\"x\");\r\n} while (c);\r\nstop ();\r\n");
 }
 
-// A loop starting at offset 0 has no range for break and continue.
-TEST(BreakContinuePass, LoopAtOffsetZeroGetsNeither)
+// A loop starting at offset 0 has its breaks like any other.
+TEST(BreakContinuePass, LoopAtOffsetZeroBreaksToo)
 {
     ActionAsm code;
     code.Label("top").Op(kPlay);
@@ -156,7 +156,9 @@ TEST(BreakContinuePass, LoopAtOffsetZeroGetsNeither)
     const std::vector<uint8_t> bytes = code.Bytes();
     CSWFActionDecompiler structured(bytes.data(), static_cast<uint32_t>(bytes.size()), 6);
     structured.Decompile(false);
-    for (const auto& statement : structured.GetStatements()) EXPECT_NE(statement->kind, SK_BREAK) << statement->text;
+    int breaks = 0;
+    for (const auto& statement : structured.GetStatements()) breaks += statement->kind == SK_BREAK;
+    EXPECT_EQ(breaks, 1);
 }
 
 TEST(IfElsePass, ElseIfChainEndsOnce)
