@@ -85,6 +85,10 @@ public:
     // on a stack of the collector's own; every record has a name.
     void CollectInitAssignments(std::vector<InitAssignment>& output);
     uint32_t GetCodeEnd() const { return codeLength; }
+    // Where decoding stopped at an End action that nothing branches past:
+    // the player runs none of the actions from here on. The code end when
+    // the walk went through.
+    uint32_t GetUnreachedStart() const { return unreachedStart; }
     const StatementList& GetStatements() const { return statementList; }
 
     // Set by the member handlers when the block defines an ActionScript 2 class.
@@ -382,6 +386,9 @@ protected:
     CatchInRegister pendingCatchName;
     std::vector<std::unique_ptr<CSWFOperand>> OrphanOperands;
     int ClassFunctionDepth = 0;
+    // The furthest offset a branch decoded so far leads to.
+    uint32_t FurthestBranchTarget = 0;
+    uint32_t unreachedStart = 0;
 
 private:
     friend const std::array<ActionHandler, 256>& As2ActionTable();
@@ -468,6 +475,8 @@ private:
     // An offset the renderer walks to: never past the code end.
     uint32_t WithinCode(uint64_t offset) const { return static_cast<uint32_t>(std::min<uint64_t>(offset, codeLength)); }
 
+    // At an End action: no open block or pending branch leads past it.
+    bool EndStopsTheBlock() const;
     void CloseBlocksEndingAtPc();
     void CloseFunctionBodies();
     void CloseConditionalExpressions();

@@ -83,6 +83,20 @@ TEST(LoopFaults, KeepEveryWayOutOfTheLoop)
     });
 }
 
+TEST(EndAction, StopsTheBlockUnlessABranchLeadsPastIt)
+{
+    ExpectSources({
+        {"actions after an End show as p-code that never runs",
+         [](ActionAsm& c) { c.Op(kEnd).Begin(kGetUrl).Str("http://x/").Str("").End().Op(kEnd); },
+         "// Never run: the actions after the End action\n// \t_getURL 'http://x/' ''\n// \t_end\n"},
+        {"an End that a branch leads past does not stop the block",
+         [](ActionAsm& c) {
+             Read(c, "a").If("past").Op(kEnd).Label("past").Op(kStop);
+         },
+         "if (!a)\n{\n} // end if\nstop ();\n"},
+    });
+}
+
 TEST(SmallerFaults, PrintWhatTheCodeMeans)
 {
     ExpectSources({
