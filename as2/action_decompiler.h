@@ -441,6 +441,16 @@ private:
     void NopReturnsFrom(FunctionEntry& body, int64_t from);
     // A Jump that ends the false branch of a conditional expression.
     bool JumpEndsConditionalBranch(uint32_t target);
+    // StoreRegister of a value that must be evaluated once and goes on to
+    // be used: the operand becomes the assignment (_locN = value).
+    void KeepStoreAsValue(uint8_t number, bool declares);
+    // An assignment used as a value: operator "=", the value as child1 and
+    // the name it is stored under as child2.
+    static bool IsAssignedValue(const CSWFOperand& operand);
+    // An assignment used as the object of a member access, with only
+    // `operandsBelow` operands (itself among them) on the stack: it becomes
+    // a statement before the access, and the object its name.
+    void HoistAssignedObject(CSWFOperand& object, size_t operandsBelow);
     // A local naming the value a catch in a register caught: it names the catch instead.
     bool NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value);
     // Names register r "_loc" + r when it has no name yet; true when it did.

@@ -19,6 +19,7 @@ void CSWFActionDecompiler::ActionCallMethod()
     const std::unique_ptr<CSWFOperand> name = PopOperand();
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    if (count == 0) HoistAssignedObject(*object, 0);
     // Without a method name the object itself is the function called.
     const bool noName = name->IsPlainValue() && (name->valueType == VT_NULL || name->valueType == VT_UNDEFINED);
     const std::string callee = noName ? object->text : kvx::MemberPathText(*object, false, *name);
@@ -38,6 +39,7 @@ void CSWFActionDecompiler::ActionNewMethod()
     const std::unique_ptr<CSWFOperand> name = PopOperand();
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    if (count == 0) HoistAssignedObject(*object, 0);
     if (ClassMode) NoteClassMember(object->GetUnquotedText(), *name);
     PushCallExpression(kvx::JoinText({kvx::Keyword("new"), " ", kvx::MemberPathText(*object, true, *name)}), count,
                        true);

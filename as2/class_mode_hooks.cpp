@@ -99,7 +99,9 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
 {
     As2ClassRecord& record = ClassRecord;
     const std::string member = name->GetUnquotedText();
-    const std::string valueText = Shown(value->text);
+    // C.prototype = r = new Base(): the prototype is also kept in register r.
+    const bool alsoInRegister = IsAssignedValue(*value) && value->child2->valueType == VT_REGISTER;
+    const std::string valueText = Shown(alsoInRegister ? value->child1->text : value->text);
 
     // C.prototype = new Base(): the class extends Base.
     if (member == "prototype" && Shown(object->GetUnquotedText()).find(record.ClassPath) != std::string::npos &&
@@ -107,11 +109,7 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
         const size_t open = valueText.find('(', 4);
         record.ExtendsNames.push_back(valueText.substr(4, open == std::string::npos ? std::string::npos : open - 4));
         record.HasExtends = 1;
-        if (!statementList.empty() && statementList.back()->code == kActionStoreRegister) {
-            record.PrototypeRegister = ByteAt(uint64_t{pc} - 2);
-            statementList.back()->text = "// " + statementList.back()->text;
-            statementList.back()->kind = SK_HIDDEN;
-        }
+        if (alsoInRegister) record.PrototypeRegister = value->child2->GetInt();
         return true;
     }
 

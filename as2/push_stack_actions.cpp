@@ -93,6 +93,14 @@ void CSWFActionDecompiler::ActionPush()
             operand = CopyOperand(registers[number]);
             operand->valueType = VT_REGISTER;
             operand->value = number;
+            // An assignment kept as the register's value is evaluated where
+            // it is read first; later reads read the name it was stored under.
+            if (IsAssignedValue(registers[number])) {
+                const std::unique_ptr<CSWFOperand> name = std::move(registers[number].child2);
+                registers[number].Assign(*name);
+                registers[number].flags &= static_cast<uint16_t>(~OF_UNDECLARED);
+                registers[number].valueType = VT_REGISTER;
+            }
             break;
         }
         case VT_BOOLEAN: {

@@ -29,6 +29,27 @@ void MakeNameWithinCap(CSWFOperand& operand)
     kvx::CapExpressionText(operand.text);
 }
 
+// A value that reads the same wherever it is read, before the store or
+// after it: a literal, or a register read. Anything else (a call, an
+// operator, a member path that may read the stored register, an array or
+// object literal, which makes a new object each time) is evaluated once.
+bool ReadsTheSameAfterTheStore(const CSWFOperand& value)
+{
+    if (value.operatorCode != OP_NONE || value.IsExpression()) return false;
+    if (value.valueType == VT_REGISTER) return !value.HasSideEffect() && !value.IsFunctionLiteral();
+    if (value.flags != 0) return false;
+    switch (value.valueType) {
+    case VT_STRING:
+    case VT_FLOAT:
+    case VT_NULL:
+    case VT_UNDEFINED:
+    case VT_BOOLEAN:
+    case VT_DOUBLE:
+    case VT_INTEGER: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void CSWFActionDecompiler::ActionGetVariable()
@@ -208,6 +229,10 @@ void CSWFActionDecompiler::ActionStoreRegister()
         }
     }
     if (!makeStatement) return;
+    if (!increment && ByteAt(next) != kActionPop && !ReadsTheSameAfterTheStore(*value) && operandStack.size() > StackFloor()) {
+        KeepStoreAsValue(number, declares);
+        return;
+    }
 
     const std::string assigned =
         increment ? value->text : kvx::JoinText({reg.text, " = ", kvx::InsertedText(*value)});
@@ -220,4 +245,39 @@ void CSWFActionDecompiler::ActionStoreRegister()
     // The value left on the stack is now the register's.
     value->valueType = VT_REGISTER;
     if (value->UsesRegister(number)) value->text = reg.text;
+}
+
+// The stored value goes on to be used: the store is an assignment used as a
+// value, (_locN = value), so the value is evaluated once, where it is used.
+void CSWFActionDecompiler::KeepStoreAsValue(uint8_t number, bool declares)
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    auto assignment = std::make_unique<CSWFOperand>();
+    assignment->operatorCode = OP_ASSIGN;
+    assignment->flags = OF_EXPRESSION;
+    assignment->text = kvx::JoinText({registers[number].text, " = ", kvx::InsertedText(*value)});
+    assignment->child1 = std::move(value);
+    assignment->child2 = CopyOperand(registers[number]);
+    assignment->child2->valueType = VT_REGISTER;
+    assignment->child2->value = number;
+    if (declares) assignment->child2->flags |= OF_UNDECLARED;
+    PushOperand(std::move(assignment));
+}
+
+bool CSWFActionDecompiler::IsAssignedValue(const CSWFOperand& operand)
+{
+    return operand.operatorCode == OP_ASSIGN && operand.IsExpression() && operand.child1 && operand.child2;
+}
+
+void CSWFActionDecompiler::HoistAssignedObject(CSWFOperand& object, size_t operandsBelow)
+{
+    if (!IsAssignedValue(object) || operandStack.size() != StackFloor() + operandsBelow) return;
+    // Nothing evaluated before it waits on the stack: the assignment runs
+    // first anyway, as a statement of its own.
+    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionSetVariable, object.text + ";");
+    statement->children.push_back(CopyOperand(*object.child2));
+    statement->children.push_back(CopyOperand(*object.child1));
+    const std::unique_ptr<CSWFOperand> name = std::move(object.child2);
+    object.Assign(*name);
+    object.flags &= static_cast<uint16_t>(~OF_UNDECLARED);
 }

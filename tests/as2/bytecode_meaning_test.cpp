@@ -60,6 +60,65 @@ ActionAsm& Method(ActionAsm& code, const std::string& label, std::initializer_li
     return code.Label(label + "End");
 }
 
+TEST(RegisterFaults, AValueKeptInARegisterIsEvaluatedOnce)
+{
+    ExpectSources({
+        {"an assignment kept in register 0 is printed once, then its name",
+         [](ActionAsm& c) {
+             c.Push({V::Str("o"), V::Int(0), V::Str("Object")}).Op(kNewObject);
+             StoreRegister(c, 0).Op(kSetVariable);
+             c.Push({V::Register(0), V::Str("x"), V::Int(1)}).Op(kSetMember);
+             c.Push({V::Register(0), V::Str("y"), V::Int(2)}).Op(kSetMember);
+         },
+         "o = new Object();\no.x = 1;\no.y = 2;\n"},
+        {"a chained assignment stays one",
+         [](ActionAsm& c) {
+             c.Push({V::Str("a"), V::Str("b"), V::Int(5)});
+             StoreRegister(c, 0).Op(kSetVariable).Push({V::Register(0)}).Op(kSetVariable);
+         },
+         "a = b = 5;\n"},
+        {"an assignment passed as an argument stays one",
+         [](ActionAsm& c) {
+             c.Push({V::Str("a"), V::Int(1)});
+             StoreRegister(c, 0).Op(kSetVariable).Push({V::Register(0), V::Int(1), V::Str("f")});
+             c.Op(kCallFunction).Op(kPop);
+         },
+         "f(a = 1);\n"},
+        {"a stored call that a loop's test reads runs once",
+         [](ActionAsm& c) {
+             c.Push({V::Str("f")});
+             Method(c, "f", {}, [](ActionAsm& body) {
+                 body.Label("top").Push({V::Int(0), V::Str("q")}).Op(kGetVariable).Push({V::Str("shift")});
+                 body.Op(kCallMethod);
+                 StoreRegister(body, 2).Push({V::Undefined()}).Op(kEquals).Op(kNot).Op(kNot).If("end");
+                 body.Push({V::Register(2)}).Op(kTrace).Jump("top").Label("end");
+             });
+             c.Op(kSetVariable);
+         },
+         "f = function ()\n{\n    while ((_loc2 = q.shift()) != undefined)\n    {\n        trace (_loc2);\n"
+         "    } // end while\n};\n"},
+        {"a stored call that an if's test reads runs once",
+         [](ActionAsm& c) {
+             c.Push({V::Int(0), V::Str("g")}).Op(kCallFunction);
+             StoreRegister(c, 1).Push({V::Null()}).Op(kEquals).If("end");
+             Trace(c, V::Str("x")).Label("end").Op(kStop);
+         },
+         "if ((_loc1 = g()) != null)\n{\n    trace (\"x\");\n} // end if\nstop ();\n"},
+        {"a stored call assigned on is assigned once",
+         [](ActionAsm& c) {
+             Read(c, "o").Push({V::Str("m"), V::Int(0), V::Str("g")}).Op(kCallFunction);
+             StoreRegister(c, 3).Op(kSetMember);
+         },
+         "o.m = _loc3 = g();\n"},
+        {"a stored literal reads the same twice",
+         [](ActionAsm& c) {
+             Read(c, "o").Push({V::Str("m"), V::Int(4)});
+             StoreRegister(c, 3).Op(kSetMember);
+         },
+         "var _loc3 = 4;\no.m = 4;\n"},
+    });
+}
+
 TEST(LoopFaults, KeepEveryWayOutOfTheLoop)
 {
     ExpectSources({
