@@ -465,6 +465,8 @@ private:
     void RunStructuringPasses();
     // Turns an If inside a loop that jumps past its end into if (condition) { break; }.
     void BreakWhen(StatementList::iterator node);
+    // The end-while of a while loop, or the list end.
+    StatementList::iterator LoopEnd(StatementList::iterator loop);
     // A Jump right before `head` enters the loop at its test, passing over
     // what lies between; it is used up (removed) when it does.
     bool EntersAtTest(StatementList::iterator head, StatementList::iterator test);

@@ -181,9 +181,11 @@ void CSWFActionDecompiler::BuildWhileLoops()
             // The jump into the loop passes over them: they are the step at
             // the end of each pass (for loops as MTASC compiles them).
             makeLoop();
+            // At the back jump's own offset: an if whose body ends at the
+            // back jump ends before the step, which runs on every pass.
             for (const StatementList::iterator plain : joinedStatements) {
                 passIndex->MoveBefore(plain, back);
-                passIndex->SetOffset(plain, (*back)->offset - 1);
+                passIndex->SetOffset(plain, (*back)->offset);
             }
             continue;
         }
@@ -196,6 +198,14 @@ void CSWFActionDecompiler::BuildWhileLoops()
         else
             statement.text = JoinText({"while (", joined, condition, ")"});
     }
+}
+
+StatementList::iterator CSWFActionDecompiler::LoopEnd(StatementList::iterator loop)
+{
+    // The step of a loop entered at its test stands before the end, at its offset.
+    const uint32_t offset = (*loop)->endOffset;
+    const StatementList::iterator end = passIndex->FirstOfKinds(FindStatementAtOrAfter(loop, offset), {SK_END_WHILE});
+    return end != statementList.end() && (*end)->offset == offset ? end : statementList.end();
 }
 
 bool CSWFActionDecompiler::EntersAtTest(StatementList::iterator head, StatementList::iterator test)
@@ -223,8 +233,8 @@ void CSWFActionDecompiler::BuildForInLoops()
             condition->child1->valueType != VT_NULL || !condition->child2 || !condition->child2->IsEnumeration() ||
             !StoresEnumeratedValue(**store))
             continue;
-        const StatementList::iterator end = FindStatementAtOrAfter(loop, statement.endOffset);
-        if (end == statementList.end() || (*end)->kind != SK_END_WHILE) continue;
+        const StatementList::iterator end = LoopEnd(loop);
+        if (end == statementList.end()) continue;
 
         SetKind(end, SK_END_FOR);
         (*end)->text = Comment("// end of for...in");
@@ -252,8 +262,8 @@ void CSWFActionDecompiler::BuildForLoops()
             !statement.children.front())
             continue;
         const StatementList::iterator init = std::prev(loop);
-        const StatementList::iterator end = FindStatementAtOrAfter(loop, statement.endOffset);
-        if (end == statementList.end() || (*end)->kind != SK_END_WHILE) continue;
+        const StatementList::iterator end = LoopEnd(loop);
+        if (end == statementList.end()) continue;
         StatementList::iterator step = passIndex->LastOfKindsBefore(end, notClosing);
         if (step == statementList.end()) step = statementList.begin();
         if (!AssignSameVariable(**init, **step)) continue;

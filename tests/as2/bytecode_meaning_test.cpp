@@ -139,6 +139,18 @@ TEST(LoopFaults, KeepEveryWayOutOfTheLoop)
              Read(c, "stop").Op(kNot).If("top").Jump("end").Label("end").Op(kStop);
          },
          "do\n{\n    if (!go)\n    {\n        break;\n    } // end if\n    trace (\"x\");\n} while (!stop);\nstop ();\n"},
+        {"the step of a loop entered at its test runs after an if that ends its body",
+         [](ActionAsm& c) {
+             c.Push({V::Str("i"), V::Int(0)}).Op(kSetVariable);
+             Trace(c, V::Str("y")).Jump("test");
+             c.Label("step").Push({V::Str("i"), V::Str("i")}).Op(kGetVariable).Op(kIncrement).Op(kSetVariable);
+             c.Label("test");
+             Read(c, "i").Push({V::Int(3)}).Op(kLess2).Op(kNot).If("end");
+             Read(c, "a").Op(kNot).If("next");
+             Trace(c, V::Str("x")).Label("next").Jump("step").Label("end").Op(kStop);
+         },
+         "i = 0;\ntrace (\"y\");\nwhile (i < 3)\n{\n    if (a)\n    {\n        trace (\"x\");\n    } // end if\n"
+         "    ++i;\n} // end while\nstop ();\n"},
     });
 }
 
