@@ -333,7 +333,11 @@ protected:
     bool ClassSetMember(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name,
                         std::unique_ptr<CSWFOperand>& value);
     bool ClassKeepsRegister(uint8_t number, const CSWFOperand& value);
-    // Records a member named on `objectText` (calls, construction, delete).
+    // Hides the return of the getter's value that the compiler ends a setter with.
+    void HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property);
+    // A property read through its getter: accessors define it, here or in a base class.
+    void NoteAccessorProperty(const std::string& property);
+    // Records a member named on `objectText` (delete).
     void NoteClassMember(std::string_view objectText, const CSWFOperand& name);
     // object.name = value (object[name] = value when bracket is asked for),
     // in the assignment forms of SetVariable.
@@ -451,6 +455,10 @@ private:
     // `operandsBelow` operands (itself among them) on the stack: it becomes
     // a statement before the access, and the object its name.
     void HoistAssignedObject(CSWFOperand& object, size_t operandsBelow);
+    // A member read: object becomes object.name (bare in a class's own code).
+    void ReadMember(CSWFOperand& object, const CSWFOperand& name);
+    // CallMethod of a getter the compiler made, without arguments: pushes the property read.
+    bool ReadsThroughGetter(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name);
     // A local naming the value a catch in a register caught: it names the catch instead.
     bool NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value);
     // Names register r "_loc" + r when it has no name yet; true when it did.

@@ -13,6 +13,7 @@
 #include "as2/action_codes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr std::string_view kSetterPrefix = "__set__";
 void AddName(std::vector<std::string>& names, const std::string& name)
 {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+// __get__x and __set__x: the functions the compiler makes of an accessor, no members of the source.
+bool IsAccessorFunction(std::string_view member)
+{
+    return member.starts_with(kGetterPrefix) || member.starts_with(kSetterPrefix);
 }
 
 std::string Shown(std::string_view text) { return CCodeFormatter::GetInstance()->StripColorSpans(text); }
@@ -78,7 +85,8 @@ bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand
     const bool onConstructor = IsClassRegister(object, record.ConstructorRegister);
     if (onConstructor || IsClassRegister(object, record.PrototypeRegister)) {
         if (name.IsIdentifier()) {
-            if (member != "prototype") AddName(onConstructor ? record.StaticMemberNames : record.InstanceMemberNames, member);
+            if (member != "prototype" && !IsAccessorFunction(member))
+                AddName(onConstructor ? record.StaticMemberNames : record.InstanceMemberNames, member);
             // A parameter of that name hides the member.
             const bool hidden = std::find(FunctionNameSet.begin(), FunctionNameSet.end(), member) != FunctionNameSet.end();
             object.text = hidden ? "this." + member : member;
@@ -147,6 +155,7 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
             const std::string head = kvx::JoinText({kvx::Keyword("function"), " ", declared, ParameterList(function->text)});
             function->text = onConstructor ? kvx::JoinText({kvx::Keyword("static"), " ", head}) : head;
             function->kind = SK_FUNCTION;
+            if (member.starts_with(kSetterPrefix)) HideSettersOwnReturn(*function, accessor);
         }
         AddName(record.MethodNames, declared);
         if (!accessor.empty()) std::erase(record.InstanceMemberNames, accessor);
@@ -186,6 +195,24 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
     return true;
 }
 
+// The compiler ends a setter with return this.__get__x(), which the source never wrote.
+void CSWFActionDecompiler::HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property)
+{
+    // The setter's body has just ended: its end is the last statement.
+    if (statementList.empty() || statementList.back()->kind != SK_END_FUNCTION) return;
+    auto node = std::prev(statementList.end());
+    while (node != statementList.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
+    if (node == statementList.begin()) return;
+    CSWFStatement& last = **std::prev(node);
+    if (&last == &setter || last.code != kActionReturn || last.children.empty() || !last.children[0]) return;
+    const CSWFOperand& value = *last.children[0];
+    if (!value.child1 || !value.child2 || value.child2->GetUnquotedText() != std::string(kGetterPrefix) + std::string(property))
+        return;
+    const CSWFOperand& object = *value.child1;
+    const bool onThis = object.valueType == VT_REGISTER ? object.IsNamedRegister() : Shown(object.text) == "this";
+    if (onThis) last.kind = SK_HIDDEN;
+}
+
 bool CSWFActionDecompiler::ClassKeepsRegister(uint8_t number, const CSWFOperand& value)
 {
     // The prototype set up in its register, and the constructor literal in
@@ -198,9 +225,14 @@ void CSWFActionDecompiler::NoteClassMember(std::string_view objectText, const CS
 {
     if (!name.IsIdentifier()) return;
     const std::string member = name.GetUnquotedText();
-    if (member == "prototype") return;
+    if (member == "prototype" || IsAccessorFunction(member)) return;
     if (objectText == "this") AddName(ClassRecord.InstanceMemberNames, member);
     if (objectText == ClassRecord.ClassPath) AddName(ClassRecord.StaticMemberNames, member);
+}
+
+void CSWFActionDecompiler::NoteAccessorProperty(const std::string& property)
+{
+    AddName(ClassRecord.AccessorNames, property);
 }
 
 void CSWFActionDecompiler::ActionExtends()

@@ -15,15 +15,20 @@ void CSWFActionDecompiler::ActionGetMember()
     // The compiler's guard of a class reads _global.C as the fifth action, after the constant pool.
     constexpr int kGuardMemberAction = 4;
     if (ActionCounter == kGuardMemberAction || ClassMode) RecognizeClass(*object, *name);
-    if (ClassMode && ClassGetMember(*object, *name)) return;
+    ReadMember(*object, *name);
+}
+
+void CSWFActionDecompiler::ReadMember(CSWFOperand& object, const CSWFOperand& name)
+{
+    if (ClassMode && ClassGetMember(object, name)) return;
     // A path through a call or an operator is evaluated where it is read.
-    const bool evaluated = object->HasSideEffect() || object->IsExpression() || name->HasSideEffect() ||
-                           name->IsExpression();
-    object->text = kvx::MemberPathText(*object, false, *name);
-    object->flags = OF_NAME | OF_MEMBER_PATH | (evaluated ? OF_SIDE_EFFECT : 0);
-    object->valueType = VT_OBJECT;
+    const bool evaluated = object.HasSideEffect() || object.IsExpression() || name.HasSideEffect() ||
+                           name.IsExpression();
+    object.text = kvx::MemberPathText(object, false, name);
+    object.flags = OF_NAME | OF_MEMBER_PATH | (evaluated ? OF_SIDE_EFFECT : 0);
+    object.valueType = VT_OBJECT;
     // A member access binds tighter than any operator the object had.
-    object->operatorCode = OP_NONE;
+    object.operatorCode = OP_NONE;
 }
 
 void CSWFActionDecompiler::ActionSetMember()

@@ -168,6 +168,71 @@ TEST(EndAction, StopsTheBlockUnlessABranchLeadsPastIt)
     });
 }
 
+ActionAsm& ReadGlobal(ActionAsm& code, const char* name)
+{
+    return code.Push({V::Str("_global")}).Op(kGetVariable).Push({V::Str(name)}).Op(kGetMember);
+}
+
+// A method of class C as the authoring tool defines it on the prototype in register 2.
+template <typename Body>
+ActionAsm& ClassMethod(ActionAsm& code, const char* name, std::initializer_list<const char*> parameters, Body body)
+{
+    code.Push({V::Register(2), V::Str(name)});
+    return Method(code, name, parameters, body).Op(kSetMember);
+}
+
+// class C as the authoring tool compiles it: the guard, the constructor in
+// register 1, the prototype in register 2, `members`, the flags call.
+template <typename Members>
+void AuthoringToolClass(ActionAsm& code, Members members)
+{
+    code.ConstantPool({"_global"});
+    ReadGlobal(code, "C").Op(kNot).Op(kNot).If("classEnd");
+    code.Push({V::Str("_global")}).Op(kGetVariable).Push({V::Str("C")});
+    Method(code, "constructor", {}, [](ActionAsm&) {});
+    StoreRegister(code, 1).Op(kSetMember).Push({V::Register(1), V::Str("prototype")}).Op(kGetMember);
+    StoreRegister(code, 2).Op(kPop);
+    members(code);
+    code.Push({V::Int(1), V::Null()});
+    ReadGlobal(code, "C").Push({V::Str("prototype")}).Op(kGetMember);
+    code.Push({V::Int(3), V::Str("ASSetPropFlags")}).Op(kCallFunction).Label("classEnd").Op(kPop).Op(kEnd);
+}
+
+TEST(AccessorFaults, AccessorsKeepTheirBodies)
+{
+    ExpectSources({
+        {"a getter reading another property reads it by name; a setter's own return shows nothing",
+         [](ActionAsm& c) {
+             AuthoringToolClass(c, [](ActionAsm& members) {
+                 ClassMethod(members, "__get__w", {}, [](ActionAsm& body) {
+                     body.Push({V::Register(1), V::Str("_w")}).Op(kGetMember).Op(kReturn);
+                 });
+                 ClassMethod(members, "__get__r", {}, [](ActionAsm& body) {
+                     body.Push({V::Int(0), V::Register(1), V::Str("__get__w")}).Op(kCallMethod);
+                     body.Push({V::Int(1)}).Op(kAdd2).Op(kReturn);
+                 });
+                 ClassMethod(members, "__set__w", {"v"}, [](ActionAsm& body) {
+                     body.Push({V::Register(1), V::Str("_w"), V::Register(2)}).Op(kSetMember);
+                     body.Push({V::Int(0), V::Register(1), V::Str("__get__w")}).Op(kCallMethod).Op(kReturn).Op(kPop);
+                 });
+                 ClassMethod(members, "m", {}, [](ActionAsm& body) {
+                     body.Push({V::Int(0), V::Register(1), V::Str("moveTo")}).Op(kCallMethod).Op(kPop);
+                 });
+                 // The properties are made from the accessors; the results stay on the stack.
+                 members.Push({V::Register(2), V::Str("__set__w")}).Op(kGetMember);
+                 members.Push({V::Register(2), V::Str("__get__w")}).Op(kGetMember);
+                 members.Push({V::Str("w"), V::Int(3), V::Register(2), V::Str("addProperty")}).Op(kCallMethod);
+             });
+         },
+         "class C\n{\n    var _w;\n    function C()\n    {\n    } // End of the function\n"
+         "    function get w()\n    {\n        return (_w);\n    } // End of the function\n"
+         "    function get r()\n    {\n        return (w + 1);\n    } // End of the function\n"
+         "    function set w(v)\n    {\n        _w = v;\n    } // End of the function\n"
+         "    function m()\n    {\n        this.moveTo();\n    } // End of the function\n"
+         "} // End of Class\n"},
+    });
+}
+
 TEST(SmallerFaults, PrintWhatTheCodeMeans)
 {
     ExpectSources({
