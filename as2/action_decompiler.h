@@ -327,6 +327,19 @@ protected:
     // GetMember of the global class object right before the If that guards
     // its definition: class mode starts, or the class path grows by a package.
     void RecognizeClass(const CSWFOperand& object, const CSWFOperand& name);
+    // A read of the class by its path right before Not, Not, If, when the
+    // code after the If defines the class at that path (MTASC's guard).
+    void RecognizeClassGuardedByName(std::string_view path);
+    // One action of the code, read without running it.
+    struct PeekedAction {
+        uint8_t code = 0;
+        uint64_t payload = 0;
+        uint64_t length = 0;
+        uint64_t next = 0;
+    };
+    PeekedAction PeekAction(uint64_t at) const;
+    // The name a Push of one string or pool entry pushes; empty for any other Push.
+    std::string PushedName(const PeekedAction& push) const;
     // Where the member, register and call handlers branch off in class mode.
     // Each returns true when it has done the handler's work itself.
     bool ClassGetMember(CSWFOperand& object, const CSWFOperand& name);
@@ -335,6 +348,14 @@ protected:
     bool ClassKeepsRegister(uint8_t number, const CSWFOperand& value);
     // Hides the return of the getter's value that the compiler ends a setter with.
     void HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property);
+    // At the class's level or in its methods, where this is the instance; a
+    // function made inside a method has a this of its own.
+    bool InClassOwnCode() const { return ClassFunctionDepth <= 1; }
+    // At the class's own level: the register r holds the prototype.
+    void KeepPrototypeIn(uint8_t number);
+    // A call of the compiler's own set-up of a class at its own level: a
+    // function (no object) or a method of the class's register.
+    bool IsClassSetUpCall(const CSWFOperand* object, const std::string& function) const;
     // A property read through its getter: accessors define it, here or in a base class.
     void NoteAccessorProperty(const std::string& property);
     // Records a member named on `objectText` (delete).

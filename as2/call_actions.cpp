@@ -14,6 +14,7 @@ void CSWFActionDecompiler::ActionCallFunction()
     if (name->IsExpression()) callee = kvx::JoinText({"eval(", callee, ")"});
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
     PushCallExpression(callee, count, true);
+    if (IsClassSetUpCall(nullptr, callee)) operandStack.back()->flags |= OF_CLASS_SETUP;
 }
 
 void CSWFActionDecompiler::ActionCallMethod()
@@ -27,6 +28,7 @@ void CSWFActionDecompiler::ActionCallMethod()
     const bool noName = name->IsPlainValue() && (name->valueType == VT_NULL || name->valueType == VT_UNDEFINED);
     const std::string callee = noName ? object->text : kvx::MemberPathText(*object, false, *name);
     PushCallExpression(callee, count, true);
+    if (IsClassSetUpCall(object.get(), name->GetUnquotedText())) operandStack.back()->flags |= OF_CLASS_SETUP;
 }
 
 void CSWFActionDecompiler::ActionNewObject()

@@ -80,7 +80,7 @@ bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand
     const std::string member = name.GetUnquotedText();
     if (ClassFunctionDepth == 0 && member == "prototype" && ByteAt(pc) == kActionStoreRegister &&
         ByteAt(uint64_t{pc} + 1) == 1 && ByteAt(uint64_t{pc} + 2) == 0)
-        record.PrototypeRegister = ByteAt(uint64_t{pc} + 3);
+        KeepPrototypeIn(ByteAt(uint64_t{pc} + 3));
 
     const bool onConstructor = IsClassRegister(object, record.ConstructorRegister);
     if (onConstructor || IsClassRegister(object, record.PrototypeRegister)) {
@@ -117,14 +117,17 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
         const size_t open = valueText.find('(', 4);
         record.ExtendsNames.push_back(valueText.substr(4, open == std::string::npos ? std::string::npos : open - 4));
         record.HasExtends = 1;
-        if (alsoInRegister) record.PrototypeRegister = value->child2->GetInt();
+        if (alsoInRegister) KeepPrototypeIn(static_cast<uint8_t>(value->child2->GetInt()));
         return true;
     }
 
     const bool isLiteral = value->flags == OF_FUNCTION_LITERAL;
+    // The package the class is defined in, _global. left out.
+    std::string_view owner = object->text;
+    if (owner == kGlobal) owner = {};
+    if (owner.starts_with(kGlobalPrefix)) owner.remove_prefix(kGlobalPrefix.size());
     // _global.a.C = function (...) {...}: the constructor, or an interface when nothing follows.
-    if (isLiteral && ((object->text == kGlobal && member == record.ClassPath) ||
-                      kvx::JoinText({object->text, ".", member}) == record.ClassPath)) {
+    if (isLiteral && (owner.empty() ? member : kvx::JoinText({owner, ".", member})) == record.ClassPath) {
         if (ByteAt(pc) == kActionPop && ByteAt(uint64_t{pc} + 1) == kActionEnd) {
             ClassIsInterface = 1;
         } else if (CSWFStatement* function = value->functionStatement) {
@@ -186,7 +189,7 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
 
     if (member != "prototype") {
         const std::string objectText = object->GetUnquotedText();
-        if (name->IsIdentifier() && objectText == "this") AddName(record.InstanceMemberNames, member);
+        if (name->IsIdentifier() && objectText == "this" && InClassOwnCode()) AddName(record.InstanceMemberNames, member);
         if (name->IsIdentifier() && objectText == record.ClassPath) AddName(record.StaticMemberNames, member);
     }
     if (member != "default") return false;
@@ -226,8 +229,25 @@ void CSWFActionDecompiler::NoteClassMember(std::string_view objectText, const CS
     if (!name.IsIdentifier()) return;
     const std::string member = name.GetUnquotedText();
     if (member == "prototype" || IsAccessorFunction(member)) return;
-    if (objectText == "this") AddName(ClassRecord.InstanceMemberNames, member);
+    if (objectText == "this" && InClassOwnCode()) AddName(ClassRecord.InstanceMemberNames, member);
     if (objectText == ClassRecord.ClassPath) AddName(ClassRecord.StaticMemberNames, member);
+}
+
+void CSWFActionDecompiler::KeepPrototypeIn(uint8_t number)
+{
+    ClassRecord.PrototypeRegister = number;
+    // What the register shows where the class code reads it other than for a member.
+    registers[number].text = ClassRecord.ClassPath + ".prototype";
+}
+
+bool CSWFActionDecompiler::IsClassSetUpCall(const CSWFOperand* object, const std::string& function) const
+{
+    if (!ClassMode || ClassFunctionDepth != 0) return false;
+    // The flags that hide the members from for..in.
+    if (!object) return function == "ASSetPropFlags";
+    // The properties the accessors make.
+    return function == "addProperty" && (IsClassRegister(*object, ClassRecord.PrototypeRegister) ||
+                                         IsClassRegister(*object, ClassRecord.ConstructorRegister));
 }
 
 void CSWFActionDecompiler::NoteAccessorProperty(const std::string& property)

@@ -104,15 +104,19 @@ void CSWFActionDecompiler::RebuildClass()
         InsertStatement(body, SK_PLAIN, kActionDefineLocal, 0,
                         JoinText({Keyword("static"), " ", Keyword("var"), " ", staticNames, ";"}), 0);
 
-    // The class ends with the guard's end, then the flags call and the End action.
+    // The class ends where the guard ends; the authoring tool then pops the
+    // flags call, or nothing, before the End action.
     const StatementList::iterator last = std::prev(statementList.end());
     if (last == statementList.begin()) return;
     const StatementList::iterator flags = std::prev(last);
     const std::string shown = CCodeFormatter::GetInstance()->StripColorSpans((*flags)->text);
     if (shown == "null;" || shown.starts_with("ASSetPropFlags")) SetKind(flags, SK_HIDDEN);
-    if (flags == statementList.begin()) return;
-    const StatementList::iterator end = std::prev(flags);
-    if ((*end)->kind != SK_END_IF) return;
-    (*end)->text = kvx::Comment("// End of Class");
-    SetKind(end, SK_END_CLASS);
+    const CSWFStatement* guardEnd = (*header)->closingStatement;
+    for (StatementList::iterator end = last; guardEnd && end != header; --end) {
+        if (end->get() != guardEnd) continue;
+        if ((*end)->kind != SK_END_IF) return;
+        (*end)->text = kvx::Comment("// End of Class");
+        SetKind(end, SK_END_CLASS);
+        return;
+    }
 }

@@ -15,7 +15,9 @@ void CSWFActionDecompiler::ActionGetMember()
     // The compiler's guard of a class reads _global.C as the fifth action, after the constant pool.
     constexpr int kGuardMemberAction = 4;
     if (ActionCounter == kGuardMemberAction || ClassMode) RecognizeClass(*object, *name);
+    const bool path = !ClassMode && object->IsName() && !object->HasSideEffect() && name->IsIdentifier();
     ReadMember(*object, *name);
+    if (path) RecognizeClassGuardedByName(object->text);
 }
 
 void CSWFActionDecompiler::ReadMember(CSWFOperand& object, const CSWFOperand& name)

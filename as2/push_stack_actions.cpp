@@ -161,8 +161,12 @@ void CSWFActionDecompiler::ActionPop()
     if (missing && !statementList.empty() &&
         (statementList.back()->kind == SK_CATCH || statementList.back()->code == kActionReturn))
         return;
-    // Register reads and prototype set-ups leave values that no source line shows.
-    if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype")) return;
+    // Register reads and class set-ups leave values that no source line shows.
+    if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype") ||
+        (operand->flags & OF_CLASS_SETUP))
+        return;
+    // The marker MTASC puts at the start of its main frame.
+    if (operand->IsPlainValue() && operand->valueType == VT_STRING && operand->GetUnquotedText() == "MTASC_MAIN") return;
     // The operand goes: its text, up to the expression cap, moves into the statement.
     std::string text = std::move(operand->text);
     text += ';';

@@ -64,6 +64,8 @@ void CSWFActionDecompiler::ActionGetVariable()
         name->text = kvx::JoinText({"eval(\"", name->text, "\")"});
     } else if (kvx::ReadsAs(name->text, "true")) {
         name->text = "eval(true)";
+    } else if (!ClassMode) {
+        RecognizeClassGuardedByName(name->text);
     }
 }
 

@@ -233,6 +233,70 @@ TEST(AccessorFaults, AccessorsKeepTheirBodies)
     });
 }
 
+// class C as MTASC compiles it: guarded by its own name, the constructor
+// in register 0, the prototype in register 1, `members`, static count = 0.
+template <typename Members>
+void MtascClass(ActionAsm& code, Members members)
+{
+    Read(code, "C").Op(kNot).Op(kNot).If("classEnd");
+    code.Push({V::Str("_global")}).Op(kGetVariable).Push({V::Str("C")});
+    Method(code, "constructor", {}, [](ActionAsm&) {});
+    StoreRegister(code, 0).Op(kSetMember).Push({V::Register(0), V::Str("prototype")}).Op(kGetMember);
+    StoreRegister(code, 1).Op(kPop);
+    members(code);
+    code.Push({V::Int(1), V::Null(), V::Register(1), V::Int(3), V::Str("ASSetPropFlags")}).Op(kCallFunction).Op(kPop);
+    code.Push({V::Register(0), V::Str("count"), V::Int(0)}).Op(kSetMember).Label("classEnd").Op(kEnd);
+}
+
+TEST(ClassFaults, MtascClassesAreRebuilt)
+{
+    ExpectSources({
+        {"an MTASC class reads as the authoring tool's",
+         [](ActionAsm& c) {
+             MtascClass(c, [](ActionAsm& members) {
+                 members.Push({V::Register(1), V::Str("m")});
+                 Method(members, "m", {}, [](ActionAsm& body) {
+                     body.Push({V::Register(1), V::Str("_v")}).Op(kGetMember).Op(kTrace);
+                 }).Op(kSetMember);
+                 members.Push({V::Register(0), V::Str("s")});
+                 Method(members, "s", {}, [](ActionAsm&) {}).Op(kSetMember);
+                 members.Push({V::Register(1), V::Str("__get__x")});
+                 Method(members, "get", {}, [](ActionAsm& body) {
+                     body.Push({V::Register(1), V::Str("_v")}).Op(kGetMember).Op(kReturn);
+                 }).Op(kSetMember);
+                 members.Push({V::Register(1), V::Str("__set__x")});
+                 Method(members, "set", {"v"}, [](ActionAsm& body) {
+                     body.Push({V::Register(1), V::Str("_v"), V::Register(2)}).Op(kSetMember);
+                 }).Op(kSetMember);
+                 members.Push({V::Register(1), V::Str("__set__x")}).Op(kGetMember);
+                 members.Push({V::Register(1), V::Str("__get__x")}).Op(kGetMember);
+                 members.Push({V::Str("x"), V::Int(3), V::Register(1), V::Str("addProperty")}).Op(kCallMethod);
+                 members.Op(kPop);
+             });
+         },
+         "class C\n{\n    var _v;\n    function C()\n    {\n    } // End of the function\n"
+         "    function m()\n    {\n        trace (_v);\n    } // End of the function\n"
+         "    static function s()\n    {\n    } // End of the function\n"
+         "    function get x()\n    {\n        return (_v);\n    } // End of the function\n"
+         "    function set x(v)\n    {\n        _v = v;\n    } // End of the function\n"
+         "    static var count = 0;\n} // End of Class\n"},
+        {"MTASC's main frame shows no marker",
+         [](ActionAsm& c) {
+             c.Push({V::Str("MTASC_MAIN")});
+             StoreRegister(c, 0).Op(kPop);
+             Read(c, "this").Push({V::Int(1)});
+             Read(c, "C").Push({V::Str("main")}).Op(kCallMethod).Op(kPop);
+         },
+         "C.main(this);\n"},
+        {"a script that starts by testing a name is no class",
+         [](ActionAsm& c) {
+             Read(c, "x").Op(kNot).Op(kNot).If("end").Push({V::Str("x"), V::Int(1)}).Op(kSetVariable);
+             c.Label("end").Op(kStop);
+         },
+         "if (!x)\n{\n    x = 1;\n} // end if\nstop ();\n"},
+    });
+}
+
 TEST(SmallerFaults, PrintWhatTheCodeMeans)
 {
     ExpectSources({
