@@ -4,15 +4,25 @@
 #include <cstdint>
 
 inline constexpr uint8_t kActionEnd = 0x00;
+inline constexpr uint8_t kActionNextFrame = 0x04;
+inline constexpr uint8_t kActionPrevFrame = 0x05;
 inline constexpr uint8_t kActionPlay = 0x06;
+inline constexpr uint8_t kActionStop = 0x07;
+inline constexpr uint8_t kActionStopSounds = 0x09;
+inline constexpr uint8_t kActionAdd = 0x0A;
+inline constexpr uint8_t kActionSubtract = 0x0B;
+inline constexpr uint8_t kActionMultiply = 0x0C;
+inline constexpr uint8_t kActionDivide = 0x0D;
 inline constexpr uint8_t kActionNot = 0x12;
 inline constexpr uint8_t kActionPop = 0x17;
 inline constexpr uint8_t kActionGetVariable = 0x1C;
 inline constexpr uint8_t kActionSetVariable = 0x1D;
 inline constexpr uint8_t kActionSetTarget2 = 0x20;
+inline constexpr uint8_t kActionGetProperty = 0x22;
 inline constexpr uint8_t kActionSetProperty = 0x23;
 inline constexpr uint8_t kActionCloneSprite = 0x24;
 inline constexpr uint8_t kActionStartDrag = 0x27;
+inline constexpr uint8_t kActionEndDrag = 0x28;
 inline constexpr uint8_t kActionThrow = 0x2A;
 inline constexpr uint8_t kActionDefineLocal = 0x3C;
 inline constexpr uint8_t kActionReturn = 0x3E;

@@ -88,6 +88,17 @@ bool PaneManager::IsMinimized(wxWindow* pane) const
     return false;
 }
 
+wxRect PaneManager::PaneButtonRect(wxWindow* pane, int button) const
+{
+    for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
+        const wxAuiDockUIPart& part = m_uiParts.Item(i);
+        if (part.type == wxAuiDockUIPart::typePaneButton && part.pane && part.pane->window == pane &&
+            part.button == button)
+            return part.rect;
+    }
+    return wxRect();
+}
+
 void PaneManager::OnPaneButton(wxAuiManagerEvent& event)
 {
     if (event.GetButton() != wxAUI_BUTTON_PIN || !event.GetPane()) {

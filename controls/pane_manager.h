@@ -26,6 +26,9 @@ public:
     void RestoreMinimizedPane(wxWindow* pane);
     void RestoreAllMinimized();
     bool IsMinimized(wxWindow* pane) const;
+    // Where a caption button (wxAUI_BUTTON_*) of a docked pane is drawn, in
+    // the managed window's client coordinates; empty when it is not shown.
+    wxRect PaneButtonRect(wxWindow* pane, int button) const;
 
 private:
     void OnPaneButton(wxAuiManagerEvent& event);

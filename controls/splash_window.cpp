@@ -5,11 +5,23 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 
 namespace {
 
 bool g_allowed = false;
 CSplashWnd* g_current = nullptr;
+
+// The picture stays on top of everything: any modal dialog, a message at
+// start-up above all, would open beneath it, out of reach.
+class HideBeforeDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override
+    {
+        if (g_current) CSplashWnd::HideSplashScreen();
+        return wxID_NONE;
+    }
+};
 
 wxBitmap LoadSplashBitmap()
 {
@@ -41,6 +53,9 @@ void CSplashWnd::ShowSplashScreen(wxWindow* parent)
     if (!g_allowed || g_current) return;
     const wxBitmap bitmap = LoadSplashBitmap();
     if (!bitmap.IsOk()) return;
+    static HideBeforeDialogs hook;
+    static const bool registered = (hook.Register(), true);
+    (void)registered;
     g_current = new CSplashWnd(bitmap, parent);  // a top-level window: wx deletes it after Destroy()
     g_current->Update();
 }

@@ -1,5 +1,6 @@
 // The start-up picture: the main window shows it while it builds itself and
-// the application hides it when start-up is complete.
+// the application hides it when start-up is complete, or earlier, when a
+// modal dialog opens.
 #pragma once
 
 #include <wx/splash.h>

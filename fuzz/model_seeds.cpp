@@ -3,6 +3,7 @@
 // a font and a shape whose fills use an image; that shape and those images
 // on their own; a fill and a line style; and an image in the oldest layout.
 #include "model_stream_input.h"
+#include "model_stream_io.h"
 
 #include "model/image/image.h"
 #include "model/library/library.h"
@@ -10,6 +11,7 @@
 #include "model/shape/shape.h"
 #include "model/stream/o_bin_stream.h"
 #include "model/text/font.h"
+#include "model/support/model_streams.h"
 #include "support/image_files.h"
 
 #include <cstdio>
@@ -26,24 +28,9 @@ int gWritten = 0;
 
 bool Save(const std::string& name, ModelStreamKind kind, int version, const Bytes& stream)
 {
-    std::ofstream file(gOut / name, std::ios::binary);
-    const char header = char(fuzz::ModelStreamHeader(kind, version));
-    file.write(&header, 1);
-    file.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
-    if (!file.flush()) {
-        std::fprintf(stderr, "model_seeds: cannot write %s\n", (gOut / name).c_str());
-        return false;
-    }
+    if (!fuzz::SaveSeed(gOut, name, fuzz::ModelStreamHeader(kind, version), stream)) return false;
     ++gWritten;
     return true;
-}
-
-template <typename T>
-Bytes Streamed(const T& object)
-{
-    oBinStream out;
-    object.WriteToBinStream(out);
-    return out.Flatten();
 }
 
 zelImage* AddImage(zelLibrary& library, uint16_t id, const std::string& fixture, int32_t format)
@@ -103,12 +90,12 @@ int main(int argc, char** argv)
     library.AddComponent(std::make_unique<zelFont>("Verdana", true, false), true);
     zelShape* shape = static_cast<zelShape*>(library.AddComponent(MakeShape(png), true));
 
-    bool ok = Save("library", ModelStreamKind::Library, 0, Streamed(library)) &&
-              Save("shape", ModelStreamKind::Shape, 0, Streamed(*shape));
+    bool ok = Save("library", ModelStreamKind::Library, 0, fuzz::Written(library)) &&
+              Save("shape", ModelStreamKind::Shape, 0, fuzz::Written(*shape));
     for (const auto& component : library.Components())
         if (component->IsType(GObjImage))
             ok = ok && Save("image-" + std::to_string(component->characterId), ModelStreamKind::Image, 0,
-                            Streamed(*component));
+                            fuzz::Written(*component));
     oBinStream styles;
     shape->fillStyles[2]->WriteToBinStream(styles);
     shape->lineStyles[0]->WriteToBinStream(styles);
@@ -117,14 +104,8 @@ int main(int argc, char** argv)
     // The oldest image layout: component part with five int16 and a
     // linkage name, then a bitmap file, its size, 256 colours and two blobs.
     oBinStream old;
-    zelObj part;
-    old.WriteUInt16(4).WriteBytes(Bytes{}).WriteString("");
-    part.matrix.WriteToBinStream(old);
-    part.cxform.WriteToBinStream(old);
-    for (int i = 0; i < 4; ++i) old.WriteInt32(0);
-    old.WriteByte(0);
-    for (int i = 0; i < 5; ++i) old.WriteInt16(0);
-    old.WriteString("").WriteInt32(ImageFormatBmp).WriteBytes(test::ImageFixture("bmp-4.bmp"));
+    test::WriteObjectPartV10(old, 4);
+    old.WriteInt32(ImageFormatBmp).WriteBytes(test::ImageFixture("bmp-4.bmp"));
     old.WriteInt16(13).WriteInt16(9);
     for (int i = 0; i < 256; ++i) zelColor().WriteToBinStream(old);
     old.WriteBytes(Bytes{}).WriteBytes(Bytes{});

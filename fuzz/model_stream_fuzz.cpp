@@ -4,6 +4,7 @@
 // DefineBitsJPEG3 data, shapes cloned and sized up), then written, read and
 // written again: the two writes must be the same bytes.
 #include "model_stream_input.h"
+#include "model_stream_io.h"
 
 #include "model/image/image.h"
 #include "model/library/library.h"
@@ -22,13 +23,9 @@
 
 namespace {
 
+using fuzz::Check;
 using fuzz::ModelStreamKind;
 using Bytes = std::vector<uint8_t>;
-
-void Check(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
 
 struct Styles {
     zelFillStyle fill;
@@ -55,27 +52,6 @@ void Use(zelObj& object)
     }
 }
 
-// Reads a fresh object of the kind from the bytes into the keeper's
-// library (so that bitmap fills find the images read before them).
-template <typename T>
-std::unique_ptr<T> Read(std::span<const uint8_t> bytes)
-{
-    iBinStream in(bytes);
-    auto object = std::make_unique<T>();
-    const bool read = object->ReadFromBinStream(in);
-    // A reader fails exactly when its stream does, and says why.
-    Check(read == !in.Failed());
-    Check(read || !in.Error().empty());
-    return read ? std::move(object) : nullptr;
-}
-
-template <typename T>
-Bytes Write(const T& object)
-{
-    oBinStream out;
-    object.WriteToBinStream(out);
-    return out.Flatten();
-}
 
 bool ReadLibrary(std::span<const uint8_t> bytes)
 {
@@ -92,18 +68,7 @@ bool ReadLibrary(std::span<const uint8_t> bytes)
 
 Bytes WriteLibrary()
 {
-    return Write(zelDataKeeper::Instance().Library());
-}
-
-// Write, read back in a fresh run, write again: the same bytes.
-template <typename T>
-void CheckRoundTrip(const T& object)
-{
-    const Bytes first = Write(object);
-    ModelRun run;
-    auto again = Read<T>(first);
-    Check(again != nullptr);
-    Check(Write(*again) == first);
+    return fuzz::Written(zelDataKeeper::Instance().Library());
 }
 
 // Read in the input's run (at its version), then written, read in a fresh
@@ -120,10 +85,10 @@ void FuzzLibrary(std::span<const uint8_t> stream)
 template <typename T>
 void FuzzObject(std::span<const uint8_t> stream)
 {
-    std::unique_ptr<T> object = Read<T>(stream);
+    std::unique_ptr<T> object = fuzz::ReadChecked<T>(stream);
     if (!object) return;
     if constexpr (std::is_base_of_v<zelObj, T>) Use(*object);
-    CheckRoundTrip(*object);
+    fuzz::CheckRoundTrip(*object);
 }
 
 } // namespace

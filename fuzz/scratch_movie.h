@@ -26,4 +26,22 @@ inline const std::string& WriteScratchMovie(const uint8_t* data, size_t size)
     return path;
 }
 
+// A scratch file for what a target writes, made once per process. Writes
+// are synced before they replace a file: in memory, where there is such a
+// folder, that costs nothing.
+inline const std::string& ScratchOutput()
+{
+    static const std::string path = [] {
+        for (const char* folder : {"/dev/shm", "/tmp"}) {
+            std::string name = std::string(folder) + "/korvex-fuzz-out-XXXXXX";
+            const int fd = mkstemp(name.data());
+            if (fd < 0) continue;
+            close(fd);
+            return name;
+        }
+        std::abort();
+    }();
+    return path;
+}
+
 } // namespace fuzz

@@ -4,6 +4,7 @@
 // as the model stream of a sound or of a sound instance at the version its
 // first byte picks, written, read in a fresh run and written again to the
 // same bytes.
+#include "model_stream_io.h"
 #include "sound_input.h"
 
 #include "model/library/library.h"
@@ -24,13 +25,9 @@
 
 namespace {
 
+using fuzz::Check;
 using fuzz::SoundInputKind;
 using Bytes = std::vector<uint8_t>;
-
-void Check(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
 
 void Probe(std::span<const uint8_t> data)
 {
@@ -77,25 +74,6 @@ void UseSoundData(std::span<const uint8_t> data)
     }
 }
 
-template <typename T>
-Bytes Write(const T& object)
-{
-    oBinStream out;
-    object.WriteToBinStream(out);
-    return out.Flatten();
-}
-
-template <typename T>
-std::unique_ptr<T> Read(std::span<const uint8_t> bytes)
-{
-    iBinStream in(bytes);
-    auto object = std::make_unique<T>();
-    const bool read = object->ReadFromBinStream(in);
-    Check(read == !in.Failed());
-    Check(read || !in.Error().empty());
-    return read ? std::move(object) : nullptr;
-}
-
 // Instances refer to sound 1 of the library.
 void AddLibrarySound()
 {
@@ -108,14 +86,8 @@ template <typename T>
 void FuzzStream(std::span<const uint8_t> stream)
 {
     AddLibrarySound();
-    std::unique_ptr<T> object = Read<T>(stream);
-    if (!object) return;
-    const Bytes first = Write(*object);
-    ModelRun run;
-    AddLibrarySound();
-    std::unique_ptr<T> again = Read<T>(first);
-    Check(again != nullptr);
-    Check(Write(*again) == first);
+    std::unique_ptr<T> object = fuzz::ReadChecked<T>(stream);
+    if (object) fuzz::CheckRoundTrip(*object, AddLibrarySound);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and 16-bit samples, mono and stereo, and MP3 data made from them, each as
 // probe input and as sound data; the streams of a sound of each and of a
 // sound instance with a custom envelope.
+#include "model_stream_io.h"
 #include "sound_input.h"
 
 #include "model/library/library.h"
@@ -27,14 +28,7 @@ int gWritten = 0;
 
 bool Save(const std::string& name, SoundInputKind kind, const Bytes& bytes)
 {
-    std::ofstream file(gOut / name, std::ios::binary);
-    const char header = char(fuzz::SoundInputHeader(kind, 0));
-    file.write(&header, 1);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file.flush()) {
-        std::fprintf(stderr, "sound_seeds: cannot write %s\n", (gOut / name).c_str());
-        return false;
-    }
+    if (!fuzz::SaveSeed(gOut, name, fuzz::SoundInputHeader(kind, 0), bytes)) return false;
     ++gWritten;
     return true;
 }
@@ -70,14 +64,6 @@ Bytes Wave(uint16_t channels, uint32_t rate, uint16_t bits, size_t frames)
     return out;
 }
 
-template <typename T>
-Bytes Streamed(const T& object)
-{
-    oBinStream out;
-    object.WriteToBinStream(out);
-    return out.Flatten();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,7 +94,7 @@ int main(int argc, char** argv)
              Save(std::string("probe-") + s.name + ".mp3", SoundInputKind::Probes, mp3) &&
              Save(std::string("data-") + s.name + ".wav", SoundInputKind::SoundData, s.wave) &&
              Save(std::string("data-") + s.name + ".mp3", SoundInputKind::SoundData, mp3) &&
-             Save(std::string("stream-") + s.name, SoundInputKind::SoundStream, Streamed(sound));
+             Save(std::string("stream-") + s.name, SoundInputKind::SoundStream, fuzz::Written(sound));
     }
     zelSound* sound = static_cast<zelSound*>(
         zelDataKeeper::Instance().Library().AddComponent(std::make_unique<zelSound>(), true));
@@ -119,7 +105,7 @@ int main(int argc, char** argv)
     instance.info.customPoints.resize(3);
     instance.info.customPoints[1].position = 2000;
     instance.info.customPoints[1].leftLevel = 32768;
-    ok = ok && Save("instance", SoundInputKind::InstanceStream, Streamed(instance));
+    ok = ok && Save("instance", SoundInputKind::InstanceStream, fuzz::Written(instance));
     if (!ok) return 1;
     std::printf("%d seeds in %s\n", gWritten, gOut.c_str());
     return 0;

@@ -1,32 +1,30 @@
-// Any bytes taken as a movie file, walked whole, and every record and frame
-// of it written as a standalone movie (a sprite's own tags, a font's pages,
-// a text's fonts), every frame's placements as a one-frame movie and every
-// binary-data payload as a file; each movie written is parsed again. Seed it
-// with the real movies and the test movies (see README.md).
+// Any bytes taken as a movie file, walked whole, and some records and frames
+// of it, spread over the movie, written as standalone movies (a sprite's own
+// tags, a font's pages, a text's fonts), those frames' placements as
+// one-frame movies and those records' binary-data payloads as files; each
+// movie written is parsed again. Seed it with the real movies and the test
+// movies (see README.md).
 #include "scratch_movie.h"
 
 #include "swf/parse/swf_parse.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
-// Writes are synced before they replace a file: in memory, where there is
-// such a folder, that costs nothing.
-const std::string& ScratchOutput()
+// A movie written for one record or frame can hold most of the source movie
+// (a frame takes every definition before it), so writing them all costs the
+// square of the movie's size: a few, spread over it, keep an input within
+// its second while the fuzzer can still move any record under them.
+constexpr size_t kRecordsWritten = 16;
+constexpr size_t kFramesWritten = 4;
+
+// At most `most` of the items, evenly spaced from the first.
+template <class Items, class Visit>
+void ForSpreadItems(const Items& items, size_t most, Visit visit)
 {
-    static const std::string path = [] {
-        for (const char* folder : {"/dev/shm", "/tmp"}) {
-            std::string name = std::string(folder) + "/korvex-fuzz-out-XXXXXX";
-            const int fd = mkstemp(name.data());
-            if (fd < 0) continue;
-            close(fd);
-            return name;
-        }
-        std::abort();
-    }();
-    return path;
+    const size_t step = std::max<size_t>(1, (items.size() + most - 1) / most);
+    for (size_t i = 0; i < items.size(); i += step) visit(*items[i]);
 }
 
 size_t ParseAgain(const std::string& path)
@@ -41,17 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CMySWFParse parse;
     if (!parse.ParseFile(fuzz::WriteScratchMovie(data, size), false)) return 0;
-    const std::string& out = ScratchOutput();
+    const std::string& out = fuzz::ScratchOutput();
     kvx::TwipsRect rect;
     size_t records = 0;
-    for (const CSWFTag* record : parse.GetRoot()->Children()) {
-        if (parse.ExportTagAsSwf(out, *record, rect, true)) records += ParseAgain(out);
-        parse.ExportTagAsSwf(out, *record, rect, false);
-        parse.ExportBinaryData(out, *record);
-    }
-    for (const auto& frame : parse.GetRoot()->Frames()) {
-        if (parse.ExportTagAsSwf(out, *frame, rect, true)) records += ParseAgain(out);
-        if (parse.ExportPlacementsAsMovie(out, *frame, rect, true)) records += ParseAgain(out);
-    }
+    ForSpreadItems(parse.GetRoot()->Children(), kRecordsWritten, [&](const CSWFTag& record) {
+        if (parse.ExportTagAsSwf(out, record, rect, true)) records += ParseAgain(out);
+        parse.ExportTagAsSwf(out, record, rect, false);
+        parse.ExportBinaryData(out, record);
+    });
+    ForSpreadItems(parse.GetRoot()->Frames(), kFramesWritten, [&](const CSWFFrame& frame) {
+        if (parse.ExportTagAsSwf(out, frame, rect, true)) records += ParseAgain(out);
+        if (parse.ExportPlacementsAsMovie(out, frame, rect, true)) records += ParseAgain(out);
+    });
     return records == size_t(-1) ? 1 : 0;
 }

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -62,35 +64,85 @@ int OpenSibling(const fs::path& target, std::string& tempPath)
     return -1;
 }
 
-} // namespace
-
-bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
+std::string CannotOpen()
 {
-    const auto native = NativeUtf8(path);
-    if (!native || native->empty()) return false;
-    fs::path target(*native);
+    return std::string("cannot open the file (") + std::strerror(errno) + ")";
+}
 
+FilePtr Refused(std::string* error, std::string reason)
+{
+    if (error) *error = std::move(reason);
+    return nullptr;
+}
+
+// Why an opened file cannot be read as input; empty for a regular file,
+// which then reads blocking again.
+std::string RegularFileProblem(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return CannotOpen();
+    if (S_ISDIR(st.st_mode)) return "the path is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "the path is not a regular file (a pipe, socket or device)";
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return CannotOpen();
+    return {};
+}
+
+// The file a path names, through a link, and whether it exists; false for a
+// path that cannot name a file.
+bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, bool& exists)
+{
+    const auto native = NativePath(path);
+    if (!native || native->empty()) return false;
+    target = *native;
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
         target = fs::canonical(target, ec);
         if (ec) return false;
     }
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
+    exists = ::stat(target.c_str(), &st) == 0;
     if (target.filename().empty()) return false;
     if (target.parent_path().empty()) target = fs::path(".") / target;
+    return true;
+}
 
+// Writes a sibling, lets `check` read it, then renames it over the target.
+bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool withBom, const void* bytes,
+                           size_t length, const std::function<bool(const std::string&)>& check)
+{
     std::string temp;
     const int fd = OpenSibling(target, temp);
     if (fd < 0) return false;
     bool ok = WriteParts(fd, withBom, bytes, length);
-    if (ok && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    ok = ok && (!check || check(temp));
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+} // namespace
+
+bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
+{
+    fs::path target;
+    struct stat st {};
+    bool exists = false;
+    if (!ResolveTarget(path, target, st, exists)) return false;
+    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
+    return ReplaceThroughSibling(target, exists ? &st : nullptr, withBom, bytes, length, {});
+}
+
+bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
+                              const std::function<bool(const std::string&)>& check)
+{
+    fs::path target;
+    struct stat st {};
+    bool exists = false;
+    if (!ResolveTarget(path, target, st, exists) || (exists && !S_ISREG(st.st_mode))) return false;
+    return ReplaceThroughSibling(target, exists ? &st : nullptr, false, bytes, length, check);
 }
 
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom)
@@ -98,14 +150,28 @@ bool WriteStringToFile(const std::string& path, std::string_view text, bool with
     return WriteBufferToFile(path, text.data(), text.size(), withBom);
 }
 
+FilePtr OpenFileForReading(const std::string& path, std::string* error)
+{
+    const auto native = NativePath(path);
+    if (!native) return Refused(error, "the path is not a valid file name");
+    // Without O_NONBLOCK, opening a pipe that nobody writes to waits forever.
+    const int fd = ::open(native->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Refused(error, CannotOpen());
+    std::string reason = RegularFileProblem(fd);
+    std::FILE* file = reason.empty() ? ::fdopen(fd, "rb") : nullptr;
+    if (file) return FilePtr(file);
+    if (reason.empty()) reason = CannotOpen();
+    ::close(fd);
+    return Refused(error, reason);
+}
+
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes)
 {
     constexpr size_t kPiece = 1 << 20;
     out.clear();
-    const auto native = NativeUtf8(path);
-    if (!native) return false;
-    std::FILE* file = std::fopen(native->c_str(), "rb");
-    if (!file) return false;
+    const FilePtr opened = OpenFileForReading(path);
+    if (!opened) return false;
+    std::FILE* file = opened.get();
     bool ok = true;
     for (;;) {
         const size_t had = out.size();
@@ -121,28 +187,27 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t 
             break;
         }
     }
-    std::fclose(file);
     if (!ok) out.clear();
     return ok;
 }
 
 bool EnsureFolderUtf8(const std::string& path)
 {
-    const auto native = NativeUtf8(path);
-    return native && EnsureFolderExists(NativeUtf8ToWide(*native), false);
+    const auto native = NativePath(path);
+    return native && EnsureNativeFolderExists(*native, false);
 }
 
 bool PathExistsAnsi(const std::string& path)
 {
-    const auto native = NativeUtf8(path);
+    const auto native = NativePath(path);
     std::error_code ec;
-    return native && !native->empty() && fs::exists(*native, ec);
+    return native && fs::exists(*native, ec);
 }
 
 bool DeleteFileAnsi(const std::string& path)
 {
-    const auto native = NativeUtf8(path);
-    return native && !native->empty() && ::unlink(native->c_str()) == 0;
+    const auto native = NativePath(path);
+    return native && ::unlink(native->c_str()) == 0;
 }
 
 std::string GetTempPathAnsi()
@@ -154,8 +219,8 @@ std::string GetTempPathAnsi()
 unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefix, unsigned unique, std::string& out)
 {
     static std::atomic<unsigned> counter{1};
-    const auto native = NativeUtf8(folder);
-    if (!native || native->empty()) return 0;
+    const auto native = NativePath(folder);
+    if (!native) return 0;
     std::string dir = *native;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (unique != 0) {

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +16,28 @@
 // folder, so a failed write leaves the old file (or none) and never a partial
 // one. Every write and the close are checked; false on any failure.
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
+// The same for a regular file (or none yet), without a byte-order mark:
+// `check` is given the path of the written, synced and closed temporary file
+// before it replaces the target, and false from it leaves the target as it
+// was. False also for a target that is not a regular file.
+bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
+                              const std::function<bool(const std::string& writtenPath)>& check);
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens an existing regular file for reading. The open never blocks: a pipe
+// without a writer, a device, a socket and a folder are refused with the
+// reason ("the path is a folder, not a file"). Null, with the reason, on
+// failure.
+FilePtr OpenFileForReading(const std::string& path, std::string* error = nullptr);
 
 // The whole file, read in pieces so that a file that grows or lies about its
 // size never makes one large allocation. False (with `out` empty) when it
-// cannot be opened or read, or holds more than maxBytes.
+// cannot be opened (see OpenFileForReading) or read, or holds more than maxBytes.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
 
 // Creates every missing folder of an absolute path; true when it exists afterwards.

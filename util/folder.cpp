@@ -13,33 +13,37 @@ namespace {
 
 std::atomic<FolderPrompt*> g_prompt{nullptr};
 
-bool IsValidFolderPath(const std::u16string& path)
+bool IsValidFolderPath(const std::string& path)
 {
-    if (path.empty() || path[0] != u'/') return false;
-    for (char16_t c : path)
-        if (c < 0x20 || c == 0x7F) return false;
+    if (path.empty() || path[0] != '/') return false;
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
     return true;
 }
 
-std::u16string Format(const char* pattern, const std::u16string& value)
+std::u16string Format(const char* pattern, const std::string& path)
 {
     std::string text = pattern;
-    const auto at = text.find("%s");
-    std::u16string out = NativeUtf8ToWide(text.substr(0, at));
-    out += value;
-    out += NativeUtf8ToWide(text.substr(at + 2));
-    return out;
+    text.replace(text.find("%s"), 2, DisplayText(path));
+    return NativeUtf8ToWide(text);
 }
 
 } // namespace
 
 void SetFolderPrompt(FolderPrompt* prompt) { g_prompt.store(prompt); }
 
+FolderPrompt* GetFolderPrompt() { return g_prompt.load(); }
+
 bool EnsureFolderExists(const std::u16string& path, bool prompt)
+{
+    return EnsureNativeFolderExists(WideToNativeUtf8(path), prompt);
+}
+
+bool EnsureNativeFolderExists(const std::string& path, bool prompt)
 {
     FolderPrompt* asker = prompt ? g_prompt.load() : nullptr;
     if (!IsValidFolderPath(path)) return false;
-    const fs::path folder(WideToNativeUtf8(path));
+    const fs::path folder(path);
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
     if (asker && !asker->ConfirmCreate(Format("Directory \"%s\" does not exist. Would you like to create it now?", path)))

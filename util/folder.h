@@ -15,8 +15,13 @@ public:
 };
 
 void SetFolderPrompt(FolderPrompt* prompt);
+// The prompt installed, or null.
+FolderPrompt* GetFolderPrompt();
 
 // True when the folder exists, creating every missing level of it. The path
 // must be absolute and hold no control character. With `prompt`, the user is
 // asked first and told about a failure.
 bool EnsureFolderExists(const std::u16string& path, bool prompt);
+// The same for a path as the file system takes it (bytes, see NativePath),
+// which need not be UTF-8.
+bool EnsureNativeFolderExists(const std::string& path, bool prompt);

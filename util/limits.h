@@ -17,6 +17,8 @@ struct Limits {
     std::atomic<uint32_t> scriptElementCount{65536};
     // Nested function and class renders.
     std::atomic<int> renderDepth{256};
+    // Simple actions (tellTarget, ifFrameLoaded) nested in a model stream.
+    std::atomic<int> simpleActionNesting{256};
     // Times one nested function or class is written out in full within one
     // text (real code writes each once); later uses are cut, so functions or
     // classes that each use the next twice cannot double the work per level.

@@ -64,6 +64,41 @@ size_t DecodeSequence(std::string_view s, size_t pos, char32_t& cp)
     return len;
 }
 
+// The program's form of a character past U+FFFF: a high and a low
+// surrogate, each as a three-byte sequence. Returns the six bytes' code
+// point, or 0 when no such pair starts at `pos`.
+char32_t ProgramPairAt(std::string_view s, size_t pos)
+{
+    if (pos + 6 > s.size()) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + pos);
+    const bool high = p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xAF && IsContinuation(p[2]);
+    const bool low = p[3] == 0xED && p[4] >= 0xB0 && p[4] <= 0xBF && IsContinuation(p[5]);
+    if (!high || !low) return 0;
+    const char32_t hi = 0xD000 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    const char32_t lo = 0xD000 | (p[4] & 0x3F) << 6 | (p[5] & 0x3F);
+    return 0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00);
+}
+
+// Length of the standard UTF-8 sequence at `pos` (no overlong forms, no
+// surrogates, nothing past U+10FFFF); 0 when there is none.
+size_t StandardSequenceAt(std::string_view s, size_t pos)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + pos);
+    const size_t left = s.size() - pos;
+    const unsigned char lead = p[0];
+    if (lead < 0x80) return 1;
+    size_t len;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) len = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) len = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) len = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (left < len || p[1] < low || p[1] > high) return 0;
+    for (size_t i = 2; i < len; ++i)
+        if (!IsContinuation(p[i])) return 0;
+    return len;
+}
+
 } // namespace
 
 size_t Utf8ByteCount(const char16_t* units, size_t count)
@@ -203,6 +238,44 @@ std::u16string NativeUtf8ToWide(std::string_view text)
             out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
         } else {
             out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> NativePath(std::string_view path)
+{
+    if (path.empty()) return std::nullopt;
+    std::string out;
+    out.reserve(path.size());
+    for (size_t i = 0; i < path.size();) {
+        if (path[i] == '\0' || path.substr(i, 2) == "\xC0\x80") return std::nullopt;
+        if (const char32_t cp = ProgramPairAt(path, i)) {
+            AppendCodePoint(out, cp);
+            i += 6;
+        } else {
+            out.push_back(path[i++]);
+        }
+    }
+    return out;
+}
+
+std::string DisplayText(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (const char32_t cp = ProgramPairAt(text, i)) {
+            AppendCodePoint(out, cp);
+            i += 6;
+        } else if (const size_t len = c >= 0x20 && c != 0x7F ? StandardSequenceAt(text, i) : 0) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            ++i;
         }
     }
     return out;

@@ -40,3 +40,15 @@ std::optional<std::string> NativeUtf8(std::string_view programUtf8, bool nulOk =
 std::string WideToNativeUtf8(std::u16string_view text);
 // Standard UTF-8 to UTF-16; invalid bytes become U+FFFD.
 std::u16string NativeUtf8ToWide(std::string_view text);
+
+// A path as the file system takes it. Linux names are bytes, and a name that
+// is not UTF-8 (a Latin-1 é, a byte FF) must still open: every byte passes
+// unchanged, except that the program's surrogate pairs are joined as
+// NativeUtf8 joins them. Null for an empty path and one holding a NUL
+// (a zero byte, or C0 80, the program's NUL).
+std::optional<std::string> NativePath(std::string_view path);
+
+// Text to show to a person (messages, listings): standard UTF-8 as it is,
+// program surrogate pairs joined, and every other byte and every control
+// character as \xNN, so that a name that is not UTF-8 shows what it holds.
+std::string DisplayText(std::string_view text);

@@ -17,6 +17,12 @@ bool IsUsable(const Rect& r)
            r.bottom > r.top;
 }
 
+// Smaller than this, the docked panes are crushed to slivers.
+bool IsLargeEnough(const Rect& r)
+{
+    return r.right - r.left >= kMinimumFrameWidth && r.bottom - r.top >= kMinimumFrameHeight;
+}
+
 } // namespace
 
 FramePlacement ReadMainFramePlacement(const ProfileStore& profile, int screenWidth, int screenHeight)
@@ -26,7 +32,7 @@ FramePlacement ReadMainFramePlacement(const ProfileStore& profile, int screenWid
     placement.maximized = profile.GetInt(kSection, "showCmd", 1) == kShowMaximized;
     Rect rect{profile.GetInt(kSection, "Left", fallback.left), profile.GetInt(kSection, "Top", fallback.top),
               profile.GetInt(kSection, "Right", fallback.right), profile.GetInt(kSection, "Bottom", fallback.bottom)};
-    if (!IsUsable(rect)) rect = fallback;
+    if (!IsUsable(rect) || !IsLargeEnough(rect)) rect = fallback;
     if (!IsUsable(rect)) rect = Rect{0, 0, std::max(1, screenWidth), std::max(1, screenHeight)};
     rect.right = rect.left + std::min(rect.right - rect.left, std::max(1, screenWidth));
     rect.bottom = rect.top + std::min(rect.bottom - rect.top, std::max(1, screenHeight));

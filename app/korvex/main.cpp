@@ -1,9 +1,13 @@
 // The korvex program. The window-less FLA conversion is decided before any
 // part of the user interface starts, so it runs without a display.
 #include "app/core/command_line.h"
+#include "app/core/display_helpers.h"
 #include "app/shell/tessaly_browser_app.h"
+#include "browser/core/resource_tree.h"
+#include "util/utf.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,8 +26,18 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
+// Says why a movie named on the command line cannot be read.
+struct CommandLineHost : kvx::ResourceTreeHost {
+    void ShowFileError(const std::string& path, int error) override
+    {
+        std::fprintf(stderr, "korvex: %s: %s\n", path.c_str(), WideToNativeUtf8(GetLastErrorText(error)).c_str());
+    }
+};
+
 int ConvertToFla(const std::string& movie)
 {
+    CommandLineHost host;
+    if (!kvx::CanOpenFile(movie, host)) return 1;
     std::fprintf(stderr, "korvex: %s: converting a movie to FLA is not available in this version\n", movie.c_str());
     return 1;
 }
@@ -34,5 +48,12 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (kvx::IsFlaConversion(args)) return ConvertToFla(args[1]);
+    // The program keeps its settings in its own profile. GTK's own (the file
+    // chooser's state) stay in memory: a desktop without a settings service
+    // would answer each of their writes with a warning.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
+    // Scroll bars that show only under the pointer leave a long tree label
+    // looking cut at the pane's edge.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
     return wxEntry(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/application_look.h"
 #include "app/core/frame_placement.h"
+#include "app/core/movie_status_texts.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
@@ -34,6 +35,7 @@ constexpr char kPlacementName[] = "Main";
 constexpr char kGeneralSection[] = "Options\\General";
 constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
+constexpr unsigned kIdleMessage = 57345;  // "Ready"
 
 // Video files are played, not parsed.
 bool IsVideoFile(const wxString& path)
@@ -60,9 +62,34 @@ wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) &
 
 wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder() + "/" + name); }
 
+// The View menu's pane commands: each shows its pane when hidden and hides it
+// when shown, and is marked while the pane is visible.
+struct PaneCommand {
+    int menuId;
+    const char* text;
+    int paneId;
+};
+const PaneCommand kPaneCommands[] = {
+    {CMainFrame::kExplorerBarMenuId, "Explorer Bar", CMainFrame::kExplorerId},
+    {CMainFrame::kResourceBarMenuId, "Resource Bar", CMainFrame::kExportId},
+    {CMainFrame::kInformationMenuId, "Information", CMainFrame::kInformationId},
+    {CMainFrame::kPropertiesBarMenuId, "Properties Bar", CMainFrame::kPropertiesId},
+};
+constexpr unsigned kResetPanesQuestion = 62118;  // "Reset every bar to its default position?"
+
 } // namespace
 
-CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile())) {}
+CMainFrame::CMainFrame() : panes_(nullptr), look_(kvx::ReadApplicationLook(kvx::AppProfile()))
+{
+#ifdef __WXGTK3__
+    // wxGTK would hold the first show back until the window manager names
+    // its frame sizes, laying the window out at 2x1 pixels meanwhile: the
+    // menu bar then asks GTK for a negative width, and the position given at
+    // creation is lost. Shown at once, the window keeps its position;
+    // KeepPlacedSize undoes the growth by the frame that follows.
+    m_deferShow = false;
+#endif
+}
 
 CMainFrame::~CMainFrame() { panes_.UnInit(); }
 
@@ -82,6 +109,8 @@ bool CMainFrame::LoadFrame()
                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, kWindowName))
         return false;
     TrackWindowPlacement(this);
+    placedRect_ = GetRect();
+    Bind(wxEVT_SIZE, &CMainFrame::KeepPlacedSize, this);
     panes_.SetManagedWindow(this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
@@ -106,18 +135,35 @@ bool CMainFrame::LoadFrame()
     preview_->SetFocus();
     TranslateWindow(this);
     TranslateMenuBar(GetMenuBar());
-    FollowStartupChoice();
     return true;
+}
+
+// The window manager's frame arrives after the window is shown, and wxGTK
+// then grows the window by it to keep the client area: once, the first time
+// the window is normal, the placed rectangle, which the frame is part of, is
+// put back (a window that starts maximised returns to it).
+void CMainFrame::KeepPlacedSize(wxSizeEvent& event)
+{
+    event.Skip();
+#ifdef __WXGTK3__
+    if (placedRect_.IsEmpty() || (m_decorSize.top == 0 && m_decorSize.left == 0)) return;
+    if (IsMaximized() || IsIconized()) return;
+    const wxRect placed = placedRect_;
+    placedRect_ = wxRect();
+    if (GetRect() != placed) CallAfter([this, placed] { SetSize(placed); });
+#endif
 }
 
 void CMainFrame::CreateStatusBarElements()
 {
     auto* bar = new CProgressStatusBar(this, wxID_ANY);
     SetStatusBar(bar);
-    bar->AddMainElement("Pane 0");
-    bar->AddExtendedElement(LangString(217) + ": " + Translated(u"None"));
+    // The message element starts with the idle text, as after any work.
+    bar->AddMainElement(LangString(kIdleMessage));
+    const kvx::MovieStatusTexts none = kvx::NoMovieStatusTexts();
+    bar->AddExtendedElement(kvx::ToWx(none.fileVersion));
     bar->AddExtendedSeparator();
-    bar->AddExtendedElement(LangString(223) + ": 0 fps");
+    bar->AddExtendedElement(kvx::ToWx(none.frameRate));
     SetStatusBarPane(0);
 }
 
@@ -147,6 +193,10 @@ void CMainFrame::CreateMenuBar()
     for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
         looks->AppendRadioItem(look.id, wxString::FromUTF8(look.menuText));
     auto* view = new wxMenu;
+    for (const PaneCommand& command : kPaneCommands) view->AppendCheckItem(command.menuId, command.text);
+    view->AppendSeparator();
+    view->Append(kResetPanesMenuId, "Reset &All Bars");
+    view->AppendSeparator();
     view->AppendSubMenu(looks, "Application Look");
 
     auto* bar = new wxMenuBar;
@@ -159,6 +209,12 @@ void CMainFrame::CreateMenuBar()
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
     Bind(wxEVT_MENU, &CMainFrame::OnLook, this, kvx::kFirstLookId, kvx::kLastLookId);
     Bind(wxEVT_MENU, &CMainFrame::OnDeveloperTest, this, kDeveloperTestMenuId);
+    for (const PaneCommand& command : kPaneCommands) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { TogglePane(command.paneId); }, command.menuId);
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { UpdatePaneCommand(event, command.paneId); },
+             command.menuId);
+    }
+    Bind(wxEVT_MENU, &CMainFrame::OnResetPanes, this, kResetPanesMenuId);
 
     // The developer test has a key and no menu entry.
     wxAcceleratorEntry keys[] = {
@@ -240,13 +296,15 @@ void CMainFrame::ShowOpenedMovie(const wxString& path)
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return;
     const std::string file = path.utf8_string();
-    if (IsVideoFile(path)) {
-        if (!tree->IsFileLoaded(file)) tree->SetCurrentFile(file);
-        return;
-    }
     if (tree->IsFileLoaded(file)) return;
-    const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
-    tree->OpenFile(file, lazy);
+    if (IsVideoFile(path)) {
+        tree->SetCurrentFile(file);
+    } else {
+        const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
+        tree->OpenFile(file, lazy);
+    }
+    // The keys go to the tree at once, without a click into it first.
+    if (!closing_) pane->GetTreeView()->SetFocus();
 }
 
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }
@@ -278,6 +336,11 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
 
 void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
 
+void CMainFrame::OnResetPanes(wxCommandEvent&)
+{
+    if (MessageBoxFormatId(wxYES_NO | wxICON_QUESTION, kResetPanesQuestion, {}) == wxID_YES) ResetPaneLayout();
+}
+
 // The first dropped file is opened; the others are ignored.
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
 {
@@ -289,6 +352,7 @@ void CMainFrame::SavePlacement() { SaveWindowPlacement(this, kPlacementName); }
 void CMainFrame::OnClose(wxCloseEvent&)
 {
     if (!IsIconized()) SavePlacement();
+    SavePaneLayout();
     Destroy();
 }
 

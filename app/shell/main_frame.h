@@ -1,6 +1,6 @@
 // The program's one top-level window: the status bar, the preview area, the
 // menu bar and the dockable panes, the saved look and placement, and what
-// opens when it has been built.
+// opens once it is shown.
 #pragma once
 
 #include "app/shell/progress_status_bar.h"
@@ -32,6 +32,11 @@ public:
     // Menu ids; wx keeps them below 32767, where the commands' numbers are not.
     static constexpr int kDeveloperTestMenuId = wxID_HIGHEST + 1;
     static constexpr int kRecentFileMenuId = wxID_HIGHEST + 100;
+    static constexpr int kExplorerBarMenuId = wxID_HIGHEST + 2;
+    static constexpr int kResourceBarMenuId = wxID_HIGHEST + 3;
+    static constexpr int kInformationMenuId = wxID_HIGHEST + 4;
+    static constexpr int kPropertiesBarMenuId = wxID_HIGHEST + 5;
+    static constexpr int kResetPanesMenuId = wxID_HIGHEST + 6;
     static constexpr char kWindowName[] = "VantrelFrameWnd";
 
     CMainFrame();
@@ -42,12 +47,18 @@ public:
     bool LoadFrame();
     // Whether the saved placement asks for a maximised window.
     bool ShowMaximized() const { return showMaximized_; }
+    // Opens what the start-up choice names, or the intro movie on the first
+    // run; once the window is shown, as this may show a message.
+    void FollowStartupChoice();
 
     CProgressStatusBar* GetStatusBar() const override;
     kvx::PaneManager& Panes() { return panes_; }
 
     bool CreatePanes();
     void ResetPaneLayout();
+    // Shows the pane when hidden (or minimised) and hides it when shown.
+    void TogglePane(int paneId);
+    bool IsPaneShown(int paneId);
     void OnApplicationLook(int id);
     int CurrentLook() const { return look_; }
 
@@ -78,16 +89,26 @@ private:
     void CreateStatusBarElements();
     void CreatePreviewArea();
     void CreateMenuBar();
-    void FollowStartupChoice();
     void OnClose(wxCloseEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnLook(wxCommandEvent& event);
     void OnDeveloperTest(wxCommandEvent& event);
+    void OnResetPanes(wxCommandEvent& event);
+    void UpdatePaneCommand(wxUpdateUIEvent& event, int paneId);
+    // The docking layout is kept in the profile; a stored one replaces the
+    // default when it names every pane.
+    void SavePaneLayout();
+    void RestorePaneLayout();
+    CAppDockablePane* PaneById(int paneId) const;
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
+    void KeepPlacedSize(wxSizeEvent& event);
 
+    // The rectangle the window was placed at, until the window manager's
+    // frame around it is known.
+    wxRect placedRect_;
     kvx::PaneManager panes_;
     int look_;
     bool showMaximized_ = false;

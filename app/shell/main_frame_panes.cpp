@@ -1,14 +1,19 @@
 // The dockable panes of the main window and their default layout.
 #include "app/shell/main_frame.h"
 
+#include "app/core/app_profile.h"
 #include "app/core/lang_manager.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/placeholder_pane.h"
 #include "app/ui/wx_text.h"
+#include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 
 namespace {
+
+constexpr char kWorkspaceSection[] = "Workspace";
+constexpr char kPaneLayout[] = "Pane Layout";
 
 enum class Dock { Left, Right, Bottom };
 
@@ -77,10 +82,68 @@ bool CMainFrame::CreatePanes()
                                    static_cast<CAppDockablePane*>(information_),
                                    static_cast<CAppDockablePane*>(properties_)}) {
         wxAuiPaneInfo info = pane->PaneInfo();
+        // The export pane never cuts its resource pane's buttons off.
+        if (pane == export_) info.MinSize(FromDIP(wxSize(CResourceBar::kButtonRowWidth + 2, -1)));
         if (!panes_.AddPane(pane, Docked(info, DefaultsOf(pane->PaneId()).dock))) return false;
     }
     ResetPaneLayout();
+    RestorePaneLayout();
     return true;
+}
+
+CAppDockablePane* CMainFrame::PaneById(int paneId) const
+{
+    for (CAppDockablePane* pane : {static_cast<CAppDockablePane*>(explorer_), static_cast<CAppDockablePane*>(export_),
+                                   static_cast<CAppDockablePane*>(information_),
+                                   static_cast<CAppDockablePane*>(properties_)})
+        if (pane && pane->PaneId() == paneId) return pane;
+    return nullptr;
+}
+
+bool CMainFrame::IsPaneShown(int paneId)
+{
+    CAppDockablePane* pane = PaneById(paneId);
+    return pane && panes_.GetPane(pane).IsShown();
+}
+
+void CMainFrame::TogglePane(int paneId)
+{
+    CAppDockablePane* pane = PaneById(paneId);
+    if (!pane || closing_) return;
+    if (panes_.IsMinimized(pane)) {
+        panes_.RestoreMinimizedPane(pane);
+    } else {
+        wxAuiPaneInfo& info = panes_.GetPane(pane);
+        info.Show(!info.IsShown());
+        panes_.Update();
+    }
+    if (IsPaneShown(paneId)) pane->SetFocus();
+}
+
+void CMainFrame::UpdatePaneCommand(wxUpdateUIEvent& event, int paneId)
+{
+    // The properties pane belongs to shape editing, which this version lacks.
+    event.Enable(paneId != kPropertiesId);
+    event.Check(IsPaneShown(paneId));
+}
+
+void CMainFrame::SavePaneLayout()
+{
+    kvx::AppProfile().SetString(kWorkspaceSection, kPaneLayout, panes_.SavePerspective().utf8_string());
+}
+
+void CMainFrame::RestorePaneLayout()
+{
+    const wxString layout = wxString::FromUTF8(kvx::AppProfile().GetString(kWorkspaceSection, kPaneLayout));
+    if (layout.empty()) return;
+    for (int id : {kExplorerId, kExportId, kInformationId, kPropertiesId})
+        if (!layout.Contains(wxString::Format("name=pane%d;", id))) return;
+    const wxString fallback = panes_.SavePerspective();
+    if (!panes_.LoadPerspective(layout, false)) panes_.LoadPerspective(fallback, false);
+    // The layout keeps the captions of its day; they follow the language.
+    for (int id : {kExplorerId, kExportId, kInformationId, kPropertiesId})
+        if (CAppDockablePane* pane = PaneById(id)) panes_.GetPane(pane).Caption(pane->Caption());
+    panes_.Update();
 }
 
 void CMainFrame::ResetPaneLayout()

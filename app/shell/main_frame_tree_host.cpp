@@ -3,18 +3,26 @@
 #include "app/core/app_profile.h"
 #include "app/core/display_helpers.h"
 #include "app/core/lang_manager.h"
+#include "app/core/movie_status_texts.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/recent_file_list.h"
 #include "app/ui/message_box.h"
 #include "app/ui/pump_messages.h"
 #include "app/ui/wx_text.h"
+#include "swf/parse/swf_parse.h"
 #include "util/utf.h"
+
+#include <strings.h>
+#include <wx/filename.h>
 
 #include <wx/utils.h>
 
 namespace {
 
 constexpr unsigned kParsing = 62145;  // "Parsing:"
+// The status bar's extended elements: file version, a separator, frame rate.
+constexpr int kFileVersionElement = 0;
+constexpr int kFrameRateElement = 2;
 constexpr char kGeneralSection[] = "Options\\General";
 constexpr char kLastLoadFile[] = "Last Load File";
 
@@ -69,6 +77,25 @@ void CMainFrameTreeHost::SetBusy(bool busy)
     else if (wxIsBusy()) wxEndBusyCursor();
 }
 
+void CMainFrameTreeHost::ShowSwfProperties(const CMySWFParse* movie)
+{
+    ShowStatusTexts(movie ? kvx::SwfStatusTexts(movie->GetVersion(), movie->GetFrameRate()) : kvx::NoMovieStatusTexts());
+}
+
+void CMainFrameTreeHost::ShowVideoFileProperties(const std::string& path)
+{
+    // The file's type by its name, until the video probe reads it.
+    ShowStatusTexts(kvx::VideoStatusTexts(strcasecmp(wxFileName(wxString::FromUTF8(path)).GetExt().utf8_str(), "flv") == 0));
+}
+
+void CMainFrameTreeHost::ShowStatusTexts(const kvx::MovieStatusTexts& texts)
+{
+    CProgressStatusBar* bar = frame_.GetStatusBar();
+    if (!bar || frame_.IsClosing()) return;
+    bar->SetPaneText(kFileVersionElement, kvx::ToWx(texts.fileVersion), true);
+    bar->SetPaneText(kFrameRateElement, kvx::ToWx(texts.frameRate), true);
+}
+
 void CMainFrameTreeHost::AddRecentFile(const std::string& path)
 {
     if (wxFileHistory* list = kvx::StdRecentFileList()) list->AddFileToHistory(wxString::FromUTF8(path));
@@ -77,4 +104,10 @@ void CMainFrameTreeHost::AddRecentFile(const std::string& path)
 void CMainFrameTreeHost::SetLastLoadFile(const std::string& path)
 {
     kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, path);
+}
+
+void CMainFrameTreeHost::ForgetLastLoadFile(const std::string& path)
+{
+    if (kvx::AppProfile().GetString(kGeneralSection, kLastLoadFile) == path)
+        kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, "");
 }

@@ -1,8 +1,10 @@
 // What the resource tree asks of the program, answered by the main window:
 // translated texts, message boxes, the status bar's parse progress, the
-// wait cursor, the recent files and the option "Last Load File".
+// wait cursor, the opened file's facts in the status bar, the recent files
+// and the option "Last Load File".
 #pragma once
 
+#include "app/core/movie_status_texts.h"
 #include "browser/core/resource_tree_host.h"
 
 class CMainFrame;
@@ -18,9 +20,14 @@ public:
     void SetProgressText(const std::u16string& text) override;
     void SetBusy(bool busy) override;
     void AddRecentFile(const std::string& path) override;
+    void ShowSwfProperties(const CMySWFParse* movie) override;
+    void ShowVideoFileProperties(const std::string& path) override;
     void SetLastLoadFile(const std::string& path) override;
+    void ForgetLastLoadFile(const std::string& path) override;
 
 private:
+    void ShowStatusTexts(const kvx::MovieStatusTexts& texts);
+
     CMainFrame& frame_;
     int range_ = 0;
     int shownPercent_ = -1;

@@ -1,6 +1,7 @@
 #include "app/shell/tessaly_browser_app.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/history_records.h"
 #include "app/core/lang_manager.h"
 #include "app/core/startup_options.h"
 #include "app/core/command_line.h"
@@ -8,7 +9,9 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "app/ui/folder_prompt.h"
 #include "app/ui/message_box.h"
+#include "app/ui/modal_dialogs.h"
 #include "script/code_formatter.h"
 #include "browser/core/current_movie.h"
 #include "controls/splash_window.h"
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 
 namespace {
@@ -31,15 +35,31 @@ bool TracingExit()
     return value && std::strcmp(value, "1") == 0;
 }
 
+} // namespace
+
 // A desktop session that ends, or a kill from the terminal, closes the main
-// window as the user would, so its settings are saved.
-void CloseMainFrame(int)
+// window as the user would, so its settings are saved, whatever is open:
+// modal dialogs end, and those that would follow are not shown.
+void CTessalyBrowserApp::OnTerminate(int)
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->Close();
-    else if (wxTheApp) wxTheApp->ExitMainLoop();
+    auto* app = static_cast<CTessalyBrowserApp*>(wxTheApp);
+    app->terminating_ = true;
+    kvx::EndModalDialogs();
+    app->WakeUpIdle();
 }
 
-} // namespace
+// The window closes once the code that showed a dialog, or that is pumping
+// messages during long work, has returned to the main loop: closing it
+// earlier would pull the panes away from under that code.
+void CTessalyBrowserApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!terminating_ || !started_ || !loop || loop != GetMainLoop() || loop->IsYielding()) return;
+    terminating_ = false;
+    if (CMainFrame* frame = GetMainFrame()) frame->Close(true);
+    else ExitMainLoop();
+}
 
 bool CTessalyBrowserApp::OnInit()
 {
@@ -59,8 +79,11 @@ bool CTessalyBrowserApp::InitInstance()
 {
     wxInitAllImageHandlers();
     kvx::InstallErrorReporter();
-    SetSignalHandler(SIGTERM, CloseMainFrame);
-    SetSignalHandler(SIGINT, CloseMainFrame);
+    kvx::TrackModalDialogs();
+    SetSignalHandler(SIGTERM, OnTerminate);
+    SetSignalHandler(SIGINT, OnTerminate);
+    Bind(wxEVT_IDLE, &CTessalyBrowserApp::OnIdle, this);
+    kvx::InstallFolderPrompt();
 
     if (CheckFirstRun(false)) InitLangManagerFromLocale();
     else GetLangManager();
@@ -81,10 +104,16 @@ bool CTessalyBrowserApp::InitInstance()
     if (frame->ShowMaximized()) frame->Maximize();
     frame->Show();
     frame->Update();
-
-    if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
+    GetQuickOpenHistory();
+    GetFindHistoryRecord();
+    GetMultiExportDirRecord();
+    // What start-up opens may have to say something: the window is up first.
     CSplashWnd::HideSplashScreen();
+
+    frame->FollowStartupChoice();
+    if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    started_ = true;
     return true;
 }
 
@@ -105,6 +134,12 @@ void CTessalyBrowserApp::ExitInstance()
     released("developer test dialog");
     kvx::SaveStdRecentFileList();
     released("recent-file list");
+    ReleaseQuickOpenHistory();
+    ReleaseFindHistoryRecord();
+    ReleaseMultiExportDirRecord();
+    ReleaseFavoriteRecord();
+    ReleaseRecentFilesRecord();
+    released("history records");
     ReleaseStartupOptions();
     released("start-up options");
     FreeLangManager();

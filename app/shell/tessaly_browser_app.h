@@ -18,6 +18,11 @@ public:
     void ExitInstance();
 
 private:
+    static void OnTerminate(int signal);
+    void OnIdle(wxIdleEvent& event);
+
     std::optional<std::string> commandLinePath_;
+    bool started_ = false;
+    bool terminating_ = false;
     bool exited_ = false;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 namespace kvx {
 
@@ -38,7 +39,9 @@ int AppMessageBox(std::u16string_view text, long style)
     TranslateText(translated, text);
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (Presenter()) return Presenter()(parent, ToWx(translated), AppName(), style);
-    wxMessageDialog dialog(parent, ToWx(translated), AppName(), style);
+    // wx's own dialog rather than GTK's: it has a dialog's title buttons, and
+    // a shut-down can end it (app/ui/modal_dialogs.h).
+    wxGenericMessageDialog dialog(parent, ToWx(translated), AppName(), style);
     return dialog.ShowModal();
 }
 

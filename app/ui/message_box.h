@@ -15,7 +15,7 @@ class wxWindow;
 namespace kvx {
 
 // Shows a box and answers the button pressed: wxID_OK, wxID_YES, wxID_NO or
-// wxID_CANCEL. The default one is a wxMessageDialog; tests install their own.
+// wxID_CANCEL. The default one is a wxGenericMessageDialog; tests install their own.
 using MessageBoxPresenter =
     std::function<int(wxWindow* parent, const wxString& text, const wxString& caption, long style)>;
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);

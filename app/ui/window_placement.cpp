@@ -1,6 +1,7 @@
 #include "app/ui/window_placement.h"
 
 #include <unordered_map>
+#include <wx/display.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -12,7 +13,7 @@ constexpr int kShowDefault = 5;
 
 // The last two normal rectangles: the size event of a maximise can come before
 // the window reports itself maximised, and then the one before it is the
-// normal one.
+// normal one. It can also come after, and then the last one is.
 struct NormalRect {
     wxRect current;
     wxRect previous;
@@ -37,6 +38,16 @@ void Remember(wxTopLevelWindow* window)
     if (rect == it->second.current) return;
     it->second.previous = it->second.current;
     it->second.current = rect;
+}
+
+// Whether a rectangle is as large as the work area of the window's screen:
+// the maximised size, whichever comes first of its size event and the
+// maximise event.
+bool CoversItsScreen(const wxTopLevelWindow* window, const wxRect& rect)
+{
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    return rect.GetWidth() >= area.GetWidth() && rect.GetHeight() >= area.GetHeight();
 }
 
 wxRect NormalRectOf(const wxTopLevelWindow* window)
@@ -71,7 +82,7 @@ void TrackWindowPlacement(wxTopLevelWindow* window)
     });
     window->Bind(wxEVT_MAXIMIZE, [window](wxMaximizeEvent& event) {
         auto& rects = Tracked()[window];
-        if (rects.current == window->GetRect()) rects.current = rects.previous;
+        if (CoversItsScreen(window, rects.current)) rects.current = rects.previous;
         event.Skip();
     });
     window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {

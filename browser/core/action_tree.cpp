@@ -56,8 +56,8 @@ std::u16string SegmentLabel(const CSWFActionSegment& segment, size_t number)
     switch (segment.GetKind()) {
     case ASK_INIT_CLIP: return Numbered(u"init action segment ", number);
     case ASK_CLIP_EVENT:
-        return Numbered(u"clip action segment ", number) + u"(sprite" + TreeText(std::to_string(segment.GetSpriteId())) +
-               u")";
+        return Numbered(u"clip action segment ", number) + u" (sprite" +
+               TreeText(std::to_string(segment.GetSpriteId())) + u")";
     default: return Numbered(u"action segment ", number);
     }
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CMySWFParse;
+
 namespace kvx {
 
 class ResourceTreeHost {
@@ -29,8 +31,15 @@ public:
     virtual void SetBusy(bool) {}
     // A movie parsed in full joins the recent files.
     virtual void AddRecentFile(const std::string&) {}
+    // The opened movie's header facts for the status bar; null when the
+    // movie could not be read.
+    virtual void ShowSwfProperties(const CMySWFParse*) {}
+    // The same for a video file, which is not parsed.
+    virtual void ShowVideoFileProperties(const std::string&) {}
     // Kept as the option "Last Load File".
     virtual void SetLastLoadFile(const std::string&) {}
+    // Clears that option when it names `path`, a file that failed to open.
+    virtual void ForgetLastLoadFile(const std::string&) {}
 
     // Check changes the preview follows: the thumbnails of a category (or of
     // all when kNoItem) or of one item, and the sounds selected in the sound

@@ -19,7 +19,14 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kCorruptMovie = 62110;  // "The swf file "%s" is corrupted."
+constexpr unsigned kLzmaMovie = 62190;     // "The swf file "%s" is compressed with LZMA, ..."
 constexpr unsigned kLoading = 62146;       // "Loading:"
+
+// What the user is told when the movie cannot be read.
+unsigned LoadFailureMessage(const CMySWFParse& movie)
+{
+    return movie.GetLoadFailure() == LoadFailure::LzmaCompressed ? kLzmaMovie : kCorruptMovie;
+}
 
 // The movie's path and the name its messages show.
 void NameMovie(CMySWFParse& movie, const std::string& path)
@@ -69,7 +76,6 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
 {
     ResetTree();
     currentPath_ = path;
-    host_.SetLastLoadFile(path);
     bool ok = CanOpenFile(path, host_);
     SetCheckMode(true);
     if (ok) {
@@ -83,7 +89,12 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
             if (ok) Expand(root_);
         }
     }
+    // A file that fails is not opened again at the next start.
+    if (ok) host_.SetLastLoadFile(path);
+    else host_.ForgetLastLoadFile(path);
     if (selectRootAfterOpen_ && root_ != kNoItem) SelectItem(root_);
+    // A failed file leaves no facts of the movie before it on show.
+    host_.ShowSwfProperties(ok ? GetSwfParser() : nullptr);
     return ok;
 }
 
@@ -95,7 +106,7 @@ bool CResourceTree::OpenHeaderOnly(const std::string& path)
         headerRead_ = true;
         return true;
     }
-    host_.ShowError(kCorruptMovie, TreeText(FileNamePart(path)));
+    host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
     return false;
 }
 
@@ -111,7 +122,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     movie->SetProgressCallback(nullptr);
     if (!parsed) {
         host_.ReportParseProgress(2, 0);
-        if (!quiet_) host_.ShowError(kCorruptMovie, TreeText(FileNamePart(path)));
+        if (!quiet_) host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
         host_.SetBusy(false);
         return false;
     }
@@ -160,6 +171,7 @@ bool CResourceTree::SetCurrentFile(const std::string& path)
     SetCheckMode(false);
     root_ = InsertItem(kNoItem, TreeText(FileNamePart(path)), kImageVideo);
     video_ = true;
+    host_.ShowVideoFileProperties(path);
     return true;
 }
 

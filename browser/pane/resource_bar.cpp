@@ -20,6 +20,7 @@ namespace {
 constexpr int kButtonWidth = 102;
 constexpr int kButtonHeight = 36;
 constexpr int kMargin = 2;
+static_assert(CResourceBar::kButtonRowWidth == 2 * kMargin + 3 * kButtonWidth);
 
 constexpr unsigned kSelectMovieFirst = 62105;
 constexpr unsigned kParseFirst = 62114;

@@ -32,6 +32,8 @@ public:
     static constexpr int kMenuExportHtml5 = 40063 - kCommandShift;
     // The button row's height; the tree starts below it.
     static constexpr int kButtonRowHeight = 40;
+    // The narrowest the pane can be without cutting a button off.
+    static constexpr int kButtonRowWidth = 2 * 2 + 3 * 102;
 
     CResourceBar();
     ~CResourceBar() override;

@@ -26,6 +26,13 @@ bool NamesUneditableFile(const std::u16string& text)
            strcasecmp(ending.c_str(), ".exe") == 0;
 }
 
+std::u16string_view NotAvailableText(const kvx::CResourceTree& tree, kvx::TreeItemId category)
+{
+    if (category == tree.GetCategoryItem(TreeCategory::Text)) return u"Editing texts is not available in this version.";
+    if (category == tree.GetCategoryItem(TreeCategory::Sound)) return u"Editing sounds is not available in this version.";
+    return u"Editing images is not available in this version.";
+}
+
 CSWFTag* RecordOf(const kvx::CResourceTree& tree, kvx::TreeItemId item)
 {
     CSWFTag* const* record = std::get_if<CSWFTag*>(&tree.GetItemData(item));
@@ -75,6 +82,11 @@ void CResourceBar::OnEditReplace()
     if (activeKind_ == ResourceCategory::StreamSoundHead || activeKind_ == ResourceCategory::StreamSoundBlock ||
         activeKind_ == ResourceCategory::ButtonSound) {
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kStreamSoundNotEditable, {});
+        return;
+    }
+    // Until the edit pages come, Edit says so, as it does for shapes.
+    if (!GetActivePage()) {
+        MessageBoxFormat(wxOK | wxICON_INFORMATION, NotAvailableText(*tree_, parent), {});
         return;
     }
     const wxString text =

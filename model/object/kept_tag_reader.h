@@ -31,20 +31,27 @@ public:
     void ResetBits() { bits_.reset(); }
     uint32_t UBits(unsigned count);
     int32_t SBits(unsigned count);
+    // The bit fields from the position on, for the record readers of the
+    // SWF layer; made on first use and kept until ResetBits.
+    kvx::BitReader& Bits();
+    // Neither pending bits nor bytes are left.
+    bool BitsAtEnd() const { return bits_ ? bits_->AtEnd() : bytes_.AtEnd(); }
 
-    // The record header at `position`: 0 (no tag) when fewer than 2 bytes,
-    // or for a long header fewer than 4 more, are left; otherwise the tag
-    // code, with the body's length and end kept (an end past the kept
-    // bytes is cut to them) and the position at the body.
-    uint32_t ReadTagHeaderAt(uint64_t position);
+    // The record header at `position`: none when fewer than 2 bytes, or for
+    // a long header fewer than 4 more, are left; otherwise the tag code,
+    // with the body's start, stated length and end kept (an end past the
+    // kept bytes is cut to them) and the position at the body.
+    std::optional<uint16_t> ReadTagHeader(uint64_t position);
+    // ReadTagHeader, 0 for no tag.
+    uint32_t ReadTagHeaderAt(uint64_t position) { return ReadTagHeader(position).value_or(0); }
+    uint64_t BodyStart() const { return bodyStart_; }
     uint64_t BodyLength() const { return bodyLength_; }
     uint64_t BodyEnd() const { return bodyEnd_; }
 
 private:
-    kvx::BitReader& Bits();
-
     kvx::RecordReader bytes_;
     std::optional<kvx::BitReader> bits_;
+    uint64_t bodyStart_ = 0;
     uint64_t bodyLength_ = 0;
     uint64_t bodyEnd_ = 0;
 };

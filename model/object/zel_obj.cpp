@@ -166,7 +166,7 @@ int32_t zelObj::LoadDataFromStream(std::istream& in)
 
 int32_t zelObj::LoadDataFromFile(const std::string& utf8Path)
 {
-    const auto native = NativeUtf8(utf8Path);
+    const auto native = NativePath(utf8Path);
     if (!native) return 0;
     std::ifstream in(*native, std::ios::binary);
     if (!in) return 0;

@@ -4,7 +4,7 @@
 // more than 8 gradient colours and the LINESTYLE2 fields.
 #include "model/shape/shape.h"
 
-#include "swf/records/tag_code.h"
+#include "swf/records/define_shape.h"
 
 #include <algorithm>
 
@@ -50,13 +50,7 @@ int StylesNeed(const std::vector<std::unique_ptr<zelFillStyle>>& fills,
 int zelShape::GetDefineShapeVersion() const
 {
     if (morphPart) return 3;
-    switch (tagCode) {
-    case TagCode::DefineShape: return 1;
-    case TagCode::DefineShape2: return 2;
-    case TagCode::DefineShape3: return 3;
-    case TagCode::DefineShape4: return 4;
-    default: break;
-    }
+    if (const int version = kvx::DefineShapeVersion(tagCode)) return version;
     int v = StylesNeed(fillStyles, lineStyles);
     // New styles in a style change exist from DefineShape2 on, and they
     // need what the shape's own styles would.

@@ -52,7 +52,7 @@ bool CopyFrames(SNDFILE* from, SNDFILE* to, int channels)
 bool ConvertToWavFile(const std::string& utf8Path, std::string& outPath)
 {
     outPath.clear();
-    const auto source = NativeUtf8(utf8Path);
+    const auto source = NativePath(utf8Path);
     if (!source) return false;
     SF_INFO info{};
     SoundFile in(*source, SFM_READ, info);

@@ -2,7 +2,7 @@
 
 #include "swf/codec/jpeg_errors.h"
 #include "swf/codec/pixel_forms.h"
-#include "util/utf.h"
+#include "util/file_io.h"
 
 #include <cstring>
 
@@ -23,15 +23,13 @@ public:
     ~JpegSession()
     {
         jpeg_destroy_decompress(&cinfo_);
-        if (file_) std::fclose(file_);
     }
     JpegSession(const JpegSession&) = delete;
     JpegSession& operator=(const JpegSession&) = delete;
 
     bool OpenFile(const std::string& utf8Path)
     {
-        const auto native = NativeUtf8(utf8Path);
-        file_ = native ? std::fopen(native->c_str(), "rb") : nullptr;
+        file_ = OpenFileForReading(utf8Path);
         return file_ != nullptr;
     }
     void UseMemory(std::span<const uint8_t> bytes) { memory_ = bytes; }
@@ -51,7 +49,7 @@ private:
     jpeg_decompress_struct cinfo_{};
     kvx::JpegErrors errors_{};
     jpeg_progress_mgr progress_{};
-    std::FILE* file_ = nullptr;
+    FilePtr file_;
     std::span<const uint8_t> memory_;
 };
 
@@ -69,7 +67,7 @@ bool JpegSession::Decompress(Stage stage, PixelTarget target, std::string* error
     jpeg_create_decompress(&cinfo_);
     kvx::LimitJpegScans(cinfo_, progress_);
     if (file_)
-        jpeg_stdio_src(&cinfo_, file_);
+        jpeg_stdio_src(&cinfo_, file_.get());
     else
         jpeg_mem_src(&cinfo_, memory_.data(), memory_.size());
     jpeg_read_header(&cinfo_, TRUE);

@@ -30,13 +30,42 @@ Layout LayoutOf(const LosslessBitmap& b, uint32_t entrySize)
     return l;
 }
 
+// A stream that fills less than this share (one part in so many) of the
+// colour table and rows is refused: a few bytes of a cut or forged record
+// must not become a full-size blank image.
+constexpr uint64_t kLeastFilledShare = 8;
+
 // The colour table followed by the rows, zeros where the stream ends early.
 bool Inflate(const LosslessBitmap& b, const Layout& l, std::vector<uint8_t>& data, std::string* error)
 {
     if (b.bytesPerPixel != 1 && b.bytesPerPixel != 2 && b.bytesPerPixel != 4)
         return kvx::Fail(error, "lossless bitmap of " + std::to_string(b.bytesPerPixel) + " bytes per pixel");
-    return kvx::ImageSizeAllowed(b.width, b.height, error) &&
-           kvx::AllocatePixels(data, l.tableBytes + l.pixelBytes, error) && kvx::InflateInto(b.zlib, data, error);
+    if (!kvx::ImageSizeAllowed(b.width, b.height, error)) return false;
+    if (b.zlib.empty()) return kvx::Fail(error, "the record holds no pixel data");
+    const uint64_t needed = l.tableBytes + l.pixelBytes;
+    // Checked before allocating: even the best-compressed data this short
+    // cannot fill the share.
+    if (b.zlib.size() * kvx::kMostDeflateRatio < needed / kLeastFilledShare)
+        return kvx::Fail(error, "the pixel data of " + std::to_string(b.zlib.size()) +
+                                    " bytes is far too short for the image's " + std::to_string(needed) + " bytes");
+    uint64_t filled = 0;
+    if (!kvx::AllocatePixels(data, needed, error) || !kvx::InflateInto(b.zlib, data, error, &filled)) return false;
+    if (filled == 0) return kvx::Fail(error, "the pixel data inflates to nothing");
+    if (filled < needed / kLeastFilledShare)
+        return kvx::Fail(error, "the pixel data covers only " + std::to_string(filled) + " of the image's " +
+                                    std::to_string(needed) + " bytes");
+    return true;
+}
+
+// The highest colour index the pixels use; the row padding is no pixel.
+uint32_t HighestIndex(const LosslessBitmap& b, const Layout& l, const std::vector<uint8_t>& data)
+{
+    uint8_t highest = 0;
+    for (uint32_t y = 0; y < b.height; ++y) {
+        const uint8_t* row = data.data() + l.tableBytes + y * l.rowBytes;
+        highest = std::max(highest, *std::max_element(row, row + b.width));
+    }
+    return highest;
 }
 
 void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes)
@@ -71,12 +100,18 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& b, bool with
     const Layout l = LayoutOf(b, withAlpha ? 4 : 3);
     std::vector<uint8_t> data;
     if (!Inflate(b, l, data, error)) return false;
+    Layout written = l;
+    if (b.bytesPerPixel == 1) written.entries = std::max(l.entries, HighestIndex(b, l, data) + 1u);
     std::vector<uint8_t> head;
-    PutBmpHeaders(head, b, l);
+    PutBmpHeaders(head, b, written);
     for (uint32_t i = 0; i < l.entries; ++i) {
         const uint8_t* e = &data[i * l.entrySize];
         head.insert(head.end(), {e[2], e[1], e[0], withAlpha ? e[3] : uint8_t{255}});
     }
+    // Image readers refuse an index past the palette: those pixels get black,
+    // transparent where the table has alpha, as in DefineBitsLossless2.
+    const uint8_t padAlpha = withAlpha ? 0 : 255;
+    for (uint32_t i = l.entries; i < written.entries; ++i) head.insert(head.end(), {0, 0, 0, padAlpha});
     if (head.size() + l.pixelBytes > UINT32_MAX) return kvx::Fail(error, "image too large for a BMP file");
     if (!kvx::AllocatePixels(out, head.size() + l.pixelBytes, error)) return false;
     uint8_t* p = std::copy(head.begin(), head.end(), out.data());
@@ -101,7 +136,13 @@ bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::str
     std::vector<uint8_t> data, rgba;
     if (!Inflate(b, l, data, error) || !kvx::AllocatePixels(rgba, uint64_t{b.width} * b.height * 4, error))
         return false;
-    const uint8_t* table = data.data();
+    // Players draw a colour-mapped pixel like a 32-bit one of the same bytes:
+    // the table is premultiplied too.
+    std::vector<uint8_t> table(data.begin(), data.begin() + l.tableBytes);
+    for (size_t i = 0; i < table.size(); i += 4) {
+        const uint8_t a = table[i + 3];
+        for (size_t c = i; c < i + 3; ++c) table[c] = kvx::Unpremultiply(table[c], a);
+    }
     uint8_t* p = rgba.data();
     for (uint32_t y = 0; y < b.height; ++y) {
         const uint8_t* row = data.data() + l.tableBytes + y * l.rowBytes;
@@ -114,7 +155,7 @@ bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::str
                 p[2] = kvx::Unpremultiply(argb[3], a);
                 p[3] = a;
             } else if (row[x] < l.entries) {
-                std::copy_n(table + 4 * row[x], 4, p);
+                std::copy_n(table.data() + 4 * row[x], 4, p);
             }  // else transparent black, as allocated
         }
     }

@@ -18,15 +18,18 @@ struct LosslessBitmap {
 };
 
 // A BMP file image, rows bottom-up: colour-mapped pixels over the colour
-// table (3 bytes per colour, 4 with alpha), 15-bit pixels as 5-5-5 and
-// 32-bit ARGB pixels as BGRA. A short zlib stream leaves the rest 0. False,
-// with `out` empty and the reason, for damaged data or an oversized image.
+// table (3 bytes per colour, 4 with alpha), which grows by black colours
+// (transparent with alpha) up to the highest index the pixels use; 15-bit
+// pixels as 5-5-5 and 32-bit ARGB pixels as BGRA. A short zlib stream leaves
+// the rest 0. False, with `out` empty and the reason, for damaged data or an
+// oversized image.
 bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, bool withAlpha,
                    std::string* error = nullptr);
 
 // An RGBA PNG file image of colour-mapped pixels (an index past the colour
-// table is transparent black) or premultiplied 32-bit pixels, which are
-// turned back into straight colours. A short zlib stream leaves the rest
-// transparent. False, with `out` empty and the reason, for damaged data, an
-// oversized image or 15-bit pixels, which this record does not hold.
+// table is transparent black) or 32-bit pixels; the colour table is
+// premultiplied like the 32-bit pixels, and both are turned back into
+// straight colours. A short zlib stream leaves the rest transparent. False,
+// with `out` empty and the reason, for damaged data, an oversized image or
+// 15-bit pixels, which this record does not hold.
 bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, std::string* error = nullptr);

@@ -3,12 +3,11 @@
 #include "swf/codec/bmp_decoder.h"
 #include "swf/codec/bmp_layout.h"
 #include "swf/codec/png_read_session.h"
-#include "util/utf.h"
+#include "util/file_io.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 using kvx::PngReadSession;
@@ -140,12 +139,9 @@ bool ReadAsBmp(PngReadSession& s, std::vector<uint8_t>& bmp, std::vector<png_byt
 
 bool IsPngFile(const std::string& utf8Path)
 {
-    const auto native = NativeUtf8(utf8Path);
-    if (!native) return false;
-    std::ifstream in(*native, std::ios::binary);
+    const FilePtr file = OpenFileForReading(utf8Path);
     uint8_t head[sizeof kvx::kPngSignature] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    return in && kvx::HasPngSignature(head);
+    return file && std::fread(head, 1, sizeof head, file.get()) == sizeof head && kvx::HasPngSignature(head);
 }
 
 bool ReadPngInfoFromMemory(std::span<const uint8_t> png, uint16_t& width, uint16_t& height, int& bitCount,

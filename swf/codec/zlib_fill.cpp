@@ -24,6 +24,7 @@ public:
     Inflater& operator=(const Inflater&) = delete;
 
     bool Run(std::span<const uint8_t> in, std::span<uint8_t> out, std::string* error);
+    uint64_t Written() const { return zs_.total_out; }
 
 private:
     z_stream zs_{};
@@ -55,10 +56,12 @@ bool Inflater::Run(std::span<const uint8_t> in, std::span<uint8_t> out, std::str
 
 } // namespace
 
-bool InflateInto(std::span<const uint8_t> zlib, std::span<uint8_t> out, std::string* error)
+bool InflateInto(std::span<const uint8_t> zlib, std::span<uint8_t> out, std::string* error, uint64_t* filled)
 {
     Inflater inflater;
-    return inflater.Run(zlib, out, error);
+    const bool inflated = inflater.Run(zlib, out, error);
+    if (filled) *filled = inflater.Written();
+    return inflated;
 }
 
 } // namespace kvx

@@ -44,8 +44,11 @@ std::unique_ptr<FCTPlaceObject2> CSWFCharacterVal::ToPlaceObject2(bool withClipA
         placedColor = FCXFormWAlpha(true, true, c.redMul, c.greenMul, c.blueMul, c.alphaMul, c.redAdd, c.greenAdd,
                                     c.blueAdd, c.alphaAdd);
     }
+    // A ratio or clip depth that a later move set (the video frame or morph
+    // shown) counts as much as one the first placement gave.
     auto place = std::make_unique<FCTPlaceObject2>(
-        hasClipDepth, hasRatio, true, false, depth, characterId, placedMatrix, placedColor, ratio,
+        hasClipDepth || clipDepth != 0, hasRatio || ratio != 0, true, false, depth, characterId, placedMatrix,
+        placedColor, ratio,
         name.empty() ? std::nullopt : std::optional<std::string>(name), clipDepth);
     if (withClipActions && clipActionsLength != 0)
         place->SetClipActionData(movie.GetClipActionBytes(*this), movie.GetVersion());

@@ -26,8 +26,8 @@ public:
     std::unique_ptr<CSWFCharacterVal> Clone() const;
     void ClearFilters() { filters.clear(); }
     // The placement as a new PlaceObject2 of the SWF writer: matrix, colour
-    // transform and name only where they change anything; with
-    // withClipActions the clip-action block, which `movie` holds.
+    // transform, name, ratio and clip depth only where they change anything;
+    // with withClipActions the clip-action block, which `movie` holds.
     std::unique_ptr<FCTPlaceObject2> ToPlaceObject2(bool withClipActions, const CSWFBaseParse& movie) const;
 
     bool hasRatio;      // set at construction only

@@ -41,6 +41,7 @@ void kvx::TagWalker::OnRemoveObject2()
 void kvx::TagWalker::OnSetBackgroundColor()
 {
     movie_.backgroundColor_ = ReadSetBackgroundColor(Bytes()).color & 0xFFFFFF;
+    movie_.hasBackgroundColor_ = true;
 }
 
 // The password is not kept.

@@ -12,6 +12,7 @@
 #include "util/file_io.h"
 #include "util/overwrite_prompt.h"
 #include "util/path_name.h"
+#include "util/unique_file_names.h"
 
 #include <filesystem>
 
@@ -25,13 +26,14 @@ std::string Label(const CSWFTag& record)
 }
 
 // folder/name.extension, once the name cannot leave the folder and the
-// overwrite prompt agrees.
+// overwrite prompt agrees; a name the run handed out before takes a suffix.
 bool WriteMediaFile(const std::string& folder, const CSWFTag& record, const std::string& name,
                     std::string_view extension, const std::vector<uint8_t>& bytes, std::string* outPath,
-                    std::string* error)
+                    std::string* error, kvx::UniqueFileNames* names)
 {
     if (bytes.empty()) return kvx::Fail(error, Label(record) + ": nothing to write");
-    const std::string fileName = kvx::SafeFileName(name.empty() ? Label(record) : name, extension);
+    const std::string& stem = name.empty() ? Label(record) : name;
+    const std::string fileName = names ? names->Claim(stem, extension) : kvx::SafeFileName(stem, extension);
     const std::string path = (std::filesystem::path(folder) / fileName).string();
     if (!kvx::PathStaysInside(folder, path)) return kvx::Fail(error, path + ": lies outside the folder");
     if (!ConfirmOverwriteFile(path)) return kvx::Fail(error, path + ": not overwritten");
@@ -45,16 +47,16 @@ bool WriteMediaFile(const std::string& folder, const CSWFTag& record, const std:
 namespace kvx {
 
 bool ExportImageFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
-                     const std::string& name, std::string* outPath, std::string* error)
+                     const std::string& name, std::string* outPath, std::string* error, UniqueFileNames* names)
 {
     std::vector<uint8_t> bytes;
     ImageFileType type{};
     if (!DecodeBitmapRecord(movie, record, bytes, type, error)) return false;
-    return WriteMediaFile(folder, record, name, GetImageFileExtension(type), bytes, outPath, error);
+    return WriteMediaFile(folder, record, name, GetImageFileExtension(type), bytes, outPath, error, names);
 }
 
 bool ExportSoundFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
-                     const std::string& name, std::string* outPath, std::string* error)
+                     const std::string& name, std::string* outPath, std::string* error, UniqueFileNames* names)
 {
     const int format = GetSoundRecordFormat(movie, record);
     if (format < 0) return Fail(error, Label(record) + ": not a sound");
@@ -62,16 +64,16 @@ bool ExportSoundFile(const CSWFBaseParse& movie, const std::string& folder, cons
     if (!DecodeSoundRecord(movie, bytes, record))
         return Fail(error, Label(record) + ": the " + record.GetPropertyText("Compressed Format") +
                                     " sound does not decode");
-    return WriteMediaFile(folder, record, name, format == kMp3 ? "mp3" : "wav", bytes, outPath, error);
+    return WriteMediaFile(folder, record, name, format == kMp3 ? "mp3" : "wav", bytes, outPath, error, names);
 }
 
 bool ExportVideoFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
-                     const std::string& name, std::string* outPath, std::string* error)
+                     const std::string& name, std::string* outPath, std::string* error, UniqueFileNames* names)
 {
     std::vector<uint8_t> bytes;
     if (record.tagCode != TagCode::DefineVideoStream || !BuildFlvFromVideoRecord(movie, bytes, record))
         return Fail(error, Label(record) + ": not a video stream");
-    return WriteMediaFile(folder, record, name, "flv", bytes, outPath, error);
+    return WriteMediaFile(folder, record, name, "flv", bytes, outPath, error, names);
 }
 
 } // namespace kvx

@@ -1,7 +1,10 @@
 #include "swf/parse/movie_loader.h"
 
+#include "swf/parse/projector.h"
+#include "swf/codec/zlib_fill.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/tag_code.h"
 #include "util/limits.h"
-#include "util/utf.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,8 +22,17 @@ constexpr uint64_t kHeaderBytes = 8;
 constexpr uint32_t kSmallestMovie = 21;
 constexpr size_t kInputChunk = 256 * 1024;
 constexpr uint64_t kFirstStep = 64 * 1024;
-// Deflate never expands data by more than this factor.
-constexpr uint64_t kMostDeflateRatio = 1032;
+// How far past its declared length a compressed movie is inflated before its
+// records are checked: writers get the length slightly wrong (one byte off).
+constexpr uint64_t kDeclaredSlack = 64 * 1024;
+constexpr uint64_t kLongestRecordHeader = 6;
+// The frame rate and frame count after the stage rectangle.
+constexpr uint64_t kRateAndCount = 4;
+
+std::string WrongLength(uint32_t declared, const std::string& found)
+{
+    return "the header's length is wrong: it declares " + std::to_string(declared) + " bytes, " + found;
+}
 
 uint32_t ReadLe32(const uint8_t* p)
 {
@@ -83,9 +95,10 @@ struct MovieLoader::Inflater {
 MovieLoader::MovieLoader() = default;
 MovieLoader::~MovieLoader() = default;
 
-bool MovieLoader::Fail(std::string message)
+bool MovieLoader::Fail(std::string message, LoadFailure failure)
 {
     error_ = std::move(message);
+    failure_ = failure;
     return false;
 }
 
@@ -93,11 +106,10 @@ bool MovieLoader::Open(const std::string& path, bool probeProjector, MovieBuffer
 {
     buffer_ = &buffer;
     buffer.Release();
-    const auto native = NativeUtf8(path);
-    if (!native || native->empty()) return Fail("the path is not a valid file name");
-    std::FILE* file = std::fopen(native->c_str(), "rb");
-    if (!file) return Fail(std::string("cannot open the file (") + std::strerror(errno) + ")");
-    return Start(file, probeProjector);
+    std::string reason;
+    FilePtr file = OpenFileForReading(path, &reason);
+    if (!file) return Fail(std::move(reason));
+    return Start(std::move(file), probeProjector);
 }
 
 bool MovieLoader::Open(std::span<const uint8_t> bytes, bool probeProjector, MovieBuffer& buffer)
@@ -106,14 +118,14 @@ bool MovieLoader::Open(std::span<const uint8_t> bytes, bool probeProjector, Movi
     buffer.Release();
     if (bytes.size() < kHeaderBytes) return Fail("the file is too short for a movie header");
     // A read-only stream over the bytes: the file and memory paths stay one.
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+    FilePtr file(fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (!file) return Fail(std::string("cannot open the bytes (") + std::strerror(errno) + ")");
-    return Start(file, probeProjector);
+    return Start(std::move(file), probeProjector);
 }
 
-bool MovieLoader::Start(std::FILE* file, bool probeProjector)
+bool MovieLoader::Start(FilePtr file, bool probeProjector)
 {
-    file_.reset(file);
+    file_ = std::move(file);
     if (fseeko(file_.get(), 0, SEEK_END) != 0) return Fail("cannot measure the file");
     const off_t length = ftello(file_.get());
     if (length < 0 || fseeko(file_.get(), 0, SEEK_SET) != 0) return Fail("cannot measure the file");
@@ -124,17 +136,12 @@ bool MovieLoader::Start(std::FILE* file, bool probeProjector)
 
 bool MovieLoader::FindProjectorMovie()
 {
-    for (const uint32_t offset : kProjectorOffsets) {
-        char signature[3];
-        if (offset + sizeof signature > fileLength_) continue;
-        if (fseeko(file_.get(), offset, SEEK_SET) != 0) continue;
-        if (std::fread(signature, 1, sizeof signature, file_.get()) != sizeof signature) continue;
-        if (std::memcmp(signature, "FWS", 3) == 0 || std::memcmp(signature, "CWS", 3) == 0) {
-            base_ = offset;
-            return true;
-        }
-    }
-    return Fail("no movie found in the projector");
+    const auto offset = FindProjectorMovieOffset(fileLength_, [this](uint64_t at, uint8_t (&bytes)[3]) {
+        return fseeko(file_.get(), off_t(at), SEEK_SET) == 0 && std::fread(bytes, 1, 3, file_.get()) == 3;
+    });
+    if (!offset) return Fail("no movie found in the projector");
+    base_ = *offset;
+    return true;
 }
 
 bool MovieLoader::ReadHeader()
@@ -143,7 +150,7 @@ bool MovieLoader::ReadHeader()
     if (fseeko(file_.get(), off_t(base_), SEEK_SET) != 0 ||
         std::fread(header, 1, sizeof header, file_.get()) != sizeof header)
         return Fail("the file is too short for a movie header");
-    if (std::memcmp(header, "ZWS", 3) == 0) return Fail("LZMA-compressed movies are not supported");
+    if (std::memcmp(header, "ZWS", 3) == 0) return Fail("LZMA-compressed movies are not supported", LoadFailure::LzmaCompressed);
     const bool fws = std::memcmp(header, "FWS", 3) == 0;
     compressed_ = std::memcmp(header, "CWS", 3) == 0;
     if (!fws && !compressed_) return Fail("not a SWF movie");
@@ -157,6 +164,7 @@ bool MovieLoader::ReadHeader()
     if (compressed_) {
         inputLeft_ = available - kHeaderBytes;
         sizeHint_ = std::min<uint64_t>({declaredSize_, movieLimit_, kHeaderBytes + inputLeft_ * kMostDeflateRatio + kFirstStep});
+        allowedEnd_ = uint64_t{declaredSize_} + kDeclaredSlack;
         inflater_ = std::make_unique<Inflater>();
         if (inflateInit(&inflater_->stream) != Z_OK) return Fail("out of memory");
         inflater_->ready = true;
@@ -167,6 +175,9 @@ bool MovieLoader::ReadHeader()
         sizeHint_ = std::min<uint64_t>(declaredSize_, available);
         if (sizeHint_ > movieLimit_)
             return Fail("the movie exceeds the limit of " + std::to_string(movieLimit_) + " bytes");
+        // A projector keeps more after its movie.
+        if (declaredSize_ > available || (declaredSize_ < available && base_ == 0))
+            warning_ = WrongLength(declaredSize_, "the file holds " + std::to_string(available));
     }
     if (!buffer_->Reserve(kHeaderBytes)) return Fail("out of memory");
     std::memcpy(buffer_->data(), header, sizeof header);
@@ -202,6 +213,12 @@ bool MovieLoader::Inflate(uint64_t end)
 {
     z_stream& zs = inflater_->stream;
     while (buffer_->size() < end && !complete_) {
+        if (buffer_->size() >= allowedEnd_ && !RecordsGoOn()) {
+            complete_ = true;
+            warning_ = WrongLength(declaredSize_, "but the compressed movie holds more: inflating stopped after " +
+                                                      std::to_string(buffer_->size()) + " bytes, past its last record");
+            break;
+        }
         if (buffer_->size() == buffer_->capacity() && !GrowForInflate(end)) return false;
         if (complete_) break;
         if (zs.avail_in == 0 && !FeedInput()) {
@@ -211,7 +228,7 @@ bool MovieLoader::Inflate(uint64_t end)
             break;
         }
         const uint64_t size = buffer_->size();
-        const uInt room = uInt(std::min<uint64_t>(buffer_->capacity() - size, UINT32_MAX));
+        const uInt room = uInt(std::min<uint64_t>({buffer_->capacity() - size, allowedEnd_ - size, UINT32_MAX}));
         zs.next_out = buffer_->data() + size;
         zs.avail_out = room;
         const uInt inputBefore = zs.avail_in;
@@ -225,6 +242,33 @@ bool MovieLoader::Inflate(uint64_t end)
                         ") after " + std::to_string(buffer_->size()) + " bytes");
         }
     }
+    if (complete_ && warning_.empty() && buffer_->size() != declaredSize_)
+        warning_ = WrongLength(declaredSize_, "the movie inflates to " + std::to_string(buffer_->size()));
+    return true;
+}
+
+// Follows the top-level records over the bytes inflated so far. True, with
+// room to inflate further, while they run past those bytes; false once the
+// End record comes first: nothing the walk reads lies further.
+bool MovieLoader::RecordsGoOn()
+{
+    const uint64_t size = buffer_->size();
+    RecordReader reader(buffer_->data(), size);
+    if (nextRecord_ == 0) {
+        reader.Seek(kHeaderBytes);
+        reader.Rect();
+        reader.Skip(kRateAndCount);
+        nextRecord_ = reader.Position();
+    }
+    while (nextRecord_ + kLongestRecordHeader <= size) {
+        reader.Seek(nextRecord_);
+        const RecordHeader header = ReadRecordHeader(reader);
+        if (header.code == TagCode::End) return false;
+        nextRecord_ += header.headerBytes + uint64_t{header.bodyLength};
+    }
+    // Geometric steps keep a movie of many small records from being
+    // inflated a few bytes at a time.
+    allowedEnd_ = std::max(nextRecord_ + kLongestRecordHeader, size + std::max(kDeclaredSlack, size / 2));
     return true;
 }
 

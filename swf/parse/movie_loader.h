@@ -2,6 +2,8 @@
 // executable, checks the 8-byte header and reads or inflates the body.
 #pragma once
 
+#include "util/file_io.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -32,15 +34,17 @@ private:
     uint64_t capacity_ = 0;
 };
 
-// The twelve places where projector executables keep their movie.
-inline constexpr uint32_t kProjectorOffsets[] = {
-    0x46000, 0x47000, 0x5C000, 0xC8000, 0xF1000, 0xF5000,
-    0x182000, 0x2558C8, 0x33C000, 0x409600, 0x424780, 0x4E7BD0,
-};
-
 // Projector executables are recognised by name ("…exe", any case), as users
 // still open them.
 bool NamesProjector(const std::string& fileName);
+
+// Why a movie could not be loaded, where the user is told more than that it
+// is damaged.
+enum class LoadFailure {
+    None,
+    Damaged,         // unreadable, not a movie, cut short, too large
+    LzmaCompressed,  // "ZWS": a movie compressed with LZMA, which is not read
+};
 
 class MovieLoader {
 public:
@@ -55,7 +59,10 @@ public:
     // The same over a file's bytes in memory, which must outlive the loader.
     bool Open(std::span<const uint8_t> bytes, bool probeProjector, MovieBuffer& buffer);
     // Reads or inflates until the buffer holds `end` bytes or the movie is
-    // complete. A compressed stream that ends early is not an error.
+    // complete. A compressed stream that ends early is not an error. A
+    // compressed movie is inflated to a little past the length its header
+    // declares, and further only while its records go on: a small movie
+    // followed by a flood of zeros is no reason to fill memory.
     bool LoadUpTo(uint64_t end);
     bool LoadAll() { return LoadUpTo(UINT64_MAX); }
     bool Complete() const { return complete_; }
@@ -64,13 +71,17 @@ public:
     uint8_t Version() const { return version_; }
     uint32_t DeclaredSize() const { return declaredSize_; }
     const std::string& Error() const { return error_; }
+    LoadFailure Failure() const { return failure_; }
+    // What the load found wrong without failing: a header whose length is
+    // not the movie's. Empty when nothing is known to be wrong (yet).
+    const std::string& Warning() const { return warning_; }
 
 private:
     struct Inflater;
 
-    bool Fail(std::string message);
+    bool Fail(std::string message, LoadFailure failure = LoadFailure::Damaged);
     // Takes the opened file, measures it and reads its header.
-    bool Start(std::FILE* file, bool probeProjector);
+    bool Start(FilePtr file, bool probeProjector);
     bool FindProjectorMovie();
     bool ReadHeader();
     bool ReadPlain(uint64_t end);
@@ -78,20 +89,22 @@ private:
     bool GrowForInflate(uint64_t end);
     bool StreamEndsHere();
     bool FeedInput();
+    bool RecordsGoOn();
 
-    struct CloseFile {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, CloseFile> file_;
+    FilePtr file_;
     std::unique_ptr<Inflater> inflater_;
     std::vector<uint8_t> input_;
     MovieBuffer* buffer_ = nullptr;
     std::string error_;
+    LoadFailure failure_ = LoadFailure::None;
+    std::string warning_;
     uint64_t fileLength_ = 0;
     uint64_t base_ = 0;
     uint64_t inputLeft_ = 0;   // compressed bytes not yet read from the file
     uint64_t movieLimit_ = 0;  // most bytes the movie may take in memory
     uint64_t sizeHint_ = 0;    // likely size of the whole movie
+    uint64_t allowedEnd_ = 0;  // inflate this far before the records are checked again
+    uint64_t nextRecord_ = 0;  // the first top-level record not yet followed; 0 before the first
     uint32_t declaredSize_ = 0;
     uint8_t version_ = 0;
     bool compressed_ = false;

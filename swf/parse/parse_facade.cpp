@@ -52,21 +52,21 @@ bool CSWFBaseParse::ExportTagAsSwf(const std::string& path, const CSWFFrame& fra
 }
 
 bool CSWFBaseParse::ExportImage(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                std::string* outPath, std::string* error) const
+                                std::string* outPath, std::string* error, kvx::UniqueFileNames* names) const
 {
-    return kvx::ExportImageFile(*this, folder, record, name, outPath, error);
+    return kvx::ExportImageFile(*this, folder, record, name, outPath, error, names);
 }
 
 bool CSWFBaseParse::ExportSound(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                std::string* outPath, std::string* error) const
+                                std::string* outPath, std::string* error, kvx::UniqueFileNames* names) const
 {
-    return kvx::ExportSoundFile(*this, folder, record, name, outPath, error);
+    return kvx::ExportSoundFile(*this, folder, record, name, outPath, error, names);
 }
 
 bool CSWFBaseParse::ExportVideo(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                std::string* outPath, std::string* error) const
+                                std::string* outPath, std::string* error, kvx::UniqueFileNames* names) const
 {
-    return kvx::ExportVideoFile(*this, folder, record, name, outPath, error);
+    return kvx::ExportVideoFile(*this, folder, record, name, outPath, error, names);
 }
 
 bool CSWFBaseParse::SaveDecompressed(const std::string& target) const

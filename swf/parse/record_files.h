@@ -11,6 +11,8 @@ class CSWFTag;
 
 namespace kvx {
 
+class UniqueFileNames;
+
 // The media of a record written into `folder` as "<name>.<extension>", the
 // name made safe and defaulting to the record's label ("image 5"): images
 // as the file they decode to (jpg, bmp, png, gif), DefineSound and
@@ -18,13 +20,17 @@ namespace kvx {
 // flv. Written only when there is something to write and the overwrite
 // prompt agrees; `outPath` then receives its path. False for another kind of
 // record, data that does not decode, nothing to write, a declined prompt or
-// a failed write, with the reason in `error`.
+// a failed write, with the reason in `error`. With `names` (the names a run
+// has handed out), a name handed out before takes a numbered suffix.
 bool ExportImageFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
-                     const std::string& name, std::string* outPath, std::string* error);
+                     const std::string& name, std::string* outPath, std::string* error,
+                     UniqueFileNames* names = nullptr);
 bool ExportSoundFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
-                     const std::string& name, std::string* outPath, std::string* error);
+                     const std::string& name, std::string* outPath, std::string* error,
+                     UniqueFileNames* names = nullptr);
 bool ExportVideoFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
-                     const std::string& name, std::string* outPath, std::string* error);
+                     const std::string& name, std::string* outPath, std::string* error,
+                     UniqueFileNames* names = nullptr);
 
 // An uncompressed copy of the compressed movie file the movie was read from
 // (its source path and file name). False for an uncompressed movie, a

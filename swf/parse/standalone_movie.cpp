@@ -9,11 +9,24 @@
 
 namespace kvx {
 
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+} // namespace
+
+// A colour of our own would paint the stage where the movie leaves it to the player.
 StandaloneMovie::StandaloneMovie(const CSWFBaseParse& source, CSWFTag* root)
     : rect(source.GetStageRect()), rate(source.GetFrameRate()), source_(source), root_(root)
 {
+    if (!source.HasBackgroundColor()) return;
     const uint32_t color = source.GetBackgroundColor();
     Add(std::make_unique<FCTSetBackgroundColor>(FColor(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color))));
+}
+
+uint32_t StandaloneMovie::Background() const
+{
+    return source_.HasBackgroundColor() ? source_.GetBackgroundColor() : kWhite;
 }
 
 void StandaloneMovie::Add(std::unique_ptr<FObj> tag)

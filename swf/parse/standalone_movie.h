@@ -1,6 +1,7 @@
 // A new movie built from records of a loaded one, as the single-resource and
 // placement exports write it: the loaded movie's stage, rate, version and
-// background colour, records copied raw, and tags of the writer's own.
+// background colour (none when it sets none), records copied raw, and tags
+// of the writer's own.
 #pragma once
 
 #include "swf/records/swf_values.h"
@@ -24,11 +25,14 @@ namespace kvx {
 
 class StandaloneMovie {
 public:
-    // Starts with the background colour; `root` is the loaded movie's record
-    // tree, null when it has none.
+    // Starts with the loaded movie's background colour, when it sets one;
+    // `root` is the loaded movie's record tree, null when it has none.
     StandaloneMovie(const CSWFBaseParse& source, CSWFTag* root);
 
     const CSWFBaseParse& Source() const { return source_; }
+    // The stage colour players show (0xRRGGBB): the loaded movie's, white
+    // when it sets none.
+    uint32_t Background() const;
     CSWFTag* Root() const { return root_; }
     FMovieWriter& Writer() { return writer_; }
 
@@ -76,8 +80,10 @@ bool ExportRecordMovie(const CSWFBaseParse& source, const std::string& path, con
 bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, const CSWFFrame& frame, TwipsRect& rect,
                       bool includeScripts);
 // The characters a frame shows as a one-frame movie on `stage`, which `rect`
-// receives: every record they need, each once (no stream sounds or video
-// frames), then their placements, with their clip actions when asked.
+// receives: every record they need, each once (the definition of an id the
+// last before the frame; no stream sounds, and of a placed video stream only
+// the frames its picture is decoded from), then their placements, with their
+// clip actions when asked.
 bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, const CSWFFrame& frame,
                           const TwipsRect& stage, TwipsRect& rect, bool withClipActions);
 

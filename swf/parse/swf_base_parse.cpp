@@ -40,6 +40,8 @@ void CSWFBaseParse::ClearMovie()
     movieIn_.Seek(0);
     header_ = {};
     loadError_.clear();
+    loadFailure_ = kvx::LoadFailure::None;
+    loadWarning_.clear();
     characterIds_.clear();
     jpegTables_ = nullptr;
     stageRect_ = {0, 8000, 0, 8000};
@@ -50,12 +52,13 @@ void CSWFBaseParse::ClearMovie()
     version_ = 0;
     requiredVersion_ = 6;
     scriptVersion_ = 1;
-    compressed_ = protected_ = hasProductInfo_ = false;
+    compressed_ = protected_ = hasProductInfo_ = hasBackgroundColor_ = false;
 }
 
-bool CSWFBaseParse::LoadFailed(const std::string& reason)
+bool CSWFBaseParse::LoadFailed(const kvx::MovieLoader& loader)
 {
-    loadError_ = reason;
+    loadError_ = loader.Error();
+    loadFailure_ = loader.Failure();
     pendingLoader_.reset();
     buffer_.Release();
     AttachBuffer();
@@ -67,7 +70,7 @@ bool CSWFBaseParse::ParseFile(const std::string& path, bool headerOnly)
     ClearMovie();
     const std::string fileName = sourceFileName_.empty() ? FileNamePart(path) : sourceFileName_;
     auto loader = std::make_unique<kvx::MovieLoader>();
-    if (!loader->Open(path, kvx::NamesProjector(fileName), buffer_)) return LoadFailed(loader->Error());
+    if (!loader->Open(path, kvx::NamesProjector(fileName), buffer_)) return LoadFailed(*loader);
     return ParseOpened(std::move(loader), headerOnly);
 }
 
@@ -75,7 +78,7 @@ bool CSWFBaseParse::ParseBytes(std::span<const uint8_t> bytes, bool headerOnly)
 {
     ClearMovie();
     auto loader = std::make_unique<kvx::MovieLoader>();
-    if (!loader->Open(bytes, kvx::NamesProjector(sourceFileName_), buffer_)) return LoadFailed(loader->Error());
+    if (!loader->Open(bytes, kvx::NamesProjector(sourceFileName_), buffer_)) return LoadFailed(*loader);
     return ParseOpened(std::move(loader), headerOnly);
 }
 
@@ -87,15 +90,17 @@ bool CSWFBaseParse::ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool h
 
     if (headerOnly) {
         pendingLoader_ = std::move(loader);
-        if (!EnsureLoaded(kLongestMovieHeader)) return LoadFailed(pendingLoader_->Error());
+        if (!EnsureLoaded(kLongestMovieHeader)) return LoadFailed(*pendingLoader_);
         ReadHeaderFields();
-        if (!ScanHeaderTags()) return LoadFailed(pendingLoader_->Error());
+        if (!ScanHeaderTags()) return LoadFailed(*pendingLoader_);
         if (compressed_ && pendingLoader_->Complete()) movieSize_ = uint32_t(buffer_.size());
+        loadWarning_ = pendingLoader_->Warning();
         pendingLoader_.reset();
         return true;
     }
 
-    if (!loader->LoadAll()) return LoadFailed(loader->Error());
+    if (!loader->LoadAll()) return LoadFailed(*loader);
+    loadWarning_ = loader->Warning();
     loader.reset();
     if (compressed_) movieSize_ = uint32_t(buffer_.size());
     AttachBuffer();
@@ -167,6 +172,7 @@ bool CSWFBaseParse::ScanHeaderTags()
         if (code == TagCode::SetBackgroundColor) {
             if (!EnsureLoaded(movieIn_.Position() + 3)) return false;
             backgroundColor_ = kvx::ReadSetBackgroundColor(movieIn_).color & 0xFFFFFF;
+            hasBackgroundColor_ = true;
         } else if (code == TagCode::Protect) {
             protected_ = true;
         } else if (code == TagCode::ProductInfo) {

@@ -25,6 +25,7 @@ enum class ImageFileType : uint8_t;
 
 namespace kvx {
 class TagWalker;
+class UniqueFileNames;
 }
 
 class CSWFBaseParse {
@@ -50,6 +51,10 @@ public:
 
     // Why the last ParseFile failed.
     const std::string& GetLoadError() const { return loadError_; }
+    kvx::LoadFailure GetLoadFailure() const { return loadFailure_; }
+    // What the last load found wrong without failing (a header whose length
+    // is not the movie's); empty when nothing.
+    const std::string& GetLoadWarning() const { return loadWarning_; }
 
     // The file name decides whether a projector executable is searched for
     // its movie; when not set, ParseFile takes it from the path.
@@ -80,6 +85,9 @@ public:
     float GetFrameRate() const { return frameRate_; }
     uint32_t GetFrameCount() const { return frameCount_; }
     uint32_t GetBackgroundColor() const { return backgroundColor_; }
+    // Whether a SetBackgroundColor record gave the colour; players show a
+    // movie without one on white.
+    bool HasBackgroundColor() const { return hasBackgroundColor_; }
     uint32_t GetFirstRecordPosition() const { return firstRecordPos_; }
 
     // The bytes of a record; empty once the buffer is released or when the
@@ -145,12 +153,17 @@ public:
     // the overwrite prompt agrees; `outPath` then receives its path. False
     // for another kind of record, data that does not decode, nothing to
     // write, a declined prompt or a failed write, with the reason in `error`.
+    // With `names`, the names a run has handed out, a name handed out before
+    // takes a numbered suffix, so the run writes no file twice.
     bool ExportImage(const std::string& folder, const CSWFTag& record, const std::string& name = {},
-                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+                     std::string* outPath = nullptr, std::string* error = nullptr,
+                     kvx::UniqueFileNames* names = nullptr) const;
     bool ExportSound(const std::string& folder, const CSWFTag& record, const std::string& name = {},
-                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+                     std::string* outPath = nullptr, std::string* error = nullptr,
+                     kvx::UniqueFileNames* names = nullptr) const;
     bool ExportVideo(const std::string& folder, const CSWFTag& record, const std::string& name = {},
-                     std::string* outPath = nullptr, std::string* error = nullptr) const;
+                     std::string* outPath = nullptr, std::string* error = nullptr,
+                     kvx::UniqueFileNames* names = nullptr) const;
 
     // An uncompressed copy of the compressed movie file this parser was given
     // (source path and file name), written whole or not at all. False for an
@@ -205,6 +218,8 @@ protected:
     std::string sourcePath_;
     std::string sourceFileName_;
     std::string loadError_;
+    kvx::LoadFailure loadFailure_ = kvx::LoadFailure::None;
+    std::string loadWarning_;
     std::vector<uint16_t> characterIds_;
     const CSWFTag* jpegTables_ = nullptr;  // the last JPEGTables record read
     kvx::TwipsRect stageRect_{0, 8000, 0, 8000};
@@ -223,6 +238,7 @@ protected:
     bool compressed_ = false;
     bool protected_ = false;
     bool hasProductInfo_ = false;
+    bool hasBackgroundColor_ = false;
     bool detail_ = true;
 
     // The movie's read position: record headers and the header fields.
@@ -231,7 +247,7 @@ protected:
 private:
     friend class kvx::TagWalker;
 
-    bool LoadFailed(const std::string& reason);
+    bool LoadFailed(const kvx::MovieLoader& loader);
     // The load, header and walk of ParseFile and ParseBytes from an opened loader.
     bool ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool headerOnly);
     void ReadHeaderFields();

@@ -89,10 +89,12 @@ public:
     }
 
     // The characters a frame shows as a one-frame movie on the movie's own
-    // stage, which `rect` receives: every record they need, each once (no
-    // stream sounds or video frames), then their placements, with their clip
-    // actions when asked. Written to the UTF-8 path after the overwrite
-    // prompt; false when it declines or the movie cannot be written.
+    // stage, which `rect` receives: every record they need, each once (the
+    // definition of an id the last before the frame; no stream sounds, and of
+    // a placed video stream only the frames its picture is decoded from),
+    // then their placements, with their clip actions when asked. Written to
+    // the UTF-8 path after the overwrite prompt; false when it declines or the
+    // movie cannot be written.
     bool ExportPlacementsAsMovie(const std::string& path, const CSWFFrame& frame, kvx::TwipsRect& rect,
                                  bool withClipActions);
 

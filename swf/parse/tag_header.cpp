@@ -8,15 +8,11 @@ uint16_t CSWFBaseParse::GetTagHeader()
 {
     const uint64_t start = movieIn_.Position();
     header_.recordStart = header_.longFormMark = uint32_t(std::min<uint64_t>(start, UINT32_MAX));
-    const uint16_t word = movieIn_.U16();
-    uint16_t code = word >> 6;
-    uint64_t length = word & 0x3F;
-    if (length == 0x3F) {
-        length = movieIn_.U32();
-        header_.longFormMark += 4;
-    }
+    const kvx::RecordHeader read = kvx::ReadRecordHeader(movieIn_);
+    uint16_t code = read.code;
+    if (read.headerBytes > 2) header_.longFormMark += 4;
     const uint64_t bodyStart = movieIn_.Position();
-    uint64_t end = bodyStart + length;
+    uint64_t end = bodyStart + read.bodyLength;
     if (end >= movieSize_) {
         // A record that does not end inside the movie ends the walk.
         code = TagCode::End;

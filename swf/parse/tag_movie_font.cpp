@@ -83,7 +83,7 @@ bool BuildFontMovie(StandaloneMovie& movie, const CSWFTag& font, bool)
     FMovieWriter& writer = movie.Writer();
     for (uint16_t handedOut = 0; handedOut < font.characterId;) handedOut = writer.NextCharacterId();
 
-    const uint32_t background = movie.Source().GetBackgroundColor();
+    const uint32_t background = movie.Background();
     const FColor inverse(uint8_t(255 - (background >> 16 & 0xFF)), uint8_t(255 - (background >> 8 & 0xFF)),
                          uint8_t(255 - (background & 0xFF)), 255);
     int32_t widest = 0;

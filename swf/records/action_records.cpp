@@ -60,6 +60,25 @@ std::vector<uint8_t> PushValueBytes(float value)
     return {ActionPushRecord::kFloat, uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
 }
 
+std::vector<uint8_t> PushBooleanBytes(bool value)
+{
+    return {ActionPushRecord::kBoolean, uint8_t(value ? 1 : 0)};
+}
+
+std::vector<uint8_t> PushDoubleBytes(double value)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::vector<uint8_t> bytes{ActionPushRecord::kDouble};
+    for (const int shift : {32, 40, 48, 56, 0, 8, 16, 24}) bytes.push_back(uint8_t(bits >> shift));
+    return bytes;
+}
+
+std::vector<uint8_t> PushIntegerBytes(int32_t value)
+{
+    const auto bits = uint32_t(value);
+    return {ActionPushRecord::kInteger, uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+}
+
 ActionGetUrl2Record ReadActionGetUrl2(RecordReader& in)
 {
     RecordReader data = ReadActionData(in);

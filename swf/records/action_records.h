@@ -58,6 +58,9 @@ struct ActionWaitForFrame2Record {
 struct ActionPushRecord {
     static constexpr uint8_t kString = 0;
     static constexpr uint8_t kFloat = 1;
+    static constexpr uint8_t kBoolean = 5;
+    static constexpr uint8_t kDouble = 6;
+    static constexpr uint8_t kInteger = 7;
     ByteView values;
     friend bool operator==(const ActionPushRecord&, const ActionPushRecord&) = default;
 };
@@ -65,6 +68,11 @@ struct ActionPushRecord {
 // The stored form of one string or float value of a Push.
 std::vector<uint8_t> PushValueBytes(std::string_view text);
 std::vector<uint8_t> PushValueBytes(float value);
+// The stored form of a boolean (one byte), a double (its high 32-bit word
+// first, each word little-endian) and an integer value of a Push.
+std::vector<uint8_t> PushBooleanBytes(bool value);
+std::vector<uint8_t> PushDoubleBytes(double value);
+std::vector<uint8_t> PushIntegerBytes(int32_t value);
 
 ActionGetUrl2Record ReadActionGetUrl2(RecordReader& in);
 ActionGotoFrame2Record ReadActionGotoFrame2(RecordReader& in);

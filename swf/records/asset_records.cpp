@@ -1,5 +1,6 @@
 #include "swf/records/asset_records.h"
 
+#include "swf/records/bit_stream.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 
@@ -17,6 +18,16 @@ std::vector<SymbolEntry> ReadSymbols(RecordReader& in, uint32_t count)
         entries.push_back({id, in.String()});
     }
     return entries;
+}
+
+void WriteSymbols(FBitStream& out, const std::vector<SymbolEntry>& entries)
+{
+    out.WriteWord(uint16_t(entries.size()));
+    for (const SymbolEntry& entry : entries) {
+        out.WriteWord(entry.characterId);
+        for (const char c : entry.name) out.WriteByte(uint8_t(c));
+        out.WriteByte(0);
+    }
 }
 
 std::vector<FrameName> ReadFrameNames(RecordReader& in)
@@ -38,6 +49,11 @@ ExportAssetsRecord ReadExportAssets(RecordReader& in)
     return {ReadSymbols(in, count)};
 }
 
+void WriteExportAssets(FBitStream& out, const ExportAssetsRecord& exports)
+{
+    WriteSymbols(out, exports.entries);
+}
+
 ImportAssetsRecord ReadImportAssets(RecordReader& in, uint16_t code)
 {
     ImportAssetsRecord import;
@@ -54,6 +70,11 @@ SymbolClassRecord ReadSymbolClass(RecordReader& in)
     symbols.count = in.U16();
     symbols.entries = ReadSymbols(in, symbols.count);
     return symbols;
+}
+
+void WriteSymbolClass(FBitStream& out, const SymbolClassRecord& symbols)
+{
+    WriteSymbols(out, symbols.entries);
 }
 
 DefineSceneAndFrameLabelDataRecord ReadDefineSceneAndFrameLabelData(RecordReader& in)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class FBitStream;
+
 namespace kvx {
 
 class RecordReader;
@@ -26,6 +28,8 @@ struct ExportAssetsRecord {
 };
 
 ExportAssetsRecord ReadExportAssets(RecordReader& in);
+// The entries' count, then each id and name as stored, with its NUL.
+void WriteExportAssets(FBitStream& out, const ExportAssetsRecord& exports);
 
 // ImportAssets2 (code 71) has a reserved word after the URL.
 struct ImportAssetsRecord {
@@ -46,6 +50,8 @@ struct SymbolClassRecord {
 };
 
 SymbolClassRecord ReadSymbolClass(RecordReader& in);
+// The entries' own count, whatever count the value claims, then the entries.
+void WriteSymbolClass(FBitStream& out, const SymbolClassRecord& symbols);
 
 // A scene or a frame label and the frame it starts at.
 struct FrameName {

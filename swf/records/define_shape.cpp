@@ -2,6 +2,7 @@
 
 #include "swf/records/basic_values.h"
 #include "swf/records/bit_stream.h"
+#include "swf/records/tag_code.h"
 
 namespace kvx {
 
@@ -13,6 +14,17 @@ constexpr uint8_t kNonScalingStrokes = 0x02;
 constexpr uint8_t kScalingStrokes = 0x01;
 
 } // namespace
+
+int DefineShapeVersion(uint16_t code)
+{
+    switch (code) {
+    case TagCode::DefineShape: return 1;
+    case TagCode::DefineShape2: return 2;
+    case TagCode::DefineShape3: return 3;
+    case TagCode::DefineShape4: return 4;
+    default: return 0;
+    }
+}
 
 DefineShapeRecord ReadDefineShape(RecordReader& in, int version)
 {

@@ -24,6 +24,9 @@ struct DefineShapeRecord {
     friend bool operator==(const DefineShapeRecord&, const DefineShapeRecord&) = default;
 };
 
+// 1 to 4 for the codes of DefineShape to DefineShape4; 0 for any other code.
+int DefineShapeVersion(uint16_t code);
+
 DefineShapeRecord ReadDefineShape(RecordReader& in, int version);
 // The body up to the SHAPEWITHSTYLE.
 void WriteDefineShapeHead(FBitStream& out, const DefineShapeRecord& shape);

@@ -6,6 +6,20 @@
 
 namespace kvx {
 
+RecordHeader ReadRecordHeader(RecordReader& reader)
+{
+    constexpr uint16_t kLongForm = 0x3F;
+    RecordHeader header;
+    const uint16_t word = reader.U16();
+    header.code = word >> 6;
+    header.bodyLength = word & kLongForm;
+    if (header.bodyLength == kLongForm) {
+        header.bodyLength = reader.U32();
+        header.headerBytes = 6;
+    }
+    return header;
+}
+
 float RecordReader::Float()
 {
     return std::bit_cast<float>(U32());

@@ -92,6 +92,16 @@ private:
     bool overran_ = false;
 };
 
+// RECORDHEADER: the code and body length of a record, from the short form
+// (length up to 62 in the code word) or the long one (a 32-bit length after
+// a length field of 63).
+struct RecordHeader {
+    uint16_t code = 0;
+    uint32_t bodyLength = 0;
+    uint8_t headerBytes = 2;  // 2, or 6 in the long form
+};
+RecordHeader ReadRecordHeader(RecordReader& reader);
+
 // Bit fields, most significant bit first, taken from the bytes of a
 // RecordReader from its position on. The bits of the last byte that no
 // field took are dropped with the BitReader: the next byte read starts on

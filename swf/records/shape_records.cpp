@@ -6,12 +6,7 @@ namespace kvx {
 
 namespace {
 
-// Style-change flags, in the order they follow the type bit from the low end.
-constexpr uint32_t kMoveTo = 0x01;
-constexpr uint32_t kFillStyle0 = 0x02;
-constexpr uint32_t kFillStyle1 = 0x04;
-constexpr uint32_t kLineStyle = 0x08;
-constexpr uint32_t kNewStyles = 0x10;
+using namespace StyleChangeFlag;
 
 constexpr int kWidestMove = 31;  // its size field holds 5 bits
 constexpr int kEdgeSizeBias = 2;  // edges store their size as 4 bits of (size - 2)
@@ -19,6 +14,8 @@ constexpr int kWidestEdge = 17;
 
 // The DefineShape layout of styles that appear inside a plain SHAPE.
 constexpr int kPlainShapeVersion = 1;
+
+} // namespace
 
 ShapeRecord ReadEdge(BitReader& bits)
 {
@@ -42,6 +39,8 @@ ShapeRecord ReadEdge(BitReader& bits)
     const int32_t delta = bits.S(size);
     return vertical ? StraightEdgeRecord{0, delta} : StraightEdgeRecord{delta, 0};
 }
+
+namespace {
 
 // The index sizes and the records after them. The bit reader is dropped
 // while new style arrays are read, as they start on a whole byte.

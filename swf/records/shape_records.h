@@ -18,6 +18,15 @@ struct TwipsPoint {
     friend bool operator==(const TwipsPoint&, const TwipsPoint&) = default;
 };
 
+// The flags of a style-change record, after its type bit.
+namespace StyleChangeFlag {
+inline constexpr uint32_t kMoveTo = 0x01;
+inline constexpr uint32_t kFillStyle0 = 0x02;
+inline constexpr uint32_t kFillStyle1 = 0x04;
+inline constexpr uint32_t kLineStyle = 0x08;
+inline constexpr uint32_t kNewStyles = 0x10;
+} // namespace StyleChangeFlag
+
 // Style indices are kept as stored: 1-based into the current arrays, 0 for
 // no style.
 struct StyleChangeRecord {
@@ -65,6 +74,8 @@ struct ShapeWithStyle {
     friend bool operator==(const ShapeWithStyle&, const ShapeWithStyle&) = default;
 };
 
+// An edge record after its type bit: a straight or a curved edge.
+ShapeRecord ReadEdge(BitReader& bits);
 // The records run up to the end record, or until the span has no bits left.
 // New styles inside a SHAPE, which glyphs and morph edges are not meant to
 // have, are read as DefineShape's.

@@ -32,4 +32,10 @@ DefineVideoStreamRecord ReadDefineVideoStream(RecordReader& in);
 // A body too short for the two fields leaves the reader overrun and the data empty.
 VideoFrameRecord ReadVideoFrame(RecordReader& in);
 
+// Whether a frame's data in the stream's codec is a picture that decodes
+// without the frames before it: an intra picture of Sorenson H.263, a key
+// frame of VP6 (with or without alpha). False for codecs whose frames do
+// not say so (screen video) and for data too short to tell.
+bool IsVideoKeyFrame(uint8_t codec, ByteView data);
+
 } // namespace kvx

@@ -79,4 +79,44 @@ TEST(KorvexCliExportImages, ReportsImagesThatDoNotDecode_AndWritesTheOthers)
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-images", file, "/proc/korvex"}).exitCode, 1);
 }
 
+// Linux names are bytes: an output folder named in Latin-1 or with a byte
+// FF is made and written into as it is named.
+TEST(KorvexCliExportImages, WritesIntoAFolderWhoseNameIsNotUtf8)
+{
+    test::SwfFixtureBuilder movie;
+    movie.Tag(36, test::LosslessBody(5, 5, 1, 1, {}, {1, 2, 3, 4}));
+    movie.ShowFrame().End();
+    test::ScratchDir dir;
+    const std::string file = (dir / "m\xE9.swf").string();
+    test::WriteFile(file, movie.Fws());
+    const auto folder = dir / "out\xFF" / "caf\xE9";
+
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-images", file, folder.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "image 5.png\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "image 5.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A 7-byte DefineBitsLossless (format 5, 1877 x 22021, no zlib data) once
+// came out as a blank 165 MB file: it is refused, and nothing is written.
+TEST(KorvexCliExportImages, RefusesALosslessImageWithoutItsData)
+{
+    test::SwfFixtureBuilder movie;
+    movie.Tag(20, test::Bytes().U16(7).U8(5).U16(1877).U16(22021).data());
+    movie.ShowFrame().End();
+    test::ScratchDir dir;
+    const std::string file = (dir / "forged.swf").string();
+    test::WriteFile(file, movie.Fws());
+
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-images", file, (dir / "out").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "korvex-cli: " + file + ": DefineBitsLossless 7 at 0x15: the record holds no pixel data\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+}
+
 } // namespace

@@ -135,6 +135,40 @@ TEST_F(KorvexCliExportMedia, ListsEverySound_WritesWhatDecodes)
     EXPECT_EQ(videos.out, "");
 }
 
+// The MD5 of every picture ffmpeg decodes from the movie, in order.
+std::vector<std::string> PictureHashes(const std::filesystem::path& movie)
+{
+    const auto r = test::RunCommand(kFfmpeg, {"-v", "error", "-i", movie.string(), "-f", "framemd5", "-"});
+    EXPECT_EQ(r.exitCode, 0) << "ffmpeg missing? run scripts/setup\n" << r.err;
+    std::vector<std::string> hashes;
+    for (const std::string& line : Lines(r.out))
+        if (!line.empty() && line[0] != '#') hashes.push_back(line.substr(line.rfind(' ') + 1));
+    return hashes;
+}
+
+// Frame N of the movie shows video frame N - 1 of its stream (id 0), whose
+// key frames are 0 and 12: a frame movie carries the pictures back to the
+// key frame, so its last picture decodes as the frame showed it.
+TEST_F(KorvexCliExportMedia, FrameShowingVideo_DecodesToTheSamePicture)
+{
+    const auto movie = test::RepoFixturesDir() / "video" / "testsrc-flv1.swf";
+    const std::vector<std::string> shown = PictureHashes(movie);
+    ASSERT_EQ(shown.size(), 24u);
+    const struct {
+        int frame;
+        size_t pictures;
+    } cases[] = {{1, 1}, {13, 1}, {17, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("frame " + std::to_string(c.frame));
+        const auto out = in_ / ("frame " + std::to_string(c.frame) + ".swf");
+        const auto r = test::RunCommand(KORVEX_CLI, {"export-frame", movie.string(), std::to_string(c.frame), out});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> pictures = PictureHashes(out);
+        ASSERT_EQ(pictures.size(), c.pictures);
+        EXPECT_EQ(pictures.back(), shown[size_t(c.frame - 1)]);
+    }
+}
+
 TEST_F(KorvexCliExportMedia, WrongUsageAndUnwritableFolders)
 {
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-sounds", "x.swf"}).exitCode, 2);

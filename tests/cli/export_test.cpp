@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using test::Bytes;
@@ -51,11 +53,12 @@ TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
     const auto r = Cli({"export", movie_, "--id", "2", "--swf", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 40 0 20\n");
+    // The source sets no background colour, so neither does its export: players show both on white.
     const auto lines = TagLines(out);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(test::Fields(lines[1])[5], "DefineBitsLossless");
-    EXPECT_EQ(test::Fields(lines[2])[5], "DefineShape");
-    EXPECT_EQ(test::Fields(lines[3])[5], "PlaceObject2");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(test::Fields(lines[0])[5], "DefineBitsLossless");
+    EXPECT_EQ(test::Fields(lines[1])[5], "DefineShape");
+    EXPECT_EQ(test::Fields(lines[2])[5], "PlaceObject2");
 }
 
 TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
@@ -76,7 +79,9 @@ TEST_F(KorvexCliExport, Frame_AsAOneFrameMovieOnTheStage)
     const auto r = Cli({"export-frame", movie_, "1", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 4000 0 3000\n");
-    EXPECT_EQ(TagLines(out).size(), 6u);
+    const auto lines = TagLines(out);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) EXPECT_NE(test::Fields(line)[5], "SetBackgroundColor");
     EXPECT_EQ(Cli({"export-frame", movie_, "2", out}).exitCode, 1);
     EXPECT_EQ(Cli({"export-frame", movie_, "0", out}).exitCode, 1);
 }
@@ -90,6 +95,46 @@ TEST_F(KorvexCliExport, EveryCharacterAndFrame_AsMoviesOfTheirOwn)
                      "placements 1.swf\t0 4000 0 3000\n");
     for (const char* name : {"image 1.swf", "shape 2.swf", "frame 1.swf", "placements 1.swf"})
         EXPECT_FALSE(TagLines((folder / name).string()).empty()) << name;
+}
+
+// Movies may define one id twice: ffmpeg's MJPEG output gives every frame's image id 0.
+TEST(KorvexCliExports, RecordsOfOneId_EachGetAFileOfTheirOwn)
+{
+    test::SwfFixtureBuilder builder;
+    for (const uint8_t red : {10, 20, 30})
+        builder.Tag(36, Bytes().U16(0).U8(5).U16(1).U16(1).Raw(test::Deflate({0xFF, red, 2, 3})));
+    for (const uint8_t sample : {1, 2})
+        builder.Tag(14, Bytes().U16(0).U8(0x30).U32(2).U8(sample).U8(sample));
+    builder.ShowFrame().End();
+    test::ScratchDir dir;
+    const std::string movie = (dir / "ids.swf").string();
+    test::WriteFile(movie, builder.Fws());
+
+    const struct {
+        const char* command;
+        std::string out;
+        std::vector<const char*> files;
+    } cases[] = {
+        {"export-images", "image 0.png\nimage 0 (2).png\nimage 0 (3).png\n",
+         {"image 0.png", "image 0 (2).png", "image 0 (3).png"}},
+        {"export-sounds", "sound 0\tuncompressed little-endian\tsound 0.wav\n"
+                          "sound 0\tuncompressed little-endian\tsound 0 (2).wav\n",
+         {"sound 0.wav", "sound 0 (2).wav"}},
+        {"export-swfs", "image 0.swf\t0 20 0 20\nimage 0 (2).swf\t0 20 0 20\nimage 0 (3).swf\t0 20 0 20\n"
+                        "sound 0.swf\t0 11000 0 8000\nsound 0 (2).swf\t0 11000 0 8000\n"
+                        "frame 1.swf\t0 11000 0 8000\nplacements 1.swf\t0 11000 0 8000\n",
+         {"image 0.swf", "image 0 (2).swf", "image 0 (3).swf", "sound 0.swf", "sound 0 (2).swf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto folder = dir / c.command;
+        const auto r = Cli({c.command, movie, folder.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        std::set<std::vector<uint8_t>> contents;
+        for (const char* file : c.files) contents.insert(test::ReadBytes(folder / file));
+        EXPECT_EQ(contents.size(), c.files.size()) << "each record in its own file";
+    }
 }
 
 TEST_F(KorvexCliExport, WrongUsageAndFailures)

@@ -41,8 +41,8 @@ TEST(MovieRun, HandlesEveryFileOfAFolderItKnowsNothingAbout)
     EXPECT_NE(rows[2].find("tags: korvex-cli: "), std::string::npos) << rows[2];
     EXPECT_TRUE(rows[3].starts_with("nested/deeper/LOUD.SWF,37,CWS,6,yes,3,1,0,0,0,0,")) << rows[3];
     EXPECT_TRUE(rows[4].starts_with("with space.swf,37,CWS,6,yes,3,1,0,0,0,0,")) << rows[4];
-    // The engine takes UTF-8 paths only and says so.
-    EXPECT_TRUE(rows[5].starts_with("\\xff\\xfe.swf,37,CWS,6,no,")) << rows[5];
+    // Linux names are bytes: one that is not UTF-8 loads as any other.
+    EXPECT_TRUE(rows[5].starts_with("\\xff\\xfe.swf,37,CWS,6,yes,3,1,0,0,0,0,")) << rows[5];
 }
 
 // Recorded outputs catch a change of any one of them, wherever the folder lies.

@@ -4,6 +4,7 @@
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +75,43 @@ TEST(KorvexCliTags, RejectsWhatIsNotAMovie)
 
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tags"}).exitCode, 2);
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tags", text, text}).exitCode, 2);
+}
+
+// Folders and pipes are refused with what they are (a pipe without a writer
+// once hung the open), names that are not UTF-8 open and are shown escaped,
+// and a header whose length is wrong is reported while the movie loads.
+TEST(KorvexCliTags, UnusualFiles_AreRefusedOrLoadedWithClearWords)
+{
+    test::ScratchDir dir;
+    const std::string folder = dir.path().string();
+    const std::string fifo = (dir / "pipe.swf").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string latin1 = folder + "/caf\xE9.swf";
+    test::WriteFile(latin1, SwfFixtureBuilder().End().Fws());
+    test::ByteVector stale = SwfFixtureBuilder().DeclaredSize(0xFFFFFFFF).End().Fws();
+    stale.resize(17, 0);
+    const std::string staleFile = (dir / "stale.swf").string();
+    test::WriteFile(staleFile, stale);
+    const struct {
+        std::string path;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {folder, 1, "korvex-cli: " + folder + ": the path is a folder, not a file\n"},
+        {fifo, 1, "korvex-cli: " + fifo + ": the path is not a regular file (a pipe, socket or device)\n"},
+        {latin1, 0, ""},
+        {folder + "/gon\xE9.swf", 1,
+         "korvex-cli: " + folder + "/gon\\xE9.swf: cannot open the file (No such file or directory)\n"},
+        {staleFile, 0,
+         "korvex-cli: " + staleFile +
+             ": warning: the header's length is wrong: it declares 4294967295 bytes, the file holds 17\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto r = test::RunCommand(KORVEX_CLI, {"tags", c.path});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST(KorvexCliTags, CorpusMoviesAreListedWhole)

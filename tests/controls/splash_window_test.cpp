@@ -1,11 +1,13 @@
 #include "controls/splash_window.h"
 
 #include "app/core/app_folders.h"
+#include "modal_helpers.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 
 namespace {
@@ -46,6 +48,22 @@ TEST(SplashWindow, ShownTwice_GivesOneSplash_HiddenGivesNone)
     EXPECT_EQ(CSplashWnd::Current(), first);
     CSplashWnd::HideSplashScreen();
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
+}
+
+TEST(SplashWindow, ModalDialog_HidesTheSplashBeforeItShows)
+{
+    SplashPicture picture;
+    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(CSplashWnd::Current(), nullptr);
+    bool splashGone = false;
+    test::WhenModalShows([&](wxDialog& dialog) {
+        splashGone = CSplashWnd::Current() == nullptr;
+        dialog.EndModal(wxID_OK);
+    });
+    wxDialog dialog(nullptr, wxID_ANY, "message");
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(splashGone);
 }
 
 TEST(SplashWindow, NotAllowed_ShowsNone)

@@ -20,16 +20,21 @@ uint8_t Premultiply(uint8_t c, uint8_t a)
     return uint8_t((c * a + 127) / 255);
 }
 
-// Format 3, 5 x 3 over 7 colours: rows of 8 bytes.
+// Format 3, 5 x 3 over 7 colours: rows of 8 bytes; indexes 7 and 8 lie
+// past the table and show black.
 LosslessImage ColourMapped()
 {
     ByteVector table, rows, rgba;
     for (int i = 0; i < 7; ++i) table.insert(table.end(), {uint8_t(i * 40), uint8_t(255 - i * 30), uint8_t(i * 17)});
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 8; ++x) {
-            const uint8_t index = uint8_t((x + 2 * y) % 7);
+            const uint8_t index = uint8_t((x + 2 * y) % 9);
             rows.push_back(x < 5 ? index : 0);
-            if (x < 5) rgba.insert(rgba.end(), {table[3 * index], table[3 * index + 1], table[3 * index + 2], 255});
+            if (x >= 5) continue;
+            if (index < 7)
+                rgba.insert(rgba.end(), {table[3 * index], table[3 * index + 1], table[3 * index + 2], 255});
+            else
+                rgba.insert(rgba.end(), {0, 0, 0, 255});
         }
     }
     return {TagCode::DefineBitsLossless, 3, 5, 3, table, rows, rgba};
@@ -80,11 +85,17 @@ LosslessImage Premultiplied()
     return {TagCode::DefineBitsLossless2, 5, 6, 4, {}, rows, rgba};
 }
 
-// Format 3 with an RGBA colour table of 4 entries, 5 x 2 (rows of 8 bytes);
-// index 9 lies past the table.
+// Format 3 with an RGBA colour table of 4 entries, stored premultiplied like
+// 32-bit pixels, 5 x 2 (rows of 8 bytes); index 9 lies past the table.
 LosslessImage AlphaColourMapped()
 {
-    const ByteVector table = {255, 0, 0, 255, 0, 128, 0, 128, 10, 20, 30, 0, 200, 150, 100, 50};
+    const ByteVector straight = {255, 0, 0, 255, 0, 250, 0, 128, 0, 0, 0, 0, 200, 150, 100, 200};
+    ByteVector table;
+    for (size_t i = 0; i < straight.size(); i += 4) {
+        const uint8_t a = straight[i + 3];
+        table.insert(table.end(), {Premultiply(straight[i], a), Premultiply(straight[i + 1], a),
+                                   Premultiply(straight[i + 2], a), a});
+    }
     ByteVector rows, rgba;
     const uint8_t indices[] = {0, 1, 2, 3, 9, 3, 2, 1, 0, 1};
     for (int y = 0; y < 2; ++y) {
@@ -92,7 +103,7 @@ LosslessImage AlphaColourMapped()
         for (int x = 0; x < 5; ++x) {
             const uint8_t index = indices[5 * y + x];
             if (index < 4)
-                rgba.insert(rgba.end(), table.begin() + 4 * index, table.begin() + 4 * index + 4);
+                rgba.insert(rgba.end(), straight.begin() + 4 * index, straight.begin() + 4 * index + 4);
             else
                 rgba.insert(rgba.end(), {0, 0, 0, 0});
         }

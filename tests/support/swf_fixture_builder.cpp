@@ -94,24 +94,37 @@ ByteVector Deflate(const ByteVector& bytes)
     return out;
 }
 
-ByteVector ZlibStreamOfZeros(uint32_t mebibytes)
+namespace {
+
+// Raw deflate blocks ending with a full flush: on a byte boundary and with no
+// reference to earlier data, so such blocks can follow one another.
+ByteVector FlushedBlocks(const ByteVector& bytes)
 {
-    const ByteVector zeros(1 << 20, 0);
-    // A full flush ends the block on a byte boundary with no reference to
-    // earlier data, so copies of it can follow one another.
     z_stream zs{};
     deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    ByteVector block(1 << 16);
-    zs.next_in = const_cast<Bytef*>(zeros.data());
-    zs.avail_in = uInt(zeros.size());
-    zs.next_out = block.data();
-    zs.avail_out = uInt(block.size());
+    ByteVector blocks(deflateBound(&zs, uLong(bytes.size())) + 64);
+    zs.next_in = const_cast<Bytef*>(bytes.data());
+    zs.avail_in = uInt(bytes.size());
+    zs.next_out = blocks.data();
+    zs.avail_out = uInt(blocks.size());
     deflate(&zs, Z_FULL_FLUSH);
-    block.erase(block.end() - zs.avail_out, block.end());
+    blocks.erase(blocks.end() - zs.avail_out, blocks.end());
     deflateEnd(&zs);
+    return blocks;
+}
 
+} // namespace
+
+ByteVector ZlibStreamOfZeros(uint32_t mebibytes, const ByteVector& before)
+{
+    const ByteVector zeros(1 << 20, 0);
+    const ByteVector block = FlushedBlocks(zeros);
     ByteVector stream = {0x78, 0xDA};
-    uLong check = adler32(0, nullptr, 0);
+    if (!before.empty()) {
+        const ByteVector first = FlushedBlocks(before);
+        stream.insert(stream.end(), first.begin(), first.end());
+    }
+    uLong check = adler32(adler32(0, nullptr, 0), before.data(), uInt(before.size()));
     const uLong blockCheck = adler32(adler32(0, nullptr, 0), zeros.data(), uInt(zeros.size()));
     for (uint32_t i = 0; i < mebibytes; ++i) {
         stream.insert(stream.end(), block.begin(), block.end());

@@ -34,9 +34,10 @@ ByteVector TagRecord(uint16_t code, const ByteVector& body = {}, bool longForm =
 // A RECT in as few bits as its values need.
 ByteVector RectBytes(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
 ByteVector Deflate(const ByteVector& bytes);
-// A valid zlib stream inflating to `mebibytes` MiB of zeros, about 1 KiB per
-// MiB: one compressed block repeated, so gigabytes cost nothing to make.
-ByteVector ZlibStreamOfZeros(uint32_t mebibytes);
+// A valid zlib stream inflating to `before` and then `mebibytes` MiB of
+// zeros, about 1 KiB per MiB: one compressed block repeated, so gigabytes
+// cost nothing to make.
+ByteVector ZlibStreamOfZeros(uint32_t mebibytes, const ByteVector& before = {});
 
 class SwfFixtureBuilder {
 public:

@@ -52,6 +52,73 @@ TEST(WriteBufferToFile, ReplacingKeepsTheModeOfTheOldFile)
     EXPECT_EQ(test::ReadText(file), "new");
 }
 
+TEST(WriteBufferToFileChecked, TheCheckSeesTheWrittenFileAndARefusalKeepsTheOldOne)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "movie.swf").string();
+    ASSERT_TRUE(WriteStringToFile(file, "old", false));
+    std::string seen;
+    auto readAndRefuse = [&](const std::string& written) {
+        seen = test::ReadText(written);
+        return false;
+    };
+    EXPECT_FALSE(WriteBufferToFileChecked(file, "new", 3, readAndRefuse));
+    EXPECT_EQ(seen, "new");
+    EXPECT_EQ(test::ReadText(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "the refused file is removed";
+
+    EXPECT_TRUE(WriteBufferToFileChecked(file, "new", 3, [](const std::string&) { return true; }));
+    EXPECT_EQ(test::ReadText(file), "new");
+    EXPECT_FALSE(WriteBufferToFileChecked("/dev/null", "abc", 3, [](const std::string&) { return true; }))
+        << "a device cannot be replaced";
+}
+
+// Names that are not UTF-8 (a Latin-1 é, a byte FF) are written, read and
+// made as the bytes they are.
+TEST(FileHelpers, NamesThatAreNotUtf8_WorkAsTheirBytes)
+{
+    test::ScratchDir dir;
+    const std::string folder = (dir / "out\xFF").string() + "/caf\xE9";
+    ASSERT_TRUE(EnsureFolderUtf8(folder));
+    const std::string file = folder + "/\xE9t\xE9.bin";
+    ASSERT_TRUE(WriteStringToFile(file, "abc", false));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(file, bytes, 100));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{'a', 'b', 'c'}));
+    EXPECT_TRUE(PathExistsAnsi(file));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(dir.path()) / "out\xFF" / "caf\xE9" / "\xE9t\xE9.bin"));
+    EXPECT_TRUE(DeleteFileAnsi(file));
+}
+
+// Opening never waits for a writer: only regular files are opened.
+TEST(OpenFileForReading, RefusesAnythingButARegularFile)
+{
+    test::ScratchDir dir;
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = (dir / "file").string();
+    ASSERT_TRUE(WriteStringToFile(file, "x", false));
+    const struct {
+        std::string path;
+        const char* error;  // empty: opens
+    } cases[] = {
+        {file, ""},
+        {fifo, "the path is not a regular file (a pipe, socket or device)"},
+        {"/dev/null", "the path is not a regular file (a pipe, socket or device)"},
+        {dir.path().string(), "the path is a folder, not a file"},
+        {(dir / "missing").string(), "cannot open the file (No such file or directory)"},
+        {std::string("a\0b", 3), "the path is not a valid file name"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const FilePtr opened = OpenFileForReading(c.path, &error);
+        EXPECT_EQ(opened != nullptr, *c.error == 0) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadFileBytes(fifo, bytes, 100));
+}
+
 TEST(EnsureFolderUtf8, CreatesEveryMissingLevel)
 {
     test::ScratchDir dir;

@@ -2,6 +2,7 @@
 #include "util/utf.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -71,6 +72,40 @@ TEST(Utf, NativeUtf8_JoinsPairsAndRefusesNul)
     EXPECT_EQ(*NativeUtf8(Bytes({0xC0, 0x80}), true), std::string(1, '\0'));
     EXPECT_FALSE(NativeUtf8(Bytes({0x41, 0xE9})).has_value());
     EXPECT_FALSE(NativeUtf8(Bytes({0xED, 0xA0, 0xBD})).has_value());  // lone high half
+}
+
+// Linux file names are bytes: only the program's own forms are changed.
+TEST(Utf, NativePath_PassesBytesThrough_JoinsPairs_RefusesNul)
+{
+    const struct {
+        std::string path;
+        std::optional<std::string> native;
+    } cases[] = {
+        {"/tmp/caf\xE9.swf", "/tmp/caf\xE9.swf"},  // Latin-1
+        {"/tmp/\xFF", "/tmp/\xFF"},
+        {Bytes({0xED, 0xA0, 0xBD}), Bytes({0xED, 0xA0, 0xBD})},  // a lone half stays as it is
+        {WideToUtf8String(u"/a\U0001F600"), "/a\xF0\x9F\x98\x80"},
+        {"/a\xF0\x9F\x98\x80", "/a\xF0\x9F\x98\x80"},
+        {Bytes({0x61, 0xC0, 0x80}), std::nullopt},
+        {std::string("a\0b", 3), std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NativePath(c.path), c.native) << c.path;
+}
+
+TEST(Utf, DisplayText_EscapesWhatIsNotUtf8AndControlCharacters)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"caf\xE9.swf", "caf\\xE9.swf"},
+        {"\xFF\xFE", "\\xFF\\xFE"},
+        {"a\nb\x1B[31m", "a\\x0Ab\\x1B[31m"},
+        {Bytes({0xC0, 0x80}), "\\xC0\\x80"},  // overlong
+        {Bytes({0xED, 0xA0, 0xBD}), "\\xED\\xA0\\xBD"},
+        {WideToUtf8String(u"\U0001F600"), "\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x98", "\\xF0\\x9F\\x98"},  // cut off
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(DisplayText(text), shown) << text;
 }
 
 TEST(Utf, NativeForms_RoundTrip)

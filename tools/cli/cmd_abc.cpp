@@ -42,7 +42,7 @@ int RunAbc(const Args& args)
     if (args.size() != 1) return FailUsage("abc FILE");
     const std::string& path = args[0];
     CMySWFParse parse;
-    if (!parse.ParseFile(path, false)) return FailInput(path, parse.GetLoadError());
+    if (!LoadMovie(parse, path)) return kBadInput;
 
     int status = kOk;
     size_t number = 0;

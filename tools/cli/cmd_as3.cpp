@@ -102,7 +102,7 @@ int RunAs3(const Args& args)
     As3Options options;
     if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
     CMySWFParse parse;
-    if (!parse.ParseFile(options.path, false)) return FailInput(options.path, parse.GetLoadError());
+    if (!LoadMovie(parse, options.path)) return kBadInput;
 
     const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
     const fs::path folder(options.out);

@@ -16,7 +16,7 @@ int RunDecompress(const Args& args)
     CMySWFParse parse;
     parse.SetSourcePath(args[0]);
     parse.SetSourceFileName(std::filesystem::path(args[0]).filename().string());
-    if (!parse.ParseFile(args[0], true)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0], true)) return kBadInput;
     if (!parse.IsCompressed()) return FailInput(args[0], "the movie is not compressed");
     if (!parse.SaveDecompressed(args[1])) return FailInput(args[0], "cannot write an uncompressed copy to " + args[1]);
     return kOk;

@@ -10,13 +10,15 @@
 //
 // korvex-cli export-frame FILE N OUT: the placements of frame N (1 is the
 // first) of the main timeline as a one-frame movie on the movie's stage,
-// printed as for --swf.
+// with the video frames a placed stream shows and the scripts that start the
+// characters (clip actions, init clips, export names, class bindings and
+// their ActionScript 3 blocks), printed as for --swf.
 #include "commands.h"
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/utf.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -26,15 +28,10 @@ namespace {
 
 constexpr const char* kExportUsage = "export FILE --id N (--swf OUT | --media DIR)";
 
-bool ParseNumber(const std::string& text, unsigned long& value)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 int PrintMovie(const std::string& path, const kvx::TwipsRect& rect)
 {
-    std::printf("%s\t%d %d %d %d\n", path.c_str(), int(rect.xmin), int(rect.xmax), int(rect.ymin), int(rect.ymax));
+    std::printf("%s\t%d %d %d %d\n", DisplayText(path).c_str(), int(rect.xmin), int(rect.xmax), int(rect.ymin),
+                int(rect.ymax));
     return std::fflush(stdout) == 0 ? kOk : kBadInput;
 }
 
@@ -52,7 +49,7 @@ int WriteMedia(const CMySWFParse& parse, const CSWFTag& record, const std::strin
     default: return FailInput(file, record.FormatLabel(true, false) + ": has no media file");
     }
     if (!written) return FailInput(file, error);
-    std::printf("%s\n", path.c_str());
+    std::printf("%s\n", DisplayText(path).c_str());
     return std::fflush(stdout) == 0 ? kOk : kBadInput;
 }
 
@@ -65,7 +62,7 @@ int RunExport(const Args& args)
         (args[3] != "--swf" && args[3] != "--media"))
         return FailUsage(kExportUsage);
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
     CSWFTag* found = nullptr;
     for (CSWFTag* record : parse.GetRoot()->Children()) {
         if (record->characterId != id || !IsDefinitionTag(record->tagCode)) continue;
@@ -86,7 +83,7 @@ int RunExportFrame(const Args& args)
     unsigned long number = 0;
     if (args.size() != 3 || !ParseNumber(args[1], number)) return FailUsage("export-frame FILE N OUT");
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
     const auto& frames = parse.GetRoot()->Frames();
     if (number == 0 || number > frames.size())
         return FailInput(args[0], "no frame " + args[1] + " (the movie has " + std::to_string(frames.size()) + ")");

@@ -7,15 +7,17 @@
 //   LABEL  FORMAT  FILE
 //
 // LABEL is the record's label ("sound 3", "streamsound 0", "streamvideo 5"),
-// FORMAT its "Compressed Format" or "Codec" text, FILE the file name written,
-// or "-" when there was nothing to write (a format without a decoder, a
-// stream without blocks or frames). A file that cannot be written is
+// FORMAT its "Compressed Format" or "Codec" text, FILE the file name written
+// (with a numbered suffix, "sound 3 (2).wav", when an earlier record of the
+// run took the name), or "-" when there was nothing to write (a format
+// without a decoder, a stream without blocks or frames). A file that cannot be written is
 // reported on stderr and makes the exit status 1.
 #include "commands.h"
 #include "swf/records/tag_code.h"
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/unique_file_names.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +34,7 @@ struct MediaExport {
     std::initializer_list<uint16_t> codes;
     const char* formatProperty;
     bool (CSWFBaseParse::*write)(const std::string& folder, const CSWFTag& record, const std::string& name,
-                                 std::string* outPath, std::string* error) const;
+                                 std::string* outPath, std::string* error, kvx::UniqueFileNames* names) const;
 };
 
 const MediaExport kSounds = {
@@ -53,17 +55,18 @@ int ExportMedia(const Args& args, const MediaExport& kind)
 {
     if (args.size() != 2) return FailUsage(kind.usage);
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
     const std::filesystem::path folder = std::filesystem::absolute(args[1]);
     if (!EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot make the folder");
 
     int status = kOk;
+    kvx::UniqueFileNames names;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         if (std::find(kind.codes.begin(), kind.codes.end(), record->tagCode) == kind.codes.end()) continue;
         // A path comes back only when there was something to write.
         std::string path, error;
         std::string file = "-";
-        if ((parse.*kind.write)(folder.string(), *record, {}, &path, &error))
+        if ((parse.*kind.write)(folder.string(), *record, {}, &path, &error, &names))
             file = std::filesystem::path(path).filename().string();
         else if (!path.empty())
             status = FailInput(path, "cannot write");

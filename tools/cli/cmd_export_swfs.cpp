@@ -2,8 +2,9 @@
 // standalone movie that shows it ("<label>.swf", scripts included), then
 // every frame of the main timeline, once as the frame movie ("frame N.swf")
 // and once as its placements alone ("placements N.swf"), written into DIR
-// (made when missing). One line per movie written, in file order, with its
-// frame rectangle in twips:
+// (made when missing); a name an earlier movie of the run took (two
+// definitions of one id) gets a numbered suffix ("image 0 (2).swf"). One
+// line per movie written, in file order, with its frame rectangle in twips:
 //
 //   FILE  XMIN XMAX YMIN YMAX
 //
@@ -12,6 +13,7 @@
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/unique_file_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,14 +34,15 @@ int RunExportSwfs(const Args& args)
 {
     if (args.size() != 2) return FailUsage("export-swfs FILE DIR");
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(args[1], ec);
     if (ec || !EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot create the folder");
 
     int status = kOk;
+    kvx::UniqueFileNames names;
     const auto write = [&](const std::string& name, auto&& exporter) {
-        const std::filesystem::path file = folder / (name + ".swf");
+        const std::filesystem::path file = folder / names.Claim(name, "swf");
         kvx::TwipsRect rect;
         if (exporter(file.string(), rect))
             PrintWritten(file, rect);

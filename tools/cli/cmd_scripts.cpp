@@ -154,7 +154,7 @@ int RunScripts(const Args& args)
     ScriptsOptions options;
     if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
     CMySWFParse parse;
-    if (!parse.ParseFile(options.path, false)) return FailInput(options.path, parse.GetLoadError());
+    if (!LoadMovie(parse, options.path)) return kBadInput;
 
     kvx::FormatModeScope scope(options.html ? kvx::FormatMode::kHtml : kvx::FormatMode::kPlain);
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();

@@ -27,7 +27,7 @@ int RunTags(const Args& args)
     CMySWFParse parse;
     std::vector<kvx::TagVisit> visits;
     parse.SetTagListener([&](const kvx::TagVisit& visit) { visits.push_back(visit); });
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
 
     std::printf("# %s version %u size %u frames %u rate %s\n", parse.IsCompressed() ? "CWS" : "FWS",
                 unsigned(parse.GetVersion()), unsigned(parse.GetDeclaredSize()), unsigned(parse.GetFrameCount()),

@@ -68,7 +68,7 @@ int RunTree(const Args& args)
 {
     if (args.size() != 1) return FailUsage("tree FILE");
     CMySWFParse parse;
-    if (!parse.ParseFile(args[0], false)) return FailInput(args[0], parse.GetLoadError());
+    if (!LoadMovie(parse, args[0])) return kBadInput;
 
     const CSWFSpriteTag& root = *parse.GetRoot();
     std::printf("movie\t%zu\n", root.Frames().size());

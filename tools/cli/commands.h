@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class CSWFBaseParse;
+
 namespace cli {
 
 using Args = std::vector<std::string>;
@@ -14,7 +16,14 @@ constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
 
 // Prints "korvex-cli: <file>: <reason>" on stderr and returns kBadInput.
+// File names are bytes: what is not UTF-8 is shown escaped (\xE9).
 int FailInput(const std::string& file, const std::string& reason);
+// A whole decimal number.
+bool ParseNumber(const std::string& text, unsigned long& value);
+// Parses the movie FILE whole, or its header only. Prints what the load
+// found wrong without failing ("korvex-cli: <file>: warning: <text>"), or
+// why it failed as FailInput does; false when it did not load.
+bool LoadMovie(CSWFBaseParse& parse, const std::string& file, bool headerOnly = false);
 // Prints the usage line of a command on stderr and returns kUsage.
 int FailUsage(const std::string& usage);
 
@@ -32,5 +41,6 @@ int RunExport(const Args& args);
 int RunExportFrame(const Args& args);
 int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
+int RunReplace(const Args& args);
 
 } // namespace cli

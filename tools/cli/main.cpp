@@ -2,6 +2,10 @@
 // and benchmarks drive it; it is not installed for users.
 #include "commands.h"
 
+#include "swf/parse/swf_base_parse.h"
+#include "util/utf.h"
+
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -29,6 +33,7 @@ constexpr Command kCommands[] = {
     {"export-frame", "export-frame FILE N OUT", cli::RunExportFrame},
     {"export-swfs", "export-swfs FILE DIR", cli::RunExportSwfs},
     {"decompress", "decompress IN OUT", cli::RunDecompress},
+    {"replace", "replace FILE [--id N (--image F | --sound F)]... OUT.swf", cli::RunReplace},
 };
 
 int Usage()
@@ -44,8 +49,26 @@ namespace cli {
 
 int FailInput(const std::string& file, const std::string& reason)
 {
-    std::fprintf(stderr, "korvex-cli: %s: %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "korvex-cli: %s: %s\n", DisplayText(file).c_str(), DisplayText(reason).c_str());
     return kBadInput;
+}
+
+bool ParseNumber(const std::string& text, unsigned long& value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool LoadMovie(CSWFBaseParse& parse, const std::string& file, bool headerOnly)
+{
+    if (!parse.ParseFile(file, headerOnly)) {
+        FailInput(file, parse.GetLoadError());
+        return false;
+    }
+    if (!parse.GetLoadWarning().empty())
+        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(),
+                     DisplayText(parse.GetLoadWarning()).c_str());
+    return true;
 }
 
 int FailUsage(const std::string& usage)

@@ -55,4 +55,26 @@ TEST(FramePlacement, EmptyOrAbsurdRectangle_GivesTheDefault_TooLargeShrinks)
     ExpectRect(kvx::ReadMainFramePlacement(Stored(1, 0, 0, 3000, 2000), 1280, 800).rect, 0, 0, 1280, 800);
 }
 
+
+
+TEST(FramePlacement, TooSmallRectangle_GivesTheDefault_MaximisedStateKept)
+{
+    const struct {
+        int left, top, right, bottom;
+        bool usable;
+    } cases[] = {
+        {0, 0, 89, 50, false},  // a size caught while the window was being mapped
+        {100, 100, 100 + kvx::kMinimumFrameWidth - 1, 700, false},
+        {100, 100, 900, 100 + kvx::kMinimumFrameHeight - 1, false},
+        {100, 100, 100 + kvx::kMinimumFrameWidth, 100 + kvx::kMinimumFrameHeight, true},
+    };
+    for (const auto& c : cases) {
+        const kvx::FramePlacement placement =
+            kvx::ReadMainFramePlacement(Stored(3, c.left, c.top, c.right, c.bottom), 1280, 800);
+        EXPECT_TRUE(placement.maximized);
+        if (c.usable) ExpectRect(placement.rect, c.left, c.top, c.right, c.bottom);
+        else ExpectRect(placement.rect, 50, 50, 1180, 700);
+    }
+}
+
 } // namespace

@@ -69,14 +69,16 @@ TEST(KorvexProgram, Exit_ReleasesTheProcessWideObjectsInOrder)
     KorvexSession session;
     REQUIRE_DISPLAY(session);
     const ProgramRun run = ShowAndClose(session);
-    const char* order[] = {"first-run flag",  "developer test dialog", "recent-file list", "start-up options",
-                           "language manager", "code formatter",       "profile"};
+    const char* order[] = {"first-run flag",   "developer test dialog", "recent-file list", "history records",
+                           "start-up options", "language manager",      "code formatter",   "profile"};
     size_t at = 0;
     for (const char* step : order) {
         const size_t found = run.output.find(std::string("korvex: exit: ") + step + "\n", at);
         ASSERT_NE(found, std::string::npos) << step << " missing or out of order in:\n" << run.output;
         at = found;
     }
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetBinary("", "HstRcd.hldData"), std::vector<uint8_t>(4, 0)) << "the path history is saved";
 }
 
 TEST(KorvexProgram, Restart_RestoresTheSavedRectangle)
@@ -112,6 +114,145 @@ TEST(KorvexProgram, PlacementOffTheScreen_RestartsOnTheScreen)
     EXPECT_EQ(profile.GetInt("Windows\\Main", "Left", 0), KorvexSession::kScreenWidth - 600);
 }
 
+#define REQUIRE_WINDOW_MANAGER(session)                                            \
+    do {                                                                           \
+        REQUIRE_DISPLAY(session);                                                  \
+        if (!(session).HasWindowManager()) GTEST_SKIP() << "no window manager"; \
+    } while (false)
+
+constexpr char kPlacedWindow[] =
+    "[Windows\\Main]\n\"showCmd\"=int:1\n\"Left\"=int:120\n\"Top\"=int:90\n\"Right\"=int:920\n\"Bottom\"=int:690\n";
+
+void ExpectPlacedRectangle(const KorvexSession& session, int showCmd)
+{
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), showCmd);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Left", 0), 120);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Top", 0), 90);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Right", 0), 920);
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "Bottom", 0), 690);
+}
+
+bool IsMaximised(const KorvexSession& session)
+{
+    const auto geometry = session.MainWindowGeometry();
+    return geometry && geometry->width == KorvexSession::kScreenWidth;
+}
+
+TEST(KorvexProgram, UnderAWindowManager_ThePlacementComesBack_AndAMaximisedCloseKeepsTheNormalRectangle)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.WriteProfile(std::string(kReturningUser) + kPlacedWindow);
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    const auto placed = session.MainWindowGeometry();
+    ASSERT_TRUE(placed);
+    // The client area sits inside the window manager's frame at 120, 90.
+    EXPECT_GE(placed->x, 120);
+    EXPECT_LT(placed->x, 130);
+    EXPECT_GE(placed->y, 90);
+    EXPECT_LT(placed->y, 130);
+    EXPECT_LE(placed->width, 800);
+    EXPECT_GT(placed->width, 780);
+
+    // A double click on the title bar maximises, as the user would.
+    const std::string x = std::to_string(placed->x + 200);
+    const std::string y = std::to_string(placed->y - 8);
+    ASSERT_TRUE(session.Xdotool({"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"}));
+    EXPECT_TRUE(test::WaitUntil([&] { return IsMaximised(session); }, std::chrono::seconds(30)));
+    EXPECT_EQ(session.Close(), 0);
+    ExpectPlacedRectangle(session, 3);
+
+    // It starts maximised, and closes keeping the same normal rectangle.
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    EXPECT_TRUE(IsMaximised(session));
+    EXPECT_TRUE(session.Screenshot("korvex-maximised.png"));
+    EXPECT_EQ(session.Close(), 0);
+    ExpectPlacedRectangle(session, 3);
+    const std::string output = session.Output();
+    EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR: "), std::string::npos) << output;
+}
+
+TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigtermStillEndsTheProgram)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.UseSplash();
+    const auto lzma = std::filesystem::canonical(test::FixturesDir() / "swf" / "fileapi__FileAPI.flash.camera.swf");
+    session.WriteProfile(std::string(kReturningUser) + "[Options\\General]\n\"Last Load File\"=\"" + lzma.string() +
+                         "\"\n");
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    EXPECT_TRUE(session.Screenshot("korvex-startup-message.png"));
+    // The main window and the message box are on the screen, the splash
+    // (a window without a title) is not.
+    std::vector<test::ShownWindow> shown;
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            shown = session.ShownWindows();
+            return shown.size() == 2;
+        },
+        std::chrono::seconds(30)));
+    for (const test::ShownWindow& window : shown) EXPECT_EQ(window.name, "Korvex");
+    // The message box is a dialog: it cannot be maximised, and it asks for
+    // no minimise or maximise button (the window manager may still draw them).
+    int dialogs = 0;
+    for (const test::ShownWindow& window : shown) {
+        if (session.WindowProperty(window.id, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG") ==
+            std::string::npos)
+            continue;  // the main window
+        ++dialogs;
+        EXPECT_EQ(session.WindowProperty(window.id, "_NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+        const std::string hints = session.WindowProperty(window.id, "_MOTIF_WM_HINTS");
+        const size_t equals = hints.find('=');
+        ASSERT_NE(equals, std::string::npos) << hints;
+        // flags, functions, decorations: no minimise (8) or maximise (16) function.
+        const unsigned long functions = std::stoul(hints.substr(hints.find(',', equals) + 1), nullptr, 0);
+        EXPECT_EQ(functions & 0x18, 0u) << hints;
+    }
+    EXPECT_EQ(dialogs, 1);
+
+    // The box is still up: the program ends all the same, and will not try
+    // the file again.
+    EXPECT_EQ(session.Close(), 0);
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("Options\\General", "Last Load File", "x"), "");
+    EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), 1);
+}
+
+TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarnings)
+{
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    session.SetEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    const auto main = session.MainWindowGeometry();
+    ASSERT_TRUE(main);
+    const auto windowCount = [&](size_t count) {
+        return test::WaitUntil([&] { return session.ShownWindows().size() == count; }, std::chrono::seconds(30));
+    };
+    // File > Open, then cancelled: GTK's file chooser stores its state then.
+    const std::string x = std::to_string(main->x + main->width / 2);
+    const std::string y = std::to_string(main->y + main->height / 2);
+    ASSERT_TRUE(session.Xdotool({"mousemove", x, y, "key", "ctrl+o"}));
+    ASSERT_TRUE(windowCount(2));
+    ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(windowCount(1));
+    // View > Application Look > Windows 2000, from the keyboard.
+    ASSERT_TRUE(session.Xdotool({"key", "--delay", "300", "alt+v", "Up", "Right", "Return"}));
+    EXPECT_TRUE(session.WaitForMainWindow());  // settled after the new look
+    EXPECT_EQ(session.Close(), 0);
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetInt("Workspace", "ApplicationLook", 0), 771);
+    const std::string output = session.Output();
+    EXPECT_EQ(output.find("dconf"), std::string::npos) << output;
+    EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
+}
+
 TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
 {
     KorvexSession session;
@@ -136,12 +277,33 @@ TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
 TEST(KorvexProgram, FlaSwitch_EndsWithoutAWindowOrADisplay)
 {
     test::ScratchDir scratch;
+    const std::string movie = (scratch / "movie.swf").string();
+    std::filesystem::copy_file(test::CorpusMovies().at(0), movie);
     for (const char* flag : {"-fla", "/fla"}) {
-        test::ChildProcess korvex(KORVEX_PROGRAM, {flag, "movie.swf"}, {{"DISPLAY", ""}}, scratch / "out");
+        test::ChildProcess korvex(KORVEX_PROGRAM, {flag, movie}, {{"DISPLAY", ""}}, scratch / "out");
         EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 1) << flag;
         const std::string output = test::ReadText(scratch / "out");
-        EXPECT_NE(output.find("korvex: movie.swf: converting a movie to FLA is not available"), std::string::npos)
+        EXPECT_NE(output.find("korvex: " + movie + ": converting a movie to FLA is not available"), std::string::npos)
             << output;
+    }
+}
+
+TEST(KorvexProgram, FlaSwitchOnAFileThatCannotBeRead_SaysSoFirst)
+{
+    test::ScratchDir scratch;
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(scratch / "gone.swf").string(), "No such file or directory"},
+        {scratch.path().string(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", c.path}, {{"DISPLAY", ""}, {"LC_ALL", "C"}}, scratch / "out");
+        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 1) << c.path;
+        const std::string output = test::ReadText(scratch / "out");
+        EXPECT_NE(output.find("korvex: " + c.path + ": " + c.reason + "\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("converting"), std::string::npos) << output;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -17,6 +18,9 @@ namespace test {
 namespace {
 
 constexpr char kWindowInfo[] = "/usr/bin/xwininfo";
+constexpr char kWindowProperties[] = "/usr/bin/xprop";
+constexpr char kWindowManager[] = "/usr/bin/openbox";
+constexpr char kXdotool[] = "/usr/bin/xdotool";
 // Debian's ImageMagick; another "import" on the path may be something else.
 constexpr char kImport[] = "/usr/bin/import";
 constexpr char kWindowTitle[] = "Korvex";
@@ -29,20 +33,87 @@ std::string ReadFile(const fs::path& path)
 
 } // namespace
 
-KorvexSession::KorvexSession()
+KorvexSession::KorvexSession(Desktop desktop)
     : display_(kScreenWidth, kScreenHeight), home_(scratch_.path() / "home"), data_(scratch_.path() / "data")
 {
     fs::create_directories(home_);
     fs::create_directories(data_);
     const auto movies = CorpusMovies();
     if (!movies.empty()) fs::copy_file(movies.front(), data_ / "Korvex Intro.swf");
+    if (desktop == Desktop::WindowManager && HasDisplay() && fs::exists(kWindowManager)) StartWindowManager();
 }
 
-KorvexSession::~KorvexSession() { korvex_.reset(); }
+KorvexSession::~KorvexSession()
+{
+    korvex_.reset();
+    windowManager_.reset();
+}
+
+// openbox is ready once it names itself on the root window.
+void KorvexSession::StartWindowManager()
+{
+    windowManager_ = std::make_unique<ChildProcess>(kWindowManager, std::vector<std::string>{},
+                                                    ChildProcess::Environment{{"DISPLAY", display_.Name()},
+                                                                              {"HOME", home_.string()}},
+                                                    scratch_.path() / "openbox.out");
+    const bool ready = WaitUntil(
+        [&] {
+            ChildProcess prop(kWindowProperties, {"-display", display_.Name(), "-root", "_NET_SUPPORTING_WM_CHECK"}, {},
+                              scratch_.path() / "xprop.out");
+            return prop.WaitFor(20s) == 0 && ReadFile(scratch_.path() / "xprop.out").find("window id") != std::string::npos;
+        },
+        30s);
+    if (!ready) windowManager_.reset();
+}
+
+void KorvexSession::UseSplash() const
+{
+    const fs::path splash = fs::path(KORVEX_PROGRAM).parent_path().parent_path() / "resources" / "splash.png";
+    fs::copy_file(splash, data_ / "splash.png", fs::copy_options::overwrite_existing);
+}
+
+std::string KorvexSession::WindowProperty(const std::string& id, const std::string& property) const
+{
+    ChildProcess prop(kWindowProperties, {"-display", display_.Name(), "-id", id, property}, {},
+                      scratch_.path() / "property.out");
+    return prop.WaitFor(20s) == 0 ? ReadFile(scratch_.path() / "property.out") : std::string();
+}
+
+bool KorvexSession::Xdotool(const std::vector<std::string>& args) const
+{
+    ChildProcess tool(kXdotool, args, {{"DISPLAY", display_.Name()}}, scratch_.path() / "xdotool.out");
+    return tool.WaitFor(20s) == 0;
+}
+
+std::vector<ShownWindow> KorvexSession::ShownWindows() const
+{
+    std::vector<ShownWindow> shown;
+    ChildProcess search(kXdotool, {"search", "--onlyvisible", "--classname", "korvex"}, {{"DISPLAY", display_.Name()}},
+                        scratch_.path() / "search.out");
+    search.WaitFor(20s);
+    std::istringstream ids(ReadFile(scratch_.path() / "search.out"));
+    for (std::string id; ids >> id;) {
+        ChildProcess info(kWindowInfo, {"-display", display_.Name(), "-id", id}, {}, scratch_.path() / "window.out");
+        if (info.WaitFor(20s) != 0) continue;
+        const std::string text = ReadFile(scratch_.path() / "window.out");
+        if (text.find("IsViewable") == std::string::npos) continue;
+        const auto value = [&text](const std::string& label) {
+            const size_t at = text.find(label + ":");
+            return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size() + 1);
+        };
+        // xwininfo: Window id: 0x... "name"
+        const size_t open = text.find('"');
+        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        shown.push_back({id, open == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1),
+                         {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                          value("Height")}});
+    }
+    return shown;
+}
 
 std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() const
 {
-    return {{"DISPLAY", display_.Name()},
+    std::vector<std::pair<std::string, std::string>> environment = {{"DISPLAY", display_.Name()},
             {"HOME", home_.string()},
             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
             {"XDG_STATE_HOME", (home_ / ".state").string()},
@@ -51,6 +122,8 @@ std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() co
             {"KORVEX_TRACE_EXIT", "1"},
             {"LC_ALL", "C"},
             {"NO_AT_BRIDGE", "1"}};
+    environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
+    return environment;
 }
 
 fs::path KorvexSession::ProfilePath() const

@@ -21,15 +21,38 @@ struct WindowGeometry {
     int height = 0;
 };
 
+// A top-level window of the program that is on the screen.
+struct ShownWindow {
+    std::string id;
+    std::string name;
+    WindowGeometry geometry;
+};
+
 class KorvexSession {
 public:
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 800;
 
-    KorvexSession();
+    enum class Desktop {
+        Bare,           // Xvfb alone: windows go where they ask
+        WindowManager,  // openbox places, frames and maximises them
+    };
+
+    explicit KorvexSession(Desktop desktop = Desktop::Bare);
     ~KorvexSession();
 
     bool HasDisplay() const { return !display_.Name().empty(); }
+    bool HasWindowManager() const { return windowManager_ != nullptr; }
+    // Adds a variable to the program's environment.
+    void SetEnvironment(const std::string& name, const std::string& value) { extraEnvironment_.emplace_back(name, value); }
+    // Puts the program's splash picture into the data folder.
+    void UseSplash() const;
+    // Runs xdotool on the display (real pointer and key events); true when it succeeded.
+    bool Xdotool(const std::vector<std::string>& args) const;
+    // The program's top-level windows on the screen.
+    std::vector<ShownWindow> ShownWindows() const;
+    // What xprop says of a property of a window.
+    std::string WindowProperty(const std::string& id, const std::string& property) const;
     const std::filesystem::path& DataFolder() const { return data_; }
     std::filesystem::path ProfilePath() const;
     // Writes the profile file the program will read.
@@ -49,11 +72,14 @@ public:
     std::string Output() const;
 
 private:
+    void StartWindowManager();
     std::vector<std::pair<std::string, std::string>> Environment() const;
     std::string ScreenDigest() const;
 
     PrivateDisplay display_;
     ScratchDir scratch_;
+    std::unique_ptr<ChildProcess> windowManager_;
+    std::vector<std::pair<std::string, std::string>> extraEnvironment_;
     std::filesystem::path home_;
     std::filesystem::path data_;
     std::unique_ptr<ChildProcess> korvex_;

@@ -46,6 +46,7 @@ CMainFrame& MainFrameTest::Build()
     wxTheApp->SetTopWindow(frame);
     EXPECT_TRUE(frame->LoadFrame());
     frame->Show();
+    frame->FollowStartupChoice();
     wxTheApp->Yield();
     return *frame;
 }

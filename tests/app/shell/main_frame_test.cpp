@@ -4,12 +4,16 @@
 #include "app/core/startup_options.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
+#include "app/ui/message_box.h"
 #include "browser/pane/resource_bar.h"
+#include "controls/flat_bitmap_button.h"
+#include "support/swf_fixture_builder.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -43,19 +47,53 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_EQ(information.dock_direction, wxAUI_DOCK_BOTTOM);
     EXPECT_FALSE(properties.IsShown());
 
+    // All three export buttons show, in a small window too.
+    CResourceBar* resources = main.GetResourcePane();
+    EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
+    main.SetSize(600, 400);
+    wxTheApp->Yield();
+    EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
+
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
     EXPECT_EQ(main.GetTitle(), "Korvex FR");
     EXPECT_EQ(main.GetName(), CMainFrame::kWindowName);
 }
 
-TEST_F(MainFrameTest, StatusBar_ShowsItsElements)
+TEST_F(MainFrameTest, StatusBar_ShowsReady_AndTheOpenedMoviesVersionAndFrameRate)
 {
-    CProgressStatusBar* bar = Build().GetStatusBar();
+    // A custom start-up folder: nothing opens at start.
+    SetReturningUser();
+    kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
+    kvx::AppProfile().SetString("Options\\General", "Open Custom folder Path", scratch.path().string());
+    CMainFrame& main = Build();
+    CProgressStatusBar* bar = main.GetStatusBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetFieldsCount(), 4);
-    EXPECT_EQ(bar->GetStatusText(0), "Pane 0");
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
     EXPECT_EQ(bar->GetStatusText(1), "File Version: None");
     EXPECT_EQ(bar->GetStatusText(2), "");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 0 fps");
+
+    // A movie of version 7 at 30.5 frames a second, opened lazily and then parsed.
+    test::SwfFixtureBuilder movie;
+    movie.Version(7).FrameRate(0x1E80).ShowFrame().End();  // 30.5 in 8.8 fixed point
+    const fs::path path = scratch / "seven.swf";
+    test::WriteFile(path, movie.Fws());
+    ASSERT_TRUE(OpenPathInExplorer(wxString::FromUTF8(path.string())));
+    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate:30 fps");
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
+
+    // A file that cannot be read leaves nothing of the movie before it.
+    kvx::SetMessageBoxPresenter([](wxWindow*, const wxString&, const wxString&, long) { return wxID_OK; });
+    const fs::path broken = scratch / "broken.swf";
+    test::WriteFile(broken, test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0});
+    OpenPathInExplorer(wxString::FromUTF8(broken.string()));
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: None");
     EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 0 fps");
 }
 
@@ -127,7 +165,7 @@ TEST_F(MainFrameTest, PaneText_SetsTheElement_IndexBeyondChangesNothing)
     bar->SetPaneText(1, "separator", true);
     bar->SetPaneText(5, "nowhere", false);
     bar->SetPaneText(-1, "nowhere", true);
-    EXPECT_EQ(bar->GetStatusText(0), "Pane 0");
+    EXPECT_EQ(bar->GetStatusText(0), "Ready");
     EXPECT_EQ(bar->GetStatusText(1), "File Version: 9");
     EXPECT_EQ(bar->GetStatusText(2), "");
     EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 24 fps");
@@ -150,6 +188,48 @@ TEST_F(MainFrameTest, ResetLayout_BringsBackTheDefaultPanes)
     EXPECT_EQ(Pane(main, CMainFrame::kExportId).dock_direction, wxAUI_DOCK_RIGHT);
     EXPECT_FALSE(Pane(main, CMainFrame::kInformationId).IsShown());
     EXPECT_FALSE(Pane(main, CMainFrame::kPropertiesId).IsShown());
+}
+
+// A real click at the middle of a rectangle of the window.
+void ClickAt(wxWindow& window, const wxRect& rect)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    wxTheApp->Yield();
+    mouse.MouseClick();
+    for (int i = 0; i < 20; ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+}
+
+TEST_F(MainFrameTest, PaneClosedWithItsX_ComesBackFromTheViewMenu_AndTheLayoutIsKept)
+{
+    CMainFrame& main = Build();
+    wxWindow* explorer = Pane(main, CMainFrame::kExplorerId).window;
+    const wxRect close = main.Panes().PaneButtonRect(explorer, wxAUI_BUTTON_CLOSE);
+    ASSERT_FALSE(close.IsEmpty());
+    ClickAt(main, close);
+    EXPECT_FALSE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    main.GetMenuBar()->UpdateMenus();
+    EXPECT_FALSE(main.GetMenuBar()->IsChecked(CMainFrame::kExplorerBarMenuId));
+    EXPECT_TRUE(main.GetMenuBar()->IsChecked(CMainFrame::kResourceBarMenuId));
+    EXPECT_FALSE(main.GetMenuBar()->IsEnabled(CMainFrame::kPropertiesBarMenuId));
+
+    // The next start keeps the pane closed.
+    CloseFrame();
+    CMainFrame& again = Build();
+    EXPECT_FALSE(Pane(again, CMainFrame::kExplorerId).IsShown());
+    EXPECT_TRUE(Pane(again, CMainFrame::kExportId).IsShown());
+    EXPECT_EQ(Pane(again, CMainFrame::kExportId).caption, "Export ");
+
+    wxCommandEvent command(wxEVT_MENU, CMainFrame::kExplorerBarMenuId);
+    again.GetEventHandler()->ProcessEvent(command);
+    EXPECT_TRUE(Pane(again, CMainFrame::kExplorerId).IsShown());
+    again.GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(again.GetMenuBar()->IsChecked(CMainFrame::kExplorerBarMenuId));
+    again.GetEventHandler()->ProcessEvent(command);
+    EXPECT_FALSE(Pane(again, CMainFrame::kExplorerId).IsShown());
 }
 
 TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)

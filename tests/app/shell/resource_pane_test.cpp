@@ -64,6 +64,26 @@ TEST_F(ResourcePaneTest, F2_RunsTheResourceExport_OnlyWithTheFocusInThePane)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST_F(ResourcePaneTest, OpenedMovie_TakesTheFocus_SoTheArrowKeysMoveInTheTreeAtOnce)
+{
+    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    CMainFrame& main = Build();
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    ASSERT_EQ(tree.GetSelection(), tree.GetRootItem());
+    EXPECT_EQ(wxWindow::FindFocus(), main.GetResourcePane()->GetTreeView());
+
+    // A real key press, nothing clicked before it.
+    wxUIActionSimulator keys;
+    keys.MouseMove(main.GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    wxTheApp->Yield();
+    keys.Char(WXK_DOWN);
+    for (int i = 0; i < 20 && tree.GetSelection() == tree.GetRootItem(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(tree.GetSelection(), tree.GetChildren(tree.GetRootItem()).at(0));
+}
+
 TEST_F(ResourcePaneTest, CorruptMovie_ShowsOneErrorBox_LeavesRootAndCategories_ExpandingRetries)
 {
     CMainFrame& main = Build();

@@ -140,7 +140,7 @@ TEST_F(ActionTreeTest, ClipEventSegments_AreLabelledWithTheirSprite)
     Open(movie.Fws());
     const TreeItemId frame3 = Child(Child(action, "sprite 6"), "frame 3");
     EXPECT_EQ(ChildTexts(tree, frame3),
-              (std::vector<std::string>{"clip action segment 1(sprite5)", "clip action segment 2(sprite7)"}));
+              (std::vector<std::string>{"clip action segment 1 (sprite5)", "clip action segment 2 (sprite7)"}));
 }
 
 // Classes C in a.b, B in a, D at the top and a private class, as a compiler

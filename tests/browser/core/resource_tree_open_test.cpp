@@ -164,6 +164,34 @@ TEST_F(TreeTest, BadMovies_ShowOneCorruptMessageWithTheFileName)
     }
 }
 
+TEST_F(TreeTest, LzmaMovie_IsNamedAsSuch_AndAFileThatFailsIsNotOpenedAtTheNextStart)
+{
+    const std::string good = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
+    // "ZWS", version 13, 40 bytes, then the LZMA fields.
+    const std::string lzma = test::WriteMovie(
+        scratch, "camera.swf", test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
+    for (const bool lazy : {true, false}) {
+        SCOPED_TRACE(lazy ? "lazy" : "full");
+        test::RecordingHost host;
+        CResourceTree tree(host);
+        host.lastLoadFile = lzma;  // reopened at start
+        EXPECT_FALSE(tree.OpenFile(lzma, lazy));
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(host.errors[0].first, 62190u);
+        EXPECT_EQ(host.LoadString(62190), u"The swf file \"%s\" is compressed with LZMA, which this version of Korvex does not read.");
+        EXPECT_EQ(host.errors[0].second, u"camera.swf");
+        EXPECT_EQ(host.lastLoadFile, "");
+
+        ASSERT_TRUE(tree.OpenFile(good, lazy));
+        EXPECT_EQ(host.lastLoadFile, good);
+        // Another file's failure leaves the last good one.
+        EXPECT_FALSE(tree.OpenFile(lzma, lazy));
+        EXPECT_EQ(host.lastLoadFile, good);
+        // The status bar shows the good movie's header, and nothing of it after the failure.
+        EXPECT_EQ(host.shownVersions, (std::vector<int>{-1, 10, -1}));  // the builder writes version 10
+    }
+}
+
 TEST_F(TreeTest, CompressedMovieCutInItsBody_OpensWithWhatWasInflated)
 {
     SwfFixtureBuilder movie;
@@ -238,7 +266,10 @@ TEST(ResourceTreeCorpus, EveryMovieOpensLazilyAndFully_WithoutEmptyCategories)
         EXPECT_EQ(lazy, !zws);
         EXPECT_EQ(tree.ExpandByUser(tree.GetRootItem(), true), !zws);
         EXPECT_EQ(host.errors.size(), zws ? 2u : 0u);
-        if (zws) continue;
+        if (zws) {
+            EXPECT_EQ(host.errors[0].first, 62190u);
+            continue;
+        }
         const std::string dump = kvx::DumpTree(tree);
         EXPECT_EQ(dump.find("(0)"), std::string::npos);
         EXPECT_NE(tree.GetCategoryItem(TreeCategory::Frame), kNoItem);

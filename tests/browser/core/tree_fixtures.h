@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/core/resource_tree.h"
+#include "swf/parse/swf_parse.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 
@@ -21,7 +22,12 @@ struct RecordingHost : kvx::ResourceTreeHost {
     void SetProgressText(const std::u16string& text) override { progressTexts.push_back(text); }
     void SetBusy(bool busy) override { busyCalls.push_back(busy); }
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
+    void ShowSwfProperties(const CMySWFParse* movie) override { shownVersions.push_back(movie ? movie->GetVersion() : -1); }
     void SetLastLoadFile(const std::string& path) override { lastLoadFile = path; }
+    void ForgetLastLoadFile(const std::string& path) override
+    {
+        if (lastLoadFile == path) lastLoadFile.clear();
+    }
     void MarkThumbnails(kvx::TreeItemId category, bool marked) override { marks.emplace_back(category, marked); }
     void MarkThumbnail(kvx::TreeItemId item, bool marked) override { marks.emplace_back(item, marked); }
     void SelectSounds(const std::vector<int>& indexes) override { soundSelections.push_back(indexes); }
@@ -33,6 +39,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     std::vector<bool> busyCalls;
     std::vector<std::string> recentFiles;
     std::string lastLoadFile;
+    std::vector<int> shownVersions;  // -1 for a movie that could not be read
     std::vector<std::pair<kvx::TreeItemId, bool>> marks;
     std::vector<std::vector<int>> soundSelections;
 };

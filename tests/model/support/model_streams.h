@@ -3,6 +3,8 @@
 
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
+#include "model/value/cxform.h"
+#include "model/value/matrix.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,20 @@ std::string ReadBack(T& object, const Bytes& bytes)
     if (!ok || in.Failed()) return in.Failed() ? in.Error() : "read failed without a stream error";
     if (in.Left() != 0) return "left " + std::to_string(in.Left()) + " bytes";
     return {};
+}
+
+// The zelObj part as version 1.0 wrote it: the id, no kept bytes, no name,
+// identity matrix and colour transform, zero bounds, export state 0, five
+// int16 and an empty linkage name.
+inline void WriteObjectPartV10(oBinStream& out, uint16_t id)
+{
+    out.WriteUInt16(id).WriteBytes(Bytes{}).WriteString("");
+    zelMatrix().WriteToBinStream(out);
+    zelCxform().WriteToBinStream(out);
+    for (int i = 0; i < 4; ++i) out.WriteInt32(0);
+    out.WriteByte(0);
+    for (int i = 0; i < 5; ++i) out.WriteInt16(0);
+    out.WriteString("");
 }
 
 // Little-endian fields for hand-built streams.

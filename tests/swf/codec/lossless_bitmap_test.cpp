@@ -65,6 +65,34 @@ TEST(LosslessToBmp, ColourTableWithAlphaBecomesThePaletteAlpha)
     EXPECT_TRUE(withAlpha);
 }
 
+TEST(LosslessToBmp, IndexesPastTheTableGrowThePaletteWithBlack)
+{
+    // Two colours, 4 x 1 pixels of indexes 0, 1, 5 and 2.
+    const struct {
+        const char* what;
+        bool withAlpha;
+        Bytes table;
+        uint8_t pastAlpha;
+    } cases[] = {
+        {"colours", false, {10, 20, 30, 40, 50, 60}, 255},
+        {"colours with alpha", true, {10, 20, 30, 255, 40, 50, 60, 128}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes data = c.table;
+        data.insert(data.end(), {0, 1, 5, 2});
+        Bytes bmp;
+        ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(4, 1, 1, Deflate(data), 1), c.withAlpha));
+        EXPECT_EQ(bmp[46], 6) << "colours used";
+        EXPECT_EQ(bmp[10], 14 + 40 + 6 * 4) << "data offset";
+        bool withAlpha = false;
+        const Bytes rgba = BmpRgba(bmp, withAlpha);
+        ASSERT_EQ(rgba.size(), 16u);
+        EXPECT_EQ(Bytes(rgba.begin(), rgba.begin() + 3), (Bytes{10, 20, 30}));
+        EXPECT_EQ(Bytes(rgba.begin() + 8, rgba.end()), (Bytes{0, 0, 0, c.pastAlpha, 0, 0, 0, c.pastAlpha}));
+    }
+}
+
 TEST(LosslessToBmp, AShortStreamLeavesTheRestZero_ADamagedOneFails)
 {
     Bytes bmp;
@@ -97,11 +125,29 @@ TEST(Lossless2ToPng, PremultipliedColoursBecomeStraight)
 
 TEST(Lossless2ToPng, ColourMappedRowsArePadded_IndexesPastTheTableAreTransparent)
 {
-    // Two colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
-    const Bytes zlib = Deflate({9, 8, 7, 6, 1, 2, 3, 4, 0, 1, 2, 0, 1, 1, 0, 0});
+    // Two opaque colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
+    const Bytes zlib = Deflate({9, 8, 7, 255, 1, 2, 3, 255, 0, 1, 2, 0, 1, 1, 0, 0});
     Bytes png;
     ASSERT_TRUE(Lossless2ToPng(png, Bitmap(3, 2, 1, zlib, 1)));
-    EXPECT_EQ(PngRgba(png), (Bytes{9, 8, 7, 6, 1, 2, 3, 4, 0, 0, 0, 0, 1, 2, 3, 4, 1, 2, 3, 4, 9, 8, 7, 6}));
+    EXPECT_EQ(PngRgba(png), (Bytes{9, 8, 7, 255, 1, 2, 3, 255, 0, 0, 0, 0, 1, 2, 3, 255, 1, 2, 3, 255, 9, 8, 7, 255}));
+}
+
+TEST(Lossless2ToPng, ColourTableIsPremultipliedLikeThePixels)
+{
+    // The same four colours as 32-bit pixels (ARGB) and as a table (RGBA).
+    const Bytes argb = {128, 64, 64, 64, 128, 200, 64, 128, 0, 5, 6, 7, 255, 1, 2, 3};
+    Bytes table, indices;
+    for (uint8_t i = 0; i < 4; ++i) {
+        table.insert(table.end(), {argb[4 * i + 1], argb[4 * i + 2], argb[4 * i + 3], argb[4 * i]});
+        indices.push_back(i);
+    }
+    table.insert(table.end(), indices.begin(), indices.end());
+    Bytes fromPixels, fromTable;
+    ASSERT_TRUE(Lossless2ToPng(fromPixels, Bitmap(4, 1, 4, Deflate(argb))));
+    ASSERT_TRUE(Lossless2ToPng(fromTable, Bitmap(4, 1, 1, Deflate(table), 3)));
+    const Bytes straight = {127, 127, 127, 128, 255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255};
+    EXPECT_EQ(PngRgba(fromPixels), straight);
+    EXPECT_EQ(PngRgba(fromTable), straight);
 }
 
 TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
@@ -127,6 +173,48 @@ TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
         EXPECT_FALSE(c.toPng ? Lossless2ToPng(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error));
         EXPECT_TRUE(out.empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// A few bytes of data must not become a full-size blank image: data that
+// fills less than an eighth of the colour table and rows is refused, before
+// allocating when even the best compression could not fill that much.
+TEST(LosslessBitmap, RefusesDataCoveringTooLittleOfTheImage)
+{
+    Bytes noise(10000);
+    uint32_t state = 1;
+    for (uint8_t& byte : noise) byte = uint8_t((state = state * 1103515245 + 12345) >> 24);
+    // The bitmaps only point at their data.
+    const Bytes nothing = Deflate({}), noisy = Deflate(noise), forged(20, 0x78);
+    const Bytes table = Deflate(Bytes(noise.begin(), noise.begin() + 256 * 3)), pixel = Deflate({255, 1, 2, 3});
+    struct Case {
+        const char* what;
+        LosslessBitmap bitmap;
+        const char* error;  // empty: decodes
+    };
+    const Case cases[] = {
+        {"no zlib data", Bitmap(1877, 22021, 4, {}), "the record holds no pixel data"},
+        {"a stream of nothing", Bitmap(2, 2, 4, nothing), "the pixel data inflates to nothing"},
+        {"20 bytes for 64 MiB", Bitmap(4096, 4096, 4, forged),
+         "the pixel data of 20 bytes is far too short for the image's 67108864 bytes"},
+        {"10 KB for 4 MB", Bitmap(1000, 1000, 4, noisy),
+         "the pixel data covers only 10000 of the image's 4000000 bytes"},
+        // The table takes 768 bytes in a BMP, 1024 in a PNG.
+        {"colour table only", Bitmap(1000, 1000, 1, table, 255), "the pixel data covers only 768 of the image's "},
+        {"an eighth", Bitmap(8, 1, 4, pixel), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool toPng : {false, true}) {
+            Bytes out = {1};
+            std::string error;
+            const bool decoded = toPng ? Lossless2ToPng(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error);
+            EXPECT_EQ(decoded, *c.error == 0);
+            EXPECT_EQ(out.empty(), !decoded);
+            if (!decoded) {
+                EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            }
+        }
     }
 }
 

@@ -26,6 +26,7 @@ TEST(Corpus, EveryMovieParses_AndItsRecordsFillIt)
         if (bytes.size() >= 3 && bytes[0] == 'Z') {
             EXPECT_FALSE(parsed);
             EXPECT_EQ(parse.GetLoadError(), "LZMA-compressed movies are not supported");
+            EXPECT_EQ(parse.GetLoadFailure(), kvx::LoadFailure::LzmaCompressed);
             continue;
         }
         ASSERT_TRUE(parsed) << parse.GetLoadError();

@@ -5,7 +5,10 @@
 #include "resource_bytes.h"
 #include "standalone_checks.h"
 
+#include "swf/records/asset_records.h"
 #include "swf/records/bit_stream.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/script_records.h"
 #include "swf/write/place_object.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +121,16 @@ TEST(ToPlaceObject2, WritesOnlyWhatChangesAnything)
     expected.name = "clip";
     expected.clipDepth = 4;
     EXPECT_EQ(PlacementBody(full, none, true), test::PlaceBody(expected, 2));
+
+    // Ratio and clip depth that a move set after the first placement.
+    CSWFCharacterVal moved(3, 7, 0, 0);
+    moved.ratio = 9;
+    moved.clipDepth = 4;
+    test::Placement expectedMove = test::NewCharacter(3, 7);
+    expectedMove.flags |= kPlaceHasRatio | kPlaceHasClipDepth;
+    expectedMove.ratio = 9;
+    expectedMove.clipDepth = 4;
+    EXPECT_EQ(PlacementBody(moved, none, true), test::PlaceBody(expectedMove, 2));
 }
 
 TEST(ExportPlacementsAsMovie, BitmapFilledShape_ComesWithItsBitmap)
@@ -132,7 +145,7 @@ TEST(ExportPlacementsAsMovie, BitmapFilledShape_ComesWithItsBitmap)
     kvx::TwipsRect rect;
     ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
     const ReparsedMovie out(path);
-    EXPECT_EQ(out.TopCodes(), (Codes{9, 20, 2, 26, 1, 0}));
+    EXPECT_EQ(out.TopCodes(), (Codes{20, 2, 26, 1, 0}));
     EXPECT_EQ(rect, movie.parse.GetStageRect());
     EXPECT_EQ(out.parse.GetStageRect(), rect);
 }
@@ -151,16 +164,183 @@ TEST(ExportPlacementsAsMovie, CharacterAtTwoDepths_IsDefinedOnce)
     kvx::TwipsRect rect;
     ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
     const ReparsedMovie out(path);
-    EXPECT_EQ(out.TopCodes(), (Codes{9, 2, 39, 26, 26, 26, 1, 0}));
+    EXPECT_EQ(out.TopCodes(), (Codes{2, 39, 26, 26, 26, 1, 0}));
     EXPECT_EQ(test::StageOf(*out.Frames()[0]), (test::Stage{{1, 1}, {2, 1}, {3, 2}}));
 
     // A sprite's frame on the sprite's own stage.
     const auto& sprite = static_cast<const CSWFSpriteTag&>(*movie.Record(39));
     ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, sprite, *sprite.Frames()[0], rect, true));
     EXPECT_EQ(rect, sprite.bounds);
-    EXPECT_EQ(ReparsedMovie(path).TopCodes(), (Codes{9, 2, 26, 1, 0}));
+    EXPECT_EQ(ReparsedMovie(path).TopCodes(), (Codes{2, 26, 1, 0}));
 
     EXPECT_FALSE(movie.parse.ExportPlacementsAsMovie("/proc/korvex/frame.swf", movie.Frame(0), rect, true));
+}
+
+// ffmpeg's movies use id 0 and define an id again for every frame.
+TEST(ExportPlacementsAsMovie, IdDefinedTwice_TheFrameShowsTheDefinitionBeforeIt)
+{
+    const auto shape = [](uint16_t id, int32_t width) {
+        return test::ShapeBody(id, 1, test::StyleArrays({test::SolidFill(false)}, 0, false), {0, width, 0, 300});
+    };
+    for (const uint16_t id : {0, 5}) {
+        SCOPED_TRACE("id " + std::to_string(id));
+        SwfFixtureBuilder builder;
+        builder.Tag(2, shape(id, 100)).Tag(26, test::PlaceNew(1, id)).ShowFrame();
+        test::Placement replace = test::NewCharacter(1, id);
+        replace.flags |= kPlaceMove;
+        builder.Tag(2, shape(id, 200)).Tag(26, test::PlaceBody(replace, 2)).ShowFrame().End();
+        ParsedMovie movie(builder.Fws());
+        test::ScratchDir dir;
+        const std::string path = (dir / "frame.swf").string();
+        kvx::TwipsRect rect;
+        for (const int32_t frame : {0, 1}) {
+            ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(size_t(frame)), rect, true));
+            const ReparsedMovie out(path);
+            EXPECT_EQ(out.TopCodes(), (Codes{2, 26, 1, 0}));
+            const CSWFTag* defined = out.parse.GetRoot()->Children().at(0);
+            EXPECT_EQ(defined->bounds.xmax, 100 * (frame + 1)) << "frame " << frame;
+        }
+    }
+}
+
+// Frame k shows video frame k, as ffmpeg writes video; the stream's key
+// frames are its frames 0 and 2, and a stream sound plays beside it.
+ByteVector VideoMovie(uint8_t codec)
+{
+    const ByteVector key = {0x3C, 0x36, 1, 1}, inter = {0xBC, 0x36};
+    SwfFixtureBuilder builder;
+    builder.Tag(TagCode::DefineVideoStream, test::VideoStreamBody(1, 5, 16, 16, 0, codec));
+    builder.Tag(TagCode::SoundStreamHead, test::StreamHeadBody(0, test::SoundFormatByte(3, 1, true, false), 2));
+    for (uint16_t k = 0; k < 5; ++k) {
+        builder.Tag(TagCode::VideoFrame, test::VideoFrameBody(1, k, k == 0 || k == 2 ? key : inter));
+        builder.Tag(TagCode::SoundStreamBlock, Bytes().U16(k).U16(k));
+        test::Placement show = test::NewCharacter(1, 1);
+        show.flags = uint16_t((k == 0 ? kPlaceHasCharacter : kPlaceMove) | kPlaceHasRatio);
+        show.ratio = k;
+        builder.Tag(26, test::PlaceBody(show, 2)).ShowFrame();
+    }
+    return builder.End().Fws();
+}
+
+TEST(ExportPlacementsAsMovie, VideoStream_ComesWithTheFramesItsPictureIsDecodedFrom)
+{
+    const struct {
+        const char* what;
+        uint8_t codec;
+        size_t frame;
+        std::vector<uint16_t> videoFrames;
+    } cases[] = {
+        {"the first frame", 4, 0, {0}},
+        {"a key frame", 4, 2, {2}},
+        {"inter frames back to their key frame", 4, 4, {2, 3, 4}},
+        {"a codec that does not tell: from the first frame", 3, 3, {0, 1, 2, 3}},
+    };
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMovie movie(VideoMovie(c.codec));
+        kvx::TwipsRect rect;
+        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(c.frame), rect, true));
+        const ReparsedMovie out(path);
+        std::vector<uint16_t> videoFrames;
+        for (const CSWFTag* record : out.parse.GetRoot()->Children()) {
+            EXPECT_NE(record->tagCode, TagCode::SoundStreamHead) << "stream sounds stay out";
+            if (record->tagCode == TagCode::VideoFrame) videoFrames.push_back(record->sequence);
+        }
+        EXPECT_EQ(videoFrames, c.videoFrames);
+        ASSERT_EQ(out.Frames().size(), 1u);
+        ASSERT_EQ(out.Frames()[0]->Characters().size(), 1u);
+        EXPECT_EQ(out.Frames()[0]->Characters()[0]->value->ratio, c.frame);
+    }
+}
+
+// A button (sprite 2, of shape 4) whose look its init clip builds with an
+// ActionScript 2 class (package sprite 1), and a sprite nothing places.
+ByteVector InitClipMovie()
+{
+    SwfFixtureBuilder empty;
+    empty.ShowFrame().End();
+    SwfFixtureBuilder button;
+    button.Tag(26, test::PlaceNew(1, 4)).ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(39, test::SpriteBody(1, 1, empty.Records()));
+    builder.Tag(TagCode::DefineShape, test::ShapeBody(4, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(39, test::SpriteBody(2, 1, button.Records())).Tag(39, test::SpriteBody(3, 1, empty.Records()));
+    builder.Tag(TagCode::ExportAssets,
+                Bytes().U16(3).U16(1).Str("__Packages.Label").U16(2).Str("button").U16(3).Str("unused"));
+    for (const uint16_t sprite : {1, 2, 3}) builder.Tag(TagCode::DoInitAction, Bytes().U16(sprite).U8(0x07).U8(0));
+    return builder.Tag(26, test::PlaceNew(1, 2)).ShowFrame().End().Fws();
+}
+
+// The same button bound to an ActionScript 3 class, beside the movie's own class.
+ByteVector SymbolClassMovie()
+{
+    SwfFixtureBuilder button;
+    button.Tag(26, test::PlaceNew(1, 4)).ShowFrame().End();
+    SwfFixtureBuilder builder;
+    builder.Tag(TagCode::FileAttributes, Bytes().U32(0x08));
+    builder.Tag(TagCode::DefineShape, test::ShapeBody(4, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(39, test::SpriteBody(2, 1, button.Records()));
+    builder.Tag(TagCode::DoAbc2, Bytes().U32(1).Str("frame1").U16(16).U16(46));
+    builder.Tag(TagCode::SymbolClass, Bytes().U16(2).U16(0).Str("Main").U16(2).Str("Button"));
+    return builder.Tag(26, test::PlaceNew(1, 2)).ShowFrame().End().Fws();
+}
+
+std::vector<kvx::SymbolEntry> SymbolsOf(const ReparsedMovie& movie, uint16_t code)
+{
+    const CSWFTag* record = nullptr;
+    for (const CSWFTag* child : movie.parse.GetRoot()->Children())
+        if (child->tagCode == code) record = child;
+    if (!record) return {};
+    kvx::RecordReader in(movie.parse.GetRecordBody(*record));
+    return code == TagCode::ExportAssets ? kvx::ReadExportAssets(in).entries : kvx::ReadSymbolClass(in).entries;
+}
+
+TEST(ExportPlacementsAsMovie, ScriptsThatStartItsCharacters_ComeWithTheClipActions)
+{
+    using Symbols = std::vector<kvx::SymbolEntry>;
+    const struct {
+        const char* what;
+        ByteVector movie;
+        bool withScripts;
+        Codes codes;
+        Symbols exports;
+        Symbols classes;
+    } cases[] = {
+        {"init clips and the class package", InitClipMovie(), true,
+         {2, 39, 39, TagCode::ExportAssets, TagCode::DoInitAction, TagCode::DoInitAction, 26, 1, 0},
+         {{1, "__Packages.Label"}, {2, "button"}}, {}},
+        {"no scripts", InitClipMovie(), false, {2, 39, 26, 1, 0}, {}, {}},
+        {"ActionScript 3 blocks and the button's class", SymbolClassMovie(), true,
+         {TagCode::FileAttributes, 2, 39, TagCode::DoAbc2, TagCode::SymbolClass, 26, 1, 0}, {}, {{2, "Button"}}},
+        {"no ActionScript 3", SymbolClassMovie(), false, {2, 39, 26, 1, 0}, {}, {}},
+    };
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMovie movie(c.movie);
+        kvx::TwipsRect rect;
+        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, c.withScripts));
+        const ReparsedMovie out(path);
+        EXPECT_EQ(out.TopCodes(), c.codes);
+        EXPECT_EQ(SymbolsOf(out, TagCode::ExportAssets), c.exports);
+        EXPECT_EQ(SymbolsOf(out, TagCode::SymbolClass), c.classes);
+    }
+    // The init clips of the package and the button, in the movie's order.
+    ParsedMovie movie(InitClipMovie());
+    kvx::TwipsRect rect;
+    ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, true));
+    const ReparsedMovie out(path);
+    std::vector<uint16_t> initialised;
+    for (const CSWFTag* record : out.parse.GetRoot()->Children()) {
+        if (record->tagCode != TagCode::DoInitAction) continue;
+        kvx::RecordReader in(out.parse.GetRecordBody(*record));
+        initialised.push_back(kvx::ReadDoInitAction(in).spriteId);
+    }
+    EXPECT_EQ(initialised, (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(out.parse.GetActionBlocks().size(), 2u);
 }
 
 TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)

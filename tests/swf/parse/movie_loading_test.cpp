@@ -4,6 +4,7 @@
 #include "movie_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +55,7 @@ TEST(MovieLoading, HeaderOnly_FwsAndCws_GiveTheSameHeader)
         EXPECT_EQ(parse.GetFrameRate(), 24.5f);
         EXPECT_EQ(parse.GetFrameCount(), 3u);
         EXPECT_EQ(parse.GetBackgroundColor(), 0x336699u);
+        EXPECT_TRUE(parse.HasBackgroundColor());
         EXPECT_TRUE(parse.IsProtected());
         EXPECT_FALSE(parse.HasProductInfoRecord());
         EXPECT_EQ(parse.IsCompressed(), compressed);
@@ -103,6 +105,32 @@ TEST(MovieLoading, SignatureAndDeclaredSize_DecideWhetherAMovieLoads)
     CMySWFParse parse;
     EXPECT_FALSE(parse.ParseFile("/nonexistent/movie.swf", false));
     EXPECT_NE(parse.GetLoadError().find("cannot open the file"), std::string::npos);
+}
+
+// A pipe without a writer would block the open; a folder is no movie.
+TEST(MovieLoading, OnlyRegularFilesAreOpened_NamesAreBytes)
+{
+    test::ScratchDir dir;
+    const std::string fifo = (dir / "pipe.swf").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const MovieFile latin1(Minimal().Fws(), "caf\xE9.swf");
+    const struct {
+        std::string path;
+        bool loads;
+        const char* error;
+    } cases[] = {
+        {fifo, false, "the path is not a regular file (a pipe, socket or device)"},
+        {dir.path().string(), false, "the path is a folder, not a file"},
+        {latin1.path(), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const bool headerOnly : {false, true}) {
+            CMySWFParse parse;
+            EXPECT_EQ(parse.ParseFile(c.path, headerOnly), c.loads);
+            EXPECT_EQ(parse.GetLoadError(), c.error);
+        }
+    }
 }
 
 TEST(MovieLoading, Projector_MovieIsFoundAtTheFirstMatchingOffset)
@@ -236,10 +264,12 @@ TEST(MovieLoading, Fws_ReadsOnlyTheDeclaredSize_AndZerosBeyondTheFile)
     EXPECT_EQ(parse.GetRoot()->Children()[0]->tagCode, 77);
 }
 
+// The headers declare the lengths the streams hold, or more: a header
+// declaring less stops the inflating early (below).
 TEST(MovieLoading, Cws_InflatingPastTheLimit_FailsCleanly)
 {
     const kvx::ScopedLimit<uint64_t> limit(kvx::GetLimits().inflatedMovieBytes, 64u << 20);
-    ByteVector bytes = {'C', 'W', 'S', 10, 30, 0, 0, 0};
+    ByteVector bytes = {'C', 'W', 'S', 10, 0xFF, 0xFF, 0xFF, 0xFF};
     const ByteVector bomb = test::ZlibStreamOfZeros(2048);
     bytes.insert(bytes.end(), bomb.begin(), bomb.end());
     const MovieFile file(bytes);
@@ -250,12 +280,105 @@ TEST(MovieLoading, Cws_InflatingPastTheLimit_FailsCleanly)
 
     // Exactly at the limit is still a movie.
     const kvx::ScopedLimit<uint64_t> exact(kvx::GetLimits().inflatedMovieBytes, (2u << 20) + 8);
-    ByteVector fits = {'C', 'W', 'S', 10, 30, 0, 0, 0};
+    ByteVector fits = {'C', 'W', 'S', 10, 0x08, 0x00, 0x20, 0x00};
     const ByteVector two = test::ZlibStreamOfZeros(2);
     fits.insert(fits.end(), two.begin(), two.end());
     const MovieFile fitting(fits);
     EXPECT_TRUE(parse.ParseFile(fitting.path(), false)) << parse.GetLoadError();
     EXPECT_EQ(parse.GetMovieSize(), (2u << 20) + 8);
+    EXPECT_EQ(parse.GetLoadWarning(), "");
+}
+
+// A bomb: a small movie whose stream goes on with gigabytes of zeros. The
+// inflating stops a little past the declared length, where the records
+// have ended, instead of at the movie cap.
+TEST(MovieLoading, Cws_DeclaringLittle_StopsInflatingWhereTheRecordsEnd)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(77, Noise(3000)).ShowFrame().End();
+    const ByteVector fws = movie.Fws();
+    ByteVector bytes(fws.begin(), fws.begin() + 8);
+    bytes[0] = 'C';
+    const ByteVector stream = test::ZlibStreamOfZeros(2048, ByteVector(fws.begin() + 8, fws.end()));
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    const MovieFile file(bytes);
+    for (const bool headerOnly : {false, true}) {
+        SCOPED_TRACE(headerOnly);
+        CMySWFParse parse;
+        ASSERT_TRUE(parse.ParseFile(file.path(), headerOnly)) << parse.GetLoadError();
+        EXPECT_LT(parse.GetBufferSize(), 1u << 20) << "of 2 GiB";
+        if (headerOnly) continue;
+        ASSERT_EQ(parse.GetRoot()->Children().size(), 1u);
+        EXPECT_EQ(parse.GetRoot()->Frames().size(), 1u);
+        EXPECT_EQ(parse.GetLoadWarning().rfind("the header's length is wrong: it declares " +
+                                                   std::to_string(movie.MovieSize()) +
+                                                   " bytes, but the compressed movie holds more",
+                                               0),
+                  0u)
+            << parse.GetLoadWarning();
+    }
+}
+
+// Real writers get the length wrong (one byte short; a length never patched
+// after writing): such movies still load whole, with a warning, as long as
+// their records go on past the declared length.
+TEST(MovieLoading, WrongDeclaredLength_LoadsWhole_WithAWarning)
+{
+    SwfFixtureBuilder records;
+    for (int i = 0; i < 400; ++i) records.Tag(77, Noise(1000));
+    records.ShowFrame().End();
+    SwfFixtureBuilder frames;  // records of two bytes, far past the slack
+    for (int i = 0; i < 100000; ++i) frames.ShowFrame();
+    frames.End();
+    const uint32_t size = records.MovieSize();
+    const std::string holds = std::to_string(size);
+    const struct {
+        const char* name;
+        ByteVector bytes;
+        size_t frameCount;
+        std::string warning;
+    } cases[] = {
+        {"CWS exact", SwfFixtureBuilder(records).Cws(), 1, ""},
+        {"CWS one byte short", SwfFixtureBuilder(records).DeclaredSize(size - 1).Cws(), 1,
+         "the header's length is wrong: it declares " + std::to_string(size - 1) + " bytes, the movie inflates to " + holds},
+        {"CWS declaring 21", SwfFixtureBuilder(records).DeclaredSize(21).Cws(), 1,
+         "the header's length is wrong: it declares 21 bytes, the movie inflates to " + holds},
+        {"CWS declaring 100 MiB", SwfFixtureBuilder(records).DeclaredSize(100u << 20).Cws(), 1,
+         "the header's length is wrong: it declares 104857600 bytes, the movie inflates to " + holds},
+        {"CWS of small records declaring 21", SwfFixtureBuilder(frames).DeclaredSize(21).Cws(), 100000,
+         "the header's length is wrong: it declares 21 bytes, the movie inflates to " +
+             std::to_string(frames.MovieSize())},
+        {"FWS one byte longer", SwfFixtureBuilder(records).DeclaredSize(size + 1).Fws(), 1,
+         "the header's length is wrong: it declares " + std::to_string(size + 1) + " bytes, the file holds " + holds},
+        {"FWS one byte short", SwfFixtureBuilder(records).DeclaredSize(size - 1).Fws(), 1,
+         "the header's length is wrong: it declares " + std::to_string(size - 1) + " bytes, the file holds " + holds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MovieFile file(c.bytes);
+        CMySWFParse parse;
+        ASSERT_TRUE(parse.ParseFile(file.path(), false)) << parse.GetLoadError();
+        EXPECT_EQ(parse.GetRoot()->Frames().size(), c.frameCount);
+        EXPECT_EQ(parse.GetLoadWarning(), c.warning);
+    }
+}
+
+TEST(MovieLoading, FwsDeclaringMoreThanTheFile_LoadsWithAWarning)
+{
+    ByteVector bytes = Minimal().DeclaredSize(0xFFFFFFFF).Fws();
+    bytes.resize(17, 0);
+    const MovieFile file(bytes);
+    ByteVector game = test::ProjectorFile(Minimal().Fws(), 0x46000);
+    game.insert(game.end(), {0x56, 0x34, 0x12, 0xFA, 15, 0, 0, 0});  // what projectors put after the movie
+    const MovieFile projector(game, "game.exe");
+    for (const bool headerOnly : {false, true}) {
+        SCOPED_TRACE(headerOnly);
+        CMySWFParse parse;
+        ASSERT_TRUE(parse.ParseFile(file.path(), headerOnly)) << parse.GetLoadError();
+        EXPECT_EQ(parse.GetLoadWarning(), "the header's length is wrong: it declares 4294967295 bytes, the file holds 17");
+        ASSERT_TRUE(parse.ParseFile(projector.path(), headerOnly)) << parse.GetLoadError();
+        EXPECT_EQ(parse.GetLoadWarning(), "") << "a projector holds more after its movie";
+    }
 }
 
 TEST(MovieLoading, Cws_DamagedStream_FailsWithWhere)

@@ -53,7 +53,8 @@ inline ByteVector PlaceNew(uint16_t depth, uint16_t id)
     return PlaceBody(NewCharacter(depth, id), 2);
 }
 
-// One resource of every kind, placed on two frames (SWF 8):
+// One resource of every kind, placed on two frames (SWF 8) on a background
+// of 336699:
 //   1 DefineBits (after JPEGTables)  2 DefineBitsLossless
 //   3 shape filled with both         4 morph shape filled with 2
 //   5 ADPCM sound                    6 DefineFont with its info, 7 DefineFont2
@@ -67,6 +68,7 @@ inline ByteVector ResourceShowcase(const ByteVector& jpegTables, const ByteVecto
     SwfFixtureBuilder movie;
     movie.Version(8);
     movie.Tag(69, Bytes().U32(0));
+    movie.Tag(9, Bytes().U8(0x33).U8(0x66).U8(0x99));
     movie.Tag(8, jpegTables, true);
     movie.Tag(6, Bytes().U16(1).Raw(jpegImage), true);
     movie.Tag(20, Bytes().U16(2).U8(5).U16(1).U16(1).Raw(Deflate({0xFF, 1, 2, 3})));

@@ -7,10 +7,12 @@
 
 #include "support/bitmap_records.h"
 #include "support/image_files.h"
+#include "swf/parse/definition_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST(StandaloneMovies, Image_BitmapTakesId1_ItsRectangleShapeId2)
     alone.Tag(TagCode::DefineBits, Bytes().U16(4).Raw(Jpeg()), true).ShowFrame().End();
     ParsedMovie noTables(alone.Fws());
     const RecordMovie bare(noTables, TagCode::DefineBits);
-    EXPECT_EQ(bare.movie.TopCodes(), (Codes{9, 6, 2, 26, 1, 0}));
+    EXPECT_EQ(bare.movie.TopCodes(), (Codes{6, 2, 26, 1, 0}));
     EXPECT_EQ(bare.rect, (kvx::TwipsRect{0, 37 * 20, 0, 23 * 20}));
 }
 
@@ -128,7 +130,7 @@ TEST(StandaloneMovies, Font401Glyphs_TwoPagesOf20ColumnsAnd1)
     ParsedMovie source(builder.Fws());
     const RecordMovie exported(source, TagCode::DefineFont2);
     ASSERT_TRUE(exported.movie.ok);
-    EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 48, 33, 26, 1, 33, 28, 26, 1, 0}));
+    EXPECT_EQ(exported.movie.TopCodes(), (Codes{48, 33, 26, 1, 33, 28, 26, 1, 0}));
     EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 19600, 0, 20560}));
     EXPECT_EQ(exported.movie.parse.GetFrameRate(), 1.0f);
     const CSWFTag* first = exported.movie.parse.GetRoot()->FindById(4, false);
@@ -146,7 +148,7 @@ TEST(StandaloneMovies, FontTexts_TakeIdsAboveTheFont_UpToTheLastId)
     builder.Tag(10, test::Font1Body(5, 2)).Tag(10, test::Font1Body(65535, 1)).ShowFrame().End();
     ParsedMovie source(builder.Fws());
     const RecordMovie exported(source, 10);
-    EXPECT_EQ(exported.movie.TopCodes(), (Codes{9, 10, 33, 26, 1, 0}));
+    EXPECT_EQ(exported.movie.TopCodes(), (Codes{10, 33, 26, 1, 0}));
     EXPECT_EQ(exported.movie.DefinitionCode(6), TagCode::DefineText2);
 
     // A text after font 65535 would take id 0.
@@ -166,9 +168,9 @@ TEST(StandaloneMovies, SpriteWithoutScripts_LosesOnlyItsScriptTags)
     ParsedMovie source(builder.Fws());
 
     const RecordMovie with(source, TagCode::DefineSprite, 0, true);
-    EXPECT_EQ(with.movie.TopCodes(), (Codes{9, 2, 26, TagCode::DoAction, TagCode::DoInitAction, TagCode::DoAbc2, 43, 1, 0}));
+    EXPECT_EQ(with.movie.TopCodes(), (Codes{2, 26, TagCode::DoAction, TagCode::DoInitAction, TagCode::DoAbc2, 43, 1, 0}));
     const RecordMovie without(source, TagCode::DefineSprite, 0, false);
-    EXPECT_EQ(without.movie.TopCodes(), (Codes{9, 2, 26, 43, 1, 0}));
+    EXPECT_EQ(without.movie.TopCodes(), (Codes{2, 26, 43, 1, 0}));
 }
 
 TEST(StandaloneMovies, Frame_KeepsFileAttributesFirst)
@@ -185,6 +187,51 @@ TEST(StandaloneMovies, Frame_KeepsFileAttributesFirst)
     EXPECT_EQ(codes[1], 9);
     EXPECT_EQ(rect, showcase.parse.GetStageRect());
     EXPECT_EQ(test::StageOf(*movie.Frames()[0]), test::StageOf(showcase.Frame(1)));
+}
+
+TEST(StandaloneMovies, BackgroundIsTheSourcesOrNone_FontTextsContrastWithWhatShows)
+{
+    const struct {
+        const char* what;
+        std::optional<uint32_t> background;
+        uint32_t textColor;
+    } cases[] = {
+        {"no background: players show white", std::nullopt, 0xFF000000},
+        {"336699", 0x336699, 0xFFCC9966},
+        {"black", 0x000000, 0xFFFFFFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwfFixtureBuilder builder;
+        if (c.background) {
+            const uint32_t rgb = *c.background;
+            builder.Tag(TagCode::SetBackgroundColor, {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+        }
+        builder.Tag(TagCode::DefineFont2, test::Font2Body(1, 0, "Sans", {'x'}));
+        builder.Tag(TagCode::DefineShape, test::ShapeBody(2, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+        builder.Tag(26, test::PlaceNew(1, 2)).ShowFrame().End();
+        ParsedMovie source(builder.Fws());
+        const auto expectBackground = [&](const ReparsedMovie& movie) {
+            ASSERT_TRUE(movie.ok);
+            EXPECT_EQ(movie.parse.HasBackgroundColor(), c.background.has_value());
+            if (c.background) {
+                EXPECT_EQ(movie.parse.GetBackgroundColor(), *c.background);
+            }
+        };
+        const RecordMovie shape(source, TagCode::DefineShape);
+        expectBackground(shape.movie);
+        const RecordMovie font(source, TagCode::DefineFont2);
+        expectBackground(font.movie);
+        const CSWFTag* text = font.movie.parse.GetRoot()->FindById(2, false);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetPropertyText("Text Color"), kvx::ArgbText(c.textColor));
+
+        kvx::TwipsRect rect;
+        ASSERT_TRUE(source.parse.ExportTagAsSwf(shape.path, source.Frame(0), rect, true));
+        expectBackground(ReparsedMovie(shape.path));
+        ASSERT_TRUE(source.parse.ExportPlacementsAsMovie(shape.path, source.Frame(0), rect, true));
+        expectBackground(ReparsedMovie(shape.path));
+    }
 }
 
 TEST(StandaloneMovies, UnwritableTargets_ReturnFalse)

@@ -4,6 +4,7 @@
 #include "swf/records/tag_code.h"
 
 #include "read_cases.h"
+#include "round_trip.h"
 
 namespace {
 
@@ -37,6 +38,19 @@ TEST(AssetRecords, SymbolClass_KeepsTheCountItClaims)
             {"an id cut by the end", 9, {2, 0, 3}, {2, {{3, ""}}}},
         },
         [](kvx::RecordReader& in, uint8_t) { return kvx::ReadSymbolClass(in); });
+}
+
+TEST(AssetRecords, ExportAndSymbolClass_RoundTrip)
+{
+    test::ExpectRoundTrips<kvx::ExportAssetsRecord>(
+        {{"two entries", 6, {{{5, "A"}, {7, "p.B"}}}, {2, 0, 5, 0, 'A', 0, 7, 0, 'p', '.', 'B', 0}},
+         {"none", 6, {}, {0, 0}}},
+        [](kvx::RecordReader& in, uint8_t) { return kvx::ReadExportAssets(in); },
+        [](FBitStream& out, const kvx::ExportAssetsRecord& r, uint8_t) { kvx::WriteExportAssets(out, r); });
+    test::ExpectRoundTrips<kvx::SymbolClassRecord>(
+        {{"two symbols", 9, {2, {{0, "M"}, {4, "a.B"}}}, {2, 0, 0, 0, 'M', 0, 4, 0, 'a', '.', 'B', 0}}},
+        [](kvx::RecordReader& in, uint8_t) { return kvx::ReadSymbolClass(in); },
+        [](FBitStream& out, const kvx::SymbolClassRecord& r, uint8_t) { kvx::WriteSymbolClass(out, r); });
 }
 
 TEST(AssetRecords, EncodedU32_TakesSevenBitsAByte_FiveBytesAtMost)

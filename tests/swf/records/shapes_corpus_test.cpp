@@ -3,7 +3,6 @@
 // hold no morph shapes.)
 #include "swf/parse/swf_parse.h"
 #include "swf/records/define_shape.h"
-#include "swf/records/tag_code.h"
 
 #include "support/fixtures.h"
 
@@ -13,17 +12,6 @@
 
 namespace {
 
-int ShapeVersion(uint16_t code)
-{
-    switch (code) {
-    case TagCode::DefineShape: return 1;
-    case TagCode::DefineShape2: return 2;
-    case TagCode::DefineShape3: return 3;
-    case TagCode::DefineShape4: return 4;
-    default: return 0;
-    }
-}
-
 TEST(ShapesCorpus, EveryShapeReadsWholeAndRoundTrips)
 {
     std::map<int, int> seen;
@@ -31,7 +19,7 @@ TEST(ShapesCorpus, EveryShapeReadsWholeAndRoundTrips)
         CMySWFParse parse;
         if (!parse.ParseFile(movie.string(), false)) continue;  // the LZMA movie, checked elsewhere
         for (const CSWFTag* record : parse.GetRoot()->Children()) {
-            const int version = ShapeVersion(record->tagCode);
+            const int version = kvx::DefineShapeVersion(record->tagCode);
             if (version == 0) continue;
             SCOPED_TRACE(movie.filename().string() + ": " + record->FormatLabel(true, false));
             ++seen[version];

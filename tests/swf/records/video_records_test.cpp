@@ -2,6 +2,7 @@
 
 #include "swf/records/record_reader.h"
 
+#include "support/bit_writer.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,46 @@ TEST(VideoRecordValues, VideoFrame_DataIsTheRestOfTheBody)
     kvx::RecordReader cutIn(cut.data(), cut.size());
     EXPECT_TRUE(kvx::ReadVideoFrame(cutIn) == (kvx::VideoFrameRecord{5, 0x2C, {}}));
     EXPECT_TRUE(cutIn.Overran());
+}
+
+// A Sorenson H.263 picture header of the picture type, after the size code
+// and the width and height it brings; then a byte of picture data.
+ByteVector H263Header(uint32_t sizeCode, uint32_t type)
+{
+    test::BitWriter bits;
+    bits.Put(1, 17).Put(0, 5).Put(7, 8).Put(sizeCode, 3);
+    if (sizeCode == 0) bits.Put(160, 8).Put(120, 8);
+    if (sizeCode == 1) bits.Put(640, 16).Put(480, 16);
+    bits.Put(type, 2).Put(0x5A, 8);
+    return bits.Finish();
+}
+
+TEST(VideoRecordValues, KeyFrames_AsEachCodecMarksThem)
+{
+    ByteVector cut = H263Header(1, 0);
+    cut.resize(6);  // before the picture type
+    const struct {
+        const char* what;
+        uint8_t codec;
+        ByteVector data;
+        bool key;
+    } cases[] = {
+        {"H.263 intra, 8-bit size", 2, H263Header(0, 0), true},
+        {"H.263 intra, 16-bit size", 2, H263Header(1, 0), true},
+        {"H.263 intra, fixed size", 2, H263Header(3, 0), true},
+        {"H.263 inter", 2, H263Header(0, 1), false},
+        {"H.263 disposable inter", 2, H263Header(4, 2), false},
+        {"H.263 without its start code", 2, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, false},
+        {"H.263 cut before its type", 2, cut, false},
+        {"VP6 key", 4, {0x3C, 0x36, 2, 3}, true},
+        {"VP6 inter", 4, {0xBC, 0x36}, false},
+        {"VP6 with alpha, key", 5, {0, 0, 4, 0x3C, 0x36}, true},
+        {"VP6 with alpha, inter", 5, {0, 0, 4, 0xBC, 0x36}, false},
+        {"VP6 with alpha, no frame", 5, {0, 0, 4}, false},
+        {"VP6, no data", 4, {}, false},
+        {"screen video does not say", 3, {0x10, 0xA0, 0x10, 0x78}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kvx::IsVideoKeyFrame(c.codec, c.data), c.key) << c.what;
 }
 
 } // namespace

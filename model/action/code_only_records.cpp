@@ -1,0 +1,8 @@
+#include "model/action/code_only_records.h"
+
+#include "swf/records/action_records.h"
+
+void FActionCodeOnly::Write(FBitStream& out) const
+{
+    kvx::WriteActionHeader(out, code_, 0);
+}

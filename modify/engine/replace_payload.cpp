@@ -1,0 +1,40 @@
+#include "modify/engine/replace_payload.h"
+
+#include "swf/records/bit_stream.h"
+#include "swf/records/record_reader.h"
+#include "swf/write/block_tag.h"
+
+#include <algorithm>
+
+std::unique_ptr<FDTDefineBlockTag> ReplacePayload::MakeTag(FMovieWriter& writer) const
+{
+    // A definition's body already starts with its id: written as it stands.
+    return kvx::MakeTagFromBody(writer, uint16_t(tagCode), body, false, 0);
+}
+
+namespace kvx {
+
+std::unique_ptr<FDTDefineBlockTag> MakeTagFromBody(FMovieWriter& writer, uint16_t code,
+                                                   std::span<const uint8_t> body, bool withId, uint16_t id)
+{
+    if (!withId) return std::make_unique<FDTDefineBlockTag>(writer, code, body, false, 0);
+    const std::span<const uint8_t> rest = body.subspan(std::min<size_t>(2, body.size()));
+    if (id != 0) return std::make_unique<FDTDefineBlockTag>(writer, code, rest, true, id);
+    // The block tag would take a new id in place of 0.
+    std::vector<uint8_t> owned(2, 0);
+    owned.insert(owned.end(), rest.begin(), rest.end());
+    return std::make_unique<FDTDefineBlockTag>(writer, code, std::move(owned), false, 0);
+}
+
+std::vector<uint8_t> WrittenTagBody(FObj& tag)
+{
+    FBitStream stream;
+    tag.Write(stream);
+    std::vector<uint8_t> bytes = stream.TakeBytes();
+    RecordReader header(bytes);
+    if ((header.U16() & 0x3F) == 0x3F) header.U32();
+    bytes.erase(bytes.begin(), bytes.begin() + std::min<size_t>(header.Position(), bytes.size()));
+    return bytes;
+}
+
+} // namespace kvx
