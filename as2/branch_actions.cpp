@@ -54,7 +54,8 @@ void CSWFActionDecompiler::ActionJump()
 {
     const auto distance = static_cast<int16_t>(ReadU16());
     const int64_t target = int64_t{pc} + distance;
-    if (target > 0) FurthestBranchTarget = std::max(FurthestBranchTarget, static_cast<uint32_t>(std::min<int64_t>(target, UINT32_MAX)));
+    if (target > 0)
+        FurthestBranchTarget = std::max(FurthestBranchTarget, static_cast<uint32_t>(std::min<int64_t>(target, UINT32_MAX)));
     if (!FunctionStack.empty() && JumpReturns(distance, target)) return;
     const auto shownTarget = static_cast<uint32_t>(target);
     if (JumpEndsConditionalBranch(shownTarget)) return;
