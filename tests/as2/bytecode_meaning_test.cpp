@@ -280,6 +280,15 @@ TEST(ClassFaults, MtascClassesAreRebuilt)
          "    function get x()\n    {\n        return (_v);\n    } // End of the function\n"
          "    function set x(v)\n    {\n        _v = v;\n    } // End of the function\n"
          "    static var count = 0;\n} // End of Class\n"},
+        {"the prototype's register read outside a member shows the prototype; its flags call shows nothing",
+         [](ActionAsm& c) {
+             AuthoringToolClass(c, [](ActionAsm& members) {
+                 members.Push({V::Int(1), V::Null(), V::Register(2), V::Int(3), V::Str("ASSetPropFlags")});
+                 members.Op(kCallFunction).Op(kPop).Push({V::Register(2)}).Op(kTrace);
+             });
+         },
+         "class C\n{\n    function C()\n    {\n    } // End of the function\n    trace (C.prototype);\n"
+         "} // End of Class\n"},
         {"MTASC's main frame shows no marker",
          [](ActionAsm& c) {
              c.Push({V::Str("MTASC_MAIN")});
