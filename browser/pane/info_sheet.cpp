@@ -49,7 +49,8 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CDlgInfoSheet::OnPageChanging, this);
     for (int i = kPageCount - 1; i >= 0; --i) SetActivePage(i);
     const int stored = kvx::AppProfile().GetInt(kInfoSection, kActivePage, 0);
-    if (stored >= 0 && stored < kPageCount) SetActivePage(stored);
+    // The first tab is in front already and its activation has run.
+    if (stored > 0 && stored < kPageCount) SetActivePage(stored);
     TranslateWindow(this);
     return true;
 }
