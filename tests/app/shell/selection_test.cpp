@@ -103,8 +103,12 @@ protected:
 
     void Screenshot(const std::string& name)
     {
-        frame->Update();
-        wxTheApp->Yield();
+        frame->Refresh();
+        for (int i = 0; i < 20; ++i) {
+            frame->Update();
+            wxMilliSleep(10);
+            wxTheApp->Yield();
+        }
         const wxRect area = frame->GetScreenRect();
         wxBitmap bitmap(area.GetSize());
         wxMemoryDC memory(bitmap);
