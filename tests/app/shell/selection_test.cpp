@@ -103,11 +103,12 @@ protected:
 
     void Screenshot(const std::string& name)
     {
+        // GTK paints on its frame clock: let it run before the screen is read.
         frame->Refresh();
-        for (int i = 0; i < 20; ++i) {
-            frame->Update();
-            wxMilliSleep(10);
-            wxTheApp->Yield();
+        const wxLongLong until = wxGetLocalTimeMillis() + 400;
+        while (wxGetLocalTimeMillis() < until) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
         }
         const wxRect area = frame->GetScreenRect();
         wxBitmap bitmap(area.GetSize());
