@@ -14,16 +14,16 @@
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
+#include "support/screen_picture.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/parse/swf_tag.h"
 #include "app/ui/wx_text.h"
 #include "util/utf.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -101,25 +101,23 @@ protected:
         }
     }
 
+    // The frame as the X server shows it, read from outside once GTK, which
+    // paints on its frame clock, has drawn this click's state.
     void Screenshot(const std::string& name)
     {
-        // GTK paints on its frame clock: let it run before the screen is read.
         frame->Refresh();
+        frame->Update();
         const wxLongLong until = wxGetLocalTimeMillis() + 400;
         while (wxGetLocalTimeMillis() < until) {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr);
         const wxRect area = frame->GetScreenRect();
-        wxBitmap bitmap(area.GetSize());
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        memory.SelectObject(wxNullBitmap);
         fs::create_directories(KORVEX_ARTIFACTS);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        EXPECT_TRUE(bitmap.SaveFile(wxString::FromUTF8((fs::path(KORVEX_ARTIFACTS) / name).string()),
-                                    wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(test::SaveScreenPicture(display, fs::path(KORVEX_ARTIFACTS) / name,
+                                            test::ScreenArea{area.x, area.y, area.width, area.height}));
     }
 
     std::vector<std::u16string> PropertyRow(const std::u16string& name)
