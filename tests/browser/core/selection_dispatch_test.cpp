@@ -2,6 +2,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/info_list.h"
 #include "browser/core/resource_tree.h"
+#include "support/recording_views.h"
 #include "swf/parse/swf_parse.h"
 #include "tree_fixtures.h"
 #include "util/utf.h"
@@ -17,41 +18,9 @@ using kvx::PixelRect;
 using kvx::TreeCategory;
 using kvx::TreeItemId;
 using test::Bytes;
+using test::RecordingViews;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
-
-struct Played {
-    std::string path;
-    PixelRect rect;
-};
-
-struct RecordingViews : kvx::SelectionViews {
-    void ResetPlayer() override { ++resets; }
-    void SetPlayerBackground(uint32_t rgb) override { backgrounds.push_back(rgb); }
-    void PlayMovie(const std::string& path, const PixelRect& rect) override { played.push_back({path, rect}); }
-    void ShowCodeView() override { mode = "code"; }
-    void ShowPlayer() override { mode = "player"; }
-    void ShowThumbnails() override { mode = "thumbnails"; }
-    void ShowSoundView() override { mode = "sound"; }
-    void SetCodeText(const std::string& text) override { codeTexts.push_back(text); }
-    int CodeLineCount() const override { return 3; }
-    kvx::InfoListModel* GeneralPage() override { return &general; }
-    void SetHexRange(int64_t start, int64_t length) override { hexRanges.emplace_back(start, length); }
-    void SetCaption(const std::u16string& text) override { caption = text; }
-    kvx::ThumbnailListState* Thumbnails() override { return &thumbnails; }
-    void RestartThumbnailCache() override { ++cacheRestarts; }
-
-    int resets = 0;
-    std::vector<uint32_t> backgrounds;
-    std::vector<Played> played;
-    std::string mode;
-    std::vector<std::string> codeTexts;
-    kvx::InfoListModel general;
-    std::vector<std::pair<int64_t, int64_t>> hexRanges;
-    std::u16string caption;
-    kvx::ThumbnailListState thumbnails;
-    int cacheRestarts = 0;
-};
 
 ByteVector ShapeBody(uint16_t id, int32_t size)
 {
