@@ -2,7 +2,6 @@
 
 #include "app/core/app_identity.h"
 #include "util/path_name.h"
-#include "support/screen_picture.h"
 
 #include <chrono>
 #include <csignal>
