@@ -6,6 +6,7 @@
 #include "app/core/application_look.h"
 #include "app/core/frame_placement.h"
 #include "app/core/movie_status_texts.h"
+#include "app/shell/content_pane.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
@@ -19,6 +20,9 @@
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 #include "controls/splash_window.h"
+#include "app/shell/main_frame_selection_views.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/movie_caption.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -169,8 +173,10 @@ void CMainFrame::CreateStatusBarElements()
 
 void CMainFrame::CreatePreviewArea()
 {
-    preview_ = new kvx::PlaceholderPane;
+    preview_ = new kvx::ContentPane;
     preview_->CreatePane(this, Translated(u"Preview"), wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS, kPreviewId);
+    childView_ = new CChildView;
+    if (childView_->Create(preview_, wxID_ANY)) preview_->SetContent(childView_);
     panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
 }
 
@@ -291,7 +297,6 @@ void CMainFrame::ShowOpenedMovie(const wxString& path)
     if (closing_) return;
     currentFile_ = path;
     explorer_->SetNote(selectedFolder_ + "\n" + wxFileName(path).GetFullName());
-    preview_->SetNote(wxFileName(path).GetFullName());
     CResourceBar* pane = GetResourcePane();
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return;
@@ -373,6 +378,10 @@ bool CMainFrame::Destroy()
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
         while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
     }
+    // The tree stops showing its selection before the views go.
+    if (CResourceBar* pane = GetResourcePane(); pane && pane->GetResourceTree())
+        pane->GetResourceTree()->SetSelectionViews(nullptr);
+    if (childView_) childView_->Caption()->SetTree(nullptr);
     // The explorer, the information pane and the export pane (whose resource
     // tree reports to treeHost_) go first, as they hold on to the frame's
     // services while they close.
@@ -384,6 +393,7 @@ bool CMainFrame::Destroy()
     }
     explorer_ = nullptr;
     information_ = nullptr;
+    infoSheet_ = nullptr;
     export_ = nullptr;
     panes_.UnInit();
     return wxFrame::Destroy();

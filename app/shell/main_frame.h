@@ -10,11 +10,15 @@
 #include <wx/frame.h>
 
 class CAppDockablePane;
+class CChildView;
 class CColorMixerBar;
+class CDlgInfoSheet;
+class CMainFrameSelectionViews;
 class CExportBar;
 class CMainFrameTreeHost;
 class CResourceBar;
 namespace kvx {
+class ContentPane;
 class PlaceholderPane;
 }
 
@@ -75,6 +79,9 @@ public:
     void ShowOpenedMovie(const wxString& path);
     // The resource pane, inside the export pane.
     CResourceBar* GetResourcePane() const;
+    // The preview area and the information sheet, which follow the tree's selection.
+    CChildView* GetChildView() const { return childView_; }
+    CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }
     const wxString& CurrentFile() const { return currentFile_; }
     const wxString& SelectedFolder() const { return selectedFolder_; }
 
@@ -102,6 +109,8 @@ private:
     void SavePaneLayout();
     void RestorePaneLayout();
     CAppDockablePane* PaneById(int paneId) const;
+    // The tree's selection drives the preview area and the information sheet.
+    void WireSelectionViews();
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);
@@ -115,11 +124,14 @@ private:
     bool closing_ = false;
     // The state to come back to after a minimise.
     bool wasMaximized_ = false;
-    kvx::PlaceholderPane* preview_ = nullptr;
+    kvx::ContentPane* preview_ = nullptr;
+    CChildView* childView_ = nullptr;
     kvx::PlaceholderPane* explorer_ = nullptr;
     CExportBar* export_ = nullptr;
     std::unique_ptr<CMainFrameTreeHost> treeHost_;
-    kvx::PlaceholderPane* information_ = nullptr;
+    kvx::ContentPane* information_ = nullptr;
+    CDlgInfoSheet* infoSheet_ = nullptr;
+    std::unique_ptr<CMainFrameSelectionViews> selectionViews_;
     CColorMixerBar* properties_ = nullptr;
     wxString currentFile_;
     wxString selectedFolder_;

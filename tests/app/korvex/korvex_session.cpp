@@ -21,8 +21,6 @@ constexpr char kWindowInfo[] = "/usr/bin/xwininfo";
 constexpr char kWindowProperties[] = "/usr/bin/xprop";
 constexpr char kWindowManager[] = "/usr/bin/openbox";
 constexpr char kXdotool[] = "/usr/bin/xdotool";
-// Debian's ImageMagick; another "import" on the path may be something else.
-constexpr char kImport[] = "/usr/bin/import";
 constexpr char kWindowTitle[] = "Korvex";
 
 std::string ReadFile(const fs::path& path)
@@ -151,11 +149,7 @@ void KorvexSession::Start(const std::vector<std::string>& args)
 std::string KorvexSession::ScreenDigest() const
 {
     const fs::path shot = scratch_.path() / "poll.ppm";
-    std::error_code ec;
-    fs::remove(shot, ec);
-    ChildProcess import(kImport, {"-display", display_.Name(), "-window", "root", shot.string()}, {}, scratch_.path() / "import.out");
-    if (!import.WaitFor(20s) || !fs::exists(shot)) return {};
-    return ReadFile(shot);
+    return SaveScreenPicture(display_.Name(), shot) ? ReadFile(shot) : std::string();
 }
 
 bool KorvexSession::WaitForMainWindow()
@@ -192,9 +186,7 @@ std::optional<WindowGeometry> KorvexSession::MainWindowGeometry() const
 bool KorvexSession::Screenshot(const std::string& artefactName) const
 {
     fs::create_directories(KORVEX_ARTIFACTS);
-    const fs::path file = fs::path(KORVEX_ARTIFACTS) / artefactName;
-    ChildProcess import(kImport, {"-display", display_.Name(), "-window", "root", file.string()}, {}, scratch_.path() / "import.out");
-    return import.WaitFor(30s) == 0 && fs::file_size(file) > 0;
+    return SaveScreenPicture(display_.Name(), fs::path(KORVEX_ARTIFACTS) / artefactName);
 }
 
 std::optional<int> KorvexSession::Close()

@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/private_display.h"
+#include "support/screen_picture.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,12 +15,7 @@
 
 namespace test {
 
-struct WindowGeometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+using WindowGeometry = ScreenArea;
 
 // A top-level window of the program that is on the screen.
 struct ShownWindow {
