@@ -1,0 +1,26 @@
+#include "exportkit/xfl_values.h"
+
+#include "util/number_text.h"
+
+#include <cmath>
+
+namespace kvx {
+
+std::string FormatXflInt(int32_t value) { return FormatInt(value); }
+
+std::string FormatXflFloat(float value, int decimals)
+{
+    const std::string digits = FormatFixed(std::fabs(double(value)), decimals);
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string FormatXflColor(int32_t color)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (uint32_t rest = uint32_t(color); rest != 0; rest >>= 4) digits.insert(digits.begin(), kHex[rest & 15]);
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    return "#" + digits;
+}
+
+} // namespace kvx
