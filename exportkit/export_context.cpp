@@ -32,6 +32,12 @@ void ExportContext::Progress(int stage, int value) const
     if (progress) progress(stage, value);
 }
 
+int64_t ExportContext::LocalUnixTime() const
+{
+    const std::time_t moment = now();
+    return int64_t(moment) + localTime(moment).tm_gmtoff;
+}
+
 void ExportContext::KeepAlive() const
 {
     if (keepAlive) keepAlive();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -44,6 +45,9 @@ struct ExportContext {
     std::function<void(std::string_view line)> summary;
 
     void Progress(int stage, int value) const;
+    // The local wall-clock time counted in seconds from 1970 (the FLA
+    // streams' timestamps are local): now plus the local offset from UTC.
+    int64_t LocalUnixTime() const;
     void KeepAlive() const;
     bool Cancelled() const { return cancel.load(); }
     bool StopRequested() const { return stop.load(); }

@@ -76,6 +76,18 @@ TEST(ExportRun, AsksTheContextsPromptOnlyDuringTheRun)
     EXPECT_TRUE(ConfirmOverwriteFile(existing));
 }
 
+TEST(ExportContext, LocalTimeComesFromTheClockAndTheZone)
+{
+    kvx::ExportContext context;
+    context.now = [] { return std::time_t(1268000000); };
+    context.localTime = [](std::time_t) {
+        std::tm parts{};
+        parts.tm_gmtoff = 8 * 3600;
+        return parts;
+    };
+    EXPECT_EQ(context.LocalUnixTime(), 1268000000 + 8 * 3600);
+}
+
 TEST(ImportProgressRelay, PassesTheImportersValuesOnAsZeroToForty)
 {
     kvx::ExportContext context;
