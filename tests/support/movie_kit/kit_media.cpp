@@ -74,8 +74,7 @@ uint16_t AddSound(FMovieWriter& writer, uint8_t format, uint8_t rate, uint32_t c
     auto sound = std::make_unique<FDTDefineSound>(writer);
     sound->SetFormat(format, rate, true, false);
     sound->SetSamples(count, std::move(data));
-    const uint16_t id = sound->GetId();
-    writer.AddTag(std::move(sound));
+    const uint16_t id = Add(writer, std::move(sound));
     writer.AddTag(std::make_unique<FCTStartSound>(id, FSoundInfo::Params{}));
     return id;
 }

@@ -34,11 +34,20 @@ Movie Motion(int32_t (*x)(int), int32_t (*y)(int))
         sprite->AddTag(Place(1, frame == 0 ? shape : 0, Translation(x(frame), y(frame))));
         sprite->AddTag(ShowFrame());
     }
-    const uint16_t id = sprite->GetId();
-    writer.AddTag(std::move(sprite));
-    writer.AddTag(Place(1, id, Translation(0, 0)));
-    writer.AddTag(ShowFrame());
-    return Finish(writer);
+    return PlacedOnce(writer, Add(writer, std::move(sprite)), 0, 0);
+}
+
+// A square edge path from the origin, filled with fill style 1.
+kvx::Shape Square(int32_t side)
+{
+    kvx::StyleChangeRecord start;
+    start.moveTo = kvx::TwipsPoint{0, 0};
+    start.fillStyle0 = 1;
+    kvx::Shape shape;
+    shape.fillBits = 1;
+    shape.records = {start, kvx::StraightEdgeRecord{side, 0}, kvx::StraightEdgeRecord{0, side},
+                     kvx::StraightEdgeRecord{-side, 0}, kvx::StraightEdgeRecord{0, -side}};
+    return shape;
 }
 
 ByteVector Fixed16(double value) { return Bytes().U32(uint32_t(int32_t(std::lround(value * 65536)))); }
@@ -86,10 +95,7 @@ ByteVector FilterList()
 Movie OneRectangle()
 {
     FMovieWriter writer;
-    const uint16_t shape = AddRectangle(writer, 2000, 1000, FColor(255, 0, 0));
-    writer.AddTag(Place(1, shape, Translation(1000, 1000)));
-    writer.AddTag(ShowFrame());
-    return Finish(writer);
+    return PlacedOnce(writer, AddRectangle(writer, 2000, 1000, FColor(255, 0, 0)), 1000, 1000);
 }
 
 Movie LinearMotion()
@@ -124,19 +130,8 @@ Movie MorphShape()
     morph.startBounds = {0, 1000, 0, 1000};
     morph.endBounds = {0, 3000, 0, 3000};
     morph.fillStyles.push_back({.startColor = 0xFFFF0000, .endColor = 0xFF0000FF});
-    const auto square = [](int32_t side) {
-        kvx::Shape shape;
-        shape.fillBits = 1;
-        kvx::StyleChangeRecord start;
-        start.moveTo = kvx::TwipsPoint{0, 0};
-        start.fillStyle0 = 1;
-        shape.records.push_back(start);
-        for (const auto& [dx, dy] : {std::pair{side, 0}, {0, side}, {-side, 0}, {0, -side}})
-            shape.records.push_back(kvx::StraightEdgeRecord{dx, dy});
-        return shape;
-    };
-    morph.startEdges = square(1000);
-    morph.endEdges = square(3000);
+    morph.startEdges = Square(1000);
+    morph.endEdges = Square(3000);
     FBitStream body;
     kvx::WriteDefineMorphShape(body, morph);
     writer.AddTag(Block(writer, TagCode::DefineMorphShape, body.TakeBytes()));

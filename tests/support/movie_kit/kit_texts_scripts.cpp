@@ -112,19 +112,14 @@ Movie StaticTextWithFont()
     glyph->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(-800, 0));
     glyph->AddShapeRec(std::make_unique<FShapeRecEnd>());
     font->AddGlyph(std::move(glyph), 'A', 900, FRect(0, -800, 800, 0));
-    const uint16_t fontId = font->GetId();
-    writer.AddTag(std::move(font));
+    const uint16_t fontId = Add(writer, std::move(font));
     auto text = std::make_unique<FDTDefineText2>(writer, FRect(0, -400, 500, 0), FMatrix());
     text->AddTextRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, 480, FColor(0, 0, 0),
                                                             0, 0, true));
     auto glyphs = std::make_unique<FTextGlyphRecord>();
     glyphs->AddGlyphEntry(0, 420);
     text->AddTextRecord(std::move(glyphs));
-    const uint16_t textId = text->GetId();
-    writer.AddTag(std::move(text));
-    writer.AddTag(Place(1, textId, Translation(1000, 1000)));
-    writer.AddTag(ShowFrame());
-    return Finish(writer);
+    return PlacedOnce(writer, Add(writer, std::move(text)), 1000, 1000);
 }
 
 Movie DynamicHtmlText()
@@ -134,12 +129,8 @@ Movie DynamicHtmlText()
     params.html = params.hasText = params.multiline = params.wordWrap = params.readOnly = true;
     params.variableName = "message";
     params.initialText = "<p align=\"left\"><font face=\"_sans\" size=\"12\">Hello <b>world</b></font></p>";
-    auto text = std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 4000, 800), params);
-    const uint16_t id = text->GetId();
-    writer.AddTag(std::move(text));
-    writer.AddTag(Place(1, id, Translation(500, 500)));
-    writer.AddTag(ShowFrame());
-    return Finish(writer);
+    return PlacedOnce(writer, Add(writer, std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 4000, 800), params)),
+                      500, 500);
 }
 
 Movie ButtonWithTwoActions()
@@ -153,9 +144,7 @@ Movie ButtonWithTwoActions()
     body.U16(id).U8(0).U16(uint16_t(2 + records.size())).Raw(records);
     body.Raw(CondAction(0x0008, kPlay, false)).Raw(CondAction(0x0001, kStop, true));
     writer.AddTag(Block(writer, TagCode::DefineButton2, body));
-    writer.AddTag(Place(1, id, Translation(1000, 1000)));
-    writer.AddTag(ShowFrame());
-    return Finish(writer);
+    return PlacedOnce(writer, id, 1000, 1000);
 }
 
 Movie As3Class()
@@ -176,8 +165,7 @@ Movie As2Class()
     FMovieWriter writer;
     auto sprite = std::make_unique<FDTSprite>(writer);
     sprite->AddTag(ShowFrame());
-    const uint16_t id = sprite->GetId();
-    writer.AddTag(std::move(sprite));
+    const uint16_t id = Add(writer, std::move(sprite));
     writer.AddTag(Block(writer, TagCode::ExportAssets, Bytes().U16(1).U16(id).Str("__Packages.pkg.Widget")));
     writer.AddTag(Block(writer, TagCode::DoInitAction, Bytes().U16(id).Raw(WidgetClassActions())));
     writer.AddTag(ShowFrame());

@@ -32,9 +32,7 @@ uint16_t AddRectangle(FMovieWriter& writer, int32_t w, int32_t h, const FColor& 
     shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(-w, 0));
     shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, -h));
     shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
-    const uint16_t id = shape->GetId();
-    writer.AddTag(std::move(shape));
-    return id;
+    return Add(writer, std::move(shape));
 }
 
 FMatrix Translation(int32_t x, int32_t y) { return FMatrix(false, 0, 0, false, 0, 0, x, y); }
@@ -46,6 +44,20 @@ std::unique_ptr<FObj> Place(uint16_t depth, uint16_t id, const FMatrix& matrix, 
 }
 
 std::unique_ptr<FObj> ShowFrame() { return std::make_unique<FCTShowFrame>(); }
+
+uint16_t Add(FMovieWriter& writer, std::unique_ptr<FDT> definition)
+{
+    const uint16_t id = definition->GetId();
+    writer.AddTag(std::move(definition));
+    return id;
+}
+
+Movie PlacedOnce(FMovieWriter& writer, uint16_t id, int32_t x, int32_t y)
+{
+    writer.AddTag(Place(1, id, Translation(x, y)));
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
 
 std::unique_ptr<FObj> Block(FMovieWriter& writer, uint16_t code, std::vector<uint8_t> body)
 {

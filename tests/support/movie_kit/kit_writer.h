@@ -20,6 +20,10 @@ FMatrix Translation(int32_t x, int32_t y);
 // PlaceObject2 of a character, or a move of the depth when id is 0.
 std::unique_ptr<FObj> Place(uint16_t depth, uint16_t id, const FMatrix& matrix, uint16_t clipDepth = 0);
 std::unique_ptr<FObj> ShowFrame();
+// Adds the definition; its id.
+uint16_t Add(FMovieWriter& writer, std::unique_ptr<FDT> definition);
+// The character placed at depth 1 in the one frame of the finished movie.
+Movie PlacedOnce(FMovieWriter& writer, uint16_t id, int32_t x, int32_t y);
 // A record the writer has no class for, over its whole body.
 std::unique_ptr<FObj> Block(FMovieWriter& writer, uint16_t code, std::vector<uint8_t> body);
 
