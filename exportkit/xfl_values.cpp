@@ -14,6 +14,10 @@ std::string FormatXflFloat(float value, int decimals)
     return value < 0 ? "-" + digits : digits;
 }
 
+std::string FormatXflSolidAlpha(uint8_t alpha) { return FormatXflFloat(float(alpha) / 255.0f, 8); }
+
+std::string FormatXflFilterFraction(uint8_t value) { return FormatFixed(double(value) / 255.0, 8); }
+
 std::string FormatXflColor(int32_t color)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";

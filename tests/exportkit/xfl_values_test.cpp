@@ -30,6 +30,14 @@ TEST(XflValues, ColoursAndInts)
     EXPECT_EQ(kvx::FormatXflInt(550), "550");
 }
 
+TEST(XflValues, SolidAlphaInFloatFilterFractionsInDouble)
+{
+    EXPECT_EQ(kvx::FormatXflSolidAlpha(128), "0.50196081");
+    EXPECT_EQ(kvx::FormatXflFilterFraction(128), "0.50196078");
+    EXPECT_EQ(kvx::FormatXflSolidAlpha(0), "0.00000000");
+    EXPECT_EQ(kvx::FormatXflFilterFraction(255), "1.00000000");
+}
+
 TEST(XflValues, NumbersIgnoreTheUsersLocale)
 {
     const char* before = std::setlocale(LC_NUMERIC, nullptr);
