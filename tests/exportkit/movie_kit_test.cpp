@@ -4,6 +4,7 @@
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/parse/timeline_records.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,21 @@ TEST(MovieKit, EveryMovieParsesCleanlyAndListsItsRecords)
         for (const uint16_t code : movies[i].codes)
             EXPECT_TRUE(listed.contains(code)) << movies[i].name << ": tag " << code;
     }
+}
+
+TEST(MovieKit, TheFilterPlacementCarriesEveryKindInOrder)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "filters.swf").string();
+    test::WriteFile(file, test::kit::AllFilters());
+    CMySWFParse parse;
+    ASSERT_TRUE(parse.ParseFile(file, false));
+    const auto& frames = parse.GetRoot()->Frames();
+    ASSERT_FALSE(frames.empty());
+    ASSERT_EQ(frames[0]->Characters().size(), 1u);
+    std::vector<unsigned> kinds;
+    for (const auto& filter : frames[0]->Characters()[0]->value->filters) kinds.push_back(filter->filterId);
+    EXPECT_EQ(kinds, (std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 } // namespace
