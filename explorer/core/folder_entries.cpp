@@ -19,11 +19,11 @@ FolderListFault& Fault()
 
 unsigned char Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
-void ReadStatus(int folderFd, FolderEntry& entry)
+void ReadStatus(int folderFd, const char* path, FolderEntry& entry)
 {
     struct stat st {};
     // Links are followed: a link to a folder is shown as the folder.
-    if (fstatat(folderFd, entry.name.c_str(), &st, 0) != 0) return;
+    if (fstatat(folderFd, path, &st, 0) != 0) return;
     entry.isFolder = S_ISDIR(st.st_mode);
     entry.isFile = S_ISREG(st.st_mode);
     entry.hasStatus = true;
@@ -61,7 +61,7 @@ std::optional<std::vector<FolderEntry>> ReadFolderEntries(const std::string& fol
         entry.name = name;
         entry.isLink = found->d_type == DT_LNK;
         const bool known = found->d_type != DT_UNKNOWN && found->d_type != DT_LNK;
-        if (detail == EntryDetail::Full || !known) ReadStatus(fd, entry);
+        if (detail == EntryDetail::Full || !known) ReadStatus(fd, entry.name.c_str(), entry);
         else entry.isFolder = found->d_type == DT_DIR;
         if (detail == EntryDetail::FoldersOnly && !entry.isFolder) continue;
         entries.push_back(std::move(entry));
@@ -73,6 +73,18 @@ std::optional<std::vector<FolderEntry>> ReadFolderEntries(const std::string& fol
         return std::nullopt;
     }
     return entries;
+}
+
+std::optional<FolderEntry> ReadFolderEntry(const std::string& folder, std::string_view name)
+{
+    FolderEntry entry;
+    entry.name = name;
+    const std::string path = JoinPath(folder, name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+    entry.isLink = S_ISLNK(st.st_mode);
+    ReadStatus(AT_FDCWD, path.c_str(), entry);
+    return entry;
 }
 
 int CompareNames(std::string_view a, std::string_view b)

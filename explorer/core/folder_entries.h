@@ -37,6 +37,9 @@ enum class EntryDetail {
 // and ".." left out; nullopt (errno set) when the folder cannot be listed.
 std::optional<std::vector<FolderEntry>> ReadFolderEntries(const std::string& folder, EntryDetail detail);
 
+// One entry of a folder with its size and time; nullopt when it is not there.
+std::optional<FolderEntry> ReadFolderEntry(const std::string& folder, std::string_view name);
+
 // Tests make a folder unlistable through this hook: while set, a folder for
 // which it answers true cannot be listed (EACCES).
 using FolderListFault = std::function<bool(const std::string& folder)>;
