@@ -9,6 +9,7 @@
 #include "explorer/pane/explorer_tree.h"
 #include "util/utf.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -88,9 +89,12 @@ void CExplorerList::InitColumns()
     std::u16string titles;
     LoadLangString(titles, kColumnTitles);
     const wxArrayString names = wxSplit(kvx::ToWx(titles), ',', '\0');
+    // The default widths fit their usual texts in the desktop's font too.
+    const char* const samples[kvx::kFileListColumnCount] = {"", "99999 K", "", "0000-00-00 00:00"};
     for (int i = 0; i < kvx::kFileListColumnCount; ++i) {
         const wxString title = size_t(i) < names.size() ? names[i] : wxString(kColumns[i].valueName);
-        const int width = profile.GetInt(kProfileSection, kColumns[i].valueName, kColumns[i].width);
+        const int fitting = std::max(FromDIP(kColumns[i].width), GetTextExtent(samples[i]).x + FromDIP(16));
+        const int width = profile.GetInt(kProfileSection, kColumns[i].valueName, fitting);
         InsertColumn(i, title, kColumns[i].format, width);
     }
     ShowSortIndicator(static_cast<int>(model_.SortColumn()), model_.SortAscending());
@@ -324,7 +328,6 @@ void CExplorerList::WaitForHeaderReads()
 {
     if (reader_.joinable()) reader_.join();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
-    ProcessPendingEvents();
 }
 
 void CExplorerList::AddReadRows(unsigned generation, std::vector<kvx::FileRow> rows)

@@ -208,10 +208,11 @@ wxTreeItemId CExplorerTree::SelectPath(const std::string& path)
             if (name.empty()) break;
             Expand(item);
             folder = kvx::JoinPath(folder, name);
+            // The disk decides: an item may stand for a folder deleted since.
+            if (!IsFolder(folder)) return {};
             wxTreeItemId child = FindChild(item, folder);
             if (!child.IsOk()) {
                 // Made since the folder was listed, or in a folder that cannot be listed.
-                if (!IsFolder(folder)) return {};
                 child = AppendFolder(item, folder, wxString::FromUTF8(DisplayText(name)), PlaceKind::Folder);
                 SortChildren(item);
             }

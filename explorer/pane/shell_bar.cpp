@@ -21,6 +21,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/settings.h>
 #include <wx/statline.h>
 #include <wx/utils.h>
 
@@ -91,6 +92,7 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     if (!tree_->Create(splitter_, 1)) return false;
     auto* lower = new wxPanel(splitter_);
     auto* strip = new wxPanel(lower);
+    strip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     CreateButtons(strip);
     list_ = new CExplorerList;
     if (!list_->Create(lower, 2)) return false;

@@ -1,5 +1,5 @@
 #include "explorer/core/batch_collect.h"
-#include "explorer_files.h"
+#include "support/explorer_files.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

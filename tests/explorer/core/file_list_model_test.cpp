@@ -1,6 +1,6 @@
 #include "explorer/core/file_list_model.h"
 #include "explorer/core/file_type_names.h"
-#include "explorer_files.h"
+#include "support/explorer_files.h"
 #include "support/fixtures.h"
 #include "support/user_folders.h"
 

@@ -1,5 +1,6 @@
-#include "explorer_files.h"
+#include "support/explorer_files.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
