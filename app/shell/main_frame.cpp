@@ -7,6 +7,7 @@
 #include "app/core/frame_placement.h"
 #include "app/core/movie_status_texts.h"
 #include "app/shell/export_bar.h"
+#include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
 #include "app/shell/placeholder_pane.h"
@@ -19,6 +20,9 @@
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 #include "controls/splash_window.h"
+#include "explorer/pane/explorer_commands.h"
+#include "explorer/pane/explorer_tree.h"
+#include "explorer/pane/shell_bar.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -26,7 +30,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <strings.h>
 #include <wx/utils.h>
 
 namespace {
@@ -36,13 +39,6 @@ constexpr char kGeneralSection[] = "Options\\General";
 constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
 constexpr unsigned kIdleMessage = 57345;  // "Ready"
-
-// Video files are played, not parsed.
-bool IsVideoFile(const wxString& path)
-{
-    const std::string extension = wxFileName(path).GetExt().utf8_string();
-    return strcasecmp(extension.c_str(), "flv") == 0 || strcasecmp(extension.c_str(), "f4v") == 0;
-}
 
 wxString LangString(unsigned id)
 {
@@ -126,6 +122,7 @@ bool CMainFrame::LoadFrame()
     CreateStatusBarElements();
     CreatePreviewArea();
     CreateMenuBar();
+    CreateQuickOpenBar();
     if (!CreatePanes()) return false;
     OnApplicationLook(look_);
 
@@ -215,11 +212,15 @@ void CMainFrame::CreateMenuBar()
              command.menuId);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnResetPanes, this, kResetPanesMenuId);
+    Bind(wxEVT_MENU, &CMainFrame::OnHistoryCommand, this, explorer_command::kFavoriteFirst,
+         explorer_command::kRecentLast);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
 
     // The developer test has a key and no menu entry.
     wxAcceleratorEntry keys[] = {
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId)};
-    SetAcceleratorTable(wxAcceleratorTable(1, keys));
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'Q', kGoToPathId)};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
 }
 
 wxString CMainFrame::GetMessageString(unsigned id)
@@ -279,39 +280,38 @@ void CMainFrame::OpenProgramFolderMovie(const wxString& name)
     if (wxFileName::FileExists(path)) OpenPathInExplorer(path);
 }
 
-void CMainFrame::ShowSelectedFolder(const wxString& folder)
+std::string CMainFrame::SelectedFolder() const
 {
-    if (closing_) return;
-    selectedFolder_ = folder;
-    explorer_->SetNote(folder);
+    std::string folder;
+    if (!explorer_ || !explorer_->GetFolderTree()->GetSelectedPath(folder)) folder.clear();
+    return folder;
 }
 
-void CMainFrame::ShowOpenedMovie(const wxString& path)
+void CMainFrame::OpenMovieFile(const std::string& file, bool video)
 {
     if (closing_) return;
+    const wxString path = wxString::FromUTF8(file);
     currentFile_ = path;
-    explorer_->SetNote(selectedFolder_ + "\n" + wxFileName(path).GetFullName());
+    // Another file opened: what was waiting to open is not wanted any more.
+    if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();
     preview_->SetNote(wxFileName(path).GetFullName());
     CResourceBar* pane = GetResourcePane();
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return;
-    const std::string file = path.utf8_string();
     if (tree->IsFileLoaded(file)) return;
-    if (IsVideoFile(path)) {
+    if (video) {
         tree->SetCurrentFile(file);
     } else {
         const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
         tree->OpenFile(file, lazy);
     }
-    // The keys go to the tree at once, without a click into it first.
-    if (!closing_) pane->GetTreeView()->SetFocus();
 }
 
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }
 
 void CMainFrame::OnOpen(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, Translated(u"Open"), selectedFolder_, wxString(),
+    wxFileDialog dialog(this, Translated(u"Open"), wxString::FromUTF8(SelectedFolder()), wxString(),
                         Translated(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + Translated(u"All files") + "|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) OpenPathInExplorer(dialog.GetPath());
@@ -322,16 +322,7 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
     wxFileHistory* list = kvx::StdRecentFileList();
     const size_t index = static_cast<size_t>(event.GetId() - kRecentFileMenuId);
     if (!list || index >= list->GetCount()) return;
-    const wxString path = list->GetHistoryFile(index);
-    if (wxDirExists(path)) {
-        SelectFolderInExplorer(path);
-        return;
-    }
-    if (!wxFileName::FileExists(path)) {
-        MessageBoxFormatId(wxOK | wxICON_ERROR, 62109, {kvx::FromWx(path)});
-        return;
-    }
-    OpenPathInExplorer(path);
+    OpenHistoryPath(list->GetHistoryFile(index));
 }
 
 void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
@@ -369,6 +360,7 @@ bool CMainFrame::Destroy()
 {
     if (closing_) return true;
     closing_ = true;
+    pendingOpen_.Stop();
     // The list outlives the window and must not touch its menus any more.
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
         while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
@@ -393,8 +385,14 @@ CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheAp
 
 bool SelectFolderInExplorer(const wxString& folder)
 {
+    CShellBar* bar = GetShellBar();
+    if (!bar || folder.empty()) return false;
+    const std::string path = wxFileName::DirName(folder).GetAbsolutePath().utf8_string();
+    return bar->GetFolderTree()->SelectPath(path).IsOk();
+}
+
+CShellBar* GetShellBar()
+{
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !wxDirExists(folder)) return false;
-    frame->ShowSelectedFolder(wxFileName::DirName(folder).GetAbsolutePath());
-    return true;
+    return frame && !frame->IsClosing() ? frame->GetShellBar() : nullptr;
 }

@@ -106,7 +106,8 @@ size_t FileListModel::Insert(FileRow row)
         const int order = Compare(a, b);
         return ascending_ ? order < 0 : order > 0;
     });
-    return size_t(rows_.insert(place, std::move(row)) - rows_.begin());
+    const auto inserted = rows_.insert(place, std::move(row));
+    return size_t(inserted - rows_.begin());
 }
 
 void FileListModel::Remove(size_t index)
