@@ -3,6 +3,7 @@
 #include "app/core/profile_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,6 +273,39 @@ TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
     const kvx::ProfileStore profile(session.ProfilePath().string());
     EXPECT_EQ(profile.GetString("Options\\General", "Last Load File"), movie.string());
     EXPECT_EQ(profile.GetString("Recent File List", "File1"), movie.string());
+}
+
+TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)
+{
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    test::ScratchDir scratch;
+    const auto movies = test::CorpusMovies();
+    ASSERT_GE(movies.size(), 2u);
+    std::filesystem::create_directory(scratch / "T");
+    const std::string first = (scratch / "T" / "first.swf").string();
+    const std::string second = (scratch / "T" / "second.swf").string();
+    std::filesystem::copy_file(movies[0], first);
+    std::filesystem::copy_file(movies[1], second);
+    session.WriteProfile(kReturningUser);
+    session.Start({first});
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+
+    // Another user cannot reach the running program.
+    if (geteuid() == 0) {
+        EXPECT_EQ(session.RunAgain({"--send-open", second}, "nobody"), 1);
+    }
+    EXPECT_EQ(session.RunAgain({second}), 0);
+    EXPECT_TRUE(session.WaitForMainWindow());
+    EXPECT_TRUE(session.Screenshot("korvex-handed-over.png"));
+    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
+
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("Options\\General", "Last Load File"), second);
+    EXPECT_EQ(profile.GetString("Explorer Tree", "Last Folder"), (scratch / "T").string());
+    // The program's socket went with it.
+    EXPECT_TRUE(std::filesystem::is_empty(session.RuntimeFolder() / "korvex"));
 }
 
 TEST(KorvexProgram, FlaSwitch_EndsWithoutAWindowOrADisplay)
