@@ -2,6 +2,7 @@
 
 #include "app/core/history_records.h"
 #include "app/core/lang_manager.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 
 #include <wx/button.h>
@@ -9,26 +10,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-namespace {
-
-wxString Translated(std::u16string_view english)
-{
-    std::u16string text;
-    TranslateText(text, english);
-    return kvx::ToWx(text);
-}
-
-} // namespace
-
 bool CQuickOpenBox::Create(wxWindow* parent, int goId, int listId)
 {
     if (!wxControl::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)) return false;
     combo_ = new wxComboBox(this, listId, wxString(), wxDefaultPosition, FromDIP(wxSize(240, -1)), 0, nullptr,
                             wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
-    auto* go = new wxButton(this, goId, Translated(u"Go"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    std::u16string tip;
-    LoadLangString(tip, 106);
-    go->SetToolTip(kvx::ToWx(tip).BeforeFirst('\n'));
+    auto* go = new wxButton(this, goId, TranslatedText(u"Go"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    go->SetToolTip(LoadLangText(106).BeforeFirst('\n'));
     // Enter in the edit field is Go.
     combo_->Bind(wxEVT_TEXT_ENTER, [this, goId](wxCommandEvent&) {
         wxCommandEvent command(wxEVT_BUTTON, goId);
@@ -36,7 +24,7 @@ bool CQuickOpenBox::Create(wxWindow* parent, int goId, int listId)
         ProcessWindowEvent(command);
     });
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, Translated(u"Quick Open:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+    sizer->Add(new wxStaticText(this, wxID_ANY, TranslatedText(u"Quick Open:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
                FromDIP(4));
     sizer->Add(combo_, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(go, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(2));

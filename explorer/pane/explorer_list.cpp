@@ -5,6 +5,7 @@
 #include "app/core/movie_file_recognition.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
+#include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list_host.h"
 #include "explorer/pane/explorer_tree.h"
 #include "util/utf.h"
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
-#include <wx/imaglist.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
@@ -36,7 +36,7 @@ constexpr ColumnDefaults kColumns[kvx::kFileListColumnCount] = {
     {"Modified", 80, wxLIST_FORMAT_LEFT},
 };
 
-enum Image { kFolderImage, kMovieImage, kOtherImage, kImageCount };
+enum Image { kFolderImage, kMovieImage, kOtherImage };
 
 bool Exists(const std::string& path)
 {
@@ -65,11 +65,8 @@ bool CExplorerList::Create(wxWindow* parent, wxWindowID id)
     if (!wxListCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_NONE))
         return false;
-    const wxSize size = FromDIP(wxSize(16, 16));
-    auto* images = new wxImageList(size.x, size.y, true, kImageCount);
-    for (const char* art : {wxART_FOLDER, wxART_NORMAL_FILE, wxART_EXECUTABLE_FILE})
-        images->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, size));
-    AssignImageList(images, wxIMAGE_LIST_SMALL);
+    AssignImageList(CreateArtImageList(*this, {wxART_FOLDER, wxART_NORMAL_FILE, wxART_EXECUTABLE_FILE}),
+                    wxIMAGE_LIST_SMALL);
     Bind(wxEVT_LIST_ITEM_SELECTED, &CExplorerList::OnItemSelected, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CExplorerList::OnItemActivated, this);
     Bind(wxEVT_LIST_COL_CLICK, &CExplorerList::OnColumnClick, this);

@@ -1,6 +1,7 @@
 #include "explorer/pane/explorer_places.h"
 
 #include "app/core/lang_manager.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "explorer/core/folder_entries.h"
 #include "util/utf.h"
@@ -14,13 +15,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-wxString Translated(std::u16string_view english)
-{
-    std::u16string text;
-    TranslateText(text, english);
-    return kvx::ToWx(text);
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -44,11 +38,11 @@ std::vector<ExplorerPlace> DefaultExplorerPlaces()
 {
     std::vector<ExplorerPlace> places;
     const std::string home = wxGetHomeDir().utf8_string();
-    if (IsFolder(home)) places.push_back({Translated(u"Home"), home, PlaceKind::Home});
+    if (IsFolder(home)) places.push_back({TranslatedText(u"Home"), home, PlaceKind::Home});
     for (const auto& [label, path, kind] : {std::tuple{u"Desktop", DesktopFolder(), PlaceKind::Desktop},
                                             std::tuple{u"Documents", DocumentsFolder(), PlaceKind::Documents}})
-        if (path != home && IsFolder(path)) places.push_back({Translated(label), path, kind});
-    places.push_back({Translated(u"File System"), "/", PlaceKind::FileSystem});
+        if (path != home && IsFolder(path)) places.push_back({TranslatedText(label), path, kind});
+    places.push_back({TranslatedText(u"File System"), "/", PlaceKind::FileSystem});
 
     // What the desktop mounts for the user (udisks) lies in one of these.
     const std::string user = UserName();

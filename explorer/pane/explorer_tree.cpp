@@ -4,8 +4,10 @@
 #include "app/core/lang_manager.h"
 #include "app/core/startup_options.h"
 #include "app/ui/message_beep.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "explorer/core/folder_entries.h"
+#include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list.h"
 #include "util/utf.h"
 
@@ -14,13 +16,12 @@
 #include <sys/stat.h>
 #include <wx/artprov.h>
 #include <wx/dnd.h>
-#include <wx/imaglist.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
 namespace {
 
-enum Image { kFolder, kFolderOpen, kHome, kDisk, kMedia, kImageCount };
+enum Image { kFolder, kFolderOpen, kHome, kDisk, kMedia };
 
 bool IsFolder(const std::string& path)
 {
@@ -52,13 +53,6 @@ size_t PrefixLength(const std::string& path, const std::string& place)
     return 0;
 }
 
-wxString Translated(std::u16string_view english)
-{
-    std::u16string text;
-    TranslateText(text, english);
-    return kvx::ToWx(text);
-}
-
 } // namespace
 
 class CExplorerTree::FolderData : public wxTreeItemData {
@@ -79,11 +73,8 @@ bool CExplorerTree::Create(wxWindow* parent, wxWindowID id)
     if (!wxTreeCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize,
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_NONE))
         return false;
-    const wxSize size = FromDIP(wxSize(16, 16));
-    auto* images = new wxImageList(size.x, size.y, true, kImageCount);
-    for (const char* art : {wxART_FOLDER, wxART_FOLDER_OPEN, wxART_GO_HOME, wxART_HARDDISK, wxART_REMOVABLE})
-        images->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, size));
-    AssignImageList(images);
+    AssignImageList(
+        CreateArtImageList(*this, {wxART_FOLDER, wxART_FOLDER_OPEN, wxART_GO_HOME, wxART_HARDDISK, wxART_REMOVABLE}));
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CExplorerTree::OnExpanding, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CExplorerTree::OnSelChanged, this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CExplorerTree::OnBeginDrag, this);
@@ -127,7 +118,7 @@ void CExplorerTree::RebuildTree()
     }
     auto* rootData = new FolderData({}, PlaceKind::FileSystem);
     rootData->listed = true;
-    const wxTreeItemId root = AddRoot(Translated(u"Computer"), kDisk, kDisk, rootData);
+    const wxTreeItemId root = AddRoot(TranslatedText(u"Computer"), kDisk, kDisk, rootData);
     for (const ExplorerPlace& place : places_) AppendFolder(root, place.path, place.label, place.kind);
     Expand(root);
     SelectStartItem();

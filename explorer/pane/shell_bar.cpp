@@ -50,17 +50,16 @@ bool Exists(const std::string& path)
 // The part of a command's text after its line feed: its tooltip.
 wxString CommandTooltip(unsigned number)
 {
-    std::u16string text;
-    LoadLangString(text, number);
-    const wxString whole = kvx::ToWx(text);
+    const wxString whole = LoadLangText(number);
     return whole.Contains('\n') ? whole.AfterFirst('\n') : whole;
 }
 
-wxString LangText(unsigned number)
+// Both context menus add to the batch list and to the favourites.
+void AppendAddItems(wxMenu& menu)
 {
-    std::u16string text;
-    LoadLangString(text, number);
-    return kvx::ToWx(text);
+    menu.Append(cmd::kAddToBatch, "Add to Multi-export");
+    menu.Append(cmd::kAddToBatchWithFolders, "Add to Multi-export With Subfolder");
+    menu.Append(cmd::kAddToFavorites, "Add to Favorites");
 }
 
 struct ButtonSpec {
@@ -131,7 +130,7 @@ void CShellBar::CreateButtons(wxWindow* strip)
         auto* button = new wxBitmapButton(strip, spec.id, wxArtProvider::GetBitmap(spec.art, wxART_BUTTON, icon),
                                           wxDefaultPosition, FromDIP(wxSize(spec.width, 22)), wxBORDER_NONE);
         const unsigned number = cmd::CommandNumber(spec.id);
-        if (spec.id == cmd::kFavorites) button->SetToolTip(LangText(kFavoritesTip).BeforeFirst('\n'));
+        if (spec.id == cmd::kFavorites) button->SetToolTip(LoadLangText(kFavoritesTip).BeforeFirst('\n'));
         else if (spec.id != cmd::kAddToBatchArrow) button->SetToolTip(CommandTooltip(number));
         return button;
     };
@@ -164,9 +163,7 @@ std::unique_ptr<wxMenu> CShellBar::CreateTreeMenu() const
     menu->Append(cmd::kOpenFolder, "&Open");
     menu->Append(cmd::kExploreFolder, "&Explore");
     menu->AppendSeparator();
-    menu->Append(cmd::kAddToBatch, "Add to Multi-export");
-    menu->Append(cmd::kAddToBatchWithFolders, "Add to Multi-export With Subfolder");
-    menu->Append(cmd::kAddToFavorites, "Add to Favorites");
+    AppendAddItems(*menu);
     menu->AppendSeparator();
     menu->Append(cmd::kRefresh, "&Refresh\tF5");
     TranslateMenu(menu.get());
@@ -178,9 +175,7 @@ std::unique_ptr<wxMenu> CShellBar::CreateListMenu() const
     auto menu = std::make_unique<wxMenu>();
     menu->AppendCheckItem(cmd::kGridLines, "&Grid Lines");
     menu->AppendSeparator();
-    menu->Append(cmd::kAddToBatch, "Add to Multi-export");
-    menu->Append(cmd::kAddToBatchWithFolders, "Add to Multi-export With Subfolder");
-    menu->Append(cmd::kAddToFavorites, "Add to Favorites");
+    AppendAddItems(*menu);
     TranslateMenu(menu.get());
     return menu;
 }
