@@ -196,10 +196,29 @@ void CMainFrame::CreateMenuBar()
     view->AppendSeparator();
     view->AppendSubMenu(looks, "Application Look");
 
+    // The explorer's places and history; the explorer pane carries them out.
+    namespace cmd = explorer_command;
+    auto* go = new wxMenu;
+    const std::pair<int, const char*> goItems[] = {
+        {cmd::kBack, "&Back\tAlt+Left"},  {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
+        {0, nullptr},                    {cmd::kMyDocuments, "My &Documents"},      {cmd::kDesktop, "&Desktop"},
+        {cmd::kMyComputer, "My &Computer"}, {cmd::kNetworkPlace, "&Network Place"}, {0, nullptr},
+        {cmd::kRefresh, "&Refresh"}};
+    for (const auto& [id, text] : goItems) {
+        if (id) go->Append(id, text, GetMessageString(cmd::CommandNumber(id)));
+        else go->AppendSeparator();
+    }
+
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(view, "&View");
+    bar->Append(go, "&Go");
     SetMenuBar(bar);
+    const auto toExplorer = [this](wxEvent& event) {
+        if (explorer_ && !closing_) explorer_->ProcessWindowEventLocally(event);
+    };
+    Bind(wxEVT_MENU, toExplorer, cmd::kBase, cmd::kLast);
+    Bind(wxEVT_UPDATE_UI, toExplorer, cmd::kBase, cmd::kLast);
 
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);

@@ -233,6 +233,25 @@ TEST_F(ExplorerOpenTest, FavouriteAndRecentCommands_CountFromTheOldest_PastTheEn
     GetRecentFilesRecord().ClearRecords();
 }
 
+TEST_F(ExplorerOpenTest, TheGoMenu_ReachesTheExplorer)
+{
+    CMainFrame& main = Build();
+    ASSERT_TRUE(SelectFolderInExplorer(wxString::FromUTF8(In("sub"))));
+    const auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        main.GetEventHandler()->ProcessEvent(event);
+    };
+    command(explorer_command::kUp);
+    EXPECT_EQ(main.SelectedFolder(), folder.string());
+    command(explorer_command::kBack);
+    EXPECT_EQ(main.SelectedFolder(), In("sub"));
+    main.GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(main.GetMenuBar()->IsEnabled(explorer_command::kForward));
+    EXPECT_FALSE(main.GetMenuBar()->IsEnabled(explorer_command::kNetworkPlace));
+    command(explorer_command::kMyComputer);
+    EXPECT_EQ(main.SelectedFolder(), "/");
+}
+
 TEST_F(ExplorerOpenTest, APendingOpen_StopsAfterItsAttempts_OrWhenAnotherFileOpens)
 {
     CMainFrame& main = Build();
