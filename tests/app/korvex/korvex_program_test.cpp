@@ -1,5 +1,6 @@
 #include "korvex_session.h"
 
+#include "app/core/handover_socket.h"
 #include "app/core/profile_store.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,26 @@ TEST(KorvexProgram, UnderAWindowManager_ThePlacementComesBack_AndAMaximisedClose
     const std::string output = session.Output();
     EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
     EXPECT_EQ(output.find("ERROR: "), std::string::npos) << output;
+}
+
+TEST(KorvexProgram, ARaiseHandedOver_BringsAMinimisedWindowBack)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.WriteProfile(kReturningUser);
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Korvex$", "windowminimize", "%@"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return !session.MainWindowGeometry(); }, std::chrono::seconds(30)));
+
+    const std::string sockets = (session.RuntimeFolder() / "korvex").string();
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::Raise, ""), 1);
+    EXPECT_TRUE(test::WaitUntil([&] { return session.MainWindowGeometry().has_value(); }, std::chrono::seconds(30)));
+    // A path too long is refused, and the program goes on answering.
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::OpenFile, "/" + std::string(5000, 'a')), 0);
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::Raise, ""), 1);
+    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
 }
 
 TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigtermStillEndsTheProgram)
