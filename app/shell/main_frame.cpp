@@ -380,6 +380,7 @@ bool CMainFrame::Destroy()
     if (closing_) return true;
     closing_ = true;
     pendingOpen_.Stop();
+    handoverRetry_.Stop();
     // The list outlives the window and must not touch its menus any more.
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
         while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));

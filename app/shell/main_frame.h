@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -48,6 +49,8 @@ public:
     static constexpr int kQuickOpenListId = wxID_HIGHEST + 8;
     // How often the pending open is tried (once a second) before it is dropped.
     static constexpr int kPendingOpenAttempts = 30;
+    // How soon a hand-over that had to wait is tried again.
+    static constexpr int kHandoverRetryMs = 200;
     static constexpr char kWindowName[] = "VantrelFrameWnd";
 
     CMainFrame();
@@ -94,7 +97,8 @@ public:
     void SetOpenFileExists(bool exists) { openFileExists_ = exists; }
 
     // What another program handed over: raise the window, select a folder
-    // or open a path.
+    // or open a path. While a modal dialog is open or long work pumps the
+    // events, the request waits and is tried again a moment later.
     void OnHandover(const kvx::HandoverRequest& request);
     // Opens the path once it shows in the explorer (a file just written),
     // trying once a second until it opens, another file opens, or
@@ -121,6 +125,7 @@ private:
     void CreateMenuBar();
     void CreateQuickOpenBar();
     void OnHistoryCommand(wxCommandEvent& event);
+    void RetryHandovers();
     void OnClose(wxCloseEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnOpen(wxCommandEvent& event);
@@ -157,6 +162,8 @@ private:
     CColorMixerBar* properties_ = nullptr;
     wxString currentFile_;
     bool openFileExists_ = false;
+    std::vector<kvx::HandoverRequest> waitingHandovers_;
+    wxTimer handoverRetry_;
     wxTimer pendingOpen_;
     wxString pendingOpenPath_;
     int pendingOpenAttempts_ = 0;

@@ -10,6 +10,7 @@
 #include "app/shell/recent_file_list.h"
 #include "app/ui/message_beep.h"
 #include "app/ui/message_box.h"
+#include "app/ui/pump_messages.h"
 #include "app/ui/wx_text.h"
 #include "explorer/core/video_file_probe.h"
 #include "explorer/pane/explorer_commands.h"
@@ -41,6 +42,8 @@ bool CheckOpenableFile(const wxString& path)
 
 } // namespace
 
+// The tool bar with the quick-open box; the timer of the pending open and
+// the requests handed over that wait for the main loop.
 void CMainFrame::CreateQuickOpenBar()
 {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
@@ -50,6 +53,8 @@ void CMainFrame::CreateQuickOpenBar()
     bar->Realize();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnQuickOpenSelChange(); }, kQuickOpenListId);
+    handoverRetry_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RetryHandovers(); }, handoverRetry_.GetId());
     pendingOpen_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnPendingOpenTimer(); }, pendingOpen_.GetId());
 }
@@ -128,6 +133,11 @@ void CMainFrame::OpenHistoryPath(const wxString& path)
 void CMainFrame::OnHandover(const kvx::HandoverRequest& request)
 {
     if (closing_) return;
+    if (IsUserInterfaceBusy()) {
+        waitingHandovers_.push_back(request);
+        if (!handoverRetry_.IsRunning()) handoverRetry_.StartOnce(kHandoverRetryMs);
+        return;
+    }
     const wxString path = wxString::FromUTF8(request.path);
     switch (request.kind) {
     case kvx::HandoverKind::Raise:
@@ -138,6 +148,14 @@ void CMainFrame::OnHandover(const kvx::HandoverRequest& request)
     case kvx::HandoverKind::SetPath: SelectFolderInExplorer(path); break;
     case kvx::HandoverKind::OpenFile: OpenPathInExplorer(path); break;
     }
+}
+
+void CMainFrame::RetryHandovers()
+{
+    std::vector<kvx::HandoverRequest> requests;
+    requests.swap(waitingHandovers_);
+    // Those that must wait again are queued again, in their order.
+    for (const kvx::HandoverRequest& request : requests) OnHandover(request);
 }
 
 void CMainFrame::SetPendingOpenPath(const wxString& path)

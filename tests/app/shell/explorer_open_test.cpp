@@ -13,6 +13,7 @@
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
 #include "support/child_process.h"
+#include "modal_helpers.h"
 #include "ui_actions.h"
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -151,6 +153,23 @@ TEST_F(ExplorerOpenTest, HandedOverPaths_SelectAndOpen_BadOnesAreRefused)
     test::PumpEvents();
     EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::Raise, ""), 1);
     EXPECT_TRUE(Await([&] { return !main.IsIconized(); }));
+}
+
+TEST_F(ExplorerOpenTest, APathHandedOverWhileADialogIsOpen_OpensOnceItCloses)
+{
+    CMainFrame& main = Build();
+    const wxString path = wxString::FromUTF8(In("a.swf"));
+    bool shownBeforeClose = false;
+    test::WhenModalShows([&](wxDialog& dialog) {
+        main.OnHandover({kvx::HandoverKind::OpenFile, In("a.swf")});
+        test::PumpEvents(5);
+        shownBeforeClose = main.CurrentFile() == path;
+        dialog.EndModal(wxID_OK);
+    });
+    wxDialog dialog(&main, wxID_ANY, "busy");
+    dialog.ShowModal();
+    EXPECT_FALSE(shownBeforeClose);
+    ASSERT_TRUE(Await([&] { return main.CurrentFile() == path; }));
 }
 
 TEST_F(ExplorerOpenTest, DroppingThreeFiles_OpensOnlyTheFirst)
