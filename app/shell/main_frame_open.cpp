@@ -172,6 +172,8 @@ void CMainFrame::OnPendingOpenTimer()
         pendingOpen_.Stop();
         return;
     }
+    // Not while a dialog waits for an answer or long work runs.
+    if (IsUserInterfaceBusy()) return;
     ++pendingOpenAttempts_;
     if (OpenPathInExplorer(pendingOpenPath_) || pendingOpenAttempts_ >= kPendingOpenAttempts) {
         pendingOpen_.Stop();
