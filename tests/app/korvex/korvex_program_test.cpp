@@ -314,7 +314,10 @@ TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)
 
     // Another user cannot reach the running program.
     if (geteuid() == 0) {
-        EXPECT_EQ(session.RunAgain({"--send-open", second}, "nobody"), 1);
+        // 65534 is nobody.
+        EXPECT_EQ(session.RunAgain({"--send-open", second}, "65534"), 1);
+        EXPECT_NE(session.AgainOutput().find("korvex: no running korvex took " + second), std::string::npos)
+            << session.AgainOutput();
     }
     EXPECT_EQ(session.RunAgain({second}), 0);
     EXPECT_TRUE(session.WaitForMainWindow());

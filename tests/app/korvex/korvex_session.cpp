@@ -152,17 +152,19 @@ void KorvexSession::Start(const std::vector<std::string>& args)
     korvex_ = std::make_unique<ChildProcess>(KORVEX_PROGRAM, args, Environment(), scratch_.path() / "korvex.out");
 }
 
-std::optional<int> KorvexSession::RunAgain(const std::vector<std::string>& args, const std::string& asUser)
+std::optional<int> KorvexSession::RunAgain(const std::vector<std::string>& args, const std::string& asUserId)
 {
     std::vector<std::string> command = args;
     std::string program = KORVEX_PROGRAM;
-    if (!asUser.empty()) {
-        command.insert(command.begin(), {"--reuid", asUser, "--regid", asUser, "--clear-groups", KORVEX_PROGRAM});
+    if (!asUserId.empty()) {
+        command.insert(command.begin(), {"--reuid", asUserId, "--regid", asUserId, "--clear-groups", KORVEX_PROGRAM});
         program = "/usr/bin/setpriv";
     }
     ChildProcess again(program, command, Environment(), scratch_.path() / "again.out");
     return again.WaitFor(std::chrono::seconds(60));
 }
+
+std::string KorvexSession::AgainOutput() const { return ReadFile(scratch_.path() / "again.out"); }
 
 std::string KorvexSession::ScreenDigest() const
 {
