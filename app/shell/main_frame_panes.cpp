@@ -6,14 +6,16 @@
 #include "app/shell/content_pane.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_selection_views.h"
+#include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
-#include "app/shell/placeholder_pane.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
+#include "explorer/pane/explorer_tree.h"
+#include "explorer/pane/shell_bar.h"
 
 namespace {
 
@@ -72,8 +74,10 @@ bool CMainFrame::CreatePanes()
         const PaneDefaults& defaults = DefaultsOf(id);
         return pane->CreatePane(this, Caption(defaults.captionId), FromDIP(defaults.createdSize), style, id);
     };
-    explorer_ = new kvx::PlaceholderPane;
+    explorer_ = new CShellBar;
     if (!create(explorer_, kExplorerId)) return false;
+    explorerHost_ = std::make_unique<CMainFrameExplorerHost>(*this);
+    explorer_->SetListHost(explorerHost_.get());
     export_ = new CExportBar;
     if (!create(export_, kExportId)) return false;
     treeHost_ = std::make_unique<CMainFrameTreeHost>(*this);
@@ -97,6 +101,8 @@ bool CMainFrame::CreatePanes()
     }
     ResetPaneLayout();
     RestorePaneLayout();
+    // The tree lists its places and selects the start folder.
+    explorer_->GetFolderTree()->RebuildTree();
     return true;
 }
 

@@ -36,6 +36,9 @@ KorvexSession::KorvexSession(Desktop desktop)
 {
     fs::create_directories(home_);
     fs::create_directories(data_);
+    // Programs of other sessions running beside must not take this one's hand-overs.
+    fs::create_directories(RuntimeFolder());
+    fs::permissions(RuntimeFolder(), fs::perms::owner_all);
     const auto movies = CorpusMovies();
     if (!movies.empty()) fs::copy_file(movies.front(), data_ / "Korvex Intro.swf");
     if (desktop == Desktop::WindowManager && HasDisplay() && fs::exists(kWindowManager)) StartWindowManager();
@@ -116,6 +119,7 @@ std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() co
             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
             {"XDG_STATE_HOME", (home_ / ".state").string()},
             {"XDG_DATA_HOME", (home_ / ".data").string()},
+            {"XDG_RUNTIME_DIR", RuntimeFolder().string()},
             {"KORVEX_DATA_DIR", data_.string()},
             {"KORVEX_TRACE_EXIT", "1"},
             {"LC_ALL", "C"},
@@ -145,6 +149,20 @@ void KorvexSession::Start(const std::vector<std::string>& args)
 {
     korvex_ = std::make_unique<ChildProcess>(KORVEX_PROGRAM, args, Environment(), scratch_.path() / "korvex.out");
 }
+
+std::optional<int> KorvexSession::RunAgain(const std::vector<std::string>& args, const std::string& asUserId)
+{
+    std::vector<std::string> command = args;
+    std::string program = KORVEX_PROGRAM;
+    if (!asUserId.empty()) {
+        command.insert(command.begin(), {"--reuid", asUserId, "--regid", asUserId, "--clear-groups", KORVEX_PROGRAM});
+        program = "/usr/bin/setpriv";
+    }
+    ChildProcess again(program, command, Environment(), scratch_.path() / "again.out");
+    return again.WaitFor(std::chrono::seconds(60));
+}
+
+std::string KorvexSession::AgainOutput() const { return ReadFile(scratch_.path() / "again.out"); }
 
 std::string KorvexSession::ScreenDigest() const
 {

@@ -54,6 +54,14 @@ public:
     // Writes the profile file the program will read.
     void WriteProfile(const std::string& text) const;
 
+    // The runtime folder of this session alone, where the running program
+    // listens for hand-overs.
+    std::filesystem::path RuntimeFolder() const { return home_ / "run"; }
+    // Runs another korvex in the same session, as another user when given a
+    // user id, and answers its exit status; AgainOutput() is what it wrote.
+    std::optional<int> RunAgain(const std::vector<std::string>& args, const std::string& asUserId = {});
+    std::string AgainOutput() const;
+
     // Starts korvex; then waits until its main window is on the screen and
     // has stopped changing.
     void Start(const std::vector<std::string>& args = {});
