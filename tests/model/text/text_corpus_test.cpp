@@ -1,0 +1,70 @@
+// Every font and text tag of the real movies converts into the model as
+// the SWF layer's typed records read it.
+#include "model/object/data_keeper.h"
+#include "model/text/font.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/records/font_records.h"
+#include "swf/records/tag_code.h"
+
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::span<const uint8_t> span)
+{
+    return {span.begin(), span.end()};
+}
+
+// Calls `visit` with the parsed movie and every record of one of the codes,
+// nested ones included.
+void ForEachRecord(std::initializer_list<uint16_t> codes,
+                   const std::function<void(const CMySWFParse&, const CSWFTag&)>& visit)
+{
+    for (const auto& movie : test::CorpusMovies()) {
+        CMySWFParse parse;
+        if (!parse.ParseFile(movie.string(), false)) continue;  // the LZMA movie, checked elsewhere
+        std::vector<const CSWFTag*> pending(parse.GetRoot()->Children().begin(), parse.GetRoot()->Children().end());
+        std::set<const CSWFTag*> seen;
+        while (!pending.empty()) {
+            const CSWFTag* record = pending.back();
+            pending.pop_back();
+            if (!seen.insert(record).second) continue;
+            pending.insert(pending.end(), record->Children().begin(), record->Children().end());
+            if (std::find(codes.begin(), codes.end(), record->tagCode) == codes.end()) continue;
+            SCOPED_TRACE(movie.filename().string() + ": " + record->FormatLabel(true, false));
+            visit(parse, *record);
+        }
+    }
+}
+
+TEST(TextCorpus, EveryFontConvertsWithTheTagsGlyphsAndCodes)
+{
+    int fonts = 0;
+    ForEachRecord({TagCode::DefineFont2, TagCode::DefineFont3}, [&](const CMySWFParse& parse, const CSWFTag& record) {
+        ++fonts;
+        kvx::RecordReader body(parse.GetRecordBody(record));
+        const kvx::DefineFont2Record typed =
+            kvx::ReadDefineFont2(body, record.tagCode == TagCode::DefineFont3 ? 3 : 2);
+        ModelRun run;
+        zelFont font;
+        font.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
+        EXPECT_TRUE(font.ConvertFontTag(true, true));
+        EXPECT_EQ(font.ImportedShapes().size(), typed.glyphCount);
+        ASSERT_TRUE(typed.codes.has_value());
+        EXPECT_EQ(font.CodeTable(), *typed.codes);
+        EXPECT_EQ(font.bold, typed.bold);
+        EXPECT_EQ(font.italic, typed.italic);
+        EXPECT_EQ(font.GetFontName(), typed.name);
+        for (const auto& glyph : font.ImportedShapes()) EXPECT_EQ(glyph->valid, 1);
+    });
+    EXPECT_GE(fonts, 10);
+}
+
+} // namespace
