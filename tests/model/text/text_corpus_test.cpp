@@ -2,6 +2,9 @@
 // the SWF layer's typed records read it.
 #include "model/object/data_keeper.h"
 #include "model/text/font.h"
+#include "model/text/text.h"
+#include "swf/records/edit_text.h"
+#include "swf/records/text_records.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/font_records.h"
 #include "swf/records/tag_code.h"
@@ -65,6 +68,34 @@ TEST(TextCorpus, EveryFontConvertsWithTheTagsGlyphsAndCodes)
         for (const auto& glyph : font.ImportedShapes()) EXPECT_EQ(glyph->valid, 1);
     });
     EXPECT_GE(fonts, 10);
+}
+
+TEST(TextCorpus, EveryTextConvertsWithTheTagsGlyphsAndProperties)
+{
+    int texts = 0;
+    ForEachRecord({TagCode::DefineText, TagCode::DefineText2, TagCode::DefineEditText},
+                  [&](const CMySWFParse& parse, const CSWFTag& record) {
+                      ++texts;
+                      ModelRun run;
+                      zelText text;
+                      text.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
+                      EXPECT_TRUE(text.ConvertTextTag(true, nullptr));
+                      kvx::RecordReader body(parse.GetRecordBody(record));
+                      if (record.tagCode == TagCode::DefineEditText) {
+                          const kvx::DefineEditTextRecord typed = kvx::ReadDefineEditText(body);
+                          EXPECT_EQ(text.dynaInfo.flags, typed.flags);
+                          EXPECT_EQ(text.dynaInfo.HasFont() ? text.dynaInfo.fontHeight : 0, typed.fontHeight);
+                          EXPECT_EQ(text.dynaInfo.initialText.empty(), typed.initialText.empty());
+                          EXPECT_NE(text.dynaInfo.font, nullptr);
+                          return;
+                      }
+                      const kvx::DefineTextRecord typed =
+                          kvx::ReadDefineText(body, record.tagCode == TagCode::DefineText2 ? 2 : 1);
+                      size_t glyphs = 0;
+                      for (const kvx::TextRecord& line : typed.records) glyphs += line.glyphs.size();
+                      EXPECT_EQ(text.glyphRecords.size(), glyphs);
+                  });
+    EXPECT_GE(texts, 5);
 }
 
 } // namespace
