@@ -16,6 +16,9 @@
 #include "util/ansi.h"
 #include "util/utf.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // A movie string as UTF-16: UTF-8 from SWF 6 on, the legacy code page
@@ -88,7 +91,8 @@ void zelText::ConvertTextRecord(const kvx::TextRecord& record, bool withAlpha, z
         const uint16_t code = glyph.index < usedCodes.size() ? usedCodes[glyph.index] : uint16_t(glyph.index);
         AddGlyphRecord(code, currentFont, currentColor, x, currentY, int16_t(currentHeight));
         if (glyphs) PlaceGlyph(glyph.index, code, x, *glyphs);
-        x += glyph.advance;
+        // Hostile advances may not wrap around.
+        x = int32_t(std::clamp<int64_t>(int64_t(x) + glyph.advance, INT32_MIN, INT32_MAX));
     }
     currentX = x;
 }

@@ -118,6 +118,17 @@ TEST_F(TextTags, DefineText2ColoursHaveAlpha)
     EXPECT_EQ(text.glyphRecords[0]->color, zelColor(0x10, 0x20, 0x30, 0x80));
 }
 
+TEST_F(TextTags, HugeAdvancesStopAtTheEndOfTheRange)
+{
+    kvx::DefineTextRecord text{.version = 1, .glyphBits = 1, .advanceBits = 32};
+    text.records.push_back({.glyphs = {{0, INT32_MAX}, {0, INT32_MAX}, {0, -5}}});
+    zelText converted;
+    converted.SetTagBytes(TextTag(text));
+    ASSERT_TRUE(converted.ConvertTextTag(true, nullptr));
+    EXPECT_EQ(converted.glyphRecords[2]->x, INT32_MAX);
+    EXPECT_EQ(converted.currentX, INT32_MAX - 5);
+}
+
 TEST_F(TextTags, MissingFontIsTheLibrarysArial)
 {
     zelText text;
