@@ -2,9 +2,12 @@
 // the SWF layer's typed records read it.
 #include "model/object/data_keeper.h"
 #include "model/text/font.h"
+#include "model/text/html_text_reader.h"
+#include "model/text/html_text_writer.h"
 #include "model/text/text.h"
 #include "swf/records/edit_text.h"
 #include "swf/records/text_records.h"
+#include "util/utf.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/font_records.h"
 #include "swf/records/tag_code.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -70,9 +74,36 @@ TEST(TextCorpus, EveryFontConvertsWithTheTagsGlyphsAndCodes)
     EXPECT_GE(fonts, 10);
 }
 
+// The non-empty runs of the text's lines: line, text and format.
+std::vector<std::tuple<size_t, std::u16string, std::u16string, int32_t, int32_t, int32_t, int32_t, std::u16string>>
+Runs(const zelText& text)
+{
+    std::vector<std::tuple<size_t, std::u16string, std::u16string, int32_t, int32_t, int32_t, int32_t, std::u16string>>
+        runs;
+    for (size_t i = 0; i < text.paragraphs.size(); ++i)
+        for (const auto& run : text.paragraphs[i]->runs)
+            if (!run->text.empty())
+                runs.emplace_back(i, run->text, run->format.fontName, run->format.size, run->format.color,
+                                  run->format.bold, run->format.italic, run->format.url);
+    return runs;
+}
+
+// The HTML read into lines, written and read again gives the same runs.
+void ExpectHtmlRoundTrip(zelText& text, int& count)
+{
+    ++count;
+    ASSERT_TRUE(HtmlTextReader().Read(text));
+    const auto before = Runs(text);
+    HtmlTextWriter().Write(text);
+    text.paragraphs.clear();
+    ASSERT_TRUE(HtmlTextReader().Read(text));
+    EXPECT_EQ(Runs(text), before) << WideToUtf8String(text.dynaInfo.initialText);
+}
+
 TEST(TextCorpus, EveryTextConvertsWithTheTagsGlyphsAndProperties)
 {
     int texts = 0;
+    int html = 0;
     ForEachRecord({TagCode::DefineText, TagCode::DefineText2, TagCode::DefineEditText},
                   [&](const CMySWFParse& parse, const CSWFTag& record) {
                       ++texts;
@@ -87,6 +118,7 @@ TEST(TextCorpus, EveryTextConvertsWithTheTagsGlyphsAndProperties)
                           EXPECT_EQ(text.dynaInfo.HasFont() ? text.dynaInfo.fontHeight : 0, typed.fontHeight);
                           EXPECT_EQ(text.dynaInfo.initialText.empty(), typed.initialText.empty());
                           EXPECT_NE(text.dynaInfo.font, nullptr);
+                          if (text.dynaInfo.IsHtml()) ExpectHtmlRoundTrip(text, html);
                           return;
                       }
                       const kvx::DefineTextRecord typed =
@@ -96,6 +128,7 @@ TEST(TextCorpus, EveryTextConvertsWithTheTagsGlyphsAndProperties)
                       EXPECT_EQ(text.glyphRecords.size(), glyphs);
                   });
     EXPECT_GE(texts, 5);
+    EXPECT_GE(html, 1);
 }
 
 } // namespace
