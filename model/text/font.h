@@ -99,6 +99,8 @@ public:
     int32_t glyphScaleDivisor = 1;
 
 private:
+    // The installed font, opened on first use; null when neither the face
+    // nor the fallback opens.
     SystemFont* System();
     void ReleaseSystemFont();
     // The system outlines with the installed font they came from.
