@@ -56,7 +56,7 @@ protected:
         CMainFrame& main = frame ? *frame : Build();
         if (!main.IsPaneShown(CMainFrame::kInformationId)) main.TogglePane(CMainFrame::kInformationId);
         main.SetSize(1200, 900);
-        main.ShowOpenedMovie(wxString::FromUTF8(movie.string()));
+        main.OpenMovieFile(movie.string(), false);
         wxTheApp->Yield();
         return main;
     }
