@@ -50,5 +50,6 @@ int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
 int RunReplace(const Args& args);
 int RunBatch(const Args& args);
+int RunExportMovie(const Args& args);
 
 } // namespace cli

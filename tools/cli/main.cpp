@@ -35,6 +35,10 @@ constexpr CommandEntry kCommands[] = {
     {"decompress", "decompress IN OUT", cli::RunDecompress},
     {"replace", "replace FILE [--id N (--image F | --sound F)]... OUT.swf", cli::RunReplace},
     {"batch", "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...", cli::RunBatch},
+    {"export-movie",
+     "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
+     "[--progress] [--summary]",
+     cli::RunExportMovie},
 };
 
 } // namespace
