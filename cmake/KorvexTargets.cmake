@@ -41,8 +41,10 @@ function(kvx_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
   # Test code builds in 60 % of the time at -Og and runs as fast as at -O1
   # (unoptimised, it builds faster still but its checks over large outputs
-  # run slower than the build saves).
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
+  # run slower than the build saves). Line tables alone (-g1) take a quarter
+  # off its build again; sanitizer reports and backtraces keep their file and
+  # line, and the libraries under test keep their full debug information.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og;-g1>")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name})
