@@ -7,7 +7,6 @@
 #include "swf/records/define_shape.h"
 #include "swf/records/shape_records.h"
 
-#include <variant>
 
 namespace {
 
@@ -16,15 +15,6 @@ namespace {
 uint8_t KeptCode(uint8_t code)
 {
     return code == 1 || code == 2 ? code : 0;
-}
-
-std::unique_ptr<zelShapeRecord> ModelEdge(const kvx::ShapeRecord& edge)
-{
-    if (const auto* line = std::get_if<kvx::StraightEdgeRecord>(&edge))
-        return std::make_unique<zelShapeRecordEdgeStraight>(line->dx, line->dy);
-    const auto& curve = std::get<kvx::CurvedEdgeRecord>(edge);
-    return std::make_unique<zelShapeRecordEdgeCurved>(curve.controlDx, curve.controlDy, curve.anchorDx,
-                                                      curve.anchorDy);
 }
 
 } // namespace
@@ -189,7 +179,7 @@ int zelShapeParser::ReadShapeRecords()
         if (bits.Flag()) {
             const kvx::ShapeRecord edge = kvx::ReadEdge(bits);
             if (Overran()) return ShapeDataRanOut;
-            shape_->records.push_back(ModelEdge(edge));
+            shape_->records.push_back(EdgeFromSwf(edge));
             continue;
         }
         const uint32_t flags = bits.U(5);

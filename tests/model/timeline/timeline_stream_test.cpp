@@ -211,7 +211,9 @@ TEST(TimelineStream, OldLayoutsDropEmptyFirstLayersAndMoveInitClipBlocks)
         EXPECT_EQ(timeline.layerCounter, 12);
         EXPECT_EQ(timeline.storedValue2, 13);
         EXPECT_EQ(timeline.GetLayer(0)->parent, &timeline);
-        if (!version10) EXPECT_EQ(timeline.storedList1, std::vector<int32_t>{42});
+        if (!version10) {
+            EXPECT_EQ(timeline.storedList1, std::vector<int32_t>{42});
+        }
         if (c.clipLengths.empty()) {
             EXPECT_EQ(timeline.GetLayer(0)->GetFrameCount(), 1);
         } else if (version10) {
