@@ -169,9 +169,12 @@ void zelFrameClip::AnalyseTween()
     // cannot split it past its end.
     std::erase_if(breaks, [this](int32_t b) { return b < 0 || b >= int32_t(length); });
 
+    // Keys that break at other frames cannot share the tween's key frames,
+    // however few breaks the first key has.
     const size_t count = breaks.size();
     bool tween = uniform && count > 1;
-    if (count == 1) tween = !std::all_of(keys_.begin(), keys_.end(), [](const auto& key) { return IsKeyStatic(*key); });
+    if (uniform && count == 1)
+        tween = !std::all_of(keys_.begin(), keys_.end(), [](const auto& key) { return IsKeyStatic(*key); });
     if (!tween) {
         MakeStatic();
         return;
