@@ -129,8 +129,8 @@ private:
     void TweenMatrices(zelCharacterKey& key, const zelCharacterKey& next);
     void TweenColorTransforms(zelCharacterKey& key, const zelCharacterKey& next);
     // The span's breaks: the frames at which the key's changes stop being
-    // uniform, ascending; the motion path is fitted into `guide`.
-    std::vector<int32_t> FindTweenBreaks(const zelCharacterKey& key, CEdgeList& guide) const;
+    // uniform, ascending; the motion path is fitted into the guide when one is given.
+    std::vector<int32_t> FindTweenBreaks(const zelCharacterKey& key, CEdgeList* guide) const;
     // The stretch of the layer's guide that the start and end points (each
     // within 20 twips of it) bound; false when there is none.
     bool FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelGuideSpan& span) const;

@@ -94,26 +94,22 @@ zelFrameClip* zelLayer::InsertKeyFrame(int frame)
 
 std::vector<zelFrameClip*> zelLayer::InsertKeyFrames(const std::vector<int>& frames)
 {
-    std::vector<zelFrameClip*> result;
+    // The clip that holds each frame, found in one walk before anything is split.
+    std::vector<Clips::iterator> holding(frames.size(), clips_.end());
     auto at = clips_.begin();
     int spanStart = 0;
-    for (const int frame : frames) {
-        const int wanted = uint16_t(frame);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int wanted = uint16_t(frames[i]);
         while (at != clips_.end() && wanted >= spanStart + int((*at)->length)) spanStart += (*at++)->length;
-        if (at == clips_.end() || wanted < spanStart) {
-            result.push_back(nullptr);
-            continue;
-        }
-        const auto split = SplitAt(at, wanted);
-        if (split == clips_.end()) {
-            result.push_back(nullptr);
-            continue;
-        }
-        if (split != at) {
-            spanStart += (*at)->length;
-            at = split;
-        }
-        result.push_back(at->get());
+        if (at != clips_.end() && wanted >= spanStart) holding[i] = at;
+    }
+    // Split from the last frame back, so that every entry moves once: a
+    // clip split at a frame keeps the frames before it for the next split.
+    std::vector<zelFrameClip*> result(frames.size(), nullptr);
+    for (size_t i = frames.size(); i-- > 0;) {
+        if (holding[i] == clips_.end()) continue;
+        const auto split = SplitAt(holding[i], uint16_t(frames[i]));
+        if (split != clips_.end()) result[i] = split->get();
     }
     return result;
 }

@@ -51,8 +51,9 @@ public:
     // keys' entries from the frame on going to the new clip; returns the
     // clip that starts there. Null, and no change, when no clip holds the frame.
     zelFrameClip* InsertKeyFrame(int frame);
-    // InsertKeyFrame at each of the frames (ascending), in one walk over the
-    // clips; the clip for each frame, null where none holds it.
+    // InsertKeyFrame at each of the frames (ascending, each once): one walk
+    // over the clips, and every entry moves once. The clip that starts at
+    // each frame, null where none holds it.
     std::vector<zelFrameClip*> InsertKeyFrames(const std::vector<int>& frames);
     // Places the clip at the frame. Past the layer's end the last clip is
     // lengthened up to it (extendLast) or the gap gets an empty clip, and

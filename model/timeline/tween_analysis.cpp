@@ -58,27 +58,60 @@ StepChanges ChangesBetween(const zelCharacter& before, const zelCharacter& after
     return step;
 }
 
+// Moves the first entry of every key of the key frames so that the key's
+// position lies on the guide.
+void SnapOntoGuide(const std::vector<zelFrameClip*>& keyFrames, CEdgeList& guide)
+{
+    std::vector<zelCharacter*> entries;
+    std::vector<IntPoint> positions;
+    for (const zelFrameClip* keyFrame : keyFrames) {
+        if (!keyFrame) continue;
+        for (const auto& key : keyFrame->Keys()) {
+            zelCharacter* first = key->GetCharacter(0);
+            if (!first) continue;
+            entries.push_back(first);
+            positions.push_back(KeyPosition(*key, first->matrix));
+        }
+    }
+    const std::vector<CEdgeList::Nearest> nearest = guide.FindNearestPoints(positions);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        zelMatrix& m = entries[i]->matrix;
+        m.translateX = TruncateToInt32(double(m.translateX) + nearest[i].point.x - positions[i].x);
+        m.translateY = TruncateToInt32(double(m.translateY) + nearest[i].point.y - positions[i].y);
+    }
+}
+
 double Distance(IntPoint a, IntPoint b)
 {
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-} // namespace
-
-std::vector<int32_t> FindMotionBreaks(const zelCharacterKey& key, CEdgeList& guide)
+std::vector<IntPoint> Translations(const zelCharacterKey& key)
 {
-    const size_t n = key.GetCount();
-    std::vector<IntPoint> points(n);
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<IntPoint> points(key.GetCount());
+    for (size_t i = 0; i < points.size(); ++i) {
         const zelMatrix& m = EntryAt(key, i).matrix;
         points[i] = {m.translateX, m.translateY};
     }
+    return points;
+}
+
+} // namespace
+
+void FitMotionPath(const zelCharacterKey& key, CEdgeList& guide)
+{
     std::vector<IntPoint> path;
-    for (const IntPoint& point : points)
+    for (const IntPoint& point : Translations(key))
         if (path.empty() || !(path.back() == point)) path.push_back(point);
     if (path.size() > 1) CEdgeList::FitPoints(path, guide, kGuideTolerance);
+}
 
+std::vector<int32_t> FindMotionBreaks(const zelCharacterKey& key, CEdgeList* guide)
+{
+    if (guide) FitMotionPath(key, *guide);
+    const std::vector<IntPoint> points = Translations(key);
+    const size_t n = points.size();
     std::vector<int32_t> breaks;
     if (n == 0) return breaks;
     const int32_t precision = zelDataKeeper::Instance().analysis.MotionAnalysePrecision;
@@ -112,7 +145,7 @@ bool IsKeyStatic(const zelCharacterKey& key)
     return true;
 }
 
-std::vector<int32_t> zelFrameClip::FindTweenBreaks(const zelCharacterKey& key, CEdgeList& guide) const
+std::vector<int32_t> zelFrameClip::FindTweenBreaks(const zelCharacterKey& key, CEdgeList* guide) const
 {
     const std::vector<int32_t> motion = FindMotionBreaks(key, guide);
     std::set<int32_t> breaks(motion.begin(), motion.end());
@@ -148,22 +181,20 @@ void zelFrameClip::AnalyseTween()
         MakeStatic();
         return;
     }
-    auto guide = std::make_unique<CEdgeList>();
+    // The first key's motion path is fitted only when it may become the
+    // layer's guide: fitting a long irregular path takes long.
     std::vector<int32_t> breaks;
     bool uniform = true;
     if (keys_.empty()) {
         uniform = false;
     } else if (keys_.size() == 1) {
         if (keys_.front()->IsPerFrame())
-            breaks = FindTweenBreaks(*keys_.front(), *guide);
+            breaks = FindTweenBreaks(*keys_.front(), nullptr);
         else
             uniform = false;
     } else {
-        breaks = FindTweenBreaks(*keys_.front(), *guide);
-        for (size_t i = 1; i < keys_.size() && uniform; ++i) {
-            CEdgeList scratch;
-            uniform = FindTweenBreaks(*keys_[i], scratch) == breaks;
-        }
+        breaks = FindTweenBreaks(*keys_.front(), nullptr);
+        for (size_t i = 1; i < keys_.size() && uniform; ++i) uniform = FindTweenBreaks(*keys_[i], nullptr) == breaks;
     }
     // Keys of more frames than the span (only damaged streams make them)
     // cannot split it past its end.
@@ -180,26 +211,20 @@ void zelFrameClip::AnalyseTween()
         return;
     }
     MakeMotionTween();
-    const bool keepGuide = zelDataKeeper::Instance().analysis.GenerateGuideLine && length / count > 2;
-    const bool snap = !guide->IsSmooth();
+    // Key frames snap onto a curved guide only when it stays as the layer's
+    // guide: the tweens follow it then. On a guide that goes they would
+    // only be moved off their places.
+    zelLayer* owner = layer;
+    auto guide = std::make_unique<CEdgeList>();
+    bool keepGuide = owner && zelDataKeeper::Instance().analysis.GenerateGuideLine && length / count > 2;
+    if (keepGuide) {
+        FitMotionPath(*keys_.front(), *guide);
+        keepGuide = !guide->IsSmooth();
+    }
     std::vector<int> frames;
     for (const int32_t b : breaks) frames.push_back(int(start) + b);
-    zelLayer* owner = layer;
     const std::vector<zelFrameClip*> keyFrames = owner ? owner->InsertKeyFrames(frames) : std::vector<zelFrameClip*>();
-    for (zelFrameClip* keyFrame : keyFrames) {
-        if (!keyFrame || !snap) continue;
-        // The key frame snaps onto the path.
-        for (const auto& key : keyFrame->keys_) {
-            zelCharacter* first = key->GetCharacter(0);
-            if (!first) continue;
-            const IntPoint position = KeyPosition(*key, first->matrix);
-            CEdgeList::Node segment;
-            IntPoint nearest;
-            guide->FindNearestPoint(position, segment, nearest);
-            first->matrix.translateX = TruncateToInt32(double(first->matrix.translateX) + nearest.x - position.x);
-            first->matrix.translateY = TruncateToInt32(double(first->matrix.translateY) + nearest.y - position.y);
-        }
-    }
+    if (keepGuide) SnapOntoGuide(keyFrames, *guide);
     if (!keyFrames.empty() && keyFrames.back()) keyFrames.back()->MakeStatic();
-    if (owner && keepGuide && snap) owner->AddGuide(std::move(guide));
+    if (keepGuide) owner->AddGuide(std::move(guide));
 }

@@ -112,16 +112,15 @@ TEST(TweenAnalysis, MotionBreaksWhereTheSpeedOrDirectionChanges)
         zelFrameClip clip(0, uint16_t(c.xs.size()));
         const zelCharacterKey& key = *KeyAlong(clip, &shape, c.xs);
         CEdgeList guide;
-        EXPECT_EQ(FindMotionBreaks(key, guide), c.breaks) << c.name;
+        EXPECT_EQ(FindMotionBreaks(key, &guide), c.breaks) << c.name;
     }
     // A turn of more than 10 degrees.
     zelFrameClip clip(0, 4);
     zelCharacterKey& key = *KeyAlong(clip, &shape, {0, 100, 200, 300});
     key.GetCharacter(3)->matrix.translateY = 30;
-    CEdgeList guide;
-    EXPECT_EQ(FindMotionBreaks(key, guide), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(FindMotionBreaks(key, nullptr), (std::vector<int32_t>{2, 3}));
     zelDataKeeper::Instance().analysis.MotionAnalysePrecision = 4;
-    EXPECT_EQ(FindMotionBreaks(key, guide), (std::vector<int32_t>{3})) << "20 degrees allowed";
+    EXPECT_EQ(FindMotionBreaks(key, nullptr), (std::vector<int32_t>{3})) << "20 degrees allowed";
 }
 
 TEST(TweenAnalysis, SpansBecomeTweensUpToTheirLastFrame)
@@ -225,6 +224,11 @@ TEST(TweenAnalysis, CurvedMotionGetsAGuideWhenItsSpansAreLongEnough)
     zelLayer& unguided = test::AddMovingLayer(without, &shape, Motion::Circular, 100);
     without.AnalyseFrameClips();
     EXPECT_TRUE(unguided.Guides().empty());
+    // Without a guide to follow, key frames keep their places.
+    const zelMatrix& last = unguided.FindFrameClip(99)->Keys().front()->GetCharacter(0)->matrix;
+    const IntPoint placed = test::MotionPosition(Motion::Circular, 99, 100);
+    EXPECT_EQ(last.translateX, placed.x);
+    EXPECT_EQ(last.translateY, placed.y);
 }
 
 // 10 layers of 500 frames: each motion is one tween, split where its speed
