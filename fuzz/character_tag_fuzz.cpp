@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         zelLibrary& again = zelDataKeeper::Instance().Library();
         Add<zelShape>(again, 1);
         Add<zelButton>(again, 2);
+        Add<zelImage>(again, 3);
     });
     return 0;
 }
