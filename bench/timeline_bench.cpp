@@ -48,6 +48,20 @@ std::string Made(const zelMovieClip& timeline)
     return std::to_string(clips) + " clips, " + std::to_string(guides) + " guides";
 }
 
+// A layer of one 65,535-frame clip placing the object at the positions.
+zelLayer& LongMotion(zelMovieClip& timeline, zelObj* object, const std::function<IntPoint(size_t)>& position)
+{
+    zelLayer& layer = *timeline.AddLayer(std::make_unique<zelLayer>("L", 65535));
+    zelCharacterKey* key = layer.FrameClips().front()->AddCharacterKey(object, zelMatrix(), zelCxform(), 0, nullptr);
+    key->MakeEntriesPerFrame();
+    for (size_t i = 0; i < 65535; ++i) {
+        const IntPoint at = position(i);
+        key->GetCharacter(i)->matrix.translateX = at.x;
+        key->GetCharacter(i)->matrix.translateY = at.y;
+    }
+    return layer;
+}
+
 } // namespace
 
 int main()
@@ -64,25 +78,18 @@ int main()
     });
     Time("a 65,535-frame zigzag that breaks on every frame", 1000, [&] {
         zelMovieClip timeline;
-        zelLayer& layer = *timeline.AddLayer(std::make_unique<zelLayer>("L", 65535));
-        zelCharacterKey* key = layer.FrameClips().front()->AddCharacterKey(&shape, zelMatrix(), zelCxform(), 0, nullptr);
-        key->MakeEntriesPerFrame();
-        for (size_t i = 0; i < 65535; ++i) key->GetCharacter(i)->matrix.translateX = int32_t(i % 2 ? 0 : i * 3);
+        LongMotion(timeline, &shape, [](size_t i) { return IntPoint{int32_t(i % 2 ? 0 : i * 3), 0}; });
         timeline.AnalyseFrameClips();
         return Made(timeline);
     });
     Time("a 65,535-frame circle whose speed jumps every 4 frames", 1000, [&] {
         zelMovieClip timeline;
-        zelLayer& layer = *timeline.AddLayer(std::make_unique<zelLayer>("L", 65535));
-        zelCharacterKey* key = layer.FrameClips().front()->AddCharacterKey(&shape, zelMatrix(), zelCxform(), 0, nullptr);
-        key->MakeEntriesPerFrame();
         double travelled = 0;
-        for (size_t i = 0; i < 65535; ++i) {
+        LongMotion(timeline, &shape, [&](size_t i) {
             const double angle = travelled / 1000000;
-            key->GetCharacter(i)->matrix.translateX = int32_t(1000000 * std::cos(angle));
-            key->GetCharacter(i)->matrix.translateY = int32_t(1000000 * std::sin(angle));
             travelled += i / 4 % 2 ? 100 : 30;
-        }
+            return IntPoint{int32_t(1000000 * std::cos(angle)), int32_t(1000000 * std::sin(angle))};
+        });
         timeline.AnalyseFrameClips();
         return Made(timeline);
     });

@@ -14,6 +14,7 @@
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/shape/morph_shape.h"
+#include "model/support/library_objects.h"
 #include "model/timeline/button.h"
 #include "swf/records/bit_stream.h"
 #include "swf/records/tag_code.h"
@@ -28,12 +29,14 @@ namespace {
 
 using fuzz::Check;
 
-template <typename T>
-T* Add(zelLibrary& library, uint16_t id)
+using test::AddToLibrary;
+
+// The characters the records may place or fill with.
+void FillLibrary()
 {
-    auto object = std::make_unique<T>();
-    object->characterId = id;
-    return static_cast<T*>(library.AddComponent(std::move(object), true));
+    AddToLibrary<zelShape>(1);
+    AddToLibrary<zelButton>(2);
+    AddToLibrary<zelImage>(3);
 }
 
 } // namespace
@@ -46,12 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::span<const uint8_t> body(data + 1, size - 1);
 
     ModelRun run;
-    zelLibrary& library = zelDataKeeper::Instance().Library();
-    Add<zelShape>(library, 1);
-    zelButton* withActions = Add<zelButton>(library, 2);
-    withActions->actions = std::make_unique<zelAction>();
-    withActions->actions->blocks.push_back({{0x07, 0x00}, 8, 0, 0});
-    Add<zelImage>(library, 3);
+    FillLibrary();
+    zelButton& withActions = static_cast<zelButton&>(*zelDataKeeper::Instance().Library().FindComponent(2));
+    withActions.actions = std::make_unique<zelAction>();
+    withActions.actions->blocks.push_back({{0x07, 0x00}, 8, 0, 0});
 
     if (code == TagCode::DefineMorphShape || code == TagCode::DefineMorphShape2) {
         zelMorphShape morph;
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<zelObj*> used;
         morph.GetUsedComponents(used);
         Check(morph.Clone() != nullptr);
-        fuzz::CheckRoundTrip(morph, [] { Add<zelImage>(zelDataKeeper::Instance().Library(), 3); });
+        fuzz::CheckRoundTrip(morph, FillLibrary);
         return 0;
     }
     FBitStream tag;
@@ -78,11 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(used.size() <= 2);
     Check(button.Clone() != nullptr);
     button.States().AnalyseFrameClips();
-    fuzz::CheckRoundTrip(button, [] {
-        zelLibrary& again = zelDataKeeper::Instance().Library();
-        Add<zelShape>(again, 1);
-        Add<zelButton>(again, 2);
-        Add<zelImage>(again, 3);
-    });
+    fuzz::CheckRoundTrip(button, FillLibrary);
     return 0;
 }

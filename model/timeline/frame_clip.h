@@ -126,6 +126,9 @@ private:
     friend class zelLayer;
     // The key's entries of frames 1 on filled towards the next key.
     void BuildTween(zelCharacterKey& key, const zelCharacterKey& next);
+    // The frames a tween fills from the key towards the next: the span's,
+    // as far as the key has entries; 0 when either key has none.
+    size_t TweenFrames(const zelCharacterKey& key, const zelCharacterKey& next) const;
     void TweenMatrices(zelCharacterKey& key, const zelCharacterKey& next);
     void TweenColorTransforms(zelCharacterKey& key, const zelCharacterKey& next);
     // The span's breaks: the frames at which the key's changes stop being

@@ -89,14 +89,18 @@ void zelFrameClip::BuildTween(zelCharacterKey& key, const zelCharacterKey& next)
     for (size_t i = 1; first && i < key.GetCount(); ++i) key.GetCharacter(i)->cxform = first->cxform;
 }
 
+size_t zelFrameClip::TweenFrames(const zelCharacterKey& key, const zelCharacterKey& next) const
+{
+    if (!key.GetCharacter(0) || !next.GetCharacter(0)) return 0;
+    return std::min<size_t>(length, key.GetCount());
+}
+
 void zelFrameClip::TweenMatrices(zelCharacterKey& key, const zelCharacterKey& next)
 {
-    const size_t n = std::min<size_t>(length, key.GetCount());
-    const zelCharacter* first = key.GetCharacter(0);
-    const zelCharacter* target = next.GetCharacter(0);
-    if (n < 2 || !first || !target) return;
-    const zelMatrix m0 = first->matrix;
-    const zelMatrix& m1 = target->matrix;
+    const size_t n = TweenFrames(key, next);
+    if (n < 2) return;
+    const zelMatrix m0 = key.GetCharacter(0)->matrix;
+    const zelMatrix& m1 = next.GetCharacter(0)->matrix;
 
     // Position.
     const IntPoint from = KeyPosition(key, m0);
@@ -160,12 +164,10 @@ void zelFrameClip::TweenMatrices(zelCharacterKey& key, const zelCharacterKey& ne
 
 void zelFrameClip::TweenColorTransforms(zelCharacterKey& key, const zelCharacterKey& next)
 {
-    const size_t n = std::min<size_t>(length, key.GetCount());
-    const zelCharacter* first = key.GetCharacter(0);
-    const zelCharacter* target = next.GetCharacter(0);
-    if (n < 2 || !first || !target) return;
-    const zelCxform c0 = first->cxform;
-    const zelCxform& c1 = target->cxform;
+    const size_t n = TweenFrames(key, next);
+    if (n < 2) return;
+    const zelCxform c0 = key.GetCharacter(0)->cxform;
+    const zelCxform& c1 = next.GetCharacter(0)->cxform;
     const int32_t ease = tween.colorEase;
     const auto multipliers = [&](float zelCxform::*field) {
         const std::vector<float> values = Eased(c0.*field, c1.*field, n, ease);

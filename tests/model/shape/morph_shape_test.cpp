@@ -1,3 +1,4 @@
+#include "model/support/library_objects.h"
 #include "model/support/model_streams.h"
 
 #include "model/image/image.h"
@@ -86,14 +87,7 @@ Bytes KeptBody(const kvx::DefineMorphShapeRecord& record)
 
 struct MorphFixture {
     ModelRun run;
-    zelImage* image = nullptr;
-
-    MorphFixture()
-    {
-        auto made = std::make_unique<zelImage>();
-        made->characterId = kImageId;
-        image = static_cast<zelImage*>(zelDataKeeper::Instance().Library().AddComponent(std::move(made), true));
-    }
+    zelImage* image = test::AddToLibrary<zelImage>(kImageId);
 
     std::unique_ptr<zelMorphShape> Parse(const Bytes& body, uint8_t form)
     {

@@ -1,3 +1,4 @@
+#include "model/support/library_objects.h"
 #include "model/support/model_streams.h"
 
 #include "model/action/zel_action.h"
@@ -58,14 +59,7 @@ ByteVector Condition(bool last, uint16_t conditions, const ByteVector& actions)
 // Up to the library: a shape of id 4, the button that parses the tag.
 struct ButtonFixture {
     ModelRun run;
-    zelShape* shape = nullptr;
-
-    ButtonFixture()
-    {
-        auto made = std::make_unique<zelShape>();
-        made->characterId = kShapeId;
-        shape = static_cast<zelShape*>(zelDataKeeper::Instance().Library().AddComponent(std::move(made), true));
-    }
+    zelShape* shape = test::AddToLibrary<zelShape>(kShapeId);
 
     std::unique_ptr<zelButton> Parse(const ByteVector& tag, uint32_t expectedCode = TagCode::DefineButton2)
     {
@@ -218,12 +212,9 @@ TEST(Button, FilterListsKeepWhatFollowsAConvolutionAndEndAtAnUnknownKind)
 TEST(Button, PlacedButtonsBringTheirActionsAndClonesCopyThem)
 {
     ButtonFixture fixture;
-    auto inner = std::make_unique<zelButton>();
-    inner->characterId = 6;
-    inner->actions = std::make_unique<zelAction>();
-    inner->actions->blocks.push_back({{0x07, 0x00}, 8, 0, 0});
-    zelLibrary& library = zelDataKeeper::Instance().Library();
-    const auto* placed = static_cast<zelButton*>(library.AddComponent(std::move(inner), true));
+    zelButton* placed = test::AddToLibrary<zelButton>(6);
+    placed->actions = std::make_unique<zelAction>();
+    placed->actions->blocks.push_back({{0x07, 0x00}, 8, 0, 0});
 
     const std::unique_ptr<zelButton> outer = fixture.Parse(Button2({Record(0x01, 6, 1, true)}, {}));
     const zelCharacterKey& key = *outer->States().GetLayer(0)->FindFrameClip(0)->Keys().front();
@@ -233,7 +224,7 @@ TEST(Button, PlacedButtonsBringTheirActionsAndClonesCopyThem)
 
     std::vector<zelObj*> used;
     outer->GetUsedComponents(used);
-    EXPECT_EQ(used, std::vector<zelObj*>{const_cast<zelButton*>(placed)});
+    EXPECT_EQ(used, std::vector<zelObj*>{placed});
 
     const std::unique_ptr<zelObj> copy = placed->Clone();
     const auto* clone = dynamic_cast<const zelButton*>(copy.get());

@@ -1,3 +1,4 @@
+#include "model/support/library_objects.h"
 #include "model/support/model_streams.h"
 
 #include "model/library/library.h"
@@ -13,14 +14,6 @@
 namespace {
 
 using test::Bytes;
-
-template <typename T>
-T* Add(zelLibrary& library, uint16_t id)
-{
-    auto object = std::make_unique<T>();
-    object->characterId = id;
-    return static_cast<T*>(library.AddComponent(std::move(object), true));
-}
 
 TEST(Sprite, CopiesOwnTheirTimeline)
 {
@@ -53,14 +46,14 @@ TEST(Sprite, LibraryStreamsHoldEveryKindOfCharacter)
     {
         ModelRun run;
         zelLibrary& library = zelDataKeeper::Instance().Library();
-        zelShape* shape = Add<zelShape>(library, 1);
-        zelSprite* sprite = Add<zelSprite>(library, 2);
+        zelShape* shape = test::AddToLibrary<zelShape>(1);
+        zelSprite* sprite = test::AddToLibrary<zelSprite>(2);
         zelLayer* layer = sprite->Timeline().AddLayer(std::make_unique<zelLayer>("Layer 1", 3));
         layer->FrameClips().front()->AddCharacterKey(shape, zelMatrix(), zelCxform(), 0, nullptr);
-        zelButton* button = Add<zelButton>(library, 3);
+        zelButton* button = test::AddToLibrary<zelButton>(3);
         button->States().GetLayer(0)->FindFrameClip(2)->AddCharacterKey(sprite, zelMatrix(), zelCxform(), 0, nullptr);
-        Add<zelMorphShape>(library, 4)->StartShape().fillStyles.push_back(std::make_unique<zelFillStyle>());
-        Add<zelVideo>(library, 5)->frames = {{1, 2, 3}};
+        test::AddToLibrary<zelMorphShape>(4)->StartShape().fillStyles.push_back(std::make_unique<zelFillStyle>());
+        test::AddToLibrary<zelVideo>(5)->frames = {{1, 2, 3}};
         bytes = test::Streamed(library);
     }
     ModelRun run;
