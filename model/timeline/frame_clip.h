@@ -103,8 +103,6 @@ public:
     // placing the same characters in the same order.
     bool NextClipMatches() const;
 
-    uint16_t Start() const { return start; }
-    uint16_t Length() const { return length; }
     bool IsMotionTween() const { return (flags & FrameClipMotionTween) && !(flags & FrameClipStatic); }
     void MakeStatic() { flags = (flags & ~FrameClipMotionTween) | FrameClipStatic; }
     void MakeMotionTween() { flags = (flags & ~FrameClipStatic) | FrameClipMotionTween; }
@@ -123,7 +121,6 @@ public:
     std::unique_ptr<zelObj> attachedObject;
 
 private:
-    friend class zelLayer;
     // The key's entries of frames 1 on filled towards the next key.
     void BuildTween(zelCharacterKey& key, const zelCharacterKey& next);
     // The frames a tween fills from the key towards the next: the span's,

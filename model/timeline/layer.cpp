@@ -81,7 +81,7 @@ zelLayer::Clips::iterator zelLayer::SplitAt(Clips::iterator at, int frame)
     auto split = std::make_unique<zelFrameClip>(uint16_t(frame), uint16_t(covering.length - offset));
     split->flags = covering.flags;
     split->layer = this;
-    for (const auto& key : covering.keys_) split->AppendKey(key->SplitAt(size_t(offset)));
+    for (const auto& key : covering.Keys()) split->AppendKey(key->SplitAt(size_t(offset)));
     covering.length = uint16_t(offset);
     return clips_.insert(std::next(at), std::move(split));
 }
