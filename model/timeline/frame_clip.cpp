@@ -27,9 +27,9 @@ zelFrameClip::zelFrameClip(uint16_t start, uint16_t length)
 
 zelFrameClip::~zelFrameClip()
 {
-    if (!attachedObject) return;
+    if (!attachedObject || attachedObject->marker == 0) return;
     const zelLibrary& library = zelDataKeeper::Instance().Library();
-    if (library.onDelete && attachedObject->marker != 0) library.onDelete(attachedObject.get());
+    if (library.onDelete) library.onDelete(attachedObject.get());
 }
 
 bool zelFrameClip::IsEmpty() const

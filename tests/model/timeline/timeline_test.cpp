@@ -1,4 +1,5 @@
 #include "model/action/zel_action.h"
+#include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/shape/shape.h"
 #include "model/sound/sound.h"
@@ -320,6 +321,25 @@ TEST(MovieClip, CloneIsDeepAndBothGoWithoutSharing)
     timeline.reset();
     EXPECT_EQ(clipCopy.Keys().front()->GetPlacedObject(), &shape);
     clone.reset();
+}
+
+TEST(FrameClip, AnAttachedObjectIsAnnouncedToTheLibraryWhenItsMarkerAsks)
+{
+    ModelRun run;
+    std::vector<const zelObj*> announced;
+    zelDataKeeper::Instance().Library().onDelete = [&](zelObj* object) { announced.push_back(object); };
+    for (const int32_t marker : {0, 1}) {
+        auto clip = std::make_unique<zelFrameClip>(0, 1);
+        clip->attachedObject = std::make_unique<zelShape>();
+        clip->attachedObject->marker = marker;
+        const std::unique_ptr<zelFrameClip> copy = clip->Clone();
+        ASSERT_NE(copy->attachedObject, nullptr);
+        EXPECT_NE(copy->attachedObject, clip->attachedObject);
+        const zelObj* attached = clip->attachedObject.get();
+        clip.reset();
+        EXPECT_EQ(announced, marker ? std::vector<const zelObj*>{attached} : std::vector<const zelObj*>{});
+        announced.clear();
+    }
 }
 
 TEST(Layer, EveryLayerWithClipsCountsAsUsed)
