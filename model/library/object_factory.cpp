@@ -5,6 +5,7 @@
 #include "model/shape/shape.h"
 #include "model/sound/sound.h"
 #include "model/text/font.h"
+#include "model/text/text.h"
 #include "model/timeline/button.h"
 #include "model/timeline/sprite.h"
 #include "model/video/video.h"
@@ -27,7 +28,7 @@ constexpr std::array<ObjectClass, 10> kObjectClasses{{
     {GObjFont, Make<zelFont>},
     {GObjVideo, Make<zelVideo>},
     {GObjShape, Make<zelShape>},
-    {GObjText, nullptr},
+    {GObjText, Make<zelText>},
     {GObjButton, Make<zelButton>},
     {GObjMorphShape, Make<zelMorphShape>},
     {GObjSprite, Make<zelSprite>},

@@ -3,6 +3,7 @@
 #include "model/image/image.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
+#include "model/shape/swf_shape_records.h"
 #include "model/value/swf_conversions.h"
 #include "swf/records/define_shape.h"
 #include "swf/records/shape_records.h"
