@@ -25,6 +25,7 @@
 #include "exportkit/flash_project_writer.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
+#include "xfl/xfl_export.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +57,7 @@ struct ExportOptions {
 using Exporter = int (*)(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
 int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
 struct MovieFormat {
     std::string_view name;
@@ -63,7 +65,7 @@ struct MovieFormat {
 };
 
 constexpr MovieFormat kFormats[] = {
-    {"fla", ExportFlaClassFiles}, {"xfl", nullptr},  {"xfl-zip", nullptr}, {"html5", nullptr},
+    {"fla", ExportFlaClassFiles}, {"xfl", ExportXflFolder},  {"xfl-zip", nullptr}, {"html5", nullptr},
     {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
 };
 
@@ -137,6 +139,19 @@ int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, con
                     std::to_string(classes.Failures().size()) + " not written, project " +
                     (projectFailed ? "not written" : DisplayText(projectFile)));
     return classes.Failures().empty() && !projectFailed ? kOk : kBadInput;
+}
+
+// xfl: OUT is <folder>/<name>.xfl; the document folder is <folder>/<name>.
+int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
+{
+    kvx::XFLExport exporter(context);
+    exporter.createLibraryFolder = options.libraryFolders;
+    const bool written = exporter.Export(movie, options.out);
+    for (const std::string& problem : exporter.Problems()) Warn(options.out, problem);
+    if (exporter.Items())
+        context.summary("xfl: " + std::to_string(exporter.Items()->objects.size()) + " library items, " +
+                        (written ? "written" : "not written"));
+    return written ? kOk : FailInput(options.out, "the XFL document was not written");
 }
 
 } // namespace
