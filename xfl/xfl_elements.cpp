@@ -14,12 +14,6 @@ std::string PixelsOfTwips(int32_t twips) { return FormatXflFloat(float(twips / 2
 
 int32_t RgbOf(uint8_t red, uint8_t green, uint8_t blue) { return int32_t(red) << 16 | int32_t(green) << 8 | blue; }
 
-void SetColorAndAlpha(XmlElement& element, std::string_view name, uint8_t red, uint8_t green, uint8_t blue,
-                      uint8_t alpha)
-{
-    element.SetAttribute(name, FormatXflColor(RgbOf(red, green, blue)));
-    if (alpha != 255) element.SetAttribute("alpha", FormatXflSolidAlpha(alpha));
-}
 
 } // namespace
 
@@ -51,13 +45,19 @@ void BuildXflColorElement(const zelCxform& cxform, XmlElement& parent)
 
 void BuildXflSolidColorElement(const zelColor& color, XmlElement& parent)
 {
-    SetColorAndAlpha(parent.AddElement("SolidColor"), "color", color.r, color.g, color.b, color.a);
+    XmlElement& solid = parent.AddElement("SolidColor");
+    solid.SetAttribute("color", FormatXflColor(RgbOf(color.r, color.g, color.b)));
+    if (color.a != 255) solid.SetAttribute("alpha", FormatXflSolidAlpha(color.a));
 }
 
 void SetXflColorAttributes(XmlElement& element, std::string_view name, uint32_t packedColor)
 {
-    SetColorAndAlpha(element, name, uint8_t(packedColor), uint8_t(packedColor >> 8), uint8_t(packedColor >> 16),
-                     uint8_t(packedColor >> 24));
+    element.SetAttribute(name, FormatXflColor(RgbOf(uint8_t(packedColor), uint8_t(packedColor >> 8),
+                                                    uint8_t(packedColor >> 16))));
+    // The filters' alpha is a double fraction (128 gives 0.50196078), a
+    // solid colour's a float one.
+    const uint8_t alpha = uint8_t(packedColor >> 24);
+    if (alpha != 255) element.SetAttribute("alpha", FormatXflFilterFraction(alpha));
 }
 
 } // namespace kvx
