@@ -132,7 +132,7 @@ bool XFLExport::ExportModel(const CSWFParse* movie, zelLibrary& library, zelSpri
 bool XFLExport::SetNames(const std::string& path)
 {
     const fs::path file(path);
-    if (!EndsWithXfl(path) || file.stem().empty()) {
+    if (!EndsWithXfl(path) || file.filename().string().size() <= 4) {
         Fail("the output path must end in a document name and \".xfl\": " + path);
         return false;
     }
@@ -140,7 +140,8 @@ bool XFLExport::SetNames(const std::string& path)
         Fail("the output path must name the folder that receives the document: " + path);
         return false;
     }
-    documentName_ = file.stem().string();
+    const std::string fileName = file.filename().string();
+    documentName_ = fileName.substr(0, fileName.size() - 4);
     std::error_code ec;
     xfl_.rootFolder = fs::absolute(file.parent_path(), ec).lexically_normal();
     if (ec) {
