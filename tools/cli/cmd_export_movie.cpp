@@ -25,6 +25,7 @@
 #include "exportkit/flash_project_writer.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
+#include "xfl/packing/xfl_packing.h"
 #include "xfl/xfl_export.h"
 
 #include <cstdio>
@@ -58,6 +59,7 @@ using Exporter = int (*)(kvx::ExportContext& context, const CSWFParse& movie, co
 
 int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
 struct MovieFormat {
     std::string_view name;
@@ -65,7 +67,7 @@ struct MovieFormat {
 };
 
 constexpr MovieFormat kFormats[] = {
-    {"fla", ExportFlaClassFiles}, {"xfl", ExportXflFolder},  {"xfl-zip", nullptr}, {"html5", nullptr},
+    {"fla", ExportFlaClassFiles}, {"xfl", ExportXflFolder},  {"xfl-zip", ExportXflZip}, {"html5", nullptr},
     {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
 };
 
@@ -152,6 +154,18 @@ int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const E
         context.summary("xfl: " + std::to_string(exporter.Items()->objects.size()) + " library items, " +
                         (written ? "written" : "not written"));
     return written ? kOk : FailInput(options.out, "the XFL document was not written");
+}
+
+// xfl-zip: OUT is the ".fla" archive; class files and the project go beside it.
+int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
+{
+    kvx::XflPackingOptions packing;
+    packing.createLibraryFolder = options.libraryFolders;
+    std::vector<std::string> problems;
+    const bool written = kvx::ExportMovieAsXfl(context, movie, options.out, packing, problems);
+    for (const std::string& problem : problems) Warn(options.out, problem);
+    context.summary(std::string("xfl-zip: ") + (written ? "written" : "not written"));
+    return written ? kOk : FailInput(options.out, "the zipped XFL document was not written");
 }
 
 } // namespace
