@@ -81,15 +81,15 @@ bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
 {
     if (!SetNames(path)) return false;
     const ExportRun run(context_);
-    try {
+    return Guarded([&] {
         const ModelRun model;
         zelDataKeeper::Instance().SetLibrary(std::make_unique<zelLibrary>());
         zelLibrary& library = zelDataKeeper::Instance().Library();
         zelDataKeeper::Instance().analysis = {motionPrecision, generateGuideLine};
         zelSprite root;
         context_.Progress(0, 100);
-        XflImportOptions options{motionPrecision, generateGuideLine, convertStaticTextToShape,
-                                 convertMorphShapeToShapes};
+        const XflImportOptions options{motionPrecision, generateGuideLine, convertStaticTextToShape,
+                                       convertMorphShapeToShapes};
         std::string error;
         bool imported = false;
         {
@@ -97,18 +97,12 @@ bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
             imported = ImportForExport(movie, options, library, root, documentClass_, error);
         }
         if (!imported) {
-            Fail(movie.GetSourcePath().empty() ? error : movie.GetSourcePath() + ": " + error);
+            Fail(error);
             context_.Progress(2, 0);
             return false;
         }
         return WriteModel(&movie, library, root);
-    } catch (const std::exception& e) {
-        Fail(std::string("the export stopped: ") + e.what());
-    } catch (...) {
-        Fail("the export stopped on an unknown error");
-    }
-    context_.Progress(2, 0);
-    return false;
+    });
 }
 
 bool XFLExport::ExportModel(const CSWFParse* movie, zelLibrary& library, zelSprite& root, std::string documentClass,
@@ -117,9 +111,18 @@ bool XFLExport::ExportModel(const CSWFParse* movie, zelLibrary& library, zelSpri
     if (!SetNames(path)) return false;
     const ExportRun run(context_);
     documentClass_ = std::move(documentClass);
-    try {
+    return Guarded([&] {
         context_.Progress(0, 100);
         return WriteModel(movie, library, root);
+    });
+}
+
+bool XFLExport::Guarded(const std::function<bool()>& exportSteps)
+{
+    // An export may run on a worker thread, where an escaping exception
+    // would end the program.
+    try {
+        return exportSteps();
     } catch (const std::exception& e) {
         Fail(std::string("the export stopped: ") + e.what());
     } catch (...) {

@@ -14,6 +14,7 @@
 #include "xfl/xfl_item_list.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
 
     // One line per thing that went wrong, failures and warnings alike.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // The items of the last export; their model objects belong to the
+    // export's model and are gone once it returns.
     const XflItemList* Items() const { return items_.get(); }
     const XflContext& Context() const { return xfl_; }
     const std::string& DocumentName() const { return documentName_; }
@@ -71,6 +74,8 @@ private:
     // Document name and root folder from the path; false with a problem
     // when the path is not <folder>/<name>.xfl.
     bool SetNames(const std::string& path);
+    // Runs the steps; an exception from them ends the export with false.
+    bool Guarded(const std::function<bool()>& exportSteps);
     bool WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprite& root);
     bool WriteDocument(const CSWFParse* movie, zelSprite& root, CFlashProjectWriter& project);
     void Report(int value);

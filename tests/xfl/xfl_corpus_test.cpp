@@ -35,9 +35,10 @@ TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentOrAClearRefusal)
                 << file << ": " << exporter.Problems().back();
             continue;
         }
-        for (const auto& entry : fs::recursive_directory_iterator(dir / "m"))
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "m")) {
             if (entry.path().extension() == ".xml")
                 EXPECT_EQ(test::XmlWellFormedProblem(test::ReadText(entry.path())), "") << file << " " << entry.path();
+        }
         // Packing is the same for every folder: once is enough here.
         if (exported++ > 0) continue;
         std::vector<std::string> problems;
