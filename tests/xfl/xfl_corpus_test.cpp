@@ -36,8 +36,8 @@ TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentOrAClearRefusal)
             continue;
         }
         for (const auto& entry : fs::recursive_directory_iterator(dir / "m")) {
-            if (entry.path().extension() == ".xml")
-                EXPECT_EQ(test::XmlWellFormedProblem(test::ReadText(entry.path())), "") << file << " " << entry.path();
+            if (entry.path().extension() != ".xml") continue;
+            EXPECT_EQ(test::XmlWellFormedProblem(test::ReadText(entry.path())), "") << file << " " << entry.path();
         }
         // Packing is the same for every folder: once is enough here.
         if (exported++ > 0) continue;
