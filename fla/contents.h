@@ -37,6 +37,11 @@ public:
     size_t MeasureSize() const;
 
     int32_t Now() const { return clock_(); }
+    // The folder a symbol is filed in by a pass (none without library folders).
+    CFlaFolderRef SymbolFolder(const CDocumentPage& symbol, bool finalPass) const
+    {
+        return SymbolFolder(symbol, finalPass ? highestSymbolId : 0);
+    }
 
     std::vector<std::unique_ptr<CDocumentPage>> pages;
     std::vector<std::unique_ptr<CDocumentPage>> symbols;
