@@ -78,6 +78,10 @@ public:
     std::array<int, kTreeCategoryCount> exportFormats{};
     // Resources written by the running export.
     int exportProgress = 0;
+    // Check states count when not unchecked (checked or partly checked).
+    int CountCheckedChildren(TreeItemId item) const;
+    int CountCheckedInCategory(TreeCategory category) const;
+    int CountCheckedResources() const;
 
 protected:
     void OnCheckChanged(TreeItemId item, int state) override;
