@@ -3,8 +3,6 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/resource_tree.h"
 #include "support/abc_asm.h"
-#include "support/action_asm.h"
-#include "support/media_records.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 #include "util/overwrite_prompt.h"
@@ -27,47 +25,6 @@ using kvx::TreeItemId;
 using test::Bytes;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
-
-ByteVector ShapeBody(uint16_t id)
-{
-    return Bytes().U16(id).Raw(test::RectBytes(0, 200, 0, 200)).U8(0).U8(0).U8(0).U8(0);
-}
-
-ByteVector PixelImageBody(uint16_t id)
-{
-    return Bytes().U16(id).U8(5).U16(1).U16(1).Raw(test::Deflate(ByteVector{0xFF, 0x10, 0x20, 0x30}));
-}
-
-// An edit text with the initial text "hello": HasText, no font.
-ByteVector EditTextBody(uint16_t id)
-{
-    return Bytes().U16(id).Raw(test::RectBytes(0, 400, 0, 200)).U8(0x80).U8(0).Str("").Str("hello");
-}
-
-ByteVector TraceAction(std::string_view text)
-{
-    return test::ActionAsm().Push({test::PushValue::Str(text)}).Op(0x26).Op(0x00).Bytes();
-}
-
-// Shapes 1 and 2, images 3 and 4, sprite 5 of two frames, sound 6, edit
-// text 7, and three frames of the main timeline, the first with a script.
-ByteVector ResourceMovie()
-{
-    SwfFixtureBuilder movie;
-    movie.Tag(TagCode::DefineShape, ShapeBody(1))
-        .Tag(TagCode::DefineShape, ShapeBody(2))
-        .Tag(TagCode::DefineBitsLossless2, PixelImageBody(3))
-        .Tag(TagCode::DefineBitsLossless2, PixelImageBody(4))
-        .Tag(TagCode::DefineSprite, test::SpriteBody(5, 2, SwfFixtureBuilder().ShowFrame().ShowFrame().End().Records()))
-        .Tag(TagCode::DefineSound, test::DefineSoundBody(6, test::SoundFormatByte(0, 0, false, false), 4, {1, 2, 3, 4}))
-        .Tag(TagCode::DefineEditText, EditTextBody(7))
-        .Tag(TagCode::DoAction, TraceAction("main"))
-        .ShowFrame()
-        .ShowFrame()
-        .ShowFrame()
-        .End();
-    return movie.Fws();
-}
 
 // Classes D (top level), a.b.C and a.B.
 ByteVector As3Movie()
@@ -198,7 +155,7 @@ class CheckedExportCases : public CheckedExportTest, public ::testing::WithParam
 TEST_P(CheckedExportCases, WritesExactlyTheseFiles)
 {
     const ExportCase& c = GetParam();
-    Open(c.as3 ? As3Movie() : ResourceMovie());
+    Open(c.as3 ? As3Movie() : test::ResourceMovie());
     for (const std::string& path : c.checks) Check(path);
     for (const auto& [category, format] : c.formats) SetFormat(category, format);
     for (const std::string& file : c.existing) {
@@ -220,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, CheckedExportCases, ::testing::ValuesIn(kExp
 
 TEST_F(CheckedExportTest, FileWhereTheCategoryFolderGoes_StopsWithMessage50002_WritesNothing_RestoresFlaSettings)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     Check("Shape");
     Check("Image");
     fs::create_directories(base);
@@ -241,7 +198,7 @@ TEST_F(CheckedExportTest, FileWhereTheCategoryFolderGoes_StopsWithMessage50002_W
 
 TEST_F(CheckedExportTest, FrameItem_IsFrameNSwf_AndItsTextAsFla_TheFlaAskedOnce)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     Check("Frame/frame 3");
     SetFormat(TreeCategory::Frame, 0);
     Run();
@@ -263,7 +220,7 @@ TEST_F(CheckedExportTest, FrameItem_IsFrameNSwf_AndItsTextAsFla_TheFlaAskedOnce)
 
 TEST_F(CheckedExportTest, ProgressPositionAfterTheKthResource_IsKMinusOne)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     for (const char* path : {"Shape", "Image", "Sound", "Text"}) Check(path);
     EXPECT_EQ(tree.CountCheckedResources(), 6);
     const CheckedExportReport report = Run();
@@ -282,7 +239,7 @@ TEST_F(CheckedExportTest, NamesFromTheMovie_AndTranslatedFolderNames_StayInsideT
         std::u16string LoadString(unsigned) override { return u"../Sha/pe"; }
     } slashHost;
     kvx::CResourceTree hostileTree{slashHost};
-    ASSERT_TRUE(hostileTree.OpenFile(test::WriteMovie(scratch, "movie.swf", ResourceMovie()), false));
+    ASSERT_TRUE(hostileTree.OpenFile(test::WriteMovie(scratch, "movie.swf", test::ResourceMovie()), false));
     const TreeItemId sprites = hostileTree.GetCategoryItem(TreeCategory::Sprite);
     const TreeItemId sprite = hostileTree.GetChildren(sprites).front();
     hostileTree.SetItemText(sprite, u"../../x (../../y)");
@@ -300,7 +257,7 @@ TEST_F(CheckedExportTest, NamesFromTheMovie_AndTranslatedFolderNames_StayInsideT
 
 TEST_F(CheckedExportTest, UnwritableBase_IsReportedAsAFolderFailure)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     Check("Image");
     base = "/proc/korvex-export/movie";
     const CheckedExportReport report = Run();
@@ -312,7 +269,7 @@ TEST_F(CheckedExportTest, UnwritableBase_IsReportedAsAFolderFailure)
 
 TEST_F(CheckedExportTest, ExistingTextFile_IsAskedAbout_AndKeptOnSkip)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     Check("Text");
     fs::create_directories(base / "Text");
     test::WriteFile(base / "Text" / "text7.txt", {'o', 'l', 'd'});
@@ -329,7 +286,7 @@ TEST_F(CheckedExportTest, ExistingTextFile_IsAskedAbout_AndKeptOnSkip)
 
 TEST_F(CheckedExportTest, CheckedCounts_AddSpriteFramesAndThreeLevelsOfActions)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     Check("Sprite/sprite 5/frame 2");
     EXPECT_EQ(tree.CountCheckedInCategory(TreeCategory::Sprite), 2);  // the partly checked sprite and its frame
     Check("Action");
@@ -350,7 +307,7 @@ std::string FileText(const fs::path& file)
 
 TEST_F(CheckedExportTest, ScriptFiles_AsTextAfterTheByteOrderMark_HtmlAsAPage)
 {
-    Open(ResourceMovie());
+    Open(test::ResourceMovie());
     Check("Action");
     Run();
     const std::string as = FileText(base / "Action" / "MainMovie" / "MainMovie_frame1.as");
@@ -362,6 +319,21 @@ TEST_F(CheckedExportTest, ScriptFiles_AsTextAfterTheByteOrderMark_HtmlAsAPage)
     const std::string html = FileText(base / "Action" / "MainMovie" / "MainMovie_frame1.html");
     EXPECT_EQ(html.rfind("\xEF\xBB\xBF<html>", 0), 0u);
     EXPECT_NE(html.find("main"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CheckedExportTest, Refusal_NoMovie62105_HeaderOnly62114_NothingChecked62106)
+{
+    EXPECT_EQ(kvx::ResourceExportRefusal(tree), 62105u);
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "movie.swf", test::ResourceMovie()), true));
+    EXPECT_EQ(kvx::ResourceExportRefusal(tree), 62114u);
+    Open(test::ResourceMovie());
+    EXPECT_EQ(kvx::ResourceExportRefusal(tree), 62106u);
+    Check("Image/image 3");
+    EXPECT_EQ(kvx::ResourceExportRefusal(tree), 0u);
 }
 
 } // namespace

@@ -51,6 +51,10 @@ struct RecordingHost : kvx::ResourceTreeHost {
 // frames on the main timeline.
 ByteVector MixedResourceMovie();
 
+// Shapes 1 and 2, images 3 and 4, sprite 5 of two frames, sound 6, edit
+// text 7, and three frames of the main timeline, the first with a script.
+ByteVector ResourceMovie();
+
 // The item texts under `item`, in order.
 std::vector<std::string> ChildTexts(const kvx::ResourceTreeModel& tree, kvx::TreeItemId item);
 // The top-level item's child whose text starts with `prefix`; kNoItem when none.
