@@ -91,7 +91,7 @@ CSingleResourceExport::CSingleResourceExport(wxWindow* parent, const kvx::CResou
     all->Add(spriteFrames_, 0, wxLEFT | wxRIGHT | wxTOP, margin);
     all->Add(pathRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);
     all->Add(buttons, 0, wxEXPAND | wxALL, margin);
-    SetSizer(all);
+    SetSizerAndFit(all);
 }
 
 // Every run starts with the Default preset and "Export Frames of Sprite"
