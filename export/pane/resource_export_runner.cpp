@@ -6,6 +6,7 @@
 #include "app/ui/wx_text.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/pane/resource_bar.h"
+#include "export/pane/file_exists_dialog.h"
 #include "export/pane/single_resource_export.h"
 
 #include <wx/utils.h>
@@ -42,9 +43,10 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
         }
         // The movie exporters fill in their formats as they come.
         static AuthoringWriters writers;
+        static WxOverwritePrompt prompt;
         kvx::CResourceTree& tree = *pane.GetResourceTree();
         WxResourceExportUi ui(&pane, tree);
-        ResourceExportServices services{host, writers, ui, nullptr, LoadActionTextOptions(AppProfile())};
+        ResourceExportServices services{host, writers, ui, &prompt, LoadActionTextOptions(AppProfile())};
         RunResourceExport(tree, services);
     });
 }
