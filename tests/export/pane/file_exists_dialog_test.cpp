@@ -55,6 +55,9 @@ TEST_F(FileExistsDialogTest, AWriterOnAnotherThread_WaitsForTheAnswerOfTheUiThre
 {
     std::atomic<int> choice{0};
     std::thread writer([&] { choice = int(prompt.Ask(existing.string()).answer); });
+    // The writer's call reaches this thread as an event; the answer is given
+    // in the dialog that event shows.
+    while (!wxTheApp->HasPendingEvents()) wxMilliSleep(1);
     test::WhenModalShows([](wxDialog& dialog) { test::ClickButton(dialog, CDlgFileExists::kSkip); });
     while (choice == 0) wxTheApp->Yield(true);
     writer.join();

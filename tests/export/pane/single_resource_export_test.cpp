@@ -7,8 +7,10 @@
 #include "controls/history_combo_box.h"
 #include "export/pane/single_resource_export.h"
 #include "modal_helpers.h"
+#include "support/screen_picture.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -46,6 +48,25 @@ struct SingleResourceExportTest : ::testing::Test {
     kvx::CResourceTree tree{host};
     std::vector<wxString> messages;
 };
+
+// The dialog as the X server shows it, once GTK has painted it, kept in the
+// build's artifacts.
+void KeepPicture(wxWindow& dialog, const std::string& name)
+{
+    dialog.Refresh();
+    dialog.Update();
+    const wxLongLong until = wxGetLocalTimeMillis() + 300;
+    while (wxGetLocalTimeMillis() < until) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    const wxRect area = dialog.GetScreenRect();
+    std::filesystem::create_directories(KORVEX_ARTIFACTS);
+    EXPECT_TRUE(test::SaveScreenPicture(display, std::filesystem::path(KORVEX_ARTIFACTS) / name,
+                                        test::ScreenArea{area.x, area.y, area.width, area.height}));
+}
 
 template <typename Control>
 Control& Get(wxWindow& dialog, int id)
@@ -127,6 +148,7 @@ TEST_F(SingleResourceExportTest, Presets_CustomOnAnyChange_SpriteFramesOnlyForSw
         EXPECT_EQ(dialog.FormatBox(TreeCategory::Image)->GetSelection(), 1);
 
         Get<CHistoryComboBox>(shown, CSingleResourceExport::kPathBox).SetValue(wxString::FromUTF8(folder) + "  ");
+        KeepPicture(shown, "export-single-resource.png");
         test::ClickButton(shown, wxID_OK);
     });
     ASSERT_EQ(ended, wxID_OK);
