@@ -267,6 +267,18 @@ TEST_F(CheckedExportTest, UnwritableBase_IsReportedAsAFolderFailure)
     EXPECT_EQ(host.errors.size(), 1u);
 }
 
+TEST_F(CheckedExportTest, OverlongBaseFolderName_IsTheSystemsOwnError)
+{
+    Open(test::ResourceMovie());
+    Check("Image");
+    base = scratch / std::string(300, 'a') / "movie";
+    const CheckedExportReport report = Run();
+    ASSERT_EQ(report.folderFailures.size(), 1u);
+    EXPECT_EQ(report.folderFailures[0].error, ENAMETOOLONG);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].second.find(u"File name too long"), std::u16string::npos);
+}
+
 TEST_F(CheckedExportTest, ExistingTextFile_IsAskedAbout_AndKeptOnSkip)
 {
     Open(test::ResourceMovie());
