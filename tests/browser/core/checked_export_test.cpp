@@ -330,7 +330,7 @@ TEST_F(CheckedExportTest, ScriptFiles_AsTextAfterTheByteOrderMark_HtmlAsAPage)
     Run();
     const std::string html = FileText(base / "Action" / "MainMovie" / "MainMovie_frame1.html");
     EXPECT_EQ(html.rfind("\xEF\xBB\xBF<html>", 0), 0u);
-    EXPECT_NE(html.find("main"), std::string::npos);
+    EXPECT_NE(html.find("<span class=\"blue\">trace</span>"), std::string::npos) << html;
 }
 
 } // namespace
