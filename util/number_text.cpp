@@ -93,16 +93,20 @@ std::string FormatActionScriptNumber(double value) { return FormatShortest(value
 
 std::string FormatActionScriptNumber(float value) { return FormatShortest(value); }
 
-std::string FormatFixed(double value)
+std::string FormatFixed(double value) { return FormatFixed(value, kDecimals); }
+
+std::string FormatFixed(double value, int decimals)
 {
     if (!std::isfinite(value)) return NonFinite(value, false);
+    decimals = std::clamp(decimals, 0, kExactDecimals);
     // 309 integer digits, the point and the exact decimals.
     std::array<char, 400 + kExactDecimals> buffer;
     const double magnitude = std::fabs(value);
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, kExactDecimals);
     std::string digits(buffer.data(), result.ptr);
-    if (RoundDigits(digits, digits.find('.'), kDecimals)) digits.insert(0, "1");
+    if (RoundDigits(digits, digits.find('.'), size_t(decimals))) digits.insert(0, "1");
+    if (decimals == 0) digits.pop_back();  // the point
     return std::signbit(value) ? "-" + digits : digits;
 }
 

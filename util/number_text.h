@@ -10,6 +10,8 @@ namespace kvx {
 // Six decimals, as printf("%f") in the C locale, except that an exact half
 // rounds away from zero (0.0078125 gives 0.007813), as the movies' tools did.
 std::string FormatFixed(double value);
+// The same with that many decimals (0 to 1074; none writes no point).
+std::string FormatFixed(double value, int decimals);
 
 // Decimal integer, as printf("%i").
 std::string FormatInt(int64_t value);

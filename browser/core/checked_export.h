@@ -9,7 +9,6 @@
 // cannot make. What happened to each item comes back in the report.
 #pragma once
 
-#include "browser/core/action_item_text.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/core/export_report.h"
 #include "browser/core/tree_categories.h"
@@ -74,7 +73,6 @@ public:
 
     // "Export Frames of Sprite".
     bool spriteFrames = false;
-    ActionTextOptions scriptOptions;
 
     // The whole export into `basePath` (a folder, made when missing).
     CheckedExportReport ExportCheckedResources(const std::string& basePath);

@@ -62,11 +62,12 @@ void CheckedResourceExport::ExportScriptText(const std::string& folder, TreeItem
         // A Flex movie's MXML items are written by the Flex writer.
         if (html && (tree_.GetCheckState(item) != kChecked || (IsFlexMovie() && tree_.GetItemImage(item) != kImageScript)))
             return;
-        text = (*cls)->GetSourceText(1, AS3_SOURCE, scriptOptions.insertComments ? 1 : 0,
-                                     scriptOptions.braceOnSameLine, scriptOptions.indentWidth);
+        const ScriptTextOptions& options = tree_.scriptOptions;
+        text = (*cls)->GetSourceText(1, AS3_SOURCE, options.insertComments ? 1 : 0, options.braceOnSameLine,
+                                     options.indentWidth);
         stem = (*cls)->GetName();
     } else {
-        text = ActionItemText(tree_, item, scriptOptions);
+        text = tree_.GetScriptItemText(item, 0);
         stem = ScriptStem(folder, item);
     }
     if (html) text = CCodeFormatter::GetInstance()->WrapHtmlPage(text);

@@ -27,10 +27,10 @@ std::u16string Lang(unsigned id)
 
 } // namespace
 
-ActionTextOptions LoadActionTextOptions(const ProfileStore& profile)
+ScriptTextOptions LoadScriptTextOptions(const ProfileStore& profile)
 {
     constexpr char kSection[] = "Options\\Action";
-    ActionTextOptions options;
+    ScriptTextOptions options;
     options.insertComments = profile.GetInt(kSection, "Insert Comment", 1) != 0;
     options.braceOnSameLine = profile.GetInt(kSection, "Braces", 0) != 0 ? 1 : 0;
     options.indentWidth = std::clamp(profile.GetInt(kSection, "Indent Size", 4), 1, 16);
@@ -55,7 +55,7 @@ bool RunResourceExport(CResourceTree& tree, ResourceExportServices& services, Ch
             const ScopedOverwriteRun run(services.prompt);
             CheckedResourceExport exporter(tree, services.host, services.writers);
             exporter.spriteFrames = choices.exportSpriteFrames;
-            exporter.scriptOptions = services.scripts;
+            tree.scriptOptions = services.scripts;
             report = exporter.ExportCheckedResources(base);
         }
         services.host.ReportExportProgress(2, 0);

@@ -6,7 +6,7 @@
 // windows comes through ResourceExportUi, so it runs headless in tests.
 #pragma once
 
-#include "browser/core/action_item_text.h"
+#include "browser/core/resource_tree.h"
 #include "export/core/resource_export_choices.h"
 
 #include <string>
@@ -39,11 +39,11 @@ struct ResourceExportServices {
     AuthoringWriters& writers;
     ResourceExportUi& ui;
     OverwritePrompt* prompt = nullptr;  // the "File Already Exists" question; none overwrites
-    ActionTextOptions scripts;
+    ScriptTextOptions scripts;
 };
 
 // The layout options of "Options\Action" that script files are written with.
-ActionTextOptions LoadActionTextOptions(const ProfileStore& profile);
+ScriptTextOptions LoadScriptTextOptions(const ProfileStore& profile);
 
 // False when the dialog was cancelled; the report of the export otherwise.
 bool RunResourceExport(CResourceTree& tree, ResourceExportServices& services, CheckedExportReport* report = nullptr);

@@ -46,7 +46,7 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
         static WxOverwritePrompt prompt;
         kvx::CResourceTree& tree = *pane.GetResourceTree();
         WxResourceExportUi ui(&pane, tree);
-        ResourceExportServices services{host, writers, ui, &prompt, LoadActionTextOptions(AppProfile())};
+        ResourceExportServices services{host, writers, ui, &prompt, LoadScriptTextOptions(AppProfile())};
         RunResourceExport(tree, services);
     });
 }

@@ -14,19 +14,16 @@
 // otherwise 1, with one line on stderr for the first failure.
 #include "commands.h"
 
-#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
-#include "as3/source_writer.h"
+#include "exportkit/class_files.h"
+#include "exportkit/class_paths.h"
 #include "swf/parse/swf_parse.h"
-#include "util/file_io.h"
-#include "util/path_name.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace cli {
 
@@ -62,37 +59,13 @@ bool ParseOptions(const Args& args, As3Options& options)
     return !options.path.empty() && !options.out.empty();
 }
 
-// DIR/<package folders>/<Class>.as, each part through the sanitiser.
-fs::path ClassFilePath(const fs::path& folder, const AS3ClassSource& c)
-{
-    fs::path path = folder;
-    const std::string package = c.GetPackageName();
-    for (size_t start = 0; !package.empty() && start <= package.size();) {
-        const size_t dot = std::min(package.find('.', start), package.size());
-        path /= kvx::SafePathComponent(std::string_view(package).substr(start, dot - start));
-        start = dot + 1;
-    }
-    constexpr std::string_view kExtension = ".as";
-    return path / (kvx::SafePathComponent(c.GetName(), 255 - kExtension.size()) + std::string(kExtension));
-}
-
 // Writes one class file; "" or why it could not. Adds the method bodies
 // its text holds to `bodies`.
 std::string WriteClassFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource& c, int mode,
                            uint64_t& bodies)
 {
-    const fs::path file = ClassFilePath(folder, c);
-    if (!kvx::PathStaysInside(folder, file)) return file.string() + ": outside the output folder";
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return file.parent_path().string() + ": " + ec.message();
-    AS3SourceWriter writer(block);
-    writer.SetOutputMode(mode);
-    writer.SetLayoutOptions(1, 0, 4);
-    const std::string text = writer.GetSourceText(c, 1);
-    bodies += writer.GetBodiesWritten();
-    if (!WriteStringToFile(file.string(), text, false)) return file.string() + ": cannot write the file";
-    return {};
+    const std::string text = kvx::As3ClassFileText(block, c, mode, &bodies);
+    return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c.GetPackageName(), c.GetName()), text, false);
 }
 
 } // namespace
@@ -104,7 +77,6 @@ int RunAs3(const Args& args)
     CMySWFParse parse;
     if (!LoadMovie(parse, options.path)) return kBadInput;
 
-    const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
     const fs::path folder(options.out);
     std::string failure;
     size_t number = 0;

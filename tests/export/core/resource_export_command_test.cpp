@@ -146,16 +146,16 @@ TEST_F(ResourceExportCommandTest, CancelInTheOverwritePrompt_IsSaidSo)
                        "folder now?");
 }
 
-TEST(ActionTextOptions, ComeFromTheActionOptions)
+TEST(ScriptTextOptions, ComeFromTheActionOptions)
 {
     kvx::ProfileStore profile;
-    const kvx::ActionTextOptions defaults = kvx::LoadActionTextOptions(profile);
+    const kvx::ScriptTextOptions defaults = kvx::LoadScriptTextOptions(profile);
     EXPECT_TRUE(defaults.insertComments);
     EXPECT_EQ(defaults.indentWidth, 4);
     profile.SetInt("Options\\Action", "Insert Comment", 0);
     profile.SetInt("Options\\Action", "Braces", 1);
     profile.SetInt("Options\\Action", "Indent Size", 99);
-    const kvx::ActionTextOptions set = kvx::LoadActionTextOptions(profile);
+    const kvx::ScriptTextOptions set = kvx::LoadScriptTextOptions(profile);
     EXPECT_FALSE(set.insertComments);
     EXPECT_EQ(set.braceOnSameLine, 1);
     EXPECT_EQ(set.indentWidth, 16);
