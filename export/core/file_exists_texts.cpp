@@ -15,14 +15,12 @@ constexpr char16_t kMessage[] = u"This folder already contains a file named '%s'
 
 } // namespace
 
-std::u16string FileSizeText(uint64_t bytes)
+std::u16string ExistingFileSizeText(uint64_t bytes)
 {
-    uint64_t kb = bytes / 1024 + (bytes % 1024 >= 512 ? 1 : 0);
-    if (kb == 0 && bytes > 0) kb = 1;
-    return NativeUtf8ToWide(FormatNumberGrouped(double(kb), 0)) + u" KB";
+    return NativeUtf8ToWide(FormatNumberGrouped(double(RoundedKilobytes(bytes)), 0)) + u" KB";
 }
 
-std::u16string FileDateText(std::time_t time)
+std::u16string ExistingFileDateText(std::time_t time)
 {
     std::tm local{};
     char text[128];
@@ -40,8 +38,8 @@ FileExistsTexts MakeFileExistsTexts(const std::string& path)
     texts.message = SafeFormat(format, kMessage, {NativeUtf8ToWide(DisplayText(name))});
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
-        texts.size = FileSizeText(uint64_t(st.st_size));
-        texts.date = FileDateText(st.st_mtime);
+        texts.size = ExistingFileSizeText(uint64_t(st.st_size));
+        texts.date = ExistingFileDateText(st.st_mtime);
     }
     return texts;
 }

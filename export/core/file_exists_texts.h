@@ -18,9 +18,9 @@ struct FileExistsTexts {
 // The byte count in KB, a remainder of 512 bytes or more rounding up and a
 // file of some bytes showing at least 1, with "," between groups of three
 // digits: 0 gives "0 KB", 511 "1 KB", 1536 "2 KB".
-std::u16string FileSizeText(uint64_t bytes);
+std::u16string ExistingFileSizeText(uint64_t bytes);
 // "%Y-%m-%d, %H:%M:%S" in local time.
-std::u16string FileDateText(std::time_t time);
+std::u16string ExistingFileDateText(std::time_t time);
 FileExistsTexts MakeFileExistsTexts(const std::string& path);
 
 } // namespace kvx

@@ -12,7 +12,7 @@ TEST(FileExistsTexts, SizeInKb_RoundsHalfUp_SomeBytesAreAtLeastOne_Grouped)
     const std::pair<uint64_t, const char*> cases[] = {
         {0, "0 KB"}, {1, "1 KB"}, {511, "1 KB"}, {1535, "1 KB"}, {1536, "2 KB"}, {1234567ull * 1024, "1,234,567 KB"},
     };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(WideToNativeUtf8(kvx::FileSizeText(bytes)), text) << bytes;
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(WideToNativeUtf8(kvx::ExistingFileSizeText(bytes)), text) << bytes;
 }
 
 TEST(FileExistsTexts, MessageNamesTheFileAlone_SizeAndDateOfTheFile)
