@@ -1,5 +1,6 @@
 #include "xfl/xfl_swatches.h"
 
+#include "exportkit/default_swatches.h"
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
 
@@ -13,26 +14,6 @@
 namespace kvx {
 
 namespace {
-
-constexpr int kRows = 12;
-constexpr int kColumns = 21;
-constexpr std::array<uint8_t, 6> kSteps = {0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF};
-// Column 1 from top to bottom: six greys, then the primaries and secondaries.
-constexpr std::array<int32_t, kRows> kGreysAndPrimaries = {0x000000, 0x333333, 0x666666, 0x999999,
-                                                           0xCCCCCC, 0xFFFFFF, 0xFF0000, 0x00FF00,
-                                                           0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
-
-// The colour of a grid cell; none for the spacer columns 0 and 2.
-std::optional<int32_t> SwatchColor(int row, int column)
-{
-    if (column == 0 || column == 2) return std::nullopt;
-    if (column == 1) return kGreysAndPrimaries[size_t(row)];
-    const int group = (column - 3) / 6;
-    const uint8_t green = kSteps[size_t((column - 3) % 6)];
-    const uint8_t red = kSteps[size_t(row < 6 ? group : group + 3)];
-    const uint8_t blue = kSteps[size_t(row % 6)];
-    return int32_t(red) << 16 | int32_t(green) << 8 | blue;
-}
 
 void SetIfNotZero(XmlElement& item, std::string_view name, int value)
 {
@@ -51,38 +32,18 @@ struct GradientPreset {
 
 } // namespace
 
-XflHsl XflHslOf(uint8_t red, uint8_t green, uint8_t blue)
-{
-    const int r = red, g = green, b = blue;
-    const int max = std::max({r, g, b});
-    const int min = std::min({r, g, b});
-    XflHsl hsl;
-    hsl.brightness = ((max + min) * 240 + 255) / 510;
-    if (max == min) return hsl;
-    const int sum = hsl.brightness <= 120 ? max + min : 510 - max - min;
-    hsl.saturation = std::min(((max - min) * 240 + sum / 2) / sum, 239);
-    const int d = max - min;
-    const auto delta = [&](int channel) { return ((max - channel) * 40 + d / 2) / d; };
-    if (r == max) hsl.hue = delta(b) - delta(g);
-    else if (g == max) hsl.hue = 80 + delta(r) - delta(b);
-    else hsl.hue = 160 + delta(g) - delta(r);
-    if (hsl.hue < 0) hsl.hue += 240;
-    if (hsl.hue > 240) hsl.hue -= 240;
-    return hsl;
-}
-
 void BuildXflSwatchLists(XmlElement& domDocument)
 {
     XmlElement& swatches = domDocument.AddElement("swatchLists").AddElement("swatchList").AddElement("swatches");
-    for (int k = 0; k < kRows * kColumns; ++k) {
+    for (int k = 0; k < kSwatchRows * kSwatchColumns; ++k) {
         XmlElement& item = swatches.AddElement("SolidSwatchItem");
-        const std::optional<int32_t> color = SwatchColor(k / kColumns, k % kColumns);
-        if (!color || *color == 0) continue;
-        item.SetAttribute("color", FormatXflColor(*color));
-        const XflHsl hsl = XflHslOf(uint8_t(*color >> 16), uint8_t(*color >> 8), uint8_t(*color));
+        const std::optional<SwatchRgb> color = DefaultSwatchColor(k / kSwatchColumns, k % kSwatchColumns);
+        if (!color || (color->r | color->g | color->b) == 0) continue;
+        item.SetAttribute("color", FormatXflColor(int32_t(color->r) << 16 | int32_t(color->g) << 8 | color->b));
+        const SwatchHsl hsl = SwatchHslOf(*color);
         SetIfNotZero(item, "hue", hsl.hue);
         SetIfNotZero(item, "saturation", hsl.saturation);
-        SetIfNotZero(item, "brightness", hsl.brightness);
+        SetIfNotZero(item, "brightness", hsl.lightness);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "xfl/xfl_layer_colors.h"
 #include "xfl/xfl_swatches.h"
 
+#include "exportkit/default_swatches.h"
 #include "exportkit/xml_element.h"
 #include "model/object/data_keeper.h"
 #include "model/timeline/movie_clip.h"
@@ -98,10 +99,10 @@ TEST(XflSwatches, HueSaturationBrightnessInTheToolsIntegerScale)
         {0x00, 0x00, 0xFF, 160, 239, 120}, {0xFF, 0x00, 0xFF, 200, 239, 120}, {0x80, 0x80, 0x80, 0, 0, 120},
     };
     for (const Case& c : cases) {
-        const kvx::XflHsl hsl = kvx::XflHslOf(c.r, c.g, c.b);
+        const kvx::SwatchHsl hsl = kvx::SwatchHslOf({c.r, c.g, c.b});
         EXPECT_EQ(hsl.hue, c.hue) << int(c.r) << "," << int(c.g) << "," << int(c.b);
         EXPECT_EQ(hsl.saturation, c.saturation) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        EXPECT_EQ(hsl.brightness, c.brightness) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(hsl.lightness, c.brightness) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 }
 
