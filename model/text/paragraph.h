@@ -144,6 +144,8 @@ public:
     int32_t Wrap(int32_t* createdLines, int32_t& depth);
     // Wraps the lines of this line's hard paragraph; whether any changed.
     bool Reflow();
+    // Wraps the text's line at the index until it settles; Wrap's result.
+    static int32_t WrapSettled(CTextEditBase& base, size_t index);
 
     // int32 new-paragraph flag, height, ascent, top, alignment, spacing,
     // left and right margin, indent; int32 run count and the runs.

@@ -267,6 +267,24 @@ int32_t CParagraph::Wrap(int32_t* createdLines, int32_t& depth)
     return PullBack(index);
 }
 
+int32_t CParagraph::WrapSettled(CTextEditBase& base, size_t index)
+{
+    // A pull-back takes back one line or a few words at a time: the line
+    // is wrapped again while that changes it.
+    int32_t result = 0;
+    for (int32_t pass = 0; pass < kMaxWrapPasses; ++pass) {
+        CParagraph* line = base.LineAt(index);
+        if (!line) break;
+        const uint64_t before = base.ChangeCount();
+        int32_t created = 0;
+        int32_t depth = 0;
+        const int32_t wrapped = line->Wrap(&created, depth);
+        result = std::max(result, wrapped);
+        if (wrapped == 0 || base.ChangeCount() == before) break;
+    }
+    return result;
+}
+
 bool CParagraph::Reflow()
 {
     if (!owner || retired) return false;
@@ -277,9 +295,7 @@ bool CParagraph::Reflow()
     bool changed = false;
     size_t line = size_t(base.FirstLineOf(index));
     do {
-        int32_t created = 0;
-        int32_t depth = 0;
-        changed = base.LineAt(line)->Wrap(&created, depth) != 0 || changed;
+        changed = WrapSettled(base, line) != 0 || changed;
         ++line;
     } while (line < base.LineCount() && !base.LineAt(line)->newParagraph);
     if (changed) base.NotifyChanged(0);

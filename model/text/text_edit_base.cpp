@@ -130,11 +130,7 @@ int32_t CTextEditBase::GetNeededRight() const
 void CTextEditBase::WrapAllLines()
 {
     const BusyScope busy(*this);
-    for (size_t i = 0; i < LineCount(); ++i) {
-        int32_t created = 0;
-        int32_t depth = 0;
-        LineAt(i)->Wrap(&created, depth);
-    }
+    for (size_t i = 0; i < LineCount(); ++i) CParagraph::WrapSettled(*this, i);
 }
 
 bool CTextEditBase::CheckHeight()
