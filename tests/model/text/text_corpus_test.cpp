@@ -131,4 +131,43 @@ TEST(TextCorpus, EveryTextConvertsWithTheTagsGlyphsAndProperties)
     EXPECT_GE(html, 1);
 }
 
+// Every text of the real movies lays out and gives its characters back:
+// a static text its glyph codes in order, a plain dynamic text its initial
+// text, every text one glyph record per character but tabs.
+TEST(TextCorpus, EveryTextLaysOutAndKeepsItsCharacters)
+{
+    int texts = 0;
+    ForEachRecord({TagCode::DefineText, TagCode::DefineText2, TagCode::DefineEditText},
+                  [&](const CMySWFParse& parse, const CSWFTag& record) {
+                      ++texts;
+                      ModelRun run;
+                      zelText text;
+                      text.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
+                      ASSERT_TRUE(text.ConvertTextTag(true, nullptr));
+                      std::u16string codes;
+                      for (const auto& glyph : text.glyphRecords)
+                          if (glyph->code != 9) codes += char16_t(glyph->code);
+                      const std::u16string initial = text.dynaInfo.initialText;
+                      const bool plain = text.kind == zelText::kDynamic && !text.dynaInfo.IsHtml();
+
+                      text.Layout();
+                      text.RefreshGlyphRecords();
+                      std::u16string characters;
+                      for (const auto& line : text.paragraphs) {
+                          EXPECT_EQ(line->runs.empty(), false);
+                          for (const auto& run : line->runs)
+                              for (const char16_t code : run->text)
+                                  if (code != 9) characters += code;
+                      }
+                      EXPECT_EQ(text.glyphRecords.size(), characters.size());
+                      EXPECT_EQ(text.bounds, text.textBounds);
+                      if (text.kind == zelText::kStatic) {
+                          EXPECT_EQ(characters, codes);
+                          for (const auto& line : text.paragraphs) EXPECT_EQ(line->newParagraph, 1);
+                      }
+                      if (plain) EXPECT_EQ(WideToUtf8String(text.dynaInfo.initialText), WideToUtf8String(initial));
+                  });
+    EXPECT_GE(texts, 5);
+}
+
 } // namespace

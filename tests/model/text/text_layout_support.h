@@ -45,6 +45,7 @@ protected:
     }
     int32_t Right(int32_t columns) const { return kMargins + columns * advance_; }
 
+public:
     static std::vector<std::u16string> Lines(const zelText& text)
     {
         std::vector<std::u16string> lines;
@@ -57,6 +58,8 @@ protected:
         for (const auto& line : text.paragraphs) flags.push_back(line->newParagraph);
         return flags;
     }
+
+protected:
     // Records a box change of the text's right edge (as wrapping does).
     static void ChangeRight(zelText& text, int32_t right)
     {

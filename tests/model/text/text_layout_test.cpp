@@ -328,4 +328,21 @@ TEST_F(TextLayout, FiveHundredParagraphsLayOutOneLineEach)
     EXPECT_TRUE(text.editBase.UndoStack().empty());
 }
 
+// Run with fontconfig finding no fonts (ctest model.fonts_without_system_fonts).
+TEST(FontWithoutSystemFonts, TextsLayOutWithNoMeasures)
+{
+    ModelRun run;
+    zelText text;
+    text.kind = zelText::kDynamic;
+    text.dynaInfo.initialText = u"ab cd\ref";
+    text.bounds.Set(0, 0, 100, 100);
+    zelFont* serif = zelDataKeeper::Instance().Library().GetOrCreateFont("Times New Roman", false, false);
+    if (!serif->GetSystemFontPath().empty()) GTEST_SKIP() << "fonts are installed";
+    text.Layout();
+    EXPECT_EQ(test::MonoTexts::Lines(text), (LineTexts{u"ab cd", u"ef"}));
+    text.RefreshGlyphRecords();
+    EXPECT_EQ(text.glyphRecords.size(), 7u);
+    for (const auto& glyph : text.glyphRecords) EXPECT_EQ(glyph->x, 40);
+}
+
 } // namespace
