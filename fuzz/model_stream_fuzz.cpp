@@ -1,7 +1,7 @@
 // Reads the input as a model stream (a library, a shape, an image, or a
 // fill style and a line style) at the version its first byte picks. What
 // reads is used as the exporters use it (images decoded and made into
-// DefineBitsJPEG3 data, shapes and texts cloned), then written, read and
+// DefineBitsJPEG3 data, shapes cloned, texts laid out and cloned), then written, read and
 // written again: the two writes must be the same bytes.
 #include "model_stream_input.h"
 #include "model_stream_io.h"
@@ -54,6 +54,8 @@ void Use(zelObj& object)
     } else if (auto* text = dynamic_cast<zelText*>(&object)) {
         std::set<zelFont*> fonts;
         text->CollectFonts(fonts);
+        text->Layout();
+        text->RefreshGlyphRecords();
         Check(text->Clone() != nullptr);
     }
 }

@@ -115,6 +115,9 @@ void zelText::Layout()
 {
     const CTextEditBase::BusyScope busy(editBase);
     PrepareLayout();
+    // Heights as the runs give them, not as a stream left them, so that the
+    // box fits the lines and a second layout keeps it.
+    for (const auto& line : paragraphs) line->ComputeHeight();
     if (!paragraphs.empty()) paragraphs.front()->ComputeTopsFrom();
 
     if (layoutDirty && kind == kStatic && !paragraphs.empty() && !glyphRecords.empty()) {

@@ -201,6 +201,22 @@ TEST_F(TextLayout, DynamicTextBoxGrowsOnlyToTheLinesHeightPlus81)
     }
 }
 
+TEST_F(TextLayout, ABoxFromLinesWithStaleHeightsIsKeptByTheNextLayout)
+{
+    // Lines as a stream may bring them: a height that is not the runs'.
+    zelText& text = OneLine({{Mono(), u"ab"}});
+    text.paragraphs[0]->spacing = 5000;
+    text.paragraphs[0]->height = 10;
+    text.bounds.Set(0, 0, Right(10), 10);
+    text.Layout();
+    EXPECT_EQ(text.textBounds.bottom, 5000 + text.paragraphs[0]->runs[0]->height + 81);
+    // A clone is read from the text's stream and laid out afresh.
+    const std::unique_ptr<zelObj> clone = text.Clone();
+    auto& cloned = dynamic_cast<zelText&>(*clone);
+    cloned.Layout();
+    EXPECT_EQ(cloned.textBounds, text.textBounds);
+}
+
 TEST_F(TextLayout, GlyphRecordsStandOnTheLinesBaselinesTabsLeftOut)
 {
     zelText& text = Text(u"a\tb\rc", 20);
