@@ -5,6 +5,7 @@
 #include "model/text/layout_math.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -80,6 +81,20 @@ int32_t CParagraph::GetMaxAdvance() const
     for (const auto& run : runs)
         for (const int32_t advance : run->advances) widest = std::max(widest, advance);
     return widest;
+}
+
+void CParagraph::LayOutRuns()
+{
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i]->LayoutAt(i);
+        runs[i]->UpdateMetrics();
+    }
+}
+
+void CParagraph::MeasureRuns()
+{
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (!runs[i]->Measured()) runs[i]->LayoutAt(i);
 }
 
 void CParagraph::ComputeHeight()
@@ -260,48 +275,42 @@ CTextRun* CParagraph::FindBreak(const CTextRun* run, size_t& offset, int directi
 void CParagraph::MergeRuns()
 {
     bool changed = false;
-    std::unique_ptr<CTextRun> lastDeleted;
-    if (runs.size() >= 2) {
-        for (size_t i = 0; i < runs.size();) {
-            if (runs[i]->GetLength() != 0) {
-                ++i;
-                continue;
-            }
-            lastDeleted = std::move(runs[i]);
-            runs.erase(runs.begin() + ptrdiff_t(i));
+    std::optional<CTextFormat> lastDeleted;
+    std::vector<std::unique_ptr<CTextRun>> kept;
+    kept.reserve(runs.size());
+    const bool dropEmpty = runs.size() >= 2;
+    for (auto& run : runs) {
+        if (dropEmpty && run->GetLength() == 0) {
+            lastDeleted = run->format;
             changed = true;
+            continue;
         }
-    }
-    for (size_t i = 0; i + 1 < runs.size();) {
-        CTextRun& first = *runs[i];
-        CTextRun& second = *runs[i + 1];
-        if (!first.format.Equal(second.format)) {
-            ++i;
+        CTextRun* previous = kept.empty() ? nullptr : kept.back().get();
+        if (!previous || !previous->format.Equal(run->format)) {
+            kept.push_back(std::move(run));
             continue;
         }
         // The joined run's advances are its parts', the first part's last
         // measured with the second's first after it.
-        const bool measured = first.Measured() && second.Measured();
-        if (measured && owner) first.MeasureLast(owner->FontOf(first.format), &second);
-        first.text += second.text;
+        const bool measured = previous->Measured() && run->Measured();
+        if (measured && owner) previous->MeasureLast(owner->FontOf(previous->format), run.get());
+        previous->text += run->text;
         if (measured) {
-            first.advances.insert(first.advances.end(), second.advances.begin(), second.advances.end());
-            first.width = ClampToInt32(int64_t(first.width) + second.width);
+            previous->advances.insert(previous->advances.end(), run->advances.begin(), run->advances.end());
+            previous->width = ClampToInt32(int64_t(previous->width) + run->width);
         } else {
-            first.advances.clear();
+            previous->advances.clear();
         }
-        runs.erase(runs.begin() + ptrdiff_t(i) + 1);
         changed = true;
     }
+    runs = std::move(kept);
     if (runs.empty()) {
-        const CTextFormat format =
-            lastDeleted ? lastDeleted->format : owner ? owner->defaultFormat : CTextFormat();
+        const CTextFormat format = lastDeleted ? *lastDeleted : owner ? owner->defaultFormat : CTextFormat();
         AddRun(std::make_unique<CTextRun>(format, std::u16string()));
         changed = true;
     }
     if (!changed) return;
-    for (const auto& run : runs)
-        if (!run->Measured()) run->Layout();
+    MeasureRuns();
     MeasureRunEnds();
     ComputeHeight();
     if (owner) owner->MarkChanged();
@@ -361,9 +370,10 @@ bool CParagraph::ReadFromBinStream(iBinStream& in)
     for (int32_t i = 0; i < count; ++i) {
         auto run = std::make_unique<CTextRun>(owner ? owner->defaultFormat : CTextFormat(), std::u16string());
         if (!run->ReadFromBinStream(in)) return false;
-        CTextRun& added = *run;
+        // Attached but not measured: measuring finds (and makes) library
+        // fonts, which a library stream may hold further on.
+        run->line = this;
         runs.push_back(std::move(run));
-        added.SetLine(this);
     }
     return in.Good();
 }

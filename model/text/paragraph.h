@@ -56,10 +56,11 @@ public:
     std::vector<int32_t> advances;  // one per character
     CParagraph* line = nullptr;
 
+    // Advances that match the text (laid out since the text changed).
+    bool Measured() const { return advances.size() == text.size(); }
+
 private:
     friend class CParagraph;
-    // Advances that match the text (every run laid out since it changed).
-    bool Measured() const { return advances.size() == text.size(); }
     int32_t AdvanceOf(zelFont* font, size_t index, uint16_t next) const;
     // The code after the run's last character: the next non-empty run's
     // first when its metrics are the same, else 0.
@@ -68,6 +69,8 @@ private:
     void MeasureLast(zelFont* font, const CTextRun* nextRun);
     // Measures every character; `after` follows the last.
     void MeasureText(zelFont* font, uint16_t after);
+    // Layout of the run standing at that index of its line.
+    void LayoutAt(size_t index);
 };
 
 class CParagraph {
@@ -93,6 +96,11 @@ public:
     int32_t GetMaxAdvance() const;
     ParagraphSettings GetMargins() const { return {alignment, spacing, leftMargin, rightMargin, indent}; }
 
+    // Lays out every run and takes its height and ascent again.
+    void LayOutRuns();
+    // Lays out the runs not measured since their text changed (or since
+    // they were read).
+    void MeasureRuns();
     // height = the largest spacing + run height, ascent the largest ascent.
     void ComputeHeight();
     // top = 40 + the heights of the lines before it.
@@ -150,8 +158,8 @@ public:
     // int32 new-paragraph flag, height, ascent, top, alignment, spacing,
     // left and right margin, indent; int32 run count and the runs.
     void WriteToBinStream(oBinStream& out) const;
-    // Appends and attaches the runs read; the line's height, ascent and
-    // top stay as read.
+    // Appends the runs read, attached to the line but measured only by the
+    // next layout; the line's height, ascent and top stay as read.
     bool ReadFromBinStream(iBinStream& in);
 
     CTextEditBase* owner = nullptr;

@@ -75,8 +75,7 @@ void CParagraph::PutBack(std::vector<std::unique_ptr<CTextRun>> moved)
 
 void CParagraph::Settle()
 {
-    for (const auto& run : runs)
-        if (!run->Measured()) run->Layout();
+    MeasureRuns();
     MergeRuns();
     MeasureRunEnds();
     ComputeHeight();
@@ -195,8 +194,7 @@ int32_t CParagraph::Wrap(int32_t* createdLines, int32_t& depth)
     int32_t index = Index();
     if (index < 0) return 0;
     const CTextEditBase::BusyScope busy(base);
-    for (const auto& run : runs)
-        if (!run->Measured()) run->Layout();
+    MeasureRuns();
     MergeRuns();
     int64_t room = GetWrapWidth();
     if (room < 0) return 1;

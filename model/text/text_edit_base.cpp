@@ -28,6 +28,7 @@ CTextEditBase::BusyScope::~BusyScope()
 {
     if (--base_.busy_ > 0) return;
     base_.retiredLines_.clear();
+    base_.lastFont_ = nullptr;
     base_.fonts_.clear();
 }
 
@@ -77,14 +78,22 @@ zelFont* CTextEditBase::FontOf(const CTextFormat& format)
 {
     const bool bold = format.bold == 1;
     const bool italic = format.italic == 1;
+    if (busy_ > 0 && lastFont_) {
+        // Runs next to each other mostly share their font.
+        const auto& [name, lastBold, lastItalic] = lastFont_->first;
+        if (lastBold == bold && lastItalic == italic && name == format.fontName) return lastFont_->second;
+    }
     auto key = std::make_tuple(format.fontName, bold, italic);
     if (busy_ > 0) {
         const auto found = fonts_.find(key);
-        if (found != fonts_.end()) return found->second;
+        if (found != fonts_.end()) {
+            lastFont_ = &*found;
+            return found->second;
+        }
     }
     zelFont* font =
         zelDataKeeper::Instance().Library().GetOrCreateFont(WideToUtf8String(format.fontName), bold, italic);
-    if (busy_ > 0) fonts_.emplace(std::move(key), font);
+    if (busy_ > 0) lastFont_ = &*fonts_.emplace(std::move(key), font).first;
     return font;
 }
 

@@ -163,5 +163,6 @@ private:
     std::vector<std::unique_ptr<CParagraph>> retiredLines_;
     // Fonts found while busy: the library only grows meanwhile.
     std::map<std::tuple<std::u16string, bool, bool>, zelFont*> fonts_;
+    const std::pair<const std::tuple<std::u16string, bool, bool>, zelFont*>* lastFont_ = nullptr;
     uint64_t changes_ = 0;
 };

@@ -51,11 +51,14 @@ void zelText::BuildStaticParagraphs()
     int32_t previousY = 0;
     bool yChanged = false;
     bool lineHasCharacters = false;
+    const zelFont* lastFont = nullptr;
+    std::u16string faceName;
     for (const auto& record : glyphRecords) {
         const zelFont* font = record->font;
-        const CTextFormat format(MapFontName(font ? font->GetWideFaceName() : u"Arial"), record->height,
-                                 RichTextColor(record->color), font ? font->bold : 0, font ? font->italic : 0, 0, 0,
-                                 {}, {});
+        if (font != lastFont || faceName.empty()) faceName = MapFontName(font ? font->GetWideFaceName() : u"Arial");
+        lastFont = font;
+        const CTextFormat format(faceName, record->height, RichTextColor(record->color), font ? font->bold : 0,
+                                 font ? font->italic : 0, 0, 0, {}, {});
         if (record->y != previousY) {
             if (yChanged || lineHasCharacters) {
                 line = &AddFirstLine({}, base);
@@ -103,21 +106,26 @@ void zelText::PrepareLayout()
     else if (kind == kDynamic)
         BuildPlainParagraphs();
     for (const auto& line : paragraphs) {
-        for (const auto& run : line->runs) {
-            run->Layout();
-            run->UpdateMetrics();
-        }
+        line->LayOutRuns();
+        line->MergeRuns();
     }
-    for (const auto& line : paragraphs) line->MergeRuns();
 }
 
 void zelText::Layout()
 {
     const CTextEditBase::BusyScope busy(editBase);
+    const bool hadLines = !paragraphs.empty();
     PrepareLayout();
-    // Heights as the runs give them, not as a stream left them, so that the
-    // box fits the lines and a second layout keeps it.
-    for (const auto& line : paragraphs) line->ComputeHeight();
+    // Lines a stream brought are measured as wrapping will find them
+    // (merged, a run in each), and heights come from their runs, not from
+    // the stream: the box fits the lines, and a second layout keeps it.
+    for (const auto& line : paragraphs) {
+        if (hadLines) {
+            line->LayOutRuns();
+            line->MergeRuns();
+        }
+        line->ComputeHeight();
+    }
     if (!paragraphs.empty()) paragraphs.front()->ComputeTopsFrom();
 
     if (layoutDirty && kind == kStatic && !paragraphs.empty() && !glyphRecords.empty()) {
@@ -170,6 +178,7 @@ void zelText::BuildGlyphRecords()
 {
     const CTextEditBase::BusyScope busy(editBase);
     ClearGlyphRecords();
+    for (const auto& line : paragraphs) line->MeasureRuns();
     int64_t y = int64_t(textBounds.top) + kInnerMargin;
     for (const auto& line : paragraphs) {
         int64_t x = int64_t(textBounds.left) + line->GetLineOffset();

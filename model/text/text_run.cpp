@@ -36,12 +36,15 @@ void CTextRun::MeasureLast(zelFont* font, const CTextRun* nextRun)
 
 void CTextRun::Layout()
 {
+    if (line) LayoutAt(line->IndexOfRun(this));
+}
+
+void CTextRun::LayoutAt(size_t index)
+{
     if (!line || !line->owner) return;
     advances.clear();
     width = 0;
-    const size_t index = line->IndexOfRun(this);
-    if (index >= line->runs.size()) return;
-    if (text.empty()) return;
+    if (index >= line->runs.size() || text.empty()) return;
     CTextEditBase& base = *line->owner;
     // The previous run's last character has this run's first after it.
     if (CTextRun* previous = line->PreviousNonEmpty(index)) previous->MeasureLast(base.FontOf(previous->format), this);
