@@ -105,6 +105,10 @@ TEST_F(TextLayout, LetterSpacingIsAddedAndNegativeAdvancesBecomeZero)
     EXPECT_EQ(line.runs[1]->width, 0);
     EXPECT_EQ(line.GetWidth(), 2 * advance_ + 14);
     EXPECT_EQ(line.GetMaxAdvance(), advance_ + 7);
+    EXPECT_EQ(text.editBase.GetMinWidth(), advance_ + 8);
+    EXPECT_EQ(line.GetRunX(line.runs[1].get()), 40 + 2 * advance_ + 14);
+    EXPECT_EQ(line.GetCharX(1), 40 + advance_ + 7);
+    EXPECT_EQ(line.GetRunOffset(line.runs[1].get()), 2u);
 }
 
 TEST_F(TextLayout, ARunsLastCharacterIsKernedWithTheNextRunOfTheSameMetrics)
@@ -132,6 +136,11 @@ TEST_F(TextLayout, MergingJoinsEqualFormatsAndLeavesOneRunInTheLastFormat)
     const std::vector<int32_t> joined = line.runs[0]->advances;
     line.runs[0]->Layout();
     EXPECT_EQ(line.runs[0]->advances, joined);
+
+    // A run added at the front is laid out against the run after it.
+    line.AddRunFront(std::make_unique<CTextRun>(Mono(3), u"z"));
+    EXPECT_EQ(line.runs[0]->advances, (std::vector<int32_t>{advance_}));
+    EXPECT_EQ(line.GetWidth(), 6 * advance_);
 
     zelText& empty = OneLine({{Mono(1), u""}, {Mono(2), u""}});
     empty.paragraphs[0]->MergeRuns();
@@ -340,6 +349,9 @@ TEST_F(TextLayout, FiveHundredParagraphsLayOutOneLineEach)
     text.Layout();
     ASSERT_EQ(text.paragraphs.size(), 501u);
     EXPECT_EQ(text.paragraphs[499]->GetText(), u"ab cd");
+    EXPECT_EQ(text.paragraphs[500]->top, 40 + 500 * text.paragraphs[0]->height);
+    text.paragraphs[500]->top = 0;
+    text.paragraphs[500]->ComputeTop();
     EXPECT_EQ(text.paragraphs[500]->top, 40 + 500 * text.paragraphs[0]->height);
     EXPECT_TRUE(text.editBase.UndoStack().empty());
 }
