@@ -13,15 +13,10 @@ namespace {
 // lengths) and its text's length.
 constexpr uint64_t kMinRunBytes = 6 * 4 + 4 * 4;
 
-// The box's inner margin on each side, and twice it less and plus one.
-constexpr int64_t kInnerMargin = 40;
-constexpr int64_t kInnerMargins = 79;
-constexpr int64_t kInnerMarginsFit = 81;
-
-bool IsBreakCode(char16_t code)
-{
-    return code == u' ' || code == u'-';
-}
+// Both inner margins less one: the room a line has; plus one: the room a
+// character needs.
+constexpr int64_t kInnerMargins = 2 * kInnerMargin - 1;
+constexpr int64_t kInnerMarginsFit = 2 * kInnerMargin + 1;
 
 } // namespace
 

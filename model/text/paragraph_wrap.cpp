@@ -14,11 +14,6 @@ namespace {
 // measures keep changing.
 constexpr int32_t kMaxWrapPasses = 64;
 
-bool IsBreakCode(char16_t code)
-{
-    return code == u' ' || code == u'-';
-}
-
 } // namespace
 
 void CParagraph::TakeFrom(size_t offset, std::vector<std::unique_ptr<CTextRun>>& moved)

@@ -10,13 +10,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-// The box's inner margin at the top and at the bottom.
-constexpr int64_t kInnerMargin = 40;
-
-} // namespace
-
 CTextEditBase::CTextEditBase(zelText* owner) : owner_(owner) {}
 
 CTextEditBase::~CTextEditBase()

@@ -10,8 +10,6 @@
 
 namespace {
 
-// The box's inner margin on each side.
-constexpr int64_t kInnerMargin = 40;
 constexpr char16_t kCarriageReturn = 13;
 constexpr char16_t kTab = 9;
 
