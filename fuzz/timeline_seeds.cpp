@@ -1,8 +1,9 @@
 // timeline_seeds OUTDIR: writes timeline streams in fuzz_timeline_streams'
 // input form to OUTDIR as fuzz seeds: event lists of simple actions of
 // every kind, a model action with blocks and lists, character keys shared
-// and per frame (one with clip actions), and a fitted motion guide; and a
-// model action in the version 1.0 layout.
+// and per frame (one with clip actions), a fitted motion guide, a timeline
+// of moving layers, a button, a sprite, a morph shape and a video with a
+// sound stream; and a model action in the version 1.0 layout.
 #include "model_stream_io.h"
 #include "timeline_stream_input.h"
 
@@ -14,8 +15,15 @@
 #include "model/geometry/edge_list.h"
 #include "model/object/data_keeper.h"
 #include "model/stream/o_bin_stream.h"
+#include "model/shape/morph_shape.h"
+#include "model/sound/sound.h"
+#include "model/sound/sound_instance.h"
+#include "model/timeline/button.h"
 #include "model/timeline/character_key.h"
+#include "model/timeline/sprite.h"
+#include "model/video/video.h"
 #include "model/support/model_streams.h"
+#include "model/support/moving_layers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -74,6 +82,24 @@ std::unique_ptr<CSWFActionList> EventList()
     return list;
 }
 
+// Moving layers with what else a timeline holds: a label, frame actions,
+// a tween's settings, a guide and init-clip actions.
+void FillTimeline(zelMovieClip& timeline, zelObj* placed)
+{
+    zelLayer& circle = test::AddMovingLayer(timeline, placed, test::Motion::Circular, 40);
+    test::AddMovingLayer(timeline, placed, test::Motion::SpeedChange, 20);
+    timeline.AnalyseFrameClips();
+    zelFrameClip& first = *circle.FrameClips().front();
+    first.label = "spin";
+    first.actions = std::make_unique<zelAction>();
+    first.actions->blocks.push_back({{0x07, 0x00}, 0, 0, 0});
+    first.tween.rotationMode = 2;
+    first.tween.positionEase = 50;
+    timeline.initClipActions = std::make_unique<zelAction>();
+    timeline.initClipActions->kind = ActionKindInitClip;
+    timeline.storedList1 = {1, 2, 3};
+}
+
 void FillAction(zelAction& action)
 {
     action.kind = ActionKindClipEvent;
@@ -125,6 +151,44 @@ int main(int argc, char** argv)
     oBinStream guideStream;
     CEdgeList::WriteToBinStream(guide, guideStream);
     ok = ok && Save("guide", TimelineStreamKind::EdgeList, 0, guideStream.Flatten());
+
+    zelShape placed;
+    zelMovieClip timeline;
+    FillTimeline(timeline, &placed);
+    ok = ok && Save("timeline", TimelineStreamKind::Timeline, 0, fuzz::Written(timeline));
+    zelSprite sprite;
+    FillTimeline(sprite.Timeline(), &placed);
+    sprite.spriteClassName = "Spinner";
+    ok = ok && Save("sprite", TimelineStreamKind::Sprite, 0, fuzz::Written(sprite));
+    zelButton button;
+    button.definedByButton2 = true;
+    for (int frame = 0; frame < 4; ++frame)
+        button.States().GetLayer(0)->FindFrameClip(frame)->AddCharacterKeyFront(&placed, zelMatrix(), zelCxform(), 0);
+    ok = ok && Save("button", TimelineStreamKind::Button, 0, fuzz::Written(button));
+
+    zelMorphShape morph;
+    for (zelShape* shape : {&morph.StartShape(), &morph.EndShape()}) {
+        auto fill = std::make_unique<zelFillStyle>();
+        fill->type = FillSolid;
+        shape->fillStyles.push_back(std::move(fill));
+        shape->lineStyles.push_back(std::make_unique<zelLineStyle>());
+        auto move = std::make_unique<zelShapeRecordChange>();
+        move->stateMoveTo = move->stateFillStyle1 = 1;
+        move->fillStyle1 = 1;
+        shape->records.push_back(std::move(move));
+        shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(200, 0));
+        shape->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(0, 100, -200, 100));
+    }
+    ok = ok && Save("morph-shape", TimelineStreamKind::MorphShape, 0, fuzz::Written(morph));
+
+    zelVideo video;
+    video.codecId = 2;
+    video.frames = {{0x00, 0x00, 0x84, 0x00}, {0x00, 0x00, 0x86}};
+    auto sound = std::make_unique<zelSound>();
+    auto stream = std::make_unique<zelSoundInstance>();
+    stream->kind = SoundKindStream;
+    video.SetSoundStream(std::move(stream), std::move(sound));
+    ok = ok && Save("video", TimelineStreamKind::Video, 0, fuzz::Written(video));
 
     // Version 1.0: the action ends after its event lists.
     oBinStream old;

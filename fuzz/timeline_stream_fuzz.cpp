@@ -1,18 +1,24 @@
 // Reads the input as one of the streams a timeline holds (first byte: an
-// event list of simple actions, a model action, a character key or a
-// motion guide, and the stream version). What reads is used as the model
-// uses it (texts, SWF records, copies; a key split, cloned and made per
-// frame; a guide walked, split, flattened and fitted), then written, read
-// in a fresh run and written again: the two writes must be the same bytes.
+// event list of simple actions, a model action, a character key, a motion
+// guide, a timeline, a button, a sprite, a morph shape or a video, and the
+// stream version). What reads is used as the model uses it (texts, SWF
+// records, copies; a key split, cloned and made per frame; a guide walked,
+// split, flattened and fitted; a timeline's frames listed, split, written
+// in ranges, cloned and analysed), then written, read in a fresh run and
+// written again: the two writes must be the same bytes.
 #include "model_stream_io.h"
 #include "timeline_stream_input.h"
 
 #include "model/action/zel_action.h"
 #include "model/geometry/edge_list.h"
 #include "model/object/data_keeper.h"
+#include "model/shape/morph_shape.h"
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
+#include "model/timeline/button.h"
 #include "model/timeline/character_key.h"
+#include "model/timeline/sprite.h"
+#include "model/video/video.h"
 #include "swf/records/bit_stream.h"
 
 #include <cstddef>
@@ -33,6 +39,9 @@ constexpr size_t kMostPerFrameEntries = 4096;
 constexpr size_t kMostGuideNodes = 512;
 // A segment across the int32 range flattens into some 10^5 points.
 constexpr int kMostFlattened = 4;
+// Entries a timeline's analysis looks at: motion paths are fitted in time
+// that grows with the square of their length.
+constexpr size_t kMostAnalysedEntries = 4096;
 
 
 void Use(CSWFActionList& list)
@@ -91,6 +100,59 @@ void Use(CEdgeList& guide)
     CEdgeList::FitPoints(points, fitted, 6400);
 }
 
+size_t EntryCount(const zelMovieClip& timeline)
+{
+    size_t entries = 0;
+    for (const auto& layer : timeline.Layers())
+        for (const auto& clip : layer->FrameClips())
+            for (const auto& key : clip->Keys()) entries += key->GetCount();
+    return entries;
+}
+
+void Use(zelMovieClip& timeline)
+{
+    const int frames = timeline.GetFrameCount();
+    for (const int frame : {0, frames / 2, frames - 1, frames}) {
+        std::vector<zelCharacter*> list;
+        timeline.GetDisplayList(list, frame);
+        timeline.FindSoundFreeKeyFrame(frame);
+    }
+    std::vector<zelObj*> used;
+    timeline.GetUsedComponents(used);
+    for (const auto& layer : timeline.Layers()) {
+        ParseLayerNumber(*layer);
+        for (const auto& clip : layer->FrameClips()) {
+            oBinStream range;
+            clip->WriteRange(range, clip->start + 1, clip->length);
+            clip->WriteRange(range, clip->start + clip->length + 3, 2);
+        }
+    }
+    const std::unique_ptr<zelMovieClip> copy = timeline.Clone();
+    for (const auto& layer : copy->Layers()) {
+        const int end = layer->GetFrameCount();
+        layer->InsertKeyFrame(end / 3);
+        layer->SplitFrameClip(std::make_unique<zelFrameClip>(uint16_t(end / 2), 1), end / 2, false);
+        layer->SplitFrameClip(std::make_unique<zelFrameClip>(uint16_t(end + 2), 1), end + 2, true);
+        layer->RemoveFrameClip(end / 4);
+        if (!layer->FrameClips().empty()) {
+            zelFrameClip& first = *layer->FrameClips().front();
+            first.MakeMotionTween();
+            if (first.length < kMostPerFrameEntries) first.SetLength(uint16_t(first.length + 1));
+        }
+    }
+    if (EntryCount(*copy) <= kMostAnalysedEntries) copy->AnalyseFrameClips();
+}
+
+// A button, sprite, morph shape or video.
+void Use(zelObj& object)
+{
+    std::vector<zelObj*> used;
+    object.GetUsedComponents(used);
+    Check(object.Clone() != nullptr);
+    if (auto* button = dynamic_cast<zelButton*>(&object)) Use(button->States());
+    if (auto* sprite = dynamic_cast<zelSprite*>(&object)) Use(sprite->Timeline());
+}
+
 template <typename T>
 void FuzzObject(std::span<const uint8_t> stream)
 {
@@ -120,8 +182,8 @@ void FuzzGuide(std::span<const uint8_t> stream)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    const auto kind = TimelineStreamKind(data[0] & 3);
-    const fuzz::StreamVersion version = fuzz::kStreamVersions[(data[0] >> 2) & 3];
+    const TimelineStreamKind kind = fuzz::TimelineStreamKindOf(data[0]);
+    const fuzz::StreamVersion version = fuzz::kStreamVersions[(data[0] >> 4) & 3];
     const std::span<const uint8_t> stream(data + 1, size - 1);
     ModelRun run;
     zelDataKeeper::Instance().SetVersion(version.major, version.minor);
@@ -130,6 +192,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case TimelineStreamKind::Action: FuzzObject<zelAction>(stream); break;
     case TimelineStreamKind::CharacterKey: FuzzObject<zelCharacterKey>(stream); break;
     case TimelineStreamKind::EdgeList: FuzzGuide(stream); break;
+    case TimelineStreamKind::Timeline: FuzzObject<zelMovieClip>(stream); break;
+    case TimelineStreamKind::Button: FuzzObject<zelButton>(stream); break;
+    case TimelineStreamKind::Sprite: FuzzObject<zelSprite>(stream); break;
+    case TimelineStreamKind::MorphShape: FuzzObject<zelMorphShape>(stream); break;
+    case TimelineStreamKind::Video: FuzzObject<zelVideo>(stream); break;
+    case TimelineStreamKind::Count: break;
     }
     return 0;
 }

@@ -10,6 +10,7 @@ namespace {
 std::atomic<OverwritePrompt*> g_prompt{nullptr};
 std::mutex g_answerMutex;
 OverwriteAnswer g_answer;  // program start: overwrite, applied to all
+thread_local uint64_t t_refusals = 0;
 
 OverwriteAnswer CurrentAnswer()
 {
@@ -36,9 +37,8 @@ bool IsOverwriteRunCancelled() { return CurrentAnswer().answer == OverwriteChoic
 bool ConfirmOverwriteFile(const std::string& path)
 {
     OverwriteAnswer answer = CurrentAnswer();
-    if (answer.answer == OverwriteChoice::Cancel) return false;
-    if (!PathExistsAnsi(path)) return true;
-    if (!answer.applyToAll) {
+    if (answer.answer != OverwriteChoice::Cancel && !PathExistsAnsi(path)) return true;
+    if (answer.answer != OverwriteChoice::Cancel && !answer.applyToAll) {
         // Not asked under the lock: the dialog runs on the UI thread, which
         // may itself be writing.
         if (OverwritePrompt* prompt = g_prompt.load()) {
@@ -46,8 +46,12 @@ bool ConfirmOverwriteFile(const std::string& path)
             StoreAnswer(answer);
         }
     }
-    return answer.answer == OverwriteChoice::Overwrite;
+    if (answer.answer == OverwriteChoice::Overwrite) return true;
+    ++t_refusals;
+    return false;
 }
+
+uint64_t OverwriteRefusalCount() { return t_refusals; }
 
 namespace kvx {
 

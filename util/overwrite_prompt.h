@@ -58,6 +58,10 @@ bool IsOverwriteRunCancelled();
 // Cancel; true when nothing exists there; else the answer applied to all, or
 // the prompt's, which the run keeps. True only for Overwrite.
 bool ConfirmOverwriteFile(const std::string& path);
+// How many times ConfirmOverwriteFile said no on this thread: a writer's
+// caller compares it before and after the writer to tell a file the user
+// kept from one that could not be written.
+uint64_t OverwriteRefusalCount();
 
 namespace kvx {
 

@@ -63,3 +63,9 @@ std::vector<std::u16string> SplitComboItems(std::u16string_view text)
         text.remove_prefix(lf + 1);
     }
 }
+
+uint64_t RoundedKilobytes(uint64_t bytes)
+{
+    if (bytes == 0) return 0;
+    return bytes < 1024 ? 1 : bytes / 1024 + (bytes % 1024 >= 512 ? 1 : 0);
+}

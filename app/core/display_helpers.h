@@ -2,6 +2,7 @@
 // fitting, error texts and combo-box item lists.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct Rect {
 // between the groups of three digits of its integer part: (-1234, 0) gives
 // "-1,234", (1234.5, 1) "1,234.5".
 std::string FormatNumberGrouped(double value, int decimals);
+
+// A file's size in whole kilobytes, halves up; any non-empty file counts at
+// least one.
+uint64_t RoundedKilobytes(uint64_t bytes);
 
 // Moves the rectangle, keeping its size, onto a screen of the given size: a
 // negative left edge moves it right, else a right edge beyond the screen moves

@@ -1,6 +1,7 @@
 #include "app/shell/export_bar.h"
 
 #include "browser/pane/resource_bar.h"
+#include "export/pane/resource_export_runner.h"
 
 #include <wx/sizer.h>
 
@@ -16,6 +17,7 @@ bool CExportBar::CreateResourcePane(kvx::ResourceTreeHost& host)
 {
     CResourceBar* pane = GetResourceBar();
     if (!pane->Create(this, host)) return false;
+    kvx::InstallResourceExport(*pane, host);
     resources_ = pane;
     GetSizer()->Add(pane, 1, wxEXPAND);
     Layout();

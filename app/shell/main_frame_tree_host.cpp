@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr unsigned kParsing = 62145;  // "Parsing:"
+constexpr unsigned kParsing = 62145;    // "Parsing:"
+constexpr unsigned kExporting = 62144;  // "Exporting:"
 // The status bar's extended elements: file version, a separator, frame rate.
 constexpr int kFileVersionElement = 0;
 constexpr int kFrameRateElement = 2;
@@ -61,6 +62,22 @@ void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
         shownPercent_ = percent;
         bar->SetProgressPos(value);
         PumpWaitingMessages();
+    } else {
+        bar->HideProgress();
+    }
+}
+
+// The bar moves after each resource and is repainted at once; no input is
+// taken in the middle of an export, which works on the current movie.
+void CMainFrameTreeHost::ReportExportProgress(int stage, int value)
+{
+    CProgressStatusBar* bar = frame_.GetStatusBar();
+    if (!bar || frame_.IsClosing()) return;
+    if (stage == 0) {
+        bar->ShowProgress(kvx::ToWx(LoadString(kExporting)), value);
+    } else if (stage == 1) {
+        bar->SetProgressPos(value);
+        bar->Update();
     } else {
         bar->HideProgress();
     }

@@ -1,5 +1,5 @@
 // What the resource tree asks of the program, answered by the main window:
-// translated texts, message boxes, the status bar's parse progress, the
+// translated texts, message boxes, the status bar's parse and export progress, the
 // wait cursor, the opened file's facts in the status bar, the recent files
 // and the option "Last Load File".
 #pragma once
@@ -18,6 +18,7 @@ public:
     void ShowFileError(const std::string& path, int error) override;
     void ReportParseProgress(int stage, int value) override;
     void SetProgressText(const std::u16string& text) override;
+    void ReportExportProgress(int stage, int value) override;
     void SetBusy(bool busy) override;
     void AddRecentFile(const std::string& path) override;
     void ShowSwfProperties(const CMySWFParse* movie) override;

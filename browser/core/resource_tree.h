@@ -109,7 +109,8 @@ public:
     std::string GetSegmentText(CSWFActionSegment& segment, int mode) const;
     std::string GetActionScriptText(const CSWFSpriteTag& record, int mode) const;
     std::string GetFrameActionText(const CSWFFrame& frame, int mode) const;
-    // The text of any item of the Action branch.
+    // The text of any item of the Action branch, in the current format mode
+    // (plain or HTML).
     std::string GetScriptItemText(TreeItemId item, int mode) const;
     // The item's text in a new file "~<n>.as" in the folder, after a UTF-8
     // byte-order mark; its path, or empty when nothing was written.
@@ -120,6 +121,10 @@ public:
     std::array<int, kTreeCategoryCount> exportFormats{};
     // Resources written by the running export.
     int exportProgress = 0;
+    // Check states count when not unchecked (checked or partly checked).
+    int CountCheckedChildren(TreeItemId item) const;
+    int CountCheckedInCategory(TreeCategory category) const;
+    int CountCheckedResources() const;
 
 protected:
     void OnSelChanged(TreeItemId item) override;

@@ -26,6 +26,9 @@ public:
     // The parse's progress: stage 0 shows it with the range `value`, 1 moves
     // it to `value`, 2 hides it.
     virtual void ReportParseProgress(int, int) {}
+    // The resource export's progress ("Exporting:"): stage 0 shows it with
+    // the range `value`, 1 moves it to `value`, 2 hides it.
+    virtual void ReportExportProgress(int, int) {}
     // The text before the progress bar.
     virtual void SetProgressText(const std::u16string&) {}
     virtual void SetBusy(bool) {}

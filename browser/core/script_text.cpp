@@ -85,7 +85,6 @@ std::string CResourceTree::GetFrameActionText(const CSWFFrame& frame, int mode) 
 
 std::string CResourceTree::GetScriptItemText(TreeItemId item, int mode) const
 {
-    const FormatModeScope plain(FormatMode::kPlain);
     const TreeItemData& data = GetItemData(item);
     if (const AS3ClassSource* const* cls = std::get_if<const AS3ClassSource*>(&data)) {
         if (HasChildren(item) || !*cls) return {};
@@ -115,6 +114,7 @@ std::string CResourceTree::GetScriptItemText(TreeItemId item, int mode) const
 std::string CResourceTree::WriteScriptDump(const std::string& folder, TreeItemId item, int mode) const
 {
     if (std::holds_alternative<const AS3ClassSource*>(GetItemData(item)) && HasChildren(item)) return {};
+    const FormatModeScope plain(FormatMode::kPlain);
     const std::string text = GetScriptItemText(item, mode);
     const std::string path = MakeUniqueFileName(folder, "~", "as");
     if (path.empty() || !WriteStringToFile(path, text, true)) return {};

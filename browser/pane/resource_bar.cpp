@@ -5,6 +5,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
+#include "browser/core/checked_export.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/pane_images.h"
 #include "controls/flat_bitmap_button.h"
@@ -23,7 +24,6 @@ constexpr int kMargin = 2;
 static_assert(CResourceBar::kButtonRowWidth == 2 * kMargin + 3 * kButtonWidth);
 
 constexpr unsigned kSelectMovieFirst = 62105;
-constexpr unsigned kParseFirst = 62114;
 
 struct ButtonRow {
     int command;
@@ -201,15 +201,18 @@ void CResourceBar::OnExportMovie(int command)
     SetFocus();
 }
 
+// No movie (62105), a movie not parsed (62114) or nothing checked (62106)
+// is told before anything else.
 void CResourceBar::OnExportResources()
 {
-    if (tree_->GetCount() == 0) MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectMovieFirst, {});
-    else if (!tree_->IsParsed()) MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kParseFirst, {});
+    if (const unsigned refusal = kvx::ResourceExportRefusal(*tree_))
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, refusal, {});
     else RunExportDialog(kExportResources);
     SetFocus();
 }
 
-void CResourceBar::RunExportDialog(int)
+void CResourceBar::RunExportDialog(int command)
 {
-    MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Exporting is not available in this version.", {});
+    if (exportHandler_) exportHandler_(command);
+    else MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Exporting is not available in this version.", {});
 }

@@ -8,6 +8,7 @@
 #include "browser/pane/edit_page.h"
 #include "browser/pane/resource_tree_view.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <wx/menu.h>
@@ -65,6 +66,12 @@ public:
 
     void RecalcLayout();
 
+    // What an export command runs once the pane has found a movie to export;
+    // the export dialogs set it. Without one it says exporting is not
+    // available.
+    using ExportHandler = std::function<void(int command)>;
+    void SetExportHandler(ExportHandler handler) { exportHandler_ = std::move(handler); }
+
 private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -72,7 +79,6 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnExportMovie(int command);
     void OnExportResources();
-    // The export dialogs come with the export subsystem.
     void RunExportDialog(int command);
     int ActivePageHeight() const;
 
@@ -85,6 +91,7 @@ private:
     bool editPageShown_ = false;
     CSWFTag* editedRecord_ = nullptr;
     ResourceCategory activeKind_ = ResourceCategory::Other;
+    ExportHandler exportHandler_;
 };
 
 // The one resource pane; its window is created separately (Create).

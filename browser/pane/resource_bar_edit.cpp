@@ -4,6 +4,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
+#include "browser/core/character_text.h"
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_tag.h"
 #include "util/utf.h"
@@ -109,13 +110,7 @@ void CResourceBar::ShowEditPage(bool show, CSWFTag* record, const wxString& text
     RecalcLayout();
 }
 
-std::string CResourceBar::GetCharacterText(const CSWFTag& record)
-{
-    std::string text;
-    for (const CSWFTag::Property& property : record.Properties())
-        if (property.name == "Text String" || property.name == "Initial Text") text = property.value;
-    return text;
-}
+std::string CResourceBar::GetCharacterText(const CSWFTag& record) { return kvx::CharacterText(record); }
 
 std::unique_ptr<wxMenu> CResourceBar::CreateContextMenu(const wxPoint& treePoint)
 {

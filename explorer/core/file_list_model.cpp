@@ -1,5 +1,6 @@
 #include "explorer/core/file_list_model.h"
 
+#include "app/core/display_helpers.h"
 #include "app/core/movie_file_recognition.h"
 #include "app/core/text_case.h"
 #include "explorer/core/file_type_names.h"
@@ -27,7 +28,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b)
 std::string FileSizeText(uint64_t bytes)
 {
     // Whole numbers, so that no file is too large to be counted exactly.
-    const uint64_t kilobytes = bytes == 0 ? 0 : (bytes < 1024 ? 1 : bytes / 1024 + (bytes % 1024 >= 512 ? 1 : 0));
+    const uint64_t kilobytes = RoundedKilobytes(bytes);
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, kilobytes).ptr;
     return std::string(digits, end) + " K";

@@ -111,6 +111,12 @@ std::unique_ptr<zelObj> zelAction::Clone() const
     return copy;
 }
 
+std::unique_ptr<zelAction> CloneAction(const zelAction* action)
+{
+    if (!action) return nullptr;
+    return std::unique_ptr<zelAction>(static_cast<zelAction*>(action->Clone().release()));
+}
+
 void zelAction::BuildScriptText()
 {
     // The model keeps plain text, whatever the view's mode is.

@@ -82,3 +82,6 @@ public:
     uint8_t as2ClassFlag = 0;
     std::string as2ClassName;
 };
+
+// A copy of the action (its Clone), owned by the caller; null for none.
+std::unique_ptr<zelAction> CloneAction(const zelAction* action);

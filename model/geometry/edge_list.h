@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <span>
+#include <vector>
 
 class iBinStream;
 class oBinStream;
@@ -64,6 +65,15 @@ public:
     // integers). A path without a segment gives infinity, end() and the
     // point itself.
     double FindNearestPoint(IntPoint point, Node& segmentStart, IntPoint& nearest);
+    struct Nearest {
+        double distance;
+        Node segmentStart;
+        IntPoint point;
+    };
+    // FindNearestPoint for each of the points, with the same results, but
+    // through a grid of the segments' bounds: a search does not look at
+    // every segment of a long path.
+    std::vector<Nearest> FindNearestPoints(std::span<const IntPoint> points);
     // Replaces the segment that starts at the node by two that meet at the
     // point. Nothing happens, and the result is false, at a break node, at a
     // node that starts no segment, or for a point that is not on the

@@ -83,7 +83,9 @@ double StepAngle(DoublePoint from, DoublePoint to)
 {
     const double dx = from.x - to.x;
     const double dy = from.y - to.y;
-    const double angle = std::acos(dx / std::sqrt(dx * dx + dy * dy));
+    // A step too short to square divides by 0: its cosine is kept in acos's
+    // domain. A step of no length stays no number.
+    const double angle = std::acos(std::clamp(dx / std::sqrt(dx * dx + dy * dy), -1.0, 1.0));
     return dy < 0 ? -angle : angle;
 }
 

@@ -1,10 +1,14 @@
 #include "model/library/object_factory.h"
 
 #include "model/image/image.h"
+#include "model/shape/morph_shape.h"
 #include "model/shape/shape.h"
 #include "model/sound/sound.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
+#include "model/timeline/button.h"
+#include "model/timeline/sprite.h"
+#include "model/video/video.h"
 
 #include <array>
 
@@ -22,13 +26,13 @@ constexpr std::array<ObjectClass, 10> kObjectClasses{{
     {GObjImage, Make<zelImage>},
     {GObjSound, Make<zelSound>},
     {GObjFont, Make<zelFont>},
-    {GObjVideo, nullptr},
+    {GObjVideo, Make<zelVideo>},
     {GObjShape, Make<zelShape>},
     {GObjText, Make<zelText>},
-    {GObjButton, nullptr},
-    {GObjMorphShape, nullptr},
-    {GObjSprite, nullptr},
-    {GObjLibrarySprite, nullptr},
+    {GObjButton, Make<zelButton>},
+    {GObjMorphShape, Make<zelMorphShape>},
+    {GObjSprite, Make<zelSprite>},
+    {GObjLibrarySprite, Make<zelSprite>},
 }};
 
 } // namespace

@@ -14,6 +14,15 @@
 class zelLibrary;
 class zelObj;
 
+// The two settings of the tween analysis, which the movie writers set from
+// their export options before they build the model.
+struct zelAnalysisSettings {
+    // The tolerance level: higher values allow larger irregularities inside one tween.
+    int32_t MotionAnalysePrecision = 2;
+    // Fitted motion paths become motion guides of their layers.
+    bool GenerateGuideLine = true;
+};
+
 class zelDataKeeper {
 public:
     // Version 1.62: major version in the low byte, minor in the high byte.
@@ -48,6 +57,8 @@ public:
     // Deletes the current library and keeps `library` (a new empty one
     // when null); the exporters install one with their callbacks.
     void SetLibrary(std::unique_ptr<zelLibrary> library);
+
+    zelAnalysisSettings analysis;
 
 private:
     std::unique_ptr<zelLibrary> library_;

@@ -47,13 +47,12 @@ void zelObj::SetTagBytes(std::vector<uint8_t> bytes)
 
 void zelObj::AddPlacement(zelObjPlacement* placement)
 {
-    if (placement && std::find(placements_.begin(), placements_.end(), placement) == placements_.end())
-        placements_.push_back(placement);
+    if (placement) placements_.insert(placement);
 }
 
 void zelObj::RemovePlacement(zelObjPlacement* placement)
 {
-    std::erase(placements_, placement);
+    placements_.erase(placement);
 }
 
 void zelObj::WriteToBinStream(oBinStream& out) const

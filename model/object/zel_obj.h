@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class iBinStream;
@@ -141,5 +142,6 @@ private:
 
     std::vector<uint8_t> tagBytes_;
     KeptTagReader reader_;
-    std::vector<zelObjPlacement*> placements_;
+    // A set: a symbol may be placed on every frame of a long movie.
+    std::unordered_set<zelObjPlacement*> placements_;
 };

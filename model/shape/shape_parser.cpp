@@ -8,7 +8,6 @@
 #include "swf/records/define_shape.h"
 #include "swf/records/shape_records.h"
 
-#include <variant>
 
 namespace {
 
@@ -181,7 +180,7 @@ int zelShapeParser::ReadShapeRecords()
         if (bits.Flag()) {
             const kvx::ShapeRecord edge = kvx::ReadEdge(bits);
             if (Overran()) return ShapeDataRanOut;
-            shape_->records.push_back(ModelEdge(edge));
+            shape_->records.push_back(EdgeFromSwf(edge));
             continue;
         }
         const uint32_t flags = bits.U(5);

@@ -3,6 +3,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+#include <variant>
+
 namespace {
 
 // The smallest streamed styles: a fill style's type; a line style's colour and width.
@@ -129,4 +131,14 @@ bool zelShapeRecordEdgeCurved::ReadFromBinStream(iBinStream& in)
 std::unique_ptr<zelShapeRecord> zelShapeRecordEdgeCurved::Clone() const
 {
     return std::make_unique<zelShapeRecordEdgeCurved>(controlDx, controlDy, anchorDx, anchorDy);
+}
+
+std::unique_ptr<zelShapeRecord> EdgeFromSwf(const kvx::ShapeRecord& record)
+{
+    if (const auto* line = std::get_if<kvx::StraightEdgeRecord>(&record))
+        return std::make_unique<zelShapeRecordEdgeStraight>(line->dx, line->dy);
+    if (const auto* curve = std::get_if<kvx::CurvedEdgeRecord>(&record))
+        return std::make_unique<zelShapeRecordEdgeCurved>(curve->controlDx, curve->controlDy, curve->anchorDx,
+                                                          curve->anchorDy);
+    return nullptr;
 }

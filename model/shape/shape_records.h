@@ -5,6 +5,7 @@
 
 #include "model/value/fill_style.h"
 #include "model/value/line_style.h"
+#include "swf/records/shape_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,10 @@ public:
     int32_t anchorDx = 0;
     int32_t anchorDy = 0;
 };
+
+// A straight or curved edge of the SWF layer as the model's record; null
+// for a style change, whose styles only the caller can resolve.
+std::unique_ptr<zelShapeRecord> EdgeFromSwf(const kvx::ShapeRecord& record);
 
 // The style lists of a shape or of a style change, streamed as an int32
 // count and the styles; reading appends.

@@ -128,7 +128,7 @@ void zelCharacterKey::CopySettingsTo(zelCharacterKey& key) const
     key.blendMode = blendMode;
     key.bitmapCaching = bitmapCaching;
     key.perFrame_ = perFrame_;
-    if (clipActions) key.clipActions.reset(static_cast<zelAction*>(clipActions->Clone().release()));
+    key.clipActions = CloneAction(clipActions.get());
 }
 
 std::unique_ptr<zelCharacterKey> zelCharacterKey::SplitAt(size_t index)

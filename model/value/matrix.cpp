@@ -68,3 +68,44 @@ bool zelMatrix::Compare(const zelMatrix& o) const
     return scaleX == o.scaleX && skew0 == o.skew0 && skew1 == o.skew1 && scaleY == o.scaleY &&
            translateX == o.translateX && translateY == o.translateY;
 }
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+// Terms nearer 0 than this count as 0.
+constexpr float kNearlyZero = 1e-6f;
+
+// The angle of the vector (along, across), the tweens' way: atan of the
+// quotient, turned by pi when `along` is negative.
+float AxisAngle(float along, float across)
+{
+    const double t = std::atan(double(across) / double(along));
+    if (along >= 0) return float(t);
+    return float(across < 0 ? t - kPi : t + kPi);
+}
+
+} // namespace
+
+float zelMatrix::GetHorizontalScale() const
+{
+    if (std::fabs(scaleX) < kNearlyZero) return std::fabs(skew0);
+    return float(std::sqrt(double(scaleX) * scaleX + double(skew0) * skew0));
+}
+
+float zelMatrix::GetVerticalScale() const
+{
+    if (std::fabs(scaleY) < kNearlyZero) return std::fabs(skew1);
+    return float(std::sqrt(double(scaleY) * scaleY + double(skew1) * skew1));
+}
+
+float zelMatrix::GetAngleX() const
+{
+    if (std::fabs(scaleX) < kNearlyZero) return skew0 > 0 ? kPi / 2 : -kPi / 2;
+    return AxisAngle(scaleX, skew0);
+}
+
+float zelMatrix::GetAngleY() const
+{
+    if (std::fabs(scaleY) < kNearlyZero) return skew1 > 0 ? -kPi / 2 : kPi / 2;
+    return AxisAngle(scaleY, -skew1);
+}

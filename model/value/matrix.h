@@ -37,6 +37,16 @@ public:
     bool operator!=(const zelMatrix& other) const { return !Compare(other); }
     bool IsIdentity() const { return Compare(zelMatrix()); }
 
+    // The scale along the x axis and along the y axis as the tweens ease
+    // them: the length of the matrix's column, or the skew alone when the
+    // scale term is nearly 0.
+    float GetHorizontalScale() const;
+    float GetVerticalScale() const;
+    // The rotation of the x axis (scale x, skew 0) and of the y axis
+    // (scale y, -skew 1), in radians from -pi to pi.
+    float GetAngleX() const;
+    float GetAngleY() const;
+
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float skew0 = 0.0f;

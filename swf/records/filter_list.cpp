@@ -111,7 +111,7 @@ bool ReadFilterFields(RecordReader& in, CSWFFilter& filter, uint64_t recordEnd)
 
 namespace kvx {
 
-FilterList::FilterList(const FilterList& other)
+FilterList::FilterList(const FilterList& other) : unknownKindAt(other.unknownKindAt)
 {
     filters.reserve(other.filters.size());
     for (const auto& filter : other.filters) filters.push_back(filter->Clone());
@@ -135,7 +135,10 @@ FilterList ReadFilterList(RecordReader& in)
     const uint64_t recordEnd = in.Size();
     for (unsigned read = 0; read < count && in.Position() <= recordEnd; ++read) {
         std::unique_ptr<CSWFFilter> filter = MakeFilter(in.U8());
-        if (!filter) continue;
+        if (!filter) {
+            if (!list.unknownKindAt) list.unknownKindAt = list.filters.size();
+            continue;
+        }
         if (!ReadFilterFields(in, *filter, recordEnd)) {
             in.Seek(recordEnd);
             break;

@@ -4,6 +4,7 @@
 #include "swf/records/filters.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvx {
@@ -21,6 +22,9 @@ struct FilterList {
     friend bool operator==(const FilterList& a, const FilterList& b);
 
     std::vector<std::unique_ptr<CSWFFilter>> filters;
+    // How many filters came before the first id of no kind, when there was
+    // one: what follows it cannot be trusted.
+    std::optional<size_t> unknownKindAt;
 };
 
 // The FILTERLIST at the reader's position. It ends early at the reader's

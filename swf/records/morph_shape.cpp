@@ -90,13 +90,20 @@ MorphLineStyle ReadMorphLineStyle(RecordReader& in, int version)
     return style;
 }
 
+DefineMorphShapeRecord ReadDefineMorphShape(RecordReader& in, int version)
+{
+    const uint16_t id = in.U16();
+    DefineMorphShapeRecord shape = ReadMorphShapeAfterId(in, version);
+    shape.id = id;
+    return shape;
+}
+
 // Unlike a shape's, a morph shape's line styles are counted even when its
 // fill styles ran out of bytes.
-DefineMorphShapeRecord ReadDefineMorphShape(RecordReader& in, int version)
+DefineMorphShapeRecord ReadMorphShapeAfterId(RecordReader& in, int version)
 {
     DefineMorphShapeRecord shape;
     shape.version = uint8_t(version);
-    shape.id = in.U16();
     shape.startBounds = in.Rect();
     shape.endBounds = in.Rect();
     if (version == 2) {

@@ -78,6 +78,8 @@ MorphFillStyle ReadMorphFillStyle(RecordReader& in);
 MorphLineStyle ReadMorphLineStyle(RecordReader& in, int version);
 // Style arrays stop at the first style that would start past the body.
 DefineMorphShapeRecord ReadDefineMorphShape(RecordReader& in, int version);
+// The same body after its character id (the model keeps morph shapes so).
+DefineMorphShapeRecord ReadMorphShapeAfterId(RecordReader& in, int version);
 
 void WriteMorphFillStyle(FBitStream& out, const MorphFillStyle& style);
 void WriteMorphLineStyle(FBitStream& out, const MorphLineStyle& style, int version);

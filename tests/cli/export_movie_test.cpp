@@ -40,9 +40,9 @@ TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
     EXPECT_NE(missing.err.find("cannot read input"), std::string::npos) << missing.err;
 
     const std::string movie = Movie("as3.swf", test::kit::As3Class());
-    const auto later = test::RunCommand(KORVEX_CLI, {"export-movie", "xfl", movie, out});
+    const auto later = test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie, out});
     EXPECT_EQ(later.exitCode, 1);
-    EXPECT_EQ(later.err, "korvex-cli: xfl: this export is not built yet\n");
+    EXPECT_EQ(later.err, "korvex-cli: svg: this export is not built yet\n");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"export-movie", "gif", movie, out},
              {"export-movie", "fla", movie},

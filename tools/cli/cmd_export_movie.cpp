@@ -8,7 +8,8 @@
 // status is 0 when everything was written, 1 when the input cannot be read or
 // something was not written, 2 for wrong usage.
 //
-// fla: until the FLA document writer and the SWF importer land, the class
+// fla: the FLA driver writes the document, its class files and its project
+// once the SWF importer is built (kImporterBuilt). Until then the class
 // files beside the document and its Flash project are written (the document
 // itself is not): ActionScript 2 classes from the init clips, ActionScript 3
 // classes from the ABC blocks, and for target versions 7 on the project
@@ -23,8 +24,11 @@
 #include "exportkit/export_context.h"
 #include "exportkit/export_run.h"
 #include "exportkit/flash_project_writer.h"
+#include "fla/export_core.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
+#include "xfl/packing/xfl_packing.h"
+#include "xfl/xfl_export.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +60,8 @@ struct ExportOptions {
 using Exporter = int (*)(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
 int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
 struct MovieFormat {
     std::string_view name;
@@ -63,7 +69,7 @@ struct MovieFormat {
 };
 
 constexpr MovieFormat kFormats[] = {
-    {"fla", ExportFlaClassFiles}, {"xfl", nullptr},  {"xfl-zip", nullptr}, {"html5", nullptr},
+    {"fla", ExportFlaClassFiles}, {"xfl", ExportXflFolder},  {"xfl-zip", ExportXflZip}, {"html5", nullptr},
     {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
 };
 
@@ -100,8 +106,29 @@ void Warn(const std::string& file, const std::string& text)
     std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(), DisplayText(text).c_str());
 }
 
+// The document through the FLA driver; the path as given (it needs a
+// folder and an extension).
+int ExportFlaDocument(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
+{
+    kvx::CFLAExportCore core(context);
+    core.options.targetVersion = options.version;
+    core.options.createLibraryFolders = options.libraryFolders;
+    const bool exported = core.ExportFla(movie, options.out);
+    for (const std::string& warning : core.Warnings()) Warn(options.in, warning);
+    if (!exported) {
+        const char* why = core.Result() == kvx::FlaExportResult::Cancelled ? "the export was cancelled"
+                          : core.Result() == kvx::FlaExportResult::Stopped ? "the export was stopped"
+                                                                           : "";
+        return FailInput(options.out, *why ? why : core.Error());
+    }
+    context.summary("fla: " + DisplayText(options.out) + ", project " +
+                    (core.ProjectWritten() ? "written" : "not written"));
+    return core.Warnings().empty() ? kOk : kBadInput;
+}
+
 int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
 {
+    if constexpr (kvx::kImporterBuilt) return ExportFlaDocument(context, movie, options);
     const fs::path document = fs::absolute(options.out);
     if (!document.has_extension() || document.stem().empty())
         return FailInput(options.out, "the document name needs an extension (movie.fla)");
@@ -137,6 +164,31 @@ int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, con
                     std::to_string(classes.Failures().size()) + " not written, project " +
                     (projectFailed ? "not written" : DisplayText(projectFile)));
     return classes.Failures().empty() && !projectFailed ? kOk : kBadInput;
+}
+
+// xfl: OUT is <folder>/<name>.xfl; the document folder is <folder>/<name>.
+int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
+{
+    kvx::XFLExport exporter(context);
+    exporter.createLibraryFolder = options.libraryFolders;
+    const bool written = exporter.Export(movie, options.out);
+    for (const std::string& problem : exporter.Problems()) Warn(options.out, problem);
+    if (exporter.Items())
+        context.summary("xfl: " + std::to_string(exporter.Items()->objects.size()) + " library items, " +
+                        (written ? "written" : "not written"));
+    return written ? kOk : FailInput(options.out, "the XFL document was not written");
+}
+
+// xfl-zip: OUT is the ".fla" archive; class files and the project go beside it.
+int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
+{
+    kvx::XflPackingOptions packing;
+    packing.createLibraryFolder = options.libraryFolders;
+    std::vector<std::string> problems;
+    const bool written = kvx::ExportMovieAsXfl(context, movie, options.out, packing, problems);
+    for (const std::string& problem : problems) Warn(options.out, problem);
+    context.summary(std::string("xfl-zip: ") + (written ? "written" : "not written"));
+    return written ? kOk : FailInput(options.out, "the zipped XFL document was not written");
 }
 
 } // namespace

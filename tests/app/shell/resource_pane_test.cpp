@@ -4,9 +4,13 @@
 #include "app/shell/open_path.h"
 #include "app/ui/message_box.h"
 #include "browser/pane/resource_bar.h"
+#include "controls/history_combo_box.h"
+#include "export/pane/single_resource_export.h"
+#include "modal_helpers.h"
 #include "support/swf_fixture_builder.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -121,6 +125,47 @@ TEST_F(ResourcePaneTest, WithoutBrowsingOption_OpensFully_AndAVideoShowsABareRoo
     test::WriteFile(video, test::ByteVector{'F', 'L', 'V', 1, 5, 0, 0, 0, 9, 0, 0, 0, 0});
     EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(video.string())));
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Video);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Export Resources on a parsed movie with a checked frame: the dialog takes a folder, the
+// frame is written below it, and the closing message offers the folder.
+TEST_F(ResourcePaneTest, ExportResources_WritesTheCheckedResources_IntoTheChosenFolder)
+{
+    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    CMainFrame& main = Build();
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    ASSERT_EQ(tree.GetState(), kvx::CResourceTree::State::Parsed);
+    const kvx::TreeItemId frames = tree.GetCategoryItem(kvx::TreeCategory::Frame);
+    ASSERT_NE(frames, kvx::kNoItem);
+    tree.SetCheckState(tree.GetChildren(frames).front(), kvx::kChecked);
+    const fs::path out = scratch / "out";
+
+    wxString closingText, okLabel;
+    // The closing message comes after the export, in an event loop of its own.
+    wxTimer closingTimer;
+    closingTimer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        test::WhenModalShows([&](wxDialog& closing) {
+            closingText = closing.GetTitle();
+            okLabel = closing.FindWindow(wxID_OK)->GetLabel();
+            test::ClickButton(closing, wxID_CANCEL);
+        });
+    });
+    test::WhenModalShows([&](wxDialog& dialog) {
+        closingTimer.StartOnce(100);
+        auto* path = dynamic_cast<CHistoryComboBox*>(dialog.FindWindow(CSingleResourceExport::kPathBox));
+        ASSERT_NE(path, nullptr);
+        path->SetValue(wxString::FromUTF8(out.string()));
+        test::ClickButton(dialog, wxID_OK);
+    });
+    wxCommandEvent exportResources(wxEVT_MENU, CResourceBar::kMenuExportResources);
+    main.GetResourcePane()->GetEventHandler()->ProcessEvent(exportResources);
+
+    const fs::path movieFolder = out / fs::path(IntroPath()).stem();
+    EXPECT_TRUE(fs::exists(movieFolder / "Frame" / "frame1.swf"));
+    EXPECT_EQ(closingText, "Export Resources");
+    EXPECT_EQ(okLabel, "Open the folder");
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
     EXPECT_TRUE(messages.empty());
 }
 

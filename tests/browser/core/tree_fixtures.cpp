@@ -1,6 +1,9 @@
 #include "tree_fixtures.h"
 
 #include "app/core/string_table.h"
+#include "support/action_asm.h"
+#include "support/media_records.h"
+#include "swf/records/tag_code.h"
 #include "util/utf.h"
 
 namespace test {
@@ -19,7 +22,41 @@ ByteVector ShapeBody(uint16_t id)
     return Bytes().U16(id).Raw(RectBytes(0, 200, 0, 200)).U8(0).U8(0).U8(0).U8(0);
 }
 
+ByteVector PixelImageBody(uint16_t id)
+{
+    return Bytes().U16(id).U8(5).U16(1).U16(1).Raw(Deflate(ByteVector{0xFF, 0x10, 0x20, 0x30}));
+}
+
+// An edit text with the initial text "hello": HasText, no font.
+ByteVector EditTextBody(uint16_t id)
+{
+    return Bytes().U16(id).Raw(RectBytes(0, 400, 0, 200)).U8(0x80).U8(0).Str("").Str("hello");
+}
+
+ByteVector TraceAction(std::string_view text)
+{
+    return ActionAsm().Push({PushValue::Str(text)}).Op(0x26).Op(0x00).Bytes();
+}
+
 } // namespace
+
+ByteVector ResourceMovie()
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DefineShape, ShapeBody(1))
+        .Tag(TagCode::DefineShape, ShapeBody(2))
+        .Tag(TagCode::DefineBitsLossless2, PixelImageBody(3))
+        .Tag(TagCode::DefineBitsLossless2, PixelImageBody(4))
+        .Tag(TagCode::DefineSprite, SpriteBody(5, 2, SwfFixtureBuilder().ShowFrame().ShowFrame().End().Records()))
+        .Tag(TagCode::DefineSound, DefineSoundBody(6, SoundFormatByte(0, 0, false, false), 4, {1, 2, 3, 4}))
+        .Tag(TagCode::DefineEditText, EditTextBody(7))
+        .Tag(TagCode::DoAction, TraceAction("main"))
+        .ShowFrame()
+        .ShowFrame()
+        .ShowFrame()
+        .End();
+    return movie.Fws();
+}
 
 ByteVector MixedResourceMovie()
 {

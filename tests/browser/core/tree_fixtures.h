@@ -20,6 +20,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     void ShowFileError(const std::string& path, int error) override { fileErrors.emplace_back(path, error); }
     void ReportParseProgress(int stage, int) override { progressStages.push_back(stage); }
     void SetProgressText(const std::u16string& text) override { progressTexts.push_back(text); }
+    void ReportExportProgress(int stage, int value) override { exportProgress.emplace_back(stage, value); }
     void SetBusy(bool busy) override { busyCalls.push_back(busy); }
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void ShowSwfProperties(const CMySWFParse* movie) override { shownVersions.push_back(movie ? movie->GetVersion() : -1); }
@@ -36,6 +37,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     std::vector<std::pair<std::string, int>> fileErrors;
     std::vector<int> progressStages;
     std::vector<std::u16string> progressTexts;
+    std::vector<std::pair<int, int>> exportProgress;  // (stage, value)
     std::vector<bool> busyCalls;
     std::vector<std::string> recentFiles;
     std::string lastLoadFile;
@@ -48,6 +50,10 @@ struct RecordingHost : kvx::ResourceTreeHost {
 // blocks, a video stream without frames, a sprite of two frames and three
 // frames on the main timeline.
 ByteVector MixedResourceMovie();
+
+// Shapes 1 and 2, images 3 and 4, sprite 5 of two frames, sound 6, edit
+// text 7, and three frames of the main timeline, the first with a script.
+ByteVector ResourceMovie();
 
 // The item texts under `item`, in order.
 std::vector<std::string> ChildTexts(const kvx::ResourceTreeModel& tree, kvx::TreeItemId item);

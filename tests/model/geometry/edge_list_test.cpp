@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -75,6 +77,61 @@ TEST(EdgeList, FindNearestPointGivesTheDistanceThePointAndTheSegment)
     CEdgeList empty;
     EXPECT_TRUE(std::isinf(empty.FindNearestPoint({1, 2}, start, nearest)));
     EXPECT_EQ(start, empty.end());
+}
+
+TEST(EdgeList, FindNearestPointsFindWhatOneSearchEachFinds)
+{
+    std::mt19937 random(7);
+    const auto coordinate = [&](int32_t range) { return std::uniform_int_distribution<int32_t>(-range, range)(random); };
+    struct Case {
+        const char* name;
+        std::function<void(CEdgeList&)> make;
+    };
+    const Case cases[] = {
+        {"a fitted spiral",
+         [](CEdgeList& path) {
+             std::vector<IntPoint> points;
+             for (int i = 0; i < 300; ++i)
+                 points.push_back({int32_t(i * 30 * std::cos(i * 0.2)), int32_t(i * 30 * std::sin(i * 0.2))});
+             CEdgeList::FitPoints(points, path, 6400);
+         }},
+        {"random segments, breaks and one long one",
+         [&](CEdgeList& path) {
+             for (int i = 0; i < 200; ++i) {
+                 path.Append(coordinate(5000), coordinate(5000), i % 37 == 5 ? EdgeNodeBreak : EdgeNodeAnchor);
+                 path.Append(coordinate(5000), coordinate(5000), EdgeNodeControl);
+             }
+             path.Append(-1000000, 0, EdgeNodeAnchor);
+             path.Append(0, 5, EdgeNodeControl);
+             path.Append(1000000, 0, EdgeNodeAnchor);
+         }},
+        {"the same segment twice",
+         [](CEdgeList& path) {
+             for (int i = 0; i < 2; ++i) {
+                 path.Append(0, 0, EdgeNodeAnchor);
+                 path.Append(50, 100, EdgeNodeControl);
+                 path.Append(100, 0, EdgeNodeAnchor);
+             }
+         }},
+        {"one point", [](CEdgeList& path) { path.Append(3, 4, EdgeNodeAnchor); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEdgeList path;
+        c.make(path);
+        std::vector<IntPoint> points = {{0, 0}, {2000000, -3000000}, {50, 30}};
+        for (int i = 0; i < 300; ++i) points.push_back({coordinate(12000), coordinate(12000)});
+        const std::vector<CEdgeList::Nearest> found = path.FindNearestPoints(points);
+        ASSERT_EQ(found.size(), points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            CEdgeList::Node start;
+            IntPoint nearest;
+            const double distance = path.FindNearestPoint(points[i], start, nearest);
+            EXPECT_EQ(found[i].distance, distance) << i;
+            EXPECT_TRUE(found[i].segmentStart == start) << i;
+            EXPECT_EQ(found[i].point, nearest) << i;
+        }
+    }
 }
 
 TEST(EdgeList, SplitSegmentAtAPointOnItMakesTwoSegmentsOfTheSameCurve)

@@ -41,6 +41,8 @@ TEST(QuadSegment, AngleBetweenIsTheSignedTurn)
     EXPECT_NEAR(AngleBetween({0, 0}, {10, 0}, {10, 10}), -AngleBetween({0, 0}, {10, 0}, {10, -10}), 1e-4);
     EXPECT_FLOAT_EQ(AngleBetween({0, 0}, {10, 0}, {20, 0}), 0);
     EXPECT_FLOAT_EQ(AngleBetween({0, 0}, {10, 10}, {20, 20}), 0);
+    // Steps whose squares underflow still turn by a number.
+    EXPECT_FALSE(std::isnan(AngleBetween({0, 0}, {1e-200, 0}, {2e-200, 1e-200})));
     EXPECT_TRUE(std::isnan(AngleBetween({5, 5}, {5, 5}, {20, 0})));
     EXPECT_TRUE(std::isnan(AngleBetween({kNaN, 0}, {1, 0}, {kInf, 0})));
 }

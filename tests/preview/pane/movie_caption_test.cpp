@@ -1,5 +1,6 @@
 #include "controls/flat_bitmap_button.h"
 #include "preview/pane/movie_caption.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -54,9 +55,11 @@ TEST_F(MovieCaptionTest, ClickOnASegmentSelectsItsItem)
 TEST_F(MovieCaptionTest, NarrowStripHidesSegmentsBehindTheButton)
 {
     EXPECT_FALSE(caption->OverflowButton()->IsShown());
+    // The size reaches the strip through the toolkit, which may take more
+    // than one pass of the event loop on a busy machine.
     caption->SetSize(0, 0, 40, kvx::CaptionLayout::kStripHeight);
-    wxTheApp->Yield();
-    EXPECT_TRUE(caption->OverflowButton()->IsShown());
+    EXPECT_TRUE(test::WaitUntil([&] { return wxTheApp->Yield(true), caption->OverflowButton()->IsShown(); },
+                                std::chrono::seconds(10)));
     EXPECT_EQ(caption->Layout().FirstVisible(), 3u);
     std::unique_ptr<wxMenu> menu = caption->CreateOverflowMenu();
     ASSERT_EQ(menu->GetMenuItemCount(), 3u);
@@ -65,8 +68,8 @@ TEST_F(MovieCaptionTest, NarrowStripHidesSegmentsBehindTheButton)
     caption->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(tree.GetSelection(), sprite);
     caption->SetSize(0, 0, 500, kvx::CaptionLayout::kStripHeight);
-    wxTheApp->Yield();
-    EXPECT_FALSE(caption->OverflowButton()->IsShown());
+    EXPECT_TRUE(test::WaitUntil([&] { return wxTheApp->Yield(true), !caption->OverflowButton()->IsShown(); },
+                                std::chrono::seconds(10)));
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "export/core/resource_export_choices.h"
+
+#include "app/core/profile_store.h"
+#include "browser/core/resource_tree.h"
+
+#include <filesystem>
+
+namespace kvx {
+
+namespace {
+
+constexpr char kSection[] = "Single-Export";
+constexpr char kExportPath[] = "Export Path";
+
+} // namespace
+
+ResourceFormats PresetFormats(ResourcePreset preset)
+{
+    ResourceFormats formats{};
+    for (size_t i = 0; i < formats.size(); ++i) formats[i] = kResourceFormatRows[i].presets[size_t(preset)];
+    return formats;
+}
+
+std::array<bool, kTreeCategoryCount> EnabledFormatBoxes(const CResourceTree& tree)
+{
+    std::array<bool, kTreeCategoryCount> enabled{};
+    for (size_t i = 0; i < enabled.size(); ++i) {
+        const TreeItemId item = tree.GetCategoryItem(i);
+        enabled[i] = item != kNoItem && tree.GetCheckState(item) > kUnchecked;
+    }
+    return enabled;
+}
+
+std::string ResourceExportBasePath(std::string_view folder, std::string_view movieFileName)
+{
+    std::string base(folder);
+    if (base.empty() || base.back() != '/') base += '/';
+    const std::string stem = std::filesystem::path(movieFileName).stem().string();
+    return base + stem;
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
+}
+
+std::string LoadResourceExportFolder(const ProfileStore& profile, std::string_view documentsFolder)
+{
+    std::string folder = profile.GetString(kSection, kExportPath);
+    return folder.empty() ? std::string(documentsFolder) : folder;
+}
+
+void SaveResourceExportFolder(ProfileStore& profile, std::string_view folder)
+{
+    profile.SetString(kSection, kExportPath, folder);
+}
+
+} // namespace kvx

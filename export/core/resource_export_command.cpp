@@ -1,0 +1,74 @@
+#include "export/core/resource_export_command.h"
+
+#include "app/core/change_notify.h"
+#include "app/core/lang_manager.h"
+#include "app/core/profile_store.h"
+#include "browser/core/checked_export.h"
+#include "browser/core/resource_tree.h"
+#include "export/core/export_closing_text.h"
+#include "util/overwrite_prompt.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace kvx {
+
+namespace {
+
+constexpr unsigned kCaption = 16;     // "Export Resources"
+constexpr unsigned kOpenLabel = 24;   // "Open the folder"
+
+std::u16string Lang(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return text;
+}
+
+} // namespace
+
+ScriptTextOptions LoadScriptTextOptions(const ProfileStore& profile)
+{
+    constexpr char kSection[] = "Options\\Action";
+    ScriptTextOptions options;
+    options.insertComments = profile.GetInt(kSection, "Insert Comment", 1) != 0;
+    options.braceOnSameLine = profile.GetInt(kSection, "Braces", 0) != 0 ? 1 : 0;
+    options.indentWidth = std::clamp(profile.GetInt(kSection, "Indent Size", 4), 1, 16);
+    return options;
+}
+
+bool RunResourceExport(CResourceTree& tree, ResourceExportServices& services, CheckedExportReport* reportOut)
+{
+    CheckedExportReport report;
+    std::string base;
+    {
+        // The explorer stays still while the program writes into its folders.
+        const ScopedChangeNotifyOff quiet;
+        ResourceExportChoices choices;
+        if (!services.ui.RunDialog(choices)) return false;
+        base = TrimBlanks(choices.basePath);
+        const int checked = tree.CountCheckedResources();
+        services.host.ReportExportProgress(0, checked + 1);
+        tree.exportProgress = 0;
+        tree.exportFormats = choices.formats;
+        {
+            const ScopedOverwriteRun run(services.prompt);
+            CheckedResourceExport exporter(tree, services.host, services.writers);
+            exporter.spriteFrames = choices.exportSpriteFrames;
+            tree.scriptOptions = services.scripts;
+            report = exporter.ExportCheckedResources(base);
+        }
+        services.host.ReportExportProgress(2, 0);
+    }
+    // The base folder is made with the first category; before that there is
+    // only the folder the user chose.
+    std::error_code ec;
+    const std::string folder =
+        std::filesystem::is_directory(base, ec) ? base : std::filesystem::path(base).parent_path().string();
+    if (services.ui.ShowClosingMessage(Lang(kCaption), ExportClosingText(report), Lang(kOpenLabel)))
+        services.ui.OpenFolder(folder);
+    if (reportOut) *reportOut = std::move(report);
+    return true;
+}
+
+} // namespace kvx

@@ -1,0 +1,54 @@
+#include "export/pane/resource_export_runner.h"
+
+#include "app/core/app_profile.h"
+#include "app/ui/message_box.h"
+#include "app/ui/message_dialog.h"
+#include "app/ui/wx_text.h"
+#include "browser/core/authoring_writers.h"
+#include "browser/pane/resource_bar.h"
+#include "export/pane/file_exists_dialog.h"
+#include "export/pane/single_resource_export.h"
+
+#include <wx/utils.h>
+
+namespace kvx {
+
+bool WxResourceExportUi::RunDialog(ResourceExportChoices& choices)
+{
+    CSingleResourceExport dialog(parent_, tree_);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    choices = dialog.Choices();
+    // The export keeps the thread busy: the place of the dialog is repainted first.
+    if (parent_) parent_->Update();
+    return true;
+}
+
+bool WxResourceExportUi::ShowClosingMessage(const std::u16string& caption, const std::u16string& text,
+                                            const std::u16string& openLabel)
+{
+    return ShowMessageDialog(ToWx(caption).wc_str(), ToWx(text).wc_str(), ToWx(openLabel).wc_str());
+}
+
+void WxResourceExportUi::OpenFolder(const std::string& folder)
+{
+    wxLaunchDefaultApplication(wxString::FromUTF8(folder));
+}
+
+void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
+{
+    pane.SetExportHandler([&pane, &host](int command) {
+        if (command != CResourceBar::kExportResources || !pane.GetResourceTree()) {
+            MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Exporting is not available in this version.", {});
+            return;
+        }
+        // The movie exporters fill in their formats as they come.
+        static AuthoringWriters writers;
+        static WxOverwritePrompt prompt;
+        kvx::CResourceTree& tree = *pane.GetResourceTree();
+        WxResourceExportUi ui(&pane, tree);
+        ResourceExportServices services{host, writers, ui, &prompt, LoadScriptTextOptions(AppProfile())};
+        RunResourceExport(tree, services);
+    });
+}
+
+} // namespace kvx

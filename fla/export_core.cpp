@@ -1,0 +1,170 @@
+#include "fla/export_core.h"
+
+#include "exportkit/class_files.h"
+#include "exportkit/export_context.h"
+#include "exportkit/export_run.h"
+#include "exportkit/flash_project_writer.h"
+#include "exportkit/import_progress_relay.h"
+#include "fla/compound_file.h"
+#include "fla/fla_target_version.h"
+#include "fla/stream_writers.h"
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/shape/shape.h"
+#include "model/shape/shape_parser.h"
+#include "model/text/text.h"
+#include "model/timeline/sprite.h"
+#include "swf/parse/swf_parse.h"
+
+#include <filesystem>
+#include <new>
+
+namespace kvx {
+
+namespace {
+
+// The importer reports 40 to 80; the first pass and the root timeline follow.
+constexpr int kImported = 40;
+constexpr int kRootAnalysed = 45;
+constexpr int kPrepared = 50;
+
+// The movie's ActionScript kind: 2 once it holds an ABC block.
+uint8_t ActionScriptKind(const CSWFParse& movie) { return movie.GetAbcBlocks().empty() ? 1 : 2; }
+
+} // namespace
+
+CFLAExportCore::CFLAExportCore(ExportContext& context) : context_(context) {}
+
+bool CFLAExportCore::SplitOutputPath(const std::string& path)
+{
+    outputFolder_ = path;
+    documentTitle_ = path;
+    const std::filesystem::path file(path);
+    const std::string name = file.filename().string();
+    const size_t dot = name.rfind('.');
+    if (!file.has_parent_path() || dot == std::string::npos || dot == 0) return false;
+    outputFolder_ = file.parent_path().string();
+    documentTitle_ = name.substr(0, dot);
+    return true;
+}
+
+void CFLAExportCore::ParseKeptShapeData(int, zelObj* component)
+{
+    if (!component || component->Type() != GObjShape || component->TagBytes().empty()) return;
+    zelShapeParser parser;
+    parser.ParseShape(component->TagBytes(), static_cast<zelShape&>(*component));
+    component->ReleaseTagBytes();
+}
+
+std::unique_ptr<zelObj> CFLAExportCore::CreateTextComponent() { return std::make_unique<zelText>(); }
+
+void CFLAExportCore::SetStreamScriptFolder(CFlaStreamBuffer& buffer, const std::string& folder)
+{
+    buffer.scriptFolder = folder;
+}
+
+bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
+{
+    context_.stop = false;
+    error_.clear();
+    warnings_.clear();
+    projectWritten_ = false;
+    if (!SplitOutputPath(path)) {
+        result_ = Fail("the output path needs a folder and a file name with an extension (movie.fla)");
+        return false;
+    }
+    if (context_.StopRequested()) {
+        result_ = FlaExportResult::Stopped;
+        return false;
+    }
+    const ExportRun run(context_);
+    try {
+        result_ = Run(movie, path);
+    } catch (const std::bad_alloc&) {
+        // The model run and the document are released on the way out.
+        result_ = Fail("out of memory");
+    }
+    return result_ == FlaExportResult::Exported;
+}
+
+FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& path)
+{
+    const ImportProgressRelay relay(context_);
+    context_.Progress(0, 100);
+    const ModelRun model;
+    zelDataKeeper& keeper = zelDataKeeper::Instance();
+    auto library = std::make_unique<zelLibrary>();
+    library->onComponentRead = ParseKeptShapeData;
+    library->textFactory = CreateTextComponent;
+    keeper.SetLibrary(std::move(library));
+    keeper.analysis.MotionAnalysePrecision = options.motionAnalysePrecision;
+    keeper.analysis.GenerateGuideLine = options.generateGuideLines;
+
+    auto root = std::make_unique<zelSprite>();
+    if (std::string why = importer(movie, *root, options); !why.empty())
+        return Fail("cannot build the movie model: " + why);
+    context_.Progress(1, kImported);
+    if (context_.Cancelled()) return FlaExportResult::Cancelled;
+    root->Timeline().AnalyseFrameClips();
+    context_.Progress(1, kRootAnalysed);
+    if (context_.Cancelled()) return FlaExportResult::Cancelled;
+
+    CFlashProjectWriter project(context_.localDataFolder);
+    CFlaCompoundFile document([this] { return int32_t(context_.LocalUnixTime()); });
+    document.Contents().libraryFolders = options.createLibraryFolders;
+    std::vector<zelObj*> components;
+    for (const auto& component : keeper.Library().Components()) components.push_back(component.get());
+    if (components.size() > size_t(CFlaCompoundFile::kMaxSymbolId))
+        return Fail("the movie has " + std::to_string(components.size()) +
+                    " library components; a document can number at most 65,534");
+
+    const bool definesAs2Classes = FirstPass(components, document);
+    const ScopedFlaTargetVersion version(options.targetVersion);
+    document.SetDocumentProperties(movie.GetStageWidth(), movie.GetStageHeight(), movie.GetFrameRate(),
+                                   movie.GetBackgroundColor());
+    const uint8_t kind = ActionScriptKind(movie);
+    CFlaDocProps& props = document.Contents().docProps;
+    props.SetDocumentClass(root->linkageName);
+    props.SetVersion(options.targetVersion, kind);
+    props.AddActionScriptProps(kind == 2 ? 3 : definesAs2Classes ? 2 : 1);
+    props.AddPlayerProps(options.targetVersion);
+    context_.Progress(1, kPrepared);
+    if (context_.Cancelled()) return FlaExportResult::Cancelled;
+
+    CFlaStreamBuffer page;
+    SetStreamScriptFolder(page, outputFolder_);
+    if (!WriteMainTimelineStream(page, root->Timeline()) || page.stream.Failed())
+        return Fail("the main timeline cannot be written: " + page.stream.Error());
+    auto pageData = std::make_unique<CFlaStreamData>();
+    pageData->data = page.stream.TakeBytes();
+    if (!document.AddPage(std::move(pageData), 0, "")) return Fail(document.Error());
+
+    ClassFileWriter classes(context_, outputFolder_, project);
+    const bool passDone = SecondPass(components, *root, document, classes);
+    classes.WriteAs3Classes(movie);
+    warnings_.insert(warnings_.end(), classes.Failures().begin(), classes.Failures().end());
+    if (!passDone) return FlaExportResult::Failed;
+    if (context_.Cancelled()) return FlaExportResult::Cancelled;
+    // A stopped batch keeps no half-written document.
+    if (context_.StopRequested()) return FlaExportResult::Stopped;
+
+    if (std::string why = document.Save(path); !why.empty()) return Fail("cannot save " + path + ": " + why);
+    project.SetProject(documentTitle_, options.targetVersion, outputFolder_);
+    if (options.targetVersion >= 7) {
+        project.AddCompileFile(documentTitle_);
+        if (!project.GetRecentFiles().empty()) {
+            projectWritten_ = project.Write();
+            if (!projectWritten_) warnings_.push_back("cannot write the project file " + project.GetProjectFilePath());
+        }
+    }
+    context_.Progress(2, 0);
+    return FlaExportResult::Exported;
+}
+
+FlaExportResult CFLAExportCore::Fail(std::string reason)
+{
+    error_ = std::move(reason);
+    return FlaExportResult::Failed;
+}
+
+} // namespace kvx

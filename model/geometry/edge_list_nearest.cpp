@@ -1,0 +1,160 @@
+// Nearest points of many points on one path, found through a grid of the
+// segments' bounds, with the results of one search over every segment.
+#include "model/geometry/edge_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Cells per side of the grid at most; a segment whose bounds cover more
+// cells than this is looked at by every search instead.
+constexpr size_t kMostCellsPerSide = 1024;
+constexpr size_t kMostCellsPerSegment = 64;
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// A lower bound of the distance from the point to anything in the box.
+double DistanceTo(const Box& box, DoublePoint p)
+{
+    const double dx = std::max({box.x0 - p.x, 0.0, p.x - box.x1});
+    const double dy = std::max({box.y0 - p.y, 0.0, p.y - box.y1});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+struct Segment {
+    CEdgeList::Node start;
+    DoublePoint p0, control, p1;
+    // The control polygon's bounds, which hold the curve.
+    Box box;
+};
+
+class SegmentGrid {
+public:
+    explicit SegmentGrid(const std::vector<Segment>& segments) : segments_(segments)
+    {
+        Box all = segments.front().box;
+        for (const Segment& s : segments)
+            all = {std::min(all.x0, s.box.x0), std::min(all.y0, s.box.y0), std::max(all.x1, s.box.x1),
+                   std::max(all.y1, s.box.y1)};
+        origin_ = {all.x0, all.y0};
+        const size_t side = std::clamp<size_t>(size_t(std::sqrt(double(segments.size()))), 1, kMostCellsPerSide);
+        cell_ = std::max(std::max(all.x1 - all.x0, all.y1 - all.y0) / double(side), 1.0);
+        columns_ = std::min(size_t((all.x1 - all.x0) / cell_) + 1, kMostCellsPerSide);
+        rows_ = std::min(size_t((all.y1 - all.y0) / cell_) + 1, kMostCellsPerSide);
+        cells_.resize(columns_ * rows_);
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const Box& box = segments[i].box;
+            const size_t c0 = Column(box.x0), c1 = Column(box.x1), r0 = Row(box.y0), r1 = Row(box.y1);
+            if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCellsPerSegment) {
+                wide_.push_back(i);
+                continue;
+            }
+            for (size_t r = r0; r <= r1; ++r)
+                for (size_t c = c0; c <= c1; ++c) cells_[r * columns_ + c].push_back(i);
+        }
+        seen_.assign(segments.size(), 0);
+    }
+
+    CEdgeList::Nearest Find(IntPoint point)
+    {
+        ++search_;
+        const DoublePoint p = ToDouble(point);
+        best_ = {std::numeric_limits<double>::infinity(), 0};
+        bestIndex_ = kNone;
+        for (const size_t i : wide_) Consider(i, p);
+        const long column = long(Column(p.x)), row = long(Row(p.y));
+        const long reach = long(std::max(columns_, rows_));
+        for (long r = 0; r <= reach; ++r) {
+            // Cells r rings out lie at least r - 1 cells away.
+            if (r > 0 && double(r - 1) * cell_ > best_.distance) break;
+            for (long dy = -r; dy <= r; ++dy)
+                for (long dx = -r; dx <= r; dx += (dy == -r || dy == r) ? 1 : 2 * r) {
+                    VisitCell(column + dx, row + dy, p);
+                    if (r == 0) break;
+                }
+        }
+        // As a search over every segment, which takes the first whatever its distance.
+        if (bestIndex_ == kNone) {
+            bestIndex_ = 0;
+            const Segment& s = segments_[0];
+            best_ = NearestOnQuad(s.p0, s.control, s.p1, p);
+        }
+        const Segment& s = segments_[bestIndex_];
+        return {best_.distance, s.start, ToInt(QuadPointAt(s.p0, s.control, s.p1, best_.t))};
+    }
+
+private:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+    size_t Column(double x) const
+    {
+        return size_t(std::clamp((x - origin_.x) / cell_, 0.0, double(columns_ - 1)));
+    }
+    size_t Row(double y) const { return size_t(std::clamp((y - origin_.y) / cell_, 0.0, double(rows_ - 1))); }
+
+    void VisitCell(long column, long row, DoublePoint p)
+    {
+        if (column < 0 || row < 0 || size_t(column) >= columns_ || size_t(row) >= rows_) return;
+        const Box box = {origin_.x + double(column) * cell_, origin_.y + double(row) * cell_,
+                         origin_.x + double(column + 1) * cell_, origin_.y + double(row + 1) * cell_};
+        // The last column and row reach to the grid's edge and beyond.
+        const bool last = size_t(column) == columns_ - 1 || size_t(row) == rows_ - 1;
+        if (!last && DistanceTo(box, p) > best_.distance) return;
+        for (const size_t i : cells_[size_t(row) * columns_ + size_t(column)]) {
+            if (seen_[i] == search_) continue;
+            seen_[i] = search_;
+            Consider(i, p);
+        }
+    }
+
+    // The first segment of the path with the smallest distance wins.
+    void Consider(size_t i, DoublePoint p)
+    {
+        const Segment& s = segments_[i];
+        if (DistanceTo(s.box, p) > best_.distance) return;
+        const QuadNearest found = NearestOnQuad(s.p0, s.control, s.p1, p);
+        if (found.distance < best_.distance || (found.distance == best_.distance && i < bestIndex_)) {
+            best_ = found;
+            bestIndex_ = i;
+        }
+    }
+
+    const std::vector<Segment>& segments_;
+    DoublePoint origin_;
+    double cell_ = 1;
+    size_t columns_ = 1, rows_ = 1;
+    std::vector<std::vector<size_t>> cells_;
+    std::vector<size_t> wide_;
+    std::vector<uint32_t> seen_;
+    uint32_t search_ = 0;
+    QuadNearest best_;
+    size_t bestIndex_ = kNone;
+};
+
+} // namespace
+
+std::vector<CEdgeList::Nearest> CEdgeList::FindNearestPoints(std::span<const IntPoint> points)
+{
+    std::vector<Segment> segments;
+    for (ConstNode a = FirstSegmentFrom(begin()); a != end(); a = FirstSegmentFrom(std::next(a, 2))) {
+        const DoublePoint p0 = ToDouble({a->x, a->y});
+        const DoublePoint c = ToDouble({std::next(a)->x, std::next(a)->y});
+        const DoublePoint p1 = ToDouble({std::next(a, 2)->x, std::next(a, 2)->y});
+        const Box box = {std::min({p0.x, c.x, p1.x}), std::min({p0.y, c.y, p1.y}), std::max({p0.x, c.x, p1.x}),
+                         std::max({p0.y, c.y, p1.y})};
+        segments.push_back({nodes_.erase(a, a), p0, c, p1, box});
+    }
+    std::vector<Nearest> found;
+    found.reserve(points.size());
+    if (segments.empty()) {
+        for (const IntPoint& point : points) found.push_back({std::numeric_limits<double>::infinity(), end(), point});
+        return found;
+    }
+    SegmentGrid grid(segments);
+    for (const IntPoint& point : points) found.push_back(grid.Find(point));
+    return found;
+}

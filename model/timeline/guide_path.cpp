@@ -1,0 +1,123 @@
+#include "model/timeline/guide_path.h"
+
+#include "model/timeline/frame_clip.h"
+#include "model/timeline/layer.h"
+#include "model/timeline/tween_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A tween's ends must lie this close to a guide to follow it (twips).
+constexpr double kMostGuideDistance = 20;
+// Nearer than any point of a guide can be.
+constexpr double kFarAway = 65536;
+// Polyline steps shorter than this have no direction to interpolate along.
+constexpr double kShortestStep = 1e-6;
+
+CEdgeList::ConstNode Step(CEdgeList::ConstNode node, bool backwards)
+{
+    return backwards ? std::prev(node) : std::next(node);
+}
+
+// The first (or the last) anchor at the point.
+CEdgeList::Node AnchorAt(CEdgeList& guide, IntPoint point, bool last)
+{
+    CEdgeList::Node found = guide.end();
+    for (auto node = guide.begin(); node != guide.end(); ++node) {
+        if (node->kind != EdgeNodeAnchor || node->x != point.x || node->y != point.y) continue;
+        found = node;
+        if (!last) break;
+    }
+    return found;
+}
+
+// The anchor at the point, made by splitting the segment nearest to it when
+// the guide has none there; end() when it cannot be made.
+CEdgeList::Node MakeAnchorAt(CEdgeList& guide, IntPoint point, bool last)
+{
+    if (const CEdgeList::Node anchor = AnchorAt(guide, point, last); anchor != guide.end()) return anchor;
+    CEdgeList::Node segment;
+    IntPoint nearest;
+    guide.FindNearestPoint(point, segment, nearest);
+    if (segment == guide.end() || !guide.SplitSegmentAt(segment, point)) return guide.end();
+    return std::next(segment, 2);
+}
+
+} // namespace
+
+void ResampleAlongPath(const CEdgeList& guide, CEdgeList::ConstNode from, CEdgeList::ConstNode to, int32_t ease,
+                       size_t count, bool backwards, std::vector<float>& xs, std::vector<float>& ys)
+{
+    CPointArray polyline;
+    for (CEdgeList::ConstNode node = from; node != to;) {
+        QuadSegment segment;
+        if (!guide.GetSegment(node, backwards, segment)) break;
+        FlattenQuadSegment(segment, polyline);
+        const CEdgeList::ConstNode control = Step(node, backwards);
+        if (control == to) break;
+        node = Step(control, backwards);
+    }
+    const std::vector<IntPoint>& q = polyline.points;
+    xs.assign(count, q.empty() ? 0.0f : float(q.front().x));
+    ys.assign(count, q.empty() ? 0.0f : float(q.front().y));
+    if (q.size() < 2 || count == 0) return;
+
+    std::vector<double> travelled(q.size(), 0.0);
+    for (size_t j = 1; j < q.size(); ++j) {
+        const double dx = double(q[j].x) - q[j - 1].x, dy = double(q[j].y) - q[j - 1].y;
+        travelled[j] = travelled[j - 1] + std::sqrt(dx * dx + dy * dy);
+    }
+    std::vector<float> distances;
+    MakeEasedValues(0.0f, float(travelled.back()), count, ease, distances);
+    size_t j = 1;
+    for (size_t k = 1; k < count; ++k) {
+        while (j + 1 < q.size() && travelled[j] < distances[k]) ++j;
+        const double step = travelled[j] - travelled[j - 1];
+        if (step > kShortestStep) {
+            // Past the last point the motion holds there.
+            const double t = std::clamp((distances[k] - travelled[j - 1]) / step, 0.0, 1.0);
+            xs[k] = float(q[j - 1].x + (double(q[j].x) - q[j - 1].x) * t);
+            ys[k] = float(q[j - 1].y + (double(q[j].y) - q[j - 1].y) * t);
+        } else {
+            xs[k] = float(q[j].x);
+            ys[k] = float(q[j].y);
+        }
+    }
+}
+
+bool zelFrameClip::FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelGuideSpan& span) const
+{
+    if (!layer) return false;
+    double startDistance = kFarAway, endDistance = kFarAway;
+    CEdgeList *startGuide = nullptr, *endGuide = nullptr;
+    IntPoint nearStart, nearEnd;
+    for (const auto& guide : layer->Guides()) {
+        CEdgeList::Node segment;
+        IntPoint nearest;
+        if (const double d = guide->FindNearestPoint(startPoint, segment, nearest); d < startDistance)
+            startDistance = d, startGuide = guide.get(), nearStart = nearest;
+        if (const double d = guide->FindNearestPoint(endPoint, segment, nearest); d < endDistance)
+            endDistance = d, endGuide = guide.get(), nearEnd = nearest;
+    }
+    if (!startGuide || startGuide != endGuide || startDistance > kMostGuideDistance ||
+        endDistance > kMostGuideDistance || nearStart == nearEnd)
+        return false;
+
+    auto copy = std::make_unique<CEdgeList>();
+    CEdgeList::Copy(*copy, *startGuide);
+    const CEdgeList::Node from = MakeAnchorAt(*copy, nearStart, false);
+    const CEdgeList::Node to = MakeAnchorAt(*copy, nearEnd, true);
+    if (from == copy->end() || to == copy->end() || from == to) return false;
+    span.backwards = true;
+    for (auto node = from; node != copy->end(); ++node)
+        if (node == to) {
+            span.backwards = false;
+            break;
+        }
+    span.from = from;
+    span.to = to;
+    span.guide = std::move(copy);
+    return true;
+}

@@ -1,0 +1,34 @@
+// Independent readers of the compound files the FLA exporter writes:
+// libgsf's gsf tool and SheetJS cfb under node (installed by scripts/setup).
+// Each gives the root's streams with their bytes, or why it could not.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test::fla {
+
+using Streams = std::map<std::string, std::vector<uint8_t>>;
+
+struct ReadBack {
+    bool ok = false;
+    Streams streams;
+    // Why the read failed, or why the reader is missing.
+    std::string error;
+};
+
+// The streams as `gsf list` names and sizes them and `gsf cat` gives them.
+ReadBack ReadWithGsf(const std::filesystem::path& file);
+// The streams as npm cfb reads them.
+ReadBack ReadWithCfb(const std::filesystem::path& file);
+// Empty when the reader is there; else why not (for GTEST_SKIP).
+std::string GsfMissing();
+std::string CfbMissing();
+
+// The document's bytes written to a file of the folder.
+std::filesystem::path WriteDocument(const std::filesystem::path& folder, const std::vector<uint8_t>& bytes);
+
+} // namespace test::fla

@@ -1,0 +1,200 @@
+// The zipped XFL document: entries, the library's directory entry, what is
+// left beside the archive, failures, and the after-export action.
+#include "xfl/packing/xfl_packing.h"
+
+#include "exportkit/export_context.h"
+#include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
+#include "support/run_command.h"
+#include "swf/parse/swf_parse.h"
+#include "util/folder.h"
+#include "util/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> ZipEntries(const fs::path& archive)
+{
+    const test::CommandResult listing = test::RunCommand("/usr/bin/unzip", {"-Z1", archive.string()});
+    EXPECT_EQ(listing.exitCode, 0) << listing.err;
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end; (end = listing.out.find('\n', start)) != std::string::npos; start = end + 1)
+        names.push_back(listing.out.substr(start, end - start));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ZipTestPasses(const fs::path& archive) { return test::RunCommand("/usr/bin/unzip", {"-tq", archive.string()}).exitCode == 0; }
+
+size_t TempSubFolders()
+{
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(kvx::PrivateTempFolder()))
+        if (entry.is_directory()) ++count;
+    return count;
+}
+
+struct RecordedActions : kvx::AfterExportActions {
+    bool OpenFile(const std::string& path) override
+    {
+        calls.push_back("open " + path);
+        return openWorks;
+    }
+    bool ShowMessage(const std::string& caption, const std::string& text, const std::string& okLabel) override
+    {
+        calls.push_back("message " + caption + " | " + text + " | " + okLabel);
+        return answerOk;
+    }
+    void ShowError(const std::string& text) override { calls.push_back("error " + text); }
+
+    bool openWorks = true;
+    bool answerOk = true;
+    std::vector<std::string> calls;
+};
+
+TEST(XflPacking, FolderBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
+{
+    test::ScratchDir dir;
+    const fs::path folder = dir / "doc";
+    WriteText(folder / "DOMDocument.xml", "<DOMDocument/>");
+    WriteText(folder / "LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
+    WriteText(folder / "LIBRARY/Shape/shape 2.xml", "<DOMSymbolItem/>");
+    WriteText(folder / "bin/Library/deep.dat", "x");
+    std::string error;
+    ASSERT_TRUE(kvx::PackFolderToZip(folder.string(), (dir / "doc.fla").string(), error)) << error;
+    EXPECT_EQ(ZipEntries(dir / "doc.fla"),
+              (std::vector<std::string>{"DOMDocument.xml", "LIBRARY/", "LIBRARY/Shape/shape 2.xml",
+                                        "LIBRARY/shape 1.xml", "bin/Library/deep.dat"}));
+    EXPECT_TRUE(ZipTestPasses(dir / "doc.fla"));
+}
+
+TEST(XflPacking, AnUnreadableFileFailsThePackingAndKeepsTheOldArchive)
+{
+    test::ScratchDir dir;
+    const fs::path folder = dir / "doc";
+    WriteText(folder / "DOMDocument.xml", "<DOMDocument/>");
+    fs::create_directories(folder / "LIBRARY");
+    ASSERT_EQ(mkfifo((folder / "LIBRARY/pipe.xml").c_str(), 0600), 0);
+    WriteText(dir / "doc.fla", "old");
+    std::string error;
+    EXPECT_FALSE(kvx::PackFolderToZip(folder.string(), (dir / "doc.fla").string(), error));
+    EXPECT_NE(error.find("pipe.xml"), std::string::npos) << error;
+    EXPECT_EQ(test::ReadText(dir / "doc.fla"), "old");
+}
+
+TEST(XflPacking, MovieExportLeavesOneArchiveAndKeepsExistingFilesBesideIt)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::As3Class(), false)) << movie.GetLoadError();
+    // A class file the user has already there is kept as it is.
+    WriteText(dir / "clip/com/example/Main.as", "mine");
+    const size_t tempFolders = TempSubFolders();
+
+    kvx::ExportContext context;
+    RecordedActions actions;
+    kvx::XflPackingOptions options;
+    options.actions = &actions;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(kvx::ExportMovieAsXfl(context, movie, (dir / "clip/~clip.fla").string(), options, problems))
+        << problems.front();
+    const std::vector<std::string> entries = ZipEntries(dir / "clip/~clip.fla");
+    for (const char* name : {"DOMDocument.xml", "LIBRARY/", "PublishSettings.xml", "META-INF/metadata.xml", "~clip.xfl"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), name), entries.end()) << name;
+    EXPECT_TRUE(ZipTestPasses(dir / "clip/~clip.fla"));
+    EXPECT_EQ(test::ReadText(dir / "clip/com/example/Main.as"), "mine");
+    EXPECT_TRUE(fs::is_regular_file(dir / "clip/.flashProjectProperties"));
+    EXPECT_FALSE(fs::exists(dir / "clip/~clip"));
+    EXPECT_EQ(TempSubFolders(), tempFolders) << "the temporary folder is removed";
+    EXPECT_TRUE(actions.calls.empty()) << "action 2 shows nothing";
+}
+
+struct RefusingPrompt : FolderPrompt {
+    bool ConfirmCreate(const std::u16string&) override
+    {
+        ++asked;
+        return false;
+    }
+    void ReportFailure(const std::u16string&) override {}
+    int asked = 0;
+};
+
+TEST(XflPacking, RefusedTargetFolderWritesNothingAndCleansUp)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::As3Class(), false)) << movie.GetLoadError();
+    RefusingPrompt prompt;
+    SetFolderPrompt(&prompt);
+    const size_t tempFolders = TempSubFolders();
+    kvx::ExportContext context;
+    RecordedActions actions;
+    kvx::XflPackingOptions options;
+    options.actions = &actions;
+    options.exportedAction = 1;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "missing/~clip.fla").string(), options, problems));
+    SetFolderPrompt(nullptr);
+    EXPECT_EQ(prompt.asked, 1);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(TempSubFolders(), tempFolders);
+    EXPECT_TRUE(actions.calls.empty());
+}
+
+TEST(XflPacking, AMovieTheWriterCannotExportLeavesNoArchive)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::OneRectangle(), false)) << movie.GetLoadError();
+    kvx::ExportContext context;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "r.fla").string(), {}, problems));
+    EXPECT_FALSE(problems.empty());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(XflPacking, AfterExportActionFollowsTheSetting)
+{
+    struct Case {
+        int setting;
+        bool answerOk;
+        bool openWorks;
+        std::vector<std::string> calls;
+    };
+    const std::string message = "message Export FLA/FLEX | 'a.fla' has been exported successfully. | Open the file";
+    const std::string launchFailed =
+        "error Failed to launch Macromedia Flash. Please make sure it is installed correctly.";
+    const Case cases[] = {
+        {2, true, true, {}},
+        {0, true, true, {"open a.fla"}},
+        {0, true, false, {"open a.fla", launchFailed}},
+        {1, true, true, {message, "open a.fla"}},
+        {1, false, true, {message}},
+    };
+    for (const Case& c : cases) {
+        RecordedActions actions;
+        actions.answerOk = c.answerOk;
+        actions.openWorks = c.openWorks;
+        kvx::RunAfterExportAction("a.fla", c.setting, &actions);
+        EXPECT_EQ(actions.calls, c.calls) << c.setting;
+    }
+}
+
+} // namespace

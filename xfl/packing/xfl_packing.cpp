@@ -1,0 +1,195 @@
+#include "xfl/packing/xfl_packing.h"
+
+#include "app/core/folder_tree.h"
+#include "app/core/temp_names.h"
+#include "util/file_io.h"
+#include "xfl/xfl_export.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+namespace kvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLaunchFailed = "Failed to launch Macromedia Flash. Please make sure it is installed correctly.";
+constexpr const char* kExportedCaption = "Export FLA/FLEX";
+constexpr const char* kOpenTheFile = "Open the file";
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string EntryName(const std::string& prefix, const std::string& name)
+{
+    return prefix.empty() ? name : prefix + "/" + name;
+}
+
+std::string ZipError(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+
+// The folder's entries in name order, so that archives come out the same
+// from one run to the next.
+std::vector<fs::directory_entry> SortedEntries(const std::string& folder, std::string& error)
+{
+    std::vector<fs::directory_entry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    if (ec) error = "cannot read the folder " + folder + ": " + ec.message();
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    return entries;
+}
+
+struct TempFolder {
+    std::string path;
+    ~TempFolder()
+    {
+        if (!path.empty()) DeleteFolderTree(path);
+    }
+};
+
+} // namespace
+
+bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, const std::string& prefix,
+                  std::string& error)
+{
+    // Opened here so that an unreadable file fails now; libzip reads the
+    // file in blocks when the archive is closed.
+    if (!OpenFileForReading(filePath, &error)) {
+        error = "cannot read " + filePath + ": " + error;
+        return false;
+    }
+    zip_source_t* source = zip_source_file(archive, filePath.c_str(), 0, -1);
+    if (!source) {
+        error = "cannot add " + filePath + ": " + ZipError(archive);
+        return false;
+    }
+    const std::string name = EntryName(prefix, fs::path(filePath).filename().string());
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        error = "cannot add " + name + ": " + ZipError(archive);
+        return false;
+    }
+    const zip_int32_t method = compression == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
+    if (zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0) {
+        error = "cannot compress " + name + ": " + ZipError(archive);
+        return false;
+    }
+    return true;
+}
+
+bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, const std::string& prefix,
+                    std::string& error)
+{
+    const std::vector<fs::directory_entry> entries = SortedEntries(folder, error);
+    if (!error.empty()) return false;
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code ec;
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink(ec)) continue;  // never followed out of the folder
+        if (entry.is_directory(ec)) {
+            const std::string inner = EntryName(prefix, name);
+            // The authoring tool wants the library's own directory entry.
+            if (EqualsIgnoringCase(inner, "Library") &&
+                zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
+                error = "cannot add the folder " + name + ": " + ZipError(archive);
+                return false;
+            }
+            if (!AddFolderToZip(archive, entry.path().string(), compression, inner, error)) return false;
+        } else if (!AddFileToZip(archive, entry.path().string(), compression, prefix, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error)
+{
+    int code = 0;
+    zip_t* archive = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        error = "cannot create " + zipPath + ": " + zip_error_strerror(&zipError);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    if (!AddFolderToZip(archive, folder, -1, "", error)) {
+        // The file at the zip path, if any, stays as it was.
+        zip_discard(archive);
+        return false;
+    }
+    if (zip_close(archive) != 0) {
+        error = "cannot write " + zipPath + ": " + ZipError(archive);
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+void RunAfterExportAction(const std::string& filePath, int exportedAction, AfterExportActions* actions)
+{
+    if (!actions || (exportedAction != 0 && exportedAction != 1)) return;
+    if (exportedAction == 1 &&
+        !actions->ShowMessage(kExportedCaption, "'" + filePath + "' has been exported successfully.", kOpenTheFile))
+        return;
+    if (!actions->OpenFile(filePath)) actions->ShowError(kLaunchFailed);
+}
+
+bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, const std::string& targetPath,
+                      const XflPackingOptions& options, std::vector<std::string>& problems)
+{
+    const fs::path target = fs::absolute(fs::path(targetPath)).lexically_normal();
+    if (target.stem().empty() || target.parent_path().empty()) {
+        problems.push_back("the target needs a document name: " + targetPath);
+        return false;
+    }
+    TempFolder temp{MakeTempSubFolder(true)};
+    if (temp.path.empty()) {
+        problems.push_back("cannot make a temporary folder");
+        return false;
+    }
+    const fs::path xflPath = fs::path(temp.path) / (target.stem().string() + ".xfl");
+
+    XFLExport exporter(context);
+    exporter.motionPrecision = options.motionPrecision;
+    exporter.generateGuideLine = options.generateGuideLine;
+    exporter.createLibraryFolder = options.createLibraryFolder;
+    exporter.convertStaticTextToShape = options.convertStaticTextToShape;
+    exporter.convertMorphShapeToShapes = options.convertMorphShapeToShapes;
+    const bool written = exporter.Export(movie, xflPath.string());
+    problems.insert(problems.end(), exporter.Problems().begin(), exporter.Problems().end());
+    // A document with files missing is no document: nothing goes to the target.
+    if (!written) return false;
+
+    const std::string targetFolder = target.parent_path().string();
+    if (!EnsureFolderExists(targetFolder, true)) {
+        problems.push_back("the folder " + targetFolder + " was not made");
+        return false;
+    }
+    std::string error;
+    const fs::path documentFolder = xflPath.parent_path() / exporter.DocumentName();
+    const bool packed = PackFolderToZip(documentFolder.string(), target.string(), error);
+    if (!packed) {
+        problems.push_back(error);
+        if (options.actions) options.actions->ShowError(error);
+    }
+    // Class files and the project file beside the document; files of the
+    // same name already in the target folder are kept.
+    DeleteFolderTree(documentFolder.string());
+    CopyFolderTree(targetFolder, temp.path, true);
+    if (packed) RunAfterExportAction(target.string(), options.exportedAction, options.actions);
+    return packed;
+}
+
+} // namespace kvx

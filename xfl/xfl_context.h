@@ -1,0 +1,48 @@
+// What one XFL export shares between its driver and its item writers: the
+// folders it writes to, the library sorting option and the character ids
+// in use. One per export, so that two exports never share or double a
+// folder path (the authoring tool kept these process-wide).
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <filesystem>
+
+class zelLibrary;
+
+namespace kvx {
+
+struct ExportContext;
+
+struct XflContext {
+    // The folder that holds the XFL folder; class files and the include
+    // files of long scripts go here too.
+    std::filesystem::path rootFolder;
+    // The XFL folder (root folder / document name) and its library and
+    // media folders.
+    std::filesystem::path xflFolder;
+    std::filesystem::path libraryFolder;
+    std::filesystem::path binFolder;
+    // Items live in one library sub-folder per kind.
+    bool createLibraryFolder = false;
+    // Character ids taken, by id (ids 1 to 65533 are handed out).
+    std::bitset<65536> usedIds;
+    // The id AllocateXflCharacterId hands out next.
+    uint16_t nextFreeId = 0;
+    // Keep-alive and cancel of the export; null in item tests.
+    const ExportContext* exportContext = nullptr;
+
+    // Where the XFL folder of the document goes: xflFolder, libraryFolder
+    // and binFolder below the root folder.
+    void SetDocumentFolder(const std::string& documentName);
+    void KeepAlive() const;
+};
+
+// Marks the ids of every component and named entry of the library taken,
+// and makes the lowest free id the next one (kept when none is free).
+void MarkUsedCharacterIds(XflContext& context, const zelLibrary& library);
+// Marks the next free id taken, finds the lowest free one after it and
+// returns the id marked.
+uint16_t AllocateXflCharacterId(XflContext& context);
+
+} // namespace kvx

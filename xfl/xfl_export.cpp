@@ -1,0 +1,326 @@
+#include "xfl/xfl_export.h"
+
+#include "exportkit/class_files.h"
+#include "exportkit/export_context.h"
+#include "exportkit/export_run.h"
+#include "exportkit/flash_project_writer.h"
+#include "exportkit/import_progress_relay.h"
+#include "model/action/zel_action.h"
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/text/font.h"
+#include "model/text/text.h"
+#include "model/timeline/sprite.h"
+#include "swf/parse/swf_parse.h"
+#include "util/file_io.h"
+#include "xfl/xfl_document.h"
+#include "xfl/xfl_import.h"
+#include "xfl/xfl_metadata.h"
+#include "xfl/xfl_pending_item.h"
+#include "xfl/xfl_publish_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <exception>
+#include <filesystem>
+#include <new>
+
+namespace kvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The project file beside the document is of the authoring tool's CS5 format.
+constexpr int32_t kProjectVersion = 11;
+constexpr const char* kMarkerText = "PROXY-CS5";
+
+struct XflItemKind {
+    GObjType type;
+    // Whether this component of the type gets an item.
+    bool (*wanted)(const zelObj& component);
+    std::unique_ptr<XFLObject> (*make)();
+};
+
+bool Always(const zelObj&) { return true; }
+bool IsStaticText(const zelObj& text) { return static_cast<const zelText&>(text).kind == zelText::kStatic; }
+bool HasGlyphCodes(const zelObj& font) { return !static_cast<const zelFont&>(font).CodeTable().empty(); }
+
+std::unique_ptr<XFLObject> MakePending() { return std::make_unique<XflPendingItem>(); }
+
+// Tested in this order with the category rule of IsType; the first match wins.
+constexpr XflItemKind kItemKinds[] = {
+    {GObjShape, Always, MakePending},        {GObjImage, Always, MakePending},
+    {GObjSprite, Always, MakePending},       {GObjButton, Always, MakePending},
+    {GObjText, IsStaticText, MakePending},   {GObjSound, Always, MakePending},
+    {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, MakePending},
+};
+
+bool EndsWithXfl(const std::string& path)
+{
+    if (path.size() < 4) return false;
+    std::string suffix = path.substr(path.size() - 4);
+    for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".xfl";
+}
+
+bool DefinesAs2Class(const zelSprite& sprite)
+{
+    const zelAction* actions = sprite.Timeline().initClipActions.get();
+    return actions && actions->classFlag != 0;
+}
+
+} // namespace
+
+XFLExport::XFLExport(const ExportContext& context) : context_(context) { xfl_.exportContext = &context; }
+
+XFLExport::~XFLExport() = default;
+
+bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
+{
+    if (!SetNames(path)) return false;
+    const ExportRun run(context_);
+    return Guarded([&] {
+        const ModelRun model;
+        zelDataKeeper::Instance().SetLibrary(std::make_unique<zelLibrary>());
+        zelLibrary& library = zelDataKeeper::Instance().Library();
+        zelDataKeeper::Instance().analysis = {motionPrecision, generateGuideLine};
+        zelSprite root;
+        context_.Progress(0, 100);
+        const XflImportOptions options{motionPrecision, generateGuideLine, convertStaticTextToShape,
+                                       convertMorphShapeToShapes};
+        std::string error;
+        bool imported = false;
+        {
+            const ImportProgressRelay relay(context_);
+            imported = ImportForExport(movie, options, library, root, documentClass_, error);
+        }
+        if (!imported) {
+            Fail(error);
+            context_.Progress(2, 0);
+            return false;
+        }
+        return WriteModel(&movie, library, root);
+    });
+}
+
+bool XFLExport::ExportModel(const CSWFParse* movie, zelLibrary& library, zelSprite& root, std::string documentClass,
+                            const std::string& path)
+{
+    if (!SetNames(path)) return false;
+    const ExportRun run(context_);
+    documentClass_ = std::move(documentClass);
+    return Guarded([&] {
+        context_.Progress(0, 100);
+        return WriteModel(movie, library, root);
+    });
+}
+
+bool XFLExport::Guarded(const std::function<bool()>& exportSteps)
+{
+    // An export may run on a worker thread, where an escaping exception
+    // would end the program.
+    try {
+        return exportSteps();
+    } catch (const std::exception& e) {
+        Fail(std::string("the export stopped: ") + e.what());
+    } catch (...) {
+        Fail("the export stopped on an unknown error");
+    }
+    context_.Progress(2, 0);
+    return false;
+}
+
+bool XFLExport::SetNames(const std::string& path)
+{
+    const fs::path file(path);
+    if (!EndsWithXfl(path) || file.filename().string().size() <= 4) {
+        Fail("the output path must end in a document name and \".xfl\": " + path);
+        return false;
+    }
+    if (file.parent_path().empty()) {
+        Fail("the output path must name the folder that receives the document: " + path);
+        return false;
+    }
+    const std::string fileName = file.filename().string();
+    documentName_ = fileName.substr(0, fileName.size() - 4);
+    std::error_code ec;
+    xfl_.rootFolder = fs::absolute(file.parent_path(), ec).lexically_normal();
+    if (ec) {
+        Fail("cannot resolve the folder of " + path + ": " + ec.message());
+        return false;
+    }
+    xfl_.createLibraryFolder = createLibraryFolder;
+    xfl_.SetDocumentFolder(documentName_);
+    return true;
+}
+
+bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprite& root)
+{
+    CFlashProjectWriter project(context_.localDataFolder);
+    project.SetProject(documentName_, kProjectVersion, xfl_.rootFolder.string());
+    project.AddCompileFile(documentName_);
+
+    progressBase_ = 40;
+    Report(40);
+    bool written = false;
+    if (!CheckCancelled()) {
+        root.Timeline().AnalyseFrameClips();
+        if (!CheckCancelled()) {
+            MarkUsedCharacterIds(xfl_, library);
+            std::vector<zelObj*> components;
+            for (const auto& component : library.Components()) components.push_back(component.get());
+            PrepareItems(components);
+            progressBase_ = 45;
+            Report(45);
+            written = CreateItems(components, movie, project) && WriteDocument(movie, root, project);
+        }
+    }
+    // The class paths of ActionScript 2 symbols and the class files written.
+    if (written && !project.GetRecentFiles().empty() && !project.Write())
+        Fail("cannot write the project file " + project.GetProjectFilePath());
+    progressBase_ = 100;
+    Report(100);
+    context_.Progress(2, 0);
+    return written && !failed_;
+}
+
+bool XFLExport::WriteDocument(const CSWFParse* movie, zelSprite& root, CFlashProjectWriter& project)
+{
+    progressBase_ = 70;
+    Report(70);
+    if (CheckCancelled()) return false;
+    XflDocumentProperties properties;
+    if (movie)
+        properties.Set(movie->GetStageWidth(), movie->GetStageHeight(), movie->GetFrameRate(),
+                       int32_t(movie->GetBackgroundColor() & 0xFFFFFF));
+    std::string error;
+    if (!BuildXflDomDocument(properties, documentXml_, root.Timeline(), *items_, xfl_, error)) {
+        Fail(error);
+        return false;
+    }
+    progressBase_ = 75;
+    Report(75);
+    return WriteFiles(movie, project);
+}
+
+void XFLExport::PrepareItems(const std::vector<zelObj*>& components)
+{
+    for (zelObj* component : components) {
+        if (component->IsType(GObjText)) {
+            // A tenth wider, as the authoring tool lays static texts out a
+            // little wider than the player; 64 bits so no bound overflows.
+            Rect& bounds = component->bounds;
+            const int64_t right = int64_t(bounds.right) + (int64_t(bounds.right) - bounds.left) / 10;
+            bounds.right = int32_t(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX));
+        } else if (component->IsType(GObjSprite)) {
+            auto& sprite = static_cast<zelSprite&>(*component);
+            if (DefinesAs2Class(sprite)) hasAs2Actions_ = true;
+            sprite.Timeline().AnalyseFrameClips();
+        }
+        if (component->characterId == 0) component->characterId = AllocateXflCharacterId(xfl_);
+    }
+}
+
+bool XFLExport::CreateItems(const std::vector<zelObj*>& components, const CSWFParse* movie,
+                            CFlashProjectWriter& project)
+{
+    (void)project;  // takes the class paths of ActionScript 2 symbols once movie clip items have them
+    items_ = std::make_unique<XflItemList>(movie);
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        xfl_.KeepAlive();
+        if (CheckCancelled()) return false;
+        zelObj& component = *components[i];
+        if (std::unique_ptr<XFLObject> item = CreateItem(component)) {
+            item->linkageKind = component.exportState == ExportImported ? 2 : component.exportState == ExportLinked ? 1 : 0;
+            item->linkageIdentifier = component.linkageName;
+            item->linkageClassName = component.className;
+            item->linkageUrl = component.importSource;
+            item->Build(component, xfl_);
+            if (!item->BuildError().empty()) {
+                Fail(item->BuildError());
+                return false;
+            }
+            items_->Append(std::move(item));
+        }
+        Report(progressBase_ + int(double(i) / double(count) * 25.0));
+    }
+    return true;
+}
+
+std::unique_ptr<XFLObject> XFLExport::CreateItem(zelObj& component)
+{
+    for (const XflItemKind& kind : kItemKinds)
+        if (component.IsType(kind.type)) return kind.wanted(component) ? kind.make() : nullptr;
+    return nullptr;
+}
+
+bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
+{
+    const std::string root = xfl_.rootFolder.string();
+    if (!EnsureFolderUtf8(root)) {
+        Fail("cannot make the folder " + root);
+        return false;
+    }
+    std::vector<std::string> itemFailures;
+    if (!items_->WriteAll(xfl_, itemFailures))
+        for (std::string& failure : itemFailures) Fail(std::move(failure));
+    const auto write = [&](const fs::path& file, const std::string& text) {
+        if (WriteStringToFile(file.string(), text, false)) return true;
+        Fail("cannot write " + file.string());
+        return false;
+    };
+    if (!write(xfl_.xflFolder / (documentName_ + ".xfl"), kMarkerText)) return false;
+    if (!write(xfl_.xflFolder / "DOMDocument.xml", documentXml_)) return false;
+    progressBase_ = 90;
+    Report(90);
+    xfl_.KeepAlive();
+    if (movie) WriteClassSources(*movie, project);
+    progressBase_ = 98;
+    Report(98);
+    xfl_.KeepAlive();
+
+    XflPublishSettings settings;
+    settings.actionScriptVersion = movie && movie->GetScriptVersion() == 2 ? 3 : hasAs2Actions_ ? 2 : 1;
+    settings.flashFileName = documentName_ + ".swf";
+    settings.documentClass = documentClass_;
+    std::string text;
+    settings.BuildXml(text);
+    if (!write(xfl_.xflFolder / "PublishSettings.xml", text)) return false;
+
+    const fs::path metaInf = xfl_.xflFolder / "META-INF";
+    if (!EnsureFolderUtf8(metaInf.string())) {
+        // The document opens without its metadata.
+        problems_.push_back("cannot make the folder " + metaInf.string() + ": no metadata written");
+        return true;
+    }
+    BuildXmpMetadata(context_, text);
+    return write(metaInf / "metadata.xml", text);
+}
+
+void XFLExport::WriteClassSources(const CSWFParse& movie, CFlashProjectWriter& project)
+{
+    ClassFileWriter classes(context_, xfl_.rootFolder, project);
+    classes.WriteAs3Classes(movie);
+    for (const std::string& failure : classes.Failures()) Fail(failure);
+}
+
+void XFLExport::Report(int value) { context_.Progress(1, value); }
+
+bool XFLExport::CheckCancelled()
+{
+    if (!context_.Cancelled()) return false;
+    if (!cancelReported_) Fail("the export was cancelled");
+    cancelReported_ = true;
+    return true;
+}
+
+void XFLExport::Fail(std::string problem)
+{
+    failed_ = true;
+    problems_.push_back(std::move(problem));
+}
+
+} // namespace kvx
