@@ -1,8 +1,8 @@
 // Reads the input as a model stream (a library, a shape, an image, or a
 // fill style and a line style) at the version its first byte picks. What
 // reads is used as the exporters use it (images decoded and made into
-// DefineBitsJPEG3 data, shapes and texts cloned), then written, read and
-// written again: the two writes must be the same bytes.
+// DefineBitsJPEG3 data, shapes cloned, texts cloned and laid out), then
+// written, read and written again: the two writes must be the same bytes.
 #include "model_stream_input.h"
 #include "model_stream_io.h"
 
@@ -54,7 +54,15 @@ void Use(zelObj& object)
     } else if (auto* text = dynamic_cast<zelText*>(&object)) {
         std::set<zelFont*> fonts;
         text->CollectFonts(fonts);
-        Check(text->Clone() != nullptr);
+        // A copy is laid out: layout may point the text's glyphs at fonts it
+        // adds to the library after the text, which a library stream would
+        // then make again when it reads the text, before their own entries.
+        std::unique_ptr<zelObj> clone = text->Clone();
+        Check(clone != nullptr);
+        auto& laidOut = static_cast<zelText&>(*clone);
+        laidOut.Layout();
+        laidOut.RefreshGlyphRecords();
+        Check(laidOut.Clone() != nullptr);
     }
 }
 

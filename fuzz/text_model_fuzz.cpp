@@ -4,7 +4,8 @@
 // under a header of that code. The library holds a font (id 1) for texts to
 // find. What converts is used: fonts build outlines, measure and stream;
 // texts place their glyphs, and an edit text's initial text is read as
-// HTML, written back and read again; texts stream to the same bytes twice.
+// HTML, written back and read again; texts are laid out (an edit text also
+// as plain text) and stream to the same bytes twice.
 #include "definition_codes.h"
 
 #include "model/library/library.h"
@@ -92,16 +93,36 @@ void UseFont(zelFont& font)
     Check(back.ReadFromBinStream(in) && in.Left() == 0);
 }
 
+size_t Characters(const zelText& text)
+{
+    size_t characters = 0;
+    for (const auto& line : text.paragraphs) characters += line->GetTextLength();
+    return characters;
+}
+
+void LayOut(zelText& text)
+{
+    text.Layout();
+    text.RefreshGlyphRecords();
+    Check(text.layoutDirty == 0 && text.glyphRecords.size() <= Characters(text));
+    for (const auto& line : text.paragraphs) Check(!line->runs.empty());
+}
+
 void UseText(zelText& text)
 {
     text.PrepareGlyphShapes();
     if (text.kind == zelText::kDynamic) {
+        zelText plain;
+        Check(text.Copy(&plain) == 1);
+        plain.dynaInfo.SetHtml(false);
+        LayOut(plain);
         text.dynaInfo.SetHtml(true);
         Check(HtmlTextReader().Read(text));
         HtmlTextWriter().Write(text);
         text.paragraphs.clear();
         Check(HtmlTextReader().Read(text));
     }
+    LayOut(text);
     const Bytes first = Streamed(text);
     iBinStream in(first);
     zelText back;

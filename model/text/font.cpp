@@ -84,6 +84,12 @@ bool zelFont::Matches(std::string_view name, bool b, bool i) const
     return faceName == name && bold == (b ? 1 : 0) && italic == (i ? 1 : 0);
 }
 
+std::u16string zelFont::GetWideFaceName() const
+{
+    if (const auto wide = Utf8ToWide(faceName.data(), faceName.size())) return wide.get();
+    return AnsiToWide(faceName);
+}
+
 void zelFont::SetUnnamed()
 {
     faceName = "unnamed font";

@@ -47,6 +47,9 @@ public:
     // library finds a font.
     bool Matches(std::string_view faceName, bool bold, bool italic) const;
     std::string GetFontName() const { return faceName; }
+    // The face name as UTF-16: the model keeps it as UTF-8, but a name from
+    // an old movie may be in the legacy code page.
+    std::u16string GetWideFaceName() const;
     // "unnamed font", for fonts the movie gives no name; the tables start empty.
     void SetUnnamed();
 

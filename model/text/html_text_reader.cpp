@@ -3,10 +3,8 @@
 #include "model/text/font.h"
 #include "model/text/html_color.h"
 #include "model/text/text.h"
-#include "util/ansi.h"
 #include "util/html_tokenizer.h"
 #include "util/limits.h"
-#include "util/utf.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,19 +36,6 @@ int32_t LeadingNumber(std::u16string_view text)
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
         value = std::min<int64_t>(value * 10 + (text[i] - u'0'), INT32_MAX);
     return int32_t(negative ? -value : value);
-}
-
-// The model keeps face names as UTF-8; a name from an old movie may be in
-// the legacy code page.
-std::u16string WideFaceName(const std::string& name)
-{
-    if (const auto wide = Utf8ToWide(name.data(), name.size())) return wide.get();
-    return AnsiToWide(name);
-}
-
-int32_t RichColor(const zelColor& color)
-{
-    return int32_t(color.r | color.g << 8 | color.b << 16);
 }
 
 int32_t Twips(int32_t points)
@@ -86,14 +71,14 @@ bool HtmlTextReader::Read(zelText& text)
     base_ = CTextFormat(u"Times New Roman", 256, 0, 0, 0, 0, 0, {}, {});
     FontRecord initial{u"Times New Roman", 12, 0};
     if (info.HasFont() && info.font) {
-        initial.face = Cut(WideFaceName(info.font->faceName));
+        initial.face = Cut(info.font->GetWideFaceName());
         initial.size = info.fontHeight / 20;
         base_.fontName = text.MapFontName(initial.face);
         base_.size = info.fontHeight;
         base_.bold = info.font->bold;
         base_.italic = info.font->italic;
     }
-    if (info.HasTextColor()) initial.color = base_.color = RichColor(info.textColor);
+    if (info.HasTextColor()) initial.color = base_.color = RichTextColor(info.textColor);
     fonts_.Push(std::move(initial));
     links_.Push({});
 

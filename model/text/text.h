@@ -70,6 +70,19 @@ public:
     // The substitute of a face name (its case ignored), else the name.
     std::u16string MapFontName(std::u16string_view faceName) const;
 
+    // Builds the lines, when there are none, from the glyph records of a
+    // static text or the initial text of a dynamic one, and lays them out.
+    void PrepareLayout();
+    // PrepareLayout; the first layout also derives the text box (from the
+    // first glyph of a static text and its lines, from the character's
+    // bounds for a dynamic one); then every line is wrapped into the box.
+    void Layout();
+    // The glyph records again from the lines; a dynamic text's edit-text
+    // properties and initial text follow its first line and run.
+    void BuildGlyphRecords();
+    // BuildGlyphRecords, and the layout counts as done.
+    void RefreshGlyphRecords();
+
     int32_t kind = kStatic;
     zelMatrix textMatrix;  // DefineText's matrix; neither streamed nor copied
     std::vector<std::unique_ptr<zelTextGlyphRecord>> glyphRecords;
@@ -97,6 +110,12 @@ public:
     std::map<std::string, std::string> fontSubstitutions;
 
 private:
+    // A line per baseline of the glyph records, a run per glyph.
+    void BuildStaticParagraphs();
+    // A line per carriage return of the plain initial text.
+    void BuildPlainParagraphs();
+    // A first line of the settings, holding an empty run of the format.
+    CParagraph& AddFirstLine(const ParagraphSettings& settings, const CTextFormat& format);
     bool ConvertStaticText(kvx::RecordReader& body, int version, zelGlyphKeySink* glyphs);
     void ConvertTextRecord(const kvx::TextRecord& record, bool withAlpha, zelGlyphKeySink* glyphs);
     void PlaceGlyph(uint32_t index, uint16_t code, int32_t x, zelGlyphKeySink& glyphs) const;

@@ -2,6 +2,8 @@
 // baseline shift and link.
 #pragma once
 
+#include "model/value/color.h"
+
 #include <cstdint>
 #include <string>
 
@@ -40,3 +42,16 @@ public:
     std::u16string url;
     std::u16string target;
 };
+
+// A model colour as rich text keeps it: red in the low byte, then green,
+// then blue.
+inline int32_t RichTextColor(const zelColor& color)
+{
+    return int32_t(color.r | color.g << 8 | color.b << 16);
+}
+
+// A rich-text colour as an opaque model colour.
+inline zelColor OpaqueColor(int32_t richColor)
+{
+    return zelColor(uint8_t(richColor), uint8_t(richColor >> 8), uint8_t(richColor >> 16), 255);
+}

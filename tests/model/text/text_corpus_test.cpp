@@ -51,6 +51,23 @@ void ForEachRecord(std::initializer_list<uint16_t> codes,
     }
 }
 
+// Calls `visit` with every text record of the real movies converted into a
+// text of its own model run; returns how many there were.
+int ForEachText(const std::function<void(const CMySWFParse&, const CSWFTag&, zelText&)>& visit)
+{
+    int texts = 0;
+    ForEachRecord({TagCode::DefineText, TagCode::DefineText2, TagCode::DefineEditText},
+                  [&](const CMySWFParse& parse, const CSWFTag& record) {
+                      ++texts;
+                      ModelRun run;
+                      zelText text;
+                      text.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
+                      EXPECT_TRUE(text.ConvertTextTag(true, nullptr));
+                      visit(parse, record, text);
+                  });
+    return texts;
+}
+
 TEST(TextCorpus, EveryFontConvertsWithTheTagsGlyphsAndCodes)
 {
     int fonts = 0;
@@ -102,33 +119,58 @@ void ExpectHtmlRoundTrip(zelText& text, int& count)
 
 TEST(TextCorpus, EveryTextConvertsWithTheTagsGlyphsAndProperties)
 {
-    int texts = 0;
     int html = 0;
-    ForEachRecord({TagCode::DefineText, TagCode::DefineText2, TagCode::DefineEditText},
-                  [&](const CMySWFParse& parse, const CSWFTag& record) {
-                      ++texts;
-                      ModelRun run;
-                      zelText text;
-                      text.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
-                      EXPECT_TRUE(text.ConvertTextTag(true, nullptr));
-                      kvx::RecordReader body(parse.GetRecordBody(record));
-                      if (record.tagCode == TagCode::DefineEditText) {
-                          const kvx::DefineEditTextRecord typed = kvx::ReadDefineEditText(body);
-                          EXPECT_EQ(text.dynaInfo.flags, typed.flags);
-                          EXPECT_EQ(text.dynaInfo.HasFont() ? text.dynaInfo.fontHeight : 0, typed.fontHeight);
-                          EXPECT_EQ(text.dynaInfo.initialText.empty(), typed.initialText.empty());
-                          EXPECT_NE(text.dynaInfo.font, nullptr);
-                          if (text.dynaInfo.IsHtml()) ExpectHtmlRoundTrip(text, html);
-                          return;
-                      }
-                      const kvx::DefineTextRecord typed =
-                          kvx::ReadDefineText(body, record.tagCode == TagCode::DefineText2 ? 2 : 1);
-                      size_t glyphs = 0;
-                      for (const kvx::TextRecord& line : typed.records) glyphs += line.glyphs.size();
-                      EXPECT_EQ(text.glyphRecords.size(), glyphs);
-                  });
+    const int texts = ForEachText([&](const CMySWFParse& parse, const CSWFTag& record, zelText& text) {
+        kvx::RecordReader body(parse.GetRecordBody(record));
+        if (record.tagCode == TagCode::DefineEditText) {
+            const kvx::DefineEditTextRecord typed = kvx::ReadDefineEditText(body);
+            EXPECT_EQ(text.dynaInfo.flags, typed.flags);
+            EXPECT_EQ(text.dynaInfo.HasFont() ? text.dynaInfo.fontHeight : 0, typed.fontHeight);
+            EXPECT_EQ(text.dynaInfo.initialText.empty(), typed.initialText.empty());
+            EXPECT_NE(text.dynaInfo.font, nullptr);
+            if (text.dynaInfo.IsHtml()) ExpectHtmlRoundTrip(text, html);
+            return;
+        }
+        const kvx::DefineTextRecord typed =
+            kvx::ReadDefineText(body, record.tagCode == TagCode::DefineText2 ? 2 : 1);
+        size_t glyphs = 0;
+        for (const kvx::TextRecord& line : typed.records) glyphs += line.glyphs.size();
+        EXPECT_EQ(text.glyphRecords.size(), glyphs);
+    });
     EXPECT_GE(texts, 5);
     EXPECT_GE(html, 1);
+}
+
+// Every text of the real movies lays out and gives its characters back:
+// a static text its glyph codes in order, a plain dynamic text its initial
+// text, every text one glyph record per character but tabs.
+TEST(TextCorpus, EveryTextLaysOutAndKeepsItsCharacters)
+{
+    const int texts = ForEachText([&](const CMySWFParse&, const CSWFTag&, zelText& text) {
+        std::u16string codes;
+        for (const auto& glyph : text.glyphRecords)
+            if (glyph->code != 9) codes += char16_t(glyph->code);
+        const std::u16string initial = text.dynaInfo.initialText;
+        const bool plain = text.kind == zelText::kDynamic && !text.dynaInfo.IsHtml();
+
+        text.Layout();
+        text.RefreshGlyphRecords();
+        std::u16string characters;
+        for (const auto& line : text.paragraphs) {
+            EXPECT_FALSE(line->runs.empty());
+            for (const auto& run : line->runs)
+                for (const char16_t code : run->text)
+                    if (code != 9) characters += code;
+        }
+        EXPECT_EQ(text.glyphRecords.size(), characters.size());
+        EXPECT_EQ(text.bounds, text.textBounds);
+        if (text.kind == zelText::kStatic) {
+            EXPECT_EQ(characters, codes);
+            for (const auto& line : text.paragraphs) EXPECT_EQ(line->newParagraph, 1);
+        }
+        if (plain) EXPECT_EQ(WideToUtf8String(text.dynaInfo.initialText), WideToUtf8String(initial));
+    });
+    EXPECT_GE(texts, 5);
 }
 
 } // namespace
