@@ -4,13 +4,13 @@
 
 #include "model/import/import_observer.h"
 #include "model/import/import_options.h"
+#include "model/library/library.h"
+#include "model/timeline/sprite.h"
 
 #include <memory>
 #include <string>
 
 class CSWFParse;
-class zelLibrary;
-class zelSprite;
 
 namespace kvx {
 
