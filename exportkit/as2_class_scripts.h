@@ -1,15 +1,13 @@
 // The ActionScript 2 classes a movie defines, as the FLA and XFL drivers
-// will find them in the model: the script text and dotted class name of
-// each action component with its class flag set.
-//
-// Stand-in until the SWF importer lands: the action components are built
-// here from the movie's init clip actions, as the importer will build them.
+// find them in the model: the script text and dotted class name of each
+// sprite's init clip actions that define a class.
 #pragma once
 
 #include <string>
 #include <vector>
 
 class CSWFParse;
+class zelLibrary;
 
 namespace kvx {
 
@@ -19,7 +17,9 @@ struct As2ClassScript {
     std::string scriptText;
 };
 
-// In the movie's block order.
+// In library order.
+std::vector<As2ClassScript> As2ClassScripts(const zelLibrary& library);
+// The same for a parsed movie, imported in a model run of its own.
 std::vector<As2ClassScript> MovieAs2ClassScripts(const CSWFParse& movie);
 
 } // namespace kvx

@@ -38,6 +38,7 @@ int RunVersion(const Args& args);
 int RunTags(const Args& args);
 int RunAbc(const Args& args);
 int RunTree(const Args& args);
+int RunModel(const Args& args);
 int RunScripts(const Args& args);
 int RunAs2(const Args& args);
 int RunExportImages(const Args& args);

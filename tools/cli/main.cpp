@@ -23,6 +23,7 @@ constexpr CommandEntry kCommands[] = {
     {"tags", "tags FILE", cli::RunTags},
     {"abc", "abc FILE", cli::RunAbc},
     {"tree", "tree FILE", cli::RunTree},
+    {"model", "model FILE [--glyph-outlines] [--default-names]", cli::RunModel},
     {"scripts", "scripts FILE [--pcode|--bytes] [--html]", cli::RunScripts},
     {"as2", "as2 FILE.bin --version V --kind K [--event N] [--pcode|--bytes]", cli::RunAs2},
     {"export-images", "export-images FILE DIR", cli::RunExportImages},

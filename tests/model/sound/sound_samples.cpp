@@ -131,9 +131,4 @@ std::vector<std::string> SoundTempFiles()
     return names;
 }
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 } // namespace test

@@ -42,6 +42,7 @@ Bytes Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes);
 // Files named "swfsound…" in the program's private temporary folder.
 std::vector<std::string> SoundTempFiles();
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+// The test support's (support/swf_fixture_builder.h), whose Bytes is another type.
+void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 } // namespace test

@@ -1,0 +1,29 @@
+#include "model/import/import_movie.h"
+
+#include "model/import/swf_importer.h"
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/timeline/sprite.h"
+#include "swf/parse/swf_parse.h"
+
+namespace kvx {
+
+ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options, ImportObserver* observer,
+                        std::unique_ptr<zelLibrary> library)
+{
+    zelDataKeeper& keeper = zelDataKeeper::Instance();
+    keeper.SetLibrary(std::move(library));
+    ImportedMovie imported;
+    imported.library = &keeper.Library();
+    imported.root = std::make_unique<zelSprite>();
+    SWFImporter importer;
+    importer.Init(movie, *imported.library);
+    importer.SetOptions(options);
+    importer.SetObserver(observer);
+    if (const CSWFTag* root = movie.MovieRoot())
+        imported.complete = importer.ImportSWF(*root, *imported.root, true);
+    imported.documentClass = importer.DocumentClassName();
+    return imported;
+}
+
+} // namespace kvx

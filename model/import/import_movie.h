@@ -1,0 +1,36 @@
+// The importer's entry point for the movie writers and tools: a parsed movie
+// in, the library and the root timeline of the model out.
+#pragma once
+
+#include "model/import/import_observer.h"
+#include "model/import/import_options.h"
+#include "model/library/library.h"
+#include "model/timeline/sprite.h"
+
+#include <memory>
+#include <string>
+
+class CSWFParse;
+
+namespace kvx {
+
+struct ImportedMovie {
+    // The main timeline; its keys point into the library.
+    std::unique_ptr<zelSprite> root;
+    // The run's library, owned by the run's data keeper (never null).
+    zelLibrary* library = nullptr;
+    // The class a SymbolClass entry of id 0 binds to the movie; empty when none.
+    std::string documentClass;
+    // False when the observer or the parser's cancel flag stopped the import:
+    // the library keeps what was added, the root has no timeline.
+    bool complete = false;
+};
+
+// Runs inside the caller's model run (ModelRun, one per export): the run's
+// keeper gets `library` (a new one with the callbacks the caller set; an
+// empty one when null), which the import then fills. The parser must hold
+// its buffer; nothing of the model refers to it afterwards.
+ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options, ImportObserver* observer = nullptr,
+                        std::unique_ptr<zelLibrary> library = nullptr);
+
+} // namespace kvx

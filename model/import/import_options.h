@@ -1,0 +1,18 @@
+// What an import makes of a movie. One value per run, handed to the
+// importer, never process-wide: a thumbnail and an export may import at the
+// same time with different settings.
+#pragma once
+
+namespace kvx {
+
+struct SwfImportOptions {
+    // Converted objects keep the library's "Symbol n" names instead of the
+    // labels of their records. Off by default: the exporters want the labels.
+    bool keepDefaultNames = false;
+    // Fonts build a shape for each glyph they define, those shapes become
+    // shape symbols of their own, and static texts become one-frame sprites
+    // of glyph placements.
+    bool glyphOutlines = false;
+};
+
+} // namespace kvx

@@ -1,0 +1,136 @@
+// The SWF importer: turns a parsed movie into the movie model. Every
+// definition record becomes a component of the library (its character id, a
+// symbol name, its bounds and mostly a copy of its whole tag), and the
+// frames of the movie and of every sprite become timelines of layers, frame
+// clips and character keys.
+#pragma once
+
+#include "model/import/import_observer.h"
+#include "model/import/import_options.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+class CSWFCharacterVal;
+class CSWFFrame;
+class CSWFParse;
+class CSWFSpriteTag;
+class CSWFTag;
+class zelAction;
+class zelFont;
+class zelFrameClip;
+class zelLayer;
+class zelLibrary;
+class zelMovieClip;
+class zelObj;
+class zelShape;
+class zelSound;
+class zelSoundInstance;
+class zelSprite;
+
+namespace kvx {
+struct SoundInfo;
+}
+
+class SWFImporter {
+public:
+    SWFImporter() = default;
+    SWFImporter(const SWFImporter&) = delete;
+    SWFImporter& operator=(const SWFImporter&) = delete;
+
+    // Both must outlive the import; the root is cleared.
+    void Init(const CSWFParse& parser, zelLibrary& library);
+    void SetOptions(const kvx::SwfImportOptions& options) { options_ = options; }
+    void SetObserver(kvx::ImportObserver* observer) { observer_ = observer; }
+
+    // Converts every child record of the movie root in order and builds the
+    // root timeline into `root`. False when cancelled after a record: the
+    // library keeps what was added. With freeButtonActions the buttons'
+    // parsed action lists go once the placements took their copies.
+    bool ImportSWF(const CSWFTag& movieRoot, zelSprite& root, bool freeButtonActions);
+    // A new object for the record, not yet in the library (except the
+    // objects named below that it adds itself); null for records that make
+    // none, that are being converted already or lie too deep.
+    std::unique_ptr<zelObj> ConvertTag(const CSWFTag& record);
+    // The tag body after its header (and after its character id with
+    // skipId); empty when the movie buffer does not hold it.
+    std::vector<uint8_t> CopyTagBody(const CSWFTag& record, bool skipId) const;
+    // DefineButtonSound: the event sounds of the button's four states.
+    bool ParseButtonSound(const CSWFTag& record);
+
+    // The timeline of a movie or sprite record into the sprite. True.
+    bool BuildTimeline(const CSWFTag& record, zelSprite& sprite);
+    void PrepareLayers(const CSWFTag& record, zelMovieClip& timeline);
+    static zelLayer* GetOrCreateDepthLayer(zelMovieClip& timeline, int depth);
+    static zelLayer* FindStreamSoundLayer(const zelMovieClip& timeline);
+    static zelLayer* FindActionLayer(const zelMovieClip& timeline);
+    zelFrameClip* AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement);
+    bool ParseStartSound(const CSWFTag& record, zelSoundInstance& instance);
+    // Appends one block per clip event of a CLIPACTIONS block.
+    void ParseClipActions(std::span<const uint8_t> block, zelAction& actions) const;
+
+    // The movie's document class, from a SymbolClass entry of id 0.
+    const std::string& DocumentClassName() const { return documentClass_; }
+
+private:
+    // The record's object named (default name, then its label unless the
+    // options keep default names) and added with a sequence number.
+    zelObj* AddByLabel(std::unique_ptr<zelObj> object, const CSWFTag& record);
+    // Converts and adds by label the record of each id the library lacks.
+    void ConvertDependencies(const CSWFTag& record);
+    void ConvertMissing(const CSWFTag* record);
+    // The object of each definition kind.
+    std::unique_ptr<zelObj> ConvertDefinition(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeImage(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeFont(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeFontFromInfo(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeText(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeSound(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeSprite(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeMorphShape(const CSWFTag& record);
+    std::unique_ptr<zelObj> MakeVideo(const CSWFTag& record);
+    void ApplyExportAssets(const CSWFTag& record);
+    void MakeImportPlaceholders(const CSWFTag& record);
+    void ApplySymbolClass(const CSWFTag& record);
+    // The glyph shapes of a font as shape symbols of their own.
+    void AddGlyphSymbols(const zelFont& font, bool numberedNames);
+    // The record's whole tag as the object's kept bytes, with its id and code.
+    void KeepTag(zelObj& object, const CSWFTag& record) const;
+    // Bounds, edge bounds and the notifications of a converted object.
+    void FinishObject(zelObj& object, const CSWFTag& record) const;
+
+    // Timeline building.
+    void AddInitActions(const CSWFTag& record, zelMovieClip& timeline) const;
+    void TakeClassRegistration(zelSprite& sprite) const;
+    void PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int w);
+    // Continues the layer's last clip by the placement at frame w, the frame
+    // after its end; returns the clip that then holds frame w.
+    zelFrameClip* Continue(zelLayer& layer, zelFrameClip& clip, const CSWFCharacterVal& placement, bool modified,
+                           int w) const;
+    void AddFrameAction(zelMovieClip& timeline, const CSWFTag& record, int w) const;
+    zelFrameClip* MarkerClip(zelMovieClip& timeline, const char* layerName, int w, bool passLabels) const;
+    void AddStreamSound(zelMovieClip& timeline, const CSWFFrame& frame, int w);
+    void FlushStreamRun(zelMovieClip& timeline, const CSWFTag& head, const std::vector<CSWFTag*>& blocks, int start);
+    zelObj* FindPlacedObject(uint16_t id);
+    // An event sound of the sound with the SOUNDINFO, its envelope as one
+    // of the authoring tool's effects where it is one.
+    static void SetEventSound(zelSoundInstance& instance, zelSound& sound, const kvx::SoundInfo& info);
+
+    const CSWFParse* parser_ = nullptr;
+    zelLibrary* library_ = nullptr;
+    zelSprite* root_ = nullptr;
+    kvx::SwfImportOptions options_;
+    kvx::ImportObserver* observer_ = nullptr;
+    // Records whose conversion is under way: a malformed movie may make
+    // them depend on themselves.
+    std::set<const CSWFTag*> inProgress_;
+    // Font glyph shapes to their shape symbols in the library, for the glyph
+    // placements of static texts.
+    std::map<const zelObj*, zelObj*> glyphSymbols_;
+    std::string documentClass_;
+};

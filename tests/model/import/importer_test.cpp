@@ -1,0 +1,169 @@
+#include "import_movies.h"
+
+#include "model/import/glyph_names.h"
+#include "model/import/swf_importer.h"
+#include "model/text/font.h"
+#include "swf/records/font_records.h"
+#include "util/progress_subjects.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using test::Bytes;
+using test::ImportedTestMovie;
+using test::ShapeBody;
+using test::SwfFixtureBuilder;
+
+SwfFixtureBuilder FourShapes()
+{
+    SwfFixtureBuilder movie;
+    for (uint16_t id = 1; id <= 4; ++id) movie.Tag(TagCode::DefineShape, ShapeBody(id));
+    return movie;
+}
+
+class RecordingObserver : public kvx::ImportObserver {
+public:
+    explicit RecordingObserver(size_t cancelAfter = 0) : cancelAfter_(cancelAfter) {}
+    void ImportProgress(int percent) override { reports.push_back(percent); }
+    bool ImportCancelled() override { return cancelAfter_ != 0 && reports.size() >= cancelAfter_; }
+    std::vector<int> reports;
+
+private:
+    size_t cancelAfter_;
+};
+
+class SubjectRecorder : public CObserver {
+public:
+    void Update(int value) override { values.push_back(value); }
+    std::vector<int> values;
+};
+
+TEST(SwfImporter, FourDefinitionsReportProgressFrom50To80ToObserverAndSubject)
+{
+    auto subject = std::make_shared<CSubject>();
+    SubjectRecorder heard;
+    subject->Attach(&heard);
+    CSubjectManager::GetInstance().Register(kImportSwfSubject, subject);
+    RecordingObserver observer;
+    ImportedTestMovie movie(FourShapes(), {}, &observer);
+    CSubjectManager::GetInstance().Unregister(kImportSwfSubject);
+    EXPECT_EQ(observer.reports, (std::vector<int>{50, 60, 70, 80}));
+    // The parse before the import reported its share up to 40.
+    ASSERT_GE(heard.values.size(), 4u);
+    EXPECT_LE(heard.values.front(), 40);
+    EXPECT_EQ(std::vector<int>(heard.values.end() - 4, heard.values.end()), observer.reports);
+    EXPECT_TRUE(movie.imported.complete);
+}
+
+TEST(SwfImporter, NamesAreRecordLabelsUnlessDefaultNamesAreKept)
+{
+    struct Case {
+        bool keepDefaultNames;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {true, {"Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4"}},
+        {false, {"shape 1", "shape 2", "shape 3", "shape 4"}},
+    };
+    for (const Case& c : cases) {
+        ImportedTestMovie movie(FourShapes(), {.keepDefaultNames = c.keepDefaultNames});
+        std::vector<std::string> names;
+        for (const auto& component : movie.Library().Components()) names.push_back(component->name);
+        EXPECT_EQ(names, c.names);
+        // The counter advances either way.
+        EXPECT_EQ(movie.Library().symbolNameCounter, 4);
+    }
+}
+
+TEST(SwfImporter, DuplicateIdsKeepTheFirstObject)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DefineShape, ShapeBody(1)).Tag(TagCode::DefineShape2, ShapeBody(1));
+    const ImportedTestMovie imported(movie);
+    ASSERT_EQ(imported.Library().Components().size(), 1u);
+    EXPECT_EQ(imported.Find(1)->tagCode, TagCode::DefineShape);
+    EXPECT_EQ(imported.Find(1)->bounds, (Rect{0, 0, 20, 20}));
+}
+
+TEST(SwfImporter, CancelAfterTheThirdRecordKeepsWhatWasAdded)
+{
+    RecordingObserver observer(3);
+    const ImportedTestMovie movie(FourShapes().ShowFrame(), {}, &observer);
+    EXPECT_FALSE(movie.imported.complete);
+    EXPECT_EQ(movie.Library().Components().size(), 3u);
+    EXPECT_TRUE(movie.Root().Layers().empty());
+}
+
+TEST(SwfImporter, ExportAssetsForAMissingIdChangesNothingAndSymbolClassIdZeroMarksTheRoot)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DefineShape, ShapeBody(1))
+        .Tag(TagCode::ExportAssets, Bytes().U16(2).U16(1).Str("Box").U16(9).Str("Main"))
+        .Tag(TagCode::SymbolClass, Bytes().U16(2).U16(0).Str("Main").U16(9).Str("Gone"));
+    const ImportedTestMovie imported(movie);
+    const zelObj& box = *imported.Find(1);
+    EXPECT_EQ(box.exportState, ExportLinked);
+    EXPECT_EQ(box.linkageName, "Box");
+    EXPECT_EQ(imported.Library().Components().size(), 1u);
+    EXPECT_EQ(imported.imported.documentClass, "Main");
+}
+
+TEST(SwfImporter, ImportAssetsMakePlaceholderSprites)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::ImportAssets, Bytes().Str("lib.swf").U16(1).U16(7).Str("Shared"));
+    const ImportedTestMovie imported(movie);
+    const zelObj* shared = imported.Find(7);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->IsType(GObjSprite));
+    EXPECT_EQ(shared->tagCode, TagCode::ImportAssets);
+    EXPECT_EQ(shared->exportState, ExportImported);
+    EXPECT_EQ(shared->linkageName, "Shared");
+    EXPECT_EQ(shared->importSource, "lib.swf");
+}
+
+TEST(SwfImporter, GlyphOutlinesMakeAShapeSymbolPerFontGlyph)
+{
+    kvx::DefineFont2Record font;
+    font.id = 3;
+    font.name = "Face";
+    font.bold = font.italic = true;
+    font.glyphCount = 3;
+    font.codes = {'A', ' ', 9};
+    for (int i = 0; i < 3; ++i) font.glyphs.push_back(kvx::Shape{.fillBits = 1});
+    FBitStream body;
+    kvx::WriteDefineFont2(body, font);
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DefineFont2, body.TakeBytes());
+
+    const ImportedTestMovie imported(movie, {.glyphOutlines = true});
+    std::vector<std::string> glyphNames;
+    for (const auto& component : imported.Library().Components())
+        if (component->IsType(GObjShape)) glyphNames.push_back(component->name);
+    EXPECT_EQ(glyphNames, (std::vector<std::string>{"Face_Bold_Italic_A", "Face_Bold_Italic_space",
+                                                    "Face_Bold_Italic_9"}));
+    ASSERT_NE(imported.Find(3), nullptr);
+    EXPECT_TRUE(imported.Find(3)->IsType(GObjFont));
+
+    const ImportedTestMovie plain(movie);
+    EXPECT_EQ(plain.Library().Components().size(), 1u) << "without glyph outlines only the font";
+}
+
+TEST(SwfImporter, GlyphLabelsAreStandardUtf8)
+{
+    struct Case {
+        uint16_t code;
+        bool unicode;
+        std::string label;
+    };
+    const Case cases[] = {
+        {0x41, true, "A"},  {0x20, true, "space"},      {0x09, true, "9"},
+        {0xE9, true, "233"}, {0x4E2D, true, "\xE4\xB8\xAD"}, {0xD800, true, "55296"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kvx::GlyphLabel(c.code, c.unicode), c.label) << c.code;
+}
+
+} // namespace
