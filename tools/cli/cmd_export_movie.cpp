@@ -143,6 +143,7 @@ int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, con
 
 int RunExportMovie(const Args& args)
 {
+    if (!args.empty() && (args[0] == "flex" || args[0] == "mxml")) return RunExportFlex(args);
     ExportOptions options;
     if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
     const MovieFormat* format = nullptr;

@@ -43,5 +43,7 @@ int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
 int RunReplace(const Args& args);
 int RunExportMovie(const Args& args);
+// The flex and mxml formats of export-movie.
+int RunExportFlex(const Args& args);
 
 } // namespace cli
