@@ -11,16 +11,6 @@ namespace {
 
 constexpr uint8_t kGetLocal0 = 0xD0, kPushScope = 0x30, kFindPropStrict = 0x5D, kPop = 0x29, kReturnVoid = 0x47;
 
-uint32_t MethodWithBody(AbcAsm& abc, std::vector<uint8_t> code)
-{
-    const uint32_t method = abc.AddMethod({});
-    AbcBody body;
-    body.method = method;
-    body.code = std::move(code);
-    abc.AddBody(body);
-    return method;
-}
-
 } // namespace
 
 std::vector<uint8_t> FlexBlock(const std::vector<ClassSpec>& classes)
@@ -43,11 +33,11 @@ std::vector<uint8_t> FlexBlock(const std::vector<ClassSpec>& classes)
             code.push_back(kPop);
         }
         code.push_back(kReturnVoid);
-        c.instanceInit = spec.constructorBody ? MethodWithBody(abc, code) : abc.AddMethod({});
-        c.classInit = MethodWithBody(abc, {kReturnVoid});
+        c.instanceInit = spec.constructorBody ? abc.AddMethodWithBody(code) : abc.AddMethod({});
+        c.classInit = abc.AddMethodWithBody({kReturnVoid});
         scriptTraits.push_back(AbcTrait::Class(c.name, abc.AddClass(c)));
     }
-    abc.AddScript(MethodWithBody(abc, {kGetLocal0, kPushScope, kReturnVoid}), scriptTraits);
+    abc.AddScript(abc.AddMethodWithBody({kGetLocal0, kPushScope, kReturnVoid}), scriptTraits);
     return abc.Build();
 }
 

@@ -10,7 +10,6 @@
 namespace {
 
 using test::AbcAsm;
-using test::AbcBody;
 using test::AbcClass;
 using test::AbcTrait;
 using test::flex::FakeStatements;
@@ -19,12 +18,7 @@ constexpr uint8_t kReturnVoid = 0x47, kSetProperty = 0x61;
 
 uint32_t Method(AbcAsm& abc)
 {
-    const uint32_t method = abc.AddMethod({});
-    AbcBody body;
-    body.method = method;
-    body.code = {kReturnVoid};
-    abc.AddBody(body);
-    return method;
+    return abc.AddMethodWithBody({kReturnVoid});
 }
 
 // class Main with the members and methods of a compiled MXML document.
