@@ -258,6 +258,16 @@ uint32_t AbcAsm::AddBody(AbcBody body)
     return uint32_t(bodies_.size() - 1);
 }
 
+uint32_t AbcAsm::AddMethodWithBody(std::vector<uint8_t> code)
+{
+    const uint32_t method = AddMethod({});
+    AbcBody body;
+    body.method = method;
+    body.code = std::move(code);
+    AddBody(std::move(body));
+    return method;
+}
+
 std::vector<uint8_t> AbcAsm::BuildDoAbc2(uint32_t flags, std::string_view name) const
 {
     AbcBytes out;

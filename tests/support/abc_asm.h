@@ -134,6 +134,8 @@ public:
     uint32_t AddClass(AbcClass c);
     uint32_t AddScript(uint32_t init, std::vector<AbcTrait> traits);
     uint32_t AddBody(AbcBody body);
+    // A method without parameters whose one body holds the code; its index.
+    uint32_t AddMethodWithBody(std::vector<uint8_t> code);
 
     // The block as a DoABC record holds it, and as a DoABC2 record does
     // (flags and a zero-terminated name first).

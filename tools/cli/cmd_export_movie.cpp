@@ -195,6 +195,7 @@ int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const Expo
 
 int RunExportMovie(const Args& args)
 {
+    if (!args.empty() && (args[0] == "flex" || args[0] == "mxml")) return RunExportFlex(args);
     ExportOptions options;
     if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
     const MovieFormat* format = nullptr;

@@ -52,5 +52,7 @@ int RunDecompress(const Args& args);
 int RunReplace(const Args& args);
 int RunBatch(const Args& args);
 int RunExportMovie(const Args& args);
+// The flex and mxml formats of export-movie.
+int RunExportFlex(const Args& args);
 
 } // namespace cli

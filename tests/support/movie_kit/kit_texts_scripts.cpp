@@ -43,16 +43,6 @@ ByteVector CondAction(uint16_t condition, uint8_t action, bool last)
     return Bytes().U16(last ? 0 : uint16_t(4 + actions.size())).U16(condition).Raw(actions);
 }
 
-uint32_t MethodBody(AbcAsm& abc, std::vector<uint8_t> code)
-{
-    const uint32_t method = abc.AddMethod({});
-    AbcBody body;
-    body.method = method;
-    body.code = std::move(code);
-    abc.AddBody(body);
-    return method;
-}
-
 // class com.example.Main: a constructor calling super() and an empty static initialiser.
 std::vector<uint8_t> MainClassBlock()
 {
@@ -64,10 +54,10 @@ std::vector<uint8_t> MainClassBlock()
     c.name = main;
     c.superName = object;
     c.flags = 0x01;
-    c.instanceInit = MethodBody(abc, {kGetLocal0, kPushScope, kGetLocal0, kConstructSuper, 0, kReturnVoid});
-    c.classInit = MethodBody(abc, {kReturnVoid});
+    c.instanceInit = abc.AddMethodWithBody({kGetLocal0, kPushScope, kGetLocal0, kConstructSuper, 0, kReturnVoid});
+    c.classInit = abc.AddMethodWithBody({kReturnVoid});
     const uint32_t index = abc.AddClass(c);
-    abc.AddScript(MethodBody(abc, {kGetLocal0, kPushScope, kReturnVoid}), {AbcTrait::Class(main, index)});
+    abc.AddScript(abc.AddMethodWithBody({kGetLocal0, kPushScope, kReturnVoid}), {AbcTrait::Class(main, index)});
     return abc.Build();
 }
 
