@@ -228,6 +228,20 @@ private:
     void HandleSwap();
     void HandleGetLocal();
     void HandleGetLocalN();
+    void PushLocal(uint32_t index);
+    // Before decoding: the type of the first coerced store into each
+    // register, and whether the method keeps its locals in an activation.
+    void ScanLocalTypes();
+    // The type a local's declaration names: its coercion's, else the value's.
+    std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
+    // After the passes: the vars of the activation's slots, and of the
+    // locals whose declaring store is not shown, at the start of the body.
+    void DeclareHoistedLocals();
+    // The store a pass folds away declared a local: the declaration moves to the start.
+    void HoistDeclarationOf(const CSWFStatement& store);
+    // inclocal or declocal of the register read just before: the read
+    // becomes i++ (or i--) on the stack. False when it is no such step.
+    bool StepLocalInExpression(uint32_t index, bool decrement);
     void HandleSetLocal();
     void HandleSetLocalN();
     void HandleKill();
@@ -360,6 +374,24 @@ private:
     std::vector<OpenCatch> openCatches_;
     // Set by newcatch: the next store into the catch object binds the exception.
     bool catchBindingPending_ = false;
+
+    // The last getlocal: its register, where it ended and the stack depth after it.
+    struct LocalRead {
+        uint32_t index = UINT32_MAX;
+        size_t end = SIZE_MAX;
+        size_t depth = 0;
+    };
+    LocalRead lastLocalRead_;
+    std::map<uint32_t, std::string> localTypes_;
+    bool usesActivation_ = false;
+    struct LocalDeclaration {
+        CSWFStatement* statement;
+        std::string name;
+        std::string type;
+        bool scopeHolder;  // the activation or a catch object: never declared
+        bool hoisted = false;  // its store is folded away: declared at the start
+    };
+    std::map<uint32_t, LocalDeclaration> localDeclarations_;
 
     StatementList statements_;
     // While the passes run: the index over the statements, and the work their

@@ -111,6 +111,7 @@ void CAS3Decompiler::StructureForIn()
         }
         SetKind(w, SK_HIDDEN);
         const CSWFStatement& store = **w;
+        HoistDeclarationOf(store);
         const bool forEach = store.children[1]->flags == kNextValueFlags;
         const StatementPos end = FindStatementAt(v, loop.endOffset);
         if (end != statements_.end())

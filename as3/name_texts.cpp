@@ -69,8 +69,12 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     std::string prefix;
     if (hasObject) {
         const std::unique_ptr<CSWFOperand> object = PopOperand();
-        // findpropstrict's receiver stands for the scope chain: no prefix.
-        if (!object->IsScopeObject()) {
+        // findpropstrict's receiver stands for the scope chain: no prefix,
+        // except for super, which is only ever read from this.
+        if (isSuper && object->IsScopeObject()) {
+            name = Escaped(multiname.FormatName(&Pool()));
+            prefix = "super";
+        } else if (!object->IsScopeObject()) {
             prefix = object->text;
             if (prefix == "this") {
                 // Members of this class print short, imported or not.

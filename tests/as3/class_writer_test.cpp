@@ -467,7 +467,8 @@ TEST(AS3ConstantPool, ConstantTexts)
         {{set, 0x15}, "flash.events"},
         {{name, 0x07}, "flash.events::Event"},
         {{name, 0x1D}, "flash.events::Event"},
-        {{1, 0x00}, ""},
+        // An optional parameter's default of undefined.
+        {{1, 0x00}, "undefined"},
         {{1, 0x02}, ""},
         {{1, 0x1E}, ""},
     };

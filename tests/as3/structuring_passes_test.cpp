@@ -115,11 +115,12 @@ TEST(As3IterationHandlers, ForInAndForEachOverHasNext2)
         code.Bind(test).Op(op::kHasNext2).U30(5).U30(4).Branch(op::kIfTrue, body);
         code.Op(op::kReturnVoid);
         DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
-        EXPECT_EQ(Rendered(method), (Lines{each ? "for each (_loc_6 in param1)" : "for (_loc_6 in param1)", "{",
+        // The loop variable's declaring store is folded into the loop: it is declared at the start.
+        EXPECT_EQ(Rendered(method), (Lines{"var _loc_6:*;", each ? "for each (_loc_6 in param1)" : "for (_loc_6 in param1)", "{",
                                            "this.trace(_loc_6);",
                                            each ? "}// end of for each ... in" : "}// end of for ... in", "return;"}))
             << each;
-        EXPECT_EQ(method.Texts()[3], each ? "// end of for each ... in" : "// end of for ... in");
+        EXPECT_EQ(method.Texts()[4], each ? "// end of for each ... in" : "// end of for ... in");
     }
 }
 

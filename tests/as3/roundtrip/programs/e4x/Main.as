@@ -3,13 +3,13 @@ package {
         public function Main() {
         }
 
-        public function find(x:XML, v:String):XMLList {
+        public function find(x:*, v:String):* {
             return x.item.(@id == v);
         }
 
-        public function names(x:XML):String {
+        public function names(x:*):String {
             var s:String = x.@name;
-            for each (var c:XML in x.children()) {
+            for each (var c:* in x.children()) {
                 s += c.name();
             }
             return s + x..leaf.length();
