@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -239,6 +240,8 @@ private:
     void DeclareHoistedLocals();
     // The store a pass folds away declared a local: the declaration moves to the start.
     void HoistDeclarationOf(const CSWFStatement& store);
+    // A name looked up through the scopes: a slot of the activation by that name is used.
+    void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read
     // becomes i++ (or i--) on the stack. False when it is no such step.
     bool StepLocalInExpression(uint32_t index, bool decrement);
@@ -384,6 +387,7 @@ private:
     LocalRead lastLocalRead_;
     std::map<uint32_t, std::string> localTypes_;
     bool usesActivation_ = false;
+    std::set<uint32_t> slotsUsedByName_;
     struct LocalDeclaration {
         CSWFStatement* statement;
         std::string name;

@@ -5,8 +5,8 @@
 // variable a closure captures) still needs its var.
 #include "as3/as3_decompiler.h"
 
-#include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "script/source_text.h"
 
 #include <iterator>
 
@@ -23,12 +23,17 @@ constexpr uint16_t kStoreCode = 0x63;
 const char* ConversionType(uint8_t opcode)
 {
     switch (opcode) {
-    case 0x70: case 0x85: return "String";   // convert_s, coerce_s
-    case 0x73: case 0x83: return "int";      // convert_i, coerce_i
-    case 0x74: case 0x88: return "uint";     // convert_u, coerce_u
-    case 0x75: case 0x84: return "Number";   // convert_d, coerce_d
-    case 0x76: case 0x81: return "Boolean";  // convert_b, coerce_b
-    case 0x82: return "*";                   // coerce_a
+    case 0x70:
+    case 0x85: return "String"; // convert_s, coerce_s
+    case 0x73:
+    case 0x83: return "int"; // convert_i, coerce_i
+    case 0x74:
+    case 0x88: return "uint"; // convert_u, coerce_u
+    case 0x75:
+    case 0x84: return "Number"; // convert_d, coerce_d
+    case 0x76:
+    case 0x81: return "Boolean"; // convert_b, coerce_b
+    case 0x82: return "*";       // coerce_a
     default: return nullptr;
     }
 }
@@ -49,9 +54,12 @@ void CAS3Decompiler::ScanLocalTypes()
             type = converted;
         } else {
             uint32_t index = UINT32_MAX;
-            if (opcode == kOpSetLocal) index = ReadU30();
-            else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3) index = opcode - kOpSetLocal0;
-            else ReadOperands(As3OpcodeTable[opcode].operands);
+            if (opcode == kOpSetLocal)
+                index = ReadU30();
+            else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
+                index = opcode - kOpSetLocal0;
+            else
+                ReadOperands(As3OpcodeTable[opcode].operands);
             // The first typed store decides: compilers coerce every store alike.
             if (index != UINT32_MAX && !pendingType.empty()) localTypes_.emplace(index, pendingType);
         }
@@ -70,6 +78,15 @@ std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand&
     return value.GetTypeName();
 }
 
+void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
+{
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (!usesActivation_ || !method || method->bodies.empty()) return;
+    const std::string name = multiname.FormatName(&Pool());
+    for (const AS3TraitInfo& trait : method->bodies.front()->traits)
+        if (trait.IsSlotLike() && Pool().GetMultinameName(trait.name) == name) slotsUsedByName_.insert(trait.slotId);
+}
+
 void CAS3Decompiler::HoistDeclarationOf(const CSWFStatement& store)
 {
     for (auto& [index, declaration] : localDeclarations_)
@@ -79,16 +96,17 @@ void CAS3Decompiler::HoistDeclarationOf(const CSWFStatement& store)
 void CAS3Decompiler::DeclareHoistedLocals()
 {
     std::vector<std::string> declarations;
-    // The variables a closure captures live in the activation's slots; a
-    // compiler that stores them by name (setproperty, no setslot) never
-    // declares them.
-    if (usesActivation_ && context_.DeclaredSlots().empty())
-        if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
-            for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
-                if (!trait.IsSlotLike()) continue;
-                const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
-                declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
-            }
+    // The variables a closure captures live in the activation's slots; one
+    // that the method reaches by name (setproperty, not setslot) is never
+    // declared by a store.
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+        for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
+            if (!trait.IsSlotLike() || !slotsUsedByName_.count(trait.slotId) ||
+                context_.DeclaredSlots().count(trait.slotId))
+                continue;
+            const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
+            declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
+        }
     // A local whose declaring store is not shown.
     for (const auto& [index, declaration] : localDeclarations_) {
         if (!declaration.hoisted || declaration.scopeHolder) continue;

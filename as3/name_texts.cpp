@@ -67,8 +67,10 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     if (multiname.flags & AS3Multiname::RuntimeNamespace) runtimeNamespace = PopOperand();
 
     std::string prefix;
+    if (!hasObject) NoteNameUse(multiname);
     if (hasObject) {
         const std::unique_ptr<CSWFOperand> object = PopOperand();
+        if (object->IsScopeObject()) NoteNameUse(multiname);
         // findpropstrict's receiver stands for the scope chain: no prefix,
         // except for super, which is only ever read from this.
         if (isSuper && object->IsScopeObject()) {
