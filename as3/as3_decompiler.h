@@ -319,10 +319,13 @@ private:
     void HandleNextValue();
     // The structuring passes, in the order they run after decoding: each
     // rewrites the flat statements in place into blocks.
+    void StructureCompareChainSwitch();
     void StructureLoops();
     void StructureForIn();
     void StructureSwitch();
     void StructureFinally();
+    void StructureJumpTableSwitch();
+    void StructureLoopExits();
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
@@ -340,6 +343,11 @@ private:
     // The cases of a recognised switch: the labels that start the case bodies and
     // their values, then the ends of the bodies.
     void BuildSwitchCases(StatementPos dispatch, StatementPos end, const LookupSwitchOperands& operands);
+    // The case and default blocks of a switch whose bodies lie from its
+    // opening to bodiesEnd: the case values by the offset of their body, and
+    // the default's start (-1 for none).
+    void WriteSwitchBodies(StatementPos opening, const std::map<uint32_t, std::vector<std::string>>& cases,
+                           int64_t defaultStart, uint32_t bodiesEnd);
 
     // The operands of the instruction being listed, as its listing form
     // prints them; nested function text goes to tail, already final.

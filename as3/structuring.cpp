@@ -10,10 +10,15 @@ void CAS3Decompiler::RunStructuringPasses()
 {
     passIndex_ = std::make_unique<StatementIndex>(statements_);
     passWork_ = PassWork(statements_.size());
+    // Before the loops: its comparisons branch back like a loop's test.
+    StructureCompareChainSwitch();
     StructureLoops();
     StructureForIn();
     StructureSwitch();
     StructureFinally();
+    // After the finally pass, which reads the lookupswitch that ends a finally block.
+    StructureJumpTableSwitch();
+    StructureLoopExits();
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
