@@ -97,6 +97,8 @@ public:
 
     // Stores the top operand into a register, printing the store.
     void StoreLocal(uint32_t index);
+    // The value being stored was duplicated just before (dup): its copy is on top.
+    bool StoredValueIsDuplicated(const CSWFOperand& value) const;
     // Pop one (or two) operands and push the operator node built from them.
     void BuildUnary(OperatorCode op, bool prefix);
     void BuildBinary(OperatorCode op);
@@ -319,6 +321,7 @@ private:
     void HandleNextValue();
     // The structuring passes, in the order they run after decoding: each
     // rewrites the flat statements in place into blocks.
+    void StructureSelectorFinally();
     void StructureCompareChainSwitch();
     void StructureLoops();
     void StructureForIn();
@@ -412,6 +415,8 @@ private:
     PassWork passWork_;
     // The opening statement of each switch end the switch pass made.
     std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
+    // Finally blocks whose end is found: no later dispatch ends them again.
+    std::unordered_set<const CSWFStatement*> endedFinally_;
     StatementList listing_;
     ListingLabels labels_;
 };

@@ -202,6 +202,12 @@ void CAS3Decompiler::HandleGetGlobalScope()
 
 void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(ReadU8())); }
 
+bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
+{
+    return !stack_.empty() && stack_.back()->text == value.text && instructionOffset_ > 0 &&
+           code_[instructionOffset_ - 1] == kOpDup;
+}
+
 void CAS3Decompiler::StoreLocal(uint32_t index)
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
@@ -250,14 +256,16 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         text = kvx::Keyword("var") + " " + reg->text + ":" + type + " = " + value->text;
         // Nor are the activation object of a method with closures and the
         // catch object that a catch block keeps in a register.
+        // A value kept and used again (dup): the use reads the new local,
+        // so an expression is not evaluated twice. A literal may stay.
         const bool scopeHolder = IsScopeHolder(*value);
+        if (!value->IsPlainValue() && !scopeHolder && StoredValueIsDuplicated(*value))
+            stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = LocalDeclaration{nullptr, reg->text, type, scopeHolder};
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
-        if (!stack_.empty() && stack_.back()->text == value->text && instructionOffset_ > 0 &&
-            code_[instructionOffset_ - 1] == kOpDup)
-            stack_.back() = kvx::CopyOperandWithinBudget(*reg);
+        if (StoredValueIsDuplicated(*value)) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
         text = reg->text + " = " + value->text;
     }

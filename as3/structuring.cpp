@@ -10,6 +10,7 @@ void CAS3Decompiler::RunStructuringPasses()
 {
     passIndex_ = std::make_unique<StatementIndex>(statements_);
     passWork_ = PassWork(statements_.size());
+    StructureSelectorFinally();
     // Before the loops: its comparisons branch back like a loop's test.
     StructureCompareChainSwitch();
     StructureLoops();
@@ -24,6 +25,7 @@ void CAS3Decompiler::RunStructuringPasses()
     JoinElseIf();
     RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     switchOpenings_.clear();
+    endedFinally_.clear();
     passIndex_.reset();
 }
 
