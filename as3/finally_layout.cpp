@@ -86,7 +86,9 @@ void CAS3Decompiler::StructureSelectorFinally()
         for (StatementPos it = FindStatementAt(statements_.begin(), handler.from);
              it != statements_.end() && (*it)->offset < handler.target; ++it) {
             if (!IsStoreInto(**it, selector)) continue;
-            const int value = (*it)->children[1]->GetIntValue();
+            // The selector's values are integer literals, coerced or not.
+            const CSWFOperand& stored = *(*it)->children[1];
+            const int value = stored.IsPlainValue() ? stored.GetInt() : -1;
             const StatementPos next = std::next(it);
             if (next != statements_.end() && (*next)->code == kOpJump && (*next)->target == finallyStart)
                 MakeBlock(next, SK_HIDDEN, "");
@@ -100,7 +102,8 @@ void CAS3Decompiler::StructureSelectorFinally()
                     (*it)->children.clear();
                     continue;
                 }
-                if (!exit.children.empty() && IsStoreInto(**kept, exit.children.front()->text)) {
+                // The value to return was kept in a local just before.
+                if (IsStore(**kept)) {
                     (*kept)->text = Keyword("return") + " " + (*kept)->children[1]->text;
                     (*kept)->code = kOpReturnValue;
                 }
