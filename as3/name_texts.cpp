@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint8_t kExplicitNamespace = 0x08;
+
 std::string Escaped(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
 
 } // namespace
@@ -89,6 +91,10 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     }
 
     if (runtimeName) return prefix + "[" + runtimeName->text + "]";
+    // A name in a namespace the block declares is qualified by it: o.ns::name.
+    if (file_ && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
+        if (const std::string declared = file_->GetDeclaredNamespaceName(multiname.ns); !declared.empty())
+            name = declared + "::" + Escaped(multiname.FormatName(&Pool()));
     if (runtimeNamespace) return runtimeNamespace->text + "::" + name;
     if (prefix.empty()) return name;
     if (name.empty()) name = "*";

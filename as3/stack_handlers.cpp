@@ -73,7 +73,13 @@ void CAS3Decompiler::HandlePushString()
     PushOperand(NewOperand(CCodeFormatter::GetInstance()->Colorize(literal, CK_STRING), VT_STRING, 0));
 }
 
-void CAS3Decompiler::HandlePushNamespace() { PushOperand(NewOperand(NamespaceName(ReadU30()), VT_OBJECT, 0)); }
+void CAS3Decompiler::HandlePushNamespace()
+{
+    // A namespace the block declares reads by its name, not its URI.
+    const uint32_t ns = ReadU30();
+    const std::string declared = file_ ? file_->GetDeclaredNamespaceName(ns) : std::string();
+    PushOperand(NewOperand(declared.empty() ? NamespaceName(ns) : declared, VT_OBJECT, 0));
+}
 
 void CAS3Decompiler::HandleNewActivation() { PushOperand(NewOperand("new activation", VT_OBJECT, OF_ENUMERATION)); }
 

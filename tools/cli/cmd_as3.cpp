@@ -1,8 +1,9 @@
 // korvex-cli as3 FILE --out DIR [--pcode|--bytes]: writes every class of
 // every ABC block of the movie (each class declared outside a package block
-// goes into the file of its script's public class) as
+// goes into the file of its script's public class), and every public
+// package-level function, variable, constant and namespace, as
 //
-//   DIR/<package folders>/<Class>.as
+//   DIR/<package folders>/<Class or name>.as
 //
 // with decompiled bodies, or their p-code listings without (--pcode) or with
 // (--bytes) the raw bytes. Names pass the path sanitiser. For each block one
@@ -62,26 +63,28 @@ bool ParseOptions(const Args& args, As3Options& options)
     return !options.path.empty() && !options.out.empty();
 }
 
-// DIR/<package folders>/<Class>.as, each part through the sanitiser.
-fs::path ClassFilePath(const fs::path& folder, const AS3ClassSource& c)
+// DIR/<package folders>/<name>.as, each part through the sanitiser.
+fs::path SourceFilePath(const fs::path& folder, const std::string& package, const std::string& name)
 {
     fs::path path = folder;
-    const std::string package = c.GetPackageName();
     for (size_t start = 0; !package.empty() && start <= package.size();) {
         const size_t dot = std::min(package.find('.', start), package.size());
         path /= kvx::SafePathComponent(std::string_view(package).substr(start, dot - start));
         start = dot + 1;
     }
     constexpr std::string_view kExtension = ".as";
-    return path / (kvx::SafePathComponent(c.GetName(), 255 - kExtension.size()) + std::string(kExtension));
+    return path / (kvx::SafePathComponent(name, 255 - kExtension.size()) + std::string(kExtension));
 }
 
-// Writes one class file; "" or why it could not. Adds the method bodies
-// its text holds to `bodies`.
-std::string WriteClassFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource& c, int mode,
-                           uint64_t& bodies)
+// Writes one source file, a class's (c) or a package definition's (trait);
+// "" or why it could not. Adds the method bodies its text holds to `bodies`.
+std::string WriteSourceFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource* c,
+                            const AS3TraitInfo* trait, int mode, uint64_t& bodies)
 {
-    const fs::path file = ClassFilePath(folder, c);
+    const AS3ConstantPool& pool = block.GetConstantPool();
+    const fs::path file = c ? SourceFilePath(folder, c->GetPackageName(), c->GetName())
+                            : SourceFilePath(folder, pool.GetMultinameNamespace(trait->name),
+                                             pool.GetMultinameName(trait->name));
     if (!kvx::PathStaysInside(folder, file)) return file.string() + ": outside the output folder";
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -89,7 +92,7 @@ std::string WriteClassFile(const fs::path& folder, const AS3AbcFile& block, cons
     AS3SourceWriter writer(block);
     writer.SetOutputMode(mode);
     writer.SetLayoutOptions(1, 0, 4);
-    const std::string text = writer.GetSourceText(c, 1);
+    const std::string text = c ? writer.GetSourceText(*c, 1) : writer.GetDefinitionText(*trait);
     bodies += writer.GetBodiesWritten();
     if (!WriteStringToFile(file.string(), text, false)) return file.string() + ": cannot write the file";
     return {};
@@ -118,10 +121,17 @@ int RunAs3(const Args& args)
         size_t classes = 0;
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
-            const std::string error = WriteClassFile(folder, *file, c, options.mode, bodies);
+            const std::string error = WriteSourceFile(folder, *file, &c, nullptr, options.mode, bodies);
             if (error.empty()) ++classes;
             else if (failure.empty()) failure = error;
         }
+        const AS3SourceWriter probe(*file);
+        for (const AS3ScriptInfo& script : file->GetScripts())
+            for (const AS3TraitInfo& trait : script.traits) {
+                if (!probe.IsPackageDefinition(trait)) continue;
+                const std::string error = WriteSourceFile(folder, *file, nullptr, &trait, options.mode, bodies);
+                if (!error.empty() && failure.empty()) failure = error;
+            }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
                     static_cast<unsigned long long>(bodies), seconds);
