@@ -303,6 +303,8 @@ private:
     void HandleNewCatch();
     void HandleCallVoid();
     void HandleSkipOperands();
+    // checkfilter: the value on top is the source of an E4X filter.
+    void HandleCheckFilter();
     // Branches.
     void HandleBranchIf();
     void HandleBranchIfNot();
@@ -329,6 +331,8 @@ private:
     void StructureFinally();
     void StructureJumpTableSwitch();
     void StructureLoopExits();
+    // After the other passes: the loops that compilers make of E4X filters.
+    void StructureXmlFilters();
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
@@ -399,6 +403,8 @@ private:
     std::map<uint32_t, std::string> localTypes_;
     bool usesActivation_ = false;
     std::set<uint32_t> slotsUsedByName_;
+    // Values checkfilter saw: sources of E4X filters (identity only).
+    std::unordered_set<const CSWFOperand*> filterSources_;
     struct LocalDeclaration {
         CSWFStatement* statement;
         std::string name;

@@ -23,6 +23,7 @@ void CAS3Decompiler::RunStructuringPasses()
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
+    StructureXmlFilters();
     RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     switchOpenings_.clear();
     endedFinally_.clear();
