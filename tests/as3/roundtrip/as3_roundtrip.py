@@ -71,7 +71,7 @@ def method_opcodes(folder):
     methods = {}
     for path in sorted(folder.rglob("*.as")):
         rel = path.relative_to(folder).as_posix()
-        key, seen = None, {}
+        key, seen, indent = None, {}, 0
         for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
             if line.startswith("\t"):
                 if key is not None:
@@ -80,13 +80,15 @@ def method_opcodes(folder):
                     if word.startswith("_as3_") and not word.startswith("_as3_debug"):
                         methods[key].append(word[5:])
                 continue
-            if FUNCTION.search(line):
-                head = line.strip()
+            depth = len(line) - len(line.lstrip(" "))
+            head = line.strip()
+            if key is None and FUNCTION.search(head) and not head.startswith("}"):
                 seen[head] = seen.get(head, 0) + 1
-                key = (rel, head, seen[head])
+                key, indent = (rel, head, seen[head]), depth
                 methods[key] = []
-            elif line.strip() not in ("{", ""):
-                key = None if line.strip().startswith("}") else key
+            elif key is not None and head.startswith("}") and depth == indent:
+                # The method's own closing brace; a nested function's lies deeper.
+                key = None
     return methods
 
 
