@@ -35,6 +35,7 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
     pc = 0;
     statementList.clear();
     ActionCounter = 0;
+    unreachedStart = codeLength;
     const kvx::ExpressionTextBudget textBudget(codeLength);
 
     const std::array<ActionHandler, 256>& handlers = As2ActionTable();
@@ -54,6 +55,10 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
         const uint32_t payloadStart = pc;
         if (CheckJumpIntoAction()) (this->*handlers[code])();
         ++ActionCounter;
+        if (code == kActionEnd && pc < codeLength && EndStopsTheBlock()) {
+            unreachedStart = pc;
+            break;
+        }
         // A branch into this action's own header leaves a length that wraps
         // around to a small step back; pc still lands after the action start.
         pc = payloadStart + ActionLength;
@@ -69,6 +74,13 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
     if (!stopAfterDecoding) RunStructuringPasses();
 }
 
+bool CSWFActionDecompiler::EndStopsTheBlock() const
+{
+    return FurthestBranchTarget <= ActionStart && FunctionStack.empty() && PendingWithEnds.empty() &&
+           PendingTryRecords.empty() && PendingConditionals.empty() && PendingLogicalTargets.empty() &&
+           PendingIfFrameLoadedCount < 0;
+}
+
 void CSWFActionDecompiler::RunStructuringPasses()
 {
     passIndex = std::make_unique<StatementIndex>(statementList);
@@ -81,11 +93,13 @@ void CSWFActionDecompiler::RunStructuringPasses()
     BuildBreakContinue();
     BuildIfElse();
     MergeElseIf();
+    HideJumpsToNextAction();
     CollapseAssignments();
     MergeGotoAndPlay();
     CloseOpenBlocks();
     RebuildClass();
     RepairBlockNesting(statementList, *passIndex, codeLength, FinallyEnd::kOwnOnly);
+    NameIfEnds();
     passIndex.reset();
 }
 

@@ -49,6 +49,7 @@ struct As2ActionInfo {
 };
 
 using ListingLabels = std::map<uint32_t, int>;
+inline constexpr uint32_t kNoListingTarget = UINT32_MAX;
 
 // The function literals met while decoding, numbered from 0: the opening
 // statement of each and the offset where its body ends.
@@ -84,6 +85,10 @@ public:
     // on a stack of the collector's own; every record has a name.
     void CollectInitAssignments(std::vector<InitAssignment>& output);
     uint32_t GetCodeEnd() const { return codeLength; }
+    // Where decoding stopped at an End action that nothing branches past:
+    // the player runs none of the actions from here on. The code end when
+    // the walk went through.
+    uint32_t GetUnreachedStart() const { return unreachedStart; }
     const StatementList& GetStatements() const { return statementList; }
 
     // Set by the member handlers when the block defines an ActionScript 2 class.
@@ -96,6 +101,7 @@ public:
 
     // The p-code listing: one hidden statement per action, with branch
     // targets entered in the label map. Called instead of Decompile.
+    // Lines that show no target carry kNoListingTarget (a branch may target offset 0).
     void WriteListing(bool withRawBytes);
     void WriteListingAll() { WriteListing(true); }
     const StatementList& GetListing() const { return listingLines; }
@@ -200,6 +206,14 @@ protected:
         // Source text, escaped for the output mode.
         std::string caughtName;
         uint8_t catchRegister = 0;
+        bool catchInRegister = false;
+    };
+
+    // A catch whose value arrives in a register, while nothing has followed
+    // its head yet: a local the block starts by naming it names the catch.
+    struct CatchInRegister {
+        CSWFStatement* head = nullptr;
+        uint8_t number = 0;
     };
 
     struct As2ClassRecord {
@@ -301,21 +315,50 @@ protected:
     void BuildBreakContinue();
     void BuildIfElse();
     void MergeElseIf();
+    // A Jump no pass used that lands on the next action does nothing: no line shows it.
+    void HideJumpsToNextAction();
     void CollapseAssignments();
     void MergeGotoAndPlay();
     void CloseOpenBlocks();
     void RebuildClass();
+    // After the nesting repair: each end of an if says which part it closes.
+    void NameIfEnds();
 
     // GetMember of the global class object right before the If that guards
     // its definition: class mode starts, or the class path grows by a package.
     void RecognizeClass(const CSWFOperand& object, const CSWFOperand& name);
+    // A read of the class by its path right before Not, Not, If, when the
+    // code after the If defines the class at that path (MTASC's guard).
+    void RecognizeClassGuardedByName(std::string_view path);
+    // One action of the code, read without running it.
+    struct PeekedAction {
+        uint8_t code = 0;
+        uint64_t payload = 0;
+        uint64_t length = 0;
+        uint64_t next = 0;
+    };
+    PeekedAction PeekAction(uint64_t at) const;
+    // The name a Push of one string or pool entry pushes; empty for any other Push.
+    std::string PushedName(const PeekedAction& push) const;
     // Where the member, register and call handlers branch off in class mode.
     // Each returns true when it has done the handler's work itself.
     bool ClassGetMember(CSWFOperand& object, const CSWFOperand& name);
     bool ClassSetMember(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name,
                         std::unique_ptr<CSWFOperand>& value);
     bool ClassKeepsRegister(uint8_t number, const CSWFOperand& value);
-    // Records a member named on `objectText` (calls, construction, delete).
+    // Hides the return of the getter's value that the compiler ends a setter with.
+    void HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property);
+    // At the class's level or in its methods, where this is the instance; a
+    // function made inside a method has a this of its own.
+    bool InClassOwnCode() const { return ClassFunctionDepth <= 1; }
+    // At the class's own level: the register r holds the prototype.
+    void KeepPrototypeIn(uint8_t number);
+    // A call of the compiler's own set-up of a class at its own level: a
+    // function (no object) or a method of the class's register.
+    bool IsClassSetUpCall(const CSWFOperand* object, const std::string& function) const;
+    // A property read through its getter: accessors define it, here or in a base class.
+    void NoteAccessorProperty(const std::string& property);
+    // Records a member named on `objectText` (delete).
     void NoteClassMember(std::string_view objectText, const CSWFOperand& name);
     // object.name = value (object[name] = value when bracket is asked for),
     // in the assignment forms of SetVariable.
@@ -365,8 +408,12 @@ protected:
     // The If that guards the class definition.
     uint32_t ClassGuardOffset = 0;
     std::vector<TryRecord> PendingTryRecords;
+    CatchInRegister pendingCatchName;
     std::vector<std::unique_ptr<CSWFOperand>> OrphanOperands;
     int ClassFunctionDepth = 0;
+    // The furthest offset a branch decoded so far leads to.
+    uint32_t FurthestBranchTarget = 0;
+    uint32_t unreachedStart = 0;
 
 private:
     friend const std::array<ActionHandler, 256>& As2ActionTable();
@@ -419,6 +466,22 @@ private:
     void NopReturnsFrom(FunctionEntry& body, int64_t from);
     // A Jump that ends the false branch of a conditional expression.
     bool JumpEndsConditionalBranch(uint32_t target);
+    // StoreRegister of a value that must be evaluated once and goes on to
+    // be used: the operand becomes the assignment (_locN = value).
+    void KeepStoreAsValue(uint8_t number, bool declares);
+    // An assignment used as a value: operator "=", the value as child1 and
+    // the name it is stored under as child2.
+    static bool IsAssignedValue(const CSWFOperand& operand);
+    // An assignment used as the object of a member access, with only
+    // `operandsBelow` operands (itself among them) on the stack: it becomes
+    // a statement before the access, and the object its name.
+    void HoistAssignedObject(CSWFOperand& object, size_t operandsBelow);
+    // A member read: object becomes object.name (bare in a class's own code).
+    void ReadMember(CSWFOperand& object, const CSWFOperand& name);
+    // CallMethod of a getter the compiler made, without arguments: pushes the property read.
+    bool ReadsThroughGetter(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name);
+    // A local naming the value a catch in a register caught: it names the catch instead.
+    bool NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value);
     // Names register r "_loc" + r when it has no name yet; true when it did.
     bool NameRegister(uint8_t number);
     // An offset past `base`, saturated instead of wrapping.
@@ -429,6 +492,10 @@ private:
     std::unique_ptr<StatementIndex> passIndex;
     PassWork passWork;
     void RunStructuringPasses();
+    // Turns an If inside a loop that jumps past its end into if (condition) { break; }.
+    void BreakWhen(StatementList::iterator node);
+    // The end-while of a while loop, or the list end.
+    StatementList::iterator LoopEnd(StatementList::iterator loop);
     // A Jump right before `head` enters the loop at its test, passing over
     // what lies between; it is used up (removed) when it does.
     bool EntersAtTest(StatementList::iterator head, StatementList::iterator test);
@@ -449,6 +516,8 @@ private:
     // An offset the renderer walks to: never past the code end.
     uint32_t WithinCode(uint64_t offset) const { return static_cast<uint32_t>(std::min<uint64_t>(offset, codeLength)); }
 
+    // At an End action: no open block or pending branch leads past it.
+    bool EndStopsTheBlock() const;
     void CloseBlocksEndingAtPc();
     void CloseFunctionBodies();
     void CloseConditionalExpressions();

@@ -97,9 +97,11 @@ void CSWFActionSegment::RenderActions(RenderMode mode)
         decompiler.WriteListing(mode == RM_PCODE_BYTES);
     }
     const uint8_t level = WriteHeader();
-    if (mode == RM_SOURCE)
+    if (mode == RM_SOURCE) {
         WriteStatements(decompiler, 0, decompiler.GetCodeEnd(), level);
-    else
+        if (decompiler.GetUnreachedStart() < decompiler.GetCodeEnd())
+            WriteUnreachedActions(decompiler.GetUnreachedStart(), level);
+    } else
         WriteListingText(decompiler);
     WriteClosing();
 }
@@ -111,6 +113,36 @@ void CSWFActionSegment::WriteClosing()
     } else if (kind_ == ASK_INIT_CLIP) {
         output_ += kvx::Keyword("#endinitclip");
         output_ += "\r\n";
+    }
+}
+
+void CSWFActionSegment::WriteUnreachedActions(uint32_t from, uint8_t level)
+{
+    CSWFActionDecompiler listing(data_, length_, swfVersion_);
+    listing.WriteListing(false);
+    ListingLabels& labels = listing.GetListingLabels();
+    auto writeComment = [this, level](std::string_view text) {
+        AppendIndent(level);
+        output_ += kvx::Comment(text);
+        output_ += "\r\n";
+    };
+    writeComment("// Never run: the actions after the End action");
+    int lineNumber = 0;
+    for (const auto& line : listing.GetListing()) {
+        ++lineNumber;
+        if (line->offset < from) continue;
+        std::string text = "// ";
+        if (labels.count(line->offset)) text += "#" + kvx::FormatInt(lineNumber);
+        text += "\t" + line->text;
+        if (line->target != kNoListingTarget) text += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
+        // A long constant pool goes on over lines of its own: each a comment.
+        for (size_t start = 0;;) {
+            const size_t end = text.find("\r\n", start);
+            writeComment(std::string_view(text).substr(start, end - start));
+            if (end == std::string::npos) break;
+            start = end + 2;
+            text.insert(start, "// ");
+        }
     }
 }
 
@@ -126,7 +158,7 @@ void CSWFActionSegment::WriteListingText(CSWFActionDecompiler& decompiler)
         }
         output_ += "\t";
         output_ += line->text;
-        if (line->target != 0) output_ += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
+        if (line->target != kNoListingTarget) output_ += "#" + kvx::FormatInt(labels.emplace(line->target, 1).first->second);
         output_ += "\r\n";
     }
 }

@@ -92,6 +92,9 @@ public:
 
     // The decompiler's p-code lines with their labels.
     void WriteListingText(CSWFActionDecompiler& decompiler);
+    // The p-code of the actions from `from` on, as comments: the source
+    // shows what a block holds but never runs.
+    void WriteUnreachedActions(uint32_t from, uint8_t level);
 
 private:
     // Set up by the first of the renderer's entry points on the call stack.

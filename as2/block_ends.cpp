@@ -38,22 +38,32 @@ std::string JoinBranch(StatementList::iterator from, StatementList::iterator to,
     return joined;
 }
 
-// Puts what a branch did before its value: (statements, value).
+// Puts what a branch did before its value: (statements, value). A value
+// alone keeps its text: its own operator decides its parentheses.
 void PrefixBranchValue(CSWFOperand& value, const std::string& joined)
 {
+    if (joined.empty()) return;
     std::string text = "(";
-    if (joined == value.text || (!joined.empty() && value.text == Keyword("undefined"))) {
-        kvx::AppendCapped(text, joined);
-    } else if (!joined.empty()) {
-        kvx::AppendCapped(text, joined);
+    kvx::AppendCapped(text, joined);
+    if (joined != value.text && value.text != Keyword("undefined")) {
         kvx::AppendCapped(text, ", ");
-        kvx::AppendCapped(text, value.text);
-    } else {
         kvx::AppendCapped(text, value.text);
     }
     kvx::AppendCapped(text, ")");
     kvx::CapExpressionText(text);
     value.text = std::move(text);
+    // The parenthesised list binds as tightly as a name.
+    value.operatorCode = OP_NONE;
+}
+
+// One of the three parts of c ? a : b: in parentheses only when it binds as
+// loosely as the conditional (an assignment, another conditional).
+void AppendConditionalPart(std::string& out, const CSWFOperand& part)
+{
+    if (part.IsPlainValue())
+        kvx::AppendCapped(out, InsertedText(part));
+    else
+        part.AppendAsOperand(out, OperatorPrecedence(OP_CONDITIONAL), true);
 }
 
 } // namespace
@@ -128,11 +138,11 @@ void CSWFActionDecompiler::JoinConditionalExpression()
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = OP_CONDITIONAL;
     node->flags = OF_EXPRESSION;
-    kvx::AppendCapped(node->text, InsertedText(*condition));
+    AppendConditionalPart(node->text, *condition);
     kvx::AppendCapped(node->text, " ? ");
-    kvx::AppendCapped(node->text, InsertedText(*whenTrue));
+    AppendConditionalPart(node->text, *whenTrue);
     kvx::AppendCapped(node->text, " : ");
-    kvx::AppendCapped(node->text, InsertedText(*whenFalse));
+    AppendConditionalPart(node->text, *whenFalse);
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(condition);
     node->child2 = std::move(whenTrue);
@@ -149,9 +159,11 @@ void CSWFActionDecompiler::CloseTryRecords()
             // The Jump over the handlers ends the try body; the blocks replace it.
             if (!statementList.empty() && statementList.back()->code == kActionJump) statementList.back()->code = 0;
             AddEndStatement(SK_END_TRY, "// End of try");
-            if (record.catchEnd != record.tryEnd)
-                AddStatement(SK_CATCH, 0, pc, Keyword("catch") + " (" + record.caughtName + ")", pc);
-            else if (record.finallyEnd != record.tryEnd)
+            if (record.catchEnd != record.tryEnd) {
+                CSWFStatement* head =
+                    AddStatement(SK_CATCH, 0, pc, Keyword("catch") + " (" + record.caughtName + ")", pc);
+                if (record.catchInRegister) pendingCatchName = {head, record.catchRegister};
+            } else if (record.finallyEnd != record.tryEnd)
                 AddStatement(SK_FINALLY, 0, pc, Keyword("finally"), pc);
         }
         if (record.catchEnd != record.tryEnd && record.catchEnd == pc) {

@@ -34,6 +34,7 @@ void CSWFActionDecompiler::ActionIf()
     const int64_t given = int64_t{pc} + distance;
     int64_t target = given < 0 ? given + 0x10000 : given;
     if (target >= codeLength) target = int64_t{codeLength} - 1;
+    FurthestBranchTarget = std::max(FurthestBranchTarget, static_cast<uint32_t>(target));
     std::unique_ptr<CSWFOperand> condition = PopOperand();
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kActionIf, ActionStart,
@@ -53,6 +54,8 @@ void CSWFActionDecompiler::ActionJump()
 {
     const auto distance = static_cast<int16_t>(ReadU16());
     const int64_t target = int64_t{pc} + distance;
+    if (target > 0)
+        FurthestBranchTarget = std::max(FurthestBranchTarget, static_cast<uint32_t>(std::min<int64_t>(target, UINT32_MAX)));
     if (!FunctionStack.empty() && JumpReturns(distance, target)) return;
     const auto shownTarget = static_cast<uint32_t>(target);
     if (JumpEndsConditionalBranch(shownTarget)) return;
@@ -155,6 +158,7 @@ void CSWFActionDecompiler::ActionTry()
     if (flags & kTryCatchInRegister) {
         // The catch block reads the caught value from the register: both show its name.
         record.catchRegister = ReadU8();
+        record.catchInRegister = true;
         NameRegister(record.catchRegister);
         record.caughtName = registers[record.catchRegister].text;
     } else {

@@ -21,28 +21,21 @@ void CSWFActionDecompiler::BuildBreakContinue()
         uint32_t start;
         uint32_t end;
     };
+    // The loops around the statement, the innermost last; a loop at offset 0 counts too.
     std::vector<LoopRange> loops;
-    // The innermost loop; a start of 0 means none, so a loop at offset 0 gets neither.
-    LoopRange current{0, 0};
     const StatementKindSet shown = StatementKindSet{SK_HIDDEN}.Complement();
     for (StatementList::iterator node = statementList.begin(); node != statementList.end(); ++node) {
         CSWFStatement& statement = **node;
-        if (current.end < statement.offset) {
-            current = {0, 0};
-            if (!loops.empty()) loops.pop_back();
-            while (!loops.empty()) {
-                current = loops.back();
-                if (current.end >= statement.offset) break;
-                loops.pop_back();
-                current = {0, 0};
-            }
-        }
+        while (!loops.empty() && loops.back().end < statement.offset) loops.pop_back();
         // Only loop openers carry an end offset before the if pass.
-        if (statement.endOffset != 0 && statement.kind != SK_IF) {
-            current = {statement.offset, statement.endOffset};
-            loops.push_back(current);
+        if (statement.endOffset != 0 && statement.kind != SK_IF) loops.push_back({statement.offset, statement.endOffset});
+        if (loops.empty()) continue;
+        const LoopRange current = loops.back();
+        if (statement.code == kActionIf && statement.IsForwardJump() && statement.target > current.end) {
+            BreakWhen(node);
+            continue;
         }
-        if (current.start == 0 || statement.code != kActionJump) continue;
+        if (statement.code != kActionJump) continue;
         if (statement.IsForwardJump()) {
             if (statement.target > current.end) {
                 SetStatementKind(node, SK_BREAK);
@@ -56,6 +49,24 @@ void CSWFActionDecompiler::BuildBreakContinue()
             SetStatementKind(node, SK_CONTINUE);
         }
     }
+}
+
+// An If that leaves the loop: if (condition) { break; }. Its body is no
+// stretch of the code, so no later pass takes it for an if of its own.
+void CSWFActionDecompiler::BreakWhen(StatementList::iterator node)
+{
+    CSWFStatement& statement = **node;
+    if (!statement.children.empty() && statement.children.front()) {
+        // The if's head prints the negated condition; the break runs on the condition itself.
+        std::unique_ptr<CSWFOperand>& condition = statement.children.front();
+        condition = CSWFOperand::Negate(std::move(condition));
+    }
+    SetStatementKind(node, SK_IF);
+    const StatementList::iterator after = std::next(node);
+    InsertStatement(after, SK_BREAK, 0, statement.offset, kvx::Keyword("break") + ";", statement.target);
+    const StatementList::iterator end =
+        InsertStatement(after, SK_END_IF, 0, statement.offset, kvx::Comment("// end if"), statement.target);
+    statement.closingStatement = end->get();
 }
 
 void CSWFActionDecompiler::BuildIfElse()
@@ -127,6 +138,15 @@ void CSWFActionDecompiler::BuildIfElse()
     }
 }
 
+void CSWFActionDecompiler::HideJumpsToNextAction()
+{
+    for (StatementList::iterator node = statementList.begin(); node != statementList.end(); ++node) {
+        const CSWFStatement& statement = **node;
+        if (statement.code == kActionJump && uint64_t{statement.offset} + kJumpSize == statement.target)
+            SetKind(node, SK_HIDDEN);
+    }
+}
+
 void CSWFActionDecompiler::MergeElseIf()
 {
     const StatementKindSet shown = StatementKindSet{SK_HIDDEN}.Complement();
@@ -141,5 +161,29 @@ void CSWFActionDecompiler::MergeElseIf()
         const StatementList::iterator from = FindStatementAtOrAfter(node, elsePart.target - 1);
         const StatementList::iterator end = passIndex->FirstOfKinds(from, {SK_END_IF});
         if (end != statementList.end()) SetKind(end, SK_HIDDEN);
+    }
+}
+
+void CSWFActionDecompiler::NameIfEnds()
+{
+    // The kinds of the blocks open at each statement. An else part replaces
+    // its if; a chain with an else if ends as an else-if chain.
+    std::vector<uint16_t> open;
+    for (const auto& statement : statementList) {
+        const StatementKindInfo* info = FindStatementKind(statement->kind);
+        if (!info || info->role == 0) continue;
+        uint16_t opened = statement->kind;
+        if ((info->role & StatementKindInfo::kCloses) && !open.empty()) {
+            if (statement->kind == SK_ELSE && open.back() == SK_ELSE_IF) opened = SK_ELSE_IF;
+            if (statement->kind == SK_END_IF) {
+                const uint16_t closed = open.back();
+                statement->text = kvx::Comment(closed == SK_ELSE      ? "// end else"
+                                               : closed == SK_ELSE_IF ? "// end else if"
+                                                                      : "// end if");
+            }
+            open.pop_back();
+        }
+        if (info->role & StatementKindInfo::kOpens || statement->kind == SK_ELSE || statement->kind == SK_ELSE_IF)
+            open.push_back(opened);
     }
 }

@@ -5,6 +5,8 @@
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
+#include <string_view>
+
 void CSWFActionDecompiler::ActionCallFunction()
 {
     const std::unique_ptr<CSWFOperand> name = PopOperand();
@@ -12,18 +14,21 @@ void CSWFActionDecompiler::ActionCallFunction()
     if (name->IsExpression()) callee = kvx::JoinText({"eval(", callee, ")"});
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
     PushCallExpression(callee, count, true);
+    if (IsClassSetUpCall(nullptr, callee)) operandStack.back()->flags |= OF_CLASS_SETUP;
 }
 
 void CSWFActionDecompiler::ActionCallMethod()
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
-    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    std::unique_ptr<CSWFOperand> name = PopOperand();
+    std::unique_ptr<CSWFOperand> object = PopOperand();
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    if (count == 0) HoistAssignedObject(*object, 0);
+    if (count == 0 && ReadsThroughGetter(object, name)) return;
     // Without a method name the object itself is the function called.
     const bool noName = name->IsPlainValue() && (name->valueType == VT_NULL || name->valueType == VT_UNDEFINED);
     const std::string callee = noName ? object->text : kvx::MemberPathText(*object, false, *name);
-    if (ClassMode) NoteClassMember(object->text, *name);
     PushCallExpression(callee, count, true);
+    if (IsClassSetUpCall(object.get(), name->GetUnquotedText())) operandStack.back()->flags |= OF_CLASS_SETUP;
 }
 
 void CSWFActionDecompiler::ActionNewObject()
@@ -38,7 +43,28 @@ void CSWFActionDecompiler::ActionNewMethod()
     const std::unique_ptr<CSWFOperand> name = PopOperand();
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
-    if (ClassMode) NoteClassMember(object->GetUnquotedText(), *name);
+    if (count == 0) HoistAssignedObject(*object, 0);
     PushCallExpression(kvx::JoinText({kvx::Keyword("new"), " ", kvx::MemberPathText(*object, true, *name)}), count,
                        true);
+}
+
+// o.__get__x() is how the compiler reads the property x that a getter
+// defines: the source reads o.x.
+bool CSWFActionDecompiler::ReadsThroughGetter(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name)
+{
+    constexpr std::string_view kGetter = "__get__";
+    if (!name->IsIdentifier()) return false;
+    const std::string member = name->GetUnquotedText();
+    if (!member.starts_with(kGetter) || member.size() == kGetter.size()) return false;
+    auto property = std::make_unique<CSWFOperand>();
+    property->valueType = VT_STRING;
+    property->text = "\"" + member.substr(kGetter.size()) + "\"";
+    auto read = CopyOperand(*object);
+    ReadMember(*read, *property);
+    if (ClassMode) NoteAccessorProperty(member.substr(kGetter.size()));
+    // Like the member paths the stores build: the object and the name it was called by.
+    read->child1 = std::move(object);
+    read->child2 = std::move(name);
+    PushOperand(std::move(read));
+    return true;
 }

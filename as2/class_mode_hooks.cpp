@@ -13,6 +13,7 @@
 #include "as2/action_codes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr std::string_view kSetterPrefix = "__set__";
 void AddName(std::vector<std::string>& names, const std::string& name)
 {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+// __get__x and __set__x: the functions the compiler makes of an accessor, no members of the source.
+bool IsAccessorFunction(std::string_view member)
+{
+    return member.starts_with(kGetterPrefix) || member.starts_with(kSetterPrefix);
 }
 
 std::string Shown(std::string_view text) { return CCodeFormatter::GetInstance()->StripColorSpans(text); }
@@ -73,12 +80,13 @@ bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand
     const std::string member = name.GetUnquotedText();
     if (ClassFunctionDepth == 0 && member == "prototype" && ByteAt(pc) == kActionStoreRegister &&
         ByteAt(uint64_t{pc} + 1) == 1 && ByteAt(uint64_t{pc} + 2) == 0)
-        record.PrototypeRegister = ByteAt(uint64_t{pc} + 3);
+        KeepPrototypeIn(ByteAt(uint64_t{pc} + 3));
 
     const bool onConstructor = IsClassRegister(object, record.ConstructorRegister);
     if (onConstructor || IsClassRegister(object, record.PrototypeRegister)) {
         if (name.IsIdentifier()) {
-            if (member != "prototype") AddName(onConstructor ? record.StaticMemberNames : record.InstanceMemberNames, member);
+            if (member != "prototype" && !IsAccessorFunction(member))
+                AddName(onConstructor ? record.StaticMemberNames : record.InstanceMemberNames, member);
             // A parameter of that name hides the member.
             const bool hidden = std::find(FunctionNameSet.begin(), FunctionNameSet.end(), member) != FunctionNameSet.end();
             object.text = hidden ? "this." + member : member;
@@ -99,7 +107,9 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
 {
     As2ClassRecord& record = ClassRecord;
     const std::string member = name->GetUnquotedText();
-    const std::string valueText = Shown(value->text);
+    // C.prototype = r = new Base(): the prototype is also kept in register r.
+    const bool alsoInRegister = IsAssignedValue(*value) && value->child2->valueType == VT_REGISTER;
+    const std::string valueText = Shown(alsoInRegister ? value->child1->text : value->text);
 
     // C.prototype = new Base(): the class extends Base.
     if (member == "prototype" && Shown(object->GetUnquotedText()).find(record.ClassPath) != std::string::npos &&
@@ -107,18 +117,17 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
         const size_t open = valueText.find('(', 4);
         record.ExtendsNames.push_back(valueText.substr(4, open == std::string::npos ? std::string::npos : open - 4));
         record.HasExtends = 1;
-        if (!statementList.empty() && statementList.back()->code == kActionStoreRegister) {
-            record.PrototypeRegister = ByteAt(uint64_t{pc} - 2);
-            statementList.back()->text = "// " + statementList.back()->text;
-            statementList.back()->kind = SK_HIDDEN;
-        }
+        if (alsoInRegister) KeepPrototypeIn(static_cast<uint8_t>(value->child2->GetInt()));
         return true;
     }
 
     const bool isLiteral = value->flags == OF_FUNCTION_LITERAL;
+    // The package the class is defined in, _global. left out.
+    std::string_view owner = object->text;
+    if (owner == kGlobal) owner = {};
+    if (owner.starts_with(kGlobalPrefix)) owner.remove_prefix(kGlobalPrefix.size());
     // _global.a.C = function (...) {...}: the constructor, or an interface when nothing follows.
-    if (isLiteral && ((object->text == kGlobal && member == record.ClassPath) ||
-                      kvx::JoinText({object->text, ".", member}) == record.ClassPath)) {
+    if (isLiteral && (owner.empty() ? member : kvx::JoinText({owner, ".", member})) == record.ClassPath) {
         if (ByteAt(pc) == kActionPop && ByteAt(uint64_t{pc} + 1) == kActionEnd) {
             ClassIsInterface = 1;
         } else if (CSWFStatement* function = value->functionStatement) {
@@ -149,6 +158,7 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
             const std::string head = kvx::JoinText({kvx::Keyword("function"), " ", declared, ParameterList(function->text)});
             function->text = onConstructor ? kvx::JoinText({kvx::Keyword("static"), " ", head}) : head;
             function->kind = SK_FUNCTION;
+            if (member.starts_with(kSetterPrefix)) HideSettersOwnReturn(*function, accessor);
         }
         AddName(record.MethodNames, declared);
         if (!accessor.empty()) std::erase(record.InstanceMemberNames, accessor);
@@ -179,13 +189,31 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
 
     if (member != "prototype") {
         const std::string objectText = object->GetUnquotedText();
-        if (name->IsIdentifier() && objectText == "this") AddName(record.InstanceMemberNames, member);
+        if (name->IsIdentifier() && objectText == "this" && InClassOwnCode()) AddName(record.InstanceMemberNames, member);
         if (name->IsIdentifier() && objectText == record.ClassPath) AddName(record.StaticMemberNames, member);
     }
     if (member != "default") return false;
     // "default" is a keyword: always o["default"].
     AssignMember(std::move(object), std::move(name), std::move(value), true);
     return true;
+}
+
+// The compiler ends a setter with return this.__get__x(), which the source never wrote.
+void CSWFActionDecompiler::HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property)
+{
+    // The setter's body has just ended: its end is the last statement.
+    if (statementList.empty() || statementList.back()->kind != SK_END_FUNCTION) return;
+    auto node = std::prev(statementList.end());
+    while (node != statementList.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
+    if (node == statementList.begin()) return;
+    CSWFStatement& last = **std::prev(node);
+    if (&last == &setter || last.code != kActionReturn || last.children.empty() || !last.children[0]) return;
+    const CSWFOperand& value = *last.children[0];
+    if (!value.child1 || !value.child2 || value.child2->GetUnquotedText() != std::string(kGetterPrefix) + std::string(property))
+        return;
+    const CSWFOperand& object = *value.child1;
+    const bool onThis = object.valueType == VT_REGISTER ? object.IsNamedRegister() : Shown(object.text) == "this";
+    if (onThis) last.kind = SK_HIDDEN;
 }
 
 bool CSWFActionDecompiler::ClassKeepsRegister(uint8_t number, const CSWFOperand& value)
@@ -200,9 +228,31 @@ void CSWFActionDecompiler::NoteClassMember(std::string_view objectText, const CS
 {
     if (!name.IsIdentifier()) return;
     const std::string member = name.GetUnquotedText();
-    if (member == "prototype") return;
-    if (objectText == "this") AddName(ClassRecord.InstanceMemberNames, member);
+    if (member == "prototype" || IsAccessorFunction(member)) return;
+    if (objectText == "this" && InClassOwnCode()) AddName(ClassRecord.InstanceMemberNames, member);
     if (objectText == ClassRecord.ClassPath) AddName(ClassRecord.StaticMemberNames, member);
+}
+
+void CSWFActionDecompiler::KeepPrototypeIn(uint8_t number)
+{
+    ClassRecord.PrototypeRegister = number;
+    // What the register shows where the class code reads it other than for a member.
+    registers[number].text = ClassRecord.ClassPath + ".prototype";
+}
+
+bool CSWFActionDecompiler::IsClassSetUpCall(const CSWFOperand* object, const std::string& function) const
+{
+    if (!ClassMode || ClassFunctionDepth != 0) return false;
+    // The flags that hide the members from for..in.
+    if (!object) return function == "ASSetPropFlags";
+    // The properties the accessors make.
+    return function == "addProperty" && (IsClassRegister(*object, ClassRecord.PrototypeRegister) ||
+                                         IsClassRegister(*object, ClassRecord.ConstructorRegister));
+}
+
+void CSWFActionDecompiler::NoteAccessorProperty(const std::string& property)
+{
+    AddName(ClassRecord.AccessorNames, property);
 }
 
 void CSWFActionDecompiler::ActionExtends()

@@ -8,7 +8,9 @@
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "as2/action_codes.h"
+#include "as2/action_table.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <unordered_set>
@@ -83,10 +85,17 @@ void CSWFActionDecompiler::RebuildClass()
         if (instanceMembers.count(name)) statement.text = JoinText({Keyword("var"), " ", statement.text});
     }
 
-    // Members only read or called are declared after the header.
+    // Members only read are declared after the header; a movie clip's own
+    // properties are inherited, not declared.
     const StatementList::iterator body = std::next(header);
-    const std::string instanceNames = Undeclared(
-        record.InstanceMemberNames, {&record.AssignedInstanceMembers, &record.MethodNames, &record.AccessorNames});
+    std::vector<std::string> inherited;
+    if (record.HasExtends && std::count(record.ExtendsNames.begin(), record.ExtendsNames.end(), "MovieClip")) {
+        inherited.assign(As2PropertyNames.begin(), As2PropertyNames.end());
+        inherited.emplace_back("_parent");
+    }
+    const std::string instanceNames =
+        Undeclared(record.InstanceMemberNames,
+                   {&record.AssignedInstanceMembers, &record.MethodNames, &record.AccessorNames, &inherited});
     if (!instanceNames.empty())
         InsertStatement(body, SK_PLAIN, kActionDefineLocal, 0, JoinText({Keyword("var"), " ", instanceNames, ";"}), 0);
     const std::string staticNames = Undeclared(
@@ -95,15 +104,19 @@ void CSWFActionDecompiler::RebuildClass()
         InsertStatement(body, SK_PLAIN, kActionDefineLocal, 0,
                         JoinText({Keyword("static"), " ", Keyword("var"), " ", staticNames, ";"}), 0);
 
-    // The class ends with the guard's end, then the flags call and the End action.
+    // The class ends where the guard ends; the authoring tool then pops the
+    // flags call, or nothing, before the End action.
     const StatementList::iterator last = std::prev(statementList.end());
     if (last == statementList.begin()) return;
     const StatementList::iterator flags = std::prev(last);
     const std::string shown = CCodeFormatter::GetInstance()->StripColorSpans((*flags)->text);
     if (shown == "null;" || shown.starts_with("ASSetPropFlags")) SetKind(flags, SK_HIDDEN);
-    if (flags == statementList.begin()) return;
-    const StatementList::iterator end = std::prev(flags);
-    if ((*end)->kind != SK_END_IF) return;
-    (*end)->text = kvx::Comment("// End of Class");
-    SetKind(end, SK_END_CLASS);
+    const CSWFStatement* guardEnd = (*header)->closingStatement;
+    for (StatementList::iterator end = last; guardEnd && end != header; --end) {
+        if (end->get() != guardEnd) continue;
+        if ((*end)->kind != SK_END_IF) return;
+        (*end)->text = kvx::Comment("// End of Class");
+        SetKind(end, SK_END_CLASS);
+        return;
+    }
 }

@@ -133,14 +133,7 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
 
     // The tests compare with the keyword as built, so they hold in both output modes.
     const std::string returnWord = kvx::Keyword("return");
-    if (text == returnWord + " ();" || text == returnWord + " (" + kvx::Keyword("undefined") + ");") {
-        text = returnWord + ";";
-    } else if (text.starts_with(returnWord)) {
-        // A getter or setter returning through its generated accessor: shown as a comment.
-        size_t marker = text.find("__get__");
-        if (marker == std::string::npos) marker = text.find("__set__");
-        if (marker != std::string::npos) text = "//" + text.substr(0, marker) + text.substr(marker + 7);
-    }
+    if (text == returnWord + " ();" || text == returnWord + " (" + kvx::Keyword("undefined") + ");") text = returnWord + ";";
     statement->text = std::move(text);
     for (auto& argument : arguments) statement->children.push_back(std::move(argument));
     return statement;

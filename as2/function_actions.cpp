@@ -124,7 +124,8 @@ void CSWFActionDecompiler::PreloadRegisters(uint16_t flags)
         reg.valueType = VT_REGISTER;
         reg.flags |= OF_NAMED_REGISTER;
     }
-    if (flags & kPreloadThis) ClassRecord.PrototypeRegister = 1;
+    // A method's this is the instance; a function made inside a method has a this of its own.
+    if ((flags & kPreloadThis) && InClassOwnCode()) ClassRecord.PrototypeRegister = 1;
 }
 
 // The authoring tool saves the registers a body uses with a Push of them

@@ -94,7 +94,7 @@ void CSWFActionDecompiler::SetStatementKind(StatementList::iterator node, uint16
     std::string text;
     switch (kind) {
     case SK_DO: text = Keyword("do"); break;
-    case SK_END_DO:
+    case SK_END_DO: text = JoinText({Keyword("while"), " (", condition, ");"}); break;
     case SK_WHILE: text = JoinText({Keyword("while"), " (", condition, ")"}); break;
     case SK_FOR:
     case SK_FOR_IN: text = JoinText({Keyword("for"), " (", condition, ")"}); break;
@@ -181,9 +181,11 @@ void CSWFActionDecompiler::BuildWhileLoops()
             // The jump into the loop passes over them: they are the step at
             // the end of each pass (for loops as MTASC compiles them).
             makeLoop();
+            // At the back jump's own offset: an if whose body ends at the
+            // back jump ends before the step, which runs on every pass.
             for (const StatementList::iterator plain : joinedStatements) {
                 passIndex->MoveBefore(plain, back);
-                passIndex->SetOffset(plain, (*back)->offset - 1);
+                passIndex->SetOffset(plain, (*back)->offset);
             }
             continue;
         }
@@ -196,6 +198,14 @@ void CSWFActionDecompiler::BuildWhileLoops()
         else
             statement.text = JoinText({"while (", joined, condition, ")"});
     }
+}
+
+StatementList::iterator CSWFActionDecompiler::LoopEnd(StatementList::iterator loop)
+{
+    // The step of a loop entered at its test stands before the end, at its offset.
+    const uint32_t offset = (*loop)->endOffset;
+    const StatementList::iterator end = passIndex->FirstOfKinds(FindStatementAtOrAfter(loop, offset), {SK_END_WHILE});
+    return end != statementList.end() && (*end)->offset == offset ? end : statementList.end();
 }
 
 bool CSWFActionDecompiler::EntersAtTest(StatementList::iterator head, StatementList::iterator test)
@@ -223,15 +233,18 @@ void CSWFActionDecompiler::BuildForInLoops()
             condition->child1->valueType != VT_NULL || !condition->child2 || !condition->child2->IsEnumeration() ||
             !StoresEnumeratedValue(**store))
             continue;
-        const StatementList::iterator end = FindStatementAtOrAfter(loop, statement.endOffset);
-        if (end == statementList.end() || (*end)->kind != SK_END_WHILE) continue;
+        const StatementList::iterator end = LoopEnd(loop);
+        if (end == statementList.end()) continue;
 
         SetKind(end, SK_END_FOR);
         (*end)->text = Comment("// end of for...in");
         SetKind(store, SK_HIDDEN);
         std::unique_ptr<CSWFOperand> variable = (*store)->children[0]->Clone();
         variable->flags = OF_NAME;
-        if ((*store)->code == kActionDefineLocal || (*store)->code == kActionStoreRegister)
+        // A register declared before the loop is not declared again.
+        const bool declares = (*store)->code == kActionDefineLocal ||
+                              ((*store)->code == kActionStoreRegister && (*store)->children[0]->IsUndeclared());
+        if (declares)
             variable->text = JoinText({Keyword("var"), " ", variable->text});
         condition->child1 = std::move(variable);
         SetStatementKind(loop, SK_FOR_IN);
@@ -249,8 +262,8 @@ void CSWFActionDecompiler::BuildForLoops()
             !statement.children.front())
             continue;
         const StatementList::iterator init = std::prev(loop);
-        const StatementList::iterator end = FindStatementAtOrAfter(loop, statement.endOffset);
-        if (end == statementList.end() || (*end)->kind != SK_END_WHILE) continue;
+        const StatementList::iterator end = LoopEnd(loop);
+        if (end == statementList.end()) continue;
         StatementList::iterator step = passIndex->LastOfKindsBefore(end, notClosing);
         if (step == statementList.end()) step = statementList.begin();
         if (!AssignSameVariable(**init, **step)) continue;

@@ -11,15 +11,26 @@ void CSWFActionDecompiler::ActionGetMember()
 {
     const std::unique_ptr<CSWFOperand> name = PopOperand();
     CSWFOperand* object = PeekOperand();
+    HoistAssignedObject(*object, 1);
     // The compiler's guard of a class reads _global.C as the fifth action, after the constant pool.
     constexpr int kGuardMemberAction = 4;
     if (ActionCounter == kGuardMemberAction || ClassMode) RecognizeClass(*object, *name);
-    if (ClassMode && ClassGetMember(*object, *name)) return;
-    object->text = kvx::MemberPathText(*object, false, *name);
-    object->flags = OF_NAME | OF_MEMBER_PATH;
-    object->valueType = VT_OBJECT;
+    const bool path = !ClassMode && object->IsName() && !object->HasSideEffect() && name->IsIdentifier();
+    ReadMember(*object, *name);
+    if (path) RecognizeClassGuardedByName(object->text);
+}
+
+void CSWFActionDecompiler::ReadMember(CSWFOperand& object, const CSWFOperand& name)
+{
+    if (ClassMode && ClassGetMember(object, name)) return;
+    // A path through a call or an operator is evaluated where it is read.
+    const bool evaluated = object.HasSideEffect() || object.IsExpression() || name.HasSideEffect() ||
+                           name.IsExpression();
+    object.text = kvx::MemberPathText(object, false, name);
+    object.flags = OF_NAME | OF_MEMBER_PATH | (evaluated ? OF_SIDE_EFFECT : 0);
+    object.valueType = VT_OBJECT;
     // A member access binds tighter than any operator the object had.
-    object->operatorCode = OP_NONE;
+    object.operatorCode = OP_NONE;
 }
 
 void CSWFActionDecompiler::ActionSetMember()
@@ -27,6 +38,7 @@ void CSWFActionDecompiler::ActionSetMember()
     std::unique_ptr<CSWFOperand> value = PopOperand();
     std::unique_ptr<CSWFOperand> name = PopOperand();
     std::unique_ptr<CSWFOperand> object = PopOperand();
+    HoistAssignedObject(*object, 0);
     if (ClassMode && ClassSetMember(object, name, value)) return;
     AssignMember(std::move(object), std::move(name), std::move(value), false);
 }
@@ -75,6 +87,8 @@ void CSWFActionDecompiler::ActionInitArray()
     kvx::AppendCapped(text, "]");
     kvx::CapExpressionText(text);
     array->text = std::move(text);
+    // A new object each time it is evaluated.
+    array->valueType = VT_OBJECT;
     PushOperand(std::move(array));
 }
 
@@ -102,5 +116,6 @@ void CSWFActionDecompiler::ActionInitObject()
     kvx::CapExpressionText(text);
     auto object = std::make_unique<CSWFOperand>();
     object->text = std::move(text);
+    object->valueType = VT_OBJECT;
     PushOperand(std::move(object));
 }

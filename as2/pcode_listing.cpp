@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -32,6 +33,14 @@ std::string Hex(unsigned value, int digits)
 }
 
 std::string Quoted(const std::string& text) { return EscapeStringLiteral(text, true); }
+
+// A pushed number: the value it reads back as; the non-finite ones as the
+// listing always wrote them.
+template <typename Number>
+std::string NumberText(Number value)
+{
+    return std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatGeneral(value);
+}
 
 } // namespace
 
@@ -71,7 +80,8 @@ void CSWFActionDecompiler::WriteListing(bool withRawBytes)
         const uint32_t payloadStart = pc;
         const auto actionEnd = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{pc} + declaredLength, codeLength));
 
-        auto line = std::make_unique<CSWFStatement>(SK_HIDDEN, code, ActionStart, std::string(names[code]), 0);
+        auto line = std::make_unique<CSWFStatement>(SK_HIDDEN, code, ActionStart, std::string(names[code]),
+                                                     kNoListingTarget);
         uint32_t next = actionEnd;
         if (declaredLength > 0 && CheckJumpIntoAction()) {
             // A record cut off by the end of the block has no operands to show.
@@ -206,7 +216,7 @@ void CSWFActionDecompiler::ListPush(CSWFStatement& line)
         const uint8_t type = ReadU8();
         switch (type) {
         case VT_STRING: line.text += " " + Quoted(ReadPayloadString()); break;
-        case VT_FLOAT: line.text += " " + kvx::FormatGeneral(std::bit_cast<float>(ReadU32())); break;
+        case VT_FLOAT: line.text += " " + NumberText(std::bit_cast<float>(ReadU32())); break;
         case VT_NULL: line.text += " NULL"; break;
         case VT_UNDEFINED: line.text += " undefined"; break;
         case VT_REGISTER: line.text += " register" + kvx::FormatInt(ReadU8()); break;
@@ -214,7 +224,7 @@ void CSWFActionDecompiler::ListPush(CSWFStatement& line)
         case VT_DOUBLE: {
             const uint32_t high = ReadU32();
             const uint32_t low = ReadU32();
-            line.text += " " + kvx::FormatGeneral(std::bit_cast<double>(uint64_t{high} << 32 | low));
+            line.text += " " + NumberText(std::bit_cast<double>(uint64_t{high} << 32 | low));
             break;
         }
         case VT_INTEGER: line.text += " " + kvx::FormatInt(ReadU32()); break;

@@ -31,16 +31,12 @@ constexpr SpecialDouble kSpecialDoubles[] = {
     {0xFFF00000, 0, "Number.NEGATIVE_INFINITY"},
 };
 
-// Values this close to zero are rounding noise of the compiler.
-constexpr double kZeroBound = 2.220446049250313e-16;
-
 std::string DoubleText(uint32_t high, uint32_t low)
 {
     for (const SpecialDouble& special : kSpecialDoubles)
         if (special.high == high && special.low == low) return special.text;
     const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
-    if (value >= -kZeroBound && value <= kZeroBound) return "0";
-    return kvx::FormatFixed(value);
+    return std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
 }
 
 // The whole text as a base-10 integer (leading white space and a sign
@@ -86,7 +82,8 @@ void CSWFActionDecompiler::ActionPush()
         case VT_FLOAT: {
             const float value = std::bit_cast<float>(ReadU32());
             operand->SetFloat(value);
-            operand->text = kvx::FormatFixed(value);
+            // The non-finite floats keep the text they always had.
+            operand->text = std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
             break;
         }
         case VT_NULL: operand->text = kvx::Keyword("null"); break;
@@ -96,6 +93,14 @@ void CSWFActionDecompiler::ActionPush()
             operand = CopyOperand(registers[number]);
             operand->valueType = VT_REGISTER;
             operand->value = number;
+            // An assignment kept as the register's value is evaluated where
+            // it is read first; later reads read the name it was stored under.
+            if (IsAssignedValue(registers[number])) {
+                const std::unique_ptr<CSWFOperand> name = std::move(registers[number].child2);
+                registers[number].Assign(*name);
+                registers[number].flags &= static_cast<uint16_t>(~OF_UNDECLARED);
+                registers[number].valueType = VT_REGISTER;
+            }
             break;
         }
         case VT_BOOLEAN: {
@@ -149,9 +154,19 @@ void CSWFActionDecompiler::ActionConstantPool()
 
 void CSWFActionDecompiler::ActionPop()
 {
+    const bool missing = operandStack.size() <= StackFloor();
     const std::unique_ptr<CSWFOperand> operand = PopOperand();
-    // Register reads and prototype set-ups leave values that no source line shows.
-    if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype")) return;
+    // The compilers pop nothing at the head of a catch (the caught value is
+    // in its register) and after a return: no line shows it.
+    if (missing && !statementList.empty() &&
+        (statementList.back()->kind == SK_CATCH || statementList.back()->code == kActionReturn))
+        return;
+    // Register reads and class set-ups leave values that no source line shows.
+    if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype") ||
+        (operand->flags & OF_CLASS_SETUP))
+        return;
+    // The marker MTASC puts at the start of its main frame.
+    if (operand->IsPlainValue() && operand->valueType == VT_STRING && operand->GetUnquotedText() == "MTASC_MAIN") return;
     // The operand goes: its text, up to the expression cap, moves into the statement.
     std::string text = std::move(operand->text);
     text += ';';

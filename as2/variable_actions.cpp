@@ -10,6 +10,8 @@
 #include "util/number_text.h"
 #include "as2/action_codes.h"
 
+#include <utility>
+
 namespace {
 
 bool IsIncrementOperator(OperatorCode op) { return op == OP_INCREMENT || op == OP_DECREMENT; }
@@ -27,6 +29,27 @@ void MakeNameWithinCap(CSWFOperand& operand)
     kvx::CapExpressionText(operand.text);
 }
 
+// A value that reads the same wherever it is read, before the store or
+// after it: a literal, or a register read. Anything else (a call, an
+// operator, a member path that may read the stored register, an array or
+// object literal, which makes a new object each time) is evaluated once.
+bool ReadsTheSameAfterTheStore(const CSWFOperand& value)
+{
+    if (value.operatorCode != OP_NONE || value.IsExpression()) return false;
+    if (value.valueType == VT_REGISTER) return !value.HasSideEffect() && !value.IsFunctionLiteral();
+    if (value.flags != 0) return false;
+    switch (value.valueType) {
+    case VT_STRING:
+    case VT_FLOAT:
+    case VT_NULL:
+    case VT_UNDEFINED:
+    case VT_BOOLEAN:
+    case VT_DOUBLE:
+    case VT_INTEGER: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void CSWFActionDecompiler::ActionGetVariable()
@@ -41,6 +64,8 @@ void CSWFActionDecompiler::ActionGetVariable()
         name->text = kvx::JoinText({"eval(\"", name->text, "\")"});
     } else if (kvx::ReadsAs(name->text, "true")) {
         name->text = "eval(true)";
+    } else if (!ClassMode) {
+        RecognizeClassGuardedByName(name->text);
     }
 }
 
@@ -117,11 +142,25 @@ void CSWFActionDecompiler::ActionDefineLocal()
     std::unique_ptr<CSWFOperand> value = PopOperand();
     std::unique_ptr<CSWFOperand> name = PopOperand();
     MakeNameWithinCap(*name);
+    if (NamesCaughtValue(*name, *value)) return;
     CSWFStatement* statement = AddActionStatement(
         SK_PLAIN, kActionDefineLocal,
         kvx::JoinText({kvx::Keyword("var"), " ", name->text, " = ", kvx::InsertedText(*value), ";"}));
     statement->children.push_back(std::move(name));
     statement->children.push_back(std::move(value));
+}
+
+// catch (e) compiled into a register: the block begins var e = register.
+bool CSWFActionDecompiler::NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value)
+{
+    const CatchInRegister pending = std::exchange(pendingCatchName, {});
+    if (!pending.head || statementList.empty() || statementList.back().get() != pending.head) return false;
+    if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
+        !IsIdentifierStart(kvx::FirstShownChar(name.text)))
+        return false;
+    pending.head->text = kvx::JoinText({kvx::Keyword("catch"), " (", name.text, ")"});
+    registers[pending.number].text = name.text;
+    return true;
 }
 
 void CSWFActionDecompiler::ActionDefineLocal2()
@@ -192,14 +231,55 @@ void CSWFActionDecompiler::ActionStoreRegister()
         }
     }
     if (!makeStatement) return;
+    if (!increment && ByteAt(next) != kActionPop && !ReadsTheSameAfterTheStore(*value) && operandStack.size() > StackFloor()) {
+        KeepStoreAsValue(number, declares);
+        return;
+    }
 
     const std::string assigned =
         increment ? value->text : kvx::JoinText({reg.text, " = ", kvx::InsertedText(*value)});
     CSWFStatement* statement =
         AddActionStatement(SK_PLAIN, kActionStoreRegister, kvx::JoinText({var, assigned, ";"}));
     statement->children.push_back(CopyOperand(reg));
+    // The passes that rewrite the store know from here whether it declares.
+    if (declares) statement->children.back()->flags |= OF_UNDECLARED;
     statement->children.push_back(CopyOperand(*value));
     // The value left on the stack is now the register's.
     value->valueType = VT_REGISTER;
     if (value->UsesRegister(number)) value->text = reg.text;
+}
+
+// The stored value goes on to be used: the store is an assignment used as a
+// value, (_locN = value), so the value is evaluated once, where it is used.
+void CSWFActionDecompiler::KeepStoreAsValue(uint8_t number, bool declares)
+{
+    std::unique_ptr<CSWFOperand> value = PopOperand();
+    auto assignment = std::make_unique<CSWFOperand>();
+    assignment->operatorCode = OP_ASSIGN;
+    assignment->flags = OF_EXPRESSION;
+    assignment->text = kvx::JoinText({registers[number].text, " = ", kvx::InsertedText(*value)});
+    assignment->child1 = std::move(value);
+    assignment->child2 = CopyOperand(registers[number]);
+    assignment->child2->valueType = VT_REGISTER;
+    assignment->child2->value = number;
+    if (declares) assignment->child2->flags |= OF_UNDECLARED;
+    PushOperand(std::move(assignment));
+}
+
+bool CSWFActionDecompiler::IsAssignedValue(const CSWFOperand& operand)
+{
+    return operand.operatorCode == OP_ASSIGN && operand.IsExpression() && operand.child1 && operand.child2;
+}
+
+void CSWFActionDecompiler::HoistAssignedObject(CSWFOperand& object, size_t operandsBelow)
+{
+    if (!IsAssignedValue(object) || operandStack.size() != StackFloor() + operandsBelow) return;
+    // Nothing evaluated before it waits on the stack: the assignment runs
+    // first anyway, as a statement of its own.
+    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionSetVariable, object.text + ";");
+    statement->children.push_back(CopyOperand(*object.child2));
+    statement->children.push_back(CopyOperand(*object.child1));
+    const std::unique_ptr<CSWFOperand> name = std::move(object.child2);
+    object.Assign(*name);
+    object.flags &= static_cast<uint16_t>(~OF_UNDECLARED);
 }

@@ -2,6 +2,7 @@
 // form to OUTDIR as fuzz seeds: a library holding an image of each format,
 // a font and a shape whose fills use an image; that shape and those images
 // on their own; a fill and a line style; and an image in the oldest layout.
+// The library also holds a dynamic text.
 #include "model_stream_input.h"
 #include "model_stream_io.h"
 
@@ -11,6 +12,7 @@
 #include "model/shape/shape.h"
 #include "model/stream/o_bin_stream.h"
 #include "model/text/font.h"
+#include "model/text/text.h"
 #include "model/support/model_streams.h"
 #include "support/image_files.h"
 
@@ -72,6 +74,25 @@ std::unique_ptr<zelShape> MakeShape(zelImage* image)
     return shape;
 }
 
+// A dynamic text with a glyph, an embedded character set and a line of a run.
+std::unique_ptr<zelText> MakeText()
+{
+    auto text = std::make_unique<zelText>();
+    text->characterId = 11;
+    text->kind = zelText::kDynamic;
+    text->dynaInfo.SetHasFont(true);
+    text->dynaInfo.font = text->currentFont;
+    text->dynaInfo.fontHeight = 240;
+    text->dynaInfo.initialText = u"<P ALIGN=\"LEFT\">Hi \u00E9</P>";
+    text->AddGlyphRecord('H', text->currentFont, zelColor(1, 2, 3), 40, 200, 240);
+    text->embedCharacters->rangeIds = {0, 2};
+    text->embedCharacters->extraCodes = {0xE9};
+    auto line = std::make_unique<CParagraph>(&text->editBase, 1, 0, 0, 0, 0, 0);
+    line->AddRun(std::make_unique<CTextRun>(CTextFormat(u"Arial", 240, 0, 1, 0, 0, 0, u"u", u"t"), u"Hi \u00E9"));
+    text->paragraphs.push_back(std::move(line));
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +110,7 @@ int main(int argc, char** argv)
     AddImage(library, 3, "jpeg-grey.jpg", ImageFormatJpeg);
     library.AddComponent(std::make_unique<zelFont>("Verdana", true, false), true);
     zelShape* shape = static_cast<zelShape*>(library.AddComponent(MakeShape(png), true));
+    library.AddComponent(MakeText(), true);
 
     bool ok = Save("library", ModelStreamKind::Library, 0, fuzz::Written(library)) &&
               Save("shape", ModelStreamKind::Shape, 0, fuzz::Written(*shape));

@@ -1,7 +1,7 @@
 // Reads the input as a model stream (a library, a shape, an image, or a
 // fill style and a line style) at the version its first byte picks. What
 // reads is used as the exporters use it (images decoded and made into
-// DefineBitsJPEG3 data, shapes cloned and sized up), then written, read and
+// DefineBitsJPEG3 data, shapes and texts cloned), then written, read and
 // written again: the two writes must be the same bytes.
 #include "model_stream_input.h"
 #include "model_stream_io.h"
@@ -12,11 +12,13 @@
 #include "model/shape/shape.h"
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
+#include "model/text/text.h"
 #include "util/limits.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -49,6 +51,10 @@ void Use(zelObj& object)
         shape->GetUsedComponents(used);
         shape->GetDefineShapeVersion();
         Check(shape->Clone() != nullptr);
+    } else if (auto* text = dynamic_cast<zelText*>(&object)) {
+        std::set<zelFont*> fonts;
+        text->CollectFonts(fonts);
+        Check(text->Clone() != nullptr);
     }
 }
 

@@ -61,6 +61,9 @@ enum OperandFlags : uint16_t {
     OF_NAMED_REGISTER = 0x0040,
     OF_MEMBER_PATH = 0x0080,
     OF_UNDECLARED = 0x0100,
+    // A value of the compiler's own set-up of a class (accessor properties,
+    // member flags): no source line shows it.
+    OF_CLASS_SETUP = 0x0200,
     OF_SCOPE_OBJECT = 0x8000,
 };
 
@@ -79,5 +82,6 @@ inline constexpr OperandFlagInfo kOperandFlags[] = {
     {OF_NAMED_REGISTER, "OF_NAMED_REGISTER"},
     {OF_MEMBER_PATH, "OF_MEMBER_PATH"},
     {OF_UNDECLARED, "OF_UNDECLARED"},
+    {OF_CLASS_SETUP, "OF_CLASS_SETUP"},
     {OF_SCOPE_OBJECT, "OF_SCOPE_OBJECT"},
 };

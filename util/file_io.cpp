@@ -172,6 +172,12 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t 
     const FilePtr opened = OpenFileForReading(path);
     if (!opened) return false;
     std::FILE* file = opened.get();
+    // The first piece fits a small file as large as it says it is, and one
+    // byte more to see its end: a short read costs no zeroed megabyte.
+    size_t piece = kPiece;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && status.st_size >= 0 && uint64_t(status.st_size) < kPiece)
+        piece = size_t(status.st_size) + 1;
     bool ok = true;
     for (;;) {
         const size_t had = out.size();
@@ -179,13 +185,14 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, uint64_t 
             ok = false;
             break;
         }
-        out.resize(had + kPiece);
-        const size_t got = std::fread(out.data() + had, 1, kPiece, file);
+        out.resize(had + piece);
+        const size_t got = std::fread(out.data() + had, 1, piece, file);
         out.resize(had + got);
-        if (got < kPiece) {
+        if (got < piece) {
             ok = !std::ferror(file) && out.size() <= maxBytes;
             break;
         }
+        piece = kPiece;
     }
     if (!ok) out.clear();
     return ok;

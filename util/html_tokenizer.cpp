@@ -74,8 +74,14 @@ void HtmlTokenizer::ReadAttributes(std::u16string_view body, std::map<std::u16st
         const char16_t quote = body[i++];
         const size_t valueStart = i;
         while (i < body.size() && body[i] != quote) ++i;
-        const std::u16string_view value = body.substr(valueStart, i - valueStart);
+        std::u16string value(body.substr(valueStart, i - valueStart));
         if (i < body.size()) ++i;
-        if (!name.empty()) attributes.emplace(Upper(name), std::u16string(value));
+        // Writers escape the quote and markup characters of values.
+        ReplaceAllW(value, u"&lt;", u"<");
+        ReplaceAllW(value, u"&gt;", u">");
+        ReplaceAllW(value, u"&quot;", u"\"");
+        ReplaceAllW(value, u"&apos;", u"'");
+        ReplaceAllW(value, u"&amp;", u"&");
+        if (!name.empty()) attributes.emplace(Upper(name), std::move(value));
     }
 }

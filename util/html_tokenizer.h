@@ -13,7 +13,8 @@ struct HtmlToken {
     uint16_t kind = kText;
     // The tag name in upper case, or the decoded text.
     std::u16string text;
-    // Upper-case attribute name to value; the first value of a name wins.
+    // Upper-case attribute name to value, its entities decoded; the first
+    // value of a name wins.
     std::map<std::u16string, std::u16string> attributes;
 };
 

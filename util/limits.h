@@ -36,6 +36,12 @@ struct Limits {
     // Package folders above one class in the resource tree; the parts of a
     // longer dotted name stay together in the deepest folder's text.
     std::atomic<int> packageFolderDepth{256};
+    // FONT and A elements open at once in the HTML text of an edit text;
+    // deeper ones change nothing but still need their end tags.
+    std::atomic<int> htmlTextNesting{256};
+    // Runs (and lines) the HTML text of one edit text makes; past them its
+    // text joins the last run. Every run copies its format's names.
+    std::atomic<uint32_t> htmlTextRuns{16384};
     // Steps the structuring passes of one ActionScript 1/2 block or
     // ActionScript 3 method body may take in their walks, per statement.
     // Compiled code needs a few per statement and nesting level; past the

@@ -44,20 +44,69 @@ bool RoundDigits(std::string& digits, size_t point, size_t keep)
     return true;
 }
 
+// The scientific text of the shortest digits ("1.5e-07") laid out as
+// ActionScript writes a number.
+std::string ActionScriptLayout(std::string_view scientific, bool negative)
+{
+    const size_t e = scientific.find('e');
+    std::string digits(scientific.substr(0, e));
+    if (digits.size() > 1) digits.erase(1, 1); // the point
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+    // The point stands after `point` digits.
+    const int point = exponent + 1;
+    const int count = static_cast<int>(digits.size());
+    constexpr int kLargestPlain = 21;
+    constexpr int kSmallestPlain = -6;
+    std::string out = negative ? "-" : "";
+    if (count <= point && point <= kLargestPlain) {
+        out += digits + std::string(size_t(point - count), '0');
+    } else if (0 < point && point <= kLargestPlain) {
+        out += digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+    } else if (kSmallestPlain < point && point <= 0) {
+        out += "0." + std::string(size_t(-point), '0') + digits;
+    } else {
+        out += digits.substr(0, 1);
+        if (count > 1) out += "." + digits.substr(1);
+        out += exponent < 0 ? "e-" : "e+";
+        out += std::to_string(std::abs(exponent));
+    }
+    return out;
+}
+
+template <typename Number>
+std::string FormatShortest(Number value)
+{
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    std::array<char, 64> buffer;
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
+    return ActionScriptLayout(std::string_view(buffer.data(), result.ptr - buffer.data()), std::signbit(value));
+}
+
 } // namespace
 
 namespace kvx {
 
-std::string FormatFixed(double value)
+std::string FormatActionScriptNumber(double value) { return FormatShortest(value); }
+
+std::string FormatActionScriptNumber(float value) { return FormatShortest(value); }
+
+std::string FormatFixed(double value) { return FormatFixed(value, kDecimals); }
+
+std::string FormatFixed(double value, int decimals)
 {
     if (!std::isfinite(value)) return NonFinite(value, false);
+    decimals = std::clamp(decimals, 0, kExactDecimals);
     // 309 integer digits, the point and the exact decimals.
     std::array<char, 400 + kExactDecimals> buffer;
     const double magnitude = std::fabs(value);
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, kExactDecimals);
     std::string digits(buffer.data(), result.ptr);
-    if (RoundDigits(digits, digits.find('.'), kDecimals)) digits.insert(0, "1");
+    if (RoundDigits(digits, digits.find('.'), size_t(decimals))) digits.insert(0, "1");
+    if (decimals == 0) digits.pop_back();  // the point
     return std::signbit(value) ? "-" + digits : digits;
 }
 

@@ -243,6 +243,28 @@ std::u16string NativeUtf8ToWide(std::string_view text)
     return out;
 }
 
+char32_t NextCodePoint(std::string_view text, size_t& pos)
+{
+    if (const char32_t cp = ProgramPairAt(text, pos)) {
+        pos += 6;
+        return cp;
+    }
+    if (text.substr(pos, 2) == "\xC0\x80") {
+        pos += 2;
+        return 0;
+    }
+    char32_t cp;
+    const bool surrogate = static_cast<unsigned char>(text[pos]) == 0xED && DecodeSequence(text, pos, cp) == 3;
+    const size_t len = surrogate ? 3 : StandardSequenceAt(text, pos);
+    if (len == 0) {
+        ++pos;
+        return 0xFFFD;
+    }
+    DecodeSequence(text, pos, cp);
+    pos += len;
+    return cp;
+}
+
 std::optional<std::string> NativePath(std::string_view path)
 {
     if (path.empty()) return std::nullopt;

@@ -41,6 +41,12 @@ std::string WideToNativeUtf8(std::u16string_view text);
 // Standard UTF-8 to UTF-16; invalid bytes become U+FFFD.
 std::u16string NativeUtf8ToWide(std::string_view text);
 
+// The character at `pos` of program or standard UTF-8, with `pos` moved
+// past it: a program surrogate pair joined, C0 80 as U+0000, a lone
+// surrogate as itself, and a byte that starts no sequence as U+FFFD (one
+// byte taken). `pos` must lie before the end.
+char32_t NextCodePoint(std::string_view text, size_t& pos);
+
 // A path as the file system takes it. Linux names are bytes, and a name that
 // is not UTF-8 (a Latin-1 é, a byte FF) must still open: every byte passes
 // unchanged, except that the program's surrogate pairs are joined as

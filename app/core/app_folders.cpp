@@ -62,6 +62,8 @@ std::string ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") + "/
 
 std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state") + "/korvex"; }
 
+std::string LocalDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
 std::string ProfilePath() { return ConfigFolder() + "/" + SafePathComponent(BuildAppTitle()) + ".ini"; }
 
 } // namespace kvx

@@ -21,6 +21,10 @@ std::string ConfigFolder();
 // $XDG_STATE_HOME/korvex (default ~/.local/state/korvex), for caches and indexes.
 std::string StateFolder();
 
+// $XDG_DATA_HOME (default ~/.local/share): the user's local application
+// data, where the Parts' GetLocalAppDataFolder looked.
+std::string LocalDataFolder();
+
 // ConfigFolder()/<profile name>.ini; the profile name is the application title.
 std::string ProfilePath();
 

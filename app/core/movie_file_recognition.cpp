@@ -30,13 +30,24 @@ bool ProjectorHoldsMovie(const std::string& path)
 
 } // namespace
 
+MovieNameKind ClassifyMovieName(std::string_view name)
+{
+    if (name.size() <= 3) return MovieNameKind::Other;
+    const std::string_view extension = name.substr(name.size() - 4);
+    if (EqualsIgnoringCase(extension, ".swf")) return MovieNameKind::Movie;
+    if (EqualsIgnoringCase(extension, ".exe")) return MovieNameKind::Projector;
+    return MovieNameKind::Other;
+}
+
 bool IsSwfMovieFile(std::string_view path)
 {
-    if (path.size() <= 3) return false;
-    const std::string_view extension = path.substr(path.size() - 4);
-    if (EqualsIgnoringCase(extension, ".swf")) return true;
-    if (!EqualsIgnoringCase(extension, ".exe") || path.find('\0') != std::string_view::npos) return false;
-    return ProjectorHoldsMovie(std::string(path));
+    switch (ClassifyMovieName(path)) {
+    case MovieNameKind::Movie: return true;
+    case MovieNameKind::Projector:
+        return path.find('\0') == std::string_view::npos && ProjectorHoldsMovie(std::string(path));
+    case MovieNameKind::Other: return false;
+    }
+    return false;
 }
 
 } // namespace kvx

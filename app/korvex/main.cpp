@@ -2,12 +2,14 @@
 // part of the user interface starts, so it runs without a display.
 #include "app/core/command_line.h"
 #include "app/core/display_helpers.h"
+#include "app/core/handover_socket.h"
 #include "app/shell/tessaly_browser_app.h"
 #include "browser/core/resource_tree.h"
 #include "util/utf.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
            "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n"
-           "leak:libatk-bridge\nleak:libdbus\nleak:libX11\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n";
+           "leak:libatk-bridge\nleak:libdbus\nleak:libX11\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n"
+           "leak:libwx_gtk3u_stc\n";
 }
 #endif
 
@@ -42,12 +45,27 @@ int ConvertToFla(const std::string& movie)
     return 1;
 }
 
+// The running program has another working folder.
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    return path.empty() || path[0] == '/' ? path : (std::filesystem::current_path(ec) / path).lexically_normal().string();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (kvx::IsFlaConversion(args)) return ConvertToFla(args[1]);
+    if (const auto path = kvx::SendOpenPath(args)) {
+        if (kvx::SendOpenFileToRunningInstance(AbsolutePath(*path))) return 0;
+        std::fprintf(stderr, "korvex: no running korvex took %s\n", path->c_str());
+        return 1;
+    }
+    // A file named while the program runs is opened there; this one ends.
+    if (const auto path = kvx::CommandLinePath(args); path && kvx::SendOpenFileToRunningInstance(AbsolutePath(*path)))
+        return 0;
     // The program keeps its settings in its own profile. GTK's own (the file
     // chooser's state) stay in memory: a desktop without a settings service
     // would answer each of their writes with a warning.

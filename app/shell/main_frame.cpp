@@ -6,10 +6,11 @@
 #include "app/core/application_look.h"
 #include "app/core/frame_placement.h"
 #include "app/core/movie_status_texts.h"
+#include "app/shell/content_pane.h"
 #include "app/shell/export_bar.h"
+#include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
-#include "app/shell/placeholder_pane.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
 #include "app/ui/message_box.h"
@@ -19,6 +20,12 @@
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 #include "controls/splash_window.h"
+#include "app/shell/main_frame_selection_views.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/movie_caption.h"
+#include "explorer/pane/explorer_commands.h"
+#include "explorer/pane/explorer_tree.h"
+#include "explorer/pane/shell_bar.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -26,7 +33,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <strings.h>
 #include <wx/utils.h>
 
 namespace {
@@ -36,13 +42,6 @@ constexpr char kGeneralSection[] = "Options\\General";
 constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
 constexpr unsigned kIdleMessage = 57345;  // "Ready"
-
-// Video files are played, not parsed.
-bool IsVideoFile(const wxString& path)
-{
-    const std::string extension = wxFileName(path).GetExt().utf8_string();
-    return strcasecmp(extension.c_str(), "flv") == 0 || strcasecmp(extension.c_str(), "f4v") == 0;
-}
 
 wxString LangString(unsigned id)
 {
@@ -126,6 +125,7 @@ bool CMainFrame::LoadFrame()
     CreateStatusBarElements();
     CreatePreviewArea();
     CreateMenuBar();
+    CreateQuickOpenBar();
     if (!CreatePanes()) return false;
     OnApplicationLook(look_);
 
@@ -169,8 +169,10 @@ void CMainFrame::CreateStatusBarElements()
 
 void CMainFrame::CreatePreviewArea()
 {
-    preview_ = new kvx::PlaceholderPane;
+    preview_ = new kvx::ContentPane;
     preview_->CreatePane(this, Translated(u"Preview"), wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS, kPreviewId);
+    childView_ = new CChildView;
+    if (childView_->Create(preview_, wxID_ANY)) preview_->SetContent(childView_);
     panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
 }
 
@@ -199,10 +201,29 @@ void CMainFrame::CreateMenuBar()
     view->AppendSeparator();
     view->AppendSubMenu(looks, "Application Look");
 
+    // The explorer's places and history; the explorer pane carries them out.
+    namespace cmd = explorer_command;
+    auto* go = new wxMenu;
+    const std::pair<int, const char*> goItems[] = {
+        {cmd::kBack, "&Back\tAlt+Left"},  {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
+        {0, nullptr},                    {cmd::kMyDocuments, "My &Documents"},      {cmd::kDesktop, "&Desktop"},
+        {cmd::kMyComputer, "My &Computer"}, {cmd::kNetworkPlace, "&Network Place"}, {0, nullptr},
+        {cmd::kRefresh, "&Refresh"}};
+    for (const auto& [id, text] : goItems) {
+        if (id) go->Append(id, text, GetMessageString(cmd::CommandNumber(id)));
+        else go->AppendSeparator();
+    }
+
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(view, "&View");
+    bar->Append(go, "&Go");
     SetMenuBar(bar);
+    const auto toExplorer = [this](wxEvent& event) {
+        if (explorer_ && !closing_) explorer_->ProcessWindowEventLocally(event);
+    };
+    Bind(wxEVT_MENU, toExplorer, cmd::kBase, cmd::kLast);
+    Bind(wxEVT_UPDATE_UI, toExplorer, cmd::kBase, cmd::kLast);
 
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
@@ -215,11 +236,15 @@ void CMainFrame::CreateMenuBar()
              command.menuId);
     }
     Bind(wxEVT_MENU, &CMainFrame::OnResetPanes, this, kResetPanesMenuId);
+    Bind(wxEVT_MENU, &CMainFrame::OnHistoryCommand, this, explorer_command::kFavoriteFirst,
+         explorer_command::kRecentLast);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
 
     // The developer test has a key and no menu entry.
     wxAcceleratorEntry keys[] = {
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId)};
-    SetAcceleratorTable(wxAcceleratorTable(1, keys));
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'Q', kGoToPathId)};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
 }
 
 wxString CMainFrame::GetMessageString(unsigned id)
@@ -279,39 +304,37 @@ void CMainFrame::OpenProgramFolderMovie(const wxString& name)
     if (wxFileName::FileExists(path)) OpenPathInExplorer(path);
 }
 
-void CMainFrame::ShowSelectedFolder(const wxString& folder)
+std::string CMainFrame::SelectedFolder() const
 {
-    if (closing_) return;
-    selectedFolder_ = folder;
-    explorer_->SetNote(folder);
+    std::string folder;
+    if (!explorer_ || !explorer_->GetFolderTree()->GetSelectedPath(folder)) folder.clear();
+    return folder;
 }
 
-void CMainFrame::ShowOpenedMovie(const wxString& path)
+void CMainFrame::OpenMovieFile(const std::string& file, bool video)
 {
     if (closing_) return;
+    const wxString path = wxString::FromUTF8(file);
     currentFile_ = path;
-    explorer_->SetNote(selectedFolder_ + "\n" + wxFileName(path).GetFullName());
-    preview_->SetNote(wxFileName(path).GetFullName());
+    // Another file opened: what was waiting to open is not wanted any more.
+    if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();
     CResourceBar* pane = GetResourcePane();
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return;
-    const std::string file = path.utf8_string();
     if (tree->IsFileLoaded(file)) return;
-    if (IsVideoFile(path)) {
+    if (video) {
         tree->SetCurrentFile(file);
     } else {
         const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
         tree->OpenFile(file, lazy);
     }
-    // The keys go to the tree at once, without a click into it first.
-    if (!closing_) pane->GetTreeView()->SetFocus();
 }
 
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }
 
 void CMainFrame::OnOpen(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, Translated(u"Open"), selectedFolder_, wxString(),
+    wxFileDialog dialog(this, Translated(u"Open"), wxString::FromUTF8(SelectedFolder()), wxString(),
                         Translated(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + Translated(u"All files") + "|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) OpenPathInExplorer(dialog.GetPath());
@@ -322,16 +345,7 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
     wxFileHistory* list = kvx::StdRecentFileList();
     const size_t index = static_cast<size_t>(event.GetId() - kRecentFileMenuId);
     if (!list || index >= list->GetCount()) return;
-    const wxString path = list->GetHistoryFile(index);
-    if (wxDirExists(path)) {
-        SelectFolderInExplorer(path);
-        return;
-    }
-    if (!wxFileName::FileExists(path)) {
-        MessageBoxFormatId(wxOK | wxICON_ERROR, 62109, {kvx::FromWx(path)});
-        return;
-    }
-    OpenPathInExplorer(path);
+    OpenHistoryPath(list->GetHistoryFile(index));
 }
 
 void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
@@ -369,10 +383,16 @@ bool CMainFrame::Destroy()
 {
     if (closing_) return true;
     closing_ = true;
+    pendingOpen_.Stop();
+    handoverRetry_.Stop();
     // The list outlives the window and must not touch its menus any more.
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
         while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
     }
+    // The tree stops showing its selection before the views go.
+    if (CResourceBar* pane = GetResourcePane(); pane && pane->GetResourceTree())
+        pane->GetResourceTree()->SetSelectionViews(nullptr);
+    if (childView_) childView_->Caption()->SetTree(nullptr);
     // The explorer, the information pane and the export pane (whose resource
     // tree reports to treeHost_) go first, as they hold on to the frame's
     // services while they close.
@@ -384,6 +404,7 @@ bool CMainFrame::Destroy()
     }
     explorer_ = nullptr;
     information_ = nullptr;
+    infoSheet_ = nullptr;
     export_ = nullptr;
     panes_.UnInit();
     return wxFrame::Destroy();
@@ -393,8 +414,14 @@ CMainFrame* GetMainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheAp
 
 bool SelectFolderInExplorer(const wxString& folder)
 {
+    CShellBar* bar = GetShellBar();
+    if (!bar || folder.empty()) return false;
+    const std::string path = wxFileName::DirName(folder).GetAbsolutePath().utf8_string();
+    return bar->GetFolderTree()->SelectPath(path).IsOk();
+}
+
+CShellBar* GetShellBar()
+{
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !wxDirExists(folder)) return false;
-    frame->ShowSelectedFolder(wxFileName::DirName(folder).GetAbsolutePath());
-    return true;
+    return frame && !frame->IsClosing() ? frame->GetShellBar() : nullptr;
 }

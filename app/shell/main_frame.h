@@ -3,19 +3,29 @@
 // opens once it is shown.
 #pragma once
 
+#include "app/core/handover_protocol.h"
 #include "app/shell/progress_status_bar.h"
 #include "controls/pane_manager.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 class CAppDockablePane;
+class CChildView;
 class CColorMixerBar;
+class CDlgInfoSheet;
+class CMainFrameSelectionViews;
 class CExportBar;
+class CMainFrameExplorerHost;
 class CMainFrameTreeHost;
+class CQuickOpenBox;
 class CResourceBar;
+class CShellBar;
 namespace kvx {
-class PlaceholderPane;
+class ContentPane;
 }
 
 class CMainFrame : public wxFrame {
@@ -37,6 +47,13 @@ public:
     static constexpr int kInformationMenuId = wxID_HIGHEST + 4;
     static constexpr int kPropertiesBarMenuId = wxID_HIGHEST + 5;
     static constexpr int kResetPanesMenuId = wxID_HIGHEST + 6;
+    // The quick-open box's Go (106, Ctrl+Q) and its list (108).
+    static constexpr int kGoToPathId = wxID_HIGHEST + 7;
+    static constexpr int kQuickOpenListId = wxID_HIGHEST + 8;
+    // How often the pending open is tried (once a second) before it is dropped.
+    static constexpr int kPendingOpenAttempts = 30;
+    // How soon a hand-over that had to wait is tried again.
+    static constexpr int kHandoverRetryMs = 200;
     static constexpr char kWindowName[] = "VantrelFrameWnd";
 
     CMainFrame();
@@ -67,16 +84,39 @@ public:
     bool OpenIntroMovie();
     void OpenProgramFolderMovie(const wxString& name);
 
-    // Until the explorer exists, the frame keeps the folder it would select
-    // and opens the file it would select in the resource tree, as the
-    // explorer's list will: videos as a bare root, movies lazily when the
-    // option "Browse Without Parsing" is on, a file shown already not again.
-    void ShowSelectedFolder(const wxString& folder);
-    void ShowOpenedMovie(const wxString& path);
+    // Opens the file the explorer's list selected in the resource tree:
+    // videos as a bare root, movies lazily when the option "Browse Without
+    // Parsing" is on, a file shown already not again.
+    void OpenMovieFile(const std::string& path, bool video);
     // The resource pane, inside the export pane.
     CResourceBar* GetResourcePane() const;
+    // The preview area and the information sheet, which follow the tree's selection.
+    CChildView* GetChildView() const { return childView_; }
+    CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }
+    CShellBar* GetShellBar() const { return explorer_; }
+    CQuickOpenBox* GetQuickOpenBox() const { return quickOpen_; }
     const wxString& CurrentFile() const { return currentFile_; }
-    const wxString& SelectedFolder() const { return selectedFolder_; }
+    // The folder selected in the explorer's tree; empty without one.
+    std::string SelectedFolder() const;
+    // A file of the explorer's list was selected and exists (m_bOpenFileExists).
+    bool OpenFileExists() const { return openFileExists_; }
+    void SetOpenFileExists(bool exists) { openFileExists_ = exists; }
+
+    // What another program handed over: raise the window, select a folder
+    // or open a path. While a modal dialog is open or long work pumps the
+    // events, the request waits and is tried again a moment later.
+    void OnHandover(const kvx::HandoverRequest& request);
+    // Opens the path once it shows in the explorer (a file just written),
+    // trying once a second until it opens, another file opens, or
+    // kPendingOpenAttempts tries have failed.
+    void SetPendingOpenPath(const wxString& path);
+    bool IsOpenPending() const { return pendingOpen_.IsRunning(); }
+    void OnPendingOpenTimer();
+    // The quick-open box's Go and its list's selection.
+    void OnGoToPath();
+    void OnQuickOpenSelChange();
+    // A favourite folder or recent file; a folder is selected, a file opened.
+    void OpenHistoryPath(const wxString& path);
 
     bool IsClosing() const { return closing_; }
     bool Destroy() override;
@@ -89,6 +129,9 @@ private:
     void CreateStatusBarElements();
     void CreatePreviewArea();
     void CreateMenuBar();
+    void CreateQuickOpenBar();
+    void OnHistoryCommand(wxCommandEvent& event);
+    void RetryHandovers();
     void OnClose(wxCloseEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnOpen(wxCommandEvent& event);
@@ -102,6 +145,8 @@ private:
     void SavePaneLayout();
     void RestorePaneLayout();
     CAppDockablePane* PaneById(int paneId) const;
+    // The tree's selection drives the preview area and the information sheet.
+    void WireSelectionViews();
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);
@@ -115,17 +160,29 @@ private:
     bool closing_ = false;
     // The state to come back to after a minimise.
     bool wasMaximized_ = false;
-    kvx::PlaceholderPane* preview_ = nullptr;
-    kvx::PlaceholderPane* explorer_ = nullptr;
+    kvx::ContentPane* preview_ = nullptr;
+    CChildView* childView_ = nullptr;
+    CShellBar* explorer_ = nullptr;
+    std::unique_ptr<CMainFrameExplorerHost> explorerHost_;
+    CQuickOpenBox* quickOpen_ = nullptr;
     CExportBar* export_ = nullptr;
     std::unique_ptr<CMainFrameTreeHost> treeHost_;
-    kvx::PlaceholderPane* information_ = nullptr;
+    kvx::ContentPane* information_ = nullptr;
+    CDlgInfoSheet* infoSheet_ = nullptr;
+    std::unique_ptr<CMainFrameSelectionViews> selectionViews_;
     CColorMixerBar* properties_ = nullptr;
     wxString currentFile_;
-    wxString selectedFolder_;
+    bool openFileExists_ = false;
+    std::vector<kvx::HandoverRequest> waitingHandovers_;
+    wxTimer handoverRetry_;
+    wxTimer pendingOpen_;
+    wxString pendingOpenPath_;
+    int pendingOpenAttempts_ = 0;
 };
 
 // The main window, or null while there is none.
 CMainFrame* GetMainFrame();
-// Selects the folder in the explorer; false when it does not exist.
+// Selects the folder in the explorer; false when it is not there.
 bool SelectFolderInExplorer(const wxString& folder);
+// The explorer pane, or null while there is none.
+CShellBar* GetShellBar();

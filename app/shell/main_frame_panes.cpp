@@ -3,12 +3,19 @@
 
 #include "app/core/app_profile.h"
 #include "app/core/lang_manager.h"
+#include "app/shell/content_pane.h"
 #include "app/shell/export_bar.h"
+#include "app/shell/main_frame_selection_views.h"
+#include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
-#include "app/shell/placeholder_pane.h"
 #include "app/ui/wx_text.h"
+#include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/movie_caption.h"
+#include "explorer/pane/explorer_tree.h"
+#include "explorer/pane/shell_bar.h"
 
 namespace {
 
@@ -67,14 +74,20 @@ bool CMainFrame::CreatePanes()
         const PaneDefaults& defaults = DefaultsOf(id);
         return pane->CreatePane(this, Caption(defaults.captionId), FromDIP(defaults.createdSize), style, id);
     };
-    explorer_ = new kvx::PlaceholderPane;
+    explorer_ = new CShellBar;
     if (!create(explorer_, kExplorerId)) return false;
+    explorerHost_ = std::make_unique<CMainFrameExplorerHost>(*this);
+    explorer_->SetListHost(explorerHost_.get());
     export_ = new CExportBar;
     if (!create(export_, kExportId)) return false;
     treeHost_ = std::make_unique<CMainFrameTreeHost>(*this);
     if (!export_->CreateResourcePane(*treeHost_)) return false;
-    information_ = new kvx::PlaceholderPane;
+    information_ = new kvx::ContentPane;
     if (!create(information_, kInformationId)) return false;
+    infoSheet_ = new CDlgInfoSheet;
+    if (!infoSheet_->Create(information_)) return false;
+    information_->SetContent(infoSheet_);
+    WireSelectionViews();
     properties_ = new CColorMixerBar;
     if (!create(properties_, kPropertiesId)) return false;
 
@@ -88,7 +101,18 @@ bool CMainFrame::CreatePanes()
     }
     ResetPaneLayout();
     RestorePaneLayout();
+    // The tree lists its places and selects the start folder.
+    explorer_->GetFolderTree()->RebuildTree();
     return true;
+}
+
+void CMainFrame::WireSelectionViews()
+{
+    kvx::CResourceTree* tree = GetResourcePane() ? GetResourcePane()->GetResourceTree() : nullptr;
+    if (!tree || !childView_) return;
+    selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
+    tree->SetSelectionViews(selectionViews_.get());
+    childView_->Caption()->SetTree(tree);
 }
 
 CAppDockablePane* CMainFrame::PaneById(int paneId) const

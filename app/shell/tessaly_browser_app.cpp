@@ -5,6 +5,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/startup_options.h"
 #include "app/core/command_line.h"
+#include "app/shell/handover_listener.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
@@ -112,6 +113,8 @@ bool CTessalyBrowserApp::InitInstance()
 
     frame->FollowStartupChoice();
     if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
+    // Another korvex started with a file hands it to this one from now on.
+    ListenForHandovers(handover_, kvx::HandoverFolder());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     started_ = true;
     return true;
@@ -126,6 +129,7 @@ void CTessalyBrowserApp::ExitInstance()
         if (trace) std::fprintf(stderr, "korvex: exit: %s\n", what);
     };
 
+    handover_.Stop();
     if (CheckFirstRun(false)) CheckFirstRun(true);
     released("first-run flag");
     DeleteSwfParser();

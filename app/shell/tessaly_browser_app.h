@@ -2,6 +2,8 @@
 // of every process-wide object at exit, each saving its settings.
 #pragma once
 
+#include "app/core/handover_socket.h"
+
 #include <optional>
 #include <string>
 #include <wx/app.h>
@@ -22,6 +24,8 @@ private:
     void OnIdle(wxIdleEvent& event);
 
     std::optional<std::string> commandLinePath_;
+    // Takes the paths other programs hand over.
+    kvx::HandoverServer handover_;
     bool started_ = false;
     bool terminating_ = false;
     bool exited_ = false;

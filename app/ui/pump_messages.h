@@ -8,3 +8,8 @@ class wxWindow;
 // cancel the work but cannot start anything that would pull its data away.
 // Does nothing when called from inside itself.
 void PumpWaitingMessages(wxWindow* progressDialog = nullptr);
+
+// True while PumpWaitingMessages runs or a modal dialog is open: requests
+// from outside the program then wait, so that nothing is pulled away from
+// under the work or the question on the screen.
+bool IsUserInterfaceBusy();

@@ -37,6 +37,20 @@ void TranslatePages(wxWindow* window)
 
 } // namespace
 
+wxString TranslatedText(std::u16string_view english)
+{
+    std::u16string text;
+    TranslateText(text, english);
+    return kvx::ToWx(text);
+}
+
+wxString LoadLangText(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return kvx::ToWx(text);
+}
+
 void TranslateWindow(wxWindow* window)
 {
     if (!window) return;

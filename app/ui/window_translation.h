@@ -2,6 +2,9 @@
 // with the English ones.
 #pragma once
 
+#include <string_view>
+#include <wx/string.h>
+
 class wxMenu;
 class wxMenuBar;
 class wxWindow;
@@ -15,6 +18,11 @@ void TranslateWindow(wxWindow* window);
 // included; separators are left alone.
 void TranslateMenu(wxMenu* menu);
 void TranslateMenuBar(wxMenuBar* menuBar);
+
+// An English text in the current language.
+wxString TranslatedText(std::u16string_view english);
+// A string of the string table in the current language.
+wxString LoadLangText(unsigned id);
 
 // The language menu: one checkable item per catalogue language, ids from
 // 11024; null when no menu is offered. The caller owns it.

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "browser/core/resource_tree_host.h"
+#include "browser/core/selection_views.h"
+#include "swf/records/swf_values.h"
 #include "browser/core/tree_categories.h"
 #include "browser/core/tree_model.h"
 
@@ -15,9 +17,18 @@
 #include <vector>
 
 class CMySWFParse;
+class CSWFActionSegment;
+class CSWFFrame;
 class CSWFSpriteTag;
 
 namespace kvx {
+
+// How scripts are printed: the ActionScript options.
+struct ScriptTextOptions {
+    bool insertComments = true;
+    int braceOnSameLine = 1;
+    int indentWidth = 4;
+};
 
 class CResourceTree : public ResourceTreeModel {
 public:
@@ -74,17 +85,58 @@ public:
     void AddAs3ClassItem(const AS3ClassSource& cls);
     void BuildFlexItems(CMySWFParse& movie);
 
+    // Selection dispatch: what a selected item shows. The views must outlive
+    // the tree or be unset first.
+    void SetSelectionViews(SelectionViews* views) { views_ = views; }
+    // The dispatch for the root, then the root selected.
+    void ReselectRoot();
+    // The dispatch for the item, then the item selected.
+    void ReselectItem(TreeItemId item);
+    // The information page and hex range of the item alone.
+    void UpdateInfoPages(TreeItemId item) { UpdateInfoPages(item, false); }
+    void ShowScriptSource(TreeItemId item);
+    void ShowMxmlSource(TreeItemId item);
+    // The caption path: the texts from the root down to the item, joined by '>'.
+    std::u16string CaptionPath(TreeItemId item) const;
+    // The temporary movie of the previews ("~korvex<n>.swf").
+    const std::string& PreviewFile();
+    // The preview cache's file name: the root text it was started for.
+    const std::u16string& ThumbnailCacheName() const { return thumbnailCacheName_; }
+
+    // Script texts in a display mode (0 source, 1 p-code, 2 with bytes),
+    // UTF-8 with CR LF lines.
+    ScriptTextOptions scriptOptions;
+    std::string GetSegmentText(CSWFActionSegment& segment, int mode) const;
+    std::string GetActionScriptText(const CSWFSpriteTag& record, int mode) const;
+    std::string GetFrameActionText(const CSWFFrame& frame, int mode) const;
+    // The text of any item of the Action branch.
+    std::string GetScriptItemText(TreeItemId item, int mode) const;
+    // The item's text in a new file "~<n>.as" in the folder, after a UTF-8
+    // byte-order mark; its path, or empty when nothing was written.
+    std::string WriteScriptDump(const std::string& folder, TreeItemId item, int mode) const;
+    std::string WriteMxmlDump(const std::string& folder, TreeItemId item) const;
+
     // Set by the resource export from its dialog, in category order.
     std::array<int, kTreeCategoryCount> exportFormats{};
     // Resources written by the running export.
     int exportProgress = 0;
 
 protected:
+    void OnSelChanged(TreeItemId item) override;
     void OnCheckChanged(TreeItemId item, int state) override;
     bool OnItemExpanding(TreeItemId item, bool expand) override;
     void OnItemExpanded(TreeItemId item, bool expanded) override;
 
 private:
+    void Dispatch(TreeItemId item);
+    void PreviewRoot();
+    void PreviewCategory(TreeItemId category);
+    void PreviewResource(TreeItemId item);
+    void PlayWritten(const std::string& path, const TwipsRect& rect);
+    void UpdateInfoPages(TreeItemId item, bool withPendingEdit);
+    void SetHexRangeOf(TreeItemId item);
+    void ShowScriptFile(const std::string& path);
+
     void FillCategories(CMySWFParse& movie);
     void AddTimelineFrames(TreeItemId parent, const CSWFSpriteTag& timeline);
     void AddActionFrames(TreeItemId parent, CSWFSpriteTag& timeline);
@@ -101,6 +153,12 @@ private:
     bool video_ = false;
     bool quiet_ = false;
     bool selectRootAfterOpen_ = true;
+    SelectionViews* views_ = nullptr;
+    std::string previewFile_;
+    std::u16string thumbnailCacheName_;
+    bool scriptShown_ = false;
+    // Set while ReselectItem runs the dispatch itself.
+    bool dispatching_ = false;
 };
 
 // Opens the file for reading and closes it again; a failure is shown

@@ -2,6 +2,7 @@
 // and video, and the moves between them.
 #include "browser/core/resource_tree.h"
 
+#include "browser/core/as_dump_buffer.h"
 #include "browser/core/component_lookup.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
@@ -136,6 +137,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
     if (sprites != kNoItem && !GetComponentLookup().HasEntries())
         for (TreeItemId item : GetChildren(sprites)) SetItemImage(item, kImageSprite);
+    if (views_) views_->MovieParsed();
     host_.SetBusy(false);
     return true;
 }
@@ -155,7 +157,10 @@ void CResourceTree::ResetTree()
     categories_.fill(kNoItem);
     currentPath_.clear();
     parsed_ = headerRead_ = video_ = false;
+    scriptShown_ = false;
     DeleteSwfParser();
+    SEARCH::CloseAsDumpBuffers();
+    if (views_) views_->ClearPages();
 }
 
 bool CResourceTree::IsFileLoaded(const std::string& path) const

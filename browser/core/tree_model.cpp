@@ -168,6 +168,7 @@ void ResourceTreeModel::SelectItem(TreeItemId item)
     if (item != kNoItem && !Exists(item)) return;
     selection_ = item;
     if (listener_) listener_->OnSelectionChanged(item);
+    OnSelChanged(item);
 }
 
 bool ResourceTreeModel::IsExpanded(TreeItemId item) const

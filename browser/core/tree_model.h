@@ -126,6 +126,8 @@ protected:
     // Asked before an item expands (or collapses); false refuses it.
     virtual bool OnItemExpanding(TreeItemId, bool) { return true; }
     virtual void OnItemExpanded(TreeItemId, bool) {}
+    // After every SelectItem, once the listener has heard of it.
+    virtual void OnSelChanged(TreeItemId) {}
 
 private:
     struct Node {

@@ -4,6 +4,7 @@
 #include "model/shape/shape.h"
 #include "model/sound/sound.h"
 #include "model/text/font.h"
+#include "model/text/text.h"
 
 #include <array>
 
@@ -23,7 +24,7 @@ constexpr std::array<ObjectClass, 10> kObjectClasses{{
     {GObjFont, Make<zelFont>},
     {GObjVideo, nullptr},
     {GObjShape, Make<zelShape>},
-    {GObjText, nullptr},
+    {GObjText, Make<zelText>},
     {GObjButton, nullptr},
     {GObjMorphShape, nullptr},
     {GObjSprite, nullptr},

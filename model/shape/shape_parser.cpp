@@ -3,6 +3,7 @@
 #include "model/image/image.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
+#include "model/shape/swf_shape_records.h"
 #include "model/value/swf_conversions.h"
 #include "swf/records/define_shape.h"
 #include "swf/records/shape_records.h"
@@ -16,15 +17,6 @@ namespace {
 uint8_t KeptCode(uint8_t code)
 {
     return code == 1 || code == 2 ? code : 0;
-}
-
-std::unique_ptr<zelShapeRecord> ModelEdge(const kvx::ShapeRecord& edge)
-{
-    if (const auto* line = std::get_if<kvx::StraightEdgeRecord>(&edge))
-        return std::make_unique<zelShapeRecordEdgeStraight>(line->dx, line->dy);
-    const auto& curve = std::get<kvx::CurvedEdgeRecord>(edge);
-    return std::make_unique<zelShapeRecordEdgeCurved>(curve.controlDx, curve.controlDy, curve.anchorDx,
-                                                      curve.anchorDy);
 }
 
 } // namespace

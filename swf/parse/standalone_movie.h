@@ -87,6 +87,13 @@ bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, cons
 bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, const CSWFFrame& frame,
                           const TwipsRect& stage, TwipsRect& rect, bool withClipActions);
 
+// The definition a placement in the frame shows: the last record defining
+// the id before the frame ends. Null when there is none.
+CSWFTag* DefinitionShown(const CSWFTag& root, uint16_t id, const CSWFFrame& frame);
+// The VideoFrame records each video stream the frame places needs for the
+// picture its placement names, each once and in file order.
+void AddShownVideoFrames(StandaloneMovie& movie, const CSWFTag& root, const CSWFFrame& frame);
+
 // Stream-sound heads and blocks and video frames, which play only on the
 // timeline that holds them and are not copied with the records a character
 // needs.

@@ -72,9 +72,15 @@ bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, cons
     if (!ConfirmOverwriteFile(path)) return false;
     StandaloneMovie movie(source, source.MovieRoot());
     movie.AddJpegTables();
+    // Stream sound and video play only on their own timeline: packed into one
+    // frame they would sound every earlier block at once and make a movie of
+    // many frames cost the square of its size. A placed video keeps the
+    // pictures its frame is decoded from.
     if (const CSWFTag* root = movie.Root()) {
         for (const CSWFTag* record : root->Children())
-            if (record->recordOffset < frame.recordOffset) movie.AddBlock(*record, true);
+            if (record->recordOffset < frame.recordOffset && !IsTimelineMedia(record->tagCode))
+                movie.AddBlock(*record, true);
+        AddShownVideoFrames(movie, *root, frame);
     }
     for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(includeScripts, source));
     for (const auto& record : frame.Records())

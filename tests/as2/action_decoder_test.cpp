@@ -229,9 +229,10 @@ std::vector<uint8_t> BranchIntoPush(uint8_t branchCode, int16_t distance)
 
 TEST(JumpIntoAction, BranchIntoTheNextActionSkipsItsHandler)
 {
-    // Distance 1 lands on the Push's length bytes 00 01: an End and a Nop.
+    // Distance 1 lands on the Push's length bytes 00 01: an End, which
+    // stops the block, as nothing branches past it.
     // The If's own statement is hidden and emptied; the Jump's stays.
-    const Strings fromLength = {"// End of the action", "// Nop", "// End of the action", "// Nop", "9;"};
+    const Strings fromLength = {"// End of the action"};
     Strings afterIf = {""};
     afterIf.insert(afterIf.end(), fromLength.begin(), fromLength.end());
     Strings afterJump = {"// Jump to 6"};
@@ -239,7 +240,7 @@ TEST(JumpIntoAction, BranchIntoTheNextActionSkipsItsHandler)
     EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 1)), afterIf);
     EXPECT_EQ(DecodeTexts(BranchIntoPush(0x99, 1)), afterJump);
     // Distance 3 lands on the End after the Push header, 4 on the Nop.
-    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 3)), Strings({"", "// End of the action", "// Nop", "9;"}));
+    EXPECT_EQ(DecodeTexts(BranchIntoPush(0x9D, 3)), Strings({"", "// End of the action"}));
     EXPECT_EQ(DecodeTexts(BranchIntoPush(0x99, 4)), Strings({"// Jump to 9", "// Nop", "9;"}));
 }
 
@@ -260,8 +261,7 @@ TEST(JumpIntoAction, IfIntoTheNextActionHidesTheIfStatement)
     // Nop, If +1, Push into whose length byte the If lands, End.
     DecompilerProbe probe(ActionAsm().Op(kNop).Raw({0x9D, 0x02, 0x00, 0x01, 0x00, 0x96, 0x00, 0x01, kEnd}).Bytes());
     probe.Decompile(true);
-    EXPECT_EQ(Texts(probe.GetStatements()),
-              Strings({"// Nop", "", "// End of the action", "// Nop", "// End of the action"}));
+    EXPECT_EQ(Texts(probe.GetStatements()), Strings({"// Nop", "", "// End of the action"}));
     const CSWFStatement& hiddenIf = **std::next(probe.GetStatements().begin());
     EXPECT_EQ(hiddenIf.kind, SK_HIDDEN);
     EXPECT_EQ(hiddenIf.code, 1);
@@ -330,7 +330,7 @@ TEST_F(ConditionalJoin, BothValuesBecomeTheBranchesOfTheCondition)
     const uint32_t jump = code.Here();
     code.Op(kNop).Push({V::Str("yes")});
     Decode(code, jump, true);
-    EXPECT_EQ(Texts(probe->GetStatements()), Strings({"// Nop", "c ? (\"yes\") : (\"no\");"}));
+    EXPECT_EQ(Texts(probe->GetStatements()), Strings({"// Nop", "c ? \"yes\" : \"no\";"}));
     EXPECT_TRUE(probe->ConditionalCandidates.ifStatements.empty());
     EXPECT_TRUE(probe->PendingConditionals.empty());
 }
@@ -360,7 +360,7 @@ TEST_F(ConditionalJoin, UndefinedValueAfterStatementsAndMissingIf)
     code.Op(kNop).Op(0x34).Op(kPop).Push({V::Undefined()});
     // Without a recorded If the condition reads as a missing operand.
     Decode(code, jump, false);
-    EXPECT_EQ(Texts(probe->GetStatements()).back(), "null ? (getTimer()) : (\"no\");");
+    EXPECT_EQ(Texts(probe->GetStatements()).back(), "null ? (getTimer()) : \"no\";");
 }
 
 TEST(FindStatements, ForwardAndBackwardSearchByOffset)

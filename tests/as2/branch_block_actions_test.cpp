@@ -71,7 +71,7 @@ TEST(BranchActions, ConditionalExpressionLeavesOneValue)
     expression.Label("true").Push({V::Str("a")}).Label("end").Op(kSetVariable);
     DecompilerProbe probe(expression.Bytes());
     probe.Decompile(true);
-    EXPECT_EQ(Visible(probe.GetStatements()), Strings({"x = c ? (\"a\") : (\"b\");"}));
+    EXPECT_EQ(Visible(probe.GetStatements()), Strings({"x = c ? \"a\" : \"b\";"}));
     EXPECT_EQ(probe.GetStatements().front()->code, 0); // the If, hidden
 
     // if (c) trace("a") else trace("b"): nothing is left on the stack, both branches stay.

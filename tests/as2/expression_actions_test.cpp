@@ -214,8 +214,9 @@ TEST_F(CallStatements, EmptyReturnsAndAccessorReturns)
 {
     EXPECT_EQ(CallText(ActionAsm(), "return", 0), "return;");
     EXPECT_EQ(CallText(ActionAsm().Push({V::Undefined()}), "return", 1), "return;");
-    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("__get__x")}), "return", 1), "//return (\"x\");");
-    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("a__set__b__get__c")}), "return", 1), "//return (\"a__set__bc\");");
+    // A return holding an accessor's name returns it like any other value.
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("__get__x")}), "return", 1), "return (\"__get__x\");");
+    EXPECT_EQ(CallText(ActionAsm().Push({V::Str("a__set__b__get__c")}), "return", 1), "return (\"a__set__b__get__c\");");
     EXPECT_EQ(CallText(ActionAsm().Push({V::Str("__get__x")}), "trace", 1), "trace (\"__get__x\");");
 }
 

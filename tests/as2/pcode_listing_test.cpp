@@ -68,8 +68,8 @@ TEST(PcodeListing, BackwardJumpsAndJumpsToTheStart)
 {
     ActionAsm code;
     code.Label("top").Op(kPlay).Label("loop").Op(kStop).Jump("loop").Jump("top").Op(kEnd);
-    // Offset 0 is labelled, but a target of 0 prints no suffix.
-    EXPECT_EQ(Lines(Listing(code.Bytes())), (Strings{"#1\t_play", "#2\t_stop", "\t_jump to #2", "\t_jump to ", "\t_end"}));
+    // A jump to offset 0 names its label like any other.
+    EXPECT_EQ(Lines(Listing(code.Bytes())), (Strings{"#1\t_play", "#2\t_stop", "\t_jump to #2", "\t_jump to #1", "\t_end"}));
 }
 
 TEST(PcodeListing, IfPastTheEndLabelsTheLastByte)
@@ -108,8 +108,16 @@ TEST(PcodeListing, PushValues)
                V::Constant(5), V::Type(12)});
     EXPECT_EQ(Lines(Listing(code.Bytes())),
               (Strings{"\t_constantPool \"x\" \"y\\\"z\" \"w\"",
-                       "\t_push \"s\\n\" 0.1 NULL undefined register3 false true 1.23457e+06 4294967295 42 \"y\\\"z\" "
+                       "\t_push \"s\\n\" 0.1 NULL undefined register3 false true 1234567 4294967295 42 \"y\\\"z\" "
                        "\"w\" NULL"}));
+}
+
+TEST(PcodeListingNumbers, ReadBackToThePushedValue)
+{
+    ActionAsm code;
+    code.Push({V::Double(1.5e-7), V::Double(0.123456789), V::Double(1e21), V::Double(0.73), V::Double(-0.0),
+               V::Float(0.1f), V::DoubleBits(0x7FF80000, 0)});
+    EXPECT_EQ(Listing(code.Bytes()), "\t_push 1.5e-7 0.123456789 1e+21 0.73 -0 0.1 nan\r\n");
 }
 
 TEST(PcodeListingNumbers, SameUnderEveryLocale)

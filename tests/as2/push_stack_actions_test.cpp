@@ -36,15 +36,19 @@ TEST(Push, ValueTextsByType)
     const std::pair<V, std::string> cases[] = {
         {V::Str("a\"b\n"), "\"a\\\"b\\n\""},
         {V::Str(""), "\"\""},
-        {V::Float(1.5f), "1.500000"},
-        {V::Float(-0.25f), "-0.250000"},
+        {V::Float(1.5f), "1.5"},
+        {V::Float(-0.25f), "-0.25"},
         {V::Null(), "null"},
         {V::Undefined(), "undefined"},
         {V::Register(7), ""}, // a register nothing was stored in
         {V::Bool(true), "true"},
         {V::Bool(false), "false"},
-        {V::Double(0.5), "0.500000"},
-        {V::Double(-1234.5678), "-1234.567800"},
+        {V::Double(0.5), "0.5"},
+        {V::Double(-1234.5678), "-1234.5678"},
+        {V::Double(0.73), "0.73"},
+        {V::Double(0.123456789), "0.123456789"},
+        {V::Double(1.5e-7), "1.5e-7"},
+        {V::Double(1e21), "1e+21"},
         {V::Int(-7), "-7"},
         {V::Int(INT32_MIN), "-2147483648"},
         {V::Type(10), ""},
@@ -65,13 +69,13 @@ TEST(Push, DoubleSpecialPatterns)
         {0x7FF00000, 0, "Number.POSITIVE_INFINITY"},
         {0xFFF00000, 0, "Number.NEGATIVE_INFINITY"},
         {0x00000000, 0x00000000, "0"},
-        {0x80000000, 0x00000000, "0"},
+        {0x80000000, 0x00000000, "-0"},
     };
     for (const auto& [high, low, text] : cases)
         EXPECT_EQ(PushedTexts({V::DoubleBits(high, low)}), Strings({text})) << text;
-    // Rounding noise near zero prints as 0; just outside the bound it does not.
+    // Values near zero keep their value.
     EXPECT_EQ(PushedTexts({V::Double(1e-20), V::Double(-2.220446049250313e-16), V::Double(3e-16)}),
-              Strings({"0", "0", "0.000000"}));
+              Strings({"1e-20", "-2.220446049250313e-16", "3e-16"}));
     // Floats have no special texts.
     EXPECT_EQ(PushedTexts({V::Float(std::numeric_limits<float>::infinity())}), Strings({"inf"}));
 }
@@ -208,7 +212,7 @@ private:
 TEST_F(NumberTextsInGermanLocale, PushedNumbersUseAPointAndNoGrouping)
 {
     EXPECT_EQ(PushedTexts({V::Double(0.5), V::Float(2.25f), V::Double(1234567.5), V::Int(1234567)}),
-              Strings({"0.500000", "2.250000", "1234567.500000", "1234567"}));
+              Strings({"0.5", "2.25", "1234567.5", "1234567"}));
 }
 
 TEST(Pop, RegisterAndPrototypeValuesEmitNothing)

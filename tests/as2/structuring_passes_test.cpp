@@ -36,8 +36,8 @@ TEST(LoopPasses, DoWhilePrintsItsConditionAsCompiled)
     code.Label("top");
     Trace(code, "x");
     Read(code, "c").If("top").Op(kStop);
-    EXPECT_EQ(SourceOf(code.Bytes()), "do\r\n{\r\n    trace (\"x\");\r\n} while (c)\r\nstop ();\r\n");
-    EXPECT_EQ(SourceOf(code.Bytes(), 0), "do\r\n{\r\n    trace (\"x\");\r\n} while (c)\r\nstop ();\r\n");
+    EXPECT_EQ(SourceOf(code.Bytes()), "do\r\n{\r\n    trace (\"x\");\r\n} while (c);\r\nstop ();\r\n");
+    EXPECT_EQ(SourceOf(code.Bytes(), 0), "do\r\n{\r\n    trace (\"x\");\r\n} while (c);\r\nstop ();\r\n");
 }
 
 // while (a = f(), a > 0): the back jump returns to the assignment before the test.
@@ -140,11 +140,11 @@ TEST(BreakContinuePass, JumpsOutOfALoopAndToItsTest)
     EXPECT_EQ(SourceOf(code.Bytes()), "play ();\r\ndo\r\n{\r\n"
                                       "    if (!a)\r\n    {\r\n        break;\r\n    } // end if\r\n"
                                       "    if (!b)\r\n    {\r\n        continue;\r\n    } // end if\r\n"
-                                      "    trace (\"x\");\r\n} while (c)\r\nstop ();\r\n");
+                                      "    trace (\"x\");\r\n} while (c);\r\nstop ();\r\n");
 }
 
-// A loop starting at offset 0 has no range for break and continue.
-TEST(BreakContinuePass, LoopAtOffsetZeroGetsNeither)
+// A loop starting at offset 0 has its breaks like any other.
+TEST(BreakContinuePass, LoopAtOffsetZeroBreaksToo)
 {
     ActionAsm code;
     code.Label("top").Op(kPlay);
@@ -156,7 +156,9 @@ TEST(BreakContinuePass, LoopAtOffsetZeroGetsNeither)
     const std::vector<uint8_t> bytes = code.Bytes();
     CSWFActionDecompiler structured(bytes.data(), static_cast<uint32_t>(bytes.size()), 6);
     structured.Decompile(false);
-    for (const auto& statement : structured.GetStatements()) EXPECT_NE(statement->kind, SK_BREAK) << statement->text;
+    int breaks = 0;
+    for (const auto& statement : structured.GetStatements()) breaks += statement->kind == SK_BREAK;
+    EXPECT_EQ(breaks, 1);
 }
 
 TEST(IfElsePass, ElseIfChainEndsOnce)
@@ -207,7 +209,7 @@ TEST(SetStatementKind, TextsOfEveryKind)
         const char* text;
     };
     const Case cases[] = {
-        {SK_WHILE, "while (a != b)"}, {SK_END_DO, "while (a == b)"},     {SK_IF, "if (a != b)"},
+        {SK_WHILE, "while (a != b)"}, {SK_END_DO, "while (a == b);"},    {SK_IF, "if (a != b)"},
         {SK_ELSE_IF, "else if (a == b)"}, {SK_FOR, "for (a != b)"},      {SK_ELSE, "else"},
         {SK_BREAK, "break;"},         {SK_CONTINUE, "continue;"},         {SK_END_WHILE, "// end while"},
         {SK_END_IF, "// end if"},     {SK_END_FOR, "// end for"},

@@ -108,7 +108,9 @@ TEST(VariableActions, AssignmentUsedAsAValue)
     const CSWFStatement& statement = *probe.GetStatements().front();
     EXPECT_EQ(statement.code, kSetVariable);
     ASSERT_EQ(statement.children.size(), 2u);
-    EXPECT_EQ(probe.registers[0].operatorCode, OP_ASSIGN);
+    // Read once, register 0 holds the name the value was stored under.
+    EXPECT_EQ(probe.registers[0].operatorCode, OP_NONE);
+    EXPECT_EQ(probe.registers[0].text, "a");
     EXPECT_EQ(probe.registers[0].valueType, VT_REGISTER);
 }
 
@@ -160,12 +162,12 @@ TEST(VariableActions, RegisterLocals)
     };
     ExpectTexts(cases);
 
-    // A stored value that reads the register is left on the stack as the register.
+    // A stored value that is read on is the assignment, evaluated once where it is read.
     ActionAsm read = StoreRegister(std::move(ActionAsm().Push({V::Int(0)})), 3);
     read.Op(kPop).Push({V::Str("x"), V::Register(3), V::Int(1)}).Op(kAdd2);
     read = StoreRegister(std::move(read), 3);
     read.Op(kSetVariable);
-    EXPECT_EQ(DecodeTexts(read.Bytes()), Strings({"var _loc3 = 0;", "_loc3 = _loc3 + 1;", "x = _loc3;"}));
+    EXPECT_EQ(DecodeTexts(read.Bytes()), Strings({"var _loc3 = 0;", "x = _loc3 = _loc3 + 1;"}));
 }
 
 TEST(MemberActions, MemberPaths)

@@ -90,6 +90,25 @@ TEST(FileHelpers, NamesThatAreNotUtf8_WorkAsTheirBytes)
     EXPECT_TRUE(DeleteFileAnsi(file));
 }
 
+// A small file costs a buffer of its own size, not a piece of a megabyte;
+// files around the piece size read whole.
+TEST(ReadFileBytes, BufferFitsTheFile)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "bytes").string();
+    for (const size_t size : {size_t(0), size_t(100), (size_t(1) << 20) - 1, size_t(1) << 20, (size_t(1) << 20) + 5}) {
+        std::string text(size, 'x');
+        if (size > 0) text.back() = 'y';
+        ASSERT_TRUE(WriteStringToFile(file, text, false));
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadFileBytes(file, bytes, uint64_t(1) << 21)) << size;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << size;
+        if (size < 4096) {
+            EXPECT_LE(bytes.capacity(), size + 1);
+        }
+    }
+}
+
 // Opening never waits for a writer: only regular files are opened.
 TEST(OpenFileForReading, RefusesAnythingButARegularFile)
 {

@@ -46,6 +46,14 @@ TEST(HtmlTokenizer, ReadAttributes_ValueEndsAtItsOwnQuote)
     EXPECT_EQ(attrs[u"X"], u"a\"b");
 }
 
+TEST(HtmlTokenizer, ReadAttributes_ValuesHaveTheirEntitiesDecodedOnce)
+{
+    std::map<std::u16string, std::u16string> attrs;
+    HtmlTokenizer::ReadAttributes(u"A href=\"x?a=1&amp;b=&quot;2&quot;&amp;lt;\" target='&apos;&lt;&gt;'", attrs);
+    EXPECT_EQ(attrs[u"HREF"], u"x?a=1&b=\"2\"&lt;");
+    EXPECT_EQ(attrs[u"TARGET"], u"'<>");
+}
+
 TEST(HtmlTokenizer, ReadAttributes_MalformedBodiesTerminate)
 {
     for (std::u16string body : {u"A =", u"A ='unterminated", u"A = = =", u"A \t\t", u"A x=y=z 'q'"}) {

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <string_view>
@@ -76,6 +77,39 @@ TEST(NumberText, GeneralHasSixSignificantDigitsWithoutTrailingZeros)
     for (const auto& [value, text] : cases) EXPECT_EQ(kvx::FormatGeneral(value), text) << value;
 }
 
+TEST(NumberText, ActionScriptNumberIsTheShortestTextThatReadsBack)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {0.73, "0.73"},
+        {0.123456789, "0.123456789"},
+        {-2.5, "-2.5"},
+        {100.0, "100"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {0.000001, "0.000001"},
+        {1.5e-7, "1.5e-7"},
+        {1e-20, "1e-20"},
+        {123456789012345680000.0, "123456789012345680000"},
+        {1e21, "1e+21"},
+        {1.25e300, "1.25e+300"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+        {std::nan(""), "NaN"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(kvx::FormatActionScriptNumber(value), text) << text;
+        if (std::isfinite(value)) {
+            EXPECT_EQ(std::strtod(text, nullptr), value) << text;
+        }
+    }
+    // Shortest for the float: the float read from "0.1" is the pushed float.
+    EXPECT_EQ(kvx::FormatActionScriptNumber(0.1f), "0.1");
+    EXPECT_EQ(kvx::FormatActionScriptNumber(3.4028235e38f), "3.4028235e+38");
+}
+
 TEST(NumberText, IntegersInDecimal)
 {
     EXPECT_EQ(kvx::FormatInt(0), "0");
@@ -104,6 +138,7 @@ TEST(NumberText, GermanLocaleChangesNothing)
     EXPECT_EQ(kvx::FormatExponent(1234.5), "1.234500E+03");
     EXPECT_EQ(kvx::FormatInt(1234567), "1234567");
     EXPECT_EQ(kvx::FormatGeneral(1234.5), "1234.5");
+    EXPECT_EQ(kvx::FormatActionScriptNumber(1234.5), "1234.5");
     std::locale::global(previousGlobal);
     std::setlocale(LC_ALL, previous.c_str());
 }

@@ -19,15 +19,14 @@
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
 #include "as3/source_writer.h"
+#include "exportkit/class_files.h"
+#include "exportkit/class_paths.h"
 #include "swf/parse/swf_parse.h"
-#include "util/file_io.h"
-#include "util/path_name.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace cli {
 
@@ -63,39 +62,24 @@ bool ParseOptions(const Args& args, As3Options& options)
     return !options.path.empty() && !options.out.empty();
 }
 
-// DIR/<package folders>/<name>.as, each part through the sanitiser.
-fs::path SourceFilePath(const fs::path& folder, const std::string& package, const std::string& name)
-{
-    fs::path path = folder;
-    for (size_t start = 0; !package.empty() && start <= package.size();) {
-        const size_t dot = std::min(package.find('.', start), package.size());
-        path /= kvx::SafePathComponent(std::string_view(package).substr(start, dot - start));
-        start = dot + 1;
-    }
-    constexpr std::string_view kExtension = ".as";
-    return path / (kvx::SafePathComponent(name, 255 - kExtension.size()) + std::string(kExtension));
-}
-
 // Writes one source file, a class's (c) or a package definition's (trait);
 // "" or why it could not. Adds the method bodies its text holds to `bodies`.
 std::string WriteSourceFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource* c,
                             const AS3TraitInfo* trait, int mode, uint64_t& bodies)
 {
+    if (c) return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c->GetPackageName(), c->GetName()),
+                                      kvx::As3ClassFileText(block, *c, mode, &bodies), false);
     const AS3ConstantPool& pool = block.GetConstantPool();
-    const fs::path file = c ? SourceFilePath(folder, c->GetPackageName(), c->GetName())
-                            : SourceFilePath(folder, pool.GetMultinameNamespace(trait->name),
-                                             pool.GetMultinameName(trait->name));
-    if (!kvx::PathStaysInside(folder, file)) return file.string() + ": outside the output folder";
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return file.parent_path().string() + ": " + ec.message();
+    const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
     AS3SourceWriter writer(block);
     writer.SetOutputMode(mode);
     writer.SetLayoutOptions(1, 0, 4);
-    const std::string text = c ? writer.GetSourceText(*c, 1) : writer.GetDefinitionText(*trait);
+    const std::string text = writer.GetDefinitionText(*trait);
     bodies += writer.GetBodiesWritten();
-    if (!WriteStringToFile(file.string(), text, false)) return file.string() + ": cannot write the file";
-    return {};
+    return kvx::WriteClassFile(folder,
+                               kvx::SafeClassFilePath(pool.GetMultinameNamespace(trait->name),
+                                                      pool.GetMultinameName(trait->name)),
+                               text, false);
 }
 
 } // namespace
@@ -107,7 +91,6 @@ int RunAs3(const Args& args)
     CMySWFParse parse;
     if (!LoadMovie(parse, options.path)) return kBadInput;
 
-    const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
     const fs::path folder(options.out);
     std::string failure;
     size_t number = 0;

@@ -42,5 +42,6 @@ int RunExportFrame(const Args& args);
 int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
 int RunReplace(const Args& args);
+int RunExportMovie(const Args& args);
 
 } // namespace cli

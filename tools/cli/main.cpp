@@ -34,6 +34,10 @@ constexpr Command kCommands[] = {
     {"export-swfs", "export-swfs FILE DIR", cli::RunExportSwfs},
     {"decompress", "decompress IN OUT", cli::RunDecompress},
     {"replace", "replace FILE [--id N (--image F | --sound F)]... OUT.swf", cli::RunReplace},
+    {"export-movie",
+     "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
+     "[--progress] [--summary]",
+     cli::RunExportMovie},
 };
 
 int Usage()

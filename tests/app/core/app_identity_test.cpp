@@ -71,8 +71,10 @@ TEST(AppFolders, FollowTheXdgVariables)
 {
     const test::ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
     const test::ScopedEnv state("XDG_STATE_HOME", "/st");
+    const test::ScopedEnv data("XDG_DATA_HOME", "/dat");
     EXPECT_EQ(kvx::ConfigFolder(), "/cfg/Bramwick");
     EXPECT_EQ(kvx::StateFolder(), "/st/korvex");
+    EXPECT_EQ(kvx::LocalDataFolder(), "/dat");
 }
 
 TEST(AppFolders, UnsetOrRelativeXdgVariables_FallBackToTheHomeFolder)
@@ -80,8 +82,10 @@ TEST(AppFolders, UnsetOrRelativeXdgVariables_FallBackToTheHomeFolder)
     const test::ScopedEnv home("HOME", "/home/someone");
     const test::ScopedEnv config("XDG_CONFIG_HOME", "relative/cfg");
     const test::ScopedEnv state("XDG_STATE_HOME", std::nullopt);
+    const test::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
     EXPECT_EQ(kvx::ConfigFolder(), "/home/someone/.config/Bramwick");
     EXPECT_EQ(kvx::StateFolder(), "/home/someone/.local/state/korvex");
+    EXPECT_EQ(kvx::LocalDataFolder(), "/home/someone/.local/share");
 }
 
 TEST(AppFolders, DataFolderOverride_AndTheProgramsOwnFolder)

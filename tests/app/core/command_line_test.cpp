@@ -33,4 +33,12 @@ TEST(CommandLine, PathToOpen_IsTheFirstArgumentThatIsNoSwitch)
     EXPECT_EQ(kvx::CommandLinePath({}), std::nullopt);
 }
 
+TEST(SendOpenPath, IsTheSwitchAndExactlyOnePath)
+{
+    EXPECT_EQ(kvx::SendOpenPath({"--send-open", "/t/a.swf"}), "/t/a.swf");
+    EXPECT_EQ(kvx::SendOpenPath({"--send-open"}), std::nullopt);
+    EXPECT_EQ(kvx::SendOpenPath({"--send-open", "a.swf", "b.swf"}), std::nullopt);
+    EXPECT_EQ(kvx::SendOpenPath({"/t/a.swf"}), std::nullopt);
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 #include "korvex_session.h"
 
+#include "app/core/handover_socket.h"
 #include "app/core/profile_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +178,26 @@ TEST(KorvexProgram, UnderAWindowManager_ThePlacementComesBack_AndAMaximisedClose
     EXPECT_EQ(output.find("ERROR: "), std::string::npos) << output;
 }
 
+TEST(KorvexProgram, ARaiseHandedOver_BringsAMinimisedWindowBack)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.WriteProfile(kReturningUser);
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Korvex$", "windowminimize", "%@"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return !session.MainWindowGeometry(); }, std::chrono::seconds(30)));
+
+    const std::string sockets = (session.RuntimeFolder() / "korvex").string();
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::Raise, ""), 1);
+    EXPECT_TRUE(test::WaitUntil([&] { return session.MainWindowGeometry().has_value(); }, std::chrono::seconds(30)));
+    // A path too long is refused, and the program goes on answering.
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::OpenFile, "/" + std::string(5000, 'a')), 0);
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::Raise, ""), 1);
+    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
+}
+
 TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigtermStillEndsTheProgram)
 {
     KorvexSession session(KorvexSession::Desktop::WindowManager);
@@ -272,6 +294,42 @@ TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
     const kvx::ProfileStore profile(session.ProfilePath().string());
     EXPECT_EQ(profile.GetString("Options\\General", "Last Load File"), movie.string());
     EXPECT_EQ(profile.GetString("Recent File List", "File1"), movie.string());
+}
+
+TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)
+{
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    test::ScratchDir scratch;
+    const auto movies = test::CorpusMovies();
+    ASSERT_GE(movies.size(), 2u);
+    std::filesystem::create_directory(scratch / "T");
+    const std::string first = (scratch / "T" / "first.swf").string();
+    const std::string second = (scratch / "T" / "second.swf").string();
+    std::filesystem::copy_file(movies[0], first);
+    std::filesystem::copy_file(movies[1], second);
+    session.WriteProfile(kReturningUser);
+    session.Start({first});
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+
+    // Another user cannot reach the running program.
+    if (geteuid() == 0) {
+        // 65534 is nobody.
+        EXPECT_EQ(session.RunAgain({"--send-open", second}, "65534"), 1);
+        EXPECT_NE(session.AgainOutput().find("korvex: no running korvex took " + second), std::string::npos)
+            << session.AgainOutput();
+    }
+    EXPECT_EQ(session.RunAgain({second}), 0);
+    EXPECT_TRUE(session.WaitForMainWindow());
+    EXPECT_TRUE(session.Screenshot("korvex-handed-over.png"));
+    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
+
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("Options\\General", "Last Load File"), second);
+    EXPECT_EQ(profile.GetString("Explorer Tree", "Last Folder"), (scratch / "T").string());
+    // The program's socket went with it.
+    EXPECT_TRUE(std::filesystem::is_empty(session.RuntimeFolder() / "korvex"));
 }
 
 TEST(KorvexProgram, FlaSwitch_EndsWithoutAWindowOrADisplay)

@@ -21,8 +21,6 @@ constexpr char kWindowInfo[] = "/usr/bin/xwininfo";
 constexpr char kWindowProperties[] = "/usr/bin/xprop";
 constexpr char kWindowManager[] = "/usr/bin/openbox";
 constexpr char kXdotool[] = "/usr/bin/xdotool";
-// Debian's ImageMagick; another "import" on the path may be something else.
-constexpr char kImport[] = "/usr/bin/import";
 constexpr char kWindowTitle[] = "Korvex";
 
 std::string ReadFile(const fs::path& path)
@@ -38,6 +36,9 @@ KorvexSession::KorvexSession(Desktop desktop)
 {
     fs::create_directories(home_);
     fs::create_directories(data_);
+    // Programs of other sessions running beside must not take this one's hand-overs.
+    fs::create_directories(RuntimeFolder());
+    fs::permissions(RuntimeFolder(), fs::perms::owner_all);
     const auto movies = CorpusMovies();
     if (!movies.empty()) fs::copy_file(movies.front(), data_ / "Korvex Intro.swf");
     if (desktop == Desktop::WindowManager && HasDisplay() && fs::exists(kWindowManager)) StartWindowManager();
@@ -118,6 +119,7 @@ std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() co
             {"XDG_CONFIG_HOME", (home_ / ".config").string()},
             {"XDG_STATE_HOME", (home_ / ".state").string()},
             {"XDG_DATA_HOME", (home_ / ".data").string()},
+            {"XDG_RUNTIME_DIR", RuntimeFolder().string()},
             {"KORVEX_DATA_DIR", data_.string()},
             {"KORVEX_TRACE_EXIT", "1"},
             {"LC_ALL", "C"},
@@ -148,14 +150,24 @@ void KorvexSession::Start(const std::vector<std::string>& args)
     korvex_ = std::make_unique<ChildProcess>(KORVEX_PROGRAM, args, Environment(), scratch_.path() / "korvex.out");
 }
 
+std::optional<int> KorvexSession::RunAgain(const std::vector<std::string>& args, const std::string& asUserId)
+{
+    std::vector<std::string> command = args;
+    std::string program = KORVEX_PROGRAM;
+    if (!asUserId.empty()) {
+        command.insert(command.begin(), {"--reuid", asUserId, "--regid", asUserId, "--clear-groups", KORVEX_PROGRAM});
+        program = "/usr/bin/setpriv";
+    }
+    ChildProcess again(program, command, Environment(), scratch_.path() / "again.out");
+    return again.WaitFor(std::chrono::seconds(60));
+}
+
+std::string KorvexSession::AgainOutput() const { return ReadFile(scratch_.path() / "again.out"); }
+
 std::string KorvexSession::ScreenDigest() const
 {
     const fs::path shot = scratch_.path() / "poll.ppm";
-    std::error_code ec;
-    fs::remove(shot, ec);
-    ChildProcess import(kImport, {"-display", display_.Name(), "-window", "root", shot.string()}, {}, scratch_.path() / "import.out");
-    if (!import.WaitFor(20s) || !fs::exists(shot)) return {};
-    return ReadFile(shot);
+    return SaveScreenPicture(display_.Name(), shot) ? ReadFile(shot) : std::string();
 }
 
 bool KorvexSession::WaitForMainWindow()
@@ -192,9 +204,7 @@ std::optional<WindowGeometry> KorvexSession::MainWindowGeometry() const
 bool KorvexSession::Screenshot(const std::string& artefactName) const
 {
     fs::create_directories(KORVEX_ARTIFACTS);
-    const fs::path file = fs::path(KORVEX_ARTIFACTS) / artefactName;
-    ChildProcess import(kImport, {"-display", display_.Name(), "-window", "root", file.string()}, {}, scratch_.path() / "import.out");
-    return import.WaitFor(30s) == 0 && fs::file_size(file) > 0;
+    return SaveScreenPicture(display_.Name(), fs::path(KORVEX_ARTIFACTS) / artefactName);
 }
 
 std::optional<int> KorvexSession::Close()

@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/private_display.h"
+#include "support/screen_picture.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,12 +15,7 @@
 
 namespace test {
 
-struct WindowGeometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+using WindowGeometry = ScreenArea;
 
 // A top-level window of the program that is on the screen.
 struct ShownWindow {
@@ -57,6 +53,14 @@ public:
     std::filesystem::path ProfilePath() const;
     // Writes the profile file the program will read.
     void WriteProfile(const std::string& text) const;
+
+    // The runtime folder of this session alone, where the running program
+    // listens for hand-overs.
+    std::filesystem::path RuntimeFolder() const { return home_ / "run"; }
+    // Runs another korvex in the same session, as another user when given a
+    // user id, and answers its exit status; AgainOutput() is what it wrote.
+    std::optional<int> RunAgain(const std::vector<std::string>& args, const std::string& asUserId = {});
+    std::string AgainOutput() const;
 
     // Starts korvex; then waits until its main window is on the screen and
     // has stopped changing.

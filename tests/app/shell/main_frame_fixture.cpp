@@ -14,7 +14,8 @@ namespace test {
 
 namespace {
 
-const char* const kSections[] = {"AppRun", "Options", "Windows\\Main", "Workspace", "Recent File List"};
+const char* const kSections[] = {"AppRun",        "Options",       "Windows\\Main", "Workspace",
+                                 "Recent File List", "Explorer Tree", "Explorer List", "Explorer Bar"};
 
 } // namespace
 

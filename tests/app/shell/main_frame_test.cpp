@@ -275,7 +275,7 @@ TEST_F(MainFrameTest, CustomFolderPresent_IsSelected_AndNothingOpens)
     kvx::AppProfile().SetInt("Options\\General", "Open Custom Folder", 0);
     kvx::AppProfile().SetString("Options\\General", "Open Custom folder Path", scratch.path().string());
     CMainFrame& main = Build();
-    EXPECT_EQ(main.SelectedFolder(), wxString::FromUTF8(scratch.path().string()) + "/");
+    EXPECT_EQ(main.SelectedFolder(), scratch.path().string());
     EXPECT_EQ(main.CurrentFile(), "");
 }
 
@@ -294,7 +294,7 @@ TEST_F(MainFrameTest, LastFileDeletedFromItsFolder_SelectsTheFolderAndOpensNothi
     SetReturningUser();
     kvx::AppProfile().SetString("Options\\General", "Last Load File", (scratch.path() / "movie.swf").string());
     CMainFrame& main = Build();
-    EXPECT_EQ(main.SelectedFolder(), wxString::FromUTF8(scratch.path().string()) + "/");
+    EXPECT_EQ(main.SelectedFolder(), scratch.path().string());
     EXPECT_EQ(main.CurrentFile(), "");
 }
 

@@ -118,7 +118,7 @@ TEST_F(ResourcePaneTest, WithoutBrowsingOption_OpensFully_AndAVideoShowsABareRoo
     EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
 
     const fs::path video = scratch / "clip.flv";
-    test::WriteFile(video, test::ByteVector{'F', 'L', 'V', 1});
+    test::WriteFile(video, test::ByteVector{'F', 'L', 'V', 1, 5, 0, 0, 0, 9, 0, 0, 0, 0});
     EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(video.string())));
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Video);
     EXPECT_TRUE(messages.empty());

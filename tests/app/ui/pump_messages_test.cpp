@@ -16,12 +16,14 @@ TEST(PumpWaitingMessages, HandlesWaitingEvents_WithEverythingButTheProgressWindo
     bool ran = false;
     wxTheApp->CallAfter([&] {
         ran = true;
+        EXPECT_TRUE(IsUserInterfaceBusy()) << "a request from outside would run inside the work";
         EXPECT_FALSE(main->IsEnabled()) << "the user could start other work meanwhile";
         EXPECT_TRUE(progress->IsEnabled()) << "the progress window could not be cancelled";
     });
     PumpWaitingMessages(progress);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(main->IsEnabled());
+    EXPECT_FALSE(IsUserInterfaceBusy());
 
     main->Destroy();
     progress->Destroy();

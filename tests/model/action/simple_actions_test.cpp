@@ -83,7 +83,9 @@ TEST(SimpleActions, TreeOfEveryKindRoundTripsThroughTheStreamAndCopies)
         EXPECT_EQ(read.Kind(), tree->Children()[i]->Kind());
         EXPECT_EQ(read.GetText(), tree->Children()[i]->GetText());
         // Composites stream their children in place of a record count.
-        if (!read.IsComposite()) EXPECT_EQ(read.RecordCount(), tree->Children()[i]->RecordCount());
+        if (!read.IsComposite()) {
+            EXPECT_EQ(read.RecordCount(), tree->Children()[i]->RecordCount());
+        }
     }
     EXPECT_EQ(kinds.size(), 15u);  // kinds 2 to 16; the tellTarget (17) sits inside the ifFrameLoaded
     const auto& wait = static_cast<const CCompositeActionTag&>(*back.Children().back());

@@ -99,8 +99,11 @@ TEST(Library, TextsAndLibrarySpritesComeFromTheFactories)
     written.AddComponent(std::make_unique<FactoryText>(), true);
     const Bytes bytes = test::Streamed(written);
 
+    // Without the factory the model's own text class reads it, and finds
+    // no text's stream in the factory class's one.
     zelLibrary withoutFactory;
-    EXPECT_NE(test::ReadBack(withoutFactory, bytes).find("text (type 514)"), std::string::npos);
+    const std::string error = test::ReadBack(withoutFactory, bytes);
+    EXPECT_NE(error.find("component 0 at byte 16 (text)"), std::string::npos) << error;
 
     zelLibrary read;
     int made = 0;

@@ -222,6 +222,8 @@ ByteVector VideoMovie(uint8_t codec)
     return builder.End().Fws();
 }
 
+// Both the frame's movie and its placements' movie: packing every earlier
+// block into one frame would sound the whole stream at once.
 TEST(ExportPlacementsAsMovie, VideoStream_ComesWithTheFramesItsPictureIsDecodedFrom)
 {
     const struct {
@@ -238,20 +240,24 @@ TEST(ExportPlacementsAsMovie, VideoStream_ComesWithTheFramesItsPictureIsDecodedF
     test::ScratchDir dir;
     const std::string path = (dir / "frame.swf").string();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ParsedMovie movie(VideoMovie(c.codec));
-        kvx::TwipsRect rect;
-        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(c.frame), rect, true));
-        const ReparsedMovie out(path);
-        std::vector<uint16_t> videoFrames;
-        for (const CSWFTag* record : out.parse.GetRoot()->Children()) {
-            EXPECT_NE(record->tagCode, TagCode::SoundStreamHead) << "stream sounds stay out";
-            if (record->tagCode == TagCode::VideoFrame) videoFrames.push_back(record->sequence);
+        for (const bool wholeFrame : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wholeFrame ? ", frame movie" : ", placements movie"));
+            ParsedMovie movie(VideoMovie(c.codec));
+            kvx::TwipsRect rect;
+            ASSERT_TRUE(wholeFrame ? movie.parse.ExportTagAsSwf(path, movie.Frame(c.frame), rect, true)
+                                   : movie.parse.ExportPlacementsAsMovie(path, movie.Frame(c.frame), rect, true));
+            const ReparsedMovie out(path);
+            std::vector<uint16_t> videoFrames;
+            for (const CSWFTag* record : out.parse.GetRoot()->Children()) {
+                EXPECT_NE(record->tagCode, TagCode::SoundStreamHead) << "stream sounds stay out";
+                EXPECT_NE(record->tagCode, TagCode::SoundStreamBlock) << "stream sounds stay out";
+                if (record->tagCode == TagCode::VideoFrame) videoFrames.push_back(record->sequence);
+            }
+            EXPECT_EQ(videoFrames, c.videoFrames);
+            ASSERT_EQ(out.Frames().size(), 1u);
+            ASSERT_EQ(out.Frames()[0]->Characters().size(), 1u);
+            EXPECT_EQ(out.Frames()[0]->Characters()[0]->value->ratio, c.frame);
         }
-        EXPECT_EQ(videoFrames, c.videoFrames);
-        ASSERT_EQ(out.Frames().size(), 1u);
-        ASSERT_EQ(out.Frames()[0]->Characters().size(), 1u);
-        EXPECT_EQ(out.Frames()[0]->Characters()[0]->value->ratio, c.frame);
     }
 }
 

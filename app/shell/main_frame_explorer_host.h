@@ -1,0 +1,21 @@
+// What the explorer's list asks of the program, answered by the main
+// window: the resource tree's current file, and opening movies and videos.
+#pragma once
+
+#include "explorer/pane/explorer_list_host.h"
+
+class CMainFrame;
+
+class CMainFrameExplorerHost : public ExplorerListHost {
+public:
+    explicit CMainFrameExplorerHost(CMainFrame& frame) : frame_(frame) {}
+
+    std::string CurrentFile() const override;
+    bool IsFileLoaded(const std::string& path) const override;
+    void OpenMovie(const std::string& path) override;
+    void OpenVideo(const std::string& path) override;
+    void SetOpenFileExists(bool exists) override;
+
+private:
+    CMainFrame& frame_;
+};

@@ -1,0 +1,182 @@
+// The main window's ways of opening a path besides the explorer itself: the
+// quick-open box, the favourite folders and recent files, the hand-over
+// from other programs and the pending open of a file just written.
+#include "app/shell/main_frame.h"
+
+#include "app/core/history_records.h"
+#include "app/core/movie_file_recognition.h"
+#include "app/shell/open_path.h"
+#include "app/shell/quick_open_box.h"
+#include "app/shell/recent_file_list.h"
+#include "app/ui/message_beep.h"
+#include "app/ui/message_box.h"
+#include "app/ui/pump_messages.h"
+#include "app/ui/wx_text.h"
+#include "explorer/core/video_file_probe.h"
+#include "explorer/pane/explorer_commands.h"
+
+#include <sys/stat.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+constexpr unsigned kNotAMovie = 316;  // "\"%s\" is not a valid file. Please select a swf, flv, or f4v file."
+
+enum class PathKind { Missing, Folder, File };
+
+PathKind KindOf(const wxString& path)
+{
+    struct stat st {};
+    if (path.empty() || stat(path.utf8_string().c_str(), &st) != 0) return PathKind::Missing;
+    return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+// A movie or a video by its header; else message 316.
+bool CheckOpenableFile(const wxString& path)
+{
+    const std::string file = path.utf8_string();
+    if (kvx::IsSwfMovieFile(file) || kvx::ProbeVideoFileType(file) != kvx::VideoFileKind::None) return true;
+    MessageBoxFormatId(wxOK | wxICON_ERROR, kNotAMovie, {kvx::FromWx(path)});
+    return false;
+}
+
+} // namespace
+
+// The tool bar with the quick-open box; the timer of the pending open and
+// the requests handed over that wait for the main loop.
+void CMainFrame::CreateQuickOpenBar()
+{
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    quickOpen_ = new CQuickOpenBox;
+    quickOpen_->Create(bar, kGoToPathId, kQuickOpenListId);
+    bar->AddControl(quickOpen_);
+    bar->Realize();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
+    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnQuickOpenSelChange(); }, kQuickOpenListId);
+    handoverRetry_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RetryHandovers(); }, handoverRetry_.GetId());
+    pendingOpen_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnPendingOpenTimer(); }, pendingOpen_.GetId());
+}
+
+void CMainFrame::OnGoToPath()
+{
+    if (!quickOpen_) return;
+    const wxString text = quickOpen_->GetText().Strip(wxString::both);
+    if (text.empty()) {
+        MessageBeep();
+        return;
+    }
+    switch (KindOf(text)) {
+    case PathKind::Missing: CheckPathExists(text); return;
+    case PathKind::Folder: SelectFolderInExplorer(text); break;
+    case PathKind::File:
+        // The movie shown already is neither opened again nor recorded.
+        if (text == CurrentFile() || !CheckOpenableFile(text)) return;
+        OpenPathInExplorer(text);
+        break;
+    }
+    HISTORY_RECORD::CHistoryRecord& history = GetQuickOpenHistory();
+    const bool wasFull = history.IsFull();
+    history.AddRecord(text.utf8_string());
+    if (wxFileHistory* recent = kvx::StdRecentFileList()) recent->AddFileToHistory(text);
+    if (wasFull) quickOpen_->RemoveFirstItem();
+    quickOpen_->InsertAndSelect(text);
+}
+
+void CMainFrame::OnQuickOpenSelChange()
+{
+    if (!quickOpen_) return;
+    const wxString text = quickOpen_->GetCurrentItemText().Strip(wxString::both);
+    if (text == quickOpen_->lastPicked) return;
+    quickOpen_->lastPicked = text;
+    if (text == CurrentFile()) return;
+    if (text.empty()) {
+        MessageBeep();
+        return;
+    }
+    switch (KindOf(text)) {
+    case PathKind::Folder: SelectFolderInExplorer(text); break;
+    case PathKind::File:
+        if (CheckOpenableFile(text)) OpenPathInExplorer(text);
+        break;
+    case PathKind::Missing:
+        CheckPathExists(text);
+        quickOpen_->RemoveItem(text);
+        GetQuickOpenHistory().RemoveRecord(text.utf8_string());
+        break;
+    }
+}
+
+void CMainFrame::OnHistoryCommand(wxCommandEvent& event)
+{
+    using namespace explorer_command;
+    const int id = event.GetId();
+    if (id > kFavoriteLast && id < kRecentFirst) return;
+    const bool favorite = id <= kFavoriteLast;
+    // Counted from the oldest entry; past the end nothing happens.
+    const std::vector<std::string>& records =
+        favorite ? GetFavoriteRecord().GetRecords() : GetRecentFilesRecord().GetRecords();
+    const size_t index = size_t(id - (favorite ? kFavoriteFirst : kRecentFirst));
+    if (index < records.size()) OpenHistoryPath(wxString::FromUTF8(records[index]));
+}
+
+void CMainFrame::OpenHistoryPath(const wxString& path)
+{
+    if (KindOf(path) == PathKind::Folder) {
+        SelectFolderInExplorer(path);
+        return;
+    }
+    if (CheckPathExists(path)) OpenPathInExplorer(path);
+}
+
+void CMainFrame::OnHandover(const kvx::HandoverRequest& request)
+{
+    if (closing_) return;
+    if (IsUserInterfaceBusy()) {
+        waitingHandovers_.push_back(request);
+        if (!handoverRetry_.IsRunning()) handoverRetry_.StartOnce(kHandoverRetryMs);
+        return;
+    }
+    const wxString path = wxString::FromUTF8(request.path);
+    switch (request.kind) {
+    case kvx::HandoverKind::Raise:
+        if (IsIconized()) Iconize(false);
+        Show();
+        Raise();
+        break;
+    case kvx::HandoverKind::SetPath: SelectFolderInExplorer(path); break;
+    case kvx::HandoverKind::OpenFile: OpenPathInExplorer(path); break;
+    }
+}
+
+void CMainFrame::RetryHandovers()
+{
+    std::vector<kvx::HandoverRequest> requests;
+    requests.swap(waitingHandovers_);
+    // Those that must wait again are queued again, in their order.
+    for (const kvx::HandoverRequest& request : requests) OnHandover(request);
+}
+
+void CMainFrame::SetPendingOpenPath(const wxString& path)
+{
+    pendingOpenPath_ = path;
+    pendingOpenAttempts_ = 0;
+    if (path.empty()) pendingOpen_.Stop();
+    else pendingOpen_.Start(1000);
+}
+
+void CMainFrame::OnPendingOpenTimer()
+{
+    if (pendingOpenPath_.empty() || closing_) {
+        pendingOpen_.Stop();
+        return;
+    }
+    // Not while a dialog waits for an answer or long work runs.
+    if (IsUserInterfaceBusy()) return;
+    ++pendingOpenAttempts_;
+    if (OpenPathInExplorer(pendingOpenPath_) || pendingOpenAttempts_ >= kPendingOpenAttempts) {
+        pendingOpen_.Stop();
+        pendingOpenPath_.clear();
+    }
+}

@@ -1,0 +1,86 @@
+#include "app/shell/main_frame_selection_views.h"
+
+#include "app/core/app_profile.h"
+#include "app/ui/wx_text.h"
+#include "browser/core/current_movie.h"
+#include "browser/pane/hex_view.h"
+#include "browser/pane/info_pages.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/scintilla_wnd.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/movie_caption.h"
+#include "preview/pane/player_view.h"
+#include "swf/parse/swf_parse.h"
+
+namespace {
+
+// The player bar's background, a Windows colour (red in the low byte).
+uint32_t PlayerBarBackground()
+{
+    const uint32_t colour = uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF));
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+} // namespace
+
+void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(PlayerBarBackground()); }
+
+void CMainFrameSelectionViews::SetPlayerBackground(uint32_t rgb) { preview_.Player()->SetBackgroundRgb(rgb); }
+
+void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
+{
+    preview_.Player()->ShowMovie(wxString::FromUTF8(path), frame);
+}
+
+void CMainFrameSelectionViews::ShowPlayer() { preview_.SetMode(CChildView::Mode::Player); }
+void CMainFrameSelectionViews::ShowCodeView() { preview_.SetMode(CChildView::Mode::Code); }
+void CMainFrameSelectionViews::ShowThumbnails() { preview_.SetMode(CChildView::Mode::Thumbnails); }
+void CMainFrameSelectionViews::ShowSoundView() { preview_.SetMode(CChildView::Mode::Sound); }
+
+int CMainFrameSelectionViews::CodeDisplayMode() const { return preview_.CodeView()->GetDisplayMode(); }
+
+void CMainFrameSelectionViews::SetCodeText(const std::string& text)
+{
+    CScintillaWnd* view = preview_.CodeView();
+    view->SetText(text);
+    view->SetReadOnly(true);
+}
+
+int CMainFrameSelectionViews::CodeLineCount() const { return preview_.CodeView()->GetLineCount(); }
+
+kvx::InfoListModel* CMainFrameSelectionViews::GeneralPage()
+{
+    return sheet_ ? &sheet_->GetGeneralPage()->Model() : nullptr;
+}
+
+void CMainFrameSelectionViews::GeneralPageChanged()
+{
+    if (sheet_) sheet_->GetGeneralPage()->ShowModel();
+}
+
+void CMainFrameSelectionViews::SetHexRange(int64_t start, int64_t length)
+{
+    if (sheet_) sheet_->GetHexPage()->GetHexView()->SetDataRange(start, length, length >= 0);
+}
+
+void CMainFrameSelectionViews::SetCaption(const std::u16string& text)
+{
+    preview_.Caption()->SetCaption(text);
+    preview_.Player()->SetSelectionText(kvx::ToWx(text));
+}
+
+void CMainFrameSelectionViews::RecalcLayout() { preview_.Layout(); }
+
+void CMainFrameSelectionViews::ThumbnailsChanged() { preview_.ShowThumbnails(thumbnails_); }
+
+void CMainFrameSelectionViews::ClearPages()
+{
+    thumbnails_.refill = true;
+    if (sheet_) sheet_->ClearPages();
+}
+
+void CMainFrameSelectionViews::MovieParsed()
+{
+    // The Hex page shows the movie now when in front, else when it comes to the front.
+    if (sheet_ && sheet_->GetActivePage() == sheet_->GetHexPage()) sheet_->GetHexPage()->OnSetActive();
+}

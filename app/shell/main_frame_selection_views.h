@@ -1,0 +1,39 @@
+// What the resource tree's selection shows, answered by the main window's
+// preview area and information sheet.
+#pragma once
+
+#include "browser/core/selection_views.h"
+
+class CChildView;
+class CDlgInfoSheet;
+
+class CMainFrameSelectionViews : public kvx::SelectionViews {
+public:
+    // The sheet may be null while the information pane has none.
+    CMainFrameSelectionViews(CChildView& preview, CDlgInfoSheet* sheet) : preview_(preview), sheet_(sheet) {}
+
+    void ResetPlayer() override;
+    void SetPlayerBackground(uint32_t rgb) override;
+    void PlayMovie(const std::string& path, const kvx::PixelRect& frame) override;
+    void ShowPlayer() override;
+    void ShowCodeView() override;
+    void ShowThumbnails() override;
+    void ShowSoundView() override;
+    int CodeDisplayMode() const override;
+    void SetCodeText(const std::string& text) override;
+    int CodeLineCount() const override;
+    kvx::InfoListModel* GeneralPage() override;
+    void GeneralPageChanged() override;
+    void SetHexRange(int64_t start, int64_t length) override;
+    void SetCaption(const std::u16string& text) override;
+    void RecalcLayout() override;
+    kvx::ThumbnailListState* Thumbnails() override { return &thumbnails_; }
+    void ThumbnailsChanged() override;
+    void ClearPages() override;
+    void MovieParsed() override;
+
+private:
+    CChildView& preview_;
+    CDlgInfoSheet* sheet_;
+    kvx::ThumbnailListState thumbnails_;
+};

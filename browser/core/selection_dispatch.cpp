@@ -1,0 +1,355 @@
+// What selecting a tree item shows: the movie, a frame or one resource in
+// the player, a category's thumbnails, the sound view or a script's text;
+// then the information page, the hex range and the caption path.
+#include "browser/core/resource_tree.h"
+
+#include "app/core/temp_names.h"
+#include "browser/core/as_dump_buffer.h"
+#include "browser/core/current_movie.h"
+#include "browser/core/info_list.h"
+#include "browser/core/tree_images.h"
+#include "swf/parse/projector.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
+#include "util/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <strings.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr unsigned kLoading = 62146;  // "Loading:"
+// A script text larger than this is not ours: the dump files are.
+constexpr uint64_t kMaxScriptText = uint64_t(1) << 30;
+
+PixelRect ToPixels(const TwipsRect& rect) { return {rect.xmin / 20, rect.xmax / 20, rect.ymin / 20, rect.ymax / 20}; }
+
+bool HasExtension(const std::string& path, const char* extension)
+{
+    const size_t length = std::char_traits<char>::length(extension);
+    return path.size() >= length && strcasecmp(path.c_str() + path.size() - length, extension) == 0;
+}
+
+template <typename T>
+T* DataOf(const ResourceTreeModel& tree, TreeItemId item)
+{
+    T* const* data = item == kNoItem ? nullptr : std::get_if<T*>(&tree.GetItemData(item));
+    return data ? *data : nullptr;
+}
+
+// Copies everything from `offset` to the end of the file; false when
+// anything fails, leaving no partial copy behind.
+bool CopyFileTail(const std::string& source, uint64_t offset, const std::string& target)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!in || !out || !in.seekg(std::streamoff(offset))) return false;
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), std::streamsize(chunk.size()));
+        if (in.gcount() > 0) out.write(chunk.data(), in.gcount());
+    }
+    out.close();
+    if (!in.eof() || !out) {
+        std::remove(target.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The projector's movie copied into `target`; false when no movie header
+// stands at any of the projector offsets.
+bool ExtractProjectorMovie(const std::string& path, const std::string& target)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0) return false;
+    const auto read = [&in](uint64_t offset, uint8_t (&bytes)[3]) {
+        in.clear();
+        return bool(in.seekg(std::streamoff(offset)).read(reinterpret_cast<char*>(bytes), 3));
+    };
+    const std::optional<uint64_t> offset = FindProjectorMovieOffset(uint64_t(length), read);
+    return offset && CopyFileTail(path, *offset, target);
+}
+
+} // namespace
+
+const std::string& CResourceTree::PreviewFile()
+{
+    if (previewFile_.empty()) previewFile_ = MakeUniqueFileName({}, "~korvex", "swf");
+    return previewFile_;
+}
+
+std::u16string CResourceTree::CaptionPath(TreeItemId item) const
+{
+    std::u16string path;
+    for (TreeItemId at = item; at != kNoItem; at = GetParent(at))
+        path = at == item ? GetItemText(at) : GetItemText(at) + u">" + path;
+    return path;
+}
+
+void CResourceTree::OnSelChanged(TreeItemId item)
+{
+    if (dispatching_) return;
+    Dispatch(item);
+}
+
+void CResourceTree::ReselectRoot()
+{
+    Dispatch(root_);
+    SelectItem(root_);
+}
+
+void CResourceTree::ReselectItem(TreeItemId item)
+{
+    const bool selected = item == GetSelection();
+    Dispatch(item);
+    // Selecting another item runs the dispatch once more, as the user's would.
+    dispatching_ = selected;
+    SelectItem(item);
+    dispatching_ = false;
+}
+
+void CResourceTree::Dispatch(TreeItemId item)
+{
+    if (!views_ || root_ == kNoItem || !HasChildren(root_)) return;
+    host_.SetBusy(true);
+    scriptShown_ = false;
+    views_->SetHexRange(0, -1);
+    views_->ResetPlayer();
+    if (item == kNoItem || !Exists(item)) {
+        host_.SetBusy(false);
+        return;
+    }
+
+    const TreeItemId parent = GetParent(item);
+    const TreeItemId action = GetCategoryItem(TreeCategory::Action);
+    const bool scriptItem = item == action || IsInActionBranch(item);
+    bool infoPages = true;
+    if (item == root_) {
+        PreviewRoot();
+        infoPages = false;
+    } else if (item == action) {
+        views_->ShowPlayer();
+    } else if (scriptItem) {
+        const int image = GetItemImage(item);
+        if (image == kImageFlexApplication || image == kImageFlexItem) ShowMxmlSource(item);
+        else ShowScriptSource(item);
+    } else if (parent == root_ && item != GetCategoryItem(TreeCategory::Sound) &&
+               item != GetCategoryItem(TreeCategory::Frame) && item != GetCategoryItem(TreeCategory::Misc)) {
+        PreviewCategory(item);
+    } else if (item == GetCategoryItem(TreeCategory::Sound)) {
+        views_->ShowSoundView();
+    } else {
+        views_->ShowPlayer();
+        PreviewResource(item);
+    }
+
+    if (scriptItem) {
+        // The script's own facts follow it, with the line count of the text
+        // just shown.
+        if (InfoListModel* page = views_->GeneralPage()) {
+            TreeItemId entry = item;
+            while (entry != kNoItem && GetParent(entry) != action) entry = GetParent(entry);
+            page->ShowScriptProperties(DataOf<CSWFTag>(*this, entry), views_->CodeLineCount());
+            views_->GeneralPageChanged();
+        }
+    } else if (infoPages) {
+        UpdateInfoPages(item, true);
+        SetHexRangeOf(item);
+    }
+
+    views_->RecalcLayout();
+    views_->SetCaption(CaptionPath(item));
+    // No pending edits in this version: the edit page follows no selection.
+    views_->HideEditPage();
+    host_.SetBusy(false);
+}
+
+void CResourceTree::PreviewRoot()
+{
+    views_->ShowPlayer();
+    if (!parsed_ && !headerRead_) views_->SetPlayerBackground(kWhite);
+    CMySWFParse& movie = *GetSwfParser();
+    if (HasExtension(currentPath_, ".swf")) {
+        views_->PlayMovie(currentPath_, ToPixels(movie.GetStageRect()));
+    } else if (HasExtension(currentPath_, ".exe")) {
+        const std::string& target = PreviewFile();
+        if (!target.empty() && ExtractProjectorMovie(currentPath_, target))
+            views_->PlayMovie(target, ToPixels(movie.GetStageRect()));
+    }
+    if (InfoListModel* page = views_->GeneralPage()) {
+        std::vector<CSWFTag*> records;
+        CollectRecords(root_, records);
+        page->ListCharacters(records);
+        views_->GeneralPageChanged();
+    }
+    const std::u16string& rootText = GetItemText(root_);
+    if (thumbnailCacheName_.empty() || thumbnailCacheName_ != rootText) views_->RestartThumbnailCache();
+    thumbnailCacheName_ = rootText;
+}
+
+void CResourceTree::PreviewCategory(TreeItemId category)
+{
+    views_->ShowThumbnails();
+    ThumbnailListState* list = views_->Thumbnails();
+    if (!list) return;
+    if (list->category == category && list->path == currentPath_ && !list->refill) return;
+    const std::vector<TreeItemId>& children = GetChildren(category);
+    host_.SetProgressText(host_.LoadString(kLoading));
+    host_.ReportParseProgress(0, int(children.size()));
+    list->entries.clear();
+    list->entries.reserve(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        const TreeItemId child = children[i];
+        list->entries.push_back(
+            {child, GetItemText(child), DataOf<CSWFTag>(*this, child), GetCheckState(child) == kChecked, {}});
+        host_.ReportParseProgress(1, int(i + 1));
+    }
+    list->category = category;
+    list->path = currentPath_;
+    list->refill = false;
+    ++list->refills;
+    views_->ThumbnailsChanged();
+    host_.ReportParseProgress(2, 0);
+}
+
+void CResourceTree::PlayWritten(const std::string& path, const TwipsRect& rect)
+{
+    views_->PlayMovie(path, ToPixels(rect));
+}
+
+void CResourceTree::PreviewResource(TreeItemId item)
+{
+    const TreeItemId parent = GetParent(item);
+    const TreeItemId grandparent = GetParent(parent);
+    CMySWFParse& movie = *GetSwfParser();
+    const std::string& target = PreviewFile();
+    if (target.empty()) return;
+    TwipsRect rect;
+    CSWFFrame* frame = DataOf<CSWFFrame>(*this, item);
+    if (parent == GetCategoryItem(TreeCategory::Frame)) {
+        if (frame && movie.ExportPlacementsAsMovie(target, *frame, rect, true)) PlayWritten(target, rect);
+        return;
+    }
+    if (grandparent == GetCategoryItem(TreeCategory::Sprite)) {
+        CSWFTag* sprite = DataOf<CSWFTag>(*this, parent);
+        if (frame && sprite && movie.ExportPlacementsAsMovie(target, *sprite, *frame, rect, true))
+            PlayWritten(target, rect);
+        return;
+    }
+    // A single sound plays in the sound player, which comes with the sound view.
+    if (parent == GetCategoryItem(TreeCategory::Sound)) return;
+    if (CSWFTag* record = DataOf<CSWFTag>(*this, item))
+        if (movie.ExportTagAsSwf(target, *record, rect, true)) PlayWritten(target, rect);
+}
+
+void CResourceTree::SetHexRangeOf(TreeItemId item)
+{
+    const TreeItemId parent = GetParent(item);
+    const bool frameItem = parent == GetCategoryItem(TreeCategory::Frame) ||
+                           GetParent(parent) == GetCategoryItem(TreeCategory::Sprite);
+    CSWFFrame* frame = frameItem ? DataOf<CSWFFrame>(*this, item) : nullptr;
+    if (frame) {
+        // The frame runs from the end of the frame before it (or the start
+        // of its timeline) through its ShowFrame record.
+        uint64_t start = GetSwfParser()->GetFirstRecordPosition();
+        if (frame->owner) {
+            const auto& frames = frame->owner->Frames();
+            if (frame->owner->tagCode != TagCode::MovieRoot) start = frame->owner->recordOffset;
+            for (size_t i = 1; i < frames.size(); ++i)
+                if (frames[i].get() == frame) start = uint64_t(frames[i - 1]->recordOffset) + frames[i - 1]->recordLength;
+        }
+        const uint64_t end = uint64_t(frame->recordOffset) + frame->recordLength;
+        views_->SetHexRange(int64_t(start), int64_t(end > start ? end - start : 0));
+    } else if (CSWFTag* record = DataOf<CSWFTag>(*this, item)) {
+        views_->SetHexRange(record->recordOffset, record->recordLength);
+    }
+}
+
+void CResourceTree::UpdateInfoPages(TreeItemId item, bool)
+{
+    if (!views_) return;
+    views_->SetHexRange(0, -1);
+    InfoListModel* page = views_->GeneralPage();
+    if (!page || item == kNoItem || !Exists(item)) return;
+    const TreeItemId parent = GetParent(item);
+    const TreeItemId grandparent = GetParent(parent);
+    const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
+    if (parent != root_ && grandparent != root_) {
+        if (grandparent != sprites || sprites == kNoItem) return;
+        page->ListFrameObjects(DataOf<CSWFFrame>(*this, item));
+        views_->GeneralPageChanged();
+        return;
+    }
+    const TreeItemId category = parent == root_ ? item : parent;
+    std::vector<CSWFTag*> records;
+    if (item != sprites) CollectRecords(item, records);
+    const TreeItemId frames = GetCategoryItem(TreeCategory::Frame);
+    // Pending edits, whose replacing record would be shown here, come with
+    // the edit pages.
+    if ((!HasChildren(item) && records.size() == 1 && category != frames) || parent == sprites) {
+        page->ShowObjectProperties(records.empty() ? nullptr : records.front());
+    } else if (category == GetCategoryItem(TreeCategory::Shape)) {
+        page->ListShapes(records);
+    } else if (category == GetCategoryItem(TreeCategory::Image)) {
+        page->ListImages(records);
+    } else if (category == GetCategoryItem(TreeCategory::Sound)) {
+        page->ListSounds(records);
+    } else if (category == GetCategoryItem(TreeCategory::Font)) {
+        page->ListFonts(records);
+    } else if (category == GetCategoryItem(TreeCategory::Text)) {
+        page->ListTexts(records);
+    } else if (category == sprites) {
+        page->ListFramePlacements(records);
+    } else if (category == GetCategoryItem(TreeCategory::Button)) {
+        page->ListButtons(records);
+    } else if (category == frames) {
+        page->ListFrameObjects(DataOf<CSWFFrame>(*this, item));
+    } else if (category == GetCategoryItem(TreeCategory::Action)) {
+        page->ShowScriptProperties(DataOf<CSWFTag>(*this, item), views_->CodeLineCount());
+    } else {
+        page->ListCharacters(records);
+    }
+    views_->GeneralPageChanged();
+}
+
+void CResourceTree::ShowScriptSource(TreeItemId item)
+{
+    scriptShown_ = true;
+    views_->ShowCodeView();
+    std::string path;
+    SEARCH::GetAsDumpBuffer(views_->CodeDisplayMode()).Dump(*this, item, path);
+    ShowScriptFile(path);
+}
+
+void CResourceTree::ShowMxmlSource(TreeItemId item)
+{
+    views_->ShowCodeView();
+    std::string path;
+    SEARCH::GetAsDumpBuffer(views_->CodeDisplayMode()).Dump(*this, item, path);
+    ShowScriptFile(path);
+}
+
+void CResourceTree::ShowScriptFile(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) return;
+    std::vector<uint8_t> bytes;
+    errno = 0;
+    if (!ReadFileBytes(path, bytes, kMaxScriptText)) {
+        host_.ShowFileError(path, errno != 0 ? errno : EIO);
+        return;
+    }
+    views_->SetCodeText(std::string(bytes.begin(), bytes.end()));
+}
+
+} // namespace kvx

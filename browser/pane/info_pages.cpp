@@ -1,0 +1,88 @@
+#include "browser/pane/info_pages.h"
+
+#include "app/core/lang_manager.h"
+#include "app/ui/wx_text.h"
+#include "browser/core/current_movie.h"
+#include "browser/pane/hex_view.h"
+#include "controls/info_list_ctrl.h"
+#include "swf/parse/swf_parse.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+bool CInfoPage::Create(wxWindow* parent, const wxString& title)
+{
+    if (!wxPanel::Create(parent, wxID_ANY)) return false;
+    SetLabel(title);
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    return true;
+}
+
+bool CDlgInfoGeneral::Create(wxWindow* parent)
+{
+    if (!CInfoPage::Create(parent, "General")) return false;
+    list_ = new CInfoListCtrl;
+    if (!list_->Create(this, kListId)) return false;
+    GetSizer()->Add(list_, 1, wxEXPAND);
+    InsertColumns();
+    shownRebuilds_ = model_.ColumnRebuilds();
+    return true;
+}
+
+void CDlgInfoGeneral::InsertColumns()
+{
+    list_->DeleteAllColumns();
+    int index = 0;
+    for (const kvx::InfoColumn& column : model_.Columns()) {
+        std::u16string header;
+        LoadLangString(header, column.stringId);
+        list_->InsertColumn(index++, kvx::ToWx(header), wxLIST_FORMAT_LEFT, FromDIP(column.width));
+    }
+}
+
+void CDlgInfoGeneral::ShowModel()
+{
+    list_->Freeze();
+    list_->DeleteAllItems();
+    if (model_.ColumnRebuilds() != shownRebuilds_) {
+        InsertColumns();
+        shownRebuilds_ = model_.ColumnRebuilds();
+    }
+    const int columns = list_->GetColumnCount();
+    for (const kvx::InfoListModel::Row& row : model_.Rows()) {
+        const long item = list_->InsertItem(list_->GetItemCount(), row.empty() ? wxString() : kvx::ToWx(row[0]));
+        for (int column = 1; column < columns && size_t(column) < row.size(); ++column)
+            list_->SetItem(item, column, kvx::ToWx(row[size_t(column)]));
+    }
+    list_->Thaw();
+    // Wide enough for both the header and the cells.
+    for (int column = 0; column < columns && !model_.Rows().empty(); ++column)
+        list_->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+}
+
+void CDlgInfoGeneral::ClearPage()
+{
+    model_.Clear();
+    list_->DeleteAllItems();
+}
+
+bool CDlgInfoHex::Create(wxWindow* parent)
+{
+    if (!CInfoPage::Create(parent, "Hex")) return false;
+    view_ = new CHexView;
+    if (!view_->Create(this)) return false;
+    GetSizer()->Add(view_, 1, wxEXPAND);
+    return true;
+}
+
+void CDlgInfoHex::OnSetActive()
+{
+    CInfoPage::OnSetActive();
+    if (!IsMovieOpen() || view_->IsDataShown()) return;
+    wxBusyCursor wait;
+    const CMySWFParse& movie = *GetSwfParser();
+    const auto bytes = movie.GetBufferBytes(0, movie.GetBufferSize());
+    if (!bytes.empty()) view_->ShowData(bytes.data(), bytes.size());
+}
+
+void CDlgInfoHex::ClearPage() { view_->ClearText(); }

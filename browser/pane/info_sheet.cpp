@@ -1,0 +1,94 @@
+#include "browser/pane/info_sheet.h"
+
+#include "app/core/app_profile.h"
+#include "app/ui/window_translation.h"
+#include "browser/pane/info_pages.h"
+
+namespace {
+
+constexpr char kInfoSection[] = "Info";
+constexpr char kActivePage[] = "Active Page";
+
+} // namespace
+
+CDlgInfoSheet::~CDlgInfoSheet()
+{
+    const int selection = GetSelection();
+    if (selection >= 0) kvx::AppProfile().SetInt(kInfoSection, kActivePage, selection);
+}
+
+bool CDlgInfoSheet::Create(wxWindow* parent)
+{
+    if (!wxNotebook::Create(parent, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM | wxCLIP_CHILDREN))
+        return false;
+    // In tab order; the pages of later parts stand in with their titles.
+    const char* const titles[kPageCount] = {"General", "Movie Info", "Instance", "Label", "Components", "Hex",
+                                            "Search Results"};
+    for (int i = 0; i < kPageCount; ++i) {
+        CInfoPage* page = nullptr;
+        bool created = false;
+        if (i == kGeneral) {
+            auto* general = new CDlgInfoGeneral;
+            created = general->Create(this);
+            page = general;
+        } else if (i == kHex) {
+            auto* hex = new CDlgInfoHex;
+            created = hex->Create(this);
+            page = hex;
+        } else {
+            page = new CInfoPage;
+            created = page->Create(this, titles[i]);
+        }
+        if (!created) {
+            delete page;
+            return false;
+        }
+        pages_[size_t(i)] = page;
+        AddPage(page, page->GetLabel());
+    }
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CDlgInfoSheet::OnPageChanging, this);
+    for (int i = kPageCount - 1; i >= 0; --i) SetActivePage(i);
+    const int stored = kvx::AppProfile().GetInt(kInfoSection, kActivePage, 0);
+    // The first tab is in front already and its activation has run.
+    if (stored > 0 && stored < kPageCount) SetActivePage(stored);
+    TranslateWindow(this);
+    return true;
+}
+
+void CDlgInfoSheet::SetActivePage(int index)
+{
+    if (index < 0 || index >= kPageCount) return;
+    pages_[size_t(index)]->OnSetActive();
+    switching_ = true;
+    ChangeSelection(size_t(index));
+    switching_ = false;
+}
+
+void CDlgInfoSheet::OnPageChanging(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    const int index = event.GetSelection();
+    if (!switching_ && index >= 0 && index < kPageCount) pages_[size_t(index)]->OnSetActive();
+}
+
+CInfoPage* CDlgInfoSheet::GetActivePage() const
+{
+    const int selection = GetSelection();
+    return selection >= 0 && selection < kPageCount ? pages_[size_t(selection)] : nullptr;
+}
+
+int CDlgInfoSheet::FindTabByWindow(const wxWindow* window) const
+{
+    for (int i = 0; i < kPageCount; ++i)
+        if (pages_[size_t(i)] == window) return i;
+    return -1;
+}
+
+void CDlgInfoSheet::ClearPages()
+{
+    for (CInfoPage* page : pages_)
+        if (page) page->ClearPage();
+}
+
+CDlgInfoGeneral* CDlgInfoSheet::GetGeneralPage() const { return static_cast<CDlgInfoGeneral*>(pages_[kGeneral]); }
+CDlgInfoHex* CDlgInfoSheet::GetHexPage() const { return static_cast<CDlgInfoHex*>(pages_[kHex]); }

@@ -1,0 +1,89 @@
+#include "explorer/core/batch_collect.h"
+
+#include "app/core/movie_file_recognition.h"
+#include "explorer/core/folder_entries.h"
+
+#include <algorithm>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+
+namespace kvx {
+
+namespace {
+
+// Appends the path when it names a movie the list does not hold yet.
+void CollectFile(const std::string& path, BatchExportList& list, CollectResult& result)
+{
+    if (!IsSwfMovieFile(path)) return;
+    if (list.FindItemText(path) >= 0) {
+        result.metListed = true;
+        return;
+    }
+    list.AddItem(path);
+    ++result.added;
+}
+
+struct ScanLevel {
+    std::string folder;
+    std::vector<FolderEntry> entries;
+    size_t next = 0;
+};
+
+} // namespace
+
+int BatchExportList::FindItemText(std::string_view path) const
+{
+    const auto found = std::find(items_.begin(), items_.end(), path);
+    return found == items_.end() ? -1 : int(found - items_.begin());
+}
+
+void BatchExportList::AddItem(std::string path) { items_.push_back(std::move(path)); }
+
+void BatchExportList::Select(int index)
+{
+    if (index >= 0 && size_t(index) < items_.size() &&
+        std::find(selected_.begin(), selected_.end(), index) == selected_.end())
+        selected_.push_back(index);
+}
+
+CollectResult CollectFolderFiles(const std::string& folder, BatchExportList& list)
+{
+    CollectResult result;
+    const auto entries = ReadFolderEntries(folder, EntryDetail::Full);
+    if (!entries) return result;
+    for (const FolderEntry& entry : *entries)
+        if (entry.isFile) CollectFile(JoinPath(folder, entry.name), list, result);
+    return result;
+}
+
+CollectResult CollectFolderFilesRecursive(const std::string& folder, BatchExportList& list)
+{
+    CollectResult result;
+    std::set<std::pair<dev_t, ino_t>> visited;
+    // The folder chosen may be a link; the links inside it are not followed.
+    const auto enter = [&visited](const std::string& path, bool followLink, std::vector<ScanLevel>& levels) {
+        struct stat st {};
+        if ((followLink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0 || !S_ISDIR(st.st_mode)) return;
+        if (!visited.emplace(st.st_dev, st.st_ino).second) return;
+        auto entries = ReadFolderEntries(path, EntryDetail::Full);
+        if (entries) levels.push_back({path, std::move(*entries), 0});
+    };
+    // Levels held in a vector, not on the call stack: a tree of any depth is fine.
+    std::vector<ScanLevel> levels;
+    enter(folder, true, levels);
+    while (!levels.empty()) {
+        ScanLevel& level = levels.back();
+        if (level.next == level.entries.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const FolderEntry& entry = level.entries[level.next++];
+        const std::string path = JoinPath(level.folder, entry.name);
+        if (entry.isFile) CollectFile(path, list, result);
+        else if (entry.isFolder && !entry.isLink) enter(path, false, levels);
+    }
+    return result;
+}
+
+} // namespace kvx

@@ -1,0 +1,42 @@
+// Adding movies to the list of files waiting for batch export: one at a
+// time, every movie of a folder, or of a folder and all its sub-folders.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvx {
+
+// The batch-export list: full paths in the order added, and the entries
+// selected. It stands for the batch-export pad's list until that pad exists.
+class BatchExportList {
+public:
+    // The index of the entry with exactly this text, or -1.
+    int FindItemText(std::string_view path) const;
+    void AddItem(std::string path);
+    void ClearSelection() { selected_.clear(); }
+    void Select(int index);
+    const std::vector<std::string>& Items() const { return items_; }
+    const std::vector<int>& Selection() const { return selected_; }
+
+private:
+    std::vector<std::string> items_;
+    std::vector<int> selected_;
+};
+
+// What a folder scan did: how many paths it appended, and whether it met a
+// movie the list held already (which it skipped).
+struct CollectResult {
+    int added = 0;
+    bool metListed = false;
+};
+
+// Every movie directly in the folder, in the order the file system gives.
+CollectResult CollectFolderFiles(const std::string& folder, BatchExportList& list);
+// The same through all sub-folders, depth first. Links to folders are not
+// followed, and a folder reached twice (a bind mount) is scanned once, so
+// the scan ends on every tree.
+CollectResult CollectFolderFilesRecursive(const std::string& folder, BatchExportList& list);
+
+} // namespace kvx

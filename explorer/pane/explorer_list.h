@@ -1,0 +1,96 @@
+// The explorer pane's file list: the sub-folders, movies and videos of the
+// folder selected in the tree, with the columns Name, Size, Type and
+// Modified. Selecting a row opens its movie or video through the host.
+// The rows are a FileListModel shown by a virtual report list, so a folder
+// of many thousand files shows at once; projectors, whose headers must be
+// read, join the list from a thread when their reading is done.
+#pragma once
+
+#include "explorer/core/file_list_model.h"
+#include "explorer/core/video_file_probe.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+#include <wx/listctrl.h>
+
+class CExplorerTree;
+class ExplorerListHost;
+
+class CExplorerList : public wxListCtrl {
+public:
+    static constexpr char kProfileSection[] = "Explorer List";
+    // The "Extended Style" bits the pane keeps: grid lines and full-row
+    // selection (the list always selects whole rows).
+    static constexpr int kGridLines = 0x01;
+    static constexpr int kFullRowSelect = 0x20;
+
+    CExplorerList() = default;
+    ~CExplorerList() override;
+
+    bool Create(wxWindow* parent, wxWindowID id);
+    void SetTree(CExplorerTree* tree) { tree_ = tree; }
+    void SetHost(ExplorerListHost* host) { host_ = host; }
+    // The columns, their widths and the sort order from the profile.
+    void InitColumns();
+
+    // Shows the folder's rows; a folder that cannot be listed shows none.
+    void FillFromFolder(const std::string& folder);
+    void Clear();
+    const kvx::FileListModel& Model() const { return model_; }
+
+    // The selected row, or -1.
+    long GetSelectedRow() const;
+    bool GetItemPath(long row, std::string& path) const;
+    // Selects the row of that name (ignoring case), else of the name without
+    // its extension, which opens its file; a movie made since the folder was
+    // listed joins the list first. False when there is none.
+    bool SelectFile(const std::string& name);
+    // ".flv" and ".f4v" files; with `report`, only a file whose header is a
+    // video's, and a corrupted one is told (message 307).
+    bool IsVideoFile(const std::string& path, bool report);
+    // Whether the export commands may start now; `padDecides` is set when
+    // the batch-export pad's list decides.
+    bool IsExportAvailable(bool& padDecides) const;
+    kvx::VideoFileKind GetVideoFileType() const { return videoKind_; }
+
+    // A click on a column's header.
+    void ClickColumn(int column);
+    int GetExtendedStyleBits() const { return extendedStyle_; }
+    void SetExtendedStyleBits(int bits);
+
+    // Waits until the projectors of the shown folder are read (for tests).
+    void WaitForHeaderReads();
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+
+private:
+    void OnItemSelected(wxListEvent& event);
+    void OnItemActivated(wxListEvent& event);
+    void OnColumnClick(wxListEvent& event);
+    // Shows the model: count, sort mark and selection of `selectedName`.
+    void ShowModel(const std::string& selectedName);
+    // Selects a row without opening its file.
+    void SelectRowQuietly(long row);
+    void OpenSelectedPath(const std::string& path);
+    void StartHeaderReads(std::vector<std::string> names);
+    void StopHeaderReads();
+    void AddReadRows(unsigned generation, std::vector<kvx::FileRow> rows);
+    std::string SelectedName() const;
+
+    CExplorerTree* tree_ = nullptr;
+    ExplorerListHost* host_ = nullptr;
+    kvx::FileListModel model_;
+    kvx::VideoFileKind videoKind_ = kvx::VideoFileKind::None;
+    int extendedStyle_ = 0;
+    bool columnsReady_ = false;
+    bool quiet_ = false;
+    // The reading of projector headers for the folder shown.
+    std::thread reader_;
+    std::shared_ptr<std::atomic<bool>> readerCancel_;
+    unsigned generation_ = 0;
+};

@@ -1,0 +1,27 @@
+// What the explorer list needs of the program when a row is selected: the
+// resource tree's current file, its pending replacements, and opening a
+// movie or a video. The main window answers; tests record.
+#pragma once
+
+#include <string>
+
+class ExplorerListHost {
+public:
+    virtual ~ExplorerListHost() = default;
+
+    // The file the resource tree shows (the file system's bytes).
+    virtual std::string CurrentFile() const = 0;
+    // The tree holds this file already.
+    virtual bool IsFileLoaded(const std::string& path) const = 0;
+    virtual void OpenMovie(const std::string& path) = 0;
+    virtual void OpenVideo(const std::string& path) = 0;
+
+    // Replacements of the current movie that are not saved yet.
+    virtual bool HasPendingReplacements() const { return false; }
+    virtual void SaveModifications() {}
+    virtual void DiscardModifications() {}
+    // The player stops a video before a movie opens.
+    virtual void CloseVideo() {}
+    // A selected file exists (the frame's m_bOpenFileExists).
+    virtual void SetOpenFileExists(bool) {}
+};

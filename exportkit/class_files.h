@@ -1,0 +1,70 @@
+// The ActionScript class files beside an exported authoring document: each
+// class in a ".as" file (byte-order mark first) in the folders of its
+// package below the document's folder, listed in the Flash project only
+// once it was written. Failures are collected, not hidden: a class that
+// could not be written is reported and left out of the project.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+class AS3AbcFile;
+class AS3ClassSource;
+class CFlashProjectWriter;
+class CSWFParse;
+
+namespace kvx {
+
+struct ExportContext;
+
+// Writes the text to folder/relative + ".as", making the folders it needs,
+// and replaces an existing file. Refuses a file that would lie outside the
+// folder (a link inside it pointing away). "" or why it was not written.
+std::string WriteClassFile(const std::filesystem::path& folder, const std::filesystem::path& relative,
+                           std::string_view text, bool withBom);
+
+// The source file text of an ActionScript 3 class in an output mode
+// (AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES), plain, with end-of-block comments,
+// braces on their own lines and an indent of 4; adds the method bodies
+// written to `bodies` when given.
+std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& classSource, int mode,
+                             uint64_t* bodies = nullptr);
+
+// The class of an ActionScript 2 init clip script: the script without its
+// first line when that is the "#initclip" line and without its last line
+// when that is "#endinitclip", with the line end before it. A script
+// missing either line keeps what it has.
+std::string As2ClassBody(std::string_view script);
+
+class ClassFileWriter {
+public:
+    // The folder of the document; a relative one is taken from the
+    // current folder.
+    ClassFileWriter(const ExportContext& context, const std::filesystem::path& folder, CFlashProjectWriter& project);
+
+    // Writes one class by its dotted name and lists it in the project.
+    bool WriteClass(std::string_view className, std::string_view text);
+    bool WriteAs2Class(std::string_view className, std::string_view script);
+    // Every class of every ABC block of the movie, in order; stops before
+    // the next class once the context's stop flag is set.
+    void WriteAs3Classes(const CSWFParse& movie);
+
+    size_t Written() const { return listed_.size(); }
+    // One line per class or block that could not be written.
+    const std::vector<std::string>& Failures() const { return failures_; }
+
+private:
+    bool WriteClassAt(const std::filesystem::path& relative, std::string_view className, std::string_view text);
+
+    const ExportContext& context_;
+    std::filesystem::path folder_;
+    CFlashProjectWriter& project_;
+    std::unordered_set<std::string> listed_;
+    std::vector<std::string> failures_;
+};
+
+} // namespace kvx

@@ -1,0 +1,17 @@
+// Names of the include files of long frame scripts: the authoring tool's
+// temporary-file service kept three characters of its prefix
+// ("fla_tmp_as_" gives "fla") and numbered the rest in hexadecimal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kvx {
+
+// Makes a new empty file folder/<first three characters of the prefix><1 to 4
+// upper-case hexadecimal digits>.as, which no other caller can have made
+// (O_CREAT | O_EXCL), and returns its path. Empty, with the reason in
+// `error`, when the folder refuses new files or all 65,535 names are taken.
+std::string UniqueScriptFileName(const std::string& folder, std::string_view prefix, std::string* error = nullptr);
+
+} // namespace kvx

@@ -1,0 +1,295 @@
+#include "main_frame_fixture.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/history_records.h"
+#include "app/shell/handover_listener.h"
+#include "app/shell/open_path.h"
+#include "app/shell/quick_open_box.h"
+#include "app/ui/message_beep.h"
+#include "app/ui/message_box.h"
+#include "browser/pane/resource_bar.h"
+#include "explorer/pane/explorer_commands.h"
+#include "explorer/pane/explorer_list.h"
+#include "explorer/pane/explorer_tree.h"
+#include "explorer/pane/shell_bar.h"
+#include "support/child_process.h"
+#include "modal_helpers.h"
+#include "ui_actions.h"
+
+#include <chrono>
+#include <fstream>
+#include <cstdlib>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::MainFrameTest;
+
+// A folder "T" in the home folder with two movies, a text and a sub-folder;
+// message boxes are recorded.
+class ExplorerOpenTest : public MainFrameTest {
+protected:
+    ExplorerOpenTest() : folder(fs::path(std::getenv("HOME")) / "T")
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sub");
+        fs::copy_file(IntroPath(), folder / "a.swf");
+        fs::copy_file(IntroPath(), folder / "b.swf");
+        std::ofstream(folder / "readme.txt") << "text";
+        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
+            messages.push_back(text);
+            return wxID_OK;
+        });
+        SetMessageBeepHook([this] { ++beeps; });
+        GetQuickOpenHistory().ClearRecords();
+        SetReturningUser();
+    }
+    ~ExplorerOpenTest() override
+    {
+        kvx::SetMessageBoxPresenter(nullptr);
+        SetMessageBeepHook(nullptr);
+        GetQuickOpenHistory().ClearRecords();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    std::string In(const std::string& name) const { return (folder / name).string(); }
+    CExplorerTree& Tree() { return *frame->GetShellBar()->GetFolderTree(); }
+    CExplorerList& List() { return *frame->GetShellBar()->GetFileList(); }
+    std::string SelectedRowName()
+    {
+        const long row = List().GetSelectedRow();
+        return row < 0 ? std::string() : List().Model().Row(size_t(row)).name;
+    }
+    // Waits, handling events, until the condition holds.
+    bool Await(const std::function<bool()>& condition)
+    {
+        return test::WaitUntil(
+            [&] {
+                wxTheApp->Yield();
+                return condition();
+            },
+            std::chrono::seconds(20));
+    }
+
+    fs::path folder;
+    std::vector<wxString> messages;
+    int beeps = 0;
+};
+
+wxTreeItemId ChildNamed(const wxTreeCtrl& tree, const wxTreeItemId& item, const wxString& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+        if (tree.GetItemText(child) == text) return child;
+    return {};
+}
+
+TEST_F(ExplorerOpenTest, AUserBrowsesToAFolder_SeesItsMovies_AndSelectingOneFillsTheResourceTree)
+{
+    CMainFrame& main = Build();
+    CExplorerTree& tree = Tree();
+    const wxTreeItemId home = ChildNamed(tree, tree.GetRootItem(), "Home");
+    ASSERT_TRUE(home.IsOk());
+    // The start selected the intro's folder further down.
+    tree.ScrollTo(home);
+    test::PumpEvents(5);
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(home, rect, true));
+    test::ClickAt(tree, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    EXPECT_EQ(main.SelectedFolder(), folder.parent_path().string());
+
+    // Into T with a double click on its row.
+    const auto t = List().Model().Find("T");
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(List().GetItemRect(long(*t), rect));
+    test::ClickAt(List(), rect.GetPosition() + wxPoint(20, rect.height / 2), true);
+    ASSERT_TRUE(Await([&] { return main.SelectedFolder() == folder.string(); }));
+    std::vector<wxString> names;
+    for (long row = 0; row < List().GetItemCount(); ++row) names.push_back(List().GetItemText(row, 0));
+    EXPECT_EQ(names, (std::vector<wxString>{"sub", "a.swf", "b.swf"}));
+    EXPECT_EQ(List().GetItemText(1, 3).size(), 16u);
+
+    const auto b = List().Model().Find("b.swf");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(List().GetItemRect(long(*b), rect));
+    test::PumpEvents(60);
+    test::ClickAt(List(), rect.GetPosition() + wxPoint(20, rect.height / 2));
+    kvx::CResourceTree& resources = *main.GetResourcePane()->GetResourceTree();
+    EXPECT_EQ(resources.GetCurrentPath(), In("b.swf"));
+    EXPECT_EQ(resources.GetItemText(resources.GetRootItem()), u"b.swf");
+    EXPECT_TRUE(main.OpenFileExists());
+    EXPECT_EQ(wxWindow::FindFocus(), &List());
+    test::SaveScreenshot("explorer-opens-a-movie.png");
+}
+
+TEST_F(ExplorerOpenTest, HandedOverPaths_SelectAndOpen_BadOnesAreRefused)
+{
+    CMainFrame& main = Build();
+    test::ScratchDir runtime;
+    kvx::HandoverServer server;
+    ASSERT_TRUE(ListenForHandovers(server, runtime.path().string()));
+    const std::string sockets = runtime.path().string();
+
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::OpenFile, In("a.swf")), 1);
+    ASSERT_TRUE(Await([&] { return main.CurrentFile() == wxString::FromUTF8(In("a.swf")); }));
+    EXPECT_EQ(main.SelectedFolder(), folder.string());
+    EXPECT_EQ(SelectedRowName(), "a.swf");
+
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::SetPath, In("sub")), 1);
+    ASSERT_TRUE(Await([&] { return main.SelectedFolder() == In("sub"); }));
+
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::OpenFile, In(std::string(5000, 'x'))), 0);
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::OpenFile, In("\xFF.swf")), 0);
+    test::PumpEvents();
+    EXPECT_EQ(main.SelectedFolder(), In("sub"));
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("a.swf")));
+
+    main.Iconize(true);
+    test::PumpEvents();
+    EXPECT_EQ(kvx::SendHandover(sockets, kvx::HandoverKind::Raise, ""), 1);
+    EXPECT_TRUE(Await([&] { return !main.IsIconized(); }));
+}
+
+TEST_F(ExplorerOpenTest, APathHandedOverWhileADialogIsOpen_OpensOnceItCloses)
+{
+    CMainFrame& main = Build();
+    const wxString path = wxString::FromUTF8(In("a.swf"));
+    bool shownBeforeClose = false;
+    test::WhenModalShows([&](wxDialog& dialog) {
+        main.OnHandover({kvx::HandoverKind::OpenFile, In("a.swf")});
+        test::PumpEvents(5);
+        shownBeforeClose = main.CurrentFile() == path;
+        dialog.EndModal(wxID_OK);
+    });
+    wxDialog dialog(&main, wxID_ANY, "busy");
+    dialog.ShowModal();
+    EXPECT_FALSE(shownBeforeClose);
+    ASSERT_TRUE(Await([&] { return main.CurrentFile() == path; }));
+}
+
+TEST_F(ExplorerOpenTest, DroppingThreeFiles_OpensOnlyTheFirst)
+{
+    CMainFrame& main = Build();
+    // The event owns its array of names.
+    auto* files = new wxString[3]{wxString::FromUTF8(In("b.swf")), wxString::FromUTF8(In("a.swf")),
+                                  wxString::FromUTF8(In("sub"))};
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 3, files);
+    main.GetEventHandler()->ProcessEvent(drop);
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("b.swf")));
+    EXPECT_EQ(SelectedRowName(), "b.swf");
+}
+
+TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWhatOpened)
+{
+    CMainFrame& main = Build();
+    CQuickOpenBox& box = *main.GetQuickOpenBox();
+    wxComboBox& combo = *box.GetCombo();
+    HISTORY_RECORD::CHistoryRecord& history = GetQuickOpenHistory();
+
+    // Ctrl+Q is Go.
+    combo.SetValue(" " + wxString::FromUTF8(In("readme.txt")) + " ");
+    combo.SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator keys;
+    keys.Char('q', wxMOD_CONTROL);
+    test::PumpEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "\"" + wxString::FromUTF8(In("readme.txt")) +
+                               "\" is not a valid file. Please select a swf, flv, or f4v file.");
+    EXPECT_TRUE(history.GetRecords().empty());
+
+    combo.SetValue(wxString::FromUTF8(In("a.swf")));
+    main.OnGoToPath();
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("a.swf")));
+    EXPECT_EQ(history.GetRecords(), std::vector<std::string>{In("a.swf")});
+    EXPECT_EQ(combo.GetStringSelection(), wxString::FromUTF8(In("a.swf")));
+    // The movie already open, typed again: nothing happens, nothing is recorded.
+    main.OnGoToPath();
+    EXPECT_EQ(history.GetRecords().size(), 1u);
+    combo.SetValue("  ");
+    main.OnGoToPath();
+    EXPECT_EQ(beeps, 1);
+
+    // A path picked from the list that has gone is told and forgotten.
+    history.AddRecord(In("gone.swf"));
+    const int gone = combo.Append(wxString::FromUTF8(In("gone.swf")));
+    combo.SetSelection(gone);
+    wxCommandEvent pick(wxEVT_COMBOBOX, CMainFrame::kQuickOpenListId);
+    pick.SetEventObject(&combo);
+    combo.GetEventHandler()->ProcessEvent(pick);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].StartsWith("Failed to open \"" + wxString::FromUTF8(In("gone.swf"))));
+    EXPECT_EQ(combo.FindString(wxString::FromUTF8(In("gone.swf"))), wxNOT_FOUND);
+    EXPECT_EQ(history.GetRecords(), std::vector<std::string>{In("a.swf")});
+}
+
+TEST_F(ExplorerOpenTest, FavouriteAndRecentCommands_CountFromTheOldest_PastTheEndDoNothing)
+{
+    CMainFrame& main = Build();
+    GetFavoriteRecord().ClearRecords();
+    GetFavoriteRecord().AddRecord(In("sub"));
+    GetRecentFilesRecord().ClearRecords();
+    GetRecentFilesRecord().AddRecord(In("b.swf"));
+    GetRecentFilesRecord().AddRecord(In("a.swf"));
+    const auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        main.GetEventHandler()->ProcessEvent(event);
+    };
+    command(explorer_command::kFavoriteFirst);
+    EXPECT_EQ(main.SelectedFolder(), In("sub"));
+    command(explorer_command::kRecentFirst + 1);
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("a.swf")));
+    command(explorer_command::kRecentFirst + 2);
+    command(explorer_command::kFavoriteFirst + 1);
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("a.swf")));
+    EXPECT_TRUE(messages.empty());
+    GetFavoriteRecord().ClearRecords();
+    GetRecentFilesRecord().ClearRecords();
+}
+
+TEST_F(ExplorerOpenTest, TheGoMenu_ReachesTheExplorer)
+{
+    CMainFrame& main = Build();
+    ASSERT_TRUE(SelectFolderInExplorer(wxString::FromUTF8(In("sub"))));
+    const auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        main.GetEventHandler()->ProcessEvent(event);
+    };
+    command(explorer_command::kUp);
+    EXPECT_EQ(main.SelectedFolder(), folder.string());
+    command(explorer_command::kBack);
+    EXPECT_EQ(main.SelectedFolder(), In("sub"));
+    main.GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(main.GetMenuBar()->IsEnabled(explorer_command::kForward));
+    EXPECT_FALSE(main.GetMenuBar()->IsEnabled(explorer_command::kNetworkPlace));
+    command(explorer_command::kMyComputer);
+    EXPECT_EQ(main.SelectedFolder(), "/");
+}
+
+TEST_F(ExplorerOpenTest, APendingOpen_StopsAfterItsAttempts_OrWhenAnotherFileOpens)
+{
+    CMainFrame& main = Build();
+    main.SetPendingOpenPath(wxString::FromUTF8(In("later.swf")));
+    for (int i = 1; i < CMainFrame::kPendingOpenAttempts; ++i) main.OnPendingOpenTimer();
+    EXPECT_TRUE(main.IsOpenPending());
+    main.OnPendingOpenTimer();
+    EXPECT_FALSE(main.IsOpenPending());
+
+    main.SetPendingOpenPath(wxString::FromUTF8(In("later.swf")));
+    ASSERT_TRUE(OpenPathInExplorer(wxString::FromUTF8(In("b.swf"))));
+    EXPECT_FALSE(main.IsOpenPending());
+
+    // A file that shows up is opened at the next try.
+    main.SetPendingOpenPath(wxString::FromUTF8(In("later.swf")));
+    fs::copy_file(IntroPath(), folder / "later.swf");
+    main.OnPendingOpenTimer();
+    EXPECT_FALSE(main.IsOpenPending());
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("later.swf")));
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// A user opens movies and clicks a frame script, an ActionScript 3 class, a
+// shape and an image in the resource tree: the preview shows the script's
+// source, the General page the record's properties and the Hex page its
+// bytes. The screenshots stay in the build's artifacts.
+#include "main_frame_fixture.h"
+
+#include "app/core/app_profile.h"
+#include "browser/core/hex_dump_text.h"
+#include "browser/core/info_list.h"
+#include "browser/pane/hex_view.h"
+#include "browser/pane/info_pages.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/resource_bar.h"
+#include "browser/pane/scintilla_wnd.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/player_view.h"
+#include "support/screen_picture.h"
+#include "support/swf_fixture_builder.h"
+#include "swf/parse/swf_tag.h"
+#include "app/ui/wx_text.h"
+#include "util/utf.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvx::TreeItemId;
+using test::Bytes;
+using test::SwfFixtureBuilder;
+
+// A shape, an image and a main-timeline frame with a script.
+test::ByteVector ScriptShapeImageMovie()
+{
+    const test::ByteVector pixel = test::Deflate(test::ByteVector{0xFF, 0x10, 0x20, 0x30});
+    SwfFixtureBuilder movie;
+    movie.Tag(2, Bytes().U16(1).Raw(test::RectBytes(0, 400, 0, 400)).U8(0).U8(0).U8(0).U8(0))
+        .Tag(36, Bytes().U16(3).U8(5).U16(1).U16(1).Raw(pixel))
+        .Tag(26, Bytes().U8(0x06).U16(1).U16(1).U8(0))
+        .Tag(12, Bytes().U8(0x07).U8(0x00))
+        .ShowFrame()
+        .End();
+    return movie.Fws();
+}
+
+class SelectionTest : public test::MainFrameTest {
+protected:
+    SelectionTest() { kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0); }
+
+    CMainFrame& Open(const fs::path& movie)
+    {
+        CMainFrame& main = frame ? *frame : Build();
+        if (!main.IsPaneShown(CMainFrame::kInformationId)) main.TogglePane(CMainFrame::kInformationId);
+        main.SetSize(1200, 900);
+        main.OpenMovieFile(movie.string(), false);
+        wxTheApp->Yield();
+        return main;
+    }
+    kvx::CResourceTree& Tree() { return *frame->GetResourcePane()->GetResourceTree(); }
+
+    // The item whose path of texts starts with these prefixes, from the root.
+    TreeItemId Find(std::initializer_list<std::string> prefixes)
+    {
+        TreeItemId item = Tree().GetRootItem();
+        for (const std::string& prefix : prefixes) {
+            TreeItemId found = kvx::kNoItem;
+            for (TreeItemId child : Tree().GetChildren(item))
+                if (WideToNativeUtf8(Tree().GetItemText(child)).rfind(prefix, 0) == 0) found = child;
+            if (found == kvx::kNoItem) return found;
+            Tree().Expand(item);
+            item = found;
+        }
+        return item;
+    }
+
+    // A real click on the item's label in the tree window.
+    void Click(TreeItemId item)
+    {
+        CResourceTreeView& view = *frame->GetResourcePane()->GetTreeView();
+        const wxTreeItemId viewItem = view.ViewItem(item);
+        view.EnsureVisible(viewItem);
+        wxTheApp->Yield();
+        wxRect rect;
+        ASSERT_TRUE(view.GetBoundingRect(viewItem, rect, true));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view.ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
+        wxTheApp->Yield();
+        mouse.MouseClick();
+        for (int i = 0; i < 50 && Tree().GetSelection() != item; ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield();
+        }
+        ASSERT_EQ(Tree().GetSelection(), item);
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield();
+        }
+    }
+
+    // The frame as the X server shows it, read from outside once GTK, which
+    // paints on its frame clock, has drawn this click's state.
+    void Screenshot(const std::string& name)
+    {
+        frame->Refresh();
+        frame->Update();
+        const wxLongLong until = wxGetLocalTimeMillis() + 400;
+        while (wxGetLocalTimeMillis() < until) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr);
+        const wxRect area = frame->GetScreenRect();
+        fs::create_directories(KORVEX_ARTIFACTS);
+        EXPECT_TRUE(test::SaveScreenPicture(display, fs::path(KORVEX_ARTIFACTS) / name,
+                                            test::ScreenArea{area.x, area.y, area.width, area.height}));
+    }
+
+    std::vector<std::u16string> PropertyRow(const std::u16string& name)
+    {
+        for (const auto& row : frame->GetInfoSheet()->GetGeneralPage()->Model().Rows())
+            if (!row.empty() && row[0] == name) return row;
+        return {};
+    }
+
+    wxString SourceText() const { return frame->GetChildView()->CodeView()->GetText(); }
+};
+
+TEST_F(SelectionTest, ClickingScriptsShapesAndImagesShowsSourcePropertiesAndBytes)
+{
+    const fs::path movie = scratch / "scripted.swf";
+    test::WriteFile(movie, ScriptShapeImageMovie());
+    CMainFrame& main = Open(movie);
+    CDlgInfoSheet& sheet = *main.GetInfoSheet();
+    sheet.SetActivePage(CDlgInfoSheet::kHex);
+
+    Click(Find({"Action", "MainMovie", "frame 1"}));
+    EXPECT_EQ(main.GetChildView()->GetMode(), CChildView::Mode::Code);
+    EXPECT_TRUE(SourceText().Contains("stop ();")) << SourceText();
+    EXPECT_TRUE(main.GetChildView()->CodeView()->GetReadOnly());
+    Screenshot("selection-frame-script.png");
+
+    const TreeItemId shape = Find({"Shape", "shape 1"});
+    Click(shape);
+    const CSWFTag& shapeRecord = *std::get<CSWFTag*>(Tree().GetItemData(shape));
+    EXPECT_EQ(main.GetChildView()->GetMode(), CChildView::Mode::Player);
+    EXPECT_EQ(PropertyRow(u"Tag Type"), (std::vector<std::u16string>{u"Tag Type", u"DefineShape(2)"}));
+    CHexView& hex = *sheet.GetHexPage()->GetHexView();
+    EXPECT_EQ(hex.GetRangeStart(), shapeRecord.recordOffset);
+    EXPECT_EQ(hex.GetRangeLength(), shapeRecord.recordLength);
+    // The record's first line is in sight (the movie is too small to
+    // scroll it to the top), its offset leading it.
+    const uint64_t line = shapeRecord.recordOffset / 16;
+    EXPECT_LE(hex.GetVisibleRowsBegin(), line);
+    EXPECT_GT(hex.GetVisibleRowsEnd(), line);
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "0x%08X ", unsigned(line * 16));
+    EXPECT_EQ(hex.GetLineText(line).substr(0, 11), offset);
+    Screenshot("selection-shape.png");
+
+    const TreeItemId image = Find({"Image", "image 3"});
+    Click(image);
+    EXPECT_EQ(PropertyRow(u"Tag ID"), (std::vector<std::u16string>{u"Tag ID", u"3"}));
+    EXPECT_EQ(hex.GetRangeStart(), std::get<CSWFTag*>(Tree().GetItemData(image))->recordOffset);
+    EXPECT_EQ(main.GetChildView()->Player()->MoviePath().empty(), false);
+    Screenshot("selection-image.png");
+}
+
+TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
+{
+    const auto movies = test::CorpusMovies();
+    const auto found = std::find_if(movies.begin(), movies.end(), [](const fs::path& path) {
+        return path.filename() == "zeroclipboard-2.3__ZeroClipboard.swf";
+    });
+    if (found == movies.end()) GTEST_SKIP() << "the shared movies are not there";
+    CMainFrame& main = Open(*found);
+    const TreeItemId action = Tree().GetCategoryItem(kvx::TreeCategory::Action);
+    ASSERT_NE(action, kvx::kNoItem);
+    // The first class, wherever its package puts it.
+    TreeItemId item = action;
+    while (Tree().HasChildren(item)) {
+        Tree().Expand(item);
+        item = Tree().GetChildren(item).front();
+    }
+    Click(item);
+    EXPECT_EQ(main.GetChildView()->GetMode(), CChildView::Mode::Code);
+    const wxString text = SourceText();
+    EXPECT_TRUE(text.Contains("class " + kvx::ToWx(Tree().GetItemText(item)))) << text.Left(400);
+    EXPECT_EQ(main.GetChildView()->CodeView()->GetCurrentPos(), 0);
+    Screenshot("selection-as3-class.png");
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "browser/core/hex_dump_text.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using kvx::HexDumpLine;
+using kvx::HexDumpLineCount;
+
+std::vector<uint8_t> Counting(size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    std::iota(bytes.begin(), bytes.end(), uint8_t(0x41));
+    return bytes;
+}
+
+TEST(HexDump, SixteenBytesAreOneLine_SeventeenTwo)
+{
+    const std::vector<uint8_t> sixteen = Counting(16);
+    kvx::HexDumpText text;
+    EXPECT_EQ(text.Format(sixteen),
+              "0x00000000 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(text.Text().size(), 75u);
+
+    const std::vector<uint8_t> seventeen = Counting(17);
+    EXPECT_EQ(HexDumpLineCount(17), 2u);
+    const std::string& both = text.Format(seventeen);
+    const std::string second = "0x00000010 51 " + std::string(15 * 3, ' ') + "Q";
+    EXPECT_EQ(both, HexDumpLine(seventeen, 0) + "\r\n" + second);
+    EXPECT_EQ(text.Format({}), "");
+    EXPECT_EQ(HexDumpLineCount(0), 0u);
+    EXPECT_EQ(HexDumpLine(seventeen, 2), "");
+}
+
+TEST(HexDump, CharactersAndOffsetColumn)
+{
+    const std::vector<uint8_t> bytes = {0x00, 0x20, 0x80, 0xFF, 0x21, 0x7E, 0x7F};
+    EXPECT_EQ(HexDumpLine(bytes, 0).substr(11 + 48), "....!~\x7F");
+    std::vector<uint8_t> large(4096 + 3, 0x41);
+    EXPECT_EQ(HexDumpLine(large, 256).substr(0, 11), "0x00001000 ");
+}
+
+TEST(HexDump, MarkingCoversBlankAndDigitsOfMarkedBytes)
+{
+    // Offset 18, length 3: bytes 2 to 4 of the second line.
+    std::vector<int> marked;
+    for (int column = 0; column < 80; ++column)
+        if (kvx::IsMarkedHexColumn(1, column, 18, 3)) marked.push_back(column);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_EQ(marked.front(), 16);
+    EXPECT_EQ(marked.back(), 24);
+    EXPECT_EQ(marked.size(), 9u);
+    for (int column = 0; column < 80; ++column) {
+        EXPECT_FALSE(kvx::IsMarkedHexColumn(0, column, 18, 3));
+        EXPECT_FALSE(kvx::IsMarkedHexColumn(1, column, 18, -1));
+    }
+    // The whole line: from the blank after the offset to the last digit.
+    EXPECT_TRUE(kvx::IsMarkedHexColumn(0, 10, 0, 16));
+    EXPECT_FALSE(kvx::IsMarkedHexColumn(0, 58, 0, 16));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
+#include "support/output_lines.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr const char* kNotYet = "warning: the FLA document itself is not written yet: class files and project only";
+
+class KorvexCliExportMovie : public ::testing::Test {
+protected:
+    // The kit movie as a file of the scratch folder.
+    std::string Movie(const char* name, const test::ByteVector& bytes)
+    {
+        const std::string file = (dir / name).string();
+        test::WriteFile(file, bytes);
+        return file;
+    }
+
+    test::ScratchDir dir;
+    fs::path project = dir / "p";
+};
+
+TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
+{
+    const auto usage = test::RunCommand(KORVEX_CLI, {});
+    EXPECT_NE(usage.err.find("export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT"),
+              std::string::npos)
+        << usage.err;
+
+    const std::string out = (project / "o.fla").string();
+    const auto missing = test::RunCommand(KORVEX_CLI, {"export-movie", "fla", (dir / "missing.swf").string(), out});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot read input"), std::string::npos) << missing.err;
+
+    const std::string movie = Movie("as3.swf", test::kit::As3Class());
+    const auto later = test::RunCommand(KORVEX_CLI, {"export-movie", "xfl", movie, out});
+    EXPECT_EQ(later.exitCode, 1);
+    EXPECT_EQ(later.err, "korvex-cli: xfl: this export is not built yet\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export-movie", "gif", movie, out},
+             {"export-movie", "fla", movie},
+             {"export-movie", "fla", movie, out, "--version"},
+             {"export-movie", "fla", movie, out, "--colour"}})
+        EXPECT_EQ(test::RunCommand(KORVEX_CLI, args).exitCode, 2) << args.back();
+    EXPECT_FALSE(fs::exists(project));
+}
+
+TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
+{
+    const std::string movie = Movie("as3.swf", test::kit::As3Class());
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-movie", "fla", movie, (project / "movie.fla").string(),
+                                                 "--version", "8", "--summary", "--progress"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string flp = test::ReadText(project / "movie.flp");
+    EXPECT_TRUE(flp.starts_with(kBom));
+    EXPECT_NE(flp.find("<project_file filetype=\"as\" path=\"./com/example/Main.as\"/>"), std::string::npos) << flp;
+    EXPECT_EQ(r.out, "fla: 1 class files, 0 not written, project " + (project / "movie.flp").string() + "\n");
+    EXPECT_EQ(test::Lines(r.err), (std::vector<std::string>{"progress 0 100", "progress 1 50", "progress 2 0",
+                                                            "korvex-cli: " + (project / "movie.fla").string() +
+                                                                ": " + kNotYet}));
+
+    // The class file is the one "korvex-cli as3" writes, with the byte-order mark.
+    const auto as3 = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "as3").string()});
+    ASSERT_EQ(as3.exitCode, 0) << as3.err;
+    EXPECT_EQ(test::ReadText(project / "com/example/Main.as"),
+              std::string(kBom) + test::ReadText(dir / "as3/com/example/Main.as"));
+
+    const auto ten = test::RunCommand(KORVEX_CLI, {"export-movie", "fla", movie, (project / "movie.fla").string()});
+    EXPECT_EQ(ten.exitCode, 0) << ten.err;
+    const std::string properties = test::ReadText(project / ".flashProjectProperties");
+    EXPECT_NE(properties.find("<rootURI>" + project.string() + "</rootURI>"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("<uri label=\"Main.as\">file://" + project.string() + "/com/example/Main.as</uri>"),
+              std::string::npos)
+        << properties;
+}
+
+TEST_F(KorvexCliExportMovie, ActionScript2ClassesAndMoviesWithoutClasses)
+{
+    const auto as2 = test::RunCommand(
+        KORVEX_CLI, {"export-movie", "fla", Movie("as2.swf", test::kit::As2Class()), (project / "m.fla").string(),
+                     "--version", "7"});
+    EXPECT_EQ(as2.exitCode, 0) << as2.err;
+    EXPECT_TRUE(test::ReadText(project / "pkg/Widget.as").starts_with(std::string(kBom) + "class pkg.Widget"));
+    EXPECT_TRUE(fs::exists(project / "m.flp"));
+
+    const fs::path plain = dir / "plain";
+    const auto none = test::RunCommand(
+        KORVEX_CLI, {"export-movie", "fla", Movie("rect.swf", test::kit::OneRectangle()), (plain / "m.fla").string()});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_FALSE(fs::exists(plain));
+}
+
+} // namespace

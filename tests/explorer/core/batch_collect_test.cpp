@@ -1,0 +1,67 @@
+#include "explorer/core/batch_collect.h"
+#include "support/explorer_files.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(CollectFolderFiles, AddsEachMovieOnce_ASecondRunMeetsThemAll)
+{
+    test::ScratchDir dir;
+    for (const char* name : {"a.swf", "b.swf", "c.SWF"}) test::WriteSizedFile(dir / name, 20);
+    test::WriteSizedFile(dir / "notes.txt", 20);
+    fs::create_directory(dir / "sub");
+    test::WriteSizedFile(dir / "sub" / "deeper.swf", 20);
+
+    kvx::BatchExportList list;
+    const kvx::CollectResult first = kvx::CollectFolderFiles(dir.path().string(), list);
+    EXPECT_EQ(first.added, 3);
+    EXPECT_FALSE(first.metListed);
+    const kvx::CollectResult second = kvx::CollectFolderFiles(dir.path().string(), list);
+    EXPECT_EQ(second.added, 0);
+    EXPECT_TRUE(second.metListed);
+    EXPECT_EQ(list.Items().size(), 3u);
+    EXPECT_EQ(list.FindItemText((dir / "sub" / "deeper.swf").string()), -1);
+}
+
+TEST(CollectFolderFilesRecursive, EndsOnALinkCycle_AndTakesProjectorsThatHoldAMovie)
+{
+    test::ScratchDir dir;
+    fs::create_directories(dir / "d" / "e");
+    fs::create_directory_symlink(dir / "d", dir / "d" / "self");
+    fs::create_directory_symlink(dir.path(), dir / "d" / "e" / "up");
+    test::WriteSizedFile(dir / "d" / "e" / "movie.swf", 20);
+    test::WriteProjector(dir / "d" / "projector.exe", true);
+    test::WriteProjector(dir / "d" / "plain.exe", false);
+
+    kvx::BatchExportList list;
+    const kvx::CollectResult result = kvx::CollectFolderFilesRecursive(dir.path().string(), list);
+    EXPECT_EQ(result.added, 2);
+    std::vector<std::string> items = list.Items();
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{(dir / "d" / "e" / "movie.swf").string(),
+                                               (dir / "d" / "projector.exe").string()}));
+
+    // The folder chosen may itself be a link.
+    kvx::BatchExportList throughLink;
+    EXPECT_EQ(kvx::CollectFolderFilesRecursive((dir / "d" / "self").string(), throughLink).added, 2);
+}
+
+TEST(BatchExportList, FindsExactTexts_AndSelectsEntries)
+{
+    kvx::BatchExportList list;
+    list.AddItem("/m/a.swf");
+    list.AddItem("/m/b.swf");
+    EXPECT_EQ(list.FindItemText("/m/b.swf"), 1);
+    EXPECT_EQ(list.FindItemText("/m/B.swf"), -1);
+    list.Select(1);
+    list.Select(7);
+    EXPECT_EQ(list.Selection(), std::vector<int>{1});
+    list.ClearSelection();
+    EXPECT_TRUE(list.Selection().empty());
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "kit_writer.h"
+
+#include "swf/records/bit_stream.h"
+#include "swf/write/block_tag.h"
+#include "swf/write/control_tags.h"
+#include "swf/write/fill_styles.h"
+#include "swf/write/place_object.h"
+#include "swf/write/shape_records.h"
+#include "swf/write/shape_tags.h"
+
+#include <stdexcept>
+
+namespace test::kit {
+
+Movie Finish(FMovieWriter& writer, uint8_t version)
+{
+    FBitStream out;
+    if (!writer.BuildMovie(out, 0, 11000, 0, 8000, 12.0f, version, false))
+        throw std::runtime_error("kit movie: " + writer.LastError());
+    return out.TakeBytes();
+}
+
+uint16_t AddRectangle(FMovieWriter& writer, int32_t w, int32_t h, const FColor& color)
+{
+    auto shape = std::make_unique<FDTDefineShape>(writer, FRect(0, 0, w, h));
+    shape->AddFillStyle(std::make_unique<FFillStyleSolid>(color));
+    shape->FinishStyles();
+    shape->AddShapeRec(
+        std::make_unique<FShapeRecChange>(false, false, false, true, true, 0, 0, 1, 0, 0, nullptr, nullptr));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(w, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, h));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(-w, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, -h));
+    shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+    return Add(writer, std::move(shape));
+}
+
+FMatrix Translation(int32_t x, int32_t y) { return FMatrix(false, 0, 0, false, 0, 0, x, y); }
+
+std::unique_ptr<FObj> Place(uint16_t depth, uint16_t id, const FMatrix& matrix, uint16_t clipDepth)
+{
+    return std::make_unique<FCTPlaceObject2>(clipDepth != 0, false, id != 0, id == 0, depth, id, matrix,
+                                             std::nullopt, 0, std::nullopt, clipDepth);
+}
+
+std::unique_ptr<FObj> ShowFrame() { return std::make_unique<FCTShowFrame>(); }
+
+uint16_t Add(FMovieWriter& writer, std::unique_ptr<FDT> definition)
+{
+    const uint16_t id = definition->GetId();
+    writer.AddTag(std::move(definition));
+    return id;
+}
+
+Movie PlacedOnce(FMovieWriter& writer, uint16_t id, int32_t x, int32_t y)
+{
+    writer.AddTag(Place(1, id, Translation(x, y)));
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
+
+std::unique_ptr<FObj> Block(FMovieWriter& writer, uint16_t code, std::vector<uint8_t> body)
+{
+    return std::make_unique<FDTDefineBlockTag>(writer, code, std::move(body), false, 0);
+}
+
+} // namespace test::kit

@@ -1,0 +1,52 @@
+// Selection views that record what the dispatch asks of them: for the
+// dispatch tests and the selection fuzzer.
+#pragma once
+
+#include "browser/core/info_list.h"
+#include "browser/core/selection_views.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+struct PlayedMovie {
+    std::string path;
+    kvx::PixelRect rect;
+};
+
+struct RecordingViews : kvx::SelectionViews {
+    void ResetPlayer() override { ++resets; }
+    void SetPlayerBackground(uint32_t rgb) override { backgrounds.push_back(rgb); }
+    void PlayMovie(const std::string& path, const kvx::PixelRect& rect) override { played.push_back({path, rect}); }
+    void ShowCodeView() override { mode = "code"; }
+    void ShowPlayer() override { mode = "player"; }
+    void ShowThumbnails() override { mode = "thumbnails"; }
+    void ShowSoundView() override { mode = "sound"; }
+    int CodeDisplayMode() const override { return codeMode; }
+    void SetCodeText(const std::string& text) override { codeTexts.push_back(text); }
+    int CodeLineCount() const override { return 3; }
+    kvx::InfoListModel* GeneralPage() override { return &general; }
+    void SetHexRange(int64_t start, int64_t length) override { hexRanges.emplace_back(start, length); }
+    void SetCaption(const std::u16string& text) override { caption = text; }
+    kvx::ThumbnailListState* Thumbnails() override { return &thumbnails; }
+    void RestartThumbnailCache() override { ++cacheRestarts; }
+    // As the program's: the next category selected fills its list again.
+    void ClearPages() override { thumbnails.refill = true; }
+
+    int codeMode = 0;
+    int resets = 0;
+    std::vector<uint32_t> backgrounds;
+    std::vector<PlayedMovie> played;
+    std::string mode;
+    std::vector<std::string> codeTexts;
+    kvx::InfoListModel general;
+    std::vector<std::pair<int64_t, int64_t>> hexRanges;
+    std::u16string caption;
+    kvx::ThumbnailListState thumbnails;
+    int cacheRestarts = 0;
+};
+
+} // namespace test

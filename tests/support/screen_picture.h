@@ -1,0 +1,23 @@
+// Pictures of an X display taken from outside (ImageMagick's import), as the
+// X server holds them: one way for every window test that keeps screenshots.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace test {
+
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Writes the screen of `display` (":<n>"), or only `area` of it, to `file`
+// (the extension picks the format); true when a non-empty picture was written.
+bool SaveScreenPicture(const std::string& display, const std::filesystem::path& file,
+                       const std::optional<ScreenArea>& area = std::nullopt);
+
+} // namespace test

@@ -1,0 +1,169 @@
+// korvex-cli export-movie FORMAT IN.swf OUT [--version N] [--no-folders]
+//                         [--progress] [--summary]
+// exports a whole movie headless, as the export dialogs and the batch do.
+// FORMAT is one of the formats of kFormats; each exporter, as it comes,
+// fills its row. --progress prints every (stage, value) report on stderr as
+// "progress <stage> <value>"; --summary prints the export's one-line summary
+// on stdout. What could not be written goes to stderr as warnings; the exit
+// status is 0 when everything was written, 1 when the input cannot be read or
+// something was not written, 2 for wrong usage.
+//
+// fla: until the FLA document writer and the SWF importer land, the class
+// files beside the document and its Flash project are written (the document
+// itself is not): ActionScript 2 classes from the init clips, ActionScript 3
+// classes from the ABC blocks, and for target versions 7 on the project
+// listing the classes written.
+#include "commands.h"
+
+#include "app/core/app_folders.h"
+#include "app/core/app_identity.h"
+#include "app/core/paths.h"
+#include "exportkit/as2_class_scripts.h"
+#include "exportkit/class_files.h"
+#include "exportkit/export_context.h"
+#include "exportkit/export_run.h"
+#include "exportkit/flash_project_writer.h"
+#include "swf/parse/swf_parse.h"
+#include "util/utf.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsageLine =
+    "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
+    "[--progress] [--summary]";
+
+struct ExportOptions {
+    std::string format;
+    std::string in;
+    std::string out;
+    // The target version (the FLA format's, 6 to 11); 10 unless given.
+    int version = 10;
+    // Library folders for fonts and symbols in the authoring documents.
+    bool libraryFolders = true;
+    bool progress = false;
+    bool summary = false;
+};
+
+using Exporter = int (*)(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+
+int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+
+struct MovieFormat {
+    std::string_view name;
+    Exporter run;  // null until its exporter is built
+};
+
+constexpr MovieFormat kFormats[] = {
+    {"fla", ExportFlaClassFiles}, {"xfl", nullptr},  {"xfl-zip", nullptr}, {"html5", nullptr},
+    {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
+};
+
+bool ParseOptions(const Args& args, ExportOptions& options)
+{
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        unsigned long number = 0;
+        if (arg == "--version" && i + 1 < args.size() && ParseNumber(args[i + 1], number) && number <= 255) {
+            options.version = int(number);
+            ++i;
+        } else if (arg == "--no-folders") {
+            options.libraryFolders = false;
+        } else if (arg == "--progress") {
+            options.progress = true;
+        } else if (arg == "--summary") {
+            options.summary = true;
+        } else if (arg.starts_with("--") || arg.empty()) {
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 3) return false;
+    options.format = positional[0];
+    options.in = positional[1];
+    options.out = positional[2];
+    return true;
+}
+
+void Warn(const std::string& file, const std::string& text)
+{
+    std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(), DisplayText(text).c_str());
+}
+
+int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
+{
+    const fs::path document = fs::absolute(options.out);
+    if (!document.has_extension() || document.stem().empty())
+        return FailInput(options.out, "the document name needs an extension (movie.fla)");
+    const std::string folder = document.parent_path().string();
+    const std::string title = document.stem().string();
+
+    const kvx::ExportRun run(context);
+    context.Progress(0, 100);
+    CFlashProjectWriter project(context.localDataFolder);
+    kvx::ClassFileWriter classes(context, folder, project);
+    for (const kvx::As2ClassScript& script : kvx::MovieAs2ClassScripts(movie)) {
+        context.KeepAlive();
+        if (context.StopRequested()) break;
+        classes.WriteAs2Class(script.className, script.scriptText);
+    }
+    context.Progress(1, 50);
+    classes.WriteAs3Classes(movie);
+    // Versions 7 to 11 have a project format; it is written once a class file was.
+    bool projectFailed = false;
+    std::string projectFile = "none";
+    if (!context.Cancelled() && options.version >= 7 && options.version <= 11 && classes.Written() > 0) {
+        project.SetProject(title, options.version, folder);
+        project.AddCompileFile(title);
+        projectFailed = !project.Write();
+        projectFile = project.GetProjectFilePath();
+    }
+    context.Progress(2, 0);
+
+    for (const std::string& failure : classes.Failures()) Warn(options.in, failure);
+    if (projectFailed) Warn(projectFile, "cannot write the project file");
+    Warn(options.out, "the FLA document itself is not written yet: class files and project only");
+    context.summary("fla: " + std::to_string(classes.Written()) + " class files, " +
+                    std::to_string(classes.Failures().size()) + " not written, project " +
+                    (projectFailed ? "not written" : DisplayText(projectFile)));
+    return classes.Failures().empty() && !projectFailed ? kOk : kBadInput;
+}
+
+} // namespace
+
+int RunExportMovie(const Args& args)
+{
+    ExportOptions options;
+    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    const MovieFormat* format = nullptr;
+    for (const MovieFormat& f : kFormats)
+        if (f.name == options.format) format = &f;
+    if (!format) return FailUsage(kUsageLine);
+    if (!format->run) return FailInput(options.format, "this export is not built yet");
+
+    CMySWFParse movie;
+    if (!movie.ParseFile(options.in, false)) return FailInput(options.in, "cannot read input: " + movie.GetLoadError());
+    if (!movie.GetLoadWarning().empty()) Warn(options.in, movie.GetLoadWarning());
+
+    kvx::ExportContext context;
+    context.dataFolder = kvx::GetApplicationFolder();
+    context.productText = GetProductUrlText();
+    context.localDataFolder = kvx::LocalDataFolder();
+    if (options.progress)
+        context.progress = [](int stage, int value) { std::fprintf(stderr, "progress %d %d\n", stage, value); };
+    if (!options.summary) context.summary = [](std::string_view) {};
+    const int status = format->run(context, movie, options);
+    return std::fflush(stdout) == 0 ? status : kBadInput;
+}
+
+} // namespace cli
