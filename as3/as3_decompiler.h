@@ -69,6 +69,10 @@ public:
     const StatementList& GetListing() const { return listing_; }
     ListingLabels& GetListingLabels() { return labels_; }
 
+    // After Decompile: why its statements do not mean what the code does (a
+    // branch the passes left as a goto, a jump table left raw); "" when they do.
+    std::string UnstructuredReason() const;
+
     // A read would have passed the end of the code: the body ends inside an instruction.
     bool EndedInsideInstruction() const { return endedInsideInstruction_; }
 

@@ -130,6 +130,9 @@ private:
                            const std::string& modifiers, bool leadingBreak, bool writeBody);
     void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
                    const std::string& name);
+    // A body the passes could not structure: why, its p-code in comments, a throw.
+    void WriteUnstructuredBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                               const AS3MethodBody& body, const std::string& name, const std::string& reason);
     void WriteCutBody(std::ostream& out, uint8_t level);
 
     const AS3AbcFile& file_;

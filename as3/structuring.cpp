@@ -30,6 +30,22 @@ void CAS3Decompiler::RunStructuringPasses()
     passIndex_.reset();
 }
 
+std::string CAS3Decompiler::UnstructuredReason() const
+{
+    constexpr uint16_t kJumpCode = 0x10;
+    for (const auto& statement : statements_) {
+        if (statement->kind != SK_PLAIN || statement->code > UINT8_MAX) continue;
+        const As3ListingForm form = As3OpcodeTable[statement->code].listing;
+        const std::string at = std::to_string(statement->offset);
+        if (form == As3ListingForm::kLookupSwitch)
+            return "the jump table at " + at + " is not laid out as a switch";
+        // A jump left over is a comment: the passes decided it falls through.
+        if (form == As3ListingForm::kBranch && statement->code != kJumpCode)
+            return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
+    }
+    return {};
+}
+
 bool CAS3Decompiler::SpendPassWork(uint64_t steps) { return passWork_.Spend(steps); }
 
 void CAS3Decompiler::SetKind(StatementPos position, StatementKind kind)

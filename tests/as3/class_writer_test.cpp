@@ -196,6 +196,25 @@ TEST(AS3ClassWriter, SignaturesAndModifiers)
     EXPECT_NE(text.find("    import flash.events.*;\r\n"), std::string::npos);
 }
 
+TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    // getlocal1, iftrue to past the end, returnvoid: a goto no block can hold.
+    const uint32_t lost = MethodWithBody(abc, {.paramTypes = {0}}, {0xD1, 0x11, 100, 0, 0, 0x47});
+    const uint32_t fine = MethodWithBody(abc, {}, {0x47});
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("lost"), lost), AbcTrait::Method(1, c.Public("fine"), fine)});
+    const std::string text = SourceOf(*file, 0);
+    for (const char* line : {
+             "            // Not decompiled: the branch at 1 to 105 is not structured. Its p-code:\r\n",
+             "            // _as3_iftrue offset: 100[#1]\r\n",
+             "            throw new Error(\"Not decompiled: the branch at 1 to 105 is not structured\");\r\n",
+             "        public function fine()\r\n        {\r\n            return;\r\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("goto"), std::string::npos) << text;
+}
+
 TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
 {
     AbcAsm abc;
