@@ -18,23 +18,9 @@ using test::AbcCode;
 using test::AbcException;
 using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
+using test::Rendered;
 
 constexpr uint8_t kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3;
-
-// The rendered body, one entry per line that shows something, without its indent.
-Lines Rendered(DecompiledMethod& method)
-{
-    std::ostringstream out;
-    method.writer().WriteDecompiledBody(out, method.decompiler(), 0);
-    Lines lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(' ');
-        if (first != std::string::npos) lines.push_back(line.substr(first));
-    }
-    return lines;
-}
 
 struct Case {
     const char* name;

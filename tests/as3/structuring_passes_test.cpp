@@ -19,22 +19,8 @@ using test::AbcCode;
 using test::AbcException;
 using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
+using test::Rendered;
 using Texts = std::vector<std::string>;
-
-// The rendered body, one entry per line that shows something, without its indent.
-Lines Rendered(DecompiledMethod& method)
-{
-    std::ostringstream out;
-    method.writer().WriteDecompiledBody(out, method.decompiler(), 0);
-    Lines lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(' ');
-        if (first != std::string::npos) lines.push_back(line.substr(first));
-    }
-    return lines;
-}
 
 bool BracesBalance(const Lines& lines)
 {
