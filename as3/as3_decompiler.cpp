@@ -275,6 +275,7 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
         if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;
         // An expression holds no block: a try found inside afterwards stays.
         if (statement.kind >= SK_BLOCK) continue;
+        if (branchInExpression_ < 0 && IsConditionalBranch(statement)) branchInExpression_ = statement.offset;
         const std::string_view text = statement.text;
         side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
         side += ", ";

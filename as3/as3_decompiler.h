@@ -178,6 +178,8 @@ private:
     // null without a writer or a class.
     AS3ClassImports* OwnerImports() const;
     const As3OpcodeInfo& Row() const { return As3OpcodeTable[opcode_]; }
+    // A branch on a condition (not the jump): a goto while it stays flat.
+    static bool IsConditionalBranch(const CSWFStatement& statement);
     bool Need(size_t count);
     void CloseConditional();
     std::string JoinSideTexts(StatementPos from, StatementPos to);
@@ -384,6 +386,8 @@ private:
     // expression never holds one.
     uint64_t blockStatements_ = 0;
     std::vector<OpenConditional> openConditionals_;
+    // The first conditional branch a c ? a : b took into its text, or -1.
+    int64_t branchInExpression_ = -1;
     std::vector<PendingLogical> pendingLogical_;
     std::vector<OpenWith> withStack_;
     // Catch and finally blocks not ended yet, innermost last: a try inside a

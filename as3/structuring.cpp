@@ -30,17 +30,24 @@ void CAS3Decompiler::RunStructuringPasses()
     passIndex_.reset();
 }
 
-std::string CAS3Decompiler::UnstructuredReason() const
+bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 {
     constexpr uint16_t kJumpCode = 0x10;
+    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kJumpCode &&
+           As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
+}
+
+std::string CAS3Decompiler::UnstructuredReason() const
+{
+    if (branchInExpression_ >= 0)
+        return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
+    constexpr uint16_t kLookupSwitchCode = 0x1B;
     for (const auto& statement : statements_) {
-        if (statement->kind != SK_PLAIN || statement->code > UINT8_MAX) continue;
-        const As3ListingForm form = As3OpcodeTable[statement->code].listing;
         const std::string at = std::to_string(statement->offset);
-        if (form == As3ListingForm::kLookupSwitch)
+        if (statement->kind == SK_PLAIN && statement->code == kLookupSwitchCode)
             return "the jump table at " + at + " is not laid out as a switch";
         // A jump left over is a comment: the passes decided it falls through.
-        if (form == As3ListingForm::kBranch && statement->code != kJumpCode)
+        if (IsConditionalBranch(*statement))
             return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
     }
     return {};

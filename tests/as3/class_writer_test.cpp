@@ -215,6 +215,19 @@ TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
     EXPECT_EQ(text.find("goto"), std::string::npos) << text;
 }
 
+TEST(AS3ClassWriter, ABranchInsideAConditionalExpressionShowsThePcode)
+{
+    OneClass c;
+    // return param1 ? (param3, with an iftrue param2 on its way) : null
+    const uint32_t method = MethodWithBody(c.abc, {.paramTypes = {0, 0, 0}},
+                                           {0xD1, 0x12, 10, 0, 0, 0xD2, 0x11, 6, 0, 0, 0xD3, 0x10, 1, 0, 0, 0x20, 0x48});
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("pick"), method)});
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_NE(text.find("// Not decompiled: the branch at 6 lies inside an expression. Its p-code:"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("goto"), std::string::npos) << text;
+}
+
 TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
 {
     AbcAsm abc;

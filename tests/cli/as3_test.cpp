@@ -115,6 +115,9 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out)
         EXPECT_TRUE(text.starts_with("package")) << name;
         EXPECT_TRUE(BracesBalance(text)) << name;
         EXPECT_EQ(text.find("@%@"), std::string::npos) << name;
+        // A body that cannot be structured shows its p-code in comments, never a goto.
+        EXPECT_EQ(text.find(") goto "), std::string::npos) << name;
+        EXPECT_EQ(text.find("branch count is:"), std::string::npos) << name;
         EXPECT_TRUE(EveryLineEndsWithCrLf(text)) << name;
     }
 }
