@@ -120,3 +120,40 @@ std::vector<uint8_t> AS3AbcFile::ReadBytes(uint32_t count)
     else position_ += take;
     return bytes;
 }
+
+namespace {
+
+// Constant kinds of namespace values: namespace, private, package,
+// internal, protected, explicit, static protected.
+constexpr uint8_t kExplicitNamespace = 0x08;
+
+bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
+
+} // namespace
+
+void AS3AbcFile::FindDeclaredNamespaces()
+{
+    for (const AS3ScriptInfo& script : scripts_)
+        for (const AS3TraitInfo& trait : script.traits)
+            if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind))
+                declaredNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
+                                            pool_.GetMultinameName(trait.name));
+}
+
+std::string AS3AbcFile::GetDeclaredNamespaceName(uint32_t ns) const
+{
+    if (declaredNamespaces_.empty()) return {};
+    const auto found = declaredNamespaces_.find(pool_.GetNamespaceName(ns));
+    return found == declaredNamespaces_.end() ? std::string() : found->second;
+}
+
+std::string AS3AbcFile::GetNamespaceQualifier(uint32_t multiname) const
+{
+    const AS3Multiname m = pool_.GetMultiname(multiname);
+    if ((m.kind == AS3Multiname::QName || m.kind == AS3Multiname::QNameA) &&
+        pool_.GetNamespace(m.ns).kind == kExplicitNamespace) {
+        const std::string declared = GetDeclaredNamespaceName(m.ns);
+        if (!declared.empty()) return declared + " ";
+    }
+    return pool_.GetAccessKeyword(multiname);
+}

@@ -10,6 +10,7 @@
 #include "as3/constant_pool.h"
 
 #include <cstddef>
+#include <map>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -61,6 +62,12 @@ public:
     const std::vector<AS3MethodBody>& GetMethodBodies() const { return bodies_; }
 
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
+    // The name a script declares a namespace under ("namespace ns = uri"),
+    // by the namespace's index; "" when no script of the block declares it.
+    std::string GetDeclaredNamespaceName(uint32_t ns) const;
+    // A definition's namespace qualifier: the declared name of an explicit
+    // (user) namespace followed by a space, else its access keyword.
+    std::string GetNamespaceQualifier(uint32_t multiname) const;
 
     const uint8_t* GetData() const { return bytes_.data(); }
     size_t GetSize() const { return bytes_.size(); }
@@ -101,6 +108,8 @@ private:
     // Numbers every trait in block order and gives each method the first
     // trait that binds it as its owner.
     void NumberTraits();
+    // Names the namespaces that script constants declare.
+    void FindDeclaredNamespaces();
     // The packages each class imports for its interfaces.
     void FindInterfacePackages();
 
@@ -121,6 +130,8 @@ private:
     std::vector<AS3MethodInfo> methods_;
     std::vector<AS3ClassSource> classes_;
     std::vector<AS3ScriptInfo> scripts_;
+    // Namespace name (URI) -> the name a script declares it under.
+    std::map<std::string, std::string> declaredNamespaces_;
     std::vector<AS3MethodBody> bodies_;
     int tagCode_ = 0;
     std::vector<uint8_t> bytes_;

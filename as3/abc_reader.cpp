@@ -66,6 +66,7 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     LinkTrailingClasses();
     NumberTraits();
     FindInterfacePackages();
+    FindDeclaredNamespaces();
 }
 
 void AS3AbcFile::SkipZeroTerminated()

@@ -219,6 +219,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     const kvx::ExpressionTextBudget textBudget(code_.size());
     // A handler starts with the scope stack the method started with and the
     // exception alone on the operand stack.
+    ScanLocalTypes();
     std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
@@ -251,7 +252,10 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     }
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
-    if (!stopAfterDecoding) RunStructuringPasses();
+    if (!stopAfterDecoding) {
+        RunStructuringPasses();
+        DeclareHoistedLocals();
+    }
     return true;
 }
 
@@ -271,6 +275,7 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
         if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;
         // An expression holds no block: a try found inside afterwards stays.
         if (statement.kind >= SK_BLOCK) continue;
+        if (branchInExpression_ < 0 && IsConditionalBranch(statement)) branchInExpression_ = statement.offset;
         const std::string_view text = statement.text;
         side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
         side += ", ";

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     const StatementList& GetListing() const { return listing_; }
     ListingLabels& GetListingLabels() { return labels_; }
 
+    // After Decompile: why its statements do not mean what the code does (a
+    // branch the passes left as a goto, a jump table left raw); "" when they do.
+    std::string UnstructuredReason() const;
+
     // A read would have passed the end of the code: the body ends inside an instruction.
     bool EndedInsideInstruction() const { return endedInsideInstruction_; }
 
@@ -96,6 +101,8 @@ public:
 
     // Stores the top operand into a register, printing the store.
     void StoreLocal(uint32_t index);
+    // The value being stored was duplicated just before (dup): its copy is on top.
+    bool StoredValueIsDuplicated(const CSWFOperand& value) const;
     // Pop one (or two) operands and push the operator node built from them.
     void BuildUnary(OperatorCode op, bool prefix);
     void BuildBinary(OperatorCode op);
@@ -171,6 +178,8 @@ private:
     // null without a writer or a class.
     AS3ClassImports* OwnerImports() const;
     const As3OpcodeInfo& Row() const { return As3OpcodeTable[opcode_]; }
+    // A branch on a condition (not the jump): a goto while it stays flat.
+    static bool IsConditionalBranch(const CSWFStatement& statement);
     bool Need(size_t count);
     void CloseConditional();
     std::string JoinSideTexts(StatementPos from, StatementPos to);
@@ -228,6 +237,22 @@ private:
     void HandleSwap();
     void HandleGetLocal();
     void HandleGetLocalN();
+    void PushLocal(uint32_t index);
+    // Before decoding: the type of the first coerced store into each
+    // register, and whether the method keeps its locals in an activation.
+    void ScanLocalTypes();
+    // The type a local's declaration names: its coercion's, else the value's.
+    std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
+    // After the passes: the vars of the activation's slots, and of the
+    // locals whose declaring store is not shown, at the start of the body.
+    void DeclareHoistedLocals();
+    // The store a pass folds away declared a local: the declaration moves to the start.
+    void HoistDeclarationOf(const CSWFStatement& store);
+    // A name looked up through the scopes: a slot of the activation by that name is used.
+    void NoteNameUse(const AS3Multiname& multiname);
+    // inclocal or declocal of the register read just before: the read
+    // becomes i++ (or i--) on the stack. False when it is no such step.
+    bool StepLocalInExpression(uint32_t index, bool decrement);
     void HandleSetLocal();
     void HandleSetLocalN();
     void HandleKill();
@@ -284,6 +309,8 @@ private:
     void HandleNewCatch();
     void HandleCallVoid();
     void HandleSkipOperands();
+    // checkfilter: the value on top is the source of an E4X filter.
+    void HandleCheckFilter();
     // Branches.
     void HandleBranchIf();
     void HandleBranchIfNot();
@@ -302,10 +329,16 @@ private:
     void HandleNextValue();
     // The structuring passes, in the order they run after decoding: each
     // rewrites the flat statements in place into blocks.
+    void StructureSelectorFinally();
+    void StructureCompareChainSwitch();
     void StructureLoops();
     void StructureForIn();
     void StructureSwitch();
     void StructureFinally();
+    void StructureJumpTableSwitch();
+    void StructureLoopExits();
+    // After the other passes: the loops that compilers make of E4X filters.
+    void StructureXmlFilters();
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
@@ -323,6 +356,11 @@ private:
     // The cases of a recognised switch: the labels that start the case bodies and
     // their values, then the ends of the bodies.
     void BuildSwitchCases(StatementPos dispatch, StatementPos end, const LookupSwitchOperands& operands);
+    // The case and default blocks of a switch whose bodies lie from its
+    // opening to bodiesEnd: the case values by the offset of their body, and
+    // the default's start (-1 for none).
+    void WriteSwitchBodies(StatementPos opening, const std::map<uint32_t, std::vector<std::string>>& cases,
+                           int64_t defaultStart, uint32_t bodiesEnd);
 
     // The operands of the instruction being listed, as its listing form
     // prints them; nested function text goes to tail, already final.
@@ -348,6 +386,8 @@ private:
     // expression never holds one.
     uint64_t blockStatements_ = 0;
     std::vector<OpenConditional> openConditionals_;
+    // The first conditional branch a c ? a : b took into its text, or -1.
+    int64_t branchInExpression_ = -1;
     std::vector<PendingLogical> pendingLogical_;
     std::vector<OpenWith> withStack_;
     // Catch and finally blocks not ended yet, innermost last: a try inside a
@@ -361,6 +401,27 @@ private:
     // Set by newcatch: the next store into the catch object binds the exception.
     bool catchBindingPending_ = false;
 
+    // The last getlocal: its register, where it ended and the stack depth after it.
+    struct LocalRead {
+        uint32_t index = UINT32_MAX;
+        size_t end = SIZE_MAX;
+        size_t depth = 0;
+    };
+    LocalRead lastLocalRead_;
+    std::map<uint32_t, std::string> localTypes_;
+    bool usesActivation_ = false;
+    std::set<uint32_t> slotsUsedByName_;
+    // Values checkfilter saw: sources of E4X filters (identity only).
+    std::unordered_set<const CSWFOperand*> filterSources_;
+    struct LocalDeclaration {
+        CSWFStatement* statement;
+        std::string name;
+        std::string type;
+        bool scopeHolder;  // the activation or a catch object: never declared
+        bool hoisted = false;  // its store is folded away: declared at the start
+    };
+    std::map<uint32_t, LocalDeclaration> localDeclarations_;
+
     StatementList statements_;
     // While the passes run: the index over the statements, and the work their
     // walks may still do (a cap that only pathological code reaches).
@@ -368,6 +429,8 @@ private:
     PassWork passWork_;
     // The opening statement of each switch end the switch pass made.
     std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
+    // Finally blocks whose end is found: no later dispatch ends them again.
+    std::unordered_set<const CSWFStatement*> endedFinally_;
     StatementList listing_;
     ListingLabels labels_;
 };

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint8_t kOpJump = 0x10;
+constexpr uint16_t kPopCode = 0x29;
 // A jump is its opcode and a 24-bit offset.
 constexpr int64_t kJumpSize = 4;
 
@@ -140,6 +141,14 @@ void CAS3Decompiler::HandleThrow()
 
 void CAS3Decompiler::HandleReturnVoid()
 {
+    // Compilers leave the value of a last call on the stack instead of
+    // popping it before the return: the call is still a statement.
+    for (std::unique_ptr<CSWFOperand>& left : stack_) {
+        if (!left->HasSideEffect()) continue;
+        CSWFStatement* call = AddStatement(SK_PLAIN, kPopCode, uint32_t(instructionOffset_), left->text, uint32_t(pc_));
+        call->children.push_back(std::move(left));
+    }
+    stack_.clear();
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(pc_));
 }
 

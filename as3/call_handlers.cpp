@@ -16,8 +16,11 @@ void CAS3Decompiler::HandleCall()
     const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
     const std::unique_ptr<CSWFOperand> receiver = PopOperand();
     const std::unique_ptr<CSWFOperand> function = PopOperand();
-    // A function value called without a receiver: f(x), not null.f(x).
-    if (receiver->IsPlainValue() && CCodeFormatter::GetInstance()->StripColorSpans(receiver->text) == "null") {
+    // A function value called without a receiver: f(x), not null.f(x); the
+    // global scope as receiver is how compilers call a top-level function or
+    // a function value: trace(x), not this.trace(x).
+    if (receiver->IsScopeObject() ||
+        (receiver->IsPlainValue() && CCodeFormatter::GetInstance()->StripColorSpans(receiver->text) == "null")) {
         PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;
     }

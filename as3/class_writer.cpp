@@ -121,7 +121,8 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
     if (kind > kLastPrintedKind) return;
 
     const std::string name = TypeText(trait.name);
-    std::string modifiers = file_.GetAccessKeyword(trait.name);
+    // A member of a namespace the block declares is qualified by its name.
+    std::string modifiers = file_.GetNamespaceQualifier(trait.name);
     if (trait.isStatic) modifiers += "static ";
     if (trait.kindByte & kOverrideAttribute) modifiers = "override " + modifiers;
     if ((trait.kindByte & kFinalAttribute) && !trait.isStatic) modifiers = "final " + modifiers;

@@ -13,12 +13,13 @@
 namespace {
 
 // How a constant of each AVM2 constant kind prints.
-enum class ConstantForm : uint8_t { kNone, kString, kInt, kUInt, kDouble, kFalse, kTrue, kNull, kNamespace, kNamespaceSet, kMultiname };
+enum class ConstantForm : uint8_t { kNone, kUndefined, kString, kInt, kUInt, kDouble, kFalse, kTrue, kNull, kNamespace, kNamespaceSet, kMultiname };
 
 constexpr ConstantForm FormOf(uint8_t kind)
 {
     using F = ConstantForm;
     switch (kind) {
+    case 0x00: return F::kUndefined;  // Undefined
     case 0x01: return F::kString;     // Utf8
     case 0x03: return F::kInt;        // Int
     case 0x04: return F::kUInt;       // UInt
@@ -60,6 +61,7 @@ std::string AS3ConstantPool::FormatConstant(uint32_t index, uint8_t kind) const
     case F::kFalse: return kvx::Keyword("false");
     case F::kTrue: return kvx::Keyword("true");
     case F::kNull: return kvx::Keyword("null");
+    case F::kUndefined: return kvx::Keyword("undefined");
     case F::kNamespace: return Escaped(GetNamespaceName(index));
     case F::kNamespaceSet: return Escaped(GetNamespaceSetText(index));
     case F::kMultiname: return Escaped(GetMultinameText(index));

@@ -2,13 +2,17 @@
 // output mode; nested functions written where they are used.
 #include "as3/source_writer.h"
 
+#include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/function_signature.h"
 #include "util/limits.h"
 
+#include <algorithm>
 #include <ostream>
+#include <sstream>
+#include <string_view>
 
 void AS3SourceWriter::WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
                                     const std::string& name, const std::string& modifiers, bool leadingBreak)
@@ -96,9 +100,45 @@ void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3Metho
         break;
     default:
         decompiler.Decompile();
-        WriteDecompiledBody(out, decompiler, inner);
+        if (const std::string reason = decompiler.UnstructuredReason(); !reason.empty())
+            WriteUnstructuredBody(out, inner, method, body, name, reason);
+        else
+            WriteDecompiledBody(out, decompiler, inner);
         break;
     }
+}
+
+// Source with gotos would not compile and could mean something else: the
+// p-code in comments, and a body that fails loudly when called.
+void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                                            const AS3MethodBody& body, const std::string& name,
+                                            const std::string& reason)
+{
+    const std::string& indent = GetIndent(level);
+    out << indent << kvx::Comment("// Not decompiled: " + reason + ". Its p-code:") << "\r\n";
+    CAS3Decompiler listing(this, nullptr, body.code);
+    listing.GetContext().InitMethod(state_.classBeingWritten, &method, name);
+    listing.WriteListing(false);
+    std::ostringstream text;
+    WriteListingText(text, listing);
+    const std::string lines = CCodeFormatter::GetInstance()->StripColorSpans(text.str());
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        std::string_view line = std::string_view(lines).substr(start, end - start);
+        start = end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        // "#label", the listing's tabs, the instruction: one blank between them.
+        const size_t label = line.find_first_of('\t');
+        std::string shown(line.substr(0, label));
+        if (label != std::string_view::npos) {
+            const size_t instruction = line.find_first_not_of('\t', label);
+            if (instruction != std::string_view::npos)
+                shown += (shown.empty() ? "" : " ") + std::string(line.substr(instruction));
+        }
+        out << indent << kvx::Comment("// " + shown) << "\r\n";
+    }
+    out << indent << kvx::Keyword("throw") << " " << kvx::Keyword("new") << " Error("
+        << kvx::StringLiteral("Not decompiled: " + reason) << ");\r\n";
 }
 
 void AS3SourceWriter::WriteCutBody(std::ostream& out, uint8_t level)

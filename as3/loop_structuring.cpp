@@ -58,15 +58,23 @@ void CAS3Decompiler::StructureLoops()
         if (!SpendPassWork(1)) return;
         // The loop starts at a label that a jump to the condition passes over.
         const StatementPos o = FindStatementBefore(g, branch.target);
-        if (o == statements_.end() || (*o)->code != kOpLabel || o == statements_.begin()) continue;
-        const StatementPos t = std::prev(o);
-        if ((*t)->code != kOpJump) continue;
-
+        if (o == statements_.end() || (*o)->code != kOpLabel) continue;
         if (branch.children.empty()) {
             std::unique_ptr<CSWFOperand> always = NewOperand(Keyword("true"), VT_OBJECT, 0);
             always->SetBool(true);
             branch.children.push_back(std::move(always));
         }
+        if (o == statements_.begin() || (*std::prev(o))->code != kOpJump) {
+            // No jump to a test first: the body runs once before the test, a do-while.
+            branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
+            MakeBlock(o, SK_DO, Keyword("do"));
+            (*o)->endOffset = branch.offset;
+            // Where a continue would go is not known.
+            (*o)->target = UINT32_MAX;
+            MakeBlock(g, SK_END_DO, JoinText({Keyword("while"), " (", branch.children.front()->text, ")"}));
+            continue;
+        }
+        const StatementPos t = std::prev(o);
         StatementPos v = FindStatementAt(o, (*t)->target);
         while (v != statements_.end() && (*v)->kind == SK_HIDDEN && (*v)->offset < branch.offset) ++v;
 
@@ -111,6 +119,7 @@ void CAS3Decompiler::StructureForIn()
         }
         SetKind(w, SK_HIDDEN);
         const CSWFStatement& store = **w;
+        HoistDeclarationOf(store);
         const bool forEach = store.children[1]->flags == kNextValueFlags;
         const StatementPos end = FindStatementAt(v, loop.endOffset);
         if (end != statements_.end())

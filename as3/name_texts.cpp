@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint8_t kExplicitNamespace = 0x08;
+
 std::string Escaped(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
 
 } // namespace
@@ -67,10 +69,16 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     if (multiname.flags & AS3Multiname::RuntimeNamespace) runtimeNamespace = PopOperand();
 
     std::string prefix;
+    if (!hasObject) NoteNameUse(multiname);
     if (hasObject) {
         const std::unique_ptr<CSWFOperand> object = PopOperand();
-        // findpropstrict's receiver stands for the scope chain: no prefix.
-        if (!object->IsScopeObject()) {
+        if (object->IsScopeObject()) NoteNameUse(multiname);
+        // findpropstrict's receiver stands for the scope chain: no prefix,
+        // except for super, which is only ever read from this.
+        if (isSuper && object->IsScopeObject()) {
+            name = Escaped(multiname.FormatName(&Pool()));
+            prefix = "super";
+        } else if (!object->IsScopeObject()) {
             prefix = object->text;
             if (prefix == "this") {
                 // Members of this class print short, imported or not.
@@ -83,6 +91,10 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     }
 
     if (runtimeName) return prefix + "[" + runtimeName->text + "]";
+    // A name in a namespace the block declares is qualified by it: o.ns::name.
+    if (file_ && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
+        if (const std::string declared = file_->GetDeclaredNamespaceName(multiname.ns); !declared.empty())
+            name = declared + "::" + Escaped(multiname.FormatName(&Pool()));
     if (runtimeNamespace) return runtimeNamespace->text + "::" + name;
     if (prefix.empty()) return name;
     if (name.empty()) name = "*";

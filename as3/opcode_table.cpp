@@ -118,7 +118,7 @@ struct As3OpcodeRows {
         {0x75, "convert_d", L::kNone, &D::HandleConvert, VT_DOUBLE},
         {0x76, "convert_b", L::kNone, &D::HandleConvert, VT_BOOLEAN},
         {0x77, "convert_o", L::kNone, &D::HandleConvert, VT_OBJECT},
-        {0x78, "checkfilter", L::kNone, &D::HandleSkipOperands},
+        {0x78, "checkfilter", L::kNone, &D::HandleCheckFilter},
         {0x80, "coerce", L::kMultiname, &D::HandleCoerce},
         {0x81, "coerce_b", L::kNone, &D::HandleConvert, VT_BOOLEAN},
         {0x82, "coerce_a", L::kNone, &D::HandleConvert, VT_ANY},

@@ -54,6 +54,11 @@ public:
     // closing brace and the trailing classes (a class's text decides its
     // imports, so it is written first).
     std::string GetSourceText(const AS3ClassSource& classSource, uint8_t level);
+    // Whether a script's trait is a public definition of its package (a
+    // function, variable, constant or namespace), which has a file of its own.
+    bool IsPackageDefinition(const AS3TraitInfo& trait) const;
+    // The source file of such a definition: "package", the definition, "}".
+    std::string GetDefinitionText(const AS3TraitInfo& trait);
     // The file with a block of text after the imports and no trailing
     // classes, as one page in HTML mode.
     void WriteSourceWithInsert(std::ostream& out, const AS3ClassSource& classSource, const std::string& insert,
@@ -125,6 +130,9 @@ private:
                            const std::string& modifiers, bool leadingBreak, bool writeBody);
     void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
                    const std::string& name);
+    // A body the passes could not structure: why, its p-code in comments, a throw.
+    void WriteUnstructuredBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
+                               const AS3MethodBody& body, const std::string& name, const std::string& reason);
     void WriteCutBody(std::ostream& out, uint8_t level);
 
     const AS3AbcFile& file_;

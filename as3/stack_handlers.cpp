@@ -9,6 +9,7 @@
 #include "util/number_text.h"
 #include "script/operand_copy.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -72,7 +73,13 @@ void CAS3Decompiler::HandlePushString()
     PushOperand(NewOperand(CCodeFormatter::GetInstance()->Colorize(literal, CK_STRING), VT_STRING, 0));
 }
 
-void CAS3Decompiler::HandlePushNamespace() { PushOperand(NewOperand(NamespaceName(ReadU30()), VT_OBJECT, 0)); }
+void CAS3Decompiler::HandlePushNamespace()
+{
+    // A namespace the block declares reads by its name, not its URI.
+    const uint32_t ns = ReadU30();
+    const std::string declared = file_ ? file_->GetDeclaredNamespaceName(ns) : std::string();
+    PushOperand(NewOperand(declared.empty() ? NamespaceName(ns) : declared, VT_OBJECT, 0));
+}
 
 void CAS3Decompiler::HandleNewActivation() { PushOperand(NewOperand("new activation", VT_OBJECT, OF_ENUMERATION)); }
 
@@ -111,9 +118,32 @@ void CAS3Decompiler::HandleSwap()
     PushOperand(std::move(b));
 }
 
-void CAS3Decompiler::HandleGetLocal() { PushOperand(context_.GetRegister(ReadU30())); }
+void CAS3Decompiler::HandleGetLocal() { PushLocal(ReadU30()); }
 
-void CAS3Decompiler::HandleGetLocalN() { PushOperand(context_.GetRegister(Row().argument)); }
+void CAS3Decompiler::HandleGetLocalN() { PushLocal(Row().argument); }
+
+void CAS3Decompiler::PushLocal(uint32_t index)
+{
+    PushOperand(context_.GetRegister(index));
+    lastLocalRead_ = {index, pc_, stack_.size()};
+}
+
+bool CAS3Decompiler::StepLocalInExpression(uint32_t index, bool decrement)
+{
+    // The old value was read just before: i++ used as a value (arr[i++]).
+    if (lastLocalRead_.end != instructionOffset_ || lastLocalRead_.index != index ||
+        lastLocalRead_.depth != stack_.size() || stack_.empty())
+        return false;
+    std::unique_ptr<CSWFOperand> old = std::move(stack_.back());
+    stack_.pop_back();
+    std::unique_ptr<CSWFOperand> step =
+        NewOperand(old->text + (decrement ? "--" : "++"), VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = false;
+    step->child1 = std::move(old);
+    PushOperand(std::move(step));
+    return true;
+}
 
 void CAS3Decompiler::HandleSetLocal() { StoreLocal(ReadU30()); }
 
@@ -123,7 +153,9 @@ void CAS3Decompiler::HandleKill() { context_.NameRegister(ReadU30()); }
 
 void CAS3Decompiler::HandleIncLocal()
 {
-    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(ReadU30());
+    const uint32_t index = ReadU30();
+    if (StepLocalInExpression(index, false)) return;
+    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kIncLocalCode, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
@@ -131,7 +163,9 @@ void CAS3Decompiler::HandleIncLocal()
 
 void CAS3Decompiler::HandleDecLocal()
 {
-    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(ReadU30());
+    const uint32_t index = ReadU30();
+    if (StepLocalInExpression(index, true)) return;
+    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kIncLocalCode, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
@@ -164,9 +198,21 @@ void CAS3Decompiler::HandlePopScope()
     AddStatement(SK_END_WITH, 0x1D, uint32_t(instructionOffset_), "// end with", uint32_t(pc_));
 }
 
-void CAS3Decompiler::HandleGetGlobalScope() { PushOperand(context_.GetScope(0)); }
+void CAS3Decompiler::HandleGetGlobalScope()
+{
+    // The global scope names nothing of its own: what is read from it prints bare.
+    std::unique_ptr<CSWFOperand> scope = context_.GetScope(0);
+    scope->flags |= OF_SCOPE_OBJECT;
+    PushOperand(std::move(scope));
+}
 
 void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(ReadU8())); }
+
+bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
+{
+    return !stack_.empty() && stack_.back()->text == value.text && instructionOffset_ > 0 &&
+           code_[instructionOffset_ - 1] == kOpDup;
+}
 
 void CAS3Decompiler::StoreLocal(uint32_t index)
 {
@@ -209,17 +255,23 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
+    std::optional<LocalDeclaration> declaringStore;
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
-        text = kvx::Keyword("var") + " " + reg->text + ":" + value->GetTypeName() + " = " + value->text;
+        const std::string type = DeclaredLocalType(index, *value);
+        text = kvx::Keyword("var") + " " + reg->text + ":" + type + " = " + value->text;
         // Nor are the activation object of a method with closures and the
         // catch object that a catch block keeps in a register.
-        if (IsScopeHolder(*value)) kind = SK_HIDDEN;
+        // A value kept and used again (dup): the use reads the new local,
+        // so an expression is not evaluated twice. A literal may stay.
+        const bool scopeHolder = IsScopeHolder(*value);
+        if (!value->IsPlainValue() && !scopeHolder && StoredValueIsDuplicated(*value))
+            stack_.back() = kvx::CopyOperandWithinBudget(*reg);
+        if (scopeHolder) kind = SK_HIDDEN;
+        declaringStore = LocalDeclaration{nullptr, reg->text, type, scopeHolder};
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
-        if (!stack_.empty() && stack_.back()->text == value->text && instructionOffset_ > 0 &&
-            code_[instructionOffset_ - 1] == kOpDup)
-            stack_.back() = kvx::CopyOperandWithinBudget(*reg);
+        if (StoredValueIsDuplicated(*value)) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
         text = reg->text + " = " + value->text;
     }
@@ -227,4 +279,8 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
     statement->children.push_back(std::move(reg));
     statement->children.push_back(std::move(value));
+    if (declaringStore) {
+        declaringStore->statement = statement;
+        localDeclarations_.emplace(index, std::move(*declaringStore));
+    }
 }

@@ -10,16 +10,47 @@ void CAS3Decompiler::RunStructuringPasses()
 {
     passIndex_ = std::make_unique<StatementIndex>(statements_);
     passWork_ = PassWork(statements_.size());
+    StructureSelectorFinally();
+    // Before the loops: its comparisons branch back like a loop's test.
+    StructureCompareChainSwitch();
     StructureLoops();
     StructureForIn();
     StructureSwitch();
     StructureFinally();
+    // After the finally pass, which reads the lookupswitch that ends a finally block.
+    StructureJumpTableSwitch();
+    StructureLoopExits();
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
+    StructureXmlFilters();
     RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     switchOpenings_.clear();
+    endedFinally_.clear();
     passIndex_.reset();
+}
+
+bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
+{
+    constexpr uint16_t kJumpCode = 0x10;
+    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kJumpCode &&
+           As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
+}
+
+std::string CAS3Decompiler::UnstructuredReason() const
+{
+    if (branchInExpression_ >= 0)
+        return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
+    constexpr uint16_t kLookupSwitchCode = 0x1B;
+    for (const auto& statement : statements_) {
+        const std::string at = std::to_string(statement->offset);
+        if (statement->kind == SK_PLAIN && statement->code == kLookupSwitchCode)
+            return "the jump table at " + at + " is not laid out as a switch";
+        // A jump left over is a comment: the passes decided it falls through.
+        if (IsConditionalBranch(*statement))
+            return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
+    }
+    return {};
 }
 
 bool CAS3Decompiler::SpendPassWork(uint64_t steps) { return passWork_.Spend(steps); }

@@ -103,7 +103,7 @@ void CAS3Decompiler::BuildSwitchCases(StatementPos dispatch, StatementPos end, c
 
 void CAS3Decompiler::StructureFinally()
 {
-    std::unordered_set<const CSWFStatement*> ended;
+    std::unordered_set<const CSWFStatement*>& ended = endedFinally_;
     for (StatementPos s = statements_.begin(); s != statements_.end(); ++s) {
         CSWFStatement& statement = **s;
         if (statement.kind == SK_CATCH) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,21 @@ inline void ExpectExpressions(const std::vector<ExpressionCase>& cases)
         c.push(abc, code);
         EXPECT_EQ(ExpressionOf(abc, code), c.expected) << c.name;
     }
+}
+
+// The rendered body, one entry per line that shows something, without its indent.
+inline std::vector<std::string> Rendered(DecompiledMethod& method)
+{
+    std::ostringstream out;
+    method.writer().WriteDecompiledBody(out, method.decompiler(), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) lines.push_back(line.substr(first));
+    }
+    return lines;
 }
 
 } // namespace test

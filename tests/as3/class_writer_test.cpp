@@ -196,6 +196,38 @@ TEST(AS3ClassWriter, SignaturesAndModifiers)
     EXPECT_NE(text.find("    import flash.events.*;\r\n"), std::string::npos);
 }
 
+TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    // getlocal1, iftrue to past the end, returnvoid: a goto no block can hold.
+    const uint32_t lost = MethodWithBody(abc, {.paramTypes = {0}}, {0xD1, 0x11, 100, 0, 0, 0x47});
+    const uint32_t fine = MethodWithBody(abc, {}, {0x47});
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("lost"), lost), AbcTrait::Method(1, c.Public("fine"), fine)});
+    const std::string text = SourceOf(*file, 0);
+    for (const char* line : {
+             "            // Not decompiled: the branch at 1 to 105 is not structured. Its p-code:\r\n",
+             "            // _as3_iftrue offset: 100[#1]\r\n",
+             "            throw new Error(\"Not decompiled: the branch at 1 to 105 is not structured\");\r\n",
+             "        public function fine()\r\n        {\r\n            return;\r\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("goto"), std::string::npos) << text;
+}
+
+TEST(AS3ClassWriter, ABranchInsideAConditionalExpressionShowsThePcode)
+{
+    OneClass c;
+    // return param1 ? (param3, with an iftrue param2 on its way) : null
+    const uint32_t method = MethodWithBody(c.abc, {.paramTypes = {0, 0, 0}},
+                                           {0xD1, 0x12, 10, 0, 0, 0xD2, 0x11, 6, 0, 0, 0xD3, 0x10, 1, 0, 0, 0x20, 0x48});
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("pick"), method)});
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_NE(text.find("// Not decompiled: the branch at 6 lies inside an expression. Its p-code:"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("goto"), std::string::npos) << text;
+}
+
 TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
 {
     AbcAsm abc;
@@ -467,7 +499,8 @@ TEST(AS3ConstantPool, ConstantTexts)
         {{set, 0x15}, "flash.events"},
         {{name, 0x07}, "flash.events::Event"},
         {{name, 0x1D}, "flash.events::Event"},
-        {{1, 0x00}, ""},
+        // An optional parameter's default of undefined.
+        {{1, 0x00}, "undefined"},
         {{1, 0x02}, ""},
         {{1, 0x1E}, ""},
     };

@@ -19,22 +19,8 @@ using test::AbcCode;
 using test::AbcException;
 using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
+using test::Rendered;
 using Texts = std::vector<std::string>;
-
-// The rendered body, one entry per line that shows something, without its indent.
-Lines Rendered(DecompiledMethod& method)
-{
-    std::ostringstream out;
-    method.writer().WriteDecompiledBody(out, method.decompiler(), 0);
-    Lines lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(' ');
-        if (first != std::string::npos) lines.push_back(line.substr(first));
-    }
-    return lines;
-}
 
 bool BracesBalance(const Lines& lines)
 {
@@ -115,11 +101,12 @@ TEST(As3IterationHandlers, ForInAndForEachOverHasNext2)
         code.Bind(test).Op(op::kHasNext2).U30(5).U30(4).Branch(op::kIfTrue, body);
         code.Op(op::kReturnVoid);
         DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
-        EXPECT_EQ(Rendered(method), (Lines{each ? "for each (_loc_6 in param1)" : "for (_loc_6 in param1)", "{",
+        // The loop variable's declaring store is folded into the loop: it is declared at the start.
+        EXPECT_EQ(Rendered(method), (Lines{"var _loc_6:*;", each ? "for each (_loc_6 in param1)" : "for (_loc_6 in param1)", "{",
                                            "this.trace(_loc_6);",
                                            each ? "}// end of for each ... in" : "}// end of for ... in", "return;"}))
             << each;
-        EXPECT_EQ(method.Texts()[3], each ? "// end of for each ... in" : "// end of for ... in");
+        EXPECT_EQ(method.Texts()[4], each ? "// end of for each ... in" : "// end of for ... in");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "as3/abc_file.h"
+#include "as3/source_writer.h"
 #include "support/abc_asm.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -59,17 +60,18 @@ bool EveryLineEndsWithCrLf(const std::string& text)
 }
 
 // Where the class's file goes: package folders and the class name, each through the sanitiser.
-std::string RelativePath(const AS3ClassSource& c)
+std::string RelativePath(const std::string& package, const std::string& name)
 {
     std::string path;
-    const std::string package = c.GetPackageName();
     for (size_t start = 0; !package.empty() && start <= package.size();) {
         const size_t dot = std::min(package.find('.', start), package.size());
         path += kvx::SafePathComponent(package.substr(start, dot - start)) + "/";
         start = dot + 1;
     }
-    return path + kvx::SafePathComponent(c.GetName(), 252) + ".as";
+    return path + kvx::SafePathComponent(name, 252) + ".as";
 }
+
+std::string RelativePath(const AS3ClassSource& c) { return RelativePath(c.GetPackageName(), c.GetName()); }
 
 std::set<std::string> FilesUnder(const fs::path& folder)
 {
@@ -92,6 +94,13 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
         ++blocks;
         for (const AS3ClassSource& c : file.GetClassSources())
             if (!c.isPrivate) expected.insert(RelativePath(c));
+        // And a file for each public package-level definition.
+        const AS3SourceWriter writer(file);
+        for (const AS3ScriptInfo& script : file.GetScripts())
+            for (const AS3TraitInfo& trait : script.traits)
+                if (writer.IsPackageDefinition(trait))
+                    expected.insert(RelativePath(file.GetConstantPool().GetMultinameNamespace(trait.name),
+                                                 file.GetConstantPool().GetMultinameName(trait.name)));
     }
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -106,6 +115,9 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
         EXPECT_TRUE(text.starts_with("package")) << name;
         EXPECT_TRUE(BracesBalance(text)) << name;
         EXPECT_EQ(text.find("@%@"), std::string::npos) << name;
+        // A body that cannot be structured shows its p-code in comments, never a goto.
+        EXPECT_EQ(text.find(") goto "), std::string::npos) << name;
+        EXPECT_EQ(text.find("branch count is:"), std::string::npos) << name;
         EXPECT_TRUE(EveryLineEndsWithCrLf(text)) << name;
     }
 }

@@ -1,8 +1,9 @@
 // korvex-cli as3 FILE --out DIR [--pcode|--bytes]: writes every class of
 // every ABC block of the movie (each class declared outside a package block
-// goes into the file of its script's public class) as
+// goes into the file of its script's public class), and every public
+// package-level function, variable, constant and namespace, as
 //
-//   DIR/<package folders>/<Class>.as
+//   DIR/<package folders>/<Class or name>.as
 //
 // with decompiled bodies, or their p-code listings without (--pcode) or with
 // (--bytes) the raw bytes. Names pass the path sanitiser. For each block one
@@ -14,8 +15,10 @@
 // otherwise 1, with one line on stderr for the first failure.
 #include "commands.h"
 
+#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
+#include "as3/source_writer.h"
 #include "exportkit/class_files.h"
 #include "exportkit/class_paths.h"
 #include "swf/parse/swf_parse.h"
@@ -59,13 +62,24 @@ bool ParseOptions(const Args& args, As3Options& options)
     return !options.path.empty() && !options.out.empty();
 }
 
-// Writes one class file; "" or why it could not. Adds the method bodies
-// its text holds to `bodies`.
-std::string WriteClassFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource& c, int mode,
-                           uint64_t& bodies)
+// Writes one source file, a class's (c) or a package definition's (trait);
+// "" or why it could not. Adds the method bodies its text holds to `bodies`.
+std::string WriteSourceFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource* c,
+                            const AS3TraitInfo* trait, int mode, uint64_t& bodies)
 {
-    const std::string text = kvx::As3ClassFileText(block, c, mode, &bodies);
-    return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c.GetPackageName(), c.GetName()), text, false);
+    if (c) return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c->GetPackageName(), c->GetName()),
+                                      kvx::As3ClassFileText(block, *c, mode, &bodies), false);
+    const AS3ConstantPool& pool = block.GetConstantPool();
+    const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
+    AS3SourceWriter writer(block);
+    writer.SetOutputMode(mode);
+    writer.SetLayoutOptions(1, 0, 4);
+    const std::string text = writer.GetDefinitionText(*trait);
+    bodies += writer.GetBodiesWritten();
+    return kvx::WriteClassFile(folder,
+                               kvx::SafeClassFilePath(pool.GetMultinameNamespace(trait->name),
+                                                      pool.GetMultinameName(trait->name)),
+                               text, false);
 }
 
 } // namespace
@@ -90,10 +104,17 @@ int RunAs3(const Args& args)
         size_t classes = 0;
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
-            const std::string error = WriteClassFile(folder, *file, c, options.mode, bodies);
+            const std::string error = WriteSourceFile(folder, *file, &c, nullptr, options.mode, bodies);
             if (error.empty()) ++classes;
             else if (failure.empty()) failure = error;
         }
+        const AS3SourceWriter probe(*file);
+        for (const AS3ScriptInfo& script : file->GetScripts())
+            for (const AS3TraitInfo& trait : script.traits) {
+                if (!probe.IsPackageDefinition(trait)) continue;
+                const std::string error = WriteSourceFile(folder, *file, nullptr, &trait, options.mode, bodies);
+                if (!error.empty() && failure.empty()) failure = error;
+            }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
                     static_cast<unsigned long long>(bodies), seconds);

@@ -1,0 +1,59 @@
+// A definition a script makes outside any class: a package-level function,
+// variable, constant or namespace, written as a source file of its own.
+#include "as3/source_writer.h"
+
+#include "script/code_formatter.h"
+#include "script/source_text.h"
+#include "as3/abc_file.h"
+#include "as3/trait_keyword.h"
+#include "util/string_util.h"
+
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+// Constant kinds of namespace values.
+bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
+
+} // namespace
+
+bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
+{
+    const uint8_t kind = trait.Kind();
+    const bool function = kind == AS3TraitInfo::Method || kind == AS3TraitInfo::Function;
+    // Only the public ones: what the script keeps for itself no other code names.
+    return (trait.IsSlotLike() || function) &&
+           file_.GetConstantPool().GetQualifiedNamespaceKind(trait.name) == AS3Namespace::PackageNamespace;
+}
+
+std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
+{
+    const WriteSession session(state_);
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
+    const std::string access = pool.GetAccessKeyword(trait.name);
+    std::ostringstream out;
+    out << kvx::Keyword("package") << " " << AS3Multiname::EscapeName(pool.GetMultinameNamespace(trait.name))
+        << "\r\n{\r\n";
+    if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind)) {
+        const std::string uri = EscapeStringLiteral(pool.GetNamespaceName(trait.valueIndex), true);
+        out << GetIndent(1) << access << kvx::Keyword("namespace") << " " << name << " = "
+            << CCodeFormatter::GetInstance()->Colorize(CCodeFormatter::GetInstance()->EscapeAngles(uri), CK_STRING)
+            << ";\r\n";
+    } else if (trait.IsSlotLike()) {
+        out << GetIndent(1) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
+            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
+        if (trait.valueIndex != 0)
+            out << " = "
+                << CCodeFormatter::GetInstance()->Colorize(pool.FormatConstant(trait.valueIndex, trait.valueKind),
+                                                           CK_STRING);
+        out << ";\r\n";
+    } else if (const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex)) {
+        out << GetIndent(1);
+        WriteFunctionText(out, 1, *method, name, access, false, TakeFullWrite(*method));
+        out << "\r\n";
+    }
+    out << "}\r\n";
+    return out.str();
+}

@@ -1,0 +1,117 @@
+// The declared types of a method's locals and the declarations that must
+// stand at its start: the byte code keeps a local's type only in the
+// coercion before its stores, and a local whose first store the passes
+// folded away (a for-in variable) or that lives in the activation (a
+// variable a closure captures) still needs its var.
+#include "as3/as3_decompiler.h"
+
+#include "as3/abc_file.h"
+#include "script/source_text.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr uint8_t kOpCoerce = 0x80;
+constexpr uint8_t kOpNewActivation = 0x57;
+constexpr uint8_t kOpSetLocal = 0x63;
+constexpr uint8_t kOpSetLocal0 = 0xD4;
+constexpr uint8_t kOpSetLocal3 = 0xD7;
+constexpr uint16_t kStoreCode = 0x63;
+
+// The type a conversion or coercion gives its value; null for other opcodes.
+const char* ConversionType(uint8_t opcode)
+{
+    switch (opcode) {
+    case 0x70:
+    case 0x85: return "String"; // convert_s, coerce_s
+    case 0x73:
+    case 0x83: return "int"; // convert_i, coerce_i
+    case 0x74:
+    case 0x88: return "uint"; // convert_u, coerce_u
+    case 0x75:
+    case 0x84: return "Number"; // convert_d, coerce_d
+    case 0x76:
+    case 0x81: return "Boolean"; // convert_b, coerce_b
+    case 0x82: return "*";       // coerce_a
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void CAS3Decompiler::ScanLocalTypes()
+{
+    const size_t savedPc = pc_;
+    const bool savedEnd = endedInsideInstruction_;
+    std::string pendingType;
+    while (pc_ < code_.size()) {
+        const uint8_t opcode = code_[pc_++];
+        std::string type;
+        if (opcode == kOpCoerce) {
+            type = FormatTypeText(Pool().GetMultiname(ReadU30()));
+        } else if (const char* converted = ConversionType(opcode)) {
+            type = converted;
+        } else {
+            uint32_t index = UINT32_MAX;
+            if (opcode == kOpSetLocal)
+                index = ReadU30();
+            else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
+                index = opcode - kOpSetLocal0;
+            else
+                ReadOperands(As3OpcodeTable[opcode].operands);
+            // The first typed store decides: compilers coerce every store alike.
+            if (index != UINT32_MAX && !pendingType.empty()) localTypes_.emplace(index, pendingType);
+        }
+        if (opcode == kOpNewActivation) usesActivation_ = true;
+        pendingType = std::move(type);
+    }
+    pc_ = savedPc;
+    endedInsideInstruction_ = savedEnd;
+}
+
+std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand& value) const
+{
+    if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
+    // A null or undefined start says nothing of the type.
+    if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
+    return value.GetTypeName();
+}
+
+void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
+{
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (!usesActivation_ || !method || method->bodies.empty()) return;
+    const std::string name = multiname.FormatName(&Pool());
+    for (const AS3TraitInfo& trait : method->bodies.front()->traits)
+        if (trait.IsSlotLike() && Pool().GetMultinameName(trait.name) == name) slotsUsedByName_.insert(trait.slotId);
+}
+
+void CAS3Decompiler::HoistDeclarationOf(const CSWFStatement& store)
+{
+    for (auto& [index, declaration] : localDeclarations_)
+        if (declaration.statement == &store) declaration.hoisted = true;
+}
+
+void CAS3Decompiler::DeclareHoistedLocals()
+{
+    std::vector<std::string> declarations;
+    // The variables a closure captures live in the activation's slots; one
+    // that the method reaches by name (setproperty, not setslot) is never
+    // declared by a store.
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+        for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
+            if (!trait.IsSlotLike() || !slotsUsedByName_.count(trait.slotId) ||
+                context_.DeclaredSlots().count(trait.slotId))
+                continue;
+            const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
+            declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
+        }
+    // A local whose declaring store is not shown.
+    for (const auto& [index, declaration] : localDeclarations_) {
+        if (!declaration.hoisted || declaration.scopeHolder) continue;
+        declarations.push_back(kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type);
+    }
+    for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
+        statements_.push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
+}

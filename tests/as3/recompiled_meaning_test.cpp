@@ -1,0 +1,173 @@
+// Layouts of newer compilers that must come out as source meaning what the
+// byte code means: calls through the global scope, values left for a
+// return, increments used as values, local types, exits of loops, both
+// switch layouts and try/finally with its selector. The round trip through
+// a real compiler (as3/roundtrip) checks the same on whole programs.
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace op = test::op;
+using test::AbcAsm;
+using test::AbcCode;
+using test::AbcException;
+using test::DecompiledMethod;
+using Lines = std::vector<std::string>;
+using test::Rendered;
+
+constexpr uint8_t kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3;
+
+struct Case {
+    const char* name;
+    std::function<void(AbcAsm&, AbcCode&)> emit;
+    Lines expected;
+};
+
+void Check(const Case& c, std::vector<AbcException> exceptions = {})
+{
+    AbcAsm abc;
+    AbcCode code;
+    c.emit(abc, code);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, std::move(exceptions));
+    EXPECT_EQ(Rendered(method), c.expected) << c.name;
+}
+
+TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
+{
+    const Case cases[] = {
+        {"a top-level function is called bare, and a call left for the return is kept",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t trace = abc.QName("", "trace");
+             code.Op(op::kGetLex).U30(trace).Op(op::kGetGlobalScope).Op(op::kPushByte).U8(1).Op(op::kCall).U30(1);
+             code.Op(op::kReturnVoid);
+         },
+         {"trace(1);", "return;"}},
+        {"i++ read as a value keeps its old value in place",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kGetLocal2).Op(op::kIncLocal).U30(2).Op(op::kPushByte).U8(10).Op(op::kAdd);
+             code.Op(op::kConvertI).Op(op::kSetLocal).U30(4).Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param2++ + 10;", "return;"}},
+        {"a local's type is its coercion's, and a null start says nothing of it",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushNull).Op(op::kSetLocal).U30(5).Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param1 / param2;", "var _loc_5:* = null;", "return;"}},
+        {"super read through the scope chain stays super",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t name = abc.QName("", "name");
+             code.Op(op::kFindPropStrict).U30(name).Op(op::kGetSuper).U30(name).Op(op::kReturnValue);
+         },
+         {"return super.name;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(As3RecompiledMeaning, LoopExits)
+{
+    const Case cases[] = {
+        {"a loop entered at its body is a do-while",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel();
+             code.Bind(body).Op(op::kLabel).Op(op::kIncLocal).U30(1);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body).Op(op::kReturnVoid);
+         },
+         {"do", "{", "param1++;", "}while (param1 < 10)", "return;"}},
+        {"a branch to the exit of while (true) is a break",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel(), exit = code.NewLabel();
+             code.Branch(op::kJump, test).Bind(body).Op(op::kLabel);
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(0).Branch(kIfLe, exit).Op(kDecLocalI).U30(1);
+             code.Bind(test).Branch(op::kJump, body).Bind(exit).Op(op::kReturnVoid);
+         },
+         {"while (true)", "{", "if (param1 <= 0)", "{", "break;", "}// end if", "param1--;", "}// end while",
+          "return;"}},
+        {"a branch out of the outer loop breaks it by its label",
+         [](AbcAsm&, AbcCode& code) {
+             const auto outerBody = code.NewLabel(), outerTest = code.NewLabel(), innerBody = code.NewLabel(),
+                        innerTest = code.NewLabel(), exit = code.NewLabel();
+             code.Branch(op::kJump, outerTest).Bind(outerBody).Op(op::kLabel);
+             code.Branch(op::kJump, innerTest).Bind(innerBody).Op(op::kLabel);
+             code.Op(op::kGetLocal2).Op(op::kPushByte).U8(3).Branch(kIfEq, exit).Op(op::kIncLocal).U30(2);
+             code.Bind(innerTest).Op(op::kGetLocal2).Op(op::kGetLocal1).Branch(op::kIfLt, innerBody);
+             code.Op(op::kIncLocal).U30(3);
+             code.Bind(outerTest).Op(op::kGetLocal3).Op(op::kGetLocal1).Branch(op::kIfLt, outerBody);
+             code.Bind(exit).Op(op::kReturnVoid);
+         },
+         {"label1:", "while (param3 < param1)", "{", "while (param2 < param1)", "{", "if (param2 == 3)", "{",
+          "break label1;", "}// end if", "param2++;", "}// end while", "param3++;", "}// end while", "return;"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(As3RecompiledMeaning, SwitchLayouts)
+{
+    const Case cases[] = {
+        {"a jump table after the value, less its lowest case",
+         [](AbcAsm&, AbcCode& code) {
+             const auto one = code.NewLabel(), shared = code.NewLabel(), other = code.NewLabel(),
+                        end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Op(op::kSubtract);
+             code.LookupSwitch(other, {one, shared, shared});
+             code.Bind(one).Op(op::kPushByte).U8(10).Op(op::kReturnValue);
+             code.Bind(shared).Op(op::kIncLocal).U30(1).Branch(op::kJump, end);
+             code.Bind(other).Op(op::kPushByte).U8(0).Op(op::kSetLocal1);
+             code.Bind(end).Op(op::kGetLocal1).Op(op::kReturnValue);
+         },
+         {"switch(param1)", "{", "case 1:", "{", "return 10;", "}// end case", "case 2:", "case 3:", "{",
+          "param1++;", "break;", "}// end case", "default:", "{", "param1 = 0;", "}// end default", "}// end switch",
+          "return param1;"}},
+        {"a chain of comparisons after the case bodies",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t x = abc.String("x"), y = abc.String("y");
+             const auto first = code.NewLabel(), second = code.NewLabel(), other = code.NewLabel(),
+                        chain = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(4).Branch(op::kJump, chain);
+             code.Bind(first).Op(op::kLabel).Op(op::kPushByte).U8(1).Op(op::kReturnValue);
+             code.Bind(second).Op(op::kLabel).Op(op::kPushByte).U8(2).Op(op::kReturnValue);
+             code.Bind(other).Op(op::kLabel).Op(op::kPushByte).U8(3).Op(op::kReturnValue);
+             code.Bind(chain).Op(op::kPushString).U30(x).Op(op::kGetLocal).U30(4).Branch(kIfStrictEq, first);
+             code.Op(op::kPushString).U30(y).Op(op::kGetLocal).U30(4).Branch(kIfStrictEq, second);
+             code.Branch(op::kJump, other);
+         },
+         {"switch(param1)", "{", "case \"x\":", "{", "return 1;", "}// end case", "case \"y\":", "{", "return 2;",
+          "}// end case", "default:", "{", "return 3;", "}// end default", "}// end switch"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+// try { param1 = param1 * 2; return param2; } finally { trace(param1); }:
+// the selector in register 4 says how the try was left, register 5 keeps the
+// exception and register 6 the value to return.
+TEST(As3RecompiledMeaning, FinallyWithItsSelector)
+{
+    AbcAsm abc;
+    const uint32_t trace = abc.QName("", "trace");
+    AbcCode code;
+    const auto finallyBody = code.NewLabel(), rethrow = code.NewLabel(), returns = code.NewLabel(),
+               after = code.NewLabel();
+    code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal1).Op(op::kPushByte).U8(2).Op(op::kMultiply).Op(op::kSetLocal1);
+    code.Op(op::kGetLocal2).Op(op::kSetLocal).U30(6).Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(4);
+    const uint32_t to = code.Position();
+    code.Branch(op::kJump, finallyBody);
+    const uint32_t target = code.Position();
+    code.Op(op::kSetLocal).U30(5).Op(op::kPushByte).U8(2).Op(op::kSetLocal).U30(4);
+    code.Bind(finallyBody).Op(op::kFindPropStrict).U30(trace).Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(trace).U30(1);
+    code.Op(op::kGetLocal).U30(4).Op(op::kConvertI).LookupSwitch(rethrow, {after, returns});
+    code.Bind(rethrow).Op(op::kGetLocal).U30(5).Op(op::kThrow);
+    code.Bind(returns).Op(op::kGetLocal).U30(6).Op(op::kReturnValue);
+    code.Bind(after).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, 0, 0}});
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1 = param1 * 2;", "return param2;", "}// end try", "finally",
+                                       "{", "trace(param1);", "}// end finally", "return;"}));
+}
+
+} // namespace

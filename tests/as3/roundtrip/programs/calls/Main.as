@@ -1,0 +1,65 @@
+package {
+    public class Main extends Base {
+        public static var count:int = 3;
+        public static const LIMIT:int = 10;
+        private var label:String = "main";
+
+        public function Main() {
+            super();
+            trace(1);
+            trace(2);
+        }
+
+        public function builtins(x:*):String {
+            var s:String = String(x);
+            var i:int = int(x);
+            var n:int = parseInt("3");
+            trace(s, i, n);
+            return s + i;
+        }
+
+        public function conversions(x:int, y:int):int {
+            var q:int = x / y;
+            var u:uint = uint(x - y);
+            var d:Number = Number(q) / 3;
+            return q + u + int(d);
+        }
+
+        public function typedLocals(a:Array):String {
+            var c:String = a[0];
+            var t:Main;
+            if (c == null) t = this;
+            return c;
+        }
+
+        public function increments(arr:Array):int {
+            var i:int = 0;
+            var j:int = i++ + 10;
+            arr[0]++;
+            arr[i] += 10;
+            return arr[i++] + i + j;
+        }
+
+        override public function describe():String {
+            var n:String = super.name;
+            return n + super.describe();
+        }
+
+        public function defaults(a:int, b:* = undefined, c:String = "x", d:Boolean = true, e:Number = 1.5, ...rest):int {
+            return a + rest.length;
+        }
+
+        public static function twice(v:int):int {
+            count += v;
+            return v * 2 + LIMIT;
+        }
+
+        public function operators(a:int, b:int, o:Object):Boolean {
+            var r:int = (a << 2) | (b >> 1) & ~a ^ (a >>> 3);
+            var f:Boolean = o is Main || o instanceof Array || "k" in o;
+            var m:Main = o as Main;
+            delete o.k;
+            return f && r != 0 && typeof o == "object" && m != null;
+        }
+    }
+}

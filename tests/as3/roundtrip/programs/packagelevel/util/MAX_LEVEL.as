@@ -1,0 +1,3 @@
+package util {
+    public const MAX_LEVEL:int = 99;
+}

@@ -1,0 +1,25 @@
+package {
+    public class Main {
+        private var items:Vector.<int> = new Vector.<int>();
+
+        public function Main() {
+        }
+
+        public function fill(n:int):Vector.<String> {
+            var out:Vector.<String> = new Vector.<String>();
+            for (var i:int = 0; i < n; i++) {
+                items.push(i);
+                out.push("v" + i);
+            }
+            return out;
+        }
+
+        public function total():int {
+            var t:int = 0;
+            for each (var v:int in items) {
+                t += v;
+            }
+            return t;
+        }
+    }
+}
