@@ -20,7 +20,7 @@ CVGDevice::~CVGDevice() = default;
 bool CVGDevice::Create(int32_t width, int32_t height)
 {
     bitmap_ = Bitmap32::Make(width, height);
-    drawsLeft_ = kDrawBudget;
+    drawsLeft_ = kvx::GetLimits().renderDraws.load();
     return bitmap_ != nullptr;
 }
 
@@ -48,15 +48,21 @@ void CVGDevice::FillBackground(const PixelRect& rect)
 void CVGDevice::DrawShape(const zelShape& shape, const zelCxform& cxform, const zelMatrix& matrix,
                           const zelColor* fillOverride)
 {
-    if (!bitmap_ || drawsLeft_ == 0) return;
-    --drawsLeft_;
+    if (!bitmap_ || !TakeDraw()) return;
     if (!tools_) tools_ = std::make_unique<ShapeTools>();
     PaintShape(*tools_, *bitmap_, shape, cxform, matrix, fillOverride);
 }
 
+bool CVGDevice::TakeDraw()
+{
+    if (drawsLeft_ == 0) return false;
+    --drawsLeft_;
+    return true;
+}
+
 void CVGDevice::DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix, const zelCxform& cxform)
 {
-    if (!object) return;
+    if (!object || drawsLeft_ == 0) return;
     switch (object->Type()) {
     case GObjShape:
         if (auto* shape = dynamic_cast<zelShape*>(object)) DrawShape(*shape, cxform, matrix);
@@ -89,7 +95,7 @@ void CVGDevice::DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& mat
     const zelMovieClip* timeline = nullptr;
     if (auto* sprite = dynamic_cast<zelSprite*>(&owner)) timeline = &sprite->Timeline();
     if (auto* button = dynamic_cast<zelButton*>(&owner)) timeline = &button->States();
-    if (!timeline || timelineDepth_ >= kvx::GetLimits().spriteNesting.load()) return;
+    if (!timeline || timelineDepth_ >= kvx::GetLimits().spriteNesting.load() || !TakeDraw()) return;
     std::vector<zelCharacter*> list;
     timeline->GetDisplayList(list, frame);
     ++timelineDepth_;

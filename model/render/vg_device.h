@@ -40,8 +40,8 @@ public:
     // By object type: shapes, images (as a clipped bitmap fill), morph
     // shapes (their start shape), texts, and the display list of `frame` of
     // buttons and sprites. Timelines nested deeper than the sprite-nesting
-    // cap (a sprite that places itself) and shapes past the draw budget of
-    // one picture are not drawn.
+    // cap (a sprite that places itself) and whatever comes past the draw
+    // cap of one picture (kvx::Limits::renderDraws) are not drawn.
     void DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix, const zelCxform& cxform);
     // Each entry's character with its matrix and colour transform followed
     // by the parent's; later entries paint over earlier ones.
@@ -58,17 +58,15 @@ public:
     std::unique_ptr<Bitmap32> TakeBitmap() { return std::move(bitmap_); }
     const Bitmap32* Bitmap() const { return bitmap_.get(); }
 
-    // Shapes one picture may paint: a sprite tree that fans out at every
-    // level stays bounded.
-    static constexpr uint64_t kDrawBudget = 1u << 17;
-
     zelColor background;  // opaque black unless set
 
 private:
+    // False once the picture's budget is spent.
+    bool TakeDraw();
     void DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform);
 
     std::unique_ptr<Bitmap32> bitmap_;
     std::unique_ptr<ShapeTools> tools_;
     int timelineDepth_ = 0;
-    uint64_t drawsLeft_ = kDrawBudget;
+    uint64_t drawsLeft_ = 0;
 };
