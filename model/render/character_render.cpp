@@ -105,6 +105,20 @@ std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj*
     return device.TakeBitmap();
 }
 
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background)
+{
+    Rect box = stage;
+    const int64_t width = (int64_t(box.Width()) + 19) / 20;
+    const int64_t height = (int64_t(box.Height()) + 19) / 20;
+    CVGDevice device;
+    if (width <= 0 || height <= 0 || !device.Create(int32_t(width), int32_t(height))) return nullptr;
+    device.background = zelColor(uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background), 255);
+    device.Clear();
+    const zelMatrix toStage(1, 1, 0, 0, Saturate(-int64_t(box.left)), Saturate(-int64_t(box.top)));
+    device.DrawCharacter(&timeline, frame, toStage, zelCxform());
+    return device.TakeBitmap();
+}
+
 void MakeImageShape(zelImage& image, zelShape& shape)
 {
     Rect bounds = image.bounds;

@@ -5,6 +5,7 @@
 
 #include "model/render/bitmap_32.h"
 #include "model/render/raster_types.h"
+#include "model/value/rect.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,11 @@ class zelText;
 // bounds grown by a pixel on each side. Null when no picture can be made:
 // a size of 0 (or less) on either side, or one past the pixel cap.
 std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj* object, uint32_t background);
+
+// Frame `frame` of the timeline of a sprite or button at scale 1 on a
+// picture of the stage's size in whole pixels, the stage's top left corner
+// (twips) at the picture's origin; background as above. Null as above.
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
 
 // Fills `shape` so that it shows the image over the image's bounds, one
 // image pixel to 20 twips: a clipped bitmap fill and the four edges of the

@@ -43,5 +43,6 @@ int RunExportSwfs(const Args& args);
 int RunDecompress(const Args& args);
 int RunReplace(const Args& args);
 int RunExportMovie(const Args& args);
+int RunRender(const Args& args);
 
 } // namespace cli
