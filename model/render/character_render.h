@@ -25,8 +25,9 @@ class zelText;
 std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj* object, uint32_t background);
 
 // Frame `frame` of the timeline of a sprite or button at scale 1 on a
-// picture of the stage's size in whole pixels, the stage's top left corner
-// (twips) at the picture's origin; background as above. Null as above.
+// picture of the stage's size in whole pixels, with twip (0, 0) at the
+// picture's origin whatever the stage rectangle's minimum (players place a
+// movie so); background as above. Null as above.
 std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
 
 // Fills `shape` so that it shows the image over the image's bounds, one

@@ -222,3 +222,25 @@ TEST(RenderCharacter, TextDrawsGlyphsInTheirColourAndLeavesTheFontsOutlinesAlone
 }
 
 } // namespace
+
+namespace {
+
+TEST(RenderStage, FrameIsDrawnAtScaleOneFromTwipZeroOnAStageSizedPicture)
+{
+    ModelRun run;
+    const auto square = RedRectangle(0, 0, 200, 200);
+    zelSprite root;
+    root.Timeline().AddLayer(std::make_unique<zelLayer>("Layer 1", 1))->FrameClips().front()->AddCharacterKey(
+        square.get(), zelMatrix(), zelCxform(), 0, nullptr);
+    Rect stage;
+    stage.Set(120, 120, 520, 330);  // a minimum other than 0 moves nothing
+    const auto p = RenderStageFrame(root, 0, stage, 0x0A141E);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, 20);
+    EXPECT_EQ(p->height, 11);  // 10.5 pixels, rounded up
+    EXPECT_EQ(Pixel(*p, 0, 0), kRed);
+    EXPECT_EQ(Pixel(*p, 9, 9), kRed);
+    EXPECT_EQ(Pixel(*p, 10, 10), 0xFF0A141Eu);
+}
+
+} // namespace
