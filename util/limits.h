@@ -10,6 +10,9 @@ namespace kvx {
 struct Limits {
     std::atomic<uint64_t> inflatedMovieBytes{1ull << 30};
     std::atomic<int> spriteNesting{32};
+    // Shapes and timelines one rendered picture may draw: a sprite tree that
+    // fans out at every level stays bounded.
+    std::atomic<uint64_t> renderDraws{1u << 17};
     std::atomic<uint64_t> imagePixels{1ull << 28};
     // Bytes of one decoded sound (WAV or MP3 stream); a WAV file holds no more.
     std::atomic<uint64_t> soundBytes{1ull << 32};

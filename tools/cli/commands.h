@@ -54,5 +54,6 @@ int RunBatch(const Args& args);
 int RunExportMovie(const Args& args);
 // The flex and mxml formats of export-movie.
 int RunExportFlex(const Args& args);
+int RunRender(const Args& args);
 
 } // namespace cli

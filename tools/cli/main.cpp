@@ -40,6 +40,7 @@ constexpr CommandEntry kCommands[] = {
      "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
      "[--progress] [--summary]",
      cli::RunExportMovie},
+    {"render", "render FILE (--id N | --frame N) OUT.png [--size S]", cli::RunRender},
 };
 
 } // namespace

@@ -1,0 +1,41 @@
+// The character renderer's entry: one model character as a picture of a
+// requested size, scaled to fit, centred, over a background colour. The
+// resource views draw their thumbnails with it.
+#pragma once
+
+#include "model/render/bitmap_32.h"
+#include "model/render/raster_types.h"
+#include "model/value/rect.h"
+
+#include <cstdint>
+#include <memory>
+
+class zelImage;
+class zelObj;
+class zelShape;
+class zelText;
+
+// `rect`'s width and height give the picture's size; `background` is
+// 0x00RRGGBB (red in bits 16 to 23, as the player's background setting and
+// the picture's own pixels have it). Every pixel of the background is
+// opaque. A font draws its own glyph outlines in a grid of 8 columns in the
+// background's inverse colour; any other character is scaled to fit its
+// bounds grown by a pixel on each side. Null when no picture can be made:
+// a size of 0 (or less) on either side, or one past the pixel cap.
+std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj* object, uint32_t background);
+
+// Frame `frame` of the timeline of a sprite or button at scale 1 on a
+// picture of the stage's size in whole pixels, with twip (0, 0) at the
+// picture's origin whatever the stage rectangle's minimum (players place a
+// movie so); background as above. Null as above.
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
+
+// Fills `shape` so that it shows the image over the image's bounds, one
+// image pixel to 20 twips: a clipped bitmap fill and the four edges of the
+// bounds. The shape's records become exactly those and its bounds the
+// image's.
+void MakeImageShape(zelImage& image, zelShape& shape);
+
+// The box of a dynamic text with a border: a white fill and a black line
+// one pixel wide around (0, 0) to the width and height of its bounds.
+void MakeTextBorderShape(const zelText& text, zelShape& shape);

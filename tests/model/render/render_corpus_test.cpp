@@ -1,0 +1,38 @@
+// Every real movie through the importer's stand-in and the renderer: its
+// first frame at stage size and a thumbnail of every character it defines.
+#include "support/fixtures.h"
+
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/render/character_render.h"
+#include "model/render/movie_import_standin.h"
+#include "model/timeline/sprite.h"
+#include "swf/parse/swf_parse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RenderCorpus, EveryMovieDrawsItsFirstFrameAndEveryCharacter)
+{
+    for (const std::filesystem::path& file : test::CorpusMovies()) {
+        SCOPED_TRACE(file.filename().string());
+        CMySWFParse parse;
+        if (!parse.ParseFile(file.string(), false)) continue;  // the LZMA movie
+        ModelRun run;
+        std::string error;
+        const auto stage = ImportMovieStandIn(parse, 0, error);
+        ASSERT_NE(stage, nullptr) << error;
+        Rect rect;
+        rect.Set(parse.GetStageRect().xmin, parse.GetStageRect().ymin, parse.GetStageRect().xmax,
+                 parse.GetStageRect().ymax);
+        const auto frame = RenderStageFrame(*stage, 0, rect, 0xFFFFFF);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->width, parse.GetStageWidth());
+        EXPECT_EQ(frame->height, parse.GetStageHeight());
+        for (const auto& object : zelDataKeeper::Instance().Library().Components())
+            ASSERT_NE(RenderCharacterToBitmap({0, 0, 32, 32}, object.get(), 0), nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// korvex-cli render FILE (--id N | --frame N) OUT.png [--size S]: pictures
+// drawn by the character renderer. --id writes the S x S thumbnail (96 by
+// default) of the character with id N; --frame draws frame N (1 is the
+// first) of the main timeline at stage size and scale 1. Both use the
+// movie's background colour, white when it has none.
+//
+// The movie is brought into the model by a stand-in of the SWF importer
+// (model/render/movie_import_standin.h): sprites show their first frame and
+// masks are left out until the importer replaces it.
+#include "commands.h"
+
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "model/render/character_render.h"
+#include "model/render/movie_import_standin.h"
+#include "model/timeline/sprite.h"
+#include "swf/codec/png_encoder.h"
+#include "swf/parse/swf_parse.h"
+#include "util/file_io.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kRenderUsage = "render FILE (--id N | --frame N) OUT.png [--size S]";
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+} // namespace
+
+int RunRender(const Args& args)
+{
+    unsigned long number = 0;
+    unsigned long size = 96;
+    if ((args.size() != 4 && args.size() != 6) || (args[1] != "--id" && args[1] != "--frame") ||
+        !ParseNumber(args[2], number) || number > 0xFFFF)
+        return FailUsage(kRenderUsage);
+    if (args.size() == 6 && (args[4] != "--size" || !ParseNumber(args[5], size) || size == 0 || size > 8192))
+        return FailUsage(kRenderUsage);
+    const bool frame = args[1] == "--frame";
+    if (frame && number == 0) return FailUsage(kRenderUsage);
+
+    CMySWFParse parse;
+    if (!LoadMovie(parse, args[0])) return kBadInput;
+    ModelRun run;
+    std::string error;
+    const std::unique_ptr<zelSprite> stage = ImportMovieStandIn(parse, frame ? uint32_t(number - 1) : 0, error);
+    if (!stage) return FailInput(args[0], error);
+    const uint32_t background = parse.HasBackgroundColor() ? parse.GetBackgroundColor() : kWhite;
+
+    std::unique_ptr<Bitmap32> picture;
+    if (frame) {
+        const kvx::TwipsRect& r = parse.GetStageRect();
+        Rect rect;
+        rect.Set(r.xmin, r.ymin, r.xmax, r.ymax);
+        picture = RenderStageFrame(*stage, 0, rect, background);
+    } else {
+        zelObj* object = zelDataKeeper::Instance().Library().FindComponent(uint16_t(number));
+        if (!object) return FailInput(args[0], "no character with the id " + args[2] + " can be drawn yet");
+        picture = RenderCharacterToBitmap({0, 0, int32_t(size), int32_t(size)}, object, background);
+    }
+    if (!picture) return FailInput(args[0], "the picture could not be made");
+    std::vector<uint8_t> png;
+    if (!EncodeRgbaAsPng(png, picture->RgbaBytes(), uint32_t(picture->width), uint32_t(picture->height)) ||
+        !WriteBufferToFile(args[3], png.data(), png.size(), false))
+        return FailInput(args[3], "cannot write the picture");
+    return kOk;
+}
+
+} // namespace cli
