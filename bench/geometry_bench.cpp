@@ -97,7 +97,7 @@ int main()
     Time("turn angles of NaN, infinite and 10^6 points, 10^5 times", [&] {
         float sum = 0;
         for (int i = 0; i < 100000; ++i)
-            sum += AngleBetween({nan, 0}, {1e6, -1e6}, {inf, double(i)}) + AngleBetween({0, 0}, {1e6, 1}, {i, 1e6});
+            sum += AngleBetween({nan, 0}, {1e6, -1e6}, {inf, double(i)}) + AngleBetween({0, 0}, {1e6, 1}, {double(i), 1e6});
         return size_t(std::isnan(sum));
     });
     return 0;
