@@ -13,8 +13,8 @@ std::string FormatXflInt(int32_t value);
 // The absolute value with that many decimals, "-" in front when the value
 // is below zero (so -0.001 gives -0.00 and -0.0 gives 0.00).
 std::string FormatXflFloat(float value, int decimals);
-// A byte as a fraction of 255 with 8 decimals. The specification's own
-// examples disagree on the precision: a solid colour's "alpha" (and a
+// A byte as a fraction of 255 with 8 decimals. The authoring tool
+// is not consistent about the precision: a solid colour's "alpha" (and a
 // colour transform's) is computed in float, 128 giving 0.50196081; a filter
 // colour's "alpha" and a filter gradient's ratios in double, 128 giving
 // 0.50196078. Each writer takes the one its element needs.

@@ -1,4 +1,4 @@
-// PublishSettings.xml against the files written from the specification's
+// PublishSettings.xml against golden files of the publish-settings
 // tree, and the XMP packet with a fixed clock and time zone.
 #include "xfl/xfl_metadata.h"
 #include "xfl/xfl_publish_settings.h"
