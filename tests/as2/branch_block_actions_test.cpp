@@ -32,7 +32,7 @@ Strings DecodeVisible(const std::vector<uint8_t>& code)
     return Visible(probe.GetStatements());
 }
 
-ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
+using test::Read;
 
 TEST(BranchActions, IfTargetsAreWrappedAndClamped)
 {

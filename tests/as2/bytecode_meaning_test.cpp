@@ -44,7 +44,7 @@ void ExpectSources(std::initializer_list<Case> cases)
     }
 }
 
-ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
+using test::Read;
 ActionAsm& Trace(ActionAsm& code, V value) { return code.Push({value}).Op(kTrace); }
 ActionAsm& StoreRegister(ActionAsm& code, uint8_t number) { return code.Begin(kStoreRegister).U8(number).End(); }
 

@@ -15,7 +15,7 @@ using test::ActionAsm;
 using test::SourceOf;
 using V = test::PushValue;
 
-ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
+using test::Read;
 
 TEST(CollapseAssignments, IncrementsOfTheAssignedNameOrMember)
 {

@@ -17,7 +17,7 @@ using test::ActionAsm;
 using test::SourceOf;
 using V = test::PushValue;
 
-ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
+using test::Read;
 ActionAsm& Trace(ActionAsm& code, const char* text) { return code.Push({V::Str(text)}).Op(kTrace); }
 
 TEST(LoopPasses, DeadLoopTestIsRemoved)

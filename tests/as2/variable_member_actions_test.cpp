@@ -35,7 +35,7 @@ ActionAsm StoreRegister(ActionAsm code, uint8_t number)
 }
 
 // The variable x read: Push "x", GetVariable.
-ActionAsm& Read(ActionAsm& code, const char* name) { return code.Push({V::Str(name)}).Op(kGetVariable); }
+using test::Read;
 
 TEST(VariableActions, AssignmentForms)
 {

@@ -1,6 +1,8 @@
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "support/abc_asm.h"
+
+#include "abc_test_read.h"
 #include "support/abc_hostile_blocks.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +13,7 @@ namespace {
 
 using test::AbcBytes;
 
-std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = TagCode::DoAbc)
-{
-    auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), tag, nullptr);
-    file->Parse(false);
-    return file;
-}
+using test::Read;
 
 // Blocks of a few bytes that declare 2^30 entries of one table.
 TEST(AbcReaderHostile, HugeCountsInATinyBlockStopAtItsEnd)

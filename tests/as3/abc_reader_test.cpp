@@ -2,6 +2,8 @@
 #include "as3/abc_file.h"
 #include "support/abc_asm.h"
 
+#include "abc_test_read.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,12 +13,7 @@ namespace {
 using test::AbcAsm;
 using test::AbcBytes;
 
-std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = TagCode::DoAbc)
-{
-    auto file = std::make_unique<AS3AbcFile>(bytes.data(), bytes.size(), tag, nullptr);
-    file->Parse(false);
-    return file;
-}
+using test::Read;
 
 void ExpectWhole(const AS3AbcFile& file)
 {

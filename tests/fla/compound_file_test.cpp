@@ -5,6 +5,7 @@
 #include "fla/fla_target_version.h"
 #include "support/fixtures.h"
 #include "support/run_command.h"
+#include "fla_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace fs = std::filesystem;
 using kvx::CFlaCompoundFile;
 using kvx::CFlaStreamData;
 using Bytes = std::vector<uint8_t>;
-
-constexpr int32_t kClock = 1'200'000'000;
+using test::fla::kClock;
+using test::fla::Document;
 
 std::unique_ptr<CFlaStreamData> Stream(size_t size, uint8_t seed)
 {
@@ -23,8 +24,6 @@ std::unique_ptr<CFlaStreamData> Stream(size_t size, uint8_t seed)
     for (size_t i = 0; i < size; ++i) stream->data.push_back(uint8_t(seed + i * 7));
     return stream;
 }
-
-std::unique_ptr<CFlaCompoundFile> Document() { return std::make_unique<CFlaCompoundFile>([] { return kClock; }); }
 
 int32_t Int32At(const Bytes& file, size_t offset)
 {

@@ -2,6 +2,7 @@
 #include "fla/compound_file.h"
 #include "fla/fla_stream.h"
 #include "fla/fla_target_version.h"
+#include "fla_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@ namespace {
 using kvx::CFlaCompoundFile;
 using kvx::FlaStream;
 using Bytes = std::vector<uint8_t>;
-
-constexpr int32_t kClock = 1'200'000'000;
+using test::fla::kClock;
+using test::fla::Document;
+using test::fla::Utf16;
+using test::fla::Holds;
 
 std::unique_ptr<kvx::CFlaStreamData> Stream(size_t size)
 {
@@ -21,8 +24,6 @@ std::unique_ptr<kvx::CFlaStreamData> Stream(size_t size)
     stream->data.assign(size, 0x5A);
     return stream;
 }
-
-std::unique_ptr<CFlaCompoundFile> Document() { return std::make_unique<CFlaCompoundFile>([] { return kClock; }); }
 
 Bytes Written(const kvx::CFlaContents& contents, bool finalPass)
 {
@@ -32,19 +33,7 @@ Bytes Written(const kvx::CFlaContents& contents, bool finalPass)
     return out.Bytes();
 }
 
-bool Holds(const Bytes& bytes, const Bytes& part)
-{
-    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
-}
-
 Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-Bytes Utf16(std::string_view text)
-{
-    Bytes bytes;
-    for (const char c : text) bytes.insert(bytes.end(), {uint8_t(c), 0});
-    return bytes;
-}
 
 TEST(FlaContents, StartsWithTheVersionHeader)
 {

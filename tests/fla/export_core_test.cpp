@@ -14,6 +14,7 @@
 #include "support/movie_kit/movie_kit.h"
 #include "swf/parse/swf_parse.h"
 #include "util/progress_subjects.h"
+#include "fla_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using kvx::CFLAExportCore;
 using Bytes = std::vector<uint8_t>;
+using test::fla::Utf16;
+using test::fla::Holds;
 using Report = std::pair<int, int>;
-
-Bytes Utf16(std::string_view text)
-{
-    Bytes bytes;
-    for (const char c : text) bytes.insert(bytes.end(), {uint8_t(c), 0});
-    return bytes;
-}
-
-bool Holds(const Bytes& bytes, const Bytes& part)
-{
-    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
-}
 
 // A property of the document as the Contents holds it at version 7 on.
 Bytes Property(std::string_view name, std::string_view value)

@@ -1,5 +1,7 @@
 #include "support/action_asm.h"
 
+#include "support/action_codes.h"
+
 #include <bit>
 #include <stdexcept>
 
@@ -177,6 +179,11 @@ void ActionAsm::Put16(uint16_t value)
 {
     bytes_.push_back(static_cast<uint8_t>(value));
     bytes_.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+ActionAsm& Read(ActionAsm& code, std::string_view name)
+{
+    return code.Push({PushValue::Str(name)}).Op(action_codes::kGetVariable);
 }
 
 } // namespace test

@@ -80,4 +80,7 @@ private:
     bool inRecord_ = false;
 };
 
+// Push the name, then GetVariable: the value of a variable on the stack.
+ActionAsm& Read(ActionAsm& code, std::string_view name);
+
 } // namespace test

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Shown {
+struct ShownPrompt {
     wxString text;
     long style = 0;
     bool onUiThread = false;
@@ -36,7 +36,7 @@ protected:
         SetFolderPrompt(nullptr);
     }
 
-    std::vector<Shown> shown;
+    std::vector<ShownPrompt> shown;
     int answer = wxID_YES;
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<EdgeNode> NodesOf(const CEdgeList& path)
+std::vector<EdgeNode> FittedNodes(const CEdgeList& path)
 {
     return {path.begin(), path.end()};
 }
@@ -41,14 +41,14 @@ TEST(CurveFitting, PointsCloseToTheirPredecessorAreDroppedWhileThreeRemain)
     const IntPoint two[] = {{0, 0}, {100, 0}};
     CEdgeList::FitPoints(close, withClose, 6400);
     CEdgeList::FitPoints(two, without, 6400);
-    EXPECT_EQ(NodesOf(withClose), NodesOf(without));
+    EXPECT_EQ(FittedNodes(withClose), FittedNodes(without));
     ExpectPathShape(without, 4);
 
     // (3, 4) is not close in y, so it stays and bends the path.
     const IntPoint notClose[] = {{0, 0}, {3, 4}, {100, 0}};
     CEdgeList bent;
     CEdgeList::FitPoints(notClose, bent, 6400);
-    EXPECT_NE(NodesOf(bent), NodesOf(without));
+    EXPECT_NE(FittedNodes(bent), FittedNodes(without));
 }
 
 TEST(CurveFitting, PointsOnACircleLieWithinTheToleranceOfTheFittedPath)

@@ -17,7 +17,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 bool DecodeDib(const Bytes& dib, zelBitmap32& bitmap, bool premultiply = false)
 {

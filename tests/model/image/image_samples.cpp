@@ -9,13 +9,13 @@
 
 namespace test {
 
-Bytes DibOf(const BmpSpec& bmp)
+ByteVector DibOf(const BmpSpec& bmp)
 {
-    const Bytes file = BuildBmp(bmp);
-    return Bytes(file.begin() + 14, file.end());
+    const ByteVector file = BuildBmp(bmp);
+    return ByteVector(file.begin() + 14, file.end());
 }
 
-Bytes MakeJpeg(uint32_t width, uint32_t height, int components, const Bytes& samples)
+ByteVector MakeJpeg(uint32_t width, uint32_t height, int components, const ByteVector& samples)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr errors{};
@@ -37,7 +37,7 @@ Bytes MakeJpeg(uint32_t width, uint32_t height, int components, const Bytes& sam
     }
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
-    Bytes out(buffer, buffer + size);
+    ByteVector out(buffer, buffer + size);
     std::free(buffer);
     return out;
 }
@@ -46,7 +46,7 @@ namespace {
 
 void Append(png_structp png, png_bytep data, size_t length)
 {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    auto* out = static_cast<ByteVector*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
@@ -64,13 +64,13 @@ int Channels(int colorType)
 }
 
 // Packed rows of varied samples: every bit pattern of the depth turns up.
-std::vector<Bytes> Rows(const PngKind& s)
+std::vector<ByteVector> Rows(const PngKind& s)
 {
     const int channels = Channels(s.colorType);
     const size_t rowBits = size_t(s.width) * channels * s.bitDepth;
-    std::vector<Bytes> rows(s.height, Bytes((rowBits + 7) / 8));
+    std::vector<ByteVector> rows(s.height, ByteVector((rowBits + 7) / 8));
     uint32_t seed = 12345;
-    for (Bytes& row : rows) {
+    for (ByteVector& row : rows) {
         for (uint8_t& b : row) {
             seed = seed * 1103515245 + 12345;
             b = uint8_t(seed >> 16);
@@ -81,7 +81,7 @@ std::vector<Bytes> Rows(const PngKind& s)
     return rows;
 }
 
-bool WritePng(png_structp png, png_infop info, const PngKind& s, std::vector<Bytes>& rows, Bytes& out)
+bool WritePng(png_structp png, png_infop info, const PngKind& s, std::vector<ByteVector>& rows, ByteVector& out)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, Append, Flush);
@@ -104,18 +104,18 @@ bool WritePng(png_structp png, png_infop info, const PngKind& s, std::vector<Byt
     }
     png_write_info(png, info);
     std::vector<png_bytep> pointers;
-    for (Bytes& row : rows) pointers.push_back(row.data());
+    for (ByteVector& row : rows) pointers.push_back(row.data());
     png_write_image(png, pointers.data());
     png_write_end(png, info);
     return true;
 }
 
-bool ReadPng(png_structp png, png_infop info, const Bytes& data, std::vector<Bytes>& rows, uint32_t& width,
+bool ReadPng(png_structp png, png_infop info, const ByteVector& data, std::vector<ByteVector>& rows, uint32_t& width,
              uint32_t& height)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     struct Source {
-        const Bytes* data;
+        const ByteVector* data;
         size_t at;
     } source{&data, 0};
     png_set_read_fn(png, &source, [](png_structp p, png_bytep out, size_t n) {
@@ -133,9 +133,9 @@ bool ReadPng(png_structp png, png_infop info, const Bytes& data, std::vector<Byt
     png_read_update_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
-    rows.assign(height, Bytes(size_t(width) * 4));
+    rows.assign(height, ByteVector(size_t(width) * 4));
     std::vector<png_bytep> pointers;
-    for (Bytes& row : rows) pointers.push_back(row.data());
+    for (ByteVector& row : rows) pointers.push_back(row.data());
     png_read_image(png, pointers.data());
     png_read_end(png, nullptr);
     return true;
@@ -143,28 +143,28 @@ bool ReadPng(png_structp png, png_infop info, const Bytes& data, std::vector<Byt
 
 } // namespace
 
-Bytes MakePng(const PngKind& kind)
+ByteVector MakePng(const PngKind& kind)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<Bytes> rows = Rows(kind);
-    Bytes out;
+    std::vector<ByteVector> rows = Rows(kind);
+    ByteVector out;
     if (!WritePng(png, info, kind, rows, out)) out.clear();
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
-std::vector<uint32_t> DecodePngDirectly(const Bytes& data, uint32_t& width, uint32_t& height)
+std::vector<uint32_t> DecodePngDirectly(const ByteVector& data, uint32_t& width, uint32_t& height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<Bytes> rows;
+    std::vector<ByteVector> rows;
     width = height = 0;
     const bool read = ReadPng(png, info, data, rows, width, height);
     png_destroy_read_struct(&png, &info, nullptr);
     std::vector<uint32_t> pixels;
     if (!read) return pixels;
-    for (const Bytes& row : rows)
+    for (const ByteVector& row : rows)
         for (size_t x = 0; x < width; ++x) {
             const uint8_t* p = &row[4 * x];
             pixels.push_back(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);

@@ -9,14 +9,14 @@
 
 namespace test {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 // The info block of a BMP (the file without its 14-byte file header).
-Bytes DibOf(const BmpSpec& bmp);
+ByteVector DibOf(const BmpSpec& bmp);
 
 // A baseline JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components per pixel,
 // rows top first, quality 95.
-Bytes MakeJpeg(uint32_t width, uint32_t height, int components, const Bytes& samples);
+ByteVector MakeJpeg(uint32_t width, uint32_t height, int components, const ByteVector& samples);
 
 struct PngKind {
     int colorType = 2;  // PNG_COLOR_TYPE_*
@@ -27,10 +27,10 @@ struct PngKind {
     uint32_t height = 5;
 };
 // An image of that kind filled with varied samples.
-Bytes MakePng(const PngKind& kind);
+ByteVector MakePng(const PngKind& kind);
 
 // libpng's own decode as 0xAARRGGBB pixels, rows top first: 16-bit channels
 // rounded to 8 bits, palette and grey expanded, transparency as alpha.
-std::vector<uint32_t> DecodePngDirectly(const Bytes& png, uint32_t& width, uint32_t& height);
+std::vector<uint32_t> DecodePngDirectly(const ByteVector& png, uint32_t& width, uint32_t& height);
 
 } // namespace test

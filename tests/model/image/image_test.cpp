@@ -20,7 +20,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
 {

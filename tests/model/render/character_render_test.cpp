@@ -13,6 +13,7 @@
 #include "model/timeline/button.h"
 #include "model/timeline/sprite.h"
 #include "util/limits.h"
+#include "argb_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using test::RectanglePath;
 using test::ShapeRecordOf;
 using test::SolidFill;
 
-constexpr uint32_t kRed = 0xFFFF0000;
+using test::kRed;
 constexpr PixelRect kThumbnail{0, 0, 96, 96};
 
 bool Near(uint32_t a, uint32_t b, int tolerance = 2)

@@ -6,6 +6,7 @@
 #include "model/render/raster_scene.h"
 #include "model/render/rasterizer.h"
 #include "model/render/stack_compositing.h"
+#include "argb_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 using test::Canvas;
 using test::EdgeList;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+using test::kWhite;
 
 GradientStops Stops(std::initializer_list<std::pair<uint8_t, uint32_t>> stops)
 {

@@ -4,6 +4,7 @@
 #include "model/render/pixel_words.h"
 #include "model/render/raster_scene.h"
 #include "model/render/rasterizer.h"
+#include "argb_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace {
 using test::Canvas;
 using test::EdgeList;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using test::kWhite;
+using test::kRed;
+using test::kBlue;
 
 // One pass of the given edges and records over the canvas.
 void Paint(Canvas& canvas, EdgeList& edges, const std::vector<ColorRecord*>& records,

@@ -7,6 +7,7 @@
 #include "model/render/vg_device.h"
 #include "model/value/cxform.h"
 #include "model/value/matrix.h"
+#include "argb_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,9 @@ using test::ShapeRecordOf;
 using test::SolidFill;
 using test::SolidLine;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using test::kWhite;
+using test::kRed;
+using test::kBlue;
 
 TEST(CurveFlattening, DegenerateAndStraightCurves)
 {

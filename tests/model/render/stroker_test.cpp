@@ -4,6 +4,7 @@
 #include "model/render/stroker.h"
 
 #include "model/support/allocation_probe.h"
+#include "argb_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 using test::Canvas;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
+using test::kWhite;
+using test::kBlack;
 const double kPi = std::acos(-1.0);
 
 // Strokes the path of points (quarter pixels) and paints it in black.

@@ -7,6 +7,7 @@
 #include "model/shape/shape.h"
 #include "model/timeline/character_key.h"
 #include "model/timeline/vexan_factory.h"
+#include "key_entry_xs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ std::unique_ptr<zelCharacterKey> Key()
     return zelVexanFactory::Global().CreateCharacterKey();
 }
 
-// Entries of the key by frame, as their x translations.
-std::vector<int32_t> Xs(const zelCharacterKey& key)
-{
-    std::vector<int32_t> xs;
-    for (size_t i = 0; i < key.GetCount(); ++i) xs.push_back(key.GetCharacter(i)->matrix.translateX);
-    return xs;
-}
+using test::Xs;
 
 bool AllShared(const zelCharacterKey& key)
 {

@@ -5,6 +5,7 @@
 #include "model/sound/sound.h"
 #include "model/sound/sound_instance.h"
 #include "model/timeline/movie_clip.h"
+#include "key_entry_xs.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,7 @@ zelCharacterKey* MovingKey(zelFrameClip& clip, zelObj* object, bool perFrame)
     return key;
 }
 
-std::vector<int32_t> Xs(const zelCharacterKey& key)
-{
-    std::vector<int32_t> xs;
-    for (size_t i = 0; i < key.GetCount(); ++i) xs.push_back(key.GetCharacter(i)->matrix.translateX);
-    return xs;
-}
+using test::Xs;
 
 TEST(MovieClip, LayerNamesAndNumbers)
 {

@@ -14,11 +14,11 @@
 namespace {
 
 using test::Motion;
-using SpanList = std::vector<std::tuple<int, int, bool>>;  // start, length, motion tween
+using TweenSpanList = std::vector<std::tuple<int, int, bool>>;  // start, length, motion tween
 
-SpanList Spans(const zelLayer& layer)
+TweenSpanList TweenSpans(const zelLayer& layer)
 {
-    SpanList spans;
+    TweenSpanList spans;
     for (const auto& clip : layer.FrameClips()) {
         EXPECT_NE(bool(clip->flags & FrameClipStatic), bool(clip->flags & FrameClipMotionTween));
         spans.emplace_back(clip->start, clip->length, clip->IsMotionTween());
@@ -131,7 +131,7 @@ TEST(TweenAnalysis, SpansBecomeTweensUpToTheirLastFrame)
     struct Case {
         const char* name;
         std::function<void(zelFrameClip&)> fill;
-        SpanList spans;
+        TweenSpanList spans;
     };
     const Case cases[] = {
         {"moving 10 twips a frame", [&](zelFrameClip& c) { KeyAlong(c, &shape, Steps({{9, 10}})); },
@@ -188,7 +188,7 @@ TEST(TweenAnalysis, SpansBecomeTweensUpToTheirLastFrame)
         zelLayer& layer = *timeline.AddLayer(std::make_unique<zelLayer>("L", 10));
         c.fill(*layer.FrameClips().front());
         timeline.AnalyseFrameClips();
-        EXPECT_EQ(Spans(layer), c.spans);
+        EXPECT_EQ(TweenSpans(layer), c.spans);
         EXPECT_TRUE(layer.Guides().empty());
     }
 }
@@ -205,7 +205,7 @@ TEST(TweenAnalysis, CurvedMotionGetsAGuideWhenItsSpansAreLongEnough)
     key.GetCharacter(2)->matrix.translateY = 400;
     timeline.AnalyseFrameClips();
 
-    EXPECT_EQ(Spans(circle), (SpanList{{0, 99, true}, {99, 1, false}}));
+    EXPECT_EQ(TweenSpans(circle), (TweenSpanList{{0, 99, true}, {99, 1, false}}));
     ASSERT_EQ(circle.Guides().size(), 1u);
     EXPECT_FALSE(circle.Guides().front()->IsSmooth());
     // The key frames lie on the guide.
@@ -216,7 +216,7 @@ TEST(TweenAnalysis, CurvedMotionGetsAGuideWhenItsSpansAreLongEnough)
         IntPoint nearest;
         EXPECT_LE(circle.Guides().front()->FindNearestPoint(at, segment, nearest), 1.5);
     }
-    EXPECT_EQ(Spans(corner), (SpanList{{0, 1, true}, {1, 1, true}, {2, 1, false}}));
+    EXPECT_EQ(TweenSpans(corner), (TweenSpanList{{0, 1, true}, {1, 1, true}, {2, 1, false}}));
     EXPECT_TRUE(corner.Guides().empty());
 
     zelMovieClip without;
@@ -247,9 +247,9 @@ TEST(TweenAnalysis, ATimelineOfManyMotionsIsClassifiedByKind)
         const zelLayer& layer = *timeline.GetLayer(size_t(i));
         const Motion kind = kinds[i % 4];
         if (kind == Motion::SpeedChange)
-            EXPECT_EQ(Spans(layer), (SpanList{{0, 250, true}, {250, 249, true}, {499, 1, false}}));
+            EXPECT_EQ(TweenSpans(layer), (TweenSpanList{{0, 250, true}, {250, 249, true}, {499, 1, false}}));
         else
-            EXPECT_EQ(Spans(layer), (SpanList{{0, 499, true}, {499, 1, false}}));
+            EXPECT_EQ(TweenSpans(layer), (TweenSpanList{{0, 499, true}, {499, 1, false}}));
         EXPECT_EQ(layer.Guides().size(), kind == Motion::Circular ? 1u : 0u);
     }
 }

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Body;
 
-constexpr uint16_t kImageId = 3;
+constexpr uint16_t kPictureId = 3;
 
 // Red, green, blue, alpha.
 Body Png(const Body& rgba, uint32_t width, uint32_t height)
@@ -66,7 +66,7 @@ protected:
 
     void Open(uint8_t version)
     {
-        test::WriteMovie(dir_ / "in.swf", version, {{20, test::LosslessBody(kImageId)}, {1, {}}});
+        test::WriteMovie(dir_ / "in.swf", version, {{20, test::LosslessBody(kPictureId)}, {1, {}}});
         movie_ = test::OpenMovie(dir_ / "in.swf");
     }
 
@@ -75,7 +75,7 @@ protected:
     int32_t Apply(const Body& file, bool targeted = true)
     {
         test::WriteBytes(dir_ / "image", file);
-        const CSWFTag* target = targeted ? test::FindDefinition(*movie_, kImageId) : nullptr;
+        const CSWFTag* target = targeted ? test::FindDefinition(*movie_, kPictureId) : nullptr;
         const int32_t result = ApplyReplacements(
             *movie_, {test::FileRecord(target, ReplaceKindImage, dir_ / "image")}, out().string(), &report_);
         if (fs::exists(out())) written_ = test::OpenMovie(out());
@@ -99,7 +99,7 @@ protected:
 TEST_F(ImageReplacement, AJpegBecomesDefineBitsJpeg2UnderTheSameIdAndDecodes)
 {
     ASSERT_EQ(Apply(Jpeg()), ApplyOk) << report_.error;
-    const CSWFTag* record = Written(kImageId);
+    const CSWFTag* record = Written(kPictureId);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->tagCode, 21);
     Body file, argb;
@@ -117,7 +117,7 @@ TEST_F(ImageReplacement, APngWithAlphaIsStoredPremultipliedAndDecodesToItsOwnPix
     const Body rgba = {10, 20, 30, 255, 255, 0, 0, 128, 0, 255, 0, 128, 0, 0, 0, 0};
     const Body png = Png(rgba, 2, 2);
     ASSERT_EQ(Apply(png), ApplyOk) << report_.error;
-    const CSWFTag* record = Written(kImageId);
+    const CSWFTag* record = Written(kPictureId);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->tagCode, 36);
     const auto lossless = Lossless(*record);
@@ -137,7 +137,7 @@ TEST_F(ImageReplacement, APaletteImageGetsAFullColourTable)
     Body png;
     ASSERT_TRUE(EncodeIndexedAsPng(png, palette, indices, 3, 2));
     ASSERT_EQ(Apply(png), ApplyOk) << report_.error;
-    const CSWFTag* record = Written(kImageId);
+    const CSWFTag* record = Written(kPictureId);
     ASSERT_TRUE(record);
     const auto lossless = Lossless(*record);
     EXPECT_EQ(lossless.format, 3);
@@ -152,7 +152,7 @@ TEST_F(ImageReplacement, ABitmapFileBecomesALosslessImage)
     bmp.width = 2;
     bmp.pixels = {0x30, 0x20, 0x10, 0x00, 0x00, 0xFF, 0, 0};  // blue, green, red; then red
     ASSERT_EQ(Apply(test::BuildBmp(bmp)), ApplyOk) << report_.error;
-    const CSWFTag* record = Written(kImageId);
+    const CSWFTag* record = Written(kPictureId);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->tagCode, 36);
     EXPECT_EQ(DecodedPixels(*written_, *record), (std::vector<uint32_t>{0xFF102030, 0xFFFF0000}));
@@ -164,8 +164,8 @@ TEST_F(ImageReplacement, AnImageWithoutATargetIsANewDefinitionUnderAFreeId)
     const CSWFTag* added = Written(1);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->tagCode, 36);
-    EXPECT_LT(added->recordOffset, Written(kImageId)->recordOffset);
-    EXPECT_EQ(Written(kImageId)->tagCode, 20);
+    EXPECT_LT(added->recordOffset, Written(kPictureId)->recordOffset);
+    EXPECT_EQ(Written(kPictureId)->tagCode, 20);
 }
 
 TEST_F(ImageReplacement, FilesThatAreNoImageFailAndWriteNothing)
@@ -181,7 +181,7 @@ TEST_F(ImageReplacement, FilesThatAreNoImageFailAndWriteNothing)
         EXPECT_NE(report_.error.find((dir_ / "image").string()), std::string::npos) << report_.error;
     }
     const std::list<CReplaceRecord> missing = {
-        test::FileRecord(test::FindDefinition(*movie_, kImageId), ReplaceKindImage, dir_ / "none.png")};
+        test::FileRecord(test::FindDefinition(*movie_, kPictureId), ReplaceKindImage, dir_ / "none.png")};
     const std::list<CReplaceRecord> before = missing;
     EXPECT_EQ(ApplyReplacements(*movie_, missing, out().string()), ApplyImageUnusable);
     EXPECT_EQ(missing.front().path, before.front().path);
@@ -200,7 +200,7 @@ TEST_F(ImageReplacement, APngTooLargeToEncodeIsKeptAsItIsOnlyWhereTheMovieCanHol
 
     Open(8);
     ASSERT_EQ(Apply(png), ApplyOk) << report_.error;
-    const CSWFTag* record = Written(kImageId);
+    const CSWFTag* record = Written(kPictureId);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->tagCode, 21);
     const auto body = written_->GetRecordBody(*record);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 using Samples = std::vector<int16_t>;
 using BitWriter = test::AdpcmBitWriter;
 

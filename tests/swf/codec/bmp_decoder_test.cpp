@@ -8,7 +8,7 @@
 namespace {
 
 using test::BuildBmp;
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 // Decodes and returns the pixels as RGBA; `form` gets the result.
 Bytes Decode(const Bytes& bmp, int& form, bool& withAlpha, uint32_t width, uint32_t height)

@@ -4,7 +4,7 @@
 
 namespace test {
 
-Bytes CodecFixture(const std::string& folder, const std::string& name)
+ByteVector CodecFixture(const std::string& folder, const std::string& name)
 {
     return ReadBytes(RepoFixturesDir() / folder / name);
 }

@@ -12,9 +12,9 @@
 
 namespace test {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 // A file of tests/fixtures/<folder>.
-Bytes CodecFixture(const std::string& folder, const std::string& name);
+ByteVector CodecFixture(const std::string& folder, const std::string& name);
 
 } // namespace test

@@ -15,7 +15,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 struct LosslessCase {
     const char* file;

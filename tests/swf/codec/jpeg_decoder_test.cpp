@@ -8,7 +8,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 TEST(JpegFile, HeaderDecides)
 {

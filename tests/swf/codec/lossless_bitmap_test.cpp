@@ -12,7 +12,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 Bytes Deflate(const Bytes& data)
 {

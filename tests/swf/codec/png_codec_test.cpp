@@ -10,7 +10,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 
 Bytes Join(std::initializer_list<Bytes> parts)
 {

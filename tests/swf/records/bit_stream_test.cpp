@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 using test::Hex;
 
 namespace {

@@ -3,6 +3,7 @@
 #include "swf/records/tag_code.h"
 
 #include "../parse/parsed_movie.h"
+#include "read_cases.h"
 #include "round_trip.h"
 #include "support/bitmap_records.h"
 
@@ -13,6 +14,7 @@ namespace {
 using namespace kvx;
 using test::ByteVector;
 using test::RoundTripCase;
+using test::ExpectBodyReads;
 
 const ByteVector kJpeg = {0xFF, 0xD8, 0x01, 0xFF, 0xD9};
 const ByteVector kAlpha = {0x78, 0x9C, 0x03, 0x00};
@@ -76,33 +78,12 @@ TEST(BitmapValues, FramedImagesReadBackWithTheirMarkers)
     EXPECT_TRUE(in3.AtEnd() && !in3.Overran());
 }
 
-// Bodies the writer never makes: the value read, and whether the reader
-// went past the body.
-template <typename T>
-struct ReadCase {
-    std::string name;
-    ByteVector bytes;
-    T value;
-    bool overran;
-};
-
-template <typename T, typename Read>
-void ExpectReads(const std::vector<ReadCase<T>>& cases, Read read)
-{
-    for (const ReadCase<T>& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordReader in(c.bytes);
-        EXPECT_TRUE(read(in) == c.value);
-        EXPECT_EQ(in.Overran(), c.overran);
-    }
-}
-
 TEST(BitmapValues, RecordsWithoutAWriterRead)
 {
-    ExpectReads<JpegTablesRecord>({{"tables", kJpeg, {kJpeg}, false}, {"empty", {}, {}, false}}, ReadJpegTables);
-    ExpectReads<DefineBitsRecord>({{"jpeg", {0x05, 0x00, 0xFF, 0xD8, 0x01, 0xFF, 0xD9}, {5, kJpeg}, false}},
+    ExpectBodyReads<JpegTablesRecord>({{"tables", kJpeg, {kJpeg}, false}, {"empty", {}, {}, false}}, ReadJpegTables);
+    ExpectBodyReads<DefineBitsRecord>({{"jpeg", {0x05, 0x00, 0xFF, 0xD8, 0x01, 0xFF, 0xD9}, {5, kJpeg}, false}},
                                   ReadDefineBits);
-    ExpectReads<DefineBitsJpeg4Record>(
+    ExpectBodyReads<DefineBitsJpeg4Record>(
         {{"image, deblocking, alpha",
           {0x06, 0x00, 0x05, 0x00, 0x00, 0x00, 0x80, 0x01, 0xFF, 0xD8, 0x01, 0xFF, 0xD9, 0x78, 0x9C, 0x03, 0x00},
           {6, 5, 0x0180, kJpeg, kAlpha},
@@ -114,19 +95,19 @@ TEST(BitmapValues, RecordsWithoutAWriterRead)
 // id is no id.
 TEST(BitmapValues, CutAndHostileBodiesReadZerosAndStopAtTheEnd)
 {
-    ExpectReads<DefineBitsRecord>({{"half an id", {0x05}, {0, {}}, true}}, ReadDefineBits);
-    ExpectReads<DefineBitsJpeg2Record>({{"no id", {}, {0, {}}, true}}, ReadDefineBitsJpeg2);
-    ExpectReads<DefineBitsJpeg3Record>(
+    ExpectBodyReads<DefineBitsRecord>({{"half an id", {0x05}, {0, {}}, true}}, ReadDefineBits);
+    ExpectBodyReads<DefineBitsJpeg2Record>({{"no id", {}, {0, {}}, true}}, ReadDefineBitsJpeg2);
+    ExpectBodyReads<DefineBitsJpeg3Record>(
         {
             {"alpha offset past the end", {0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xD8, 0x01, 0xFF, 0xD9},
              {1, 0xFFFFFFFF, kJpeg, {}}, true},
             {"cut in the alpha offset", {0x01, 0x00, 0x03}, {1, 3, {}, {}}, true},
         },
         ReadDefineBitsJpeg3);
-    ExpectReads<DefineBitsJpeg4Record>(
+    ExpectBodyReads<DefineBitsJpeg4Record>(
         {{"cut in the deblocking value", {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80}, {1, 0, 0x80, {}, {}}, true}},
         ReadDefineBitsJpeg4);
-    ExpectReads<DefineBitsLosslessRecord>(
+    ExpectBodyReads<DefineBitsLosslessRecord>(
         {
             {"colour-mapped, cut before the table size", {0x01, 0x00, 0x03, 0x05, 0x00, 0x02, 0x00},
              {1, 3, 5, 2, 0, {}}, true},

@@ -11,7 +11,7 @@ namespace {
 using kvx::ButtonCondAction;
 using kvx::RecordReader;
 using test::ByteVector;
-using test::Bytes;
+
 
 constexpr uint8_t kUp = 0x01, kOver = 0x02, kHit = 0x08;
 
@@ -51,7 +51,7 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
 {
     const ByteVector actions = {0x07, 0x00};
     const ByteVector twoRecords =
-        Bytes().U8(kUp | kOver).U16(3).U16(1).Raw(kTranslate).U8(kHit).U16(5).U16(2).Raw(kIdentity).U8(0);
+        test::Bytes().U8(kUp | kOver).U16(3).U16(1).Raw(kTranslate).U8(kHit).U16(5).U16(2).Raw(kIdentity).U8(0);
     const struct {
         const char* name;
         ByteVector bytes;
@@ -59,16 +59,16 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
         std::optional<ByteVector> actions;
     } cases[] = {
         {"two records and actions",
-         Bytes().U16(4).Raw(twoRecords).Raw(actions),
+         test::Bytes().U16(4).Raw(twoRecords).Raw(actions),
          {{kUp | kOver, 3, 1, kMoved}, {kHit, 5, 2}},
          actions},
         // Filters and blend modes follow the flags in DefineButton too.
         {"filters and blend mode",
-         Bytes().U16(4).U8(kUp | 0x30).U16(3).U16(1).Raw(kIdentity).Raw(kBlur).U8(3).U8(0),
+         test::Bytes().U16(4).U8(kUp | 0x30).U16(3).U16(1).Raw(kIdentity).Raw(kBlur).U8(3).U8(0),
          {{kUp | 0x30, 3, 1, {}, {}, {kFilterBlur}, 3}},
          ByteVector{}},
-        {"no end byte", Bytes().U16(4).U8(kUp).U16(3).U16(1).Raw(kIdentity), {{kUp, 3, 1}}, ByteVector{}},
-        {"records past the end", Bytes().U16(4).U8(kUp).U16(3).U16(1), {{kUp, 3, 1}}, std::nullopt},
+        {"no end byte", test::Bytes().U16(4).U8(kUp).U16(3).U16(1).Raw(kIdentity), {{kUp, 3, 1}}, ByteVector{}},
+        {"records past the end", test::Bytes().U16(4).U8(kUp).U16(3).U16(1), {{kUp, 3, 1}}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,14 +86,14 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
 // DefineButton2 before its records: id, track-as-menu, action offset.
 ByteVector Button2Head(uint8_t trackFlags, uint16_t actionOffset)
 {
-    return Bytes().U16(10).U8(trackFlags).U16(actionOffset);
+    return test::Bytes().U16(10).U8(trackFlags).U16(actionOffset);
 }
 
 TEST(ButtonRecordValues, DefineButton2_RecordsWithColourTransforms)
 {
     // Add terms 1 2 3 -1 in 3 bits, with alpha.
     const ByteVector addTerms = {0x8C, 0xA7, 0xC0};
-    const ByteVector bytes = Bytes()
+    const ByteVector bytes = test::Bytes()
                                  .Raw(Button2Head(0xFF, 0))
                                  .U8(kUp)
                                  .U16(3)
@@ -127,17 +127,17 @@ TEST(ButtonRecordValues, DefineButton2_ConditionListEndingRules)
         ByteVector conditions;
         std::vector<ButtonCondAction> list;
     } cases[] = {
-        {"a size past the end", Bytes().U16(6).U16(1).Raw(a).U16(40).U16(2).Raw(a), {{6, 1, a}}},
-        {"a record ending at the end", Bytes().U16(6).U16(1).Raw(a).U16(6).U16(2).Raw(a), {{6, 1, a}, {6, 2, a}}},
-        {"the last takes the rest", Bytes().U16(4).U16(1).U16(0).U16(2).Raw(a), {{4, 1, none}, {0, 2, a}}},
-        {"a last size with nothing after it", Bytes().U16(6).U16(1).Raw(a).U16(0), {{6, 1, a}}},
+        {"a size past the end", test::Bytes().U16(6).U16(1).Raw(a).U16(40).U16(2).Raw(a), {{6, 1, a}}},
+        {"a record ending at the end", test::Bytes().U16(6).U16(1).Raw(a).U16(6).U16(2).Raw(a), {{6, 1, a}, {6, 2, a}}},
+        {"the last takes the rest", test::Bytes().U16(4).U16(1).U16(0).U16(2).Raw(a), {{4, 1, none}, {0, 2, a}}},
+        {"a last size with nothing after it", test::Bytes().U16(6).U16(1).Raw(a).U16(0), {{6, 1, a}}},
         // Size 2 reaches into its own condition word: left out, the list goes on at 2.
-        {"a record shorter than its fields", Bytes().U16(2).U16(6).U16(5).Raw(a), {{6, 5, a}}},
-        {"a last record cut in its condition", Bytes().U16(0).U8(1), {}},
+        {"a record shorter than its fields", test::Bytes().U16(2).U16(6).U16(5).Raw(a), {{6, 5, a}}},
+        {"a last record cut in its condition", test::Bytes().U16(0).U8(1), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ByteVector bytes = Bytes().Raw(Button2Head(0, 3)).U8(0).Raw(c.conditions);
+        const ByteVector bytes = test::Bytes().Raw(Button2Head(0, 3)).U8(0).Raw(c.conditions);
         RecordReader in(bytes.data(), bytes.size());
         EXPECT_EQ(kvx::ReadDefineButton2(in).conditions, c.list);
     }
@@ -147,11 +147,11 @@ TEST(ButtonRecordValues, DefineButton2_ConditionListEndingRules)
 // no conditions.
 TEST(ButtonRecordValues, DefineButton2_ActionOffsetsOutsideTheActions)
 {
-    const ByteVector conditions = Bytes().U16(0).U16(1).U8(0);
+    const ByteVector conditions = test::Bytes().U16(0).U16(1).U8(0);
     for (const uint16_t offset : {0, 3, 500}) {
         SCOPED_TRACE(offset);
-        const ByteVector record = Bytes().U8(kUp).U16(3).U16(1).Raw(kIdentity).Raw(kNeutral);
-        const ByteVector bytes = Bytes().Raw(Button2Head(0, offset)).Raw(record).U8(0).Raw(conditions);
+        const ByteVector record = test::Bytes().U8(kUp).U16(3).U16(1).Raw(kIdentity).Raw(kNeutral);
+        const ByteVector bytes = test::Bytes().Raw(Button2Head(0, offset)).Raw(record).U8(0).Raw(conditions);
         RecordReader in(bytes.data(), bytes.size());
         const kvx::DefineButton2Record button = kvx::ReadDefineButton2(in);
         EXPECT_EQ(button.records.size(), 1u);
@@ -166,13 +166,13 @@ TEST(ButtonRecordValues, DefineButtonSound_InfoOnlyWithASound)
     kvx::SoundInfo looped, ranged;
     looped.loopCount = 2;
     ranged.inPoint = 44;
-    const ByteVector bytes = Bytes().U16(10).U16(0).U16(9).U8(0x04).U16(2).U16(0).U16(9).U8(0x01).U32(44).U16(0);
+    const ByteVector bytes = test::Bytes().U16(10).U16(0).U16(9).U8(0x04).U16(2).U16(0).U16(9).U8(0x01).U32(44).U16(0);
     RecordReader in(bytes.data(), bytes.size());
     EXPECT_EQ(kvx::ReadDefineButtonSound(in),
               (kvx::DefineButtonSoundRecord{10, {{0, {}}, {9, looped}, {0, {}}, {9, ranged}}}));
     EXPECT_EQ(in.Left(), 2u) << "four states at most";
 
-    const ByteVector cut = Bytes().U16(10).U16(0).U8(9);
+    const ByteVector cut = test::Bytes().U16(10).U16(0).U8(9);
     RecordReader cutIn(cut.data(), cut.size());
     EXPECT_EQ(kvx::ReadDefineButtonSound(cutIn), (kvx::DefineButtonSoundRecord{10, {{0, {}}}}));
 }
@@ -180,7 +180,7 @@ TEST(ButtonRecordValues, DefineButtonSound_InfoOnlyWithASound)
 TEST(ButtonRecordValues, DefineButtonCxform_WithoutAlpha)
 {
     // Multiply terms 128 256 -512 in 10 bits.
-    const ByteVector bytes = Bytes().U16(10).U8(0x68).U8(0x80).U8(0x40).U8(0x20).U8(0x00);
+    const ByteVector bytes = test::Bytes().U16(10).U8(0x68).U8(0x80).U8(0x40).U8(0x20).U8(0x00);
     RecordReader in(bytes.data(), bytes.size());
     EXPECT_EQ(kvx::ReadDefineButtonCxform(in), (kvx::DefineButtonCxformRecord{10, {256, 0, 128, 0, 256, 0, -512, 0}}));
     EXPECT_TRUE(in.AtEnd() && !in.Overran());

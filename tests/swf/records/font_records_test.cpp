@@ -1,6 +1,7 @@
 #include "swf/records/font_metadata.h"
 #include "swf/records/font_records.h"
 
+#include "read_cases.h"
 #include "round_trip.h"
 
 namespace {
@@ -8,28 +9,8 @@ namespace {
 using namespace kvx;
 using test::Layout;
 using test::RoundTripCase;
+using test::ExpectBodyReads;
 using Bytes = std::vector<uint8_t>;
-
-// Bodies the writer never makes: the value read, and whether the reader
-// went past the body.
-template <typename T>
-struct ReadCase {
-    std::string name;
-    Bytes bytes;
-    T value;
-    bool overran;
-};
-
-template <typename T, typename Read>
-void ExpectReads(const std::vector<ReadCase<T>>& cases, Read read)
-{
-    for (const ReadCase<T>& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordReader in(c.bytes);
-        EXPECT_TRUE(read(in) == c.value);
-        EXPECT_EQ(in.Overran(), c.overran);
-    }
-}
 
 // A glyph of no edges: index sizes fill 1 and line 0, then the end record.
 const Shape kEmptyGlyph{.fillBits = 1};
@@ -98,7 +79,7 @@ TEST(FontValues, DefineFont2RoundTrips)
 // The glyph walk decides what is known after the glyphs.
 TEST(FontValues, DefineFont2WithoutItsCodesRead)
 {
-    ExpectReads<DefineFont2Record>(
+    ExpectBodyReads<DefineFont2Record>(
         {
             {"glyphs that end before the code table",
              Layout(std::string("01 00 80 00 00 01 00 04 00 08 00 ") + kEmptyGlyphBytes + " 00 00 41"),
@@ -153,7 +134,7 @@ TEST(FontValues, DefineFont2_OverlappingGlyphs_EndTheWalkEarly)
 
 TEST(FontValues, DefineFontReads)
 {
-    ExpectReads<DefineFontRecord>(
+    ExpectBodyReads<DefineFontRecord>(
         {
             {"two glyphs", Layout("01 00 04 00 06 00 00 00 00 00"), {1, 2, {Shape{}, Shape{}}}, false},
             {"an offset table cut short", Layout("01 00 10 00 04 00"), {1, 8, {}}, true},
@@ -165,7 +146,7 @@ TEST(FontValues, DefineFontReads)
 // The codes run to the record end, an odd byte of wide codes aside.
 TEST(FontValues, DefineFontInfoReads)
 {
-    ExpectReads<DefineFontInfoRecord>(
+    ExpectBodyReads<DefineFontInfoRecord>(
         {
             {"narrow codes", Layout("04 00 03 41 62 63 06 41 42 43"),
              {.fontId = 4, .name = "Abc", .italic = true, .bold = true, .codes = {'A', 'B', 'C'}},
@@ -175,7 +156,7 @@ TEST(FontValues, DefineFontInfoReads)
              false},
         },
         [](RecordReader& in) { return ReadDefineFontInfo(in, 1); });
-    ExpectReads<DefineFontInfoRecord>(
+    ExpectBodyReads<DefineFontInfoRecord>(
         {{"wide codes and a language", Layout("04 00 00 01 02 41 00 2D 4E 07"),
           {.version = 2, .fontId = 4, .wideCodes = true, .language = 2, .codes = {'A', 0x4E2D}},
           false}},
@@ -185,7 +166,7 @@ TEST(FontValues, DefineFontInfoReads)
 TEST(FontValues, DefineFont4Reads)
 {
     const Bytes body = Layout("05 00 05 46 6F 00 DE AD");
-    ExpectReads<DefineFont4Record>(
+    ExpectBodyReads<DefineFont4Record>(
         {
             {"font data", body,
              {.id = 5, .hasFontData = true, .bold = true, .name = "Fo", .data = std::span(body).subspan(6)},
@@ -197,14 +178,14 @@ TEST(FontValues, DefineFont4Reads)
 
 TEST(FontValues, FontMetadataReads)
 {
-    ExpectReads<DefineFontNameRecord>(
+    ExpectBodyReads<DefineFontNameRecord>(
         {
             {"name and copyright", Layout("03 00 41 00 43 00"), {3, "A", "C"}, false},
             {"no copyright", Layout("03 00 41"), {3, "A", ""}, true},
         },
         ReadDefineFontName);
     // 1.0 and 0.5 as 16-bit floats.
-    ExpectReads<DefineFontAlignZonesRecord>(
+    ExpectBodyReads<DefineFontAlignZonesRecord>(
         {
             {"one glyph of two zones", Layout("02 00 40 02 00 3C 00 38 00 00 00 3C 03"),
              {2, 1, {{{{0x3C00, 0x3800}, {0x0000, 0x3C00}}, true, true}}},
@@ -213,7 +194,7 @@ TEST(FontValues, FontMetadataReads)
         },
         ReadDefineFontAlignZones);
     // The flags byte: 2 bits of anti-aliasing, 3 of grid fitting, 3 reserved.
-    ExpectReads<CsmTextSettingsRecord>(
+    ExpectBodyReads<CsmTextSettingsRecord>(
         {
             {"advanced, pixel grid", Layout("0C 00 48 00 00 C0 3F 00 00 00 BF 00"), {12, 1, 1, 1.5f, -0.5f}, false},
             {"subpixel grid, no reserved byte", Layout("0C 00 97 00 00 00 00 00 00 00 00"), {12, 2, 2, 0, 0}, true},

@@ -32,4 +32,25 @@ void ExpectReads(const std::vector<ReadCase<T>>& cases, Read read)
     }
 }
 
+// Bodies the writer never makes: the value read, and whether the reader went
+// past the body. read(RecordReader&) -> T.
+template <typename T>
+struct BodyCase {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    T value;
+    bool overran;
+};
+
+template <typename T, typename Read>
+void ExpectBodyReads(const std::vector<BodyCase<T>>& cases, Read read)
+{
+    for (const BodyCase<T>& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvx::RecordReader in(c.bytes);
+        EXPECT_TRUE(read(in) == c.value);
+        EXPECT_EQ(in.Overran(), c.overran);
+    }
+}
+
 } // namespace test

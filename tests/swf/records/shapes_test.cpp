@@ -3,6 +3,7 @@
 #include "swf/records/shape_records.h"
 #include "swf/records/shape_styles.h"
 
+#include "read_cases.h"
 #include "round_trip.h"
 
 #include <string_view>
@@ -12,26 +13,8 @@ namespace {
 using namespace kvx;
 using test::Layout;
 using test::RoundTripCase;
+using test::ExpectReads;
 using Bytes = std::vector<uint8_t>;
-
-// Reading-only cases: bodies the writers would not make.
-template <typename T>
-struct ReadCase {
-    std::string name;
-    int version;
-    Bytes bytes;
-    T value;
-};
-
-template <typename T, typename Read>
-void ExpectReads(const std::vector<ReadCase<T>>& cases, Read read)
-{
-    for (const ReadCase<T>& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordReader in(c.bytes.data(), c.bytes.size());
-        EXPECT_TRUE(read(in, c.version) == c.value);
-    }
-}
 
 constexpr SWFMatrix kIdentity{};
 constexpr SWFMatrix kTranslate{.translateX = 10, .translateY = -10};  // 0A AB 00

@@ -15,7 +15,7 @@
 #include <thread>
 #include <zlib.h>
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 using test::Hex;
 
 namespace {

@@ -23,7 +23,7 @@
 
 namespace {
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 using test::ParsedBuild;
 
 

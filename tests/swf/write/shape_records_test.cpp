@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 using test::Hex;
 
 namespace {

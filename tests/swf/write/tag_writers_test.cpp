@@ -11,7 +11,7 @@
 #include <numeric>
 #include <zlib.h>
 
-using test::Bytes;
+using Bytes = test::ByteVector;
 using test::Hex;
 
 namespace {

@@ -11,15 +11,15 @@
 
 namespace test {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
-inline Bytes Emit(FBitStream& stream)
+inline ByteVector Emit(FBitStream& stream)
 {
     return stream.TakeBytes();
 }
 
 // One record as a complete tag, written as into a movie of the given version.
-inline Bytes TagBytes(FObj& record, uint8_t swfVersion = 0)
+inline ByteVector TagBytes(FObj& record, uint8_t swfVersion = 0)
 {
     FBitStream out;
     out.SetSwfVersion(swfVersion);
@@ -28,18 +28,18 @@ inline Bytes TagBytes(FObj& record, uint8_t swfVersion = 0)
 }
 
 // A record's body without its tag header.
-inline Bytes BodyBytes(FObj& record, uint8_t swfVersion = 0)
+inline ByteVector BodyBytes(FObj& record, uint8_t swfVersion = 0)
 {
-    const Bytes tag = TagBytes(record, swfVersion);
+    const ByteVector tag = TagBytes(record, swfVersion);
     if (tag.size() < 2) return {};
     const size_t header = (tag[0] & 0x3F) == 0x3F ? 6 : 2;
-    return Bytes(tag.begin() + static_cast<std::ptrdiff_t>(std::min(header, tag.size())), tag.end());
+    return ByteVector(tag.begin() + static_cast<std::ptrdiff_t>(std::min(header, tag.size())), tag.end());
 }
 
 // Writes with the callback into a fresh stream and returns the bytes, the
 // pending bits flushed.
 template <typename Fn>
-Bytes Written(Fn&& write)
+ByteVector Written(Fn&& write)
 {
     FBitStream out;
     write(out);
@@ -47,7 +47,7 @@ Bytes Written(Fn&& write)
     return out.TakeBytes();
 }
 
-inline std::string Hex(const Bytes& bytes)
+inline std::string Hex(const ByteVector& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string text;
@@ -59,7 +59,7 @@ inline std::string Hex(const Bytes& bytes)
     return text;
 }
 
-inline uint32_t ReadLittle(const Bytes& bytes, size_t at, size_t width)
+inline uint32_t ReadLittle(const ByteVector& bytes, size_t at, size_t width)
 {
     uint32_t value = 0;
     for (size_t i = 0; i < width && at + i < bytes.size(); ++i) value |= uint32_t{bytes[at + i]} << (8 * i);

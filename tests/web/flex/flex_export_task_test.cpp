@@ -54,10 +54,7 @@ Found FindIn(const std::vector<std::vector<uint8_t>>& blocks)
     return out;
 }
 
-ClassSpec Component(std::string name, std::string base = "Canvas")
-{
-    return {"", std::move(name), "mx.containers", std::move(base)};
-}
+using test::flex::Component;
 
 TEST(FindApplicationClass, TheLaterApplicationOfABlockWins)
 {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test::flex {
@@ -19,6 +20,12 @@ struct ClassSpec {
     // false: the constructor has no body.
     bool constructorBody = true;
 };
+
+// An MXML component class of the top-level package, based on a container of mx.containers.
+inline ClassSpec Component(std::string name, std::string base = "Canvas")
+{
+    return {"", std::move(name), "mx.containers", std::move(base)};
+}
 
 // A block of the classes; "Application" is always a pool string,
 // "UIComponentDescriptor" when some class builds a descriptor.

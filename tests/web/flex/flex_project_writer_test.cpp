@@ -20,10 +20,7 @@ namespace {
 
 using test::flex::ClassSpec;
 
-ClassSpec Component(std::string name)
-{
-    return {"", std::move(name), "mx.containers", "Canvas"};
-}
+using test::flex::Component;
 
 std::vector<ClassSpec> AppWithComponents(size_t count)
 {
