@@ -57,7 +57,8 @@ bool CHtml5Writer::WriteHtmlPage(const Json::Value& root, const std::string& htm
     page += "\"></script>\r\n";
     page += "\t</body>\r\n";
     page += "</html>";
-    if (!WriteStringToFile(htmlPath, page, true)) {
+    const std::filesystem::path folder = std::filesystem::absolute(htmlPath).parent_path();
+    if (!EnsureFolderUtf8(folder.string()) || !WriteStringToFile(htmlPath, page, true)) {
         warnings_.push_back("cannot write the page " + htmlPath);
         return false;
     }
