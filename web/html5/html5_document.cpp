@@ -76,7 +76,8 @@ bool CHtml5Writer::BuildMovieHeader(const CSWFParse& movie, Json::Value& root)
 
     root_ = &root;
     idCounter_ = 1;
-    const uint32_t colour = movie.GetBackgroundColor() & 0xFFFFFF;
+    // A movie that sets no background plays on white.
+    const uint32_t colour = movie.HasBackgroundColor() ? movie.GetBackgroundColor() & 0xFFFFFF : 0xFFFFFF;
     char background[16];
     std::snprintf(background, sizeof background, "#%06X", colour);
     root["BackgroundColor"] = background;
