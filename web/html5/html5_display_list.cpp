@@ -79,6 +79,16 @@ void CHtml5Writer::BuildFilters(Json::Value& record, const std::vector<std::uniq
     const auto raise = [](double& largest, double value) {
         if (value > largest) largest = value;
     };
+    // The members shadows and bevels share; their offsets grow the region.
+    const auto offsets = [&](Json::Value& entry, int32_t angle, int32_t distance, uint16_t strength, uint8_t flags) {
+        const Offsets o = ShadowOffsets(angle, distance);
+        entry["dx"] = o.dx;
+        entry["dy"] = o.dy;
+        entry["strength"] = strength / 255.0;
+        entry["opt"] = flags;
+        raise(largestDx, o.dx);
+        raise(largestDy, o.dy);
+    };
     Json::Value object(Json::objectValue);
     object["record"] = Json::Value(Json::arrayValue);
     for (const auto& filter : filters) {
@@ -89,14 +99,8 @@ void CHtml5Writer::BuildFilters(Json::Value& record, const std::vector<std::uniq
         switch (filter->filterId) {
         case kFilterDropShadow: {
             const auto& f = static_cast<const CSWFFilterShadow&>(*filter);
-            const Offsets o = ShadowOffsets(f.angle, f.distance);
             entry["color"] = ColourObject(f.color);
-            entry["dx"] = o.dx;
-            entry["dy"] = o.dy;
-            entry["strength"] = f.strength / 255.0;
-            entry["opt"] = f.flags;
-            raise(largestDx, o.dx);
-            raise(largestDy, o.dy);
+            offsets(entry, f.angle, f.distance, f.strength, f.flags);
             blurX = f.blurX, blurY = f.blurY;
             break;
         }
@@ -116,15 +120,9 @@ void CHtml5Writer::BuildFilters(Json::Value& record, const std::vector<std::uniq
         }
         case kFilterBevel: {
             const auto& f = static_cast<const CSWFFilterBevel&>(*filter);
-            const Offsets o = ShadowOffsets(f.angle, f.distance);
             entry["color"] = ColourObject(f.secondColor);
             entry["highlightColor"] = ColourObject(f.firstColor);
-            entry["dx"] = o.dx;
-            entry["dy"] = o.dy;
-            entry["strength"] = f.strength / 255.0;
-            entry["opt"] = f.flags;
-            raise(largestDx, o.dx);
-            raise(largestDy, o.dy);
+            offsets(entry, f.angle, f.distance, f.strength, f.flags);
             blurX = f.blurX, blurY = f.blurY;
             break;
         }
