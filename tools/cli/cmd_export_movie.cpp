@@ -196,6 +196,7 @@ int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const Expo
 int RunExportMovie(const Args& args)
 {
     if (!args.empty() && (args[0] == "flex" || args[0] == "mxml")) return RunExportFlex(args);
+    if (!args.empty() && args[0] == "html5") return RunExportHtml5(args);
     ExportOptions options;
     if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
     const MovieFormat* format = nullptr;

@@ -54,6 +54,8 @@ int RunBatch(const Args& args);
 int RunExportMovie(const Args& args);
 // The flex and mxml formats of export-movie.
 int RunExportFlex(const Args& args);
+// The html5 format of export-movie.
+int RunExportHtml5(const Args& args);
 int RunRender(const Args& args);
 
 } // namespace cli

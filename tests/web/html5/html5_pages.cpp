@@ -1,0 +1,89 @@
+#include "html5_pages.h"
+
+#include "exportkit/export_context.h"
+#include "support/movie_kit/kit_writer.h"
+#include "swf/write/place_object.h"
+#include "web/html5/html5_export.h"
+
+#include <fstream>
+
+namespace test::html5 {
+
+namespace {
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+Movie StopInFirstOfTwoFrames()
+{
+    FMovieWriter writer;
+    const uint16_t first = kit::AddRectangle(writer, 2000, 1000, FColor(255, 0, 0));
+    const uint16_t second = kit::AddRectangle(writer, 1000, 1000, FColor(0, 0, 255));
+    writer.AddTag(kit::Place(1, first, kit::Translation(200, 200)));
+    writer.AddTag(kit::Block(writer, 12, {0x07, 0x00}));
+    writer.AddTag(kit::ShowFrame());
+    writer.AddTag(kit::Place(2, second, kit::Translation(4000, 4000)));
+    writer.AddTag(kit::ShowFrame());
+    return kit::Finish(writer);
+}
+
+Movie LoopRemovingDepth2()
+{
+    FMovieWriter writer;
+    const uint16_t id = kit::AddRectangle(writer, 400, 400, FColor(0, 128, 0));
+    writer.AddTag(kit::Place(1, id, kit::Translation(0, 0)));
+    writer.AddTag(kit::Place(2, id, kit::Translation(1000, 0)));
+    writer.AddTag(kit::ShowFrame());
+    writer.AddTag(kit::Block(writer, 28, {0x02, 0x00}));
+    writer.AddTag(kit::ShowFrame());
+    return kit::Finish(writer);
+}
+
+Movie NamedToCloseTheScript()
+{
+    FMovieWriter writer;
+    const uint16_t id = kit::AddRectangle(writer, 400, 400, FColor(0, 0, 0));
+    writer.AddTag(std::make_unique<FCTPlaceObject2>(false, false, true, false, 1, id, kit::Translation(0, 0),
+                                                    std::nullopt, 0, "</script><script>alert(1)</script>", 0));
+    writer.AddTag(kit::ShowFrame());
+    return kit::Finish(writer);
+}
+
+std::string DataText(const std::string& page)
+{
+    const size_t start = page.find("var data =");
+    if (start == std::string::npos) return {};
+    const size_t from = start + 10;
+    const size_t end = page.find("</script>", from);
+    return page.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string& playerScript)
+{
+    const std::filesystem::path swf = folder / "movie.swf";
+    std::ofstream(swf, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    std::filesystem::create_directories(folder / "data");
+    WriteFile(folder / "data" / "sprite.js", playerScript);
+
+    Page page;
+    kvx::ExportContext context;
+    context.dataFolder = (folder / "data").string();
+    context.summary = [&](std::string_view line) { page.summary += line; };
+    context.progress = [&](int stage, int value) { page.progress.emplace_back(stage, value); };
+    page.path = folder / "out" / "movie.html";
+    page.exported = kvx::ExportHtml5Movie(context, swf.string(), page.path.string());
+    if (!std::filesystem::exists(page.path)) return page;
+    page.text = ReadText(page.path);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    const std::string json = DataText(page.text);
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    reader->parse(json.data(), json.data() + json.size(), &page.data, &errors);
+    return page;
+}
+
+} // namespace test::html5

@@ -1,0 +1,41 @@
+// Small movies for the HTML5 export's tests and a helper that exports one
+// and reads its page back.
+#pragma once
+
+#include "support/fixtures.h"
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test::html5 {
+
+using Movie = std::vector<uint8_t>;
+
+// A red rectangle at depth 1 with stop() in frame 1, a second one at depth
+// 2 in frame 2.
+Movie StopInFirstOfTwoFrames();
+// Frame 1 shows depths 1 and 2, frame 2 removes depth 2.
+Movie LoopRemovingDepth2();
+// A rectangle placed with the instance name "</script><script>alert(1)</script>".
+Movie NamedToCloseTheScript();
+
+struct Page {
+    bool exported = false;
+    std::string text;  // the whole page file
+    Json::Value data;  // the document parsed from the page
+    std::string summary;
+    std::vector<std::pair<int, int>> progress;
+    std::filesystem::path path;
+};
+
+// Writes the movie into the folder, exports it with a player script of
+// `playerScript` in a data folder there, and reads the page back.
+Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string& playerScript = "// player\n");
+// The text between "var data =" and the next "</script>".
+std::string DataText(const std::string& page);
+
+} // namespace test::html5
