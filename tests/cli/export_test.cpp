@@ -1,6 +1,7 @@
 // korvex-cli export, export-frame, export-swfs and decompress.
 #include "support/fixtures.h"
 #include "support/output_lines.h"
+#include "cli_command.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
@@ -13,10 +14,7 @@ namespace {
 using test::Bytes;
 using test::Lines;
 
-test::CommandResult Cli(const std::vector<std::string>& args)
-{
-    return test::RunCommand(KORVEX_CLI, args);
-}
+using test::Cli;
 
 // The record lines of `korvex-cli tags`, without the header line.
 std::vector<std::string> TagLines(const std::string& movie)

@@ -1,6 +1,7 @@
 // korvex-cli replace: the engine's replacement, headless.
 #include "support/fixtures.h"
 #include "support/output_lines.h"
+#include "cli_command.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/codec/png_encoder.h"
@@ -12,10 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-test::CommandResult Cli(const std::vector<std::string>& args)
-{
-    return test::RunCommand(KORVEX_CLI, args);
-}
+using test::Cli;
 
 // A lossless image (id 1) and a shape (id 2), compressed.
 class KorvexCliReplace : public testing::Test {
