@@ -6,6 +6,7 @@
 #include "exportkit/flash_project_writer.h"
 #include "exportkit/import_progress_relay.h"
 #include "model/action/zel_action.h"
+#include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/text/font.h"
@@ -14,7 +15,6 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "xfl/xfl_document.h"
-#include "xfl/xfl_import.h"
 #include "xfl/xfl_metadata.h"
 #include "xfl/xfl_pending_item.h"
 #include "xfl/xfl_publish_settings.h"
@@ -65,6 +65,18 @@ bool EndsWithXfl(const std::string& path)
     return suffix == ".xfl";
 }
 
+// Ends the import once the export is cancelled; the importer's progress
+// goes through the "ImportSWF" subject.
+class ImportCancelWatch : public ImportObserver {
+public:
+    explicit ImportCancelWatch(const ExportContext& context) : context_(context) {}
+    void ImportProgress(int) override {}
+    bool ImportCancelled() override { return context_.Cancelled(); }
+
+private:
+    const ExportContext& context_;
+};
+
 bool DefinesAs2Class(const zelSprite& sprite)
 {
     const zelAction* actions = sprite.Timeline().initClipActions.get();
@@ -83,25 +95,24 @@ bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
     const ExportRun run(context_);
     return Guarded([&] {
         const ModelRun model;
-        zelDataKeeper::Instance().SetLibrary(std::make_unique<zelLibrary>());
-        zelLibrary& library = zelDataKeeper::Instance().Library();
         zelDataKeeper::Instance().analysis = {motionPrecision, generateGuideLine};
-        zelSprite root;
         context_.Progress(0, 100);
-        const XflImportOptions options{motionPrecision, generateGuideLine, convertStaticTextToShape,
-                                       convertMorphShapeToShapes};
-        std::string error;
-        bool imported = false;
+        SwfImportOptions options;
+        options.glyphOutlines = convertStaticTextToShape;
+        ImportCancelWatch cancelWatch(context_);
+        ImportedMovie imported;
         {
             const ImportProgressRelay relay(context_);
-            imported = ImportForExport(movie, options, library, root, documentClass_, error);
+            imported = ImportSWF(movie, options, &cancelWatch);
         }
-        if (!imported) {
-            Fail(error);
+        if (!imported.complete) {
+            Fail(context_.Cancelled() ? "the export was cancelled" : "the movie could not be imported");
+            cancelReported_ = context_.Cancelled();
             context_.Progress(2, 0);
             return false;
         }
-        return WriteModel(&movie, library, root);
+        documentClass_ = imported.documentClass;
+        return WriteModel(&movie, *imported.library, *imported.root);
     });
 }
 
