@@ -4,17 +4,11 @@
 #include "exportkit/xml_element.h"
 #include "xfl/xfl_item_list.h"
 #include "xfl/xfl_main_timeline.h"
+#include "xfl/xfl_names.h"
 #include "xfl/xfl_swatches.h"
 #include "xfl/xfl_xml.h"
 
 namespace kvx {
-
-namespace {
-
-constexpr const char* kXflNamespace = "http://ns.adobe.com/xfl/2008/";
-constexpr const char* kSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-
-} // namespace
 
 void XflDocumentProperties::Set(int32_t newWidth, int32_t newHeight, float newFrameRate, int32_t newBackgroundColor)
 {
@@ -30,8 +24,8 @@ bool BuildXflDomDocument(const XflDocumentProperties& properties, std::string& o
     XmlElement document("DOMDocument");
     document.SetAttribute("currentTimeline", "1")
         .SetAttribute("xflVersion", "2.0")
-        .SetAttribute("xmlns", kXflNamespace)
-        .SetAttribute("xmlns:xsi", kSchemaInstanceNamespace)
+        .SetAttribute("xmlns", XflNamespaceUri)
+        .SetAttribute("xmlns:xsi", XflSchemaInstanceUri)
         .SetAttribute("width", FormatXflInt(properties.width))
         .SetAttribute("height", FormatXflInt(properties.height))
         .SetAttribute("frameRate", FormatXflFloat(properties.frameRate, 2))

@@ -15,9 +15,11 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "xfl/xfl_document.h"
+#include "xfl/xfl_image.h"
 #include "xfl/xfl_metadata.h"
 #include "xfl/xfl_pending_item.h"
 #include "xfl/xfl_publish_settings.h"
+#include "xfl/xfl_shape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,11 +49,16 @@ bool Always(const zelObj&) { return true; }
 bool IsStaticText(const zelObj& text) { return static_cast<const zelText&>(text).kind == zelText::kStatic; }
 bool HasGlyphCodes(const zelObj& font) { return !static_cast<const zelFont&>(font).CodeTable().empty(); }
 
+template <typename Item>
+std::unique_ptr<XFLObject> Make()
+{
+    return std::make_unique<Item>();
+}
 std::unique_ptr<XFLObject> MakePending() { return std::make_unique<XflPendingItem>(); }
 
 // Tested in this order with the category rule of IsType; the first match wins.
 constexpr XflItemKind kItemKinds[] = {
-    {GObjShape, Always, MakePending},        {GObjImage, Always, MakePending},
+    {GObjShape, Always, Make<XFLShape>},     {GObjImage, Always, Make<XFLImage>},
     {GObjSprite, Always, MakePending},       {GObjButton, Always, MakePending},
     {GObjText, IsStaticText, MakePending},   {GObjSound, Always, MakePending},
     {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, MakePending},

@@ -22,6 +22,10 @@ inline constexpr std::string_view XflEdgeMoveMarker = "!";
 inline constexpr std::string_view XflEdgeLineMarker = "|";
 inline constexpr std::string_view XflEdgeCurveMarker = "[";
 
+// The namespaces of DOMDocument and of every library item's DOMSymbolItem.
+inline constexpr std::string_view XflNamespaceUri = "http://ns.adobe.com/xfl/2008/";
+inline constexpr std::string_view XflSchemaInstanceUri = "http://www.w3.org/2001/XMLSchema-instance";
+
 // "sound 7", "streamvideo 65535", …: the kind's pattern with the object's
 // character id; "" for a kind without one (morph shapes, type 1537 sprites).
 std::string MakeXflItemName(const zelObj& object);
