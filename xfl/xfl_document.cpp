@@ -3,7 +3,7 @@
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
 #include "xfl/xfl_item_list.h"
-#include "xfl/xfl_main_timeline.h"
+#include "xfl/xfl_movie_clip.h"
 #include "xfl/xfl_names.h"
 #include "xfl/xfl_swatches.h"
 #include "xfl/xfl_xml.h"
@@ -31,7 +31,7 @@ bool BuildXflDomDocument(const XflDocumentProperties& properties, std::string& o
         .SetAttribute("frameRate", FormatXflFloat(properties.frameRate, 2))
         .SetAttribute("backgroundColor", FormatXflColor(properties.backgroundColor));
     for (const auto& item : items.objects) item->AddToDocument(document, context);
-    BuildXflMainTimeline(mainTimeline, document.AddElement("timelines"));
+    BuildXflMainTimeline(mainTimeline, document.AddElement("timelines"), context);
     BuildXflSwatchLists(document);
     BuildXflExtendedSwatchLists(document);
     if (WriteXflXml(document, out, error)) return true;

@@ -17,6 +17,7 @@
 #include "xfl/xfl_document.h"
 #include "xfl/xfl_image.h"
 #include "xfl/xfl_metadata.h"
+#include "xfl/xfl_movie_clip.h"
 #include "xfl/xfl_pending_item.h"
 #include "xfl/xfl_publish_settings.h"
 #include "xfl/xfl_shape.h"
@@ -27,6 +28,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 namespace kvx {
 
@@ -59,7 +61,7 @@ std::unique_ptr<XFLObject> MakePending() { return std::make_unique<XflPendingIte
 // Tested in this order with the category rule of IsType; the first match wins.
 constexpr XflItemKind kItemKinds[] = {
     {GObjShape, Always, Make<XFLShape>},     {GObjImage, Always, Make<XFLImage>},
-    {GObjSprite, Always, MakePending},       {GObjButton, Always, MakePending},
+    {GObjSprite, Always, Make<XFLMovieClip>}, {GObjButton, Always, Make<XFLMovieClip>},
     {GObjText, IsStaticText, MakePending},   {GObjSound, Always, MakePending},
     {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, MakePending},
 };
@@ -244,8 +246,22 @@ void XFLExport::PrepareItems(const std::vector<zelObj*>& components)
 bool XFLExport::CreateItems(const std::vector<zelObj*>& components, const CSWFParse* movie,
                             CFlashProjectWriter& project)
 {
-    (void)project;  // takes the class paths of ActionScript 2 symbols once movie clip items have them
     items_ = std::make_unique<XflItemList>(movie);
+    // Movie clips write their ActionScript 2 classes while they are built;
+    // each class written is listed in the project. Items made before a
+    // document folder is known write none.
+    std::optional<ClassFileWriter> classes;
+    if (!xfl_.rootFolder.empty()) classes.emplace(context_, xfl_.rootFolder, project);
+    xfl_.classFiles = classes ? &*classes : nullptr;
+    const bool created = CreateEachItem(components);
+    xfl_.classFiles = nullptr;
+    if (classes)
+        for (const std::string& failure : classes->Failures()) Fail(failure);
+    return created;
+}
+
+bool XFLExport::CreateEachItem(const std::vector<zelObj*>& components)
+{
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         xfl_.KeepAlive();

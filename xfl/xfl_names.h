@@ -37,5 +37,9 @@ std::string XflSymbolTypeName(const zelObj& object);
 // The path of an item inside the library: the kind's folder word, "/" and
 // the name when the library is sorted into folders, else the name alone.
 std::string XflLibraryPath(std::string_view folderWord, std::string_view name, bool createLibraryFolder);
+// XflLibraryPath of the object's default item name with its kind's folder
+// word (sprites and buttons "Sprite", …), as instances and frame sounds
+// name the item they use.
+std::string XflItemLibraryPath(const zelObj& object, bool createLibraryFolder);
 
 } // namespace kvx
