@@ -8,8 +8,8 @@
 
 namespace test {
 
-// The text xmllint finds at a path of element names, each name matched
-// whatever its namespace: "//DOMLayer[2]/@name", "count(//Edge)".
+// The text xmllint finds at a path of element names, each name after a "/"
+// matched whatever its namespace: "//DOMLayer[2]/@name", "count(//Edge)".
 inline std::string XflQuery(const std::string& xml, const std::string& path)
 {
     std::string expression;
@@ -18,8 +18,10 @@ inline std::string XflQuery(const std::string& xml, const std::string& path)
         expression += path[i++];
         if (!nameFollows) continue;
         size_t end = i;
-        while (end < path.size() && std::isalnum(uint8_t(path[end]))) ++end;
-        expression += "*[local-name()='" + path.substr(i, end - i) + "']";
+        while (end < path.size() && (std::isalnum(uint8_t(path[end])) || path[end] == '-')) ++end;
+        // An axis ("following-sibling::") stays as it is.
+        const bool axis = path.compare(end, 2, "::") == 0;
+        expression += axis ? path.substr(i, end - i) : "*[local-name()='" + path.substr(i, end - i) + "']";
         i = end;
     }
     return XmlXPath(xml, path.starts_with("count(") ? expression : "string(" + expression + ")");
