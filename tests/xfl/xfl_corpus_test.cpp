@@ -6,6 +6,7 @@
 
 #include "exportkit/export_context.h"
 #include "support/fixtures.h"
+#include "xfl_files_below.h"
 #include "support/run_command.h"
 #include "swf/parse/swf_parse.h"
 
@@ -18,20 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FilesBelow(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder));
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // One xmllint over every XML file of the folder; "" when it reads them all.
 std::string XmlProblemsBelow(const fs::path& folder)
 {
     std::vector<std::string> args{"--noout"};
-    for (const fs::path& file : FilesBelow(folder))
+    for (const fs::path& file : test::FilesBelow(folder))
         if (file.extension() == ".xml") args.push_back((folder / file).string());
     const test::CommandResult r = test::RunCommand("/usr/bin/xmllint", args);
     return r.exitCode == 0 && r.err.empty() ? std::string() : r.err;
@@ -45,8 +37,8 @@ void ExpectArchiveReadsBackAs(const fs::path& archive, const fs::path& folder, c
     const fs::path unpacked = scratch / "unpacked";
     ASSERT_EQ(test::RunCommand("/usr/bin/unzip", {"-q", archive.string(), "-d", unpacked.string()}).exitCode, 0)
         << movie;
-    const std::vector<fs::path> files = FilesBelow(folder);
-    ASSERT_EQ(FilesBelow(unpacked), files) << movie;
+    const std::vector<fs::path> files = test::FilesBelow(folder);
+    ASSERT_EQ(test::FilesBelow(unpacked), files) << movie;
     for (const fs::path& file : files)
         EXPECT_EQ(test::ReadText(unpacked / file), test::ReadText(folder / file)) << movie << " " << file;
 }
