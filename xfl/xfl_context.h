@@ -12,6 +12,7 @@ class zelLibrary;
 
 namespace kvx {
 
+class ClassFileWriter;
 struct ExportContext;
 
 struct XflContext {
@@ -31,6 +32,9 @@ struct XflContext {
     uint16_t nextFreeId = 0;
     // Keep-alive and cancel of the export; null in item tests.
     const ExportContext* exportContext = nullptr;
+    // Where movie clips write the ActionScript 2 classes of their symbols
+    // (and list them in the project); null writes none.
+    ClassFileWriter* classFiles = nullptr;
 
     // Where the XFL folder of the document goes: xflFolder, libraryFolder
     // and binFolder below the root folder.

@@ -3,18 +3,12 @@
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
 #include "xfl/xfl_item_list.h"
-#include "xfl/xfl_main_timeline.h"
+#include "xfl/xfl_movie_clip.h"
+#include "xfl/xfl_names.h"
 #include "xfl/xfl_swatches.h"
 #include "xfl/xfl_xml.h"
 
 namespace kvx {
-
-namespace {
-
-constexpr const char* kXflNamespace = "http://ns.adobe.com/xfl/2008/";
-constexpr const char* kSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-
-} // namespace
 
 void XflDocumentProperties::Set(int32_t newWidth, int32_t newHeight, float newFrameRate, int32_t newBackgroundColor)
 {
@@ -30,14 +24,14 @@ bool BuildXflDomDocument(const XflDocumentProperties& properties, std::string& o
     XmlElement document("DOMDocument");
     document.SetAttribute("currentTimeline", "1")
         .SetAttribute("xflVersion", "2.0")
-        .SetAttribute("xmlns", kXflNamespace)
-        .SetAttribute("xmlns:xsi", kSchemaInstanceNamespace)
+        .SetAttribute("xmlns", XflNamespaceUri)
+        .SetAttribute("xmlns:xsi", XflSchemaInstanceUri)
         .SetAttribute("width", FormatXflInt(properties.width))
         .SetAttribute("height", FormatXflInt(properties.height))
         .SetAttribute("frameRate", FormatXflFloat(properties.frameRate, 2))
         .SetAttribute("backgroundColor", FormatXflColor(properties.backgroundColor));
     for (const auto& item : items.objects) item->AddToDocument(document, context);
-    BuildXflMainTimeline(mainTimeline, document.AddElement("timelines"));
+    BuildXflMainTimeline(mainTimeline, document.AddElement("timelines"), context);
     BuildXflSwatchLists(document);
     BuildXflExtendedSwatchLists(document);
     if (WriteXflXml(document, out, error)) return true;

@@ -6,6 +6,7 @@
 #include "exportkit/flash_project_writer.h"
 #include "exportkit/import_progress_relay.h"
 #include "model/action/zel_action.h"
+#include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/text/font.h"
@@ -14,10 +15,12 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "xfl/xfl_document.h"
-#include "xfl/xfl_import.h"
+#include "xfl/xfl_image.h"
 #include "xfl/xfl_metadata.h"
+#include "xfl/xfl_movie_clip.h"
 #include "xfl/xfl_pending_item.h"
 #include "xfl/xfl_publish_settings.h"
+#include "xfl/xfl_shape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +28,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 namespace kvx {
 
@@ -47,12 +51,17 @@ bool Always(const zelObj&) { return true; }
 bool IsStaticText(const zelObj& text) { return static_cast<const zelText&>(text).kind == zelText::kStatic; }
 bool HasGlyphCodes(const zelObj& font) { return !static_cast<const zelFont&>(font).CodeTable().empty(); }
 
+template <typename Item>
+std::unique_ptr<XFLObject> Make()
+{
+    return std::make_unique<Item>();
+}
 std::unique_ptr<XFLObject> MakePending() { return std::make_unique<XflPendingItem>(); }
 
 // Tested in this order with the category rule of IsType; the first match wins.
 constexpr XflItemKind kItemKinds[] = {
-    {GObjShape, Always, MakePending},        {GObjImage, Always, MakePending},
-    {GObjSprite, Always, MakePending},       {GObjButton, Always, MakePending},
+    {GObjShape, Always, Make<XFLShape>},     {GObjImage, Always, Make<XFLImage>},
+    {GObjSprite, Always, Make<XFLMovieClip>}, {GObjButton, Always, Make<XFLMovieClip>},
     {GObjText, IsStaticText, MakePending},   {GObjSound, Always, MakePending},
     {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, MakePending},
 };
@@ -64,6 +73,18 @@ bool EndsWithXfl(const std::string& path)
     for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
     return suffix == ".xfl";
 }
+
+// Ends the import once the export is cancelled; the importer's progress
+// goes through the "ImportSWF" subject.
+class ImportCancelWatch : public ImportObserver {
+public:
+    explicit ImportCancelWatch(const ExportContext& context) : context_(context) {}
+    void ImportProgress(int) override {}
+    bool ImportCancelled() override { return context_.Cancelled(); }
+
+private:
+    const ExportContext& context_;
+};
 
 bool DefinesAs2Class(const zelSprite& sprite)
 {
@@ -83,25 +104,24 @@ bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
     const ExportRun run(context_);
     return Guarded([&] {
         const ModelRun model;
-        zelDataKeeper::Instance().SetLibrary(std::make_unique<zelLibrary>());
-        zelLibrary& library = zelDataKeeper::Instance().Library();
         zelDataKeeper::Instance().analysis = {motionPrecision, generateGuideLine};
-        zelSprite root;
         context_.Progress(0, 100);
-        const XflImportOptions options{motionPrecision, generateGuideLine, convertStaticTextToShape,
-                                       convertMorphShapeToShapes};
-        std::string error;
-        bool imported = false;
+        SwfImportOptions options;
+        options.glyphOutlines = convertStaticTextToShape;
+        ImportCancelWatch cancelWatch(context_);
+        ImportedMovie imported;
         {
             const ImportProgressRelay relay(context_);
-            imported = ImportForExport(movie, options, library, root, documentClass_, error);
+            imported = ImportSWF(movie, options, &cancelWatch);
         }
-        if (!imported) {
-            Fail(error);
+        if (!imported.complete) {
+            Fail(context_.Cancelled() ? "the export was cancelled" : "the movie could not be imported");
+            cancelReported_ = context_.Cancelled();
             context_.Progress(2, 0);
             return false;
         }
-        return WriteModel(&movie, library, root);
+        documentClass_ = imported.documentClass;
+        return WriteModel(&movie, *imported.library, *imported.root);
     });
 }
 
@@ -226,8 +246,22 @@ void XFLExport::PrepareItems(const std::vector<zelObj*>& components)
 bool XFLExport::CreateItems(const std::vector<zelObj*>& components, const CSWFParse* movie,
                             CFlashProjectWriter& project)
 {
-    (void)project;  // takes the class paths of ActionScript 2 symbols once movie clip items have them
     items_ = std::make_unique<XflItemList>(movie);
+    // Movie clips write their ActionScript 2 classes while they are built;
+    // each class written is listed in the project. Items made before a
+    // document folder is known write none.
+    std::optional<ClassFileWriter> classes;
+    if (!xfl_.rootFolder.empty()) classes.emplace(context_, xfl_.rootFolder, project);
+    xfl_.classFiles = classes ? &*classes : nullptr;
+    const bool created = CreateEachItem(components);
+    xfl_.classFiles = nullptr;
+    if (classes)
+        for (const std::string& failure : classes->Failures()) Fail(failure);
+    return created;
+}
+
+bool XFLExport::CreateEachItem(const std::vector<zelObj*>& components)
+{
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         xfl_.KeepAlive();

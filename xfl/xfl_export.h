@@ -77,6 +77,7 @@ private:
     // Runs the steps; an exception from them ends the export with false.
     bool Guarded(const std::function<bool()>& exportSteps);
     bool WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprite& root);
+    bool CreateEachItem(const std::vector<zelObj*>& components);
     bool WriteDocument(const CSWFParse* movie, zelSprite& root, CFlashProjectWriter& project);
     void Report(int value);
     bool CheckCancelled();

@@ -9,11 +9,15 @@ namespace {
 struct ItemNamePattern {
     GObjType type;
     std::string_view prefix;
+    // The library sub-folder of the kind; none for fonts.
+    std::string_view folder;
 };
 
 constexpr ItemNamePattern kItemNames[] = {
-    {GObjImage, "image"}, {GObjSound, "sound"}, {GObjFont, "font"},     {GObjVideo, "streamvideo"},
-    {GObjShape, "shape"}, {GObjText, "text"},   {GObjButton, "button"}, {GObjSprite, "sprite"},
+    {GObjImage, "image", XflImageFolderName},      {GObjSound, "sound", XflSoundFolderName},
+    {GObjFont, "font", {}},                        {GObjVideo, "streamvideo", XflVideoFolderName},
+    {GObjShape, "shape", XflShapeFolderName},      {GObjText, "text", XflTextFolderName},
+    {GObjButton, "button", XflSpriteFolderName},   {GObjSprite, "sprite", XflSpriteFolderName},
 };
 
 } // namespace
@@ -47,6 +51,14 @@ std::string XflLibraryPath(std::string_view folderWord, std::string_view name, b
 {
     if (!createLibraryFolder) return std::string(name);
     return std::string(folderWord) + "/" + std::string(name);
+}
+
+std::string XflItemLibraryPath(const zelObj& object, bool createLibraryFolder)
+{
+    for (const ItemNamePattern& pattern : kItemNames)
+        if (object.Type() == pattern.type)
+            return XflLibraryPath(pattern.folder, MakeXflItemName(object), createLibraryFolder && !pattern.folder.empty());
+    return {};
 }
 
 } // namespace kvx

@@ -22,6 +22,10 @@ inline constexpr std::string_view XflEdgeMoveMarker = "!";
 inline constexpr std::string_view XflEdgeLineMarker = "|";
 inline constexpr std::string_view XflEdgeCurveMarker = "[";
 
+// The namespaces of DOMDocument and of every library item's DOMSymbolItem.
+inline constexpr std::string_view XflNamespaceUri = "http://ns.adobe.com/xfl/2008/";
+inline constexpr std::string_view XflSchemaInstanceUri = "http://www.w3.org/2001/XMLSchema-instance";
+
 // "sound 7", "streamvideo 65535", …: the kind's pattern with the object's
 // character id; "" for a kind without one (morph shapes, type 1537 sprites).
 std::string MakeXflItemName(const zelObj& object);
@@ -33,5 +37,9 @@ std::string XflSymbolTypeName(const zelObj& object);
 // The path of an item inside the library: the kind's folder word, "/" and
 // the name when the library is sorted into folders, else the name alone.
 std::string XflLibraryPath(std::string_view folderWord, std::string_view name, bool createLibraryFolder);
+// XflLibraryPath of the object's default item name with its kind's folder
+// word (sprites and buttons "Sprite", …), as instances and frame sounds
+// name the item they use.
+std::string XflItemLibraryPath(const zelObj& object, bool createLibraryFolder);
 
 } // namespace kvx

@@ -1,16 +1,32 @@
 #include "xfl/xfl_object.h"
 
+#include "exportkit/xml_element.h"
 #include "exportkit/xml_writer.h"
 #include "util/file_io.h"
 #include "util/path_name.h"
 #include "xfl/xfl_context.h"
+#include "xfl/xfl_document.h"
+#include "xfl/xfl_names.h"
 #include "xfl/xfl_xml.h"
 
 namespace kvx {
 
 bool XFLObject::WriteFiles(const XflContext& context, std::string& error)
 {
-    const std::filesystem::path file = XflItemFilePath(context.libraryFolder, name);
+    return WriteLibraryFile(context, {}, error);
+}
+
+bool XFLObject::WriteLibraryFile(const XflContext& context, std::string_view folderWord, std::string& error) const
+{
+    std::filesystem::path folder = context.libraryFolder;
+    if (context.createLibraryFolder && !folderWord.empty()) {
+        folder /= folderWord;
+        if (!EnsureFolderUtf8(folder.string())) {
+            error = "cannot make the folder " + folder.string();
+            return false;
+        }
+    }
+    const std::filesystem::path file = XflItemFilePath(folder, name);
     if (WriteStringToFile(file.string(), xml, false)) return true;
     error = "cannot write " + file.string();
     return false;
@@ -25,9 +41,27 @@ void XFLObject::SetXmlFrom(const XmlElement& root)
     if (!WriteXflXml(root, xml, buildError_)) buildError_ = "item \"" + name + "\": " + buildError_;
 }
 
-std::filesystem::path XflItemFilePath(const std::filesystem::path& folder, std::string_view name)
+std::unique_ptr<XmlElement> NewXflSymbolItem(std::string_view name)
 {
-    return folder / SafeFileName(name, "xml");
+    auto item = std::make_unique<XmlElement>("DOMSymbolItem");
+    item->SetAttribute("xmlns", XflNamespaceUri)
+        .SetAttribute("xmlns:xsi", XflSchemaInstanceUri)
+        .SetAttribute("sourceLibraryItemHRef", name);
+    return item;
+}
+
+void AddXflSymbolInclude(XmlElement& domDocument, std::string_view href, std::string_view itemIcon)
+{
+    XmlElement& include = XflDocumentContainer(domDocument, "symbols").AddElement("Include");
+    include.SetAttribute("href", href);
+    if (!itemIcon.empty()) include.SetAttribute("itemIcon", itemIcon);
+    include.SetAttribute("loadImmediate", "false");
+}
+
+std::filesystem::path XflItemFilePath(const std::filesystem::path& folder, std::string_view name,
+                                      std::string_view extension)
+{
+    return folder / SafeFileName(name, extension);
 }
 
 } // namespace kvx

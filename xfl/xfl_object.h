@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,13 +50,25 @@ protected:
     // xml := the element written as an XFL file; on failure xml stays
     // empty and the reason is kept for the driver.
     void SetXmlFrom(const XmlElement& root);
+    // Writes xml as name + ".xml" to the library folder, or to its
+    // sub-folder of the kind's word (made when missing) when the library
+    // is sorted into folders. False, with the reason, when either fails.
+    bool WriteLibraryFile(const XflContext& context, std::string_view folderWord, std::string& error) const;
 
 private:
     std::string buildError_;
 };
 
-// The library file of an item: folder / name + ".xml", the name made a safe
-// file name (movie names may hold "/" or be "..").
-std::filesystem::path XflItemFilePath(const std::filesystem::path& folder, std::string_view name);
+// A library item's DOMSymbolItem with its two namespaces and
+// "sourceLibraryItemHRef" (the item name, never in a folder).
+std::unique_ptr<XmlElement> NewXflSymbolItem(std::string_view name);
+// The Include line of a symbol item under the document's "symbols":
+// "href", "itemIcon" when one is given, "loadImmediate" "false".
+void AddXflSymbolInclude(XmlElement& domDocument, std::string_view href, std::string_view itemIcon);
+
+// The library file of an item: folder / name + ".xml" (or the extension
+// given), the name made a safe file name (movie names may hold "/" or be "..").
+std::filesystem::path XflItemFilePath(const std::filesystem::path& folder, std::string_view name,
+                                      std::string_view extension = "xml");
 
 } // namespace kvx

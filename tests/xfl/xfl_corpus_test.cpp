@@ -1,11 +1,12 @@
 // Every real movie through the XFL export and korvex-cli: a folder whose XML
-// xmllint reads, or a clear refusal while the importer is a stand-in.
+// xmllint reads, which packs into an archive that unzip tests and that
+// reads back to the same files.
 #include "xfl/packing/xfl_packing.h"
 #include "xfl/xfl_export.h"
 
 #include "exportkit/export_context.h"
-#include "exportkit/xml_check.h"
 #include "support/fixtures.h"
+#include "xfl_files_below.h"
 #include "support/run_command.h"
 #include "swf/parse/swf_parse.h"
 
@@ -18,7 +19,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentOrAClearRefusal)
+// One xmllint over every XML file of the folder; "" when it reads them all.
+std::string XmlProblemsBelow(const fs::path& folder)
+{
+    std::vector<std::string> args{"--noout"};
+    for (const fs::path& file : test::FilesBelow(folder))
+        if (file.extension() == ".xml") args.push_back((folder / file).string());
+    const test::CommandResult r = test::RunCommand("/usr/bin/xmllint", args);
+    return r.exitCode == 0 && r.err.empty() ? std::string() : r.err;
+}
+
+// The files unzip extracts from the archive are those of the folder, byte for byte.
+void ExpectArchiveReadsBackAs(const fs::path& archive, const fs::path& folder, const fs::path& scratch,
+                              const fs::path& movie)
+{
+    EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-tq", archive.string()}).exitCode, 0) << movie;
+    const fs::path unpacked = scratch / "unpacked";
+    ASSERT_EQ(test::RunCommand("/usr/bin/unzip", {"-q", archive.string(), "-d", unpacked.string()}).exitCode, 0)
+        << movie;
+    const std::vector<fs::path> files = test::FilesBelow(folder);
+    ASSERT_EQ(test::FilesBelow(unpacked), files) << movie;
+    for (const fs::path& file : files)
+        EXPECT_EQ(test::ReadText(unpacked / file), test::ReadText(folder / file)) << movie << " " << file;
+}
+
+TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentThatPacksAndReadsBack)
 {
     size_t exported = 0;
     for (const fs::path& file : test::CorpusMovies()) {
@@ -29,23 +54,23 @@ TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentOrAClearRefusal)
         kvx::ExportContext context;
         context.productText = "https://example.org,a.";
         kvx::XFLExport exporter(context);
-        if (!exporter.Export(movie, (dir / "m.xfl").string())) {
-            ASSERT_FALSE(exporter.Problems().empty()) << file;
-            EXPECT_NE(exporter.Problems().back().find("the importer is not built yet"), std::string::npos)
-                << file << ": " << exporter.Problems().back();
-            continue;
-        }
-        for (const auto& entry : fs::recursive_directory_iterator(dir / "m")) {
-            if (entry.path().extension() != ".xml") continue;
-            EXPECT_EQ(test::XmlWellFormedProblem(test::ReadText(entry.path())), "") << file << " " << entry.path();
-        }
-        // Packing is the same for every folder: once is enough here.
+        exporter.createLibraryFolder = exported % 2 == 1;
+        ASSERT_TRUE(exporter.Export(movie, (dir / "m.xfl").string()))
+            << file << ": " << (exporter.Problems().empty() ? "" : exporter.Problems().front());
+        EXPECT_TRUE(exporter.Problems().empty()) << file << ": " << exporter.Problems().front();
+        EXPECT_EQ(XmlProblemsBelow(dir / "m"), "") << file;
+
+        std::string error;
+        ASSERT_TRUE(kvx::PackFolderToZip((dir / "m").string(), (dir / "m.fla").string(), error)) << file << error;
+        ExpectArchiveReadsBackAs(dir / "m.fla", dir / "m", dir.path(), file);
+
+        // The zipped export runs the same writer and packing: once is enough.
         if (exported++ > 0) continue;
         std::vector<std::string> problems;
         EXPECT_TRUE(kvx::ExportMovieAsXfl(context, movie, (dir / "zip/m.fla").string(), {}, problems)) << file;
         EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-tq", (dir / "zip/m.fla").string()}).exitCode, 0) << file;
     }
-    EXPECT_GT(exported, 0u) << "the movies that only hold scripts are exported";
+    EXPECT_GT(exported, 0u);
 }
 
 TEST(XflCli, ExportWritesTheMarkerAndRefusesPathsWithoutADocument)

@@ -17,6 +17,7 @@
 #include "model/text/text.h"
 #include "model/timeline/sprite.h"
 #include "support/fixtures.h"
+#include "xfl_files_below.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/parse/swf_parse.h"
 
@@ -55,15 +56,6 @@ zelFont& AddFontWithCodes(Model& model, uint16_t id)
     return font;
 }
 
-std::vector<fs::path> FilesBelow(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder));
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(XflExport, EmptyModelWritesTheDocumentFilesAndNoProject)
 {
     test::ScratchDir dir;
@@ -75,7 +67,7 @@ TEST(XflExport, EmptyModelWritesTheDocumentFilesAndNoProject)
         << exporter.Problems().front();
     EXPECT_EQ(exporter.DocumentName(), "b");
     EXPECT_TRUE(exporter.Items()->objects.empty());
-    EXPECT_EQ(FilesBelow(dir.path()), (std::vector<fs::path>{"b/DOMDocument.xml", "b/META-INF/metadata.xml",
+    EXPECT_EQ(test::FilesBelow(dir.path()), (std::vector<fs::path>{"b/DOMDocument.xml", "b/META-INF/metadata.xml",
                                                              "b/PublishSettings.xml", "b/b.xfl"}));
     EXPECT_EQ(test::ReadText(dir / "b/b.xfl"), "PROXY-CS5");
     EXPECT_TRUE(fs::is_directory(dir / "b/LIBRARY"));

@@ -164,6 +164,8 @@ TEST(XflPacking, AMovieTheWriterCannotExportLeavesNoArchive)
     CMySWFParse movie;
     ASSERT_TRUE(movie.ParseBytes(test::kit::OneRectangle(), false)) << movie.GetLoadError();
     kvx::ExportContext context;
+    // A cancelled export stops the writer before its folder is complete.
+    context.cancel = true;
     std::vector<std::string> problems;
     EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "r.fla").string(), {}, problems));
     EXPECT_FALSE(problems.empty());

@@ -1,0 +1,40 @@
+// Stand-ins for the writers a frame calls that belong to the scripts,
+// texts, filters and morph shapes of the XFL export, until they land:
+// each keeps its final signature so that landing it is a change of its
+// body only.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CSWFFilter;
+class zelAction;
+class zelMatrix;
+class zelMorphShape;
+class zelShape;
+class zelText;
+
+namespace kvx {
+
+class XmlElement;
+struct XflContext;
+
+// Actionscript/script with the second action's text and then the first's,
+// as one CDATA section; nothing when both are missing or empty. (The long
+// scripts' include files come with the script writer.)
+void BuildXflFrameScript(const zelAction* first, const zelAction* second, XmlElement& parent,
+                         const XflContext& context);
+// Writes nothing yet.
+void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters);
+// Writes nothing yet: dynamic texts come with the text writer.
+void BuildXflTextElement(const zelText& text, XmlElement& parent, std::string_view instanceName,
+                         const zelMatrix* matrix);
+// Writes nothing yet.
+void BuildXflMorphShape(const zelMorphShape& morph, XmlElement& domFrame);
+// The source's styles and records with every point mapped through the matrix.
+void XflFlattenShape(zelShape& destination, const zelShape& source, const zelMatrix& matrix);
+// The end shape's styles and records as they are.
+void XflMergeMorphEndShape(zelShape& destination, const zelShape& start, const zelShape& end);
+
+} // namespace kvx

@@ -1,0 +1,146 @@
+#include "xfl/xfl_motion_guide.h"
+
+#include "model/geometry/points.h"
+#include "model/shape/shape.h"
+#include "model/timeline/guide_path.h"
+#include "model/timeline/layer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+namespace kvx {
+
+namespace {
+
+// A tween moving less than this on both axes needs no guide.
+constexpr int32_t kLeastGuidedMove = 21;
+constexpr int32_t kGuideLineWidth = 20;
+// The bounds leave room for the line's width.
+constexpr int32_t kBoundsMargin = 20;
+
+IntPoint AnchorOnStage(const zelCharacterKey& key)
+{
+    const zelCharacter* entry = key.GetCharacter(0);
+    const zelMatrix m = entry ? entry->matrix : zelMatrix();
+    const double x = key.transformPointX, y = key.transformPointY;
+    return {TruncateToInt32(m.scaleX * x + m.skew1 * y + m.translateX),
+            TruncateToInt32(m.skew0 * x + m.scaleY * y + m.translateY)};
+}
+
+// The nodes from one end of the span to the other, in the tween's direction.
+std::vector<EdgeNode> NodesOf(const zelGuideSpan& span)
+{
+    std::vector<EdgeNode> nodes;
+    const CEdgeList::Node first = span.backwards ? span.to : span.from;
+    const CEdgeList::Node last = span.backwards ? span.from : span.to;
+    for (auto node = first; node != span.guide->end(); ++node) {
+        nodes.push_back(*node);
+        if (node == last) break;
+    }
+    if (span.backwards) std::reverse(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+void Grow(Rect& bounds, int64_t x, int64_t y)
+{
+    bounds.left = int32_t(std::min<int64_t>(bounds.left, x));
+    bounds.right = int32_t(std::max<int64_t>(bounds.right, x));
+    bounds.top = int32_t(std::min<int64_t>(bounds.top, y));
+    bounds.bottom = int32_t(std::max<int64_t>(bounds.bottom, y));
+}
+
+// The extreme of a quadratic curve along one axis, when it lies inside the curve.
+void GrowByCurve(Rect& bounds, const EdgeNode& a, const EdgeNode& c, const EdgeNode& b)
+{
+    const auto extreme = [](double p0, double p1, double p2, double& at) {
+        const double denominator = p0 - 2 * p1 + p2;
+        if (denominator == 0) return false;
+        const double t = (p0 - p1) / denominator;
+        if (t <= 0 || t >= 1) return false;
+        at = (1 - t) * (1 - t) * p0 + 2 * (1 - t) * t * p1 + t * t * p2;
+        return true;
+    };
+    double at = 0;
+    if (extreme(a.x, c.x, b.x, at)) Grow(bounds, int64_t(at), a.y);
+    if (extreme(a.y, c.y, b.y, at)) Grow(bounds, a.x, int64_t(at));
+}
+
+} // namespace
+
+std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer)
+{
+    if (layer.Guides().empty() || layer.FrameClips().size() < 2) return nullptr;
+    std::unique_ptr<zelLayer> guide;
+    int32_t nextStart = 0;
+    const auto& clips = layer.FrameClips();
+    for (auto r = clips.begin(), s = std::next(r); s != clips.end(); ++r, ++s) {
+        const std::vector<EdgeNode> path = FindGuidePath(**r, **s);
+        if (path.empty()) continue;
+        // A span may not end before it starts: a hostile timeline with spans
+        // out of order gets no guide span there.
+        if ((*s)->start <= nextStart) continue;
+        if (!guide) guide = std::make_unique<zelLayer>(layer.name + " Guid");
+        auto span = std::make_unique<zelFrameClip>(uint16_t(nextStart), uint16_t((*s)->start - nextStart));
+        span->attachedObject = BuildGuidePathShape(path);
+        nextStart = span->start + span->length;
+        guide->SplitFrameClip(std::move(span), guide->GetFrameCount(), false);
+    }
+    return guide;
+}
+
+std::vector<EdgeNode> FindGuidePath(const zelFrameClip& first, const zelFrameClip& next)
+{
+    if (first.Keys().size() != 1 || next.Keys().size() != 1) return {};
+    if (!first.IsMotionTween() || !first.tween.tweenPosition || !first.tween.tweenScale) return {};
+    const zelCharacterKey& from = *first.Keys().front();
+    const zelCharacterKey& to = *next.Keys().front();
+    if (!from.GetPlacedObject() || from.GetPlacedObject() != to.GetPlacedObject()) return {};
+    const IntPoint a = AnchorOnStage(from), b = AnchorOnStage(to);
+    if (std::abs(int64_t(b.x) - a.x) <= kLeastGuidedMove && std::abs(int64_t(b.y) - a.y) <= kLeastGuidedMove)
+        return {};
+    zelGuideSpan span;
+    if (!first.FindNearestEdges(a, b, span)) return {};
+    return NodesOf(span);
+}
+
+std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path)
+{
+    auto shape = std::make_unique<zelShape>();
+    auto line = std::make_unique<zelLineStyle>();
+    line->width = kGuideLineWidth;
+    line->color = zelColor(0, 0, 0, 255);
+    shape->lineStyles.push_back(std::move(line));
+    if (path.empty()) return shape;
+
+    auto start = std::make_unique<zelShapeRecordChange>();
+    start->stateLineStyle = start->stateMoveTo = 1;
+    start->lineStyle = 1;
+    start->moveX = path[0].x;
+    start->moveY = path[0].y;
+    shape->records.push_back(std::move(start));
+    Rect bounds{path[0].x, path[0].y, path[0].x, path[0].y};
+    for (size_t i = 0; i + 1 < path.size();) {
+        const EdgeNode& at = path[i];
+        if (at.kind == EdgeNodeBreak || at.kind == EdgeNodeBreak2) {
+            const EdgeNode& to = path[i + 1];
+            shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(to.x - at.x, to.y - at.y));
+            Grow(bounds, to.x, to.y);
+            i += 1;
+            continue;
+        }
+        if (i + 2 >= path.size()) break;
+        const EdgeNode& control = path[i + 1];
+        const EdgeNode& anchor = path[i + 2];
+        shape->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(control.x - at.x, control.y - at.y,
+                                                                             anchor.x - control.x, anchor.y - control.y));
+        Grow(bounds, anchor.x, anchor.y);
+        GrowByCurve(bounds, at, control, anchor);
+        i += 2;
+    }
+    shape->bounds = {bounds.left - kBoundsMargin, bounds.top - kBoundsMargin, bounds.right + kBoundsMargin,
+                     bounds.bottom + kBoundsMargin};
+    return shape;
+}
+
+} // namespace kvx
