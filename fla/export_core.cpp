@@ -115,7 +115,12 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     CFlaCompoundFile document([this] { return int32_t(context_.LocalUnixTime()); });
     document.Contents().libraryFolders = options.createLibraryFolders;
     std::vector<zelObj*> components;
-    for (const auto& component : keeper.Library().Components()) components.push_back(component.get());
+    for (const auto& component : keeper.Library().Components()) {
+        // Shapes still hold their records' bytes; their bitmap fills name images by the ids of the movie,
+        // which the first pass renumbers.
+        ParseKeptShapeData(0, component.get());
+        components.push_back(component.get());
+    }
     if (components.size() > size_t(CFlaCompoundFile::kMaxSymbolId))
         return Fail("the movie has " + std::to_string(components.size()) +
                     " library components; a document can number at most 65,534");
@@ -135,8 +140,9 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
 
     CFlaStreamBuffer page;
     SetStreamScriptFolder(page, outputFolder_);
-    if (!WriteMainTimelineStream(page, root.Timeline()) || page.stream.Failed())
-        return Fail("the main timeline cannot be written: " + page.stream.Error());
+    const bool pageWritten = WriteMainTimelineStream(page, root.Timeline());
+    warnings_.insert(warnings_.end(), page.warnings.begin(), page.warnings.end());
+    if (!pageWritten || page.stream.Failed()) return Fail("the main timeline cannot be written: " + page.stream.Error());
     auto pageData = std::make_unique<CFlaStreamData>();
     pageData->data = page.stream.TakeBytes();
     if (!document.AddPage(std::move(pageData), 0, "")) return Fail(document.Error());

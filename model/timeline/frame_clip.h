@@ -103,6 +103,10 @@ public:
     // placing the same characters in the same order.
     bool NextClipMatches() const;
 
+    // The stretch of the layer's guide that the start and end points (each
+    // within 20 twips of it) bound; false when there is none.
+    bool FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelGuideSpan& span) const;
+
     bool IsMotionTween() const { return (flags & FrameClipMotionTween) && !(flags & FrameClipStatic); }
     void MakeStatic() { flags = (flags & ~FrameClipMotionTween) | FrameClipStatic; }
     void MakeMotionTween() { flags = (flags & ~FrameClipStatic) | FrameClipMotionTween; }
@@ -131,9 +135,6 @@ private:
     // The span's breaks: the frames at which the key's changes stop being
     // uniform, ascending; the motion path is fitted into the guide when one is given.
     std::vector<int32_t> FindTweenBreaks(const zelCharacterKey& key, CEdgeList* guide) const;
-    // The stretch of the layer's guide that the start and end points (each
-    // within 20 twips of it) bound; false when there is none.
-    bool FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelGuideSpan& span) const;
     // Moves the init-clip blocks of version 1.0 frame actions to the timeline.
     void MoveInitClipBlocks();
 

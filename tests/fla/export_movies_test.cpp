@@ -132,6 +132,12 @@ TEST_F(FlaMovies, EveryMovieGivesADocumentBothReadersRead)
         ASSERT_TRUE(gsf.ok) << gsf.error;
         const Names names = StreamNames(gsf.streams);
         EXPECT_EQ(NumberingProblem(names), "");
+        // Every page and symbol stream holds a page record.
+        const std::vector<uint8_t> page = {0x01, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00, 'C', 'P', 'i', 'c', 'P', 'a', 'g', 'e'};
+        for (const auto& [stream, bytes] : gsf.streams) {
+            if (!stream.starts_with("Page ") && !stream.starts_with("Symbol ")) continue;
+            EXPECT_TRUE(bytes.size() > page.size() && std::equal(page.begin(), page.end(), bytes.begin())) << stream;
+        }
         if (withCfb) {
             const test::fla::ReadBack cfb = test::fla::ReadWithCfb(Document(name));
             ASSERT_TRUE(cfb.ok) << cfb.error;
