@@ -18,10 +18,6 @@ int32_t TruncateExtended(long double value)
     return int32_t(value);
 }
 
-struct StyleState {
-    int32_t line = 0, fill0 = 0, fill1 = 0;
-};
-
 void AddOrRestyle(std::vector<ShapeSegment>& segments, const ShapeSegment& segment)
 {
     if (ShapeSegment* drawn = FindSegment(segments, segment)) {
@@ -34,6 +30,13 @@ void AddOrRestyle(std::vector<ShapeSegment>& segments, const ShapeSegment& segme
 }
 
 } // namespace
+
+void ShapeStyleSelection::Apply(const zelShapeRecordChange& change)
+{
+    if (change.stateLineStyle) line = change.lineStyle;
+    if (change.stateFillStyle0) fill0 = change.fillStyle0;
+    if (change.stateFillStyle1) fill1 = change.fillStyle1;
+}
 
 bool ShapeSegment::SameEdge(const ShapeSegment& other) const
 {
@@ -63,16 +66,14 @@ ShapeSegment* FindSegment(std::vector<ShapeSegment>& segments, const ShapeSegmen
 void ShapeToSegments(const std::vector<std::unique_ptr<zelShapeRecord>>& records, std::vector<ShapeSegment>& segments,
                      const zelMatrix& matrix)
 {
-    StyleState styles;
+    ShapeStyleSelection styles;
     int64_t x = 0, y = 0;
     for (const auto& record : records) {
         ShapeSegment segment;
         switch (record->Kind()) {
         case ShapeRecordStyleChange: {
             const auto& change = static_cast<const zelShapeRecordChange&>(*record);
-            if (change.stateLineStyle) styles.line = change.lineStyle;
-            if (change.stateFillStyle0) styles.fill0 = change.fillStyle0;
-            if (change.stateFillStyle1) styles.fill1 = change.fillStyle1;
+            styles.Apply(change);
             if (change.stateMoveTo) x = change.moveX, y = change.moveY;
             continue;
         }
@@ -104,7 +105,7 @@ void ShapeToSegments(const std::vector<std::unique_ptr<zelShapeRecord>>& records
 void RebuildShapeRecords(const std::vector<ShapeSegment>& segments,
                          std::vector<std::unique_ptr<zelShapeRecord>>& records)
 {
-    StyleState current;
+    ShapeStyleSelection current;
     IntPoint pen{0, 0};
     for (const ShapeSegment& segment : segments) {
         if (segment.DrawsNothing()) continue;

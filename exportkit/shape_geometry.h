@@ -15,8 +15,18 @@ class zelLineStyle;
 class zelMatrix;
 class zelShape;
 class zelShapeRecord;
+class zelShapeRecordChange;
 
 namespace kvx {
+
+// The styles a walk over a shape's records has selected (1-based, 0 none).
+struct ShapeStyleSelection {
+    int32_t line = 0;
+    int32_t fill0 = 0;
+    int32_t fill1 = 0;
+    // Takes the styles whose flags the style change sets.
+    void Apply(const zelShapeRecordChange& change);
+};
 
 // One drawn edge in absolute twips.
 struct ShapeSegment {

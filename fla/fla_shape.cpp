@@ -1,5 +1,6 @@
 #include "fla/fla_shape.h"
 
+#include "exportkit/shape_geometry.h"
 #include "fla/fla_stream.h"
 #include "fla/fla_target_version.h"
 #include "fla/picture_object.h"
@@ -52,11 +53,7 @@ struct EdgePoint {
 
 EdgePoint Point(int64_t x, int64_t y) { return {x, y, EncodingOf(x, y)}; }
 
-struct Styles {
-    int32_t line = 0, fill0 = 0, fill1 = 0;
-};
-
-void WriteEdge(FlaStream& stream, const Styles* styles, const EdgePoint& start, const EdgePoint& control,
+void WriteEdge(FlaStream& stream, const ShapeStyleSelection* styles, const EdgePoint& start, const EdgePoint& control,
                const EdgePoint& end)
 {
     uint8_t flags = uint8_t(start.encoding | control.encoding << 2 | end.encoding << 4);
@@ -118,7 +115,7 @@ void WriteFillDetails(FlaStream& stream, const zelFillStyle& fill)
 uint32_t WriteShapeEdges(FlaStream& stream, const zelShape& shape)
 {
     uint32_t count = 0;
-    Styles styles;
+    ShapeStyleSelection styles;
     int64_t penX = 0, penY = 0, moveX = 0, moveY = 0;
     bool pending = false;
     const auto startOf = [&]() {
@@ -132,9 +129,7 @@ uint32_t WriteShapeEdges(FlaStream& stream, const zelShape& shape)
         switch (record->Kind()) {
         case ShapeRecordStyleChange: {
             const auto& change = static_cast<const zelShapeRecordChange&>(*record);
-            if (change.stateLineStyle) styles.line = change.lineStyle;
-            if (change.stateFillStyle0) styles.fill0 = change.fillStyle0;
-            if (change.stateFillStyle1) styles.fill1 = change.fillStyle1;
+            styles.Apply(change);
             if (change.stateMoveTo) {
                 moveX += change.moveX - penX;
                 moveY += change.moveY - penY;
@@ -146,7 +141,7 @@ uint32_t WriteShapeEdges(FlaStream& stream, const zelShape& shape)
         case ShapeRecordStraightEdge: {
             const auto& edge = static_cast<const zelShapeRecordEdgeStraight&>(*record);
             if (edge.dx == 0 && edge.dy == 0) break;
-            const Styles* carried = pending ? &styles : nullptr;
+            const ShapeStyleSelection* carried = pending ? &styles : nullptr;
             const EdgePoint start = startOf();
             WriteEdge(stream, carried, start, {}, Point(edge.dx, edge.dy));
             penX += edge.dx, penY += edge.dy;
@@ -157,7 +152,7 @@ uint32_t WriteShapeEdges(FlaStream& stream, const zelShape& shape)
             const auto& edge = static_cast<const zelShapeRecordEdgeCurved&>(*record);
             const int64_t endX = int64_t(edge.controlDx) + edge.anchorDx, endY = int64_t(edge.controlDy) + edge.anchorDy;
             if (endX == 0 && endY == 0) break;
-            const Styles* carried = pending ? &styles : nullptr;
+            const ShapeStyleSelection* carried = pending ? &styles : nullptr;
             const EdgePoint start = startOf();
             WriteEdge(stream, carried, start, Point(edge.controlDx, edge.controlDy), Point(endX, endY));
             penX += endX, penY += endY;

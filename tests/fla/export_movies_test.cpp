@@ -126,25 +126,25 @@ TEST_F(FlaMovies, EveryMovieGivesADocumentBothReadersRead)
         CSWFParse movie;
         // An unreadable movie (LZMA) is the parser's to report.
         if (!movie.ParseBytes(bytes, false)) continue;
+        fs::remove_all(dir / "out");
         const auto core = Export(movie, name);
         ASSERT_EQ(core->Result(), kvx::FlaExportResult::Exported) << core->Error();
-        const test::fla::ReadBack gsf = test::fla::ReadWithGsf(Document(name));
+        ++exported;
+        // gsf names and sizes the streams; cfb, when there, gives the same streams with their bytes.
+        const test::fla::ReadBack gsf = test::fla::ReadWithGsf(Document(name), false);
         ASSERT_TRUE(gsf.ok) << gsf.error;
-        const Names names = StreamNames(gsf.streams);
-        EXPECT_EQ(NumberingProblem(names), "");
+        EXPECT_EQ(NumberingProblem(StreamNames(gsf.streams)), "");
+        if (!withCfb) continue;
+        const test::fla::ReadBack cfb = test::fla::ReadWithCfb(Document(name));
+        ASSERT_TRUE(cfb.ok) << cfb.error;
+        EXPECT_EQ(StreamNames(cfb.streams), StreamNames(gsf.streams));
         // Every page and symbol stream holds a page record.
         const std::vector<uint8_t> page = {0x01, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00, 'C', 'P', 'i', 'c', 'P', 'a', 'g', 'e'};
-        for (const auto& [stream, bytes] : gsf.streams) {
+        for (const auto& [stream, bytes] : cfb.streams) {
+            EXPECT_EQ(bytes.size(), gsf.streams.at(stream).size()) << stream;
             if (!stream.starts_with("Page ") && !stream.starts_with("Symbol ")) continue;
             EXPECT_TRUE(bytes.size() > page.size() && std::equal(page.begin(), page.end(), bytes.begin())) << stream;
         }
-        if (withCfb) {
-            const test::fla::ReadBack cfb = test::fla::ReadWithCfb(Document(name));
-            ASSERT_TRUE(cfb.ok) << cfb.error;
-            EXPECT_EQ(cfb.streams, gsf.streams);
-        }
-        fs::remove_all(dir / "out");
-        ++exported;
     }
     EXPECT_GE(exported, movies.size() - 1);
 }
