@@ -51,4 +51,12 @@ int32_t CFlaClassTagTable::WriteObject(CFLAEntry& entry)
     return entry.Write(*this);
 }
 
+void CFlaClassTagTable::WriteReference(int32_t objectIndex)
+{
+    if (objectIndex < kLongReference)
+        stream_.WriteUInt16(uint16_t(objectIndex));
+    else
+        stream_.WriteUInt16(uint16_t(kLongReference)).WriteUInt32(uint32_t(objectIndex));
+}
+
 } // namespace kvx

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kvx {
 
@@ -36,10 +37,17 @@ public:
     // what its Write returns.
     int32_t WriteObject(CFLAEntry& entry);
 
+    // An object written earlier in this stream, by its index.
+    void WriteReference(int32_t objectIndex);
+
     FlaStream& Stream() { return stream_; }
 
     // Static texts on the timeline become symbol instances, not text records.
     bool staticTextsAsSymbols;
+    // Where frame scripts too long for a record go as include files.
+    std::string scriptFolder;
+    // What the records could not write as asked (an include file not made).
+    std::vector<std::string> warnings;
 
 private:
     std::map<std::string, int32_t> classes_;

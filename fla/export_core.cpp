@@ -93,19 +93,21 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     context_.Progress(0, 100);
     const ModelRun model;
     zelDataKeeper& keeper = zelDataKeeper::Instance();
+    keeper.analysis.MotionAnalysePrecision = options.motionAnalysePrecision;
+    keeper.analysis.GenerateGuideLine = options.generateGuideLines;
     auto library = std::make_unique<zelLibrary>();
     library->onComponentRead = ParseKeptShapeData;
     library->textFactory = CreateTextComponent;
-    keeper.SetLibrary(std::move(library));
-    keeper.analysis.MotionAnalysePrecision = options.motionAnalysePrecision;
-    keeper.analysis.GenerateGuideLine = options.generateGuideLines;
-
-    auto root = std::make_unique<zelSprite>();
-    if (std::string why = importer(movie, *root, options); !why.empty())
-        return Fail("cannot build the movie model: " + why);
+    // Components are named after their records' labels.
+    const SwfImportOptions importOptions{.keepDefaultNames = false,
+                                         .glyphOutlines = options.convertStaticTextsToShapes};
+    // The driver's cancel flag is read after the import: the import runs to its end.
+    ImportedMovie imported = importer(movie, importOptions, nullptr, std::move(library));
     context_.Progress(1, kImported);
     if (context_.Cancelled()) return FlaExportResult::Cancelled;
-    root->Timeline().AnalyseFrameClips();
+    if (!imported.root || !imported.complete) return Fail("the movie model could not be built: the import was stopped");
+    zelSprite& root = *imported.root;
+    root.Timeline().AnalyseFrameClips();
     context_.Progress(1, kRootAnalysed);
     if (context_.Cancelled()) return FlaExportResult::Cancelled;
 
@@ -113,7 +115,12 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     CFlaCompoundFile document([this] { return int32_t(context_.LocalUnixTime()); });
     document.Contents().libraryFolders = options.createLibraryFolders;
     std::vector<zelObj*> components;
-    for (const auto& component : keeper.Library().Components()) components.push_back(component.get());
+    for (const auto& component : keeper.Library().Components()) {
+        // Shapes still hold their records' bytes; their bitmap fills name images by the ids of the movie,
+        // which the first pass renumbers.
+        ParseKeptShapeData(0, component.get());
+        components.push_back(component.get());
+    }
     if (components.size() > size_t(CFlaCompoundFile::kMaxSymbolId))
         return Fail("the movie has " + std::to_string(components.size()) +
                     " library components; a document can number at most 65,534");
@@ -124,7 +131,7 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
                                    movie.GetBackgroundColor());
     const uint8_t kind = ActionScriptKind(movie);
     CFlaDocProps& props = document.Contents().docProps;
-    props.SetDocumentClass(root->linkageName);
+    props.SetDocumentClass(imported.documentClass);
     props.SetVersion(options.targetVersion, kind);
     props.AddActionScriptProps(kind == 2 ? 3 : definesAs2Classes ? 2 : 1);
     props.AddPlayerProps(options.targetVersion);
@@ -133,14 +140,15 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
 
     CFlaStreamBuffer page;
     SetStreamScriptFolder(page, outputFolder_);
-    if (!WriteMainTimelineStream(page, root->Timeline()) || page.stream.Failed())
-        return Fail("the main timeline cannot be written: " + page.stream.Error());
+    const bool pageWritten = WriteMainTimelineStream(page, root.Timeline());
+    warnings_.insert(warnings_.end(), page.warnings.begin(), page.warnings.end());
+    if (!pageWritten || page.stream.Failed()) return Fail("the main timeline cannot be written: " + page.stream.Error());
     auto pageData = std::make_unique<CFlaStreamData>();
     pageData->data = page.stream.TakeBytes();
     if (!document.AddPage(std::move(pageData), 0, "")) return Fail(document.Error());
 
     ClassFileWriter classes(context_, outputFolder_, project);
-    const bool passDone = SecondPass(components, *root, document, classes);
+    const bool passDone = SecondPass(components, root, document, classes);
     classes.WriteAs3Classes(movie);
     warnings_.insert(warnings_.end(), classes.Failures().begin(), classes.Failures().end());
     if (!passDone) return FlaExportResult::Failed;

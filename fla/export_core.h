@@ -11,7 +11,7 @@
 // document is never reported as exported).
 #pragma once
 
-#include "fla/import_for_export.h"
+#include "model/import/import_movie.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,8 +46,10 @@ enum class FlaExportResult { Exported, Cancelled, Stopped, Failed };
 
 class CFLAExportCore {
 public:
-    // Fills the current keeper's library and the root sprite from the movie.
-    using Importer = std::function<std::string(const CSWFParse&, zelSprite&, const FlaExportOptions&)>;
+    // Builds the model into the run's keeper with the given library (the
+    // SWF importer; tests put small models in its place).
+    using Importer = std::function<ImportedMovie(const CSWFParse&, const SwfImportOptions&, ImportObserver*,
+                                                 std::unique_ptr<zelLibrary>)>;
 
     explicit CFLAExportCore(ExportContext& context);
 
@@ -67,7 +69,7 @@ public:
     static void SetStreamScriptFolder(CFlaStreamBuffer& buffer, const std::string& folder);
 
     FlaExportOptions options;
-    Importer importer = ImportForExport;
+    Importer importer = ImportSWF;
 
     FlaExportResult Result() const { return result_; }
     // Why the export failed; empty otherwise.

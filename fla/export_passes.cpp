@@ -137,6 +137,7 @@ bool CFLAExportCore::WriteComponent(zelObj& component, size_t index, const std::
             return false;
         }
         stream->data = buffer.stream.TakeBytes();
+        warnings_.insert(warnings_.end(), buffer.warnings.begin(), buffer.warnings.end());
         return true;
     };
     const auto added = [&](bool ok) {

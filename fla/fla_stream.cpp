@@ -30,15 +30,14 @@ uint32_t FixedLow32(double value, double scale)
     return uint32_t(uint64_t(whole));
 }
 
-// Program UTF-8 as UTF-16; bytes that are no UTF-8 through the legacy code page.
-std::u16string WideOf(std::string_view utf8)
+} // namespace
+
+std::u16string FlaTextUnits(std::string_view utf8)
 {
     std::u16string wide = Utf8ToWideString(utf8);
     if (wide.empty() && !utf8.empty()) wide = AnsiToWide(utf8);
     return wide;
 }
-
-} // namespace
 
 FlaStream& FlaStream::WriteByte(uint8_t value)
 {
@@ -133,13 +132,13 @@ FlaStream& FlaStream::WriteWideString(std::u16string_view text, bool u16Length, 
 FlaStream& FlaStream::WriteText(std::string_view utf8)
 {
     if (FlaTargetVersion() < kWideTextVersion) return WriteNarrowString(Utf8ToAnsi(utf8), false);
-    return WriteWideString(WideOf(utf8), false, true);
+    return WriteWideString(FlaTextUnits(utf8), false, true);
 }
 
 FlaStream& FlaStream::WriteTextNoMarker(std::string_view utf8)
 {
     if (FlaTargetVersion() < kWideTextVersion) return WriteNarrowString(Utf8ToAnsi(utf8), false);
-    return WriteWideString(WideOf(utf8), false, false);
+    return WriteWideString(FlaTextUnits(utf8), false, false);
 }
 
 FlaStream& FlaStream::WriteWideText(std::u16string_view text)

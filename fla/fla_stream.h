@@ -72,23 +72,30 @@ public:
     std::vector<uint8_t> TakeBytes() { return std::move(bytes_); }
 
     bool Failed() const { return !error_.empty(); }
-    // Why the stream failed: the first string it could not write.
+    // Why the stream failed: the first value it could not write.
     const std::string& Error() const { return error_; }
+    // Marks the stream failed (a record that cannot be written); the first reason stays.
+    void Fail(std::string reason);
 
 private:
     // False, and the stream failed, when the normal form cannot say the length.
     bool WriteNormalLength(size_t length, const char* what);
-    void Fail(std::string reason);
 
     std::vector<uint8_t> bytes_;
     std::string error_;
 };
+
+// The program's UTF-8 text as the UTF-16 units the text fields hold; bytes
+// that are no UTF-8 through the legacy code page.
+std::u16string FlaTextUnits(std::string_view utf8);
 
 // A stream as the driver keeps it while a page or symbol is written: the
 // bytes and the folder in which its long scripts' include files are made.
 struct CFlaStreamBuffer {
     FlaStream stream;
     std::string scriptFolder;
+    // What its records could not write as asked; the document is still sound.
+    std::vector<std::string> warnings;
 };
 
 } // namespace kvx

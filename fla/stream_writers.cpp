@@ -2,14 +2,6 @@
 
 namespace kvx {
 
-bool WriteMainTimelineStream(CFlaStreamBuffer&, const zelMovieClip&) { return true; }
-
-bool WriteSymbolTimelineStream(CFlaStreamBuffer&, const zelMovieClip&) { return true; }
-
-bool WriteTimelineStream(CFlaStreamBuffer&, const zelMovieClip&, bool) { return true; }
-
-bool WriteShapeSymbolStream(CFlaStreamBuffer&, const zelShape&) { return true; }
-
 bool WriteMediaBits(CFlaStreamBuffer&, const zelImage&) { return true; }
 
 bool WriteVideoMediaData(CFlaStreamBuffer&, const zelVideo&) { return true; }

@@ -1,13 +1,13 @@
 // The record writers that fill the page, symbol and media streams of a
-// document (pages, layers and frames, shapes, instances and texts, media
-// data, sound media, component parameters). They come with their own
-// pieces of the exporter; until then each writes an empty stream, so the
-// document's structure (streams, directory, Contents) is complete and
-// readable while its bodies are still missing.
+// document: the timelines (timeline_streams.h), media data, sound media and
+// component parameters. Those still to come write an empty stream, so the
+// document's structure (streams, directory, Contents) stays complete and
+// readable while their bodies are missing.
 #pragma once
 
 #include "fla/component_param.h"
 #include "fla/fla_stream.h"
+#include "fla/timeline_streams.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,18 +16,12 @@
 
 class zelAction;
 class zelImage;
-class zelMovieClip;
-class zelShape;
 class zelSound;
 class zelVideo;
 
 namespace kvx {
 
 // Each returns false when the stream could not be written.
-bool WriteMainTimelineStream(CFlaStreamBuffer& buffer, const zelMovieClip& timeline);
-bool WriteSymbolTimelineStream(CFlaStreamBuffer& buffer, const zelMovieClip& timeline);
-bool WriteTimelineStream(CFlaStreamBuffer& buffer, const zelMovieClip& timeline, bool staticTextsAsSymbols);
-bool WriteShapeSymbolStream(CFlaStreamBuffer& buffer, const zelShape& shape);
 bool WriteMediaBits(CFlaStreamBuffer& buffer, const zelImage& image);
 bool WriteVideoMediaData(CFlaStreamBuffer& buffer, const zelVideo& video);
 

@@ -44,7 +44,7 @@ std::string CfbMissing()
     return fs::exists(CfbModule() / "package.json") ? "" : "npm cfb is not installed; run scripts/setup";
 }
 
-ReadBack ReadWithGsf(const fs::path& file)
+ReadBack ReadWithGsf(const fs::path& file, bool withBytes)
 {
     ReadBack back;
     const CommandResult list = RunCommand(kGsf, {"list", file.string()});
@@ -63,6 +63,10 @@ ReadBack ReadWithGsf(const fs::path& file)
         fields >> size;
         std::string name;
         std::getline(fields >> std::ws, name);
+        if (!withBytes) {
+            back.streams[name].resize(std::stoull(size));
+            continue;
+        }
         const CommandResult cat = RunCommand(kGsf, {"cat", file.string(), name});
         if (cat.exitCode != 0 || cat.out.size() != std::stoull(size)) {
             back.error = "gsf cat \"" + name + "\" gave " + std::to_string(cat.out.size()) + " bytes of " + size +

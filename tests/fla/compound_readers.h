@@ -20,8 +20,9 @@ struct ReadBack {
     std::string error;
 };
 
-// The streams as `gsf list` names and sizes them and `gsf cat` gives them.
-ReadBack ReadWithGsf(const std::filesystem::path& file);
+// The streams as `gsf list` names and sizes them and `gsf cat` gives them;
+// without the bytes, each stream is that many zero bytes (one process, not one per stream).
+ReadBack ReadWithGsf(const std::filesystem::path& file, bool withBytes = true);
 // The streams as npm cfb reads them.
 ReadBack ReadWithCfb(const std::filesystem::path& file);
 // Empty when the reader is there; else why not (for GTEST_SKIP).

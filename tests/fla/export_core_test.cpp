@@ -55,16 +55,22 @@ protected:
     void Load(const test::kit::Movie& bytes) { ASSERT_TRUE(movie.ParseBytes(bytes, false)); }
 
     // The driver with an importer that builds the library with `build`.
-    std::unique_ptr<CFLAExportCore> Driver(std::function<void(zelSprite&)> build)
+    std::unique_ptr<CFLAExportCore> Driver(std::function<void(kvx::ImportedMovie&)> build)
     {
         auto core = std::make_unique<CFLAExportCore>(context);
-        core->importer = [build](const CSWFParse&, zelSprite& root, const kvx::FlaExportOptions&) {
+        core->importer = [build](const CSWFParse&, const kvx::SwfImportOptions&, kvx::ImportObserver*,
+                                 std::unique_ptr<zelLibrary> library) {
+            zelDataKeeper::Instance().SetLibrary(std::move(library));
+            kvx::ImportedMovie imported;
+            imported.library = &zelDataKeeper::Instance().Library();
+            imported.root = std::make_unique<zelSprite>();
+            imported.complete = true;
             const auto subject = CSubjectManager::GetInstance().Find(kImportSwfSubject);
             for (const int value : {40, 60, 80}) {
-                if (value == 60) build(root);
+                if (value == 60) build(imported);
                 if (subject) subject->Notify(value);
             }
-            return std::string();
+            return imported;
         };
         context.progress = [this](int stage, int value) {
             reports.emplace_back(stage, value);
@@ -93,7 +99,7 @@ TEST_F(FlaDriver, ComponentsBecomeNumberedStreamsInLibraryOrder)
 {
     if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;
     std::vector<zelObj*> made;
-    auto core = Driver([&](zelSprite&) {
+    auto core = Driver([&](kvx::ImportedMovie&) {
         made = {Add(std::make_unique<zelShape>(), 40), Add(std::make_unique<zelImage>(), 7),
                 Add(std::make_unique<zelSprite>(), 99)};
     });
@@ -127,7 +133,7 @@ TEST_F(FlaDriver, ComponentsBecomeNumberedStreamsInLibraryOrder)
 
 TEST_F(FlaDriver, ProgressFollowsImportPreparationAndEachComponent)
 {
-    auto core = Driver([](zelSprite&) {
+    auto core = Driver([](kvx::ImportedMovie&) {
         for (uint16_t id = 1; id <= 4; ++id) Add(std::make_unique<zelShape>(), id);
     });
     fs::create_directories(Document().parent_path());
@@ -144,7 +150,7 @@ TEST_F(FlaDriver, OutputPathNeedsAFolderAndAnExtension)
     };
     const Case cases[] = {{(dir / "t" / "movie").string(), false}, {"movie.fla", false}, {(dir / "t" / ".fla").string(), false}};
     for (const Case& c : cases) {
-        auto core = Driver([](zelSprite&) {});
+        auto core = Driver([](kvx::ImportedMovie&) {});
         reports.clear();
         EXPECT_FALSE(core->ExportFla(movie, c.path)) << c.path;
         EXPECT_FALSE(core->Error().empty());
@@ -158,7 +164,7 @@ TEST_F(FlaDriver, FirstPassWidensTextsAndNamesFontFolders)
 {
     zelText* wide = nullptr;
     zelText* narrow = nullptr;
-    auto core = Driver([&](zelSprite&) {
+    auto core = Driver([&](kvx::ImportedMovie&) {
         wide = Add(std::make_unique<zelText>(), 1);
         wide->bounds.Set(100, 0, 1100, 50);
         narrow = Add(std::make_unique<zelText>(), 2);
@@ -209,7 +215,7 @@ TEST_F(FlaDriver, ActionScriptVersionFollowsTheMovieAndItsClasses)
 {
     if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;
     fs::create_directories(Document().parent_path());
-    auto as2 = Driver([](zelSprite&) {
+    auto as2 = Driver([](kvx::ImportedMovie&) {
         auto sprite = std::make_unique<zelSprite>();
         sprite->Timeline().initClipActions = std::make_unique<zelAction>();
         sprite->Timeline().initClipActions->as2ClassFlag = 1;
@@ -225,7 +231,7 @@ TEST_F(FlaDriver, ActionScriptVersionFollowsTheMovieAndItsClasses)
     EXPECT_TRUE(as2->ProjectWritten());
 
     Load(test::kit::As3Class());
-    auto as3 = Driver([](zelSprite& root) { root.linkageName = "com.example.Main"; });
+    auto as3 = Driver([](kvx::ImportedMovie& imported) { imported.documentClass = "com.example.Main"; });
     ASSERT_TRUE(as3->ExportFla(movie, Document().string())) << as3->Error();
     const Bytes three = ContentsOf(Document());
     EXPECT_TRUE(Holds(three, Property("Vector::ActionScriptVersion", "3")));
@@ -238,7 +244,7 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
     Load(test::kit::As3Class());
     fs::create_directories(Document().parent_path());
     bool imported = false;
-    auto early = Driver([&](zelSprite&) {
+    auto early = Driver([&](kvx::ImportedMovie&) {
         Add(std::make_unique<zelShape>(), 1);
         imported = true;
     });
@@ -255,7 +261,7 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
     // Cancelled in the second pass: the class files are still written.
     context.cancel = false;
     reports.clear();
-    auto late = Driver([](zelSprite&) {
+    auto late = Driver([](kvx::ImportedMovie&) {
         for (uint16_t id = 1; id <= 3; ++id) Add(std::make_unique<zelShape>(), id);
     });
     onReport = [&](int stage, int value) {
@@ -269,7 +275,7 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
 
     // A batch's stop in the second pass: stopped, not exported, no document.
     context.cancel = false;
-    auto stopped = Driver([](zelSprite&) {
+    auto stopped = Driver([](kvx::ImportedMovie&) {
         for (uint16_t id = 1; id <= 3; ++id) Add(std::make_unique<zelShape>(), id);
     });
     onReport = [&](int stage, int value) {
@@ -282,19 +288,10 @@ TEST_F(FlaDriver, CancelAndStopLeaveNoDocument)
 
 TEST_F(FlaDriver, UnwritableFolderIsAFailureWithAReason)
 {
-    auto core = Driver([](zelSprite&) { Add(std::make_unique<zelShape>(), 1); });
+    auto core = Driver([](kvx::ImportedMovie&) { Add(std::make_unique<zelShape>(), 1); });
     EXPECT_FALSE(core->ExportFla(movie, "/proc/korvex-no-such-folder/movie.fla"));
     EXPECT_EQ(core->Result(), kvx::FlaExportResult::Failed);
     EXPECT_NE(core->Error().find("cannot save"), std::string::npos) << core->Error();
-}
-
-TEST_F(FlaDriver, WithoutTheImporterTheExportSaysSo)
-{
-    CFLAExportCore core(context);
-    fs::create_directories(Document().parent_path());
-    EXPECT_FALSE(core.ExportFla(movie, Document().string()));
-    EXPECT_NE(core.Error().find("the importer is not built yet"), std::string::npos) << core.Error();
-    EXPECT_FALSE(fs::exists(Document()));
 }
 
 } // namespace

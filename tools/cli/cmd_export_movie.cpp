@@ -8,22 +8,13 @@
 // status is 0 when everything was written, 1 when the input cannot be read or
 // something was not written, 2 for wrong usage.
 //
-// fla: the FLA driver writes the document, its class files and its project
-// once the SWF importer is built (kImporterBuilt). Until then the class
-// files beside the document and its Flash project are written (the document
-// itself is not): ActionScript 2 classes from the init clips, ActionScript 3
-// classes from the ABC blocks, and for target versions 7 on the project
-// listing the classes written.
+// fla: the FLA driver writes the document, its class files and its project.
 #include "commands.h"
 
 #include "app/core/app_folders.h"
 #include "app/core/app_identity.h"
 #include "app/core/paths.h"
-#include "exportkit/as2_class_scripts.h"
-#include "exportkit/class_files.h"
 #include "exportkit/export_context.h"
-#include "exportkit/export_run.h"
-#include "exportkit/flash_project_writer.h"
 #include "fla/export_core.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
@@ -31,15 +22,12 @@
 #include "xfl/xfl_export.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kUsageLine =
     "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
@@ -59,7 +47,7 @@ struct ExportOptions {
 
 using Exporter = int (*)(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
-int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
+int ExportFlaDocument(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options);
 
@@ -69,7 +57,7 @@ struct MovieFormat {
 };
 
 constexpr MovieFormat kFormats[] = {
-    {"fla", ExportFlaClassFiles}, {"xfl", ExportXflFolder},  {"xfl-zip", ExportXflZip}, {"html5", nullptr},
+    {"fla", ExportFlaDocument}, {"xfl", ExportXflFolder},  {"xfl-zip", ExportXflZip}, {"html5", nullptr},
     {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
 };
 
@@ -124,46 +112,6 @@ int ExportFlaDocument(kvx::ExportContext& context, const CSWFParse& movie, const
     context.summary("fla: " + DisplayText(options.out) + ", project " +
                     (core.ProjectWritten() ? "written" : "not written"));
     return core.Warnings().empty() ? kOk : kBadInput;
-}
-
-int ExportFlaClassFiles(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
-{
-    if constexpr (kvx::kImporterBuilt) return ExportFlaDocument(context, movie, options);
-    const fs::path document = fs::absolute(options.out);
-    if (!document.has_extension() || document.stem().empty())
-        return FailInput(options.out, "the document name needs an extension (movie.fla)");
-    const std::string folder = document.parent_path().string();
-    const std::string title = document.stem().string();
-
-    const kvx::ExportRun run(context);
-    context.Progress(0, 100);
-    CFlashProjectWriter project(context.localDataFolder);
-    kvx::ClassFileWriter classes(context, folder, project);
-    for (const kvx::As2ClassScript& script : kvx::MovieAs2ClassScripts(movie)) {
-        context.KeepAlive();
-        if (context.StopRequested()) break;
-        classes.WriteAs2Class(script.className, script.scriptText);
-    }
-    context.Progress(1, 50);
-    classes.WriteAs3Classes(movie);
-    // Versions 7 to 11 have a project format; it is written once a class file was.
-    bool projectFailed = false;
-    std::string projectFile = "none";
-    if (!context.Cancelled() && options.version >= 7 && options.version <= 11 && classes.Written() > 0) {
-        project.SetProject(title, options.version, folder);
-        project.AddCompileFile(title);
-        projectFailed = !project.Write();
-        projectFile = project.GetProjectFilePath();
-    }
-    context.Progress(2, 0);
-
-    for (const std::string& failure : classes.Failures()) Warn(options.in, failure);
-    if (projectFailed) Warn(projectFile, "cannot write the project file");
-    Warn(options.out, "the FLA document itself is not written yet: class files and project only");
-    context.summary("fla: " + std::to_string(classes.Written()) + " class files, " +
-                    std::to_string(classes.Failures().size()) + " not written, project " +
-                    (projectFailed ? "not written" : DisplayText(projectFile)));
-    return classes.Failures().empty() && !projectFailed ? kOk : kBadInput;
 }
 
 // xfl: OUT is <folder>/<name>.xfl; the document folder is <folder>/<name>.
