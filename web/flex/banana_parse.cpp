@@ -3,7 +3,14 @@
 #include "as3/abc_file.h"
 #include "as3/class_imports.h"
 #include "as3/source_writer.h"
+#include "exportkit/xml_writer.h"
 #include "script/code_formatter.h"
+#include "script/function_placeholder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
 
 CBananaParse::CBananaParse(std::shared_ptr<MethodStatementsProvider> provider) : provider_(std::move(provider))
 {
@@ -20,6 +27,8 @@ void CBananaParse::ResetClassState()
     bindings.clear();
     cssRules.clear();
     xmlLists.clear();
+    followedFactories_.clear();
+    descriptorDepth_ = 0;
 }
 
 bool CBananaParse::ParseClass(const AS3ClassSource& classSource)
@@ -31,6 +40,10 @@ bool CBananaParse::ParseClass(const AS3ClassSource& classSource)
     writer_ = abcFile ? std::make_unique<AS3SourceWriter>(*abcFile) : nullptr;
     className = ResolveTypeName(classSource.name);
     CollectMembers(classSource);
+    ParseInstanceConstructor(classSource);
+    ParseBindings();
+    ParseStyles();
+    ApplyEmbedBindings();
     return true;
 }
 
@@ -40,6 +53,16 @@ std::unique_ptr<DecompiledMethod> CBananaParse::DecompileMethod(uint32_t methodI
     const AS3MethodInfo* method = abcFile->GetMethodInfo(methodIndex);
     if (!method) return nullptr;
     return provider_->Decompile(*currentClass, *method, name);
+}
+
+const AS3MethodInfo* CBananaParse::FunctionOfText(std::string_view text, std::string& name) const
+{
+    if (!abcFile || !kvx::Contains(text, kFunctionMarker)) return nullptr;
+    const int index = ParseFunctionMarker(text, 0);
+    const AS3MethodInfo* method = index >= 1 ? abcFile->GetMethodInfo(uint32_t(index)) : nullptr;
+    // A method info's name is a string of the pool, not a multiname.
+    if (method) name = abcFile->GetConstantPool().GetString(method->name);
+    return method;
 }
 
 std::string CBananaParse::ResolveTypeName(uint32_t multiname)
@@ -67,6 +90,32 @@ std::string Unbrace(std::string_view text)
 {
     if (text.size() >= 3 && text.front() == '{' && text.back() == '}') return std::string(text.substr(1, text.size() - 2));
     return std::string(text);
+}
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+int LeadingInteger(std::string_view text)
+{
+    size_t pos = 0;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    // Accumulated in 64 bits and held at the 32-bit range, so long digit runs cannot overflow.
+    int64_t value = 0;
+    for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
+        value = std::min<int64_t>(value * 10 + (text[pos] - '0'), int64_t{INT32_MAX} + 1);
+    value = negative ? -value : std::min<int64_t>(value, INT32_MAX);
+    return int(value);
+}
+
+bool AddMarkupAttribute(MxmlNode& node, std::string_view name, std::string_view value)
+{
+    if (!IsXmlName(name)) return false;
+    node.AddAttribute(name, value);
+    return true;
 }
 
 } // namespace kvx
