@@ -150,7 +150,10 @@ void CBananaParse::ParseXmlList(const ScriptMethod& method)
     }
     if (used == statements.end()) return;
     const auto next = std::next(used);
-    const std::string* id = next == statements.end() ? nullptr : OperandText(**next, 0);
-    if (!id || id->empty()) return;
-    xmlLists.push_back({*id, xml});
+    const std::string* store = next == statements.end() ? nullptr : OperandText(**next, 0);
+    std::string id = store ? *store : std::string();
+    // The store reads this.<id>: the declaration's id is the member's own name.
+    if (id.starts_with("this.")) id.erase(0, 5);
+    if (id.empty()) return;
+    xmlLists.push_back({std::move(id), std::move(xml)});
 }
