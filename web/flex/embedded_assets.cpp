@@ -58,11 +58,14 @@ void CBananaParse::ScanSymbols(const CSWFParse& movie)
         }
     }
     if (assets.empty()) return;
+    // Id 0 binds the document class to the main timeline; records without an
+    // id, and later records that only use an id, are no definitions.
     std::set<uint16_t> ids;
-    for (const EmbedAsset& asset : assets) ids.insert(uint16_t(asset.characterId));
+    for (const EmbedAsset& asset : assets)
+        if (uint16_t(asset.characterId) != 0) ids.insert(uint16_t(asset.characterId));
     for (const CSWFTag* record : movieRoot->Children()) {
-        if (assetRecords.size() >= assets.size()) break;
-        if (record && ids.count(record->characterId)) assetRecords.push_back(record);
+        if (ids.empty()) break;
+        if (record && ids.erase(record->characterId)) assetRecords.push_back(record);
     }
 }
 
