@@ -8,9 +8,6 @@
 #include "script/function_placeholder.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
-#include <cstdint>
 
 CBananaParse::CBananaParse(std::shared_ptr<MethodStatementsProvider> provider) : provider_(std::move(provider))
 {
@@ -65,6 +62,14 @@ const AS3MethodInfo* CBananaParse::FunctionOfText(std::string_view text, std::st
     return method;
 }
 
+std::unique_ptr<DecompiledMethod> CBananaParse::DecompileMethodOfRole(int role)
+{
+    const auto method =
+        std::find_if(methods.begin(), methods.end(), [&](const ScriptMethod& m) { return m.role == role; });
+    if (method == methods.end() || !method->trait) return nullptr;
+    return DecompileMethod(method->trait->methodIndex, method->name);
+}
+
 std::string CBananaParse::ResolveTypeName(uint32_t multiname)
 {
     if (!writer_ || !currentClass) return {};
@@ -95,20 +100,6 @@ std::string Unbrace(std::string_view text)
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
-}
-
-int LeadingInteger(std::string_view text)
-{
-    size_t pos = 0;
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-    // Accumulated in 64 bits and held at the 32-bit range, so long digit runs cannot overflow.
-    int64_t value = 0;
-    for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
-        value = std::min<int64_t>(value * 10 + (text[pos] - '0'), int64_t{INT32_MAX} + 1);
-    value = negative ? -value : std::min<int64_t>(value, INT32_MAX);
-    return int(value);
 }
 
 bool AddMarkupAttribute(MxmlNode& node, std::string_view name, std::string_view value)

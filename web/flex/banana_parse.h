@@ -117,6 +117,8 @@ private:
     // its imports; a warning when the class is missing or not written.
     void WriteAssetClass(const EmbedAsset& asset, const std::string& insertLine, const std::string& folder,
                          const std::string& stem);
+    // The first method of the role decompiled; null without one or its body.
+    std::unique_ptr<DecompiledMethod> DecompileMethodOfRole(int role);
     // The inlined text of the method's statements.
     std::string InlineHandlerBody(const ScriptMethod& method, const std::string& handlerName);
 
@@ -136,8 +138,6 @@ std::string Unquote(std::string_view text);
 // A text of three or more characters in braces without them; anything else as it is.
 std::string Unbrace(std::string_view text);
 bool Contains(std::string_view text, std::string_view part);
-// The text read as the C library's atoi reads it: white space, a sign, digits.
-int LeadingInteger(std::string_view text);
 // Adds the attribute when its name, which comes from the movie, is an XML
 // name; false otherwise.
 bool AddMarkupAttribute(MxmlNode& node, std::string_view name, std::string_view value);

@@ -51,10 +51,7 @@ bool XmlListText(const CSWFStatement& statement, std::string& xml)
 
 void CBananaParse::ParseBindings()
 {
-    const auto setup = std::find_if(methods.begin(), methods.end(),
-                                    [](const ScriptMethod& m) { return m.role == kBindingsSetupMethod; });
-    if (setup == methods.end() || !setup->trait) return;
-    const std::unique_ptr<DecompiledMethod> decompiled = DecompileMethod(setup->trait->methodIndex, setup->name);
+    const std::unique_ptr<DecompiledMethod> decompiled = DecompileMethodOfRole(kBindingsSetupMethod);
     if (!decompiled) return;
     for (const auto& statement : decompiled->Statements()) {
         if (statement->kind != SK_PLAIN || statement->code != kSetSlot || !Contains(statement->text, kNewBinding))

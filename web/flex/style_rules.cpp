@@ -32,10 +32,7 @@ bool HoldsFunction(std::string_view text)
 
 void CBananaParse::ParseStyles()
 {
-    const auto init = std::find_if(methods.begin(), methods.end(),
-                                   [](const ScriptMethod& m) { return m.role == kStylesInitMethod; });
-    if (init == methods.end() || !init->trait) return;
-    const std::unique_ptr<DecompiledMethod> decompiled = DecompileMethod(init->trait->methodIndex, init->name);
+    const std::unique_ptr<DecompiledMethod> decompiled = DecompileMethodOfRole(kStylesInitMethod);
     if (!decompiled) return;
     const StatementList& statements = decompiled->Statements();
     for (auto cursor = statements.begin(); cursor != statements.end(); ++cursor) {

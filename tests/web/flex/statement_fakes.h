@@ -38,7 +38,12 @@ struct FakeOperand {
 // A plain statement; without a text of its own its text is its operands'
 // texts joined by " = ", as an assignment reads.
 struct FakeStatement {
-    uint16_t code = 0;
+    FakeStatement(uint16_t statementCode = 0, std::vector<FakeOperand> statementOperands = {},
+                  std::string statementText = {})
+        : code(statementCode), operands(std::move(statementOperands)), text(std::move(statementText))
+    {
+    }
+    uint16_t code;
     std::vector<FakeOperand> operands;
     std::string text;
 };
