@@ -22,9 +22,9 @@ constexpr std::string_view kDescriptorType = "UIComponentDescriptor";
 constexpr std::string_view kNewDescriptor = "new UIComponentDescriptor";
 constexpr std::string_view kThisPrefix = "this.";
 // Statements of the compiler's binding and namespace plumbing, never markup.
-constexpr std::string_view kSkippedWords[] = {"return",         "_bindings",
-                                              "_watchers",      "_bindingsByDestination",
-                                              "_bindingsBeginWithWord", "mx_internal"};
+constexpr std::string_view kSkippedWords[] = {
+    "return", "_bindings", "_watchers", "_bindingsByDestination", "_bindingsBeginWithWord", "mx_internal",
+};
 constexpr std::string_view kRootSettings[] = {"layout", "name", "viewSourceURL"};
 
 std::string WithoutThis(std::string_view text)
@@ -240,9 +240,11 @@ std::string CBananaParse::InlineListenerHandler(const std::string& handlerName)
 {
     // The decompiler reads the handler off this: the method bears the bare name.
     const std::string bare = WithoutThis(handlerName);
-    auto method = std::find_if(methods.begin(), methods.end(), [&](const ScriptMethod& m) { return m.name == handlerName; });
-    if (method == methods.end())
-        method = std::find_if(methods.begin(), methods.end(), [&](const ScriptMethod& m) { return m.name == bare; });
+    const auto named = [&](const std::string& name) {
+        return std::find_if(methods.begin(), methods.end(), [&](const ScriptMethod& m) { return m.name == name; });
+    };
+    auto method = named(handlerName);
+    if (method == methods.end()) method = named(bare);
     if (method == methods.end()) return {};
     method->role = kRootListenerMethod;
     return InlineHandlerBody(*method, method->name);

@@ -21,7 +21,8 @@ TEST(ComponentDescriptors, TreeOfNestedDescriptorsUnderTheRenamedRoot)
 {
     DocumentClass doc;
     doc.Statements(doc.constructor) = {
-        DocumentDescriptor(Descriptor({{"type", "Application"}, {"id", "\"app\""}, {"propertiesFactory", doc.Function(0)}})),
+        DocumentDescriptor(
+            Descriptor({{"type", "Application"}, {"id", "\"app\""}, {"propertiesFactory", doc.Function(0)}})),
     };
     doc.Statements(doc.spare[0]) = {ReturnLiteral({
         {"width", "400"},
@@ -117,8 +118,8 @@ TEST(ComponentDescriptors, FactoryThatBuildsItselfAgainEnds)
 {
     DocumentClass doc;
     const auto selfBuilding = [&](size_t i) {
-        return ReturnLiteral({{"childDescriptors", ArrayOf({Descriptor({{"type", "Box"}, {"propertiesFactory", doc.Function(i)}}),
-                                                            Descriptor({{"type", "Box"}, {"propertiesFactory", doc.Function(i)}})})}});
+        const auto box = Descriptor({{"type", "Box"}, {"propertiesFactory", doc.Function(i)}});
+        return ReturnLiteral({{"childDescriptors", ArrayOf({box, box})}});
     };
     doc.Statements(doc.constructor) = {
         DocumentDescriptor(Descriptor({{"type", "Application"}, {"propertiesFactory", doc.Function(0)}})),
@@ -137,9 +138,10 @@ TEST(ComponentDescriptors, NestingDeeperThanTheCapIsCut)
         DocumentDescriptor(Descriptor({{"type", "Application"}, {"propertiesFactory", doc.Function(0)}})),
     };
     // Each factory builds a box whose factory is the next one.
-    for (size_t i = 0; i + 1 < DocumentClass::kSpareMethods; ++i)
-        doc.Statements(doc.spare[i]) = {
-            ReturnLiteral({{"childDescriptors", ArrayOf({Descriptor({{"type", "Box"}, {"propertiesFactory", doc.Function(i + 1)}})})}})};
+    for (size_t i = 0; i + 1 < DocumentClass::kSpareMethods; ++i) {
+        const auto box = Descriptor({{"type", "Box"}, {"propertiesFactory", doc.Function(i + 1)}});
+        doc.Statements(doc.spare[i]) = {ReturnLiteral({{"childDescriptors", ArrayOf({box})}})};
+    }
     const CBananaParse& parse = doc.Parse();
     int depth = 0;
     for (const MxmlNode* node = parse.root.get(); !node->children.empty(); node = node->children[0].get()) ++depth;
