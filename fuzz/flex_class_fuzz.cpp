@@ -1,8 +1,9 @@
 // Reads the input as an ABC block and rebuilds MXML documents from it: every
-// class (up to 64) parsed by the rebuilding strategy, its script text and
-// document built; then the block as the one DoABC record of a movie given to
-// the Flex export task, and the MXML text of the classes it finds. Aborts
-// when a document is not well-formed XML.
+// class (up to 64) parsed by the rebuilding strategy, its script text, CSS,
+// XMLLists and document built; then the block as the one DoABC record of a
+// movie given to the Flex export task, and the MXML text of the classes it
+// finds; then the input as a whole movie, its embedded assets scanned and
+// its application class rebuilt. Aborts when a document is not well-formed XML.
 #include "as3/abc_file.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
@@ -65,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kvx::MxmlDocumentParts parts;
         parts.root = parse.root.get();
         parts.scriptText = parse.GetScriptText();
+        parts.hasStyles = parse.HasStyles();
+        parts.cssText = parse.GetCssText();
+        parts.xmlLists = parse.xmlLists;
         std::string css;
         CheckWellFormed(kvx::MxmlDocumentText(parts, false, "", css));
     }
@@ -78,5 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (writer.BuildMxmlText(&task, task.applicationClass, text)) CheckWellFormed(text);
     for (const auto& [classSource, name] : task.otherClasses)
         if (writer.BuildMxmlText(&task, classSource, text)) CheckWellFormed(text);
+
+    CMySWFParse whole;
+    if (!whole.ParseBytes(std::vector<uint8_t>(data, data + size), false)) return 0;
+    CFlexExportTask wholeTask;
+    wholeTask.FindApplicationClass(whole);
+    if (writer.BuildMxmlText(&wholeTask, wholeTask.applicationClass, text)) CheckWellFormed(text);
     return 0;
 }

@@ -83,6 +83,7 @@ int ExportFlexProject(const FlexOptions& options)
     const bool written =
         writer.ExportProject(task, context, options.positional[1], options.positional[2], options.version, options.css);
     for (const std::string& name : writer.FailedClasses()) Warn(in, "class " + name + " was not written");
+    for (const std::string& problem : task.GetAssetWarnings()) Warn(in, problem);
     if (!written && writer.FailedClasses().empty()) return FailInput(options.positional[1], "cannot write the project");
     return written ? kOk : kBadInput;
 }

@@ -23,6 +23,7 @@ CFlexExportTask::CFlexExportTask(std::shared_ptr<MethodStatementsProvider> provi
 {
     if (!provider_) provider_ = std::make_shared<As3MethodStatements>();
     strategy_ = std::make_unique<CBananaParse>(provider_);
+    strategy_->abcBlocks = &abcFiles_;
 }
 
 CFlexExportTask::~CFlexExportTask() = default;

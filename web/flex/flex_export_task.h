@@ -49,6 +49,8 @@ public:
     const std::vector<XmlListDecl>& GetXmlLists() const { return strategy_->xmlLists; }
     // folder ends with a separator.
     void ExportEmbeddedAssets(const std::string& folder);
+    // The assets of the last export whose files or classes were not written.
+    const std::vector<std::string>& GetAssetWarnings() const { return strategy_->assetWarnings; }
 
     // The blocks read by FindApplicationClass; the class records point into them.
     const std::vector<std::unique_ptr<AS3AbcFile>>& GetAbcFiles() const { return abcFiles_; }

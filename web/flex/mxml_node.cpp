@@ -128,7 +128,7 @@ std::string RemoveDoubleQuotes(std::string_view text)
     return out;
 }
 
-std::string ColorToHex(std::string_view text)
+int LeadingInteger(std::string_view text)
 {
     size_t pos = 0;
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
@@ -141,8 +141,13 @@ std::string ColorToHex(std::string_view text)
     int64_t value = negative ? -magnitude : magnitude;
     if (value > INT32_MAX) value = INT32_MAX;
     if (value < INT32_MIN) value = INT32_MIN;
+    return int(value);
+}
+
+std::string ColorToHex(std::string_view text)
+{
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%08x", static_cast<uint32_t>(static_cast<int32_t>(value)));
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<uint32_t>(LeadingInteger(text)));
     return hex;
 }
 

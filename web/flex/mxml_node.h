@@ -57,8 +57,10 @@ size_t FindStringInList(const std::vector<std::string>& list, size_t first, size
 // With both "[" and "]" present, the first "[" and then the first "]" go.
 std::string StripSquareBrackets(std::string_view text);
 std::string RemoveDoubleQuotes(std::string_view text);
-// The text read as a decimal integer the way strtol reads it (saturating at
-// the 32-bit limits), as eight lower-case hex digits of its 32-bit pattern.
+// The text read as a decimal integer the way strtol reads it (white space, a
+// sign, digits), saturating at the 32-bit limits.
+int LeadingInteger(std::string_view text);
+// LeadingInteger of the text as eight lower-case hex digits of its 32-bit pattern.
 std::string ColorToHex(std::string_view text);
 // The first class, over the blocks in order and their classes in order,
 // whose full name equals the text; null when none does.

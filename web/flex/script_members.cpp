@@ -17,23 +17,8 @@ constexpr std::string_view kMemberIndent = "        ";
 // AVM2 setproperty: how a class initialiser assigns a static.
 constexpr uint16_t kSetProperty = 0x61;
 
-bool Contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
-
-// atoi of a short text: white space, a sign, then digits.
-int LeadingInteger(std::string_view text)
-{
-    size_t pos = 0;
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-    int value = 0;
-    for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
-        value = value * 10 + (text[pos] - '0');
-    return negative ? -value : value;
-}
+using kvx::Contains;
+using kvx::LeadingInteger;
 
 bool IsWrittenRole(int role)
 {
@@ -149,8 +134,10 @@ void CBananaParse::ClassifyMethod(ScriptMethod& method)
         method.role = kDeclarationFactory;
     } else if (Contains(name, "XMLList")) {
         method.role = kDeclarationFactory;
+        ParseXmlList(method);
     } else if (Contains(name, prefix) && Contains(name, "Validator")) {
         method.role = kValidatorFactory;
+        BuildValidator(method);
     } else if (method.trait && method.trait->Kind() == AS3TraitInfo::Getter) {
         method.role = kGetterMethod;
     } else if (method.trait && method.trait->Kind() == AS3TraitInfo::Setter) {

@@ -15,9 +15,37 @@
 
 namespace test::flex {
 
+// An operand with its argument operands (call arguments, the keys and
+// values of an object literal, the elements of an array literal).
+struct FakeOperand {
+    FakeOperand(const char* operandText) : text(operandText) {}
+    FakeOperand(std::string operandText, std::vector<FakeOperand> operandArguments = {})
+        : text(std::move(operandText)), arguments(std::move(operandArguments))
+    {
+    }
+    std::string text;
+    std::vector<FakeOperand> arguments;
+
+    std::unique_ptr<CSWFOperand> Make() const
+    {
+        auto operand = std::make_unique<CSWFOperand>();
+        operand->text = text;
+        for (const FakeOperand& argument : arguments) operand->arguments.push_back(argument.Make());
+        return operand;
+    }
+};
+
+// A plain statement; without a text of its own its text is its operands'
+// texts joined by " = ", as an assignment reads.
 struct FakeStatement {
-    uint16_t code = 0;
-    std::vector<std::string> operands;
+    FakeStatement(uint16_t statementCode = 0, std::vector<FakeOperand> statementOperands = {},
+                  std::string statementText = {})
+        : code(statementCode), operands(std::move(statementOperands)), text(std::move(statementText))
+    {
+    }
+    uint16_t code;
+    std::vector<FakeOperand> operands;
+    std::string text;
 };
 
 class FakeStatements : public MethodStatementsProvider {
@@ -31,12 +59,11 @@ public:
         if (found == statements.end()) return real.Decompile(classSource, method, name);
         StatementList list;
         for (const FakeStatement& fake : found->second) {
-            auto statement = std::make_unique<CSWFStatement>(fake.code, 0, "", 0);
-            for (const std::string& text : fake.operands) {
-                auto operand = std::make_unique<CSWFOperand>();
-                operand->text = text;
-                statement->children.push_back(std::move(operand));
-            }
+            std::string text = fake.text;
+            for (size_t i = 0; fake.text.empty() && i < fake.operands.size(); ++i)
+                text += (i > 0 ? " = " : "") + fake.operands[i].text;
+            auto statement = std::make_unique<CSWFStatement>(fake.code, 0, text, 0);
+            for (const FakeOperand& operand : fake.operands) statement->children.push_back(operand.Make());
             list.push_back(std::move(statement));
         }
         return std::make_unique<DecompiledMethod>(std::move(list), descriptors.count(method.index) > 0);
