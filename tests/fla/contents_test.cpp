@@ -33,7 +33,7 @@ Bytes Written(const kvx::CFlaContents& contents, bool finalPass)
     return out.Bytes();
 }
 
-Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using test::fla::Ascii;
 
 TEST(FlaContents, StartsWithTheVersionHeader)
 {

@@ -19,6 +19,11 @@ inline std::unique_ptr<kvx::CFlaCompoundFile> Document()
     return std::make_unique<kvx::CFlaCompoundFile>([] { return kClock; });
 }
 
+inline std::vector<uint8_t> Ascii(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
 // An ASCII text as UTF-16LE bytes.
 inline std::vector<uint8_t> Utf16(std::string_view text)
 {

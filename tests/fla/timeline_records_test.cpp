@@ -7,6 +7,7 @@
 #include "model/shape/shape.h"
 #include "model/timeline/movie_clip.h"
 #include "support/fixtures.h"
+#include "fla_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Ascii(std::string_view text) { return {text.begin(), text.end()}; }
+using test::fla::Ascii;
 
 // A name as the version-10 text fields hold it.
 Bytes Text(std::string_view text)

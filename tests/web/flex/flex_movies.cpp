@@ -1,5 +1,7 @@
 #include "flex_movies.h"
 
+#include "document_class.h"
+
 #include "support/abc_asm.h"
 #include "support/movie_kit/kit_writer.h"
 #include "support/swf_fixture_builder.h"
@@ -15,8 +17,7 @@ namespace {
 
 constexpr uint8_t kGetLocal0 = 0xD0, kPushScope = 0x30, kFindPropStrict = 0x5D, kPop = 0x29, kReturnVoid = 0x47;
 constexpr uint8_t kPushString = 0x2C, kGetLex = 0x60, kNewFunction = 0x40, kNewObject = 0x55, kNewArray = 0x56,
-                  kConstructProp = 0x4A, kConstructSuper = 0x49, kSetProperty = 0x61, kReturnValue = 0x48,
-                  kCallPropVoid = 0x4F;
+                  kConstructProp = 0x4A, kConstructSuper = 0x49;
 
 // Opcodes with their u30 operands (each below 128, one byte).
 std::vector<uint8_t> Code(std::initializer_list<uint32_t> bytes)

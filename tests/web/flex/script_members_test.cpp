@@ -1,5 +1,6 @@
 #include "web/flex/banana_parse.h"
 
+#include "document_class.h"
 #include "statement_fakes.h"
 
 #include "as3/abc_file.h"
@@ -14,7 +15,8 @@ using test::AbcClass;
 using test::AbcTrait;
 using test::flex::FakeStatements;
 
-constexpr uint8_t kReturnVoid = 0x47, kSetProperty = 0x61;
+using test::flex::kSetProperty;
+constexpr uint8_t kReturnVoid = 0x47;
 
 uint32_t Method(AbcAsm& abc)
 {
