@@ -55,5 +55,6 @@ int RunExportMovie(const Args& args);
 // The flex and mxml formats of export-movie.
 int RunExportFlex(const Args& args);
 int RunRender(const Args& args);
+int RunSvg(const Args& args);
 
 } // namespace cli
