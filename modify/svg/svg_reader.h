@@ -147,6 +147,10 @@ private:
     Built BuildEllipse(const tinyxml2::XMLElement* element, bool circle);
     Built BuildPolyShape(const tinyxml2::XMLElement* element, bool polyline);
     Built BuildUse(const tinyxml2::XMLElement* element);
+    // The points as a shape with the styles of `styled`; closed adds the
+    // first point again at the end.
+    Built BuildPolygon(const tinyxml2::XMLElement* styled, std::vector<SvgPoint> points,
+                       const kvx::TwipsRect& bounds, bool closed);
     Built BuildPath(const tinyxml2::XMLElement* element);
     static void AddPolygon(kvx::ShapeTagBase& shape, const std::vector<SvgPoint>& points, bool fill, bool line);
     static void AddDashedLine(kvx::ShapeTagBase& shape, const std::vector<double>& dashes, double fromX,

@@ -238,16 +238,7 @@ CSvgReader::Built CSvgReader::BuildPolyShape(const tinyxml2::XMLElement* element
 {
     kvx::TwipsRect bounds;
     std::vector<SvgPoint> points = ParsePoints(element, bounds);
-    if (points.empty()) return {};
-    Styles styles = BuildStyles(element);
-    const bool fill = styles.HasFill(), line = styles.HasLine();
-    Built built{nullptr, std::nullopt, styles.cxform};
-    auto shape = BuildShape(styles, bounds);
-    if (!shape) return {};
-    if (!polyline) points.push_back(points.front());
-    AddPolygon(*shape, points, fill, line);
-    built.definition = std::move(shape);
-    return built;
+    return BuildPolygon(element, std::move(points), bounds, !polyline);
 }
 
 CSvgReader::Built CSvgReader::BuildUse(const tinyxml2::XMLElement* element)
@@ -258,13 +249,19 @@ CSvgReader::Built CSvgReader::BuildUse(const tinyxml2::XMLElement* element)
     if (target == namedElements_.end() || std::string_view(target->second->Name()) != "polygon") return {};
     kvx::TwipsRect bounds;
     std::vector<SvgPoint> points = ParsePoints(target->second, bounds);
+    return BuildPolygon(element, std::move(points), bounds, true);
+}
+
+CSvgReader::Built CSvgReader::BuildPolygon(const tinyxml2::XMLElement* styled, std::vector<SvgPoint> points,
+                                           const kvx::TwipsRect& bounds, bool closed)
+{
     if (points.empty()) return {};
-    Styles styles = BuildStyles(element);
+    Styles styles = BuildStyles(styled);
     const bool fill = styles.HasFill(), line = styles.HasLine();
     Built built{nullptr, std::nullopt, styles.cxform};
     auto shape = BuildShape(styles, bounds);
     if (!shape) return {};
-    points.push_back(points.front());
+    if (closed) points.push_back(points.front());
     AddPolygon(*shape, points, fill, line);
     built.definition = std::move(shape);
     return built;

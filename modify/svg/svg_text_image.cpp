@@ -10,30 +10,13 @@
 #include "swf/write/bitmap_tags.h"
 #include "swf/write/edit_text_tag.h"
 #include "util/base64.h"
+#include "util/string_util.h"
 
 #include <tinyxml2.h>
 
 using namespace kvx::svg;
 
 namespace {
-
-// Text for the edit text's HTML: the markup characters as entities (and
-// the quote, for attribute values).
-std::string EscapeHtml(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 uint8_t Premultiplied(uint8_t channel, uint8_t alpha)
 {
@@ -72,11 +55,12 @@ CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
             params.color = *color;
         }
     }
-    params.initialText = "<p align=\"" + std::string(anchor == "middle" ? "center" : "left") + "\"><font face=\"" +
-                         EscapeHtml(family) + "\" size=\"" + EscapeHtml(size) + "\" > " + EscapeHtml(content) +
-                         " </font></p>";
+    const std::string align = anchor == "middle" ? "center" : "left";
+    params.initialText = "<p align=\"" + align + "\"><font face=\"" + EscapeMarkup(family, true) + "\" size=\"" +
+                         EscapeMarkup(size, true) + "\" > " + EscapeMarkup(content) + " </font></p>";
     Built built;
-    built.definition = std::make_unique<FDTDefineEditText>(ids_, FRect(0, 0, documentWidth_, documentHeight_), params);
+    const FRect document(0, 0, documentWidth_, documentHeight_);
+    built.definition = std::make_unique<FDTDefineEditText>(ids_, document, params);
     built.matrix = ToFMatrix(matrix.Concat(up));
     return built;
 }

@@ -59,7 +59,8 @@ TEST(SvgDocument, DefinitionsComeBeforeTheSpritesOfTheirGroupsAndUnknownElements
     CSvgReader reader;
     ReadSvg(reader, SvgDocument("<rect width=\"5\" height=\"5\"/><g><circle r=\"3\"/><line x2=\"9\" stroke=\"red\"/>"
                                 "</g><title>t</title>"));
-    EXPECT_EQ(test::TagList(WrittenDefinitions(reader)), "DefineShape3 1, DefineShape3 3, DefineShape3 4, DefineSprite 2");
+    EXPECT_EQ(test::TagList(WrittenDefinitions(reader)),
+              "DefineShape3 1, DefineShape3 3, DefineShape3 4, DefineSprite 2");
     EXPECT_EQ(reader.Diagnostics(), std::vector<std::string>{"left out: title"});
     ASSERT_EQ(reader.TopLevelPlacements().size(), 2u);
     const auto place = test::PlacementOf(*reader.TopLevelPlacements()[1]);
