@@ -58,24 +58,31 @@ void CSvgReader::Reset()
 
 bool CSvgReader::ReadDocument(const std::string& utf8Path)
 {
+    Reset();
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(utf8Path, bytes, kMaxSvgBytes)) {
-        Reset();
         diagnostics_.push_back("cannot read " + utf8Path);
         return false;
     }
-    return ReadDocumentText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    tinyxml2::XMLDocument document;
+    const bool parsed = Parse(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    // The document holds its own copy: a large drawing is not kept twice.
+    bytes = {};
+    return parsed && Walk(document.FirstChildElement("svg"));
 }
 
 bool CSvgReader::ReadDocumentText(std::string_view xml)
 {
     Reset();
     tinyxml2::XMLDocument document;
-    if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        diagnostics_.push_back(std::string("not XML: ") + document.ErrorStr());
-        return false;
-    }
-    return Walk(document.FirstChildElement("svg"));
+    return Parse(document, xml) && Walk(document.FirstChildElement("svg"));
+}
+
+bool CSvgReader::Parse(tinyxml2::XMLDocument& document, std::string_view xml)
+{
+    if (document.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS) return true;
+    diagnostics_.push_back(std::string("not XML: ") + document.ErrorStr());
+    return false;
 }
 
 bool CSvgReader::Walk(const tinyxml2::XMLElement* root)

@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
 }
 
@@ -121,6 +122,7 @@ private:
     };
 
     void Reset();
+    bool Parse(tinyxml2::XMLDocument& document, std::string_view xml);
     bool Walk(const tinyxml2::XMLElement* root);
     void ReadElements(const tinyxml2::XMLElement* parent, FDTSprite* sprite, bool inDefinitions, int depth);
     void ReadGroup(const tinyxml2::XMLElement* group, FDTSprite* sprite, int depth);
