@@ -1,5 +1,7 @@
 #include "script/code_formatter.h"
 
+#include "util/string_util.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -73,18 +75,7 @@ std::string CCodeFormatter::Colorize(std::string_view text, int kind) const
 
 std::string CCodeFormatter::EscapeHtml(std::string_view text) const
 {
-    if (!IsHtmlMode()) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out.push_back(c);
-        }
-    }
-    return out;
+    return IsHtmlMode() ? EscapeMarkup(text) : std::string(text);
 }
 
 std::string CCodeFormatter::EscapeAngles(std::string_view text) const { return EscapeHtml(text); }

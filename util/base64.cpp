@@ -8,16 +8,26 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<uint8_t, 256> MakeValues()
+constexpr int8_t kNotBase64 = -1;
+constexpr int8_t kSpace = -2;
+
+constexpr std::array<int8_t, 256> MakeTable()
 {
-    std::array<uint8_t, 256> values{};
-    for (uint8_t i = 0; i < 64; ++i) values[static_cast<unsigned char>(kAlphabet[i])] = i;
-    return values;
+    std::array<int8_t, 256> table{};
+    table.fill(kNotBase64);
+    for (int8_t i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
+    for (char c : {' ', '\t', '\r', '\n', '\f', '\v'}) table[static_cast<unsigned char>(c)] = kSpace;
+    return table;
 }
 
-constexpr std::array<uint8_t, 256> kValues = MakeValues();
+constexpr std::array<int8_t, 256> kTable = MakeTable();
 
-uint32_t ValueOf(char c) { return kValues[static_cast<unsigned char>(c)]; }
+// The lenient decoder counts every character outside the alphabet as 0.
+uint32_t ValueOf(char c)
+{
+    const int8_t value = kTable[static_cast<unsigned char>(c)];
+    return value < 0 ? 0 : uint32_t(value);
+}
 
 } // namespace
 
@@ -70,6 +80,47 @@ std::string Base64Decode(const char* text, size_t length, size_t& outLength)
     }
     outLength = bytes.size();
     return bytes;
+}
+
+bool Base64DecodeChecked(std::string_view text, std::vector<uint8_t>& out)
+{
+    out.clear();
+    out.reserve(text.size() / 4 * 3 + 3);
+    uint32_t group = 0;
+    int count = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] != '='; ++i) {
+        const int8_t value = kTable[uint8_t(text[i])];
+        if (value == kSpace) continue;
+        if (value == kNotBase64) {
+            out.clear();
+            return false;
+        }
+        group = group << 6 | uint32_t(value);
+        if (++count == 4) {
+            out.push_back(uint8_t(group >> 16));
+            out.push_back(uint8_t(group >> 8));
+            out.push_back(uint8_t(group));
+            group = 0;
+            count = 0;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] != '=' && kTable[uint8_t(text[i])] != kSpace) {
+            out.clear();
+            return false;
+        }
+    }
+    if (count == 1) {
+        out.clear();
+        return false;
+    }
+    if (count == 2) out.push_back(uint8_t(group >> 4));
+    if (count == 3) {
+        out.push_back(uint8_t(group >> 10));
+        out.push_back(uint8_t(group >> 2));
+    }
+    return true;
 }
 
 } // namespace kvx

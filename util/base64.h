@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -18,5 +20,11 @@ std::string Base64Encode(const uint8_t* data, size_t length);
 // characters hold (two characters one byte, three characters two).
 // `outLength` gets the byte count.
 std::string Base64Decode(const char* text, size_t length, size_t& outLength);
+
+// The checked form, for text from files (data URIs): whitespace between the
+// characters is passed over and "=" ends the data. False, with `out` empty,
+// for any other character outside the alphabet or a last group of a single
+// character. `out` is sized once from the text's length.
+bool Base64DecodeChecked(std::string_view text, std::vector<uint8_t>& out);
 
 } // namespace kvx

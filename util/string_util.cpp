@@ -139,3 +139,24 @@ std::string UnescapeStringLiteral(std::string_view text, bool withQuotes)
     if (withQuotes) out.push_back('"');
     return out;
 }
+
+std::string EscapeMarkup(std::string_view text, bool quotes)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (quotes) {
+                out += "&quot;";
+                break;
+            }
+            [[fallthrough]];
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}

@@ -9,6 +9,10 @@
 void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement);
 void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_view replacement);
 
+// The text with & < > (and " when quotes is set) as entities, for markup
+// text and attribute values.
+std::string EscapeMarkup(std::string_view text, bool quotes = false);
+
 // ASCII letters compared without their case.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 

@@ -58,4 +58,30 @@ TEST(Base64, GroupsCutShortReadNothingPastTheLength)
     }
 }
 
+// Text from files: blanks anywhere are passed over, anything else outside
+// the alphabet fails the whole text.
+TEST(Base64, TheCheckedFormRefusesWhatIsNotBase64)
+{
+    const struct {
+        std::string text;
+        bool ok;
+        std::string bytes;
+    } cases[] = {
+        {"TWFu", true, "Man"},
+        {" TW\nFu\t", true, "Man"},
+        {"TWE=", true, "Ma"},
+        {"TQ==", true, "M"},
+        {"TQ== ", true, "M"},
+        {"", true, ""},
+        {"TW*u", false, ""},
+        {"TWFuT", false, ""},     // a last group of one character
+        {"TQ==TWFu", false, ""},  // data after the padding
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out = {1, 2};
+        EXPECT_EQ(kvx::Base64DecodeChecked(c.text, out), c.ok) << c.text;
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.text;
+    }
+}
+
 } // namespace

@@ -57,5 +57,6 @@ int RunExportFlex(const Args& args);
 // The html5 format of export-movie.
 int RunExportHtml5(const Args& args);
 int RunRender(const Args& args);
+int RunSvg(const Args& args);
 
 } // namespace cli

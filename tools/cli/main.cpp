@@ -41,6 +41,7 @@ constexpr CommandEntry kCommands[] = {
      "[--progress] [--summary]",
      cli::RunExportMovie},
     {"render", "render FILE (--id N | --frame N) OUT.png [--size S]", cli::RunRender},
+    {"svg", "svg IN.svg OUT.zls", cli::RunSvg},
 };
 
 } // namespace

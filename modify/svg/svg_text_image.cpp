@@ -1,0 +1,152 @@
+// Texts as HTML edit texts, and images as rectangles filled with a bitmap
+// decoded from a base64 data reference.
+#include "modify/svg/svg_reader.h"
+#include "modify/svg/svg_records.h"
+#include "modify/svg/svg_units.h"
+
+#include "swf/codec/bmp_decoder.h"
+#include "swf/codec/jpeg_decoder.h"
+#include "swf/codec/png_decoder.h"
+#include "swf/write/bitmap_tags.h"
+#include "swf/write/edit_text_tag.h"
+#include "util/base64.h"
+#include "util/string_util.h"
+
+#include <tinyxml2.h>
+
+using namespace kvx::svg;
+
+namespace {
+
+uint8_t Premultiplied(uint8_t channel, uint8_t alpha)
+{
+    return uint8_t(channel * alpha / 255);
+}
+
+} // namespace
+
+CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
+{
+    const char* content = element->GetText();
+    if (!content) return {};
+    const std::string transform = GetAttribute(element, "transform");
+    zelMatrix matrix;
+    if (transform.empty()) {
+        const double x = LeadingNumber(GetInheritedAttribute(element, "x"));
+        const double y = LeadingNumber(GetInheritedAttribute(element, "y"));
+        matrix = zelMatrix(1, 1, 0, 0, Twips(x * 20.0) / 20, Twips(y * 20.0) / 20);
+    } else {
+        matrix = ParseMatrixTransform(transform);
+    }
+    const std::string family = GetInheritedAttribute(element, "font-family");
+    const std::string size = GetInheritedAttribute(element, "font-size");
+    const std::string anchor = GetInheritedAttribute(element, "text-anchor");
+    const std::string fill = GetInheritedAttribute(element, "fill");
+    const std::string opacity = GetInheritedAttribute(element, "opacity");
+
+    if (!TakeId()) return {};
+    // The edit text's top sits a font size above the SVG baseline.
+    const zelMatrix up(1, 1, 0, 0, 0, -(Twips(LeadingNumber(size) * 20.0) / 20));
+    FDTDefineEditText::Params params;
+    params.hasText = params.multiline = params.readOnly = params.html = params.noSelect = params.hasLayout = true;
+    if (!fill.empty()) {
+        if (const auto color = ParseColor(fill, opacity)) {
+            params.hasColor = true;
+            params.color = *color;
+        }
+    }
+    const std::string align = anchor == "middle" ? "center" : "left";
+    params.initialText = "<p align=\"" + align + "\"><font face=\"" + EscapeMarkup(family, true) + "\" size=\"" +
+                         EscapeMarkup(size, true) + "\" > " + EscapeMarkup(content) + " </font></p>";
+    Built built;
+    const FRect document(0, 0, documentWidth_, documentHeight_);
+    built.definition = std::make_unique<FDTDefineEditText>(ids_, document, params);
+    built.matrix = ToFMatrix(matrix.Concat(up));
+    return built;
+}
+
+CSvgReader::Built CSvgReader::BuildImage(const tinyxml2::XMLElement* element)
+{
+    const int32_t width = PixelsToTwips(LeadingNumber(GetInheritedAttribute(element, "width")));
+    const int32_t height = PixelsToTwips(LeadingNumber(GetInheritedAttribute(element, "height")));
+    std::unique_ptr<FDT> bitmap = DecodeImageHref(element);
+    if (!bitmap || !TakeId()) return {};
+    // One bitmap pixel to one SVG pixel; a larger bitmap is clipped.
+    const FMatrix pixelScale(true, 0x140000, 0x140000, false, 0, 0, 0, 0);
+    auto shape = std::make_unique<FDTDefineShape3>(ids_, FRect(0, 0, width, height));
+    shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(false, bitmap->GetId(), pixelScale));
+    shape->FinishStyles();
+    definitions_.push_back(std::move(bitmap));
+    shape->AddShapeRec(MoveAndSelect({width, height}, true, false));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(-width, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, -height));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(width, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, height));
+    shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+    Built built;
+    built.definition = std::move(shape);
+    return built;
+}
+
+std::unique_ptr<FDT> CSvgReader::DecodeImageHref(const tinyxml2::XMLElement* element)
+{
+    const char* value = element->Attribute("xlink:href");
+    if (!value) value = element->Attribute("href");
+    if (!value) return nullptr;
+    const std::string_view href = value;
+    const size_t slash = href.find('/');
+    const size_t marker = href.find("base64,");
+    if (slash == std::string_view::npos || marker == std::string_view::npos) return nullptr;
+    const std::string_view subtype = href.substr(slash + 1);
+
+    std::vector<uint8_t> data;
+    if (!kvx::Base64DecodeChecked(href.substr(marker + 7), data)) return nullptr;
+    kvx::PaletteBytes palette{};
+    std::vector<uint8_t> pixels;
+    int bits = 0;
+    uint32_t width = 0, height = 0;
+    if (subtype.starts_with("png")) {
+        uint16_t w = 0, h = 0;
+        int depth = 0;
+        if (ReadPngInfoFromMemory(data, w, h, depth)) bits = DecodePngFromMemory(data, palette, pixels);
+        width = w;
+        height = h;
+    } else if (subtype.starts_with("jpeg") || subtype.starts_with("jpg")) {
+        bits = DecodeJpegToArgb(data, pixels, width, height);
+    } else if (subtype.starts_with("bmp")) {
+        uint16_t w = 0, h = 0;
+        int depth = 0;
+        bool withAlpha = false;
+        if (GetBmpInfo(data, w, h, depth)) bits = DecodeBmp(data, palette, pixels, withAlpha);
+        width = w;
+        height = h;
+    }
+    data = {};
+    return MakeBitmapTag(pixels, bits, width, height, palette);
+}
+
+std::unique_ptr<FDT> CSvgReader::MakeBitmapTag(std::vector<uint8_t>& pixels, int bitsPerPixel, uint32_t width,
+                                               uint32_t height, std::span<const uint8_t> palette)
+{
+    std::unique_ptr<FDTDefineBitsLossless2> tag;
+    if (bitsPerPixel != 0 && width > 0 && height > 0 && width <= 65535 && height <= 65535 && TakeId()) {
+        if (bitsPerPixel == 8) {
+            std::vector<uint8_t> table(palette.begin(), palette.end());
+            for (size_t i = 0; i + 3 < table.size(); i += 4)
+                for (size_t c = 0; c < 3; ++c) table[i + c] = Premultiplied(table[i + c], table[i + 3]);
+            tag = std::make_unique<FDTDefineBitsLossless2>(ids_, 3, uint16_t(width), uint16_t(height), table,
+                                                           uint32_t(table.size() / 4), pixels);
+        } else {
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+                for (size_t c = 1; c < 4; ++c) pixels[i + c] = Premultiplied(pixels[i + c], pixels[i]);
+            tag = std::make_unique<FDTDefineBitsLossless2>(ids_, 5, uint16_t(width), uint16_t(height),
+                                                           std::span<const uint8_t>(), 0, pixels);
+        }
+        if (!tag->Error().empty()) {
+            diagnostics_.push_back(tag->Error());
+            tag.reset();
+        }
+    }
+    pixels = {};
+    return tag;
+}
