@@ -21,6 +21,9 @@ struct ReplacePayload {
     // A tag body without its record header; a definition's starts with its id.
     std::vector<uint8_t> body;
     int32_t tagCode = kKeepTagCode;
+    // A new definition whose id its producer took from the run already (and
+    // that other payloads refer to): the driver keeps it.
+    bool keepsId = false;
 
     // The tag of a payload without a target, written as its body holds it.
     // The tag borrows the body, which must outlive the movie's emission.
