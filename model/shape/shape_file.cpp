@@ -4,6 +4,7 @@
 #include "model/image/image_record.h"
 #include "model/shape/shape.h"
 #include "model/shape/shape_parser.h"
+#include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/records/define_shape.h"
@@ -21,15 +22,7 @@ constexpr uint64_t kMaxFileBytes = uint64_t(1) << 30;
 
 bool IsImageCode(uint16_t code)
 {
-    switch (code) {
-    case TagCode::DefineBits:
-    case TagCode::DefineBitsJpeg2:
-    case TagCode::DefineBitsLossless:
-    case TagCode::DefineBitsJpeg3:
-    case TagCode::DefineBitsLossless2:
-    case TagCode::DefineBitsJpeg4: return true;
-    default: return false;
-    }
+    return GetBitmapFileType(code).has_value();
 }
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value)

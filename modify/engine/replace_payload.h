@@ -55,4 +55,11 @@ std::unique_ptr<FDTDefineBlockTag> MakeTagFromBody(FMovieWriter& writer, uint16_
 // The body of a tag object as it writes itself, after its record header.
 std::vector<uint8_t> WrittenTagBody(FObj& tag);
 
+struct WrittenTag {
+    uint16_t code = 0;
+    std::vector<uint8_t> body;  // after the record header
+};
+// Every tag of the writer as it writes them, in order.
+std::vector<WrittenTag> WrittenTags(FMovieWriter& writer);
+
 } // namespace kvx

@@ -7,9 +7,9 @@
 #include "modify/engine/apply_run.h"
 #include "modify/engine/replace_record.h"
 #include "modify/engine/swf_engine.h"
+#include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
-#include "swf/records/bit_stream.h"
 #include "swf/records/define_shape.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
@@ -30,15 +30,7 @@ bool Fail(std::string* error, std::string why)
 
 bool IsImageCode(uint16_t code)
 {
-    switch (code) {
-    case TagCode::DefineBits:
-    case TagCode::DefineBitsJpeg2:
-    case TagCode::DefineBitsLossless:
-    case TagCode::DefineBitsJpeg3:
-    case TagCode::DefineBitsLossless2:
-    case TagCode::DefineBitsJpeg4: return true;
-    default: return false;
-    }
+    return GetBitmapFileType(code).has_value();
 }
 
 bool EndsWithZls(const std::string& path)
@@ -131,12 +123,10 @@ bool FitShapeToTarget(const CSWFBaseParse& parse, std::span<const uint8_t> shape
     }
     FMovieWriter writer;
     if (zelSWFEngine::BuildDefineShape(writer, shape) == 0) return false;
-    FBitStream stream;
-    writer.WriteTags(stream);
-    const std::vector<uint8_t> bytes = stream.TakeBytes();
-    const TagParts written = SplitTag(bytes);
-    payload.body.assign(written.body.begin(), written.body.end());
-    payload.tagCode = written.code;
+    const std::vector<kvx::WrittenTag> written = kvx::WrittenTags(writer);
+    if (written.empty()) return false;
+    payload.body = written.front().body;
+    payload.tagCode = written.front().code;
     return true;
 }
 

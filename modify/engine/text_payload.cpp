@@ -10,7 +10,6 @@
 #include "modify/engine/swf_engine.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
-#include "swf/records/bit_stream.h"
 #include "swf/records/edit_text.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
@@ -77,30 +76,6 @@ FirstStyle FirstStyleOf(const kvx::DefineTextRecord& text)
     return first;
 }
 
-struct WrittenTag {
-    uint16_t code = 0;
-    std::vector<uint8_t> body;
-};
-
-std::vector<WrittenTag> WriteAll(FMovieWriter& writer)
-{
-    FBitStream stream;
-    writer.WriteTags(stream);
-    const std::vector<uint8_t> bytes = stream.TakeBytes();
-    std::vector<WrittenTag> tags;
-    kvx::RecordReader in(bytes);
-    while (in.Position() < bytes.size()) {
-        const uint16_t word = in.U16();
-        uint64_t length = word & 0x3F;
-        if (length == 0x3F) length = in.U32();
-        if (in.Overran() || in.Position() + length > bytes.size()) break;
-        const auto start = bytes.begin() + in.Position();
-        tags.push_back({uint16_t(word >> 6), std::vector<uint8_t>(start, start + length)});
-        in.Seek(in.Position() + length);
-    }
-    return tags;
-}
-
 // The library's font of the face, with the glyph of every unit of the text.
 zelFont& FontWithGlyphs(const CReplaceText& part, const std::u16string& text)
 {
@@ -117,7 +92,7 @@ uint16_t EmitRewrittenFont(zelFont& font, ApplyRun& run, bool extendName)
 {
     FMovieWriter writer;
     zelSWFEngine::BuildDefineFont(writer, font);
-    const std::vector<WrittenTag> tags = WriteAll(writer);
+    const std::vector<kvx::WrittenTag> tags = kvx::WrittenTags(writer);
     const uint16_t id = run.NewCharacterId();
     if (id == 0 || tags.empty() || tags[0].body.size() < 2) return 0;
     RewrittenFont rewritten{tags[0].code, id, tags[0].body};
@@ -255,7 +230,7 @@ void PlainEditText(const CSWFBaseParse& parse, const CSWFTag& target, const kvx:
 
     FMovieWriter writer;
     zelSWFEngine::BuildTextRecords(writer, text);
-    for (const WrittenTag& tag : WriteAll(writer)) {
+    for (const kvx::WrittenTag& tag : kvx::WrittenTags(writer)) {
         if (tag.code != TagCode::DefineEditText) continue;
         ReplacePayload payload;
         payload.target = &target;

@@ -1,6 +1,7 @@
 // The model-to-SWF engine: every shape of the real movies read into the
 // model and written again, and the conversions shown on small models.
 #include "modify/engine/swf_engine.h"
+#include "modify/engine/replace_payload.h"
 
 #include "model/image/image.h"
 #include "model/image/image_record.h"
@@ -30,27 +31,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct WrittenTag {
-    uint16_t code;
-    Bytes body;
-};
-
-std::vector<WrittenTag> WrittenTags(FMovieWriter& writer)
+std::vector<kvx::WrittenTag> WrittenTags(FMovieWriter& writer)
 {
-    FBitStream stream;
-    writer.WriteTags(stream);
-    const Bytes bytes = stream.TakeBytes();
-    std::vector<WrittenTag> tags;
-    kvx::RecordReader in(bytes);
-    while (in.Position() < bytes.size()) {
-        const uint16_t word = in.U16();
-        uint64_t length = word & 0x3F;
-        if (length == 0x3F) length = in.U32();
-        const auto start = bytes.begin() + in.Position();
-        tags.push_back({uint16_t(word >> 6), Bytes(start, start + length)});
-        in.Seek(in.Position() + length);
-    }
-    return tags;
+    return kvx::WrittenTags(writer);
 }
 
 kvx::DefineShapeRecord ReadShapeBody(const Bytes& body, uint16_t code)
