@@ -4,6 +4,7 @@
 #include "model/import/swf_importer.h"
 
 #include "model/image/image.h"
+#include "model/image/image_record.h"
 #include "model/library/library.h"
 #include "model/shape/morph_shape.h"
 #include "model/shape/shape.h"
@@ -11,8 +12,6 @@
 #include "model/timeline/button.h"
 #include "model/timeline/sprite.h"
 #include "model/video/video.h"
-#include "swf/codec/png_encoder.h"
-#include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
@@ -91,32 +90,9 @@ void SWFImporter::ConvertMissing(const CSWFTag* record)
     if (object && object->characterId != 0) AddByLabel(std::move(object), *record);
 }
 
-// DefineBitsJPEG4 decodes as DefineBitsJPEG3 does: left out, the shapes
-// that fill with it would lose their picture.
 std::unique_ptr<zelObj> SWFImporter::MakeImage(const CSWFTag& record)
 {
-    auto image = std::make_unique<zelImage>();
-    image->characterId = record.characterId;
-    image->tagCode = record.tagCode;
-    const bool lossless = record.tagCode == TagCode::DefineBitsLossless || record.tagCode == TagCode::DefineBitsLossless2;
-    image->sourceFormat = lossless ? ImageFormatPng : ImageFormatJpeg;
-    std::vector<uint8_t> file;
-    ImageFileType type{};
-    if (!parser_->DecodeBitmapTag(record, file, type)) return image;
-    switch (type) {
-    case ImageFileType::Jpeg: image->SetImageData(std::move(file), ImageFormatJpeg); break;
-    case ImageFileType::Png: image->SetImageData(std::move(file), ImageFormatPng); break;
-    case ImageFileType::Bmp: {
-        std::vector<uint8_t> png;
-        if (ConvertBmpToPng(png, file, false))
-            image->SetImageData(std::move(png), ImageFormatPng);
-        else
-            image->SetImageData(std::move(file), ImageFormatBmp);
-        break;
-    }
-    case ImageFileType::Gif: break;  // the model keeps no GIF: an image without data
-    }
-    return image;
+    return MakeImageFromRecord(*parser_, record);
 }
 
 std::unique_ptr<zelObj> SWFImporter::MakeSound(const CSWFTag& record)

@@ -92,6 +92,7 @@ int zelShape::Copy(zelObj* target) const
     for (const auto& style : lineStyles) shape->lineStyles.push_back(style->Clone());
     for (const auto& record : records) shape->records.push_back(record->Clone());
     shape->morphPart = morphPart;
+    shape->shape4Flags = shape4Flags;
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "model/shape/shape_records.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class zelShape : public zelObj {
@@ -45,4 +46,7 @@ public:
     std::vector<std::unique_ptr<zelShapeRecord>> records;
     // The start or end shape of a morph shape: always DefineShape3.
     bool morphPart = false;
+    // The stroke and winding flags byte of a DefineShape4 read from a
+    // movie, kept so that the shape written again keeps it; not streamed.
+    std::optional<uint8_t> shape4Flags;
 };

@@ -37,8 +37,9 @@ int zelShapeParser::ParseShape(std::span<const uint8_t> data, zelShape& shape)
     Bytes().U16();  // the character id is the caller's
     shape.bounds = ReadUnorderedRect();
     if (version_ == 4) {
-        ReadUnorderedRect();  // edge bounds
-        Bytes().U8();         // stroke and winding flags
+        shape.edgeBounds = ReadUnorderedRect();
+        shape.hasEdgeBounds = 1;
+        shape.shape4Flags = Bytes().U8();
     }
     if (Overran()) return ShapeDataRanOut;
     if (const int result = ReadFillStyles(shape.fillStyles); result != ShapeParsed) return result;
@@ -166,6 +167,8 @@ int zelShapeParser::ReadLineStyle(zelLineStyle& style)
     }
     style.miterLimit = stroke.miterLimit.value_or(zelLineStyle::kDefaultMiterLimit);
     style.cap = KeptCode(stroke.endCap);
+    style.startCap = KeptCode(stroke.startCap);
+    style.noClose = stroke.noClose;
     style.join = KeptCode(stroke.join);
     style.pixelHinting = stroke.pixelHinting ? 1 : 0;
     style.scaleFlags = uint8_t((stroke.noVScale ? 1 : 0) | (stroke.noHScale ? 2 : 0));

@@ -8,6 +8,8 @@
 #include "util/ansi.h"
 #include "util/utf.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kFallbackFace = "Arial";
@@ -151,6 +153,18 @@ zelShape* zelFont::GetGlyphShape(uint16_t code, bool rebuild)
     glyphCache_[code] = std::move(entry);
     usedCodes_.push_back(code);
     return result;
+}
+
+bool zelFont::HasGlyph(uint16_t code) const
+{
+    const auto entry = glyphCache_.find(code);
+    return entry != glyphCache_.end() && entry->second->valid;
+}
+
+void zelFont::SortUsedCodes()
+{
+    std::sort(usedCodes_.begin(), usedCodes_.end());
+    usedCodes_.erase(std::unique(usedCodes_.begin(), usedCodes_.end()), usedCodes_.end());
 }
 
 uint16_t zelFont::GetGlyphIndex(uint16_t code) const

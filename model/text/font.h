@@ -59,6 +59,11 @@ public:
     // the font keeps (not among the used codes). Never null; the font owns
     // the shape.
     zelShape* GetGlyphShape(uint16_t code, bool rebuild);
+    // Whether the code's installed outline was built and cached.
+    bool HasGlyph(uint16_t code) const;
+    // Puts the used codes in ascending order, each once, so that glyph
+    // indexes follow the order a font tag writes them in.
+    void SortUsedCodes();
     // The position of the code among the used codes whose outline was
     // built; 0 when absent.
     uint16_t GetGlyphIndex(uint16_t code) const;

@@ -32,6 +32,8 @@ std::unique_ptr<zelLineStyle> zelLineStyle::Clone() const
     copy->miterLimit = miterLimit;
     copy->pixelHinting = pixelHinting;
     copy->scaleFlags = scaleFlags;
+    copy->startCap = startCap;
+    copy->noClose = noClose;
     if (fill) copy->fill = fill->Clone();
     return copy;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class zelLineStyle {
 public:
@@ -42,4 +43,9 @@ public:
     std::unique_ptr<zelFillStyle> fill;
     uint8_t pixelHinting = 0;
     uint8_t scaleFlags = 0;
+    // What a LINESTYLE2 held beyond the fields above, kept so that a shape
+    // written again keeps it; not streamed. Without a start cap of its own
+    // a line starts as it ends.
+    std::optional<uint8_t> startCap;
+    bool noClose = false;
 };

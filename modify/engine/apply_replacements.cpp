@@ -24,7 +24,9 @@ void GiveNewIds(ReplacePayloadVector& payloads, size_t from, ApplyRun& run)
 {
     for (size_t i = from; i < payloads.size(); ++i) {
         ReplacePayload& payload = payloads[i];
-        if (payload.target || payload.body.size() < 2 || !IsDefinitionTag(uint16_t(payload.tagCode))) continue;
+        if (payload.target || payload.keepsId || payload.body.size() < 2 ||
+            !IsDefinitionTag(uint16_t(payload.tagCode)))
+            continue;
         const uint16_t id = run.NewCharacterId();
         payload.body[0] = uint8_t(id);
         payload.body[1] = uint8_t(id >> 8);
@@ -39,7 +41,7 @@ int32_t LoadRecord(const CSWFBaseParse& parse, const CReplaceRecord& record, Rep
     case ReplaceKindImage:
         return LoadImageReplacement(payloads, record, parse.GetVersion(), &why) ? ApplyOk : ApplyImageUnusable;
     case ReplaceKindShape:
-        return LoadShapeReplacement(record, parse, payloads, &why) ? ApplyOk : ApplyShapeUnusable;
+        return LoadShapeReplacement(record, parse, payloads, run, &why) ? ApplyOk : ApplyShapeUnusable;
     case ReplaceKindSound: return LoadSoundReplacement(record, payloads, &why) ? ApplyOk : ApplySoundUnusable;
     case ReplaceKindText: LoadTextReplacement(parse, record, payloads, run); return ApplyOk;
     default: return ApplyOk;

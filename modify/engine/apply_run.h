@@ -30,6 +30,9 @@ public:
     // An id that no record of the opened movie uses and that this run has
     // not given out; 0 when none of 1 to 65534 is left.
     uint16_t NewCharacterId();
+    // The highest id in use, 0 for none; taking it makes it used.
+    uint16_t GetMaxCharacterId() const { return usedIds_.empty() ? 0 : *usedIds_.rbegin(); }
+    void RegisterCharacterId(uint16_t id) { usedIds_.insert(id); }
 
     // The text provider the edit-text rewriter is given: true and the text
     // of the record being applied, false when none is set.

@@ -3,6 +3,7 @@
 #include "swf/records/bit_stream.h"
 #include "swf/records/record_reader.h"
 #include "swf/write/block_tag.h"
+#include "swf/write/movie_writer.h"
 
 #include <algorithm>
 
@@ -35,6 +36,25 @@ std::vector<uint8_t> WrittenTagBody(FObj& tag)
     if ((header.U16() & 0x3F) == 0x3F) header.U32();
     bytes.erase(bytes.begin(), bytes.begin() + std::min<size_t>(header.Position(), bytes.size()));
     return bytes;
+}
+
+std::vector<WrittenTag> WrittenTags(FMovieWriter& writer)
+{
+    FBitStream stream;
+    writer.WriteTags(stream);
+    const std::vector<uint8_t> bytes = stream.TakeBytes();
+    std::vector<WrittenTag> tags;
+    RecordReader in(bytes);
+    while (in.Position() < bytes.size()) {
+        const uint16_t word = in.U16();
+        uint64_t length = word & 0x3F;
+        if (length == 0x3F) length = in.U32();
+        if (in.Overran() || in.Position() + length > bytes.size()) break;
+        const auto start = bytes.begin() + in.Position();
+        tags.push_back({uint16_t(word >> 6), std::vector<uint8_t>(start, start + length)});
+        in.Seek(in.Position() + length);
+    }
+    return tags;
 }
 
 } // namespace kvx

@@ -21,6 +21,9 @@ struct ReplacePayload {
     // A tag body without its record header; a definition's starts with its id.
     std::vector<uint8_t> body;
     int32_t tagCode = kKeepTagCode;
+    // A new definition whose id its producer took from the run already (and
+    // that other payloads refer to): the driver keeps it.
+    bool keepsId = false;
 
     // The tag of a payload without a target, written as its body holds it.
     // The tag borrows the body, which must outlive the movie's emission.
@@ -51,5 +54,12 @@ std::unique_ptr<FDTDefineBlockTag> MakeTagFromBody(FMovieWriter& writer, uint16_
                                                    std::span<const uint8_t> body, bool withId, uint16_t id);
 // The body of a tag object as it writes itself, after its record header.
 std::vector<uint8_t> WrittenTagBody(FObj& tag);
+
+struct WrittenTag {
+    uint16_t code = 0;
+    std::vector<uint8_t> body;  // after the record header
+};
+// Every tag of the writer as it writes them, in order.
+std::vector<WrittenTag> WrittenTags(FMovieWriter& writer);
 
 } // namespace kvx

@@ -61,10 +61,13 @@ void FFillStyleGradient::Write(FBitStream& out) const
     gradient_->Write(out);
 }
 
-FFillStyleBitmap::FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix)
+FFillStyleBitmap::FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix, bool smoothed)
     : matrixForm_(kvx::FormOf(matrix))
 {
-    style_.type = repeating ? kvx::FillType::kRepeatingBitmap : kvx::FillType::kClippedBitmap;
+    if (smoothed)
+        style_.type = repeating ? kvx::FillType::kRepeatingBitmap : kvx::FillType::kClippedBitmap;
+    else
+        style_.type = repeating ? kvx::FillType::kNonSmoothedRepeatingBitmap : kvx::FillType::kNonSmoothedClippedBitmap;
     style_.bitmapId = bitmapId;
     style_.matrix = matrix.Value();
 }

@@ -82,7 +82,8 @@ private:
 
 class FFillStyleBitmap : public FFillStyle {
 public:
-    FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix);
+    // Unsmoothed bitmaps (0x42, 0x43) are drawn without smoothing from SWF 8 on.
+    FFillStyleBitmap(bool repeating, uint16_t bitmapId, const FMatrix& matrix, bool smoothed = true);
     void Write(FBitStream& out) const override;
 
 private:

@@ -78,6 +78,7 @@ public:
     // Required before writing.
     void SetEdgeBounds(const FRect& edgeBounds);
     void SetStrokeFlags(bool usesNonScalingStrokes, bool usesScalingStrokes);
+    void SetFillWindingRule(bool nonZero) { Head().usesFillWindingRule = nonZero; }
     void Write(FBitStream& out) override;
 
 private:

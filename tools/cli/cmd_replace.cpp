@@ -1,33 +1,88 @@
-// korvex-cli replace FILE [--id N (--image F | --sound F)]... OUT.swf: the
-// movie written again as an uncompressed movie, with the image or sound of
-// each id replaced by the file given (the groups apply in order); without a
-// group, an uncompressed copy. The id must name an image definition for
-// --image and a DefineSound for --sound. Prints the path written; on failure
-// prints one line and writes nothing.
+// korvex-cli replace FILE [--id N (--image F | --sound F | --shape F | --text F)]... OUT.swf:
+// the movie written again as an uncompressed movie, with the image, sound,
+// shape or text of each id replaced by the file given (the groups apply in
+// order); without a group, an uncompressed copy. The id must name an image
+// definition for --image, a DefineSound for --sound, a shape for --shape (a
+// ".zls" shape file) and a static or edit text for --text (a UTF-8 text
+// file: a static text is drawn with a new font of the face it used, an edit
+// text keeps its font when it is HTML and gets a new embedded font
+// otherwise). Prints the path written; on failure prints one line and
+// writes nothing.
 #include "commands.h"
 
 #include "modify/engine/apply_replacements.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
 
+#include "util/file_io.h"
+
 #include <cstdio>
 #include <list>
+#include <vector>
 
 namespace cli {
 
 namespace {
 
-constexpr const char* kReplaceUsage = "replace FILE [--id N (--image F | --sound F)]... OUT.swf";
+constexpr uint64_t kMaxTextBytes = uint64_t(1) << 20;
+
+constexpr const char* kReplaceUsage =
+    "replace FILE [--id N (--image F | --sound F | --shape F | --text F)]... OUT.swf";
+
+struct KindOption {
+    const char* option;
+    int32_t kind;
+    const char* what;
+};
+
+constexpr KindOption kKindOptions[] = {
+    {"--image", ReplaceKindImage, "image"},
+    {"--sound", ReplaceKindSound, "DefineSound"},
+    {"--shape", ReplaceKindShape, "shape"},
+    {"--text", ReplaceKindText, "text"},
+};
+
+bool Fits(const CSWFTag& record, int32_t kind)
+{
+    switch (kind) {
+    case ReplaceKindImage: return record.GetCategory() == ResourceCategory::Image;
+    case ReplaceKindSound: return record.tagCode == TagCode::DefineSound;
+    case ReplaceKindShape: return record.GetCategory() == ResourceCategory::Shape;
+    default: return record.GetCategory() == ResourceCategory::Text;
+    }
+}
 
 const CSWFTag* FindDefinition(const CSWFParse& parse, unsigned long id, int32_t kind)
 {
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         if (record->characterId != id || !IsDefinitionTag(record->tagCode)) continue;
-        const bool fits = kind == ReplaceKindImage ? record->GetCategory() == ResourceCategory::Image
-                                                   : record->tagCode == TagCode::DefineSound;
-        return fits ? record : nullptr;
+        return Fits(*record, kind) ? record : nullptr;
     }
     return nullptr;
+}
+
+// The options the text keeps from its record's properties; the new text is
+// drawn with the face the record names, at its height.
+void FillTextPart(const CSWFTag& target, const std::string& text, CReplaceText& part)
+{
+    const auto yes = [&](const char* name) { return target.GetPropertyText(name) == "yes"; };
+    part.text = text;
+    std::string face = target.GetPropertyText("Using Font");
+    face = face.substr(0, face.find('('));
+    while (!face.empty() && face.back() == ' ') face.pop_back();
+    part.fontName = face.empty() ? "Arial" : face;
+    unsigned long height = 0;
+    part.height = ParseNumber(target.GetPropertyText("Using Font Height"), height) ? int32_t(height / 20) : -1;
+    part.editable = yes("Is Input Text");
+    part.selectable = yes("Selectable");
+    part.border = yes("Has Border");
+    part.lineType = yes("Show As Password") ? 3 : yes("Word Wrap") ? 2 : yes("Multiline") ? 1 : 0;
+    unsigned long align = 0;
+    if (ParseNumber(target.GetPropertyText("Align"), align)) part.alignment = int32_t(align);
+    if (target.tagCode != TagCode::DefineEditText)
+        part.textKind = 1;
+    else
+        part.textKind = yes("Is HTML") ? 3 : 2;
 }
 
 } // namespace
@@ -44,16 +99,20 @@ int RunReplace(const Args& args)
     std::list<CReplaceRecord> records;
     for (size_t i = 1; i + 1 < args.size(); i += 4) {
         unsigned long id = 0;
-        const bool image = args[i + 2] == "--image";
-        if (args[i] != "--id" || !ParseNumber(args[i + 1], id) || id > 0xFFFF || (!image && args[i + 2] != "--sound"))
+        const KindOption* option = nullptr;
+        for (const KindOption& known : kKindOptions)
+            if (args[i + 2] == known.option) option = &known;
+        if (args[i] != "--id" || !ParseNumber(args[i + 1], id) || id > 0xFFFF || !option)
             return FailUsage(kReplaceUsage);
         CReplaceRecord& record = records.emplace_back();
-        record.kind = image ? ReplaceKindImage : ReplaceKindSound;
+        record.kind = option->kind;
         record.path = args[i + 3];
         record.target = FindDefinition(parse, id, record.kind);
-        if (!record.target) {
-            const std::string kind = image ? "image" : "DefineSound";
-            return FailInput(file, "no " + kind + " has the id " + args[i + 1]);
+        if (!record.target) return FailInput(file, std::string("no ") + option->what + " has the id " + args[i + 1]);
+        if (record.kind == ReplaceKindText) {
+            std::vector<uint8_t> text;
+            if (!ReadFileBytes(record.path, text, kMaxTextBytes)) return FailInput(record.path, "cannot be read");
+            FillTextPart(*record.target, std::string(text.begin(), text.end()), record.text);
         }
     }
 

@@ -34,7 +34,7 @@ constexpr CommandEntry kCommands[] = {
     {"export-frame", "export-frame FILE N OUT", cli::RunExportFrame},
     {"export-swfs", "export-swfs FILE DIR", cli::RunExportSwfs},
     {"decompress", "decompress IN OUT", cli::RunDecompress},
-    {"replace", "replace FILE [--id N (--image F | --sound F)]... OUT.swf", cli::RunReplace},
+    {"replace", "replace FILE [--id N (--image F | --sound F | --shape F | --text F)]... OUT.swf", cli::RunReplace},
     {"batch", "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...", cli::RunBatch},
     {"export-movie",
      "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "

@@ -54,6 +54,8 @@ TEST(FillStyles, WriteTypeByteAndFields)
     EXPECT_EQ(hex(FFillStyleSolid(FColor(1, 2, 3, 4))), "00 01 02 03 04");
     EXPECT_EQ(hex(FFillStyleBitmap(true, 7, FMatrix())), "40 07 00 00");
     EXPECT_EQ(hex(FFillStyleBitmap(false, 7, FMatrix())), "41 07 00 00");
+    EXPECT_EQ(hex(FFillStyleBitmap(true, 7, FMatrix(), false)), "42 07 00 00");
+    EXPECT_EQ(hex(FFillStyleBitmap(false, 7, FMatrix(), false)), "43 07 00 00");
 
     auto plain = std::make_unique<FGradient>();
     plain->AddGradRecord(std::make_unique<FGradRecord>(0, FColor(9, 9, 9)));
