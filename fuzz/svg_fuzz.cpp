@@ -1,6 +1,6 @@
 // The input as an SVG drawing: read, and its definitions written as a shape
 // file, which the shape file's reader must then accept.
-#include "modify/svg/shape_file_stand_in.h"
+#include "model/shape/shape_file.h"
 #include "modify/svg/svg_reader.h"
 #include "util/limits.h"
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!reader.ReadDocumentText({reinterpret_cast<const char*>(data), size})) return 0;
     std::vector<uint8_t> image;
     if (!reader.BuildShapeFile(image)) return 0;
-    kvx::stand_in::ShapeFileWriter file;
+    ShapeFileWriter file;
     if (!file.ReadImage(image) || file.Tags().size() != reader.Definitions().size()) std::abort();
     return 0;
 }

@@ -3,7 +3,7 @@
 // 58 bytes"); what the reader left out goes to stderr as warnings.
 #include "commands.h"
 
-#include "modify/svg/shape_file_stand_in.h"
+#include "model/shape/shape_file.h"
 #include "modify/svg/svg_reader.h"
 #include "swf/parse/tag_table.h"
 
@@ -19,11 +19,14 @@ int RunSvg(const Args& args)
     for (const std::string& line : reader.Diagnostics())
         std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", args[0].c_str(), line.c_str());
     if (!written) return FailInput(args[0], "cannot import the drawing into " + args[1]);
-    kvx::stand_in::ShapeFileWriter file;
+    ShapeFileWriter file;
     if (!file.LoadFile(args[1])) return FailInput(args[1], "the shape file does not read back");
-    std::printf("%zu tags, %u bytes\n", file.Tags().size(), file.Total());
+    std::printf("%zu tags, %u bytes\n", file.Tags().size(), file.TotalSize());
     for (const auto& tag : file.Tags()) {
-        const std::string_view name = GetTagNameByCode(tag.code);
+        uint32_t size = 0;
+        uint16_t code = 0;
+        ShapeFileWriter::ParseTagHeader(tag.bytes, size, &code);
+        const std::string_view name = GetTagNameByCode(code);
         std::printf("%.*s %u %zu bytes\n", int(name.size()), name.data(), tag.id, tag.bytes.size());
     }
     return kOk;

@@ -1,4 +1,4 @@
-#include "modify/svg/shape_file_stand_in.h"
+#include "model/shape/shape_file.h"
 #include "modify/svg/svg_reader.h"
 #include "modify/svg/svg_tags.h"
 
@@ -11,12 +11,16 @@
 
 namespace {
 
-using kvx::stand_in::ShapeFileWriter;
 
 std::vector<uint16_t> Codes(const ShapeFileWriter& file)
 {
     std::vector<uint16_t> codes;
-    for (const auto& tag : file.Tags()) codes.push_back(tag.code);
+    for (const auto& tag : file.Tags()) {
+        uint32_t size = 0;
+        uint16_t code = 0;
+        EXPECT_TRUE(ShapeFileWriter::ParseTagHeader(tag.bytes, size, &code));
+        codes.push_back(code);
+    }
     return codes;
 }
 
@@ -76,18 +80,6 @@ TEST(SvgShapeFile, MoreTagsThanTheCountHoldsFail)
     const std::string svg = (dir / "many.svg").string();
     ASSERT_TRUE(WriteStringToFile(svg, test::SvgDocument(elements), false));
     EXPECT_FALSE(reader.LoadFile(svg, (dir / "out.zls").string()));
-}
-
-TEST(SvgShapeFile, StandInRefusesOtherVersionsAndWrongTotals)
-{
-    const std::vector<uint8_t> empty = {'Z', 'L', 'S', '2', 10, 0, 0, 0, 0, 0};
-    ShapeFileWriter file;
-    EXPECT_TRUE(file.ReadImage(empty));
-    for (size_t at : {3u, 4u, 8u}) {
-        std::vector<uint8_t> broken = empty;
-        broken[at] ^= 1;
-        EXPECT_FALSE(file.ReadImage(broken)) << at;
-    }
 }
 
 TEST(SvgShapeFile, RealMoviesAreNotMistakenForDrawings)
