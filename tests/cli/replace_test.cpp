@@ -49,6 +49,27 @@ TEST_F(KorvexCliReplace, ReplacesAnImageAndKeepsItsId)
     EXPECT_EQ(test::Fields(tags[1])[6], "1");
 }
 
+// An SVG drawing given for a shape is imported into a shape file first; a
+// file that is no drawing fails before anything is written.
+TEST_F(KorvexCliReplace, ReplacesAShapeWithAnSvgDrawing)
+{
+    const std::string svg = (dir_ / "new.SVG").string();
+    const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                                R"(<rect x="0" y="0" width="40" height="20" fill="#00ff00"/></svg>)";
+    test::WriteFile(svg, std::vector<uint8_t>(drawing.begin(), drawing.end()));
+    const auto r = Cli({"replace", movie_, "--id", "2", "--shape", svg, out_});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto tags = test::Lines(Cli({"tags", out_}).out);
+    ASSERT_GE(tags.size(), 3u);
+    EXPECT_TRUE(test::Fields(tags[2])[5].starts_with("DefineShape")) << tags[2];
+    EXPECT_EQ(test::Fields(tags[2])[6], "2");
+
+    fs::remove(out_);
+    const auto bad = Cli({"replace", movie_, "--id", "2", "--shape", png_ + ".svg", out_});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_FALSE(fs::exists(out_));
+}
+
 TEST_F(KorvexCliReplace, WithoutAReplacementWritesAnUncompressedCopy)
 {
     const auto r = Cli({"replace", movie_, out_});

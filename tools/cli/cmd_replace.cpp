@@ -3,7 +3,7 @@
 // shape or text of each id replaced by the file given (the groups apply in
 // order); without a group, an uncompressed copy. The id must name an image
 // definition for --image, a DefineSound for --sound, a shape for --shape (a
-// ".zls" shape file) and a static or edit text for --text (a UTF-8 text
+// ".zls" shape file, or an SVG drawing, imported into one first) and a static or edit text for --text (a UTF-8 text
 // file: a static text is drawn with a new font of the face it used, an edit
 // text keeps its font when it is HTML and gets a new embedded font
 // otherwise). Prints the path written; on failure prints one line and
@@ -11,11 +11,14 @@
 #include "commands.h"
 
 #include "modify/engine/apply_replacements.h"
+#include "modify/svg/svg_reader.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
 
 #include "util/file_io.h"
+#include "util/temp_folder.h"
 
+#include <cctype>
 #include <cstdio>
 #include <list>
 #include <vector>
@@ -85,6 +88,27 @@ void FillTextPart(const CSWFTag& target, const std::string& text, CReplaceText& 
         part.textKind = yes("Is HTML") ? 3 : 2;
 }
 
+bool IsSvgPath(const std::string& path)
+{
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".svg";
+}
+
+// The drawing imported into a shape file in the private temporary folder;
+// the path of that file, or empty with the reader's reasons on stderr.
+std::string ImportSvgDrawing(const std::string& svgPath)
+{
+    const std::string zls = kvx::CreateTempFile(kvx::PrivateTempFolder(), "~svg", ".zls");
+    if (zls.empty()) return {};
+    CSvgReader reader;
+    const bool written = reader.LoadFile(svgPath, zls);
+    for (const std::string& line : reader.Diagnostics())
+        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", svgPath.c_str(), line.c_str());
+    return written ? zls : std::string();
+}
+
 } // namespace
 
 int RunReplace(const Args& args)
@@ -109,6 +133,10 @@ int RunReplace(const Args& args)
         record.path = args[i + 3];
         record.target = FindDefinition(parse, id, record.kind);
         if (!record.target) return FailInput(file, std::string("no ") + option->what + " has the id " + args[i + 1]);
+        if (record.kind == ReplaceKindShape && IsSvgPath(record.path)) {
+            record.path = ImportSvgDrawing(record.path);
+            if (record.path.empty()) return FailInput(args[i + 3], "cannot import the drawing into a shape file");
+        }
         if (record.kind == ReplaceKindText) {
             std::vector<uint8_t> text;
             if (!ReadFileBytes(record.path, text, kMaxTextBytes)) return FailInput(record.path, "cannot be read");
