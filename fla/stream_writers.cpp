@@ -8,6 +8,4 @@ bool WriteVideoMediaData(CFlaStreamBuffer&, const zelVideo&) { return true; }
 
 std::optional<FlaSoundMedia> BuildSoundMedia(const zelSound&) { return std::nullopt; }
 
-std::vector<std::unique_ptr<CFlaComponentParam>> CollectComponentParams(const zelAction&) { return {}; }
-
 } // namespace kvx

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class zelAction;
 class zelImage;
 class zelSound;
 class zelVideo;
@@ -39,8 +38,5 @@ struct FlaSoundMedia {
 };
 // None when the sound gives no media (undecodable data): no stream, no entry.
 std::optional<FlaSoundMedia> BuildSoundMedia(const zelSound& sound);
-
-// The component parameters that a placement's actions assign.
-std::vector<std::unique_ptr<CFlaComponentParam>> CollectComponentParams(const zelAction& actions);
 
 } // namespace kvx
