@@ -1,8 +1,6 @@
-// The record writers that fill the page, symbol and media streams of a
-// document: the timelines (timeline_streams.h), media data, sound media and
-// component parameters. Those still to come write an empty stream, so the
-// document's structure (streams, directory, Contents) stays complete and
-// readable while their bodies are missing.
+// The writers that fill the page, symbol and media streams of a document:
+// the timelines (timeline_streams.h), the bitmap and video media data and
+// the sound media.
 #pragma once
 
 #include "fla/component_param.h"
@@ -20,7 +18,8 @@ class zelVideo;
 
 namespace kvx {
 
-// Each returns false when the stream could not be written.
+// Each returns false when the stream could not be written. A bitmap the
+// document cannot hold leaves the stream empty, with a warning.
 bool WriteMediaBits(CFlaStreamBuffer& buffer, const zelImage& image);
 bool WriteVideoMediaData(CFlaStreamBuffer& buffer, const zelVideo& video);
 
@@ -37,6 +36,6 @@ struct FlaSoundMedia {
     bool clearFlag = false;
 };
 // None when the sound gives no media (undecodable data): no stream, no entry.
-std::optional<FlaSoundMedia> BuildSoundMedia(const zelSound& sound);
+std::optional<FlaSoundMedia> BuildSoundMedia(zelSound& sound);
 
 } // namespace kvx
