@@ -184,7 +184,7 @@ bool CFLAExportCore::WriteComponent(zelObj& component, size_t index, const std::
                                         LinkageOf(component, true), {}));
     }
     if (component.IsType(GObjSound)) {
-        std::optional<FlaSoundMedia> media = BuildSoundMedia(static_cast<const zelSound&>(component));
+        std::optional<FlaSoundMedia> media = BuildSoundMedia(static_cast<zelSound&>(component));
         if (!media) return true;
         stream->data = std::move(media->data);
         CMediaSound* entry =

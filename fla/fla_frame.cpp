@@ -94,8 +94,4 @@ int32_t CFLAFrame::Write(CFlaClassTagTable& table)
     return objectIndex;
 }
 
-// Placed instances' records (videos, symbols, texts, buttons, movie clips)
-// are not written yet: the frame keeps its shape, tween, sound, label and script.
-int32_t WriteInstanceRecord(const zelCharacterKey&, CFlaClassTagTable&) { return -1; }
-
 } // namespace kvx

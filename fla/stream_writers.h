@@ -1,8 +1,6 @@
-// The record writers that fill the page, symbol and media streams of a
-// document: the timelines (timeline_streams.h), media data, sound media and
-// component parameters. Those still to come write an empty stream, so the
-// document's structure (streams, directory, Contents) stays complete and
-// readable while their bodies are missing.
+// The writers that fill the page, symbol and media streams of a document:
+// the timelines (timeline_streams.h), the bitmap and video media data and
+// the sound media.
 #pragma once
 
 #include "fla/component_param.h"
@@ -14,14 +12,14 @@
 #include <optional>
 #include <vector>
 
-class zelAction;
 class zelImage;
 class zelSound;
 class zelVideo;
 
 namespace kvx {
 
-// Each returns false when the stream could not be written.
+// Each returns false when the stream could not be written. A bitmap the
+// document cannot hold leaves the stream empty, with a warning.
 bool WriteMediaBits(CFlaStreamBuffer& buffer, const zelImage& image);
 bool WriteVideoMediaData(CFlaStreamBuffer& buffer, const zelVideo& video);
 
@@ -38,9 +36,6 @@ struct FlaSoundMedia {
     bool clearFlag = false;
 };
 // None when the sound gives no media (undecodable data): no stream, no entry.
-std::optional<FlaSoundMedia> BuildSoundMedia(const zelSound& sound);
-
-// The component parameters that a placement's actions assign.
-std::vector<std::unique_ptr<CFlaComponentParam>> CollectComponentParams(const zelAction& actions);
+std::optional<FlaSoundMedia> BuildSoundMedia(zelSound& sound);
 
 } // namespace kvx
