@@ -146,6 +146,12 @@ void MoviePlayer::SetZoomRect(int32_t left, int32_t top, int32_t right, int32_t 
     zoomed_ = true;
 }
 
+bool MoviePlayer::GetZoomRect(double (&rect)[4]) const
+{
+    std::copy(std::begin(zoom_), std::end(zoom_), rect);
+    return zoomed_;
+}
+
 uint32_t MoviePlayer::GetBackgroundColor() const
 {
     return backgroundSet_ ? background_ : movieBackground_;

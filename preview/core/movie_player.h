@@ -65,6 +65,8 @@ public:
     // Twips of the stage that fill the picture, stretched where the
     // picture's sides differ in ratio. An empty rectangle is refused.
     void SetZoomRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // The twips that fill the picture; false while the whole movie shows.
+    bool GetZoomRect(double (&rect)[4]) const;
     // 0x00RRGGBB: the movie's own background until one is set.
     uint32_t GetBackgroundColor() const;
     void SetBackgroundColor(uint32_t rgb);
