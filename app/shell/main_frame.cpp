@@ -21,6 +21,7 @@
 #include "controls/color_mixer_bar.h"
 #include "controls/splash_window.h"
 #include "app/shell/main_frame_selection_views.h"
+#include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
 #include "explorer/pane/explorer_commands.h"
@@ -214,9 +215,21 @@ void CMainFrame::CreateMenuBar()
         else go->AppendSeparator();
     }
 
+    // The preview's player commands (zoom and quality), as menu 129 has them.
+    auto* player = new wxMenu;
+    for (const kvx::PlayerCommandText& command : kvx::kPlayerCommands) {
+        if (command.id >= kvx::kCmdQualityLow && command.id <= kvx::kCmdQualityHigh) {
+            if (command.id == kvx::kCmdQualityLow) player->AppendSeparator();
+            player->AppendCheckItem(command.id, command.text);
+        } else {
+            player->Append(command.id, command.text);
+        }
+    }
+
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(view, "&View");
+    bar->Append(player, "&Player");
     bar->Append(go, "&Go");
     SetMenuBar(bar);
     const auto toExplorer = [this](wxEvent& event) {
@@ -225,6 +238,10 @@ void CMainFrame::CreateMenuBar()
     Bind(wxEVT_MENU, toExplorer, cmd::kBase, cmd::kLast);
     Bind(wxEVT_UPDATE_UI, toExplorer, cmd::kBase, cmd::kLast);
 
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { if (childView_) childView_->OnPlayerCommand(event.GetId()); },
+         kvx::kCmdZoomIn, kvx::kCmdShowAll);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { if (childView_) childView_->OnUpdatePlayerCommand(event); },
+         kvx::kCmdZoomIn, kvx::kCmdShowAll);
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);

@@ -33,10 +33,24 @@ MoviePlayer::MoviePlayer() = default;
 
 MoviePlayer::~MoviePlayer()
 {
-    // The model goes inside its own run, with its library.
-    ModelRun run(keeper_);
-    root_.reset();
-    zelDataKeeper::ReleaseInstance();
+    Unload();
+}
+
+void MoviePlayer::Unload()
+{
+    {
+        // The model goes inside its own run, with its library.
+        ModelRun run(keeper_);
+        root_.reset();
+        zelDataKeeper::ReleaseInstance();
+    }
+    path_.clear();
+    readyState_ = 0;
+    totalFrames_ = 0;
+    frame_ = 0;
+    played_ = 0;
+    playing_ = false;
+    std::fill(std::begin(stage_), std::end(stage_), 0);
 }
 
 bool MoviePlayer::PutMovie(const std::string& path)
@@ -51,11 +65,7 @@ bool MoviePlayer::PutMovie(const std::string& path)
         ModelRun run(keeper);
         root = ImportSWF(parse, {}).root;
     }
-    {
-        ModelRun run(keeper_);
-        root_.reset();
-        zelDataKeeper::ReleaseInstance();
-    }
+    Unload();
     keeper_ = std::move(keeper);
     root_ = std::move(root);
     path_ = path;

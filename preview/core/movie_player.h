@@ -36,6 +36,8 @@ public:
     // current movie playing as it was and returns false.
     bool PutMovie(const std::string& path);
     const std::string& GetMovie() const { return path_; }
+    // Drops the movie: nothing loaded, ready state 0. Settings stay.
+    void Unload();
     // kLoaded once a movie is loaded, 0 before.
     int GetReadyState() const { return readyState_; }
     // Called with each new ready state.
