@@ -215,14 +215,17 @@ void CMainFrame::CreateMenuBar()
         else go->AppendSeparator();
     }
 
-    // The preview's player commands (zoom and quality), as menu 129 has them.
+    // The preview's player commands (zoom and quality), as menu 129 has
+    // them; wx menu ids stop below 32767, so each command has an id of the
+    // menu's own.
     auto* player = new wxMenu;
     for (const kvx::PlayerCommandText& command : kvx::kPlayerCommands) {
+        const int id = command.id - kvx::kCmdZoomIn + kPlayerMenuFirstId;
         if (command.id >= kvx::kCmdQualityLow && command.id <= kvx::kCmdQualityHigh) {
             if (command.id == kvx::kCmdQualityLow) player->AppendSeparator();
-            player->AppendCheckItem(command.id, command.text);
+            player->AppendCheckItem(id, command.text);
         } else {
-            player->Append(command.id, command.text);
+            player->Append(id, command.text);
         }
     }
 
@@ -238,10 +241,13 @@ void CMainFrame::CreateMenuBar()
     Bind(wxEVT_MENU, toExplorer, cmd::kBase, cmd::kLast);
     Bind(wxEVT_UPDATE_UI, toExplorer, cmd::kBase, cmd::kLast);
 
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { if (childView_) childView_->OnPlayerCommand(event.GetId()); },
-         kvx::kCmdZoomIn, kvx::kCmdShowAll);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { if (childView_) childView_->OnUpdatePlayerCommand(event); },
-         kvx::kCmdZoomIn, kvx::kCmdShowAll);
+    const auto command = [](const wxEvent& event) { return event.GetId() - kPlayerMenuFirstId + kvx::kCmdZoomIn; };
+    Bind(wxEVT_MENU, [this, command](wxCommandEvent& event) {
+        if (childView_) childView_->OnPlayerCommand(command(event));
+    }, kPlayerMenuFirstId, kPlayerMenuLastId);
+    Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+        if (childView_) childView_->OnUpdatePlayerCommand(event, command(event));
+    }, kPlayerMenuFirstId, kPlayerMenuLastId);
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);

@@ -185,12 +185,11 @@ bool CChildView::OnPlayerCommand(int command)
     return true;
 }
 
-void CChildView::OnUpdatePlayerCommand(wxUpdateUIEvent& event)
+void CChildView::OnUpdatePlayerCommand(wxUpdateUIEvent& event, int command)
 {
     const kvx::CPlayer& player = GetPlayer();
-    event.Enable(player.IsEnabled(event.GetId()));
-    if (event.GetId() >= kvx::kCmdQualityLow && event.GetId() <= kvx::kCmdQualityHigh)
-        event.Check(player.IsChecked(event.GetId()));
+    event.Enable(player.IsEnabled(command));
+    if (command >= kvx::kCmdQualityLow && command <= kvx::kCmdQualityHigh) event.Check(player.IsChecked(command));
 }
 
 void CChildView::OnPaint(wxPaintEvent&)

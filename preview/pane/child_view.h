@@ -54,7 +54,7 @@ public:
     // The player commands (zoom in and out, show all, the three qualities):
     // run, and their menu items' enabled and checked states.
     bool OnPlayerCommand(int command);
-    void OnUpdatePlayerCommand(wxUpdateUIEvent& event);
+    void OnUpdatePlayerCommand(wxUpdateUIEvent& event, int command);
 
 private:
     void OnPaint(wxPaintEvent& event);
