@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ModelRun run;
-    const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
+    const kvx::ImportedMovie imported = kvx::ImportSWF(parse, {});
     std::vector<zelObj*> characters;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         zelObj* object = zelDataKeeper::Instance().Library().FindComponent(record->characterId);

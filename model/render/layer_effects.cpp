@@ -14,6 +14,18 @@ namespace {
 constexpr int kMaxPasses = 15;
 constexpr int kMaxBlur = 255;
 
+// Premultiplied `top` over `bottom`.
+uint32_t Over(uint32_t top, uint32_t bottom)
+{
+    const uint32_t keep = 255 - (top >> 24);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t v = (top >> (8 * c) & 0xFF) + ((bottom >> (8 * c) & 0xFF) * keep + 127) / 255;
+        out |= std::min<uint32_t>(v, 255) << (8 * c);
+    }
+    return out;
+}
+
 // The rectangle of the layer that holds any pixel; empty when none.
 PixelRect UsedRect(const Bitmap32& layer)
 {
@@ -139,15 +151,6 @@ void Shadow(Bitmap32& layer, const ShadowSettings& s, float scale)
     Blur(shade, r, sx, sy, passes);
     const double red = s.colour & 0xFF, green = s.colour >> 8 & 0xFF, blue = s.colour >> 16 & 0xFF;
     const double colourAlpha = (s.colour >> 24) / 255.0;
-    auto blend = [](uint32_t top, uint32_t bottom) {
-        const uint32_t keep = 255 - (top >> 24);
-        uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) {
-            const uint32_t v = (top >> (8 * c) & 0xFF) + ((bottom >> (8 * c) & 0xFF) * keep + 127) / 255;
-            out |= std::min<uint32_t>(v, 255) << (8 * c);
-        }
-        return out;
-    };
     auto scaled = [](uint32_t pixel, double f) {
         uint32_t out = 0;
         for (int c = 0; c < 4; ++c) out |= uint32_t(std::lround((pixel >> (8 * c) & 0xFF) * f)) << (8 * c);
@@ -163,9 +166,9 @@ void Shadow(Bitmap32& layer, const ShadowSettings& s, float scale)
                                     uint32_t(std::lround(green * a)) << 8 | uint32_t(std::lround(blue * a));
             uint32_t out;
             if (inner)
-                out = knockout ? shadow : composite ? blend(shadow, source) : shadow;
+                out = knockout ? shadow : composite ? Over(shadow, source) : shadow;
             else
-                out = knockout ? scaled(shadow, 1.0 - sourceAlpha) : composite ? blend(source, shadow) : shadow;
+                out = knockout ? scaled(shadow, 1.0 - sourceAlpha) : composite ? Over(source, shadow) : shadow;
             layer.Row(y)[x] = out;
         }
 }
@@ -213,13 +216,6 @@ void CompositeLayer(Bitmap32& target, const Bitmap32& layer, const Bitmap32* mas
                 top = weighted;
             }
         }
-        const uint32_t keep = 255 - (top >> 24);
-        const uint32_t bottom = target.pixels[i];
-        uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) {
-            const uint32_t v = (top >> (8 * c) & 0xFF) + ((bottom >> (8 * c) & 0xFF) * keep + 127) / 255;
-            out |= std::min<uint32_t>(v, 255) << (8 * c);
-        }
-        target.pixels[i] = out;
+        target.pixels[i] = Over(top, target.pixels[i]);
     }
 }

@@ -49,6 +49,14 @@ test::ByteVector ScriptShapeImageMovie()
     return movie.Fws();
 }
 
+// One of the shared real movies; empty when they are not there.
+fs::path SharedMovie(const std::string& name)
+{
+    for (const fs::path& path : test::CorpusMovies())
+        if (path.filename() == name) return path;
+    return {};
+}
+
 class SelectionTest : public test::MainFrameTest {
 protected:
     SelectionTest() { kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0); }
@@ -174,12 +182,9 @@ TEST_F(SelectionTest, ClickingScriptsShapesAndImagesShowsSourcePropertiesAndByte
 
 TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
 {
-    const auto movies = test::CorpusMovies();
-    const auto found = std::find_if(movies.begin(), movies.end(), [](const fs::path& path) {
-        return path.filename() == "zeroclipboard-2.3__ZeroClipboard.swf";
-    });
-    if (found == movies.end()) GTEST_SKIP() << "the shared movies are not there";
-    CMainFrame& main = Open(*found);
+    const fs::path movie = SharedMovie("zeroclipboard-2.3__ZeroClipboard.swf");
+    if (movie.empty()) GTEST_SKIP() << "the shared movies are not there";
+    CMainFrame& main = Open(movie);
     const TreeItemId action = Tree().GetCategoryItem(kvx::TreeCategory::Action);
     ASSERT_NE(action, kvx::kNoItem);
     // The first class, wherever its package puts it.
@@ -208,12 +213,9 @@ bool PlayerShowsAPicture(CMainFrame& main)
 
 TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
 {
-    const auto movies = test::CorpusMovies();
-    const auto found = std::find_if(movies.begin(), movies.end(), [](const fs::path& path) {
-        return path.filename() == "e2guardian__blockedflash.swf";
-    });
-    if (found == movies.end()) GTEST_SKIP() << "the shared movies are not there";
-    CMainFrame& main = Open(*found);
+    const fs::path movie = SharedMovie("e2guardian__blockedflash.swf");
+    if (movie.empty()) GTEST_SKIP() << "the shared movies are not there";
+    CMainFrame& main = Open(movie);
     struct Step {
         std::initializer_list<std::string> path;
         const char* screenshot;
