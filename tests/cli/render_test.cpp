@@ -13,12 +13,11 @@ namespace {
 
 const std::string kConvert = "/usr/bin/convert";
 
-// The colour ImageMagick reads at the pixel, as "srgb(r,g,b)" or a colour name.
+// The colour ImageMagick reads at the pixel, as RRGGBB in hex.
 std::string PixelAt(const std::string& png, int x, int y)
 {
-    const auto r = test::RunCommand(kConvert, {png, "-format", "%[pixel:p{" + std::to_string(x) + "," +
-                                                                   std::to_string(y) + "}]", "info:"});
-    return r.out;
+    const std::string at = "%[hex:p{" + std::to_string(x) + "," + std::to_string(y) + "}]";
+    return test::RunCommand(kConvert, {png, "-alpha", "off", "-format", at, "info:"}).out;
 }
 
 TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
@@ -33,8 +32,8 @@ TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
         const auto r = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", std::to_string(frame), out});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         // The square's middle on this frame, and where frame 1 had it.
-        EXPECT_EQ(PixelAt(out, 60 + 100 * (frame - 1), 200), "red");
-        if (frame > 1) EXPECT_EQ(PixelAt(out, 60, 200), "white");
+        EXPECT_EQ(PixelAt(out, 60 + 100 * (frame - 1), 200), "FF0000");
+        if (frame > 1) EXPECT_EQ(PixelAt(out, 60, 200), "FFFFFF");
     }
     const auto past = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", "4", (dir / "x.png").string()});
     EXPECT_NE(past.exitCode, 0);
