@@ -1,12 +1,12 @@
 // Thumbnails: 1,000 pictures of 96 x 96 of the characters of a real movie
 // (the goal: more than 1,000 a second on one core), importing the movie
-// first through the renderer's stand-in of the importer.
+// first through the SWF importer.
 //
 //   build/release/bench/bench_thumbnails [MOVIE.swf]
+#include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/render/character_render.h"
-#include "model/render/movie_import_standin.h"
 #include "model/timeline/sprite.h"
 #include "swf/parse/swf_parse.h"
 
@@ -24,8 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ModelRun run;
-    std::string error;
-    const auto stage = ImportMovieStandIn(parse, 0, error);
+    const kvx::ImportedMovie imported = kvx::ImportSWF(parse, {});
     std::vector<zelObj*> characters;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
         zelObj* object = zelDataKeeper::Instance().Library().FindComponent(record->characterId);

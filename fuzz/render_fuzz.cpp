@@ -1,11 +1,11 @@
-// Any bytes taken as a movie, brought into the model by the renderer's
-// stand-in of the importer, its first frame drawn on a small stage and
-// every character it defines drawn as a 24 x 24 thumbnail. Seed it with
-// the real movies (../shared/fixtures/swf).
+// Any bytes taken as a movie, brought into the model by the SWF importer,
+// its first and third frames drawn on a small stage and every character it defines
+// drawn as a 24 x 24 thumbnail. Seed it with the real movies
+// (../shared/fixtures/swf).
+#include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/render/character_render.h"
-#include "model/render/movie_import_standin.h"
 #include "model/timeline/sprite.h"
 #include "swf/parse/swf_parse.h"
 #include "util/limits.h"
@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMySWFParse parse;
     if (!parse.ParseBytes(std::span<const uint8_t>(data, size), false)) return 0;
     ModelRun run;
-    std::string error;
-    const auto stage = ImportMovieStandIn(parse, 0, error);
-    if (!stage) return 0;
+    const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
     Rect small;
     small.Set(0, 0, 64 * 20, 48 * 20);
-    if (!RenderStageFrame(*stage, 0, small, 0xFFFFFF)) __builtin_trap();
+    // The first frame, and a later one: masks, morph ratios, filters and
+    // sprites part-way through their own timelines.
+    for (int frame : {0, 2})
+        if (!RenderStageFrame(*movie.root, frame, small, 0xFFFFFF)) __builtin_trap();
     for (const auto& object : zelDataKeeper::Instance().Library().Components())
         if (!RenderCharacterToBitmap({0, 0, 24, 24}, object.get(), 0x1E1E1E)) __builtin_trap();
     return 0;

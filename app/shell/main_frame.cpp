@@ -21,6 +21,7 @@
 #include "controls/color_mixer_bar.h"
 #include "controls/splash_window.h"
 #include "app/shell/main_frame_selection_views.h"
+#include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
 #include "explorer/pane/explorer_commands.h"
@@ -214,9 +215,24 @@ void CMainFrame::CreateMenuBar()
         else go->AppendSeparator();
     }
 
+    // The preview's player commands (zoom and quality), as menu 129 has
+    // them; wx menu ids stop below 32767, so each command has an id of the
+    // menu's own.
+    auto* player = new wxMenu;
+    for (const kvx::PlayerCommandText& command : kvx::kPlayerCommands) {
+        const int id = command.id - kvx::kCmdZoomIn + kPlayerMenuFirstId;
+        if (command.id >= kvx::kCmdQualityLow && command.id <= kvx::kCmdQualityHigh) {
+            if (command.id == kvx::kCmdQualityLow) player->AppendSeparator();
+            player->AppendCheckItem(id, command.text);
+        } else {
+            player->Append(id, command.text);
+        }
+    }
+
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(view, "&View");
+    bar->Append(player, "&Player");
     bar->Append(go, "&Go");
     SetMenuBar(bar);
     const auto toExplorer = [this](wxEvent& event) {
@@ -225,6 +241,13 @@ void CMainFrame::CreateMenuBar()
     Bind(wxEVT_MENU, toExplorer, cmd::kBase, cmd::kLast);
     Bind(wxEVT_UPDATE_UI, toExplorer, cmd::kBase, cmd::kLast);
 
+    const auto command = [](const wxEvent& event) { return event.GetId() - kPlayerMenuFirstId + kvx::kCmdZoomIn; };
+    Bind(wxEVT_MENU, [this, command](wxCommandEvent& event) {
+        if (childView_) childView_->OnPlayerCommand(command(event));
+    }, kPlayerMenuFirstId, kPlayerMenuLastId);
+    Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+        if (childView_) childView_->OnUpdatePlayerCommand(event, command(event));
+    }, kPlayerMenuFirstId, kPlayerMenuLastId);
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);

@@ -50,6 +50,9 @@ public:
     // The quick-open box's Go (106, Ctrl+Q) and its list (108).
     static constexpr int kGoToPathId = wxID_HIGHEST + 7;
     static constexpr int kQuickOpenListId = wxID_HIGHEST + 8;
+    // The player commands 32775 to 32782, in their order.
+    static constexpr int kPlayerMenuFirstId = wxID_HIGHEST + 200;
+    static constexpr int kPlayerMenuLastId = kPlayerMenuFirstId + 7;
     // How often the pending open is tried (once a second) before it is dropped.
     static constexpr int kPendingOpenAttempts = 30;
     // How soon a hand-over that had to wait is tried again.

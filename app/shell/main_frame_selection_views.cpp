@@ -66,10 +66,9 @@ void CMainFrameSelectionViews::SetHexRange(int64_t start, int64_t length)
 void CMainFrameSelectionViews::SetCaption(const std::u16string& text)
 {
     preview_.Caption()->SetCaption(text);
-    preview_.Player()->SetSelectionText(kvx::ToWx(text));
 }
 
-void CMainFrameSelectionViews::RecalcLayout() { preview_.Layout(); }
+void CMainFrameSelectionViews::RecalcLayout() { preview_.RecalcLayout(); }
 
 void CMainFrameSelectionViews::ThumbnailsChanged() { preview_.ShowThumbnails(thumbnails_); }
 

@@ -59,9 +59,20 @@ ModelRun::ModelRun() : previous_(tCurrentRun)
     tCurrentRun = this;
 }
 
+ModelRun::ModelRun(std::unique_ptr<zelDataKeeper>& kept) : ModelRun()
+{
+    keeper_ = std::move(kept);
+    kept_ = &kept;
+}
+
 ModelRun::~ModelRun()
 {
     assert(tCurrentRun == this);
+    if (kept_) {
+        *kept_ = std::move(keeper_);
+        tCurrentRun = previous_;
+        return;
+    }
     // While the library goes, Instance() still answers this run's keeper slot.
     keeper_.reset();
     tCurrentRun = previous_;

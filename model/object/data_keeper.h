@@ -71,6 +71,10 @@ private:
 class ModelRun {
 public:
     ModelRun();
+    // A run over a keeper that its caller keeps from one run to the next
+    // (a player's own model): the keeper (a new one when null) moves in for
+    // the run and back out when it ends.
+    explicit ModelRun(std::unique_ptr<zelDataKeeper>& kept);
     ~ModelRun();
     ModelRun(const ModelRun&) = delete;
     ModelRun& operator=(const ModelRun&) = delete;
@@ -80,5 +84,6 @@ public:
 private:
     friend class zelDataKeeper;
     std::unique_ptr<zelDataKeeper> keeper_;
+    std::unique_ptr<zelDataKeeper>* kept_ = nullptr;
     ModelRun* previous_;
 };

@@ -114,6 +114,7 @@ std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Re
     if (width <= 0 || height <= 0 || !device.Create(int32_t(width), int32_t(height))) return nullptr;
     device.background = zelColor(uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background), 255);
     device.Clear();
+    device.SetElapsedFrames(frame);
     device.DrawCharacter(&timeline, frame, zelMatrix(), zelCxform());
     return device.TakeBitmap();
 }

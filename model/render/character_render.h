@@ -27,7 +27,8 @@ std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj*
 // Frame `frame` of the timeline of a sprite or button at scale 1 on a
 // picture of the stage's size in whole pixels, with twip (0, 0) at the
 // picture's origin whatever the stage rectangle's minimum (players place a
-// movie so); background as above. Null as above.
+// movie so); background as above. The timeline is taken as played from its
+// first frame to this one, as the player shows it. Null as above.
 std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
 
 // Fills `shape` so that it shows the image over the image's bounds, one

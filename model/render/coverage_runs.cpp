@@ -101,6 +101,14 @@ void PaintRun(PaintRow& row, Accumulator& acc, CoverageRun& run)
     if (f1 != 0) Add(row, acc, px1, RunColour(run, px1, row.y) * uint32_t(f1));
 }
 
+// Without antialiasing a pixel belongs to the run holding its centre,
+// quarter 2 of its width.
+void PaintRunAliased(PaintRow& row, CoverageRun& run)
+{
+    const int32_t px0 = (run.x0 + 1) >> 2, px1 = (run.x1 + 1) >> 2;
+    if (px0 < px1) PaintWholePixels(row, run, px0, px1);
+}
+
 } // namespace
 
 void Rasterizer::StartSubRow(int32_t y)
@@ -116,11 +124,14 @@ void Rasterizer::StartSubRow(int32_t y)
     ClearStack();
     filling_ = runs_;
     lastX_ = qLeft_;
+    subRow_ = y & 3;
 }
 
 void Rasterizer::EmitSpan(int32_t x)
 {
     if (!stack_ || !filling_ || filling_->x0 >= x || lastX_ >= x) return;
+    // The centre sample row alone: quarter 2 of the pixel's height.
+    if (!antialias_ && subRow_ != 2) return;
     CoverageRun* run = filling_;
     while (run && run->x1 <= lastX_) run = run->next;
     if (run && run->x0 < lastX_) {
@@ -169,6 +180,15 @@ void Rasterizer::Record(CoverageRun& run)
     if (stored == 0) return;
     const int count = std::min(stored, kRunSlots);
     run.counts[r] = uint8_t(count);
+    if (!antialias_) {
+        // The one sample row stands for all four.
+        for (int other = 1; other < kRunSubRows; ++other) {
+            std::copy(run.records[0], run.records[0] + count, run.records[other]);
+            run.counts[other] = uint8_t(count);
+        }
+        run.rowCount = kRunSubRows;
+        return;
+    }
     // Compared once the slots are final: the last slot may be written more than once.
     if (count != run.counts[0] || !std::equal(run.records[r], run.records[r] + count, run.records[0]))
         run.uniform = false;
@@ -182,7 +202,10 @@ void Rasterizer::ResolveRow(int32_t row)
     Accumulator acc;
     for (CoverageRun* run = runs_; run;) {
         CoverageRun* next = run->next;
-        if (run->rowCount) PaintRun(row_, acc, *run);
+        if (run->rowCount && antialias_)
+            PaintRun(row_, acc, *run);
+        else if (run->rowCount)
+            PaintRunAliased(row_, *run);
         runPool_.Put(run);
         run = next;
     }

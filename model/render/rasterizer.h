@@ -34,6 +34,10 @@ public:
     // On (the default): compositing blends over the pixels already there.
     // Off: it blends over transparent white.
     void SetReadDestination(bool read) { readDestination_ = read; }
+    // On (the default): 4 x 4 samples a pixel. Off: one sample at the
+    // pixel's centre, so every pixel is wholly in or out (the player's low
+    // quality).
+    void SetAntialias(bool on) { antialias_ = on; }
     // Empties the edge table for a new pass.
     void ResetEdges();
     // Takes the edges (linked by `next`) that cross the clip rows, and
@@ -87,6 +91,9 @@ private:
 
     bool bound_ = false;
     bool readDestination_ = true;
+    bool antialias_ = true;
+    // The sub-row being walked (0..3).
+    int32_t subRow_ = 0;
     RasterTarget target_;
     PixelRect pixels_;
     int32_t qLeft_ = 0, qTop_ = 0, qRight_ = 0, qBottom_ = 0;

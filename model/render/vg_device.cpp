@@ -2,17 +2,80 @@
 
 #include "model/image/image.h"
 #include "model/render/character_render.h"
+#include "model/render/layer_effects.h"
+#include "model/render/morph_blend.h"
 #include "model/shape/morph_shape.h"
 #include "model/shape/shape.h"
+#include "model/shape/shape_parser.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
 #include "model/timeline/button.h"
 #include "model/timeline/character.h"
 #include "model/timeline/character_key.h"
+#include "model/timeline/frame_clip.h"
+#include "model/timeline/layer.h"
 #include "model/timeline/sprite.h"
 #include "util/limits.h"
 
 #include <algorithm>
+
+// One entry of a display list with what drawing it needs from its key.
+struct CVGDevice::Placed {
+    const zelCharacter* entry = nullptr;
+    zelObj* object = nullptr;
+    int depth = 0;
+    int clipDepth = 0;
+    int frame = 0;  // of a sprite: the frame it shows
+};
+
+namespace {
+
+// The frame a placed sprite has reached on frame `frame` of its parent: it
+// starts at its own first frame where its placement starts (the run of
+// clips of its layer that place the same object without a gap) and loops.
+// A placement that lasts the parent's whole timeline never restarts: it has
+// played every frame of the picture's clock.
+int ReachedFrame(const zelCharacter& entry, zelObj& object, int frame, int64_t elapsed)
+{
+    const auto* sprite = dynamic_cast<const zelSprite*>(&object);
+    const zelCharacterKey* key = entry.owner;
+    if (!sprite || !key || !key->owner) return 0;
+    const int count = sprite->Timeline().GetFrameCount();
+    if (count <= 1) return 0;
+    const zelFrameClip* clip = key->owner;
+    int start = clip->start;
+    int end = int(clip->start) + int(clip->length);
+    int parentFrames = end;
+    if (const zelLayer* layer = clip->layer) {
+        auto samePlacement = [&](const zelFrameClip& c) {
+            return !c.Keys().empty() && c.Keys().front()->GetPlacedObject() == &object;
+        };
+        const auto& clips = layer->FrameClips();
+        auto at = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.get() == clip; });
+        for (auto it = at; it != clips.end() && it != clips.begin();) {
+            const zelFrameClip& before = **--it;
+            if (int(before.start) + int(before.length) != start || !samePlacement(before)) break;
+            start = before.start;
+        }
+        for (auto it = at; it != clips.end() && std::next(it) != clips.end();) {
+            const zelFrameClip& after = **++it;
+            if (after.start != end || !samePlacement(after)) break;
+            end = int(after.start) + int(after.length);
+        }
+        if (layer->parent) parentFrames = layer->parent->GetFrameCount();
+    }
+    const int64_t age = start == 0 && end >= parentFrames ? elapsed : std::max(frame - start, 0);
+    return int(std::max<int64_t>(age, 0) % count);
+}
+
+bool HasDrawnFilter(const zelCharacter& entry)
+{
+    return std::any_of(entry.filters.begin(), entry.filters.end(), [](const auto& f) {
+        return f && (f->filterId == kFilterBlur || f->filterId == kFilterDropShadow || f->filterId == kFilterGlow);
+    });
+}
+
+} // namespace
 
 CVGDevice::CVGDevice() = default;
 CVGDevice::~CVGDevice() = default;
@@ -45,11 +108,20 @@ void CVGDevice::FillBackground(const PixelRect& rect)
     FillRect(rect.left, rect.top, rect.right, rect.bottom, background);
 }
 
+void CVGDevice::SetAntialias(bool on)
+{
+    antialias_ = on;
+    if (tools_) tools_->rasterizer.SetAntialias(on);
+}
+
 void CVGDevice::DrawShape(const zelShape& shape, const zelCxform& cxform, const zelMatrix& matrix,
                           const zelColor* fillOverride)
 {
     if (!bitmap_ || !TakeDraw()) return;
-    if (!tools_) tools_ = std::make_unique<ShapeTools>();
+    if (!tools_) {
+        tools_ = std::make_unique<ShapeTools>();
+        tools_->rasterizer.SetAntialias(antialias_);
+    }
     PaintShape(*tools_, *bitmap_, shape, cxform, matrix, fillOverride);
 }
 
@@ -65,10 +137,17 @@ void CVGDevice::DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix
     if (!object || drawsLeft_ == 0) return;
     switch (object->Type()) {
     case GObjShape:
-        if (auto* shape = dynamic_cast<zelShape*>(object)) DrawShape(*shape, cxform, matrix);
+        if (auto* shape = dynamic_cast<zelShape*>(object)) {
+            // The importer keeps shape tags as they are: their records are read on first draw.
+            if (shape->records.empty() && shape->fillStyles.empty() && !shape->TagBytes().empty())
+                zelShapeParser().ParseShape(shape->TagBytes(), *shape);
+            DrawShape(*shape, cxform, matrix);
+        }
         break;
     case GObjImage:
         if (auto* image = dynamic_cast<zelImage*>(object)) {
+            // The importer leaves an image's bounds to its pixels: one to 20 twips.
+            if (image->bounds == Rect()) image->bounds.Set(0, 0, image->width * 20, image->height * 20);
             zelShape shape;
             MakeImageShape(*image, shape);
             DrawShape(shape, cxform, matrix);
@@ -99,19 +178,110 @@ void CVGDevice::DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& mat
     std::vector<zelCharacter*> list;
     timeline->GetDisplayList(list, frame);
     ++timelineDepth_;
-    DrawDisplayList(list, matrix, cxform);
+    DrawDisplayList(list, frame, matrix, cxform);
     --timelineDepth_;
 }
 
-void CVGDevice::DrawDisplayList(const std::vector<zelCharacter*>& list, const zelMatrix& matrix,
+void CVGDevice::DrawDisplayList(const std::vector<zelCharacter*>& list, int frame, const zelMatrix& matrix,
                                 const zelCxform& cxform)
 {
+    std::vector<Placed> placed;
+    placed.reserve(list.size());
     for (const zelCharacter* entry : list) {
         if (!entry || !entry->owner) continue;
         zelObj* object = entry->owner->GetPlacedObject();
         if (!object) continue;
-        DrawCharacter(object, 0, entry->matrix.Concat(matrix), entry->cxform.Concat(cxform));
+        placed.push_back({entry, object, entry->owner->depth, entry->owner->clipDepth, ReachedFrame(*entry, *object, frame, elapsed_)});
     }
+    // Mask layers sit above the layers they mask: depths give the player's order.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    DrawPlacedRange(placed.data(), placed.data() + placed.size(), matrix, cxform);
+}
+
+void CVGDevice::DrawPlacedRange(const Placed* first, const Placed* last, const zelMatrix& matrix,
+                                const zelCxform& cxform)
+{
+    while (first != last) {
+        const Placed& current = *first++;
+        if (current.clipDepth <= current.depth) {
+            DrawPlaced(current, matrix, cxform);
+            continue;
+        }
+        const Placed* end = first;
+        while (end != last && end->depth <= current.clipDepth) ++end;
+        DrawMasked(current, first, end, matrix, cxform);
+        first = end;
+    }
+}
+
+void CVGDevice::DrawMasked(const Placed& mask, const Placed* first, const Placed* last, const zelMatrix& matrix,
+                           const zelCxform& cxform)
+{
+    if (first == last) return;
+    if (!PushLayer()) {
+        DrawPlacedRange(first, last, matrix, cxform);
+        return;
+    }
+    // A mask shows its shapes' area: their colours and transparency do not count.
+    zelCxform opaque;
+    opaque.alphaMul = 0;
+    opaque.alphaAdd = 255;
+    DrawPlacedObject(mask, matrix, opaque);
+    std::unique_ptr<Bitmap32> area = PopLayer();
+    if (!PushLayer()) {
+        DrawPlacedRange(first, last, matrix, cxform);
+        return;
+    }
+    DrawPlacedRange(first, last, matrix, cxform);
+    std::unique_ptr<Bitmap32> content = PopLayer();
+    if (bitmap_ && area && content) CompositeLayer(*bitmap_, *content, area.get());
+}
+
+void CVGDevice::DrawPlaced(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform)
+{
+    if (!HasDrawnFilter(*placed.entry) || !PushLayer()) {
+        DrawPlacedObject(placed, matrix, cxform);
+        return;
+    }
+    DrawPlacedObject(placed, matrix, cxform);
+    std::unique_ptr<Bitmap32> layer = PopLayer();
+    if (!layer || !bitmap_) return;
+    for (const auto& filter : placed.entry->filters)
+        if (filter) ApplyLayerFilter(*layer, *filter, filterScale_);
+    CompositeLayer(*bitmap_, *layer, nullptr);
+}
+
+void CVGDevice::DrawPlacedObject(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform)
+{
+    const zelMatrix full = placed.entry->matrix.Concat(matrix);
+    const zelCxform colours = placed.entry->cxform.Concat(cxform);
+    if (placed.object->Type() == GObjMorphShape) {
+        if (auto* morph = dynamic_cast<zelMorphShape*>(placed.object)) {
+            zelShape blended;
+            BlendMorphShape(*morph, uint16_t(placed.entry->ratio), blended);
+            DrawShape(blended, colours, full);
+        }
+        return;
+    }
+    DrawCharacter(placed.object, placed.frame, full, colours);
+}
+
+bool CVGDevice::PushLayer()
+{
+    if (!bitmap_ || int(below_.size()) >= kMaxLayers) return false;
+    std::unique_ptr<Bitmap32> layer = Bitmap32::Make(bitmap_->width, bitmap_->height);
+    if (!layer) return false;
+    below_.push_back(std::move(bitmap_));
+    bitmap_ = std::move(layer);
+    return true;
+}
+
+std::unique_ptr<Bitmap32> CVGDevice::PopLayer()
+{
+    std::unique_ptr<Bitmap32> layer = std::move(bitmap_);
+    bitmap_ = std::move(below_.back());
+    below_.pop_back();
+    return layer;
 }
 
 void CVGDevice::DrawText(zelText& text, const zelCxform& cxform, const zelMatrix& matrix)

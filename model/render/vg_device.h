@@ -43,9 +43,17 @@ public:
     // cap (a sprite that places itself) and whatever comes past the draw
     // cap of one picture (kvx::Limits::renderDraws) are not drawn.
     void DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix, const zelCxform& cxform);
-    // Each entry's character with its matrix and colour transform followed
-    // by the parent's; later entries paint over earlier ones.
-    void DrawDisplayList(const std::vector<zelCharacter*>& list, const zelMatrix& matrix, const zelCxform& cxform);
+    // Frame `frame` of a timeline as a player shows it: entries by depth,
+    // each character with its matrix and colour transform followed by the
+    // parent's, a morph shape at its entry's ratio, a sprite at the frame
+    // it has reached since it was placed (looping; scripts are not run;
+    // see SetElapsedFrames),
+    // an entry with a clip depth masking the entries up to that depth, and
+    // the blur, drop shadow and glow filters of an entry applied to it
+    // (other filters are left out). Masks and filters nested deeper than
+    // kMaxLayers draw their content plainly.
+    void DrawDisplayList(const std::vector<zelCharacter*>& list, int frame, const zelMatrix& matrix,
+                         const zelCxform& cxform);
     // The border of a dynamic text that has one, then every glyph record
     // in its font's outline and its own colour. The fonts' outlines are
     // drawn as they are: the record's colour overrides their fills for
@@ -58,15 +66,40 @@ public:
     std::unique_ptr<Bitmap32> TakeBitmap() { return std::move(bitmap_); }
     const Bitmap32* Bitmap() const { return bitmap_.get(); }
 
+    // Off: every pixel wholly in or out of a shape (the player's low quality).
+    void SetAntialias(bool on);
+    // The picture's pixels per pixel of the filters (the player's zoom).
+    void SetFilterScale(float scale) { filterScale_ = scale; }
+    // Frames played since the movie started (the picture's clock): how far
+    // sprites that stay for their parent's whole timeline have played.
+    void SetElapsedFrames(int64_t frames) { elapsed_ = frames; }
+
     zelColor background;  // opaque black unless set
+    // Layers (a mask and its content, a filtered instance) alive at once:
+    // each is a bitmap of the picture's size.
+    static constexpr int kMaxLayers = 3;
 
 private:
+    struct Placed;
     // False once the picture's budget is spent.
     bool TakeDraw();
     void DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform);
+    void DrawPlacedRange(const Placed* first, const Placed* last, const zelMatrix& matrix, const zelCxform& cxform);
+    void DrawMasked(const Placed& mask, const Placed* first, const Placed* last, const zelMatrix& matrix,
+                    const zelCxform& cxform);
+    void DrawPlaced(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform);
+    void DrawPlacedObject(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform);
+    // A new transparent layer to draw into, the picture kept below; false
+    // when none can be made. PopLayer gives it back and draws on the picture again.
+    bool PushLayer();
+    std::unique_ptr<Bitmap32> PopLayer();
 
     std::unique_ptr<Bitmap32> bitmap_;
     std::unique_ptr<ShapeTools> tools_;
+    std::vector<std::unique_ptr<Bitmap32>> below_;
     int timelineDepth_ = 0;
     uint64_t drawsLeft_ = 0;
+    bool antialias_ = true;
+    float filterScale_ = 1.0f;
+    int64_t elapsed_ = 0;
 };

@@ -51,6 +51,7 @@ void zelCharacterKey::AddEntry(std::unique_ptr<zelCharacter> entry)
         ++slots_;
         return;
     }
+    if (entry) entry->owner = this;  // an entry names the key that holds it
     entries_.push_back(entry ? std::move(entry) : DefaultEntry());
     ++slots_;
 }
@@ -60,6 +61,7 @@ void zelCharacterKey::SetEntries(std::unique_ptr<zelCharacter> entry, size_t cou
     FreeEntries();
     perFrame_ = false;
     if (count > 0) {
+        if (entry) entry->owner = this;
         entries_.push_back(entry ? std::move(entry) : DefaultEntry());
         slots_ = count;
     }

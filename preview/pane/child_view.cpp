@@ -4,18 +4,22 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "preview/core/player_host.h"
+#include "preview/pane/flash_dlg.h"
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_view.h"
 
+#include <wx/dcbuffer.h>
 #include <wx/listbox.h>
-#include <wx/simplebook.h>
-#include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 
 namespace {
 
 constexpr char kActionSection[] = "Options\\Action";
 constexpr unsigned kDefaultFontId = 168;  // "Courier New"
+// The player bar's height until the bar's own controls give it one.
+constexpr int kPlayerBarHeight = 28;
 
 } // namespace
 
@@ -23,14 +27,16 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
 {
     if (!wxPanel::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
         return false;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     caption_ = new CMovieCaption;
-    book_ = new wxSimplebook(this, wxID_ANY);
-    player_ = new CPlayerView;
+    if (!caption_->Create(this)) return false;
+    flash_ = new CFlashDlg;
+    if (!flash_->Create(this)) return false;
+    bar_ = new wxPanel(this, kPlayerBarId, wxDefaultPosition, wxSize(-1, kPlayerBarHeight));
+    thumbnails_ = new wxListBox(this, kThumbnailsId);
+    thumbnails_->Hide();
     code_ = new CScintillaWnd;
-    thumbnails_ = new wxListBox(book_, wxID_ANY);
-    auto* sound = new wxStaticText(book_, wxID_ANY, "Sound view", wxDefaultPosition, wxDefaultSize,
-                                   wxALIGN_CENTER_HORIZONTAL);
-    if (!caption_->Create(this) || !player_->Create(book_) || !code_->Create(book_)) return false;
+    if (!code_->Create(this)) return false;
 
     const kvx::ProfileStore& profile = kvx::AppProfile();
     std::string face = profile.GetString(kActionSection, "As View Font", "");
@@ -48,21 +54,120 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     code_->SetPopupOwner(this);
     code_->ApplyOptions();
 
-    book_->AddPage(player_, "player");
-    book_->AddPage(code_, "code");
-    book_->AddPage(thumbnails_, "thumbnails");
-    book_->AddPage(sound, "sound");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(caption_, 0, wxEXPAND);
-    sizer->Add(book_, 1, wxEXPAND);
-    SetSizer(sizer);
+    sound_ = new wxStaticText(this, wxID_ANY, "Sound view", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
+    editor_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(0, 0), wxBORDER_SIMPLE);
+    created_ = true;
+    Bind(wxEVT_PAINT, &CChildView::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { RecalcLayout(); });
+    ShowPlayerMode();
     return true;
+}
+
+void CChildView::ShowPlayerMode()
+{
+    flags_ = {.player = true};
+    RecalcLayout();
+}
+
+void CChildView::ShowCodeMode()
+{
+    flags_ = {.code = true};
+    RecalcLayout();
+}
+
+void CChildView::ShowSoundMode()
+{
+    flags_ = {.sound = true};
+    RecalcLayout();
+}
+
+void CChildView::ShowEditMode()
+{
+    flags_ = {.edit = true};
+    RecalcLayout();
+}
+
+void CChildView::ShowThumbnailMode()
+{
+    flags_ = {};
+    RecalcLayout();
 }
 
 void CChildView::SetMode(Mode mode)
 {
-    mode_ = mode;
-    book_->ChangeSelection(size_t(mode));
+    switch (mode) {
+    case Mode::Player: ShowPlayerMode(); break;
+    case Mode::Code: ShowCodeMode(); break;
+    case Mode::Thumbnails: ShowThumbnailMode(); break;
+    case Mode::Sound: ShowSoundMode(); break;
+    case Mode::Edit: ShowEditMode(); break;
+    }
+}
+
+CChildView::Mode CChildView::GetMode() const
+{
+    switch (kvx::ModeOf(flags_)) {
+    case kvx::PreviewMode::Player: return Mode::Player;
+    case kvx::PreviewMode::Code: return Mode::Code;
+    case kvx::PreviewMode::Sound: return Mode::Sound;
+    case kvx::PreviewMode::Edit: return Mode::Edit;
+    case kvx::PreviewMode::Thumbnails: break;
+    }
+    return Mode::Thumbnails;
+}
+
+CPlayerView* CChildView::Player() const
+{
+    return flash_ ? flash_->GetPlayerCtrl() : nullptr;
+}
+
+kvx::CPlayer& CChildView::GetPlayer() const
+{
+    return Player()->Host();
+}
+
+wxWindow* CChildView::Part(kvx::PreviewPart part) const
+{
+    switch (part) {
+    case kvx::PreviewPart::FlashHost: return flash_;
+    case kvx::PreviewPart::PlayerBar: return bar_;
+    case kvx::PreviewPart::CodeView: return code_;
+    case kvx::PreviewPart::SoundView: return sound_;
+    case kvx::PreviewPart::ShapeEditor: return editor_;
+    case kvx::PreviewPart::ThumbnailList: return thumbnails_;
+    case kvx::PreviewPart::kCount: break;
+    }
+    return nullptr;
+}
+
+void CChildView::RecalcLayout()
+{
+    if (!created_) return;
+    const wxSize client = GetClientSize();
+    const kvx::PreviewLayout layout = kvx::LayoutPreview(flags_, client.x, client.y, bar_->GetSize().y);
+    caption_->SetSize(layout.caption.x, layout.caption.y, layout.caption.width, layout.caption.height);
+    caption_->Show();
+    flash_->SetEditMode(flags_.edit);
+    for (size_t i = 0; i < kvx::kPreviewPartCount; ++i) {
+        const auto part = kvx::PreviewPart(i);
+        wxWindow* window = Part(part);
+        if (!window) continue;
+        switch (layout.Of(part)) {
+        case kvx::PartState::Shown: {
+            const kvx::PreviewRect& r = part == kvx::PreviewPart::PlayerBar ? layout.bar : layout.content;
+            window->SetSize(r.x, r.y, r.width, r.height);
+            window->Show();
+            break;
+        }
+        case kvx::PartState::ZeroSize:
+            // Kept alive at zero size, so that showing it again needs no new window.
+            window->SetSize(1, 1, 0, 0);
+            window->Hide();
+            break;
+        case kvx::PartState::Hidden: window->Hide(); break;
+        }
+    }
+    Refresh(false);
 }
 
 void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)
@@ -71,4 +176,29 @@ void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)
     thumbnails_->Clear();
     for (const kvx::ThumbnailEntry& entry : list.entries) thumbnails_->Append(kvx::ToWx(entry.text));
     thumbnails_->Thaw();
+}
+
+bool CChildView::OnPlayerCommand(int command)
+{
+    if (!GetPlayer().Execute(command)) return false;
+    Player()->Refresh(false);
+    return true;
+}
+
+void CChildView::OnUpdatePlayerCommand(wxUpdateUIEvent& event, int command)
+{
+    const kvx::CPlayer& player = GetPlayer();
+    event.Enable(player.IsEnabled(command));
+    if (command >= kvx::kCmdQualityLow && command <= kvx::kCmdQualityHigh) event.Check(player.IsChecked(command));
+}
+
+void CChildView::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    // The 1-pixel frame that the layout keeps free.
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(wxRect(GetClientSize()));
 }

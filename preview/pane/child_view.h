@@ -1,38 +1,72 @@
-// The preview area: the caption strip above one of its display modes, the
-// player, the ActionScript source view, a category's thumbnails or the
-// sound view.
+// The preview area: the caption strip above one of its display modes (the
+// player with its bar, the ActionScript source view, the sound view, the
+// shape editor with the bar, or a category's thumbnails), laid out by the
+// fixed rules of LayoutPreview, with the player commands.
 #pragma once
 
 #include "browser/core/selection_views.h"
+#include "preview/core/preview_layout.h"
 
 #include <wx/panel.h>
 
+class CFlashDlg;
 class CMovieCaption;
 class CPlayerView;
 class CScintillaWnd;
 class wxListBox;
-class wxSimplebook;
+class wxUpdateUIEvent;
+
+namespace kvx {
+class CPlayer;
+}
 
 class CChildView : public wxPanel {
 public:
-    enum class Mode : int { Player = 0, Code, Thumbnails, Sound };
+    enum class Mode : int { Player = 0, Code, Thumbnails, Sound, Edit };
+    static constexpr int kPlayerBarId = 1001;
+    static constexpr int kThumbnailsId = 1004;
 
     bool Create(wxWindow* parent, wxWindowID id);
 
+    void ShowPlayerMode();
+    void ShowCodeMode();
+    void ShowSoundMode();
+    void ShowEditMode();
+    void ShowThumbnailMode();
+    // Player mode for a video file.
+    void ShowVideoPlayerMode() { ShowPlayerMode(); }
     void SetMode(Mode mode);
-    Mode GetMode() const { return mode_; }
+    Mode GetMode() const;
+    const kvx::PreviewFlags& Flags() const { return flags_; }
+    void RecalcLayout();
     void ShowThumbnails(const kvx::ThumbnailListState& list);
 
     CMovieCaption* Caption() const { return caption_; }
-    CPlayerView* Player() const { return player_; }
+    CFlashDlg* FlashHost() const { return flash_; }
+    CPlayerView* Player() const;
+    kvx::CPlayer& GetPlayer() const;
+    wxWindow* PlayerBar() const { return bar_; }
     CScintillaWnd* CodeView() const { return code_; }
+    wxWindow* SoundView() const { return sound_; }
+    wxWindow* EditGraph() const { return editor_; }
     wxListBox* ThumbnailList() const { return thumbnails_; }
 
+    // The player commands (zoom in and out, show all, the three qualities):
+    // run, and their menu items' enabled and checked states.
+    bool OnPlayerCommand(int command);
+    void OnUpdatePlayerCommand(wxUpdateUIEvent& event, int command);
+
 private:
+    void OnPaint(wxPaintEvent& event);
+    wxWindow* Part(kvx::PreviewPart part) const;
+
+    bool created_ = false;
+    kvx::PreviewFlags flags_{.player = true};
     CMovieCaption* caption_ = nullptr;
-    wxSimplebook* book_ = nullptr;
-    CPlayerView* player_ = nullptr;
+    CFlashDlg* flash_ = nullptr;
+    wxPanel* bar_ = nullptr;
     CScintillaWnd* code_ = nullptr;
+    wxWindow* sound_ = nullptr;
+    wxPanel* editor_ = nullptr;
     wxListBox* thumbnails_ = nullptr;
-    Mode mode_ = Mode::Player;
 };

@@ -1,58 +1,81 @@
 #include "preview/pane/player_view.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/filename.h>
+#include <wx/image.h>
+
+CPlayerView::CPlayerView() : host_(player_), clock_(this) {}
 
 bool CPlayerView::Create(wxWindow* parent)
 {
-    if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE)) return false;
+    if (!wxPanel::Create(parent, kControlId, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE)) return false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CPlayerView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CPlayerView::OnSize, this);
+    Bind(wxEVT_TIMER, &CPlayerView::OnTimer, this);
     return true;
 }
 
 void CPlayerView::Reset(uint32_t background)
 {
-    moviePath_.clear();
-    frame_ = {};
+    clock_.Stop();
+    // The zoom level, movie rectangle and quality stay: they are the preview's.
+    player_.Unload();
     SetBackgroundRgb(background);
 }
 
 void CPlayerView::SetBackgroundRgb(uint32_t background)
 {
-    background_ = background & 0xFFFFFF;
+    player_.SetBackgroundColor(background);
     Refresh();
 }
 
-void CPlayerView::ShowMovie(const wxString& path, const kvx::PixelRect& frame)
+bool CPlayerView::ShowMovie(const wxString& path, const kvx::PixelRect& frame)
 {
-    moviePath_ = path;
-    frame_ = frame;
+    host_.SetWindowSize(GetClientSize().x, GetClientSize().y);
+    if (!host_.ShowMovie(path.utf8_string(), frame)) return false;
+    StartClock();
     Refresh();
+    return true;
 }
 
-void CPlayerView::SetSelectionText(const wxString& text)
+void CPlayerView::StartClock()
 {
-    selection_ = text;
-    Refresh();
+    const double rate = player_.FrameRate();
+    lastTick_ = wxGetLocalTimeMillis();
+    clock_.Start(std::max(1, int(1000.0 / rate)));
 }
 
-wxString CPlayerView::Note() const
+void CPlayerView::OnTimer(wxTimerEvent&)
 {
-    wxString note = selection_;
-    if (!moviePath_.empty())
-        note += wxString::Format("\n%s: %d x %d pixels", wxFileName(moviePath_).GetFullName(),
-                                 frame_.right - frame_.left, frame_.bottom - frame_.top);
-    return note;
+    const wxLongLong now = wxGetLocalTimeMillis();
+    const int before = player_.GetFrameNum();
+    player_.AdvanceClock(double((now - lastTick_).GetValue()));
+    lastTick_ = now;
+    if (player_.GetFrameNum() != before || player_.IsPlaying()) Refresh(false);
+}
+
+void CPlayerView::OnSize(wxSizeEvent& event)
+{
+    host_.SetWindowSize(event.GetSize().x, event.GetSize().y);
+    Refresh(false);
+    event.Skip();
 }
 
 void CPlayerView::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    const wxColour background((background_ >> 16) & 0xFF, (background_ >> 8) & 0xFF, background_ & 0xFF);
-    dc.SetBackground(wxBrush(background));
+    const wxSize size = GetClientSize();
+    const uint32_t rgb = player_.GetBackgroundColor();
+    dc.SetBackground(wxBrush(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
     dc.Clear();
-    const bool dark = background.Red() + background.Green() + background.Blue() < 3 * 128;
-    dc.SetTextForeground(dark ? *wxWHITE : *wxBLACK);
-    dc.DrawLabel(Note(), wxRect(GetClientSize()).Deflate(8), wxALIGN_CENTER);
+    const std::unique_ptr<Bitmap32> picture = player_.RenderTo(size.x, size.y);
+    if (!picture) return;
+    wxImage image(picture->width, picture->height, false);
+    unsigned char* out = image.GetData();
+    for (uint32_t pixel : picture->pixels) {
+        *out++ = uint8_t(pixel >> 16);
+        *out++ = uint8_t(pixel >> 8);
+        *out++ = uint8_t(pixel);
+    }
+    dc.DrawBitmap(wxBitmap(image), 0, 0);
 }

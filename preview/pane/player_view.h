@@ -1,33 +1,44 @@
-// Stands in for the movie player until it comes: shows the background the
-// player would have and says which movie it would play, framed how. The
-// selection dispatch drives it through the same calls the player will take.
+// The preview control (item 1000 of the Flash host): paints the movie
+// player's current frame at its window's size and drives its clock with a
+// timer at the movie's frame rate. The preview's player operations (CPlayer)
+// act on it.
 #pragma once
 
 #include "browser/core/selection_views.h"
+#include "preview/core/movie_player.h"
+#include "preview/core/player_host.h"
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 class CPlayerView : public wxPanel {
 public:
+    static constexpr int kControlId = 1000;
+
+    CPlayerView();
     bool Create(wxWindow* parent);
 
     // A fresh player on the background (0xRRGGBB), nothing loaded.
     void Reset(uint32_t background);
     void SetBackgroundRgb(uint32_t background);
-    void ShowMovie(const wxString& path, const kvx::PixelRect& frame);
+    // Plays the movie framed by the rectangle at one movie pixel to one
+    // screen pixel; a file the player refuses changes nothing.
+    bool ShowMovie(const wxString& path, const kvx::PixelRect& frame);
 
-    uint32_t BackgroundRgb() const { return background_; }
-    const wxString& MoviePath() const { return moviePath_; }
-    const kvx::PixelRect& Frame() const { return frame_; }
-    // The text the view shows.
-    wxString Note() const;
-    void SetSelectionText(const wxString& text);
+    uint32_t BackgroundRgb() const { return player_.GetBackgroundColor(); }
+    wxString MoviePath() const { return wxString::FromUTF8(player_.GetMovie()); }
+    const kvx::PixelRect& Frame() const { return host_.GetMovieRect(); }
+    kvx::MoviePlayer& Control() { return player_; }
+    kvx::CPlayer& Host() { return host_; }
 
 private:
     void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void StartClock();
 
-    uint32_t background_ = 0xFFFFFF;
-    wxString moviePath_;
-    kvx::PixelRect frame_;
-    wxString selection_;
+    kvx::MoviePlayer player_;
+    kvx::CPlayer host_;
+    wxTimer clock_;
+    wxLongLong lastTick_ = 0;
 };

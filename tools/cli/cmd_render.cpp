@@ -2,17 +2,14 @@
 // drawn by the character renderer. --id writes the S x S thumbnail (96 by
 // default) of the character with id N; --frame draws frame N (1 is the
 // first) of the main timeline at stage size and scale 1. Both use the
-// movie's background colour, white when it has none.
-//
-// The movie is brought into the model by a stand-in of the SWF importer
-// (model/render/movie_import_standin.h): sprites show their first frame and
-// masks are left out until the importer replaces it.
+// movie's background colour, white when it has none, and the movie as the
+// SWF importer brings it into the model.
 #include "commands.h"
 
+#include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/render/character_render.h"
-#include "model/render/movie_import_standin.h"
 #include "model/timeline/sprite.h"
 #include "swf/codec/png_encoder.h"
 #include "swf/parse/swf_parse.h"
@@ -41,10 +38,10 @@ int RunRender(const Args& args)
 
     CMySWFParse parse;
     if (!LoadMovie(parse, args[0])) return kBadInput;
+    const uint32_t frameCount = parse.GetRoot() ? uint32_t(parse.GetRoot()->Frames().size()) : 0;
+    if (frame && number > frameCount) return FailInput(args[0], "the movie has no frame " + args[2]);
     ModelRun run;
-    std::string error;
-    const std::unique_ptr<zelSprite> stage = ImportMovieStandIn(parse, frame ? uint32_t(number - 1) : 0, error);
-    if (!stage) return FailInput(args[0], error);
+    const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
     const uint32_t background = parse.HasBackgroundColor() ? parse.GetBackgroundColor() : kWhite;
 
     std::unique_ptr<Bitmap32> picture;
@@ -52,7 +49,7 @@ int RunRender(const Args& args)
         const kvx::TwipsRect& r = parse.GetStageRect();
         Rect rect;
         rect.Set(r.xmin, r.ymin, r.xmax, r.ymax);
-        picture = RenderStageFrame(*stage, 0, rect, background);
+        picture = RenderStageFrame(*movie.root, int(number - 1), rect, background);
     } else {
         zelObj* object = zelDataKeeper::Instance().Library().FindComponent(uint16_t(number));
         if (!object) return FailInput(args[0], "no character with the id " + args[2] + " can be drawn yet");

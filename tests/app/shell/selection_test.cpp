@@ -13,6 +13,8 @@
 #include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/pane/child_view.h"
+#include "model/render/bitmap_32.h"
+#include "preview/core/movie_player.h"
 #include "preview/pane/player_view.h"
 #include "support/screen_picture.h"
 #include "support/swf_fixture_builder.h"
@@ -45,6 +47,14 @@ test::ByteVector ScriptShapeImageMovie()
         .ShowFrame()
         .End();
     return movie.Fws();
+}
+
+// One of the shared real movies; empty when they are not there.
+fs::path SharedMovie(const std::string& name)
+{
+    for (const fs::path& path : test::CorpusMovies())
+        if (path.filename() == name) return path;
+    return {};
 }
 
 class SelectionTest : public test::MainFrameTest {
@@ -172,12 +182,9 @@ TEST_F(SelectionTest, ClickingScriptsShapesAndImagesShowsSourcePropertiesAndByte
 
 TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
 {
-    const auto movies = test::CorpusMovies();
-    const auto found = std::find_if(movies.begin(), movies.end(), [](const fs::path& path) {
-        return path.filename() == "zeroclipboard-2.3__ZeroClipboard.swf";
-    });
-    if (found == movies.end()) GTEST_SKIP() << "the shared movies are not there";
-    CMainFrame& main = Open(*found);
+    const fs::path movie = SharedMovie("zeroclipboard-2.3__ZeroClipboard.swf");
+    if (movie.empty()) GTEST_SKIP() << "the shared movies are not there";
+    CMainFrame& main = Open(movie);
     const TreeItemId action = Tree().GetCategoryItem(kvx::TreeCategory::Action);
     ASSERT_NE(action, kvx::kNoItem);
     // The first class, wherever its package puts it.
@@ -192,6 +199,48 @@ TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
     EXPECT_TRUE(text.Contains("class " + kvx::ToWx(Tree().GetItemText(item)))) << text.Left(400);
     EXPECT_EQ(main.GetChildView()->CodeView()->GetCurrentPos(), 0);
     Screenshot("selection-as3-class.png");
+}
+
+// The player paints something besides its background.
+bool PlayerShowsAPicture(CMainFrame& main)
+{
+    kvx::MoviePlayer& player = main.GetChildView()->Player()->Control();
+    const std::unique_ptr<Bitmap32> picture = player.RenderTo(320, 240);
+    if (!picture) return false;
+    const uint32_t background = 0xFF000000 | player.GetBackgroundColor();
+    return std::any_of(picture->pixels.begin(), picture->pixels.end(), [&](uint32_t p) { return p != background; });
+}
+
+TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
+{
+    const fs::path movie = SharedMovie("e2guardian__blockedflash.swf");
+    if (movie.empty()) GTEST_SKIP() << "the shared movies are not there";
+    CMainFrame& main = Open(movie);
+    struct Step {
+        std::initializer_list<std::string> path;
+        const char* screenshot;
+    };
+    const Step steps[] = {{{}, "preview-movie.png"},
+                          {{"Frame", "frame 1"}, "preview-frame-1.png"},
+                          {{"Shape", "shape"}, "preview-shape.png"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.screenshot);
+        TreeItemId item = Find(step.path);
+        // "frame 1" itself, not the last item it starts ("frame 15").
+        if (item != kvx::kNoItem && step.path.size() == 2) {
+            for (TreeItemId child : Tree().GetChildren(Find({*step.path.begin()})))
+                if (WideToNativeUtf8(Tree().GetItemText(child)) == *std::next(step.path.begin())) {
+                    item = child;
+                    break;
+                }
+        }
+        ASSERT_NE(item, kvx::kNoItem);
+        Click(item);
+        EXPECT_EQ(main.GetChildView()->GetMode(), CChildView::Mode::Player);
+        EXPECT_EQ(main.GetChildView()->Player()->Control().GetReadyState(), kvx::MoviePlayer::kLoaded);
+        EXPECT_TRUE(PlayerShowsAPicture(main));
+        Screenshot(step.screenshot);
+    }
 }
 
 } // namespace

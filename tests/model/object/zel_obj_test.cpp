@@ -202,6 +202,25 @@ TEST(DataKeeper, EachRunAndEachThreadHasItsOwnKeeper)
     EXPECT_EQ(&zelDataKeeper::Instance(), outside);
 }
 
+TEST(DataKeeper, AKeptKeeperComesBackWithItsLibraryAfterEachRun)
+{
+    std::unique_ptr<zelDataKeeper> kept;
+    zelDataKeeper* outside = &zelDataKeeper::Instance();
+    {
+        ModelRun run(kept);
+        zelDataKeeper::Instance().Library().AddComponent(std::make_unique<zelShape>(), true);
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(&zelDataKeeper::Instance(), outside);
+    zelDataKeeper* first = kept.get();
+    {
+        ModelRun run(kept);
+        EXPECT_EQ(&zelDataKeeper::Instance(), first);
+        EXPECT_EQ(zelDataKeeper::Instance().Library().Components().size(), 1u);
+    }
+    EXPECT_EQ(kept.get(), first);
+}
+
 struct BitsCase {
     uint32_t bits;
     unsigned count;

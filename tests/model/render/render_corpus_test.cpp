@@ -1,11 +1,11 @@
-// Every real movie through the importer's stand-in and the renderer: its
+// Every real movie through the SWF importer and the renderer: its
 // first frame at stage size and a thumbnail of every character it defines.
 #include "support/fixtures.h"
 
+#include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/render/character_render.h"
-#include "model/render/movie_import_standin.h"
 #include "model/timeline/sprite.h"
 #include "swf/parse/swf_parse.h"
 
@@ -20,13 +20,12 @@ TEST(RenderCorpus, EveryMovieDrawsItsFirstFrameAndEveryCharacter)
         CMySWFParse parse;
         if (!parse.ParseFile(file.string(), false)) continue;  // the LZMA movie
         ModelRun run;
-        std::string error;
-        const auto stage = ImportMovieStandIn(parse, 0, error);
-        ASSERT_NE(stage, nullptr) << error;
+        const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
+        ASSERT_NE(movie.root, nullptr);
         Rect rect;
         rect.Set(parse.GetStageRect().xmin, parse.GetStageRect().ymin, parse.GetStageRect().xmax,
                  parse.GetStageRect().ymax);
-        const auto frame = RenderStageFrame(*stage, 0, rect, 0xFFFFFF);
+        const auto frame = RenderStageFrame(*movie.root, 0, rect, 0xFFFFFF);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->width, parse.GetStageWidth());
         EXPECT_EQ(frame->height, parse.GetStageHeight());

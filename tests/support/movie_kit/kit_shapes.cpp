@@ -109,6 +109,17 @@ Movie CurvedMotion()
                   [](int frame) { return int32_t(std::lround(kRadius * std::sin(QuarterTurn(frame)))); });
 }
 
+Movie MovingSquare()
+{
+    FMovieWriter writer;
+    const uint16_t square = AddRectangle(writer, 400, 400, FColor(255, 0, 0));
+    for (int frame = 0; frame < 3; ++frame) {
+        writer.AddTag(Place(1, frame == 0 ? square : 0, Translation(1000 + 2000 * frame, 3800)));
+        writer.AddTag(ShowFrame());
+    }
+    return Finish(writer);
+}
+
 Movie MaskWithTwoLayers()
 {
     FMovieWriter writer;

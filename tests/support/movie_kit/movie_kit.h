@@ -13,6 +13,8 @@ using Movie = std::vector<uint8_t>;
 
 // A red 100 x 50 pixel rectangle placed once.
 Movie OneRectangle();
+// A red 20 x 20 pixel square at (50 + 100 n, 190) pixels on frame n of three.
+Movie MovingSquare();
 // A sprite moving the rectangle along a line over 10 frames.
 Movie LinearMotion();
 // A sprite moving it along a quarter circle over 10 frames.

@@ -1,0 +1,221 @@
+#include "model/render/layer_effects.h"
+
+#include "swf/records/filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Filter passes and blur widths past these add nothing a viewer can see and
+// would only cost time.
+constexpr int kMaxPasses = 15;
+constexpr int kMaxBlur = 255;
+
+// Premultiplied `top` over `bottom`.
+uint32_t Over(uint32_t top, uint32_t bottom)
+{
+    const uint32_t keep = 255 - (top >> 24);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t v = (top >> (8 * c) & 0xFF) + ((bottom >> (8 * c) & 0xFF) * keep + 127) / 255;
+        out |= std::min<uint32_t>(v, 255) << (8 * c);
+    }
+    return out;
+}
+
+// The rectangle of the layer that holds any pixel; empty when none.
+PixelRect UsedRect(const Bitmap32& layer)
+{
+    PixelRect used{layer.width, layer.height, 0, 0};
+    for (int32_t y = 0; y < layer.height; ++y) {
+        const uint32_t* row = layer.pixels.data() + size_t(y) * uint32_t(layer.width);
+        for (int32_t x = 0; x < layer.width; ++x) {
+            if (row[x] == 0) continue;
+            used.left = std::min(used.left, x);
+            used.right = std::max(used.right, x + 1);
+            used.top = std::min(used.top, y);
+            used.bottom = y + 1;
+        }
+    }
+    return used;
+}
+
+PixelRect Grow(PixelRect r, int32_t dx, int32_t dy, const Bitmap32& layer)
+{
+    if (r.left >= r.right) return r;
+    return {std::max(r.left - dx, 0), std::max(r.top - dy, 0), std::min(r.right + dx, layer.width),
+            std::min(r.bottom + dy, layer.height)};
+}
+
+// One channel plane of the layer's size.
+struct Plane {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<float> v;
+
+    Plane(int32_t w, int32_t h) : width(w), height(h), v(size_t(w) * size_t(h), 0.0f) {}
+    float& At(int32_t x, int32_t y) { return v[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A box average of `size` samples along rows (dx 1) or columns, inside `r`.
+void BoxPass(Plane& plane, const PixelRect& r, int size, bool horizontal)
+{
+    if (size <= 1) return;
+    const int before = size / 2, after = size - 1 - before;
+    const int32_t lines = horizontal ? r.bottom - r.top : r.right - r.left;
+    const int32_t first = horizontal ? r.left : r.top;
+    const int32_t last = horizontal ? r.right : r.bottom;
+    std::vector<float> line(size_t(last - first));
+    for (int32_t l = 0; l < lines; ++l) {
+        auto at = [&](int32_t i) -> float& {
+            return horizontal ? plane.At(i, r.top + l) : plane.At(r.left + l, i);
+        };
+        for (int32_t i = first; i < last; ++i) line[size_t(i - first)] = at(i);
+        double sum = 0;
+        auto sample = [&](int64_t i) { return i < first || i >= last ? 0.0f : line[size_t(i - first)]; };
+        for (int64_t i = int64_t(first) - before; i <= int64_t(first) + after; ++i) sum += sample(i);
+        for (int32_t i = first; i < last; ++i) {
+            at(i) = float(sum / size);
+            sum += sample(int64_t(i) + after + 1) - sample(int64_t(i) - before);
+        }
+    }
+}
+
+void Blur(Plane& plane, const PixelRect& r, int sizeX, int sizeY, int passes)
+{
+    for (int p = 0; p < passes; ++p) {
+        BoxPass(plane, r, sizeX, true);
+        BoxPass(plane, r, sizeY, false);
+    }
+}
+
+int BoxSize(int32_t fixed16, float scale)
+{
+    return std::clamp(int(std::lround(fixed16 / 65536.0 * scale)), 1, kMaxBlur);
+}
+
+void BlurLayer(Bitmap32& layer, const CSWFFilterBlur& blur, float scale)
+{
+    const int sx = BoxSize(blur.blurX, scale), sy = BoxSize(blur.blurY, scale);
+    const int passes = std::clamp(int(blur.flags >> 3), 1, kMaxPasses);
+    const PixelRect r = Grow(UsedRect(layer), sx * passes, sy * passes, layer);
+    if (r.left >= r.right) return;
+    Plane channels[4] = {{layer.width, layer.height}, {layer.width, layer.height}, {layer.width, layer.height},
+                         {layer.width, layer.height}};
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            for (int c = 0; c < 4; ++c) channels[c].At(x, y) = float(layer.At(x, y) >> (8 * c) & 0xFF);
+    for (Plane& plane : channels) Blur(plane, r, sx, sy, passes);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            uint32_t pixel = 0;
+            const float alpha = std::clamp(channels[3].At(x, y), 0.0f, 255.0f);
+            for (int c = 0; c < 4; ++c)
+                pixel |= uint32_t(std::lround(std::min(std::clamp(channels[c].At(x, y), 0.0f, 255.0f), alpha)))
+                         << (8 * c);
+            layer.Row(y)[x] = pixel;
+        }
+}
+
+// Drop shadow and glow: the layer's alpha (or its inverse, inside), moved,
+// blurred and strengthened, in one colour, under, over or instead of the layer.
+struct ShadowSettings {
+    uint32_t colour = 0;  // red in the low byte, alpha in the high byte
+    int32_t blurX = 0, blurY = 0;
+    double dx = 0, dy = 0;
+    double strength = 1;
+    uint8_t flags = 0;
+};
+
+void Shadow(Bitmap32& layer, const ShadowSettings& s, float scale)
+{
+    const bool inner = s.flags & 0x80, knockout = s.flags & 0x40, composite = s.flags & 0x20;
+    const int passes = std::clamp(int(s.flags & 0x1F), 1, kMaxPasses);
+    const int sx = BoxSize(s.blurX, scale), sy = BoxSize(s.blurY, scale);
+    const int32_t ox = int32_t(std::lround(s.dx * scale)), oy = int32_t(std::lround(s.dy * scale));
+    const int32_t reachX = sx * passes + std::abs(ox), reachY = sy * passes + std::abs(oy);
+    const PixelRect used = UsedRect(layer);
+    const PixelRect r = Grow(used, reachX, reachY, layer);
+    if (r.left >= r.right) return;
+    Plane shade(layer.width, layer.height);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const int32_t fx = x - ox, fy = y - oy;
+            const bool inside = fx >= 0 && fy >= 0 && fx < layer.width && fy < layer.height;
+            const float a = inside ? float(layer.At(fx, fy) >> 24) : 0.0f;
+            shade.At(x, y) = inner ? 255.0f - a : a;
+        }
+    Blur(shade, r, sx, sy, passes);
+    const double red = s.colour & 0xFF, green = s.colour >> 8 & 0xFF, blue = s.colour >> 16 & 0xFF;
+    const double colourAlpha = (s.colour >> 24) / 255.0;
+    auto scaled = [](uint32_t pixel, double f) {
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) out |= uint32_t(std::lround((pixel >> (8 * c) & 0xFF) * f)) << (8 * c);
+        return out;
+    };
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const uint32_t source = layer.At(x, y);
+            const double sourceAlpha = (source >> 24) / 255.0;
+            double a = std::min(255.0, shade.At(x, y) * s.strength) / 255.0 * colourAlpha;
+            if (inner) a *= sourceAlpha;
+            const uint32_t shadow = uint32_t(std::lround(a * 255)) << 24 | uint32_t(std::lround(red * a)) << 16 |
+                                    uint32_t(std::lround(green * a)) << 8 | uint32_t(std::lround(blue * a));
+            uint32_t out;
+            if (inner)
+                out = knockout ? shadow : composite ? Over(shadow, source) : shadow;
+            else
+                out = knockout ? scaled(shadow, 1.0 - sourceAlpha) : composite ? Over(source, shadow) : shadow;
+            layer.Row(y)[x] = out;
+        }
+}
+
+} // namespace
+
+bool ApplyLayerFilter(Bitmap32& layer, const CSWFFilter& filter, float scale)
+{
+    if (layer.width <= 0 || layer.height <= 0) return false;
+    switch (filter.filterId) {
+    case kFilterBlur:
+        BlurLayer(layer, static_cast<const CSWFFilterBlur&>(filter), scale);
+        return true;
+    case kFilterDropShadow: {
+        const auto& f = static_cast<const CSWFFilterShadow&>(filter);
+        const double angle = f.angle / 65536.0, distance = f.distance / 65536.0;
+        Shadow(layer, {f.color, f.blurX, f.blurY, std::cos(angle) * distance, std::sin(angle) * distance,
+                       f.strength / 256.0, f.flags},
+               scale);
+        return true;
+    }
+    case kFilterGlow: {
+        const auto& f = static_cast<const CSWFFilterGlow&>(filter);
+        Shadow(layer, {f.color, f.blurX, f.blurY, 0, 0, f.strength / 256.0, f.flags}, scale);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CompositeLayer(Bitmap32& target, const Bitmap32& layer, const Bitmap32* mask)
+{
+    if (target.width != layer.width || target.height != layer.height) return;
+    if (mask && (mask->width != layer.width || mask->height != layer.height)) return;
+    for (size_t i = 0; i < layer.pixels.size(); ++i) {
+        uint32_t top = layer.pixels[i];
+        if (top == 0) continue;
+        if (mask) {
+            const uint32_t m = mask->pixels[i] >> 24;
+            if (m == 0) continue;
+            if (m != 255) {
+                uint32_t weighted = 0;
+                for (int c = 0; c < 4; ++c) weighted |= ((top >> (8 * c) & 0xFF) * m + 127) / 255 << (8 * c);
+                top = weighted;
+            }
+        }
+        target.pixels[i] = Over(top, target.pixels[i]);
+    }
+}

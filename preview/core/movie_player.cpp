@@ -1,0 +1,228 @@
+#include "preview/core/movie_player.h"
+
+#include "model/import/import_movie.h"
+#include "model/object/data_keeper.h"
+#include "model/render/vg_device.h"
+#include "model/timeline/sprite.h"
+#include "model/value/cxform.h"
+#include "model/value/matrix.h"
+#include "swf/parse/swf_parse.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvx {
+
+namespace {
+
+constexpr double kDefaultRate = 12;
+// The smallest part of the stage a zoom shows: one pixel.
+constexpr double kMinZoomTwips = 20;
+constexpr double kMaxZoomTwips = double(1 << 30);
+
+} // namespace
+
+// Where the picture's pixels lie on the stage: pixel x shows twip
+// originX + x * 20 / scaleX.
+struct MoviePlayer::View {
+    double scaleX = 1, scaleY = 1;  // picture twips per stage twip
+    double translateX = 0, translateY = 0;  // picture twips
+};
+
+MoviePlayer::MoviePlayer() = default;
+
+MoviePlayer::~MoviePlayer()
+{
+    Unload();
+}
+
+void MoviePlayer::Unload()
+{
+    {
+        // The model goes inside its own run, with its library.
+        ModelRun run(keeper_);
+        root_.reset();
+        zelDataKeeper::ReleaseInstance();
+    }
+    path_.clear();
+    readyState_ = 0;
+    totalFrames_ = 0;
+    frame_ = 0;
+    played_ = 0;
+    playing_ = false;
+    std::fill(std::begin(stage_), std::end(stage_), 0);
+}
+
+bool MoviePlayer::PutMovie(const std::string& path)
+{
+    CMySWFParse parse;
+    // A file cut short is refused whole: what it lacks could be any part of any frame.
+    if (!parse.ParseFile(path, false) || !parse.GetRoot() || parse.GetBufferSize() < parse.GetMovieSize())
+        return false;
+    std::unique_ptr<zelDataKeeper> keeper;
+    std::unique_ptr<zelSprite> root;
+    {
+        ModelRun run(keeper);
+        root = ImportSWF(parse, {}).root;
+    }
+    Unload();
+    keeper_ = std::move(keeper);
+    root_ = std::move(root);
+    path_ = path;
+    const TwipsRect& stage = parse.GetStageRect();
+    stage_[0] = stage.xmin;
+    stage_[1] = stage.ymin;
+    stage_[2] = stage.xmax;
+    stage_[3] = stage.ymax;
+    movieBackground_ = parse.HasBackgroundColor() ? parse.GetBackgroundColor() & 0xFFFFFF : 0xFFFFFF;
+    totalFrames_ = int(parse.GetRoot()->Frames().size());
+    const double rate = parse.GetFrameRate();
+    frameRate_ = rate > 0 && std::isfinite(rate) ? rate : kDefaultRate;
+    frame_ = 0;
+    played_ = 0;
+    clock_ = 0;
+    playing_ = totalFrames_ > 0;
+    zoomed_ = false;
+    readyState_ = kLoaded;
+    if (onReadyState_) onReadyState_(readyState_);
+    return true;
+}
+
+void MoviePlayer::Play()
+{
+    if (totalFrames_ > 0) playing_ = true;
+}
+
+void MoviePlayer::Stop()
+{
+    playing_ = false;
+    clock_ = 0;
+}
+
+void MoviePlayer::GotoFrame(int frame)
+{
+    if (frame < 0 || frame >= totalFrames_) return;
+    frame_ = frame;
+    played_ = frame;
+}
+
+void MoviePlayer::AdvanceClock(double milliseconds)
+{
+    if (!playing_ || totalFrames_ <= 0 || !(milliseconds > 0)) return;
+    clock_ += milliseconds * frameRate_;
+    // A tick lands a hair short of a frame when its milliseconds are rounded.
+    const double frames = std::floor(clock_ / 1000.0 + 1e-4);
+    clock_ = std::max(clock_ - frames * 1000.0, 0.0);
+    const int64_t step = int64_t(std::min<double>(frames, totalFrames_));
+    frame_ = int((frame_ + step) % totalFrames_);
+    played_ += step;
+}
+
+void MoviePlayer::Zoom(int percent)
+{
+    if (percent <= 0) {
+        zoomed_ = false;
+        return;
+    }
+    if (!zoomed_) {
+        // The part the picture shows now, for the last picture's size.
+        const int32_t w = lastWidth_ > 0 ? lastWidth_ : (stage_[2] - stage_[0] + 19) / 20;
+        const int32_t h = lastHeight_ > 0 ? lastHeight_ : (stage_[3] - stage_[1] + 19) / 20;
+        if (w <= 0 || h <= 0) return;
+        const View view = VisibleView(w, h);
+        zoom_[0] = -view.translateX / view.scaleX;
+        zoom_[1] = -view.translateY / view.scaleY;
+        zoom_[2] = zoom_[0] + w * 20.0 / view.scaleX;
+        zoom_[3] = zoom_[1] + h * 20.0 / view.scaleY;
+    }
+    const double factor = percent / 100.0;
+    const double cx = (zoom_[0] + zoom_[2]) / 2, cy = (zoom_[1] + zoom_[3]) / 2;
+    const double halfW = std::clamp((zoom_[2] - zoom_[0]) * factor, kMinZoomTwips, kMaxZoomTwips) / 2;
+    const double halfH = std::clamp((zoom_[3] - zoom_[1]) * factor, kMinZoomTwips, kMaxZoomTwips) / 2;
+    zoom_[0] = cx - halfW;
+    zoom_[2] = cx + halfW;
+    zoom_[1] = cy - halfH;
+    zoom_[3] = cy + halfH;
+    zoomed_ = true;
+}
+
+void MoviePlayer::SetZoomRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (int64_t(right) - left <= 0 || int64_t(bottom) - top <= 0) return;
+    zoom_[0] = left;
+    zoom_[1] = top;
+    zoom_[2] = std::max<double>(right, left + kMinZoomTwips);
+    zoom_[3] = std::max<double>(bottom, top + kMinZoomTwips);
+    zoomed_ = true;
+}
+
+bool MoviePlayer::GetZoomRect(double (&rect)[4]) const
+{
+    std::copy(std::begin(zoom_), std::end(zoom_), rect);
+    return zoomed_;
+}
+
+uint32_t MoviePlayer::GetBackgroundColor() const
+{
+    return backgroundSet_ ? background_ : movieBackground_;
+}
+
+void MoviePlayer::SetBackgroundColor(uint32_t rgb)
+{
+    background_ = rgb & 0xFFFFFF;
+    backgroundSet_ = true;
+}
+
+void MoviePlayer::SetQuality2(const std::string& quality)
+{
+    if (quality == "Low" || quality == "Medium" || quality == "High") quality_ = quality;
+}
+
+MoviePlayer::View MoviePlayer::VisibleView(int32_t width, int32_t height) const
+{
+    View view;
+    if (zoomed_) {
+        view.scaleX = width * 20.0 / (zoom_[2] - zoom_[0]);
+        view.scaleY = height * 20.0 / (zoom_[3] - zoom_[1]);
+        view.translateX = -zoom_[0] * view.scaleX;
+        view.translateY = -zoom_[1] * view.scaleY;
+        return view;
+    }
+    const double stageW = double(stage_[2]) - stage_[0], stageH = double(stage_[3]) - stage_[1];
+    if (stageW <= 0 || stageH <= 0) return view;
+    // The whole stage, as large as fits, centred.
+    const double scale = std::min(width * 20.0 / stageW, height * 20.0 / stageH);
+    view.scaleX = view.scaleY = scale;
+    view.translateX = (width * 20.0 - stageW * scale) / 2 - stage_[0] * scale;
+    view.translateY = (height * 20.0 - stageH * scale) / 2 - stage_[1] * scale;
+    return view;
+}
+
+std::unique_ptr<Bitmap32> MoviePlayer::RenderTo(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    const View view = VisibleView(width, height);
+    // The picture shows the top left part of the asked size within the caps.
+    const int32_t w = std::min(width, kMaxSide);
+    const int32_t h = int32_t(std::min<int64_t>({height, kMaxSide, kMaxPixels / w}));
+    CVGDevice device;
+    if (!device.Create(w, h)) return nullptr;
+    const uint32_t rgb = GetBackgroundColor();
+    device.background = zelColor(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255);
+    device.Clear();
+    if (root_) {
+        ModelRun run(keeper_);
+        device.SetAntialias(quality_ != "Low");
+        device.SetFilterScale(float(std::min(view.scaleX, view.scaleY)));
+        device.SetElapsedFrames(played_);
+        auto fixed = [](double v) { return int32_t(std::clamp(std::lround(v), long(INT32_MIN), long(INT32_MAX))); };
+        const zelMatrix matrix(float(view.scaleX), float(view.scaleY), 0, 0, fixed(view.translateX),
+                               fixed(view.translateY));
+        device.DrawCharacter(root_.get(), frame_, matrix, zelCxform());
+    }
+    return device.TakeBitmap();
+}
+
+} // namespace kvx

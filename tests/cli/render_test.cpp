@@ -1,0 +1,43 @@
+// korvex-cli render --frame N: frame N of the imported main timeline, read
+// back by ImageMagick.
+#include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
+#include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kConvert = "/usr/bin/convert";
+
+// The colour ImageMagick reads at the pixel, as RRGGBB in hex.
+std::string PixelAt(const std::string& png, int x, int y)
+{
+    const std::string at = "%[hex:p{" + std::to_string(x) + "," + std::to_string(y) + "}]";
+    return test::RunCommand(kConvert, {png, "-alpha", "off", "-format", at, "info:"}).out;
+}
+
+TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
+{
+    if (!std::filesystem::exists(kConvert)) GTEST_SKIP() << "ImageMagick is not installed";
+    test::ScratchDir dir;
+    const std::string movie = (dir / "square.swf").string();
+    test::WriteFile(movie, test::kit::MovingSquare());
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::string out = (dir / ("frame" + std::to_string(frame) + ".png")).string();
+        const auto r = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", std::to_string(frame), out});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The square's middle on this frame, and where frame 1 had it.
+        EXPECT_EQ(PixelAt(out, 60 + 100 * (frame - 1), 200), "FF0000");
+        if (frame > 1) EXPECT_EQ(PixelAt(out, 60, 200), "FFFFFF");
+    }
+    const auto past = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", "4", (dir / "x.png").string()});
+    EXPECT_NE(past.exitCode, 0);
+    EXPECT_NE(past.err.find("no frame 4"), std::string::npos) << past.err;
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The movie player: frames, clock, zoom, background, quality, bad files,
+// and what the renderer adds for it (masks, morph ratios, filters), on the
+// kit's small movies.
+#include "preview/core/movie_player.h"
+
+#include "model/import/import_movie.h"
+#include "model/object/data_keeper.h"
+#include "model/render/character_render.h"
+#include "model/timeline/sprite.h"
+#include "support/movie_kit/movie_kit.h"
+#include "support/fixtures.h"
+#include "support/swf_fixture_builder.h"
+#include "swf/parse/swf_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using kvx::MoviePlayer;
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+struct PlayerTest : ::testing::Test {
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = (dir / name).string();
+        test::WriteFile(path, bytes);
+        return path;
+    }
+    // Loads a kit movie; the picture of its stage (550 x 400).
+    void Load(const test::kit::Movie& movie)
+    {
+        ASSERT_TRUE(player.PutMovie(Write("movie.swf", movie)));
+    }
+    std::unique_ptr<Bitmap32> Stage() { return player.RenderTo(550, 400); }
+
+    test::ScratchDir dir;
+    MoviePlayer player;
+};
+
+// Pixels of one colour inside a rectangle and none outside.
+void ExpectOnlyIn(const Bitmap32& picture, uint32_t colour, int left, int top, int right, int bottom)
+{
+    int inside = 0, outside = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const bool in = x >= left && x < right && y >= top && y < bottom;
+            (in ? inside : outside) += picture.At(x, y) == colour;
+        }
+    EXPECT_EQ(inside, (right - left) * (bottom - top));
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PlayerTest, GotoFrameShowsTheSquareWhereThatFrameHasItOnTheBackground)
+{
+    int readyState = 0;
+    player.SetReadyStateCallback([&](int state) { readyState = state; });
+    Load(test::kit::MovingSquare());
+    EXPECT_EQ(readyState, MoviePlayer::kLoaded);
+    EXPECT_EQ(player.GetReadyState(), MoviePlayer::kLoaded);
+    EXPECT_EQ(player.GetTotalFrames(), 3);
+    player.GotoFrame(1);
+    EXPECT_EQ(player.GetFrameNum(), 1);
+    const auto picture = Stage();
+    ASSERT_NE(picture, nullptr);
+    ExpectOnlyIn(*picture, kRed, 150, 190, 170, 210);
+    EXPECT_EQ(picture->At(0, 0), kWhite);
+    player.GotoFrame(3);  // past the end: refused
+    EXPECT_EQ(player.GetFrameNum(), 1);
+}
+
+TEST_F(PlayerTest, EachFrameAtStageSizeIsTheRendererStageFrame)
+{
+    const std::string path = Write("square.swf", test::kit::MovingSquare());
+    ASSERT_TRUE(player.PutMovie(path));
+    CMySWFParse parse;
+    ASSERT_TRUE(parse.ParseFile(path, false));
+    ModelRun run;
+    const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
+    Rect stage;
+    stage.Set(0, 0, 11000, 8000);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        player.GotoFrame(frame);
+        const auto ours = Stage();
+        const auto reference = RenderStageFrame(*movie.root, frame, stage, 0xFFFFFF);
+        ASSERT_TRUE(ours && reference);
+        EXPECT_EQ(ours->pixels, reference->pixels);
+    }
+}
+
+TEST_F(PlayerTest, TheClockAdvancesAtTheFrameRateAndLoopsUntilStopped)
+{
+    Load(test::kit::MovingSquare());  // 12 frames a second
+    player.Play();
+    struct Case {
+        double tick;
+        int ticks;
+        int frame;
+    };
+    // Frames after the ticks, from frame 0 each time.
+    for (const Case& c : {Case{25, 10, 0}, Case{250, 1, 0}, Case{83.3333, 1, 1}, Case{50, 2, 1}, Case{1000, 1, 0},
+                          Case{40, 5, 2}}) {
+        SCOPED_TRACE(c.tick);
+        player.GotoFrame(0);
+        player.Stop();
+        player.Play();
+        for (int i = 0; i < c.ticks; ++i) player.AdvanceClock(c.tick);
+        EXPECT_EQ(player.GetFrameNum(), c.frame);
+    }
+    player.GotoFrame(0);
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    player.AdvanceClock(1000);
+    EXPECT_EQ(player.GetFrameNum(), 0);
+}
+
+TEST_F(PlayerTest, ZoomHalvesAndDoublesTheVisibleExtentAndShowAllUndoesIt)
+{
+    Load(test::kit::MovingSquare());
+    const auto whole = Stage();
+    // Around the centre (275, 200) twice as far and twice as large: the
+    // square of frame 2 at (150, 190)-(170, 210) goes to (25, 180)-(65, 220).
+    player.Zoom(50);
+    player.GotoFrame(1);
+    ExpectOnlyIn(*Stage(), kRed, 25, 180, 65, 220);
+    player.GotoFrame(0);
+    player.Zoom(200);
+    EXPECT_EQ(Stage()->pixels, whole->pixels);
+    player.Zoom(50);
+    player.Zoom(50);
+    player.Zoom(0);
+    EXPECT_EQ(Stage()->pixels, whole->pixels);
+    player.SetZoomRect(1000, 3800, 1400, 4200);
+    ExpectOnlyIn(*Stage(), kRed, 0, 0, 550, 400);
+}
+
+TEST_F(PlayerTest, BackgroundAndLowQuality)
+{
+    Load(test::kit::MovingSquare());
+    player.SetBackgroundColor(0x1E1E1E);
+    EXPECT_EQ(player.GetBackgroundColor(), 0x1E1E1Eu);
+    EXPECT_EQ(Stage()->At(0, 0), 0xFF1E1E1Eu);
+    // A zoom that puts the square's edges inside pixels.
+    player.SetZoomRect(0, 0, 11010, 8010);
+    auto colours = [&] {
+        const auto picture = Stage();
+        return std::set<uint32_t>(picture->pixels.begin(), picture->pixels.end());
+    };
+    EXPECT_GT(colours().size(), 2u);
+    player.SetQuality2("low");  // exact texts only
+    EXPECT_EQ(player.GetQuality2(), "High");
+    player.SetQuality2("Low");
+    EXPECT_EQ(colours(), (std::set<uint32_t>{0xFF1E1E1E, kRed}));
+}
+
+TEST_F(PlayerTest, ABadFileKeepsThePlayingMovie)
+{
+    Load(test::kit::MovingSquare());
+    const std::string good = player.GetMovie();
+    player.GotoFrame(2);
+    int calls = 0;
+    player.SetReadyStateCallback([&](int) { ++calls; });
+    std::vector<uint8_t> truncated = test::kit::MovingSquare();
+    truncated.resize(20);
+    for (const std::string& bad :
+         {Write("text.swf", {'h', 'e', 'l', 'l', 'o'}), Write("cut.swf", truncated), (dir / "missing.swf").string()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(player.PutMovie(bad));
+        EXPECT_EQ(player.GetMovie(), good);
+        EXPECT_EQ(player.GetTotalFrames(), 3);
+        EXPECT_EQ(player.GetFrameNum(), 2);
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PlayerTest, AHugeStageAtHighZoomStaysWithinThePictureCaps)
+{
+    test::SwfFixtureBuilder builder;
+    builder.Stage(0, 8192 * 20, 0, 8192 * 20).ShowFrame().End();
+    ASSERT_TRUE(player.PutMovie(Write("huge.swf", builder.Fws())));
+    for (int i = 0; i < 40; ++i) player.Zoom(50);
+    const auto picture = player.RenderTo(8192, 8192);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LE(picture->width, MoviePlayer::kMaxSide);
+    EXPECT_LE(int64_t(picture->width) * picture->height, MoviePlayer::kMaxPixels);
+    EXPECT_EQ(player.RenderTo(0, 400), nullptr);
+}
+
+TEST_F(PlayerTest, AMaskShowsTheLayersBelowItOnlyInsideIt)
+{
+    Load(test::kit::MaskWithTwoLayers());  // mask (25..175)², red rows 75..125, blue columns 75..125
+    const auto picture = Stage();
+    EXPECT_EQ(picture->At(10, 100), kWhite);
+    EXPECT_EQ(picture->At(50, 100), kRed);
+    EXPECT_EQ(picture->At(100, 10), kWhite);
+    EXPECT_EQ(picture->At(100, 50), 0xFF0000FFu);
+    EXPECT_EQ(picture->At(190, 100), kWhite);
+}
+
+TEST_F(PlayerTest, AMorphShapeShowsItsRatio)
+{
+    Load(test::kit::MorphShape());  // red 50 px square to blue 150 px one, ratio one half
+    const auto picture = Stage();
+    const uint32_t middle = picture->At(90, 90);
+    EXPECT_NEAR(int(middle >> 16 & 0xFF), 128, 2);
+    EXPECT_NEAR(int(middle & 0xFF), 127, 2);
+    EXPECT_EQ(picture->At(110, 110), kWhite);
+}
+
+TEST_F(PlayerTest, EveryFilterKindDrawsWithoutFault)
+{
+    Load(test::kit::AllFilters());
+    const auto picture = Stage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->At(50, 37), kWhite);
+}
+
+TEST(PlayerCorpus, EveryRealMovieLoadsAndDrawsItsFrames)
+{
+    for (const std::filesystem::path& file : test::CorpusMovies()) {
+        SCOPED_TRACE(file.filename().string());
+        MoviePlayer player;
+        CMySWFParse parse;
+        if (!parse.ParseFile(file.string(), false)) {  // the LZMA movie
+            EXPECT_FALSE(player.PutMovie(file.string()));
+            continue;
+        }
+        ASSERT_TRUE(player.PutMovie(file.string()));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(player.RenderTo(160, 120), nullptr);
+            player.AdvanceClock(1000);
+        }
+    }
+}
+
+} // namespace
+

@@ -1,0 +1,118 @@
+// The preview area in a window: its fixed layout in each mode and the
+// player painting a movie through the player commands.
+#include "browser/pane/scintilla_wnd.h"
+#include "preview/core/player_host.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/flash_dlg.h"
+#include "preview/pane/movie_caption.h"
+#include "preview/pane/player_view.h"
+#include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
+#include "support/swf_fixture_builder.h"
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+
+namespace {
+
+struct ChildViewTest : ::testing::Test {
+    ChildViewTest()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "preview");
+        view = new CChildView;
+        EXPECT_TRUE(view->Create(frame, wxID_ANY));
+        frame->SetClientSize(800, 600);
+        frame->Show();
+        view->SetSize(0, 0, 800, 600);
+        test::PumpEvents();
+    }
+    ~ChildViewTest() override { frame->Destroy(); }
+
+    wxFrame* frame = nullptr;
+    CChildView* view = nullptr;
+    test::ScratchDir dir;
+};
+
+TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
+{
+    ASSERT_EQ(view->GetClientSize(), wxSize(800, 600));
+    const int bar = view->PlayerBar()->GetSize().y;
+    ASSERT_GT(bar, 0);
+    view->ShowPlayerMode();
+    EXPECT_EQ(view->Caption()->GetRect(), wxRect(1, 1, 798, 21));
+    EXPECT_EQ(view->PlayerBar()->GetRect(), wxRect(1, 599 - bar, 798, bar));
+    EXPECT_EQ(view->FlashHost()->GetRect(), wxRect(1, 23, 798, 599 - bar - 1 - 23));
+    EXPECT_TRUE(view->FlashHost()->IsShown());
+    EXPECT_FALSE(view->CodeView()->IsShown());
+
+    struct Case {
+        CChildView::Mode mode;
+        wxWindow* shown;
+        bool bar;
+    };
+    const Case cases[] = {
+        {CChildView::Mode::Code, view->CodeView(), false},
+        {CChildView::Mode::Sound, view->SoundView(), false},
+        {CChildView::Mode::Edit, view->EditGraph(), true},
+        {CChildView::Mode::Thumbnails, view->ThumbnailList(), false},
+        {CChildView::Mode::Player, view->FlashHost(), true},
+    };
+    for (const Case& c : cases) {
+        view->SetMode(c.mode);
+        EXPECT_EQ(view->GetMode(), c.mode);
+        wxWindow* shown = c.shown;
+        const int bottom = c.bar ? 599 - bar - 1 : 599;
+        EXPECT_EQ(shown->GetRect(), wxRect(1, 23, 798, bottom - 23));
+        for (wxWindow* other : {(wxWindow*)view->FlashHost(), (wxWindow*)view->CodeView(), view->SoundView(),
+                                view->EditGraph(), (wxWindow*)view->ThumbnailList()})
+            EXPECT_EQ(other->IsShown(), other == shown);
+        EXPECT_EQ(view->PlayerBar()->IsShown(), c.bar);
+        if (shown != view->FlashHost()) EXPECT_EQ(view->FlashHost()->GetSize(), wxSize(0, 0));
+    }
+}
+
+TEST_F(ChildViewTest, ThePlayerPaintsTheMovieAndZoomsByItsCommands)
+{
+    const std::string movie = (dir / "square.swf").string();
+    test::WriteFile(movie, test::kit::MovingSquare());
+    view->ShowPlayerMode();
+    CPlayerView& player = *view->Player();
+    ASSERT_TRUE(player.ShowMovie(wxString::FromUTF8(movie), {.left = 0, .right = 550, .top = 0, .bottom = 400}));
+    player.Control().Stop();
+    player.Control().GotoFrame(1);
+    EXPECT_EQ(player.GetId(), CPlayerView::kControlId);
+    EXPECT_EQ(player.GetSize(), view->FlashHost()->GetClientSize());
+
+    // 1:1 in the middle of the window: the frame-2 square at (150, 190) of the stage.
+    const wxSize size = player.GetClientSize();
+    const wxPoint square((size.x - 550) / 2 + 160, (size.y - 400) / 2 + 200);
+    auto colourAt = [&](wxPoint at) {
+        player.Refresh();
+        player.Update();
+        test::PumpEvents();
+        const std::unique_ptr<Bitmap32> picture = player.Control().RenderTo(size.x, size.y);
+        return picture->At(at.x, at.y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(colourAt(square), 0xFF0000u);
+    EXPECT_TRUE(test::SaveScreenshot("preview-player-1-to-1.png"));
+
+    EXPECT_FALSE(view->GetPlayer().IsEnabled(kvx::kCmdZoomOut));
+    EXPECT_TRUE(view->OnPlayerCommand(kvx::kCmdZoomIn));
+    EXPECT_TRUE(view->GetPlayer().IsEnabled(kvx::kCmdZoomOut));
+    // Twice as far from the centre.
+    const wxPoint centre(size.x / 2, size.y / 2);
+    EXPECT_EQ(colourAt(centre + (square - centre) * 2), 0xFF0000u);
+    EXPECT_TRUE(test::SaveScreenshot("preview-player-zoomed-in.png"));
+    EXPECT_TRUE(view->OnPlayerCommand(kvx::kCmdQualityLow));
+    EXPECT_TRUE(view->GetPlayer().IsChecked(kvx::kCmdQualityLow));
+    EXPECT_FALSE(view->GetPlayer().IsChecked(kvx::kCmdQualityHigh));
+    EXPECT_TRUE(view->OnPlayerCommand(kvx::kCmdShowAll));
+    EXPECT_FALSE(view->GetPlayer().IsEnabled(kvx::kCmdZoomOut));
+    EXPECT_FALSE(view->OnPlayerCommand(wxID_OPEN));
+}
+
+} // namespace
