@@ -3,12 +3,13 @@
 #include "model/render/layer_effects.h"
 
 #include "swf/records/filters.h"
+#include "argb_colors.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
+using test::kRed;
 
 std::unique_ptr<Bitmap32> SquareLayer()
 {
