@@ -50,4 +50,9 @@ uint16_t AllocateXflCharacterId(XflContext& context)
     return id;
 }
 
+void XflContext::Report(std::string problem) const
+{
+    if (problems) problems->push_back(std::move(problem));
+}
+
 } // namespace kvx

@@ -7,6 +7,8 @@
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class zelLibrary;
 
@@ -35,11 +37,15 @@ struct XflContext {
     // Where movie clips write the ActionScript 2 classes of their symbols
     // (and list them in the project); null writes none.
     ClassFileWriter* classFiles = nullptr;
+    // Where writers that go on after a failure (an include file that could
+    // not be written) leave its reason for the driver; null drops them.
+    std::vector<std::string>* problems = nullptr;
 
     // Where the XFL folder of the document goes: xflFolder, libraryFolder
     // and binFolder below the root folder.
     void SetDocumentFolder(const std::string& documentName);
     void KeepAlive() const;
+    void Report(std::string problem) const;
 };
 
 // Marks the ids of every component and named entry of the library taken,

@@ -194,7 +194,12 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
             PrepareItems(components);
             progressBase_ = 45;
             Report(45);
+            // Include files of long scripts are written while the items and the document are built.
+            std::vector<std::string> writerProblems;
+            xfl_.problems = &writerProblems;
             written = CreateItems(components, movie, project) && WriteDocument(movie, root, project);
+            xfl_.problems = nullptr;
+            for (std::string& problem : writerProblems) Fail(std::move(problem));
         }
     }
     // The class paths of ActionScript 2 symbols and the class files written.

@@ -1,7 +1,6 @@
 #include "xfl/xfl_frame_standins.h"
 
 #include "exportkit/xml_element.h"
-#include "model/action/zel_action.h"
 #include "model/shape/shape.h"
 #include "model/value/matrix.h"
 
@@ -28,15 +27,6 @@ void CopyStyles(zelShape& destination, const zelShape& source)
 }
 
 } // namespace
-
-void BuildXflFrameScript(const zelAction* first, const zelAction* second, XmlElement& parent, const XflContext&)
-{
-    std::string text;
-    if (second) text += second->scriptText;
-    if (first) text += first->scriptText;
-    if (text.empty()) return;
-    parent.AddElement("Actionscript").AddElement("script").AddCData(text);
-}
 
 void BuildXflFilters(XmlElement&, const std::vector<std::unique_ptr<CSWFFilter>>&) {}
 

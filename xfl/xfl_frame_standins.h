@@ -9,7 +9,6 @@
 #include <vector>
 
 class CSWFFilter;
-class zelAction;
 class zelMatrix;
 class zelMorphShape;
 class zelShape;
@@ -20,11 +19,6 @@ namespace kvx {
 class XmlElement;
 struct XflContext;
 
-// Actionscript/script with the second action's text and then the first's,
-// as one CDATA section; nothing when both are missing or empty. (The long
-// scripts' include files come with the script writer.)
-void BuildXflFrameScript(const zelAction* first, const zelAction* second, XmlElement& parent,
-                         const XflContext& context);
 // Writes nothing yet.
 void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters);
 // Writes nothing yet: dynamic texts come with the text writer.
