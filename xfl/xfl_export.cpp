@@ -15,12 +15,14 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "xfl/xfl_document.h"
+#include "xfl/xfl_font.h"
 #include "xfl/xfl_image.h"
 #include "xfl/xfl_metadata.h"
 #include "xfl/xfl_movie_clip.h"
 #include "xfl/xfl_pending_item.h"
 #include "xfl/xfl_publish_settings.h"
 #include "xfl/xfl_shape.h"
+#include "xfl/xfl_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,8 +64,8 @@ std::unique_ptr<XFLObject> MakePending() { return std::make_unique<XflPendingIte
 constexpr XflItemKind kItemKinds[] = {
     {GObjShape, Always, Make<XFLShape>},     {GObjImage, Always, Make<XFLImage>},
     {GObjSprite, Always, Make<XFLMovieClip>}, {GObjButton, Always, Make<XFLMovieClip>},
-    {GObjText, IsStaticText, MakePending},   {GObjSound, Always, MakePending},
-    {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, MakePending},
+    {GObjText, IsStaticText, Make<XFLText>},   {GObjSound, Always, MakePending},
+    {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, Make<XFLFont>},
 };
 
 bool EndsWithXfl(const std::string& path)

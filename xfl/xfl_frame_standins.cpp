@@ -30,8 +30,6 @@ void CopyStyles(zelShape& destination, const zelShape& source)
 
 void BuildXflFilters(XmlElement&, const std::vector<std::unique_ptr<CSWFFilter>>&) {}
 
-void BuildXflTextElement(const zelText&, XmlElement&, std::string_view, const zelMatrix*) {}
-
 void BuildXflMorphShape(const zelMorphShape&, XmlElement&) {}
 
 void XflFlattenShape(zelShape& destination, const zelShape& source, const zelMatrix& matrix)

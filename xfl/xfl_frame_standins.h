@@ -12,7 +12,6 @@ class CSWFFilter;
 class zelMatrix;
 class zelMorphShape;
 class zelShape;
-class zelText;
 
 namespace kvx {
 
@@ -21,9 +20,6 @@ struct XflContext;
 
 // Writes nothing yet.
 void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters);
-// Writes nothing yet: dynamic texts come with the text writer.
-void BuildXflTextElement(const zelText& text, XmlElement& parent, std::string_view instanceName,
-                         const zelMatrix* matrix);
 // Writes nothing yet.
 void BuildXflMorphShape(const zelMorphShape& morph, XmlElement& domFrame);
 // The source's styles and records with every point mapped through the matrix.

@@ -14,6 +14,7 @@
 #include "xfl/xfl_elements.h"
 #include "xfl/xfl_frame_standins.h"
 #include "xfl/xfl_script.h"
+#include "xfl/xfl_text.h"
 #include "xfl/xfl_names.h"
 
 #include <array>
