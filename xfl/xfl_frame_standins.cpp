@@ -28,8 +28,6 @@ void CopyStyles(zelShape& destination, const zelShape& source)
 
 } // namespace
 
-void BuildXflFilters(XmlElement&, const std::vector<std::unique_ptr<CSWFFilter>>&) {}
-
 void BuildXflMorphShape(const zelMorphShape&, XmlElement&) {}
 
 void XflFlattenShape(zelShape& destination, const zelShape& source, const zelMatrix& matrix)

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-class CSWFFilter;
 class zelMatrix;
 class zelMorphShape;
 class zelShape;
@@ -18,8 +17,6 @@ namespace kvx {
 class XmlElement;
 struct XflContext;
 
-// Writes nothing yet.
-void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters);
 // Writes nothing yet.
 void BuildXflMorphShape(const zelMorphShape& morph, XmlElement& domFrame);
 // The source's styles and records with every point mapped through the matrix.
