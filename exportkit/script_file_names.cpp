@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace kvx {
@@ -25,6 +27,21 @@ std::string Fail(std::string* error, std::string reason)
 {
     if (error) *error = std::move(reason);
     return {};
+}
+
+// The byte-order mark and the script's bytes; false (the file removed) when they cannot all be written.
+bool WriteIncludeFile(const std::string& path, std::string_view script)
+{
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        static constexpr char kBom[] = {char(0xEF), char(0xBB), char(0xBF)};
+        file.write(kBom, sizeof kBom).write(script.data(), std::streamsize(script.size()));
+        file.close();
+        if (file) return true;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
 }
 
 } // namespace
@@ -49,6 +66,22 @@ std::string UniqueScriptFileName(const std::string& folder, std::string_view pre
         if (errno != EEXIST) return Fail(error, path + ": " + std::strerror(errno));
     }
     return Fail(error, base + "*.as: all " + std::to_string(kNames) + " names are taken");
+}
+
+std::string WriteScriptIncludeFile(const std::string& folder, std::string_view prefix, std::string_view script,
+                                   std::string& error)
+{
+    if (folder.empty()) {
+        error = "no folder for include files";
+        return {};
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string path = UniqueScriptFileName(folder, prefix, &error);
+        if (path.empty()) return {};
+        if (WriteIncludeFile(path, script)) return std::filesystem::path(path).filename().string();
+        error = "cannot write " + path;
+    }
+    return {};
 }
 
 } // namespace kvx

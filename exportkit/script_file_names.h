@@ -14,4 +14,11 @@ namespace kvx {
 // `error`, when the folder refuses new files or all 65,535 names are taken.
 std::string UniqueScriptFileName(const std::string& folder, std::string_view prefix, std::string* error = nullptr);
 
+// Writes the byte-order mark and the script to a new file of such a name and
+// returns the name without its folder. A file that cannot be written is
+// removed and one more name is tried; empty, with the reason, when none
+// could be written.
+std::string WriteScriptIncludeFile(const std::string& folder, std::string_view prefix, std::string_view script,
+                                   std::string& error);
+
 } // namespace kvx

@@ -7,9 +7,6 @@
 #include "fla/timeline_records.h"
 #include "model/action/zel_action.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace kvx {
 
 namespace {
@@ -27,38 +24,6 @@ std::string ScriptOf(const zelAction* action, const zelAction* extraAction)
         script += extraAction->scriptText;
     }
     return script;
-}
-
-// The byte-order mark and the script's bytes; false (the file removed) when they cannot all be written.
-bool WriteIncludeFile(const std::string& path, const std::string& script)
-{
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        static constexpr char kBom[] = {char(0xEF), char(0xBB), char(0xBF)};
-        file.write(kBom, sizeof kBom).write(script.data(), std::streamsize(script.size()));
-        file.close();
-        if (file) return true;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
-}
-
-// The include file's name without its folder; empty, with the reason, when none could be made.
-std::string MakeIncludeFile(const std::string& folder, const std::string& script, std::string& error)
-{
-    if (folder.empty()) {
-        error = "no folder for include files";
-        return {};
-    }
-    // A file that cannot be written gets one more name.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::string path = UniqueScriptFileName(folder, kIncludePrefix, &error);
-        if (path.empty()) return {};
-        if (WriteIncludeFile(path, script)) return std::filesystem::path(path).filename().string();
-        error = "cannot write " + path;
-    }
-    return {};
 }
 
 } // namespace
@@ -79,7 +44,7 @@ int32_t WriteFrameScript(CFlaClassTagTable& table, const zelAction* action, cons
         return 0;
     }
     std::string error;
-    const std::string name = MakeIncludeFile(table.scriptFolder, script, error);
+    const std::string name = WriteScriptIncludeFile(table.scriptFolder, kIncludePrefix, script, error);
     if (name.empty()) {
         table.warnings.push_back("a frame script of " + std::to_string(script.size()) +
                                  " bytes is left out: its include file cannot be made (" + error + ")");

@@ -50,4 +50,14 @@ uint16_t AllocateXflCharacterId(XflContext& context)
     return id;
 }
 
+void XflContext::Report(std::string problem) const
+{
+    if (problems) problems->push_back(std::move(problem));
+}
+
+void XflContext::Warn(std::string warning) const
+{
+    if (warnings) warnings->push_back(std::move(warning));
+}
+
 } // namespace kvx

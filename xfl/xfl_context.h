@@ -7,6 +7,8 @@
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class zelLibrary;
 
@@ -35,11 +37,19 @@ struct XflContext {
     // Where movie clips write the ActionScript 2 classes of their symbols
     // (and list them in the project); null writes none.
     ClassFileWriter* classFiles = nullptr;
+    // Where writers that go on after a failure (an include file that could
+    // not be written) leave its reason for the driver; null drops them.
+    std::vector<std::string>* problems = nullptr;
+    // Where an item leaves what it wrote without (a sound that does not
+    // convert): the document is still whole, the user is told; null drops them.
+    std::vector<std::string>* warnings = nullptr;
 
     // Where the XFL folder of the document goes: xflFolder, libraryFolder
     // and binFolder below the root folder.
     void SetDocumentFolder(const std::string& documentName);
     void KeepAlive() const;
+    void Report(std::string problem) const;
+    void Warn(std::string warning) const;
 };
 
 // Marks the ids of every component and named entry of the library taken,

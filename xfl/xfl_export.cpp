@@ -15,12 +15,15 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "xfl/xfl_document.h"
+#include "xfl/xfl_font.h"
 #include "xfl/xfl_image.h"
 #include "xfl/xfl_metadata.h"
 #include "xfl/xfl_movie_clip.h"
-#include "xfl/xfl_pending_item.h"
 #include "xfl/xfl_publish_settings.h"
 #include "xfl/xfl_shape.h"
+#include "xfl/xfl_sound.h"
+#include "xfl/xfl_text.h"
+#include "xfl/xfl_video.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,14 +59,13 @@ std::unique_ptr<XFLObject> Make()
 {
     return std::make_unique<Item>();
 }
-std::unique_ptr<XFLObject> MakePending() { return std::make_unique<XflPendingItem>(); }
 
 // Tested in this order with the category rule of IsType; the first match wins.
 constexpr XflItemKind kItemKinds[] = {
     {GObjShape, Always, Make<XFLShape>},     {GObjImage, Always, Make<XFLImage>},
     {GObjSprite, Always, Make<XFLMovieClip>}, {GObjButton, Always, Make<XFLMovieClip>},
-    {GObjText, IsStaticText, MakePending},   {GObjSound, Always, MakePending},
-    {GObjVideo, Always, MakePending},        {GObjFont, HasGlyphCodes, MakePending},
+    {GObjText, IsStaticText, Make<XFLText>},   {GObjSound, Always, Make<XFLSound>},
+    {GObjVideo, Always, Make<XFLVideo>},        {GObjFont, HasGlyphCodes, Make<XFLFont>},
 };
 
 bool EndsWithXfl(const std::string& path)
@@ -194,7 +196,15 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
             PrepareItems(components);
             progressBase_ = 45;
             Report(45);
+            // Include files of long scripts are written while the items and the document are built.
+            std::vector<std::string> writerProblems, writerWarnings;
+            xfl_.problems = &writerProblems;
+            xfl_.warnings = &writerWarnings;
             written = CreateItems(components, movie, project) && WriteDocument(movie, root, project);
+            xfl_.problems = nullptr;
+            xfl_.warnings = nullptr;
+            for (std::string& problem : writerProblems) Fail(std::move(problem));
+            for (std::string& warning : writerWarnings) problems_.push_back(std::move(warning));
         }
     }
     // The class paths of ActionScript 2 symbols and the class files written.

@@ -12,7 +12,10 @@
 #include "xfl/xfl_context.h"
 #include "xfl/xfl_dom_shape.h"
 #include "xfl/xfl_elements.h"
-#include "xfl/xfl_frame_standins.h"
+#include "xfl/xfl_filter.h"
+#include "xfl/xfl_morph_shape.h"
+#include "xfl/xfl_script.h"
+#include "xfl/xfl_text.h"
 #include "xfl/xfl_names.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "model/action/zel_action.h"
 #include "model/shape/morph_shape.h"
 #include "model/timeline/movie_clip.h"
-#include "xfl/xfl_frame_standins.h"
+#include "xfl/xfl_morph_shape.h"
 #include "xfl/xfl_frames.h"
 #include "xfl/xfl_layer_colors.h"
 #include "xfl/xfl_motion_guide.h"

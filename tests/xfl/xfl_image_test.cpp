@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 #include "swf/codec/png_encoder.h"
 #include "xfl/xfl_context.h"
+#include "xfl_dat_bytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -20,10 +21,6 @@ namespace {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
-}
 uint16_t U16At(const std::vector<uint8_t>& bytes, size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
 
 // The chunk lengths up to the end mark, and the bytes they hold.
@@ -61,7 +58,8 @@ TEST(XflBitmapData, JpegDataIsKeptWithItsBoundsInTwips)
     ASSERT_TRUE(kvx::BuildBitmapMediaData(image, out, error)) << error;
     ASSERT_EQ(out.size(), jpeg.size() + 16);
     EXPECT_TRUE(std::equal(jpeg.begin(), jpeg.end(), out.begin()));
-    EXPECT_EQ((std::vector<uint32_t>{U32At(out, 4), U32At(out, 8), U32At(out, 12), U32At(out, 16)}),
+    EXPECT_EQ((std::vector<uint32_t>{test::DatU32At(out, 4), test::DatU32At(out, 8), test::DatU32At(out, 12),
+                                     test::DatU32At(out, 16)}),
               (std::vector<uint32_t>{0, 20, 0, 20}));
 }
 
@@ -83,7 +81,7 @@ TEST(XflBitmapData, PaletteRowsArePaddedToFourBytes)
         EXPECT_EQ(out[1], 3) << "palette pixels";
         EXPECT_EQ(U16At(out, 2), rowBytes) << width;
         EXPECT_EQ(U16At(out, 4), width);
-        EXPECT_EQ(U32At(out, 12), width * 20);
+        EXPECT_EQ(test::DatU32At(out, 12), width * 20);
         EXPECT_EQ(U16At(out, 25), 256) << "palette count after the flag";
         // Entry 1 stored alpha, red, green, blue.
         EXPECT_EQ((std::vector<uint8_t>(out.begin() + 31, out.begin() + 35)), (std::vector<uint8_t>{255, 255, 0, 0}));

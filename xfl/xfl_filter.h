@@ -1,0 +1,23 @@
+// The display filters of a placed instance as the XFL "filters" element:
+// one element per filter kind the authoring tool knows, with the SWF
+// fixed-point values converted to its units.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CSWFFilter;
+
+namespace kvx {
+
+class XmlElement;
+
+// Appends "filters" to the element when the list holds a filter (it stays
+// empty when none of them has an XFL element: convolution filters).
+void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters);
+// Whole degrees of a 16.16 angle in radians, computed in single precision
+// as the authoring tool does: 0.7854 radians gives 45, 44.5 degrees 44.
+float XflRadiansToDegrees(int32_t angle);
+
+} // namespace kvx

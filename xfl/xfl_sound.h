@@ -1,0 +1,66 @@
+// The library item of a sound: a DOMSoundItem in the document's media list
+// and its data in "bin" as item name + ".dat". An MP3 sound is decoded and
+// re-encoded at 64 kbit/s and followed by a small 8-bit waveform for
+// display; a WAV sound keeps the bytes of its data chunk.
+#pragma once
+
+#include "xfl/xfl_object.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class zelSound;
+
+namespace kvx {
+
+class XFLSound : public XFLObject {
+public:
+    // Keeps the sound, names the item and converts its data.
+    void Build(zelObj& object, XflContext& context) override;
+    // Fills the texts and the converted data; true when the data is not
+    // empty, else the reason is kept in conversionError.
+    bool ConvertSoundData(zelSound& sound);
+    // bin/sound N.dat; false, with the reason, when it cannot be written. A
+    // sound that could not be converted writes none and warns.
+    bool WriteFiles(const XflContext& context, std::string& error) override;
+    // The DOMSoundItem, written even when the conversion failed.
+    void AddToDocument(XmlElement& domDocument, const XflContext& context) override;
+
+    std::string formatText;
+    std::string sampleCountText;
+    std::string dataLengthText;
+    std::string cachedSampleCountText;
+    std::string exportBitsText;
+    std::string exportFormatText;
+    std::vector<uint8_t> convertedData;
+    std::string conversionError;
+
+private:
+    bool ConvertMp3(zelSound& sound, std::vector<uint8_t>& out);
+    bool ConvertWave(const zelSound& sound, std::vector<uint8_t>& out);
+};
+
+// "22kHz 16bit Stereo": the rate, sample size and channel names of a
+// sound's SWF rate code, size and type bytes.
+std::string XflSoundFormatText(uint8_t rateCode, uint8_t sizeByte, uint8_t typeByte);
+// 6 + the bit rate's place in the authoring tool's list (8 to 160 kbit/s),
+// 7 for a rate not in it.
+int32_t XflSoundExportBits(int bitRate);
+
+// The display waveform of decoded samples (channels interleaved): every
+// step-th sample as its high byte with the top bit inverted, the step
+// being the rate / 5512 (at least 1).
+class XflSoundWaveform {
+public:
+    explicit XflSoundWaveform(int sampleRate);
+    void Add(int16_t sample);
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    uint32_t step_;
+    uint64_t position_ = 0;
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace kvx
