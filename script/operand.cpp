@@ -54,6 +54,9 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     copy->functionStatement = source.functionStatement;
     copy->raw = source.raw;
     copy->typeName = source.typeName;
+    copy->sourceRegister = source.sourceRegister;
+    copy->propertyMultiname = source.propertyMultiname;
+    copy->numericStep = source.numericStep;
     return copy;
 }
 
@@ -298,6 +301,9 @@ void CSWFOperand::Assign(const CSWFOperand& source)
     operatorCode = copy->operatorCode;
     functionStatement = copy->functionStatement;
     raw = copy->raw;
+    sourceRegister = copy->sourceRegister;
+    propertyMultiname = copy->propertyMultiname;
+    numericStep = copy->numericStep;
     child1 = std::move(copy->child1);
     child2 = std::move(copy->child2);
     child3 = std::move(copy->child3);

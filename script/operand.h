@@ -115,6 +115,15 @@ public:
     bool raw = true;
     // The type of a VT_TYPED value.
     std::string typeName;
-    // Elements of object and array literals built from ActionScript 3 byte code.
+    // Elements of object and array literals built from ActionScript 3 byte
+    // code; the arguments of a call; the object and runtime name of a property read.
     std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    // ActionScript 3: the register the value was read from, or that a dup kept
+    // it in as well; -1 for none. Tells a compiler's temporaries apart.
+    int32_t sourceRegister = -1;
+    // ActionScript 3: the multiname of a property read, 0 for other values.
+    uint32_t propertyMultiname = 0;
+    // ActionScript 3: made by increment or decrement, which make a number
+    // first, where adding 1 may join strings.
+    bool numericStep = false;
 };
