@@ -59,6 +59,11 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kPushNull).Op(op::kSetLocal).U30(5).Op(op::kReturnVoid);
          },
          {"var _loc_4:int = param1 / param2;", "var _loc_5:* = null;", "return;"}},
+        {"an object literal kept in a local for the return is made once",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kNewObject).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = {};", "return _loc_4;"}},
         {"super read through the scope chain stays super",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t name = abc.QName("", "name");
