@@ -28,23 +28,6 @@ bool IsScopeHolder(const CSWFOperand& value)
            (value.text == "new activation" || value.text.starts_with("new catch"));
 }
 
-// A literal that means the same value wherever it is written again.
-bool IsConstant(const CSWFOperand& value)
-{
-    if (!value.IsPlainValue()) return false;
-    switch (value.valueType) {
-    case VT_STRING:
-    case VT_FLOAT:
-    case VT_NULL:
-    case VT_UNDEFINED:
-    case VT_BOOLEAN:
-    case VT_DOUBLE:
-    case VT_INTEGER:
-    case VT_UINT: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(kvx::Keyword("null"), VT_NULL, 0)); }
@@ -288,7 +271,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         // so an expression is not evaluated twice. A constant may stay; an
         // object or array literal may not, as each use would make a new one.
         const bool scopeHolder = IsScopeHolder(*value);
-        if (!IsConstant(*value) && !scopeHolder && StoredValueIsDuplicated(*value))
+        if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(*value))
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = LocalDeclaration{nullptr, reg->text, type, scopeHolder};

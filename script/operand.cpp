@@ -91,6 +91,22 @@ bool CSWFOperand::IsUnset() const
            !child3 && operatorCode == OP_NONE && !functionStatement && raw && typeName.empty() && arguments.empty();
 }
 
+bool CSWFOperand::IsConstantLiteral() const
+{
+    if (flags != 0 || operatorCode != OP_NONE) return false;
+    switch (valueType) {
+    case VT_STRING:
+    case VT_FLOAT:
+    case VT_NULL:
+    case VT_UNDEFINED:
+    case VT_BOOLEAN:
+    case VT_DOUBLE:
+    case VT_INTEGER:
+    case VT_UINT: return true;
+    default: return false;
+    }
+}
+
 void CSWFOperand::SetDouble(double d) { value = std::bit_cast<uint64_t>(d); }
 
 double CSWFOperand::GetDouble() const { return std::bit_cast<double>(value); }

@@ -27,6 +27,9 @@ public:
     CSWFOperand& operator=(CSWFOperand&&) noexcept = default;
 
     bool IsPlainValue() const { return flags == 0; }
+    // A plain literal of a primitive type: written again, it means the same
+    // value (an object or array literal would make a new object).
+    bool IsConstantLiteral() const;
     // Nothing set since it was made, as a register before anything names it.
     bool IsUnset() const;
     bool IsName() const { return (flags & OF_NAME) != 0; }
