@@ -37,17 +37,7 @@ bool ReadsTheSameAfterTheStore(const CSWFOperand& value)
 {
     if (value.operatorCode != OP_NONE || value.IsExpression()) return false;
     if (value.valueType == VT_REGISTER) return !value.HasSideEffect() && !value.IsFunctionLiteral();
-    if (value.flags != 0) return false;
-    switch (value.valueType) {
-    case VT_STRING:
-    case VT_FLOAT:
-    case VT_NULL:
-    case VT_UNDEFINED:
-    case VT_BOOLEAN:
-    case VT_DOUBLE:
-    case VT_INTEGER: return true;
-    default: return false;
-    }
+    return value.IsConstantLiteral();
 }
 
 } // namespace

@@ -118,9 +118,16 @@ public:
     // (respectively double quotes); any other text is returned as it is.
     static std::string StripParentheses(std::string_view text);
     static std::string StripQuotes(std::string_view text);
+    // What a property reference popped: its object and runtime name (null when it has none).
+    struct PropertyParts {
+        std::unique_ptr<CSWFOperand> object;
+        std::unique_ptr<CSWFOperand> runtimeName;
+    };
     // The text of a property reference; pops the runtime name and namespace
-    // the multiname needs, then the object when there is one.
-    std::string FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper);
+    // the multiname needs, then the object when there is one. With parts the
+    // object and runtime name go there, else they are freed.
+    std::string FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper,
+                                   PropertyParts* parts = nullptr);
     // Pops count operands (no more than the stack holds): "(a, b)" in the
     // order they were pushed, or in pop order. They go to keep, or are freed.
     std::string BuildArgumentList(uint32_t count, bool popOrder, std::vector<std::unique_ptr<CSWFOperand>>* keep);
@@ -284,6 +291,16 @@ private:
     void HandleSetSuper();
     void HandleSetProperty();
     void HandleDeleteProperty();
+    // A store of value into the property (multiname, parts) that compilers
+    // made of o[k] op= v through registers of their own (o, k and the new
+    // value kept in registers read nowhere else): the stores of those
+    // registers become the one statement o[k] op= v, or o[k]++. False, and
+    // nothing changed, for any other store.
+    bool FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value);
+    // The store statement is the store into register index (the local-store handler's).
+    static bool IsStoreIntoRegister(const CSWFStatement& statement, int32_t index);
+    // The folded store no longer shows: a local it declared is declared by its next store.
+    void ForgetStore(StatementPos store);
     void HandleGetDescendants();
     void HandleDefaultXmlNamespace();
     void HandleDefaultXmlNamespaceLate();

@@ -96,13 +96,12 @@ void CAS3Decompiler::HoistDeclarationOf(const CSWFStatement& store)
 void CAS3Decompiler::DeclareHoistedLocals()
 {
     std::vector<std::string> declarations;
-    // The variables a closure captures live in the activation's slots; one
-    // that the method reaches by name (setproperty, not setslot) is never
-    // declared by a store.
+    // The variables a closure captures live in the activation's slots, all
+    // declared first: a closure may be made before the first store.
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
-            if (!trait.IsSlotLike() || !slotsUsedByName_.count(trait.slotId) ||
-                context_.DeclaredSlots().count(trait.slotId))
+            if (!trait.IsSlotLike() ||
+                (!slotsUsedByName_.count(trait.slotId) && !context_.DeclaredSlots().count(trait.slotId)))
                 continue;
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
             declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);

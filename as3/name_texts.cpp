@@ -60,7 +60,8 @@ std::string CAS3Decompiler::StripQuotes(std::string_view text)
     return std::string(text);
 }
 
-std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper)
+std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper,
+                                              PropertyParts* parts)
 {
     std::string name = FormatTypeText(multiname);
     std::unique_ptr<CSWFOperand> runtimeName;
@@ -69,9 +70,10 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     if (multiname.flags & AS3Multiname::RuntimeNamespace) runtimeNamespace = PopOperand();
 
     std::string prefix;
+    std::unique_ptr<CSWFOperand> object;
     if (!hasObject) NoteNameUse(multiname);
     if (hasObject) {
-        const std::unique_ptr<CSWFOperand> object = PopOperand();
+        object = PopOperand();
         if (object->IsScopeObject()) NoteNameUse(multiname);
         // findpropstrict's receiver stands for the scope chain: no prefix,
         // except for super, which is only ever read from this.
@@ -90,7 +92,12 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
         }
     }
 
-    if (runtimeName) return prefix + "[" + runtimeName->text + "]";
+    if (parts) parts->object = std::move(object);
+    if (runtimeName) {
+        std::string text = prefix + "[" + runtimeName->text + "]";
+        if (parts) parts->runtimeName = std::move(runtimeName);
+        return text;
+    }
     // A name in a namespace the block declares is qualified by it: o.ns::name.
     if (file_ && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
         if (const std::string declared = file_->GetDeclaredNamespaceName(multiname.ns); !declared.empty())

@@ -99,9 +99,17 @@ void CAS3Decompiler::HandleBinaryOperator() { BuildBinary(OperatorCode(Row().arg
 
 void CAS3Decompiler::HandlePrefixOperator() { BuildUnary(OperatorCode(Row().argument), true); }
 
-void CAS3Decompiler::HandleIncrement() { ApplyIncrement(false); }
+void CAS3Decompiler::HandleIncrement()
+{
+    ApplyIncrement(false);
+    TopOperand().numericStep = true;
+}
 
-void CAS3Decompiler::HandleDecrement() { ApplyIncrement(true); }
+void CAS3Decompiler::HandleDecrement()
+{
+    ApplyIncrement(true);
+    TopOperand().numericStep = true;
+}
 
 void CAS3Decompiler::HandleIsType()
 {

@@ -41,7 +41,19 @@ void CAS3Decompiler::HandleGetLex() { PushName(FormatPropertyName(Pool().GetMult
 
 void CAS3Decompiler::HandleGetProperty()
 {
-    PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, false));
+    const uint32_t multiname = ReadU30();
+    PropertyParts parts;
+    std::string text = FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts);
+    std::unique_ptr<CSWFOperand> read = NewOperand(std::move(text), VT_OBJECT, OF_ENUMERATION);
+    // Parts read from registers are kept: a compound assignment stores back
+    // through the same registers. Others would only hold text twice.
+    if (parts.object && parts.object->sourceRegister >= 0 &&
+        (!parts.runtimeName || parts.runtimeName->sourceRegister >= 0)) {
+        read->propertyMultiname = multiname;
+        read->arguments.push_back(std::move(parts.object));
+        if (parts.runtimeName) read->arguments.push_back(std::move(parts.runtimeName));
+    }
+    PushOperand(std::move(read));
 }
 
 void CAS3Decompiler::HandleGetSuper() { PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, true)); }
@@ -58,9 +70,12 @@ void CAS3Decompiler::HandleSetSuper()
 void CAS3Decompiler::HandleSetProperty()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
+    const uint32_t multiname = ReadU30();
+    PropertyParts parts;
     std::unique_ptr<CSWFOperand> target =
-        NewOperand(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, false), VT_OBJECT, OF_ENUMERATION);
+        NewOperand(FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
+    if (FoldCompoundAssignment(multiname, parts, *value)) return;
 
     if (IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;

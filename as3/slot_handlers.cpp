@@ -2,7 +2,6 @@
 // slots of its activation object, a catch variable in its catch object's.
 #include "as3/as3_decompiler.h"
 
-#include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 
@@ -13,15 +12,6 @@ namespace {
 constexpr uint16_t kSetSlotCode = 0x6D;
 constexpr std::string_view kActivation = "new activation";
 constexpr std::string_view kCatchObject = "new catch";
-
-// What the runtime puts in a fresh slot (retyped or not): compilers store it
-// to initialise the slot, and the declaration alone says as much.
-bool IsDefaultValue(const CSWFOperand& value)
-{
-    if (!value.IsPlainValue()) return false;
-    const std::string text = CCodeFormatter::GetInstance()->StripColorSpans(value.text);
-    return text == "0" || text == "null" || text == "undefined" || text == "false" || text == "NaN";
-}
 
 } // namespace
 
@@ -62,19 +52,15 @@ void CAS3Decompiler::HandleSetSlot()
 
     const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
     std::string name;
-    std::string text;
-    bool declares = false;
     if (trait) {
+        // Declared at the start of the body: a closure made before this store
+        // may use it, and a store in a loop sets the value every time.
         name = ResolveName(trait->name);
-        declares = context_.DeclaredSlots().insert(slotId).second;
-        const std::string type = value->GetTypeName();
-        text = declares ? kvx::Keyword("var") + " " + name + (type.empty() ? "" : ":" + type) : name;
+        context_.DeclaredSlots().insert(slotId);
     } else {
         name = PendingCatch() ? CatchVariableName() : SlotName(slotId);
-        text = name;
     }
-    // Every store shows its value but the one that only initialises the slot.
-    if (!(declares && IsDefaultValue(*value))) text += " = " + value->text;
+    std::string text = name + " = " + value->text;
     AddAssignment(kSetSlotCode, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
                   std::move(text));
 }

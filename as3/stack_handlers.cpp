@@ -124,7 +124,9 @@ void CAS3Decompiler::HandleGetLocalN() { PushLocal(Row().argument); }
 
 void CAS3Decompiler::PushLocal(uint32_t index)
 {
-    PushOperand(context_.GetRegister(index));
+    std::unique_ptr<CSWFOperand> value = context_.GetRegister(index);
+    value->sourceRegister = int32_t(index);
+    PushOperand(std::move(value));
     lastLocalRead_ = {index, pc_, stack_.size()};
 }
 
@@ -246,12 +248,15 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             context_.SetRegister(index, kvx::CopyOperandWithinBudget(top));
             return;
         }
+        const bool numeric = value->numericStep;
         PushOperand(std::move(value->child1));
         PushOperand(NewInteger(1));
         BuildBinary(op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
         value = PopOperand();
+        value->numericStep = numeric;
     }
 
+    const bool duplicated = StoredValueIsDuplicated(*value);
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
@@ -263,9 +268,10 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         // Nor are the activation object of a method with closures and the
         // catch object that a catch block keeps in a register.
         // A value kept and used again (dup): the use reads the new local,
-        // so an expression is not evaluated twice. A literal may stay.
+        // so an expression is not evaluated twice. A constant may stay; an
+        // object or array literal may not, as each use would make a new one.
         const bool scopeHolder = IsScopeHolder(*value);
-        if (!value->IsPlainValue() && !scopeHolder && StoredValueIsDuplicated(*value))
+        if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(*value))
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = LocalDeclaration{nullptr, reg->text, type, scopeHolder};
@@ -275,6 +281,9 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         context_.SetRegisterType(index, value->valueType, value->typeName);
         text = reg->text + " = " + value->text;
     }
+    // The value a dup kept on the stack is now the register's too.
+    if (duplicated) stack_.back()->sourceRegister = int32_t(index);
+    reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
         AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
     statement->children.push_back(std::move(reg));

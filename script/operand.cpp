@@ -54,6 +54,9 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     copy->functionStatement = source.functionStatement;
     copy->raw = source.raw;
     copy->typeName = source.typeName;
+    copy->sourceRegister = source.sourceRegister;
+    copy->propertyMultiname = source.propertyMultiname;
+    copy->numericStep = source.numericStep;
     return copy;
 }
 
@@ -86,6 +89,22 @@ bool CSWFOperand::IsUnset() const
 {
     return valueType == VT_NULL && flags == 0 && prefix && value == 0 && text.empty() && !child1 && !child2 &&
            !child3 && operatorCode == OP_NONE && !functionStatement && raw && typeName.empty() && arguments.empty();
+}
+
+bool CSWFOperand::IsConstantLiteral() const
+{
+    if (flags != 0 || operatorCode != OP_NONE) return false;
+    switch (valueType) {
+    case VT_STRING:
+    case VT_FLOAT:
+    case VT_NULL:
+    case VT_UNDEFINED:
+    case VT_BOOLEAN:
+    case VT_DOUBLE:
+    case VT_INTEGER:
+    case VT_UINT: return true;
+    default: return false;
+    }
 }
 
 void CSWFOperand::SetDouble(double d) { value = std::bit_cast<uint64_t>(d); }
@@ -298,6 +317,9 @@ void CSWFOperand::Assign(const CSWFOperand& source)
     operatorCode = copy->operatorCode;
     functionStatement = copy->functionStatement;
     raw = copy->raw;
+    sourceRegister = copy->sourceRegister;
+    propertyMultiname = copy->propertyMultiname;
+    numericStep = copy->numericStep;
     child1 = std::move(copy->child1);
     child2 = std::move(copy->child2);
     child3 = std::move(copy->child3);

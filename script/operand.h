@@ -27,6 +27,9 @@ public:
     CSWFOperand& operator=(CSWFOperand&&) noexcept = default;
 
     bool IsPlainValue() const { return flags == 0; }
+    // A plain literal of a primitive type: written again, it means the same
+    // value (an object or array literal would make a new object).
+    bool IsConstantLiteral() const;
     // Nothing set since it was made, as a register before anything names it.
     bool IsUnset() const;
     bool IsName() const { return (flags & OF_NAME) != 0; }
@@ -115,6 +118,15 @@ public:
     bool raw = true;
     // The type of a VT_TYPED value.
     std::string typeName;
-    // Elements of object and array literals built from ActionScript 3 byte code.
+    // Elements of object and array literals built from ActionScript 3 byte
+    // code; the arguments of a call; the object and runtime name of a property read.
     std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    // ActionScript 3: the register the value was read from, or that a dup kept
+    // it in as well; -1 for none. Tells a compiler's temporaries apart.
+    int32_t sourceRegister = -1;
+    // ActionScript 3: the multiname of a property read, 0 for other values.
+    uint32_t propertyMultiname = 0;
+    // ActionScript 3: made by increment or decrement, which make a number
+    // first, where adding 1 may join strings.
+    bool numericStep = false;
 };

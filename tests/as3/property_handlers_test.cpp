@@ -137,8 +137,9 @@ struct ClosureMethod {
 
     ClosureMethod()
     {
-        traits = {test::AbcTrait::Slot(abc.QName("", "x"), 0), test::AbcTrait::Slot(abc.QName("", "s"), 0),
-                  test::AbcTrait::Slot(abc.QName("", "b"), 0)};
+        traits = {test::AbcTrait::Slot(abc.QName("", "x"), abc.QName("", "int")),
+                  test::AbcTrait::Slot(abc.QName("", "s"), abc.QName("", "String")),
+                  test::AbcTrait::Slot(abc.QName("", "b"), abc.QName("", "Boolean"))};
         traits[0].slotId = 1;
         traits[1].slotId = 2;
         traits[2].slotId = 3;
@@ -161,10 +162,12 @@ TEST(As3SlotHandlers, ActivationSlotStoresKeepEveryValue)
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kSetLocal2);
     // The activation is also reached through the register it was kept in.
     m.code.Op(op::kGetLocal1).Op(op::kGetSlot).U30(1).Op(op::kSetLocal3);
-    EXPECT_EQ(m.Run(), (Texts{"var x:int = 5", "x = 7", "x = 0", "var _loc_2:* = x", "var _loc_3:* = x"}));
+    EXPECT_EQ(m.Run(), (Texts{"var x:int", "x = 5", "x = 7", "x = 0", "var _loc_2:* = x", "var _loc_3:* = x"}));
 }
 
-TEST(As3SlotHandlers, DeclaringStoreOfTheDefaultValueShowsOnlyTheDeclaration)
+// The slots are declared first, with their traits' types; a store of the
+// default value shows too, as it resets the value where it runs again.
+TEST(As3SlotHandlers, SlotsAreDeclaredFirstAndEveryStoreShowsItsValue)
 {
     ClosureMethod m;
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(0).Op(op::kSetSlot).U30(1);
@@ -173,7 +176,8 @@ TEST(As3SlotHandlers, DeclaringStoreOfTheDefaultValueShowsOnlyTheDeclaration)
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushFalse).Op(op::kSetSlot).U30(3);
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNaN).Op(op::kSetSlot).U30(1);
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNull).Op(op::kSetSlot).U30(2);
-    EXPECT_EQ(m.Run(), (Texts{"var x:int", "var s:String", "var b:Boolean", "x = NaN", "s = null"}));
+    EXPECT_EQ(m.Run(), (Texts{"var x:int", "var s:String", "var b:Boolean", "x = 0", "s = null", "b = false", "x = NaN",
+                            "s = null"}));
 }
 
 TEST(As3SlotHandlers, CatchVariableLivesInTheCatchObject)
@@ -193,7 +197,7 @@ TEST(As3SlotHandlers, CatchVariableLivesInTheCatchObject)
     // Storing the exception prints nothing, and does not take the activation's
     // slot 1 for the catch object's; nor does keeping the catch object in a register.
     EXPECT_EQ(m.Run({{6, 12, 16, m.abc.QName("", "Error"), e}}),
-              (Texts{"try", "var x:int = 1", "// end try", "catch (e:Error)", "trace(e)", "// end catch",
+              (Texts{"var x:int", "try", "x = 1", "// end try", "catch (e:Error)", "trace(e)", "// end catch",
                      "return"}));
 }
 

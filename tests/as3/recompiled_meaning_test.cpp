@@ -20,7 +20,7 @@ using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
 
-constexpr uint8_t kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3;
+constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3;
 
 struct Case {
     const char* name;
@@ -59,6 +59,11 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kPushNull).Op(op::kSetLocal).U30(5).Op(op::kReturnVoid);
          },
          {"var _loc_4:int = param1 / param2;", "var _loc_5:* = null;", "return;"}},
+        {"an object literal kept in a local for the return is made once",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kNewObject).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = {};", "return _loc_4;"}},
         {"super read through the scope chain stays super",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t name = abc.QName("", "name");
@@ -138,6 +143,56 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
          },
          {"switch(param1)", "{", "case \"x\":", "{", "return 1;", "}// end case", "case \"y\":", "{", "return 2;",
           "}// end case", "default:", "{", "return 3;", "}// end default", "}// end switch"}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+// o[k] op= v as newer compilers write it: the object, the name and the new
+// value pass through registers before the store.
+TEST(As3RecompiledMeaning, CompoundAssignments)
+{
+    auto element = [](AbcAsm& abc) { return abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})}); };
+    const Case cases[] = {
+        {"o[0]++ through three registers keeps its number conversion as ++",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t any = element(abc);
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetProperty).U30(any).Op(kConvertD).Op(op::kIncrement).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6);
+             code.Op(op::kSetProperty).U30(any).Op(op::kReturnVoid);
+         },
+         {"param1[0]++;", "return;"}},
+        {"o[k] += 10 with the name in a register",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t any = element(abc);
+             code.Op(op::kGetLocal2).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(any);
+             code.Op(op::kPushByte).U8(10).Op(op::kAdd).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5);
+             code.Op(op::kSetProperty).U30(any).Op(op::kReturnVoid);
+         },
+         {"param1[param2] += 10;", "return;"}},
+        {"adding 1 is no increment: strings join",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t any = element(abc);
+             code.Op(op::kGetLocal2).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(any);
+             code.Op(op::kPushByte).U8(1).Op(op::kAdd).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5);
+             code.Op(op::kSetProperty).U30(any).Op(op::kReturnVoid);
+         },
+         {"param1[param2] += 1;", "return;"}},
+        {"a register read again after the store keeps its value",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t any = element(abc);
+             code.Op(op::kGetLocal2).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetProperty).U30(any);
+             code.Op(op::kPushByte).U8(10).Op(op::kMultiply).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal1).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5);
+             code.Op(op::kSetProperty).U30(any).Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = param2;", "param1[_loc_4] *= 10;", "return _loc_4;"}},
     };
     for (const Case& c : cases) Check(c);
 }

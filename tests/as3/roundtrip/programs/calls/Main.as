@@ -40,6 +40,18 @@ package {
             return arr[i++] + i + j;
         }
 
+        public function compound(o:Object, arr:Array, k:String):Object {
+            o.count++;
+            arr[k] -= 2;
+            arr[1] *= 3;
+            try {
+                return {a: arr[0]};
+            } catch (e:Error) {
+                trace(e);
+            }
+            return null;
+        }
+
         override public function describe():String {
             var n:String = super.name;
             return n + super.describe();

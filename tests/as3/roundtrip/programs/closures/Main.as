@@ -17,6 +17,17 @@ package {
             return inner();
         }
 
+        public function resets(n:int):int {
+            var total:int = 0;
+            for (var i:int = 0; i < n; i++) {
+                var step:int = 0;
+                step++;
+                total += step;
+            }
+            var f:Function = function():int { return total; };
+            return f();
+        }
+
         public function localValue():int {
             var f:Function = function(x:int):int { return x + 1; };
             return f(2);

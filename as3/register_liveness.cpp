@@ -1,0 +1,132 @@
+#include "as3/register_liveness.h"
+
+#include "as3/opcode_table.h"
+
+#include <unordered_set>
+
+namespace kvx {
+
+namespace {
+
+// More than this many instructions walked: the answer is "read", which keeps the value.
+constexpr size_t kWalkLimit = 4096;
+
+constexpr uint8_t kOpKill = 0x08;
+constexpr uint8_t kOpJump = 0x10;
+constexpr uint8_t kOpLookupSwitch = 0x1B;
+constexpr uint8_t kOpThrow = 0x03;
+constexpr uint8_t kOpHasNext2 = 0x32;
+constexpr uint8_t kOpReturnVoid = 0x47;
+constexpr uint8_t kOpReturnValue = 0x48;
+constexpr uint8_t kOpGetLocal = 0x62;
+constexpr uint8_t kOpSetLocal = 0x63;
+constexpr uint8_t kOpIncLocal = 0x92;
+constexpr uint8_t kOpDecLocal = 0x94;
+constexpr uint8_t kOpIncLocalI = 0xC2;
+constexpr uint8_t kOpDecLocalI = 0xC3;
+constexpr uint8_t kOpGetLocal0 = 0xD0;
+constexpr uint8_t kOpSetLocal0 = 0xD4;
+
+class CodeCursor {
+public:
+    CodeCursor(std::span<const uint8_t> code, size_t pc) : code_(code), pc_(pc) {}
+    size_t Pc() const { return pc_; }
+    bool AtEnd() const { return pc_ >= code_.size(); }
+    uint8_t U8() { return pc_ < code_.size() ? code_[pc_++] : (pc_ = code_.size() + 1, 0); }
+    uint32_t U30()
+    {
+        uint32_t result = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            const uint8_t b = U8();
+            result |= uint32_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        return result;
+    }
+    int32_t S24()
+    {
+        const uint32_t bits = U8() | U8() << 8 | U8() << 16;
+        return int32_t(bits << 8) >> 8;
+    }
+
+private:
+    std::span<const uint8_t> code_;
+    size_t pc_;
+};
+
+enum class Use { kNone, kRead, kWrite };
+
+} // namespace
+
+bool IsRegisterReadLater(std::span<const uint8_t> code, const std::vector<AS3ExceptionInfo>& handlers,
+                         uint32_t index, size_t from)
+{
+    std::vector<size_t> pending{from};
+    std::unordered_set<size_t> seen;
+    auto follow = [&](int64_t target) {
+        if (target >= 0 && size_t(target) < code.size() && seen.insert(size_t(target)).second)
+            pending.push_back(size_t(target));
+    };
+    seen.insert(from);
+    size_t walked = 0;
+    while (!pending.empty()) {
+        CodeCursor cursor(code, pending.back());
+        pending.pop_back();
+        while (!cursor.AtEnd()) {
+            if (++walked > kWalkLimit) return true;
+            const size_t start = cursor.Pc();
+            for (const AS3ExceptionInfo& handler : handlers)
+                if (start >= handler.from && start < handler.to) follow(handler.target);
+            const uint8_t opcode = cursor.U8();
+            Use use = Use::kNone;
+            bool ends = false;
+            if (opcode == kOpGetLocal || opcode == kOpIncLocal || opcode == kOpDecLocal || opcode == kOpIncLocalI ||
+                opcode == kOpDecLocalI) {
+                use = cursor.U30() == index ? Use::kRead : Use::kNone;
+            } else if (opcode >= kOpGetLocal0 && opcode < kOpGetLocal0 + 4) {
+                use = uint32_t(opcode - kOpGetLocal0) == index ? Use::kRead : Use::kNone;
+            } else if (opcode == kOpSetLocal || opcode == kOpKill) {
+                use = cursor.U30() == index ? Use::kWrite : Use::kNone;
+            } else if (opcode >= kOpSetLocal0 && opcode < kOpSetLocal0 + 4) {
+                use = uint32_t(opcode - kOpSetLocal0) == index ? Use::kWrite : Use::kNone;
+            } else if (opcode == kOpHasNext2) {
+                // Reads and writes both of its registers.
+                const uint32_t object = cursor.U30();
+                const uint32_t position = cursor.U30();
+                use = object == index || position == index ? Use::kRead : Use::kNone;
+            } else if (opcode == kOpLookupSwitch) {
+                follow(int64_t(start) + cursor.S24());
+                const uint32_t count = cursor.U30();
+                for (uint64_t i = 0; i <= count && !cursor.AtEnd(); ++i) follow(int64_t(start) + cursor.S24());
+                ends = true;
+            } else if (As3OpcodeTable[opcode].operands == As3Operands::kS24) {
+                // Branches count from the next instruction.
+                const int32_t offset = cursor.S24();
+                follow(int64_t(cursor.Pc()) + offset);
+                ends = opcode == kOpJump;
+            } else {
+                switch (As3OpcodeTable[opcode].operands) {
+                case As3Operands::kU8: cursor.U8(); break;
+                case As3Operands::kU30: cursor.U30(); break;
+                case As3Operands::kU30U30:
+                    cursor.U30();
+                    cursor.U30();
+                    break;
+                case As3Operands::kDebug:
+                    cursor.U8();
+                    cursor.U30();
+                    cursor.U8();
+                    cursor.U30();
+                    break;
+                default: break;
+                }
+                ends = opcode == kOpReturnVoid || opcode == kOpReturnValue || opcode == kOpThrow;
+            }
+            if (use == Use::kRead) return true;
+            if (use == Use::kWrite || ends) break;
+        }
+    }
+    return false;
+}
+
+} // namespace kvx
