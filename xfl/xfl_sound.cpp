@@ -1,8 +1,8 @@
 #include "xfl/xfl_sound.h"
 
+#include "exportkit/mp3_reencoder.h"
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
-#include "model/sound/mp3_codec.h"
 #include "model/sound/sound.h"
 #include "model/sound/sound_rate.h"
 #include "model/sound/wave_probe.h"
@@ -18,8 +18,6 @@ namespace kvx {
 
 namespace {
 
-// What the re-encoded MP3 stream of every sound uses.
-constexpr int kExportBitRate = 64;
 // The byte between the MP3 stream and the waveform.
 constexpr uint8_t kWaveformMark = 1;
 constexpr std::array<int, 12> kExportBitRates = {8, 16, 20, 24, 32, 48, 56, 64, 80, 112, 128, 160};
@@ -50,13 +48,6 @@ int32_t XflSoundExportBits(int bitRate)
     return found == kExportBitRates.end() ? 7 : 6 + int32_t(found - kExportBitRates.begin());
 }
 
-XflSoundWaveform::XflSoundWaveform(int sampleRate) : step_(std::max(1u, uint32_t(std::max(sampleRate, 0) / 5512) % 256)) {}
-
-void XflSoundWaveform::Add(int16_t sample)
-{
-    if (position_++ % step_ == 0) bytes_.push_back(uint8_t((uint16_t(sample) >> 8) + 128));
-}
-
 void XFLSound::Build(zelObj& object, XflContext&)
 {
     modelObject = &object;
@@ -76,52 +67,22 @@ bool XFLSound::ConvertSoundData(zelSound& sound)
 
 bool XFLSound::ConvertMp3(zelSound& sound, std::vector<uint8_t>& out)
 {
-    Mp3PcmReader reader;
-    if (!reader.Open(sound.Data())) {
-        conversionError = "no MP3 frame header";
+    std::optional<Mp3Reencoding> encoded = Mp3Reencoder::Reencode(sound.Data());
+    if (!encoded) {
+        conversionError = "the MP3 data does not decode and encode again";
         return false;
     }
-    const Mp3StreamInfo& info = reader.Info();
-    Mp3Encoder encoder;
-    if (!encoder.Open(info.sampleRate, info.sampleRate, info.channels == 2, kExportBitRate)) {
-        conversionError = "the MP3 encoder refuses " + std::to_string(info.sampleRate) + " Hz";
-        return false;
-    }
-    XflSoundWaveform waveform(info.sampleRate);
-    std::vector<uint8_t> block;
-    bool encoderFailed = false;
-    // The encoder's first blocks before a frame start (0xFF) are left out.
-    bool frameStarted = false;
-    const int64_t decoded = reader.Run(0, [&](const int16_t* left, const int16_t* right, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            waveform.Add(left[i]);
-            if (info.channels == 2) waveform.Add(right[i]);
-        }
-        if (!encoder.Encode(left, info.channels == 2 ? right : left, count, block)) {
-            encoderFailed = true;
-            return false;
-        }
-        if (!frameStarted && !block.empty() && block.front() == 0xFF) frameStarted = true;
-        if (frameStarted) out.insert(out.end(), block.begin(), block.end());
-        return true;
-    });
-    if (encoderFailed || !encoder.Flush(block)) {
-        conversionError = "the MP3 encoder failed";
-        return false;
-    }
-    out.insert(out.end(), block.begin(), block.end());
-    if (decoded <= 0) {
-        conversionError = "no MP3 frame decodes";
-        return false;
-    }
+    out = std::move(encoded->mp3);
+    const std::vector<uint8_t> waveform = Mp3Reencoder::Waveform(encoded->signal, encoded->sampleRate);
     const uint32_t stored = sound.ReadSampleCount();
     dataLengthText = FormatXflInt(int32_t(std::min<size_t>(out.size(), INT32_MAX)));
-    sampleCountText = FormatXflInt(int32_t(stored != 0 ? stored : std::min<int64_t>(decoded, INT32_MAX)));
-    cachedSampleCountText = FormatXflInt(int32_t(std::min<size_t>(waveform.Bytes().size(), INT32_MAX)));
-    exportBitsText = FormatXflInt(XflSoundExportBits(info.bitRate));
+    sampleCountText =
+        FormatXflInt(int32_t(stored != 0 ? stored : std::min<uint64_t>(encoded->decodedSamples, INT32_MAX)));
+    cachedSampleCountText = FormatXflInt(int32_t(std::min<size_t>(waveform.size(), INT32_MAX)));
+    exportBitsText = FormatXflInt(XflSoundExportBits(encoded->sourceBitRate));
     exportFormatText = "0";
     out.push_back(kWaveformMark);
-    out.insert(out.end(), waveform.Bytes().begin(), waveform.Bytes().end());
+    out.insert(out.end(), waveform.begin(), waveform.end());
     return true;
 }
 

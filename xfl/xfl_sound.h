@@ -48,19 +48,4 @@ std::string XflSoundFormatText(uint8_t rateCode, uint8_t sizeByte, uint8_t typeB
 // 7 for a rate not in it.
 int32_t XflSoundExportBits(int bitRate);
 
-// The display waveform of decoded samples (channels interleaved): every
-// step-th sample as its high byte with the top bit inverted, the step
-// being the rate / 5512 (at least 1).
-class XflSoundWaveform {
-public:
-    explicit XflSoundWaveform(int sampleRate);
-    void Add(int16_t sample);
-    const std::vector<uint8_t>& Bytes() const { return bytes_; }
-
-private:
-    uint32_t step_;
-    uint64_t position_ = 0;
-    std::vector<uint8_t> bytes_;
-};
-
 } // namespace kvx

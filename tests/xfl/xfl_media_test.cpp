@@ -15,6 +15,8 @@
 #include "xfl_dat_bytes.h"
 #include "xfl_query.h"
 
+#include "exportkit/mp3_reencoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,18 +88,16 @@ TEST(XflSound, FormatTextsAndExportBits)
     for (const auto& [rate, expected] : bits) EXPECT_EQ(kvx::XflSoundExportBits(rate), expected) << rate;
 }
 
-TEST(XflSound, WaveformTakesEveryStepthSampleAsAnUnsignedByte)
+TEST(XflSound, WaveformTakesEveryStepthSignalByte)
 {
-    kvx::XflSoundWaveform quarter(22050);
-    for (int i = 0; i < 1000; ++i) quarter.Add(int16_t(i));
-    EXPECT_EQ(quarter.Bytes().size(), 250u);
-    kvx::XflSoundWaveform every(5512);
-    for (const int16_t sample : {int16_t(-32768), int16_t(32767), int16_t(0)}) every.Add(sample);
-    EXPECT_EQ(every.Bytes(), (std::vector<uint8_t>{0x00, 0xFF, 0x80}));
+    std::vector<uint8_t> signal(1000);
+    for (size_t i = 0; i < signal.size(); ++i) signal[i] = uint8_t(i);
+    EXPECT_EQ(kvx::Mp3Reencoder::Waveform(signal, 22050).size(), 250u);
+    EXPECT_EQ(kvx::Mp3Reencoder::Waveform({0x00, 0xFF, 0x80}, 5512), (std::vector<uint8_t>{0x00, 0xFF, 0x80}));
     // Interleaved stereo at 44.1 kHz: positions 0, 8, 16 are all left samples.
-    kvx::XflSoundWaveform stereo(44100);
-    for (int i = 0; i < 24; ++i) stereo.Add(i % 2 ? int16_t(0x7FFF) : int16_t(-32768));
-    EXPECT_EQ(stereo.Bytes(), (std::vector<uint8_t>{0x00, 0x00, 0x00}));
+    std::vector<uint8_t> stereo(24);
+    for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = i % 2 ? 0xFF : 0x00;
+    EXPECT_EQ(kvx::Mp3Reencoder::Waveform(stereo, 44100), (std::vector<uint8_t>{0x00, 0x00, 0x00}));
 }
 
 TEST(XflSound, Mp3IsReencodedAt64KbitWithItsWaveform)
