@@ -11,7 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr const char* kNotYet = "warning: the FLA document itself is not written yet: class files and project only";
 
 class KorvexCliExportMovie : public ::testing::Test {
 protected:
@@ -61,10 +60,12 @@ TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
     const std::string flp = test::ReadText(project / "movie.flp");
     EXPECT_TRUE(flp.starts_with(kBom));
     EXPECT_NE(flp.find("<project_file filetype=\"as\" path=\"./com/example/Main.as\"/>"), std::string::npos) << flp;
-    EXPECT_EQ(r.out, "fla: 1 class files, 0 not written, project " + (project / "movie.flp").string() + "\n");
-    EXPECT_EQ(test::Lines(r.err), (std::vector<std::string>{"progress 0 100", "progress 1 50", "progress 2 0",
-                                                            "korvex-cli: " + (project / "movie.fla").string() +
-                                                                ": " + kNotYet}));
+    EXPECT_EQ(r.out, "fla: " + (project / "movie.fla").string() + ", project written\n");
+    EXPECT_TRUE(fs::exists(project / "movie.fla"));
+    // The import's share (up to 40) first, then the document's passes.
+    EXPECT_EQ(test::Lines(r.err), (std::vector<std::string>{"progress 0 100", "progress 1 13", "progress 1 26",
+                                                            "progress 1 40", "progress 1 40", "progress 1 45",
+                                                            "progress 1 50", "progress 2 0"}));
 
     // The class file is the one "korvex-cli as3" writes, with the byte-order mark.
     const auto as3 = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "as3").string()});
@@ -90,11 +91,14 @@ TEST_F(KorvexCliExportMovie, ActionScript2ClassesAndMoviesWithoutClasses)
     EXPECT_TRUE(test::ReadText(project / "pkg/Widget.as").starts_with(std::string(kBom) + "class pkg.Widget"));
     EXPECT_TRUE(fs::exists(project / "m.flp"));
 
+    // Without classes: the document alone, no class files and no project.
     const fs::path plain = dir / "plain";
+    fs::create_directories(plain);
     const auto none = test::RunCommand(
         KORVEX_CLI, {"export-movie", "fla", Movie("rect.swf", test::kit::OneRectangle()), (plain / "m.fla").string()});
     EXPECT_EQ(none.exitCode, 0) << none.err;
-    EXPECT_FALSE(fs::exists(plain));
+    EXPECT_TRUE(fs::exists(plain / "m.fla"));
+    EXPECT_FALSE(fs::exists(plain / "m.flp"));
 }
 
 } // namespace
