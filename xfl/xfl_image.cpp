@@ -16,17 +16,7 @@ void XFLImage::Build(zelObj& object, XflContext&) { modelObject = &object; }
 
 bool XFLImage::WriteFiles(const XflContext& context, std::string& error)
 {
-    if (context.createLibraryFolder) {
-        const std::filesystem::path folder = context.libraryFolder / XflImageFolderName;
-        if (!EnsureFolderUtf8(folder.string())) {
-            error = "cannot make the folder " + folder.string();
-            return false;
-        }
-    }
-    if (!EnsureFolderUtf8(context.binFolder.string())) {
-        error = "cannot make the folder " + context.binFolder.string();
-        return false;
-    }
+    if (!MakeXflMediaFolders(context, XflImageFolderName, error)) return false;
     return WriteXflBitmapDat(static_cast<const zelImage*>(modelObject), context, error);
 }
 

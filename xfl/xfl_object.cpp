@@ -9,6 +9,8 @@
 #include "xfl/xfl_names.h"
 #include "xfl/xfl_xml.h"
 
+#include <vector>
+
 namespace kvx {
 
 bool XFLObject::WriteFiles(const XflContext& context, std::string& error)
@@ -33,6 +35,19 @@ bool XFLObject::WriteLibraryFile(const XflContext& context, std::string_view fol
 }
 
 void XFLObject::AddToDocument(XmlElement&, const XflContext&) {}
+
+bool MakeXflMediaFolders(const XflContext& context, std::string_view folderWord, std::string& error)
+{
+    std::vector<std::filesystem::path> folders = {context.binFolder};
+    if (context.createLibraryFolder) folders.insert(folders.begin(), context.libraryFolder / folderWord);
+    for (const std::filesystem::path& folder : folders) {
+        if (!EnsureFolderUtf8(folder.string())) {
+            error = "cannot make the folder " + folder.string();
+            return false;
+        }
+    }
+    return true;
+}
 
 void XFLObject::SetXmlFrom(const XmlElement& root)
 {

@@ -66,6 +66,10 @@ std::unique_ptr<XmlElement> NewXflSymbolItem(std::string_view name);
 // "href", "itemIcon" when one is given, "loadImmediate" "false".
 void AddXflSymbolInclude(XmlElement& domDocument, std::string_view href, std::string_view itemIcon);
 
+// The kind's library sub-folder (when library folders are on) and the bin
+// folder, made for a media item's files; false with the reason otherwise.
+bool MakeXflMediaFolders(const XflContext& context, std::string_view folderWord, std::string& error);
+
 // The library file of an item: folder / name + ".xml" (or the extension
 // given), the name made a safe file name (movie names may hold "/" or be "..").
 std::filesystem::path XflItemFilePath(const std::filesystem::path& folder, std::string_view name,

@@ -104,17 +104,7 @@ bool XFLSound::ConvertWave(const zelSound& sound, std::vector<uint8_t>& out)
 
 bool XFLSound::WriteFiles(const XflContext& context, std::string& error)
 {
-    if (context.createLibraryFolder) {
-        const std::filesystem::path folder = context.libraryFolder / XflSoundFolderName;
-        if (!EnsureFolderUtf8(folder.string())) {
-            error = "cannot make the folder " + folder.string();
-            return false;
-        }
-    }
-    if (!EnsureFolderUtf8(context.binFolder.string())) {
-        error = "cannot make the folder " + context.binFolder.string();
-        return false;
-    }
+    if (!MakeXflMediaFolders(context, XflSoundFolderName, error)) return false;
     if (convertedData.empty()) {
         // The item stays in the document (its name and format), without sound.
         context.Warn(name + " is written without its sound: " + conversionError);

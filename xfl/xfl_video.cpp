@@ -76,17 +76,7 @@ void XFLVideo::Build(zelObj& object, XflContext&)
 
 bool XFLVideo::WriteFiles(const XflContext& context, std::string& error)
 {
-    if (context.createLibraryFolder) {
-        const std::filesystem::path folder = context.libraryFolder / XflVideoFolderName;
-        if (!EnsureFolderUtf8(folder.string())) {
-            error = "cannot make the folder " + folder.string();
-            return false;
-        }
-    }
-    if (!EnsureFolderUtf8(context.binFolder.string())) {
-        error = "cannot make the folder " + context.binFolder.string();
-        return false;
-    }
+    if (!MakeXflMediaFolders(context, XflVideoFolderName, error)) return false;
     return WriteXflVideoDat(static_cast<const zelVideo*>(modelObject), context, error);
 }
 
