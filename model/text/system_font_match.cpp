@@ -39,11 +39,10 @@ bool IsInstalled(const FcPattern& match, const std::vector<std::string>& asked)
 
 std::optional<SystemFontFile> Match(const std::string& family, bool bold, bool italic)
 {
-    // fontconfig's configuration lives as long as the answers kept from it.
-    static const struct Fontconfig {
-        Fontconfig() { FcInit(); }
-        ~Fontconfig() { FcFini(); }
-    } fontconfig;
+    // fontconfig's configuration is shared with the toolkit's text drawing in
+    // the program, so it is made once and never finished here: finishing it
+    // at exit while the toolkit still holds its caches aborts the process.
+    [[maybe_unused]] static const bool fontconfigReady = FcInit();
     Pattern request(FcPatternCreate());
     if (!request) return std::nullopt;
     FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
