@@ -39,20 +39,24 @@ bool IsInstalled(const FcPattern& match, const std::vector<std::string>& asked)
 
 std::optional<SystemFontFile> Match(const std::string& family, bool bold, bool italic)
 {
-    // fontconfig's configuration is shared with the toolkit's text drawing in
-    // the program, so it is made once and never finished here: finishing it
-    // at exit while the toolkit still holds its caches aborts the process.
-    [[maybe_unused]] static const bool fontconfigReady = FcInit();
+    // A configuration of our own, not fontconfig's process-wide one: the
+    // program's toolkit draws its texts through that one, and finishing it at
+    // exit while the toolkit still holds its caches aborts the process.
+    static const struct Fontconfig {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Fontconfig() { FcConfigDestroy(config); }
+    } fontconfig;
+    if (!fontconfig.config) return std::nullopt;
     Pattern request(FcPatternCreate());
     if (!request) return std::nullopt;
     FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(request.get(), FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
+    FcConfigSubstitute(fontconfig.config, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, request.get(), &result));
+    Pattern match(FcFontMatch(fontconfig.config, request.get(), &result));
     FcChar8* path = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
     SystemFontFile file;
