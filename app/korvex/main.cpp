@@ -2,9 +2,11 @@
 // part of the user interface starts, so it runs without a display.
 #include "app/core/app_profile.h"
 #include "app/core/command_line.h"
+#include "app/core/display_helpers.h"
 #include "app/core/lang_manager.h"
 #include "app/core/handover_socket.h"
 #include "app/shell/tessaly_browser_app.h"
+#include "browser/core/resource_tree.h"
 #include "export/core/fla_conversion.h"
 #include "export/core/fla_export_settings.h"
 #include "util/utf.h"
@@ -36,6 +38,14 @@ extern "C" const char* __lsan_default_suppressions()
 #endif
 
 namespace {
+
+// Says why a movie named on the command line cannot be read.
+struct CommandLineHost : kvx::ResourceTreeHost {
+    void ShowFileError(const std::string& path, int error) override
+    {
+        std::fprintf(stderr, "korvex: %s: %s\n", path.c_str(), WideToNativeUtf8(GetLastErrorText(error)).c_str());
+    }
+};
 
 std::atomic<bool> g_abortConversion{false};
 
@@ -69,6 +79,8 @@ std::function<void(int, int)> TerminalProgress(unsigned textId)
 // dialogs go to standard error and the exit status tells the result.
 int ConvertToFla(const std::string& movie)
 {
+    CommandLineHost host;
+    if (!kvx::CanOpenFile(movie, host)) return 1;
     std::signal(SIGINT, AbortConversion);
     kvx::FlaConversionSink sink;
     sink.message = [](const std::u16string& text) { std::fprintf(stderr, "%s\n", WideToNativeUtf8(text).c_str()); };
