@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/core/fla_export_settings.h"
+#include "xfl/packing/xfl_packing.h"
 
 #include <string>
 #include <vector>
@@ -14,19 +15,6 @@ namespace kvx {
 
 struct ExportContext;
 
-// What follows a written document is up to the program around the export.
-class FlaAfterExportHost {
-public:
-    virtual ~FlaAfterExportHost() = default;
-    // Opens the document with the application registered for it; false when none took it.
-    virtual bool OpenDocument(const std::string& path) = 0;
-    // A plain message box.
-    virtual void ShowMessage(const std::u16string& text) = 0;
-    // The success message with an "Open the file" button; true when it was pressed.
-    virtual bool AskToOpen(const std::u16string& caption, const std::u16string& text,
-                           const std::u16string& openText) = 0;
-};
-
 class CExportFLA {
 public:
     CExportFLA(ExportContext& context, const FlaExportSettings& settings) : context_(context), settings_(settings) {}
@@ -36,8 +24,9 @@ public:
     bool UsesMovieVersion() const { return useMovieVersion_; }
 
     // True when the writer finished the document at `target` without failure
-    // or cancellation; only then runs the after-export action (none without a host).
-    bool ExportMovie(const CSWFParse& movie, const std::string& target, FlaAfterExportHost* host);
+    // or cancellation; only then runs the after-export action of the
+    // settings (none without `actions`).
+    bool ExportMovie(const CSWFParse& movie, const std::string& target, AfterExportActions* actions);
 
     // The writer's options of the last export.
     const FlaExportOptions& LastOptions() const { return lastOptions_; }
@@ -47,8 +36,6 @@ public:
     const std::vector<std::string>& Warnings() const { return warnings_; }
 
 private:
-    void AfterExport(const std::string& target, FlaAfterExportHost& host) const;
-
     ExportContext& context_;
     const FlaExportSettings& settings_;
     bool useMovieVersion_ = false;

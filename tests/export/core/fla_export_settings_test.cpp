@@ -60,14 +60,14 @@ TEST(FlaExportSettings, Save_WritesTwelveValuesAndNeverTheOpenSourceDirOnes)
 }
 
 // Opens nothing and records what the export front asked for.
-struct RecordingAfterExport : kvx::FlaAfterExportHost {
-    bool OpenDocument(const std::string& path) override
+struct RecordingAfterExport : kvx::AfterExportActions {
+    bool OpenFile(const std::string& path) override
     {
         opened.push_back(path);
         return openSucceeds;
     }
-    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-    bool AskToOpen(const std::u16string&, const std::u16string& text, const std::u16string&) override
+    void ShowError(const std::string& text) override { messages.push_back(text); }
+    bool ShowMessage(const std::string&, const std::string& text, const std::string&) override
     {
         questions.push_back(text);
         return pressOpen;
@@ -75,8 +75,8 @@ struct RecordingAfterExport : kvx::FlaAfterExportHost {
     bool openSucceeds = true;
     bool pressOpen = false;
     std::vector<std::string> opened;
-    std::vector<std::u16string> messages;
-    std::vector<std::u16string> questions;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
 };
 
 std::unique_ptr<CMySWFParse> ParsedSmallMovie(const test::ScratchDir& dir, uint8_t version)
