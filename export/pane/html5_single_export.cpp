@@ -123,7 +123,7 @@ void CDlgExportHTML5One::OnExport(wxCommandEvent&)
         std::string existing;
         for (const std::string& file : kvx::ExistingHtml5Files(page)) existing += (existing.empty() ? "" : "\n") + file;
         if (!existing.empty() &&
-            MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, kFilesExist, {existing}) != wxYES) {
+            MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, kFilesExist, {existing}) != wxID_YES) {
             EndModal(wxID_OK);
             return;
         }
