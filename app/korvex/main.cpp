@@ -4,6 +4,7 @@
 #include "app/core/command_line.h"
 #include "app/core/display_helpers.h"
 #include "app/core/lang_manager.h"
+#include "app/core/progress_throttle.h"
 #include "app/core/handover_socket.h"
 #include "app/shell/tessaly_browser_app.h"
 #include "browser/core/resource_tree.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,18 +62,12 @@ std::function<void(int, int)> TerminalProgress(unsigned textId)
     if (!isatty(STDERR_FILENO)) return {};
     std::u16string text;
     LoadLangString(text, textId);
-    return [what = WideToNativeUtf8(text), range = 0, shown = -1](int stage, int value) mutable {
-        if (stage == 0) {
-            range = value;
-            shown = -1;
-        } else if (stage == 1 && range > 0) {
-            const int percent = int(int64_t(value) * 100 / range);
-            if (percent == shown) return;
-            shown = percent;
-            std::fprintf(stderr, "\r%s %d%%", what.c_str(), percent);
-        } else if (stage == 2 && shown >= 0) {
-            std::fprintf(stderr, "\r\033[K");
-        }
+    return [what = WideToNativeUtf8(text), range = 0, throttle = std::make_shared<kvx::ProgressThrottle>()](
+               int stage, int value) mutable {
+        if (!throttle->Accept(stage, value)) return;
+        if (stage == 0) range = value;
+        else if (stage == 1 && range > 0) std::fprintf(stderr, "\r%s %d%%", what.c_str(), int(int64_t(value) * 100 / range));
+        else if (stage == 2) std::fprintf(stderr, "\r\033[K");
     };
 }
 
