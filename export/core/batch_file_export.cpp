@@ -25,8 +25,6 @@ constexpr unsigned kFolderFailed = 244;     // "Create Dir:%s Error!\n"
 constexpr unsigned kNotFlex = 278;          // "Sorry, since this is a normal SWF file not FLEX …"
 constexpr int kFlexVersion = 3;
 
-std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 std::string WithoutExtension(const std::string& name)
 {
     const size_t dot = name.rfind('.');
@@ -60,7 +58,7 @@ BatchFileExport::~BatchFileExport() = default;
 
 bool BatchFileExport::ExportOneFile(const std::string& path, bool useSubFolder)
 {
-    const std::string name = FileNameOf(path);
+    const std::string name = GetFileNameFromPath(path);
     const std::string folder = BatchMovieFolder(settings_.targetFolder, path, useSubFolder);
     CMySWFParse& movie = ParseBatchMovie(name, path);
     LegResult result = LegResult::Written;
@@ -195,7 +193,7 @@ std::unique_ptr<CMySWFParse> OpenMovieForExport(const std::string& path)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     auto movie = std::make_unique<CMySWFParse>();
-    ParseOrThrow(*movie, FileNameOf(path), path, nullptr);
+    ParseOrThrow(*movie, GetFileNameFromPath(path), path, nullptr);
     return movie;
 }
 

@@ -55,12 +55,6 @@ std::u16string LangString(unsigned id)
     return text;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx::ResourceTreeHost& host)
 {
     context.dataFolder = dataFolder;
@@ -306,7 +300,7 @@ void CSinglePrjExport::OnExport(wxCommandEvent&)
 bool CSinglePrjExport::ExportFla()
 {
     const std::string target = paths_->TargetPath();
-    const std::string folder = FolderOf(target);
+    const std::string folder = kvx::GetFolderFromPath(target);
     if (!kvx::CheckTargetFolderWritable(folder) || !kvx::EnsureFolderExists(folder, true)) return false;
     kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
     if (const auto question = kvx::FlaReplaceQuestion(target, settings.versionIndex)) {
