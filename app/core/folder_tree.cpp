@@ -31,18 +31,6 @@ void TellFailure(int error)
     else ReportError(message);
 }
 
-// A "testDir0" that is already there may belong to someone else: a file of
-// our own tests the folder instead.
-bool CanMakeFileIn(const std::string& folder)
-{
-    std::string pattern = folder + "~XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    close(fd);
-    unlink(pattern.c_str());
-    return true;
-}
-
 fs::file_type TypeOf(const fs::path& path)
 {
     std::error_code ec;
@@ -91,6 +79,18 @@ void CopyTree(const fs::path& destination, const fs::path& source, bool failIfEx
 
 } // namespace
 
+bool CanMakeFileIn(const std::string& folder)
+{
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+    pattern += "~XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    close(fd);
+    unlink(pattern.c_str());
+    return true;
+}
+
 bool CreateFolderPath(const std::string& path)
 {
     if (!IsValidPath(path)) {
@@ -125,6 +125,7 @@ bool CheckTargetFolderWritable(const std::string& folder)
     if (!base.empty() && base.back() != '/') base += '/';
     const std::string probe = base + "testDir0";
     bool writable = false;
+    // A "testDir0" that is already there may belong to someone else.
     if (TypeOf(probe) != fs::file_type::not_found) writable = CanMakeFileIn(base);
     else if (CreateFolderPath(probe)) {
         rmdir(probe.c_str());

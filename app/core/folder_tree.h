@@ -22,6 +22,10 @@ bool EnsureFolderExists(const std::string& path, bool ask);
 // like EnsureFolderExists's.
 bool CheckTargetFolderWritable(const std::string& folder);
 
+// True when a new file can be made in the folder; tested with a file of our
+// own that is removed again, so nothing already there is touched.
+bool CanMakeFileIn(const std::string& folder);
+
 // Deletes a file or a link (never a folder); with `clearReadOnly` a file
 // gets its owner write bit first.
 bool DeleteFileForce(const std::string& path, bool clearReadOnly);

@@ -1,15 +1,27 @@
 // The korvex program. The window-less FLA conversion is decided before any
 // part of the user interface starts, so it runs without a display.
+#include "app/core/app_profile.h"
 #include "app/core/command_line.h"
 #include "app/core/display_helpers.h"
+#include "app/core/lang_manager.h"
+#include "app/core/progress_throttle.h"
 #include "app/core/handover_socket.h"
 #include "app/shell/tessaly_browser_app.h"
 #include "browser/core/resource_tree.h"
+#include "export/core/fla_conversion.h"
+#include "export/core/fla_export_settings.h"
 #include "util/utf.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,12 +49,43 @@ struct CommandLineHost : kvx::ResourceTreeHost {
     }
 };
 
+std::atomic<bool> g_abortConversion{false};
+
+extern "C" void AbortConversion(int)
+{
+    g_abortConversion = true;
+}
+
+// Progress of the window-less conversion as one rewritten terminal line.
+std::function<void(int, int)> TerminalProgress(unsigned textId)
+{
+    if (!isatty(STDERR_FILENO)) return {};
+    std::u16string text;
+    LoadLangString(text, textId);
+    return [what = WideToNativeUtf8(text), range = 0, throttle = std::make_shared<kvx::ProgressThrottle>()](
+               int stage, int value) mutable {
+        if (!throttle->Accept(stage, value)) return;
+        if (stage == 0) range = value;
+        else if (stage == 1 && range > 0) std::fprintf(stderr, "\r%s %d%%", what.c_str(), int(int64_t(value) * 100 / range));
+        else if (stage == 2) std::fprintf(stderr, "\r\033[K");
+    };
+}
+
+// The movie is converted to "~name.fla" beside it; the messages of the
+// dialogs go to standard error and the exit status tells the result.
 int ConvertToFla(const std::string& movie)
 {
     CommandLineHost host;
     if (!kvx::CanOpenFile(movie, host)) return 1;
-    std::fprintf(stderr, "korvex: %s: converting a movie to FLA is not available in this version\n", movie.c_str());
-    return 1;
+    std::signal(SIGINT, AbortConversion);
+    kvx::FlaConversionSink sink;
+    sink.message = [](const std::u16string& text) { std::fprintf(stderr, "%s\n", WideToNativeUtf8(text).c_str()); };
+    sink.parseProgress = TerminalProgress(62145)  /* "Parsing:" */;
+    sink.exportProgress = TerminalProgress(62144)  /* "Exporting:" */;
+    const kvx::FlaExportSettings settings = kvx::LoadFlaExportSettings(kvx::AppProfile());
+    const bool converted = kvx::ConvertSwfToFla(movie, {}, settings, g_abortConversion, sink);
+    if (g_abortConversion) std::fprintf(stderr, "korvex: the conversion was cancelled\n");
+    return converted ? 0 : 1;
 }
 
 // The running program has another working folder.

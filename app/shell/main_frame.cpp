@@ -355,6 +355,8 @@ void CMainFrame::OpenMovieFile(const std::string& file, bool video)
 
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }
 
+kvx::ResourceTreeHost* CMainFrame::GetTreeHost() const { return treeHost_.get(); }
+
 void CMainFrame::OnOpen(wxCommandEvent&)
 {
     wxFileDialog dialog(this, Translated(u"Open"), wxString::FromUTF8(SelectedFolder()), wxString(),

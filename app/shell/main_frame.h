@@ -25,6 +25,7 @@ class CQuickOpenBox;
 class CResourceBar;
 class CShellBar;
 namespace kvx {
+class ResourceTreeHost;
 class ContentPane;
 }
 
@@ -93,6 +94,8 @@ public:
     void OpenMovieFile(const std::string& path, bool video);
     // The resource pane, inside the export pane.
     CResourceBar* GetResourcePane() const;
+    // What the resource tree and the exports report through.
+    kvx::ResourceTreeHost* GetTreeHost() const;
     // The preview area and the information sheet, which follow the tree's selection.
     CChildView* GetChildView() const { return childView_; }
     CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }

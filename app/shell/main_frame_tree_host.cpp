@@ -14,6 +14,7 @@
 
 #include <strings.h>
 #include <wx/filename.h>
+#include <wx/thread.h>
 
 #include <wx/utils.h>
 
@@ -50,16 +51,12 @@ void CMainFrameTreeHost::ShowFileError(const std::string& path, int error)
 // at each whole percent.
 void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
 {
+    if (!parseThrottle_.Accept(stage, value)) return;
     CProgressStatusBar* bar = frame_.GetStatusBar();
     if (!bar || frame_.IsClosing()) return;
     if (stage == 0) {
-        range_ = value;
-        shownPercent_ = -1;
         bar->ShowProgress(kvx::ToWx(LoadString(kParsing)), value);
     } else if (stage == 1) {
-        const int percent = range_ > 0 ? int(int64_t(value) * 100 / range_) : 0;
-        if (percent == shownPercent_) return;
-        shownPercent_ = percent;
         bar->SetProgressPos(value);
         PumpWaitingMessages();
     } else {
@@ -67,9 +64,22 @@ void CMainFrameTreeHost::ReportParseProgress(int stage, int value)
     }
 }
 
-// The bar moves after each resource and is repainted at once; no input is
-// taken in the middle of an export, which works on the current movie.
+// On this thread the bar moves after each resource and is repainted at once;
+// no input is taken in the middle of an export, which works on the current
+// movie. A worker's reports are queued to this thread at each whole percent,
+// so the worker never waits for the window.
 void CMainFrameTreeHost::ReportExportProgress(int stage, int value)
+{
+    if (!wxThread::IsMain()) {
+        if (!workerThrottle_.Accept(stage, value)) return;
+        // A frame destroyed meanwhile drops its queued calls with it.
+        frame_.CallAfter([this, stage, value] { ShowExportProgress(stage, value); });
+        return;
+    }
+    ShowExportProgress(stage, value);
+}
+
+void CMainFrameTreeHost::ShowExportProgress(int stage, int value)
 {
     CProgressStatusBar* bar = frame_.GetStatusBar();
     if (!bar || frame_.IsClosing()) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/core/movie_status_texts.h"
+#include "app/core/progress_throttle.h"
 #include "browser/core/resource_tree_host.h"
 
 class CMainFrame;
@@ -28,8 +29,9 @@ public:
 
 private:
     void ShowStatusTexts(const kvx::MovieStatusTexts& texts);
+    void ShowExportProgress(int stage, int value);
 
     CMainFrame& frame_;
-    int range_ = 0;
-    int shownPercent_ = -1;
+    kvx::ProgressThrottle parseThrottle_;
+    kvx::ProgressThrottle workerThrottle_;
 };

@@ -7,6 +7,8 @@
 #include "browser/core/authoring_writers.h"
 #include "browser/pane/resource_bar.h"
 #include "export/pane/file_exists_dialog.h"
+#include "export/pane/html5_single_export.h"
+#include "export/pane/single_movie_export.h"
 #include "export/pane/single_resource_export.h"
 
 #include <wx/utils.h>
@@ -37,8 +39,15 @@ void WxResourceExportUi::OpenFolder(const std::string& folder)
 void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
 {
     pane.SetExportHandler([&pane, &host](int command) {
-        if (command != CResourceBar::kExportResources || !pane.GetResourceTree()) {
-            MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Exporting is not available in this version.", {});
+        if (!pane.GetResourceTree()) return;
+        if (command == CResourceBar::kExportProject) {
+            CSinglePrjExport dialog(&pane, *pane.GetResourceTree(), host);
+            dialog.ShowModal();
+            return;
+        }
+        if (command == CResourceBar::kExportHtml5) {
+            CDlgExportHTML5One dialog(&pane, *pane.GetResourceTree(), host);
+            dialog.ShowModal();
             return;
         }
         // The movie exporters fill in their formats as they come.

@@ -24,9 +24,9 @@ private:
     const CResourceTree& tree_;
 };
 
-// Makes the pane's Export Resources command run the dialog and the export;
-// its other export commands still say they are not available. `host` must
-// outlive the pane.
+// Makes the pane's export commands run their dialogs: the movie as an
+// authoring document or an HTML5 page, and the checked resources. `host`
+// must outlive the pane.
 void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host);
 
 } // namespace kvx

@@ -9,18 +9,18 @@ namespace test {
 
 namespace {
 
-wxDialog* ModalDialog()
+wxDialog* ModalDialog(const wxDialog* above)
 {
     for (wxWindow* window : wxTopLevelWindows) {
         auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal()) return dialog;
+        if (dialog && dialog != above && dialog->IsModal()) return dialog;
     }
     return nullptr;
 }
 
-void TryAction(std::function<void(wxDialog&)> action, int roundsLeft)
+void TryAction(std::function<void(wxDialog&)> action, const wxDialog* above, int roundsLeft)
 {
-    if (wxDialog* dialog = ModalDialog()) {
+    if (wxDialog* dialog = ModalDialog(above)) {
         action(*dialog);
         return;
     }
@@ -28,14 +28,19 @@ void TryAction(std::function<void(wxDialog&)> action, int roundsLeft)
         ADD_FAILURE() << "no modal dialog was shown";
         return;
     }
-    wxTheApp->CallAfter([action, roundsLeft] { TryAction(action, roundsLeft - 1); });
+    wxTheApp->CallAfter([action, above, roundsLeft] { TryAction(action, above, roundsLeft - 1); });
 }
 
 } // namespace
 
 void WhenModalShows(std::function<void(wxDialog& dialog)> action)
 {
-    wxTheApp->CallAfter([action] { TryAction(action, 1000); });
+    wxTheApp->CallAfter([action] { TryAction(action, nullptr, 1000); });
+}
+
+void WhenModalShowsAbove(const wxDialog& above, std::function<void(wxDialog& dialog)> action)
+{
+    wxTheApp->CallAfter([action, &above] { TryAction(action, &above, 1000); });
 }
 
 void ClickButton(wxWindow& dialog, int id)

@@ -11,6 +11,10 @@ namespace test {
 // bounded number of event-loop rounds and fails the test when none comes.
 void WhenModalShows(std::function<void(wxDialog& dialog)> action);
 
+// The same for a dialog shown while `above` is still modal (a question
+// asked from inside it).
+void WhenModalShowsAbove(const wxDialog& above, std::function<void(wxDialog& dialog)> action);
+
 // Presses the button with `id` as a click would.
 void ClickButton(wxWindow& dialog, int id);
 // Sends Escape to the dialog as a key press would.

@@ -2,6 +2,7 @@
 
 #include "app/core/handover_socket.h"
 #include "app/core/profile_store.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -332,18 +333,56 @@ TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)
     EXPECT_TRUE(std::filesystem::is_empty(session.RuntimeFolder() / "korvex"));
 }
 
-TEST(KorvexProgram, FlaSwitch_EndsWithoutAWindowOrADisplay)
+TEST(KorvexProgram, FlaSwitch_ConvertsWithoutAWindowOrADisplay)
 {
     test::ScratchDir scratch;
     const std::string movie = (scratch / "movie.swf").string();
     std::filesystem::copy_file(test::CorpusMovies().at(0), movie);
     for (const char* flag : {"-fla", "/fla"}) {
+        std::filesystem::remove(scratch / "~movie.fla");
         test::ChildProcess korvex(KORVEX_PROGRAM, {flag, movie}, {{"DISPLAY", ""}}, scratch / "out");
-        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 1) << flag;
-        const std::string output = test::ReadText(scratch / "out");
-        EXPECT_NE(output.find("korvex: " + movie + ": converting a movie to FLA is not available"), std::string::npos)
-            << output;
+        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(120)), 0) << flag << test::ReadText(scratch / "out");
+        const std::string document = test::ReadText(scratch / "~movie.fla");
+        EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << flag;
     }
+}
+
+TEST(KorvexProgram, FlaSwitchWithOtherArguments_IsNoConversion)
+{
+    test::ScratchDir scratch;
+    const std::string a = (scratch / "a.swf").string();
+    std::filesystem::copy_file(test::CorpusMovies().at(0), a);
+    const std::vector<std::vector<std::string>> commands = {{"-FLA", a}, {"-fla", a, a}};
+    for (const auto& args : commands) {
+        // Without a display the window can't open: the program ends at once.
+        test::ChildProcess korvex(KORVEX_PROGRAM, args, {{"DISPLAY", ""}}, scratch / "out");
+        EXPECT_NE(korvex.WaitFor(std::chrono::seconds(60)), 0) << args[0];
+        EXPECT_FALSE(std::filesystem::exists(scratch / "~a.fla")) << args[0] << " " << args.size();
+    }
+}
+
+TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
+{
+    test::ScratchDir scratch;
+    std::filesystem::create_directory(scratch / "m");
+    test::WriteFile(scratch / "m" / "notes.txt", {'h', 'i'});
+    test::WriteFile(scratch / "m" / "corrupt.swf", {'C', 'W', 'S', 10, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    test::WriteFile(scratch / "m" / "~corrupt.fla", {'O', 'L', 'D'});
+    const std::string notes = (scratch / "m" / "notes.txt").string();
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {notes, "\"" + notes + "\" is not a valid SWF file.\n"},
+        {(scratch / "m" / "corrupt.swf").string(), "The swf file \"corrupt.swf\" is corrupted.\n"},
+    };
+    for (const auto& c : cases) {
+        test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", c.path}, {{"DISPLAY", ""}}, scratch / "out");
+        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 1) << c.path;
+        EXPECT_EQ(test::ReadText(scratch / "out"), c.message);
+    }
+    EXPECT_EQ(test::ReadText(scratch / "m" / "~corrupt.fla"), "OLD");
+    EXPECT_FALSE(std::filesystem::exists(scratch / "m" / "~notes.fla"));
 }
 
 TEST(KorvexProgram, FlaSwitchOnAFileThatCannotBeRead_SaysSoFirst)

@@ -5,10 +5,12 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/ui/message_box.h"
+#include "browser/core/resource_tree_host.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/flat_bitmap_button.h"
 #include "support/swf_fixture_builder.h"
 
+#include <thread>
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
 #include <wx/gauge.h>
@@ -116,6 +118,27 @@ TEST_F(MainFrameTest, Progress_ShowsTheGaugeAfterTheText_AndHidingItSaysReady)
     bar->HideProgress();
     EXPECT_FALSE(gauge->IsShown());
     EXPECT_EQ(bar->GetStatusText(0), "Ready");
+}
+
+TEST_F(MainFrameTest, ExportProgressFromAWorker_NeverWaitsForTheWindow_AndTheBarEndsAtTheLastValue)
+{
+    CMainFrame& built = Build();
+    kvx::ResourceTreeHost* host = built.GetTreeHost();
+    ASSERT_NE(host, nullptr);
+    constexpr int kSteps = 100000;
+    // The UI thread only waits here: a worker that sent and waited for an
+    // answer would never end.
+    std::thread worker([host] {
+        host->ReportExportProgress(0, kSteps);
+        for (int i = 1; i <= kSteps; ++i) host->ReportExportProgress(1, i);
+    });
+    worker.join();
+    wxTheApp->Yield(true);
+    wxGauge* gauge = built.GetStatusBar()->GetProgressCtrl();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetRange(), kSteps);
+    EXPECT_EQ(gauge->GetValue(), kSteps);
+    EXPECT_EQ(built.GetStatusBar()->GetStatusText(0), "Exporting:");
 }
 
 TEST(ProgressGauge, LeavesNoNegativeSize_InANarrowElement)

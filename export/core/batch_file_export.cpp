@@ -1,0 +1,200 @@
+#include "export/core/batch_file_export.h"
+
+#include "app/core/app_folders.h"
+#include "app/core/app_identity.h"
+#include "app/core/folder_tree.h"
+#include "app/core/lang_manager.h"
+#include "app/core/paths.h"
+#include "app/core/temp_names.h"
+#include "export/core/export_fla.h"
+#include "exportkit/export_context.h"
+#include "swf/parse/swf_parse.h"
+#include "util/file_io.h"
+#include "web/flex/flex_export_task.h"
+#include "web/flex/flex_project_writer.h"
+#include "web/html5/html5_export.h"
+
+#include <filesystem>
+
+namespace kvx {
+
+namespace {
+
+constexpr unsigned kCorruptMovie = 62110;   // "The swf file \"%s\" is corrupted."
+constexpr unsigned kFolderFailed = 244;     // "Create Dir:%s Error!\n"
+constexpr unsigned kNotFlex = 278;          // "Sorry, since this is a normal SWF file not FLEX …"
+constexpr int kFlexVersion = 3;
+
+std::string WithoutExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Parses the file into `movie`; tells the host and throws code 4 when it cannot.
+void ParseOrThrow(CMySWFParse& movie, const std::string& name, const std::string& path, BatchExportHost* host)
+{
+    movie.SetSourceFileName(name);
+    if (movie.ParseFile(path, false)) return;
+    const std::u16string text = FormatLangString(kCorruptMovie, {name});
+    if (host) host->ShowError(text);
+    throw BatchExportError(BatchExportError::MovieNotParsed, path + ": " + movie.GetLoadError());
+}
+
+} // namespace
+
+BatchFileExport::BatchFileExport(BatchExportSettings& settings, const FlaExportSettings& flaSettings,
+                                 BatchExportHost& host, OverwritePrompt* prompt)
+    : dataFolder(GetApplicationFolder()), settings_(settings), flaSettings_(flaSettings), host_(host), prompt_(prompt)
+{
+}
+
+BatchFileExport::~BatchFileExport() = default;
+
+bool BatchFileExport::ExportOneFile(const std::string& path, bool useSubFolder)
+{
+    const std::string name = GetFileNameFromPath(path);
+    const std::string folder = BatchMovieFolder(settings_.targetFolder, path, useSubFolder);
+    CMySWFParse& movie = ParseBatchMovie(name, path);
+    LegResult result = LegResult::Written;
+    if (settings_.kind == 1) {
+        result = flaSettings_.forceAllToFla || !movie.HasProductInfoRecord()
+                     ? ExportMovieToFla(name, folder, movie)
+                     : ExportMovieToFlex(name, folder, movie);
+    } else if (settings_.kind == 2) {
+        result = ExportMovieToHtml5(name, folder, path);
+        if (result != LegResult::Written) return false;
+    }
+    if (settings_.cancelRequested) {
+        host_.ParseProgress(2, 0);
+        ReleaseBatchParser();
+        return false;
+    }
+    bool resources = true;
+    if (settings_.exportResources) resources = host_.ExportResources(name, folder, path, movie);
+    host_.ParseProgress(2, 0);
+    ReleaseBatchParser();
+    return result == LegResult::Written && resources;
+}
+
+CMySWFParse& BatchFileExport::ParseBatchMovie(const std::string& name, const std::string& path)
+{
+    batchParser_ = std::make_unique<CMySWFParse>();
+    batchParser_->SetProgressCallback([this](int stage, int value) { host_.ParseProgress(stage, value); });
+    try {
+        ParseOrThrow(*batchParser_, name, path, &host_);
+    } catch (const BatchExportError&) {
+        batchParser_.reset();
+        throw;
+    }
+    return *batchParser_;
+}
+
+void BatchFileExport::ReleaseBatchParser() { batchParser_.reset(); }
+
+void BatchFileExport::EnsureFolder(const std::string& folder)
+{
+    if (CreateFolderPath(folder)) return;
+    // A user's Cancel stays requested: the run ends as asked.
+    host_.ShowError(FormatLangString(kFolderFailed, {folder}));
+    host_.ParseProgress(2, 0);
+    ReleaseBatchParser();
+    throw BatchExportError(BatchExportError::FolderNotCreated, folder);
+}
+
+bool BatchFileExport::ConfirmTarget(const std::string& path)
+{
+    if (answer_.answer == OverwriteChoice::Cancel) return false;
+    if (!PathExistsAnsi(path)) return true;
+    if (!answer_.applyToAll && prompt_) answer_ = prompt_->Ask(path);
+    return answer_.answer == OverwriteChoice::Overwrite;
+}
+
+void BatchFileExport::FillContext(ExportContext& context)
+{
+    context.dataFolder = dataFolder;
+    context.productText = GetProductUrlText();
+    context.localDataFolder = LocalDataFolder();
+    context.summary = [](std::string_view) {};
+    context.progress = [this](int stage, int value) { host_.ExportProgress(stage, value); };
+}
+
+LegResult BatchFileExport::ExportMovieToFla(const std::string& name, const std::string& folder, const CSWFParse& movie)
+{
+    if (OverwriteCancelled()) return LegResult::Skipped;
+    EnsureFolder(folder);
+    const std::string target = InFolder(folder, WithoutExtension(name) + ".fla");
+    if (!ConfirmTarget(target)) return LegResult::Skipped;
+    ExportContext context;
+    FillContext(context);
+    CExportFLA exporter(context, flaSettings_);
+    exporter.UseMovieVersionOnce();
+    // A batch shows nothing after each document.
+    return exporter.ExportMovie(movie, target, nullptr) ? LegResult::Written : LegResult::Failed;
+}
+
+LegResult BatchFileExport::ExportMovieToFlex(const std::string& name, const std::string& folder, CMySWFParse& movie,
+                                             bool singleMovie)
+{
+    if (OverwriteCancelled()) return LegResult::Skipped;
+    CFlexExportTask task;
+    if (!task.FindApplicationClass(movie)) {
+        if (!singleMovie) return ExportMovieToFla(name, folder, movie);
+        std::u16string question;
+        LoadLangString(question, kNotFlex);
+        if (!host_.AskYesNo(question)) throw BatchExportError(BatchExportError::FlexDeclined, name);
+        ExportMovieToFla(name, folder, movie);
+        throw BatchExportError(BatchExportError::FlaInsteadOfFlex, name);
+    }
+    EnsureFolder(folder);
+    const std::string project = "~" + WithoutExtension(name);
+    if (!ConfirmTarget(InFolder(folder, project))) return LegResult::Skipped;
+    ExportContext context;
+    FillContext(context);
+    CFlexProjectWriter writer;
+    const bool written = writer.ExportProject(task, context, folder, project, kFlexVersion, false);
+    host_.ExportProgress(2, 0);
+    return written ? LegResult::Written : LegResult::Failed;
+}
+
+LegResult BatchFileExport::ExportMovieToHtml5(const std::string& name, const std::string& folder,
+                                              const std::string& sourcePath)
+{
+    if (OverwriteCancelled()) return LegResult::Skipped;
+    EnsureFolder(folder);
+    const std::string target = InFolder(folder, WithoutExtension(name) + ".html");
+    if (!ConfirmTarget(target)) return LegResult::Skipped;
+    ExportContext context;
+    FillContext(context);
+    return ExportHtml5Movie(context, sourcePath, target) ? LegResult::Written : LegResult::Failed;
+}
+
+std::string WriteCharacterToTempSwf(CSWFParse& movie, const CSWFTag& record)
+{
+    const std::string path = MakeUniqueFileName({}, "~tmp", "swf");
+    TwipsRect rect;
+    return !path.empty() && movie.ExportTagAsSwf(path, record, rect, true) ? path : std::string();
+}
+
+std::string WriteFrameToTempSwf(CSWFParse& movie, const CSWFFrame& frame)
+{
+    const std::string path = MakeUniqueFileName({}, "~tmp", "swf");
+    TwipsRect rect;
+    return !path.empty() && movie.ExportPlacementsAsMovie(path, frame, rect, true) ? path : std::string();
+}
+
+std::unique_ptr<CMySWFParse> OpenMovieForExport(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    auto movie = std::make_unique<CMySWFParse>();
+    ParseOrThrow(*movie, GetFileNameFromPath(path), path, nullptr);
+    return movie;
+}
+
+} // namespace kvx

@@ -1,0 +1,110 @@
+// The export of one queued movie file: its folder, its parse, and the legs
+// the batch settings choose (an FLA document or a Flex project, an HTML5
+// page, its resources). The single-movie export reuses the legs. Runs on the
+// batch worker thread: everything it shows goes through the host.
+#pragma once
+
+#include "export/core/batch_export_settings.h"
+#include "util/overwrite_prompt.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class CMySWFParse;
+class CSWFFrame;
+class CSWFParse;
+class CSWFTag;
+
+namespace kvx {
+
+struct FlaExportSettings;
+
+// Why a file's export stopped; the codes the batch worker counts.
+class BatchExportError : public std::runtime_error {
+public:
+    enum Code : int {
+        FolderNotCreated = 3,
+        MovieNotParsed = 4,
+        FlaInsteadOfFlex = 5,   // single-movie Flex export: the FLA was written instead
+        FlexDeclined = 6,       // single-movie Flex export: nothing written
+    };
+    BatchExportError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    Code GetCode() const { return code_; }
+
+private:
+    Code code_;
+};
+
+class BatchExportHost {
+public:
+    virtual ~BatchExportHost() = default;
+    // A message with the error icon.
+    virtual void ShowError(const std::u16string& text) = 0;
+    // A warning with Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::u16string& text) = 0;
+    virtual void ParseProgress(int /*stage*/, int /*value*/) {}
+    virtual void ExportProgress(int /*stage*/, int /*value*/) {}
+    // The movie's resources by category into the folder; false when stopped.
+    virtual bool ExportResources(const std::string& name, const std::string& folder, const std::string& path,
+                                 CMySWFParse& movie) = 0;
+};
+
+enum class LegResult { Written, Skipped, Failed };
+
+class BatchFileExport {
+public:
+    BatchFileExport(BatchExportSettings& settings, const FlaExportSettings& flaSettings, BatchExportHost& host,
+                    OverwritePrompt* prompt);
+    ~BatchFileExport();
+
+    // True when every chosen leg wrote its files; false when one failed, the
+    // user kept an existing target, or cancel was requested. Throws
+    // BatchExportError with the codes 3 and 4.
+    bool ExportOneFile(const std::string& path, bool useSubFolder);
+
+    // Parses the file into the batch parser; throws code 4 (after telling
+    // the host) when it cannot be parsed.
+    CMySWFParse& ParseBatchMovie(const std::string& name, const std::string& path);
+    CMySWFParse* BatchParser() const { return batchParser_.get(); }
+    void ReleaseBatchParser();
+
+    // The movie legs. `singleMovie` marks the single-movie export, which asks
+    // before writing an FLA in place of a Flex project.
+    LegResult ExportMovieToFla(const std::string& name, const std::string& folder, const CSWFParse& movie);
+    LegResult ExportMovieToFlex(const std::string& name, const std::string& folder, CMySWFParse& movie,
+                                bool singleMovie = false);
+    LegResult ExportMovieToHtml5(const std::string& name, const std::string& folder, const std::string& sourcePath);
+
+    // Whether the user cancelled the run at an overwrite question.
+    bool OverwriteCancelled() const { return answer_.answer == OverwriteChoice::Cancel; }
+
+    // The export context's data: tests point it at the build's resources.
+    std::string dataFolder;
+
+private:
+    // The folder exists afterwards, or the host was told and code 3 thrown.
+    void EnsureFolder(const std::string& folder);
+    // Asks once per existing target; Cancel and "apply to all" hold for the run.
+    bool ConfirmTarget(const std::string& path);
+    void FillContext(struct ExportContext& context);
+
+    BatchExportSettings& settings_;
+    const FlaExportSettings& flaSettings_;
+    BatchExportHost& host_;
+    OverwritePrompt* prompt_;
+    OverwriteAnswer answer_{OverwriteChoice::Overwrite, false};
+    std::unique_ptr<CMySWFParse> batchParser_;
+};
+
+// A stand-alone movie of one character, or of one frame's placements, in
+// a temporary file ("~tmp<n>.swf", deleted at exit); empty when not written.
+std::string WriteCharacterToTempSwf(CSWFParse& movie, const CSWFTag& record);
+std::string WriteFrameToTempSwf(CSWFParse& movie, const CSWFFrame& frame);
+
+// Parses a movie file (usually a temporary one) for an export; null when the
+// file does not exist; throws code 4 when it cannot be parsed.
+std::unique_ptr<CMySWFParse> OpenMovieForExport(const std::string& path);
+
+} // namespace kvx

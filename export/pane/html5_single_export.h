@@ -1,0 +1,41 @@
+// The single-movie HTML5 export dialog: an export folder (with its history),
+// then the current movie as F/<base>/<base>.html with its player script,
+// a question before replacing either, and an offer to open the folder.
+#pragma once
+
+#include "app/ui/kx_dialog.h"
+
+#include <string>
+
+class CHistoryComboBox;
+
+namespace kvx {
+class CResourceTree;
+class ResourceTreeHost;
+}
+
+class CDlgExportHTML5One : public KxDialog {
+public:
+    static constexpr int kPathBox = 1103;
+    static constexpr int kBrowse = 1117;
+    // The folder history.
+    static constexpr const char* kHistorySection = "HTML5\\Single";
+    static constexpr int kHistoryMax = 5;
+
+    CDlgExportHTML5One(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host);
+
+    // The data folder the writer takes "sprite.js" from; the program's by default.
+    std::string dataFolder;
+
+private:
+    void InitControls() override;
+    void OnBrowse(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    // Writes the page; false when the user kept existing files.
+    void ExportTo(const std::string& page);
+    void RememberFolderAndClose();
+
+    kvx::CResourceTree& tree_;
+    kvx::ResourceTreeHost& host_;
+    CHistoryComboBox* pathBox_ = nullptr;
+};

@@ -1,0 +1,386 @@
+#include "export/pane/single_movie_export.h"
+
+#include "app/core/app_folders.h"
+#include "app/core/app_identity.h"
+#include "app/core/change_notify.h"
+#include "app/core/folder_tree.h"
+#include "app/core/lang_manager.h"
+#include "app/core/paths.h"
+#include "app/ui/folder_dialog.h"
+#include "app/ui/message_box.h"
+#include "app/ui/message_dialog.h"
+#include "app/ui/wx_text.h"
+#include "browser/core/current_movie.h"
+#include "browser/core/resource_tree.h"
+#include "browser/core/resource_tree_host.h"
+#include "controls/history_combo_box.h"
+#include "export/core/batch_file_export.h"
+#include "export/core/export_fla.h"
+#include "export/core/fla_export_settings.h"
+#include "export/core/folder_replacement.h"
+#include "export/pane/wx_after_export_actions.h"
+#include "exportkit/export_context.h"
+#include "swf/parse/swf_parse.h"
+#include "util/utf.h"
+#include "xfl/packing/xfl_packing.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned kVersionTexts[kvx::SingleExportPaths::kVersionCount] = {9, 10, 11, 12, 13, 22};
+constexpr unsigned kRecommended = 31;    // " (Recommended)"
+constexpr unsigned kEmptyPath = 241;     // "The export path can not be empty, …"
+constexpr unsigned kProjectExists = 274; // "FLEX project \"%s\" already exists. …"
+constexpr unsigned kCaption = 34;        // "Export FLA/FLEX"
+constexpr unsigned kExported = 148;      // "'%s' has been exported successfully."
+constexpr unsigned kOpenFolder = 24;     // "Open the folder"
+constexpr int kXflIndex = 5;
+
+std::u16string LangString(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return text;
+}
+
+void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx::ResourceTreeHost& host)
+{
+    context.dataFolder = dataFolder;
+    context.productText = GetProductUrlText();
+    context.localDataFolder = kvx::LocalDataFolder();
+    context.summary = [](std::string_view) {};
+    context.progress = [&host](int stage, int value) { host.ReportExportProgress(stage, value); };
+}
+
+// The Flex leg's messages, shown on this thread.
+struct DialogLegHost : kvx::BatchExportHost {
+    explicit DialogLegHost(kvx::ResourceTreeHost& host) : host(host) {}
+    void ShowError(const std::u16string& text) override { kvx::AppMessageBox(text, wxOK | wxICON_ERROR); }
+    bool AskYesNo(const std::u16string& text) override
+    {
+        return kvx::AppMessageBox(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
+    }
+    void ExportProgress(int stage, int value) override { host.ReportExportProgress(stage, value); }
+    bool ExportResources(const std::string&, const std::string&, const std::string&, CMySWFParse&) override
+    {
+        return true;
+    }
+    kvx::ResourceTreeHost& host;
+};
+
+// The folder watcher stays quiet while the document is written.
+struct QuietFolderWatcher {
+    QuietFolderWatcher()
+    {
+        if (kvx::DirectoryChangeNotify* monitor = kvx::GetTreeChangeMonitor()) monitor->EnableNotify(false);
+    }
+    ~QuietFolderWatcher()
+    {
+        if (kvx::DirectoryChangeNotify* monitor = kvx::GetTreeChangeMonitor()) monitor->EnableNotify(true);
+    }
+};
+
+} // namespace
+
+CSinglePrjExport::CSinglePrjExport(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host)
+    : KxDialog(parent, "Export FLA/FLEX"), dataFolder(kvx::GetApplicationFolder()), tree_(tree), host_(host)
+{
+    const int margin = FromDIP(10);
+    const int gap = FromDIP(6);
+
+    auto* modeRow = new wxBoxSizer(wxHORIZONTAL);
+    toFla_ = new wxRadioButton(this, kToFla, "to FLA", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    toFlex_ = new wxRadioButton(this, kToFlex, "to FLEX");
+    toFla_->Bind(wxEVT_RADIOBUTTON, &CSinglePrjExport::OnToFla, this);
+    toFlex_->Bind(wxEVT_RADIOBUTTON, &CSinglePrjExport::OnToFlex, this);
+    modeRow->Add(toFla_, 0, wxRIGHT, margin);
+    modeRow->Add(toFlex_);
+
+    auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
+    pathBox_ = new CHistoryComboBox(this, kPathBox);
+    pathBox_->SetMinSize(wxSize(FromDIP(400), -1));
+    pathBox_->Bind(wxEVT_COMBOBOX, &CSinglePrjExport::OnPathPicked, this);
+    pathBox_->Bind(wxEVT_KILL_FOCUS, &CSinglePrjExport::OnPathKillFocus, this);
+    auto* browse = new wxButton(this, kBrowse, "Browse");
+    browse->Bind(wxEVT_BUTTON, &CSinglePrjExport::OnBrowse, this);
+    pathRow->Add(pathBox_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    pathRow->Add(browse, 0, wxALIGN_CENTER_VERTICAL);
+
+    flaOptions_ = new wxBoxSizer(wxVERTICAL);
+    auto* versionRow = new wxBoxSizer(wxHORIZONTAL);
+    versionBox_ = new wxChoice(this, kVersionBox);
+    versionBox_->Bind(wxEVT_CHOICE, &CSinglePrjExport::OnVersionChange, this);
+    versionRow->Add(new wxStaticText(this, 1122, "Export Version:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    versionRow->Add(versionBox_, 1);
+    auto* recommendationRow = new wxBoxSizer(wxHORIZONTAL);
+    icon_ = new wxStaticBitmap(this, 1088, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX));
+    auto* texts = new wxBoxSizer(wxVERTICAL);
+    recommendation_[0] = new wxStaticText(this, 1125,
+                                          "To make the exported FLA file function correctly, the FLA file should be "
+                                          "saved as the recommended Flash format.");
+    recommendation_[1] = new wxStaticText(this, 1100,
+                                          "You can still select to export it as lower FLA format if you do not have "
+                                          "recommended Flash version installed, but some ActionScript or new features "
+                                          "may not work as expected.");
+    for (wxStaticText* text : recommendation_) {
+        text->Wrap(FromDIP(400));
+        texts->Add(text, 0, wxBOTTOM, gap);
+    }
+    recommendationRow->Add(icon_, 0, wxRIGHT, gap);
+    recommendationRow->Add(texts, 1);
+    staticText_ = new wxCheckBox(this, kStaticTextCheck, "Con&vert static text to shape");
+    staticText_->Bind(wxEVT_CHECKBOX, &CSinglePrjExport::OnStaticTextCheck, this);
+    flaOptions_->Add(versionRow, 0, wxEXPAND | wxBOTTOM, gap);
+    flaOptions_->Add(recommendationRow, 0, wxEXPAND | wxBOTTOM, gap);
+    flaOptions_->Add(staticText_);
+
+    note_ = new wxStaticText(this, kNote, "Note: This is a normal SWF file. It can be only exported to FLA format.");
+
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    ok->Bind(wxEVT_BUTTON, &CSinglePrjExport::OnExport, this);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(ok, 0, wxRIGHT, gap);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(modeRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);
+    all->Add(pathRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);
+    all->Add(flaOptions_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);
+    all->Add(note_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);
+    all->Add(buttons, 0, wxEXPAND | wxALL, margin);
+    SetSizerAndFit(all);
+}
+
+CSinglePrjExport::~CSinglePrjExport() = default;
+
+bool CSinglePrjExport::FlaOptionsShown() const { return versionBox_->IsShown(); }
+
+void CSinglePrjExport::InitControls()
+{
+    pathBox_->SetHistorySection(kHistorySection, kHistoryMax);
+    pathBox_->LoadHistory();
+    kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
+    const CMySWFParse* movie = GetSwfParser();
+
+    kvx::SingleExportStart start;
+    start.sourcePath = tree_.GetCurrentPath();
+    start.swfVersion = movie ? movie->GetVersion() : 0;
+    start.hasProductInfo = movie && movie->HasProductInfo(1) != 0;
+    if (pathBox_->GetCount() > 0) start.historyFirst = pathBox_->GetString(0).utf8_string();
+    start.documentsFolder = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
+    start.useSubDir = settings.useSubDir != 0;
+    paths_ = std::make_unique<kvx::SingleExportPaths>(start);
+
+    const std::optional<int> recommended = paths_->RecommendedIndex();
+    versionBox_->Clear();
+    for (int i = 0; i < kvx::SingleExportPaths::kVersionCount; ++i) {
+        std::u16string text = LangString(kVersionTexts[i]);
+        if (recommended == i) text += LangString(kRecommended);
+        versionBox_->Append(kvx::ToWx(text));
+    }
+    if (recommended) settings.versionIndex = *recommended;
+    versionBox_->SetSelection(std::clamp(settings.versionIndex, 0, kvx::SingleExportPaths::kVersionCount - 1));
+    staticText_->SetValue(settings.convertStaticTextToShape != 0);
+
+    if (paths_->FlexMode()) {
+        note_->Hide();
+        toFlex_->SetValue(true);
+        versionBox_->Disable();
+        ShowFlaOptions(false);
+    } else {
+        note_->SetForegroundColour(wxColour(0x99, 0x99, 0x99));
+        wxFont small = note_->GetFont();
+        small.SetPointSize(7);
+        note_->SetFont(small);
+        toFla_->SetValue(true);
+        toFlex_->Disable();
+    }
+    ShowBox();
+    wxCommandEvent unused;
+    OnVersionChange(unused);
+}
+
+void CSinglePrjExport::ShowBox() { pathBox_->SetValue(wxString::FromUTF8(paths_->BoxText())); }
+
+void CSinglePrjExport::ShowFlaOptions(bool show)
+{
+    GetSizer()->Show(flaOptions_, show, true);
+    Layout();
+    Fit();
+}
+
+void CSinglePrjExport::OnToFla(wxCommandEvent&)
+{
+    if (!paths_->FlexMode()) return;
+    versionBox_->Enable();
+    paths_->ToFla();
+    ShowBox();
+    ShowFlaOptions(true);
+}
+
+void CSinglePrjExport::OnToFlex(wxCommandEvent&)
+{
+    if (paths_->FlexMode()) return;
+    versionBox_->Disable();
+    paths_->ToFlex();
+    ShowBox();
+    ShowFlaOptions(false);
+}
+
+void CSinglePrjExport::OnBrowse(wxCommandEvent&)
+{
+    CFolderDialog dialog(wxString::FromUTF8(paths_->TargetPath()), this);
+    if (dialog.DoModal() != wxID_OK) return;
+    paths_->PickFolder(dialog.GetFolderPath().utf8_string());
+    ShowBox();
+}
+
+// A folder picked from the history.
+void CSinglePrjExport::OnPathPicked(wxCommandEvent& event)
+{
+    const std::string folder = event.GetString().utf8_string();
+    CallAfter([this, folder] {
+        paths_->PickFolder(folder);
+        ShowBox();
+    });
+}
+
+void CSinglePrjExport::OnPathKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    paths_->LeavePathBox(pathBox_->GetValue().utf8_string());
+    ShowBox();
+}
+
+void CSinglePrjExport::OnVersionChange(wxCommandEvent&)
+{
+    const int index = versionBox_->GetSelection();
+    const bool recommended = paths_ && paths_->RecommendedIndex() == index;
+    icon_->SetBitmap(wxArtProvider::GetBitmap(recommended ? wxART_INFORMATION : wxART_WARNING, wxART_MESSAGE_BOX));
+    for (wxStaticText* text : recommendation_) text->SetForegroundColour(recommended ? *wxBLACK : *wxRED);
+    Refresh();
+    if (index >= 0) kvx::GetFlaExportSettings().versionIndex = index;
+}
+
+void CSinglePrjExport::OnStaticTextCheck(wxCommandEvent& event)
+{
+    kvx::GetFlaExportSettings().convertStaticTextToShape = event.IsChecked() ? 1 : 0;
+}
+
+void CSinglePrjExport::OnExport(wxCommandEvent&)
+{
+    if (pathBox_->GetValue().empty()) {
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyPath, {});
+        pathBox_->SetFocus();
+        return;
+    }
+    wxBusyCursor busy;
+    // The box's text as the user left it: a path typed and confirmed at once
+    // goes through the same rules as one left by the focus.
+    paths_->LeavePathBox(pathBox_->GetValue().utf8_string());
+    paths_->TakeBoxText();
+    const bool close = paths_->FlexMode() ? ExportFlex() : ExportFla();
+    if (close) EndModal(wxID_OK);
+}
+
+bool CSinglePrjExport::ExportFla()
+{
+    const std::string target = paths_->TargetPath();
+    const std::string folder = kvx::GetFolderFromPath(target);
+    if (!kvx::CheckTargetFolderWritable(folder) || !kvx::EnsureFolderExists(folder, true)) return false;
+    kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
+    if (const auto question = kvx::FlaReplaceQuestion(target, settings.versionIndex)) {
+        const int answer = question->path.empty()
+                               ? MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId, {})
+                               : MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId,
+                                                    {question->path});
+        if (answer != wxID_YES) return false;
+    }
+    if (!tree_.IsParsed() && !tree_.OpenFile(tree_.GetCurrentPath(), false)) return true;
+    CMySWFParse* movie = GetSwfParser();
+    kvx::ExportContext context;
+    FillContext(context, dataFolder, host_);
+    WxAfterExportActions actions;
+    bool written = false;
+    std::string error;
+    if (settings.versionIndex == kXflIndex) {
+        kvx::XflPackingOptions packing;
+        packing.motionPrecision = settings.motionAnalysePrecision;
+        packing.generateGuideLine = settings.generateGuideLine != 0;
+        packing.createLibraryFolder = settings.createLibraryFolder != 0;
+        packing.convertStaticTextToShape = settings.convertStaticTextToShape != 0;
+        packing.convertMorphShapeToShapes = settings.convertMorphShapeToShapes != 0;
+        packing.exportedAction = settings.exportedAction;
+        packing.actions = &actions;
+        std::vector<std::string> problems;
+        written = kvx::ExportMovieAsXfl(context, *movie, target, packing, problems);
+        if (!problems.empty()) error = problems.front();
+    } else {
+        const QuietFolderWatcher quiet;
+        settings.exportedAction = 1;
+        kvx::CExportFLA exporter(context, settings);
+        written = exporter.ExportMovie(*movie, target, &actions);
+        error = exporter.Error();
+    }
+    host_.ReportExportProgress(2, 0);
+    // A failure is said, never left for the user to find.
+    if (!written && !error.empty()) kvx::AppMessageBox(NativeUtf8ToWide(target + ":\n" + error), wxOK | wxICON_ERROR);
+    RememberFolder();
+    return true;
+}
+
+bool CSinglePrjExport::ExportFlex()
+{
+    const std::string target = paths_->TargetPath();
+    const std::string project = paths_->FlexProjectFolder();
+    std::error_code ec;
+    if (std::filesystem::exists(project, ec) &&
+        MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, kProjectExists, {project}) != wxID_YES)
+        return false;
+    // Checked before anything is replaced: a failing target keeps the old project.
+    if (!kvx::CheckTargetFolderWritable(target)) return false;
+    if (!tree_.IsParsed() && !tree_.OpenFile(tree_.GetCurrentPath(), false)) return true;
+    CMySWFParse* movie = GetSwfParser();
+
+    kvx::BatchExportSettings batch;
+    DialogLegHost legHost(host_);
+    kvx::BatchFileExport legs(batch, kvx::GetFlaExportSettings(), legHost, nullptr);
+    legs.dataFolder = dataFolder;
+    int code = 0;
+    const bool written = kvx::ReplaceFolderSafely(project, [&] {
+        try {
+            return legs.ExportMovieToFlex(paths_->SourceFileName(), target, *movie, true) == kvx::LegResult::Written;
+        } catch (const kvx::BatchExportError& failure) {
+            code = failure.GetCode();
+            return false;
+        }
+    });
+    if (code == kvx::BatchExportError::FlexDeclined) return true;
+    if (written &&
+        ShowMessageDialog(kvx::ToWx(LangString(kCaption)).wc_str(),
+                          kvx::ToWx(FormatLangString(kExported, {target})).wc_str(),
+                          kvx::ToWx(LangString(kOpenFolder)).wc_str()))
+        wxLaunchDefaultApplication(wxString::FromUTF8(target));
+    RememberFolder();
+    return true;
+}
+
+void CSinglePrjExport::RememberFolder()
+{
+    pathBox_->AddHistoryItem(wxString::FromUTF8(paths_->RememberedFolder()), false);
+    pathBox_->SaveHistory();
+}

@@ -1,0 +1,227 @@
+#include "app/core/profile_store.h"
+#include "export/core/batch_export_settings.h"
+#include "export/core/batch_file_export.h"
+#include "export/core/fla_export_settings.h"
+#include "support/fixtures.h"
+#include "support/swf_fixture_builder.h"
+#include "util/utf.h"
+#include "web/flex/flex_movies.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BatchMovieFolder, SubFolderIsTheNameLessItsExtension_AndOnlyTheRootKeepsItsSeparator)
+{
+    const struct {
+        const char* target;
+        const char* movie;
+        bool subFolder;
+        const char* folder;
+    } cases[] = {
+        {"/out", "/in/My Movie.swf", true, "/out/My Movie"},
+        {"/out", "/in/My Movie.swf", false, "/out"},
+        {"/out/", "/in/My Movie.swf", false, "/out"},
+        {"/", "/in/a.swf", false, "/"},
+        {"/", "/in/a.swf", true, "/a"},
+        {"/out", "/in/clip", true, "/out"},
+        {"/out", "/in/ spaced .swf", true, "/out/spaced"},
+        {"/out", "/in/a.b.swf", true, "/out/a.b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvx::BatchMovieFolder(c.target, c.movie, c.subFolder), c.folder) << c.target << " " << c.movie;
+}
+
+TEST(LoadBatchSettings, AbsentOrMisSizedValues_TakeTheDefaults_AndTheCancelRequestIsCleared)
+{
+    const std::array<uint8_t, 12> allButFrameAndMisc{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0};
+    kvx::ProfileStore profile;
+    kvx::BatchExportSettings settings;
+    settings.cancelRequested = true;
+    settings.categoryEnabled.fill(0);
+    kvx::LoadBatchSettings(profile, settings);
+    EXPECT_EQ(settings.categoryEnabled, allButFrameAndMisc);
+    EXPECT_FALSE(settings.cancelRequested);
+
+    profile.SetBinary("Workspace", "MULTI_CONVER_TARGETS", {0, 0, 0, 0, 0});
+    profile.SetBinary("Workspace", "MULTI_EXPORT_TARGET", {2, 1});
+    profile.SetBinary("Workspace", "MULTI_CONVER_CURSEL", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    kvx::LoadBatchSettings(profile, settings);
+    EXPECT_EQ(settings.categoryEnabled, allButFrameAndMisc) << "five bytes count as absent";
+    EXPECT_EQ(settings.kind, 2);
+    EXPECT_EQ(settings.exportResources, 1);
+    EXPECT_EQ(settings.categoryFormat[11], 12);
+
+    settings.categoryEnabled.fill(0);
+    settings.categoryEnabled[9] = 1;
+    kvx::SaveBatchSettings(settings, profile);
+    kvx::BatchExportSettings reloaded;
+    kvx::LoadBatchSettings(profile, reloaded);
+    EXPECT_EQ(reloaded.categoryEnabled, settings.categoryEnabled);
+}
+
+TEST(ValidateBatchSettings, EmptyListFirst_ThenATarget_ThenACategory)
+{
+    const struct {
+        size_t queued;
+        uint8_t kind, resources;
+        bool anyCategory;
+        int result;
+    } cases[] = {
+        {0, 0, 0, true, 5}, {0, 1, 0, true, 5}, {2, 0, 0, true, 2},
+        {2, 0, 1, false, 3}, {2, 1, 0, false, 1}, {2, 0, 1, true, 1},
+    };
+    for (const auto& c : cases) {
+        kvx::BatchExportSettings settings;
+        settings.kind = c.kind;
+        settings.exportResources = c.resources;
+        if (!c.anyCategory) settings.categoryEnabled.fill(0);
+        EXPECT_EQ(kvx::ValidateBatchSettings(settings, c.queued), c.result) << c.queued << int(c.kind);
+    }
+}
+
+TEST(SetBatchTargetFolder, TakesExistingFoldersOnly)
+{
+    test::ScratchDir dir;
+    test::WriteFile(dir / "file", {1});
+    kvx::BatchExportSettings settings;
+    EXPECT_TRUE(kvx::SetBatchTargetFolder(settings, dir.path().string()));
+    for (const fs::path& bad : {dir / "file", dir / "missing", fs::path()})
+        EXPECT_FALSE(kvx::SetBatchTargetFolder(settings, bad.string())) << bad;
+    EXPECT_EQ(settings.targetFolder, dir.path().string());
+}
+
+struct RecordingBatchHost : kvx::BatchExportHost {
+    void ShowError(const std::u16string& text) override { errors.push_back(WideToNativeUtf8(text)); }
+    bool AskYesNo(const std::u16string& text) override
+    {
+        questions.push_back(WideToNativeUtf8(text));
+        return true;
+    }
+    bool ExportResources(const std::string&, const std::string& folder, const std::string&, CMySWFParse&) override
+    {
+        resourceFolders.push_back(folder);
+        return true;
+    }
+    std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::vector<std::string> resourceFolders;
+};
+
+// One batch run over files of a scratch folder.
+struct BatchBench {
+    BatchBench() : prompt(OverwriteChoice::Skip)
+    {
+        fs::create_directories(dir / "in");
+        fs::create_directories(dir / "out");
+        settings.targetFolder = (dir / "out").string();
+        settings.kind = 1;
+        fla.exportedAction = 0;  // would open the document: a batch never does
+    }
+    fs::path Movie(const std::string& name, const test::ByteVector& bytes)
+    {
+        test::WriteFile(dir / "in" / name, bytes);
+        return dir / "in" / name;
+    }
+    kvx::BatchFileExport Exporter() { return kvx::BatchFileExport(settings, fla, host, &prompt); }
+
+    test::ScratchDir dir;
+    kvx::BatchExportSettings settings;
+    kvx::FlaExportSettings fla;
+    RecordingBatchHost host;
+    FixedOverwritePolicy prompt;
+};
+
+test::ByteVector PlainMovie() { return test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws(); }
+
+// Built by Flex (a ProductInfo record), with or without an application class.
+test::ByteVector FlexBuiltMovie(bool withApplication)
+{
+    test::SwfFixtureBuilder movie;
+    movie.Tag(69, {8, 0, 0, 0}).Tag(41, test::ByteVector(26, 0));
+    if (withApplication) movie.Tag(72, test::flex::FlexBlock({test::flex::ClassSpec{"", "Main"}}));
+    return movie.ShowFrame().End().Fws();
+}
+
+TEST(BatchExportOneFile, FlaGoesIntoTheMovieSubFolder_AndResourcesFollow)
+{
+    BatchBench bench;
+    bench.settings.exportResources = 1;
+    const fs::path movie = bench.Movie("My Movie.swf", PlainMovie());
+    auto exporter = bench.Exporter();
+    EXPECT_TRUE(exporter.ExportOneFile(movie.string(), true));
+    EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "My Movie" / "My Movie.fla"));
+    EXPECT_EQ(bench.host.resourceFolders, std::vector<std::string>{(bench.dir / "out" / "My Movie").string()});
+    EXPECT_EQ(exporter.BatchParser(), nullptr);
+}
+
+TEST(BatchExportOneFile, FlexBuiltMovieWithoutApplicationClass_WritesTheFlaWithoutAsking)
+{
+    BatchBench bench;
+    const fs::path movie = bench.Movie("f.swf", FlexBuiltMovie(false));
+    auto exporter = bench.Exporter();
+    EXPECT_TRUE(exporter.ExportOneFile(movie.string(), false));
+    EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "f.fla"));
+    EXPECT_TRUE(bench.host.questions.empty());
+}
+
+TEST(BatchExportOneFile, ExistingFlexProjectAnsweredSkip_WritesNothing)
+{
+    BatchBench bench;
+    const fs::path movie = bench.Movie("app.swf", FlexBuiltMovie(true));
+    fs::create_directories(bench.dir / "out" / "~app");
+    auto exporter = bench.Exporter();
+    EXPECT_FALSE(exporter.ExportOneFile(movie.string(), false)) << "a kept target is not an exported file";
+    EXPECT_EQ(bench.prompt.TimesAsked(), 1);
+    EXPECT_TRUE(fs::is_empty(bench.dir / "out" / "~app"));
+    EXPECT_FALSE(fs::exists(bench.dir / "out" / "app.fla"));
+}
+
+TEST(BatchExportOneFile, CorruptMovieAndUncreatableFolder_TellOnceAndThrowTheirCodes)
+{
+    BatchBench bench;
+    const fs::path corrupt = bench.Movie("bad.swf", {'C', 'W', 'S', 10, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    const fs::path fine = bench.Movie("fine.swf", PlainMovie());
+    struct Case {
+        fs::path movie;
+        std::string target;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {corrupt, (bench.dir / "out").string(), 4, "The swf file \"bad.swf\" is corrupted."},
+        {fine, "/proc/no-such/out", 3, "Create Dir:/proc/no-such/out/fine Error!\n"},
+    };
+    for (const Case& c : cases) {
+        bench.host.errors.clear();
+        bench.settings.targetFolder = c.target;
+        bench.settings.cancelRequested = true;
+        auto exporter = bench.Exporter();
+        try {
+            exporter.ExportOneFile(c.movie.string(), true);
+            ADD_FAILURE() << c.movie << " did not throw";
+        } catch (const kvx::BatchExportError& error) {
+            EXPECT_EQ(error.GetCode(), c.code);
+        }
+        EXPECT_EQ(bench.host.errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(exporter.BatchParser(), nullptr) << "no parser left behind";
+        EXPECT_TRUE(bench.settings.cancelRequested) << "a user's Cancel is kept";
+    }
+}
+
+TEST(BatchExportOneFile, FailingHtml5Page_CountsAsNotExported_AndSkipsTheResources)
+{
+    BatchBench bench;
+    bench.settings.kind = 2;
+    bench.settings.exportResources = 1;
+    FixedOverwritePolicy overwrite(OverwriteChoice::Overwrite);
+    const fs::path movie = bench.Movie("m.swf", PlainMovie());
+    fs::create_directories(bench.dir / "out" / "m.html");  // a folder where the page goes
+    kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
+    EXPECT_FALSE(exporter.ExportOneFile(movie.string(), false));
+    EXPECT_TRUE(bench.host.resourceFolders.empty());
+}
+
+} // namespace
