@@ -56,10 +56,16 @@ TEST_F(MovieCaptionTest, NarrowStripHidesSegmentsBehindTheButton)
 {
     EXPECT_FALSE(caption->OverflowButton()->IsShown());
     // The size reaches the strip through the toolkit, which may take more
-    // than one pass of the event loop on a busy machine.
-    caption->SetSize(0, 0, 40, kvx::CaptionLayout::kStripHeight);
-    EXPECT_TRUE(test::WaitUntil([&] { return wxTheApp->Yield(true), caption->OverflowButton()->IsShown(); },
-                                std::chrono::seconds(10)));
+    // than one pass of the event loop on a busy machine, and a layout of the
+    // parent still pending may give the strip its old width back: the size is
+    // set again on every pass until the strip has taken it.
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            if (caption->GetSize().GetWidth() != 40) caption->SetSize(0, 0, 40, kvx::CaptionLayout::kStripHeight);
+            wxTheApp->Yield(true);
+            return caption->OverflowButton()->IsShown();
+        },
+        std::chrono::seconds(10)));
     EXPECT_EQ(caption->Layout().FirstVisible(), 3u);
     std::unique_ptr<wxMenu> menu = caption->CreateOverflowMenu();
     ASSERT_EQ(menu->GetMenuItemCount(), 3u);
