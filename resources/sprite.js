@@ -265,6 +265,9 @@
     ctx.save();
     var m = def._matrix;
     ctx.transform(m[0], m[1], m[2], m[3], m[4], m[5]);
+    // HTML edit texts: runs follow each other, a line end starts a new line.
+    var bound = def.bound || {};
+    var pen = {x: num(bound.left, 0) + 2, y: num(bound.top, 0) + 2, line: 0};
     list(def.records).forEach(function (r) {
       if (!r || typeof r !== "object") return;
       var text = typeof r.text === "string" ? Array.from(r.text) : [];
@@ -287,13 +290,21 @@
             ctx.fillText(ch, x, y);
           }
         });
-      } else {
-        // Edit texts: a device font, one line per record.
+      } else if (r.x !== undefined) {
+        // A plain edit text: its one record, a device font, above the bounds' bottom.
         ctx.font = size + "px sans-serif";
         ctx.textBaseline = "top";
-        var bound = def.bound || {};
-        var x = num(r.x, num(bound.left, 0)), y = num(bound.top, 0) + 2;
-        ctx.fillText(r.psd || r.password ? "*".repeat(text.length) : text.join(""), x + 2, r.x !== undefined ? num(r.y, 0) - size - 2 : y);
+        ctx.fillText(r.psd ? "*".repeat(text.length) : text.join(""), num(r.x, 0) + 2, num(r.y, 0) - size - 2);
+      } else {
+        ctx.font = size + "px sans-serif";
+        ctx.textBaseline = "top";
+        var lines = (def.password ? "*".repeat(text.length) : text.join("")).split(/\r\n|\r|\n/);
+        lines.forEach(function (part, i) {
+          if (i > 0) { pen.y += pen.line || size * 1.15; pen.x = num(bound.left, 0) + 2; pen.line = 0; }
+          ctx.fillText(part, pen.x, pen.y);
+          pen.x += ctx.measureText(part).width;
+          pen.line = Math.max(pen.line, size * 1.15);
+        });
       }
     });
     ctx.restore();

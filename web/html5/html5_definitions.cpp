@@ -44,7 +44,7 @@ const char* ConditionName(uint16_t condition)
 }
 
 // Pixels with the sign applied; never "-0".
-double Flip(int64_t twips, int sign) { return twips / 20.0 * sign + 0.0; }
+double Flip(int64_t value, double unit, int sign) { return value / unit * sign + 0.0; }
 
 std::string Utf8(std::u16string_view text) { return WideToNativeUtf8(text); }
 
@@ -153,7 +153,7 @@ void CHtml5Writer::BuildButton(const CSWFParse& movie, const CSWFTag& record)
     (*root_)["tags"].append(object);
 }
 
-int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, int ySign)
+int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySign)
 {
     text_.str("");
     int32_t smallest = 0, largest = 0;
@@ -165,13 +165,13 @@ int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, int ySign)
         switch (record->Kind()) {
         case ShapeRecordStyleChange: {
             const auto& change = static_cast<const zelShapeRecordChange&>(*record);
-            text_ << 'M' << change.moveX / 20.0 << ' ' << Flip(change.moveY, ySign);
+            text_ << 'M' << change.moveX / unit << ' ' << Flip(change.moveY, unit, ySign);
             meet(change.moveY);
             break;
         }
         case ShapeRecordStraightEdge: {
             const auto& edge = static_cast<const zelShapeRecordEdgeStraight&>(*record);
-            text_ << 'l' << edge.dx / 20.0 << ' ' << Flip(edge.dy, ySign);
+            text_ << 'l' << edge.dx / unit << ' ' << Flip(edge.dy, unit, ySign);
             meet(edge.dy);
             break;
         }
@@ -179,8 +179,8 @@ int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, int ySign)
             const auto& edge = static_cast<const zelShapeRecordEdgeCurved&>(*record);
             const int64_t ex = int64_t(edge.controlDx) + edge.anchorDx;
             const int64_t ey = int64_t(edge.controlDy) + edge.anchorDy;
-            text_ << 'q' << edge.controlDx / 20.0 << ' ' << Flip(edge.controlDy, ySign) << ' ' << ex / 20.0 << ' '
-                  << Flip(ey, ySign);
+            text_ << 'q' << edge.controlDx / unit << ' ' << Flip(edge.controlDy, unit, ySign) << ' ' << ex / unit << ' '
+                  << Flip(ey, unit, ySign);
             meet(int32_t(ey));
             break;
         }
@@ -203,11 +203,14 @@ void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
     object["name"] = font.faceName;
     object["fonts"] = Json::Value(Json::arrayValue);
     int32_t extent = 0;
+    // Paths are in 1024ths of the em from version 8 on: DefineFont3 glyphs
+    // have 20480 units to the em, DefineFont and DefineFont2 glyphs 1024.
+    const double unit = swfVersion_ >= 8 && record.tagCode != TagCode::DefineFont3 ? 1.0 : 20.0;
     const auto& codes = font.CodeTable();
     const auto& shapes = font.ImportedShapes();
     for (size_t i = 0; i < codes.size() && i < shapes.size(); ++i) {
         if (!shapes[i] || !shapes[i]->shape) continue;
-        const int32_t glyphExtent = WriteGlyphPath(*shapes[i]->shape, -1);
+        const int32_t glyphExtent = WriteGlyphPath(*shapes[i]->shape, unit, -1);
         if (glyphExtent > extent) extent = glyphExtent;
         const std::string data = text_.str();
         if (data.empty()) continue;

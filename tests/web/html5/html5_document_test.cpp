@@ -211,6 +211,35 @@ TEST(Html5Morphs, EveryRatioPlacementGetsAFrameShapeOfItsOwn)
     EXPECT_EQ(placed, defined);
 }
 
+// Glyph heights over the em: the kit's "A" is 800 units tall. DefineFont2
+// glyphs have 1024 units to the em, DefineFont3 glyphs 20480; before
+// version 8 the glyphs' extent (over their steps, 1600 units) stands for it.
+TEST(Html5Fonts, GlyphsKeepTheirSizeOnTheEm)
+{
+    const struct {
+        uint8_t version;
+        uint16_t code;
+        double emHeight;
+    } cases[] = {
+        {10, 48, 800.0 / 1024},
+        {10, 75, 800.0 / 20480},
+        {6, 48, 0.5},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir folder;
+        const auto page = ExportPage(folder, test::html5::Retagged(test::kit::StaticTextWithFont(), c.version, 48, c.code));
+        const Json::Value* font = nullptr;
+        for (const Json::Value& tag : page.data["tags"])
+            if (tag["type"].asInt() == 10) font = &tag;
+        ASSERT_NE(font, nullptr) << int(c.version) << " " << c.code;
+        // Path text "M0 0l20 40l20 -40l-40 0": the first step rises by the glyph's height.
+        double rise = 0;
+        ASSERT_EQ(std::sscanf((*font)["fonts"][0]["data"].asCString(), "M%*f %*fl%*f %lf", &rise), 1);
+        EXPECT_NEAR(std::abs(rise) / (*font)["unitsperem"].asDouble(), c.emHeight, 1e-9)
+            << int(c.version) << " " << c.code << " " << (*font)["fonts"][0]["data"].asString();
+    }
+}
+
 TEST(Html5Kit, EveryKitMovieGivesAPage)
 {
     for (const auto& entry : test::kit::AllMovies()) {

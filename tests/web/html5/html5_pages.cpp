@@ -53,6 +53,28 @@ Movie NamedToCloseTheScript()
     return kit::Finish(writer);
 }
 
+Movie Retagged(Movie movie, uint8_t version, uint16_t from, uint16_t to)
+{
+    movie[3] = version;
+    const size_t rectBits = 5 + 4 * size_t(movie[8] >> 3);
+    size_t at = 8 + (rectBits + 7) / 8 + 4;
+    while (at + 2 <= movie.size()) {
+        const uint16_t head = uint16_t(movie[at] | movie[at + 1] << 8);
+        size_t length = head & 0x3F, header = 2;
+        if (length == 0x3F && at + 6 <= movie.size()) {
+            length = movie[at + 2] | movie[at + 3] << 8 | movie[at + 4] << 16 | size_t(movie[at + 5]) << 24;
+            header = 6;
+        }
+        if ((head >> 6) == from) {
+            const uint16_t retagged = uint16_t(to << 6 | (head & 0x3F));
+            movie[at] = uint8_t(retagged);
+            movie[at + 1] = uint8_t(retagged >> 8);
+        }
+        at += header + length;
+    }
+    return movie;
+}
+
 std::string DataText(const std::string& page)
 {
     const size_t start = page.find("var data =");

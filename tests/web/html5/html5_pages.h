@@ -23,6 +23,10 @@ Movie LoopRemovingDepth2();
 // A rectangle placed with the instance name "</script><script>alert(1)</script>".
 Movie NamedToCloseTheScript();
 
+// The movie with its version byte set and every top-level record of code
+// `from` retagged `to` (an uncompressed movie of the kit).
+Movie Retagged(Movie movie, uint8_t version, uint16_t from, uint16_t to);
+
 struct Page {
     bool exported = false;
     std::string text;  // the whole page file

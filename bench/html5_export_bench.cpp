@@ -1,0 +1,69 @@
+// The HTML5 export of the largest shared movie (target under 1 s) and of
+// the slowest one, and of a movie whose one frame places 5,000 shapes.
+//
+//   build/release/bench/bench_html5_export
+#include "exportkit/export_context.h"
+#include "support/fixtures.h"
+#include "support/movie_kit/kit_writer.h"
+#include "web/html5/html5_export.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Best of three exports into the folder, in ms.
+double ExportMs(const test::ScratchDir& folder, const std::filesystem::path& movie)
+{
+    kvx::ExportContext context;
+    context.summary = [](std::string_view) {};
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        kvx::ExportHtml5Movie(context, movie.string(), (folder / "page.html").string());
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+std::filesystem::path FiveThousandPlacements(const test::ScratchDir& folder)
+{
+    FMovieWriter writer;
+    const uint16_t id = test::kit::AddRectangle(writer, 200, 200, FColor(0, 0, 255));
+    for (uint16_t depth = 1; depth <= 5000; ++depth)
+        writer.AddTag(test::kit::Place(depth, id, test::kit::Translation(depth % 100 * 100, depth / 100 * 100)));
+    writer.AddTag(test::kit::ShowFrame());
+    const auto movie = test::kit::Finish(writer);
+    const auto path = folder / "placements.swf";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    return path;
+}
+
+} // namespace
+
+int main()
+{
+    const test::ScratchDir folder;
+    const auto movies = test::CorpusMovies();
+    const auto largest = std::max_element(movies.begin(), movies.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+    });
+    if (largest != movies.end())
+        std::printf("largest movie %-48s %9.1f ms (target < 1000 ms)\n", largest->filename().c_str(),
+                    ExportMs(folder, *largest));
+    std::filesystem::path slowest;
+    double slowestMs = 0;
+    for (const auto& movie : movies)
+        if (const double ms = ExportMs(folder, movie); ms > slowestMs) {
+            slowestMs = ms;
+            slowest = movie;
+        }
+    std::printf("slowest movie %-48s %9.1f ms (target < 1000 ms)\n", slowest.filename().c_str(), slowestMs);
+    std::printf("one frame of 5,000 placements %34s %9.1f ms (target < 1000 ms)\n", "",
+                ExportMs(folder, FiveThousandPlacements(folder)));
+}
