@@ -177,7 +177,8 @@ void CSinglePrjExport::InitControls()
     const CMySWFParse* movie = GetSwfParser();
 
     kvx::SingleExportStart start;
-    start.sourcePath = tree_.GetCurrentPath();
+    sourcePath_ = tree_.GetCurrentPath();
+    start.sourcePath = sourcePath_;
     start.swfVersion = movie ? movie->GetVersion() : 0;
     start.hasProductInfo = movie && movie->HasProductInfo(1) != 0;
     if (pathBox_->GetCount() > 0) start.historyFirst = pathBox_->GetString(0).utf8_string();
@@ -289,6 +290,9 @@ void CSinglePrjExport::OnExport(wxCommandEvent&)
         return;
     }
     wxBusyCursor busy;
+    // Folders made for the export must not reach the explorer, whose refresh
+    // would let the open movie go while it is being exported.
+    const QuietFolderWatcher quiet;
     // The box's text as the user left it: a path typed and confirmed at once
     // goes through the same rules as one left by the focus.
     paths_->LeavePathBox(pathBox_->GetValue().utf8_string());
@@ -310,7 +314,7 @@ bool CSinglePrjExport::ExportFla()
                                                     {question->path});
         if (answer != wxID_YES) return false;
     }
-    if (!tree_.IsParsed() && !tree_.OpenFile(tree_.GetCurrentPath(), false)) return true;
+    if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return true;
     CMySWFParse* movie = GetSwfParser();
     kvx::ExportContext context;
     FillContext(context, dataFolder, host_);
@@ -330,7 +334,6 @@ bool CSinglePrjExport::ExportFla()
         written = kvx::ExportMovieAsXfl(context, *movie, target, packing, problems);
         if (!problems.empty()) error = problems.front();
     } else {
-        const QuietFolderWatcher quiet;
         settings.exportedAction = 1;
         kvx::CExportFLA exporter(context, settings);
         written = exporter.ExportMovie(*movie, target, &actions);
@@ -353,7 +356,7 @@ bool CSinglePrjExport::ExportFlex()
         return false;
     // Checked before anything is replaced: a failing target keeps the old project.
     if (!kvx::CheckTargetFolderWritable(target)) return false;
-    if (!tree_.IsParsed() && !tree_.OpenFile(tree_.GetCurrentPath(), false)) return true;
+    if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return true;
     CMySWFParse* movie = GetSwfParser();
 
     kvx::BatchExportSettings batch;

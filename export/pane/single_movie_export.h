@@ -66,6 +66,8 @@ private:
     kvx::CResourceTree& tree_;
     kvx::ResourceTreeHost& host_;
     std::unique_ptr<kvx::SingleExportPaths> paths_;
+    // The movie the dialog was opened for, to open again if the tree let it go.
+    std::string sourcePath_;
     CHistoryComboBox* pathBox_ = nullptr;
     wxRadioButton* toFla_ = nullptr;
     wxRadioButton* toFlex_ = nullptr;
