@@ -1,7 +1,5 @@
 #include "swf/codec/png_decoder.h"
 
-#include "swf/codec/bmp_decoder.h"
-#include "swf/codec/bmp_layout.h"
 #include "swf/codec/png_read_session.h"
 #include "util/file_io.h"
 
@@ -50,37 +48,37 @@ bool ReadInfo(PngReadSession& s, uint32_t& width, uint32_t& height, int& bitCoun
     return true;
 }
 
-void RequestTransforms(PngReadSession& s)
+// Asks libpng for the decoders' pixel forms: one byte per index for palette
+// images without transparency, else alpha, red, green, blue.
+bool RequestTransforms(PngReadSession& s)
 {
     png_structp png = s.png();
     const int type = png_get_color_type(png, s.info());
+    const bool transparency = png_get_valid(png, s.info(), PNG_INFO_tRNS) != 0;
+    const bool indexed = type == PNG_COLOR_TYPE_PALETTE && !transparency;
     // Rounds to the nearest 8-bit value.
     if (png_get_bit_depth(png, s.info()) == 16) png_set_scale_16(png);
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
         png_set_expand_gray_1_2_4_to_8(png);
         png_set_gray_to_rgb(png);
     }
-    if (png_get_valid(png, s.info(), PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    png_set_bgr(png);
+    if (transparency) png_set_tRNS_to_alpha(png);
+    if (indexed)
+        png_set_packing(png);
+    else if ((type & PNG_COLOR_MASK_ALPHA) != 0 || transparency)
+        png_set_swap_alpha(png);
+    else
+        png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
     png_set_interlace_handling(png);
     png_read_update_info(png, s.info());
+    return indexed;
 }
 
-void PutU16(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(uint8_t* p, uint32_t v)
-{
-    PutU16(p, v), PutU16(p + 2, v >> 16);
-}
-
-// Rewrites the image as an uncompressed BMP, rows bottom-up: the palette
-// depth, 32 bits with alpha, else 24. Any failure after setjmp returns here
-// through libpng's error, so everything changed below lives in the caller.
-bool ReadAsBmp(PngReadSession& s, std::vector<uint8_t>& bmp, std::vector<png_bytep>& rows, bool& withAlpha,
-               std::string* error)
+// Decodes the rows straight into `pixels` and sets `form` to 8 or 32. Any
+// failure after setjmp returns here through libpng's error, so everything
+// changed below lives in the caller.
+bool ReadPixels(PngReadSession& s, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
+                std::vector<png_bytep>& rows, int& form, std::string* error)
 {
     if (setjmp(png_jmpbuf(s.png()))) return kvx::Fail(error, s.Message());
     png_structp png = s.png();
@@ -93,45 +91,29 @@ bool ReadAsBmp(PngReadSession& s, std::vector<uint8_t>& bmp, std::vector<png_byt
         return kvx::Fail(error, "PNG image data too short for " + std::to_string(width) + " x " +
                                     std::to_string(height) + " pixels");
 
-    RequestTransforms(s);
-    const int type = png_get_color_type(png, s.info());
-    const int depth = png_get_bit_depth(png, s.info());
-    const bool palette = type == PNG_COLOR_TYPE_PALETTE;
-    withAlpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
-    const uint32_t bitCount = palette ? depth : withAlpha ? 32 : 24;
-    const uint64_t rowBytes = (uint64_t{width} * bitCount + 31) / 32 * 4;
+    const bool indexed = RequestTransforms(s);
+    const uint64_t rowBytes = indexed ? kvx::IndexedStride(width) : uint64_t{width} * 4;
     if (png_get_rowbytes(png, s.info()) > rowBytes) return kvx::Fail(error, "PNG rows wider than expected");
-
-    png_colorp entries = nullptr;
-    int colors = 0;
-    if (palette) png_get_PLTE(png, s.info(), &entries, &colors);
-    const uint32_t offset = static_cast<uint32_t>(kvx::kBmpFileHeaderSize + kvx::kBmpInfoHeaderSize + 4 * colors);
-    const uint64_t size = offset + rowBytes * height;
+    if (indexed) {
+        png_colorp entries = nullptr;
+        int colors = 0;
+        png_get_PLTE(png, s.info(), &entries, &colors);
+        palette.fill(0);
+        for (int i = 0; i < std::min(colors, 256); ++i) {
+            uint8_t* e = &palette[4 * i];
+            e[0] = entries[i].red, e[1] = entries[i].green, e[2] = entries[i].blue, e[3] = 255;
+        }
+    }
     try {
-        bmp.assign(static_cast<size_t>(size), 0);
         rows.resize(height);
     } catch (const std::bad_alloc&) {
-        return kvx::Fail(error, "out of memory for a " + std::to_string(size) + "-byte image");
+        return kvx::Fail(error, "out of memory for the rows of a PNG image");
     }
-    uint8_t* b = bmp.data();
-    b[0] = 'B', b[1] = 'M';
-    PutU32(b + 2, static_cast<uint32_t>(size));
-    PutU32(b + 10, offset);
-    uint8_t* info = b + kvx::kBmpFileHeaderSize;
-    PutU32(info, kvx::kBmpInfoHeaderSize);
-    PutU32(info + 4, width);
-    PutU32(info + 8, height);
-    PutU16(info + 12, 1);
-    PutU16(info + 14, bitCount);
-    PutU32(info + 20, static_cast<uint32_t>(rowBytes * height));
-    PutU32(info + 32, static_cast<uint32_t>(colors));
-    for (int i = 0; i < colors; ++i) {
-        uint8_t* e = info + kvx::kBmpInfoHeaderSize + 4 * i;
-        e[0] = entries[i].blue, e[1] = entries[i].green, e[2] = entries[i].red, e[3] = 255;
-    }
-    for (uint32_t i = 0; i < height; ++i) rows[i] = b + offset + (height - 1 - i) * rowBytes;
+    if (!kvx::AllocatePixels(pixels, rowBytes * height, error)) return false;
+    for (uint32_t y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
+    form = indexed ? 8 : 32;
     return true;
 }
 
@@ -169,13 +151,16 @@ int DecodePngFromMemory(std::span<const uint8_t> png, kvx::PaletteBytes& palette
         kvx::Fail(error, "not a PNG image");
         return 0;
     }
-    std::vector<uint8_t> bmp;
-    bool withAlpha = false;
-    {
-        PngReadSession s(png);
-        std::vector<png_bytep> rows;
-        if (!s.Ready()) kvx::Fail(error, "out of memory");
-        if (!s.Ready() || !ReadAsBmp(s, bmp, rows, withAlpha, error)) return 0;
+    PngReadSession s(png);
+    std::vector<png_bytep> rows;
+    int form = 0;
+    if (!s.Ready()) {
+        kvx::Fail(error, "out of memory");
+        return 0;
     }
-    return DecodeBmp(bmp, palette, pixels, withAlpha, error);
+    if (!ReadPixels(s, palette, pixels, rows, form, error)) {
+        pixels.clear();
+        return 0;
+    }
+    return form;
 }

@@ -1,6 +1,6 @@
 // PNG images: signature test, header information and decoding to the
-// decoders' pixel forms (through an uncompressed BMP image, so PNG and BMP
-// input end in the same two forms).
+// decoders' pixel forms (the same two forms as BMP input), straight into the
+// pixels without an intermediate image.
 #pragma once
 
 #include "swf/codec/pixel_forms.h"
