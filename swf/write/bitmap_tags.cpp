@@ -84,14 +84,20 @@ void FDTDefineBitsLosslessBase::Compress(std::span<const uint8_t> colorTable, ui
                  std::to_string(pixelBytes) + " needed";
         return;
     }
-    std::vector<uint8_t> raw;
-    raw.reserve(tableBytes + pixelBytes);
-    raw.insert(raw.end(), colorTable.begin(), colorTable.begin() + static_cast<ptrdiff_t>(tableBytes));
-    raw.insert(raw.end(), pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(pixelBytes));
+    // Only a colour table is joined to the pixels in a copy: large 32-bit
+    // images are compressed where they lie.
+    std::span<const uint8_t> input = pixels.first(pixelBytes);
+    std::vector<uint8_t> joined;
+    if (tableBytes > 0) {
+        joined.reserve(tableBytes + pixelBytes);
+        joined.insert(joined.end(), colorTable.begin(), colorTable.begin() + static_cast<ptrdiff_t>(tableBytes));
+        joined.insert(joined.end(), input.begin(), input.end());
+        input = joined;
+    }
 
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    uLongf packedSize = compressBound(static_cast<uLong>(input.size()));
     compressed_.resize(packedSize);
-    const int result = compress2(compressed_.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9);
+    const int result = compress2(compressed_.data(), &packedSize, input.data(), static_cast<uLong>(input.size()), 9);
     if (result != Z_OK) {
         error_ = name + ": zlib could not compress the pixels (code " + std::to_string(result) + ")";
         return;
