@@ -8,6 +8,8 @@
 
 #include <tinyxml2.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 using namespace kvx::svg;
@@ -59,16 +61,25 @@ void CSvgReader::Reset()
 bool CSvgReader::ReadDocument(const std::string& utf8Path)
 {
     Reset();
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(utf8Path, bytes, kMaxSvgBytes)) {
-        diagnostics_.push_back("cannot read " + utf8Path);
+    // The document reads the file into its own buffer: a large drawing is
+    // held once, not also as the file's bytes.
+    std::string reason;
+    const FilePtr file = OpenFileForReading(utf8Path, &reason);
+    struct stat status {};
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
+        diagnostics_.push_back("cannot read " + utf8Path + (reason.empty() ? "" : ": " + reason));
+        return false;
+    }
+    if (uint64_t(status.st_size) > kMaxSvgBytes) {
+        diagnostics_.push_back("cannot read " + utf8Path + ": larger than " + std::to_string(kMaxSvgBytes) + " bytes");
         return false;
     }
     tinyxml2::XMLDocument document;
-    const bool parsed = Parse(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    // The document holds its own copy: a large drawing is not kept twice.
-    bytes = {};
-    return parsed && Walk(document.FirstChildElement("svg"));
+    if (document.LoadFile(file.get()) != tinyxml2::XML_SUCCESS) {
+        diagnostics_.push_back(std::string("not XML: ") + document.ErrorStr());
+        return false;
+    }
+    return Walk(document.FirstChildElement("svg"));
 }
 
 bool CSvgReader::ReadDocumentText(std::string_view xml)

@@ -162,7 +162,8 @@ private:
     Built BuildText(const tinyxml2::XMLElement* element);
     Built BuildImage(const tinyxml2::XMLElement* element);
     std::unique_ptr<FDT> DecodeImageHref(const tinyxml2::XMLElement* element);
-    std::unique_ptr<FDT> MakeBitmapTag(std::vector<uint8_t>& pixels, int bitsPerPixel, uint32_t width,
+    // Takes the pixels, so they end with the call.
+    std::unique_ptr<FDT> MakeBitmapTag(std::vector<uint8_t> pixels, int bitsPerPixel, uint32_t width,
                                        uint32_t height, std::span<const uint8_t> palette);
 
     FMovieWriter ids_;  // only its character-id counter is used

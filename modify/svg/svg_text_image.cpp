@@ -23,6 +23,39 @@ uint8_t Premultiplied(uint8_t channel, uint8_t alpha)
     return uint8_t(channel * alpha / 255);
 }
 
+// The decoders' pixel form of a base64 data URI's PNG, JPEG or BMP image
+// (8 or 32, as the decoders give it); 0 when it holds none. The decoded
+// file bytes end here, before the caller turns the pixels into a tag.
+int DecodeDataUri(std::string_view href, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
+                  uint32_t& width, uint32_t& height)
+{
+    const size_t slash = href.find('/');
+    const size_t marker = href.find("base64,");
+    if (slash == std::string_view::npos || marker == std::string_view::npos) return 0;
+    const std::string_view subtype = href.substr(slash + 1);
+
+    std::vector<uint8_t> data;
+    if (!kvx::Base64DecodeChecked(href.substr(marker + 7), data)) return 0;
+    int bits = 0;
+    if (subtype.starts_with("png")) {
+        uint16_t w = 0, h = 0;
+        int depth = 0;
+        if (ReadPngInfoFromMemory(data, w, h, depth)) bits = DecodePngFromMemory(data, palette, pixels);
+        width = w;
+        height = h;
+    } else if (subtype.starts_with("jpeg") || subtype.starts_with("jpg")) {
+        bits = DecodeJpegToArgb(data, pixels, width, height);
+    } else if (subtype.starts_with("bmp")) {
+        uint16_t w = 0, h = 0;
+        int depth = 0;
+        bool withAlpha = false;
+        if (GetBmpInfo(data, w, h, depth)) bits = DecodeBmp(data, palette, pixels, withAlpha);
+        width = w;
+        height = h;
+    }
+    return bits;
+}
+
 } // namespace
 
 CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
@@ -93,39 +126,14 @@ std::unique_ptr<FDT> CSvgReader::DecodeImageHref(const tinyxml2::XMLElement* ele
     const char* value = element->Attribute("xlink:href");
     if (!value) value = element->Attribute("href");
     if (!value) return nullptr;
-    const std::string_view href = value;
-    const size_t slash = href.find('/');
-    const size_t marker = href.find("base64,");
-    if (slash == std::string_view::npos || marker == std::string_view::npos) return nullptr;
-    const std::string_view subtype = href.substr(slash + 1);
-
-    std::vector<uint8_t> data;
-    if (!kvx::Base64DecodeChecked(href.substr(marker + 7), data)) return nullptr;
     kvx::PaletteBytes palette{};
     std::vector<uint8_t> pixels;
-    int bits = 0;
     uint32_t width = 0, height = 0;
-    if (subtype.starts_with("png")) {
-        uint16_t w = 0, h = 0;
-        int depth = 0;
-        if (ReadPngInfoFromMemory(data, w, h, depth)) bits = DecodePngFromMemory(data, palette, pixels);
-        width = w;
-        height = h;
-    } else if (subtype.starts_with("jpeg") || subtype.starts_with("jpg")) {
-        bits = DecodeJpegToArgb(data, pixels, width, height);
-    } else if (subtype.starts_with("bmp")) {
-        uint16_t w = 0, h = 0;
-        int depth = 0;
-        bool withAlpha = false;
-        if (GetBmpInfo(data, w, h, depth)) bits = DecodeBmp(data, palette, pixels, withAlpha);
-        width = w;
-        height = h;
-    }
-    data = {};
-    return MakeBitmapTag(pixels, bits, width, height, palette);
+    const int bits = DecodeDataUri(value, palette, pixels, width, height);
+    return MakeBitmapTag(std::move(pixels), bits, width, height, palette);
 }
 
-std::unique_ptr<FDT> CSvgReader::MakeBitmapTag(std::vector<uint8_t>& pixels, int bitsPerPixel, uint32_t width,
+std::unique_ptr<FDT> CSvgReader::MakeBitmapTag(std::vector<uint8_t> pixels, int bitsPerPixel, uint32_t width,
                                                uint32_t height, std::span<const uint8_t> palette)
 {
     std::unique_ptr<FDTDefineBitsLossless2> tag;
@@ -147,6 +155,5 @@ std::unique_ptr<FDT> CSvgReader::MakeBitmapTag(std::vector<uint8_t>& pixels, int
             tag.reset();
         }
     }
-    pixels = {};
     return tag;
 }
