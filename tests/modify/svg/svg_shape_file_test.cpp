@@ -63,6 +63,10 @@ TEST(SvgShapeFile, FailuresAreReportedAndWriteNothing)
     CSvgReader reader;
     EXPECT_FALSE(reader.LoadFile(bad, zls));
     EXPECT_FALSE(reader.LoadFile((dir / "missing.svg").string(), zls));
+    const std::string empty = (dir / "empty.svg").string();
+    ASSERT_TRUE(WriteStringToFile(empty, "", false));
+    EXPECT_FALSE(reader.LoadFile(empty, zls));
+    EXPECT_FALSE(reader.LoadFile(dir.path().string(), zls));
     EXPECT_FALSE(reader.LoadFile(good, "/proc/version/out.zls"));
     EXPECT_FALSE(std::filesystem::exists(zls));
     EXPECT_TRUE(reader.LoadFile(good, zls));
