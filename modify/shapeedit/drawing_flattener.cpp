@@ -13,6 +13,12 @@ int32_t RoundToTwips(double value)
     return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
 }
 
+// The step between two points, clamped: damaged shapes reach past int32.
+int32_t Step(int32_t to, int32_t from)
+{
+    return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+}
+
 struct TwipPoint {
     int32_t x = 0;
     int32_t y = 0;
@@ -129,7 +135,7 @@ private:
             source_.x += edge.dx;
             source_.y += edge.dy;
             const TwipPoint to = Map(source_.x, source_.y);
-            out_.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(to.x - pen_.x, to.y - pen_.y));
+            out_.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(Step(to.x, pen_.x), Step(to.y, pen_.y)));
             pen_ = to;
             Cover(to);
             break;
@@ -141,7 +147,7 @@ private:
             const TwipPoint control = Map(cx, cy);
             const TwipPoint anchor = Map(source_.x, source_.y);
             out_.records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(
-                control.x - pen_.x, control.y - pen_.y, anchor.x - control.x, anchor.y - control.y));
+                Step(control.x, pen_.x), Step(control.y, pen_.y), Step(anchor.x, control.x), Step(anchor.y, control.y)));
             pen_ = anchor;
             Cover(control);
             Cover(anchor);

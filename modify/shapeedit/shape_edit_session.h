@@ -110,6 +110,8 @@ public:
     int32_t customStarPoints = 11;
     int32_t customPolygonSides = 11;
 
+    // The folder of the session's temporary files; empty when there is none.
+    std::string Folder() const;
     // Why the last queueing failed.
     const std::string& LastError() const { return error_; }
 
@@ -121,7 +123,6 @@ private:
     bool Fail(std::string why);
     bool WriteQueuedFiles(const std::string& zlsPath, const std::string& previewPath, const std::string& objectPath);
     bool MayWrite(QueuedFile file) const { return !writeFaultHook || writeFaultHook(file); }
-    std::string Folder() const;
     void AfterLoad();
 
     EditDocument document_;

@@ -25,6 +25,11 @@ int32_t AskCustom(const CustomSettingDialog& dialog, int32_t mode, int32_t& stor
     return stored;
 }
 
+int32_t Step(int32_t to, int32_t from)
+{
+    return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+}
+
 int32_t Round(double value)
 {
     return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
@@ -72,15 +77,15 @@ public:
     {
         const TwipPoint2 to{Round(x), Round(y)};
         if (to.x == pen_.x && to.y == pen_.y) return;
-        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(to.x - pen_.x, to.y - pen_.y));
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(Step(to.x, pen_.x), Step(to.y, pen_.y)));
         pen_ = to;
         Cover(to);
     }
     void CurveTo(double cx, double cy, double x, double y)
     {
         const TwipPoint2 control{Round(cx), Round(cy)}, to{Round(x), Round(y)};
-        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(control.x - pen_.x, control.y - pen_.y,
-                                                                             to.x - control.x, to.y - control.y));
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(Step(control.x, pen_.x), Step(control.y, pen_.y),
+                                                                             Step(to.x, control.x), Step(to.y, control.y)));
         pen_ = to;
         Cover(control);
         Cover(to);
@@ -91,7 +96,8 @@ public:
         if (shape_->records.size() < 2) return nullptr;
         shape_->edgeBounds.Set(min_.x, min_.y, max_.x, max_.y);
         const int32_t grow = lineWidth_ / 2;
-        shape_->bounds.Set(min_.x - grow, min_.y - grow, max_.x + grow, max_.y + grow);
+        shape_->bounds.Set(Round(double(min_.x) - grow), Round(double(min_.y) - grow), Round(double(max_.x) + grow),
+                           Round(double(max_.y) + grow));
         return std::move(shape_);
     }
 

@@ -114,6 +114,14 @@ TEST_F(EditDocumentTest, AFlattenedDrawingCoversEveryPlacedShapeAndSurvivesTheSh
     EXPECT_EQ(other.Library().Components().front()->characterId, 1);
 }
 
+TEST(EditDocumentFlatten, EdgesReachingPastInt32FlattenWithoutOverflow)
+{
+    const std::vector<uint8_t> bytes = test::ReadBytes(test::RepoFixturesDir() / "shapeedit" / "edge-past-int32.fcp");
+    EditDocument document;
+    ASSERT_TRUE(document.LoadFromBytes(bytes));
+    EXPECT_TRUE(document.FlattenAll());
+}
+
 TEST_F(EditDocumentTest, ASingleUnmovedShapeFlattensToAnExactCopy)
 {
     ASSERT_TRUE(document_.LoadShapeRecord(*movie_, *test::FindDefinition(*movie_, 1)));
