@@ -94,6 +94,7 @@ public:
     // Records one change of the frame clip (tools, commands).
     bool Change(const std::function<void(EditGroup&)>& change) { return history_.Change(document_.FrameClip(), change); }
     EditHistory& History() { return history_; }
+    const EditHistory& History() const { return history_; }
     EditDocument& Document() { return document_; }
     const EditDocument& Document() const { return document_; }
 
