@@ -257,12 +257,23 @@ void ShapeEditCanvas::OnLeftDown(wxMouseEvent& event)
         curvePoints_.push_back({x, y});
         return;
     }
-    if (tool_ != ToolSelect && tool_ != ToolTransform && tool_ != ToolSubselect) return;
     const EditGroup* group = GroupAtPath(session_.Document().FrameClip(), editPath_);
     if (!group) return;
     int32_t x = 0, y = 0;
     ClientToGroup(dragFrom_, x, y);
     const std::optional<int32_t> hit = ItemAtPoint(*group, x, y);
+    if (tool_ == ToolFill || tool_ == ToolStroke || tool_ == ToolEyedropper) {
+        dragging_ = false;
+        if (!hit) return;
+        if (tool_ == ToolEyedropper) {
+            PickItemStyle(*group, *hit, style_);
+        } else if ((tool_ == ToolFill ? FillItem : StrokeItem)(session_, editPath_, *hit, style_) && onDataChanged) {
+            onDataChanged();
+        }
+        Refresh(false);
+        return;
+    }
+    if (tool_ != ToolSelect && tool_ != ToolTransform && tool_ != ToolSubselect) return;
     if (event.ShiftDown()) {
         if (hit) selection_.Toggle(*hit);
     } else if (!hit) {

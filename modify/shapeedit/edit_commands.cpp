@@ -85,7 +85,94 @@ bool Fail(std::string* error, std::string why)
     return false;
 }
 
+// Every shape of an item, nested groups' included.
+void ItemShapes(EditGroup& group, int32_t item, std::vector<zelShape*>& out)
+{
+    if (item == EditSelection::kMainShape) {
+        if (group.MainShape()) out.push_back(group.MainShape());
+        return;
+    }
+    EditCharacter* character = item >= 0 ? group.GetCharacter(size_t(item)) : nullptr;
+    if (!character) return;
+    if (character->shape) {
+        out.push_back(character->shape.get());
+        return;
+    }
+    std::vector<PlacedShape> drawing;
+    character->group->GetDrawing(drawing);
+    for (const PlacedShape& placed : drawing) out.push_back(const_cast<zelShape*>(placed.shape));
+}
+
+template <typename Visit>
+void ForEachStyleList(zelShape& shape, Visit&& visit)
+{
+    visit(shape.fillStyles, shape.lineStyles);
+    for (auto& record : shape.records)
+        if (record->Kind() == ShapeRecordStyleChange) {
+            auto& change = static_cast<zelShapeRecordChange&>(*record);
+            visit(change.newFillStyles, change.newLineStyles);
+        }
+}
+
+bool RestyleItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, bool fills,
+                 const ToolStyle& style)
+{
+    if (fills ? !style.fill : style.lineWidth <= 0) return false;
+    return ChangeAt(session, path, [&](EditGroup& group) {
+        std::vector<zelShape*> shapes;
+        ItemShapes(group, item, shapes);
+        for (zelShape* shape : shapes)
+            ForEachStyleList(*shape, [&](auto& fillList, auto& lineList) {
+                if (fills) {
+                    for (auto& fill : fillList) {
+                        auto solid = std::make_unique<zelFillStyle>();
+                        solid->type = FillSolid;
+                        solid->color = *style.fill;
+                        fill = std::move(solid);
+                    }
+                    return;
+                }
+                for (auto& line : lineList) {
+                    line->width = style.lineWidth;
+                    line->color = style.lineColor;
+                    line->fill.reset();
+                }
+            });
+    });
+}
+
 } // namespace
+
+bool FillItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style)
+{
+    return RestyleItem(session, path, item, true, style);
+}
+
+bool StrokeItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style)
+{
+    return RestyleItem(session, path, item, false, style);
+}
+
+bool PickItemStyle(const EditGroup& group, int32_t item, ToolStyle& style)
+{
+    std::vector<zelShape*> shapes;
+    ItemShapes(const_cast<EditGroup&>(group), item, shapes);
+    bool fillFound = false, lineFound = false;
+    for (zelShape* shape : shapes)
+        ForEachStyleList(*shape, [&](auto& fillList, auto& lineList) {
+            for (auto& fill : fillList)
+                if (!fillFound && fill->type == FillSolid) {
+                    style.fill = fill->color;
+                    fillFound = true;
+                }
+            if (!lineFound && !lineList.empty()) {
+                style.lineWidth = lineList.front()->width;
+                style.lineColor = lineList.front()->color;
+                lineFound = true;
+            }
+        });
+    return fillFound || lineFound;
+}
 
 bool EditSelection::Has(int32_t item) const
 {

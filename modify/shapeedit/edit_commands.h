@@ -6,6 +6,7 @@
 #pragma once
 
 #include "modify/shapeedit/edit_group.h"
+#include "modify/shapeedit/shape_tools.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,6 +53,15 @@ bool MoveItems(ShapeEditSession& session, const std::vector<size_t>& path, const
 // to front, 1 forward, 2 backward, 3 to back) the selected characters.
 bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, EditSelection& selection,
                  int32_t tool, int32_t parameter);
+
+// Fill and Stroke tools: every fill (or line) of the item's shapes, nested
+// ones included, takes the current fill colour (or line width and colour).
+// False when the item has none or the style has no fill or line.
+bool FillItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style);
+bool StrokeItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style);
+// Eyedropper: the item's first solid fill and first line become the
+// current ones. False when the item has neither.
+bool PickItemStyle(const EditGroup& group, int32_t item, ToolStyle& style);
 
 // The clipboard image of the selection: "KCLP", the source's designation
 // path and a group of copies of the items.

@@ -210,3 +210,32 @@ TEST_F(EditCommandsTest, AFailedExportLeavesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, FillStrokeAndEyedropperWorkOnWholeItems)
+{
+    ToolStyle green;
+    green.fill = zelColor(0, 200, 0);
+    green.lineWidth = 100;
+    green.lineColor = zelColor(9, 9, 9);
+    ASSERT_TRUE(FillItem(session_, {}, EditSelection::kMainShape, green));
+    ASSERT_TRUE(StrokeItem(session_, {}, EditSelection::kMainShape, green));
+    ToolStyle picked;
+    ASSERT_TRUE(PickItemStyle(Clip(), EditSelection::kMainShape, picked));
+    EXPECT_EQ(picked.fill->g, 200);
+    EXPECT_EQ(picked.lineWidth, 100);
+    EXPECT_EQ(picked.lineColor.r, 9);
+    ToolStyle none;
+    none.fill.reset();
+    EXPECT_FALSE(FillItem(session_, {}, 0, none));
+    // The boxes carry the default 20-twip line: the eyedropper finds it.
+    EXPECT_TRUE(PickItemStyle(Clip(), 0, picked));
+    EXPECT_EQ(picked.lineWidth, 20);
+    session_.History().Undo();
+    session_.History().Undo();
+    ASSERT_TRUE(PickItemStyle(Clip(), EditSelection::kMainShape, picked));
+    EXPECT_EQ(picked.fill->r, 255);
+}
+
+} // namespace
