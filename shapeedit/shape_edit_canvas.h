@@ -28,7 +28,6 @@ public:
     void StartTool(int32_t tool, int32_t parameter);
     int32_t Tool() const { return tool_; }
     void Pan(bool on) { panning_ = on; }
-    bool Panning() const { return panning_; }
     ShapeToolParams& Params() { return params_; }
     ToolStyle& Style() { return style_; }
 
@@ -39,7 +38,6 @@ public:
     void FitClipRectToWindow();
     float Zoom() const { return zoom_; }
     void SetBackColor(uint8_t red, uint8_t green, uint8_t blue);
-    uint32_t BackColor() const { return background_; }
 
     // The group being edited (designation path from the frame clip) and the
     // one shown read-only over the drawing.
@@ -51,7 +49,6 @@ public:
     bool EditSelComponent();
     void QuestViewData(const std::vector<size_t>& path);
     void ExitQuestView();
-    bool InQuestView() const { return questView_; }
 
     EditSelection& Selection() { return selection_; }
     // Drops the selection and any group editing (the data changed under them).
