@@ -1,6 +1,7 @@
 #include "modify/shapeedit/drawing_flattener.h"
 
 #include "model/shape/shape.h"
+#include "model/value/gradient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,20 @@ int32_t Step(int32_t to, int32_t from)
     return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
 }
 
+uint8_t Channel(uint8_t value, float multiplier, int32_t add)
+{
+    return uint8_t(std::clamp(std::floor(value * double(multiplier) + add), 0.0, 255.0));
+}
+
+// The colour as the placement's colour transform shows it.
+void Tint(zelColor& color, const zelCxform& cxform)
+{
+    color.r = Channel(color.r, cxform.redMul, cxform.redAdd);
+    color.g = Channel(color.g, cxform.greenMul, cxform.greenAdd);
+    color.b = Channel(color.b, cxform.blueMul, cxform.blueAdd);
+    color.a = Channel(color.a, cxform.alphaMul, cxform.alphaAdd);
+}
+
 struct TwipPoint {
     int32_t x = 0;
     int32_t y = 0;
@@ -28,9 +43,10 @@ class ShapeAppender {
 public:
     explicit ShapeAppender(zelShape& out) : out_(out) {}
 
-    void Append(const zelShape& shape, const zelMatrix& matrix, bool first)
+    void Append(const zelShape& shape, const zelMatrix& matrix, const zelCxform& cxform, bool first)
     {
         matrix_ = matrix;
+        cxform_ = cxform;
         lineScale_ = std::sqrt(std::fabs(double(matrix.scaleX) * matrix.scaleY - double(matrix.skew0) * matrix.skew1));
         auto start = std::make_unique<zelShapeRecordChange>();
         if (first) {
@@ -81,6 +97,9 @@ private:
 
     void MapFill(zelFillStyle& fill) const
     {
+        Tint(fill.color, cxform_);
+        if (fill.gradient)
+            for (auto& record : fill.gradient->records) Tint(record->color, cxform_);
         if (IsGradientFill(fill.type)) fill.gradientMatrix = fill.gradientMatrix.Concat(matrix_);
         if (IsBitmapFill(fill.type)) fill.bitmapMatrix = fill.bitmapMatrix.Concat(matrix_);
     }
@@ -98,6 +117,7 @@ private:
             outLines.push_back(line->Clone());
             zelLineStyle& copy = *outLines.back();
             copy.width = RoundToTwips(copy.width * lineScale_);
+            Tint(copy.color, cxform_);
             if (copy.fill) MapFill(*copy.fill);
             maxLineWidth_ = std::max(maxLineWidth_, copy.width);
         }
@@ -165,6 +185,7 @@ private:
 
     zelShape& out_;
     zelMatrix matrix_;
+    zelCxform cxform_;
     double lineScale_ = 1;
     SourcePoint source_;
     TwipPoint pen_;
@@ -177,11 +198,11 @@ private:
 
 std::unique_ptr<zelShape> FlattenDrawing(const std::vector<PlacedShape>& drawing)
 {
-    if (drawing.size() == 1 && drawing.front().matrix.IsIdentity())
+    if (drawing.size() == 1 && drawing.front().matrix.IsIdentity() && drawing.front().cxform.IsIdentity())
         return std::unique_ptr<zelShape>(static_cast<zelShape*>(drawing.front().shape->Clone().release()));
     auto out = std::make_unique<zelShape>();
     ShapeAppender appender(*out);
-    for (size_t i = 0; i < drawing.size(); ++i) appender.Append(*drawing[i].shape, drawing[i].matrix, i == 0);
+    for (size_t i = 0; i < drawing.size(); ++i) appender.Append(*drawing[i].shape, drawing[i].matrix, drawing[i].cxform, i == 0);
     appender.FinishBounds();
     return out;
 }

@@ -1,5 +1,6 @@
 // One model shape from a group's drawing: every placed shape's records
-// mapped through its matrix and appended, each with its own style lists, so
+// mapped through its matrix and appended, each with its own style lists
+// (colours through its colour transform), so
 // the renderer, the shape file and the preview movie all see exactly the
 // same single shape.
 #pragma once
@@ -12,6 +13,6 @@
 class zelShape;
 
 // A copy of the one shape when the drawing is a single shape placed without
-// a transform; otherwise the merged shape. Its bounds cover every edge grown
+// any transform; otherwise the merged shape. Its bounds cover every edge grown
 // by half the widest line; an empty drawing gives an empty shape.
 std::unique_ptr<zelShape> FlattenDrawing(const std::vector<PlacedShape>& drawing);

@@ -124,21 +124,22 @@ std::unique_ptr<zelShape> EditGroup::CopyMainShape() const
     return std::unique_ptr<zelShape>(static_cast<zelShape*>(mainShape_->Clone().release()));
 }
 
-void EditGroup::GetShapeList(std::vector<PlacedShape>& out, const zelMatrix& outer) const
+void EditGroup::GetShapeList(std::vector<PlacedShape>& out, const zelMatrix& outer, const zelCxform& outerColor) const
 {
     for (const auto& character : characters_) {
         const zelMatrix placed = character->matrix.Concat(outer);
+        const zelCxform tinted = character->cxform.Concat(outerColor);
         if (character->shape)
-            out.push_back({character->shape.get(), placed});
+            out.push_back({character->shape.get(), placed, tinted});
         else if (character->group)
-            character->group->GetDrawing(out, placed);
+            character->group->GetDrawing(out, placed, tinted);
     }
 }
 
-void EditGroup::GetDrawing(std::vector<PlacedShape>& out, const zelMatrix& outer) const
+void EditGroup::GetDrawing(std::vector<PlacedShape>& out, const zelMatrix& outer, const zelCxform& outerColor) const
 {
-    if (mainShape_) out.push_back({mainShape_.get(), outer});
-    GetShapeList(out, outer);
+    if (mainShape_) out.push_back({mainShape_.get(), outer, outerColor});
+    GetShapeList(out, outer, outerColor);
 }
 
 Rect EditGroup::GetBounds() const

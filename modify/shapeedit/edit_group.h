@@ -38,10 +38,12 @@ struct EditCharacter {
     zelCxform cxform;
 };
 
-// A shape of a group's drawing and the matrix that places it in the group.
+// A shape of a group's drawing with the matrix and colour transform that
+// place it in the group.
 struct PlacedShape {
     const zelShape* shape = nullptr;
     zelMatrix matrix;
+    zelCxform cxform;
 };
 
 class EditGroup {
@@ -77,11 +79,13 @@ public:
     std::unique_ptr<zelShape> CopyMainShape() const;
 
     // Every shape of the characters (not the main shape), nested ones
-    // included, in drawing order, each with the matrix that places it in
-    // this group after `outer`.
-    void GetShapeList(std::vector<PlacedShape>& out, const zelMatrix& outer = {}) const;
+    // included, in drawing order, each with the matrix and colour transform
+    // that place it in this group after `outer` and `outerColor`.
+    void GetShapeList(std::vector<PlacedShape>& out, const zelMatrix& outer = {},
+                      const zelCxform& outerColor = {}) const;
     // The main shape and then the list above.
-    void GetDrawing(std::vector<PlacedShape>& out, const zelMatrix& outer = {}) const;
+    void GetDrawing(std::vector<PlacedShape>& out, const zelMatrix& outer = {},
+                    const zelCxform& outerColor = {}) const;
     // The union of the placed shapes' bounds; all zero when there is none.
     Rect GetBounds() const;
 

@@ -133,3 +133,27 @@ TEST_F(EditDocumentTest, ASingleUnmovedShapeFlattensToAnExactCopy)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditDocumentTest, APlacedColourTransformTintsTheFlattenedFillsAndLines)
+{
+    ASSERT_TRUE(document_.LoadShapeRecord(*movie_, *test::FindDefinition(*movie_, 1)));
+    zelCxform halfRedPlusGreen;
+    halfRedPlusGreen.redMul = 0.5f;
+    halfRedPlusGreen.greenAdd = 100;
+    auto inner = std::make_unique<EditGroup>();
+    inner->AddShape(document_.FrameClip().CopyMainShape(), zelMatrix(), halfRedPlusGreen);
+    document_.FrameClip().SetMainShape(nullptr);
+    document_.FrameClip().AddGroup(std::move(inner), zelMatrix(1, 1, 0, 0, 500, 0), zelCxform());
+    std::unique_ptr<zelShape> flat = document_.FlattenAll();
+    ASSERT_EQ(flat->fillStyles.size(), 1u);
+    const zelColor fill = flat->fillStyles[0]->color;
+    EXPECT_EQ(int(fill.r), 127);
+    EXPECT_EQ(int(fill.g), 100);
+    ASSERT_EQ(flat->lineStyles.size(), 1u);
+    EXPECT_EQ(int(flat->lineStyles[0]->color.g), 100);
+    EXPECT_EQ(int(flat->lineStyles[0]->color.b), 255);
+}
+
+} // namespace
