@@ -211,3 +211,16 @@ std::u16string JoinCaptionPath(const std::vector<std::u16string>& rootDown)
     }
     return path;
 }
+
+std::u16string PreviewEntryText(std::u16string_view itemText)
+{
+    if (!itemText.empty() && itemText.back() == u'*') itemText.remove_suffix(1);
+    return std::u16string(itemText);
+}
+
+std::u16string MarkedItemText(std::u16string_view itemText)
+{
+    std::u16string text(itemText);
+    if (text.empty() || text.back() != u'*') text += u" *";
+    return text;
+}

@@ -147,5 +147,10 @@ int32_t ZoomSliderPosition(float zoom);
 // The picture rectangle of a character's twip bounds: each edge / 20,
 // truncated.
 PixelBox TwipsToPixels(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
+// The text a queued edit's preview entry keeps: the item's text without its
+// final "*" (only that one character) when it ends in one.
+std::u16string PreviewEntryText(std::u16string_view itemText);
+// An item's text after queueing: " *" appended unless it ends in "*".
+std::u16string MarkedItemText(std::u16string_view itemText);
 // The caption path of an item: its texts from the root down joined by ">".
 std::u16string JoinCaptionPath(const std::vector<std::u16string>& rootDown);

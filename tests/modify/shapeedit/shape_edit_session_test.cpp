@@ -244,6 +244,10 @@ TEST(ShapeEditFormulas, ZoomSliderTruncatedPixelsToolsAndCaption)
     EXPECT_EQ(session.customRadius, 7);
     EXPECT_EQ(session.customStarPoints, 11);
     EXPECT_EQ(session.customPolygonSides, 11);
+    EXPECT_EQ(PreviewEntryText(u"Shape 1 *"), u"Shape 1 ");
+    EXPECT_EQ(PreviewEntryText(u"Shape 1"), u"Shape 1");
+    EXPECT_EQ(MarkedItemText(u"Shape 1 *"), u"Shape 1 *");
+    EXPECT_EQ(MarkedItemText(u"Shape 1"), u"Shape 1 *");
     EXPECT_EQ(JoinCaptionPath({u"movie.swf", u"Shapes", u"Shape 1 *"}), u"movie.swf>Shapes>Shape 1 *");
 }
 
