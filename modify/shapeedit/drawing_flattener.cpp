@@ -20,9 +20,12 @@ int32_t Step(int32_t to, int32_t from)
     return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
 }
 
+// A damaged stream can hold a NaN multiplier: it gives 0.
 uint8_t Channel(uint8_t value, float multiplier, int32_t add)
 {
-    return uint8_t(std::clamp(std::floor(value * double(multiplier) + add), 0.0, 255.0));
+    const double tinted = std::floor(value * double(multiplier) + add);
+    if (!(tinted > 0)) return 0;
+    return tinted >= 255 ? 255 : uint8_t(tinted);
 }
 
 // The colour as the placement's colour transform shows it.

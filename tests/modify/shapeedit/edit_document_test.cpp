@@ -114,12 +114,16 @@ TEST_F(EditDocumentTest, AFlattenedDrawingCoversEveryPlacedShapeAndSurvivesTheSh
     EXPECT_EQ(other.Library().Components().front()->characterId, 1);
 }
 
-TEST(EditDocumentFlatten, EdgesReachingPastInt32FlattenWithoutOverflow)
+TEST(EditDocumentFlatten, DamagedNumbersFlattenWithoutOverflow)
 {
-    const std::vector<uint8_t> bytes = test::ReadBytes(test::RepoFixturesDir() / "shapeedit" / "edge-past-int32.fcp");
-    EditDocument document;
-    ASSERT_TRUE(document.LoadFromBytes(bytes));
-    EXPECT_TRUE(document.FlattenAll());
+    // Fuzz findings: an edge reaching past int32, a NaN colour multiplier.
+    for (const char* name : {"edge-past-int32.fcp", "cxform-nan-multiplier.fcp"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = test::ReadBytes(test::RepoFixturesDir() / "shapeedit" / name);
+        EditDocument document;
+        ASSERT_TRUE(document.LoadFromBytes(bytes));
+        EXPECT_TRUE(document.FlattenAll());
+    }
 }
 
 TEST_F(EditDocumentTest, ASingleUnmovedShapeFlattensToAnExactCopy)
