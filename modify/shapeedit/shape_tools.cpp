@@ -1,0 +1,302 @@
+#include "modify/shapeedit/shape_tools.h"
+
+#include "model/shape/shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int32_t kTwipsPerPixel = 20;
+// A custom number of sides or points past this draws nothing: the outline
+// would be a circle already, and the count comes from a dialog's text.
+constexpr int32_t kMaxCorners = 1000;
+
+// Custom-dialog modes.
+constexpr int32_t kRadiusMode = 0;
+constexpr int32_t kSidesMode = 1;
+constexpr int32_t kPointsMode = 2;
+
+int32_t AskCustom(const CustomSettingDialog& dialog, int32_t mode, int32_t& stored)
+{
+    if (dialog)
+        if (const std::optional<int32_t> value = dialog(mode, stored)) stored = *value;
+    return stored;
+}
+
+int32_t Step(int32_t to, int32_t from)
+{
+    return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+}
+
+int32_t Round(double value)
+{
+    return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
+}
+
+// Builds one shape of absolute points, emitting the relative records.
+class OutlineBuilder {
+public:
+    OutlineBuilder(const ToolStyle& style, bool filled) : shape_(std::make_unique<zelShape>())
+    {
+        if (filled && style.fill) {
+            auto fill = std::make_unique<zelFillStyle>();
+            fill->type = FillSolid;
+            fill->color = *style.fill;
+            shape_->fillStyles.push_back(std::move(fill));
+        }
+        if (style.lineWidth > 0) {
+            auto line = std::make_unique<zelLineStyle>();
+            line->width = style.lineWidth;
+            line->color = style.lineColor;
+            shape_->lineStyles.push_back(std::move(line));
+            lineWidth_ = style.lineWidth;
+        }
+    }
+
+    void MoveTo(double x, double y)
+    {
+        auto change = std::make_unique<zelShapeRecordChange>();
+        pen_ = {Round(x), Round(y)};
+        change->stateMoveTo = 1;
+        change->moveX = pen_.x;
+        change->moveY = pen_.y;
+        if (!shape_->fillStyles.empty()) {
+            change->stateFillStyle1 = 1;
+            change->fillStyle1 = 1;
+        }
+        if (!shape_->lineStyles.empty()) {
+            change->stateLineStyle = 1;
+            change->lineStyle = 1;
+        }
+        shape_->records.push_back(std::move(change));
+        Cover(pen_);
+    }
+    void LineTo(double x, double y)
+    {
+        const TwipPoint2 to{Round(x), Round(y)};
+        if (to.x == pen_.x && to.y == pen_.y) return;
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(Step(to.x, pen_.x), Step(to.y, pen_.y)));
+        pen_ = to;
+        Cover(to);
+    }
+    void CurveTo(double cx, double cy, double x, double y)
+    {
+        const TwipPoint2 control{Round(cx), Round(cy)}, to{Round(x), Round(y)};
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(Step(control.x, pen_.x), Step(control.y, pen_.y),
+                                                                             Step(to.x, control.x), Step(to.y, control.y)));
+        pen_ = to;
+        Cover(control);
+        Cover(to);
+    }
+
+    std::unique_ptr<zelShape> Finish()
+    {
+        if (shape_->records.size() < 2) return nullptr;
+        shape_->edgeBounds.Set(min_.x, min_.y, max_.x, max_.y);
+        const int32_t grow = lineWidth_ / 2;
+        shape_->bounds.Set(Round(double(min_.x) - grow), Round(double(min_.y) - grow), Round(double(max_.x) + grow),
+                           Round(double(max_.y) + grow));
+        return std::move(shape_);
+    }
+
+private:
+    void Cover(TwipPoint2 p)
+    {
+        if (!any_) {
+            min_ = max_ = p;
+            any_ = true;
+            return;
+        }
+        min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y)};
+        max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y)};
+    }
+
+    std::unique_ptr<zelShape> shape_;
+    TwipPoint2 pen_;
+    TwipPoint2 min_, max_;
+    bool any_ = false;
+    int32_t lineWidth_ = 0;
+};
+
+struct Box {
+    double left, top, right, bottom;
+    double Width() const { return right - left; }
+    double Height() const { return bottom - top; }
+    double CentreX() const { return (left + right) / 2; }
+    double CentreY() const { return (top + bottom) / 2; }
+};
+
+// The box of the drag; with `square`, its sides cut to the shorter one
+// from the press point towards the release point.
+Box DragBox(TwipPoint2 from, TwipPoint2 to, bool square)
+{
+    double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    if (square) {
+        const double side = std::min(std::fabs(dx), std::fabs(dy));
+        dx = std::copysign(side, dx);
+        dy = std::copysign(side, dy);
+    }
+    return {std::min<double>(from.x, from.x + dx), std::min<double>(from.y, from.y + dy),
+            std::max<double>(from.x, from.x + dx), std::max<double>(from.y, from.y + dy)};
+}
+
+std::unique_ptr<zelShape> Rectangle(const Box& box, double radius, const ToolStyle& style)
+{
+    OutlineBuilder out(style, true);
+    const double r = std::clamp(radius, 0.0, std::min(box.Width(), box.Height()) / 2);
+    if (r <= 0) {
+        out.MoveTo(box.left, box.top);
+        out.LineTo(box.right, box.top);
+        out.LineTo(box.right, box.bottom);
+        out.LineTo(box.left, box.bottom);
+        out.LineTo(box.left, box.top);
+        return out.Finish();
+    }
+    out.MoveTo(box.left + r, box.top);
+    out.LineTo(box.right - r, box.top);
+    out.CurveTo(box.right, box.top, box.right, box.top + r);
+    out.LineTo(box.right, box.bottom - r);
+    out.CurveTo(box.right, box.bottom, box.right - r, box.bottom);
+    out.LineTo(box.left + r, box.bottom);
+    out.CurveTo(box.left, box.bottom, box.left, box.bottom - r);
+    out.LineTo(box.left, box.top + r);
+    out.CurveTo(box.left, box.top, box.left + r, box.top);
+    return out.Finish();
+}
+
+// Eight quadratic arcs: each control lies on the tangents' meeting point.
+std::unique_ptr<zelShape> Oval(const Box& box, const ToolStyle& style)
+{
+    OutlineBuilder out(style, true);
+    const double rx = box.Width() / 2, ry = box.Height() / 2, cx = box.CentreX(), cy = box.CentreY();
+    constexpr int kArcs = 8;
+    const double step = 2 * std::numbers::pi / kArcs;
+    const double reach = 1 / std::cos(step / 2);
+    out.MoveTo(cx + rx, cy);
+    for (int i = 1; i <= kArcs; ++i) {
+        const double mid = (i - 0.5) * step, end = i * step;
+        out.CurveTo(cx + rx * reach * std::cos(mid), cy + ry * reach * std::sin(mid), cx + rx * std::cos(end),
+                    cy + ry * std::sin(end));
+    }
+    return out.Finish();
+}
+
+// Corners around the centre; every other one at `inner` of the radius
+// for a star.
+std::unique_ptr<zelShape> Regular(const Box& box, int32_t corners, double inner, const ToolStyle& style)
+{
+    OutlineBuilder out(style, true);
+    const double radius = std::min(box.Width(), box.Height()) / 2, cx = box.CentreX(), cy = box.CentreY();
+    const int32_t count = inner > 0 ? corners * 2 : corners;
+    for (int32_t i = 0; i <= count; ++i) {
+        const double angle = -std::numbers::pi / 2 + 2 * std::numbers::pi * (i % count) / count;
+        const double r = (inner > 0 && i % 2 == 1) ? radius * inner : radius;
+        const double x = cx + r * std::cos(angle), y = cy + r * std::sin(angle);
+        if (i == 0)
+            out.MoveTo(x, y);
+        else
+            out.LineTo(x, y);
+    }
+    return out.Finish();
+}
+
+} // namespace
+
+std::optional<ToolStart> ChooseToolListItem(int32_t n, ShapeToolParams& params, CustomToolValues& custom,
+                                            const CustomSettingDialog& dialog)
+{
+    const auto rectangle = [&](int32_t radius, bool square) {
+        params.rectangleRadius = radius;
+        params.rectangleSquare = square;
+    };
+    switch (n) {
+    case 0: return ToolStart{ToolLine, 0};
+    case 1: return ToolStart{ToolCurves, 1};
+    case 2: params.ovalRound = true; return ToolStart{ToolOval, 0};
+    case 3: params.ovalRound = false; return ToolStart{ToolOval, 0};
+    case 4: rectangle(0, true); return ToolStart{ToolRectangle, 0};
+    case 5: rectangle(0, false); return ToolStart{ToolRectangle, 0};
+    case 6: rectangle(20, false); return ToolStart{ToolRoundRectangle, 0};
+    case 7: params.polygonSides = 3; return ToolStart{ToolPolygon, 0};
+    case 8: params.starPoints = 5; return ToolStart{ToolStar, 0};
+    case 9: params.polygonSides = 5; return ToolStart{ToolPolygon, 0};
+    case 15:
+        rectangle(AskCustom(dialog, kRadiusMode, custom.radius) * kTwipsPerPixel, false);
+        return ToolStart{ToolRoundRectangle, 0};
+    case 21: params.polygonSides = AskCustom(dialog, kSidesMode, custom.polygonSides); return ToolStart{ToolPolygon, 0};
+    case 27: params.starPoints = AskCustom(dialog, kPointsMode, custom.starPoints); return ToolStart{ToolStar, 0};
+    default: break;
+    }
+    if (n >= 10 && n <= 14) {
+        rectangle(20 * n - 160, false);
+        return ToolStart{ToolRoundRectangle, 0};
+    }
+    if (n >= 16 && n <= 20) {
+        params.polygonSides = n - 10;
+        return ToolStart{ToolPolygon, 0};
+    }
+    if (n >= 22 && n <= 26) {
+        params.starPoints = n - 16;
+        return ToolStart{ToolStar, 0};
+    }
+    return std::nullopt;
+}
+
+ToolStart LayoutItemTool(int32_t n)
+{
+    return n < 11 ? ToolStart{ToolAlign, n} : ToolStart{ToolArrange, n - 11};
+}
+
+void SetBrushItem(int32_t n, ShapeToolParams& params)
+{
+    params.brushStyle = n / 10;
+    params.brushSize = (10 - n % 10) * 50;
+}
+
+void SetEraserItem(int32_t n, ShapeToolParams& params)
+{
+    params.eraserStyle = n / 10;
+    params.eraserSize = (10 - n % 10) * 50;
+    params.eraserColor = zelColor(255, 255, 255, 255);
+}
+
+std::unique_ptr<zelShape> MakePrimitiveShape(int32_t tool, const ShapeToolParams& params, const ToolStyle& style,
+                                             TwipPoint2 from, TwipPoint2 to)
+{
+    if (tool == ToolLine) {
+        if (style.lineWidth <= 0) return nullptr;
+        OutlineBuilder out(style, false);
+        out.MoveTo(from.x, from.y);
+        out.LineTo(to.x, to.y);
+        return out.Finish();
+    }
+    const bool square = (tool == ToolRectangle && params.rectangleSquare) || (tool == ToolOval && params.ovalRound);
+    const Box box = DragBox(from, to, square);
+    if (box.Width() <= 0 || box.Height() <= 0) return nullptr;
+    switch (tool) {
+    case ToolRectangle: return Rectangle(box, 0, style);
+    case ToolRoundRectangle: return Rectangle(box, params.rectangleRadius, style);
+    case ToolOval: return Oval(box, style);
+    case ToolPolygon:
+        if (params.polygonSides < 3 || params.polygonSides > kMaxCorners) return nullptr;
+        return Regular(box, params.polygonSides, 0, style);
+    case ToolStar:
+        if (params.starPoints < 3 || params.starPoints > kMaxCorners) return nullptr;
+        return Regular(box, params.starPoints, 0.5, style);
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<zelShape> MakeCurveShape(const std::vector<TwipPoint2>& points, const ToolStyle& style)
+{
+    if (points.size() < 2 || style.lineWidth <= 0) return nullptr;
+    OutlineBuilder out(style, false);
+    out.MoveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        out.CurveTo(points[i].x, points[i].y, (double(points[i].x) + points[i + 1].x) / 2,
+                    (double(points[i].y) + points[i + 1].y) / 2);
+    out.LineTo(points.back().x, points.back().y);
+    return out.Finish();
+}

@@ -1,0 +1,132 @@
+// The drawing tools' codes and parameters, the ribbon galleries' item
+// tables, and the primitive shapes the drawing tools make.
+//
+// Design of the tools (how each behaves is ours to choose):
+// - Straight Line: one straight edge from the press to the release point,
+//   drawn with the current line only.
+// - Curves: a freehand path through the pointer's points, smoothed into
+//   quadratic curves whose anchors are the midpoints between the points and
+//   whose controls are the points; current line only.
+// - Oval (Round Shape: a circle): eight quadratic arcs inside the dragged
+//   box; current fill and line.
+// - Rectangle (Square: equal sides): four edges of the dragged box.
+// - Round Rectangle: the box with quadratic corners of the set radius
+//   (twips), cut to half the shorter side.
+// - Polygon and Star: regular, centred on the box, the first point straight
+//   up, radius half the box's shorter side; a star's inner points lie at
+//   half that radius.
+// - Pen, Add/Delete Anchor Point: click to add a corner point, the path
+//   closes on the first point; anchors are inserted at the middle of the
+//   nearest edge or removed, the edges around them joined.
+// - Brush: a stroke of the brush size along the pointer, made a filled
+//   outline of the current fill colour; Eraser: the same in white (the
+//   background), painted over.
+// - Fill / Stroke: set the selected characters' fills or lines to the
+//   current ones; Eyedropper: take the fill and line of the character under
+//   the pointer; Gradient Transform: move, scale and turn a gradient fill's
+//   matrix with handles.
+#pragma once
+
+#include "model/value/color.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class zelShape;
+
+// The drawing window's tool codes (`StartTool`).
+enum ShapeToolCode : int32_t {
+    ToolNone = 0,
+    ToolLine = 5,
+    ToolRectangle = 6,
+    ToolRoundRectangle = 7,
+    ToolOval = 8,
+    ToolPolygon = 9,
+    ToolStar = 10,
+    ToolCurves = 12,
+    ToolPen = 13,
+    ToolAddAnchor = 14,
+    ToolDeleteAnchor = 15,
+    ToolBrush = 16,
+    ToolEraser = 17,
+    ToolEyedropper = 28,
+    ToolStroke = 29,
+    ToolFill = 30,
+    ToolGradientTransform = 31,
+    ToolUngroup = 33,
+    ToolSelect = 35,
+    ToolSubselect = 36,
+    ToolTransform = 37,
+    ToolLasso = 38,
+    ToolDelete = 44,
+    ToolGroup = 47,
+    ToolAlign = 48,
+    ToolArrange = 49,
+};
+
+// The values the tools draw with (`SetOvalParam`, `SetRectangleParam`,
+// `SetPolygonParam`, `SetStarParam`, `SetBrushParam`, `SetEraserParam`).
+struct ShapeToolParams {
+    bool ovalRound = false;
+    int32_t rectangleRadius = 0;  // twips
+    bool rectangleSquare = false;
+    int32_t polygonSides = 5;
+    int32_t starPoints = 5;
+    int32_t brushStyle = 0;
+    int32_t brushSize = 500;
+    int32_t eraserStyle = 0;
+    int32_t eraserSize = 500;
+    zelColor eraserColor{255, 255, 255, 255};
+};
+
+// The current fill and line: no fill or a width of 0 draws none.
+struct ToolStyle {
+    std::optional<zelColor> fill = zelColor(0x33, 0x66, 0xCC);
+    int32_t lineWidth = 20;  // twips
+    zelColor lineColor{0, 0, 0};
+};
+
+// `StartTool` with its parameter.
+struct ToolStart {
+    int32_t tool = ToolNone;
+    int32_t parameter = 0;
+    friend bool operator==(const ToolStart&, const ToolStart&) = default;
+};
+
+// The custom-setting dialog: its mode (0 radius, 1 polygon sides, 2 star
+// points) and the stored value; the value the user confirmed, or none.
+using CustomSettingDialog = std::function<std::optional<int32_t>(int32_t mode, int32_t value)>;
+
+// The custom tool values the window keeps.
+struct CustomToolValues {
+    int32_t radius = 7;  // pixels
+    int32_t starPoints = 11;
+    int32_t polygonSides = 11;
+};
+
+// Tool list item n (0-27): sets the parameter the item names (asking the
+// dialog for the custom items, whose stored value is used whether or not
+// the user confirms) and returns the tool to start; none past 27.
+std::optional<ToolStart> ChooseToolListItem(int32_t n, ShapeToolParams& params, CustomToolValues& custom,
+                                            const CustomSettingDialog& dialog);
+// Layout item n: align or match (48, n) below 11, arrange (49, n - 11) from 11.
+ToolStart LayoutItemTool(int32_t n);
+// Brush or eraser item n: style n / 10, size (10 - n mod 10) x 50.
+void SetBrushItem(int32_t n, ShapeToolParams& params);
+void SetEraserItem(int32_t n, ShapeToolParams& params);
+
+// A point in twips.
+struct TwipPoint2 {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The shape a drawing tool makes from a drag from `from` to `to` (line,
+// rectangles, oval, polygon, star); null for other tools or an empty box.
+std::unique_ptr<zelShape> MakePrimitiveShape(int32_t tool, const ShapeToolParams& params, const ToolStyle& style,
+                                             TwipPoint2 from, TwipPoint2 to);
+// The Curves tool's path through the points; null for fewer than two.
+std::unique_ptr<zelShape> MakeCurveShape(const std::vector<TwipPoint2>& points, const ToolStyle& style);

@@ -1,0 +1,216 @@
+// The shape edit window under a display: a shape of a small movie loaded,
+// driven with real pointer events and command events, its enable and check
+// rules read through update events.
+#include "shapeedit/shape_edit_window.h"
+
+#include "app/ui/message_box.h"
+#include "app/ui/wx_text.h"
+#include "model/render/bitmap_32.h"
+#include "model/shape/shape.h"
+#include "modify/engine/replace_fixtures.h"
+#include "modify/shapeedit/edit_document.h"
+#include "modify/shapeedit/shapeedit_fixtures.h"
+#include "support/fixtures.h"
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shapeedit_ids;
+
+class ShapeEditWindowTest : public ::testing::Test {
+protected:
+    ShapeEditWindowTest()
+    {
+        shapeedit_test::WriteSquaresMovie(dir_.path() / "in.swf");
+        movie_ = test::OpenMovie(dir_.path() / "in.swf");
+        frame_ = new wxFrame(nullptr, wxID_ANY, "shape edit", wxPoint(0, 0), wxSize(640, 480));
+        window_ = new ShapeEditWindow(frame_);
+        window_->Session().SetTempFolder(dir_.path().string());
+        window_->chooseFile = [this](bool, const std::u16string&, const std::string&) { return chosen_; };
+        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
+            messages_.push_back(kvx::FromWx(text));
+            return wxID_OK;
+        });
+        frame_->Show();
+        window_->SetSize(frame_->GetClientSize());
+        window_->SetEditedItem(5, movie_.get(), test::FindDefinition(*movie_, 1));
+        EXPECT_TRUE(window_->LoadCharacter(window_->Session().EditedRecord()));
+        test::PumpEvents();
+    }
+    ~ShapeEditWindowTest() override
+    {
+        kvx::SetMessageBoxPresenter(nullptr);
+        frame_->Destroy();
+        wxTheApp->Yield();
+    }
+
+    ShapeEditWindow::CommandState Update(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(window_);
+        window_->ProcessWindowEvent(event);
+        return {event.GetEnabled(), event.GetChecked()};
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window_);
+        window_->ProcessWindowEvent(event);
+    }
+    EditGroup& Clip() { return window_->Session().Document().FrameClip(); }
+    // The canvas point of the loaded square's centre (1000, 1000 twips).
+    wxPoint SquareCentre() { return window_->Canvas().GroupToClient(1000, 1000); }
+    // Lets the group-menu timer fire.
+    void WaitForTimer()
+    {
+        for (int i = 0; i < 8; ++i) {
+            wxMilliSleep(100);
+            test::PumpEvents(5);
+        }
+    }
+
+    test::ScratchDir dir_;
+    std::unique_ptr<CMySWFParse> movie_;
+    wxFrame* frame_;
+    ShapeEditWindow* window_;
+    std::string chosen_;
+    std::vector<std::u16string> messages_;
+};
+
+TEST_F(ShapeEditWindowTest, CommandRulesFollowTheSelectionTheHistoryAndTheGroups)
+{
+    using State = ShapeEditWindow::CommandState;
+    EXPECT_EQ(Update(kSelect), (State{true, true}));
+    for (int id : {kDelete, kUndo, kRedo, kCut, kCopy, kGroup, kUngroup, kEditGrouped, kEditShape, kReset, kLayout})
+        EXPECT_FALSE(Update(id).enabled) << id;
+
+    test::ClickAt(window_->Canvas(), SquareCentre());
+    test::PumpEvents();
+    ASSERT_EQ(window_->Canvas().Selection().items, std::vector<int32_t>{EditSelection::kMainShape});
+    for (int id : {kDelete, kCut, kCopy, kGroup, kLayout}) EXPECT_TRUE(Update(id).enabled) << id;
+    EXPECT_FALSE(Update(kUngroup).enabled);
+
+    Command(kGroup);
+    EXPECT_TRUE(Update(kUndo).enabled);
+    EXPECT_TRUE(Update(kUngroup).enabled);
+    EXPECT_TRUE(Update(kReset).enabled);
+    EXPECT_FALSE(Update(kEditGrouped).enabled);
+    WaitForTimer();
+    EXPECT_TRUE(Update(kEditGrouped).enabled);
+    ASSERT_EQ(window_->GroupMenuEntries().size(), 1u);
+    EXPECT_EQ(window_->GroupMenuEntries()[0].label, u"Group_0");
+    ASSERT_NE(window_->GroupMenu(), nullptr);
+    EXPECT_EQ(window_->GroupMenu()->GetLabelText(kFirstGroupMenuId), "Group_0");
+
+    Command(kFirstGroupMenuId);
+    EXPECT_TRUE(Update(kEditShape).enabled);
+    Command(kEditShape);
+    EXPECT_FALSE(Update(kEditShape).enabled);
+
+    const std::pair<int, int> tools[] = {{kSubselect, kSubselect}, {kLasso, kSelect},   {kFill, kFill},
+                                         {kPen, kPenButton},       {kHand, kHand},      {kSelectAll, kSelect}};
+    for (const auto& [command, current] : tools) {
+        Command(command);
+        EXPECT_EQ(window_->CurrentTool(), current) << command;
+        EXPECT_TRUE(Update(current).checked) << command;
+    }
+    EXPECT_EQ(window_->PenButtonTool(), kPen);
+    EXPECT_TRUE(test::SaveScreenshot("shapeedit-window.png"));
+}
+
+TEST_F(ShapeEditWindowTest, ADragWithARectangleToolDrawsWhatTheCanvasShows)
+{
+    window_->OnToolListItem(5);
+    EXPECT_EQ(window_->CurrentTool(), kToolList);
+    EXPECT_TRUE(Update(kToolList).checked);
+    const wxPoint from = SquareCentre() + wxPoint(60, -40);
+    test::DragFromTo(window_->Canvas(), from, from + wxPoint(50, 30));
+    test::PumpEvents();
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    EXPECT_TRUE(Update(kUndo).enabled);
+
+    // The canvas draws the very shape the queueing writes.
+    const std::unique_ptr<Bitmap32> drawn = window_->Canvas().RenderDrawing();
+    ASSERT_TRUE(drawn);
+    const wxPoint inside = from + wxPoint(25, 15);
+    EXPECT_EQ(drawn->At(inside.x, inside.y) & 0xFFFFFF, 0x3366CCu);
+    ASSERT_TRUE(window_->QueueShapeReplacement());
+    Command(kUndo);
+    EXPECT_EQ(Clip().GetCharacterCount(), 0u);
+    EXPECT_TRUE(Update(kRedo).enabled);
+}
+
+TEST_F(ShapeEditWindowTest, PastingAGroupInsideItselfShowsMessage49)
+{
+    test::ClickAt(window_->Canvas(), SquareCentre());
+    Command(kGroup);
+    Command(kCopy);
+    EXPECT_TRUE(Update(kPaste).enabled);
+    Command(kEditGrouped);
+    ASSERT_TRUE(window_->Canvas().EditingComponent());
+    const size_t before = window_->Session().History().UndoStack().size();
+    Command(kPaste);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], u"Can not paste group inside itself.");
+    EXPECT_EQ(window_->Session().History().UndoStack().size(), before);
+    Command(kEditShape);
+    Command(kPaste);
+    EXPECT_EQ(Clip().GetCharacterCount(), 2u);
+}
+
+TEST_F(ShapeEditWindowTest, AnSvgInCapitalsImportsCentredOnTheFirstBounds)
+{
+    const fs::path svg = dir_.path() / "X.SVG";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                       << R"(<rect width="40" height="20" fill="#00ff00"/></svg>)";
+    chosen_ = svg.string();
+    Command(kImport);
+    EXPECT_TRUE(messages_.empty());
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    const Rect placed = ItemBounds(Clip(), 0);
+    EXPECT_NEAR((placed.left + placed.right) / 2, 1000, 1);
+    EXPECT_NEAR((placed.top + placed.bottom) / 2, 1000, 1);
+    EXPECT_TRUE(window_->Session().HasUnsavedEdits());
+
+    chosen_ = (dir_.path() / "missing.zls").string();
+    Command(kImport);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(u"Failed to import the file"), std::u16string::npos);
+}
+
+TEST_F(ShapeEditWindowTest, ExportWritesAReadableShapeFileAndAFailedOneLeavesNone)
+{
+    test::ClickAt(window_->Canvas(), SquareCentre());
+    Command(kGroup);
+    chosen_ = (dir_.path() / "out.zls").string();
+    Command(kExport);
+    EXPECT_TRUE(messages_.empty());
+    EditDocument reader;
+    EXPECT_TRUE(reader.ReadShapeFile(chosen_));
+
+    chosen_ = "/proc/shapeedit/out.zls";
+    Command(kExport);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(u"Failed to export the file"), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(chosen_));
+}
+
+TEST_F(ShapeEditWindowTest, ZoomChangesMoveTheRibbonSlider)
+{
+    const std::pair<float, int32_t> zooms[] = {{2.0f, 90}, {0.5f, 115}, {1.0f, 95}};
+    for (const auto& [zoom, position] : zooms) {
+        window_->ZoomBy(zoom);
+        EXPECT_EQ(window_->GetZoom(), zoom);
+        EXPECT_EQ(window_->ZoomSlider(), position);
+    }
+}
+
+} // namespace
