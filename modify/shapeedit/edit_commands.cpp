@@ -38,7 +38,7 @@ bool ChangeAt(ShapeEditSession& session, const std::vector<size_t>& path,
 
 std::unique_ptr<zelShape> MovedShape(const zelShape& shape, const zelMatrix& matrix)
 {
-    return FlattenDrawing({{&shape, matrix}});
+    return FlattenDrawing({{&shape, matrix, zelCxform{}}});
 }
 
 std::vector<int32_t> SelectedCharacters(const EditGroup& group, const EditSelection& selection)
