@@ -35,9 +35,28 @@
 #include <random>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Runs the cases in a child process of their own, so that each group's
+// peak memory starts from a small process, not from what earlier cases left.
+void InChild(const std::function<void()>& cases)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        cases();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("(a case process failed)\n");
+}
 
 // Runs the case and prints its line: name, seconds, peak MiB, note.
 void Measure(const std::string& name, const std::function<std::string()>& run)
@@ -61,7 +80,12 @@ uint64_t FolderBytes(const std::filesystem::path& folder)
     return total;
 }
 
-std::string Megabytes(uint64_t bytes) { return std::to_string(bytes / 1048576) + " MB out"; }
+std::string Megabytes(uint64_t bytes)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f MB out", bytes / 1e6);
+    return text;
+}
 
 std::filesystem::path WriteMovie(const test::ScratchDir& folder, const std::string& name, const bench::MovieBytes& movie)
 {
@@ -165,16 +189,20 @@ int main(int argc, char** argv)
     const auto largest = std::max_element(movies.begin(), movies.end(), [](const auto& a, const auto& b) {
         return std::filesystem::file_size(a) < std::filesystem::file_size(b);
     });
-    if (largest != movies.end()) ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true);
+    if (largest != movies.end())
+        InChild([&] { ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true); });
 
-    Measure("svg one rectangle", [&] {
-        const auto swf = WriteMovie(folder, "rectangle", test::kit::OneRectangle());
-        kvx::ExportContext context;
-        return kvx::ExportSvgFile(context, swf.string(), (folder / "rectangle.svg").string()) ? "written" : "failed";
+    InChild([&] {
+        Measure("svg one rectangle", [&] {
+            const auto swf = WriteMovie(folder, "rectangle", test::kit::OneRectangle());
+            kvx::ExportContext context;
+            return kvx::ExportSvgFile(context, swf.string(), (folder / "rectangle.svg").string()) ? "written"
+                                                                                                 : "failed";
+        });
     });
 
     // Shape paths: linear growth per x2 expected.
-    for (const int n : {5000, 10000, 20000, 40000}) {
+    for (const int n : {5000, 10000, 20000, 40000}) InChild([&] {
         const auto shape = ShuffledPolygon(n);
         Measure("shape paths " + std::to_string(n) + " shuffled edges", [&] {
             const auto groups = kvx::SplitShapeIntoPaths(*shape);
@@ -184,27 +212,27 @@ int main(int argc, char** argv)
                     for (const auto& contour : path.contours) contours += !contour.merged;
             return std::to_string(contours) + " contour(s)";
         });
-    }
+    });
 
     // Many complex shapes, as a ladder of shape counts.
-    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) {
+    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) InChild([&] {
         const auto swf = WriteMovie(folder, "shapes", bench::ManyComplexShapes(shapes, 1000));
         ExportCases(folder, std::to_string(shapes) + " shapes x 1000 edges", swf, false);
-    }
+    });
     // Long timelines with motion, as a ladder of frame counts.
-    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) {
+    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) InChild([&] {
         const int sprites = quick ? 10 : 50;
         const auto swf = WriteMovie(folder, "motion", bench::LongMotionTimelines(sprites, frames));
         ExportCases(folder, std::to_string(sprites) + " sprites x " + std::to_string(frames) + " frames", swf, false);
-    }
+    });
     // Large bitmaps: zlib level 1 of the pixels.
-    {
+    InChild([&] {
         const int count = quick ? 2 : 20, side = quick ? 1024 : 4096;
         const auto swf = WriteMovie(folder, "bitmaps", bench::LargeBitmaps(count, side));
         ExportCases(folder, std::to_string(count) + " bitmaps " + std::to_string(side) + "^2", swf, false);
-    }
+    });
     // The HTML5 page: a morph frame shape per frame and Base64 bitmaps.
-    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) {
+    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) InChild([&] {
         const int bitmaps = quick ? 2 : 20;
         const auto swf = WriteMovie(folder, "morph", bench::LongMorphWithBitmaps(frames, bitmaps));
         Measure("html5 morph " + std::to_string(frames) + " frames " + std::to_string(bitmaps) + " bitmaps", [&] {
@@ -214,9 +242,9 @@ int main(int argc, char** argv)
             return kvx::ExportHtml5Movie(context, swf.string(), page.string()) ? Megabytes(FolderBytes(page))
                                                                                : std::string("not written");
         });
-    }
+    });
     // MP3 re-encoding: seconds of sound per second of work.
-    {
+    InChild([&] {
         const int seconds = quick ? 20 : 600;
         const std::vector<uint8_t> mp3 = bench::StereoMp3(seconds);
         const auto start = Clock::now();
@@ -228,8 +256,8 @@ int main(int argc, char** argv)
             std::snprintf(text, sizeof text, "%.0f x real time", seconds / spent);
             return std::string(text);
         });
-    }
+    });
     // The compound file: linear time, peak about twice the output.
-    CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20));
+    InChild([&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
     return 0;
 }
