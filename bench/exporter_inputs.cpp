@@ -75,18 +75,6 @@ uint16_t AddBitmapRectangle(FMovieWriter& writer, uint16_t bitmap, int side)
     return Add(writer, std::move(shape));
 }
 
-kvx::Shape MorphSquare(int32_t side)
-{
-    kvx::StyleChangeRecord start;
-    start.moveTo = kvx::TwipsPoint{0, 0};
-    start.fillStyle0 = 1;
-    kvx::Shape shape;
-    shape.fillBits = 1;
-    shape.records = {start, kvx::StraightEdgeRecord{side, 0}, kvx::StraightEdgeRecord{0, side},
-                     kvx::StraightEdgeRecord{-side, 0}, kvx::StraightEdgeRecord{0, -side}};
-    return shape;
-}
-
 } // namespace
 
 MovieBytes ManyComplexShapes(int shapes, int edges)
@@ -139,19 +127,10 @@ MovieBytes LongMorphWithBitmaps(int frames, int bitmaps)
         const uint16_t bitmap = AddNoiseBitmap(writer, 512, random);
         writer.AddTag(Place(uint16_t(100 + i), AddBitmapRectangle(writer, bitmap, 512), Translation(i * 200, 4000)));
     }
-    kvx::DefineMorphShapeRecord morph;
-    morph.id = writer.NextCharacterId();
-    morph.startBounds = {0, 1000, 0, 1000};
-    morph.endBounds = {0, 3000, 0, 3000};
-    morph.fillStyles.push_back({.startColor = 0xFFFF0000, .endColor = 0xFF0000FF});
-    morph.startEdges = MorphSquare(1000);
-    morph.endEdges = MorphSquare(3000);
-    FBitStream body;
-    kvx::WriteDefineMorphShape(body, morph);
-    writer.AddTag(Block(writer, TagCode::DefineMorphShape, body.TakeBytes()));
+    const uint16_t morph = AddSquareMorph(writer);
     for (int frame = 0; frame < frames; ++frame) {
         const uint16_t ratio = uint16_t(frame * 65535 / std::max(frames - 1, 1));
-        writer.AddTag(std::make_unique<FCTPlaceObject2>(false, frame > 0, frame == 0, false, 1, frame == 0 ? morph.id : 0,
+        writer.AddTag(std::make_unique<FCTPlaceObject2>(false, frame > 0, frame == 0, false, 1, frame == 0 ? morph : 0,
                                                         Translation(0, 0), std::nullopt, ratio, std::nullopt, 0));
         writer.AddTag(ShowFrame());
     }

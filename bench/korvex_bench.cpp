@@ -1,5 +1,6 @@
 // korvex-bench [--quick]: the movie exporters on synthetic inputs and on the
-// largest shared movie, one line per case with its wall time, its peak
+// largest shared movie, one line per case with its wall time (the best of
+// three runs), its peak
 // resident memory (the process's high-water mark, reset before each case)
 // and what it made. The quadratic suspects run as size ladders (x2 steps) so
 // that their growth shows. --quick uses small sizes (under 2 minutes on two
@@ -62,9 +63,14 @@ void InChild(const std::function<void()>& cases)
 void Measure(const std::string& name, const std::function<std::string()>& run)
 {
     bench::ResetPeakMemory();
-    const auto start = Clock::now();
-    const std::string note = run();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The best of three: on a shared machine the others' load only adds time.
+    double seconds = 1e30;
+    std::string note;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        note = run();
+        seconds = std::min(seconds, std::chrono::duration<double>(Clock::now() - start).count());
+    }
     std::printf("%-44s %9.3f s %9.1f MiB  %s\n", name.c_str(), seconds, bench::PeakMemory() / 1048576.0,
                 note.c_str());
     std::fflush(stdout);
@@ -247,8 +253,8 @@ int main(int argc, char** argv)
     InChild([&] {
         const int seconds = quick ? 20 : 600;
         const std::vector<uint8_t> mp3 = bench::StereoMp3(seconds);
-        const auto start = Clock::now();
         Measure("mp3 re-encode " + std::to_string(seconds) + " s stereo 128 kbit/s", [&] {
+            const auto start = Clock::now();
             const auto made = kvx::Mp3Reencoder::Reencode(mp3);
             const double spent = std::chrono::duration<double>(Clock::now() - start).count();
             if (!made) return std::string("not re-encoded");

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <locale>
+#include <string>
 
 namespace kvx {
 
@@ -19,6 +20,9 @@ struct Rgba {
     uint8_t r, g, b, a;
 };
 
+// The input of a primitive: the graphic itself, or an earlier result by number.
+std::string InputName(int input) { return input == 0 ? "SourceGraphic" : std::to_string(input); }
+
 Rgba Colour(uint32_t word) { return {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}; }
 
 class FilterPrimitives {
@@ -28,10 +32,7 @@ public:
     // The input's alpha alone, its colour channels set to 0.
     void BlackOut(int input)
     {
-        if (input == 0)
-            text << "<feComponentTransfer in=\"SourceGraphic\">\n";
-        else
-            text << "<feComponentTransfer in=\"" << input << "\">\n";
+        text << "<feComponentTransfer in=\"" << InputName(input) << "\">\n";
         text << "\t<feFuncR type=\"linear\" slope=\"0\"/>\n"
              << "\t<feFuncG type=\"linear\" slope=\"0\"/>\n"
              << "\t<feFuncB type=\"linear\" slope=\"0\"/>\n"
@@ -69,12 +70,7 @@ public:
     }
     void OverSource(int input, int result)
     {
-        text << "<feComposite in=\"";
-        if (input == 0)
-            text << "SourceGraphic";
-        else
-            text << input;
-        text << "\" in2=\"shadow\" operator=\"over\" result=\"" << result << "\"/>\n";
+        text << "<feComposite in=\"" << InputName(input) << "\" in2=\"shadow\" operator=\"over\" result=\"" << result << "\"/>\n";
     }
 
     std::ostringstream text;
@@ -128,12 +124,7 @@ int CSvgWriter::WriteSvgFilter(const std::vector<std::unique_ptr<CSWFFilter>>& f
             raise(bxm, f.blurX / 255.0 / 255.0);
             raise(bym, f.blurY / 255.0 / 255.0);
             const int n = ++counter;
-            p.text << "<feGaussianBlur in=\"";
-            if (r == 0)
-                p.text << "SourceGraphic";
-            else
-                p.text << r;
-            p.text << "\" stdDeviation=\"" << Fixed(f.blurX) / 5 << " " << Fixed(f.blurY) / 5 << "\" result=\"" << n
+            p.text << "<feGaussianBlur in=\"" << InputName(r) << "\" stdDeviation=\"" << Fixed(f.blurX) / 5 << " " << Fixed(f.blurY) / 5 << "\" result=\"" << n
                    << "\"/>\n";
             break;
         }
@@ -157,12 +148,7 @@ int CSvgWriter::WriteSvgFilter(const std::vector<std::unique_ptr<CSWFFilter>>& f
             p.text << "<feComposite result=\"shadow\" in=\"" << second << "\" in2=\"" << first
                    << "\" operator=\"xor\"></feComposite>\n";
             const int n = ++counter;
-            p.text << "<feComposite in=\"shadow\" in2=\"";
-            if (r == 0)
-                p.text << "SourceGraphic";
-            else
-                p.text << r;
-            p.text << "\" operator=\"over\" result=\"" << n << "\"></feComposite>\n";
+            p.text << "<feComposite in=\"shadow\" in2=\"" << InputName(r) << "\" operator=\"over\" result=\"" << n << "\"></feComposite>\n";
             break;
         }
         // Kinds without primitives leave the chain's input as it was.
