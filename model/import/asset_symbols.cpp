@@ -10,6 +10,8 @@
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 
+#include <unordered_set>
+
 void SWFImporter::ApplyExportAssets(const CSWFTag& record)
 {
     kvx::RecordReader body(parser_->GetRecordBody(record));
@@ -28,9 +30,13 @@ void SWFImporter::MakeImportPlaceholders(const CSWFTag& record)
     kvx::RecordReader body(parser_->GetRecordBody(record));
     const kvx::ImportAssetsRecord imports = kvx::ReadImportAssets(body, record.tagCode);
     const std::string url = parser_->SwfStringToUtf8(imports.url);
+    // The ids in use, looked up once: a record may import thousands of
+    // symbols, and the library finds an id by walking all its components.
+    std::unordered_set<uint16_t> used;
+    for (const auto& component : library_->Components()) used.insert(component->characterId);
     for (const kvx::SymbolEntry& entry : imports.entries) {
         // An id the movie uses already keeps its first owner.
-        if (entry.characterId == 0 || library_->FindComponent(entry.characterId)) continue;
+        if (entry.characterId == 0 || !used.insert(entry.characterId).second) continue;
         auto sprite = std::make_unique<zelSprite>();
         zelMovieClip& timeline = sprite->Timeline();
         timeline.AddLayer(std::make_unique<zelLayer>(timeline.NextLayerName(), 1));

@@ -39,9 +39,9 @@ TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
     EXPECT_NE(missing.err.find("cannot read input"), std::string::npos) << missing.err;
 
     const std::string movie = Movie("as3.swf", test::kit::As3Class());
-    const auto later = test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie, out});
+    const auto later = test::RunCommand(KORVEX_CLI, {"export-movie", "html5-sprite", movie, out});
     EXPECT_EQ(later.exitCode, 1);
-    EXPECT_EQ(later.err, "korvex-cli: svg: this export is not built yet\n");
+    EXPECT_EQ(later.err, "korvex-cli: html5-sprite: this export is not built yet\n");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"export-movie", "gif", movie, out},
              {"export-movie", "fla", movie},
@@ -49,6 +49,20 @@ TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
              {"export-movie", "fla", movie, out, "--colour"}})
         EXPECT_EQ(test::RunCommand(KORVEX_CLI, args).exitCode, 2) << args.back();
     EXPECT_FALSE(fs::exists(project));
+}
+
+TEST_F(KorvexCliExportMovie, SvgWritesThePictureOrSaysWhyNot)
+{
+    const std::string movie = Movie("shape.swf", test::kit::OneRectangle());
+    const std::string svg = (dir / "s.svg").string();
+    const auto r = test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie, svg});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(test::ReadText(svg).ends_with("</g>\n</svg>\n"));
+
+    const auto unwritable = test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie, "/proc/none/s.svg"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("cannot write /proc/none/s.svg"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie}).exitCode, 2);
 }
 
 TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)

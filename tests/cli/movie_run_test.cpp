@@ -64,8 +64,9 @@ TEST(MovieRun, RecordedDigests_CatchAChangedOutputOnly)
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     r = test::RunCommand(KORVEX_MOVIE_RUN, {second.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.err.find("FAIL b.swf: output differs from the recorded one: export-swfs, scripts, scripts --bytes, "
-                         "scripts --html, scripts --pcode"),
+    // The HTML5 page holds the frame actions too.
+    EXPECT_NE(r.err.find("FAIL b.swf: output differs from the recorded one: export-movie html5, export-swfs, scripts, "
+                         "scripts --bytes, scripts --html, scripts --pcode"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("FAIL a.swf"), std::string::npos) << r.err;

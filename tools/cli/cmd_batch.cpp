@@ -93,6 +93,14 @@ private:
 
 } // namespace
 
+#ifdef KVX_LEAK_CHECK
+// Fontconfig keeps parts of its patterns behind encoded offsets, which the
+// leak check run between commands cannot follow; the program's own objects
+// are still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 int RunBatch(const Args& args)
 {
     if (args.size() < 2) return FailUsage(kUsageLine);

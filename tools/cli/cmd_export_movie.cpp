@@ -145,6 +145,7 @@ int RunExportMovie(const Args& args)
 {
     if (!args.empty() && (args[0] == "flex" || args[0] == "mxml")) return RunExportFlex(args);
     if (!args.empty() && args[0] == "html5") return RunExportHtml5(args);
+    if (!args.empty() && args[0] == "svg") return RunExportSvg(args);
     ExportOptions options;
     if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
     const MovieFormat* format = nullptr;

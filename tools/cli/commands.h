@@ -56,6 +56,8 @@ int RunExportMovie(const Args& args);
 int RunExportFlex(const Args& args);
 // The html5 format of export-movie.
 int RunExportHtml5(const Args& args);
+// The svg format of export-movie.
+int RunExportSvg(const Args& args);
 int RunRender(const Args& args);
 int RunSvg(const Args& args);
 

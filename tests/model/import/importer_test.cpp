@@ -125,6 +125,19 @@ TEST(SwfImporter, ImportAssetsMakePlaceholderSprites)
     EXPECT_EQ(shared->importSource, "lib.swf");
 }
 
+TEST(SwfImporter, ImportAssetsKeepTheFirstOwnerOfEveryId)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DefineShape, ShapeBody(1))
+        .Tag(TagCode::ImportAssets,
+             Bytes().Str("lib.swf").U16(4).U16(1).Str("Taken").U16(7).Str("First").U16(7).Str("Again").U16(0).Str("Zero"));
+    const ImportedTestMovie imported(movie);
+    EXPECT_TRUE(imported.Find(1)->IsType(GObjShape));
+    ASSERT_NE(imported.Find(7), nullptr);
+    EXPECT_EQ(imported.Find(7)->linkageName, "First");
+    EXPECT_EQ(imported.Library().Components().size(), 2u);
+}
+
 TEST(SwfImporter, GlyphOutlinesMakeAShapeSymbolPerFontGlyph)
 {
     kvx::DefineFont2Record font;

@@ -37,19 +37,6 @@ Movie Motion(int32_t (*x)(int), int32_t (*y)(int))
     return PlacedOnce(writer, Add(writer, std::move(sprite)), 0, 0);
 }
 
-// A square edge path from the origin, filled with fill style 1.
-kvx::Shape Square(int32_t side)
-{
-    kvx::StyleChangeRecord start;
-    start.moveTo = kvx::TwipsPoint{0, 0};
-    start.fillStyle0 = 1;
-    kvx::Shape shape;
-    shape.fillBits = 1;
-    shape.records = {start, kvx::StraightEdgeRecord{side, 0}, kvx::StraightEdgeRecord{0, side},
-                     kvx::StraightEdgeRecord{-side, 0}, kvx::StraightEdgeRecord{0, -side}};
-    return shape;
-}
-
 ByteVector Fixed16(double value) { return Bytes().U32(uint32_t(int32_t(std::lround(value * 65536)))); }
 ByteVector Fixed8(double value) { return Bytes().U16(uint16_t(int16_t(std::lround(value * 256)))); }
 ByteVector Float32(float value)
@@ -136,17 +123,8 @@ Movie MaskWithTwoLayers()
 Movie MorphShape()
 {
     FMovieWriter writer;
-    kvx::DefineMorphShapeRecord morph;
-    morph.id = writer.NextCharacterId();
-    morph.startBounds = {0, 1000, 0, 1000};
-    morph.endBounds = {0, 3000, 0, 3000};
-    morph.fillStyles.push_back({.startColor = 0xFFFF0000, .endColor = 0xFF0000FF});
-    morph.startEdges = Square(1000);
-    morph.endEdges = Square(3000);
-    FBitStream body;
-    kvx::WriteDefineMorphShape(body, morph);
-    writer.AddTag(Block(writer, TagCode::DefineMorphShape, body.TakeBytes()));
-    writer.AddTag(std::make_unique<FCTPlaceObject2>(false, true, true, false, 1, morph.id, Translation(0, 0),
+    const uint16_t morph = AddSquareMorph(writer);
+    writer.AddTag(std::make_unique<FCTPlaceObject2>(false, true, true, false, 1, morph, Translation(0, 0),
                                                     std::nullopt, 0x8000, std::nullopt, 0));
     writer.AddTag(ShowFrame());
     return Finish(writer);

@@ -1,6 +1,8 @@
 #include "kit_writer.h"
 
 #include "swf/records/bit_stream.h"
+#include "swf/records/morph_shape.h"
+#include "swf/records/tag_code.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"
 #include "swf/write/fill_styles.h"
@@ -11,6 +13,23 @@
 #include <stdexcept>
 
 namespace test::kit {
+
+namespace {
+
+// A square edge path from the origin, filled with fill style 1.
+kvx::Shape SquareEdges(int32_t side)
+{
+    kvx::StyleChangeRecord start;
+    start.moveTo = kvx::TwipsPoint{0, 0};
+    start.fillStyle0 = 1;
+    kvx::Shape shape;
+    shape.fillBits = 1;
+    shape.records = {start, kvx::StraightEdgeRecord{side, 0}, kvx::StraightEdgeRecord{0, side},
+                     kvx::StraightEdgeRecord{-side, 0}, kvx::StraightEdgeRecord{0, -side}};
+    return shape;
+}
+
+} // namespace
 
 Movie Finish(FMovieWriter& writer, uint8_t version)
 {
@@ -37,6 +56,20 @@ uint16_t AddRectangle(FMovieWriter& writer, int32_t w, int32_t h, const FColor& 
 
 FMatrix Translation(int32_t x, int32_t y) { return FMatrix(false, 0, 0, false, 0, 0, x, y); }
 
+uint16_t AddSquareMorph(FMovieWriter& writer)
+{
+    kvx::DefineMorphShapeRecord morph;
+    morph.id = writer.NextCharacterId();
+    morph.startBounds = {0, 1000, 0, 1000};
+    morph.endBounds = {0, 3000, 0, 3000};
+    morph.fillStyles.push_back({.startColor = 0xFFFF0000, .endColor = 0xFF0000FF});
+    morph.startEdges = SquareEdges(1000);
+    morph.endEdges = SquareEdges(3000);
+    FBitStream body;
+    kvx::WriteDefineMorphShape(body, morph);
+    writer.AddTag(Block(writer, TagCode::DefineMorphShape, body.TakeBytes()));
+    return morph.id;
+}
 std::unique_ptr<FObj> Place(uint16_t depth, uint16_t id, const FMatrix& matrix, uint16_t clipDepth)
 {
     return std::make_unique<FCTPlaceObject2>(clipDepth != 0, false, id != 0, id == 0, depth, id, matrix,

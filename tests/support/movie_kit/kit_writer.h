@@ -17,6 +17,8 @@ Movie Finish(FMovieWriter& writer, uint8_t version = 10);
 // A DefineShape of a w x h twips rectangle filled with the colour; its id.
 uint16_t AddRectangle(FMovieWriter& writer, int32_t w, int32_t h, const FColor& color);
 FMatrix Translation(int32_t x, int32_t y);
+// A DefineMorphShape from a red 50-pixel square to a blue 150-pixel one; its id.
+uint16_t AddSquareMorph(FMovieWriter& writer);
 // PlaceObject2 of a character, or a move of the depth when id is 0.
 std::unique_ptr<FObj> Place(uint16_t depth, uint16_t id, const FMatrix& matrix, uint16_t clipDepth = 0);
 std::unique_ptr<FObj> ShowFrame();

@@ -1,0 +1,164 @@
+#include "exporter_inputs.h"
+
+#include "model/sound/mp3_codec.h"
+#include "support/bitmap_records.h"
+#include "support/movie_kit/kit_writer.h"
+#include "swf/records/bit_stream.h"
+#include "swf/records/morph_shape.h"
+#include "swf/records/tag_code.h"
+#include "swf/write/fill_styles.h"
+#include "swf/write/place_object.h"
+#include "swf/write/shape_records.h"
+#include "swf/write/shape_tags.h"
+#include "swf/write/sprite_tag.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace bench {
+
+namespace {
+
+using namespace test::kit;
+
+// A star polygon of `edges` straight edges around the origin, radius 2000 twips.
+uint16_t AddStar(FMovieWriter& writer, int edges, const FColor& colour)
+{
+    auto shape = std::make_unique<FDTDefineShape>(writer, FRect(-2000, -2000, 2000, 2000));
+    shape->AddFillStyle(std::make_unique<FFillStyleSolid>(colour));
+    shape->FinishStyles();
+    const auto point = [edges](int i) {
+        const double angle = 2 * std::numbers::pi * i / edges;
+        const double radius = i % 2 ? 1200 : 2000;
+        return std::pair{int32_t(std::lround(radius * std::cos(angle))), int32_t(std::lround(radius * std::sin(angle)))};
+    };
+    auto [x, y] = point(0);
+    shape->AddShapeRec(std::make_unique<FShapeRecChange>(false, false, false, true, true, x, y, 1, 0, 0, nullptr, nullptr));
+    for (int i = 1; i <= edges; ++i) {
+        const auto [nx, ny] = point(i % edges);
+        shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(nx - x, ny - y));
+        x = nx, y = ny;
+    }
+    shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+    return Add(writer, std::move(shape));
+}
+
+uint16_t AddNoiseBitmap(FMovieWriter& writer, int side, std::mt19937& random)
+{
+    std::vector<uint8_t> rows(size_t(side) * side * 4);
+    for (size_t i = 0; i < rows.size(); i += 4) {
+        // Runs of one colour with noise between, so zlib has something to do.
+        const uint32_t v = random();
+        rows[i] = 255;
+        rows[i + 1] = uint8_t(v), rows[i + 2] = uint8_t(i / 4096), rows[i + 3] = uint8_t(v >> 24 & 0xF0);
+    }
+    const uint16_t id = writer.NextCharacterId();
+    writer.AddTag(Block(writer, TagCode::DefineBitsLossless2,
+                        test::LosslessBody(id, 5, uint16_t(side), uint16_t(side), {}, rows)));
+    return id;
+}
+
+// A rectangle of the bitmap's size filled with it.
+uint16_t AddBitmapRectangle(FMovieWriter& writer, uint16_t bitmap, int side)
+{
+    const int32_t twips = side * 20;
+    auto shape = std::make_unique<FDTDefineShape>(writer, FRect(0, 0, twips, twips));
+    shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(false, bitmap, FMatrix(true, 20 << 16, 20 << 16, false, 0, 0, 0, 0)));
+    shape->FinishStyles();
+    shape->AddShapeRec(std::make_unique<FShapeRecChange>(false, false, false, true, true, 0, 0, 1, 0, 0, nullptr, nullptr));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(twips, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, twips));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(-twips, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, -twips));
+    shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+    return Add(writer, std::move(shape));
+}
+
+} // namespace
+
+MovieBytes ManyComplexShapes(int shapes, int edges)
+{
+    FMovieWriter writer;
+    for (int i = 0; i < shapes; ++i) {
+        const uint16_t id = AddStar(writer, edges, FColor(uint8_t(i), 0, 255));
+        writer.AddTag(Place(uint16_t(i + 1), id, Translation(i % 50 * 200, i / 50 * 200)));
+    }
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
+
+MovieBytes LongMotionTimelines(int sprites, int frames)
+{
+    FMovieWriter writer;
+    const uint16_t shape = AddRectangle(writer, 400, 200, FColor(255, 0, 0));
+    std::vector<uint16_t> ids;
+    for (int s = 0; s < sprites; ++s) {
+        auto sprite = std::make_unique<FDTSprite>(writer);
+        for (int frame = 0; frame < frames; ++frame) {
+            sprite->AddTag(Place(1, frame == 0 ? shape : 0, Translation(frame * 10 + s, frame * 5)));
+            sprite->AddTag(ShowFrame());
+        }
+        ids.push_back(Add(writer, std::move(sprite)));
+    }
+    for (size_t s = 0; s < ids.size(); ++s) writer.AddTag(Place(uint16_t(s + 1), ids[s], Translation(0, int32_t(s) * 100)));
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
+
+MovieBytes LargeBitmaps(int count, int side)
+{
+    FMovieWriter writer;
+    std::mt19937 random(7);
+    for (int i = 0; i < count; ++i) {
+        const uint16_t bitmap = AddNoiseBitmap(writer, side, random);
+        writer.AddTag(Place(uint16_t(i + 1), AddBitmapRectangle(writer, bitmap, side), Translation(i * 100, 0)));
+    }
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
+
+MovieBytes LongMorphWithBitmaps(int frames, int bitmaps)
+{
+    FMovieWriter writer;
+    std::mt19937 random(11);
+    for (int i = 0; i < bitmaps; ++i) {
+        // 512 x 512 x 4 bytes: 1 MB of pixels each.
+        const uint16_t bitmap = AddNoiseBitmap(writer, 512, random);
+        writer.AddTag(Place(uint16_t(100 + i), AddBitmapRectangle(writer, bitmap, 512), Translation(i * 200, 4000)));
+    }
+    const uint16_t morph = AddSquareMorph(writer);
+    for (int frame = 0; frame < frames; ++frame) {
+        const uint16_t ratio = uint16_t(frame * 65535 / std::max(frames - 1, 1));
+        writer.AddTag(std::make_unique<FCTPlaceObject2>(false, frame > 0, frame == 0, false, 1, frame == 0 ? morph : 0,
+                                                        Translation(0, 0), std::nullopt, ratio, std::nullopt, 0));
+        writer.AddTag(ShowFrame());
+    }
+    return Finish(writer);
+}
+
+std::vector<uint8_t> StereoMp3(int seconds)
+{
+    constexpr int kRate = 44100;
+    Mp3Encoder encoder;
+    std::vector<uint8_t> data;
+    if (!encoder.Open(kRate, kRate, true, 128)) return {};
+    std::vector<int16_t> left(Mp3Decoder::kFrameSamples), right(Mp3Decoder::kFrameSamples);
+    std::vector<uint8_t> made;
+    const size_t total = size_t(seconds) * kRate;
+    for (size_t at = 0; at < total; at += Mp3Decoder::kFrameSamples) {
+        const size_t count = std::min(Mp3Decoder::kFrameSamples, total - at);
+        for (size_t i = 0; i < count; ++i) {
+            const double t = double(at + i) / kRate;
+            left[i] = int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * t));
+            right[i] = int16_t(8000 * std::sin(2 * std::numbers::pi * 660 * t));
+        }
+        if (!encoder.Encode(left.data(), right.data(), count, made)) return {};
+        data.insert(data.end(), made.begin(), made.end());
+    }
+    if (!encoder.Flush(made)) return {};
+    data.insert(data.end(), made.begin(), made.end());
+    return data;
+}
+
+} // namespace bench

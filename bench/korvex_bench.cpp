@@ -1,0 +1,269 @@
+// korvex-bench [--quick]: the movie exporters on synthetic inputs and on the
+// largest shared movie, one line per case with its wall time (the best of
+// three runs), its peak
+// resident memory (the process's high-water mark, reset before each case)
+// and what it made. The quadratic suspects run as size ladders (x2 steps) so
+// that their growth shows. --quick uses small sizes (under 2 minutes on two
+// cores); the full sizes are the ones the exporters are judged by. Run from
+// the release preset:
+//
+//   build/release/bench/korvex-bench --quick
+//
+// Results are kept per commit in bench/results/korvex-bench.txt.
+#include "exporter_inputs.h"
+#include "peak_memory.h"
+
+#include "exportkit/export_context.h"
+#include "exportkit/mp3_reencoder.h"
+#include "fla/compound_file.h"
+#include "fla/export_core.h"
+#include "model/shape/shape.h"
+#include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
+#include "swf/parse/swf_parse.h"
+#include "web/html5/html5_export.h"
+#include "web/html5/shape_paths.h"
+#include "web/svg/svg_writer.h"
+#include "xfl/xfl_export.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the cases in a child process of their own, so that each group's
+// peak memory starts from a small process, not from what earlier cases left.
+void InChild(const std::function<void()>& cases)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        cases();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("(a case process failed)\n");
+}
+
+// Runs the case and prints its line: name, seconds, peak MiB, note.
+void Measure(const std::string& name, const std::function<std::string()>& run)
+{
+    bench::ResetPeakMemory();
+    // The best of three: on a shared machine the others' load only adds time.
+    double seconds = 1e30;
+    std::string note;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        note = run();
+        seconds = std::min(seconds, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::printf("%-44s %9.3f s %9.1f MiB  %s\n", name.c_str(), seconds, bench::PeakMemory() / 1048576.0,
+                note.c_str());
+    std::fflush(stdout);
+}
+
+uint64_t FolderBytes(const std::filesystem::path& folder)
+{
+    uint64_t total = 0;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder)) return std::filesystem::file_size(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file()) total += entry.file_size();
+    return total;
+}
+
+std::string Megabytes(uint64_t bytes)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f MB out", bytes / 1e6);
+    return text;
+}
+
+std::filesystem::path WriteMovie(const test::ScratchDir& folder, const std::string& name, const bench::MovieBytes& movie)
+{
+    const auto path = folder / (name + ".swf");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    return path;
+}
+
+// FLA and XFL exports of the movie; HTML5 and SVG too when asked.
+void ExportCases(const test::ScratchDir& folder, const std::string& name, const std::filesystem::path& swf,
+                 bool web)
+{
+    CMySWFParse movie;
+    if (!movie.ParseFile(swf.string(), false)) {
+        std::printf("%-44s cannot read %s\n", name.c_str(), swf.c_str());
+        return;
+    }
+    kvx::ExportContext context;
+    context.summary = [](std::string_view) {};
+    const auto out = folder / (name + "-out");
+    std::filesystem::create_directories(out);
+    Measure(name + " fla", [&] {
+        kvx::CFLAExportCore core(context);
+        const bool written = core.ExportFla(movie, (out / "m.fla").string());
+        return written ? Megabytes(FolderBytes(out / "m.fla")) : "not written: " + core.Error();
+    });
+    Measure(name + " xfl", [&] {
+        kvx::XFLExport exporter(context);
+        const bool written = exporter.Export(movie, (out / "m.xfl").string());
+        return written ? Megabytes(FolderBytes(out / "m")) : std::string("not written");
+    });
+    if (!web) return;
+    Measure(name + " html5", [&] {
+        const bool written = kvx::ExportHtml5Movie(context, swf.string(), (out / "m.html").string());
+        return written ? Megabytes(FolderBytes(out / "m.html")) : std::string("not written");
+    });
+    Measure(name + " svg", [&] {
+        const bool written = kvx::ExportSvgFile(context, swf.string(), (out / "m.svg").string());
+        return written ? std::to_string(FolderBytes(out / "m.svg")) + " bytes out" : std::string("not written");
+    });
+}
+
+// A model shape of n edges of one fill, an n-gon cut into edges given in
+// random order: the worst case for joining contours.
+std::unique_ptr<zelShape> ShuffledPolygon(int n)
+{
+    auto owned = std::make_unique<zelShape>();
+    zelShape& shape = *owned;
+    shape.fillStyles.push_back(std::make_unique<zelFillStyle>());
+    shape.fillStyles.back()->type = FillSolid;
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    const auto point = [n](int i) {
+        const double angle = 2 * M_PI * (i % n) / n;
+        return std::pair{int32_t(std::lround(100000 * std::cos(angle))), int32_t(std::lround(100000 * std::sin(angle)))};
+    };
+    for (const int i : order) {
+        const auto [x, y] = point(i);
+        const auto [nx, ny] = point(i + 1);
+        auto move = std::make_unique<zelShapeRecordChange>();
+        move->stateMoveTo = 1;
+        move->moveX = x, move->moveY = y;
+        if (shape.records.empty()) move->stateFillStyle1 = 1, move->fillStyle1 = 1;
+        shape.records.push_back(std::move(move));
+        shape.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(nx - x, ny - y));
+    }
+    return owned;
+}
+
+void CompoundFileCase(const test::ScratchDir& folder, int streams, uint64_t totalBytes)
+{
+    Measure("compound file " + std::to_string(streams) + " streams", [&] {
+        kvx::CFlaCompoundFile file([] { return 0; });
+        std::mt19937 random(3);
+        const uint64_t average = totalBytes / uint64_t(streams);
+        std::uniform_int_distribution<uint64_t> size(100, std::max<uint64_t>(2 * average - 100, 101));
+        for (int i = 0; i < streams; ++i) {
+            auto stream = std::make_unique<kvx::CFlaStreamData>();
+            stream->kind = kvx::StreamBitmap;
+            stream->data.assign(size(random), uint8_t(i));
+            if (!file.AddBitmapMedia(std::move(stream), uint16_t(i % 60000 + 1), 3, "bitmap " + std::to_string(i), {}))
+                return "not added: " + file.Error();
+        }
+        const std::string error = file.Save((folder / "streams.fla").string());
+        return error.empty() ? Megabytes(FolderBytes(folder / "streams.fla")) : "not saved: " + error;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const test::ScratchDir folder(test::MemoryBackedTempDir());
+    std::printf("%-44s %11s %13s  %s\n", "case", "wall", "peak RSS", "output");
+
+    // The largest shared movie: each export under 1 s, peak memory under
+    // 3 x the movie + 100 MB.
+    const auto movies = test::CorpusMovies();
+    const auto largest = std::max_element(movies.begin(), movies.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+    });
+    if (largest != movies.end())
+        InChild([&] { ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true); });
+
+    InChild([&] {
+        Measure("svg one rectangle", [&] {
+            const auto swf = WriteMovie(folder, "rectangle", test::kit::OneRectangle());
+            kvx::ExportContext context;
+            return kvx::ExportSvgFile(context, swf.string(), (folder / "rectangle.svg").string()) ? "written"
+                                                                                                 : "failed";
+        });
+    });
+
+    // Shape paths: linear growth per x2 expected.
+    for (const int n : {5000, 10000, 20000, 40000}) InChild([&] {
+        const auto shape = ShuffledPolygon(n);
+        Measure("shape paths " + std::to_string(n) + " shuffled edges", [&] {
+            const auto groups = kvx::SplitShapeIntoPaths(*shape);
+            size_t contours = 0;
+            for (const auto& group : groups)
+                for (const auto& [_, path] : group.fillPaths)
+                    for (const auto& contour : path.contours) contours += !contour.merged;
+            return std::to_string(contours) + " contour(s)";
+        });
+    });
+
+    // Many complex shapes, as a ladder of shape counts.
+    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) InChild([&] {
+        const auto swf = WriteMovie(folder, "shapes", bench::ManyComplexShapes(shapes, 1000));
+        ExportCases(folder, std::to_string(shapes) + " shapes x 1000 edges", swf, false);
+    });
+    // Long timelines with motion, as a ladder of frame counts.
+    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) InChild([&] {
+        const int sprites = quick ? 10 : 50;
+        const auto swf = WriteMovie(folder, "motion", bench::LongMotionTimelines(sprites, frames));
+        ExportCases(folder, std::to_string(sprites) + " sprites x " + std::to_string(frames) + " frames", swf, false);
+    });
+    // Large bitmaps: zlib level 1 of the pixels.
+    InChild([&] {
+        const int count = quick ? 2 : 20, side = quick ? 1024 : 4096;
+        const auto swf = WriteMovie(folder, "bitmaps", bench::LargeBitmaps(count, side));
+        ExportCases(folder, std::to_string(count) + " bitmaps " + std::to_string(side) + "^2", swf, false);
+    });
+    // The HTML5 page: a morph frame shape per frame and Base64 bitmaps.
+    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) InChild([&] {
+        const int bitmaps = quick ? 2 : 20;
+        const auto swf = WriteMovie(folder, "morph", bench::LongMorphWithBitmaps(frames, bitmaps));
+        Measure("html5 morph " + std::to_string(frames) + " frames " + std::to_string(bitmaps) + " bitmaps", [&] {
+            kvx::ExportContext context;
+            context.summary = [](std::string_view) {};
+            const auto page = folder / "morph.html";
+            return kvx::ExportHtml5Movie(context, swf.string(), page.string()) ? Megabytes(FolderBytes(page))
+                                                                               : std::string("not written");
+        });
+    });
+    // MP3 re-encoding: seconds of sound per second of work.
+    InChild([&] {
+        const int seconds = quick ? 20 : 600;
+        const std::vector<uint8_t> mp3 = bench::StereoMp3(seconds);
+        Measure("mp3 re-encode " + std::to_string(seconds) + " s stereo 128 kbit/s", [&] {
+            const auto start = Clock::now();
+            const auto made = kvx::Mp3Reencoder::Reencode(mp3);
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            if (!made) return std::string("not re-encoded");
+            char text[64];
+            std::snprintf(text, sizeof text, "%.0f x real time", seconds / spent);
+            return std::string(text);
+        });
+    });
+    // The compound file: linear time, peak about twice the output.
+    InChild([&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
+    return 0;
+}
