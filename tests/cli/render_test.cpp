@@ -33,7 +33,9 @@ TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
         ASSERT_EQ(r.exitCode, 0) << r.err;
         // The square's middle on this frame, and where frame 1 had it.
         EXPECT_EQ(PixelAt(out, 60 + 100 * (frame - 1), 200), "FF0000");
-        if (frame > 1) EXPECT_EQ(PixelAt(out, 60, 200), "FFFFFF");
+        if (frame > 1) {
+            EXPECT_EQ(PixelAt(out, 60, 200), "FFFFFF");
+        }
     }
     const auto past = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", "4", (dir / "x.png").string()});
     EXPECT_NE(past.exitCode, 0);

@@ -261,7 +261,9 @@ TEST(SvgFilter, ShadowTransparencyDecidesTheTransfers)
         EXPECT_EQ(SvgCount(run.text, "result=\"shadow\""), 1u) << run.text;
         const bool opaque = colour >> 24 == 255;
         EXPECT_EQ(SvgCount(run.text, "<feComponentTransfer >"), opaque ? 0u : 1u) << run.text;
-        if (!opaque) EXPECT_LT(run.text.find("<feComponentTransfer >"), run.text.find("result=\"shadow\""));
+        if (!opaque) {
+            EXPECT_LT(run.text.find("<feComponentTransfer >"), run.text.find("result=\"shadow\""));
+        }
         EXPECT_NE(run.text.find("<filter id=\"filter" + std::to_string(run.number) + "\""), std::string::npos);
     }
 }
