@@ -168,11 +168,13 @@ private:
         uint32_t jumpOffset;
         int64_t endOffset;
         StatementPos branch;
+        uint64_t order;  // when it opened, against the pending logical operators
     };
     // a && b or a || b waiting for its right operand to end at target.
     struct PendingLogical {
         int64_t target;
         OperatorCode op;
+        uint64_t order;
     };
     struct OpenWith {
         CSWFStatement* statement;
@@ -189,6 +191,8 @@ private:
     static bool IsConditionalBranch(const CSWFStatement& statement);
     bool Need(size_t count);
     void CloseConditional();
+    // Closes the conditionals and logical operators whose values end at the offset.
+    void CloseExpressionsEndingAt(int64_t offset);
     std::string JoinSideTexts(StatementPos from, StatementPos to);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
     std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
@@ -248,6 +252,10 @@ private:
     // Before decoding: the type of the first coerced store into each
     // register, and whether the method keeps its locals in an activation.
     void ScanLocalTypes();
+    // Marks every offset a branch, a switch or a handler continues at.
+    void ScanBranchTargets();
+    // Control never falls through past this instruction.
+    static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
     // After the passes: the vars of the activation's slots, and of the
@@ -406,6 +414,9 @@ private:
     // The first conditional branch a c ? a : b took into its text, or -1.
     int64_t branchInExpression_ = -1;
     std::vector<PendingLogical> pendingLogical_;
+    // Opening order of conditionals and logical operators: at one offset the
+    // one opened last ends first.
+    uint64_t expressionsOpened_ = 0;
     std::vector<OpenWith> withStack_;
     // Catch and finally blocks not ended yet, innermost last: a try inside a
     // catch block opens its own while the outer one stays open.
@@ -426,6 +437,8 @@ private:
     };
     LocalRead lastLocalRead_;
     std::map<uint32_t, std::string> localTypes_;
+    // Per code offset (and the end): some branch or handler continues there.
+    std::vector<bool> branchTargets_;
     bool usesActivation_ = false;
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).
