@@ -260,6 +260,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     }
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
+    HideEntryStores();
     if (!stopAfterDecoding) {
         RunStructuringPasses();
         DeclareHoistedLocals();

@@ -8,6 +8,7 @@
 #include "script/statement.h"
 #include "script/statement_index.h"
 #include "as3/abc_records.h"
+#include "as3/entry_stores.h"
 #include "as3/method_context.h"
 #include "as3/opcode_table.h"
 
@@ -254,6 +255,9 @@ private:
     void ScanLocalTypes();
     // Marks every offset a branch, a switch or a handler continues at.
     void ScanBranchTargets();
+    void HideEntryStores();
+    // setslot, setproperty or initproperty.
+    static bool IsEntryStoreCode(uint16_t code) { return code == 0x6D || code == 0x61 || code == 0x68; }
     // Control never falls through past this instruction.
     static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
@@ -437,6 +441,9 @@ private:
     };
     LocalRead lastLocalRead_;
     std::map<uint32_t, std::string> localTypes_;
+    // The compilers' set-up stores at the start (parameters copied into closure
+    // variables, start values): hidden after decoding.
+    kvx::EntryStores entryStores_;
     // Per code offset (and the end): some branch or handler continues there.
     std::vector<bool> branchTargets_;
     bool usesActivation_ = false;
