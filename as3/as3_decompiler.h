@@ -309,6 +309,10 @@ private:
     // registers become the one statement o[k] op= v, or o[k]++. False, and
     // nothing changed, for any other store.
     bool FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value);
+    // The same through a dup of the object: takes the value when it folds.
+    bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
+    // target op= v, or target++ / target-- for a numeric step of one.
+    std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
     // The store statement is the store into register index (the local-store handler's).
     static bool IsStoreIntoRegister(const CSWFStatement& statement, int32_t index);
     // The folded store no longer shows: a local it declared is declared by its next store.
@@ -421,6 +425,8 @@ private:
     // Opening order of conditionals and logical operators: at one offset the
     // one opened last ends first.
     uint64_t expressionsOpened_ = 0;
+    // The next number a dup gives the value it copies (CSWFOperand::duplicateGroup).
+    int32_t duplicateGroups_ = 0;
     std::vector<OpenWith> withStack_;
     // Catch and finally blocks not ended yet, innermost last: a try inside a
     // catch block opens its own while the outer one stays open.

@@ -109,6 +109,7 @@ void CAS3Decompiler::HandleDup()
         return;
     }
     std::unique_ptr<CSWFOperand> value = PopOperand();
+    if (value->duplicateGroup < 0) value->duplicateGroup = duplicateGroups_++;
     std::unique_ptr<CSWFOperand> copy = kvx::CopyOperandWithinBudget(*value);
     PushOperand(std::move(value));
     PushOperand(std::move(copy));
