@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -220,6 +221,9 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     // A handler starts with the scope stack the method started with and the
     // exception alone on the operand stack.
     ScanLocalTypes();
+    ScanBranchTargets();
+    bool fallsOff = false;
+    std::optional<size_t> unreachableDepth;
     std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
@@ -234,15 +238,19 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
         // At the first instruction at or past the end: an end inside an instruction still ends the block.
         while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(pc_))
             CloseCatch(uint32_t(pc_));
-        while (!openConditionals_.empty() && openConditionals_.back().endOffset == int64_t(pc_)) CloseConditional();
-        while (!pendingLogical_.empty() && pendingLogical_.back().target == int64_t(pc_)) {
-            const OperatorCode op = pendingLogical_.back().op;
-            pendingLogical_.pop_back();
-            BuildBinary(op);
-        }
+        CloseExpressionsEndingAt(int64_t(pc_));
 
         instructionOffset_ = pc_;
         opcode_ = code_[pc_++];
+        // Code nothing continues at never runs: the values it leaves are not
+        // on the stack of the code that is reached next.
+        if (branchTargets_[instructionOffset_]) {
+            if (unreachableDepth) while (stack_.size() > *unreachableDepth) stack_.pop_back();
+            unreachableDepth.reset();
+        } else if (fallsOff && !unreachableDepth) {
+            unreachableDepth = stack_.size();
+        }
+        fallsOff = EndsStraightLine(opcode_);
         const size_t afterOpcode = pc_;
         (this->*Row().handler)();
         if (jumpAdjustment_ != 0) {
@@ -252,11 +260,29 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     }
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
+    HideEntryStores();
     if (!stopAfterDecoding) {
         RunStructuringPasses();
         DeclareHoistedLocals();
     }
     return true;
+}
+
+void CAS3Decompiler::CloseExpressionsEndingAt(int64_t offset)
+{
+    for (;;) {
+        const bool conditionalEnds = !openConditionals_.empty() && openConditionals_.back().endOffset == offset;
+        const bool logicalEnds = !pendingLogical_.empty() && pendingLogical_.back().target == offset;
+        if (!conditionalEnds && !logicalEnds) return;
+        // c ? a : (x || y) ends both at one offset: the inner one first.
+        if (conditionalEnds && (!logicalEnds || openConditionals_.back().order > pendingLogical_.back().order)) {
+            CloseConditional();
+            continue;
+        }
+        const OperatorCode op = pendingLogical_.back().op;
+        pendingLogical_.pop_back();
+        BuildBinary(op);
+    }
 }
 
 void CAS3Decompiler::CloseCatch(uint32_t offset)

@@ -8,6 +8,7 @@
 #include "script/statement.h"
 #include "script/statement_index.h"
 #include "as3/abc_records.h"
+#include "as3/entry_stores.h"
 #include "as3/method_context.h"
 #include "as3/opcode_table.h"
 
@@ -168,11 +169,13 @@ private:
         uint32_t jumpOffset;
         int64_t endOffset;
         StatementPos branch;
+        uint64_t order;  // when it opened, against the pending logical operators
     };
     // a && b or a || b waiting for its right operand to end at target.
     struct PendingLogical {
         int64_t target;
         OperatorCode op;
+        uint64_t order;
     };
     struct OpenWith {
         CSWFStatement* statement;
@@ -189,6 +192,8 @@ private:
     static bool IsConditionalBranch(const CSWFStatement& statement);
     bool Need(size_t count);
     void CloseConditional();
+    // Closes the conditionals and logical operators whose values end at the offset.
+    void CloseExpressionsEndingAt(int64_t offset);
     std::string JoinSideTexts(StatementPos from, StatementPos to);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
     std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
@@ -248,6 +253,13 @@ private:
     // Before decoding: the type of the first coerced store into each
     // register, and whether the method keeps its locals in an activation.
     void ScanLocalTypes();
+    // Marks every offset a branch, a switch or a handler continues at.
+    void ScanBranchTargets();
+    void HideEntryStores();
+    // setslot, setproperty or initproperty.
+    static bool IsEntryStoreCode(uint16_t code) { return code == 0x6D || code == 0x61 || code == 0x68; }
+    // Control never falls through past this instruction.
+    static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
     // After the passes: the vars of the activation's slots, and of the
@@ -297,6 +309,10 @@ private:
     // registers become the one statement o[k] op= v, or o[k]++. False, and
     // nothing changed, for any other store.
     bool FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value);
+    // The same through a dup of the object: takes the value when it folds.
+    bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
+    // target op= v, or target++ / target-- for a numeric step of one.
+    std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
     // The store statement is the store into register index (the local-store handler's).
     static bool IsStoreIntoRegister(const CSWFStatement& statement, int32_t index);
     // The folded store no longer shows: a local it declared is declared by its next store.
@@ -406,6 +422,11 @@ private:
     // The first conditional branch a c ? a : b took into its text, or -1.
     int64_t branchInExpression_ = -1;
     std::vector<PendingLogical> pendingLogical_;
+    // Opening order of conditionals and logical operators: at one offset the
+    // one opened last ends first.
+    uint64_t expressionsOpened_ = 0;
+    // The next number a dup gives the value it copies (CSWFOperand::duplicateGroup).
+    int32_t duplicateGroups_ = 0;
     std::vector<OpenWith> withStack_;
     // Catch and finally blocks not ended yet, innermost last: a try inside a
     // catch block opens its own while the outer one stays open.
@@ -426,6 +447,11 @@ private:
     };
     LocalRead lastLocalRead_;
     std::map<uint32_t, std::string> localTypes_;
+    // The compilers' set-up stores at the start (parameters copied into closure
+    // variables, start values): hidden after decoding.
+    kvx::EntryStores entryStores_;
+    // Per code offset (and the end): some branch or handler continues there.
+    std::vector<bool> branchTargets_;
     bool usesActivation_ = false;
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).

@@ -83,13 +83,14 @@ void CAS3Decompiler::HandleJump()
 {
     const int32_t offset = ReadS24();
     const int64_t target = int64_t(pc_) + offset;
-    // The jump just before the target of the innermost candidate, with a value
-    // left on the stack since the branch: the end of the first value of c ? a : b.
+    // The jump just before the target of the innermost candidate, with one value
+    // more on the stack than at the branch: the end of the first value of c ? a : b.
+    // (A value left over from before, under a return, is no such value.)
     if (!candidates_.empty() && candidates_.back().marker == int64_t(pc_) - 5 &&
-        candidates_.back().depth != stack_.size() && candidates_.back().blocks == blockStatements_) {
+        candidates_.back().depth + 1 == stack_.size() && candidates_.back().blocks == blockStatements_) {
         const StatementPos branch = candidates_.back().branch;
         candidates_.pop_back();
-        openConditionals_.push_back({uint32_t(instructionOffset_), target, branch});
+        openConditionals_.push_back({uint32_t(instructionOffset_), target, branch, ++expressionsOpened_});
         (*branch)->kind = SK_HIDDEN;
         (*branch)->code = 0;
         return;

@@ -82,6 +82,36 @@ void CAS3Decompiler::ForgetStore(StatementPos store)
     statements_.erase(store);
 }
 
+std::string CAS3Decompiler::CompoundAssignmentText(std::string target, const CSWFOperand& sum) const
+{
+    const bool step = sum.numericStep && IsLiteralOne(*sum.child1) &&
+                      (sum.operatorCode == OP_ADD || sum.operatorCode == OP_SUBTRACT);
+    if (step)
+        target += sum.operatorCode == OP_ADD ? "++" : "--";
+    else
+        target += " " + OperatorSymbol(sum.operatorCode) + "= " + sum.child1->text;
+    kvx::CapExpressionText(target);
+    return target;
+}
+
+// o, dup, getproperty x, v, add, setproperty x: the object is evaluated once,
+// as in o.x += v (and count += v through the scope chain).
+bool CAS3Decompiler::FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts,
+                                            std::unique_ptr<CSWFOperand>& value)
+{
+    if (!parts.object || parts.object->duplicateGroup < 0 || parts.runtimeName) return false;
+    const CSWFOperand& sum = *value;
+    if (!sum.IsExpression() || !IsCompoundOperator(sum.operatorCode) || !sum.child1 || !sum.child2) return false;
+    const CSWFOperand& read = *sum.child2;
+    if (read.propertyMultiname != multiname || read.arguments.size() != 1 ||
+        read.arguments[0]->duplicateGroup != parts.object->duplicateGroup)
+        return false;
+    PushOperand(kvx::CopyOperandWithinBudget(*parts.object));
+    std::string text = CompoundAssignmentText(FormatPropertyName(Pool().GetMultiname(multiname), true, false), sum);
+    AddAssignment(kSetPropertyCode, NewOperand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    return true;
+}
+
 bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value)
 {
     if (!parts.object || statements_.empty()) return false;
@@ -126,14 +156,7 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
     if (parts.runtimeName)
         PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
-    std::string text = FormatPropertyName(Pool().GetMultiname(multiname), true, false);
-    const bool step = sum.numericStep && IsLiteralOne(*sum.child1) &&
-                      (sum.operatorCode == OP_ADD || sum.operatorCode == OP_SUBTRACT);
-    if (step)
-        text += sum.operatorCode == OP_ADD ? "++" : "--";
-    else
-        text += " " + OperatorSymbol(sum.operatorCode) + "= " + sum.child1->text;
-    kvx::CapExpressionText(text);
+    std::string text = CompoundAssignmentText(FormatPropertyName(Pool().GetMultiname(multiname), true, false), sum);
 
     std::unique_ptr<CSWFOperand> target = NewOperand(text, VT_OBJECT, OF_ENUMERATION);
     std::unique_ptr<CSWFOperand> stored = kvx::CopyOperandWithinBudget(sum);

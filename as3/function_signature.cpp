@@ -17,9 +17,10 @@ void AS3Function::WriteSignature(std::ostream& out, AS3SourceWriter& writer, con
     const size_t optionals = method.optionalValues.size();
     out << modifiers << kvx::Keyword("function") << " " << name << "(";
     if (!withParameters && (!method.paramTypes.empty() || rest)) out << kvx::Comment(kvx::kCutMarker);
+    const std::vector<std::string> names = withParameters ? ParamNames(&writer, method) : std::vector<std::string>();
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) out << ", ";
-        out << ParamName(&writer, method, i);
+        out << names[i];
         if (method.paramTypes[i] != 0)
             out << ":" << kvx::Keyword(formatter->EscapeHtml(writer.ResolveTypeName(method.paramTypes[i])));
         // The default values belong to the last parameters.

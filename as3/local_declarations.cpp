@@ -93,6 +93,16 @@ void CAS3Decompiler::HoistDeclarationOf(const CSWFStatement& store)
         if (declaration.statement == &store) declaration.hoisted = true;
 }
 
+void CAS3Decompiler::HideEntryStores()
+{
+    if (const AS3MethodInfo* method = context_.GetMethodInfo()) entryStores_ = kvx::ReadEntryStores(*method);
+    if (entryStores_.hiddenStores.empty()) return;
+    for (const std::unique_ptr<CSWFStatement>& statement : statements_)
+        if (statement->kind == SK_PLAIN && entryStores_.hiddenStores.count(statement->offset) &&
+            IsEntryStoreCode(statement->code))
+            statement->kind = SK_HIDDEN;
+}
+
 void CAS3Decompiler::DeclareHoistedLocals()
 {
     std::vector<std::string> declarations;
@@ -100,7 +110,7 @@ void CAS3Decompiler::DeclareHoistedLocals()
     // declared first: a closure may be made before the first store.
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
-            if (!trait.IsSlotLike() ||
+            if (!trait.IsSlotLike() || entryStores_.parameterSlots.count(trait.slotId) ||
                 (!slotsUsedByName_.count(trait.slotId) && !context_.DeclaredSlots().count(trait.slotId)))
                 continue;
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";

@@ -45,9 +45,10 @@ void CAS3Decompiler::HandleGetProperty()
     PropertyParts parts;
     std::string text = FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts);
     std::unique_ptr<CSWFOperand> read = NewOperand(std::move(text), VT_OBJECT, OF_ENUMERATION);
-    // Parts read from registers are kept: a compound assignment stores back
-    // through the same registers. Others would only hold text twice.
-    if (parts.object && parts.object->sourceRegister >= 0 &&
+    // Parts read from registers or duplicated are kept: a compound assignment
+    // stores back through the same registers or copy. Others would only hold
+    // text twice.
+    if (parts.object && (parts.object->sourceRegister >= 0 || parts.object->duplicateGroup >= 0) &&
         (!parts.runtimeName || parts.runtimeName->sourceRegister >= 0)) {
         read->propertyMultiname = multiname;
         read->arguments.push_back(std::move(parts.object));
@@ -76,6 +77,7 @@ void CAS3Decompiler::HandleSetProperty()
         NewOperand(FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
     if (FoldCompoundAssignment(multiname, parts, *value)) return;
+    if (FoldDuplicatedCompound(multiname, parts, value)) return;
 
     if (IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;

@@ -1,5 +1,6 @@
 #include "as3/register_liveness.h"
 
+#include "as3/code_cursor.h"
 #include "as3/opcode_table.h"
 
 #include <unordered_set>
@@ -26,33 +27,6 @@ constexpr uint8_t kOpIncLocalI = 0xC2;
 constexpr uint8_t kOpDecLocalI = 0xC3;
 constexpr uint8_t kOpGetLocal0 = 0xD0;
 constexpr uint8_t kOpSetLocal0 = 0xD4;
-
-class CodeCursor {
-public:
-    CodeCursor(std::span<const uint8_t> code, size_t pc) : code_(code), pc_(pc) {}
-    size_t Pc() const { return pc_; }
-    bool AtEnd() const { return pc_ >= code_.size(); }
-    uint8_t U8() { return pc_ < code_.size() ? code_[pc_++] : (pc_ = code_.size() + 1, 0); }
-    uint32_t U30()
-    {
-        uint32_t result = 0;
-        for (int shift = 0; shift < 35; shift += 7) {
-            const uint8_t b = U8();
-            result |= uint32_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        return result;
-    }
-    int32_t S24()
-    {
-        const uint32_t bits = U8() | U8() << 8 | U8() << 16;
-        return int32_t(bits << 8) >> 8;
-    }
-
-private:
-    std::span<const uint8_t> code_;
-    size_t pc_;
-};
 
 enum class Use { kNone, kRead, kWrite };
 
@@ -105,21 +79,7 @@ bool IsRegisterReadLater(std::span<const uint8_t> code, const std::vector<AS3Exc
                 follow(int64_t(cursor.Pc()) + offset);
                 ends = opcode == kOpJump;
             } else {
-                switch (As3OpcodeTable[opcode].operands) {
-                case As3Operands::kU8: cursor.U8(); break;
-                case As3Operands::kU30: cursor.U30(); break;
-                case As3Operands::kU30U30:
-                    cursor.U30();
-                    cursor.U30();
-                    break;
-                case As3Operands::kDebug:
-                    cursor.U8();
-                    cursor.U30();
-                    cursor.U8();
-                    cursor.U30();
-                    break;
-                default: break;
-                }
+                cursor.SkipPlainOperands(As3OpcodeTable[opcode].operands);
                 ends = opcode == kOpReturnVoid || opcode == kOpReturnValue || opcode == kOpThrow;
             }
             if (use == Use::kRead) return true;

@@ -18,6 +18,7 @@ constexpr uint8_t kOpIfTrue = 0x11;
 constexpr uint8_t kOpIfFalse = 0x12;
 constexpr uint8_t kOpPop = 0x29;
 constexpr uint8_t kOpDup = 0x2A;
+constexpr uint8_t kOpConvertB = 0x76;
 constexpr uint16_t kStoreCode = 0x63;
 constexpr uint16_t kIncLocalCode = 0x92;
 
@@ -94,17 +95,21 @@ void CAS3Decompiler::HandlePop()
 void CAS3Decompiler::HandleDup()
 {
     // a && b is compiled as: a, dup, iffalse L, pop, b, L (|| with iftrue).
-    const size_t p = pc_;
+    // Some compilers convert the tested copy first (dup, convert_b, iffalse):
+    // the kept value is the same.
+    size_t p = pc_;
+    if (p < code_.size() && code_[p] == kOpConvertB) ++p;
     if (p + 4 < code_.size() && code_[p + 4] == kOpPop && (code_[p] == kOpIfFalse || code_[p] == kOpIfTrue)) {
         const uint32_t bits = code_[p + 1] | code_[p + 2] << 8 | code_[p + 3] << 16;
         const int32_t offset = int32_t(bits << 8) >> 8;
         const OperatorCode op = code_[p] == kOpIfFalse ? OP_LOGICAL_AND : OP_LOGICAL_OR;
-        pendingLogical_.push_back({int64_t(p) + 4 + offset, op});
+        pendingLogical_.push_back({int64_t(p) + 4 + offset, op, ++expressionsOpened_});
         // Decoding goes on after the branch and the pop.
-        jumpAdjustment_ = 5;
+        jumpAdjustment_ = int(p - pc_) + 5;
         return;
     }
     std::unique_ptr<CSWFOperand> value = PopOperand();
+    if (value->duplicateGroup < 0) value->duplicateGroup = duplicateGroups_++;
     std::unique_ptr<CSWFOperand> copy = kvx::CopyOperandWithinBudget(*value);
     PushOperand(std::move(value));
     PushOperand(std::move(copy));

@@ -55,6 +55,7 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     copy->raw = source.raw;
     copy->typeName = source.typeName;
     copy->sourceRegister = source.sourceRegister;
+    copy->duplicateGroup = source.duplicateGroup;
     copy->propertyMultiname = source.propertyMultiname;
     copy->numericStep = source.numericStep;
     return copy;
@@ -318,6 +319,7 @@ void CSWFOperand::Assign(const CSWFOperand& source)
     functionStatement = copy->functionStatement;
     raw = copy->raw;
     sourceRegister = copy->sourceRegister;
+    duplicateGroup = copy->duplicateGroup;
     propertyMultiname = copy->propertyMultiname;
     numericStep = copy->numericStep;
     child1 = std::move(copy->child1);

@@ -124,6 +124,9 @@ public:
     // ActionScript 3: the register the value was read from, or that a dup kept
     // it in as well; -1 for none. Tells a compiler's temporaries apart.
     int32_t sourceRegister = -1;
+    // ActionScript 3: operands with one number >= 0 are one runtime value
+    // (a dup made them); -1 for none. Tells o.x += v from o.x = o.x + v.
+    int32_t duplicateGroup = -1;
     // ActionScript 3: the multiname of a property read, 0 for other values.
     uint32_t propertyMultiname = 0;
     // ActionScript 3: made by increment or decrement, which make a number

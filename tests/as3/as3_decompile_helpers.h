@@ -43,7 +43,7 @@ inline constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIfTrue = 0x11, kIfFalse =
                          kSetGlobalSlot = 0x6F, kPushFalse = 0x27, kPushNaN = 0x28, kAsTypeLate = 0x87,
                          kSetLocal0 = 0xD4, kThrow = 0x03, kIfNlt = 0x0C, kIfNe = 0x14, kIfStrictNe = 0x1A,
                          kLookupSwitch = 0x1B, kNextName = 0x1E, kNextValue = 0x23, kHasNext2 = 0x32,
-                         kReturnValue = 0x48, kCoerceA = 0x82, kCoerceS = 0x85;
+                         kReturnValue = 0x48, kCoerceA = 0x82, kCoerceS = 0x85, kConvertB = 0x76;
 } // namespace op
 
 // One method of a block built around a body, decompiled.

@@ -30,7 +30,7 @@ inline std::string SourceOf(const AS3AbcFile& file, size_t classIndex, int mode 
 
 // A method with a body of the given code (none: a method without a body).
 inline uint32_t MethodWithBody(AbcAsm& abc, AbcMethod signature, std::vector<uint8_t> code, uint32_t localCount = 4,
-                               std::vector<AbcException> exceptions = {})
+                               std::vector<AbcException> exceptions = {}, std::vector<AbcTrait> traits = {})
 {
     const uint32_t method = abc.AddMethod(std::move(signature));
     AbcBody body;
@@ -38,6 +38,7 @@ inline uint32_t MethodWithBody(AbcAsm& abc, AbcMethod signature, std::vector<uin
     body.localCount = localCount;
     body.code = std::move(code);
     body.exceptions = std::move(exceptions);
+    body.traits = std::move(traits);
     abc.AddBody(body);
     return method;
 }

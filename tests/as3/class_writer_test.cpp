@@ -215,6 +215,57 @@ TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
     EXPECT_EQ(text.find("goto"), std::string::npos) << text;
 }
 
+TEST(AS3ClassWriter, AParameterCopiedIntoAClosureVariableTakesItsName)
+{
+    // Set-up: getlocal0, pushscope, newactivation, dup, setlocal2, pushscope.
+    const std::vector<uint8_t> setUp = {0xD0, 0x30, 0x57, 0x2A, 0xD6, 0x30};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> copy;  // stores parameter 1 into slot 1 "n"
+        std::vector<uint8_t> rest;
+        std::vector<const char*> present, absent;
+    };
+    OneClass c;
+    const uint32_t n = c.abc.QName("", "n");
+    ASSERT_LT(n, 128u);  // one byte as a u30
+    const uint8_t nName = uint8_t(n);
+    const Case cases[] = {
+        {"through the scope object and the slot",
+         {0x65, 1, 0xD1, 0x6D, 1},
+         {0x65, 1, 0x6C, 1, 0x48},
+         {"public function f(n:int) : int\r\n", "            return n;\r\n"},
+         {"param1", "var n"}},
+        {"through the name",
+         {0x5D, nName, 0xD1, 0x61, nName},
+         {0x60, nName, 0x48},
+         {"public function f(n:int) : int\r\n", "            return n;\r\n"},
+         {"param1", "var n"}},
+        {"the parameter's register is read again: it stays a parameter of its own",
+         {0x5D, nName, 0xD1, 0x61, nName},
+         {0xD1, 0x48},
+         {"public function f(param1:int) : int\r\n", "            var n:int;\r\n", "            n = param1;\r\n",
+          "            return param1;\r\n"},
+         {}},
+    };
+    for (const Case& k : cases) {
+        OneClass one;
+        const uint32_t slotName = one.abc.QName("", "n");
+        ASSERT_EQ(slotName, n);
+        const uint32_t intType = one.abc.QName("", "int");
+        AbcTrait slot = AbcTrait::Slot(slotName, intType);
+        slot.slotId = 1;
+        std::vector<uint8_t> code = setUp;
+        code.insert(code.end(), k.copy.begin(), k.copy.end());
+        code.insert(code.end(), k.rest.begin(), k.rest.end());
+        const uint32_t method = MethodWithBody(one.abc, {.paramTypes = {intType}, .returnType = intType}, code, 3, {},
+                                               {slot});
+        const auto file = one.Read({AbcTrait::Method(1, one.Public("f"), method)});
+        const std::string text = SourceOf(*file, 0);
+        for (const char* line : k.present) EXPECT_NE(text.find(line), std::string::npos) << k.name << "\n" << text;
+        for (const char* part : k.absent) EXPECT_EQ(text.find(part), std::string::npos) << k.name << "\n" << text;
+    }
+}
+
 TEST(AS3ClassWriter, ABranchInsideAConditionalExpressionShowsThePcode)
 {
     OneClass c;

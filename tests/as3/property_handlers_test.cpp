@@ -167,8 +167,10 @@ TEST(As3SlotHandlers, ActivationSlotStoresKeepEveryValue)
 
 // The slots are declared first, with their traits' types; a store of the
 // default value shows too, as it resets the value where it runs again.
-TEST(As3SlotHandlers, SlotsAreDeclaredFirstAndEveryStoreShowsItsValue)
+TEST(As3SlotHandlers, SlotsAreDeclaredFirstAndStoresAfterTheSetUpShowTheirValue)
 {
+    // The set-up stores of the start values (0, null, false) are not shown;
+    // a second store into a slot ends the set-up and shows its value.
     ClosureMethod m;
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushByte).U8(0).Op(op::kSetSlot).U30(1);
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNull).Op(op::kCoerce).U30(m.abc.QName("", "String"));
@@ -176,8 +178,7 @@ TEST(As3SlotHandlers, SlotsAreDeclaredFirstAndEveryStoreShowsItsValue)
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushFalse).Op(op::kSetSlot).U30(3);
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNaN).Op(op::kSetSlot).U30(1);
     m.code.Op(op::kGetScopeObject).U8(1).Op(op::kPushNull).Op(op::kSetSlot).U30(2);
-    EXPECT_EQ(m.Run(), (Texts{"var x:int", "var s:String", "var b:Boolean", "x = 0", "s = null", "b = false", "x = NaN",
-                            "s = null"}));
+    EXPECT_EQ(m.Run(), (Texts{"var x:int", "var s:String", "var b:Boolean", "x = NaN", "s = null"}));
 }
 
 TEST(As3SlotHandlers, CatchVariableLivesInTheCatchObject)

@@ -193,6 +193,27 @@ TEST(As3RecompiledMeaning, CompoundAssignments)
              code.Op(op::kSetProperty).U30(any).Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
          },
          {"var _loc_4:* = param2;", "param1[_loc_4] *= 10;", "return _loc_4;"}},
+        {"o.x += v through a dup of the object",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t x = abc.QName("", "x");
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(x).Op(op::kGetLocal2).Op(op::kAdd);
+             code.Op(op::kSetProperty).U30(x).Op(op::kReturnVoid);
+         },
+         {"param1.x += param2;", "return;"}},
+        {"count -= v on the scope chain through a dup of the found object",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t count = abc.QName("", "count");
+             code.Op(op::kFindPropStrict).U30(count).Op(op::kDup).Op(op::kGetProperty).U30(count);
+             code.Op(op::kGetLocal2).Op(op::kSubtract).Op(op::kSetProperty).U30(count).Op(op::kReturnVoid);
+         },
+         {"count -= param2;", "return;"}},
+        {"another object's property is a plain sum",
+         [&](AbcAsm& abc, AbcCode& code) {
+             const uint32_t x = abc.QName("", "x");
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kPop).Op(op::kGetLocal2).Op(op::kGetProperty).U30(x);
+             code.Op(op::kGetLocal2).Op(op::kAdd).Op(op::kSetProperty).U30(x).Op(op::kReturnVoid);
+         },
+         {"param1.x = param2.x + param2;", "return;"}},
     };
     for (const Case& c : cases) Check(c);
 }

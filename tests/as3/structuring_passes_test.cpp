@@ -141,6 +141,55 @@ TEST(As3StructuringPasses, WhileDoWhileAndWhileTrue)
     }
 }
 
+TEST(As3StructuringPasses, LogicalOperatorsInsideConditionalValues)
+{
+    AbcAsm abc;
+    const uint32_t g = abc.QName("", "g");
+    struct Case {
+        const char* name;
+        std::function<void(AbcCode&)> build;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"c ? a && b : a || b: both operators end where the expression does",
+         [](AbcCode& code) {
+             const auto second = code.NewLabel(), join = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal3).Branch(op::kIfFalse, second);
+             code.Op(op::kGetLocal1).Op(op::kDup).Branch(op::kIfFalse, join).Op(op::kPop).Op(op::kGetLocal2);
+             code.Bind(join).Branch(op::kJump, end);
+             code.Bind(second).Op(op::kGetLocal1).Op(op::kDup).Branch(op::kIfTrue, end).Op(op::kPop);
+             code.Op(op::kGetLocal2).Bind(end).Op(op::kReturnValue);
+         },
+         {"return param3 ? (param1 && param2) : (param1 || param2);"}},
+        {"the tested copy converted to a boolean first",
+         [](AbcCode& code) {
+             const auto end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kConvertB).Branch(op::kIfFalse, end).Op(op::kPop);
+             code.Op(op::kGetLocal2).Bind(end).Op(op::kReturnValue);
+         },
+         {"return param1 && param2;"}},
+        {"a value left by code nothing reaches is no value of an if/else",
+         [g](AbcCode& code) {
+             const auto live = code.NewLabel(), otherwise = code.NewLabel(), stay = code.NewLabel(),
+                        end = code.NewLabel();
+             code.Branch(op::kJump, live).Op(op::kPushByte).U8(4);
+             code.Bind(live).Op(op::kGetLocal1).Branch(op::kIfFalse, otherwise);
+             code.Op(op::kGetLocal2).Branch(op::kIfTrue, stay).Op(op::kReturnVoid);
+             code.Bind(stay).Branch(op::kJump, end);
+             code.Bind(otherwise).Op(op::kGetLocal0).Op(op::kCallPropVoid).U30(g).U30(0);
+             code.Bind(end).Op(op::kReturnVoid);
+         },
+         {"if (param1)", "{", "if (!param2)", "{", "return;", "}// end if", "}", "else", "{", "this.g();",
+          "}// end else if", "return;"}},
+    };
+    for (const Case& c : cases) {
+        AbcCode code;
+        c.build(code);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+        EXPECT_EQ(Rendered(method), c.expected) << c.name;
+    }
+}
+
 TEST(As3StructuringPasses, BreakAndContinueInALoop)
 {
     AbcAsm abc;

@@ -12,6 +12,10 @@ package {
             return a < b ? a : b;
         }
 
+        public function chains(a:Boolean, b:Boolean, c:Boolean):Boolean {
+            return c ? a && b : a || b;
+        }
+
         public function logic(a:Boolean, b:Boolean, c:Boolean):Boolean {
             return a && b || !c;
         }
