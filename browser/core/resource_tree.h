@@ -5,6 +5,7 @@
 // out in its categories.
 #pragma once
 
+#include "browser/core/pending_edits.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/core/selection_views.h"
 #include "swf/records/swf_values.h"
@@ -12,6 +13,7 @@
 #include "browser/core/tree_model.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +128,9 @@ public:
     int CountCheckedInCategory(TreeCategory category) const;
     int CountCheckedResources() const;
 
+    // The replacements made and not saved; emptied whenever the tree is.
+    PendingEdits pendingEdits;
+
 protected:
     void OnSelChanged(TreeItemId item) override;
     void OnCheckChanged(TreeItemId item, int state) override;
@@ -139,6 +144,8 @@ private:
     void PreviewResource(TreeItemId item);
     void PlayWritten(const std::string& path, const TwipsRect& rect);
     void UpdateInfoPages(TreeItemId item, bool withPendingEdit);
+    // The item's pending-edit movie, parsed (kept while it is the one shown).
+    CMySWFParse* LoadEditedPreview(TreeItemId item);
     void SetHexRangeOf(TreeItemId item);
     void ShowScriptFile(const std::string& path);
 
@@ -162,6 +169,8 @@ private:
     std::string previewFile_;
     std::u16string thumbnailCacheName_;
     bool scriptShown_ = false;
+    std::unique_ptr<CMySWFParse> editedPreview_;
+    std::string editedPreviewPath_;
     // Set while ReselectItem runs the dispatch itself.
     bool dispatching_ = false;
 };
