@@ -94,6 +94,11 @@ public:
     void ReselectRoot();
     // The dispatch for the item, then the item selected.
     void ReselectItem(TreeItemId item);
+    // An edit was queued for the item: the player shows its preview and the
+    // information page the record that replaces it.
+    void ShowPendingPreview(TreeItemId item);
+    // The pending edits changed: the thumbnails are made again.
+    void RefreshThumbnails();
     // The information page and hex range of the item alone.
     void UpdateInfoPages(TreeItemId item) { UpdateInfoPages(item, false); }
     void ShowScriptSource(TreeItemId item);

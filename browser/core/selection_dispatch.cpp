@@ -14,6 +14,7 @@
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -119,6 +120,21 @@ void CResourceTree::ReselectItem(TreeItemId item)
     dispatching_ = false;
 }
 
+void CResourceTree::ShowPendingPreview(TreeItemId item)
+{
+    if (!views_) return;
+    views_->ShowPlayer();
+    if (CMySWFParse* edited = LoadEditedPreview(item)) PlayWritten(editedPreviewPath_, edited->GetStageRect());
+    UpdateInfoPages(item, true);
+}
+
+void CResourceTree::RefreshThumbnails()
+{
+    if (!views_) return;
+    if (ThumbnailListState* list = views_->Thumbnails()) list->refill = true;
+    views_->RestartThumbnailCache();
+}
+
 void CResourceTree::Dispatch(TreeItemId item)
 {
     if (!views_ || root_ == kNoItem || !HasChildren(root_)) return;
@@ -210,16 +226,21 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     views_->ShowThumbnails();
     ThumbnailListState* list = views_->Thumbnails();
     if (!list) return;
-    if (list->category == category && list->path == currentPath_ && !list->refill) return;
     const std::vector<TreeItemId>& children = GetChildren(category);
+    const bool edited =
+        std::any_of(children.begin(), children.end(), [this](TreeItemId child) { return pendingEdits.HasEntry(child); });
+    // Cached pictures of an edited item show what it was.
+    if (edited) views_->RestartThumbnailCache();
+    if (list->category == category && list->path == currentPath_ && !list->refill && !edited) return;
     host_.SetProgressText(host_.LoadString(kLoading));
     host_.ReportParseProgress(0, int(children.size()));
     list->entries.clear();
     list->entries.reserve(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
         const TreeItemId child = children[i];
-        list->entries.push_back(
-            {child, GetItemText(child), DataOf<CSWFTag>(*this, child), GetCheckState(child) == kChecked, {}});
+        const EditSWFAndValue* edit = pendingEdits.Lookup(child);
+        list->entries.push_back({child, GetItemText(child), DataOf<CSWFTag>(*this, child),
+                                 GetCheckState(child) == kChecked, edit ? edit->tempMovie : std::string()});
         host_.ReportParseProgress(1, int(i + 1));
     }
     list->category = category;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr unsigned kSelectResource = 50005;
+constexpr unsigned kNotSaved = 50006;
 constexpr unsigned kStreamSoundNotEditable = 50009;
 
 using kvx::TreeCategory;
@@ -51,8 +52,9 @@ bool CResourceBar::CanEditSelection() const
     if (selected == kvx::kNoItem || selected == root) return false;
     const kvx::TreeItemId parent = tree_->GetParent(selected);
     if (parent == root) return false;
-    // The preview is never in shape-edit mode in this version, so shapes qualify.
-    for (TreeCategory editable : {TreeCategory::Shape, TreeCategory::Image, TreeCategory::Sound, TreeCategory::Text})
+    if (parent == tree_->GetCategoryItem(TreeCategory::Shape))
+        return !(shapeEditor_.editing && shapeEditor_.editing());
+    for (TreeCategory editable : {TreeCategory::Image, TreeCategory::Sound, TreeCategory::Text})
         if (parent == tree_->GetCategoryItem(editable)) return true;
     return false;
 }
@@ -68,7 +70,7 @@ void CResourceBar::OnEditReplace()
         return;
     }
     if (isCategory(TreeCategory::Shape)) {
-        if (RecordOf(*tree_, selected))
+        if (RecordOf(*tree_, selected) && !EditShapeItem(selected) && !shapeEditor_.edit)
             MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Editing shapes is not available in this version.", {});
         return;
     }
@@ -101,13 +103,44 @@ void CResourceBar::ShowEditPage(bool show, CSWFTag* record, const wxString& text
     if (show && record) {
         editedRecord_ = record;
         activeKind_ = record->GetCategory();
-        // No edit is pending in this version, so Reset has nothing to drop.
         if (CEditPage* page = GetActivePage()) {
-            page->EnableReset(tree_->GetSelection() == kvx::kNoItem);
+            const kvx::TreeItemId selected = tree_->GetSelection();
+            page->EnableReset(selected == kvx::kNoItem || tree_->pendingEdits.HasEntry(selected));
             page->LoadRecord(*record, text);
         }
     }
     RecalcLayout();
+}
+
+void CResourceBar::DiscardPendingEdits()
+{
+    if (!tree_) return;
+    if (CEditPage* page = GetActivePage()) {
+        page->ResetAll();
+        return;
+    }
+    tree_->pendingEdits.ResetAll(*tree_);
+    tree_->RefreshThumbnails();
+    tree_->ReselectRoot();
+}
+
+bool CResourceBar::EditShapeItem(kvx::TreeItemId item)
+{
+    CSWFTag* record = item == kvx::kNoItem || !tree_ ? nullptr : RecordOf(*tree_, item);
+    if (!record) return false;
+    editedRecord_ = record;
+    activeKind_ = record->GetCategory();
+    return shapeEditor_.edit && shapeEditor_.edit(item);
+}
+
+bool CResourceBar::SettlePendingEdits()
+{
+    if (!tree_ || !tree_->pendingEdits.HasPendingReplacements(*tree_)) return true;
+    switch (MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kNotSaved, {})) {
+    case wxID_YES: return saveHandler_ && saveHandler_();
+    case wxID_NO: DiscardPendingEdits(); return true;
+    default: return false;
+    }
 }
 
 std::string CResourceBar::GetCharacterText(const CSWFTag& record) { return kvx::CharacterText(record); }
@@ -129,7 +162,7 @@ std::unique_ptr<wxMenu> CResourceBar::CreateContextMenu(const wxPoint& treePoint
     menu->Append(kMenuExportProject, "Export FLA/FLEX");
     menu->Append(kMenuExportHtml5, "Export &HTML5");
     menu->Enable(kEdit, CanEditSelection());
-    menu->Enable(kReset, false);  // no edit is pending in this version
+    menu->Enable(kReset, tree_->pendingEdits.HasEntry(item));
     TranslateMenu(menu.get());
     return menu;
 }
