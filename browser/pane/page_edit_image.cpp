@@ -29,7 +29,13 @@ CSWFTag* SelectedRecord(const kvx::CResourceTree& tree)
 
 } // namespace
 
-CPageEditImage::CPageEditImage(CResourceBar& bar) : bar_(bar) {}
+CPageEditImage::CPageEditImage(CResourceBar& bar) : bar_(bar)
+{
+    chooser_ = [](const wxString& filter) {
+        CFileDialogEx dialog(true, wxEmptyString, wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, filter, nullptr);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+}
 
 bool CPageEditImage::KindOfCategory(ResourceCategory category, int32_t& kind, unsigned& filter)
 {
@@ -86,11 +92,10 @@ void CPageEditImage::OnBrowse()
     if (!record || !KindOfCategory(record->GetCategory(), kind, filter)) return;
     std::u16string filterText;
     LoadLangString(filterText, filter);
-    CFileDialogEx dialog(true, wxEmptyString, wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST, kvx::ToWx(filterText),
-                         nullptr);
-    if (dialog.ShowModal() != wxID_OK) return;
-    if (Replace(dialog.GetPath())) {
-        pathBox_->ChangeValue(dialog.GetPath());
+    const wxString path = chooser_(kvx::ToWx(filterText));
+    if (path.empty()) return;
+    if (Replace(path)) {
+        pathBox_->ChangeValue(path);
         EnableReset(true);
     }
 }

@@ -39,6 +39,11 @@ public:
     // Drops every pending edit of the movie.
     void ResetAll();
 
+    // Asks for the replacement file with the filter ("a|b||" form); empty
+    // when cancelled. The system's open dialog unless tests set another.
+    using FileChooser = std::function<wxString(const wxString& filter)>;
+    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
     wxTextCtrl* GetPathBox() const { return pathBox_; }
     wxButton* GetResetButton() const { return resetButton_; }
 
@@ -50,6 +55,7 @@ private:
     bool Replace(const wxString& path);
 
     CResourceBar& bar_;
+    FileChooser chooser_;
     wxStaticText* label_ = nullptr;
     wxTextCtrl* pathBox_ = nullptr;
     wxButton* browseButton_ = nullptr;

@@ -92,8 +92,11 @@ void CResourceBar::OnEditReplace()
         MessageBoxFormat(wxOK | wxICON_INFORMATION, NotAvailableText(*tree_, parent), {});
         return;
     }
-    const wxString text =
-        isCategory(TreeCategory::Text) ? Utf8ToCString(GetCharacterText(*record).c_str()) : wxString();
+    // An edited item shows what replaced it.
+    const kvx::EditSWFAndValue* edit = tree_->pendingEdits.Lookup(selected);
+    const wxString text = edit                            ? kvx::ToWx(edit->displayText)
+                          : isCategory(TreeCategory::Text) ? Utf8ToCString(GetCharacterText(*record).c_str())
+                                                           : wxString();
     ShowEditPage(true, record, text);
 }
 
