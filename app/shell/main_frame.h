@@ -8,6 +8,7 @@
 #include "browser/core/modified_movie.h"
 #include "controls/pane_manager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,10 @@ public:
     bool SettlePendingReplacements();
     // How a save replaces its target; tests make it fail.
     kvx::MovieFileReplacer& FileReplacer() { return fileReplacer_; }
+    // Asks where Save as writes, starting in the folder with the name;
+    // empty when cancelled. The system's save dialog unless tests set another.
+    using SavePathChooser = std::function<wxString(const wxString& folder, const wxString& name)>;
+    void SetSavePathChooser(SavePathChooser chooser) { savePathChooser_ = std::move(chooser); }
 
     bool IsClosing() const { return closing_; }
     bool Destroy() override;
@@ -211,6 +216,7 @@ private:
     wxString pendingOpenPath_;
     int pendingOpenAttempts_ = 0;
     kvx::MovieFileReplacer fileReplacer_;
+    SavePathChooser savePathChooser_;
 };
 
 // The main window, or null while there is none.

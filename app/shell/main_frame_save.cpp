@@ -32,6 +32,11 @@ kvx::CResourceTree* CMainFrame::ResourceTree() const
 
 void CMainFrame::BindSaveCommands()
 {
+    savePathChooser_ = [this](const wxString& folder, const wxString& name) {
+        CFileDialogEx dialog(false, "swf", name, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "SWF Files (*.swf)|*.swf||", this);
+        dialog.SetDirectory(folder);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveModifications(); }, kSaveMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveAs(); }, kSaveAsMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDiscardModifications(); }, kDiscardMenuId);
@@ -100,11 +105,8 @@ void CMainFrame::OnSaveAs()
     const std::string source = PrepareRebuiltMovie();
     if (source.empty()) return;
     const wxFileName opened(wxString::FromUTF8(tree->GetCurrentPath()));
-    CFileDialogEx dialog(false, "swf", opened.GetName(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "SWF Files (*.swf)|*.swf||",
-                         this);
-    dialog.SetDirectory(opened.GetPath());
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString chosen = dialog.GetPath();
+    const wxString chosen = savePathChooser_(opened.GetPath(), opened.GetName());
+    if (chosen.empty()) return;
     std::string error;
     if (!fileReplacer_.Replace(source, chosen.utf8_string(), error)) {
         kvx::AppMessageBox(kvx::FromWx(wxString::FromUTF8(error)), wxOK | wxICON_ERROR);

@@ -30,6 +30,7 @@ bool NamesUneditableFile(const std::u16string& text)
 
 std::u16string_view NotAvailableText(const kvx::CResourceTree& tree, kvx::TreeItemId category)
 {
+    if (category == tree.GetCategoryItem(TreeCategory::Shape)) return u"Editing shapes is not available in this version.";
     if (category == tree.GetCategoryItem(TreeCategory::Text)) return u"Editing texts is not available in this version.";
     if (category == tree.GetCategoryItem(TreeCategory::Sound)) return u"Editing sounds is not available in this version.";
     return u"Editing images is not available in this version.";
@@ -69,12 +70,13 @@ void CResourceBar::OnEditReplace()
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectResource, {});
         return;
     }
-    if (isCategory(TreeCategory::Shape)) {
-        if (RecordOf(*tree_, selected) && !EditShapeItem(selected) && !shapeEditor_.edit)
-            MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Editing shapes is not available in this version.", {});
+    // Without the shape editor a shape is replaced by a file on the image page.
+    if (isCategory(TreeCategory::Shape) && shapeEditor_.edit) {
+        EditShapeItem(selected);
         return;
     }
-    if (!(isCategory(TreeCategory::Image) || isCategory(TreeCategory::Sound) || isCategory(TreeCategory::Text))) {
+    if (!(isCategory(TreeCategory::Shape) || isCategory(TreeCategory::Image) || isCategory(TreeCategory::Sound) ||
+          isCategory(TreeCategory::Text))) {
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectResource, {});
         return;
     }
