@@ -227,6 +227,17 @@ TEST_F(ReplaceAndSaveTest, SaveOverTheFile_AsksUnlessTurnedOff_FailuresLeaveItWh
     EXPECT_NE(FileBytes(movie), original);
     EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
     EXPECT_EQ(ListDefinitions(movie).size(), ListDefinitions((test::FixturesDir() / "swf" / "dojox__hfp.swf").string()).size());
+
+    // Save as with nothing pending copies the movie unchanged; to its own
+    // path it reopens it and waits for nothing.
+    const std::string copy = (scratch / "copy.swf").string();
+    for (const std::string& target : {copy, movie}) {
+        frame->SetSavePathChooser([target](const wxString&, const wxString&) { return wxString::FromUTF8(target); });
+        frame->OnSaveAs();
+    }
+    EXPECT_EQ(FileBytes(copy), FileBytes(movie));
+    EXPECT_FALSE(frame->IsOpenPending());
+    EXPECT_EQ(tree->GetCurrentPath(), movie);
 }
 
 TEST_F(ReplaceAndSaveTest, StaticText_TypedOnTheTextPage_IsSavedIntoTheMovie)

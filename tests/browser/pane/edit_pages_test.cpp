@@ -281,4 +281,22 @@ TEST_F(EditPagesTest, TextPage_MissingFont_ExplainsItself_AndAnApplyStillWorks)
     EXPECT_EQ(tree->pendingEdits.Records().back().text.fontName, "No Such Face Korvex");
 }
 
+TEST_F(EditPagesTest, Edit_RefusesTheRootAndCategories_AndGreysShapesWhileTheShapeEditorIsOpen)
+{
+    for (TreeItemId item : {tree->GetRootItem(), tree->GetCategoryItem(TreeCategory::Image)}) Edit(item);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], messages[1]);
+    EXPECT_NE(messages[0].find("Select the resource which will be replaced."), wxString::npos);
+
+    bool editing = false;
+    int opened = 0;
+    pane->SetShapeEditor({[&](TreeItemId) { return ++opened, true; }, [&] { return editing; }});
+    tree->SelectItem(Item(TreeCategory::Shape));
+    EXPECT_TRUE(pane->CanEditSelection());
+    pane->OnEditReplace();
+    EXPECT_EQ(opened, 1);
+    editing = true;
+    EXPECT_FALSE(pane->CanEditSelection());
+}
+
 } // namespace
