@@ -99,6 +99,8 @@ public:
     void ShowPendingPreview(TreeItemId item);
     // The pending edits changed: the thumbnails are made again.
     void RefreshThumbnails();
+    // Drops every pending edit and mark, then shows the root again.
+    void DiscardPendingEdits();
     // The information page and hex range of the item alone.
     void UpdateInfoPages(TreeItemId item) { UpdateInfoPages(item, false); }
     void ShowScriptSource(TreeItemId item);

@@ -135,6 +135,13 @@ void CResourceTree::RefreshThumbnails()
     views_->RestartThumbnailCache();
 }
 
+void CResourceTree::DiscardPendingEdits()
+{
+    pendingEdits.ResetAll(*this);
+    RefreshThumbnails();
+    ReselectRoot();
+}
+
 void CResourceTree::Dispatch(TreeItemId item)
 {
     if (!views_ || root_ == kNoItem || !HasChildren(root_)) return;

@@ -83,13 +83,18 @@ void CPageEditImage::LoadRecord(CSWFTag&, const wxString& text)
 
 void CPageEditImage::EnableReset(bool enable) { resetButton_->Enable(enable); }
 
-void CPageEditImage::OnBrowse()
+CSWFTag* CPageEditImage::SelectedReplaceable(int32_t& kind, unsigned& filter) const
 {
     kvx::CResourceTree* tree = bar_.GetResourceTree();
     CSWFTag* record = tree ? SelectedRecord(*tree) : nullptr;
+    return record && KindOfCategory(record->GetCategory(), kind, filter) ? record : nullptr;
+}
+
+void CPageEditImage::OnBrowse()
+{
     int32_t kind = 0;
     unsigned filter = 0;
-    if (!record || !KindOfCategory(record->GetCategory(), kind, filter)) return;
+    if (!SelectedReplaceable(kind, filter)) return;
     std::u16string filterText;
     LoadLangString(filterText, filter);
     const wxString path = chooser_(kvx::ToWx(filterText));
@@ -102,12 +107,12 @@ void CPageEditImage::OnBrowse()
 
 bool CPageEditImage::Replace(const wxString& path)
 {
-    kvx::CResourceTree& tree = *bar_.GetResourceTree();
-    const kvx::TreeItemId item = tree.GetSelection();
-    CSWFTag* record = SelectedRecord(tree);
     int32_t kind = 0;
     unsigned filter = 0;
-    if (!record || !KindOfCategory(record->GetCategory(), kind, filter)) return false;
+    CSWFTag* record = SelectedReplaceable(kind, filter);
+    if (!record) return false;
+    kvx::CResourceTree& tree = *bar_.GetResourceTree();
+    const kvx::TreeItemId item = tree.GetSelection();
 
     CReplaceRecord edit;
     edit.kind = kind;
@@ -133,11 +138,11 @@ bool CPageEditImage::Replace(const wxString& path)
 
 void CPageEditImage::OnReset()
 {
-    kvx::CResourceTree* tree = bar_.GetResourceTree();
-    CSWFTag* record = tree ? SelectedRecord(*tree) : nullptr;
     int32_t kind = 0;
     unsigned filter = 0;
-    if (!record || !KindOfCategory(record->GetCategory(), kind, filter)) return;
+    CSWFTag* record = SelectedReplaceable(kind, filter);
+    if (!record) return;
+    kvx::CResourceTree* tree = bar_.GetResourceTree();
     const kvx::TreeItemId item = tree->GetSelection();
     pathBox_->Clear();
     tree->pendingEdits.Reset(*tree, item, record);
@@ -150,8 +155,6 @@ void CPageEditImage::ResetAll()
 {
     kvx::CResourceTree* tree = bar_.GetResourceTree();
     if (!tree) return;
-    tree->pendingEdits.ResetAll(*tree);
     pathBox_->Clear();
-    tree->RefreshThumbnails();
-    tree->ReselectRoot();
+    tree->DiscardPendingEdits();
 }

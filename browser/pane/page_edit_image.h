@@ -51,6 +51,8 @@ public:
     static bool KindOfCategory(ResourceCategory category, int32_t& kind, unsigned& filter);
 
 private:
+    // The selected record when the page replaces its kind, with the kind and filter.
+    CSWFTag* SelectedReplaceable(int32_t& kind, unsigned& filter) const;
     // Queues the chosen file for the selected record; false when it did not work.
     bool Replace(const wxString& path);
 

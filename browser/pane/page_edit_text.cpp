@@ -366,7 +366,5 @@ void CPageEditText::ResetAll()
     kvx::CResourceTree* tree = bar_.GetResourceTree();
     if (!tree) return;
     timer_.Stop();
-    tree->pendingEdits.ResetAll(*tree);
-    tree->RefreshThumbnails();
-    tree->ReselectRoot();
+    tree->DiscardPendingEdits();
 }

@@ -124,9 +124,7 @@ void CResourceBar::DiscardPendingEdits()
         page->ResetAll();
         return;
     }
-    tree_->pendingEdits.ResetAll(*tree_);
-    tree_->RefreshThumbnails();
-    tree_->ReselectRoot();
+    tree_->DiscardPendingEdits();
 }
 
 bool CResourceBar::EditShapeItem(kvx::TreeItemId item)
