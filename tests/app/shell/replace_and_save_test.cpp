@@ -19,6 +19,7 @@
 #include "ui_actions.h"
 #include "util/file_io.h"
 
+#include <algorithm>
 #include <fstream>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -181,7 +182,8 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
         // A sprite placing the new shape is written again around it.
         if (after[i] != before[i] && after[i].code != 39) changed.push_back(after[i].id);
     }
-    EXPECT_EQ(changed, (std::vector<uint16_t>{shapeId, imageId}));
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<uint16_t>{std::min(imageId, shapeId), std::max(imageId, shapeId)}));
     EXPECT_EQ(FileBytes(original), FileBytes((test::FixturesDir() / "swf" / "dojox__hfp.swf").string()));
 }
 
