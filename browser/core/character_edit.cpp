@@ -76,12 +76,12 @@ CharacterEdit ApplyCharacterEdit(CMySWFParse& movie, const CSWFTag& character, C
     ApplyReport report;
     result.code = preview.empty() ? ApplyOutputNotWritable : ApplyReplacements(alone, one, preview, &report);
     DeleteFileAnsi(single);
+    result.previewPath = preview;
     if (result.code != ApplyOk) {
         result.error = report.error;
         return result;
     }
     result.status = CharacterEdit::Status::Applied;
-    result.previewPath = preview;
     edit.target = &character;
     result.record = std::move(edit);
     return result;

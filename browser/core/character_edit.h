@@ -26,7 +26,7 @@ struct CharacterEdit {
     Status status = Status::NotParsed;
     int32_t code = 0;           // ApplyReplacements' result
     std::string error;          // which file and why
-    std::string previewPath;    // the preview movie when applied
+    std::string previewPath;    // the preview movie (named also when its apply failed)
     CReplaceRecord record;      // targets the opened movie's character when applied
 };
 

@@ -327,7 +327,7 @@ void CPageEditText::ApplyEdit()
         kvx::BuildReplaceText(edit.text, ReadForm(), *record);
         kvx::CharacterEdit result = kvx::ApplyCharacterEdit(*GetSwfParser(), *record, std::move(edit));
         if (result.status == kvx::CharacterEdit::Status::Failed) {
-            MessageBoxFormatId(wxOK | wxICON_INFORMATION, kReplaceFailed, {result.error});
+            MessageBoxFormatId(wxOK | wxICON_INFORMATION, kReplaceFailed, {result.previewPath});
         } else if (result.status == kvx::CharacterEdit::Status::Applied) {
             std::string superseded;
             if (const kvx::EditSWFAndValue* earlier = tree->pendingEdits.Lookup(item)) superseded = earlier->tempMovie;

@@ -171,7 +171,7 @@ TEST_F(CharacterEditTest, UnusableFile_FailsWithTheImageCode)
         Edit(ItemOf(TreeCategory::Image, 0), ReplaceKindImage, WriteFile("bad.png", "not a picture"));
     EXPECT_EQ(edit.status, kvx::CharacterEdit::Status::Failed);
     EXPECT_EQ(edit.code, ApplyImageUnusable);
-    EXPECT_TRUE(edit.previewPath.empty());
+    EXPECT_FALSE(PathExistsAnsi(edit.previewPath));
 }
 
 } // namespace
