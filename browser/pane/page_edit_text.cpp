@@ -102,7 +102,6 @@ bool CPageEditText::Create(wxWindow* parent)
     if (!wxPanel::Create(parent, kPageId)) return false;
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     const int gap = ConvertDialogToPixels(wxSize(2, 2)).x;
-    const wxSize toggleSize = ConvertDialogToPixels(wxSize(14, 14));
 
     label_ = new wxStaticText(this, kLabelId, "Edit");
     wxArrayString modes;
@@ -112,7 +111,8 @@ bool CPageEditText::Create(wxWindow* parent)
     optionRow_ = new wxBoxSizer(wxHORIZONTAL);
     optionRow_->Add(lineMode_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     for (const ToggleSpec& spec : kOptionToggles) {
-        auto* toggle = new wxToggleButton(this, spec.id, spec.caption, wxDefaultPosition, toggleSize, wxBU_EXACTFIT);
+        // As small as the toolkit's button frame allows (the template's 14 x 14 units are less).
+        auto* toggle = new wxToggleButton(this, spec.id, spec.caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         toggle->SetToolTip(Tip(spec.tip));
         optionRow_->Add(toggle, 0, wxALIGN_CENTER_VERTICAL);
     }
@@ -137,7 +137,8 @@ bool CPageEditText::Create(wxWindow* parent)
     styleRow_ = new wxBoxSizer(wxHORIZONTAL);
     styleRow_->Add(color_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     for (const ToggleSpec& spec : kStyleToggles) {
-        auto* toggle = new wxToggleButton(this, spec.id, spec.caption, wxDefaultPosition, toggleSize, wxBU_EXACTFIT);
+        // As small as the toolkit's button frame allows (the template's 14 x 14 units are less).
+        auto* toggle = new wxToggleButton(this, spec.id, spec.caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         toggle->SetToolTip(Tip(spec.tip));
         styleRow_->Add(toggle, 0, wxALIGN_CENTER_VERTICAL | (spec.id == kLeftId ? wxLEFT : 0), 3 * gap);
     }
