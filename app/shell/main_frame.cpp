@@ -128,6 +128,7 @@ bool CMainFrame::LoadFrame()
     CreateMenuBar();
     CreateQuickOpenBar();
     if (!CreatePanes()) return false;
+    BindSaveCommands();
     OnApplicationLook(look_);
 
     wxIcon icon;
@@ -182,6 +183,9 @@ void CMainFrame::CreateMenuBar()
 {
     auto* file = new wxMenu;
     file->Append(wxID_OPEN, "&Open...\tCtrl+O", GetMessageString(kOpenCommand));
+    file->Append(kSaveMenuId, "&Save\tCtrl+S");
+    file->Append(kSaveAsMenuId, "Save &As...");
+    file->Append(kDiscardMenuId, "&Discard Modifications");
     auto* recent = new wxMenu;
     file->AppendSubMenu(recent, "Recent Files");
     if (wxFileHistory* list = kvx::StdRecentFileList()) {
@@ -337,6 +341,11 @@ std::string CMainFrame::SelectedFolder() const
 void CMainFrame::OpenMovieFile(const std::string& file, bool video)
 {
     if (closing_) return;
+    if (CResourceBar* shown = GetResourcePane(); shown && shown->GetResourceTree()) {
+        // The edits of the movie shown are saved or dropped first;
+        // cancelling keeps it open.
+        if (!shown->GetResourceTree()->IsFileLoaded(file) && !SettlePendingReplacements()) return;
+    }
     const wxString path = wxString::FromUTF8(file);
     currentFile_ = path;
     // Another file opened: what was waiting to open is not wanted any more.
@@ -388,8 +397,12 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
 
 void CMainFrame::SavePlacement() { SaveWindowPlacement(this, kPlacementName); }
 
-void CMainFrame::OnClose(wxCloseEvent&)
+void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    if (event.CanVeto() && !closing_ && !SettlePendingReplacements()) {
+        event.Veto();
+        return;
+    }
     if (!IsIconized()) SavePlacement();
     SavePaneLayout();
     Destroy();

@@ -5,8 +5,10 @@
 
 #include "app/core/handover_protocol.h"
 #include "app/shell/progress_status_bar.h"
+#include "browser/core/modified_movie.h"
 #include "controls/pane_manager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ class CQuickOpenBox;
 class CResourceBar;
 class CShellBar;
 namespace kvx {
+class CResourceTree;
 class ResourceTreeHost;
 class ContentPane;
 }
@@ -48,6 +51,10 @@ public:
     static constexpr int kInformationMenuId = wxID_HIGHEST + 4;
     static constexpr int kPropertiesBarMenuId = wxID_HIGHEST + 5;
     static constexpr int kResetPanesMenuId = wxID_HIGHEST + 6;
+    // Save 32891, Save as 32892 and Discard 32893.
+    static constexpr int kSaveMenuId = wxID_HIGHEST + 9;
+    static constexpr int kSaveAsMenuId = wxID_HIGHEST + 10;
+    static constexpr int kDiscardMenuId = wxID_HIGHEST + 11;
     // The quick-open box's Go (106, Ctrl+Q) and its list (108).
     static constexpr int kGoToPathId = wxID_HIGHEST + 7;
     static constexpr int kQuickOpenListId = wxID_HIGHEST + 8;
@@ -124,6 +131,25 @@ public:
     // A favourite folder or recent file; a folder is selected, a file opened.
     void OpenHistoryPath(const wxString& path);
 
+    // Saving the pending replacements (Save): over the opened file, after
+    // the overwrite question unless it is switched off; false when nothing
+    // was saved.
+    bool OnSaveModifications();
+    bool SaveOverOpenedFile();
+    void OnSaveAs();
+    void OnDiscardModifications();
+    // The movie has replacements not saved yet.
+    bool HasPendingReplacements() const;
+    // With pending replacements, asks whether to save them (50006): true to
+    // go on (saved or dropped), false when the user cancels or saving fails.
+    bool SettlePendingReplacements();
+    // How a save replaces its target; tests make it fail.
+    kvx::MovieFileReplacer& FileReplacer() { return fileReplacer_; }
+    // Asks where Save as writes, starting in the folder with the name;
+    // empty when cancelled. The system's save dialog unless tests set another.
+    using SavePathChooser = std::function<wxString(const wxString& folder, const wxString& name)>;
+    void SetSavePathChooser(SavePathChooser chooser) { savePathChooser_ = std::move(chooser); }
+
     bool IsClosing() const { return closing_; }
     bool Destroy() override;
 
@@ -156,6 +182,11 @@ private:
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);
+    void BindSaveCommands();
+    kvx::CResourceTree* ResourceTree() const;
+    // The movie every save copies from; empty (after saying why) when it
+    // cannot be made.
+    std::string PrepareRebuiltMovie();
 
     // The rectangle the window was placed at, until the window manager's
     // frame around it is known.
@@ -184,6 +215,8 @@ private:
     wxTimer pendingOpen_;
     wxString pendingOpenPath_;
     int pendingOpenAttempts_ = 0;
+    kvx::MovieFileReplacer fileReplacer_;
+    SavePathChooser savePathChooser_;
 };
 
 // The main window, or null while there is none.

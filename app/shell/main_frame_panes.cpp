@@ -110,6 +110,7 @@ void CMainFrame::WireSelectionViews()
 {
     kvx::CResourceTree* tree = GetResourcePane() ? GetResourcePane()->GetResourceTree() : nullptr;
     if (!tree || !childView_) return;
+    GetResourcePane()->CreateEditPages();
     selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);

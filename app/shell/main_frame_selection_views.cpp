@@ -6,6 +6,7 @@
 #include "browser/pane/hex_view.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/info_sheet.h"
+#include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
@@ -82,4 +83,17 @@ void CMainFrameSelectionViews::MovieParsed()
 {
     // The Hex page shows the movie now when in front, else when it comes to the front.
     if (sheet_ && sheet_->GetActivePage() == sheet_->GetHexPage()) sheet_->GetHexPage()->OnSetActive();
+}
+
+void CMainFrameSelectionViews::ShowEditPage(kvx::TreeItemId item, const std::u16string& text)
+{
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    CSWFTag* const* record = tree ? std::get_if<CSWFTag*>(&tree->GetItemData(item)) : nullptr;
+    if (record) pane->ShowEditPage(true, *record, kvx::ToWx(text));
+}
+
+void CMainFrameSelectionViews::HideEditPage()
+{
+    if (CResourceBar* pane = GetResourceBar(); pane && pane->IsEditPageShown()) pane->ShowEditPage(false, nullptr, {});
 }

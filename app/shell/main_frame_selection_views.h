@@ -31,6 +31,8 @@ public:
     void ThumbnailsChanged() override;
     void ClearPages() override;
     void MovieParsed() override;
+    void ShowEditPage(kvx::TreeItemId item, const std::u16string& text) override;
+    void HideEditPage() override;
 
 private:
     CChildView& preview_;

@@ -5,6 +5,7 @@
 // out in its categories.
 #pragma once
 
+#include "browser/core/pending_edits.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/core/selection_views.h"
 #include "swf/records/swf_values.h"
@@ -12,6 +13,7 @@
 #include "browser/core/tree_model.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,13 @@ public:
     void ReselectRoot();
     // The dispatch for the item, then the item selected.
     void ReselectItem(TreeItemId item);
+    // An edit was queued for the item: the player shows its preview and the
+    // information page the record that replaces it.
+    void ShowPendingPreview(TreeItemId item);
+    // The pending edits changed: the thumbnails are made again.
+    void RefreshThumbnails();
+    // Drops every pending edit and mark, then shows the root again.
+    void DiscardPendingEdits();
     // The information page and hex range of the item alone.
     void UpdateInfoPages(TreeItemId item) { UpdateInfoPages(item, false); }
     void ShowScriptSource(TreeItemId item);
@@ -126,6 +135,9 @@ public:
     int CountCheckedInCategory(TreeCategory category) const;
     int CountCheckedResources() const;
 
+    // The replacements made and not saved; emptied whenever the tree is.
+    PendingEdits pendingEdits;
+
 protected:
     void OnSelChanged(TreeItemId item) override;
     void OnCheckChanged(TreeItemId item, int state) override;
@@ -139,6 +151,8 @@ private:
     void PreviewResource(TreeItemId item);
     void PlayWritten(const std::string& path, const TwipsRect& rect);
     void UpdateInfoPages(TreeItemId item, bool withPendingEdit);
+    // The item's pending-edit movie, parsed (kept while it is the one shown).
+    CMySWFParse* LoadEditedPreview(TreeItemId item);
     void SetHexRangeOf(TreeItemId item);
     void ShowScriptFile(const std::string& path);
 
@@ -162,6 +176,8 @@ private:
     std::string previewFile_;
     std::u16string thumbnailCacheName_;
     bool scriptShown_ = false;
+    std::unique_ptr<CMySWFParse> editedPreview_;
+    std::string editedPreviewPath_;
     // Set while ReselectItem runs the dispatch itself.
     bool dispatching_ = false;
 };

@@ -152,6 +152,10 @@ void CResourceTree::CreateCategoryItems()
 
 void CResourceTree::ResetTree()
 {
+    // Entries of the old items would never match again; none are kept.
+    pendingEdits.Clear();
+    editedPreview_.reset();
+    editedPreviewPath_.clear();
     DeleteAllItems();
     root_ = kNoItem;
     categories_.fill(kNoItem);

@@ -7,12 +7,14 @@
 #include "browser/core/as_dump_buffer.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/info_list.h"
+#include "browser/core/modified_movie.h"
 #include "browser/core/tree_images.h"
 #include "swf/parse/projector.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -118,6 +120,28 @@ void CResourceTree::ReselectItem(TreeItemId item)
     dispatching_ = false;
 }
 
+void CResourceTree::ShowPendingPreview(TreeItemId item)
+{
+    if (!views_) return;
+    views_->ShowPlayer();
+    if (CMySWFParse* edited = LoadEditedPreview(item)) PlayWritten(editedPreviewPath_, edited->GetStageRect());
+    UpdateInfoPages(item, true);
+}
+
+void CResourceTree::RefreshThumbnails()
+{
+    if (!views_) return;
+    if (ThumbnailListState* list = views_->Thumbnails()) list->refill = true;
+    views_->RestartThumbnailCache();
+}
+
+void CResourceTree::DiscardPendingEdits()
+{
+    pendingEdits.ResetAll(*this);
+    RefreshThumbnails();
+    ReselectRoot();
+}
+
 void CResourceTree::Dispatch(TreeItemId item)
 {
     if (!views_ || root_ == kNoItem || !HasChildren(root_)) return;
@@ -169,8 +193,11 @@ void CResourceTree::Dispatch(TreeItemId item)
 
     views_->RecalcLayout();
     views_->SetCaption(CaptionPath(item));
-    // No pending edits in this version: the edit page follows no selection.
-    views_->HideEditPage();
+    // An edited resource shows its edit page with what replaced it; a shape
+    // is edited in the shape editor instead.
+    const EditSWFAndValue* edit = item != root_ ? pendingEdits.Lookup(item) : nullptr;
+    if (edit && parent != GetCategoryItem(TreeCategory::Shape)) views_->ShowEditPage(item, edit->displayText);
+    else views_->HideEditPage();
     host_.SetBusy(false);
 }
 
@@ -179,7 +206,11 @@ void CResourceTree::PreviewRoot()
     views_->ShowPlayer();
     if (!parsed_ && !headerRead_) views_->SetPlayerBackground(kWhite);
     CMySWFParse& movie = *GetSwfParser();
-    if (HasExtension(currentPath_, ".swf")) {
+    if (pendingEdits.HasPendingReplacements(*this)) {
+        // Each preview of the root shows every pending edit in a new movie.
+        const RebuiltMovie rebuilt = PrepareRebuiltMovie(*this, false);
+        if (rebuilt.ok) views_->PlayMovie(rebuilt.path, ToPixels(movie.GetStageRect()));
+    } else if (HasExtension(currentPath_, ".swf")) {
         views_->PlayMovie(currentPath_, ToPixels(movie.GetStageRect()));
     } else if (HasExtension(currentPath_, ".exe")) {
         const std::string& target = PreviewFile();
@@ -202,16 +233,21 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     views_->ShowThumbnails();
     ThumbnailListState* list = views_->Thumbnails();
     if (!list) return;
-    if (list->category == category && list->path == currentPath_ && !list->refill) return;
     const std::vector<TreeItemId>& children = GetChildren(category);
+    const bool edited =
+        std::any_of(children.begin(), children.end(), [this](TreeItemId child) { return pendingEdits.HasEntry(child); });
+    // Cached pictures of an edited item show what it was.
+    if (edited) views_->RestartThumbnailCache();
+    if (list->category == category && list->path == currentPath_ && !list->refill && !edited) return;
     host_.SetProgressText(host_.LoadString(kLoading));
     host_.ReportParseProgress(0, int(children.size()));
     list->entries.clear();
     list->entries.reserve(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
         const TreeItemId child = children[i];
-        list->entries.push_back(
-            {child, GetItemText(child), DataOf<CSWFTag>(*this, child), GetCheckState(child) == kChecked, {}});
+        const EditSWFAndValue* edit = pendingEdits.Lookup(child);
+        list->entries.push_back({child, GetItemText(child), DataOf<CSWFTag>(*this, child),
+                                 GetCheckState(child) == kChecked, edit ? edit->tempMovie : std::string()});
         host_.ReportParseProgress(1, int(i + 1));
     }
     list->category = category;
@@ -248,6 +284,10 @@ void CResourceTree::PreviewResource(TreeItemId item)
     }
     // A single sound plays in the sound player, which comes with the sound view.
     if (parent == GetCategoryItem(TreeCategory::Sound)) return;
+    if (pendingEdits.HasEntry(item)) {
+        if (CMySWFParse* edited = LoadEditedPreview(item)) PlayWritten(editedPreviewPath_, edited->GetStageRect());
+        return;
+    }
     if (CSWFTag* record = DataOf<CSWFTag>(*this, item))
         if (movie.ExportTagAsSwf(target, *record, rect, true)) PlayWritten(target, rect);
 }
@@ -275,7 +315,23 @@ void CResourceTree::SetHexRangeOf(TreeItemId item)
     }
 }
 
-void CResourceTree::UpdateInfoPages(TreeItemId item, bool)
+CMySWFParse* CResourceTree::LoadEditedPreview(TreeItemId item)
+{
+    const EditSWFAndValue* edit = pendingEdits.Lookup(item);
+    if (!edit || edit->tempMovie.empty()) return nullptr;
+    if (editedPreview_ && editedPreviewPath_ == edit->tempMovie) return editedPreview_.get();
+    auto movie = std::make_unique<CMySWFParse>();
+    movie->SetSourcePath(edit->tempMovie);
+    movie->SetSourceFileName(FileNamePart(edit->tempMovie));
+    editedPreviewPath_.clear();
+    editedPreview_.reset();
+    if (!movie->ParseFile(edit->tempMovie, false)) return nullptr;
+    editedPreview_ = std::move(movie);
+    editedPreviewPath_ = edit->tempMovie;
+    return editedPreview_.get();
+}
+
+void CResourceTree::UpdateInfoPages(TreeItemId item, bool withPendingEdit)
 {
     if (!views_) return;
     views_->SetHexRange(0, -1);
@@ -294,8 +350,14 @@ void CResourceTree::UpdateInfoPages(TreeItemId item, bool)
     std::vector<CSWFTag*> records;
     if (item != sprites) CollectRecords(item, records);
     const TreeItemId frames = GetCategoryItem(TreeCategory::Frame);
-    // Pending edits, whose replacing record would be shown here, come with
-    // the edit pages.
+    if (withPendingEdit && parent != root_ && pendingEdits.HasEntry(item)) {
+        // An edited resource shows the record that replaces it.
+        CMySWFParse* edited = LoadEditedPreview(item);
+        CSWFTag* record = records.empty() ? nullptr : records.front();
+        page->ShowObjectProperties(edited && record ? FindCharacterOfKind(*edited, record->GetCategory()) : record);
+        views_->GeneralPageChanged();
+        return;
+    }
     if ((!HasChildren(item) && records.size() == 1 && category != frames) || parent == sprites) {
         page->ShowObjectProperties(records.empty() ? nullptr : records.front());
     } else if (category == GetCategoryItem(TreeCategory::Shape)) {

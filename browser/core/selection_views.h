@@ -83,6 +83,8 @@ public:
     virtual void RestartThumbnailCache() {}
 
     virtual void HideEditPage() {}
+    // The item has a pending edit: its edit page shows the display text.
+    virtual void ShowEditPage(TreeItemId, const std::u16string&) {}
 
     // The tree was reset or another file opened: every page loses its rows
     // and the hex view its text.

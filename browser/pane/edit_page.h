@@ -1,7 +1,6 @@
 // What the resource pane needs of its two edit pages: the image page (also
-// for shapes and sounds) and the text page. The pages themselves come with
-// the replacement of resources; the pane lays out and drives whatever pages
-// it is given.
+// for shapes and sounds) and the text page. The pane lays out and drives
+// whatever pages it is given.
 #pragma once
 
 #include <wx/panel.h>
@@ -19,4 +18,6 @@ public:
     virtual void EnableReset(bool enable) = 0;
     // The page's Reset button: drops the selected record's pending edit.
     virtual void OnReset() = 0;
+    // Drops every pending edit of the movie.
+    virtual void ResetAll() {}
 };

@@ -7,6 +7,8 @@
 #include "app/ui/wx_text.h"
 #include "browser/core/checked_export.h"
 #include "browser/core/current_movie.h"
+#include "browser/pane/page_edit_image.h"
+#include "browser/pane/page_edit_text.h"
 #include "browser/pane/pane_images.h"
 #include "controls/flat_bitmap_button.h"
 #include "swf/parse/swf_tag.h"
@@ -107,6 +109,17 @@ void CResourceBar::AttachEditPages(CEditPage* imagePage, CEditPage* textPage)
     RecalcLayout();
 }
 
+void CResourceBar::CreateEditPages()
+{
+    auto* imagePage = new CPageEditImage(*this);  // a child window: the pane owns it
+    auto* textPage = new CPageEditText(*this);
+    imagePage->Create(this);
+    textPage->Create(this);
+    imagePage->Hide();
+    textPage->Hide();
+    AttachEditPages(imagePage, textPage);
+}
+
 CEditPage* CResourceBar::GetActivePage() const
 {
     return activeKind_ == ResourceCategory::Text ? textPage_ : imagePage_;
@@ -193,6 +206,7 @@ void CResourceBar::OnCommand(wxCommandEvent& event)
 
 void CResourceBar::OnExportMovie(int command)
 {
+    if (!SettlePendingEdits()) return;
     if (tree_->GetCount() == 0 || !IsMovieOpen()) {
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectMovieFirst, {});
     } else {
@@ -205,6 +219,7 @@ void CResourceBar::OnExportMovie(int command)
 // is told before anything else.
 void CResourceBar::OnExportResources()
 {
+    if (!SettlePendingEdits()) return;
     if (const unsigned refusal = kvx::ResourceExportRefusal(*tree_))
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, refusal, {});
     else RunExportDialog(kExportResources);

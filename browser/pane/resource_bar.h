@@ -49,6 +49,10 @@ public:
 
     // The image page and the text page, children of the pane.
     void AttachEditPages(CEditPage* imagePage, CEditPage* textPage);
+    // Makes the program's own two pages and attaches them.
+    void CreateEditPages();
+    CEditPage* GetImagePage() const { return imagePage_; }
+    CEditPage* GetTextPage() const { return textPage_; }
     CEditPage* GetActivePage() const;
     bool IsEditPageShown() const { return editPageShown_; }
 
@@ -56,6 +60,27 @@ public:
     bool CanEditSelection() const;
     void OnEditReplace();
     void ShowEditPage(bool show, CSWFTag* record, const wxString& text);
+    // Drops every pending edit through the active page (its discard-all).
+    void DiscardPendingEdits();
+
+    // The shape editor, which the preview area holds: `edit` opens it for a
+    // tree item, `editing` tells whether it is open. Until one is set, Edit
+    // on a shape says that shapes cannot be edited yet.
+    struct ShapeEditor {
+        std::function<bool(kvx::TreeItemId item)> edit;
+        std::function<bool()> editing;
+    };
+    void SetShapeEditor(ShapeEditor editor) { shapeEditor_ = std::move(editor); }
+    // Opens the shape editor for the item; false without a record or editor.
+    bool EditShapeItem(kvx::TreeItemId item);
+
+    // Saves the pending edits over the opened file (the main frame's Save):
+    // false when nothing was saved.
+    using SaveHandler = std::function<bool()>;
+    void SetSaveHandler(SaveHandler handler) { saveHandler_ = std::move(handler); }
+    // Before an export: with pending edits, asks whether to save them first
+    // (50006). False when the user cancels or the save fails.
+    bool SettlePendingEdits();
     // A text record's text: its "Text String" or "Initial Text" property,
     // the later one when both occur.
     static std::string GetCharacterText(const CSWFTag& record);
@@ -92,6 +117,8 @@ private:
     CSWFTag* editedRecord_ = nullptr;
     ResourceCategory activeKind_ = ResourceCategory::Other;
     ExportHandler exportHandler_;
+    ShapeEditor shapeEditor_;
+    SaveHandler saveHandler_;
 };
 
 // The one resource pane; its window is created separately (Create).

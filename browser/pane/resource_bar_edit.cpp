@@ -14,6 +14,7 @@
 namespace {
 
 constexpr unsigned kSelectResource = 50005;
+constexpr unsigned kNotSaved = 50006;
 constexpr unsigned kStreamSoundNotEditable = 50009;
 
 using kvx::TreeCategory;
@@ -29,6 +30,7 @@ bool NamesUneditableFile(const std::u16string& text)
 
 std::u16string_view NotAvailableText(const kvx::CResourceTree& tree, kvx::TreeItemId category)
 {
+    if (category == tree.GetCategoryItem(TreeCategory::Shape)) return u"Editing shapes is not available in this version.";
     if (category == tree.GetCategoryItem(TreeCategory::Text)) return u"Editing texts is not available in this version.";
     if (category == tree.GetCategoryItem(TreeCategory::Sound)) return u"Editing sounds is not available in this version.";
     return u"Editing images is not available in this version.";
@@ -51,8 +53,9 @@ bool CResourceBar::CanEditSelection() const
     if (selected == kvx::kNoItem || selected == root) return false;
     const kvx::TreeItemId parent = tree_->GetParent(selected);
     if (parent == root) return false;
-    // The preview is never in shape-edit mode in this version, so shapes qualify.
-    for (TreeCategory editable : {TreeCategory::Shape, TreeCategory::Image, TreeCategory::Sound, TreeCategory::Text})
+    if (parent == tree_->GetCategoryItem(TreeCategory::Shape))
+        return !(shapeEditor_.editing && shapeEditor_.editing());
+    for (TreeCategory editable : {TreeCategory::Image, TreeCategory::Sound, TreeCategory::Text})
         if (parent == tree_->GetCategoryItem(editable)) return true;
     return false;
 }
@@ -67,12 +70,13 @@ void CResourceBar::OnEditReplace()
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectResource, {});
         return;
     }
-    if (isCategory(TreeCategory::Shape)) {
-        if (RecordOf(*tree_, selected))
-            MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Editing shapes is not available in this version.", {});
+    // Without the shape editor a shape is replaced by a file on the image page.
+    if (isCategory(TreeCategory::Shape) && shapeEditor_.edit) {
+        EditShapeItem(selected);
         return;
     }
-    if (!(isCategory(TreeCategory::Image) || isCategory(TreeCategory::Sound) || isCategory(TreeCategory::Text))) {
+    if (!(isCategory(TreeCategory::Shape) || isCategory(TreeCategory::Image) || isCategory(TreeCategory::Sound) ||
+          isCategory(TreeCategory::Text))) {
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kSelectResource, {});
         return;
     }
@@ -90,8 +94,11 @@ void CResourceBar::OnEditReplace()
         MessageBoxFormat(wxOK | wxICON_INFORMATION, NotAvailableText(*tree_, parent), {});
         return;
     }
-    const wxString text =
-        isCategory(TreeCategory::Text) ? Utf8ToCString(GetCharacterText(*record).c_str()) : wxString();
+    // An edited item shows what replaced it.
+    const kvx::EditSWFAndValue* edit = tree_->pendingEdits.Lookup(selected);
+    const wxString text = edit                            ? kvx::ToWx(edit->displayText)
+                          : isCategory(TreeCategory::Text) ? Utf8ToCString(GetCharacterText(*record).c_str())
+                                                           : wxString();
     ShowEditPage(true, record, text);
 }
 
@@ -101,13 +108,42 @@ void CResourceBar::ShowEditPage(bool show, CSWFTag* record, const wxString& text
     if (show && record) {
         editedRecord_ = record;
         activeKind_ = record->GetCategory();
-        // No edit is pending in this version, so Reset has nothing to drop.
         if (CEditPage* page = GetActivePage()) {
-            page->EnableReset(tree_->GetSelection() == kvx::kNoItem);
+            const kvx::TreeItemId selected = tree_->GetSelection();
+            page->EnableReset(selected == kvx::kNoItem || tree_->pendingEdits.HasEntry(selected));
             page->LoadRecord(*record, text);
         }
     }
     RecalcLayout();
+}
+
+void CResourceBar::DiscardPendingEdits()
+{
+    if (!tree_) return;
+    if (CEditPage* page = GetActivePage()) {
+        page->ResetAll();
+        return;
+    }
+    tree_->DiscardPendingEdits();
+}
+
+bool CResourceBar::EditShapeItem(kvx::TreeItemId item)
+{
+    CSWFTag* record = item == kvx::kNoItem || !tree_ ? nullptr : RecordOf(*tree_, item);
+    if (!record) return false;
+    editedRecord_ = record;
+    activeKind_ = record->GetCategory();
+    return shapeEditor_.edit && shapeEditor_.edit(item);
+}
+
+bool CResourceBar::SettlePendingEdits()
+{
+    if (!tree_ || !tree_->pendingEdits.HasPendingReplacements(*tree_)) return true;
+    switch (MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kNotSaved, {})) {
+    case wxID_YES: return saveHandler_ && saveHandler_();
+    case wxID_NO: DiscardPendingEdits(); return true;
+    default: return false;
+    }
 }
 
 std::string CResourceBar::GetCharacterText(const CSWFTag& record) { return kvx::CharacterText(record); }
@@ -129,7 +165,7 @@ std::unique_ptr<wxMenu> CResourceBar::CreateContextMenu(const wxPoint& treePoint
     menu->Append(kMenuExportProject, "Export FLA/FLEX");
     menu->Append(kMenuExportHtml5, "Export &HTML5");
     menu->Enable(kEdit, CanEditSelection());
-    menu->Enable(kReset, false);  // no edit is pending in this version
+    menu->Enable(kReset, tree_->pendingEdits.HasEntry(item));
     TranslateMenu(menu.get());
     return menu;
 }

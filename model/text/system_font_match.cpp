@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -37,26 +38,32 @@ bool IsInstalled(const FcPattern& match, const std::vector<std::string>& asked)
     return false;
 }
 
-std::optional<SystemFontFile> Match(const std::string& family, bool bold, bool italic)
+// A configuration of our own, not fontconfig's process-wide one: the
+// program's toolkit draws its texts through that one, and finishing it at
+// exit while the toolkit still holds its caches aborts the process.
+FcConfig* OwnConfig()
 {
-    // A configuration of our own, not fontconfig's process-wide one: the
-    // program's toolkit draws its texts through that one, and finishing it at
-    // exit while the toolkit still holds its caches aborts the process.
     static const struct Fontconfig {
         FcConfig* config = FcInitLoadConfigAndFonts();
         ~Fontconfig() { FcConfigDestroy(config); }
     } fontconfig;
-    if (!fontconfig.config) return std::nullopt;
+    return fontconfig.config;
+}
+
+std::optional<SystemFontFile> Match(const std::string& family, bool bold, bool italic)
+{
+    FcConfig* config = OwnConfig();
+    if (!config) return std::nullopt;
     Pattern request(FcPatternCreate());
     if (!request) return std::nullopt;
     FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(request.get(), FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(fontconfig.config, request.get(), FcMatchPattern);
+    FcConfigSubstitute(config, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(fontconfig.config, request.get(), &result));
+    Pattern match(FcFontMatch(config, request.get(), &result));
     FcChar8* path = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
     SystemFontFile file;
@@ -82,4 +89,25 @@ std::optional<SystemFontFile> MatchSystemFont(std::string_view utf8Family, bool 
     std::optional<SystemFontFile> file = Match(std::get<0>(key), bold, italic);
     answers.emplace(std::move(key), file);
     return file;
+}
+
+std::vector<std::string> ListOutlineFontFamilies()
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::set<std::string> families;
+    FcConfig* config = OwnConfig();
+    Pattern pattern(FcPatternCreate());
+    if (!config || !pattern) return {};
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = objects ? FcFontList(config, pattern.get(), objects) : nullptr;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            families.emplace(reinterpret_cast<const char*>(family));
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    if (objects) FcObjectSetDestroy(objects);
+    return {families.begin(), families.end()};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SystemFontFile {
     std::string path;
@@ -21,3 +22,6 @@ struct SystemFontFile {
 // None when fontconfig has no font at all. Answers are kept for the
 // process: the installed fonts are taken as fixed while the program runs.
 std::optional<SystemFontFile> MatchSystemFont(std::string_view utf8Family, bool bold, bool italic);
+
+// The families of the installed outline fonts, sorted, each once.
+std::vector<std::string> ListOutlineFontFamilies();

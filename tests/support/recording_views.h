@@ -35,6 +35,8 @@ struct RecordingViews : kvx::SelectionViews {
     void RestartThumbnailCache() override { ++cacheRestarts; }
     // As the program's: the next category selected fills its list again.
     void ClearPages() override { thumbnails.refill = true; }
+    void ShowEditPage(kvx::TreeItemId, const std::u16string& text) override { editPageTexts.push_back(text); }
+    void HideEditPage() override { editPageTexts.push_back(u"(hidden)"); }
 
     int codeMode = 0;
     int resets = 0;
@@ -47,6 +49,7 @@ struct RecordingViews : kvx::SelectionViews {
     std::u16string caption;
     kvx::ThumbnailListState thumbnails;
     int cacheRestarts = 0;
+    std::vector<std::u16string> editPageTexts;
 };
 
 } // namespace test

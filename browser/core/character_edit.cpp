@@ -1,0 +1,90 @@
+#include "browser/core/character_edit.h"
+
+#include "app/core/temp_names.h"
+#include "browser/core/resource_tree.h"
+#include "modify/engine/apply_replacements.h"
+#include "modify/svg/svg_reader.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/parse/swf_tag.h"
+#include "util/file_io.h"
+#include "util/utf.h"
+
+#include <list>
+#include <strings.h>
+
+namespace kvx {
+
+namespace {
+
+// The shape file the drawing was imported into; empty when it could not be.
+std::string ImportSvg(const std::string& svgPath)
+{
+    const std::string zls = MakeUniqueFileName({}, "~svg", "zls");
+    if (zls.empty() || !ConvertSvgToZls(Utf8ToWideString(svgPath), Utf8ToWideString(zls))) return {};
+    return zls;
+}
+
+} // namespace
+
+bool IsSvgPath(const std::string& path)
+{
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+CharacterEdit ApplyCharacterEdit(CMySWFParse& movie, const CSWFTag& character, CReplaceRecord edit)
+{
+    CharacterEdit result;
+    if (edit.kind == ReplaceKindShape && IsSvgPath(edit.path)) {
+        const std::string zls = ImportSvg(edit.path);
+        if (zls.empty()) {
+            result.status = CharacterEdit::Status::Failed;
+            result.code = ApplyShapeUnusable;
+            result.error = edit.path + ": cannot import the drawing into a shape file";
+            return result;
+        }
+        edit.path = zls;
+    }
+
+    const std::string single = MakeUniqueFileName({}, "~tmp", "swf");
+    TwipsRect rect;
+    if (single.empty() || !movie.ExportTagAsSwf(single, character, rect, true)) return result;
+    CMySWFParse alone;
+    alone.SetSourcePath(single);
+    alone.SetSourceFileName(FileNamePart(single));
+    if (!alone.ParseFile(single, false)) {
+        DeleteFileAnsi(single);
+        return result;
+    }
+    const CSWFTag* copy = nullptr;
+    for (const CSWFTag* record : alone.GetRoot()->Children())
+        if (record->GetCategory() == character.GetCategory()) {
+            copy = record;
+            break;
+        }
+
+    result.status = CharacterEdit::Status::Failed;
+    if (!copy) {
+        // Nothing of the character came through: saying so beats queuing nothing.
+        result.code = ApplySourceUnreadable;
+        result.error = "the character could not be written alone";
+        DeleteFileAnsi(single);
+        return result;
+    }
+    edit.target = copy;
+    const std::string preview = MakeUniqueFileName({}, kPreviewTempPrefix, "swf");
+    std::list<CReplaceRecord> one{edit};
+    ApplyReport report;
+    result.code = preview.empty() ? ApplyOutputNotWritable : ApplyReplacements(alone, one, preview, &report);
+    DeleteFileAnsi(single);
+    result.previewPath = preview;
+    if (result.code != ApplyOk) {
+        result.error = report.error;
+        return result;
+    }
+    result.status = CharacterEdit::Status::Applied;
+    edit.target = &character;
+    result.record = std::move(edit);
+    return result;
+}
+
+} // namespace kvx

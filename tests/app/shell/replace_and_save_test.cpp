@@ -1,0 +1,274 @@
+// The user's whole path through replacing and saving, with real clicks where
+// the window takes them: open a movie, select a resource, replace it on the
+// edit page, see the preview, save, open the saved movie.
+#include "main_frame_fixture.h"
+
+#include "app/core/app_profile.h"
+#include "app/shell/open_path.h"
+#include "app/ui/message_box.h"
+#include "browser/core/pending_edits.h"
+#include "browser/pane/page_edit_image.h"
+#include "browser/pane/page_edit_text.h"
+#include "browser/pane/resource_bar.h"
+#include "modal_helpers.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/player_view.h"
+#include "support/image_files.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/parse/swf_tag.h"
+#include "ui_actions.h"
+#include "util/file_io.h"
+
+#include <algorithm>
+#include <fstream>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvx::TreeCategory;
+using kvx::TreeItemId;
+
+struct Listed {
+    uint16_t code;
+    uint16_t id;
+    uint32_t length;
+    friend bool operator==(const Listed&, const Listed&) = default;
+};
+
+std::vector<Listed> ListDefinitions(const std::string& path)
+{
+    CMySWFParse movie;
+    movie.SetSourcePath(path);
+    if (!movie.ParseFile(path, false)) return {};
+    std::vector<Listed> list;
+    for (const CSWFTag* record : movie.GetRoot()->Children())
+        list.push_back({record->tagCode, record->characterId, record->recordLength});
+    return list;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    ReadFileBytes(path, bytes, 1 << 26);
+    return bytes;
+}
+
+class ReplaceAndSaveTest : public test::MainFrameTest {
+protected:
+    ReplaceAndSaveTest()
+    {
+        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
+            messages.push_back(text);
+            return answer;
+        });
+        kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    }
+    ~ReplaceAndSaveTest() override
+    {
+        if (frame) frame->OnDiscardModifications();
+        kvx::SetMessageBoxPresenter(nullptr);
+    }
+
+    // Copies a shared movie into the scratch folder and opens it there.
+    std::string Open(const std::string& name)
+    {
+        const fs::path copy = scratch / name;
+        fs::copy_file(test::FixturesDir() / "swf" / name, copy, fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(copy.string())));
+        test::PumpEvents();
+        pane = frame->GetResourcePane();
+        tree = pane->GetResourceTree();
+        EXPECT_EQ(tree->GetCurrentPath(), copy.string());
+        return copy.string();
+    }
+    TreeItemId FirstIn(TreeCategory category) const
+    {
+        return tree->GetChildren(tree->GetCategoryItem(category)).at(0);
+    }
+    // A real click on the item's text, then Edit from the pane's menu.
+    void ClickAndEdit(TreeItemId item)
+    {
+        CResourceTreeView& view = *pane->GetTreeView();
+        view.EnsureVisible(view.ViewItem(item));
+        test::PumpEvents();
+        wxRect rect;
+        ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
+        test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
+        ASSERT_EQ(tree->GetSelection(), item);
+        wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
+        pane->GetEventHandler()->ProcessEvent(edit);
+        test::PumpEvents();
+    }
+    // A real click on the image page's browse button, choosing the file.
+    void BrowseTo(const std::string& file)
+    {
+        auto* page = static_cast<CPageEditImage*>(pane->GetImagePage());
+        page->SetFileChooser([file](const wxString&) { return wxString::FromUTF8(file); });
+        wxWindow* browse = page->FindWindow(CPageEditImage::kBrowseId);
+        ASSERT_TRUE(browse && browse->IsShownOnScreen());
+        test::ClickAt(*browse, wxPoint(browse->GetSize().x / 2, browse->GetSize().y / 2));
+    }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = (scratch / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    wxString PlayedMovie() const { return frame->GetChildView()->Player()->MoviePath(); }
+    // Runs the event loop until `done`, for a bounded number of rounds.
+    template <typename Done>
+    void PumpUntil(Done done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield();
+        }
+    }
+
+    CResourceBar* pane = nullptr;
+    kvx::CResourceTree* tree = nullptr;
+    std::vector<wxString> messages;
+    int answer = wxID_OK;
+};
+
+TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMovieHoldsThemAndAllElse)
+{
+    Build();
+    const std::string original = Open("dojox__hfp.swf");
+    const std::vector<Listed> before = ListDefinitions(original);
+
+    const TreeItemId image = FirstIn(TreeCategory::Image);
+    ClickAndEdit(image);
+    ASSERT_TRUE(pane->IsEditPageShown());
+    const auto png = test::ImageFixture("rgb-16.png");
+    BrowseTo(Write("new.png", std::string(png.begin(), png.end())));
+    ASSERT_TRUE(messages.empty()) << messages[0];
+    ASSERT_NE(tree->pendingEdits.Lookup(image), nullptr);
+    EXPECT_EQ(PlayedMovie(), wxString::FromUTF8(tree->pendingEdits.Lookup(image)->tempMovie));
+    EXPECT_TRUE(kvx::IsMarked(*tree, tree->GetRootItem()));
+
+    const TreeItemId shape = FirstIn(TreeCategory::Shape);
+    ClickAndEdit(shape);
+    BrowseTo(Write("new.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30'>"
+                              "<circle cx='15' cy='15' r='10' fill='#0000ff'/></svg>"));
+    ASSERT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 2u);
+    test::SaveScreenshot("replace-and-save-pending.png");
+
+    const std::string saved = (scratch / "saved.swf").string();
+    frame->SetSavePathChooser([&](const wxString& folder, const wxString& name) {
+        EXPECT_EQ(folder, wxString::FromUTF8(scratch.path().string()));
+        EXPECT_EQ(name, "dojox__hfp");
+        return wxString::FromUTF8(saved);
+    });
+    wxCommandEvent saveAs(wxEVT_MENU, CMainFrame::kSaveAsMenuId);
+    frame->GetEventHandler()->ProcessEvent(saveAs);
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 0u) << "the edits went into the new file";
+    EXPECT_TRUE(frame->IsOpenPending());
+    PumpUntil([&] { return tree->GetCurrentPath() == saved; });
+    ASSERT_EQ(tree->GetCurrentPath(), saved);
+
+    // Every record is there; the image and the shape are the new ones.
+    const std::vector<Listed> after = ListDefinitions(saved);
+    ASSERT_EQ(after.size(), before.size());
+    const uint16_t imageId = std::get<CSWFTag*>(tree->GetItemData(FirstIn(TreeCategory::Image)))->characterId;
+    const uint16_t shapeId = std::get<CSWFTag*>(tree->GetItemData(FirstIn(TreeCategory::Shape)))->characterId;
+    std::vector<uint16_t> changed;
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].id, before[i].id);
+        // A sprite placing the new shape is written again around it.
+        if (after[i] != before[i] && after[i].code != 39) changed.push_back(after[i].id);
+    }
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<uint16_t>{std::min(imageId, shapeId), std::max(imageId, shapeId)}));
+    EXPECT_EQ(FileBytes(original), FileBytes((test::FixturesDir() / "swf" / "dojox__hfp.swf").string()));
+}
+
+TEST_F(ReplaceAndSaveTest, SaveOverTheFile_AsksUnlessTurnedOff_FailuresLeaveItWhole_AndCloseAsks)
+{
+    Build();
+    const std::string movie = Open("dojox__hfp.swf");
+    const std::vector<uint8_t> original = FileBytes(movie);
+    const TreeItemId image = FirstIn(TreeCategory::Image);
+    ClickAndEdit(image);
+    const auto png = test::ImageFixture("rgb-8.png");
+    BrowseTo(Write("new.png", std::string(png.begin(), png.end())));
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+
+    // Ticked "Do not ask me again." and No: nothing written, no more questions.
+    test::WhenModalShows([](wxDialog& box) {
+        for (wxWindow* child : box.GetChildren())
+            if (auto* check = dynamic_cast<wxCheckBox*>(child)) check->SetValue(true);
+        test::ClickButton(box, wxID_NO);
+    });
+    EXPECT_FALSE(frame->OnSaveModifications());
+    EXPECT_EQ(kvx::AppProfile().GetInt("Options\\General", "Overrite Warning", 1), 0);
+    EXPECT_EQ(FileBytes(movie), original);
+
+    // A replace step that fails keeps the file and the edits.
+    frame->FileReplacer().verify = [](const std::string&) { return false; };
+    EXPECT_FALSE(frame->OnSaveModifications());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(wxString::FromUTF8(movie)), wxString::npos);
+    EXPECT_EQ(FileBytes(movie), original);
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 1u);
+
+    // Closing with the edits pending asks; Cancel keeps the window.
+    answer = wxID_CANCEL;
+    EXPECT_FALSE(frame->Close());
+    test::PumpEvents();
+    EXPECT_FALSE(frame->IsBeingDeleted());
+    EXPECT_EQ(messages.back(), "You have not saved your modifications. Save the changes now and proceed?");
+
+    // Saved without a question, the file holds the new image.
+    frame->FileReplacer() = kvx::MovieFileReplacer();
+    EXPECT_TRUE(frame->OnSaveModifications());
+    EXPECT_NE(FileBytes(movie), original);
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
+    EXPECT_EQ(ListDefinitions(movie).size(), ListDefinitions((test::FixturesDir() / "swf" / "dojox__hfp.swf").string()).size());
+
+    // Save as with nothing pending copies the movie unchanged; to its own
+    // path it reopens it and waits for nothing.
+    const std::string copy = (scratch / "copy.swf").string();
+    for (const std::string& target : {copy, movie}) {
+        frame->SetSavePathChooser([target](const wxString&, const wxString&) { return wxString::FromUTF8(target); });
+        frame->OnSaveAs();
+    }
+    EXPECT_EQ(FileBytes(copy), FileBytes(movie));
+    EXPECT_FALSE(frame->IsOpenPending());
+    EXPECT_EQ(tree->GetCurrentPath(), movie);
+}
+
+TEST_F(ReplaceAndSaveTest, StaticText_TypedOnTheTextPage_IsSavedIntoTheMovie)
+{
+    Build();
+    kvx::AppProfile().SetInt("Options\\General", "Overrite Warning", 0);
+    const std::string movie = Open("e2guardian__blockedflash.swf");
+    TreeItemId text = kvx::kNoItem;
+    for (TreeItemId item : tree->GetChildren(tree->GetCategoryItem(TreeCategory::Text))) {
+        const CSWFTag* record = std::get<CSWFTag*>(tree->GetItemData(item));
+        if (record->tagCode == 11 || record->tagCode == 33) {
+            text = item;
+            break;
+        }
+    }
+    ASSERT_NE(text, kvx::kNoItem);
+    ClickAndEdit(text);
+    auto* page = static_cast<CPageEditText*>(pane->GetTextPage());
+    ASSERT_TRUE(page->IsShownOnScreen());
+    page->GetTextBox()->SetFocus();
+    page->GetTextBox()->SelectAll();
+    for (int key : {'n', 'e', 'w'}) test::PressKey(*page->GetTextBox(), key);
+    PumpUntil([&] { return tree->pendingEdits.GetCount() == 1 && !page->IsApplyPending(); });
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u) << (messages.empty() ? wxString() : messages[0]);
+    EXPECT_EQ(tree->pendingEdits.Records().back().text.text, "new");
+    EXPECT_EQ(PlayedMovie(), wxString::FromUTF8(tree->pendingEdits.Lookup(text)->tempMovie));
+    EXPECT_TRUE(frame->OnSaveModifications());
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
+    EXPECT_FALSE(ListDefinitions(movie).empty());
+}
+
+} // namespace
