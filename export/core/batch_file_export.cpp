@@ -121,7 +121,15 @@ void BatchFileExport::FillContext(ExportContext& context)
     context.productText = GetProductUrlText();
     context.localDataFolder = LocalDataFolder();
     context.summary = [](std::string_view) {};
-    context.progress = [this](int stage, int value) { host_.ExportProgress(stage, value); };
+    // The progress dialog's Cancel reaches a running writer at its next step.
+    context.cancel = settings_.cancelRequested.load();
+    context.progress = [this, &context](int stage, int value) {
+        if (settings_.cancelRequested) context.cancel = true;
+        host_.ExportProgress(stage, value);
+    };
+    context.keepAlive = [this, &context] {
+        if (settings_.cancelRequested) context.cancel = true;
+    };
 }
 
 LegResult BatchFileExport::ExportMovieToFla(const std::string& name, const std::string& folder, const CSWFParse& movie)
