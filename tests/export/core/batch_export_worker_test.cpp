@@ -1,6 +1,7 @@
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_export_worker.h"
 #include "export/core/batch_file_export.h"
+#include "export/core/batch_run.h"
 #include "export/core/fla_export_settings.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
@@ -109,6 +110,32 @@ TEST(BatchExportWorker, CancelStopsAtTheNextFile_AndOverwriteCancelPassesOverThe
             EXPECT_EQ(test::ReadText(bench.dir / "out" / "a0.fla"), "OLD");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BatchRun, RefusalsSummaryAndTheSettingsARunHoldsFixed)
+{
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchGo), 0u);
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchNothingChosen), 235u);
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchNoCategory), 236u);
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchListEmpty), 239u);
+
+    EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(0, 0)), "All files have been exported successfully.");
+    EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(5, 2)), "3 of the 5 files have been exported successfully.");
+
+    kvx::FlaExportSettings fla;
+    fla.versionSelect = 2;
+    fla.exportedAction = 1;
+    {
+        kvx::ScopedBatchFlaSettings run(fla, 2);
+        EXPECT_EQ(fla.versionSelect, 0);
+        EXPECT_EQ(fla.exportedAction, 2);
+    }
+    EXPECT_EQ(fla.versionSelect, 2);
+    EXPECT_EQ(fla.exportedAction, 1);
 }
 
 } // namespace
