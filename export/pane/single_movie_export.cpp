@@ -73,10 +73,6 @@ struct DialogLegHost : kvx::BatchExportHost {
         return kvx::AppMessageBox(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
     }
     void ExportProgress(int stage, int value) override { host.ReportExportProgress(stage, value); }
-    bool ExportResources(const std::string&, const std::string&, const std::string&, CMySWFParse&) override
-    {
-        return true;
-    }
     kvx::ResourceTreeHost& host;
 };
 

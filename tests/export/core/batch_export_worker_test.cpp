@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 struct WorkerHost : kvx::BatchExportHost {
     void ShowError(const std::u16string& text) override { errors.push_back(WideToNativeUtf8(text)); }
     bool AskYesNo(const std::u16string&) override { return true; }
-    bool ExportResources(const std::string&, const std::string&, const std::string&, CMySWFParse&) override
-    {
-        return true;
-    }
     std::vector<std::string> errors;
 };
 
