@@ -2,6 +2,7 @@
 
 #include "export/core/batch_export_settings.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -38,9 +39,12 @@ void CMultiExportProgessDlg::InitControls()
     workerDone_ = false;
     // The worker only queues calls to the dialog, each with its own copy of
     // the path; the dialog ends only after the worker's last call.
+    // The application's queue keeps them in order with the worker's questions.
     worker_ = std::thread([this] {
-        walk_([this](const kvx::BatchProgress& progress) { CallAfter([this, progress] { OnProgress(progress); }); });
-        CallAfter([this] { OnWorkerDone(); });
+        walk_([this](const kvx::BatchProgress& progress) {
+            wxTheApp->CallAfter([this, progress] { OnProgress(progress); });
+        });
+        wxTheApp->CallAfter([this] { OnWorkerDone(); });
     });
 }
 
@@ -55,6 +59,12 @@ void CMultiExportProgessDlg::OnWorkerDone()
 {
     if (worker_.joinable()) worker_.join();
     workerDone_ = true;
+    // A short walk can end while showing the window still runs events,
+    // before the modal loop that EndModal ends has started.
+    if (!IsModal()) {
+        wxTheApp->CallAfter([this] { OnWorkerDone(); });
+        return;
+    }
     EndModal(wxID_OK);
 }
 

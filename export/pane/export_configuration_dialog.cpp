@@ -32,8 +32,8 @@ CDlgMultiFileExport::CDlgMultiFileExport(wxWindow* parent, kvx::FlaExportSetting
     buttons->AddStretchSpacer();
     buttons->Add(ok, 0, wxRIGHT, gap);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, gap);
-    // Help has no page of its own.
-    buttons->Add(new wxButton(this, 57670, "&Help"));
+    // Help has no page of its own; wx keeps ids below 32767, so it takes the toolkit's help id.
+    buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     for (wxWindow* box : {static_cast<wxWindow*>(useSubDir_), static_cast<wxWindow*>(libraryFolder_),
