@@ -1,8 +1,10 @@
+#include "browser/core/selection_views.h"
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_export_worker.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/batch_run.h"
 #include "export/core/fla_export_settings.h"
+#include "export/core/scoped_player_pause.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 #include "util/utf.h"
@@ -132,6 +134,44 @@ TEST(BatchRun, RefusalsSummaryAndTheSettingsARunHoldsFixed)
     }
     EXPECT_EQ(fla.versionSelect, 2);
     EXPECT_EQ(fla.exportedAction, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A preview that counts what the export asks of it.
+struct CountingPreview : kvx::SelectionViews {
+    bool PausePlayer() override
+    {
+        ++pauses;
+        const bool was = playing;
+        playing = false;
+        return was;
+    }
+    void ResumePlayer() override
+    {
+        ++resumes;
+        playing = true;
+    }
+    bool playing = false;
+    int pauses = 0;
+    int resumes = 0;
+};
+
+TEST(ScopedPlayerPause, APlayingMoviePlaysOnAfterTheExport_AStoppedOneStaysStopped)
+{
+    for (const bool playing : {true, false}) {
+        CountingPreview preview;
+        preview.playing = playing;
+        {
+            const kvx::ScopedPlayerPause pause(&preview);
+            EXPECT_FALSE(preview.playing);
+        }
+        EXPECT_EQ(preview.playing, playing);
+        EXPECT_EQ(preview.resumes, playing ? 1 : 0);
+    }
+    const kvx::ScopedPlayerPause noPreview(nullptr);
 }
 
 } // namespace
