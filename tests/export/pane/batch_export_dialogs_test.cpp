@@ -193,3 +193,27 @@ TEST_F(BatchDialogsTest, ExportConfiguration_OkStoresTheControls_CancelKeepsTheS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BatchDialogsTest, AdvancedOpensTheConfiguration_AndTheSharedCheckBoxFollowsIt)
+{
+    kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
+    settings.convertStaticTextToShape = 0;
+    CDlgFlaFlexExport dialog(nullptr, {});
+    bool checkedAfter = false;
+    test::WhenModalShows([&](wxDialog& shown) {
+        test::WhenModalShowsAbove(shown, [](wxDialog& configuration) {
+            dynamic_cast<wxCheckBox*>(configuration.FindWindow(CDlgMultiFileExport::kStaticTextToShape))->SetValue(true);
+            test::ClickButton(configuration, wxID_OK);
+        });
+        test::ClickButton(shown, CDlgFlaFlexExport::kAdvanced);
+        checkedAfter = dynamic_cast<wxCheckBox*>(shown.FindWindow(CDlgFlaFlexExport::kStaticTextToShape))->GetValue();
+        test::ClickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(checkedAfter);
+    EXPECT_EQ(settings.convertStaticTextToShape, 1) << "the configuration's OK holds after Cancel here";
+}
+
+} // namespace
