@@ -1,10 +1,12 @@
-// The export pane: holds the resource pane, which fills it. Its page of FLA
-// export settings comes with the export subsystem.
+// The export pane: two tabs, "Single File Export" with the resource pane and
+// "Multi-file Export" with the batch-export pane.
 #pragma once
 
 #include "controls/app_dockable_pane.h"
 
+class CMultiExportBar;
 class CResourceBar;
+class wxNotebook;
 namespace kvx {
 class ResourceTreeHost;
 }
@@ -16,7 +18,11 @@ public:
     // The resource pane's tree reports through `host` (owned by the caller).
     bool CreateResourcePane(kvx::ResourceTreeHost& host);
     CResourceBar* GetResourcePane() const { return resources_; }
+    CMultiExportBar* GetMultiExportPane() const { return batch_; }
+    wxNotebook* GetTabs() const { return tabs_; }
 
 private:
+    wxNotebook* tabs_ = nullptr;
     CResourceBar* resources_ = nullptr;
+    CMultiExportBar* batch_ = nullptr;
 };

@@ -33,6 +33,16 @@ void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::Pix
     preview_.Player()->ShowMovie(wxString::FromUTF8(path), frame);
 }
 
+bool CMainFrameSelectionViews::PausePlayer()
+{
+    kvx::MoviePlayer& player = preview_.Player()->Control();
+    if (!player.IsPlaying()) return false;
+    player.Stop();
+    return true;
+}
+
+void CMainFrameSelectionViews::ResumePlayer() { preview_.Player()->Control().Play(); }
+
 void CMainFrameSelectionViews::ShowPlayer() { preview_.SetMode(CChildView::Mode::Player); }
 void CMainFrameSelectionViews::ShowCodeView() { preview_.SetMode(CChildView::Mode::Code); }
 void CMainFrameSelectionViews::ShowThumbnails() { preview_.SetMode(CChildView::Mode::Thumbnails); }

@@ -15,6 +15,8 @@ public:
     void ResetPlayer() override;
     void SetPlayerBackground(uint32_t rgb) override;
     void PlayMovie(const std::string& path, const kvx::PixelRect& frame) override;
+    bool PausePlayer() override;
+    void ResumePlayer() override;
     void ShowPlayer() override;
     void ShowCodeView() override;
     void ShowThumbnails() override;

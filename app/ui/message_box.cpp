@@ -6,6 +6,8 @@
 #include "app/ui/wx_text.h"
 
 #include <cerrno>
+#include <future>
+#include <wx/thread.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
@@ -43,6 +45,15 @@ int AppMessageBox(std::u16string_view text, long style)
     // a shut-down can end it (app/ui/modal_dialogs.h).
     wxGenericMessageDialog dialog(parent, ToWx(translated), AppName(), style);
     return dialog.ShowModal();
+}
+
+int AppMessageBoxFromAnyThread(const std::u16string& text, long style)
+{
+    if (wxIsMainThread() || !wxTheApp) return AppMessageBox(text, style);
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> result = answer->get_future();
+    wxTheApp->CallAfter([answer, text, style] { answer->set_value(AppMessageBox(text, style)); });
+    return result.get();
 }
 
 void InstallErrorReporter()

@@ -25,6 +25,9 @@ wxString AppName();
 
 // The application's message box; `style` holds wxOK, wxYES_NO, wxCANCEL and an icon.
 int AppMessageBox(std::u16string_view text, long style);
+// The same from any thread: a worker waits while the user-interface thread
+// shows the box (a worker never touches a window).
+int AppMessageBoxFromAnyThread(const std::u16string& text, long style);
 
 // Sends the headless code's error messages (kvx::ReportError) to error boxes.
 void InstallErrorReporter();

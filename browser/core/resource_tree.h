@@ -90,6 +90,7 @@ public:
     // Selection dispatch: what a selected item shows. The views must outlive
     // the tree or be unset first.
     void SetSelectionViews(SelectionViews* views) { views_ = views; }
+    SelectionViews* GetSelectionViews() const { return views_; }
     // The dispatch for the root, then the root selected.
     void ReselectRoot();
     // The dispatch for the item, then the item selected.

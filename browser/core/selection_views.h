@@ -53,6 +53,9 @@ public:
     virtual void SetPlayerBackground(uint32_t) {}
     // Plays the movie file (UTF-8 path) framed by the rectangle.
     virtual void PlayMovie(const std::string&, const PixelRect&) {}
+    // Halts a playing movie; true when it was playing. ResumePlayer plays on.
+    virtual bool PausePlayer() { return false; }
+    virtual void ResumePlayer() {}
 
     // The preview area's display modes.
     virtual void ShowPlayer() {}

@@ -6,6 +6,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/paths.h"
 #include "app/core/temp_names.h"
+#include "export/core/batch_resource_export.h"
 #include "export/core/export_fla.h"
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
@@ -76,7 +77,14 @@ bool BatchFileExport::ExportOneFile(const std::string& path, bool useSubFolder)
         return false;
     }
     bool resources = true;
-    if (settings_.exportResources) resources = host_.ExportResources(name, folder, path, movie);
+    if (settings_.exportResources) {
+        const ScopedOverwriteRun run(prompt_);
+        const BatchResourceReport report =
+            BatchExportResources(settings_, movie, folder, [this](const std::u16string& text) { host_.ShowError(text); });
+        resources = report.notWritten == 0;
+        // A Cancel in the overwrite prompt there ends the batch as one here does.
+        if (IsOverwriteRunCancelled()) answer_ = {OverwriteChoice::Cancel, true};
+    }
     host_.ParseProgress(2, 0);
     ReleaseBatchParser();
     return result == LegResult::Written && resources;
@@ -121,7 +129,15 @@ void BatchFileExport::FillContext(ExportContext& context)
     context.productText = GetProductUrlText();
     context.localDataFolder = LocalDataFolder();
     context.summary = [](std::string_view) {};
-    context.progress = [this](int stage, int value) { host_.ExportProgress(stage, value); };
+    // The progress dialog's Cancel reaches a running writer at its next step.
+    context.cancel = settings_.cancelRequested.load();
+    context.progress = [this, &context](int stage, int value) {
+        if (settings_.cancelRequested) context.cancel = true;
+        host_.ExportProgress(stage, value);
+    };
+    context.keepAlive = [this, &context] {
+        if (settings_.cancelRequested) context.cancel = true;
+    };
 }
 
 LegResult BatchFileExport::ExportMovieToFla(const std::string& name, const std::string& folder, const CSWFParse& movie)

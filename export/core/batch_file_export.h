@@ -46,9 +46,6 @@ public:
     virtual bool AskYesNo(const std::u16string& text) = 0;
     virtual void ParseProgress(int /*stage*/, int /*value*/) {}
     virtual void ExportProgress(int /*stage*/, int /*value*/) {}
-    // The movie's resources by category into the folder; false when stopped.
-    virtual bool ExportResources(const std::string& name, const std::string& folder, const std::string& path,
-                                 CMySWFParse& movie) = 0;
 };
 
 enum class LegResult { Written, Skipped, Failed };

@@ -6,6 +6,7 @@
 #include "app/ui/wx_text.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/pane/resource_bar.h"
+#include "export/core/scoped_player_pause.h"
 #include "export/pane/file_exists_dialog.h"
 #include "export/pane/html5_single_export.h"
 #include "export/pane/single_movie_export.h"
@@ -40,6 +41,8 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
 {
     pane.SetExportHandler([&pane, &host](int command) {
         if (!pane.GetResourceTree()) return;
+        // The preview stands still while the export reads the movie.
+        const ScopedPlayerPause pause(pane.GetResourceTree()->GetSelectionViews());
         if (command == CResourceBar::kExportProject) {
             CSinglePrjExport dialog(&pane, *pane.GetResourceTree(), host);
             dialog.ShowModal();

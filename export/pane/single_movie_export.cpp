@@ -19,6 +19,7 @@
 #include "export/core/fla_export_settings.h"
 #include "export/core/folder_replacement.h"
 #include "export/pane/wx_after_export_actions.h"
+#include "export/pane/export_configuration_dialog.h"
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
@@ -73,10 +74,6 @@ struct DialogLegHost : kvx::BatchExportHost {
         return kvx::AppMessageBox(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
     }
     void ExportProgress(int stage, int value) override { host.ReportExportProgress(stage, value); }
-    bool ExportResources(const std::string&, const std::string&, const std::string&, CMySWFParse&) override
-    {
-        return true;
-    }
     kvx::ResourceTreeHost& host;
 };
 
@@ -144,7 +141,13 @@ CSinglePrjExport::CSinglePrjExport(wxWindow* parent, kvx::CResourceTree& tree, k
     staticText_->Bind(wxEVT_CHECKBOX, &CSinglePrjExport::OnStaticTextCheck, this);
     flaOptions_->Add(versionRow, 0, wxEXPAND | wxBOTTOM, gap);
     flaOptions_->Add(recommendationRow, 0, wxEXPAND | wxBOTTOM, gap);
-    flaOptions_->Add(staticText_);
+    auto* advanced = new wxButton(this, kAdvanced, "Advanced>>");
+    advanced->Bind(wxEVT_BUTTON, &CSinglePrjExport::OnAdvanced, this);
+    auto* optionsRow = new wxBoxSizer(wxHORIZONTAL);
+    optionsRow->Add(staticText_, 0, wxALIGN_CENTER_VERTICAL);
+    optionsRow->AddStretchSpacer();
+    optionsRow->Add(advanced);
+    flaOptions_->Add(optionsRow, 0, wxEXPAND);
 
     note_ = new wxStaticText(this, kNote, "Note: This is a normal SWF file. It can be only exported to FLA format.");
 
@@ -280,6 +283,16 @@ void CSinglePrjExport::OnVersionChange(wxCommandEvent&)
 void CSinglePrjExport::OnStaticTextCheck(wxCommandEvent& event)
 {
     kvx::GetFlaExportSettings().convertStaticTextToShape = event.IsChecked() ? 1 : 0;
+}
+
+void CSinglePrjExport::OnAdvanced(wxCommandEvent&)
+{
+    kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
+    settings.convertStaticTextToShape = staticText_->GetValue() ? 1 : 0;
+    CDlgMultiFileExport dialog(this, settings);
+    dialog.ShowModal();
+    // The check box is one of the configuration's too.
+    staticText_->SetValue(settings.convertStaticTextToShape != 0);
 }
 
 void CSinglePrjExport::OnExport(wxCommandEvent&)

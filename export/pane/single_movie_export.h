@@ -33,6 +33,7 @@ public:
     static constexpr int kVersionBox = 1104;
     static constexpr int kStaticTextCheck = 1078;
     static constexpr int kNote = 1126;
+    static constexpr int kAdvanced = 1098;
     static constexpr const char* kHistorySection = "SingleExportDirRcd.hldData";
     static constexpr int kHistoryMax = 3;
 
@@ -57,6 +58,7 @@ private:
     void OnPathKillFocus(wxFocusEvent& event);
     void OnVersionChange(wxCommandEvent& event);
     void OnStaticTextCheck(wxCommandEvent& event);
+    void OnAdvanced(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
     // False when the dialog stays open.
     bool ExportFla();

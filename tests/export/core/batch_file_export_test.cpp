@@ -100,14 +100,8 @@ struct RecordingBatchHost : kvx::BatchExportHost {
         questions.push_back(WideToNativeUtf8(text));
         return true;
     }
-    bool ExportResources(const std::string&, const std::string& folder, const std::string&, CMySWFParse&) override
-    {
-        resourceFolders.push_back(folder);
-        return true;
-    }
     std::vector<std::string> errors;
     std::vector<std::string> questions;
-    std::vector<std::string> resourceFolders;
 };
 
 // One batch run over files of a scratch folder.
@@ -149,12 +143,33 @@ TEST(BatchExportOneFile, FlaGoesIntoTheMovieSubFolder_AndResourcesFollow)
 {
     BatchBench bench;
     bench.settings.exportResources = 1;
-    const fs::path movie = bench.Movie("My Movie.swf", PlainMovie());
+    bench.settings.categoryEnabled.fill(0);
+    bench.settings.categoryEnabled[size_t(kvx::BatchCategory::Sprite)] = 1;
+    bench.settings.categoryFormat[size_t(kvx::BatchCategory::Sprite)] = 1;  // "Flash (*.swf)"
+    const test::ByteVector sprite = test::SpriteBody(1, 1, {0x40, 0x00, 0x00, 0x00});
+    const fs::path movie = bench.Movie("My Movie.swf", test::SwfFixtureBuilder().Version(8).Tag(39, sprite).ShowFrame().End().Fws());
     auto exporter = bench.Exporter();
     EXPECT_TRUE(exporter.ExportOneFile(movie.string(), true));
-    EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "My Movie" / "My Movie.fla"));
-    EXPECT_EQ(bench.host.resourceFolders, std::vector<std::string>{(bench.dir / "out" / "My Movie").string()});
+    const fs::path folder = bench.dir / "out" / "My Movie";
+    EXPECT_TRUE(fs::is_regular_file(folder / "My Movie.fla"));
+    ASSERT_TRUE(fs::is_directory(folder / "Sprite"));
+    const auto first = fs::directory_iterator(folder / "Sprite");
+    ASSERT_NE(first, fs::directory_iterator());
+    EXPECT_EQ(first->path().extension(), ".swf");
     EXPECT_EQ(exporter.BatchParser(), nullptr);
+}
+
+TEST(BatchExportResources, FormatsWithoutAWriterHere_CountAsNotWritten)
+{
+    BatchBench bench;
+    bench.settings.exportResources = 1;
+    bench.settings.kind = 0;
+    bench.settings.categoryEnabled.fill(0);
+    bench.settings.categoryEnabled[size_t(kvx::BatchCategory::Sprite)] = 1;  // format 0: HTML5
+    const test::ByteVector sprite = test::SpriteBody(1, 1, {0x40, 0x00, 0x00, 0x00});
+    const fs::path movie = bench.Movie("s.swf", test::SwfFixtureBuilder().Version(8).Tag(39, sprite).ShowFrame().End().Fws());
+    auto exporter = bench.Exporter();
+    EXPECT_FALSE(exporter.ExportOneFile(movie.string(), false));
 }
 
 TEST(BatchExportOneFile, FlexBuiltMovieWithoutApplicationClass_WritesTheFlaWithoutAsking)
@@ -221,7 +236,8 @@ TEST(BatchExportOneFile, FailingHtml5Page_CountsAsNotExported_AndSkipsTheResourc
     fs::create_directories(bench.dir / "out" / "m.html");  // a folder where the page goes
     kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
     EXPECT_FALSE(exporter.ExportOneFile(movie.string(), false));
-    EXPECT_TRUE(bench.host.resourceFolders.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(bench.dir / "out"), fs::directory_iterator()), 1)
+        << "only the folder in the page's way";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "browser/core/tree_fixtures.h"
 #include "controls/history_combo_box.h"
 #include "export/core/fla_export_settings.h"
+#include "export/pane/export_configuration_dialog.h"
 #include "export/pane/html5_single_export.h"
 #include "export/pane/single_movie_export.h"
 #include "fla/compound_readers.h"
@@ -90,6 +91,22 @@ TEST_F(MovieExportDialogTest, StartsInTheDocumentsMovieFolder_WithTheRecommended
         test::ClickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+}
+
+TEST_F(MovieExportDialogTest, AdvancedOpensTheExportConfiguration)
+{
+    CSinglePrjExport dialog(nullptr, tree, host);
+    bool configurationShown = false;
+    test::WhenModalShows([&](wxDialog& shown) {
+        test::WhenModalShowsAbove(shown, [&](wxDialog& configuration) {
+            configurationShown = configuration.FindWindow(CDlgMultiFileExport::kPrecision) != nullptr;
+            test::ClickButton(configuration, wxID_CANCEL);
+        });
+        test::ClickButton(shown, CSinglePrjExport::kAdvanced);
+        test::ClickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(configurationShown);
 }
 
 TEST_F(MovieExportDialogTest, ExportsAsFlaAndXfl_ThroughThePathBox_AndRemembersTheFolder)

@@ -1,0 +1,51 @@
+#include "export/core/batch_export_worker.h"
+
+#include "export/core/batch_export_settings.h"
+#include "export/core/batch_file_export.h"
+
+namespace kvx {
+
+BatchExportWorker::BatchExportWorker(BatchFileExport& exporter, BatchExportSettings& settings,
+                                     std::vector<BatchQueueItem> items, bool useSubFolder)
+    : exporter_(exporter), settings_(settings), items_(std::move(items)), useSubFolder_(useSubFolder)
+{
+}
+
+void BatchExportWorker::Run(const std::function<void(const BatchProgress&)>& progress)
+{
+    notExportedCount_ = 0;
+    exportedItems_.clear();
+    const int total = int(items_.size());
+    std::string lastPath;
+    for (int i = 0; i < total; ++i) {
+        // A Cancel in the overwrite prompt passes over the rest, counted.
+        if (exporter_.OverwriteCancelled()) {
+            ++notExportedCount_;
+            continue;
+        }
+        if (settings_.cancelRequested) break;
+        const BatchQueueItem& item = items_[size_t(i)];
+        lastPath = item.path;
+        progress({total, i, item.path});
+        bool exported = false;
+        try {
+            exported = exporter_.ExportOneFile(item.path, useSubFolder_);
+        } catch (const BatchExportError&) {
+            exported = false;
+        }
+        // A file whose legs did not all write (a failure, a kept target, a
+        // cancel) is not an exported file.
+        if (exported) exportedItems_.push_back(item.listIndex);
+        else ++notExportedCount_;
+    }
+    progress({1, 1, lastPath});
+}
+
+void BatchExportWorker::GetBatchItemCount(int& total, int& notExported) const
+{
+    total = int(items_.size());
+    notExported = notExportedCount_;
+    if (settings_.cancelRequested) notExported = total - int(exportedItems_.size());
+}
+
+} // namespace kvx

@@ -1,0 +1,92 @@
+#include "export/pane/batch_run_ui.h"
+
+#include "app/core/app_profile.h"
+#include "app/core/lang_manager.h"
+#include "app/ui/message_box.h"
+#include "app/ui/message_dialog.h"
+#include "app/ui/wx_text.h"
+#include "export/core/batch_export_settings.h"
+#include "export/core/batch_file_export.h"
+#include "export/core/batch_run.h"
+#include "export/core/fla_export_settings.h"
+#include "export/pane/batch_progress_dialog.h"
+#include "export/pane/file_exists_dialog.h"
+
+#include <optional>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr unsigned kOpenFolder = 24;  // "Open the folder"
+
+// The per-file export's messages and questions, from the worker thread.
+class WxBatchExportHost : public BatchExportHost {
+public:
+    void ShowError(const std::u16string& text) override { AppMessageBoxFromAnyThread(text, wxOK | wxICON_ERROR); }
+    bool AskYesNo(const std::u16string& text) override
+    {
+        return AppMessageBoxFromAnyThread(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
+    }
+};
+
+std::u16string LangString(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return text;
+}
+
+} // namespace
+
+BatchExportSettings& GetBatchExportSettings()
+{
+    static BatchExportSettings settings;
+    return settings;
+}
+
+void StoreBatchTarget(uint8_t kind, uint8_t exportResources)
+{
+    BatchExportSettings& settings = GetBatchExportSettings();
+    LoadBatchSettings(AppProfile(), settings);
+    settings.kind = kind;
+    settings.exportResources = exportResources;
+    SaveBatchSettings(settings, AppProfile());
+}
+
+bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& queue, int exportedAction,
+              BatchRunCounts& counts)
+{
+    BatchExportSettings& settings = GetBatchExportSettings();
+    LoadBatchSettings(AppProfile(), settings);
+    SetBatchTargetFolder(settings, folder);
+    if (const unsigned refusal = BatchRefusalMessage(ValidateBatchSettings(settings, queue.listCount))) {
+        AppMessageBox(LangString(refusal), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    FlaExportSettings& fla = GetFlaExportSettings();
+    std::optional<ScopedBatchFlaSettings> held;
+    if (exportedAction >= 0) held.emplace(fla, exportedAction);
+    WxBatchExportHost host;
+    WxOverwritePrompt prompt;
+    BatchFileExport exporter(settings, fla, host, &prompt);
+    BatchExportWorker worker(exporter, settings, queue.items, fla.useSubDir != 0);
+    CMultiExportProgessDlg dialog(parent, settings, [&worker](const CMultiExportProgessDlg::Report& report) {
+        worker.Run(report);
+    });
+    dialog.ShowModal();
+    worker.GetBatchItemCount(counts.total, counts.notExported);
+    exporter.ReleaseBatchParser();
+    return true;
+}
+
+void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder)
+{
+    if (ShowMessageDialog(ToWx(LangString(caption)).wc_str(), ToWx(BatchSummaryText(counts.total, counts.notExported)).wc_str(),
+                          ToWx(LangString(kOpenFolder)).wc_str()))
+        wxLaunchDefaultApplication(wxString::FromUTF8(folder));
+}
+
+} // namespace kvx

@@ -1,0 +1,177 @@
+#include "browser/core/selection_views.h"
+#include "export/core/batch_export_settings.h"
+#include "export/core/batch_export_worker.h"
+#include "export/core/batch_file_export.h"
+#include "export/core/batch_run.h"
+#include "export/core/fla_export_settings.h"
+#include "export/core/scoped_player_pause.h"
+#include "support/fixtures.h"
+#include "support/swf_fixture_builder.h"
+#include "util/utf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WorkerHost : kvx::BatchExportHost {
+    void ShowError(const std::u16string& text) override { errors.push_back(WideToNativeUtf8(text)); }
+    bool AskYesNo(const std::u16string&) override { return true; }
+    std::vector<std::string> errors;
+};
+
+struct WorkerBench {
+    WorkerBench()
+    {
+        fs::create_directories(dir / "out");
+        settings.targetFolder = (dir / "out").string();
+        settings.kind = 1;
+        fla.exportedAction = 2;
+    }
+    // Files named by the letters; "x" is a corrupt movie.
+    std::vector<kvx::BatchQueueItem> Queue(const std::string& letters)
+    {
+        std::vector<kvx::BatchQueueItem> items;
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const fs::path path = dir / (std::string(1, letters[i]) + std::to_string(i) + ".swf");
+            test::WriteFile(path, letters[i] == 'x' ? test::ByteVector{'C', 'W', 'S', 10, 9, 0, 0, 0, 1, 2}
+                                                    : test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws());
+            items.push_back({int(i) * 2, path.string()});
+        }
+        return items;
+    }
+    test::ScratchDir dir;
+    kvx::BatchExportSettings settings;
+    kvx::FlaExportSettings fla;
+    WorkerHost host;
+};
+
+TEST(BatchExportWorker, ReportsEachFileThenTheEnd_AndCountsTheFilesThatFailed)
+{
+    const struct {
+        const char* queue;
+        std::vector<int> progress;  // (total << 16) | position, as the display takes them
+        std::vector<int> exported;
+        int notExported;
+    } cases[] = {
+        {"", {0x10001}, {}, 0},
+        {"axa", {0x30000, 0x30001, 0x30002, 0x10001}, {0, 4}, 1},
+    };
+    for (const auto& c : cases) {
+        WorkerBench bench;
+        FixedOverwritePolicy overwrite(OverwriteChoice::Overwrite);
+        kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
+        kvx::BatchExportWorker worker(exporter, bench.settings, bench.Queue(c.queue), false);
+        std::vector<int> progress;
+        worker.Run([&](const kvx::BatchProgress& p) { progress.push_back((p.total << 16) | p.position); });
+        EXPECT_EQ(progress, c.progress) << c.queue;
+        EXPECT_EQ(worker.ExportedItems(), c.exported) << c.queue;
+        int total = -1, notExported = -1;
+        worker.GetBatchItemCount(total, notExported);
+        EXPECT_EQ(total, int(std::string(c.queue).size()));
+        EXPECT_EQ(notExported, c.notExported) << c.queue;
+    }
+}
+
+TEST(BatchExportWorker, CancelStopsAtTheNextFile_AndOverwriteCancelPassesOverTheRest)
+{
+    const struct {
+        bool cancelButton;
+        int exported;
+        int reports;  // file reports and the closing one
+        int notExported;
+    } cases[] = {
+        {true, 1, 3, 4},  // the second file was cut short: not exported
+        {false, 0, 2, 4},
+    };
+    for (const auto& c : cases) {
+        WorkerBench bench;
+        const auto queue = bench.Queue(c.cancelButton ? "aaaaa" : "aaaa");
+        // The overwrite case: the first file's document exists and is kept with Cancel.
+        if (!c.cancelButton) test::WriteFile(bench.dir / "out" / "a0.fla", {'O', 'L', 'D'});
+        FixedOverwritePolicy overwrite(OverwriteChoice::Cancel);
+        kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
+        kvx::BatchExportWorker worker(exporter, bench.settings, queue, false);
+        int reports = 0;
+        worker.Run([&](const kvx::BatchProgress& p) {
+            ++reports;
+            // Cancel pressed while the second file is under way.
+            if (c.cancelButton && p.total == 5 && p.position == 1) bench.settings.cancelRequested = true;
+        });
+        EXPECT_EQ(int(worker.ExportedItems().size()), c.exported);
+        EXPECT_EQ(reports, c.reports);
+        int total = 0, notExported = 0;
+        worker.GetBatchItemCount(total, notExported);
+        EXPECT_EQ(notExported, c.notExported);
+        if (!c.cancelButton) {
+            EXPECT_EQ(test::ReadText(bench.dir / "out" / "a0.fla"), "OLD");
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BatchRun, RefusalsSummaryAndTheSettingsARunHoldsFixed)
+{
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchGo), 0u);
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchNothingChosen), 235u);
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchNoCategory), 236u);
+    EXPECT_EQ(kvx::BatchRefusalMessage(kvx::BatchListEmpty), 239u);
+
+    EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(0, 0)), "All files have been exported successfully.");
+    EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(5, 2)), "3 of the 5 files have been exported successfully.");
+
+    kvx::FlaExportSettings fla;
+    fla.versionSelect = 2;
+    fla.exportedAction = 1;
+    {
+        kvx::ScopedBatchFlaSettings run(fla, 2);
+        EXPECT_EQ(fla.versionSelect, 0);
+        EXPECT_EQ(fla.exportedAction, 2);
+    }
+    EXPECT_EQ(fla.versionSelect, 2);
+    EXPECT_EQ(fla.exportedAction, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A preview that counts what the export asks of it.
+struct CountingPreview : kvx::SelectionViews {
+    bool PausePlayer() override
+    {
+        ++pauses;
+        const bool was = playing;
+        playing = false;
+        return was;
+    }
+    void ResumePlayer() override
+    {
+        ++resumes;
+        playing = true;
+    }
+    bool playing = false;
+    int pauses = 0;
+    int resumes = 0;
+};
+
+TEST(ScopedPlayerPause, APlayingMoviePlaysOnAfterTheExport_AStoppedOneStaysStopped)
+{
+    for (const bool playing : {true, false}) {
+        CountingPreview preview;
+        preview.playing = playing;
+        {
+            const kvx::ScopedPlayerPause pause(&preview);
+            EXPECT_FALSE(preview.playing);
+        }
+        EXPECT_EQ(preview.playing, playing);
+        EXPECT_EQ(preview.resumes, playing ? 1 : 0);
+    }
+    const kvx::ScopedPlayerPause noPreview(nullptr);
+}
+
+} // namespace
