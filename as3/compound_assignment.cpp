@@ -5,6 +5,7 @@
 // number conversion of ++ is lost; folded it is the statement the source had.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "as3/register_liveness.h"
 #include "script/expression_text.h"
@@ -16,9 +17,6 @@
 #include <utility>
 
 namespace {
-
-constexpr uint16_t kStoreCode = 0x63;
-constexpr uint16_t kSetPropertyCode = 0x61;
 
 bool IsCompoundOperator(OperatorCode op)
 {
@@ -58,7 +56,7 @@ bool ReadsRegister(const CSWFOperand& root, int32_t index)
     return false;
 }
 
-bool IsLiteralOne(const CSWFOperand& operand)
+bool IsIntegerOne(const CSWFOperand& operand)
 {
     return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
 }
@@ -127,7 +125,7 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     if (parts.runtimeName)
         PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
     std::string text = FormatPropertyName(Pool().GetMultiname(multiname), true, false);
-    const bool step = sum.numericStep && IsLiteralOne(*sum.child1) &&
+    const bool step = sum.numericStep && IsIntegerOne(*sum.child1) &&
                       (sum.operatorCode == OP_ADD || sum.operatorCode == OP_SUBTRACT);
     if (step)
         text += sum.operatorCode == OP_ADD ? "++" : "--";
