@@ -19,7 +19,7 @@ using kvx::Comment;
 using kvx::JoinText;
 using kvx::Keyword;
 
-std::string Shown(std::string_view text) { return CCodeFormatter::GetInstance()->StripColorSpans(text); }
+std::string ShownText(std::string_view text) { return CCodeFormatter::GetInstance()->StripColorSpans(text); }
 
 bool Contains(std::string_view text, std::string_view part)
 {
@@ -39,7 +39,7 @@ const CSWFOperand* FirstChild(const CSWFStatement& statement)
 bool IsDeadLoopTest(const CSWFStatement& test)
 {
     const CSWFOperand* condition = FirstChild(test);
-    return condition && Shown(condition->text) == "null != null";
+    return condition && ShownText(condition->text) == "null != null";
 }
 
 // The store that opens each pass of a for..in loop: name = the enumerated value.
@@ -191,7 +191,7 @@ void CSWFActionDecompiler::BuildWhileLoops()
         }
         for (const StatementList::iterator plain : joinedStatements) SetKind(plain, SK_HIDDEN);
         makeLoop();
-        const std::string shown = Shown(statement.text);
+        const std::string shown = ShownText(statement.text);
         const std::string condition = shown.size() > 8 ? shown.substr(7, shown.size() - 8) : std::string();
         if (Contains(joined, condition))
             statement.text = JoinText({"while (", std::string_view(joined).substr(0, joined.size() - 2), ")"});
@@ -279,7 +279,7 @@ void CSWFActionDecompiler::BuildForLoops()
         (*end)->text = Comment("// end of for");
 
         std::string initText = first.text + " ";
-        if (first.code == kActionStoreRegister && !Contains(Shown(initText), "var"))
+        if (first.code == kActionStoreRegister && !Contains(ShownText(initText), "var"))
             initText = Keyword("var") + " " + initText;
         statement.text = JoinText({Keyword("for"), " (", initText, statement.children.front()->text, "; ",
                                    WithoutLast(last.text), ")"});

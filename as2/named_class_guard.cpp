@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::string_view kGlobalPrefix = "_global.";
-constexpr uint8_t kFirstRecordWithPayload = 0x80;
+constexpr std::string_view kGuardGlobalPrefix = "_global.";
+constexpr uint8_t kFirstActionWithPayload = 0x80;
 // An If record: code, length and offset.
 constexpr uint64_t kIfSize = 5;
 
@@ -42,7 +42,7 @@ CSWFActionDecompiler::PeekedAction CSWFActionDecompiler::PeekAction(uint64_t at)
     PeekedAction action;
     action.code = ByteAt(at);
     action.payload = at + 1;
-    if (action.code >= kFirstRecordWithPayload) {
+    if (action.code >= kFirstActionWithPayload) {
         action.length = ByteAt(at + 1) | ByteAt(at + 2) << 8;
         action.payload = at + 3;
     }
@@ -79,7 +79,7 @@ std::string CSWFActionDecompiler::PushedName(const PeekedAction& push) const
 void CSWFActionDecompiler::RecognizeClassGuardedByName(std::string_view path)
 {
     // A guard of _global.C is the authoring tool's, which only its own place makes one.
-    if (ClassMode || !FunctionStack.empty() || path.starts_with(kGlobalPrefix) || !IsDottedName(path)) return;
+    if (ClassMode || !FunctionStack.empty() || path.starts_with(kGuardGlobalPrefix) || !IsDottedName(path)) return;
     if (ByteAt(pc) != kActionNot || ByteAt(uint64_t{pc} + 1) != kActionNot || ByteAt(uint64_t{pc} + 2) != kActionIf) return;
 
     // _global.a.b.C = function: a read of _global or of the first package,

@@ -22,7 +22,7 @@ namespace {
 // of this many characters.
 constexpr size_t kListingWrap = 1024;
 constexpr std::string_view kPoolContinuation = "\r\n\t              ";
-constexpr uint8_t kTryCatchInRegister = 0x04;
+constexpr uint8_t kListingCatchInRegister = 0x04;
 constexpr uint8_t kGotoFrameSceneBias = 0x02;
 
 std::string Hex(unsigned value, int digits)
@@ -187,7 +187,7 @@ void CSWFActionDecompiler::ListTry(CSWFStatement& line)
     const uint16_t finallySize = ReadU16();
     line.text += " (flag[0x" + Hex(flags, 1) + "], block size[" + kvx::FormatInt(trySize) + ", " +
                  kvx::FormatInt(catchSize) + ", " + kvx::FormatInt(finallySize) + "], ";
-    if (flags & kTryCatchInRegister)
+    if (flags & kListingCatchInRegister)
         line.text += "catch reg index[" + kvx::FormatInt(ReadU8()) + "])";
     else
         line.text += "catch var[" + ReadPayloadString() + "])";

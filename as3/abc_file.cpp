@@ -1,5 +1,7 @@
 #include "as3/abc_file.h"
 
+#include "as3/opcode_codes.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -120,16 +122,6 @@ std::vector<uint8_t> AS3AbcFile::ReadBytes(uint32_t count)
     else position_ += take;
     return bytes;
 }
-
-namespace {
-
-// Constant kinds of namespace values: namespace, private, package,
-// internal, protected, explicit, static protected.
-constexpr uint8_t kExplicitNamespace = 0x08;
-
-bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
-
-} // namespace
 
 void AS3AbcFile::FindDeclaredNamespaces()
 {

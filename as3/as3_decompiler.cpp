@@ -1,5 +1,7 @@
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
+
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -16,8 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr uint16_t kBlockCode = 2;
 
 // The text is one parenthesised group: its first "(" closes at its last
 // character. Parentheses inside string literals do not count.

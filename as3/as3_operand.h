@@ -12,5 +12,10 @@ namespace kvx {
 std::unique_ptr<CSWFOperand> MakeAs3Operand(std::string text, OperandValueType type, uint16_t flags);
 // "null" of the null type: what an empty operand or scope stack yields.
 inline std::unique_ptr<CSWFOperand> MakeAs3Null() { return MakeAs3Operand("null", VT_NULL, 0); }
+// The integer literal 1: what an increment adds.
+inline bool IsIntegerOne(const CSWFOperand& operand)
+{
+    return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
+}
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 // statements for the structuring passes, and the candidates for c ? a : b.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-constexpr uint8_t kOpJump = 0x10;
 constexpr uint16_t kPopCode = 0x29;
-// A jump is its opcode and a 24-bit offset.
-constexpr int64_t kJumpSize = 4;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // into break and continue, if and else, and else-if chains.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint16_t kOpJump = 0x10;
-// A jump is its opcode and a 24-bit offset.
-constexpr int64_t kJumpSize = 4;
 
 using kvx::Comment;
 using kvx::JoinText;

@@ -3,19 +3,8 @@
 #include "as3/as3_decompiler.h"
 
 #include "as3/abc_file.h"
+#include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
-
-namespace {
-
-constexpr uint8_t kOpFirstBranch = 0x0C;  // ifnlt
-constexpr uint8_t kOpLastBranch = 0x1A;   // ifstrictne, jump among them
-constexpr uint8_t kOpLookupSwitch = 0x1B;
-constexpr uint8_t kOpThrow = 0x03;
-constexpr uint8_t kOpReturnVoid = 0x47;
-constexpr uint8_t kOpReturnValue = 0x48;
-constexpr uint8_t kOpJump = 0x10;
-
-} // namespace
 
 void CAS3Decompiler::ScanBranchTargets()
 {

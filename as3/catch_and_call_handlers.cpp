@@ -2,18 +2,11 @@
 // print their call.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>
-
-namespace {
-
-constexpr uint16_t kBlockCode = 2;
-constexpr uint16_t kOpJump = 0x10;
-constexpr uint8_t kOpCallSuperVoid = 0x4E;
-
-} // namespace
 
 void CAS3Decompiler::HandleNewCatch()
 {

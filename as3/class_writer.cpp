@@ -3,6 +3,7 @@
 // of the static initialiser.
 #include "as3/source_writer.h"
 
+#include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
@@ -14,14 +15,13 @@
 
 namespace {
 
-constexpr uint16_t kSetPropertyCode = 0x61;
 constexpr uint16_t kReturnVoidCode = 0x47;
 constexpr uint8_t kFinalAttribute = 0x10;
 constexpr uint8_t kOverrideAttribute = 0x20;
 // Kinds past const have no keyword and print nothing.
 constexpr uint8_t kLastPrintedKind = AS3TraitInfo::Const;
 
-uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
+uint8_t DeeperLevel(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
 
 // The first store of the static initialiser into the field of that name.
 CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements, const std::string& name)
@@ -59,7 +59,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     }
     CAS3Decompiler::StatementList* initStatements = init ? &init->GetStatements() : nullptr;
 
-    const uint8_t inner = Deeper(level);
+    const uint8_t inner = DeeperLevel(level);
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
             if (trait.IsSlotLike()) WriteTraits(out, inner, trait, initStatements);

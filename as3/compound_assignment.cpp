@@ -4,7 +4,9 @@
 // Printed store by store this is four statements with temporaries, and the
 // number conversion of ++ is lost; folded it is the statement the source had.
 #include "as3/as3_decompiler.h"
+#include "as3/as3_operand.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "as3/register_liveness.h"
 #include "script/expression_text.h"
@@ -16,9 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr uint16_t kStoreCode = 0x63;
-constexpr uint16_t kSetPropertyCode = 0x61;
 
 bool IsCompoundOperator(OperatorCode op)
 {
@@ -58,11 +57,6 @@ bool ReadsRegister(const CSWFOperand& root, int32_t index)
     return false;
 }
 
-bool IsLiteralOne(const CSWFOperand& operand)
-{
-    return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
-}
-
 } // namespace
 
 bool CAS3Decompiler::IsStoreIntoRegister(const CSWFStatement& statement, int32_t index)
@@ -84,7 +78,7 @@ void CAS3Decompiler::ForgetStore(StatementPos store)
 
 std::string CAS3Decompiler::CompoundAssignmentText(std::string target, const CSWFOperand& sum) const
 {
-    const bool step = sum.numericStep && IsLiteralOne(*sum.child1) &&
+    const bool step = sum.numericStep && kvx::IsIntegerOne(*sum.child1) &&
                       (sum.operatorCode == OP_ADD || sum.operatorCode == OP_SUBTRACT);
     if (step)
         target += sum.operatorCode == OP_ADD ? "++" : "--";

@@ -2,6 +2,7 @@
 // variable, constant or namespace, written as a source file of its own.
 #include "as3/source_writer.h"
 
+#include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
@@ -10,13 +11,6 @@
 
 #include <ostream>
 #include <sstream>
-
-namespace {
-
-// Constant kinds of namespace values.
-bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
-
-} // namespace
 
 bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
 {

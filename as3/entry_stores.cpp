@@ -3,6 +3,7 @@
 #include "as3/abc_file.h"
 #include "as3/code_cursor.h"
 #include "as3/constant_pool.h"
+#include "as3/opcode_codes.h"
 
 #include <optional>
 #include <vector>
@@ -13,15 +14,6 @@ namespace {
 
 // The set-up is a few instructions per slot; longer runs are left as they are.
 constexpr size_t kSetUpLimit = 1024;
-
-constexpr uint8_t kOpFirstBranch = 0x0C, kOpLastBranch = 0x1A, kOpLookupSwitch = 0x1B, kOpHasNext2 = 0x32,
-                  kOpKill = 0x08, kOpGetLocal = 0x62, kOpSetLocal = 0x63, kOpIncLocal = 0x92, kOpDecLocal = 0x94,
-                  kOpIncLocalI = 0xC2, kOpDecLocalI = 0xC3, kOpGetLocal0 = 0xD0, kOpSetLocal0 = 0xD4,
-                  kOpNewActivation = 0x57, kOpDup = 0x2A, kOpPushScope = 0x30, kOpGetScopeObject = 0x65,
-                  kOpFindPropStrict = 0x5D, kOpFindProperty = 0x5E, kOpSetSlot = 0x6D, kOpSetProperty = 0x61,
-                  kOpInitProperty = 0x68, kOpPushNull = 0x20, kOpPushUndefined = 0x21, kOpPushFalse = 0x27,
-                  kOpPushNaN = 0x28, kOpPushByte = 0x24, kOpPushShort = 0x25, kOpDebug = 0xEF,
-                  kOpDebugLine = 0xF0, kOpDebugFile = 0xF1, kOpNop = 0x02, kOpCoerce = 0x80, kOpCoerceA = 0x82;
 
 // What a set-up instruction left on the stack.
 enum class Value { kOther, kActivation, kFoundName, kParameter, kZero, kNaN, kFalse, kNull, kUndefined };

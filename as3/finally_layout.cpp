@@ -5,6 +5,7 @@
 // again or returns. Folded back into try, finally and the returns.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 
@@ -12,16 +13,6 @@
 #include <map>
 
 namespace {
-
-constexpr uint16_t kOpJump = 0x10;
-constexpr uint16_t kOpLookupSwitch = 0x1B;
-constexpr uint16_t kOpReturnVoid = 0x47;
-constexpr uint16_t kOpReturnValue = 0x48;
-constexpr uint16_t kOpSetLocal = 0x63;
-constexpr uint16_t kOpSetLocal0 = 0xD4;
-constexpr uint16_t kOpSetLocal3 = 0xD7;
-// The code the finally pass gives the end of a finally block.
-constexpr uint16_t kBlockCode = 2;
 
 using kvx::Comment;
 using kvx::Keyword;

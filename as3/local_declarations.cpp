@@ -5,19 +5,13 @@
 // variable a closure captures) still needs its var.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "script/source_text.h"
 
 #include <iterator>
 
 namespace {
-
-constexpr uint8_t kOpCoerce = 0x80;
-constexpr uint8_t kOpNewActivation = 0x57;
-constexpr uint8_t kOpSetLocal = 0x63;
-constexpr uint8_t kOpSetLocal0 = 0xD4;
-constexpr uint8_t kOpSetLocal3 = 0xD7;
-constexpr uint16_t kStoreCode = 0x63;
 
 // The type a conversion or coercion gives its value; null for other opcodes.
 const char* ConversionType(uint8_t opcode)

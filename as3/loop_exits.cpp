@@ -4,6 +4,7 @@
 // would become an if around the rest of the body, which loses the exit.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kOpLabel = 0x09;
-constexpr uint16_t kOpJump = 0x10;
 // The branches that close a loop are 4 bytes long: the exit follows them.
 constexpr uint32_t kBranchSize = 4;
 

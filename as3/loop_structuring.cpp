@@ -2,6 +2,7 @@
 // for..in and for each..in from the while loops over hasnext2.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "script/operand_copy.h"
 #include "script/source_text.h"
@@ -10,12 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kOpLabel = 0x09;
-constexpr uint16_t kOpJump = 0x10;
-constexpr uint16_t kOpSetProperty = 0x61;
-constexpr uint16_t kOpSetLocal = 0x63;
-constexpr uint16_t kOpSetLocal0 = 0xD4;
-constexpr uint16_t kOpSetLocal3 = 0xD7;
 // The flags of a nextvalue node, exactly.
 constexpr uint16_t kNextValueFlags = OF_EXPRESSION;
 

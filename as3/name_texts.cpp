@@ -1,6 +1,7 @@
 // Names from the constant pool, property references and calls.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr uint8_t kExplicitNamespace = 0x08;
-
-std::string Escaped(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
+std::string EscapedName(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
 
 } // namespace
 
@@ -24,11 +23,11 @@ std::string CAS3Decompiler::QuotedString(uint32_t index) const
     return CCodeFormatter::GetInstance()->EscapeAngles(EscapeStringLiteral(Pool().GetString(index), true));
 }
 
-std::string CAS3Decompiler::MultinameText(uint32_t index) const { return Escaped(Pool().GetMultinameText(index)); }
+std::string CAS3Decompiler::MultinameText(uint32_t index) const { return EscapedName(Pool().GetMultinameText(index)); }
 
-std::string CAS3Decompiler::MultinameName(uint32_t index) const { return Escaped(Pool().GetMultinameName(index)); }
+std::string CAS3Decompiler::MultinameName(uint32_t index) const { return EscapedName(Pool().GetMultinameName(index)); }
 
-std::string CAS3Decompiler::NamespaceName(uint32_t index) const { return Escaped(Pool().GetNamespaceName(index)); }
+std::string CAS3Decompiler::NamespaceName(uint32_t index) const { return EscapedName(Pool().GetNamespaceName(index)); }
 
 AS3ClassImports* CAS3Decompiler::OwnerImports() const
 {
@@ -38,14 +37,14 @@ AS3ClassImports* CAS3Decompiler::OwnerImports() const
 
 std::string CAS3Decompiler::ResolveName(uint32_t multiname) const
 {
-    if (AS3ClassImports* imports = OwnerImports()) return Escaped(imports->ResolveTypeName(multiname));
+    if (AS3ClassImports* imports = OwnerImports()) return EscapedName(imports->ResolveTypeName(multiname));
     return MultinameText(multiname);
 }
 
 std::string CAS3Decompiler::FormatTypeText(const AS3Multiname& multiname) const
 {
-    if (AS3ClassImports* imports = OwnerImports()) return Escaped(imports->FormatTypeName(multiname));
-    return Escaped(multiname.Format(&Pool()));
+    if (AS3ClassImports* imports = OwnerImports()) return EscapedName(imports->FormatTypeName(multiname));
+    return EscapedName(multiname.Format(&Pool()));
 }
 
 std::string CAS3Decompiler::StripParentheses(std::string_view text)
@@ -78,13 +77,13 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
         // findpropstrict's receiver stands for the scope chain: no prefix,
         // except for super, which is only ever read from this.
         if (isSuper && object->IsScopeObject()) {
-            name = Escaped(multiname.FormatName(&Pool()));
+            name = EscapedName(multiname.FormatName(&Pool()));
             prefix = "super";
         } else if (!object->IsScopeObject()) {
             prefix = object->text;
             if (prefix == "this") {
                 // Members of this class print short, imported or not.
-                name = Escaped(multiname.FormatName(&Pool()));
+                name = EscapedName(multiname.FormatName(&Pool()));
                 if (isSuper) prefix = "super";
             } else if (object->IsExpression()) {
                 prefix = "(" + prefix + ")";
@@ -101,7 +100,7 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     // A name in a namespace the block declares is qualified by it: o.ns::name.
     if (file_ && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
         if (const std::string declared = file_->GetDeclaredNamespaceName(multiname.ns); !declared.empty())
-            name = declared + "::" + Escaped(multiname.FormatName(&Pool()));
+            name = declared + "::" + EscapedName(multiname.FormatName(&Pool()));
     if (runtimeNamespace) return runtimeNamespace->text + "::" + name;
     if (prefix.empty()) return name;
     if (name.empty()) name = "*";

@@ -1,6 +1,7 @@
 // Handlers of the arithmetic, comparison and type operations, and the two
 // builders every operator goes through.
 #include "as3/as3_decompiler.h"
+#include "as3/as3_operand.h"
 
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
@@ -66,18 +67,9 @@ bool CAS3Decompiler::IsIncrementNode(const CSWFOperand& operand)
     return false;
 }
 
-namespace {
-
-bool IsLiteralOne(const CSWFOperand& operand)
-{
-    return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
-}
-
-} // namespace
-
 void CAS3Decompiler::HandleAdd()
 {
-    if (!stack_.empty() && IsLiteralOne(*stack_.back())) {
+    if (!stack_.empty() && kvx::IsIntegerOne(*stack_.back())) {
         PopOperand();
         ApplyIncrement(false);
         return;
@@ -87,7 +79,7 @@ void CAS3Decompiler::HandleAdd()
 
 void CAS3Decompiler::HandleSubtract()
 {
-    if (!stack_.empty() && IsLiteralOne(*stack_.back())) {
+    if (!stack_.empty() && kvx::IsIntegerOne(*stack_.back())) {
         PopOperand();
         ApplyIncrement(true);
         return;

@@ -2,16 +2,11 @@
 // stores and deletes, descendants and the default XML namespace.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
 
 #include <utility>
-
-namespace {
-
-constexpr uint16_t kSetPropertyCode = 0x61;
-
-} // namespace
 
 void CAS3Decompiler::AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target,
                                    std::unique_ptr<CSWFOperand> value, std::string text)

@@ -1,6 +1,7 @@
 #include "as3/register_liveness.h"
 
 #include "as3/code_cursor.h"
+#include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
 
 #include <unordered_set>
@@ -12,21 +13,6 @@ namespace {
 // More than this many instructions walked: the answer is "read", which keeps the value.
 constexpr size_t kWalkLimit = 4096;
 
-constexpr uint8_t kOpKill = 0x08;
-constexpr uint8_t kOpJump = 0x10;
-constexpr uint8_t kOpLookupSwitch = 0x1B;
-constexpr uint8_t kOpThrow = 0x03;
-constexpr uint8_t kOpHasNext2 = 0x32;
-constexpr uint8_t kOpReturnVoid = 0x47;
-constexpr uint8_t kOpReturnValue = 0x48;
-constexpr uint8_t kOpGetLocal = 0x62;
-constexpr uint8_t kOpSetLocal = 0x63;
-constexpr uint8_t kOpIncLocal = 0x92;
-constexpr uint8_t kOpDecLocal = 0x94;
-constexpr uint8_t kOpIncLocalI = 0xC2;
-constexpr uint8_t kOpDecLocalI = 0xC3;
-constexpr uint8_t kOpGetLocal0 = 0xD0;
-constexpr uint8_t kOpSetLocal0 = 0xD4;
 
 enum class Use { kNone, kRead, kWrite };
 

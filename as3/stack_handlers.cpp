@@ -2,6 +2,7 @@
 // scope stack, and push constants.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kOpIfTrue = 0x11;
-constexpr uint8_t kOpIfFalse = 0x12;
-constexpr uint8_t kOpPop = 0x29;
-constexpr uint8_t kOpDup = 0x2A;
-constexpr uint8_t kOpConvertB = 0x76;
-constexpr uint16_t kStoreCode = 0x63;
 constexpr uint16_t kIncLocalCode = 0x92;
 
 // The objects newactivation and newcatch make: the runtime's, not the script's.

@@ -4,6 +4,7 @@
 // comparisons after the case bodies, each branching back to its case.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-constexpr uint16_t kOpLabel = 0x09;
-constexpr uint16_t kOpJump = 0x10;
-constexpr uint16_t kOpIfStrictEq = 0x19;
-constexpr uint16_t kOpLookupSwitch = 0x1B;
-constexpr uint16_t kOpSetLocal = 0x63;
-constexpr uint16_t kOpSetLocal0 = 0xD4;
-constexpr uint16_t kOpSetLocal3 = 0xD7;
-constexpr uint32_t kJumpSize = 4;
+constexpr uint32_t kSwitchJumpSize = 4;
 
 using kvx::Comment;
 using kvx::JoinText;
@@ -29,7 +23,7 @@ using kvx::Keyword;
 
 std::string CaseLabel(const std::string& value) { return JoinText({Keyword("case"), " ", value, ":"}); }
 
-bool IsStore(const CSWFStatement& statement)
+bool IsLocalStore(const CSWFStatement& statement)
 {
     return (statement.code == kOpSetLocal || (statement.code >= kOpSetLocal0 && statement.code <= kOpSetLocal3)) &&
            statement.children.size() >= 2;
@@ -153,21 +147,21 @@ void CAS3Decompiler::StructureCompareChainSwitch()
             if (compared && condition.child1->text != compared->text) break;
             compared = condition.child1.get();
             cases[test.target].push_back(condition.child2->text);
-            exit = test.offset + kJumpSize;
+            exit = test.offset + kSwitchJumpSize;
             if (!SpendPassWork(1)) return;
         }
         if (!compared) continue;
         int64_t defaultStart = -1;
         if (it != statements_.end() && (*it)->code == kOpJump && (*it)->target > jump.offset) {
             if ((*it)->target < jump.target) defaultStart = (*it)->target;
-            exit = (*it)->offset + kJumpSize;
+            exit = (*it)->offset + kSwitchJumpSize;
             ++it;
         }
         // The value was kept in the register the chain compares.
         std::string valueText = compared->text;
         if (j != statements_.begin()) {
             const StatementPos keep = std::prev(j);
-            if (IsStore(**keep) && (*keep)->children[0]->text == compared->text) {
+            if (IsLocalStore(**keep) && (*keep)->children[0]->text == compared->text) {
                 valueText = (*keep)->children[1]->text;
                 SetKind(keep, SK_HIDDEN);
             }

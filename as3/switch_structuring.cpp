@@ -2,6 +2,7 @@
 // case bodies, and the finally pass, whose blocks end at such a dispatch.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -10,19 +11,11 @@
 
 namespace {
 
-constexpr uint16_t kOpLabel = 0x09;
-constexpr uint16_t kOpJump = 0x10;
-constexpr uint16_t kOpLookupSwitch = 0x1B;
-constexpr uint16_t kOpSetLocal = 0x63;
-constexpr uint16_t kOpSetSlot = 0x6D;
-// The code the finally pass gives the end of a finally block.
-constexpr uint16_t kBlockCode = 2;
-
 using kvx::Comment;
 using kvx::JoinText;
 using kvx::Keyword;
 
-std::string CaseLabel(const std::string& value) { return JoinText({Keyword("case"), " ", value, ":"}); }
+std::string SwitchCaseLabel(const std::string& value) { return JoinText({Keyword("case"), " ", value, ":"}); }
 
 } // namespace
 
@@ -84,7 +77,7 @@ void CAS3Decompiler::BuildSwitchCases(StatementPos dispatch, StatementPos end, c
         if (start == statements_.end()) continue;
         // Cases that share one body: a line of their own each but the last.
         for (; i < count && cases[i + 1] == cases[i]; ++i)
-            InsertStatement(start, SK_PLAIN, kOpLabel, (*start)->offset, CaseLabel(values[i]), (*start)->target);
+            InsertStatement(start, SK_PLAIN, kOpLabel, (*start)->offset, SwitchCaseLabel(values[i]), (*start)->target);
 
         const StatementPos next = i < count ? FindStatementBefore(end, base + cases[i + 1]) : dispatch;
         if (next == statements_.end() || next == statements_.begin()) continue;
@@ -95,7 +88,7 @@ void CAS3Decompiler::BuildSwitchCases(StatementPos dispatch, StatementPos end, c
         if (isDefault)
             MakeBlock(start, SK_DEFAULT, Keyword("default") + ":");
         else
-            MakeBlock(start, SK_CASE, CaseLabel(values[i]));
+            MakeBlock(start, SK_CASE, SwitchCaseLabel(values[i]));
         InsertStatement(next, isDefault ? SK_END_DEFAULT : SK_END_CASE, 0, (*last)->offset,
                         Comment(isDefault ? "// end default" : "// end case"), (*last)->offset);
     }

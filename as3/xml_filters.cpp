@@ -5,16 +5,10 @@
 // expression, stored where the list was.
 #include "as3/as3_decompiler.h"
 
+#include "as3/opcode_codes.h"
 #include "script/source_text.h"
 
 #include <iterator>
-
-namespace {
-
-constexpr uint16_t kOpLabel = 0x09;
-constexpr uint16_t kOpSetProperty = 0x61;
-
-} // namespace
 
 void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }
 

@@ -11,6 +11,7 @@ function(kvx_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    kvx_unity_groups(${name} "${sources}")
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
@@ -20,9 +21,10 @@ function(kvx_library name)
   endif()
 endfunction()
 
-# Test programs compile as unity files of up to 8 sources from one folder: a
-# third less compile time, and files of one folder already share their helpers'
-# names without clashing.
+# Libraries and test programs compile as unity files of up to 8 sources from
+# one folder: a third less compile time, since each file's headers are parsed
+# and its inline code generated once per group. File-local names must
+# therefore differ between the files of a folder.
 function(kvx_unity_groups target sources)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   set(previous_dir "")
@@ -41,14 +43,18 @@ function(kvx_unity_groups target sources)
   endforeach()
 endfunction()
 
-# kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...])
+# kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...]
+#          [TOGETHER <suite>...])
 # One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
 # process (or in n processes, each a shard of its cases by GoogleTest's own
 # sharding): starting a sanitizer-built program costs more than most cases
-# take. The output shows only the cases that fail; one case alone is
+# take. The cases of each TOGETHER suite run in an entry of their own
+# (<name>.<suite>), left out of the shards, so that they share in one process
+# the work they have in common (a walk over the real movies). The output shows
+# only the cases that fail; one case alone is
 #   build/debug/tests/test_swf --gtest_filter='Suite.Case'
 function(kvx_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DIRS;DEPS;LABELS;TOGETHER" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -68,6 +74,16 @@ function(kvx_test name)
   target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og;-g1>")
   kvx_unity_groups(${name} "${sources}")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
+  foreach(suite IN LISTS ARG_TOGETHER)
+    add_test(NAME ${name}.${suite} COMMAND ${name})
+    set_tests_properties(${name}.${suite} PROPERTIES LABELS "${ARG_LABELS}"
+      ENVIRONMENT "${environment};GTEST_FILTER=${suite}.*")
+  endforeach()
+  if(ARG_TOGETHER)
+    list(TRANSFORM ARG_TOGETHER APPEND ".*")
+    string(JOIN ":" apart ${ARG_TOGETHER})
+    list(APPEND environment "GTEST_FILTER=-${apart}")
+  endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")

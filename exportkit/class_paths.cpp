@@ -11,7 +11,6 @@ namespace kvx {
 namespace {
 
 constexpr std::string_view kExtension = ".as";
-constexpr size_t kMaxNameBytes = 255;
 
 std::string SafePart(std::string_view name, size_t maxBytes = kMaxNameBytes)
 {

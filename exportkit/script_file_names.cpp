@@ -23,7 +23,7 @@ constexpr unsigned kNames = 0xFFFF;
 std::atomic<unsigned> g_next{static_cast<unsigned>(
     std::chrono::steady_clock::now().time_since_epoch().count() % kNames)};
 
-std::string Fail(std::string* error, std::string reason)
+std::string FailedNaming(std::string* error, std::string reason)
 {
     if (error) *error = std::move(reason);
     return {};
@@ -49,7 +49,7 @@ bool WriteIncludeFile(const std::string& path, std::string_view script)
 std::string UniqueScriptFileName(const std::string& folder, std::string_view prefix, std::string* error)
 {
     const auto native = NativePath(folder);
-    if (!native) return Fail(error, "not a valid folder name");
+    if (!native) return FailedNaming(error, "not a valid folder name");
     std::string base = *native;
     if (base.back() != '/') base += '/';
     base += prefix.substr(0, 3);
@@ -60,12 +60,12 @@ std::string UniqueScriptFileName(const std::string& folder, std::string_view pre
         const std::string path = base + digits + ".as";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            if (::close(fd) != 0) return Fail(error, path + ": " + std::strerror(errno));
+            if (::close(fd) != 0) return FailedNaming(error, path + ": " + std::strerror(errno));
             return path;
         }
-        if (errno != EEXIST) return Fail(error, path + ": " + std::strerror(errno));
+        if (errno != EEXIST) return FailedNaming(error, path + ": " + std::strerror(errno));
     }
-    return Fail(error, base + "*.as: all " + std::to_string(kNames) + " names are taken");
+    return FailedNaming(error, base + "*.as: all " + std::to_string(kNames) + " names are taken");
 }
 
 std::string WriteScriptIncludeFile(const std::string& folder, std::string_view prefix, std::string_view script,

@@ -12,7 +12,7 @@ namespace kvx {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kXmlLineEnd = "\r\n";
 
 enum class Context { Text, Attribute, CData };
 
@@ -147,7 +147,7 @@ public:
             if (next == element->Children().size()) {
                 Indent(depth - 1);
                 out_ += "</" + NameText(element->Name()) + ">";
-                out_ += kLineEnd;
+                out_ += kXmlLineEnd;
                 open.pop_back();
                 continue;
             }
@@ -155,7 +155,7 @@ public:
             if (node.kind != XmlNode::Kind::Element) {
                 Indent(depth);
                 AppendInline(out_, node);
-                out_ += kLineEnd;
+                out_ += kXmlLineEnd;
             } else {
                 if (!OpenTag(*node.element, depth)) return false;
                 if (IsBlock(*node.element)) open.emplace_back(node.element.get(), 0);
@@ -198,15 +198,15 @@ private:
         }
         if (!WritesContent(element)) {
             out_ += "/>";
-            out_ += kLineEnd;
+            out_ += kXmlLineEnd;
         } else if (TextOnly(element)) {
             out_ += ">";
             for (const XmlNode& node : element.Children()) AppendInline(out_, node);
             out_ += "</" + name + ">";
-            out_ += kLineEnd;
+            out_ += kXmlLineEnd;
         } else {
             out_ += ">";
-            out_ += kLineEnd;
+            out_ += kXmlLineEnd;
         }
         return true;
     }
@@ -237,7 +237,7 @@ bool WriteXml(const XmlElement& root, const XmlWriteOptions& options, std::strin
     if (options.byteOrderMark) text += "\xEF\xBB\xBF";
     if (options.declaration) {
         text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-        text += kLineEnd;
+        text += kXmlLineEnd;
     }
     Writer writer(options, text);
     if (!writer.Write(root)) {

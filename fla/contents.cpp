@@ -25,7 +25,7 @@ constexpr uint8_t kAfterSwatches[58] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
 constexpr uint8_t kPublishBytes1[5] = {0x80, 0x4B, 0x40, 0x7C, 0x15};
 constexpr uint8_t kPublishBytes2[2] = {0xA0, 0x0F};
-constexpr size_t kSectorSize = 512;
+constexpr size_t kContentsSectorSize = 512;
 
 void WriteVersionHeader(FlaStream& out, int version)
 {
@@ -127,7 +127,7 @@ void CFlaContents::Write(FlaStream& out, bool finalPass) const
     out.WriteInt32(int32_t(fonts.size()));
     for (const auto& font : fonts) font->Write(out, FolderOf(FontFolder, idOffset));
     WriteDocumentSettings(out, version);
-    if (finalPass) out.PadTo(0, kSectorSize);
+    if (finalPass) out.PadTo(0, kContentsSectorSize);
 }
 
 std::vector<const CFlaFolder*> CFlaContents::WrittenFolders() const

@@ -10,7 +10,7 @@ namespace {
 // The same 16 bytes close every item info.
 constexpr uint8_t kItemInfoValue[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
 
-void WriteInt32s(FlaStream& out, std::initializer_list<int32_t> values)
+void WriteEntryInt32s(FlaStream& out, std::initializer_list<int32_t> values)
 {
     for (const int32_t value : values) out.WriteInt32(value);
 }
@@ -20,7 +20,7 @@ int32_t AtLeast7(int version) { return version >= 7 ? 1 : 0; }
 // The place of an entry in the library: ids, folder and creation time.
 void WriteLibraryPlace(FlaStream& out, int version, CFlaFolderRef folder, int32_t creationTime, uint16_t secondId)
 {
-    WriteInt32s(out, {AtLeast7(version) + 5, 1, folder.time, folder.id, 1, creationTime, secondId, 0});
+    WriteEntryInt32s(out, {AtLeast7(version) + 5, 1, folder.time, folder.id, 1, creationTime, secondId, 0});
 }
 
 } // namespace
@@ -42,9 +42,9 @@ void CFlaItemInfo::Write(FlaStream& out) const
 void CFlaFolder::Write(FlaStream& out, CFlaFolderRef parent, int32_t idOffset) const
 {
     out.WriteInt32(3).WriteText(name);
-    WriteInt32s(out, {5, 1, parent.time, parent.id, 1, creationTime, id + idOffset, 0, 3, 0, 1, 0, 0});
+    WriteEntryInt32s(out, {5, 1, parent.time, parent.id, 1, creationTime, id + idOffset, 0, 3, 0, 1, 0, 0});
     out.WriteUInt16(0);
-    WriteInt32s(out, {1, 0, -1});
+    WriteEntryInt32s(out, {1, 0, -1});
 }
 
 void CDocumentPage::Write(FlaStream& out, CFlaFolderRef folder) const
@@ -62,41 +62,41 @@ void CDocumentPage::Write(FlaStream& out, CFlaFolderRef folder) const
     if (version >= 7) out.WriteByte(0);
     out.WriteInt32(creationTime).WriteText(none).WriteText(none).WriteByte(2);
     WriteComponentParams(out);
-    WriteInt32s(out, {AtLeast7(version), 1});
+    WriteEntryInt32s(out, {AtLeast7(version), 1});
     CFlaItemInfo{}.Write(out);
 
     if (version <= 6) {
         out.WriteByte(0).WriteByte(2).WriteText(none);
-        WriteInt32s(out, {0, 0});
+        WriteEntryInt32s(out, {0, 0});
         out.WriteByte(2).WriteText(none);
-        WriteInt32s(out, {0, 0, 0, 0});
+        WriteEntryInt32s(out, {0, 0, 0, 0});
         out.WriteText(none).WriteInt32(0);
         return;
     }
     if (version <= 10) out.WriteByte(version == 7 ? 5 : version == 8 ? 6 : 7);
     out.WriteInt32(0).WriteText(none);
-    WriteInt32s(out, {0, 1, 0});
+    WriteEntryInt32s(out, {0, 1, 0});
     out.WriteText("").WriteByte(3).WriteText("");
-    WriteInt32s(out, {0, 0});
+    WriteEntryInt32s(out, {0, 0});
     out.WriteByte(3).WriteText(none);
-    WriteInt32s(out, {0, 0});
+    WriteEntryInt32s(out, {0, 0});
     out.WriteByte(3).WriteText(none);
-    WriteInt32s(out, {0, 0});
+    WriteEntryInt32s(out, {0, 0});
     out.WriteText(none).WriteByte(2);
     WriteComponentParams(out);
     out.WriteInt32(1).WriteText("");
-    WriteInt32s(out, {0, 0});
+    WriteEntryInt32s(out, {0, 0});
     if (version >= 8) out.WriteInt32(0);
     if (version >= 9) {
         out.WriteInt32(1).WriteText("");
-        WriteInt32s(out, {0, 0});
+        WriteEntryInt32s(out, {0, 0});
     }
     out.WriteText("").WriteText("").WriteInt32(0).WriteText("");
     if (version >= 8) {
         out.WriteInt32(scalingGrid == 1 ? 1 : 0);
         for (const int32_t edge : {gridTop, gridLeft, gridBottom, gridRight}) out.WriteUInt32(uint32_t(edge));
     }
-    if (version >= 9) WriteInt32s(out, {0, 0}), out.WriteByte(0);
+    if (version >= 9) WriteEntryInt32s(out, {0, 0}), out.WriteByte(0);
     if (version >= 10) out.WriteByte(0).WriteByte(0);
 }
 
@@ -143,7 +143,7 @@ void CFlaFontItem::Write(FlaStream& out, CFlaFolderRef folder) const
     out.WriteByte(version < 7 ? 1 : 2).WriteText(name).WriteUInt16(symbolId).WriteInt32(creationTime);
     out.WriteByte(version <= 6 ? 7 : version == 7 ? 10 : 12).WriteUInt16(size).WriteTextNoMarker(faceName);
     out.WriteUInt32(0xFF000000u).WriteUInt16(0).WriteByte(bold).WriteByte(italic);
-    WriteInt32s(out, {0, 40, 0, 0});
+    WriteEntryInt32s(out, {0, 40, 0, 0});
     out.WriteUInt16(0).WriteByte(furtherByte);
     if (version >= 7) out.WriteByte(0);
     if (version >= 8) out.WriteByte(2).WriteUInt16(1).WriteInt32(0).WriteInt32(0);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint8_t kShapeLead = 3;
 constexpr uint8_t kShapeMark = 5;
-constexpr int32_t kFixedOne = 0x10000;
+constexpr int32_t kShapeFixedOne = 0x10000;
 constexpr size_t kMostStyles = std::numeric_limits<uint16_t>::max();
 
 enum FillKind : uint16_t {
@@ -176,7 +176,7 @@ int32_t CFLAShape::Write(CFlaClassTagTable& table)
     stream.WriteByte(kShapeLead);
     WritePictureObjectTail(stream);
     stream.WriteByte(FlaTargetVersion() >= 8 ? 3 : 2);
-    for (const int32_t term : {kFixedOne, 0, 0, kFixedOne, 0, 0}) stream.WriteInt32(term);
+    for (const int32_t term : {kShapeFixedOne, 0, 0, kShapeFixedOne, 0, 0}) stream.WriteInt32(term);
     stream.WriteByte(kShapeMark);
     const size_t edgeCountAt = stream.Size();
     stream.WriteUInt32(0);

@@ -17,7 +17,7 @@ namespace kvx {
 
 namespace {
 
-constexpr int kWideTextVersion = 7;
+constexpr int kTextWideVersion = 7;
 constexpr size_t kChunkUnits = 512;
 constexpr int32_t kBoxInset = 40;
 constexpr uint16_t kEmptyText = 0x4000;
@@ -73,7 +73,7 @@ uint8_t DocumentAlignment(int32_t alignment)
 
 void WriteRunString(FlaStream& out, const std::u16string& text)
 {
-    if (FlaTargetVersion() >= kWideTextVersion)
+    if (FlaTargetVersion() >= kTextWideVersion)
         out.WriteWideString(text, false, false);
     else
         out.WriteAnsiString(text);
@@ -94,7 +94,7 @@ void WriteRunRecord(FlaStream& out, const zelText& text, const CTextFormat& form
     out.WriteUInt16(uint16_t(line.rightMargin)).WriteUInt16(uint16_t(format.letterSpacing));
     WriteRunString(out, format.url);
     out.WriteUInt16(0).WriteByte(0);
-    if (version >= kWideTextVersion) out.WriteByte(0);
+    if (version >= kTextWideVersion) out.WriteByte(0);
     WriteRunString(out, format.target);
     if (version >= 8) {
         out.WriteByte(2).WriteByte(text.antiAliasMode).WriteFloat(text.thickness).WriteFloat(text.sharpness);
@@ -108,7 +108,7 @@ bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 // pair; below 7 the legacy code page's bytes.
 void WriteRunChunks(FlaStream& out, const zelText& text, const RunPiece& piece)
 {
-    if (FlaTargetVersion() >= kWideTextVersion) {
+    if (FlaTargetVersion() >= kTextWideVersion) {
         const std::u16string& units = piece.text;
         for (size_t at = 0; at < units.size();) {
             size_t length = std::min(kChunkUnits, units.size() - at);
@@ -196,7 +196,7 @@ int32_t CFLAText::Write(CFlaClassTagTable& table)
 
     out.WriteText(dynamic ? key_.instanceName : std::string());
     out.WriteInt32(0).WriteByte(1).WriteByte(0).WriteUInt16(0);
-    if (version >= kWideTextVersion) out.WriteText("").WriteText("");
+    if (version >= kTextWideVersion) out.WriteText("").WriteText("");
     if (version >= 8) {
         const auto& filters = FirstEntry().filters;
         if (filters.empty()) {

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<FolderPrompt*> g_prompt{nullptr};
+std::atomic<FolderPrompt*> g_folderPrompt{nullptr};
 
 bool IsValidFolderPath(const std::string& path)
 {
@@ -30,9 +30,9 @@ std::u16string Format(const char* pattern, const std::string& path)
 
 } // namespace
 
-void SetFolderPrompt(FolderPrompt* prompt) { g_prompt.store(prompt); }
+void SetFolderPrompt(FolderPrompt* prompt) { g_folderPrompt.store(prompt); }
 
-FolderPrompt* GetFolderPrompt() { return g_prompt.load(); }
+FolderPrompt* GetFolderPrompt() { return g_folderPrompt.load(); }
 
 bool EnsureFolderExists(const std::u16string& path, bool prompt)
 {
@@ -41,7 +41,7 @@ bool EnsureFolderExists(const std::u16string& path, bool prompt)
 
 bool EnsureNativeFolderExists(const std::string& path, bool prompt)
 {
-    FolderPrompt* asker = prompt ? g_prompt.load() : nullptr;
+    FolderPrompt* asker = prompt ? g_folderPrompt.load() : nullptr;
     if (!IsValidFolderPath(path)) return false;
     const fs::path folder(path);
     std::error_code ec;

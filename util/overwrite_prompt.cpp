@@ -7,7 +7,7 @@
 
 namespace {
 
-std::atomic<OverwritePrompt*> g_prompt{nullptr};
+std::atomic<OverwritePrompt*> g_overwritePrompt{nullptr};
 std::mutex g_answerMutex;
 OverwriteAnswer g_answer;  // program start: overwrite, applied to all
 thread_local uint64_t t_refusals = 0;
@@ -26,7 +26,7 @@ void StoreAnswer(const OverwriteAnswer& answer)
 
 } // namespace
 
-void SetOverwritePrompt(OverwritePrompt* prompt) { g_prompt.store(prompt); }
+void SetOverwritePrompt(OverwritePrompt* prompt) { g_overwritePrompt.store(prompt); }
 
 void BeginOverwriteRun() { StoreAnswer({OverwriteChoice::Overwrite, false}); }
 
@@ -41,7 +41,7 @@ bool ConfirmOverwriteFile(const std::string& path)
     if (answer.answer != OverwriteChoice::Cancel && !answer.applyToAll) {
         // Not asked under the lock: the dialog runs on the UI thread, which
         // may itself be writing.
-        if (OverwritePrompt* prompt = g_prompt.load()) {
+        if (OverwritePrompt* prompt = g_overwritePrompt.load()) {
             answer = prompt->Ask(path);
             StoreAnswer(answer);
         }

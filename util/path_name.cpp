@@ -6,12 +6,6 @@ namespace fs = std::filesystem;
 
 namespace kvx {
 
-namespace {
-
-constexpr size_t kMaxNameBytes = 255;
-
-} // namespace
-
 std::string SafePathComponent(std::string_view name, size_t maxBytes)
 {
     const size_t limit = std::min(maxBytes, kMaxNameBytes);

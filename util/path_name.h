@@ -9,11 +9,14 @@
 
 namespace kvx {
 
+// The longest file name the file systems take, in bytes.
+inline constexpr size_t kMaxNameBytes = 255;
+
 // One safe path component: "/", NUL and control characters become "_",
 // "." and ".." and the empty name become "_", and the result is at most
 // maxBytes (255, or less to leave room for an extension) bytes, cut at a
 // character boundary.
-std::string SafePathComponent(std::string_view name, size_t maxBytes = 255);
+std::string SafePathComponent(std::string_view name, size_t maxBytes = kMaxNameBytes);
 
 // "stem.extension" as one safe path component: the stem made safe as above
 // and cut so that the whole name stays within 255 bytes.

@@ -1,5 +1,7 @@
 #include "util/string_util.h"
 
+#include "util/utf.h"
+
 namespace {
 
 template <typename Str, typename View>
@@ -11,8 +13,6 @@ void ReplaceAllImpl(Str& text, View find, View replacement)
         pos += replacement.size();
     }
 }
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Length of the complete UTF-8 sequence at `pos`, or 0 when the byte there
 // does not start one. C0 80 and surrogate halves count: the program's UTF-8
@@ -27,7 +27,7 @@ size_t SequenceLength(std::string_view s, size_t pos)
     else return 0;
     if (pos + len > s.size()) return 0;
     for (size_t i = 1; i < len; ++i)
-        if (!IsContinuation(static_cast<unsigned char>(s[pos + i]))) return 0;
+        if (!IsUtf8Continuation(static_cast<unsigned char>(s[pos + i]))) return 0;
     return len;
 }
 

@@ -6,12 +6,6 @@
 
 namespace kvx {
 
-namespace {
-
-constexpr size_t kMaxNameBytes = 255;
-
-} // namespace
-
 std::string UniqueFileNames::Claim(std::string_view stem, std::string_view extension)
 {
     std::string name = SafeFileName(stem, extension);

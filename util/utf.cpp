@@ -2,8 +2,6 @@
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 size_t ProgramUnitBytes(char16_t u)
 {
     if (u >= 1 && u <= 0x7F) return 1;
@@ -58,7 +56,7 @@ size_t DecodeSequence(std::string_view s, size_t pos, char32_t& cp)
     if (pos + len > s.size()) return 0;
     for (size_t i = 1; i < len; ++i) {
         const unsigned char c = static_cast<unsigned char>(s[pos + i]);
-        if (!IsContinuation(c)) return 0;
+        if (!IsUtf8Continuation(c)) return 0;
         cp = (cp << 6) | (c & 0x3F);
     }
     return len;
@@ -71,8 +69,8 @@ char32_t ProgramPairAt(std::string_view s, size_t pos)
 {
     if (pos + 6 > s.size()) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data() + pos);
-    const bool high = p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xAF && IsContinuation(p[2]);
-    const bool low = p[3] == 0xED && p[4] >= 0xB0 && p[4] <= 0xBF && IsContinuation(p[5]);
+    const bool high = p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xAF && IsUtf8Continuation(p[2]);
+    const bool low = p[3] == 0xED && p[4] >= 0xB0 && p[4] <= 0xBF && IsUtf8Continuation(p[5]);
     if (!high || !low) return 0;
     const char32_t hi = 0xD000 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
     const char32_t lo = 0xD000 | (p[4] & 0x3F) << 6 | (p[5] & 0x3F);
@@ -95,7 +93,7 @@ size_t StandardSequenceAt(std::string_view s, size_t pos)
     else return 0;
     if (left < len || p[1] < low || p[1] > high) return 0;
     for (size_t i = 2; i < len; ++i)
-        if (!IsContinuation(p[i])) return 0;
+        if (!IsUtf8Continuation(p[i])) return 0;
     return len;
 }
 
@@ -147,7 +145,7 @@ std::unique_ptr<char16_t[]> Utf8ToWide(const char* bytes, size_t length)
         char16_t u = len == 1 ? lead : len == 2 ? (lead & 0x1F) : (lead & 0x0F);
         for (size_t k = 1; k < len; ++k) {
             const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
-            if (!IsContinuation(c)) return nullptr;
+            if (!IsUtf8Continuation(c)) return nullptr;
             u = static_cast<char16_t>((u << 6) | (c & 0x3F));
         }
         out[o++] = u;

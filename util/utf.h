@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 
+// A byte that continues a UTF-8 sequence (10xxxxxx).
+inline bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
 // A new NUL-terminated buffer holding the program UTF-8 of the units.
 std::unique_ptr<char[]> WideToUtf8(const char16_t* units, size_t count);
 // Length of WideToUtf8's result without the NUL.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr char kGeneralSection[] = "Options\\General";
+constexpr char kSaveGeneralSection[] = "Options\\General";
 constexpr char kOverwriteWarning[] = "Overrite Warning";
 constexpr unsigned kDoNotAskAgain = 14;
 constexpr unsigned kReplaceFailed = 53;
@@ -81,11 +81,11 @@ bool CMainFrame::SaveOverOpenedFile()
     const std::string rebuilt = PrepareRebuiltMovie();
     if (rebuilt.empty()) return false;
     kvx::ProfileStore& profile = kvx::AppProfile();
-    if (profile.GetInt(kGeneralSection, kOverwriteWarning, 1) != 0) {
+    if (profile.GetInt(kSaveGeneralSection, kOverwriteWarning, 1) != 0) {
         int checked = 0;
         const int answer = CCheckMessageBox::ShowFromResources(kOverwriteQuestion, kDoNotAskAgain, checked,
                                                                kvx::kMbYesNo | kvx::kMbIconQuestion);
-        if (checked) profile.SetInt(kGeneralSection, kOverwriteWarning, 0);
+        if (checked) profile.SetInt(kSaveGeneralSection, kOverwriteWarning, 0);
         if (answer != wxID_YES) return false;
     }
     const std::string target = tree->GetCurrentPath();

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr char kGeneralSection[] = "Options\\General";
-constexpr char kLastLoadFile[] = "Last Load File";
+constexpr char kStartupGeneralSection[] = "Options\\General";
+constexpr char kStartupLastLoadFile[] = "Last Load File";
 
 } // namespace
 
@@ -21,14 +21,14 @@ void CMainFrame::FollowStartupChoice()
     kvx::ProfileStore& profile = kvx::AppProfile();
     CStartupOptions& options = GetStartupOptions();
     const kvx::StartupAction action = kvx::DecideStartupAction(
-        CheckFirstRun(false), options, profile.GetString(kGeneralSection, kLastLoadFile),
+        CheckFirstRun(false), options, profile.GetString(kStartupGeneralSection, kStartupLastLoadFile),
         [](const std::string& folder) {
             std::error_code ec;
             return std::filesystem::is_directory(folder, ec);
         });
     // Paths that lead nowhere any more are forgotten.
     if (action.clearCustomFolder) options.customFolderPath.clear();
-    if (action.clearLastLoadFile) profile.SetString(kGeneralSection, kLastLoadFile, "");
+    if (action.clearLastLoadFile) profile.SetString(kStartupGeneralSection, kStartupLastLoadFile, "");
 
     switch (action.kind) {
     case Kind::IntroMovie: OpenIntroMovie(); break;

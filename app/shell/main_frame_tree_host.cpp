@@ -25,8 +25,8 @@ constexpr unsigned kExporting = 62144;  // "Exporting:"
 // The status bar's extended elements: file version, a separator, frame rate.
 constexpr int kFileVersionElement = 0;
 constexpr int kFrameRateElement = 2;
-constexpr char kGeneralSection[] = "Options\\General";
-constexpr char kLastLoadFile[] = "Last Load File";
+constexpr char kTreeHostGeneralSection[] = "Options\\General";
+constexpr char kTreeHostLastLoadFile[] = "Last Load File";
 
 } // namespace
 
@@ -130,11 +130,11 @@ void CMainFrameTreeHost::AddRecentFile(const std::string& path)
 
 void CMainFrameTreeHost::SetLastLoadFile(const std::string& path)
 {
-    kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, path);
+    kvx::AppProfile().SetString(kTreeHostGeneralSection, kTreeHostLastLoadFile, path);
 }
 
 void CMainFrameTreeHost::ForgetLastLoadFile(const std::string& path)
 {
-    if (kvx::AppProfile().GetString(kGeneralSection, kLastLoadFile) == path)
-        kvx::AppProfile().SetString(kGeneralSection, kLastLoadFile, "");
+    if (kvx::AppProfile().GetString(kTreeHostGeneralSection, kTreeHostLastLoadFile) == path)
+        kvx::AppProfile().SetString(kTreeHostGeneralSection, kTreeHostLastLoadFile, "");
 }

@@ -26,7 +26,7 @@ namespace kvx {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr unsigned kLoading = 62146;  // "Loading:"
+constexpr unsigned kSelectionLoading = 62146;  // "Loading:"
 // A script text larger than this is not ours: the dump files are.
 constexpr uint64_t kMaxScriptText = uint64_t(1) << 30;
 
@@ -239,7 +239,7 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     // Cached pictures of an edited item show what it was.
     if (edited) views_->RestartThumbnailCache();
     if (list->category == category && list->path == currentPath_ && !list->refill && !edited) return;
-    host_.SetProgressText(host_.LoadString(kLoading));
+    host_.SetProgressText(host_.LoadString(kSelectionLoading));
     host_.ReportParseProgress(0, int(children.size()));
     list->entries.clear();
     list->entries.reserve(children.size());

@@ -21,9 +21,9 @@
 
 namespace {
 
-enum Image { kFolder, kFolderOpen, kHome, kDisk, kMedia };
+enum TreeImage { kFolder, kFolderOpen, kHome, kDisk, kMedia };
 
-bool IsFolder(const std::string& path)
+bool IsTreeFolder(const std::string& path)
 {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -200,7 +200,7 @@ wxTreeItemId CExplorerTree::SelectPath(const std::string& path)
             Expand(item);
             folder = kvx::JoinPath(folder, name);
             // The disk decides: an item may stand for a folder deleted since.
-            if (!IsFolder(folder)) return {};
+            if (!IsTreeFolder(folder)) return {};
             wxTreeItemId child = FindChild(item, folder);
             if (!child.IsOk()) {
                 // Made since the folder was listed, or in a folder that cannot be listed.
@@ -304,7 +304,7 @@ void CExplorerTree::SelectStartItem()
 std::unique_ptr<wxFileDataObject> CExplorerTree::MakeDragData(const wxTreeItemId& item) const
 {
     std::string path;
-    if (!GetItemPath(item, path) || !IsFolder(path)) return nullptr;
+    if (!GetItemPath(item, path) || !IsTreeFolder(path)) return nullptr;
     // Drag data travels as URIs of UTF-8 paths.
     const wxString text = wxString::FromUTF8(path);
     if (text.empty()) return nullptr;

@@ -35,13 +35,13 @@ constexpr unsigned kSomeFilesListed = 243;     // "Some files already exist in t
 constexpr unsigned kFolderNotLocated = 62107;  // "Can not locate the specified folder."
 constexpr size_t kMaxFavoritesShown = 41;
 
-bool IsFolder(const std::string& path)
+bool IsBarFolder(const std::string& path)
 {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Exists(const std::string& path)
+bool PathExists(const std::string& path)
 {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0;
@@ -340,7 +340,7 @@ void CShellBar::GoUp()
 void CShellBar::GoToSpecialFolder(int id)
 {
     std::string folder = id == cmd::kMyDocuments ? DocumentsFolder() : id == cmd::kDesktop ? DesktopFolder() : "/";
-    if (!IsFolder(folder)) {
+    if (!IsBarFolder(folder)) {
         MessageBoxFormatId(wxOK | wxICON_ERROR, kFolderNotLocated, {});
         return;
     }
@@ -395,7 +395,7 @@ void CShellBar::AddListSelectionToBatch(bool withSubfolders)
 {
     std::string path;
     if (!list_->GetItemPath(list_->GetSelectedRow(), path)) return;
-    if (IsFolder(path)) {
+    if (IsBarFolder(path)) {
         CollectFolderFiles(path, withSubfolders);
         if (!withSubfolders) tree_->RefreshSelectedFolder();
     } else if (!withSubfolders) {
@@ -407,8 +407,8 @@ void CShellBar::AddToFavorites()
 {
     std::string path;
     if (!treeCommand_ && list_->GetItemPath(list_->GetSelectedRow(), path)) {
-        if (!Exists(path)) return;
-    } else if (!tree_->GetItemPath(menuItem_.IsOk() ? menuItem_ : tree_->GetSelection(), path) || !IsFolder(path)) {
+        if (!PathExists(path)) return;
+    } else if (!tree_->GetItemPath(menuItem_.IsOk() ? menuItem_ : tree_->GetSelection(), path) || !IsBarFolder(path)) {
         return;
     }
     GetFavoriteRecord().AddRecord(path);

@@ -14,7 +14,7 @@ namespace kvx {
 
 namespace {
 
-constexpr unsigned kFolderFailed = 244;  // "Create Dir:%s Error!\n"
+constexpr unsigned kResourceFolderFailed = 244;  // "Create Dir:%s Error!\n"
 
 // The folder name (string id) of each batch category, in category order.
 constexpr unsigned kCategoryFolders[kBatchCategoryCount] = {62004, 62019, 62005, 62006, 62020, 62010,
@@ -70,7 +70,7 @@ BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CS
     BatchResourceReport report;
     if (IsOverwriteRunCancelled()) return report;
     if (!EnsureFolderExists(folder, false)) {
-        showError(FormatLangString(kFolderFailed, {folder}));
+        showError(FormatLangString(kResourceFolderFailed, {folder}));
         ++report.notWritten;
         return report;
     }

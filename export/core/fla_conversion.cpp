@@ -20,7 +20,7 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kNotAMovie = 62111;     // "\"%s\" is not a valid SWF file."
-constexpr unsigned kCorruptMovie = 62110;  // "The swf file \"%s\" is corrupted."
+constexpr unsigned kConversionCorruptMovie = 62110;  // "The swf file \"%s\" is corrupted."
 constexpr unsigned kExported = 148;        // "'%s' has been exported successfully."
 
 std::string FileNameOf(std::string_view path)
@@ -70,7 +70,7 @@ bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaEx
     const bool parsed = movie.ParseFile(swfPath, false);
     if (cancel.load()) return false;
     if (!parsed) {
-        tell(FormatLangString(kCorruptMovie, {FileNameOf(swfPath)}));
+        tell(FormatLangString(kConversionCorruptMovie, {FileNameOf(swfPath)}));
         return false;
     }
 

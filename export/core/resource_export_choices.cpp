@@ -9,7 +9,7 @@ namespace kvx {
 
 namespace {
 
-constexpr char kSection[] = "Single-Export";
+constexpr char kChoicesSection[] = "Single-Export";
 constexpr char kExportPath[] = "Export Path";
 
 } // namespace
@@ -49,13 +49,13 @@ std::string TrimBlanks(std::string_view text)
 
 std::string LoadResourceExportFolder(const ProfileStore& profile, std::string_view documentsFolder)
 {
-    std::string folder = profile.GetString(kSection, kExportPath);
+    std::string folder = profile.GetString(kChoicesSection, kExportPath);
     return folder.empty() ? std::string(documentsFolder) : folder;
 }
 
 void SaveResourceExportFolder(ProfileStore& profile, std::string_view folder)
 {
-    profile.SetString(kSection, kExportPath, folder);
+    profile.SetString(kChoicesSection, kExportPath, folder);
 }
 
 } // namespace kvx

@@ -57,7 +57,7 @@ std::string FlpPath(const std::string& target)
     return target.ends_with(".fla") ? target.substr(0, target.size() - 4) + ".flp" : target + ".flp";
 }
 
-bool Exists(const std::string& path)
+bool PathExists(const std::string& path)
 {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -194,9 +194,9 @@ std::string SingleExportPaths::RememberedFolder() const
 unsigned ProbeExistingFiles(const std::string& target)
 {
     unsigned bits = 0;
-    if (Exists(target)) bits |= kExistingFla;
-    if (Exists(WithoutLastComponent(target) + ".flashProjectProperties")) bits |= kExistingProjectProperties;
-    if (Exists(FlpPath(target))) bits |= kExistingFlp;
+    if (PathExists(target)) bits |= kExistingFla;
+    if (PathExists(WithoutLastComponent(target) + ".flashProjectProperties")) bits |= kExistingProjectProperties;
+    if (PathExists(FlpPath(target))) bits |= kExistingFlp;
     return bits;
 }
 

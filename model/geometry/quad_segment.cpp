@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kNearZero = 1e-6;
+constexpr double kQuadNearZero = 1e-6;
 constexpr int kSecantSteps = 200;
 // Each halving quarters the control point's distance from the chord, so 17
 // halvings bring any segment with int32 coordinates within one unit.
@@ -21,7 +21,7 @@ double Cubic(double a, double b, double c, double d, double t)
 // One root between two points whose values differ in sign.
 double Secant(double a, double b, double c, double d, double x0, double x1)
 {
-    for (int step = 0; step < kSecantSteps && std::fabs(x1 - x0) > kNearZero; ++step) {
+    for (int step = 0; step < kSecantSteps && std::fabs(x1 - x0) > kQuadNearZero; ++step) {
         const double f0 = Cubic(a, b, c, d, x0);
         const double f1 = Cubic(a, b, c, d, x1);
         if (f1 == f0) break;  // a flat secant has no next estimate
@@ -99,14 +99,14 @@ IntPoint ToInt(DoublePoint p)
 QuadraticRoots SolveQuadratic(double a, double b, double c)
 {
     QuadraticRoots result;
-    if (std::fabs(a) < kNearZero) {
-        if (std::fabs(b) >= kNearZero) result.roots[result.count++] = -c / b;
+    if (std::fabs(a) < kQuadNearZero) {
+        if (std::fabs(b) >= kQuadNearZero) result.roots[result.count++] = -c / b;
         return result;
     }
     const double discriminant = b * b - 4 * a * c;
     if (!(discriminant >= 0)) return result;
     const double s = std::sqrt(discriminant);
-    if (std::fabs(s) < kNearZero) {
+    if (std::fabs(s) < kQuadNearZero) {
         result.roots[result.count++] = -b / (2 * a);
         return result;
     }
@@ -122,7 +122,7 @@ CubicRoots CubicRootsIn(double a, double b, double c, double d, double lo, doubl
     const QuadraticRoots turns = SolveQuadratic(3 * a, 2 * b, c);
     for (int i = 0; i < turns.count; ++i) {
         const double t = turns.roots[i];
-        if (std::fabs(6 * a * t + 2 * b) > kNearZero && t > lo && t < hi) cuts[cutCount++] = t;
+        if (std::fabs(6 * a * t + 2 * b) > kQuadNearZero && t > lo && t < hi) cuts[cutCount++] = t;
     }
     std::sort(cuts + 1, cuts + cutCount);
     cuts[cutCount++] = hi;

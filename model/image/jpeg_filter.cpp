@@ -8,7 +8,7 @@
 namespace {
 
 // A JPEG file larger than this is not an image a movie can hold.
-constexpr uint64_t kMaxJpegFileBytes = 1ull << 30;
+constexpr uint64_t kMaxFilteredJpegBytes = 1ull << 30;
 
 void ApplyAlphaPlane(zelBitmap32& bitmap, std::span<const uint8_t> zlibAlpha)
 {
@@ -47,7 +47,7 @@ bool zelJPEGFilter::Decode(zelBitmap32& bitmap, bool)
     std::vector<uint8_t> file;
     std::span<const uint8_t> jpeg = jpeg_;
     if (mode_ == Mode::File) {
-        if (!ReadFileBytes(path_, file, kMaxJpegFileBytes)) return Fail("cannot read the JPEG file " + path_);
+        if (!ReadFileBytes(path_, file, kMaxFilteredJpegBytes)) return Fail("cannot read the JPEG file " + path_);
         jpeg = file;
     }
     uint32_t width = 0, height = 0;

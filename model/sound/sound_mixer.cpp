@@ -14,13 +14,13 @@ namespace {
 // Bytes fed to the MP3 decoder at a time.
 constexpr size_t kFeedBytes = 1024;
 // Decoder calls in a row that give nothing before the data counts as dry.
-constexpr int kIdleCalls = 10;
+constexpr int kMixerIdleCalls = 10;
 
 // Decoder calls one pass through the data may take: each decoded frame
 // takes at least 4 bytes, and a dry decoder is asked a few times more.
 uint64_t CallBudget(std::span<const uint8_t> mp3)
 {
-    return mp3.size() / 4 + mp3.size() / kFeedBytes + 4 * kIdleCalls;
+    return mp3.size() / 4 + mp3.size() / kFeedBytes + 4 * kMixerIdleCalls;
 }
 
 int16_t Clamp16(double value)
@@ -240,7 +240,7 @@ bool CSoundMixer::DecodeNextMp3Frame()
         }
         const int got = decoder_->DecodeHeaders(block, left, right, info);
         if (got <= 0) {
-            if (fed_ >= mp3_.size() && ++idle > kIdleCalls) return false;
+            if (fed_ >= mp3_.size() && ++idle > kMixerIdleCalls) return false;
             idle = std::max(idle, 1);
             continue;
         }

@@ -15,7 +15,7 @@ constexpr uint32_t kWaveformRate = 5512;
 // Values of the waveform of a sound that decodes to nothing.
 constexpr size_t kSilentWaveform = 256;
 // The mixer's output buffer, in 16-bit values.
-constexpr size_t kMixerCapacity = 115200;
+constexpr size_t kWaveformMixerCapacity = 115200;
 
 // A 16-bit sample as an unsigned 8-bit one.
 uint8_t EightBit(int16_t sample)
@@ -73,12 +73,12 @@ bool zelSound::BuildWavePreview()
     preview_.clear();
     zelSoundInstance instance(this);
     instance.loopCount = 1;
-    CSoundMixer mixer(instance, kWaveformRate, typeByte != 0, kMixerCapacity);
+    CSoundMixer mixer(instance, kWaveformRate, typeByte != 0, kWaveformMixerCapacity);
     const size_t channels = typeByte ? 2 : 1;
     const uint64_t total = mixer.TotalSamples();
     preview_.reserve(size_t(total * channels));
-    std::vector<int16_t> block(kMixerCapacity);
-    const size_t perRead = kMixerCapacity / channels;
+    std::vector<int16_t> block(kWaveformMixerCapacity);
+    const size_t perRead = kWaveformMixerCapacity / channels;
     for (uint64_t position = 0; position < total;) {
         const size_t got = mixer.Read(block, position, perRead);
         if (got == 0) break;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint16_t kHighestId = 65534;
 
-bool Fail(std::string* error, std::string why)
+bool FailShape(std::string* error, std::string why)
 {
     if (error) *error = std::move(why);
     return false;
@@ -133,9 +133,9 @@ bool FitShapeToTarget(const CSWFBaseParse& parse, std::span<const uint8_t> shape
 bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& parse, ReplacePayloadVector& payloads,
                           ApplyRun& run, std::string* error)
 {
-    if (!EndsWithZls(record.path)) return Fail(error, "not a shape file (.zls)");
+    if (!EndsWithZls(record.path)) return FailShape(error, "not a shape file (.zls)");
     ShapeFileWriter file;
-    if (!file.LoadFile(record.path)) return Fail(error, file.LastError());
+    if (!file.LoadFile(record.path)) return FailShape(error, file.LastError());
 
     // The images take the ids after the movie's highest, each registered at
     // once, so they come out as highest + 1, + 3, + 6 ...
@@ -146,7 +146,7 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
     for (const auto& object : file.Objects()) {
         if (!object->IsType(GObjImage)) continue;
         const uint32_t id = uint32_t(run.GetMaxCharacterId()) + ++n;
-        if (id > kHighestId) return Fail(error, "the movie has no character ids left for the shape's images");
+        if (id > kHighestId) return FailShape(error, "the movie has no character ids left for the shape's images");
         run.RegisterCharacterId(uint16_t(id));
         auto& image = static_cast<zelImage&>(*object);
         parser.AddImage(image.characterId, &image);
@@ -173,14 +173,14 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
             // Without a target the shape becomes a new definition where it stands.
             payload.target = record.target;
             if (!FitShapeToTarget(parse, tag.bytes, parser, payload))
-                return Fail(error, "the shape in the file cannot be read");
+                return FailShape(error, "the shape in the file cannot be read");
             hasShape = true;
         } else {
-            return Fail(error, "the file holds a record that is neither an image nor a shape");
+            return FailShape(error, "the file holds a record that is neither an image nor a shape");
         }
         made.push_back(std::move(payload));
     }
-    if (!hasShape) return Fail(error, "the file holds no shape");
+    if (!hasShape) return FailShape(error, "the file holds no shape");
     for (const ReplacePayload& payload : made) payloads.PushBack(payload);
     return true;
 }

@@ -13,7 +13,7 @@ constexpr uint8_t kMp3Format = 2;
 // The lowest rate that both MP3 and a DefineSound have.
 constexpr uint32_t kLowestMp3Rate = 11025;
 
-bool Fail(std::string* error, std::string text)
+bool FailSound(std::string* error, std::string text)
 {
     if (error) *error = std::move(text);
     return false;
@@ -37,10 +37,10 @@ bool EncodeSound(zelSound& sound, ReplacePayload& payload, std::string* error)
     rate = std::max(rate, kLowestMp3Rate);
 
     std::vector<uint8_t> mp3 = sound.EncodeToMp3(rate, bitRate, stereo);
-    if (mp3.empty()) return Fail(error, "the sound does not encode as MP3");
+    if (mp3.empty()) return FailSound(error, "the sound does not encode as MP3");
     Mp3Summary frames;
     if (!ScanMp3Frames(mp3, frames) || frames.rateCode > 3)
-        return Fail(error, "the encoded MP3 data has no frame a DefineSound can hold");
+        return FailSound(error, "the encoded MP3 data has no frame a DefineSound can hold");
 
     FMovieWriter writer;
     FDTDefineSound tag(writer);
@@ -59,7 +59,7 @@ bool EncodeSound(zelSound& sound, ReplacePayload& payload, std::string* error)
 bool EncodeSoundFile(const std::string& path, ReplacePayload& payload, std::string* error)
 {
     zelSound sound;
-    if (!sound.LoadFromFile(path)) return Fail(error, "cannot be read as a sound");
+    if (!sound.LoadFromFile(path)) return FailSound(error, "cannot be read as a sound");
     return EncodeSound(sound, payload, error);
 }
 

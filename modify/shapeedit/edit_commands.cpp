@@ -79,7 +79,7 @@ bool HasExtension(const std::string& path, std::string_view extension)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool Fail(std::string* error, std::string why)
+bool FailCommand(std::string* error, std::string why)
 {
     if (error) *error = std::move(why);
     return false;
@@ -533,7 +533,7 @@ bool ImportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std
         const std::string folder = session.Folder();
         readPath = folder.empty() ? std::string() : kvx::CreateTempFile(folder, "~tmpsvgzls", ".zls");
         if (readPath.empty() || !ConvertSvgToZls(NativeUtf8ToWide(utf8Path), NativeUtf8ToWide(readPath)))
-            return Fail(error, "the SVG file cannot be converted");
+            return FailCommand(error, "the SVG file cannot be converted");
     }
     EditDocument& document = session.Document();
     std::unique_ptr<EditGroup> imported = document.ReadShapeFile(readPath, error);
@@ -567,6 +567,6 @@ bool ExportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std
     std::unique_ptr<zelShape> shape = document.FrameClip().GetCharacterCount() != 0
                                           ? document.FlattenCharacters()
                                           : document.FrameClip().CopyMainShape();
-    if (!shape) return Fail(error, "there is no shape to export");
+    if (!shape) return FailCommand(error, "there is no shape to export");
     return document.WithModel([&] { return WriteShapeAsZls(*shape, utf8Path, error); });
 }

@@ -25,7 +25,7 @@ int32_t AskCustom(const CustomSettingDialog& dialog, int32_t mode, int32_t& stor
     return stored;
 }
 
-int32_t Step(int32_t to, int32_t from)
+int32_t ToolStep(int32_t to, int32_t from)
 {
     return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
 }
@@ -77,15 +77,15 @@ public:
     {
         const TwipPoint2 to{Round(x), Round(y)};
         if (to.x == pen_.x && to.y == pen_.y) return;
-        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(Step(to.x, pen_.x), Step(to.y, pen_.y)));
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(ToolStep(to.x, pen_.x), ToolStep(to.y, pen_.y)));
         pen_ = to;
         Cover(to);
     }
     void CurveTo(double cx, double cy, double x, double y)
     {
         const TwipPoint2 control{Round(cx), Round(cy)}, to{Round(x), Round(y)};
-        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(Step(control.x, pen_.x), Step(control.y, pen_.y),
-                                                                             Step(to.x, control.x), Step(to.y, control.y)));
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(ToolStep(control.x, pen_.x), ToolStep(control.y, pen_.y),
+                                                                             ToolStep(to.x, control.x), ToolStep(to.y, control.y)));
         pen_ = to;
         Cover(control);
         Cover(to);

@@ -20,7 +20,7 @@ uint8_t SpreadMode(std::string_view spread)
     return 0;
 }
 
-double NumberAttribute(const tinyxml2::XMLElement* element, std::string_view name)
+double StyleNumberAttribute(const tinyxml2::XMLElement* element, std::string_view name)
 {
     return LeadingNumber(CSvgReader::GetAttribute(element, name));
 }
@@ -147,12 +147,12 @@ std::unique_ptr<FAFillStyle> CSvgReader::BuildGradientFill(const tinyxml2::XMLEl
     const bool linear = std::string_view(gradient->Name()) == "linearGradient";
     zelMatrix matrix;
     if (!linear) {
-        const float scale = float(NumberAttribute(gradient, "r") / 819.2);
-        matrix = zelMatrix(scale, scale, 0, 0, WholePixels(NumberAttribute(gradient, "cx")),
-                           WholePixels(NumberAttribute(gradient, "cy")));
+        const float scale = float(StyleNumberAttribute(gradient, "r") / 819.2);
+        matrix = zelMatrix(scale, scale, 0, 0, WholePixels(StyleNumberAttribute(gradient, "cx")),
+                           WholePixels(StyleNumberAttribute(gradient, "cy")));
     } else {
-        const double x1 = NumberAttribute(gradient, "x1"), y1 = NumberAttribute(gradient, "y1");
-        const double x2 = NumberAttribute(gradient, "x2"), y2 = NumberAttribute(gradient, "y2");
+        const double x1 = StyleNumberAttribute(gradient, "x1"), y1 = StyleNumberAttribute(gradient, "y1");
+        const double x2 = StyleNumberAttribute(gradient, "x2"), y2 = StyleNumberAttribute(gradient, "y2");
         const int32_t mx = WholePixels((x1 + x2) / 2), my = WholePixels((y1 + y2) / 2);
         const float scale = float(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) / 1638.4);
         const double angle = DirectionAngle(x1, y1, x2, y2);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kMp3 = 2;
+constexpr int kMp3Format = 2;
 
 std::string Label(const CSWFTag& record)
 {
@@ -64,7 +64,7 @@ bool ExportSoundFile(const CSWFBaseParse& movie, const std::string& folder, cons
     if (!DecodeSoundRecord(movie, bytes, record))
         return Fail(error, Label(record) + ": the " + record.GetPropertyText("Compressed Format") +
                                     " sound does not decode");
-    return WriteMediaFile(folder, record, name, format == kMp3 ? "mp3" : "wav", bytes, outPath, error, names);
+    return WriteMediaFile(folder, record, name, format == kMp3Format ? "mp3" : "wav", bytes, outPath, error, names);
 }
 
 bool ExportVideoFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr unsigned kScreenVideo = 3;
-constexpr unsigned kVp6 = 4;
+constexpr unsigned kScreenVideoCodec = 3;
+constexpr unsigned kFirstVp6Codec = 4;
 
 } // namespace
 
@@ -27,8 +27,8 @@ void kvx::TagWalker::OnDefineVideoStream()
         record->placingTimelines.insert(currentSprite_->characterId);
     }
     record->bounds = {0, video.width * 20, 0, video.height * 20};
-    if (video.codec == kScreenVideo) movie_.requiredVersion_ = std::max<uint8_t>(movie_.requiredVersion_, 7);
-    if (video.codec >= kVp6) movie_.requiredVersion_ = std::max<uint8_t>(movie_.requiredVersion_, 8);
+    if (video.codec == kScreenVideoCodec) movie_.requiredVersion_ = std::max<uint8_t>(movie_.requiredVersion_, 7);
+    if (video.codec >= kFirstVp6Codec) movie_.requiredVersion_ = std::max<uint8_t>(movie_.requiredVersion_, 8);
     AddVideoProperties(*record, video);
 }
 

@@ -20,12 +20,6 @@ constexpr uint8_t kActionPush = 0x96;
 constexpr uint8_t kActionGetUrl2 = 0x9A;
 constexpr uint8_t kActionGotoFrame2 = 0x9F;
 
-void WriteString(FBitStream& out, std::string_view text)
-{
-    for (const char c : text) out.WriteByte(uint8_t(c));
-    out.WriteByte(0);
-}
-
 } // namespace
 
 void WriteActionHeader(FBitStream& out, uint8_t code, size_t length)
@@ -135,13 +129,13 @@ void WriteActionGotoFrame2(FBitStream& out, const ActionGotoFrame2Record& action
 void WriteActionGotoLabel(FBitStream& out, const ActionGotoLabelRecord& action)
 {
     WriteActionHeader(out, kActionGotoLabel, action.label.size() + 1);
-    WriteString(out, action.label);
+    out.WriteString(action.label);
 }
 
 void WriteActionSetTarget(FBitStream& out, const ActionSetTargetRecord& action)
 {
     WriteActionHeader(out, kActionSetTarget, action.target.size() + 1);
-    WriteString(out, action.target);
+    out.WriteString(action.target);
 }
 
 void WriteActionWaitForFrame2(FBitStream& out, const ActionWaitForFrame2Record& action)

@@ -84,6 +84,12 @@ void FBitStream::WriteDWord(uint32_t value)
     WriteWord(static_cast<uint16_t>(value >> 16));
 }
 
+void FBitStream::WriteString(std::string_view text)
+{
+    for (const char c : text) WriteByte(static_cast<uint8_t>(c));
+    WriteByte(0);
+}
+
 void FBitStream::WriteCompletedBytes(const uint8_t* data, size_t length)
 {
     if (length == 0) return;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FBitStream {
@@ -22,6 +23,8 @@ public:
     void WriteByte(uint8_t value);
     void WriteWord(uint16_t value);
     void WriteDWord(uint32_t value);
+    // The bytes, then the NUL that ends a record string.
+    void WriteString(std::string_view text);
 
     // Records a block that is emitted at the current position without being
     // copied; it must stay alive until the stream is emitted.

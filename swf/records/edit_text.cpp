@@ -6,20 +6,9 @@
 
 namespace kvx {
 
-namespace {
-
-void WriteString(FBitStream& out, const std::string& bytes)
-{
-    for (const char c : bytes) out.WriteByte(static_cast<uint8_t>(c));
-    out.WriteByte(0);
-}
-
-} // namespace
-
-using namespace edit_text;
-
 DefineEditTextRecord ReadDefineEditText(RecordReader& in)
 {
+    using namespace edit_text;
     DefineEditTextRecord text;
     text.id = in.U16();
     text.bounds = in.Rect();
@@ -43,11 +32,12 @@ DefineEditTextRecord ReadDefineEditText(RecordReader& in)
 
 void WriteDefineEditText(FBitStream& out, const DefineEditTextRecord& text)
 {
+    using namespace edit_text;
     out.WriteWord(text.id);
     WriteRect(out, text.bounds);
     out.WriteWord(text.flags);
     if (text.Has(kHasFont)) out.WriteWord(text.fontId);
-    if (text.Has(kHasFontClass)) WriteString(out, text.fontClass);
+    if (text.Has(kHasFontClass)) out.WriteString(text.fontClass);
     if (text.Has(kHasFont)) out.WriteWord(text.fontHeight);
     if (text.Has(kHasTextColor)) WriteColor(out, text.color, true);
     if (text.Has(kHasMaxLength)) out.WriteWord(text.maxLength);
@@ -58,8 +48,8 @@ void WriteDefineEditText(FBitStream& out, const DefineEditTextRecord& text)
         out.WriteWord(text.indent);
         out.WriteWord(static_cast<uint16_t>(text.leading));
     }
-    WriteString(out, text.variableName);
-    if (text.Has(kHasText)) WriteString(out, text.initialText);
+    out.WriteString(text.variableName);
+    if (text.Has(kHasText)) out.WriteString(text.initialText);
 }
 
 } // namespace kvx

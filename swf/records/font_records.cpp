@@ -19,7 +19,7 @@ constexpr uint8_t kInfoBold = 0x02;
 constexpr uint8_t kInfoWideCodes = 0x01;
 
 // DefineFont2 and DefineFont3 flags.
-constexpr uint8_t kHasLayout = 0x80;
+constexpr uint8_t kFontHasLayout = 0x80;
 constexpr uint8_t kShiftJis = 0x40;
 constexpr uint8_t kSmallText = 0x20;
 constexpr uint8_t kAnsi = 0x10;
@@ -162,7 +162,7 @@ DefineFont2Record ReadDefineFont2(RecordReader& in, int version)
     font.version = uint8_t(version);
     font.id = in.U16();
     const uint8_t flags = in.U8();
-    font.hasLayout = flags & kHasLayout;
+    font.hasLayout = flags & kFontHasLayout;
     font.shiftJis = flags & kShiftJis;
     font.smallText = flags & kSmallText;
     font.ansi = flags & kAnsi;

@@ -16,8 +16,8 @@ constexpr uint64_t kSmallestMorphFillStyle = 9;
 constexpr uint64_t kSmallestMorphLineStyle = 12;
 
 // DefineMorphShape2's flag byte, after six reserved bits.
-constexpr uint8_t kNonScalingStrokes = 0x02;
-constexpr uint8_t kScalingStrokes = 0x01;
+constexpr uint8_t kMorphNonScalingStrokes = 0x02;
+constexpr uint8_t kMorphScalingStrokes = 0x01;
 
 MorphGradient ReadMorphGradient(RecordReader& in, uint8_t fillType)
 {
@@ -110,8 +110,8 @@ DefineMorphShapeRecord ReadMorphShapeAfterId(RecordReader& in, int version)
         shape.startEdgeBounds = in.Rect();
         shape.endEdgeBounds = in.Rect();
         const uint8_t flags = in.U8();
-        shape.usesNonScalingStrokes = flags & kNonScalingStrokes;
-        shape.usesScalingStrokes = flags & kScalingStrokes;
+        shape.usesNonScalingStrokes = flags & kMorphNonScalingStrokes;
+        shape.usesScalingStrokes = flags & kMorphScalingStrokes;
     }
     const uint32_t offset = in.U32();
     const uint64_t endEdgesAt = in.Position() + offset;

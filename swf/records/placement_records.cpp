@@ -21,12 +21,6 @@ void WriteEvents(FBitStream& out, uint32_t events, bool wide)
         out.WriteWord(uint16_t(events));
 }
 
-void WriteString(FBitStream& out, std::string_view text)
-{
-    for (const char c : text) out.WriteByte(uint8_t(c));
-    out.WriteByte(0);
-}
-
 } // namespace
 
 PlaceObjectRecord ReadPlaceObject(RecordReader& in)
@@ -156,7 +150,7 @@ void WritePlaceObject2(FBitStream& out, const PlaceObject2Record& place, uint8_t
             WriteCxform(out, place.colorTransform, true);
     }
     if (has(kPlaceHasRatio)) out.WriteWord(place.ratio);
-    if (has(kPlaceHasName)) WriteString(out, place.name);
+    if (has(kPlaceHasName)) out.WriteString(place.name);
     if (has(kPlaceHasClipDepth)) out.WriteWord(place.clipDepth);
     if (has(kPlaceHasClipActions)) WriteClipActions(out, place.clipActions, swfVersion, layout.storedClipEvents);
 }

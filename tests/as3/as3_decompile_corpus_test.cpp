@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -54,31 +55,6 @@ bool BracketsBalance(std::string_view text)
         }
     }
     return open.empty() && !inString;
-}
-
-// Each method body of the real movies, decompiled as written for its class.
-template <typename Visit>
-void ForEachCorpusMethod(Visit visit)
-{
-    for (const auto& path : test::CorpusMovies()) {
-        const test::MovieAbcBlocks movie = test::ReadMovieAbcBlocks(path.string());
-        for (const test::MovieAbcBlock& block : movie.blocks) {
-            AS3AbcFile file(block.body.data(), block.body.size(), block.code, nullptr);
-            file.Parse(false);
-            const std::map<uint32_t, const AS3ClassSource*> owners = MethodOwners(file);
-            AS3SourceWriter writer(file);
-            for (const AS3MethodBody& body : file.GetMethodBodies()) {
-                const AS3MethodInfo* method = file.GetMethodInfo(body.method);
-                const auto owner = owners.find(body.method);
-                CAS3Decompiler decompiler(&writer, nullptr, body.code);
-                decompiler.GetContext().InitMethod(owner == owners.end() ? nullptr : owner->second, method, "f");
-                EXPECT_TRUE(decompiler.Decompile());
-                const std::string where = path.filename().string() + " block at " + std::to_string(block.offset) +
-                                          ", body of method " + std::to_string(body.method);
-                visit(writer, decompiler, where);
-            }
-        }
-    }
 }
 
 // A "/" after these (or at the start of a line) starts a regular expression literal.
@@ -134,19 +110,73 @@ bool BracesBalance(std::string_view code)
     return depth == 0;
 }
 
+// What the corpus cases check of one method body, found in one decompile.
+struct CorpusBodyFindings {
+    std::string where;
+    bool decompiled = false;
+    bool endedInsideInstruction = false;
+    size_t statements = 0;
+    std::vector<std::string> unbalancedStatements;
+    bool bracesBalance = false;
+    bool hasGoto = false;
+    std::string renderedIfUnbalanced;
+};
+
+// Each method body of the real movies, decompiled once as written for its
+// class and rendered: the corpus cases share this walk (ctest runs them
+// together in one process), since decompiling the corpus is their cost.
+const std::vector<CorpusBodyFindings>& CorpusBodies()
+{
+    static const std::vector<CorpusBodyFindings> bodies = [] {
+        std::vector<CorpusBodyFindings> found;
+        for (const auto& path : test::CorpusMovies()) {
+            const test::MovieAbcBlocks movie = test::ReadMovieAbcBlocks(path.string());
+            for (const test::MovieAbcBlock& block : movie.blocks) {
+                AS3AbcFile file(block.body.data(), block.body.size(), block.code, nullptr);
+                file.Parse(false);
+                const std::map<uint32_t, const AS3ClassSource*> owners = MethodOwners(file);
+                AS3SourceWriter writer(file);
+                for (const AS3MethodBody& body : file.GetMethodBodies()) {
+                    const AS3MethodInfo* method = file.GetMethodInfo(body.method);
+                    const auto owner = owners.find(body.method);
+                    CAS3Decompiler decompiler(&writer, nullptr, body.code);
+                    decompiler.GetContext().InitMethod(owner == owners.end() ? nullptr : owner->second, method, "f");
+                    CorpusBodyFindings findings;
+                    findings.where = path.filename().string() + " block at " + std::to_string(block.offset) +
+                                     ", body of method " + std::to_string(body.method);
+                    findings.decompiled = decompiler.Decompile();
+                    findings.endedInsideInstruction = decompiler.EndedInsideInstruction();
+                    for (const auto& statement : decompiler.GetStatements())
+                        if (!BracketsBalance(statement->text)) findings.unbalancedStatements.push_back(statement->text);
+                    findings.statements = decompiler.GetStatements().size();
+                    std::ostringstream out;
+                    writer.WriteDecompiledBody(out, decompiler, 0);
+                    const std::string code = CodeOnly(out.str());
+                    findings.bracesBalance = BracesBalance(code);
+                    if (!findings.bracesBalance) findings.renderedIfUnbalanced = out.str();
+                    findings.hasGoto = HasWord(code, "goto");
+                    found.push_back(std::move(findings));
+                }
+            }
+        }
+        return found;
+    }();
+    return bodies;
+}
+
 // Every method body of the real movies decodes instruction by instruction to
 // its last byte (the opcode table's operand layouts match what compilers
 // write), as written for its class, into statements whose brackets balance.
 TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
 {
     size_t bodies = 0, statements = 0;
-    ForEachCorpusMethod([&](AS3SourceWriter&, CAS3Decompiler& decompiler, const std::string& where) {
-        EXPECT_FALSE(decompiler.EndedInsideInstruction()) << where;
-        for (const auto& statement : decompiler.GetStatements())
-            EXPECT_TRUE(BracketsBalance(statement->text)) << where << ": " << statement->text;
-        statements += decompiler.GetStatements().size();
+    for (const CorpusBodyFindings& body : CorpusBodies()) {
+        EXPECT_TRUE(body.decompiled) << body.where;
+        EXPECT_FALSE(body.endedInsideInstruction) << body.where;
+        for (const std::string& text : body.unbalancedStatements) ADD_FAILURE() << body.where << ": " << text;
+        statements += body.statements;
         ++bodies;
-    });
+    }
     std::cout << bodies << " method bodies, " << statements << " statements\n";
     EXPECT_GT(bodies, 10000u);
 }
@@ -156,17 +186,15 @@ TEST(As3DecompileCorpus, EveryMethodBodyDecodesToItsEnd)
 TEST(As3DecompileCorpus, EveryMethodBodyRendersBalancedBlocks)
 {
     size_t bodies = 0, withGoto = 0;
-    ForEachCorpusMethod([&](AS3SourceWriter& writer, CAS3Decompiler& decompiler, const std::string& where) {
-        std::ostringstream out;
-        writer.WriteDecompiledBody(out, decompiler, 0);
-        const std::string code = CodeOnly(out.str());
-        EXPECT_TRUE(BracesBalance(code)) << where << ":\n" << out.str();
-        if (HasWord(code, "goto")) {
+    for (const CorpusBodyFindings& body : CorpusBodies()) {
+        EXPECT_TRUE(body.decompiled) << body.where;
+        EXPECT_TRUE(body.bracesBalance) << body.where << ":\n" << body.renderedIfUnbalanced;
+        if (body.hasGoto) {
             ++withGoto;
-            std::cout << "goto left: " << where << "\n";
+            std::cout << "goto left: " << body.where << "\n";
         }
         ++bodies;
-    });
+    }
     std::cout << bodies << " method bodies, " << withGoto << " with goto\n";
     EXPECT_GT(bodies, 10000u);
 }

@@ -3,6 +3,7 @@
 // root) and XMLList declarations.
 #include "web/flex/banana_parse.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace {
 using kvx::Contains;
 using kvx::Unquote;
 
-// AVM2 setslot: how the bindings set-up stores each binding.
-constexpr uint16_t kSetSlot = 0x6D;
 constexpr std::string_view kNewBinding = "new Binding";
 constexpr std::string_view kValidatorWord = "Validator";
 constexpr std::string_view kXmlList = "XMLList";
@@ -54,7 +53,7 @@ void CBananaParse::ParseBindings()
     const std::unique_ptr<DecompiledMethod> decompiled = DecompileMethodOfRole(kBindingsSetupMethod);
     if (!decompiled) return;
     for (const auto& statement : decompiled->Statements()) {
-        if (statement->kind != SK_PLAIN || statement->code != kSetSlot || !Contains(statement->text, kNewBinding))
+        if (statement->kind != SK_PLAIN || statement->code != kOpSetSlot || !Contains(statement->text, kNewBinding))
             continue;
         const auto construction = std::find_if(statement->children.begin(), statement->children.end(),
                                                [](const auto& o) { return o && Contains(o->text, kNewBinding); });

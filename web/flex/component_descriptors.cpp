@@ -3,6 +3,7 @@
 // generated event handler methods inlined into event attributes.
 #include "web/flex/banana_parse.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "util/limits.h"
 
@@ -16,7 +17,6 @@ using kvx::Unquote;
 // AVM2 opcodes of the statements the pass reads.
 constexpr uint16_t kReturnValue = 0x48;
 constexpr uint16_t kCallPropVoid = 0x4F;
-constexpr uint16_t kSetProperty = 0x61;
 
 constexpr std::string_view kDescriptorType = "UIComponentDescriptor";
 constexpr std::string_view kNewDescriptor = "new UIComponentDescriptor";
@@ -92,7 +92,7 @@ void CBananaParse::ParseConstructor(const StatementList& statements, MxmlNode* r
                                     InlineListenerHandler(call->arguments[1]->text));
             continue;
         }
-        if (statement->code != kSetProperty && statement->code != kReturnValue) continue;
+        if (statement->code != kOpSetProperty && statement->code != kReturnValue) continue;
         if (std::any_of(std::begin(kSkippedWords), std::end(kSkippedWords),
                         [&](std::string_view word) { return Contains(text, word); }))
             continue;

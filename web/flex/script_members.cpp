@@ -3,6 +3,7 @@
 // markup, and their text.
 #include "web/flex/banana_parse.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "as3/source_writer.h"
 #include "script/code_formatter.h"
@@ -12,10 +13,8 @@
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kScriptLineEnd = "\r\n";
 constexpr std::string_view kMemberIndent = "        ";
-// AVM2 setproperty: how a class initialiser assigns a static.
-constexpr uint16_t kSetProperty = 0x61;
 
 using kvx::Contains;
 using kvx::LeadingInteger;
@@ -31,7 +30,7 @@ bool IsWrittenRole(int role)
 std::string ClassInitValue(const StatementList& statements, const std::string& name)
 {
     for (const auto& statement : statements) {
-        if (statement->code != kSetProperty || statement->children.size() != 2) continue;
+        if (statement->code != kOpSetProperty || statement->children.size() != 2) continue;
         if (statement->children[0]->text == name) return statement->children[1]->text;
     }
     return {};
@@ -44,7 +43,7 @@ void RewriteClassPackageImport(std::string& text, const std::string& className)
     if (className.empty()) return;
     const std::string suffix = className + ".*;";
     for (size_t pos = text.find(suffix); pos != std::string::npos; pos = text.find(suffix, pos + 1)) {
-        const size_t lineStart = text.rfind(kLineEnd, pos);
+        const size_t lineStart = text.rfind(kScriptLineEnd, pos);
         const size_t importWord = text.find("import ", lineStart == std::string::npos ? 0 : lineStart);
         if (importWord == std::string::npos || importWord > pos) continue;
         const size_t packageStart = importWord + 7;
@@ -176,13 +175,13 @@ std::string CBananaParse::GetScriptText()
     writer_->SetOutputMode(AS3_SOURCE);
     writer_->SetLayoutOptions(1, 0, 4);
     std::ostringstream imports;
-    imports << kLineEnd;
+    imports << kScriptLineEnd;
     writer_->WriteImports(imports, *currentClass, 2);
     std::string text = imports.str();
     RewriteClassPackageImport(text, className);
 
     if (!members.empty()) {
-        text += kLineEnd;
+        text += kScriptLineEnd;
         for (const ScriptMember& member : members) {
             if (member.kind != ScriptMember::kInstance && member.kind != ScriptMember::kStatic) continue;
             text += kMemberIndent;
@@ -191,11 +190,11 @@ std::string CBananaParse::GetScriptText()
             if (!member.type.empty()) text += ":" + member.type;
             if (!member.value.empty()) text += " = " + member.value;
             text += ";";
-            text += kLineEnd;
+            text += kScriptLineEnd;
         }
     }
     if (!methods.empty()) {
-        text += kLineEnd;
+        text += kScriptLineEnd;
         for (const ScriptMethod& method : methods) {
             if (!IsWrittenRole(method.role) || !method.trait) continue;
             const AS3MethodInfo* info = abcFile->GetMethodInfo(method.trait->methodIndex);
@@ -204,7 +203,7 @@ std::string CBananaParse::GetScriptText()
             writer_->WriteMethodOfClass(methodText, 2, *info, *currentClass, method.name, "", true);
             std::string written = methodText.str();
             // The text starts with a line end and the indent of level 2, then "function".
-            const std::string lead = std::string(kLineEnd) + std::string(kMemberIndent);
+            const std::string lead = std::string(kScriptLineEnd) + std::string(kMemberIndent);
             if (written.starts_with(lead)) written.insert(lead.size(), "public ");
             text += written;
         }

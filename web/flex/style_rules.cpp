@@ -3,6 +3,7 @@
 // and written as CSS text.
 #include "web/flex/banana_parse.h"
 
+#include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "script/function_placeholder.h"
 
@@ -13,13 +14,11 @@ namespace {
 using kvx::Contains;
 using kvx::Unquote;
 
-// AVM2 setslot: the initialiser keeps each declaration in a slot.
-constexpr uint16_t kSetSlot = 0x6D;
 constexpr std::string_view kGetDeclaration = "StyleManager.getStyleDeclaration(\"";
 // The closing quote and parenthesis after the selector.
 constexpr size_t kSelectorTail = 2;
 constexpr std::string_view kNullClass = "ClassReference(null)";
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kStyleLineEnd = "\r\n";
 constexpr std::string_view kRuleIndent = "        ";
 constexpr std::string_view kPropertyIndent = "            ";
 
@@ -37,7 +36,7 @@ void CBananaParse::ParseStyles()
     const StatementList& statements = decompiled->Statements();
     for (auto cursor = statements.begin(); cursor != statements.end(); ++cursor) {
         const std::string& text = (*cursor)->text;
-        const size_t at = (*cursor)->code == kSetSlot ? text.find(kGetDeclaration) : std::string::npos;
+        const size_t at = (*cursor)->code == kOpSetSlot ? text.find(kGetDeclaration) : std::string::npos;
         if (at == std::string::npos) continue;
         const size_t start = at + kGetDeclaration.size();
         // A text too short to hold a selector and its closing is no declaration.
@@ -77,8 +76,8 @@ std::string CBananaParse::GetCssText()
 {
     std::string css;
     for (const CssRule& rule : cssRules) {
-        css += std::string(kLineEnd) + std::string(kRuleIndent) + rule.selector + std::string(kLineEnd) +
-               std::string(kRuleIndent) + "{" + std::string(kLineEnd);
+        css += std::string(kStyleLineEnd) + std::string(kRuleIndent) + rule.selector + std::string(kStyleLineEnd) +
+               std::string(kRuleIndent) + "{" + std::string(kStyleLineEnd);
         for (size_t i = 0; i < rule.propertyNames.size() && i < rule.propertyValues.size(); ++i) {
             std::string value = rule.propertyValues[i];
             // An embedded skin names the member that holds its asset class.
@@ -87,9 +86,9 @@ std::string CBananaParse::GetCssText()
                                                 [&](const EmbedAsset& a) { return a.targetName == value; });
                 if (asset != assets.end()) value = "ClassReference(\"" + asset->className + "\")";
             }
-            css += std::string(kPropertyIndent) + rule.propertyNames[i] + " : " + value + ";" + std::string(kLineEnd);
+            css += std::string(kPropertyIndent) + rule.propertyNames[i] + " : " + value + ";" + std::string(kStyleLineEnd);
         }
-        css += std::string(kRuleIndent) + "}" + std::string(kLineEnd) + "    ";
+        css += std::string(kRuleIndent) + "}" + std::string(kStyleLineEnd) + "    ";
     }
     return css;
 }
