@@ -2,25 +2,18 @@
 // history of sixteen; each movie becomes a page in its own folder below it.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
 #include "export/pane/batch_run_ui.h"
+#include "export/pane/html5_folder_dialog.h"
 
-class CHistoryComboBox;
-
-class CDlgExportHTML5 : public KxDialog {
+class CDlgExportHTML5 : public CHtml5FolderDialog {
 public:
-    static constexpr int kPathBox = 1103;
-    static constexpr int kBrowse = 1117;
     static constexpr const char* kHistorySection = "HTML5\\Multi";
     static constexpr int kHistoryMax = 16;
 
     CDlgExportHTML5(wxWindow* parent, kvx::BatchQueue queue);
 
 private:
-    void InitControls() override;
-    void OnBrowse(wxCommandEvent& event);
-    void OnOk(wxCommandEvent& event);
+    void ExportToFolder(const std::string& folder) override;
 
     kvx::BatchQueue queue_;
-    CHistoryComboBox* pathBox_ = nullptr;
 };

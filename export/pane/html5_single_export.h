@@ -3,21 +3,17 @@
 // a question before replacing either, and an offer to open the folder.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "export/pane/html5_folder_dialog.h"
 
 #include <string>
-
-class CHistoryComboBox;
 
 namespace kvx {
 class CResourceTree;
 class ResourceTreeHost;
 }
 
-class CDlgExportHTML5One : public KxDialog {
+class CDlgExportHTML5One : public CHtml5FolderDialog {
 public:
-    static constexpr int kPathBox = 1103;
-    static constexpr int kBrowse = 1117;
     // The folder history.
     static constexpr const char* kHistorySection = "HTML5\\Single";
     static constexpr int kHistoryMax = 5;
@@ -28,14 +24,10 @@ public:
     std::string dataFolder;
 
 private:
-    void InitControls() override;
-    void OnBrowse(wxCommandEvent& event);
-    void OnExport(wxCommandEvent& event);
+    void ExportToFolder(const std::string& folder) override;
     // Writes the page; false when the user kept existing files.
     void ExportTo(const std::string& page);
-    void RememberFolderAndClose();
 
     kvx::CResourceTree& tree_;
     kvx::ResourceTreeHost& host_;
-    CHistoryComboBox* pathBox_ = nullptr;
 };

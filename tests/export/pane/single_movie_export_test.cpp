@@ -79,9 +79,10 @@ TEST_F(MovieExportDialogTest, StartsInTheDocumentsMovieFolder_WithTheRecommended
     test::WhenModalShows([&](wxDialog& shown) {
         const std::string documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
         const kvx::SingleExportPaths& paths = dialog.Paths();
-        if (kvx::LoadHistoryEntries(kvx::AppProfile(), CSinglePrjExport::kHistorySection, 3).empty())
+        if (kvx::LoadHistoryEntries(kvx::AppProfile(), CSinglePrjExport::kHistorySection, 3).empty()) {
             EXPECT_EQ(PathBox(shown, CSinglePrjExport::kPathBox).GetValue().utf8_string(),
                       documents + "/clip/~clip.fla");
+        }
         auto* versions = dynamic_cast<wxChoice*>(shown.FindWindow(CSinglePrjExport::kVersionBox));
         ASSERT_NE(versions, nullptr);
         ASSERT_TRUE(paths.RecommendedIndex());
