@@ -16,7 +16,7 @@
 
 #include <wx/window.h>
 
-class Bitmap32;
+struct Bitmap32;
 class ShapeEditSession;
 
 class ShapeEditCanvas : public wxWindow {
