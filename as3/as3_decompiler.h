@@ -10,6 +10,7 @@
 #include "as3/abc_records.h"
 #include "as3/entry_stores.h"
 #include "as3/method_context.h"
+#include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
 
 #include <cstddef>
@@ -257,7 +258,7 @@ private:
     void ScanBranchTargets();
     void HideEntryStores();
     // setslot, setproperty or initproperty.
-    static bool IsEntryStoreCode(uint16_t code) { return code == 0x6D || code == 0x61 || code == 0x68; }
+    static bool IsEntryStoreCode(uint16_t code) { return code == kOpSetSlot || code == kOpSetProperty || code == kOpInitProperty; }
     // Control never falls through past this instruction.
     static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.

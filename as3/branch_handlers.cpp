@@ -9,12 +9,6 @@
 #include <iterator>
 #include <utility>
 
-namespace {
-
-constexpr uint16_t kPopCode = 0x29;
-
-} // namespace
-
 void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
 {
     const int64_t target = int64_t(pc_) + offset;
@@ -144,7 +138,7 @@ void CAS3Decompiler::HandleReturnVoid()
     // popping it before the return: the call is still a statement.
     for (std::unique_ptr<CSWFOperand>& left : stack_) {
         if (!left->HasSideEffect()) continue;
-        CSWFStatement* call = AddStatement(SK_PLAIN, kPopCode, uint32_t(instructionOffset_), left->text, uint32_t(pc_));
+        CSWFStatement* call = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), left->text, uint32_t(pc_));
         call->children.push_back(std::move(left));
     }
     stack_.clear();

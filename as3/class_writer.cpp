@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kReturnVoidCode = 0x47;
 constexpr uint8_t kFinalAttribute = 0x10;
 constexpr uint8_t kOverrideAttribute = 0x20;
 // Kinds past const have no keyword and print nothing.
@@ -76,7 +75,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
 
     if (init) {
         for (const auto& statement : *initStatements)
-            if (statement->code == kReturnVoidCode) statement->kind = SK_HIDDEN;
+            if (statement->code == kOpReturnVoid) statement->kind = SK_HIDDEN;
         out << "\r\n";
         WriteDecompiledBody(out, *init, inner);
     }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The branches that close a loop are 4 bytes long: the exit follows them.
-constexpr uint32_t kBranchSize = 4;
-
 using kvx::Comment;
 using kvx::JoinText;
 using kvx::Keyword;
@@ -38,7 +35,7 @@ void CAS3Decompiler::StructureLoopExits()
         const CSWFStatement& statement = **s;
         const StatementKind kind = statement.kind;
         if (kind == SK_WHILE || kind == SK_FOR_IN || kind == SK_DO)
-            blocks.push_back({s, statement.offset, statement.endOffset, statement.endOffset + kBranchSize,
+            blocks.push_back({s, statement.offset, statement.endOffset, statement.endOffset + uint32_t(kJumpSize),
                               kind == SK_DO && statement.target == UINT32_MAX ? -1 : int64_t{statement.target}, true,
                               ""});
         else if (kind == SK_SWITCH)

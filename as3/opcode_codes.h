@@ -28,6 +28,7 @@ inline constexpr uint8_t kOpHasNext2 = 0x32;
 inline constexpr uint8_t kOpReturnVoid = 0x47;
 inline constexpr uint8_t kOpReturnValue = 0x48;
 inline constexpr uint8_t kOpCallSuperVoid = 0x4E;
+inline constexpr uint8_t kOpCallPropVoid = 0x4F;
 inline constexpr uint8_t kOpNewActivation = 0x57;
 inline constexpr uint8_t kOpFindPropStrict = 0x5D;
 inline constexpr uint8_t kOpFindProperty = 0x5E;

@@ -1,6 +1,7 @@
 // Slot reads and writes: the locals of a method with closures live in the
 // slots of its activation object, a catch variable in its catch object's.
 #include "as3/as3_decompiler.h"
+#include "as3/opcode_codes.h"
 
 #include "script/source_text.h"
 #include "as3/abc_file.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kSetSlotCode = 0x6D;
 constexpr std::string_view kActivation = "new activation";
 constexpr std::string_view kCatchObject = "new catch";
 
@@ -46,7 +46,7 @@ void CAS3Decompiler::HandleSetSlot()
         // The runtime binding the exception: the catch line shows it, and the
         // exception is not on our stack.
         catchBindingPending_ = false;
-        AddStatement(SK_HIDDEN, kSetSlotCode, uint32_t(instructionOffset_), CatchVariableName(), uint32_t(pc_));
+        AddStatement(SK_HIDDEN, kOpSetSlot, uint32_t(instructionOffset_), CatchVariableName(), uint32_t(pc_));
         return;
     }
 
@@ -61,7 +61,7 @@ void CAS3Decompiler::HandleSetSlot()
         name = PendingCatch() ? CatchVariableName() : SlotName(slotId);
     }
     std::string text = name + " = " + value->text;
-    AddAssignment(kSetSlotCode, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
+    AddAssignment(kOpSetSlot, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
                   std::move(text));
 }
 
@@ -80,6 +80,6 @@ void CAS3Decompiler::HandleSetGlobalSlot()
     std::unique_ptr<CSWFOperand> value = PopOperand();
     std::string name = GlobalSlotName(ReadU30());
     std::string text = name + " = " + value->text;
-    AddAssignment(kSetSlotCode, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
+    AddAssignment(kOpSetSlot, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
                   std::move(text));
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kIncLocalCode = 0x92;
-
 // The objects newactivation and newcatch make: the runtime's, not the script's.
 bool IsScopeHolder(const CSWFOperand& value)
 {
@@ -159,7 +157,7 @@ void CAS3Decompiler::HandleIncLocal()
     if (StepLocalInExpression(index, false)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kIncLocalCode, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
+        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
 }
 
@@ -169,7 +167,7 @@ void CAS3Decompiler::HandleDecLocal()
     if (StepLocalInExpression(index, true)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kIncLocalCode, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
+        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
 }
 

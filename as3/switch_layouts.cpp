@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kSwitchJumpSize = 4;
-
 using kvx::Comment;
 using kvx::JoinText;
 using kvx::Keyword;
@@ -147,14 +145,14 @@ void CAS3Decompiler::StructureCompareChainSwitch()
             if (compared && condition.child1->text != compared->text) break;
             compared = condition.child1.get();
             cases[test.target].push_back(condition.child2->text);
-            exit = test.offset + kSwitchJumpSize;
+            exit = test.offset + uint32_t(kJumpSize);
             if (!SpendPassWork(1)) return;
         }
         if (!compared) continue;
         int64_t defaultStart = -1;
         if (it != statements_.end() && (*it)->code == kOpJump && (*it)->target > jump.offset) {
             if ((*it)->target < jump.target) defaultStart = (*it)->target;
-            exit = (*it)->offset + kSwitchJumpSize;
+            exit = (*it)->offset + uint32_t(kJumpSize);
             ++it;
         }
         // The value was kept in the register the chain compares.

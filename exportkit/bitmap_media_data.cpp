@@ -79,10 +79,17 @@ bool BuildBitmapMediaData(const zelImage& image, std::vector<uint8_t>& out, std:
         error = "image " + std::to_string(image.characterId) + " does not decode";
         return false;
     }
+    // The record holds the row stride, width and height in 16 bits.
+    const uint32_t stride = depth == 8 ? IndexedStride(width) : width * 4;
+    if (stride > 0xFFFF || width > 0xFFFF || height > 0xFFFF) {
+        error = "image " + std::to_string(image.characterId) + " is " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels, larger than an authoring document holds";
+        return false;
+    }
     const uint8_t pixelFormat = depth == 8 ? kPalettePixels : depth == 32 ? kArgbPixels : kOtherPixels;
     U8(out, kLosslessKind);
     U8(out, pixelFormat);
-    U16(out, uint16_t(depth == 8 ? IndexedStride(width) : width * 4));
+    U16(out, uint16_t(stride));
     U16(out, uint16_t(width));
     U16(out, uint16_t(height));
     Bounds(out, width, height);

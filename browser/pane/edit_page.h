@@ -18,6 +18,6 @@ public:
     virtual void EnableReset(bool enable) = 0;
     // The page's Reset button: drops the selected record's pending edit.
     virtual void OnReset() = 0;
-    // Drops every pending edit of the movie.
+    // Every pending edit of the movie is being dropped: the page clears what it shows of one.
     virtual void ResetAll() {}
 };

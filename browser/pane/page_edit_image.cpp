@@ -151,10 +151,4 @@ void CPageEditImage::OnReset()
     bar_.OnEditReplace();
 }
 
-void CPageEditImage::ResetAll()
-{
-    kvx::CResourceTree* tree = bar_.GetResourceTree();
-    if (!tree) return;
-    pathBox_->Clear();
-    tree->DiscardPendingEdits();
-}
+void CPageEditImage::ResetAll() { pathBox_->Clear(); }

@@ -36,8 +36,7 @@ public:
     void EnableReset(bool enable) override;
     void OnReset() override;
     void OnBrowse();
-    // Drops every pending edit of the movie.
-    void ResetAll();
+    void ResetAll() override;
 
     // Asks for the replacement file with the filter ("a|b||" form); empty
     // when cancelled. The system's open dialog unless tests set another.

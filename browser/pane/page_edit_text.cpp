@@ -362,10 +362,4 @@ void CPageEditText::OnReset()
     bar_.OnEditReplace();
 }
 
-void CPageEditText::ResetAll()
-{
-    kvx::CResourceTree* tree = bar_.GetResourceTree();
-    if (!tree) return;
-    timer_.Stop();
-    tree->DiscardPendingEdits();
-}
+void CPageEditText::ResetAll() { timer_.Stop(); }

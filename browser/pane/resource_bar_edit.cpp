@@ -120,10 +120,7 @@ void CResourceBar::ShowEditPage(bool show, CSWFTag* record, const wxString& text
 void CResourceBar::DiscardPendingEdits()
 {
     if (!tree_) return;
-    if (CEditPage* page = GetActivePage()) {
-        page->ResetAll();
-        return;
-    }
+    if (CEditPage* page = GetActivePage()) page->ResetAll();
     tree_->DiscardPendingEdits();
 }
 

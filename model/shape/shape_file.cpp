@@ -77,6 +77,7 @@ void ShapeFileWriter::Clear()
 {
     objects_.clear();
     tags_.clear();
+    total_ = kHeaderSize;
 }
 
 bool ShapeFileWriter::Fail(std::string why)
@@ -221,7 +222,10 @@ bool ShapeFileWriter::ExportShape(const CSWFBaseParse& parse, const CSWFTag& rec
     if (!ConfirmOverwriteFile(path)) return Fail(path + ": the file was kept");
     if (outPath) *outPath = path;
     Init();
-    AddCharacterById(parse, record.characterId);
+    if (AddCharacterWithDependencies(parse, record) == 0) {
+        Clear();
+        return Fail(path + ": the shape's record could not be read");
+    }
     const bool written = WriteFile(path);
     Clear();
     return written;

@@ -39,7 +39,7 @@ public:
 
     // Total 10, version 2, no tags and no objects.
     void Init();
-    // Drops the tags and the objects made from them.
+    // Drops the tags and the objects made from them; the total is the header again.
     void Clear();
 
     // The header of a tag at the start of `tag`: whole size = length + 2

@@ -112,6 +112,25 @@ TEST(XflBitmapData, ArgbPixelsArePremultipliedBeforeCompression)
     EXPECT_EQ(out.size(), 26 + (2 + 2) + (2 + stream.size() - 2) + 2 + 16) << "two chunks, end mark and trailer";
 }
 
+TEST(XflBitmapData, RowsTooWideForTheRecordAreRefusedWithTheSize)
+{
+    const ModelRun run;
+    // 16,384 ARGB pixels make a 65,536-byte row: one more than 16 bits hold.
+    for (const uint32_t width : {16383u, 16384u}) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodeRgbaAsPng(png, std::vector<uint8_t>(width * 4, 200), width, 1));
+        zelImage image;
+        image.SetImageData(png, ImageFormatPng);
+        std::vector<uint8_t> out;
+        std::string error;
+        const bool built = kvx::BuildBitmapMediaData(image, out, error);
+        EXPECT_EQ(built, width == 16383u) << width;
+        if (!built) {
+            EXPECT_NE(error.find("16384 x 1 pixels"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(XflImage, DocumentEntryAndDataFileFollowTheLibraryFolders)
 {
     const ModelRun run;

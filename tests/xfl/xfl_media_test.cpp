@@ -211,7 +211,9 @@ TEST(XflVideo, DatHeaderIndexAdjustmentFramesAndTrailer)
         EXPECT_EQ(dat[1], c.codec);
         EXPECT_EQ(test::DatU32At(dat, 29), 100u);
         EXPECT_EQ(test::DatU32At(dat, 33), 75u);
-        if (c.adjustment) EXPECT_EQ(dat[indexEnd], 0x4B);
+        if (c.adjustment) {
+            EXPECT_EQ(dat[indexEnd], 0x4B);
+        }
         const std::vector<uint32_t> trailer = {1, 0, 0, 0, 0xFFFEFF00, 0};
         for (size_t i = 0; i < trailer.size(); ++i) EXPECT_EQ(test::DatU32At(dat, dat.size() - kTrailerBytes + 4 * i), trailer[i]);
         if (c.frameSizes.size() != 3) continue;

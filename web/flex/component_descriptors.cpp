@@ -14,10 +14,6 @@ namespace {
 using kvx::Contains;
 using kvx::Unquote;
 
-// AVM2 opcodes of the statements the pass reads.
-constexpr uint16_t kReturnValue = 0x48;
-constexpr uint16_t kCallPropVoid = 0x4F;
-
 constexpr std::string_view kDescriptorType = "UIComponentDescriptor";
 constexpr std::string_view kNewDescriptor = "new UIComponentDescriptor";
 constexpr std::string_view kThisPrefix = "this.";
@@ -84,7 +80,7 @@ void CBananaParse::ParseConstructor(const StatementList& statements, MxmlNode* r
     for (const auto& statement : statements) {
         if (statement->kind != SK_PLAIN) continue;
         const std::string& text = statement->text;
-        if (statement->code == kCallPropVoid) {
+        if (statement->code == kOpCallPropVoid) {
             if (!rootNode || !Contains(text, "this.addEventListener")) continue;
             const CSWFOperand* call = OperandAt(*statement, 0);
             if (!call || call->arguments.size() != 2 || !call->arguments[0] || !call->arguments[1]) continue;
@@ -92,7 +88,7 @@ void CBananaParse::ParseConstructor(const StatementList& statements, MxmlNode* r
                                     InlineListenerHandler(call->arguments[1]->text));
             continue;
         }
-        if (statement->code != kOpSetProperty && statement->code != kReturnValue) continue;
+        if (statement->code != kOpSetProperty && statement->code != kOpReturnValue) continue;
         if (std::any_of(std::begin(kSkippedWords), std::end(kSkippedWords),
                         [&](std::string_view word) { return Contains(text, word); }))
             continue;
@@ -172,7 +168,7 @@ void CBananaParse::ParsePropertiesFactory(const AS3MethodInfo& method, const std
     const std::unique_ptr<DecompiledMethod> factory = DecompileMethod(method.index, name);
     if (!factory) return;
     for (const auto& statement : factory->Statements()) {
-        if (statement->code != kReturnValue) continue;
+        if (statement->code != kOpReturnValue) continue;
         const CSWFOperand* literal = OperandAt(*statement, 0);
         if (!literal) continue;
         const auto& pairs = literal->arguments;

@@ -110,7 +110,7 @@ TEST_F(ApplyFailure, AChangedSpriteWhoseRecordsRunPastItsEndIsRefused)
 
 TEST_F(ApplyFailure, AnOutputThatCannotBeWrittenFails)
 {
-    for (const fs::path target : {fs::path("/proc/korvex-none/out.swf"), fs::path("/dev/full"), dir_.path()}) {
+    for (const fs::path& target : {fs::path("/proc/korvex-none/out.swf"), fs::path("/dev/full"), dir_.path()}) {
         SCOPED_TRACE(target.string());
         EXPECT_EQ(Apply(ReplaceImage(), target), ApplyOutputNotWritable);
         EXPECT_NE(report_.error.find(target.string()), std::string::npos) << report_.error;

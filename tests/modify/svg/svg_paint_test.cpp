@@ -169,7 +169,7 @@ TEST(SvgImage, PngBecomesAPremultipliedBitmapInAClippedRectangle)
 TEST(SvgImage, UnknownTypesAndBrokenDataGiveNothing)
 {
     const std::vector<uint8_t> rgba = {1, 2, 3, 4};
-    for (const std::string href : {PngDataUri(rgba, 1, 1, "gif"), std::string("data:image/png;base64,!!!!"),
+    for (const std::string& href : {PngDataUri(rgba, 1, 1, "gif"), std::string("data:image/png;base64,!!!!"),
                                    std::string("data:image/png;base64,AAAA"), std::string("image.png"),
                                    std::string("data:image/jpeg;base64,")}) {
         CSvgReader reader;

@@ -36,7 +36,9 @@ TEST(SvgColor, ColoursAndMalformedTextsTable)
     for (const Case& c : cases) {
         const auto color = CSvgReader::ParseColor(c.color, c.opacity);
         ASSERT_EQ(color.has_value(), c.argb.has_value()) << c.color;
-        if (color) EXPECT_EQ(color->Argb(), *c.argb) << c.color;
+        if (color) {
+            EXPECT_EQ(color->Argb(), *c.argb) << c.color;
+        }
     }
 }
 
