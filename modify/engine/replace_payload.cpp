@@ -33,8 +33,8 @@ std::vector<uint8_t> WrittenTagBody(FObj& tag)
     tag.Write(stream);
     std::vector<uint8_t> bytes = stream.TakeBytes();
     RecordReader header(bytes);
-    if ((header.U16() & 0x3F) == 0x3F) header.U32();
-    bytes.erase(bytes.begin(), bytes.begin() + std::min<size_t>(header.Position(), bytes.size()));
+    const size_t headerBytes = ReadRecordHeader(header).headerBytes;
+    bytes.erase(bytes.begin(), bytes.begin() + std::min(headerBytes, bytes.size()));
     return bytes;
 }
 
@@ -46,12 +46,11 @@ std::vector<WrittenTag> WrittenTags(FMovieWriter& writer)
     std::vector<WrittenTag> tags;
     RecordReader in(bytes);
     while (in.Position() < bytes.size()) {
-        const uint16_t word = in.U16();
-        uint64_t length = word & 0x3F;
-        if (length == 0x3F) length = in.U32();
+        const RecordHeader header = ReadRecordHeader(in);
+        const uint64_t length = header.bodyLength;
         if (in.Overran() || in.Position() + length > bytes.size()) break;
-        const auto start = bytes.begin() + in.Position();
-        tags.push_back({uint16_t(word >> 6), std::vector<uint8_t>(start, start + length)});
+        const auto start = bytes.begin() + ptrdiff_t(in.Position());
+        tags.push_back({header.code, std::vector<uint8_t>(start, start + ptrdiff_t(length))});
         in.Seek(in.Position() + length);
     }
     return tags;

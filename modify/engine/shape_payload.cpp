@@ -49,11 +49,9 @@ struct TagParts {
 TagParts SplitTag(std::span<const uint8_t> tag)
 {
     kvx::RecordReader in(tag);
-    const uint16_t word = in.U16();
-    uint64_t length = word & 0x3F;
-    if (length == 0x3F) length = in.U32();
+    const kvx::RecordHeader header = kvx::ReadRecordHeader(in);
     const uint64_t start = std::min<uint64_t>(in.Position(), tag.size());
-    return {uint16_t(word >> 6), tag.subspan(start, std::min<uint64_t>(length, tag.size() - start))};
+    return {header.code, tag.subspan(start, std::min<uint64_t>(header.bodyLength, tag.size() - start))};
 }
 
 int32_t Centre(int32_t low, int32_t extent)

@@ -5,6 +5,7 @@
 #include "swf/parse/tag_table.h"
 #include "swf/records/bit_stream.h"
 #include "swf/records/control_records.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"
@@ -104,7 +105,7 @@ bool CSWFModifier::WalkTags(bool isSprite, int depth, uint32_t endOffset)
         }
         if (!whole) {
             kvx::RecordReader raw(GetBufferBytes(header_.recordStart, 2));
-            const uint16_t ownCode = raw.U16() >> 6;
+            const uint16_t ownCode = kvx::ReadRecordHeader(raw).code;
             return Fail(Fault::SourceDamaged,
                         RecordName(ownCode, header_.recordStart) + " runs past the end of the file");
         }
@@ -135,13 +136,11 @@ bool CSWFModifier::ResolveEndOfMovie(uint16_t& code) const
     const uint64_t held = std::min<uint64_t>(GetMovieSize(), GetBufferSize());
     if (start >= held) return true;
     kvx::RecordReader raw(GetBufferBytes(start, 6));
-    const uint16_t word = raw.U16();
-    if (word >> 6 == TagCode::End) return true;
-    uint64_t length = word & 0x3F;
-    if (length == 0x3F) length = raw.U32();
+    const kvx::RecordHeader header = kvx::ReadRecordHeader(raw);
+    if (header.code == TagCode::End) return true;
     // Without End after it, the last record may end exactly where the file does.
-    if (raw.Overran() || start + raw.Position() + length > held) return false;
-    code = word >> 6;
+    if (raw.Overran() || start + raw.Position() + header.bodyLength > held) return false;
+    code = header.code;
     return true;
 }
 
