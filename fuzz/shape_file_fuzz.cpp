@@ -1,6 +1,6 @@
 // The ".zls" shape-file reader over arbitrary bytes: every tag is checked
-// against the file's end, and the shapes and images it makes are built
-// from bytes that may be damaged.
+// against the file's end, and the images it makes are built from bytes
+// that may be damaged.
 #include "model/object/data_keeper.h"
 #include "model/shape/shape_file.h"
 

@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static kvx::ScopedLimit<uint64_t> pixels(kvx::GetLimits().imagePixels, uint64_t(1) << 20);
     CSvgReader reader;
     if (!reader.ReadDocumentText({reinterpret_cast<const char*>(data), size})) return 0;
-    std::vector<uint8_t> image;
-    if (!reader.BuildShapeFile(image)) return 0;
+    ShapeFileWriter written;
+    if (!reader.BuildShapeFile(written)) return 0;
     ShapeFileWriter file;
-    if (!file.ReadImage(image) || file.Tags().size() != reader.Definitions().size()) std::abort();
+    if (!file.ReadImage(written.BuildImage()) || file.Tags().size() != reader.Definitions().size()) std::abort();
     return 0;
 }

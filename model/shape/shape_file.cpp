@@ -2,12 +2,9 @@
 
 #include "model/image/image.h"
 #include "model/image/image_record.h"
-#include "model/shape/shape.h"
-#include "model/shape/shape_parser.h"
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
-#include "swf/records/define_shape.h"
 #include "swf/records/record_reader.h"
 #include "util/file_io.h"
 #include "util/overwrite_prompt.h"
@@ -89,46 +86,48 @@ bool ShapeFileWriter::Fail(std::string why)
 bool ShapeFileWriter::ParseTagHeader(std::span<const uint8_t> tag, uint32_t& wholeSize, uint16_t* code, uint16_t* id)
 {
     kvx::RecordReader in(tag);
-    const uint16_t word = in.U16();
-    uint64_t length = word & 0x3F;
-    if (length == 0x3F) length = in.U32();
-    const uint64_t whole = in.Position() + length;
+    const kvx::RecordHeader header = kvx::ReadRecordHeader(in);
+    const uint64_t whole = uint64_t(header.headerBytes) + header.bodyLength;
     if (in.Overran() || whole > tag.size()) return false;
     wholeSize = uint32_t(whole);
-    if (code) *code = word >> 6;
-    if (id) *id = length >= 2 ? in.U16() : 0;
+    if (code) *code = header.code;
+    if (id) *id = header.bodyLength >= 2 ? in.U16() : 0;
     return true;
+}
+
+std::optional<ShapeFileWriter::TagEntry> ShapeFileWriter::TakeTag(std::span<const uint8_t> tag, uint16_t& code)
+{
+    uint32_t size = 0;
+    uint16_t id = 0;
+    if (!ParseTagHeader(tag, size, &code, &id)) return std::nullopt;
+    // The total is a uint32 in the file.
+    if (uint64_t(total_) + size > UINT32_MAX) return std::nullopt;
+    total_ += size;
+    return TagEntry{id, std::vector<uint8_t>(tag.begin(), tag.begin() + size)};
 }
 
 uint32_t ShapeFileWriter::AddTag(std::span<const uint8_t> tag)
 {
-    uint32_t size = 0;
-    uint16_t code = 0, id = 0;
-    if (!ParseTagHeader(tag, size, &code, &id)) return 0;
-    // The total is a uint32 in the file.
-    if (uint64_t(total_) + size > UINT32_MAX) return 0;
-    total_ += size;
-    TagEntry entry{id, std::vector<uint8_t>(tag.begin(), tag.begin() + size)};
-
-    if (kvx::DefineShapeVersion(code)) {
-        auto shape = std::make_unique<zelShape>();
-        shape->SetTagBytes(entry.bytes);
-        shape->characterId = id;
-        shape->tagCode = code;
-        // Bitmap fills find the images this file brought.
-        zelShapeParser parser;
-        for (const auto& object : objects_)
-            if (object->IsType(GObjImage)) parser.AddImage(object->characterId, static_cast<zelImage*>(object.get()));
-        parser.ParseShape(entry.bytes, *shape);
-        objects_.push_back(std::move(shape));
-    } else if (IsImageCode(code)) {
-        if (std::unique_ptr<zelImage> image = ImageOfTag(entry.bytes)) objects_.push_back(std::move(image));
+    uint16_t code = 0;
+    std::optional<TagEntry> entry = TakeTag(tag, code);
+    if (!entry) return 0;
+    const auto size = uint32_t(entry->bytes.size());
+    if (!IsImageCode(code)) {
+        tags_.push_back(std::move(*entry));
+        return size;
     }
-    if (IsImageCode(code))
-        tags_.insert(tags_.begin(), std::move(entry));
-    else
-        tags_.push_back(std::move(entry));
+    if (std::unique_ptr<zelImage> image = ImageOfTag(entry->bytes)) objects_.push_back(std::move(image));
+    tags_.insert(tags_.begin(), std::move(*entry));
     return size;
+}
+
+uint32_t ShapeFileWriter::AppendTag(std::span<const uint8_t> tag)
+{
+    uint16_t code = 0;
+    std::optional<TagEntry> entry = TakeTag(tag, code);
+    if (!entry) return 0;
+    tags_.push_back(std::move(*entry));
+    return uint32_t(tags_.back().bytes.size());
 }
 
 uint32_t ShapeFileWriter::AddCharacterWithDependencies(const CSWFBaseParse& parse, const CSWFTag& record)

@@ -7,15 +7,17 @@
 // is an older one: uint32 total size and a single tag; it is only read.
 //
 // The writer both writes such files (from a parsed movie, or tag by tag as
-// the SVG import does) and reads them back into model objects: a zelShape
-// for the shape tag, a zelImage for each image tag. Files are outside
-// input: every tag is checked against the bytes left.
+// the SVG import does) and reads them back: the tags, and a zelImage for
+// each image tag. Readers parse the shape tags themselves, with those
+// images under the ids they need. Files are outside input: every tag is
+// checked against the bytes left.
 #pragma once
 
 #include "model/object/zel_obj.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,9 +53,13 @@ public:
 
     // Adds the whole tag at the start of `tag` and returns its size: image
     // tags go in front of every tag already there, others at the end; the
-    // model object the tag makes is appended to Objects(). 0, and nothing
-    // added, when the tag runs past the bytes given.
+    // image an image tag makes is appended to Objects(). 0, and nothing
+    // added, when the tag runs past the bytes given or the total would pass
+    // 4 GiB.
     uint32_t AddTag(std::span<const uint8_t> tag);
+    // The same for a writer that has put its tags in order (the SVG import:
+    // every bitmap before the shapes that use it): appended, no object made.
+    uint32_t AppendTag(std::span<const uint8_t> tag);
     // A shape record: its image children, then itself; the sum of the sizes
     // added. 0 for any other record.
     uint32_t AddCharacterWithDependencies(const CSWFBaseParse& parse, const CSWFTag& record);
@@ -89,6 +95,9 @@ public:
 
 private:
     bool Fail(std::string why);
+    // The entry for the whole tag at the start of `tag`, its total counted;
+    // none when it does not fit.
+    std::optional<TagEntry> TakeTag(std::span<const uint8_t> tag, uint16_t& code);
     // Adds `count` tags from `at`; false at the first one that does not fit.
     bool AddTags(std::span<const uint8_t> bytes, uint64_t at, uint32_t count);
 

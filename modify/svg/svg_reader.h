@@ -29,6 +29,8 @@ class XMLDocument;
 class XMLElement;
 }
 
+class ShapeFileWriter;
+
 struct SvgPoint {
     int32_t x = 0, y = 0;
     friend bool operator==(const SvgPoint&, const SvgPoint&) = default;
@@ -57,9 +59,9 @@ public:
     // `outPath` (both UTF-8). False when the SVG cannot be read, holds more
     // definitions than a shape file can count, or the file cannot be written.
     bool LoadFile(const std::string& svgPath, const std::string& outPath);
-    // The shape file's bytes for the definitions read; false when there are
-    // too many of them for its 16-bit count.
-    bool BuildShapeFile(std::vector<uint8_t>& out);
+    // Puts the definitions read into the shape file, in their order; false
+    // when there are too many of them for its 16-bit count or its size.
+    bool BuildShapeFile(ShapeFileWriter& file);
 
     const std::vector<std::unique_ptr<FDT>>& Definitions() const { return definitions_; }
     const std::vector<std::unique_ptr<FCTPlaceObject2>>& TopLevelPlacements() const { return topPlacements_; }

@@ -4,6 +4,7 @@
 #include "model/object/data_keeper.h"
 #include "model/shape/shape.h"
 #include "model/shape/shape_file.h"
+#include "model/shape/shape_parser.h"
 #include "support/fixtures.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -107,20 +108,22 @@ TEST(ShapeFile, ShapeWithTwoBitmapsIsWrittenImagesInReverseThenShapeAndReadsBack
     EXPECT_EQ(reader.Tags()[0].id, 1);
     EXPECT_EQ(reader.Tags()[1].id, 2);
     EXPECT_EQ(reader.Tags()[2].id, 3);
+    // The readers parse the shape with the file's images under their ids.
     std::vector<uint16_t> images;
-    const zelShape* readShape = nullptr;
+    zelShapeParser parser;
     for (const auto& object : reader.Objects()) {
-        if (object->IsType(GObjImage)) images.push_back(object->characterId);
-        if (object->IsType(GObjShape)) readShape = static_cast<const zelShape*>(object.get());
+        ASSERT_TRUE(object->IsType(GObjImage));
+        images.push_back(object->characterId);
+        parser.AddImage(object->characterId, static_cast<zelImage*>(object.get()));
     }
     EXPECT_EQ(images, (std::vector<uint16_t>{2, 1}));
-    ASSERT_TRUE(readShape);
-    EXPECT_EQ(readShape->characterId, 3);
-    ASSERT_EQ(readShape->fillStyles.size(), 2u);
-    ASSERT_TRUE(readShape->fillStyles[0]->bitmap);
-    EXPECT_EQ(readShape->fillStyles[0]->bitmap->characterId, 1);
-    EXPECT_EQ(readShape->fillStyles[0]->bitmap->width, 1);
-    EXPECT_EQ(readShape->fillStyles[1]->bitmap->characterId, 2);
+    zelShape readShape;
+    EXPECT_EQ(parser.ParseShape(reader.Tags()[2].bytes, readShape), ShapeParsed);
+    ASSERT_EQ(readShape.fillStyles.size(), 2u);
+    ASSERT_TRUE(readShape.fillStyles[0]->bitmap);
+    EXPECT_EQ(readShape.fillStyles[0]->bitmap->characterId, 1);
+    EXPECT_EQ(readShape.fillStyles[0]->bitmap->width, 1);
+    EXPECT_EQ(readShape.fillStyles[1]->bitmap->characterId, 2);
 }
 
 TEST(ShapeFile, RecordThatIsNoShapeWritesNothingAndSaysWhy)
@@ -233,8 +236,9 @@ TEST(ShapeFile, OlderFileOfOneTagIsRead)
     ShapeFileWriter reader;
     ASSERT_TRUE(reader.ReadImage(file)) << reader.LastError();
     EXPECT_EQ(reader.Version(), 1);
-    ASSERT_EQ(reader.Objects().size(), 1u);
-    EXPECT_TRUE(reader.Objects()[0]->IsType(GObjShape));
+    ASSERT_EQ(reader.Tags().size(), 1u);
+    EXPECT_EQ(reader.Tags()[0].bytes, shape);
+    EXPECT_EQ(reader.Tags()[0].id, 3);
 }
 
 TEST(ShapeFile, EveryShapeOfTheRealMoviesWritesAndReadsBack)
