@@ -1,5 +1,6 @@
 #include "fla/filter_list.h"
 
+#include "exportkit/filter_angle.h"
 #include "fla/fla_stream.h"
 #include "swf/records/color_matrix_adjust.h"
 #include "swf/records/filters.h"
@@ -13,7 +14,6 @@ namespace kvx {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 // 45° in radians, the angle the authoring tool gives filters without one.
 constexpr uint32_t kQuarterPiBits = 0x3F490FF9;
 constexpr float kDefaultDistance = 5.0f;
@@ -118,14 +118,7 @@ void WriteFilter(FlaStream& out, const CSWFFilter& filter)
 
 } // namespace
 
-float RoundFilterAngle(int32_t angle)
-{
-    const float degrees = Fixed(angle) * 180.0f / kPi;
-    const double scaled = double(degrees) * 1000;
-    const int64_t cut = int64_t(degrees > 0 ? scaled + 5 : scaled - 5);
-    const int64_t whole = cut / 1000;
-    return float(whole) / 180.0f * kPi;
-}
+float RoundFilterAngle(int32_t angle) { return float(WholeFilterDegrees(angle)) / 180.0f * kSinglePi; }
 
 void WriteFilterList(FlaStream& out, const std::vector<std::unique_ptr<CSWFFilter>>& filters)
 {

@@ -9,6 +9,7 @@
 #include "fla/timeline_records.h"
 #include "model/timeline/character.h"
 #include "model/timeline/character_key.h"
+#include "model/timeline/tween_math.h"
 #include "model/text/text.h"
 #include "model/video/video.h"
 
@@ -38,10 +39,9 @@ int32_t CFLACKey::Write(CFlaClassTagTable& table)
     const int version = FlaTargetVersion();
     const zelCharacter& entry = FirstEntry();
     const zelMatrix& m = entry.matrix;
-    const double px = key_.transformPointX, py = key_.transformPointY;
+    const IntPoint anchor = KeyPosition(key_, m);
     out.WriteByte(0).WriteUInt16(0);
-    out.WriteUInt32(uint32_t(TruncateToInt32(m.scaleX * px + m.skew1 * py + m.translateX)));
-    out.WriteUInt32(uint32_t(TruncateToInt32(m.skew0 * px + m.scaleY * py + m.translateY)));
+    out.WriteUInt32(uint32_t(anchor.x)).WriteUInt32(uint32_t(anchor.y));
     if (version >= 8) out.WriteByte(0).WriteByte(key_.bitmapCaching);
     out.WriteByte(version <= 6 ? 10 : version == 7 ? 14 : 19);
     out.WriteMatrix(m).WriteInt32(0).WriteByte(1);

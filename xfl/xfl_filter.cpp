@@ -1,5 +1,6 @@
 #include "xfl/xfl_filter.h"
 
+#include "exportkit/filter_angle.h"
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
 #include "swf/records/color_matrix_adjust.h"
@@ -12,9 +13,6 @@
 namespace kvx {
 
 namespace {
-
-// π as the authoring tool holds it, in single precision.
-constexpr float kSinglePi = 3.1415927410125732f;
 
 std::string Fixed16(int32_t value) { return FormatXflFloat(float(double(value) / 65536.0), 2); }
 std::string Strength(uint16_t value) { return FormatXflFloat(float(double(value) / 256.0), 2); }
@@ -111,14 +109,7 @@ void AddAdjustColor(XmlElement& filters, const CSWFFilterAdjustColor& f)
 
 } // namespace
 
-float XflRadiansToDegrees(int32_t angle)
-{
-    const float radians = float(double(angle) / 65536.0);
-    const float degrees = float(double(radians) * 180.0 / double(kSinglePi));
-    const double scaled = double(degrees) * 1000.0;
-    const auto thousandths = int64_t(degrees > 0 ? scaled + 5 : scaled - 5);
-    return float(thousandths / 1000);
-}
+float XflRadiansToDegrees(int32_t angle) { return float(WholeFilterDegrees(angle)); }
 
 void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters)
 {
