@@ -1,5 +1,6 @@
 #include "xfl/xfl_layers.h"
 
+#include "exportkit/motion_guide.h"
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
 #include "model/action/zel_action.h"
@@ -8,7 +9,6 @@
 #include "xfl/xfl_morph_shape.h"
 #include "xfl/xfl_frames.h"
 #include "xfl/xfl_layer_colors.h"
-#include "xfl/xfl_motion_guide.h"
 
 namespace kvx {
 
@@ -129,7 +129,7 @@ std::vector<XflLayerEntry> BuildXflLayerEntries(const zelMovieClip& timeline)
                 ++entries[mask].governed;
             }
         } else if (!layer.FrameClips().empty()) {
-            if (std::unique_ptr<zelLayer> guide = BuildMotionGuideLayer(layer)) {
+            if (std::unique_ptr<zelLayer> guide = BuildMotionGuideLayer(layer, GuideBounds::CurvesWithLineMargin)) {
                 entries.emplace_back(std::move(guide), XflLayerGuide, 1);
                 entries.emplace_back(layer, XflLayerGuided);
             } else {

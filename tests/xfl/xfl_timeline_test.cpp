@@ -2,12 +2,12 @@
 // instances, sounds, motion guides and ActionScript 2 class files.
 #include "xfl/xfl_frames.h"
 #include "xfl/xfl_layers.h"
-#include "xfl/xfl_motion_guide.h"
 #include "xfl/xfl_movie_clip.h"
 
 #include "exportkit/class_files.h"
 #include "exportkit/export_context.h"
 #include "exportkit/flash_project_writer.h"
+#include "exportkit/motion_guide.h"
 #include "exportkit/xml_element.h"
 #include "model/action/zel_action.h"
 #include "model/object/data_keeper.h"

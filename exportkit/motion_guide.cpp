@@ -1,9 +1,10 @@
-#include "xfl/xfl_motion_guide.h"
+#include "exportkit/motion_guide.h"
 
 #include "model/geometry/points.h"
 #include "model/shape/shape.h"
 #include "model/timeline/guide_path.h"
 #include "model/timeline/layer.h"
+#include "model/timeline/tween_math.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,16 +17,14 @@ namespace {
 // A tween moving less than this on both axes needs no guide.
 constexpr int32_t kLeastGuidedMove = 21;
 constexpr int32_t kGuideLineWidth = 20;
-// The bounds leave room for the line's width.
-constexpr int32_t kBoundsMargin = 20;
 
-IntPoint AnchorOnStage(const zelCharacterKey& key)
+// Edge deltas of hostile coordinates wrap instead of overflowing.
+int32_t Delta(int32_t from, int32_t to) { return int32_t(uint32_t(to) - uint32_t(from)); }
+
+IntPoint KeyAnchor(const zelCharacterKey& key)
 {
     const zelCharacter* entry = key.GetCharacter(0);
-    const zelMatrix m = entry ? entry->matrix : zelMatrix();
-    const double x = key.transformPointX, y = key.transformPointY;
-    return {TruncateToInt32(m.scaleX * x + m.skew1 * y + m.translateX),
-            TruncateToInt32(m.skew0 * x + m.scaleY * y + m.translateY)};
+    return KeyPosition(key, entry ? entry->matrix : zelMatrix());
 }
 
 // The nodes from one end of the span to the other, in the tween's direction.
@@ -66,9 +65,33 @@ void GrowByCurve(Rect& bounds, const EdgeNode& a, const EdgeNode& c, const EdgeN
     if (extreme(a.y, c.y, b.y, at)) Grow(bounds, a.x, int64_t(at));
 }
 
+Rect PathBounds(const std::vector<EdgeNode>& path, GuideBounds kind)
+{
+    Rect bounds{path[0].x, path[0].y, path[0].x, path[0].y};
+    if (kind == GuideBounds::PathPoints) {
+        for (const EdgeNode& node : path) Grow(bounds, node.x, node.y);
+        return bounds;
+    }
+    for (size_t i = 0; i + 1 < path.size();) {
+        const EdgeNode& at = path[i];
+        if (at.kind == EdgeNodeBreak || at.kind == EdgeNodeBreak2) {
+            Grow(bounds, path[i + 1].x, path[i + 1].y);
+            i += 1;
+            continue;
+        }
+        if (i + 2 >= path.size()) break;
+        Grow(bounds, path[i + 2].x, path[i + 2].y);
+        GrowByCurve(bounds, at, path[i + 1], path[i + 2]);
+        i += 2;
+    }
+    // Room for the line's width.
+    return {bounds.left - kGuideLineWidth, bounds.top - kGuideLineWidth, bounds.right + kGuideLineWidth,
+            bounds.bottom + kGuideLineWidth};
+}
+
 } // namespace
 
-std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer)
+std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBounds bounds)
 {
     if (layer.Guides().empty() || layer.FrameClips().size() < 2) return nullptr;
     std::unique_ptr<zelLayer> guide;
@@ -76,13 +99,12 @@ std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer)
     const auto& clips = layer.FrameClips();
     for (auto r = clips.begin(), s = std::next(r); s != clips.end(); ++r, ++s) {
         const std::vector<EdgeNode> path = FindGuidePath(**r, **s);
-        if (path.empty()) continue;
         // A span may not end before it starts: a hostile timeline with spans
         // out of order gets no guide span there.
-        if ((*s)->start <= nextStart) continue;
+        if (path.size() < 2 || (*s)->start <= nextStart) continue;
         if (!guide) guide = std::make_unique<zelLayer>(layer.name + " Guid");
         auto span = std::make_unique<zelFrameClip>(uint16_t(nextStart), uint16_t((*s)->start - nextStart));
-        span->attachedObject = BuildGuidePathShape(path);
+        span->attachedObject = BuildGuidePathShape(path, bounds);
         nextStart = span->start + span->length;
         guide->SplitFrameClip(std::move(span), guide->GetFrameCount(), false);
     }
@@ -96,15 +118,15 @@ std::vector<EdgeNode> FindGuidePath(const zelFrameClip& first, const zelFrameCli
     const zelCharacterKey& from = *first.Keys().front();
     const zelCharacterKey& to = *next.Keys().front();
     if (!from.GetPlacedObject() || from.GetPlacedObject() != to.GetPlacedObject()) return {};
-    const IntPoint a = AnchorOnStage(from), b = AnchorOnStage(to);
-    if (std::abs(int64_t(b.x) - a.x) <= kLeastGuidedMove && std::abs(int64_t(b.y) - a.y) <= kLeastGuidedMove)
+    const IntPoint a = KeyAnchor(from), b = KeyAnchor(to);
+    if (std::llabs(int64_t(b.x) - a.x) <= kLeastGuidedMove && std::llabs(int64_t(b.y) - a.y) <= kLeastGuidedMove)
         return {};
     zelGuideSpan span;
     if (!first.FindNearestEdges(a, b, span)) return {};
     return NodesOf(span);
 }
 
-std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path)
+std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path, GuideBounds bounds)
 {
     auto shape = std::make_unique<zelShape>();
     auto line = std::make_unique<zelLineStyle>();
@@ -119,27 +141,22 @@ std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path)
     start->moveX = path[0].x;
     start->moveY = path[0].y;
     shape->records.push_back(std::move(start));
-    Rect bounds{path[0].x, path[0].y, path[0].x, path[0].y};
     for (size_t i = 0; i + 1 < path.size();) {
         const EdgeNode& at = path[i];
+        const EdgeNode& next = path[i + 1];
         if (at.kind == EdgeNodeBreak || at.kind == EdgeNodeBreak2) {
-            const EdgeNode& to = path[i + 1];
-            shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(to.x - at.x, to.y - at.y));
-            Grow(bounds, to.x, to.y);
+            shape->records.push_back(
+                std::make_unique<zelShapeRecordEdgeStraight>(Delta(at.x, next.x), Delta(at.y, next.y)));
             i += 1;
             continue;
         }
         if (i + 2 >= path.size()) break;
-        const EdgeNode& control = path[i + 1];
         const EdgeNode& anchor = path[i + 2];
-        shape->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(control.x - at.x, control.y - at.y,
-                                                                             anchor.x - control.x, anchor.y - control.y));
-        Grow(bounds, anchor.x, anchor.y);
-        GrowByCurve(bounds, at, control, anchor);
+        shape->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(
+            Delta(at.x, next.x), Delta(at.y, next.y), Delta(next.x, anchor.x), Delta(next.y, anchor.y)));
         i += 2;
     }
-    shape->bounds = {bounds.left - kBoundsMargin, bounds.top - kBoundsMargin, bounds.right + kBoundsMargin,
-                     bounds.bottom + kBoundsMargin};
+    shape->bounds = PathBounds(path, bounds);
     return shape;
 }
 
