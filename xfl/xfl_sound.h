@@ -35,17 +35,10 @@ public:
     std::string exportFormatText;
     std::vector<uint8_t> convertedData;
     std::string conversionError;
-
-private:
-    bool ConvertMp3(zelSound& sound, std::vector<uint8_t>& out);
-    bool ConvertWave(const zelSound& sound, std::vector<uint8_t>& out);
 };
 
 // "22kHz 16bit Stereo": the rate, sample size and channel names of a
 // sound's SWF rate code, size and type bytes.
 std::string XflSoundFormatText(uint8_t rateCode, uint8_t sizeByte, uint8_t typeByte);
-// 6 + the bit rate's place in the authoring tool's list (8 to 160 kbit/s),
-// 7 for a rate not in it.
-int32_t XflSoundExportBits(int bitRate);
 
 } // namespace kvx

@@ -16,6 +16,7 @@
 #include "xfl_query.h"
 
 #include "exportkit/mp3_reencoder.h"
+#include "exportkit/sound_media.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(XflSound, FormatTextsAndExportBits)
     EXPECT_EQ(kvx::XflSoundFormatText(11, 1, 0), "11kHz 16bit Mono");
     EXPECT_EQ(kvx::XflSoundFormatText(48, 1, 0), "5kHz 16bit Mono");
     const std::pair<int, int32_t> bits[] = {{8, 6}, {128, 16}, {160, 17}, {96, 7}, {0, 7}};
-    for (const auto& [rate, expected] : bits) EXPECT_EQ(kvx::XflSoundExportBits(rate), expected) << rate;
+    for (const auto& [rate, expected] : bits) EXPECT_EQ(kvx::SoundBitRateIndex(rate), expected) << rate;
 }
 
 TEST(XflSound, WaveformTakesEveryStepthSignalByte)
