@@ -170,7 +170,14 @@ bool SetItemFillMatrix(ShapeEditSession& session, const std::vector<size_t>& pat
         FillSpace space;
         zelFillStyle* fill = shape ? FirstMatrixFill(*shape, space) : nullptr;
         if (!fill || !IntoItem(placement, inverse, scale)) return;
-        (IsGradientFill(fill->type) ? fill->gradientMatrix : fill->bitmapMatrix) = matrix.Concat(inverse);
+        const zelMatrix own = matrix.Concat(inverse);
+        if (!IsGradientFill(fill->type)) {
+            fill->bitmapMatrix = own;
+            return;
+        }
+        // The gradient keeps a copy of its matrix too.
+        fill->gradientMatrix = own;
+        if (fill->gradient) fill->gradient->matrix = own;
     });
 }
 
