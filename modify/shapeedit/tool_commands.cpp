@@ -112,6 +112,20 @@ std::optional<int32_t> ShapeItemNear(const EditGroup& group, TwipPoint2 at, doub
     return std::nullopt;
 }
 
+std::vector<PathEdge> ItemEdges(const EditGroup& group, int32_t item)
+{
+    zelMatrix placement;
+    const zelShape* shape = ItemShape(group, item, placement);
+    if (!shape) return {};
+    std::vector<PathEdge> edges = ShapeEdges(*shape);
+    for (PathEdge& edge : edges) {
+        edge.from = MapPoint(placement, edge.from);
+        edge.control = MapPoint(placement, edge.control);
+        edge.to = MapPoint(placement, edge.to);
+    }
+    return edges;
+}
+
 bool EditItemAnchor(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, AnchorEdit edit,
                     TwipPoint2 at, TwipPoint2 to, double tolerance)
 {

@@ -21,6 +21,10 @@ std::optional<int32_t> AddShapeItem(ShapeEditSession& session, const std::vector
 // outline passes within `tolerance` of the point; groups are not entered.
 std::optional<int32_t> ShapeItemNear(const EditGroup& group, TwipPoint2 at, double tolerance);
 
+// A shape item's edges placed in the group (for showing its anchors);
+// empty for a group item.
+std::vector<PathEdge> ItemEdges(const EditGroup& group, int32_t item);
+
 enum class AnchorEdit { Insert, Remove, Move };
 // Add Anchor Point, Delete Anchor Point and Subselect's drag (to `to`) on a
 // shape item's path, the point mapped into the item through its placement.
