@@ -58,6 +58,8 @@ bool ShapeEditCanvas::PressTool(const wxPoint& at)
             dragging_ = false;
             return true;
         }
+        // The second press of a double click lands on the anchor the first placed.
+        if (!penAnchors_.empty() && TwipDistance(p, penAnchors_.back().point) <= reach) return true;
         penAnchors_.push_back({p, std::nullopt});
         penPressed_ = true;
         return true;
