@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <limits>
 #include <optional>
 
@@ -138,14 +140,44 @@ struct Piece {
     bool covered = false;
 };
 
+// The stroke's segments (a single point as a segment onto itself).
+using StrokeSegments = std::vector<std::pair<PathVec, PathVec>>;
+
+bool SegmentsCover(const StrokeSegments& segments, double radius, PathVec p)
+{
+    for (const auto& [a, b] : segments)
+        if (SegmentDistance(p, a, b) <= radius) return true;
+    return false;
+}
+
+// The segments of the stroke that can reach the edge: the others are never
+// asked, which keeps a long stroke over a large shape quick.
+StrokeSegments SegmentsNear(const PathEdge& edge, const EraserStroke& stroke)
+{
+    const auto [lowX, highX] = std::minmax({double(edge.from.x), double(edge.to.x), double(edge.curved ? edge.control.x : edge.to.x)});
+    const auto [lowY, highY] = std::minmax({double(edge.from.y), double(edge.to.y), double(edge.curved ? edge.control.y : edge.to.y)});
+    StrokeSegments near;
+    const size_t count = stroke.points.size() == 1 ? 1 : stroke.points.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const PathVec a = V(stroke.points[i]), b = V(stroke.points[std::min(i + 1, stroke.points.size() - 1)]);
+        if (std::max(a.x, b.x) + stroke.radius < lowX || std::min(a.x, b.x) - stroke.radius > highX ||
+            std::max(a.y, b.y) + stroke.radius < lowY || std::min(a.y, b.y) - stroke.radius > highY)
+            continue;
+        near.emplace_back(a, b);
+    }
+    return near;
+}
+
 void SplitByCover(const PathEdge& edge, const EraserStroke& stroke, std::vector<Piece>& out)
 {
+    const StrokeSegments near = SegmentsNear(edge, stroke);
+    if (near.empty()) {
+        out.push_back({edge, false});
+        return;
+    }
     const double spacing = std::max(stroke.radius / 2, 10.0);
     const int samples = std::clamp(int(std::ceil(EdgeLength(edge) / spacing)), 8, kMaxSamples);
-    const auto covered = [&](double t) {
-        const PathVec p = PointAt(edge, t);
-        return stroke.Covers(p.x, p.y);
-    };
+    const auto covered = [&](double t) { return SegmentsCover(near, stroke.radius, PointAt(edge, t)); };
     std::vector<double> cuts{0.0};
     bool previous = covered(0);
     for (int i = 1; i <= samples; ++i) {
@@ -355,27 +387,52 @@ bool RemoveAnchor(std::vector<PathEdge>& edges, TwipPoint2 at, double tolerance)
 {
     const std::optional<TwipPoint2> anchor = NearestAnchor(edges, V(at), tolerance);
     if (!anchor) return false;
-    // Every path through the anchor: join each edge ending there with one leaving it.
+    // Every path through the anchor: each edge ending there is joined with
+    // the edge leaving it (the next one, else the first free one of its
+    // style group); what is left there ends an open path and goes.
+    const size_t none = edges.size();
+    std::vector<size_t> next(edges.size(), none);
+    std::vector<bool> taken(edges.size(), false);
+    std::map<int32_t, std::deque<size_t>> leaving;
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (Same(edges[i].from, *anchor)) leaving[edges[i].styleGroup].push_back(i);
+    const auto pair = [&](size_t a, size_t b) {
+        next[a] = b;
+        taken[b] = true;
+    };
+    for (size_t a = 0; a + 1 < edges.size(); ++a)
+        if (Same(edges[a].to, *anchor) && Same(edges[a + 1].from, *anchor)) pair(a, a + 1);
     for (size_t a = 0; a < edges.size(); ++a) {
-        if (!Same(edges[a].to, *anchor)) continue;
-        size_t b = a + 1 < edges.size() && Same(edges[a + 1].from, *anchor) ? a + 1 : edges.size();
-        for (size_t j = 0; j < edges.size() && b == edges.size(); ++j)
-            if (j != a && Same(edges[j].from, *anchor) && edges[j].styleGroup == edges[a].styleGroup) b = j;
-        if (b == edges.size()) continue;
-        PathEdge joined = edges[a];
-        joined.to = edges[b].to;
-        if (edges[a].curved || edges[b].curved) {
-            joined.curved = true;
-            joined.control = P(Lerp(ControlOrMiddle(edges[a]), ControlOrMiddle(edges[b]), 0.5));
+        if (!Same(edges[a].to, *anchor) || next[a] != none) continue;
+        std::deque<size_t>& queue = leaving[edges[a].styleGroup];
+        while (!queue.empty() && taken[queue.front()]) queue.pop_front();
+        // An edge from the anchor back to it is not its own continuation.
+        if (!queue.empty() && queue.front() != a) {
+            pair(a, queue.front());
+            queue.pop_front();
+        } else if (queue.size() > 1 && !taken[queue[1]]) {
+            pair(a, queue[1]);
+            queue.erase(queue.begin() + 1);
         }
-        const bool degenerate = Same(joined.from, joined.to);
-        edges[a] = joined;
-        edges.erase(edges.begin() + std::ptrdiff_t(b));
-        if (degenerate) edges.erase(edges.begin() + std::ptrdiff_t(b < a ? a - 1 : a));
-        a = size_t(-1);  // from the start: indexes moved
     }
-    // What is left at the anchor ends an open path.
-    std::erase_if(edges, [&](const PathEdge& edge) { return Same(edge.from, *anchor) || Same(edge.to, *anchor); });
+    std::vector<PathEdge> kept;
+    for (size_t a = 0; a < edges.size(); ++a) {
+        if (taken[a]) continue;
+        if (next[a] == none) {
+            if (!Same(edges[a].from, *anchor) && !Same(edges[a].to, *anchor)) kept.push_back(edges[a]);
+            continue;
+        }
+        const PathEdge& b = edges[next[a]];
+        PathEdge joined = edges[a];
+        joined.to = b.to;
+        if (edges[a].curved || b.curved) {
+            joined.curved = true;
+            joined.control = P(Lerp(ControlOrMiddle(edges[a]), ControlOrMiddle(b), 0.5));
+        }
+        if (!Same(joined.from, joined.to) && !Same(joined.from, *anchor) && !Same(joined.to, *anchor))
+            kept.push_back(joined);
+    }
+    edges = std::move(kept);
     return true;
 }
 
@@ -395,16 +452,6 @@ bool MoveAnchor(std::vector<PathEdge>& edges, TwipPoint2 at, TwipPoint2 to, doub
     if (!nearest || Same(nearest->control, to)) return false;
     nearest->control = to;
     return true;
-}
-
-bool EraserStroke::Covers(double x, double y) const
-{
-    if (points.empty()) return false;
-    const PathVec p{x, y};
-    if (points.size() == 1) return Distance(p, V(points[0])) <= radius;
-    for (size_t i = 0; i + 1 < points.size(); ++i)
-        if (SegmentDistance(p, V(points[i]), V(points[i + 1])) <= radius) return true;
-    return false;
 }
 
 bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)

@@ -50,7 +50,6 @@ bool MoveAnchor(std::vector<PathEdge>& edges, TwipPoint2 at, TwipPoint2 to, doub
 struct EraserStroke {
     std::vector<TwipPoint2> points;
     double radius = 0;
-    bool Covers(double x, double y) const;
 };
 // The parts of the edges under the stroke removed: every edge is cut where
 // it enters and leaves the cover (to 1/1024 of the edge). Where a fill's

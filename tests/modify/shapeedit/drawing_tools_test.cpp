@@ -88,6 +88,15 @@ TEST(ShapePaths, AnchorsAreAddedRemovedAndMovedOnTheNearestEdge)
     EXPECT_TRUE(SamePoint(edges[0].to, {1000, 1000}));
     EXPECT_FALSE(edges[0].curved);
 
+    // Every path through the anchor loses it: here a fill pass and a line pass
+    // over the same square, the way movies often hold them.
+    edges = start;
+    edges.insert(edges.end(), start.begin(), start.end());
+    for (size_t i = 4; i < 8; ++i) edges[i].fill1 = 0;
+    ASSERT_TRUE(RemoveAnchor(edges, {0, 0}, 10));
+    ASSERT_EQ(edges.size(), 6u);
+    for (const PathEdge& edge : edges) EXPECT_FALSE(SamePoint(edge.from, {0, 0}) || SamePoint(edge.to, {0, 0}));
+
     edges = start;
     ASSERT_TRUE(MoveAnchor(edges, {1000, 1000}, {1500, 1200}, 50));
     EXPECT_TRUE(SamePoint(edges[1].to, {1500, 1200}));
