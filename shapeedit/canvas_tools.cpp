@@ -103,6 +103,7 @@ bool ShapeEditCanvas::PressTool(const wxPoint& at)
         return true;
     }
     case ToolTransform: {
+        boxHandle_.reset();
         if (selection_.Empty()) return false;
         const auto handles = BoxHandlePoints(SelectionBounds(*group, selection_), int32_t(kTurnHandleGap * 20.0 / zoom_));
         for (size_t i = 0; i < handles.size() && !boxHandle_; ++i)

@@ -223,6 +223,53 @@ TEST_F(ShapeEditWindowTest, GradientTransformHandlesMoveAndWidenTheFill)
     EXPECT_FLOAT_EQ(fillNow().matrix.scaleX, 0.05f);
 }
 
+TEST_F(ShapeEditWindowTest, AnchorBrushEraserAndTransformToolsWorkThroughThePointer)
+{
+    ShapeEditCanvas& canvas = window_->Canvas();
+    const auto client = [&](int32_t x, int32_t y) { return canvas.GroupToClient(x, y); };
+    const auto mainEdges = [&] { return ShapeEdges(*Clip().MainShape()).size(); };
+    const size_t start = mainEdges();
+
+    Command(kAddAnchor);
+    test::ClickAt(canvas, client(1000, 0));
+    test::PumpEvents();
+    EXPECT_GT(mainEdges(), start);
+    Command(kSubselect);
+    test::DragFromTo(canvas, client(1000, 0), client(1000, 0) + wxPoint(0, -20));
+    test::PumpEvents();
+    EXPECT_LT(Clip().MainShape()->edgeBounds.top, -200);
+    Command(kDeleteAnchor);
+    test::ClickAt(canvas, client(1000, 0) + wxPoint(0, -20));
+    test::PumpEvents();
+    EXPECT_EQ(mainEdges(), start);
+    EXPECT_EQ(Clip().MainShape()->edgeBounds.top, 0);
+
+    // A brush stroke beside the square, then the eraser over all of it.
+    window_->OnBrushItem(5);
+    const wxPoint from = client(2000, 1000) + wxPoint(40, 0), to = from + wxPoint(40, 0);
+    test::DragFromTo(canvas, from, to);
+    test::PumpEvents();
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    EXPECT_TRUE(Clip().GetCharacter(0)->shape->lineStyles.empty());
+    window_->OnEraseItem(0);
+    EXPECT_EQ(window_->CurrentTool(), kErase);
+    test::DragFromTo(canvas, from - wxPoint(10, 0), to + wxPoint(10, 0));
+    test::PumpEvents();
+    EXPECT_EQ(Clip().GetCharacterCount(), 0u);
+
+    // Transform: the selected square's bottom-right handle dragged out scales it.
+    Command(kTransform);
+    test::ClickAt(canvas, SquareCentre());
+    test::PumpEvents();
+    ASSERT_FALSE(canvas.Selection().Empty());
+    const Rect box = SelectionBounds(Clip(), canvas.Selection());
+    const wxPoint corner = client(box.right, box.bottom);
+    test::DragFromTo(canvas, corner, corner + wxPoint(30, 30));
+    test::PumpEvents();
+    EXPECT_GT(Clip().MainShape()->edgeBounds.right, 2400);
+    EXPECT_TRUE(Update(kUndo).enabled);
+}
+
 TEST_F(ShapeEditWindowTest, PastingAGroupInsideItselfShowsMessage49)
 {
     test::ClickAt(window_->Canvas(), SquareCentre());
