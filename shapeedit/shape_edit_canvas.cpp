@@ -46,6 +46,7 @@ ShapeEditCanvas::ShapeEditCanvas(wxWindow* parent, ShapeEditSession& session)
     Bind(wxEVT_LEFT_DOWN, &ShapeEditCanvas::OnLeftDown, this);
     Bind(wxEVT_MOTION, &ShapeEditCanvas::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &ShapeEditCanvas::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &ShapeEditCanvas::OnDoubleClick, this);
     Bind(wxEVT_MOUSEWHEEL, &ShapeEditCanvas::OnWheel, this);
 }
 
@@ -53,6 +54,13 @@ void ShapeEditCanvas::StartTool(int32_t tool, int32_t)
 {
     tool_ = tool;
     dragging_ = false;
+    // A pen path not finished is dropped, like every tool's half-made work.
+    penAnchors_.clear();
+    penPressed_ = false;
+    anchorItem_.reset();
+    fillItem_.reset();
+    fillHandle_.reset();
+    boxHandle_.reset();
     if (onToolChanged) onToolChanged(tool);
 }
 
@@ -236,6 +244,7 @@ void ShapeEditCanvas::OnPaint(wxPaintEvent&)
         }
     }
     if (dragging_ && IsDrawingTool(tool_)) dc.DrawRectangle(RectBetween(dragFrom_, dragTo_));
+    PaintToolOverlay(dc);
 }
 
 void ShapeEditCanvas::OnSize(wxSizeEvent& event)
@@ -255,6 +264,10 @@ void ShapeEditCanvas::OnLeftDown(wxMouseEvent& event)
         int32_t x = 0, y = 0;
         ClientToGroup(dragFrom_, x, y);
         curvePoints_.push_back({x, y});
+        return;
+    }
+    if (PressTool(dragFrom_)) {
+        Refresh(false);
         return;
     }
     const EditGroup* group = GroupAtPath(session_.Document().FrameClip(), editPath_);
@@ -293,6 +306,7 @@ void ShapeEditCanvas::OnMotion(wxMouseEvent& event)
         ClientToGroup(dragTo_, x, y);
         curvePoints_.push_back({x, y});
     }
+    DragTool(dragTo_);
     Refresh(false);
 }
 
@@ -315,6 +329,7 @@ void ShapeEditCanvas::FinishDrag(const wxPoint& at)
         centreY_ -= (at.y - dragFrom_.y) * 20.0 / zoom_;
         return;
     }
+    if (ReleaseTool(dragFrom_, at)) return;
     bool changed = false;
     if (IsDrawingTool(tool_)) {
         std::unique_ptr<zelShape> shape;
@@ -324,20 +339,19 @@ void ShapeEditCanvas::FinishDrag(const wxPoint& at)
         } else {
             shape = MakePrimitiveShape(tool_, params_, style_, {fromX, fromY}, {toX, toY});
         }
-        if (!shape) return;
-        std::shared_ptr<zelShape> made(std::move(shape));
-        const std::vector<size_t> path = editPath_;
-        changed = session_.Change([&](EditGroup& clip) {
-            if (EditGroup* group = GroupAtPath(clip, path))
-                group->AddShape(std::unique_ptr<zelShape>(static_cast<zelShape*>(made->Clone().release())), zelMatrix(),
-                                zelCxform());
-        });
-        if (EditGroup* group = GroupAtPath(session_.Document().FrameClip(), editPath_))
-            selection_.items = {int32_t(group->GetCharacterCount()) - 1};
+        const std::optional<int32_t> added = AddShapeItem(session_, editPath_, std::move(shape));
+        if (!added) return;
+        selection_.items = {*added};
+        changed = true;
     } else if (tool_ == ToolSelect || tool_ == ToolTransform) {
         changed = MoveItems(session_, editPath_, selection_, toX - fromX, toY - fromY);
     }
-    if (changed && onDataChanged) onDataChanged();
+    if (changed) DataChanged();
+}
+
+void ShapeEditCanvas::DataChanged()
+{
+    if (onDataChanged) onDataChanged();
 }
 
 void ShapeEditCanvas::OnWheel(wxMouseEvent& event)

@@ -9,15 +9,18 @@
 #include "model/value/rect.h"
 #include "modify/shapeedit/edit_commands.h"
 #include "modify/shapeedit/shape_tools.h"
+#include "modify/shapeedit/tool_commands.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/window.h>
 
 struct Bitmap32;
 class ShapeEditSession;
+class wxDC;
 
 class ShapeEditCanvas : public wxWindow {
 public:
@@ -61,6 +64,14 @@ public:
     wxPoint GroupToClient(int32_t x, int32_t y) const;
     void ClientToGroup(const wxPoint& point, int32_t& x, int32_t& y) const;
 
+    // The pen's anchors so far, and the item whose fill the gradient
+    // transform shows handles for.
+    const std::vector<PenAnchor>& PenAnchors() const { return penAnchors_; }
+    std::optional<int32_t> GradientItem() const { return fillItem_; }
+    // How near the pointer must come to a handle, an anchor or an edge: five
+    // pixels, in the edited group's twips.
+    double PointerTolerance() const;
+
     std::function<void(int32_t tool)> onToolChanged;   // message 3028
     std::function<void()> onZoomChanged;               // message 3029
     std::function<void()> onDataChanged;               // an undoable change
@@ -78,6 +89,18 @@ private:
     zelMatrix PathMatrix() const;
     void FinishDrag(const wxPoint& at);
     void SetZoom(float zoom);
+    void DataChanged();
+
+    // The drawing tools' pointer work (canvas_tools.cpp): true when the
+    // tool took the press or the release.
+    bool PressTool(const wxPoint& at);
+    void DragTool(const wxPoint& at);
+    bool ReleaseTool(const wxPoint& from, const wxPoint& to);
+    void OnDoubleClick(wxMouseEvent& event);
+    void FinishPen(bool closed);
+    void PaintToolOverlay(wxDC& dc);
+    TwipPoint2 GroupPoint(const wxPoint& at) const;
+    EditGroup* EditedGroup() const;
 
     ShapeEditSession& session_;
     int32_t tool_ = ToolSelect;
@@ -95,4 +118,10 @@ private:
     bool dragging_ = false;
     wxPoint dragFrom_, dragTo_;
     std::vector<TwipPoint2> curvePoints_;
+    std::vector<PenAnchor> penAnchors_;
+    bool penPressed_ = false;
+    std::optional<int32_t> anchorItem_;
+    std::optional<int32_t> fillItem_;
+    std::optional<FillHandle> fillHandle_;
+    std::optional<int32_t> boxHandle_;
 };

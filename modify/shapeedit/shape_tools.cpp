@@ -300,3 +300,112 @@ std::unique_ptr<zelShape> MakeCurveShape(const std::vector<TwipPoint2>& points, 
     out.LineTo(points.back().x, points.back().y);
     return out.Finish();
 }
+
+std::unique_ptr<zelShape> MakePenShape(const std::vector<PenAnchor>& anchors, bool closed, const ToolStyle& style)
+{
+    if (anchors.size() < 2 || (!closed && style.lineWidth <= 0)) return nullptr;
+    OutlineBuilder out(style, closed);
+    out.MoveTo(anchors[0].point.x, anchors[0].point.y);
+    const auto edgeTo = [&](const PenAnchor& anchor) {
+        if (anchor.control)
+            out.CurveTo(anchor.control->x, anchor.control->y, anchor.point.x, anchor.point.y);
+        else
+            out.LineTo(anchor.point.x, anchor.point.y);
+    };
+    for (size_t i = 1; i < anchors.size(); ++i) edgeTo(anchors[i]);
+    if (closed) edgeTo(anchors[0]);
+    return out.Finish();
+}
+
+namespace {
+
+struct Dir {
+    double x = 0;
+    double y = 0;
+};
+
+Dir Unit(double x, double y)
+{
+    const double length = std::hypot(x, y);
+    return length > 0 ? Dir{x / length, y / length} : Dir{};
+}
+
+// Quadratic arcs of at most 45 degrees around the centre, from angle `from`
+// to `to` (radians), the pen already at the arc's start.
+void Arc(OutlineBuilder& out, double cx, double cy, double radius, double from, double to)
+{
+    const int arcs = std::max(1, int(std::ceil(std::fabs(to - from) / (std::numbers::pi / 4) - 1e-9)));
+    const double step = (to - from) / arcs, reach = radius / std::cos(step / 2);
+    for (int i = 1; i <= arcs; ++i) {
+        const double mid = from + (i - 0.5) * step, end = from + i * step;
+        out.CurveTo(cx + reach * std::cos(mid), cy + reach * std::sin(mid), cx + radius * std::cos(end),
+                    cy + radius * std::sin(end));
+    }
+}
+
+// The brush's points with those closer than a step to the last kept dropped.
+std::vector<TwipPoint2> BrushPath(const std::vector<TwipPoint2>& points, double step)
+{
+    std::vector<TwipPoint2> kept;
+    for (const TwipPoint2& p : points)
+        if (kept.empty() || std::hypot(double(p.x) - kept.back().x, double(p.y) - kept.back().y) >= step) kept.push_back(p);
+    if (kept.size() > 1 && std::hypot(double(points.back().x) - kept.back().x, double(points.back().y) - kept.back().y) > 0)
+        kept.back() = points.back();
+    return kept;
+}
+
+} // namespace
+
+std::unique_ptr<zelShape> MakeBrushShape(const std::vector<TwipPoint2>& points, int32_t size, int32_t brushStyle,
+                                         const ToolStyle& style)
+{
+    if (points.empty() || size <= 0) return nullptr;
+    ToolStyle paint;
+    paint.fill = style.fill ? *style.fill : style.lineColor;
+    paint.lineWidth = 0;
+    const double r = size / 2.0;
+    const bool round = brushStyle == 0;
+    const std::vector<TwipPoint2> path = BrushPath(points, std::max(r / 4, 20.0));
+    if (path.size() < 2) {
+        const Box dot{path[0].x - r, path[0].y - r, path[0].x + r, path[0].y + r};
+        return round ? Oval(dot, paint) : Rectangle(dot, 0, paint);
+    }
+    const size_t n = path.size();
+    std::vector<Dir> normals;  // of each segment
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Dir d = Unit(double(path[i + 1].x) - path[i].x, double(path[i + 1].y) - path[i].y);
+        normals.push_back({-d.y, d.x});
+    }
+    // The offset of each point: the segments' normals averaged, lengthened at turns (at most 4 r).
+    std::vector<Dir> offsets(n);
+    for (size_t j = 0; j < n; ++j) {
+        const Dir before = normals[j == 0 ? 0 : j - 1], after = normals[j == n - 1 ? n - 2 : j];
+        Dir m = Unit(before.x + after.x, before.y + after.y);
+        if (m.x == 0 && m.y == 0) m = after;
+        const double reach = r / std::max(m.x * after.x + m.y * after.y, 0.25);
+        offsets[j] = {m.x * reach, m.y * reach};
+    }
+    const Dir first = normals.front(), last = normals.back();
+    const Dir startDir{first.y, -first.x}, endDir{last.y, -last.x};
+    const double capStart = round ? 0 : r, capEnd = round ? 0 : r;
+    OutlineBuilder out(paint, true);
+    out.MoveTo(path[0].x + offsets[0].x - startDir.x * capStart, path[0].y + offsets[0].y - startDir.y * capStart);
+    for (size_t j = 0; j < n; ++j) out.LineTo(path[j].x + offsets[j].x, path[j].y + offsets[j].y);
+    const TwipPoint2 end = path[n - 1];
+    if (round) {
+        const double angle = std::atan2(last.y, last.x);
+        Arc(out, end.x, end.y, r, angle, angle - std::numbers::pi);
+    } else {
+        out.LineTo(end.x + offsets[n - 1].x + endDir.x * capEnd, end.y + offsets[n - 1].y + endDir.y * capEnd);
+        out.LineTo(end.x - offsets[n - 1].x + endDir.x * capEnd, end.y - offsets[n - 1].y + endDir.y * capEnd);
+    }
+    for (size_t j = n; j-- > 0;) out.LineTo(path[j].x - offsets[j].x, path[j].y - offsets[j].y);
+    if (round) {
+        const double angle = std::atan2(first.y, first.x);
+        Arc(out, path[0].x, path[0].y, r, angle + std::numbers::pi, angle);
+    } else {
+        out.LineTo(path[0].x - offsets[0].x - startDir.x * capStart, path[0].y - offsets[0].y - startDir.y * capStart);
+        out.LineTo(path[0].x + offsets[0].x - startDir.x * capStart, path[0].y + offsets[0].y - startDir.y * capStart);
+    }
+    return out.Finish();
+}

@@ -15,16 +15,30 @@
 // - Polygon and Star: regular, centred on the box, the first point straight
 //   up, radius half the box's shorter side; a star's inner points lie at
 //   half that radius.
-// - Pen, Add/Delete Anchor Point: click to add a corner point, the path
-//   closes on the first point; anchors are inserted at the middle of the
-//   nearest edge or removed, the edges around them joined.
-// - Brush: a stroke of the brush size along the pointer, made a filled
-//   outline of the current fill colour; Eraser: the same in white (the
-//   background), painted over.
-// - Fill / Stroke: set the selected characters' fills or lines to the
-//   current ones; Eyedropper: take the fill and line of the character under
-//   the pointer; Gradient Transform: move, scale and turn a gradient fill's
-//   matrix with handles.
+// - Pen: a click adds a corner anchor, a press dragged away makes the edge
+//   arriving there a curve (its control mirrors the drag); a click on the
+//   first anchor closes the path (filled and outlined), a double click ends
+//   it open (line only). The path becomes a new shape item.
+// - Add / Delete Anchor Point and Subselect work on the edges of the shape
+//   item under the pointer (shape_paths.h): split the nearest edge at the
+//   nearest point; remove the nearest anchor, joining its two edges; drag an
+//   anchor (or a curve's control) to a new place.
+// - Brush: a filled outline around the pointer's path, the brush size wide,
+//   of the current fill colour, as a new shape item; style 0 has round ends,
+//   the other styles square ones.
+// - Eraser: cuts away what the eraser's round pen covers from the shape
+//   items of the edited group (shape_paths.h: EraseEdges); an item left with
+//   no edge is removed.
+// - Fill / Stroke: set the fills or lines of the item under the pointer to
+//   the current ones; Eyedropper: take the fill and line of the item under
+//   the pointer.
+// - Gradient Transform: a press on an item with a gradient or bitmap fill
+//   shows that fill's handles (fill_transform.h): the centre moves it, the
+//   side handles scale it along its own axes, the corner handle turns it.
+// - Lasso: the pointer's path encloses the items to select.
+// - Transform: the selection's corner handles scale it about the opposite
+//   corner, the handle above its top turns it about its centre; elsewhere it
+//   moves like Select.
 #pragma once
 
 #include "model/value/color.h"
@@ -130,3 +144,20 @@ std::unique_ptr<zelShape> MakePrimitiveShape(int32_t tool, const ShapeToolParams
                                              TwipPoint2 from, TwipPoint2 to);
 // The Curves tool's path through the points; null for fewer than two.
 std::unique_ptr<zelShape> MakeCurveShape(const std::vector<TwipPoint2>& points, const ToolStyle& style);
+
+// One anchor of the pen's path; the edge arriving at it is a curve through
+// `control` when there is one.
+struct PenAnchor {
+    TwipPoint2 point;
+    std::optional<TwipPoint2> control;
+};
+// The pen's path: closed (back to the first anchor, through its control)
+// with the current fill and line, open with the line only. Null for fewer
+// than two anchors, or an open path with no line to draw.
+std::unique_ptr<zelShape> MakePenShape(const std::vector<PenAnchor>& anchors, bool closed, const ToolStyle& style);
+// The brush's stroke along the points as a filled outline `size` twips
+// wide, of the current fill colour (else the line colour), without a line;
+// one point (or points closer than a brush step) gives a dot. Self-crossing
+// strokes are one outline, so their crossings follow the renderer's rule.
+std::unique_ptr<zelShape> MakeBrushShape(const std::vector<TwipPoint2>& points, int32_t size, int32_t brushStyle,
+                                         const ToolStyle& style);

@@ -9,6 +9,7 @@
 #include "model/shape/shape.h"
 #include "modify/engine/replace_fixtures.h"
 #include "modify/shapeedit/edit_document.h"
+#include "modify/shapeedit/tool_commands.h"
 #include "modify/shapeedit/shapeedit_fixtures.h"
 #include "support/fixtures.h"
 #include "ui_actions.h"
@@ -146,6 +147,127 @@ TEST_F(ShapeEditWindowTest, ADragWithARectangleToolDrawsWhatTheCanvasShows)
     Command(kUndo);
     EXPECT_EQ(Clip().GetCharacterCount(), 0u);
     EXPECT_TRUE(Update(kRedo).enabled);
+}
+
+TEST_F(ShapeEditWindowTest, ThePenClosesOnItsFirstAnchorAndADoubleClickEndsAnOpenPath)
+{
+    Command(kPen);
+    wxWindow& canvas = window_->Canvas();
+    const wxPoint a = SquareCentre() + wxPoint(90, -60), b = a + wxPoint(80, 0), c = a + wxPoint(40, 70);
+    for (const wxPoint& p : {a, b, c}) test::ClickAt(canvas, p);
+    test::PumpEvents();
+    EXPECT_EQ(window_->Canvas().PenAnchors().size(), 3u);
+    test::ClickAt(canvas, a + wxPoint(2, 1));
+    test::PumpEvents();
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    EXPECT_TRUE(window_->Canvas().PenAnchors().empty());
+    EXPECT_EQ(window_->CurrentTool(), kPenButton);
+    EXPECT_TRUE(Update(kUndo).enabled);
+    const wxPoint inside = a + wxPoint(40, 25);
+    EXPECT_EQ(window_->Canvas().RenderDrawing()->At(inside.x, inside.y) & 0xFFFFFF, 0x3366CCu);
+
+    // A press dragged away bends the edge arriving at it; a double click ends the path open.
+    const wxPoint d = a + wxPoint(0, 110), e = d + wxPoint(80, 0);
+    test::ClickAt(canvas, d);
+    test::DragFromTo(canvas, e, e + wxPoint(0, 30));
+    test::ClickAt(canvas, e + wxPoint(60, 0), true);
+    test::PumpEvents();
+    ASSERT_EQ(Clip().GetCharacterCount(), 2u);
+    const zelShape& open = *Clip().GetCharacter(1)->shape;
+    EXPECT_TRUE(open.fillStyles.empty());
+    const std::vector<PathEdge> edges = ShapeEdges(open);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_TRUE(edges[0].curved);
+    EXPECT_FALSE(edges[1].curved);
+    EXPECT_TRUE(window_->QueueShapeReplacement());
+}
+
+TEST_F(ShapeEditWindowTest, GradientTransformHandlesMoveAndWidenTheFill)
+{
+    window_->Session().Change([](EditGroup& clip) {
+        zelFillStyle& fill = *clip.MainShape()->fillStyles[0];
+        fill.type = FillLinearGradient;
+        fill.gradient = std::make_unique<zelGradient>();
+        fill.gradient->records.push_back(std::make_unique<zelGradientRecord>(0, zelColor(255, 0, 0)));
+        fill.gradient->records.push_back(std::make_unique<zelGradientRecord>(255, zelColor(0, 0, 255)));
+        fill.gradientMatrix = zelMatrix(0.05f, 0.05f, 0, 0, 1000, 1000);
+    });
+    Command(kGradientTransform);
+    EXPECT_TRUE(Update(kGradientTransform).checked);
+    ShapeEditCanvas& canvas = window_->Canvas();
+    test::ClickAt(canvas, SquareCentre() + wxPoint(20, 20));
+    test::PumpEvents();
+    ASSERT_EQ(canvas.GradientItem(), EditSelection::kMainShape);
+
+    const auto fillNow = [&] { return *ItemFillOf(Clip(), EditSelection::kMainShape); };
+    const wxPoint centre = SquareCentre(), moved = centre + wxPoint(20, 10);
+    test::DragFromTo(canvas, centre, moved);
+    test::PumpEvents();
+    TwipPoint2 from, to;
+    canvas.ClientToGroup(centre, from.x, from.y);
+    canvas.ClientToGroup(moved, to.x, to.y);
+    EXPECT_EQ(fillNow().matrix.translateX, 1000 + to.x - from.x);
+    EXPECT_EQ(fillNow().matrix.translateY, 1000 + to.y - from.y);
+
+    const TwipPoint2 width = FillHandlePoints(fillNow().matrix, fillNow().space)[FillHandleWidth];
+    const wxPoint handle = canvas.GroupToClient(width.x, width.y);
+    test::DragFromTo(canvas, handle, handle + wxPoint(40, 0));
+    test::PumpEvents();
+    EXPECT_GT(fillNow().matrix.scaleX, 0.07f);
+    EXPECT_FLOAT_EQ(fillNow().matrix.scaleY, 0.05f);
+    EXPECT_TRUE(test::SaveScreenshot("shapeedit-gradient.png"));
+
+    Command(kUndo);
+    Command(kUndo);
+    EXPECT_EQ(fillNow().matrix.translateX, 1000);
+    EXPECT_FLOAT_EQ(fillNow().matrix.scaleX, 0.05f);
+}
+
+TEST_F(ShapeEditWindowTest, AnchorBrushEraserAndTransformToolsWorkThroughThePointer)
+{
+    ShapeEditCanvas& canvas = window_->Canvas();
+    const auto client = [&](int32_t x, int32_t y) { return canvas.GroupToClient(x, y); };
+    const auto mainEdges = [&] { return ShapeEdges(*Clip().MainShape()).size(); };
+    const size_t start = mainEdges();
+
+    Command(kAddAnchor);
+    test::ClickAt(canvas, client(1000, 0));
+    test::PumpEvents();
+    EXPECT_GT(mainEdges(), start);
+    Command(kSubselect);
+    test::DragFromTo(canvas, client(1000, 0), client(1000, 0) + wxPoint(0, -20));
+    test::PumpEvents();
+    EXPECT_LT(Clip().MainShape()->edgeBounds.top, -200);
+    Command(kDeleteAnchor);
+    test::ClickAt(canvas, client(1000, 0) + wxPoint(0, -20));
+    test::PumpEvents();
+    EXPECT_EQ(mainEdges(), start);
+    EXPECT_EQ(Clip().MainShape()->edgeBounds.top, 0);
+
+    // A brush stroke beside the square, then the eraser over all of it.
+    window_->OnBrushItem(5);
+    const wxPoint from = client(2000, 1000) + wxPoint(40, 0), to = from + wxPoint(40, 0);
+    test::DragFromTo(canvas, from, to);
+    test::PumpEvents();
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    EXPECT_TRUE(Clip().GetCharacter(0)->shape->lineStyles.empty());
+    window_->OnEraseItem(0);
+    EXPECT_EQ(window_->CurrentTool(), kErase);
+    test::DragFromTo(canvas, from - wxPoint(10, 0), to + wxPoint(10, 0));
+    test::PumpEvents();
+    EXPECT_EQ(Clip().GetCharacterCount(), 0u);
+
+    // Transform: the selected square's bottom-right handle dragged out scales it.
+    Command(kTransform);
+    test::ClickAt(canvas, SquareCentre());
+    test::PumpEvents();
+    ASSERT_FALSE(canvas.Selection().Empty());
+    const Rect box = SelectionBounds(Clip(), canvas.Selection());
+    const wxPoint corner = client(box.right, box.bottom);
+    test::DragFromTo(canvas, corner, corner + wxPoint(30, 30));
+    test::PumpEvents();
+    EXPECT_GT(Clip().MainShape()->edgeBounds.right, 2400);
+    EXPECT_TRUE(Update(kUndo).enabled);
 }
 
 TEST_F(ShapeEditWindowTest, PastingAGroupInsideItselfShowsMessage49)

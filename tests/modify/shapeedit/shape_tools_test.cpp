@@ -9,6 +9,8 @@
 #include "model/render/character_render.h"
 #include "model/shape/shape.h"
 #include "modify/shapeedit/edit_document.h"
+#include "modify/shapeedit/fill_transform.h"
+#include "modify/shapeedit/shape_paths.h"
 #include "support/fixtures.h"
 #include "swf/codec/png_encoder.h"
 
@@ -130,6 +132,34 @@ std::unique_ptr<zelShape> GoldenShape(const std::string& name)
     style.lineColor = zelColor(0x20, 0x30, 0x80);
     const TwipPoint2 from{100, 100}, to{1900, 1500};
     if (name == "curves") return MakeCurveShape({{100, 1800}, {600, 200}, {1200, 1700}, {1900, 300}}, style);
+    if (name == "pen")
+        return MakePenShape({{{100, 1800}, {}}, {{900, 100}, {}}, {{1900, 1700}, TwipPoint2{1900, 200}}}, true, style);
+    if (name == "brush") return MakeBrushShape({{300, 1500}, {700, 500}, {1200, 1200}, {1700, 300}}, 300, 0, style);
+    if (name == "anchors" || name == "eraser" || name == "gradient") {
+        const auto plain = MakePrimitiveShape(name == "anchors" ? ToolOval : ToolRectangle, params, style, from, to);
+        std::vector<PathEdge> edges = ShapeEdges(*plain);
+        if (name == "anchors") {
+            // An anchor added on the right, dragged out; the bottom one deleted.
+            InsertAnchor(edges, {1880, 1050}, 100);
+            MoveAnchor(edges, {1880, 1050}, {2000, 1500}, 100);
+            RemoveAnchor(edges, {1000, 1500}, 100);
+        }
+        if (name == "eraser") EraseEdges(edges, {{{100, 100}, {700, 100}}, 400});
+        auto shape = ShapeFromEdges(*plain, edges);
+        if (name == "gradient") {
+            zelFillStyle& fill = *shape->fillStyles[0];
+            fill.type = FillLinearGradient;
+            fill.gradient = std::make_unique<zelGradient>();
+            fill.gradient->records.push_back(std::make_unique<zelGradientRecord>(0, zelColor(0xE0, 0x20, 0x20)));
+            fill.gradient->records.push_back(std::make_unique<zelGradientRecord>(255, zelColor(0xF0, 0xD0, 0x30)));
+            const FillSpace space{-16384, -16384, 16384, 16384};
+            const zelMatrix start(0.03f, 0.03f, 0, 0, 1000, 800);
+            fill.gradientMatrix = DragFillHandle(start, space, FillHandleTurn, {1500, 800}, {1500, 1300});
+            fill.gradientMatrix = DragFillHandle(fill.gradientMatrix, space, FillHandleWidth, {1350, 1150}, {1100, 900});
+            fill.gradient->matrix = fill.gradientMatrix;
+        }
+        return shape;
+    }
     if (name == "round_rectangle") params.rectangleRadius = 300;
     params.polygonSides = 6;
     params.starPoints = 5;
@@ -153,7 +183,8 @@ TEST(PrimitiveShapes, EachToolDrawsAsKeptAndTheSameAfterTheShapeFile)
     const bool update = std::getenv("KORVEX_UPDATE_GOLDENS") != nullptr;
     const fs::path dir = test::RepoFixturesDir() / "shapeedit";
     test::ScratchDir scratch;
-    for (const char* name : {"line", "curves", "rectangle", "round_rectangle", "oval", "polygon", "star"}) {
+    for (const char* name : {"line", "curves", "rectangle", "round_rectangle", "oval", "polygon", "star", "pen", "brush",
+                             "anchors", "eraser", "gradient"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<zelShape> shape = GoldenShape(name);
         ASSERT_TRUE(shape);
