@@ -48,10 +48,10 @@ void CPlayerView::StartClock()
 void CPlayerView::OnTimer(wxTimerEvent&)
 {
     const wxLongLong now = wxGetLocalTimeMillis();
-    const int before = player_.GetFrameNum();
     player_.AdvanceClock(double((now - lastTick_).GetValue()));
     lastTick_ = now;
-    if (player_.GetFrameNum() != before || player_.IsPlaying()) Refresh(false);
+    const wxSize size = GetClientSize();
+    if (player_.KeyOfPicture(size.x, size.y) != pictureKey_) Refresh(false);
 }
 
 void CPlayerView::OnSize(wxSizeEvent& event)
@@ -68,14 +68,20 @@ void CPlayerView::OnPaint(wxPaintEvent&)
     const uint32_t rgb = player_.GetBackgroundColor();
     dc.SetBackground(wxBrush(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
     dc.Clear();
-    const std::unique_ptr<Bitmap32> picture = player_.RenderTo(size.x, size.y);
-    if (!picture) return;
-    wxImage image(picture->width, picture->height, false);
-    unsigned char* out = image.GetData();
-    for (uint32_t pixel : picture->pixels) {
-        *out++ = uint8_t(pixel >> 16);
-        *out++ = uint8_t(pixel >> 8);
-        *out++ = uint8_t(pixel);
+    const kvx::MoviePlayer::PictureKey key = player_.KeyOfPicture(size.x, size.y);
+    if (key != pictureKey_ || !picture_.IsOk()) {
+        pictureKey_ = key;
+        picture_ = wxBitmap();
+        const std::unique_ptr<Bitmap32> picture = player_.RenderTo(size.x, size.y);
+        if (!picture) return;
+        wxImage image(picture->width, picture->height, false);
+        unsigned char* out = image.GetData();
+        for (uint32_t pixel : picture->pixels) {
+            *out++ = uint8_t(pixel >> 16);
+            *out++ = uint8_t(pixel >> 8);
+            *out++ = uint8_t(pixel);
+        }
+        picture_ = wxBitmap(image);
     }
-    dc.DrawBitmap(wxBitmap(image), 0, 0);
+    dc.DrawBitmap(picture_, 0, 0);
 }

@@ -8,6 +8,7 @@
 #include "preview/core/movie_player.h"
 #include "preview/core/player_host.h"
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -41,4 +42,8 @@ private:
     kvx::CPlayer host_;
     wxTimer clock_;
     wxLongLong lastTick_ = 0;
+    // The last picture drawn and what it shows: a still movie is drawn once,
+    // not at every tick of its clock.
+    wxBitmap picture_;
+    kvx::MoviePlayer::PictureKey pictureKey_;
 };
