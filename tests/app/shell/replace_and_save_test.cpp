@@ -32,6 +32,7 @@
 #include <map>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -137,8 +138,8 @@ protected:
     {
         return tree->GetChildren(tree->GetCategoryItem(category)).at(0);
     }
-    // A real click on the item's text, then Edit from the pane's menu.
-    void ClickAndEdit(TreeItemId item)
+    // A real click on the item's text.
+    void ClickItem(TreeItemId item)
     {
         CResourceTreeView& view = *pane->GetTreeView();
         view.EnsureVisible(view.ViewItem(item));
@@ -147,9 +148,18 @@ protected:
         ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
         test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
         ASSERT_EQ(tree->GetSelection(), item);
+    }
+    // Edit from the pane's menu.
+    void Edit()
+    {
         wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
         pane->GetEventHandler()->ProcessEvent(edit);
         test::PumpEvents();
+    }
+    void ClickAndEdit(TreeItemId item)
+    {
+        ClickItem(item);
+        Edit();
     }
     // A real click on the image page's browse button, choosing the file.
     void BrowseTo(const std::string& file)
@@ -189,8 +199,15 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     const std::string original = Open("dojox__hfp.swf");
     const std::vector<Listed> before = ListDefinitions(original);
 
+    // Edit with the category's first thumbnail clicked edits that image.
     const TreeItemId image = FirstIn(TreeCategory::Image);
-    ClickAndEdit(image);
+    ClickItem(tree->GetCategoryItem(TreeCategory::Image));
+    wxListBox* thumbnails = frame->GetChildView()->ThumbnailList();
+    ASSERT_TRUE(thumbnails->IsShownOnScreen());
+    test::ClickAt(*thumbnails, wxPoint(8, 8));
+    ASSERT_EQ(thumbnails->GetSelection(), 0);
+    Edit();
+    EXPECT_EQ(tree->GetSelection(), image);
     ASSERT_TRUE(pane->IsEditPageShown());
     const auto png = test::ImageFixture("rgb-16.png");
     BrowseTo(Write("new.png", std::string(png.begin(), png.end())));
