@@ -18,6 +18,7 @@ bool CPlayerView::Create(wxWindow* parent)
 void CPlayerView::Reset(uint32_t background)
 {
     clock_.Stop();
+    tickMs_ = 0;
     // The zoom level, movie rectangle and quality stay: they are the preview's.
     player_.Unload();
     SetBackgroundRgb(background);
@@ -42,7 +43,8 @@ void CPlayerView::StartClock()
 {
     const double rate = player_.FrameRate();
     lastTick_ = wxGetLocalTimeMillis();
-    clock_.Start(std::max(1, int(1000.0 / rate)));
+    tickMs_ = std::max(1, int(1000.0 / rate));
+    clock_.StartOnce(tickMs_);
 }
 
 void CPlayerView::OnTimer(wxTimerEvent&)
@@ -51,7 +53,15 @@ void CPlayerView::OnTimer(wxTimerEvent&)
     player_.AdvanceClock(double((now - lastTick_).GetValue()));
     lastTick_ = now;
     const wxSize size = GetClientSize();
-    if (player_.KeyOfPicture(size.x, size.y) != pictureKey_) Refresh(false);
+    if (player_.KeyOfPicture(size.x, size.y) != pictureKey_) {
+        // The next tick is set once this picture is painted: a movie that
+        // draws slower than its frame rate skips frames instead of flooding
+        // the event loop with ticks.
+        tickAfterPaint_ = true;
+        Refresh(false);
+    } else {
+        clock_.StartOnce(tickMs_);
+    }
 }
 
 void CPlayerView::OnSize(wxSizeEvent& event)
@@ -71,17 +81,24 @@ void CPlayerView::OnPaint(wxPaintEvent&)
     const kvx::MoviePlayer::PictureKey key = player_.KeyOfPicture(size.x, size.y);
     if (key != pictureKey_ || !picture_.IsOk()) {
         pictureKey_ = key;
-        picture_ = wxBitmap();
-        const std::unique_ptr<Bitmap32> picture = player_.RenderTo(size.x, size.y);
-        if (!picture) return;
-        wxImage image(picture->width, picture->height, false);
-        unsigned char* out = image.GetData();
-        for (uint32_t pixel : picture->pixels) {
-            *out++ = uint8_t(pixel >> 16);
-            *out++ = uint8_t(pixel >> 8);
-            *out++ = uint8_t(pixel);
-        }
-        picture_ = wxBitmap(image);
+        picture_ = PictureOf(player_.RenderTo(size.x, size.y).get());
     }
-    dc.DrawBitmap(picture_, 0, 0);
+    if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0);
+    // Counted from the end of the drawing, so that a slow picture leaves the
+    // event loop time of its own.
+    if (tickAfterPaint_ && tickMs_ > 0) clock_.StartOnce(tickMs_);
+    tickAfterPaint_ = false;
+}
+
+wxBitmap CPlayerView::PictureOf(const Bitmap32* picture)
+{
+    if (!picture) return wxBitmap();
+    wxImage image(picture->width, picture->height, false);
+    unsigned char* out = image.GetData();
+    for (uint32_t pixel : picture->pixels) {
+        *out++ = uint8_t(pixel >> 16);
+        *out++ = uint8_t(pixel >> 8);
+        *out++ = uint8_t(pixel);
+    }
+    return wxBitmap(image);
 }

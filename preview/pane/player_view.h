@@ -37,10 +37,14 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
     void StartClock();
+    static wxBitmap PictureOf(const Bitmap32* picture);
 
     kvx::MoviePlayer player_;
     kvx::CPlayer host_;
+    // One-shot: every tick sets the next, 0 ms while the clock is off.
     wxTimer clock_;
+    int tickMs_ = 0;
+    bool tickAfterPaint_ = false;
     wxLongLong lastTick_ = 0;
     // The last picture drawn and what it shows: a still movie is drawn once,
     // not at every tick of its clock.
