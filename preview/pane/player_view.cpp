@@ -49,6 +49,8 @@ void CPlayerView::StartClock()
 
 void CPlayerView::OnTimer(wxTimerEvent&)
 {
+    // A tick queued before the clock was switched off.
+    if (tickMs_ <= 0) return;
     const wxLongLong now = wxGetLocalTimeMillis();
     player_.AdvanceClock(double((now - lastTick_).GetValue()));
     lastTick_ = now;
