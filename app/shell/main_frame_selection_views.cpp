@@ -13,6 +13,8 @@
 #include "preview/pane/player_view.h"
 #include "swf/parse/swf_parse.h"
 
+#include <wx/listbox.h>
+
 namespace {
 
 // The player bar's background, a Windows colour (red in the low byte).
@@ -82,6 +84,18 @@ void CMainFrameSelectionViews::SetCaption(const std::u16string& text)
 void CMainFrameSelectionViews::RecalcLayout() { preview_.RecalcLayout(); }
 
 void CMainFrameSelectionViews::ThumbnailsChanged() { preview_.ShowThumbnails(thumbnails_); }
+
+std::vector<kvx::TreeItemId> CMainFrameSelectionViews::SelectedThumbnailItems() const
+{
+    std::vector<kvx::TreeItemId> items;
+    const wxListBox* list = preview_.ThumbnailList();
+    if (preview_.GetMode() != CChildView::Mode::Thumbnails || list->IsEmpty()) return items;
+    wxArrayInt selected;
+    list->GetSelections(selected);
+    for (const int index : selected)
+        if (size_t(index) < thumbnails_.entries.size()) items.push_back(thumbnails_.entries[size_t(index)].item);
+    return items;
+}
 
 void CMainFrameSelectionViews::ClearPages()
 {

@@ -31,6 +31,7 @@ public:
     void RecalcLayout() override;
     kvx::ThumbnailListState* Thumbnails() override { return &thumbnails_; }
     void ThumbnailsChanged() override;
+    std::vector<kvx::TreeItemId> SelectedThumbnailItems() const override;
     void ClearPages() override;
     void MovieParsed() override;
     void ShowEditPage(kvx::TreeItemId item, const std::u16string& text) override;

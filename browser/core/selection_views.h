@@ -84,6 +84,9 @@ public:
     virtual void ThumbnailsChanged() {}
     // Drops every cached thumbnail.
     virtual void RestartThumbnailCache() {}
+    // The items of the selected thumbnails in list order, while the preview
+    // shows the list; empty otherwise.
+    virtual std::vector<TreeItemId> SelectedThumbnailItems() const { return {}; }
 
     virtual void HideEditPage() {}
     // The item has a pending edit: its edit page shows the display text.

@@ -62,6 +62,9 @@ bool CResourceBar::CanEditSelection() const
 
 void CResourceBar::OnEditReplace()
 {
+    // Selected thumbnails stand for their tree items: the last one is edited.
+    if (const kvx::SelectionViews* views = tree_->GetSelectionViews())
+        for (const kvx::TreeItemId item : views->SelectedThumbnailItems()) tree_->SelectItem(item);
     const kvx::TreeItemId selected = tree_->GetSelection();
     const kvx::TreeItemId parent = tree_->GetParent(selected);
     const kvx::TreeItemId root = tree_->GetRootItem();

@@ -7,6 +7,7 @@
 #include "model/value/cxform.h"
 #include "model/value/matrix.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/parse/timeline_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,8 @@ void MoviePlayer::Unload()
     frame_ = 0;
     played_ = 0;
     playing_ = false;
+    animated_ = false;
+    ++loads_;
     std::fill(std::begin(stage_), std::end(stage_), 0);
 }
 
@@ -76,6 +79,10 @@ bool MoviePlayer::PutMovie(const std::string& path)
     stage_[3] = stage.ymax;
     movieBackground_ = parse.HasBackgroundColor() ? parse.GetBackgroundColor() & 0xFFFFFF : 0xFFFFFF;
     totalFrames_ = int(parse.GetRoot()->Frames().size());
+    animated_ = totalFrames_ > 1 || std::ranges::any_of(parse.GetRoot()->Children(), [](const CSWFTag* record) {
+                    const auto* sprite = dynamic_cast<const CSWFSpriteTag*>(record);
+                    return sprite && sprite->Frames().size() > 1;
+                });
     const double rate = parse.GetFrameRate();
     frameRate_ = rate > 0 && std::isfinite(rate) ? rate : kDefaultRate;
     frame_ = 0;
@@ -176,6 +183,13 @@ void MoviePlayer::SetBackgroundColor(uint32_t rgb)
 void MoviePlayer::SetQuality2(const std::string& quality)
 {
     if (quality == "Low" || quality == "Medium" || quality == "High") quality_ = quality;
+}
+
+MoviePlayer::PictureKey MoviePlayer::KeyOfPicture(int32_t width, int32_t height) const
+{
+    const View view = VisibleView(width, height);
+    return {loads_, width,  height, frame_, animated_ ? played_ : 0,
+            {view.scaleX, view.scaleY, view.translateX, view.translateY}, GetBackgroundColor(), quality_};
 }
 
 MoviePlayer::View MoviePlayer::VisibleView(int32_t width, int32_t height) const

@@ -88,6 +88,22 @@ public:
     // size of 0 or less.
     std::unique_ptr<Bitmap32> RenderTo(int32_t width, int32_t height);
 
+    // Everything a picture of the size depends on: two equal keys give the
+    // same picture, so a view redraws only when the key changes. Time counts
+    // only for a movie with more than one frame on a timeline.
+    struct PictureKey {
+        uint64_t load = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int frame = 0;
+        int64_t played = 0;
+        double view[4] = {};
+        uint32_t background = 0;
+        std::string quality;
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    PictureKey KeyOfPicture(int32_t width, int32_t height) const;
+
 private:
     struct View;
     View VisibleView(int32_t width, int32_t height) const;
@@ -109,6 +125,10 @@ private:
     // the sprites that stay on the stage.
     int64_t played_ = 0;
     bool playing_ = false;
+    // A timeline of the movie has more than one frame.
+    bool animated_ = false;
+    // Counts loads and unloads: a key of one movie never matches another's.
+    uint64_t loads_ = 0;
     double frameRate_ = 12;
     double clock_ = 0;  // milliseconds x frame rate not yet turned into frames
     // Twips shown; none: the whole movie.

@@ -18,6 +18,7 @@ bool CPlayerView::Create(wxWindow* parent)
 void CPlayerView::Reset(uint32_t background)
 {
     clock_.Stop();
+    tickMs_ = 0;
     // The zoom level, movie rectangle and quality stay: they are the preview's.
     player_.Unload();
     SetBackgroundRgb(background);
@@ -42,16 +43,27 @@ void CPlayerView::StartClock()
 {
     const double rate = player_.FrameRate();
     lastTick_ = wxGetLocalTimeMillis();
-    clock_.Start(std::max(1, int(1000.0 / rate)));
+    tickMs_ = std::max(1, int(1000.0 / rate));
+    clock_.StartOnce(tickMs_);
 }
 
 void CPlayerView::OnTimer(wxTimerEvent&)
 {
+    // A tick queued before the clock was switched off.
+    if (tickMs_ <= 0) return;
     const wxLongLong now = wxGetLocalTimeMillis();
-    const int before = player_.GetFrameNum();
     player_.AdvanceClock(double((now - lastTick_).GetValue()));
     lastTick_ = now;
-    if (player_.GetFrameNum() != before || player_.IsPlaying()) Refresh(false);
+    const wxSize size = GetClientSize();
+    if (player_.KeyOfPicture(size.x, size.y) != pictureKey_) {
+        // The next tick is set once this picture is painted: a movie that
+        // draws slower than its frame rate skips frames instead of flooding
+        // the event loop with ticks.
+        tickAfterPaint_ = true;
+        Refresh(false);
+    } else {
+        clock_.StartOnce(tickMs_);
+    }
 }
 
 void CPlayerView::OnSize(wxSizeEvent& event)
@@ -68,8 +80,21 @@ void CPlayerView::OnPaint(wxPaintEvent&)
     const uint32_t rgb = player_.GetBackgroundColor();
     dc.SetBackground(wxBrush(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
     dc.Clear();
-    const std::unique_ptr<Bitmap32> picture = player_.RenderTo(size.x, size.y);
-    if (!picture) return;
+    const kvx::MoviePlayer::PictureKey key = player_.KeyOfPicture(size.x, size.y);
+    if (key != pictureKey_ || !picture_.IsOk()) {
+        pictureKey_ = key;
+        picture_ = PictureOf(player_.RenderTo(size.x, size.y).get());
+    }
+    if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0);
+    // Counted from the end of the drawing, so that a slow picture leaves the
+    // event loop time of its own.
+    if (tickAfterPaint_ && tickMs_ > 0) clock_.StartOnce(tickMs_);
+    tickAfterPaint_ = false;
+}
+
+wxBitmap CPlayerView::PictureOf(const Bitmap32* picture)
+{
+    if (!picture) return wxBitmap();
     wxImage image(picture->width, picture->height, false);
     unsigned char* out = image.GetData();
     for (uint32_t pixel : picture->pixels) {
@@ -77,5 +102,5 @@ void CPlayerView::OnPaint(wxPaintEvent&)
         *out++ = uint8_t(pixel >> 8);
         *out++ = uint8_t(pixel);
     }
-    dc.DrawBitmap(wxBitmap(image), 0, 0);
+    return wxBitmap(image);
 }

@@ -8,6 +8,7 @@
 #include "preview/core/movie_player.h"
 #include "preview/core/player_host.h"
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -36,9 +37,17 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
     void StartClock();
+    static wxBitmap PictureOf(const Bitmap32* picture);
 
     kvx::MoviePlayer player_;
     kvx::CPlayer host_;
+    // One-shot: every tick sets the next, 0 ms while the clock is off.
     wxTimer clock_;
+    int tickMs_ = 0;
+    bool tickAfterPaint_ = false;
     wxLongLong lastTick_ = 0;
+    // The last picture drawn and what it shows: a still movie is drawn once,
+    // not at every tick of its clock.
+    wxBitmap picture_;
+    kvx::MoviePlayer::PictureKey pictureKey_;
 };

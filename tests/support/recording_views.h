@@ -33,6 +33,7 @@ struct RecordingViews : kvx::SelectionViews {
     void SetCaption(const std::u16string& text) override { caption = text; }
     kvx::ThumbnailListState* Thumbnails() override { return &thumbnails; }
     void RestartThumbnailCache() override { ++cacheRestarts; }
+    std::vector<kvx::TreeItemId> SelectedThumbnailItems() const override { return selectedThumbnails; }
     // As the program's: the next category selected fills its list again.
     void ClearPages() override { thumbnails.refill = true; }
     void ShowEditPage(kvx::TreeItemId, const std::u16string& text) override { editPageTexts.push_back(text); }
@@ -49,6 +50,7 @@ struct RecordingViews : kvx::SelectionViews {
     std::u16string caption;
     kvx::ThumbnailListState thumbnails;
     int cacheRestarts = 0;
+    std::vector<kvx::TreeItemId> selectedThumbnails;
     std::vector<std::u16string> editPageTexts;
 };
 

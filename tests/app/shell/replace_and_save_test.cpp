@@ -6,7 +6,10 @@
 #include "app/core/app_profile.h"
 #include "app/shell/open_path.h"
 #include "app/ui/message_box.h"
+#include "app/ui/wx_text.h"
 #include "browser/core/pending_edits.h"
+#include "browser/pane/info_pages.h"
+#include "browser/pane/info_sheet.h"
 #include "browser/pane/page_edit_image.h"
 #include "browser/pane/page_edit_text.h"
 #include "browser/pane/resource_bar.h"
@@ -14,15 +17,22 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "support/image_files.h"
+#include "support/movie_kit/movie_kit.h"
+#include "swf/codec/sound_format_chunk.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/sound_records.h"
 #include "ui_actions.h"
 #include "util/file_io.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -47,6 +57,42 @@ std::vector<Listed> ListDefinitions(const std::string& path)
     for (const CSWFTag* record : movie.GetRoot()->Children())
         list.push_back({record->tagCode, record->characterId, record->recordLength});
     return list;
+}
+
+// Every top-level record with its bytes, header included, in file order.
+struct RecordCopy {
+    uint16_t code;
+    uint16_t id;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> body;
+};
+
+std::vector<RecordCopy> CopyRecords(const std::string& path)
+{
+    CMySWFParse movie;
+    movie.SetSourcePath(path);
+    if (!movie.ParseFile(path, false)) return {};
+    std::vector<RecordCopy> list;
+    for (const CSWFTag* record : movie.GetRoot()->Children()) {
+        const std::span<const uint8_t> bytes = movie.GetRecordBytes(*record);
+        const std::span<const uint8_t> body = movie.GetRecordBody(*record);
+        list.push_back({record->tagCode, record->characterId, {bytes.begin(), bytes.end()}, {body.begin(), body.end()}});
+    }
+    return list;
+}
+
+kvx::DefineSoundRecord DecodeSound(std::span<const uint8_t> body)
+{
+    kvx::RecordReader in(body);
+    return kvx::ReadDefineSound(in);
+}
+
+// The body of the first DefineSound; empty when none.
+std::vector<uint8_t> FirstSoundBody(const std::vector<RecordCopy>& records)
+{
+    for (const RecordCopy& record : records)
+        if (record.code == 14) return record.body;
+    return {};
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path)
@@ -77,19 +123,23 @@ protected:
     {
         const fs::path copy = scratch / name;
         fs::copy_file(test::FixturesDir() / "swf" / name, copy, fs::copy_options::overwrite_existing);
-        EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(copy.string())));
+        return OpenFile(copy.string());
+    }
+    std::string OpenFile(const std::string& path)
+    {
+        EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(path)));
         test::PumpEvents();
         pane = frame->GetResourcePane();
         tree = pane->GetResourceTree();
-        EXPECT_EQ(tree->GetCurrentPath(), copy.string());
-        return copy.string();
+        EXPECT_EQ(tree->GetCurrentPath(), path);
+        return path;
     }
     TreeItemId FirstIn(TreeCategory category) const
     {
         return tree->GetChildren(tree->GetCategoryItem(category)).at(0);
     }
-    // A real click on the item's text, then Edit from the pane's menu.
-    void ClickAndEdit(TreeItemId item)
+    // A real click on the item's text.
+    void ClickItem(TreeItemId item)
     {
         CResourceTreeView& view = *pane->GetTreeView();
         view.EnsureVisible(view.ViewItem(item));
@@ -98,9 +148,18 @@ protected:
         ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
         test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
         ASSERT_EQ(tree->GetSelection(), item);
+    }
+    // Edit from the pane's menu.
+    void Edit()
+    {
         wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
         pane->GetEventHandler()->ProcessEvent(edit);
         test::PumpEvents();
+    }
+    void ClickAndEdit(TreeItemId item)
+    {
+        ClickItem(item);
+        Edit();
     }
     // A real click on the image page's browse button, choosing the file.
     void BrowseTo(const std::string& file)
@@ -140,8 +199,15 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     const std::string original = Open("dojox__hfp.swf");
     const std::vector<Listed> before = ListDefinitions(original);
 
+    // Edit with the category's first thumbnail clicked edits that image.
     const TreeItemId image = FirstIn(TreeCategory::Image);
-    ClickAndEdit(image);
+    ClickItem(tree->GetCategoryItem(TreeCategory::Image));
+    wxListBox* thumbnails = frame->GetChildView()->ThumbnailList();
+    ASSERT_TRUE(thumbnails->IsShownOnScreen());
+    test::ClickAt(*thumbnails, wxPoint(8, 8));
+    ASSERT_EQ(thumbnails->GetSelection(), 0);
+    Edit();
+    EXPECT_EQ(tree->GetSelection(), image);
     ASSERT_TRUE(pane->IsEditPageShown());
     const auto png = test::ImageFixture("rgb-16.png");
     BrowseTo(Write("new.png", std::string(png.begin(), png.end())));
@@ -185,6 +251,91 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(changed, (std::vector<uint16_t>{std::min(imageId, shapeId), std::max(imageId, shapeId)}));
     EXPECT_EQ(FileBytes(original), FileBytes((test::FixturesDir() / "swf" / "dojox__hfp.swf").string()));
+}
+
+TEST_F(ReplaceAndSaveTest, EventSounds_ReplacedByWaveAndMp3Files_AreSavedAsTheFilesSoundAndAllElseIsKept)
+{
+    Build();
+    const std::vector<uint8_t> kit = test::kit::EventSounds();
+    const std::string original = OpenFile(Write("sounds.swf", std::string(kit.begin(), kit.end())));
+    const std::vector<RecordCopy> before = CopyRecords(original);
+
+    // The kit's two sounds swap as files: the MP3 sound gets a WAVE file
+    // of the PCM sound's samples (11,025 Hz), the PCM sound an MP3
+    // file of the MP3 sound's frames (22,050 Hz). Each comes out as MP3 at
+    // the default 11,025 Hz, mono, as long in samples as its file.
+    std::vector<const RecordCopy*> sounds;
+    for (const RecordCopy& record : before)
+        if (record.code == 14) sounds.push_back(&record);
+    ASSERT_EQ(sounds.size(), 2u);
+    const kvx::DefineSoundRecord mp3Sound = DecodeSound(sounds[0]->body);
+    const kvx::DefineSoundRecord pcmSound = DecodeSound(sounds[1]->body);
+    ASSERT_EQ(mp3Sound.format.format, 2);
+    ASSERT_EQ(pcmSound.format.format, 3);
+    std::vector<uint8_t> wave;
+    ASSERT_TRUE(BuildWav(CSoundFormatChunk(0, true, pcmSound.format.rate), wave, pcmSound.data));
+    const std::span<const uint8_t> frames = std::span<const uint8_t>(mp3Sound.data).subspan(2);
+    const struct {
+        uint16_t id;
+        std::string file;
+        uint32_t fewestSamples;
+        uint32_t mostSamples;  // an MP3 file's last frame is padded
+    } cases[] = {
+        {mp3Sound.id, Write("new.wav", std::string(wave.begin(), wave.end())), pcmSound.sampleCount,
+         pcmSound.sampleCount},
+        {pcmSound.id, Write("new.mp3", std::string(frames.begin(), frames.end())), mp3Sound.sampleCount / 2,
+         mp3Sound.sampleCount / 2 + 1152},
+    };
+    std::map<uint16_t, std::vector<uint8_t>> previewed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TreeItemId item = kvx::kNoItem;
+        for (TreeItemId sound : tree->GetChildren(tree->GetCategoryItem(TreeCategory::Sound)))
+            if (std::get<CSWFTag*>(tree->GetItemData(sound))->characterId == c.id) item = sound;
+        ASSERT_NE(item, kvx::kNoItem);
+        ClickAndEdit(item);
+        ASSERT_TRUE(pane->IsEditPageShown());
+        BrowseTo(c.file);
+        ASSERT_TRUE(messages.empty()) << messages[0];
+        const kvx::EditSWFAndValue* edit = tree->pendingEdits.Lookup(item);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->displayText, kvx::FromWx(wxString::FromUTF8(c.file)));
+
+        // Nothing is heard; the preview movie holds the new sound (under
+        // the id it has there) and the General page shows it.
+        std::vector<uint8_t> body = FirstSoundBody(CopyRecords(edit->tempMovie));
+        ASSERT_GE(body.size(), 2u);
+        body[0] = uint8_t(c.id), body[1] = uint8_t(c.id >> 8);
+        previewed[c.id] = body;
+        const kvx::DefineSoundRecord sound = DecodeSound(previewed[c.id]);
+        EXPECT_EQ(sound.format, (kvx::SoundFormat{2, 1, true, false}));
+        EXPECT_GE(sound.sampleCount, c.fewestSamples);
+        EXPECT_LE(sound.sampleCount, c.mostSamples);
+        const auto& rows = frame->GetInfoSheet()->GetGeneralPage()->Model().Rows();
+        EXPECT_NE(std::find(rows.begin(), rows.end(),
+                            kvx::InfoListModel::Row{u"Sample Count", Utf8ToWideString(std::to_string(sound.sampleCount))}),
+                  rows.end());
+    }
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 2u);
+
+    const std::string saved = (scratch / "sounds-saved.swf").string();
+    frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
+    wxCommandEvent saveAs(wxEVT_MENU, CMainFrame::kSaveAsMenuId);
+    frame->GetEventHandler()->ProcessEvent(saveAs);
+    PumpUntil([&] { return tree->GetCurrentPath() == saved; });
+    ASSERT_EQ(tree->GetCurrentPath(), saved);
+
+    // The two sounds are the previewed ones; every other record is byte for byte the same.
+    const std::vector<RecordCopy> after = CopyRecords(saved);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(after[i].code, before[i].code);
+        ASSERT_EQ(after[i].id, before[i].id);
+        if (after[i].code == 14) EXPECT_EQ(after[i].body, previewed.at(after[i].id));
+        else EXPECT_EQ(after[i].bytes, before[i].bytes);
+    }
+    EXPECT_EQ(FileBytes(original), kit);
 }
 
 TEST_F(ReplaceAndSaveTest, SaveOverTheFile_AsksUnlessTurnedOff_FailuresLeaveItWhole_AndCloseAsks)

@@ -8,6 +8,7 @@
 #include "browser/core/tree_fixtures.h"
 #include "support/fixtures.h"
 #include "support/image_files.h"
+#include "support/movie_kit/movie_kit.h"
 #include "support/recording_views.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -297,6 +298,32 @@ TEST_F(EditPagesTest, Edit_RefusesTheRootAndCategories_AndGreysShapesWhileTheSha
     EXPECT_EQ(opened, 1);
     editing = true;
     EXPECT_FALSE(pane->CanEditSelection());
+}
+
+TEST_F(EditPagesTest, Edit_OnAStreamSound_SaysItCannotBeEdited)
+{
+    ASSERT_TRUE(tree->OpenFile(test::WriteMovie(scratch, "stream.swf", test::kit::StreamSound()), false));
+    TreeItemId stream = kvx::kNoItem;
+    for (TreeItemId item : tree->GetChildren(tree->GetCategoryItem(TreeCategory::Sound)))
+        if (CSWFTag* const* record = std::get_if<CSWFTag*>(&tree->GetItemData(item));
+            record && (*record)->GetCategory() == ResourceCategory::StreamSoundHead)
+            stream = item;
+    ASSERT_NE(stream, kvx::kNoItem);
+    Edit(stream);
+    EXPECT_EQ(messages, std::vector<wxString>{"The resource \"streamsound\" can not be edited in this version."});
+    EXPECT_FALSE(pane->IsEditPageShown());
+}
+
+TEST_F(EditPagesTest, Edit_WithThumbnailsSelected_EditsTheLastSelectedThumbnailsItem)
+{
+    tree->SelectItem(tree->GetCategoryItem(TreeCategory::Image));
+    ASSERT_EQ(views.mode, "thumbnails");
+    views.selectedThumbnails = {Item(TreeCategory::Image, 0), Item(TreeCategory::Image, 1)};
+    pane->OnEditReplace();
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(tree->GetSelection(), Item(TreeCategory::Image, 1));
+    EXPECT_TRUE(pane->IsEditPageShown());
+    EXPECT_EQ(pane->GetActivePage(), pane->GetImagePage());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -116,6 +117,43 @@ TEST_F(PlayerTest, TheClockAdvancesAtTheFrameRateAndLoopsUntilStopped)
     EXPECT_FALSE(player.IsPlaying());
     player.AdvanceClock(1000);
     EXPECT_EQ(player.GetFrameNum(), 0);
+}
+
+TEST_F(PlayerTest, ThePictureKeyFollowsTimeOnlyWhereATimelineHasFrames_AndEverySettingAlways)
+{
+    const struct {
+        const char* name;
+        test::kit::Movie (*movie)();
+        bool moves;
+    } cases[] = {
+        {"one frame, nothing moving", test::kit::OneRectangle, false},
+        {"three frames", test::kit::MovingSquare, true},
+        {"one frame holding a sprite of ten", test::kit::LinearMotion, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.movie());
+        const MoviePlayer::PictureKey before = player.KeyOfPicture(550, 400);
+        player.AdvanceClock(1000 / player.FrameRate());
+        EXPECT_EQ(player.KeyOfPicture(550, 400) != before, c.moves);
+    }
+
+    Load(test::kit::OneRectangle());
+    MoviePlayer::PictureKey key = player.KeyOfPicture(550, 400);
+    const auto changes = [&] {
+        const MoviePlayer::PictureKey now = player.KeyOfPicture(550, 400);
+        return std::exchange(key, now) != now;
+    };
+    EXPECT_NE(player.KeyOfPicture(551, 400), key);
+    player.SetBackgroundColor(0x123456);
+    EXPECT_TRUE(changes());
+    player.Zoom(50);
+    EXPECT_TRUE(changes());
+    player.SetQuality2("Low");
+    EXPECT_TRUE(changes());
+    Load(test::kit::OneRectangle());
+    EXPECT_TRUE(changes()) << "another load of the same file";
+    EXPECT_FALSE(changes());
 }
 
 TEST_F(PlayerTest, ZoomHalvesAndDoublesTheVisibleExtentAndShowAllUndoesIt)
