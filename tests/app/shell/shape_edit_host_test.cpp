@@ -12,6 +12,7 @@
 #include "browser/pane/resource_bar.h"
 #include "modify/shapeedit/edit_group.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/flash_dlg.h"
 #include "shapeedit/shape_edit_bar.h"
 #include "shapeedit/shape_edit_window.h"
 #include "support/movie_kit/movie_kit.h"
@@ -201,8 +202,11 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
         test::PumpEvents();
         input.MouseMove(editor->Canvas().ClientToScreen(middle + wxPoint(30, 30)));
         test::PumpEvents();
-        input.Char(WXK_ESCAPE);
-        test::PumpEvents();
+        // The key as the canvas gets it; the button is really down.
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&editor->Canvas());
+        editor->Canvas().GetEventHandler()->ProcessEvent(escape);
         input.MouseUp();
         test::PumpEvents();
     }
