@@ -13,6 +13,7 @@
 #include "modify/shapeedit/edit_group.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/flash_dlg.h"
+#include "shape_editor_driver.h"
 #include "shapeedit/shape_edit_bar.h"
 #include "shapeedit/shape_edit_window.h"
 #include "support/movie_kit/movie_kit.h"
@@ -99,22 +100,8 @@ protected:
         pane->GetEventHandler()->ProcessEvent(edit);
         test::PumpEvents();
     }
-    ShapeEditBar& Bar() const
-    {
-        for (wxWindow* child : editor->GetChildren())
-            if (auto* bar = dynamic_cast<ShapeEditBar*>(child)) return *bar;
-        throw std::logic_error("the editor has no bar");
-    }
-    // A real click on a button of the editor's bar.
-    void ClickButton(int command)
-    {
-        wxWindow* button = Bar().ButtonOf(command);
-        ASSERT_TRUE(button && button->IsShownOnScreen()) << command;
-        editor->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(button->IsEnabled()) << command;
-        test::ClickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
-        test::PumpEvents();
-    }
+    ShapeEditBar& Bar() const { return *test::ShapeEditorBar(*editor); }
+    void ClickButton(int command) { test::ClickShapeEditorButton(*editor, command); }
     wxPoint CanvasPoint(int32_t x, int32_t y) const { return editor->Canvas().GroupToClient(x, y); }
     EditGroup& Clip() const { return editor->Session().Document().FrameClip(); }
 
