@@ -319,6 +319,16 @@ void ShapeEditCanvas::OnLeftUp(wxMouseEvent& event)
     Refresh(false);
 }
 
+void ShapeEditCanvas::OnKeyDown(int keyCode)
+{
+    // Escape drops the drag under way: nothing moves and nothing is drawn.
+    if (keyCode != WXK_ESCAPE || !dragging_) return;
+    dragging_ = false;
+    curvePoints_.clear();
+    if (HasCapture()) ReleaseMouse();
+    Refresh(false);
+}
+
 void ShapeEditCanvas::FinishDrag(const wxPoint& at)
 {
     int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;

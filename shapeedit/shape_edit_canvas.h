@@ -53,6 +53,9 @@ public:
     void QuestViewData(const std::vector<size_t>& path);
     void ExitQuestView();
 
+    // A key pressed while the left button is down (the drag under way).
+    void OnKeyDown(int keyCode);
+
     EditSelection& Selection() { return selection_; }
     // Drops the selection and any group editing (the data changed under them).
     void ResetView();

@@ -3,6 +3,7 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
+#include "shapeedit/shape_edit_bar.h"
 #include "swf/parse/swf_tag.h"
 
 #include <wx/clipbrd.h>
@@ -10,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/numdlg.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -73,6 +75,7 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
 {
     canvas_ = new ShapeEditCanvas(this, session_);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new ShapeEditBar(this, *this), 0, wxEXPAND);
     sizer->Add(canvas_, 1, wxEXPAND);
     SetSizer(sizer);
 
@@ -139,7 +142,9 @@ void ShapeEditWindow::OnTimer(wxTimerEvent&)
 
 void ShapeEditWindow::OnCharHook(wxKeyEvent& event)
 {
-    // Delete while dragging still reaches the canvas; the group menu follows.
+    // While the left button is down the drawing window sees the key first.
+    if (wxGetMouseState().LeftIsDown()) canvas_->OnKeyDown(event.GetKeyCode());
+    // Delete also works mid-drag; the group menu follows.
     if (event.GetKeyCode() == WXK_DELETE) {
         RunCommand(kDelete);
         return;

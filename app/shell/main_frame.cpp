@@ -23,6 +23,8 @@
 #include "app/shell/main_frame_selection_views.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "browser/core/pending_shape_edits.h"
+#include "shapeedit/shape_edit_window.h"
 #include "preview/pane/movie_caption.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_tree.h"
@@ -431,6 +433,8 @@ bool CMainFrame::Destroy()
     if (CResourceBar* pane = GetResourcePane(); pane && pane->GetResourceTree())
         pane->GetResourceTree()->SetSelectionViews(nullptr);
     if (childView_) childView_->Caption()->SetTree(nullptr);
+    // The shape editor lets go of the pending edits, which the frame owns.
+    if (childView_ && childView_->EditGraph()) childView_->EditGraph()->Session().SetSink(nullptr);
     // The explorer, the information pane and the export pane (whose resource
     // tree reports to treeHost_) go first, as they hold on to the frame's
     // services while they close.

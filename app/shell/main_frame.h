@@ -28,6 +28,7 @@ class CResourceBar;
 class CShellBar;
 namespace kvx {
 class CResourceTree;
+class PendingShapeEdits;
 class ResourceTreeHost;
 class ContentPane;
 }
@@ -140,6 +141,12 @@ public:
     void OnDiscardModifications();
     // The movie has replacements not saved yet.
     bool HasPendingReplacements() const;
+    // The preview area shows the shape edit window.
+    bool IsEditingShape() const;
+    // Queues the shape edit under way as a pending replacement (true when
+    // there is none); every save and the question before it run it first.
+    bool QueueShapeEdit();
+    bool ShapeEditorHasUnsavedEdits() const;
     // With pending replacements, asks whether to save them (50006): true to
     // go on (saved or dropped), false when the user cancels or saving fails.
     bool SettlePendingReplacements();
@@ -183,6 +190,10 @@ private:
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);
     void BindSaveCommands();
+    // Edit on a shape opens the shape edit window in the preview area.
+    void WireShapeEditor();
+    bool EditShape(uint64_t item);
+    void OnFinishEdit();
     kvx::CResourceTree* ResourceTree() const;
     // The movie every save copies from; empty (after saying why) when it
     // cannot be made.
@@ -207,6 +218,7 @@ private:
     kvx::ContentPane* information_ = nullptr;
     CDlgInfoSheet* infoSheet_ = nullptr;
     std::unique_ptr<CMainFrameSelectionViews> selectionViews_;
+    std::unique_ptr<kvx::PendingShapeEdits> shapeEditSink_;
     CColorMixerBar* properties_ = nullptr;
     wxString currentFile_;
     bool openFileExists_ = false;

@@ -114,6 +114,7 @@ void CMainFrame::WireSelectionViews()
     selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);
+    WireShapeEditor();
 }
 
 CAppDockablePane* CMainFrame::PaneById(int paneId) const

@@ -42,7 +42,8 @@ void CMainFrame::BindSaveCommands()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDiscardModifications(); }, kDiscardMenuId);
     const auto modified = [this](wxUpdateUIEvent& event) {
         const kvx::CResourceTree* tree = ResourceTree();
-        event.Enable(tree && kvx::CanSaveModifications(*tree, openFileExists_));
+        event.Enable(tree && (kvx::CanSaveModifications(*tree, openFileExists_) ||
+                              (openFileExists_ && ShapeEditorHasUnsavedEdits())));
     };
     Bind(wxEVT_UPDATE_UI, modified, kSaveMenuId);
     Bind(wxEVT_UPDATE_UI, modified, kDiscardMenuId);
@@ -62,7 +63,7 @@ bool CMainFrame::HasPendingReplacements() const
 std::string CMainFrame::PrepareRebuiltMovie()
 {
     kvx::CResourceTree* tree = ResourceTree();
-    if (!tree) return {};
+    if (!tree || !QueueShapeEdit()) return {};
     const kvx::RebuiltMovie rebuilt = kvx::PrepareRebuiltMovie(*tree);
     if (!rebuilt.ok) {
         MessageBoxFormatId(wxOK | wxICON_INFORMATION, kReplaceFailed, {rebuilt.path});
@@ -77,7 +78,7 @@ bool CMainFrame::OnSaveModifications() { return SaveOverOpenedFile(); }
 bool CMainFrame::SaveOverOpenedFile()
 {
     kvx::CResourceTree* tree = ResourceTree();
-    if (!tree || tree->pendingEdits.GetCount() == 0) return false;
+    if (!tree || !QueueShapeEdit() || tree->pendingEdits.GetCount() == 0) return false;
     const std::string rebuilt = PrepareRebuiltMovie();
     if (rebuilt.empty()) return false;
     kvx::ProfileStore& profile = kvx::AppProfile();
@@ -129,6 +130,8 @@ void CMainFrame::OnDiscardModifications()
 
 bool CMainFrame::SettlePendingReplacements()
 {
+    // An edit that cannot be queued does not hold up closing or opening.
+    QueueShapeEdit();
     if (!HasPendingReplacements()) return true;
     switch (MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kNotSaved, {})) {
     case wxID_YES: return SaveOverOpenedFile();

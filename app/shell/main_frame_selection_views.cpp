@@ -101,6 +101,8 @@ void CMainFrameSelectionViews::ClearPages()
 {
     thumbnails_.refill = true;
     if (sheet_) sheet_->ClearPages();
+    // The movie went: the shape editor must not queue against its records.
+    preview_.DetachEditGraph();
 }
 
 void CMainFrameSelectionViews::MovieParsed()

@@ -64,11 +64,15 @@ public:
     void DiscardPendingEdits();
 
     // The shape editor, which the preview area holds: `edit` opens it for a
-    // tree item, `editing` tells whether it is open. Until one is set, Edit
+    // tree item, `editing` tells whether it is open, `queue` queues its edit
+    // under way (before an export settles the pending edits), `clear` drops
+    // its drawing (every pending edit is discarded). Until one is set, Edit
     // on a shape says that shapes cannot be edited yet.
     struct ShapeEditor {
         std::function<bool(kvx::TreeItemId item)> edit;
         std::function<bool()> editing;
+        std::function<bool()> queue;
+        std::function<void()> clear;
     };
     void SetShapeEditor(ShapeEditor editor) { shapeEditor_ = std::move(editor); }
     // Opens the shape editor for the item; false without a record or editor.

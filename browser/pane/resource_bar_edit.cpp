@@ -124,6 +124,8 @@ void CResourceBar::DiscardPendingEdits()
 {
     if (!tree_) return;
     if (CEditPage* page = GetActivePage()) page->ResetAll();
+    // Before the tree shows the root, which would queue the drawing again.
+    if (shapeEditor_.clear) shapeEditor_.clear();
     tree_->DiscardPendingEdits();
 }
 
@@ -138,6 +140,7 @@ bool CResourceBar::EditShapeItem(kvx::TreeItemId item)
 
 bool CResourceBar::SettlePendingEdits()
 {
+    if (shapeEditor_.queue) shapeEditor_.queue();
     if (!tree_ || !tree_->pendingEdits.HasPendingReplacements(*tree_)) return true;
     switch (MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kNotSaved, {})) {
     case wxID_YES: return saveHandler_ && saveHandler_();

@@ -8,6 +8,7 @@
 #include "preview/pane/flash_dlg.h"
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_view.h"
+#include "shapeedit/shape_edit_window.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/listbox.h>
@@ -55,7 +56,9 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     code_->ApplyOptions();
 
     sound_ = new wxStaticText(this, wxID_ANY, "Sound view", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
-    editor_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(0, 0), wxBORDER_SIMPLE);
+    editor_ = new ShapeEditWindow(this);
+    // Hidden until the shape-edit mode shows it (its shown state starts at 0).
+    editor_->Hide();
     created_ = true;
     Bind(wxEVT_PAINT, &CChildView::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { RecalcLayout(); });
@@ -152,6 +155,13 @@ void CChildView::RecalcLayout()
         const auto part = kvx::PreviewPart(i);
         wxWindow* window = Part(part);
         if (!window) continue;
+        if (part == kvx::PreviewPart::ShapeEditor) {
+            // The editor shows and hides itself: hiding it queues its edit.
+            const bool shown = layout.Of(part) == kvx::PartState::Shown;
+            if (shown) window->SetSize(layout.content.x, layout.content.y, layout.content.width, layout.content.height);
+            editor_->ShowEditor(shown ? shapeedit::kShowCommand : shapeedit::kHideCommand);
+            continue;
+        }
         switch (layout.Of(part)) {
         case kvx::PartState::Shown: {
             const kvx::PreviewRect& r = part == kvx::PreviewPart::PlayerBar ? layout.bar : layout.content;
@@ -168,6 +178,17 @@ void CChildView::RecalcLayout()
         }
     }
     Refresh(false);
+}
+
+void CChildView::RefreshEditGraph()
+{
+    if (flags_.edit) editor_->ClearData();
+}
+
+void CChildView::DetachEditGraph()
+{
+    editor_->ClearData();
+    editor_->SetEditedItem(0, nullptr, nullptr);
 }
 
 void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)

@@ -13,6 +13,7 @@ class CFlashDlg;
 class CMovieCaption;
 class CPlayerView;
 class CScintillaWnd;
+class ShapeEditWindow;
 class wxListBox;
 class wxUpdateUIEvent;
 
@@ -48,7 +49,13 @@ public:
     wxWindow* PlayerBar() const { return bar_; }
     CScintillaWnd* CodeView() const { return code_; }
     wxWindow* SoundView() const { return sound_; }
-    wxWindow* EditGraph() const { return editor_; }
+    ShapeEditWindow* EditGraph() const { return editor_; }
+    // A reset of the pending edits: the shape editor, when shown, drops its
+    // drawing.
+    void RefreshEditGraph();
+    // The movie goes away: the shape editor forgets its character without
+    // queueing anything, so that hiding it later touches no freed record.
+    void DetachEditGraph();
     wxListBox* ThumbnailList() const { return thumbnails_; }
 
     // The player commands (zoom in and out, show all, the three qualities):
@@ -67,6 +74,6 @@ private:
     wxPanel* bar_ = nullptr;
     CScintillaWnd* code_ = nullptr;
     wxWindow* sound_ = nullptr;
-    wxPanel* editor_ = nullptr;
+    ShapeEditWindow* editor_ = nullptr;
     wxListBox* thumbnails_ = nullptr;
 };

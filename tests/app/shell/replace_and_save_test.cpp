@@ -14,6 +14,7 @@
 #include "browser/pane/page_edit_text.h"
 #include "browser/pane/resource_bar.h"
 #include "modal_helpers.h"
+#include "shape_editor_driver.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "support/image_files.h"
@@ -218,7 +219,8 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
 
     const TreeItemId shape = FirstIn(TreeCategory::Shape);
     ClickAndEdit(shape);
-    BrowseTo(Write("new.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30'>"
+    // Edit on a shape opens the shape editor, which imports the drawing.
+    test::ImportIntoShapeEditor(*frame, Write("new.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30'>"
                               "<circle cx='15' cy='15' r='10' fill='#0000ff'/></svg>"));
     ASSERT_TRUE(messages.empty()) << messages[0];
     EXPECT_EQ(tree->pendingEdits.GetCount(), 2u);

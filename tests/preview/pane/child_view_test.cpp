@@ -3,6 +3,7 @@
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "shapeedit/shape_edit_window.h"
 #include "preview/pane/flash_dlg.h"
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_view.h"
@@ -68,7 +69,7 @@ TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
         const int bottom = c.bar ? 599 - bar - 1 : 599;
         EXPECT_EQ(shown->GetRect(), wxRect(1, 23, 798, bottom - 23));
         for (wxWindow* other : {(wxWindow*)view->FlashHost(), (wxWindow*)view->CodeView(), view->SoundView(),
-                                view->EditGraph(), (wxWindow*)view->ThumbnailList()})
+                                (wxWindow*)view->EditGraph(), (wxWindow*)view->ThumbnailList()})
             EXPECT_EQ(other->IsShown(), other == shown);
         EXPECT_EQ(view->PlayerBar()->IsShown(), c.bar);
         if (shown != view->FlashHost()) EXPECT_EQ(view->FlashHost()->GetSize(), wxSize(0, 0));

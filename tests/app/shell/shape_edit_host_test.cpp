@@ -1,0 +1,229 @@
+// The shape edit window in the program, with real clicks where the window
+// takes them: Edit on a shape opens the editor in the preview area, a drawn
+// and moved rectangle is finished into a pending shape replacement, Save as
+// writes it and the saved movie differs from the opened one in that shape
+// alone.
+#include "main_frame_fixture.h"
+
+#include "app/core/app_profile.h"
+#include "app/shell/open_path.h"
+#include "app/ui/message_box.h"
+#include "browser/core/pending_edits.h"
+#include "browser/pane/resource_bar.h"
+#include "modify/shapeedit/edit_group.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/flash_dlg.h"
+#include "shape_editor_driver.h"
+#include "shapeedit/shape_edit_bar.h"
+#include "shapeedit/shape_edit_window.h"
+#include "support/movie_kit/movie_kit.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/parse/swf_tag.h"
+#include "ui_actions.h"
+
+#include <fstream>
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvx::TreeCategory;
+using kvx::TreeItemId;
+
+// Each record's code, id and body, in file order.
+struct DefinitionBytes {
+    uint16_t code;
+    uint16_t id;
+    std::vector<uint8_t> body;
+    friend bool operator==(const DefinitionBytes&, const DefinitionBytes&) = default;
+};
+
+std::vector<DefinitionBytes> DefinitionsOf(const std::string& path)
+{
+    CMySWFParse movie;
+    movie.SetSourcePath(path);
+    if (!movie.ParseFile(path, false)) return {};
+    std::vector<DefinitionBytes> list;
+    for (const CSWFTag* record : movie.GetRoot()->Children()) {
+        const std::span<const uint8_t> bytes = movie.GetRecordBody(*record);
+        list.push_back({record->tagCode, record->characterId, {bytes.begin(), bytes.end()}});
+    }
+    return list;
+}
+
+class ShapeEditHostTest : public test::MainFrameTest {
+protected:
+    ShapeEditHostTest()
+    {
+        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
+            messages.push_back(text);
+            return wxID_OK;
+        });
+        kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    }
+    ~ShapeEditHostTest() override
+    {
+        if (frame) frame->OnDiscardModifications();
+        kvx::SetMessageBoxPresenter(nullptr);
+    }
+
+    void OpenKitMovie()
+    {
+        moviePath = (scratch / "layers.swf").string();
+        const test::kit::Movie bytes = test::kit::MaskWithTwoLayers();
+        std::ofstream(moviePath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(OpenPathInExplorer(wxString::FromUTF8(moviePath)));
+        test::PumpEvents();
+        pane = frame->GetResourcePane();
+        tree = pane->GetResourceTree();
+        ASSERT_EQ(tree->GetCurrentPath(), moviePath);
+        editor = frame->GetChildView()->EditGraph();
+    }
+    TreeItemId ShapeItem(size_t index) const
+    {
+        return tree->GetChildren(tree->GetCategoryItem(TreeCategory::Shape)).at(index);
+    }
+    CSWFTag* RecordOf(TreeItemId item) const { return std::get<CSWFTag*>(tree->GetItemData(item)); }
+    // A real click on the item's text, then Edit from the pane's menu.
+    void ClickAndEdit(TreeItemId item)
+    {
+        CResourceTreeView& view = *pane->GetTreeView();
+        view.EnsureVisible(view.ViewItem(item));
+        test::PumpEvents();
+        wxRect rect;
+        ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
+        test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
+        ASSERT_EQ(tree->GetSelection(), item);
+        ASSERT_TRUE(pane->CanEditSelection());
+        wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
+        pane->GetEventHandler()->ProcessEvent(edit);
+        test::PumpEvents();
+    }
+    ShapeEditBar& Bar() const { return *test::ShapeEditorBar(*editor); }
+    void ClickButton(int command) { test::ClickShapeEditorButton(*editor, command); }
+    wxPoint CanvasPoint(int32_t x, int32_t y) const { return editor->Canvas().GroupToClient(x, y); }
+    EditGroup& Clip() const { return editor->Session().Document().FrameClip(); }
+
+    std::string moviePath;
+    CResourceBar* pane = nullptr;
+    kvx::CResourceTree* tree = nullptr;
+    ShapeEditWindow* editor = nullptr;
+    std::vector<wxString> messages;
+};
+
+TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeAlone)
+{
+    Build();
+    OpenKitMovie();
+    const std::vector<DefinitionBytes> before = DefinitionsOf(moviePath);
+    const TreeItemId shape = ShapeItem(1);
+    const uint16_t shapeId = RecordOf(shape)->characterId;
+
+    ClickAndEdit(shape);
+    ASSERT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+    ASSERT_TRUE(editor->IsShownOnScreen());
+    EXPECT_FALSE(frame->GetChildView()->FlashHost()->IsShown());
+    // Shapes are greyed while one is open.
+    EXPECT_FALSE(pane->CanEditSelection());
+
+    // A rectangle drawn beside the shape, then moved by its middle.
+    Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+    EXPECT_EQ(editor->CurrentTool(), shapeedit_ids::kToolList);
+    const Rect bounds = Clip().GetBounds();
+    const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
+    test::DragFromTo(editor->Canvas(), corner, corner + wxPoint(40, 20));
+    test::PumpEvents();
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    ClickButton(shapeedit_ids::kSelect);
+    const Rect drawn = Clip().GetBounds();
+    test::DragFromTo(editor->Canvas(), corner + wxPoint(20, 10), corner + wxPoint(60, 30));
+    test::PumpEvents();
+    EXPECT_EQ(Clip().GetBounds().right - drawn.right, 40 * 20) << "the rectangle moved 40 pixels";
+    test::SaveScreenshot("shape-edit-host.png");
+
+    ClickButton(shapeedit_ids::kFinishEdit);
+    EXPECT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Player);
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+    EXPECT_EQ(tree->pendingEdits.Records().front().kind, ReplaceKindShape);
+    EXPECT_TRUE(kvx::IsMarked(*tree, shape));
+    EXPECT_TRUE(pane->CanEditSelection());
+
+    const std::string saved = (scratch / "saved.swf").string();
+    frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
+    wxCommandEvent saveAs(wxEVT_MENU, CMainFrame::kSaveAsMenuId);
+    frame->GetEventHandler()->ProcessEvent(saveAs);
+    for (int i = 0; i < 600 && tree->GetCurrentPath() != saved; ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+    ASSERT_EQ(tree->GetCurrentPath(), saved);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+
+    const std::vector<DefinitionBytes> after = DefinitionsOf(saved);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].id, before[i].id);
+        if (before[i].id == shapeId && before[i].code != 0) EXPECT_NE(after[i].body, before[i].body) << i;
+        else if (before[i].code != 39) EXPECT_EQ(after[i], before[i]) << "record " << i;
+    }
+}
+
+TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_EscapeMidDragMovesNothing)
+{
+    Build();
+    OpenKitMovie();
+    const TreeItemId shape = ShapeItem(0);
+    ClickAndEdit(shape);
+    ASSERT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+
+    // Escape while the button is down drops the drag: the shape stays put.
+    ClickButton(shapeedit_ids::kSelect);
+    const Rect bounds = Clip().GetBounds();
+    const wxPoint middle = CanvasPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    {
+        wxUIActionSimulator input;
+        input.MouseMove(editor->Canvas().ClientToScreen(middle));
+        test::PumpEvents();
+        input.MouseDown();
+        test::PumpEvents();
+        input.MouseMove(editor->Canvas().ClientToScreen(middle + wxPoint(30, 30)));
+        test::PumpEvents();
+        // The key as the canvas gets it; the button is really down.
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&editor->Canvas());
+        editor->Canvas().GetEventHandler()->ProcessEvent(escape);
+        input.MouseUp();
+        test::PumpEvents();
+    }
+    EXPECT_EQ(Clip().GetBounds(), bounds);
+    EXPECT_FALSE(editor->Session().HasUnsavedEdits());
+
+    // Delete on the selected shape is an edit; Save as queues it first.
+    test::ClickAt(editor->Canvas(), middle);
+    test::PumpEvents();
+    ASSERT_FALSE(editor->Canvas().Selection().Empty());
+    Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+    const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
+    test::DragFromTo(editor->Canvas(), corner, corner + wxPoint(40, 20));
+    test::PumpEvents();
+    ASSERT_TRUE(editor->Session().HasUnsavedEdits());
+    frame->SetSavePathChooser([](const wxString&, const wxString&) { return wxString(); });
+    frame->OnSaveAs();
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 1u) << "queued before the save, kept when the save is cancelled";
+    EXPECT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+
+    // Discarding every edit drops the drawing too, so leaving the editor
+    // queues nothing again.
+    frame->OnDiscardModifications();
+    test::PumpEvents();
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
+    EXPECT_FALSE(kvx::IsMarked(*tree, shape));
+    EXPECT_FALSE(editor->Session().HasUnsavedEdits());
+    frame->GetChildView()->ShowPlayerMode();
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+}
+
+} // namespace
