@@ -48,9 +48,9 @@ endfunction()
 # One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
 # process (or in n processes, each a shard of its cases by GoogleTest's own
 # sharding): starting a sanitizer-built program costs more than most cases
-# take. The cases of each TOGETHER suite run in an entry of their own
-# (<name>.<suite>), left out of the shards, so that they share in one process
-# the work they have in common (a walk over the real movies). The output shows
+# take. The cases of the TOGETHER suites run in one entry of their own
+# (<name>.together), left out of the shards, so that they share in one
+# process the work they have in common (a walk over the real movies). The output shows
 # only the cases that fail; one case alone is
 #   build/debug/tests/test_swf --gtest_filter='Suite.Case'
 function(kvx_test name)
@@ -74,15 +74,13 @@ function(kvx_test name)
   target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og;-g1>")
   kvx_unity_groups(${name} "${sources}")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
-  foreach(suite IN LISTS ARG_TOGETHER)
-    add_test(NAME ${name}.${suite} COMMAND ${name})
-    set_tests_properties(${name}.${suite} PROPERTIES LABELS "${ARG_LABELS}"
-      ENVIRONMENT "${environment};GTEST_FILTER=${suite}.*")
-  endforeach()
   if(ARG_TOGETHER)
     list(TRANSFORM ARG_TOGETHER APPEND ".*")
-    string(JOIN ":" apart ${ARG_TOGETHER})
-    list(APPEND environment "GTEST_FILTER=-${apart}")
+    string(JOIN ":" together ${ARG_TOGETHER})
+    add_test(NAME ${name}.together COMMAND ${name})
+    set_tests_properties(${name}.together PROPERTIES LABELS "${ARG_LABELS}"
+      ENVIRONMENT "${environment};GTEST_FILTER=${together}")
+    list(APPEND environment "GTEST_FILTER=-${together}")
   endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name})

@@ -1,6 +1,5 @@
 #include "as3/abc_file.h"
-#include "support/fixtures.h"
-#include "support/movie_abc_blocks.h"
+#include "corpus_abc_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +10,10 @@ namespace {
 // Every ABC block of the real movies reads whole, to its last byte.
 TEST(AbcCorpus, EveryBlockReadsToItsExactEnd)
 {
-    const auto movies = test::CorpusMovies();
+    const test::CorpusMovieAbcBlocks& movies = test::CorpusAbcBlocks();
     ASSERT_FALSE(movies.empty());
     size_t blocks = 0;
-    for (const auto& path : movies) {
-        const test::MovieAbcBlocks movie = test::ReadMovieAbcBlocks(path.string());
+    for (const auto& [path, movie] : movies) {
         if (!movie.parsed) continue;  // the parser's own corpus test checks which movies it reads
         bool flex = false;
         size_t classes = 0;

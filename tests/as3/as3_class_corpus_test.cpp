@@ -1,7 +1,6 @@
 #include "as3/abc_file.h"
 #include "as3/opcode_table.h"
-#include "support/fixtures.h"
-#include "support/movie_abc_blocks.h"
+#include "corpus_abc_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +66,7 @@ size_t InstructionLength(const std::vector<uint8_t>& bytes)
 TEST(As3ClassCorpus, RawBytesOfEachInstructionPrecedeIt)
 {
     size_t instructions = 0;
-    for (const auto& path : test::CorpusMovies()) {
-        const test::MovieAbcBlocks movie = test::ReadMovieAbcBlocks(path.string());
+    for (const auto& [path, movie] : test::CorpusAbcBlocks()) {
         for (const test::MovieAbcBlock& block : movie.blocks) {
             AS3AbcFile file(block.body.data(), block.body.size(), block.code, nullptr);
             file.Parse(false);

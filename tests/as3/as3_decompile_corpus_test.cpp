@@ -1,8 +1,7 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/source_writer.h"
-#include "support/fixtures.h"
-#include "support/movie_abc_blocks.h"
+#include "corpus_abc_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +128,7 @@ const std::vector<CorpusBodyFindings>& CorpusBodies()
 {
     static const std::vector<CorpusBodyFindings> bodies = [] {
         std::vector<CorpusBodyFindings> found;
-        for (const auto& path : test::CorpusMovies()) {
-            const test::MovieAbcBlocks movie = test::ReadMovieAbcBlocks(path.string());
+        for (const auto& [path, movie] : test::CorpusAbcBlocks()) {
             for (const test::MovieAbcBlock& block : movie.blocks) {
                 AS3AbcFile file(block.body.data(), block.body.size(), block.code, nullptr);
                 file.Parse(false);

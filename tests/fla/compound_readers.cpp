@@ -79,35 +79,59 @@ ReadBack ReadWithGsf(const fs::path& file, bool withBytes)
     return back;
 }
 
-ReadBack ReadWithCfb(const fs::path& file)
+std::vector<ReadBack> ReadWithCfb(const std::vector<fs::path>& files)
 {
+    // One node process for all the files (its start costs more than most
+    // reads): "#file N" before the streams of the n-th file, "#error N
+    // <why>" for a file cfb cannot read.
     static constexpr const char* kScript =
-        "const CFB = require(process.argv[1]);"
-        "const doc = CFB.read(require('fs').readFileSync(process.argv[2]), {type: 'buffer'});"
-        "doc.FileIndex.forEach((e, i) => { if (e.type === 2) console.log(e.name + '\\t' + e.size + '\\t' +"
-        " Buffer.from(e.content || []).toString('hex')); });";
-    ReadBack back;
-    const CommandResult run = RunCommand("/usr/bin/env", {"node", "-e", kScript, CfbModule().string(), file.string()});
+        "const CFB = require(process.argv[1]); const fs = require('fs');"
+        "process.argv.slice(2).forEach((file, n) => {"
+        " let doc; try { doc = CFB.read(fs.readFileSync(file), {type: 'buffer'}); }"
+        " catch (e) { console.log('#error ' + n + ' ' + String(e).split('\\n')[0]); return; }"
+        " console.log('#file ' + n);"
+        " doc.FileIndex.forEach((e) => { if (e.type === 2) console.log(e.name + '\\t' + e.size + '\\t' +"
+        " Buffer.from(e.content || []).toString('hex')); }); });";
+    std::vector<ReadBack> backs(files.size());
+    if (files.empty()) return backs;
+    std::vector<std::string> args = {"node", "-e", kScript, CfbModule().string()};
+    for (const fs::path& file : files) args.push_back(file.string());
+    const CommandResult run = RunCommand("/usr/bin/env", args);
     if (run.exitCode != 0) {
-        back.error = "cfb could not read the file: " + run.err;
-        return back;
+        for (ReadBack& back : backs) back.error = "cfb could not read the file: " + run.err;
+        return backs;
     }
     std::istringstream lines(run.out);
     std::string line;
+    ReadBack* back = nullptr;
     while (std::getline(lines, line)) {
         const size_t tab1 = line.find('\t');
         const size_t tab2 = line.find('\t', tab1 + 1);
-        if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+        if (tab2 == std::string::npos) {
+            const bool file = line.starts_with("#file ");
+            if (!file && !line.starts_with("#error ")) continue;
+            const size_t n = std::stoull(line.substr(file ? 6 : 7));
+            back = n < backs.size() ? &backs[n] : nullptr;
+            if (back && file) back->ok = true;
+            if (back && !file) back->error = "cfb could not read the file: " + line.substr(line.find(' ', 7) + 1);
+            continue;
+        }
+        if (!back || !back->ok) continue;
         std::vector<uint8_t> bytes = FromHex(line.substr(tab2 + 1));
         if (bytes.size() != std::stoull(line.substr(tab1 + 1, tab2 - tab1 - 1))) {
-            back.error = "cfb gave a stream of another size than its entry: " + line.substr(0, tab2);
-            return back;
+            back->ok = false;
+            back->streams.clear();
+            back->error = "cfb gave a stream of another size than its entry: " + line.substr(0, tab2);
+            continue;
         }
-        back.streams[line.substr(0, tab1)] = std::move(bytes);
+        back->streams[line.substr(0, tab1)] = std::move(bytes);
     }
-    back.ok = true;
-    return back;
+    for (ReadBack& each : backs)
+        if (!each.ok && each.error.empty()) each.error = "cfb gave nothing for the file";
+    return backs;
 }
+
+ReadBack ReadWithCfb(const fs::path& file) { return std::move(ReadWithCfb(std::vector<fs::path>{file}).front()); }
 
 fs::path WriteDocument(const fs::path& folder, const std::vector<uint8_t>& bytes)
 {

@@ -25,6 +25,8 @@ struct ReadBack {
 ReadBack ReadWithGsf(const std::filesystem::path& file, bool withBytes = true);
 // The streams as npm cfb reads them.
 ReadBack ReadWithCfb(const std::filesystem::path& file);
+// The same of each file, all read by one node process.
+std::vector<ReadBack> ReadWithCfb(const std::vector<std::filesystem::path>& files);
 // Empty when the reader is there; else why not (for GTEST_SKIP).
 std::string GsfMissing();
 std::string CfbMissing();

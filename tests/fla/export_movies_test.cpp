@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,41 +113,95 @@ TEST_F(FlaMovies, ProgressRunsFromTheImportToTheEnd)
     }
 }
 
+// What both readers gave of one exported document.
+struct DocumentReadBack {
+    std::string name;
+    test::fla::ReadBack gsf;
+    test::fla::ReadBack cfb;
+};
+
+// gsf names and sizes the streams; cfb, when there, gives the same streams
+// with their bytes (one node process for the group). The documents' folders
+// go once they are read.
+std::vector<DocumentReadBack> ReadDocumentsBack(const std::vector<std::pair<std::string, fs::path>>& documents,
+                                                bool withCfb)
+{
+    std::vector<DocumentReadBack> backs;
+    std::vector<fs::path> readByGsf;
+    for (const auto& [name, document] : documents) {
+        backs.push_back({name, test::fla::ReadWithGsf(document, false), {}});
+        if (backs.back().gsf.ok) readByGsf.push_back(document);
+    }
+    if (withCfb) {
+        std::vector<test::fla::ReadBack> cfb = test::fla::ReadWithCfb(readByGsf);
+        for (size_t i = 0, next = 0; i < backs.size(); ++i)
+            if (backs[i].gsf.ok) backs[i].cfb = std::move(cfb[next++]);
+    }
+    std::error_code ignored;
+    for (const auto& [name, document] : documents) fs::remove_all(document.parent_path(), ignored);
+    return backs;
+}
+
+void CheckDocumentReadBack(const DocumentReadBack& back, bool withCfb)
+{
+    SCOPED_TRACE(back.name);
+    ASSERT_TRUE(back.gsf.ok) << back.gsf.error;
+    EXPECT_EQ(NumberingProblem(StreamNames(back.gsf.streams)), "");
+    if (!withCfb) return;
+    ASSERT_TRUE(back.cfb.ok) << back.cfb.error;
+    EXPECT_EQ(StreamNames(back.cfb.streams), StreamNames(back.gsf.streams));
+    // Every page and symbol stream holds a page record.
+    const std::vector<uint8_t> page = {0x01, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00, 'C', 'P', 'i', 'c', 'P', 'a', 'g', 'e'};
+    for (const auto& [stream, bytes] : back.cfb.streams) {
+        EXPECT_EQ(bytes.size(), back.gsf.streams.at(stream).size()) << stream;
+        if (!stream.starts_with("Page ") && !stream.starts_with("Symbol ")) continue;
+        EXPECT_TRUE(bytes.size() > page.size() && std::equal(page.begin(), page.end(), bytes.begin())) << stream;
+    }
+}
+
 // Every kit movie and every real movie gives a document both readers read
-// alike, with its streams numbered without gaps.
+// alike, with its streams numbered without gaps. The readers (other
+// processes) of a group of documents run while the next group exports.
 TEST_F(FlaMovies, EveryMovieGivesADocumentBothReadersRead)
 {
     if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;
     const bool withCfb = test::fla::CfbMissing().empty();
+    constexpr size_t kDocumentsPerRead = 8;
     std::vector<std::pair<std::string, test::kit::Movie>> movies;
     for (const test::kit::Entry& entry : test::kit::AllMovies()) movies.emplace_back("kit-" + entry.name, entry.build());
     for (const fs::path& file : test::CorpusMovies()) movies.emplace_back(file.stem().string(), test::ReadBytes(file));
     size_t exported = 0;
+    std::vector<std::pair<std::string, fs::path>> group;
+    std::future<std::vector<DocumentReadBack>> reading;
+    // Checks the group being read and starts reading the one just exported.
+    const auto readGroup = [&] {
+        if (reading.valid())
+            for (const DocumentReadBack& back : reading.get()) {
+                CheckDocumentReadBack(back, withCfb);
+                if (HasFatalFailure()) return;
+            }
+        if (!group.empty()) reading = std::async(std::launch::async, ReadDocumentsBack, std::move(group), withCfb);
+        group.clear();
+    };
     for (const auto& [name, bytes] : movies) {
-        SCOPED_TRACE(name);
         CSWFParse movie;
         // An unreadable movie (LZMA) is the parser's to report.
         if (!movie.ParseBytes(bytes, false)) continue;
-        fs::remove_all(dir / "out");
-        const auto core = Export(movie, name);
-        ASSERT_EQ(core->Result(), kvx::FlaExportResult::Exported) << core->Error();
+        // Each document in a folder of its own: the ones before may still be read.
+        const fs::path folder = dir / "documents" / name;
+        fs::create_directories(folder);
+        const fs::path document = folder / (name + ".fla");
+        kvx::CFLAExportCore core(context);
+        core.ExportFla(movie, document.string());
+        ASSERT_EQ(core.Result(), kvx::FlaExportResult::Exported) << name << ": " << core.Error();
         ++exported;
-        // gsf names and sizes the streams; cfb, when there, gives the same streams with their bytes.
-        const test::fla::ReadBack gsf = test::fla::ReadWithGsf(Document(name), false);
-        ASSERT_TRUE(gsf.ok) << gsf.error;
-        EXPECT_EQ(NumberingProblem(StreamNames(gsf.streams)), "");
-        if (!withCfb) continue;
-        const test::fla::ReadBack cfb = test::fla::ReadWithCfb(Document(name));
-        ASSERT_TRUE(cfb.ok) << cfb.error;
-        EXPECT_EQ(StreamNames(cfb.streams), StreamNames(gsf.streams));
-        // Every page and symbol stream holds a page record.
-        const std::vector<uint8_t> page = {0x01, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00, 'C', 'P', 'i', 'c', 'P', 'a', 'g', 'e'};
-        for (const auto& [stream, bytes] : cfb.streams) {
-            EXPECT_EQ(bytes.size(), gsf.streams.at(stream).size()) << stream;
-            if (!stream.starts_with("Page ") && !stream.starts_with("Symbol ")) continue;
-            EXPECT_TRUE(bytes.size() > page.size() && std::equal(page.begin(), page.end(), bytes.begin())) << stream;
-        }
+        group.emplace_back(name, document);
+        if (group.size() < kDocumentsPerRead) continue;
+        readGroup();
+        if (HasFatalFailure()) return;
     }
+    readGroup();
+    if (!HasFatalFailure()) readGroup();
     EXPECT_GE(exported, movies.size() - 1);
 }
 
