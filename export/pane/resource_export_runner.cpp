@@ -4,7 +4,8 @@
 #include "app/ui/message_box.h"
 #include "app/ui/message_dialog.h"
 #include "app/ui/wx_text.h"
-#include "browser/core/authoring_writers.h"
+#include "export/core/exporter_authoring_writers.h"
+#include "export/core/fla_export_settings.h"
 #include "browser/pane/resource_bar.h"
 #include "export/core/scoped_player_pause.h"
 #include "export/pane/file_exists_dialog.h"
@@ -53,8 +54,7 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
             dialog.ShowModal();
             return;
         }
-        // The movie exporters fill in their formats as they come.
-        static AuthoringWriters writers;
+        static ExporterAuthoringWriters writers(GetFlaExportSettings());
         static WxOverwritePrompt prompt;
         kvx::CResourceTree& tree = *pane.GetResourceTree();
         WxResourceExportUi ui(&pane, tree);
