@@ -8,6 +8,7 @@
 #include "as3/class_source.h"
 #include "as3/output_mode.h"
 #include "browser/core/current_movie.h"
+#include "browser/core/flex_export_context.h"
 #include "script/code_formatter.h"
 #include "app/core/temp_names.h"
 #include "swf/parse/swf_parse.h"
@@ -74,8 +75,19 @@ std::string CResourceTree::WriteScriptDump(const std::string& folder, TreeItemId
     return path;
 }
 
-// The MXML text comes from the Flex project writer, which the export
-// subsystem brings; until then there is no file.
-std::string CResourceTree::WriteMxmlDump(const std::string&, TreeItemId) const { return {}; }
+// The MXML text comes from the Flex project writer through the movie's Flex
+// context; no context, no file.
+std::string CResourceTree::WriteMxmlDump(const std::string& folder, TreeItemId item) const
+{
+    const FlexEntry* const* entry = std::get_if<const FlexEntry*>(&GetItemData(item));
+    const FlexExportContext* context = GetFlexExportContext();
+    std::string text;
+    if (!entry || !*entry || !(*entry)->record || !context || !context->classes.buildMxml ||
+        !context->classes.buildMxml(*(*entry)->record, text))
+        return {};
+    const std::string path = MakeUniqueFileName(folder, "~", "mxml");
+    if (path.empty() || !WriteStringToFile(path, text, false)) return {};
+    return path;
+}
 
 } // namespace kvx

@@ -8,6 +8,7 @@
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/batch_script_export.h"
+#include "export/core/flex_mxml_files.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "util/overwrite_prompt.h"
@@ -242,9 +243,13 @@ BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CM
     if (settings.categoryEnabled[size_t(BatchCategory::Frame)] && !walk.Stopped())
         walk.MainFrames(CategoryFolder(folder, int(BatchCategory::Frame)));
     const int scriptForm = settings.categoryFormat[size_t(BatchCategory::Action)];
-    if (settings.categoryEnabled[size_t(BatchCategory::Action)] && !walk.Stopped() && scriptForm <= 2)
-        BatchExportScripts(movie, CategoryFolder(folder, int(BatchCategory::Action)), ScriptForm(scriptForm),
-                           scriptOptions, settings.cancelRequested, walk.report);
+    if (settings.categoryEnabled[size_t(BatchCategory::Action)] && !walk.Stopped() && scriptForm <= 2) {
+        const std::string actionFolder = CategoryFolder(folder, int(BatchCategory::Action));
+        BatchExportScripts(movie, actionFolder, ScriptForm(scriptForm), scriptOptions, settings.cancelRequested,
+                           walk.report);
+        // A movie built by Flex adds the MXML sources of its classes.
+        if (movie.HasProductInfoRecord() && !walk.Stopped()) ExportFlexMxmlFiles(actionFolder, movie, walk.report);
+    }
     return walk.report;
 }
 

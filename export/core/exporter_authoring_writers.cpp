@@ -1,10 +1,12 @@
 #include "export/core/exporter_authoring_writers.h"
 
+#include "browser/core/flex_export_context.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/export_fla.h"
 #include "exportkit/export_context.h"
 #include "model/shape/shape_file.h"
 #include "swf/parse/swf_parse.h"
+#include "util/file_io.h"
 #include "web/html5/html5_export.h"
 #include "web/svg/svg_writer.h"
 
@@ -16,8 +18,7 @@ ExporterAuthoringWriters::ExporterAuthoringWriters(const FlaExportSettings& flaS
 {
 }
 
-// MXML needs the Flex task of the movie, which the Action category writes.
-bool ExporterAuthoringWriters::IsAvailable(AuthoringFormat format) const { return format != AuthoringFormat::Mxml; }
+bool ExporterAuthoringWriters::IsAvailable(AuthoringFormat) const { return true; }
 
 void ExporterAuthoringWriters::Fill(ExportContext& context) const
 {
@@ -80,6 +81,20 @@ bool ExporterAuthoringWriters::WriteSpriteHtml5(const CMySWFParse& movie, const 
     std::vector<std::string> warnings;
     if (ExportHtml5Sprite(context, movie, sprite, path, &warnings)) return true;
     error = warnings.empty() ? "the page could not be written" : warnings.front();
+    return false;
+}
+
+// The entries come from the current movie's Flex context.
+bool ExporterAuthoringWriters::WriteMxml(const FlexEntry& entry, const std::string& path, std::string& error)
+{
+    const FlexExportContext* context = GetFlexExportContext();
+    std::string text;
+    if (!context || !entry.record || !context->classes.buildMxml || !context->classes.buildMxml(*entry.record, text)) {
+        error = "the class could not be rebuilt as MXML";
+        return false;
+    }
+    if (WriteStringToFile(path, text, false)) return true;
+    error = "cannot write the file";
     return false;
 }
 

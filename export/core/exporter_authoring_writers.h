@@ -1,5 +1,5 @@
 // The authoring writers of the movie exporters: SVG pictures, shape files,
-// FLA documents, sprites as HTML5 pages. The export of checked resources
+// FLA documents, sprites as HTML5 pages, Flex classes as MXML. The export of checked resources
 // and the batch's resource leg both hand their records to them. Each writer
 // replaces its target without asking: the callers ask first.
 #pragma once
@@ -27,6 +27,7 @@ public:
     bool WriteFla(const std::string& swfPath, const std::string& flaPath, std::string& error) override;
     bool WriteSpriteHtml5(const CMySWFParse& movie, const CSWFTag& sprite, const std::string& path,
                           std::string& error) override;
+    bool WriteMxml(const FlexEntry& entry, const std::string& path, std::string& error) override;
 
 private:
     void Fill(ExportContext& context) const;

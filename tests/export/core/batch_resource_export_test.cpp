@@ -9,6 +9,8 @@
 #include "support/fixtures.h"
 #include "swf/parse/swf_parse.h"
 #include "util/overwrite_prompt.h"
+#include "web/flex/flex_movies.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,27 @@ TEST(BatchExportResources, SpriteWithItsFrames_FramesGoIntoTheSpritesFolder)
     EXPECT_TRUE(files.contains("Sprite/sprite 2/frame10.swf"));
     EXPECT_EQ(files.size(), 11u);
     EXPECT_EQ(report.written, 11);
+}
+
+// A movie built by Flex: its scripts, then the MXML of its application and
+// of its other component class.
+TEST(BatchExportResources, FlexMovie_AddsTheMxmlOfItsClassesToTheActionFolder)
+{
+    ResourceLegRun leg;
+    leg.Enable(BatchCategory::Action, 0);
+    test::SwfFixtureBuilder movie;
+    movie.Tag(41, test::ByteVector(26, 0))
+        .Tag(72, test::flex::FlexBlock({{"", "Main"}, test::flex::Component("Panel1")}))
+        .ShowFrame()
+        .End();
+    const kvx::BatchResourceReport report = leg.Run(KitMovie(leg.dir, "app", movie.Fws()));
+    const std::set<std::string> files = FilesBelow(leg.out);
+    EXPECT_TRUE(files.contains("Action/Main.mxml"));
+    EXPECT_TRUE(files.contains("Action/Panel1.mxml"));
+    EXPECT_TRUE(files.contains("Action/Main.as"));
+    EXPECT_EQ(report.written, int(files.size()));
+    EXPECT_EQ(report.notWritten, 0);
+    EXPECT_EQ(test::ReadBytes(leg.out / "Action" / "Main.mxml").front(), '<') << "no byte-order mark";
 }
 
 // Every real movie with the categories a first start checks (all but Frame
