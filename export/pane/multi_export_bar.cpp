@@ -87,14 +87,16 @@ bool CMultiPadDlg::HasFiles() const
     return false;
 }
 
-void CMultiPadDlg::OnExport(wxCommandEvent& event)
+void CMultiPadDlg::OnExport(wxCommandEvent& event) { RunExport(event.GetId(), false); }
+
+void CMultiPadDlg::RunExport(int button, bool selectedOnly)
 {
     if (!HasFiles()) return;
-    kvx::BatchQueue queue = Queue(false);
-    if (event.GetId() == kExportFlaFlex) {
+    kvx::BatchQueue queue = Queue(selectedOnly);
+    if (button == kExportFlaFlex) {
         CDlgFlaFlexExport dialog(nullptr, std::move(queue));
         dialog.ShowModal();
-    } else if (event.GetId() == kExportHtml5) {
+    } else if (button == kExportHtml5) {
         CDlgExportHTML5 dialog(nullptr, std::move(queue));
         dialog.ShowModal();
     } else {

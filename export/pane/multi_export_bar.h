@@ -31,6 +31,9 @@ public:
     std::vector<std::string> Files() const;
     // The queue of a run: every file, or the selected ones.
     kvx::BatchQueue Queue(bool selectedOnly) const;
+    // The dialog of an export button over every file or the selected ones;
+    // an empty list is refused with a message.
+    void RunExport(int button, bool selectedOnly);
 
 private:
     // False after telling the user that the list is empty.
