@@ -3,6 +3,7 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/resource_bar.h"
+#include "export/core/batch_list_file.h"
 #include "export/core/fla_export_settings.h"
 #include "export/pane/export_configuration_dialog.h"
 #include "export/pane/multi_export_bar.h"
@@ -36,13 +37,14 @@ bool CExportBar::CreatePane(wxWindow* parent, const wxString& caption, const wxS
     return true;
 }
 
-bool CExportBar::CreateResourcePane(kvx::ResourceTreeHost& host)
+bool CExportBar::CreateResourcePane(kvx::ResourceTreeHost& host, std::shared_ptr<kvx::BatchExportList> batchList)
 {
     CResourceBar* pane = GetResourceBar();
     if (!pane->Create(tabs_, host)) return false;
     kvx::InstallResourceExport(*pane, host);
     resources_ = pane;
-    batch_ = new CMultiExportBar(tabs_);
+    const std::string listFile = batchList ? kvx::BatchListFilePath() : std::string();
+    batch_ = new CMultiExportBar(tabs_, std::move(batchList), listFile);
     if (!tabs_->AddPage(pane, TabText(kSingleTab), true) || !tabs_->AddPage(batch_, TabText(kMultiTab))) return false;
     Layout();
     return true;

@@ -7,12 +7,14 @@
 #include "controls/app_dockable_pane.h"
 
 #include <array>
+#include <memory>
 
 class CMultiExportBar;
 class CResourceBar;
 class wxMenu;
 class wxNotebook;
 namespace kvx {
+class BatchExportList;
 class ResourceTreeHost;
 }
 
@@ -27,8 +29,10 @@ public:
 
     bool CreatePane(wxWindow* parent, const wxString& caption, const wxSize& defaultSize, long style,
                     int paneId) override;
-    // The resource pane's tree reports through `host` (owned by the caller).
-    bool CreateResourcePane(kvx::ResourceTreeHost& host);
+    // The resource pane's tree reports through `host` (owned by the caller);
+    // the batch pad shows `batchList` (the explorer's) and keeps it in the
+    // list file between runs.
+    bool CreateResourcePane(kvx::ResourceTreeHost& host, std::shared_ptr<kvx::BatchExportList> batchList = nullptr);
     CResourceBar* GetResourcePane() const { return resources_; }
     CMultiExportBar* GetMultiExportPane() const { return batch_; }
     wxNotebook* GetTabs() const { return tabs_; }
