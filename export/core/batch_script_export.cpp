@@ -94,6 +94,33 @@ void ExportBytecode(const CSWFSpriteTag& owner, const MovieSegments& segments, c
     }
 }
 
+// A main-timeline frame with more than one block: each block in a file of
+// its own, named by its kind and its number within the frame, without blanks.
+void ExportFrameBlocks(const CSWFSpriteTag& owner, const CSWFFrame& frame, const MovieSegments& segments,
+                       const fs::path& folder, const std::string& frameStem, int mode,
+                       const ScriptTextOptions& options, ScriptFileWriter& writer)
+{
+    std::vector<std::pair<std::string, CSWFActionSegment*>> blocks;
+    int inits = 0;
+    int clips = 0;
+    int actions = 0;
+    for (const ActionBlock& block : owner.ActionBlocks()) {
+        CSWFActionSegment* segment = segments.Find(block);
+        if (!segment) continue;
+        if (block.kind == ASK_INIT_CLIP && frame.frameNumber == 0)
+            blocks.emplace_back("initactionsegment" + std::to_string(++inits), segment);
+        else if (block.kind == ASK_CLIP_EVENT && block.frame == int64_t(frame.frameNumber))
+            blocks.emplace_back("clipactionsegment" + std::to_string(++clips) + "(sprite" +
+                                    std::to_string(block.spriteId) + ")", segment);
+    }
+    for (const ActionBlock& block : frame.ActionBlocks())
+        if (CSWFActionSegment* segment = segments.Find(block))
+            blocks.emplace_back("actionsegment" + std::to_string(++actions), segment);
+    if (blocks.size() < 2) return;
+    for (const auto& [block, segment] : blocks)
+        writer.WriteText(folder, frameStem + "_" + block, SegmentScriptText(*segment, mode, options));
+}
+
 // The whole owner, then each frame with scripts into the owner's folder;
 // a button's blocks one by one when it has more than one.
 void ExportOwnerText(const CSWFSpriteTag& owner, const MovieSegments& segments, const fs::path& folder, int mode,
@@ -112,8 +139,11 @@ void ExportOwnerText(const CSWFSpriteTag& owner, const MovieSegments& segments, 
     writer.WriteText(folder, name, OwnerScriptText(owner, mode, options, lookup));
     for (const auto& frame : owner.Frames()) {
         if (!frame->hasActions) continue;
-        writer.WriteText(folder / SafePathComponent(name), name + "_frame" + std::to_string(uint64_t(frame->frameNumber) + 1),
-                         FrameScriptText(*frame, mode, options, lookup));
+        const std::string frameStem = name + "_frame" + std::to_string(uint64_t(frame->frameNumber) + 1);
+        writer.WriteText(folder / SafePathComponent(name), frameStem, FrameScriptText(*frame, mode, options, lookup));
+        if (owner.tagCode == TagCode::MovieRoot)
+            ExportFrameBlocks(owner, *frame, segments, folder / SafePathComponent(name) / SafePathComponent(frameStem),
+                              frameStem, mode, options, writer);
     }
 }
 

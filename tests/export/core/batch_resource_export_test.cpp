@@ -122,6 +122,26 @@ TEST(BatchExportResources, SpriteWithItsFrames_FramesGoIntoTheSpritesFolder)
     EXPECT_EQ(report.written, 11);
 }
 
+// Two frame scripts in frame 1: the whole timeline, the frame, and each of
+// its blocks in a folder of the frame's, all ActionScript text with the mark.
+TEST(BatchExportResources, FrameWithTwoScripts_WritesTheTimelineTheFrameAndEachBlock)
+{
+    ResourceLegRun leg;
+    leg.Enable(BatchCategory::Action, 0);
+    test::SwfFixtureBuilder movie;
+    movie.Version(8).Tag(12, {0x07, 0x00}).Tag(12, {0x06, 0x00}).ShowFrame().End();
+    const kvx::BatchResourceReport report = leg.Run(KitMovie(leg.dir, "two", movie.Fws()));
+    const std::set<std::string> expected{
+        "Action/MainMovie.as", "Action/MainMovie/MainMovie_frame1.as",
+        "Action/MainMovie/MainMovie_frame1/MainMovie_frame1_actionsegment1.as",
+        "Action/MainMovie/MainMovie_frame1/MainMovie_frame1_actionsegment2.as"};
+    EXPECT_EQ(FilesBelow(leg.out), expected);
+    EXPECT_EQ(report.written, 4);
+    const std::vector<uint8_t> text = test::ReadBytes(leg.out / "Action" / "MainMovie.as");
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.begin() + 3), (std::vector<uint8_t>{0xEF, 0xBB, 0xBF}));
+}
+
 // A movie built by Flex: its scripts, then the MXML of its application and
 // of its other component class.
 TEST(BatchExportResources, FlexMovie_AddsTheMxmlOfItsClassesToTheActionFolder)
