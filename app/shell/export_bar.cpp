@@ -3,9 +3,13 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/resource_bar.h"
+#include "export/core/batch_list_file.h"
+#include "export/core/fla_export_settings.h"
+#include "export/pane/export_configuration_dialog.h"
 #include "export/pane/multi_export_bar.h"
 #include "export/pane/resource_export_runner.h"
 
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -33,14 +37,49 @@ bool CExportBar::CreatePane(wxWindow* parent, const wxString& caption, const wxS
     return true;
 }
 
-bool CExportBar::CreateResourcePane(kvx::ResourceTreeHost& host)
+bool CExportBar::CreateResourcePane(kvx::ResourceTreeHost& host, std::shared_ptr<kvx::BatchExportList> batchList)
 {
     CResourceBar* pane = GetResourceBar();
     if (!pane->Create(tabs_, host)) return false;
     kvx::InstallResourceExport(*pane, host);
     resources_ = pane;
-    batch_ = new CMultiExportBar(tabs_);
+    const std::string listFile = batchList ? kvx::BatchListFilePath() : std::string();
+    batch_ = new CMultiExportBar(tabs_, std::move(batchList), listFile);
     if (!tabs_->AddPage(pane, TabText(kSingleTab), true) || !tabs_->AddPage(batch_, TabText(kMultiTab))) return false;
     Layout();
     return true;
+}
+
+const std::array<int, 4> CExportBar::kMenuCommands = {CResourceBar::kExportProject, CResourceBar::kExportResources,
+                                                      CResourceBar::kExportHtml5, kExportConfiguration};
+
+wxMenu* CExportBar::CreateExportMenu()
+{
+    auto* menu = new wxMenu;
+    menu->Append(CResourceBar::kExportProject, "Export FLA/FLEX...\tF4");
+    menu->Append(CResourceBar::kExportResources, "&Export Resources...\tF2");
+    menu->Append(CResourceBar::kExportHtml5, "Export &HTML5...\tF7");
+    menu->AppendSeparator();
+    menu->Append(kExportConfiguration, "Export &Configuration...");
+    return menu;
+}
+
+void CExportBar::RunExportCommand(int command)
+{
+    if (command == kExportConfiguration) {
+        CDlgMultiFileExport dialog(this, kvx::GetFlaExportSettings());
+        dialog.ShowModal();
+        return;
+    }
+    const int tab = tabs_ ? tabs_->GetSelection() : wxNOT_FOUND;
+    if (tab <= 0 && resources_) {
+        wxCommandEvent event(wxEVT_MENU, command);
+        resources_->GetEventHandler()->ProcessEvent(event);
+        return;
+    }
+    if (!batch_) return;
+    const int button = command == CResourceBar::kExportProject   ? CMultiPadDlg::kExportFlaFlex
+                       : command == CResourceBar::kExportHtml5 ? CMultiPadDlg::kExportHtml5
+                                                               : CMultiPadDlg::kExportResources;
+    batch_->GetPad()->RunExport(button, true);
 }

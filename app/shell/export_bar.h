@@ -1,22 +1,38 @@
 // The export pane: two tabs, "Single File Export" with the resource pane and
-// "Multi-file Export" with the batch-export pane.
+// "Multi-file Export" with the batch-export pane. The frame's export
+// commands go to the resource pane while its tab is in front, and to the
+// batch pad (its selected files) otherwise.
 #pragma once
 
 #include "controls/app_dockable_pane.h"
 
+#include <array>
+#include <memory>
+
 class CMultiExportBar;
 class CResourceBar;
+class wxMenu;
 class wxNotebook;
 namespace kvx {
+class BatchExportList;
 class ResourceTreeHost;
 }
 
 class CExportBar : public CAppDockablePane {
 public:
+    // "Export Configuration", with the three export commands (the resource
+    // pane's ids) the frame's Export menu.
+    static constexpr int kExportConfiguration = 139;
+    static const std::array<int, 4> kMenuCommands;
+    static wxMenu* CreateExportMenu();
+    void RunExportCommand(int command);
+
     bool CreatePane(wxWindow* parent, const wxString& caption, const wxSize& defaultSize, long style,
                     int paneId) override;
-    // The resource pane's tree reports through `host` (owned by the caller).
-    bool CreateResourcePane(kvx::ResourceTreeHost& host);
+    // The resource pane's tree reports through `host` (owned by the caller);
+    // the batch pad shows `batchList` (the explorer's) and keeps it in the
+    // list file between runs.
+    bool CreateResourcePane(kvx::ResourceTreeHost& host, std::shared_ptr<kvx::BatchExportList> batchList = nullptr);
     CResourceBar* GetResourcePane() const { return resources_; }
     CMultiExportBar* GetMultiExportPane() const { return batch_; }
     wxNotebook* GetTabs() const { return tabs_; }

@@ -240,7 +240,12 @@ void CMainFrame::CreateMenuBar()
     bar->Append(view, "&View");
     bar->Append(player, "&Player");
     bar->Append(go, "&Go");
+    bar->Append(CExportBar::CreateExportMenu(), "&Export");
     SetMenuBar(bar);
+    for (int id : CExportBar::kMenuCommands)
+        Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+            if (export_ && !closing_) export_->RunExportCommand(event.GetId());
+        }, id);
     const auto toExplorer = [this](wxEvent& event) {
         if (explorer_ && !closing_) explorer_->ProcessWindowEventLocally(event);
     };

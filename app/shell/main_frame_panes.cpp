@@ -5,6 +5,7 @@
 #include "app/core/lang_manager.h"
 #include "app/shell/content_pane.h"
 #include "app/shell/export_bar.h"
+#include "export/pane/multi_export_bar.h"
 #include "app/shell/main_frame_selection_views.h"
 #include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
@@ -81,7 +82,8 @@ bool CMainFrame::CreatePanes()
     export_ = new CExportBar;
     if (!create(export_, kExportId)) return false;
     treeHost_ = std::make_unique<CMainFrameTreeHost>(*this);
-    if (!export_->CreateResourcePane(*treeHost_)) return false;
+    if (!export_->CreateResourcePane(*treeHost_, explorer_->ShareBatchExportList())) return false;
+    export_->GetMultiExportPane()->GetPad()->onOpenFile = [this](const std::string& path) { OpenMovieFile(path, false); };
     information_ = new kvx::ContentPane;
     if (!create(information_, kInformationId)) return false;
     infoSheet_ = new CDlgInfoSheet;

@@ -23,6 +23,9 @@ struct FlexEntry {
 struct FlexClasses {
     FlexEntry application;
     std::vector<FlexEntry> others;  // in the finder's order
+    // The MXML text of one of these classes; false when it cannot be built.
+    // It holds what the records point into.
+    std::function<bool(const AS3ClassSource& record, std::string& text)> buildMxml;
 };
 
 struct FlexExportContext {

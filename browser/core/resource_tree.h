@@ -7,6 +7,7 @@
 
 #include "browser/core/pending_edits.h"
 #include "browser/core/resource_tree_host.h"
+#include "browser/core/script_texts.h"
 #include "browser/core/selection_views.h"
 #include "swf/records/swf_values.h"
 #include "browser/core/tree_categories.h"
@@ -24,13 +25,6 @@ class CSWFFrame;
 class CSWFSpriteTag;
 
 namespace kvx {
-
-// How scripts are printed: the ActionScript options.
-struct ScriptTextOptions {
-    bool insertComments = true;
-    int braceOnSameLine = 1;
-    int indentWidth = 4;
-};
 
 class CResourceTree : public ResourceTreeModel {
 public:

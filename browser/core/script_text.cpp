@@ -1,12 +1,14 @@
 // The ActionScript text of a script item, in the source view's display mode,
 // and its dump file.
 #include "browser/core/resource_tree.h"
+#include "browser/core/script_texts.h"
 #include "swf/records/tag_code.h"
 
 #include "as2/action_segment.h"
 #include "as3/class_source.h"
 #include "as3/output_mode.h"
 #include "browser/core/current_movie.h"
+#include "browser/core/flex_export_context.h"
 #include "script/code_formatter.h"
 #include "app/core/temp_names.h"
 #include "swf/parse/swf_parse.h"
@@ -16,71 +18,23 @@ namespace kvx {
 
 namespace {
 
-constexpr char kHeader[] = "// Action script...\r\n";
-
-std::string SegmentModeText(CSWFActionSegment& segment, int mode, const ScriptTextOptions& options)
-{
-    const char* text = nullptr;
-    switch (mode) {
-    case 1: text = segment.GetPcodeText(); break;
-    case 2: text = segment.GetPcodeBytesText(); break;
-    default:
-        text = segment.GetDecompiledText(options.insertComments ? 1 : 0, options.braceOnSameLine,
-                                         options.indentWidth);
-        break;
-    }
-    return text ? text : "";
-}
-
-// Step 2 of the record text: each segment, set apart by an empty line with
-// comments and followed by one without.
-void AppendSegment(std::string& text, CSWFActionSegment* segment, int mode, const ScriptTextOptions& options)
-{
-    if (!segment) return;
-    if (options.insertComments) text += "\r\n";
-    text += SegmentModeText(*segment, mode, options);
-    if (!options.insertComments) text += "\r\n";
-}
-
-std::string FrameLine(uint32_t frameNumber) { return "\r\n// [Action in Frame " + std::to_string(frameNumber + 1) + "]"; }
-
 CSWFActionSegment* SegmentOf(const ActionBlock& block) { return GetMovieScripts().segments.Find(block); }
 
 } // namespace
 
 std::string CResourceTree::GetSegmentText(CSWFActionSegment& segment, int mode) const
 {
-    std::string text;
-    if (scriptOptions.insertComments) text = std::string(kHeader) + "\r\n";
-    return text + SegmentModeText(segment, mode, scriptOptions);
+    return SegmentScriptText(segment, mode, scriptOptions);
 }
 
 std::string CResourceTree::GetActionScriptText(const CSWFSpriteTag& record, int mode) const
 {
-    std::string text = scriptOptions.insertComments ? kHeader : "";
-    for (const ActionBlock& block : record.ActionBlocks()) AppendSegment(text, SegmentOf(block), mode, scriptOptions);
-    for (const auto& frame : record.Frames()) {
-        if (!frame->hasActions) continue;
-        if (scriptOptions.insertComments) text += FrameLine(frame->frameNumber);
-        for (const ActionBlock& block : frame->ActionBlocks())
-            AppendSegment(text, SegmentOf(block), mode, scriptOptions);
-    }
-    return text;
+    return OwnerScriptText(record, mode, scriptOptions, SegmentOf);
 }
 
 std::string CResourceTree::GetFrameActionText(const CSWFFrame& frame, int mode) const
 {
-    std::string text = scriptOptions.insertComments ? kHeader : "";
-    if (frame.owner) {
-        for (const ActionBlock& block : frame.owner->ActionBlocks()) {
-            const bool initClip = block.kind == ASK_INIT_CLIP && frame.frameNumber == 0;
-            const bool clipEvent = block.kind == ASK_CLIP_EVENT && block.frame == int64_t(frame.frameNumber);
-            if (initClip || clipEvent) AppendSegment(text, SegmentOf(block), mode, scriptOptions);
-        }
-    }
-    if (frame.hasActions && scriptOptions.insertComments) text += FrameLine(frame.frameNumber);
-    for (const ActionBlock& block : frame.ActionBlocks()) AppendSegment(text, SegmentOf(block), mode, scriptOptions);
-    return text;
+    return FrameScriptText(frame, mode, scriptOptions, SegmentOf);
 }
 
 std::string CResourceTree::GetScriptItemText(TreeItemId item, int mode) const
@@ -121,8 +75,19 @@ std::string CResourceTree::WriteScriptDump(const std::string& folder, TreeItemId
     return path;
 }
 
-// The MXML text comes from the Flex project writer, which the export
-// subsystem brings; until then there is no file.
-std::string CResourceTree::WriteMxmlDump(const std::string&, TreeItemId) const { return {}; }
+// The MXML text comes from the Flex project writer through the movie's Flex
+// context; no context, no file.
+std::string CResourceTree::WriteMxmlDump(const std::string& folder, TreeItemId item) const
+{
+    const FlexEntry* const* entry = std::get_if<const FlexEntry*>(&GetItemData(item));
+    const FlexExportContext* context = GetFlexExportContext();
+    std::string text;
+    if (!entry || !*entry || !(*entry)->record || !context || !context->classes.buildMxml ||
+        !context->classes.buildMxml(*(*entry)->record, text))
+        return {};
+    const std::string path = MakeUniqueFileName(folder, "~", "mxml");
+    if (path.empty() || !WriteStringToFile(path, text, false)) return {};
+    return path;
+}
 
 } // namespace kvx

@@ -38,13 +38,35 @@ int BatchExportList::FindItemText(std::string_view path) const
     return found == items_.end() ? -1 : int(found - items_.begin());
 }
 
-void BatchExportList::AddItem(std::string path) { items_.push_back(std::move(path)); }
+void BatchExportList::AddItem(std::string path)
+{
+    items_.push_back(std::move(path));
+    if (onChanged) onChanged();
+}
+
+// The selection keeps pointing at the same entries.
+void BatchExportList::RemoveItem(size_t index)
+{
+    if (index >= items_.size()) return;
+    items_.erase(items_.begin() + ptrdiff_t(index));
+    std::erase(selected_, int(index));
+    for (int& selected : selected_)
+        if (selected > int(index)) --selected;
+    if (onChanged) onChanged();
+}
+
+void BatchExportList::ClearSelection()
+{
+    selected_.clear();
+    if (onChanged) onChanged();
+}
 
 void BatchExportList::Select(int index)
 {
     if (index >= 0 && size_t(index) < items_.size() &&
         std::find(selected_.begin(), selected_.end(), index) == selected_.end())
         selected_.push_back(index);
+    if (onChanged) onChanged();
 }
 
 CollectResult CollectFolderFiles(const std::string& folder, BatchExportList& list)

@@ -2,6 +2,7 @@
 // time, every movie of a folder, or of a folder and all its sub-folders.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,14 +10,18 @@
 namespace kvx {
 
 // The batch-export list: full paths in the order added, and the entries
-// selected. It stands for the batch-export pad's list until that pad exists.
+// selected. The explorer adds to it; the batch pad shows it, removes from it
+// and keeps it between runs.
 class BatchExportList {
 public:
     // The index of the entry with exactly this text, or -1.
     int FindItemText(std::string_view path) const;
     void AddItem(std::string path);
-    void ClearSelection() { selected_.clear(); }
+    void RemoveItem(size_t index);
+    void ClearSelection();
     void Select(int index);
+    // Called after every change, so that the pad shows the list as it is.
+    std::function<void()> onChanged;
     const std::vector<std::string>& Items() const { return items_; }
     const std::vector<int>& Selection() const { return selected_; }
 

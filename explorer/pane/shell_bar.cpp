@@ -373,21 +373,21 @@ void CShellBar::OpenFolder()
 
 void CShellBar::CollectFolderFiles(const std::string& folder, bool withSubfolders)
 {
-    const kvx::CollectResult result = withSubfolders ? kvx::CollectFolderFilesRecursive(folder, batch_)
-                                                     : kvx::CollectFolderFiles(folder, batch_);
+    const kvx::CollectResult result = withSubfolders ? kvx::CollectFolderFilesRecursive(folder, *batch_)
+                                                     : kvx::CollectFolderFiles(folder, *batch_);
     if (result.metListed) MessageBoxFormatId(wxOK | wxICON_INFORMATION, kSomeFilesListed, {});
 }
 
 void CShellBar::AddFileToBatch(const std::string& path)
 {
     if (!kvx::IsSwfMovieFile(path)) return;
-    const int index = batch_.FindItemText(path);
+    const int index = batch_->FindItemText(path);
     if (index < 0) {
-        batch_.AddItem(path);
+        batch_->AddItem(path);
         return;
     }
-    batch_.ClearSelection();
-    batch_.Select(index);
+    batch_->ClearSelection();
+    batch_->Select(index);
     MessageBoxFormatId(wxOK | wxICON_INFORMATION, kFileListed, {});
 }
 

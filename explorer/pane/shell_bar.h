@@ -39,7 +39,9 @@ public:
     wxSplitterWindow* GetSplitter() const { return splitter_; }
     wxWindow* GetButton(int commandId) const;
     // The files waiting for batch export; the batch-export pad takes it over.
-    kvx::BatchExportList& GetBatchExportList() { return batch_; }
+    kvx::BatchExportList& GetBatchExportList() { return *batch_; }
+    // The batch pad shows the same list and may outlive this pane.
+    std::shared_ptr<kvx::BatchExportList> ShareBatchExportList() const { return batch_; }
 
     // Every movie of the folder, or of it and all its sub-folders, joins the
     // batch list; movies listed already are skipped and told once (243).
@@ -78,7 +80,7 @@ private:
     wxSplitterWindow* splitter_ = nullptr;
     CExplorerTree* tree_ = nullptr;
     CExplorerList* list_ = nullptr;
-    kvx::BatchExportList batch_;
+    std::shared_ptr<kvx::BatchExportList> batch_ = std::make_shared<kvx::BatchExportList>();
     // Set while a command of the tree's menu runs.
     wxTreeItemId menuItem_;
     bool treeCommand_ = false;

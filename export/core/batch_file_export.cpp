@@ -8,6 +8,7 @@
 #include "app/core/temp_names.h"
 #include "export/core/batch_resource_export.h"
 #include "export/core/export_fla.h"
+#include "export/core/exporter_authoring_writers.h"
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
@@ -51,8 +52,11 @@ void ParseOrThrow(CMySWFParse& movie, const std::string& name, const std::string
 
 BatchFileExport::BatchFileExport(BatchExportSettings& settings, const FlaExportSettings& flaSettings,
                                  BatchExportHost& host, OverwritePrompt* prompt)
-    : dataFolder(GetApplicationFolder()), settings_(settings), flaSettings_(flaSettings), host_(host), prompt_(prompt)
+    : dataFolder(GetApplicationFolder()), settings_(settings), flaSettings_(flaSettings), host_(host), prompt_(prompt),
+      writers_(std::make_unique<ExporterAuthoringWriters>(flaSettings, [this](ExportContext& context) { FillContext(context); }))
 {
+    // A batch opens nothing after each document.
+    writers_->SetFlaRunSettings({0, 2});
 }
 
 BatchFileExport::~BatchFileExport() = default;
@@ -80,7 +84,8 @@ bool BatchFileExport::ExportOneFile(const std::string& path, bool useSubFolder)
     if (settings_.exportResources) {
         const ScopedOverwriteRun run(prompt_);
         const BatchResourceReport report =
-            BatchExportResources(settings_, movie, folder, [this](const std::u16string& text) { host_.ShowError(text); });
+            BatchExportResources(settings_, movie, folder, *writers_, scriptOptions,
+                                 [this](const std::u16string& text) { host_.ShowError(text); });
         resources = report.notWritten == 0;
         // A Cancel in the overwrite prompt there ends the batch as one here does.
         if (IsOverwriteRunCancelled()) answer_ = {OverwriteChoice::Cancel, true};

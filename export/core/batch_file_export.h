@@ -4,6 +4,7 @@
 // batch worker thread: everything it shows goes through the host.
 #pragma once
 
+#include "browser/core/script_texts.h"
 #include "export/core/batch_export_settings.h"
 #include "util/overwrite_prompt.h"
 
@@ -19,6 +20,7 @@ class CSWFTag;
 
 namespace kvx {
 
+class ExporterAuthoringWriters;
 struct FlaExportSettings;
 
 // Why a file's export stopped; the codes the batch worker counts.
@@ -79,6 +81,8 @@ public:
 
     // The export context's data: tests point it at the build's resources.
     std::string dataFolder;
+    // How the Action category prints scripts.
+    ScriptTextOptions scriptOptions;
 
 private:
     // The folder exists afterwards, or the host was told and code 3 thrown.
@@ -93,6 +97,8 @@ private:
     OverwritePrompt* prompt_;
     OverwriteAnswer answer_{OverwriteChoice::Overwrite, false};
     std::unique_ptr<CMySWFParse> batchParser_;
+    // The resource leg's SVG, shape file, FLA and HTML5 writers.
+    std::unique_ptr<ExporterAuthoringWriters> writers_;
 };
 
 // A stand-alone movie of one character, or of one frame's placements, in

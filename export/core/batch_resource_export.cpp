@@ -2,12 +2,21 @@
 
 #include "app/core/folder_tree.h"
 #include "app/core/lang_manager.h"
+#include "browser/core/authoring_writers.h"
+#include "browser/core/character_text.h"
+#include "browser/core/checked_export.h"
 #include "export/core/batch_export_settings.h"
+#include "export/core/batch_file_export.h"
+#include "export/core/batch_script_export.h"
+#include "export/core/flex_mxml_files.h"
 #include "swf/parse/swf_parse.h"
+#include "util/file_io.h"
 #include "util/overwrite_prompt.h"
+#include "util/path_name.h"
 #include "util/unique_file_names.h"
 #include "util/utf.h"
 
+#include <filesystem>
 #include <map>
 
 namespace kvx {
@@ -20,7 +29,7 @@ constexpr unsigned kResourceFolderFailed = 244;  // "Create Dir:%s Error!\n"
 constexpr unsigned kCategoryFolders[kBatchCategoryCount] = {62004, 62019, 62005, 62006, 62020, 62010,
                                                             62011, 62007, 62008, 62009, 62112, 62021};
 
-// The batch category of a record; none for frames and what no category takes.
+// The batch category of a record; none for frames.
 int BatchCategoryOf(ResourceCategory category)
 {
     switch (category) {
@@ -40,71 +49,208 @@ int BatchCategoryOf(ResourceCategory category)
     }
 }
 
-enum class Leg { Swf, MediaFile, None };
+enum class Leg : uint8_t { None, Svg, ShapeFile, Swf, Fla, MediaFile, Text, Html5 };
 
-// The index of "Flash (*.swf)" in each category's list, and of the media
-// file where the category has one; every other index has no writer here.
-Leg LegOf(int category, int format)
+// Each category's format list, by format index; frames and scripts have
+// legs of their own.
+constexpr Leg kLegs[kBatchCategoryCount][4] = {
+    {Leg::Svg, Leg::ShapeFile, Leg::Swf, Leg::Fla},  // Shape
+    {Leg::Swf, Leg::Fla},                            // Morph Shape
+    {Leg::MediaFile, Leg::Swf, Leg::Fla},            // Image
+    {Leg::MediaFile, Leg::Swf, Leg::Fla},            // Sound
+    {Leg::MediaFile, Leg::Swf, Leg::Fla},            // Video
+    {Leg::Svg, Leg::Swf, Leg::Fla},                  // Font
+    {Leg::Text, Leg::Svg, Leg::Swf, Leg::Fla},       // Text
+    {Leg::Html5, Leg::Swf, Leg::Fla},                // Sprite
+    {Leg::Swf, Leg::Fla},                            // Button
+    {},                                              // Frame
+    {},                                              // Action
+    {Leg::Swf, Leg::Fla},                            // Misc
+};
+
+Leg LegOf(int category, int format) { return format >= 0 && format < 4 ? kLegs[category][format] : Leg::None; }
+
+std::string CategoryFolder(const std::string& folder, int category)
 {
-    constexpr int kSwfIndex[kBatchCategoryCount] = {2, 0, 1, 1, 1, 1, 2, 1, 0, 0, -1, 0};
-    if (format == kSwfIndex[category]) return Leg::Swf;
-    const bool media = category == int(BatchCategory::Image) || category == int(BatchCategory::Sound) ||
-                       category == int(BatchCategory::Video);
-    return media && format == 0 ? Leg::MediaFile : Leg::None;
+    std::u16string name;
+    LoadLangString(name, kCategoryFolders[category]);
+    return folder + "/" + WideToNativeUtf8(name);
 }
 
-bool WriteMedia(const CSWFParse& movie, int category, const std::string& folder, const CSWFTag& record,
-                const std::string& label, UniqueFileNames& names)
-{
-    if (category == int(BatchCategory::Image)) return movie.ExportImage(folder, record, label, nullptr, nullptr, &names);
-    if (category == int(BatchCategory::Sound)) return movie.ExportSound(folder, record, label, nullptr, nullptr, &names);
-    return movie.ExportVideo(folder, record, label, nullptr, nullptr, &names);
-}
+// One movie's walk: the folders' file names and the counts.
+class ResourceWalk {
+public:
+    ResourceWalk(const BatchExportSettings& settings, CMySWFParse& movie, AuthoringWriters& writers)
+        : settings_(settings), movie_(movie), writers_(writers)
+    {
+    }
+
+    bool Stopped() const { return settings_.cancelRequested || IsOverwriteRunCancelled(); }
+
+    void Record(const CSWFTag& record, int category, const std::string& folder)
+    {
+        const std::string label = record.FormatLabel(true, true);
+        const int format = settings_.categoryFormat[size_t(category)];
+        const Leg leg = LegOf(category, format);
+        switch (leg) {
+        case Leg::None: return;
+        case Leg::Swf: {
+            const std::string path = Target(folder, label, "swf");
+            TwipsRect rect;
+            // Misc records are written without the question.
+            Count((category == int(BatchCategory::Misc) || ConfirmOverwriteFile(path)) &&
+                  movie_.ExportTagAsSwf(path, record, rect, true));
+            break;
+        }
+        case Leg::MediaFile:
+            // A stream-sound head without blocks holds no sound to write.
+            if (record.GetCategory() == ResourceCategory::StreamSoundHead && record.Children().empty()) return;
+            Count(WriteMedia(category, folder, record, label));
+            break;
+        case Leg::Svg: Count(FromTempMovie(record, nullptr, Target(folder, label, "svg"), &AuthoringWriters::WriteSvg)); break;
+        case Leg::Fla: Count(FromTempMovie(record, nullptr, Target(folder, label, "fla"), &AuthoringWriters::WriteFla)); break;
+        case Leg::ShapeFile: Count(Authoring(Target(folder, label, "zls"), false, [&](const std::string& path, std::string& error) {
+            return writers_.WriteShapeFile(movie_, record, path, error);
+        })); break;
+        case Leg::Html5: Count(Authoring(Target(folder, label, "html"), true, [&](const std::string& path, std::string& error) {
+            return writers_.WriteSpriteHtml5(movie_, record, path, error);
+        })); break;
+        case Leg::Text: Count(WriteText(folder, record)); break;
+        }
+        if (category == int(BatchCategory::Sprite) && (leg == Leg::Swf || leg == Leg::Fla) && settings_.exportSpriteFrames)
+            SpriteFrames(folder + "/" + SafePathComponent(label), record, leg);
+    }
+
+    // The main timeline's frames: "frame<n>.swf" or "frame<n>.fla".
+    void MainFrames(const std::string& folder)
+    {
+        EnsureFolderExists(folder, false);
+        const CSWFSpriteTag* root = movie_.GetRoot();
+        if (!root) return;
+        const bool fla = settings_.categoryFormat[size_t(BatchCategory::Frame)] == 1;
+        for (const auto& frame : root->Frames()) {
+            if (Stopped()) return;
+            const std::string stem = "frame" + std::to_string(uint64_t(frame->frameNumber) + 1);
+            Frame(folder, stem, *frame, nullptr, fla);
+        }
+    }
+
+    BatchResourceReport report;
+
+private:
+    std::string Target(const std::string& folder, const std::string& stem, const char* extension)
+    {
+        return folder + "/" + names_[folder].Claim(stem, extension);
+    }
+
+    void Count(bool written) { ++(written ? report.written : report.notWritten); }
+
+    bool WriteMedia(int category, const std::string& folder, const CSWFTag& record, const std::string& label)
+    {
+        UniqueFileNames& names = names_[folder];
+        if (category == int(BatchCategory::Image)) return movie_.ExportImage(folder, record, label, nullptr, nullptr, &names);
+        if (category == int(BatchCategory::Sound)) return movie_.ExportSound(folder, record, label, nullptr, nullptr, &names);
+        return movie_.ExportVideo(folder, record, label, nullptr, nullptr, &names);
+    }
+
+    // An authoring writer, after the overwrite question when `ask`.
+    bool Authoring(const std::string& path, bool ask,
+                   const std::function<bool(const std::string& path, std::string& error)>& write)
+    {
+        if (ask && !ConfirmOverwriteFile(path)) return false;
+        std::string error;
+        return write(path, error);
+    }
+
+    // The writers that start from a movie file get a temporary movie of the
+    // record or the frame, removed afterwards.
+    using MovieFileWriter = bool (AuthoringWriters::*)(const std::string& swfPath, const std::string& path,
+                                                       std::string& error);
+    bool FromTempMovie(const CSWFTag& record, const CSWFFrame* frame, const std::string& path, MovieFileWriter write)
+    {
+        if (!ConfirmOverwriteFile(path)) return false;
+        const std::string movie = frame ? WriteFrameToTempSwf(movie_, *frame) : WriteCharacterToTempSwf(movie_, record);
+        std::string error;
+        const bool written = !movie.empty() && (writers_.*write)(movie, path, error);
+        std::error_code ec;
+        if (!movie.empty()) std::filesystem::remove(movie, ec);
+        return written;
+    }
+
+    // The record's text, named by its label cut before "(" without blanks.
+    bool WriteText(const std::string& folder, const CSWFTag& record)
+    {
+        const std::string stem = WideToNativeUtf8(DisplayNameCut(NativeUtf8ToWide(record.FormatLabel(false, false))));
+        const std::string path = Target(folder, stem, "txt");
+        return ConfirmOverwriteFile(path) && WriteStringToFile(path, CharacterText(record), true);
+    }
+
+    // SWF frames ask the overwrite question themselves.
+    void Frame(const std::string& folder, const std::string& stem, const CSWFFrame& frame, const CSWFTag* sprite,
+               bool fla)
+    {
+        if (fla) {
+            Count(FromTempMovie(*movie_.GetRoot(), &frame, Target(folder, stem, "fla"), &AuthoringWriters::WriteFla));
+            return;
+        }
+        const std::string path = Target(folder, stem, "swf");
+        TwipsRect rect;
+        Count(sprite ? movie_.ExportPlacementsAsMovie(path, *sprite, frame, rect, true)
+                     : movie_.ExportPlacementsAsMovie(path, frame, rect, true));
+    }
+
+    // "Export Frames of Sprite": the sprite's frames in a folder of its own.
+    void SpriteFrames(const std::string& folder, const CSWFTag& record, Leg leg)
+    {
+        const auto* sprite = dynamic_cast<const CSWFSpriteTag*>(&record);
+        if (!sprite || sprite->Frames().empty() || Stopped()) return;
+        EnsureFolderExists(folder, false);
+        for (const auto& frame : sprite->Frames()) {
+            if (Stopped()) return;
+            Frame(folder, "frame" + std::to_string(uint64_t(frame->frameNumber) + 1), *frame, sprite, leg == Leg::Fla);
+        }
+    }
+
+    const BatchExportSettings& settings_;
+    CMySWFParse& movie_;
+    AuthoringWriters& writers_;
+    std::map<std::string, UniqueFileNames> names_;
+};
 
 } // namespace
 
-BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CSWFParse& movie,
-                                         const std::string& folder,
+BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CMySWFParse& movie,
+                                         const std::string& folder, AuthoringWriters& writers,
+                                         const ScriptTextOptions& scriptOptions,
                                          const std::function<void(const std::u16string&)>& showError)
 {
-    BatchResourceReport report;
-    if (IsOverwriteRunCancelled()) return report;
+    ResourceWalk walk(settings, movie, writers);
+    if (IsOverwriteRunCancelled()) return walk.report;
     if (!EnsureFolderExists(folder, false)) {
         showError(FormatLangString(kResourceFolderFailed, {folder}));
-        ++report.notWritten;
-        return report;
+        ++walk.report.notWritten;
+        return walk.report;
     }
-    std::map<int, UniqueFileNames> names;
     const CSWFTag* root = movie.GetRoot();
     for (const CSWFTag* record : root ? root->Children() : std::vector<CSWFTag*>{}) {
-        if (settings.cancelRequested || IsOverwriteRunCancelled()) return report;
+        if (walk.Stopped()) return walk.report;
         const int category = BatchCategoryOf(record->GetCategory());
         if (category < 0 || !settings.categoryEnabled[size_t(category)]) continue;
-        std::u16string folderName;
-        LoadLangString(folderName, kCategoryFolders[category]);
-        const std::string categoryFolder = folder + "/" + WideToNativeUtf8(folderName);
+        const std::string categoryFolder = CategoryFolder(folder, category);
         EnsureFolderExists(categoryFolder, false);
-        const std::string label = record->FormatLabel(true, true);
-        bool written = false;
-        switch (LegOf(category, settings.categoryFormat[size_t(category)])) {
-        case Leg::Swf: {
-            const std::string path = categoryFolder + "/" + names[category].Claim(label, "swf");
-            TwipsRect rect;
-            // Misc records are written without the question.
-            written = (category == int(BatchCategory::Misc) || ConfirmOverwriteFile(path)) &&
-                      movie.ExportTagAsSwf(path, *record, rect, true);
-            break;
-        }
-        case Leg::MediaFile: written = WriteMedia(movie, category, categoryFolder, *record, label, names[category]); break;
-        case Leg::None: break;
-        }
-        ++(written ? report.written : report.notWritten);
+        walk.Record(*record, category, categoryFolder);
     }
-    // Frames and scripts need the frame and script writers of the resource
-    // pane's export; a batch that asks for them does not count as complete.
-    for (BatchCategory category : {BatchCategory::Frame, BatchCategory::Action})
-        if (settings.categoryEnabled[size_t(category)]) ++report.notWritten;
-    return report;
+    if (settings.categoryEnabled[size_t(BatchCategory::Frame)] && !walk.Stopped())
+        walk.MainFrames(CategoryFolder(folder, int(BatchCategory::Frame)));
+    const int scriptForm = settings.categoryFormat[size_t(BatchCategory::Action)];
+    if (settings.categoryEnabled[size_t(BatchCategory::Action)] && !walk.Stopped() && scriptForm <= 2) {
+        const std::string actionFolder = CategoryFolder(folder, int(BatchCategory::Action));
+        BatchExportScripts(movie, actionFolder, ScriptForm(scriptForm), scriptOptions, settings.cancelRequested,
+                           walk.report);
+        // A movie built by Flex adds the MXML sources of its classes.
+        if (movie.HasProductInfoRecord() && !walk.Stopped()) ExportFlexMxmlFiles(actionFolder, movie, walk.report);
+    }
+    return walk.report;
 }
 
 } // namespace kvx

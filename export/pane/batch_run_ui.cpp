@@ -8,6 +8,7 @@
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/batch_run.h"
+#include "export/core/resource_export_command.h"
 #include "export/core/fla_export_settings.h"
 #include "export/pane/batch_progress_dialog.h"
 #include "export/pane/file_exists_dialog.h"
@@ -72,6 +73,7 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
     WxBatchExportHost host;
     WxOverwritePrompt prompt;
     BatchFileExport exporter(settings, fla, host, &prompt);
+    exporter.scriptOptions = LoadScriptTextOptions(AppProfile());
     BatchExportWorker worker(exporter, settings, queue.items, fla.useSubDir != 0);
     CMultiExportProgessDlg dialog(parent, settings, [&worker](const CMultiExportProgessDlg::Report& report) {
         worker.Run(report);

@@ -3,13 +3,15 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
+#include "export/core/batch_list_file.h"
+#include "export/pane/pad_list.h"
+#include "util/utf.h"
 #include "export/pane/batch_fla_flex_dialog.h"
 #include "export/pane/batch_html5_dialog.h"
 #include "export/pane/batch_resource_dialog.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
-#include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -25,7 +27,8 @@ wxString LangText(unsigned id)
 
 } // namespace
 
-CMultiPadDlg::CMultiPadDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+CMultiPadDlg::CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportList> list, std::string listFile)
+    : wxPanel(parent, kId), model_(std::move(list)), listFile_(std::move(listFile))
 {
     const int gap = FromDIP(4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -38,14 +41,19 @@ CMultiPadDlg::CMultiPadDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY)
         control->Bind(wxEVT_BUTTON, &CMultiPadDlg::OnExport, this);
         buttons->Add(control, 0, wxRIGHT, gap);
     }
-    auto* add = new wxButton(this, kAdd, "Add...");
-    add->Bind(wxEVT_BUTTON, &CMultiPadDlg::OnAdd, this);
-    auto* remove = new wxButton(this, kRemove, "Remove");
-    remove->Bind(wxEVT_BUTTON, &CMultiPadDlg::OnRemove, this);
-    buttons->AddStretchSpacer();
-    buttons->Add(add, 0, wxRIGHT, gap);
-    buttons->Add(remove);
-    list_ = new wxListBox(this, kList, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED | wxLB_HSCROLL);
+    if (model_->Items().empty())
+        for (std::string& path : kvx::LoadBatchList(listFile_)) model_->AddItem(std::move(path));
+    list_ = new CPadList(this, kList, *model_);
+    model_->onChanged = [this] { list_->Reload(); };
+    list_->onDeleted = [this](const std::string&) {
+        if (onRemoved) onRemoved();
+    };
+    list_->Bind(wxEVT_LISTBOX, &CMultiPadDlg::OnSelect, this);
+    list_->Bind(wxEVT_CONTEXT_MENU, &CMultiPadDlg::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CMultiPadDlg::OnMenu, this);
+    const wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'A', wxID_SELECTALL}, {wxACCEL_CTRL, 'D', kDeleteSelected}};
+    list_->SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    list_->Bind(wxEVT_MENU, &CMultiPadDlg::OnMenu, this);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(buttons, 0, wxEXPAND | wxALL, gap);
@@ -53,48 +61,46 @@ CMultiPadDlg::CMultiPadDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     SetSizer(all);
 }
 
-void CMultiPadDlg::AddFiles(const std::vector<std::string>& paths)
+CMultiPadDlg::~CMultiPadDlg()
 {
-    for (const std::string& path : paths) {
-        const wxString text = wxString::FromUTF8(path);
-        if (list_->FindString(text, true) == wxNOT_FOUND) list_->Append(text);
-    }
+    model_->onChanged = nullptr;
+    if (!listFile_.empty()) kvx::SaveBatchList(listFile_, model_->Items());
 }
 
-std::vector<std::string> CMultiPadDlg::Files() const
+void CMultiPadDlg::AddFiles(const std::vector<std::string>& paths)
 {
-    std::vector<std::string> files;
-    for (unsigned i = 0; i < list_->GetCount(); ++i) files.push_back(list_->GetString(i).utf8_string());
-    return files;
+    for (const std::string& path : paths)
+        if (model_->FindItemText(path) < 0) model_->AddItem(path);
 }
+
+std::vector<std::string> CMultiPadDlg::Files() const { return model_->Items(); }
 
 kvx::BatchQueue CMultiPadDlg::Queue(bool selectedOnly) const
 {
     kvx::BatchQueue queue;
-    queue.listCount = list_->GetCount();
-    wxArrayInt selected;
-    if (selectedOnly) list_->GetSelections(selected);
-    else
-        for (unsigned i = 0; i < list_->GetCount(); ++i) selected.push_back(int(i));
-    for (int index : selected) queue.items.push_back({index, list_->GetString(unsigned(index)).utf8_string()});
+    queue.listCount = model_->Items().size();
+    for (size_t i = 0; i < model_->Items().size(); ++i)
+        if (!selectedOnly || list_->IsSelected(i)) queue.items.push_back({int(i), model_->Items()[i]});
     return queue;
 }
 
 bool CMultiPadDlg::HasFiles() const
 {
-    if (list_->GetCount() > 0) return true;
+    if (!model_->Items().empty()) return true;
     MessageBoxFormatId(wxOK, kListEmpty, {});
     return false;
 }
 
-void CMultiPadDlg::OnExport(wxCommandEvent& event)
+void CMultiPadDlg::OnExport(wxCommandEvent& event) { RunExport(event.GetId(), false); }
+
+void CMultiPadDlg::RunExport(int button, bool selectedOnly)
 {
     if (!HasFiles()) return;
-    kvx::BatchQueue queue = Queue(false);
-    if (event.GetId() == kExportFlaFlex) {
+    kvx::BatchQueue queue = Queue(selectedOnly);
+    if (button == kExportFlaFlex) {
         CDlgFlaFlexExport dialog(nullptr, std::move(queue));
         dialog.ShowModal();
-    } else if (event.GetId() == kExportHtml5) {
+    } else if (button == kExportHtml5) {
         CDlgExportHTML5 dialog(nullptr, std::move(queue));
         dialog.ShowModal();
     } else {
@@ -102,29 +108,80 @@ void CMultiPadDlg::OnExport(wxCommandEvent& event)
     }
 }
 
-void CMultiPadDlg::OnAdd(wxCommandEvent&)
+// From the last selected entry to the first, so the positions still to
+// remove stay where they are.
+void CMultiPadDlg::DeleteSelected()
 {
-    wxFileDialog dialog(this, "Add to Multi-export", wxEmptyString, wxEmptyString, "Flash movies (*.swf)|*.swf;*.SWF",
-                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    wxArrayString paths;
-    dialog.GetPaths(paths);
-    std::vector<std::string> files;
-    for (const wxString& path : paths) files.push_back(path.utf8_string());
-    AddFiles(files);
+    for (size_t i = model_->Items().size(); i-- > 0;)
+        if (list_->IsSelected(i)) model_->RemoveItem(i);
+    if (onRemoved) onRemoved();
 }
 
-void CMultiPadDlg::OnRemove(wxCommandEvent&)
+void CMultiPadDlg::DeleteAll()
 {
-    wxArrayInt selected;
-    list_->GetSelections(selected);
-    // From the end, so the positions still to remove stay where they are.
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) list_->Delete(unsigned(*it));
+    for (size_t i = model_->Items().size(); i-- > 0;) model_->RemoveItem(i);
+    if (onRemoved) onRemoved();
 }
 
-CMultiExportBar::CMultiExportBar(wxWindow* parent) : wxPanel(parent, kId)
+std::unique_ptr<wxMenu> CMultiPadDlg::CreateContextMenu() const
 {
-    pad_ = new CMultiPadDlg(this);
+    auto menu = std::make_unique<wxMenu>();
+    const bool selection = list_->GetSelectedCount() > 0;
+    const struct {
+        int id;
+        const char* text;
+        bool enabled;
+    } items[] = {
+        {kMenuExportFlaFlex, "Export FLA/FLEX", selection},   {kMenuExportHtml5, "Export HTML5", selection},
+        {kMenuExportResources, "Export Resource", selection}, {kMenuDeleteSelected, "Delete Select item(s)", selection},
+        {kMenuDeleteAll, "Delete All", !model_->Items().empty()},
+    };
+    for (const auto& item : items) {
+        std::u16string text;
+        TranslateText(text, Utf8ToWideString(item.text));
+        menu->Append(item.id, kvx::ToWx(text));
+        menu->Enable(item.id, item.enabled);
+    }
+    return menu;
+}
+
+void CMultiPadDlg::OnContextMenu(wxContextMenuEvent&)
+{
+    const std::unique_ptr<wxMenu> menu = CreateContextMenu();
+    PopupMenu(menu.get());
+}
+
+void CMultiPadDlg::OnMenu(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case kMenuExportFlaFlex: RunExport(kExportFlaFlex, true); break;
+    case kMenuExportHtml5: RunExport(kExportHtml5, true); break;
+    case kMenuExportResources: RunExport(kExportResources, true); break;
+    case kMenuDeleteSelected:
+    case kDeleteSelected: DeleteSelected(); break;
+    case kMenuDeleteAll: DeleteAll(); break;
+    case wxID_SELECTALL:
+        for (size_t i = model_->Items().size(); i-- > 0;) list_->Select(i);
+        list_->Refresh();
+        break;
+    default: event.Skip(); break;
+    }
+}
+
+// The entry with the caret opens in the resource pane, unless it is open.
+void CMultiPadDlg::OnSelect(wxCommandEvent& event)
+{
+    event.Skip();
+    const int current = list_->GetCaret();
+    if (current == wxNOT_FOUND || size_t(current) >= model_->Items().size() || !onOpenFile) return;
+    onOpenFile(model_->Items()[size_t(current)]);
+}
+
+CMultiExportBar::CMultiExportBar(wxWindow* parent, std::shared_ptr<kvx::BatchExportList> list, std::string listFile)
+    : wxPanel(parent, kId)
+{
+    if (!list) list = std::make_shared<kvx::BatchExportList>();
+    pad_ = new CMultiPadDlg(this, std::move(list), std::move(listFile));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(pad_, 1, wxEXPAND);
     SetSizer(sizer);

@@ -4,7 +4,9 @@
 #include "app/ui/message_box.h"
 #include "app/ui/message_dialog.h"
 #include "app/ui/wx_text.h"
-#include "browser/core/authoring_writers.h"
+#include "export/core/exporter_authoring_writers.h"
+#include "export/core/fla_export_settings.h"
+#include "export/core/flex_mxml_files.h"
 #include "browser/pane/resource_bar.h"
 #include "export/core/scoped_player_pause.h"
 #include "export/pane/file_exists_dialog.h"
@@ -39,6 +41,8 @@ void WxResourceExportUi::OpenFolder(const std::string& folder)
 
 void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
 {
+    // The tree shows a Flex movie's classes as the Flex task finds them.
+    InstallFlexClassFinder();
     pane.SetExportHandler([&pane, &host](int command) {
         if (!pane.GetResourceTree()) return;
         // The preview stands still while the export reads the movie.
@@ -53,8 +57,7 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
             dialog.ShowModal();
             return;
         }
-        // The movie exporters fill in their formats as they come.
-        static AuthoringWriters writers;
+        static ExporterAuthoringWriters writers(GetFlaExportSettings());
         static WxOverwritePrompt prompt;
         kvx::CResourceTree& tree = *pane.GetResourceTree();
         WxResourceExportUi ui(&pane, tree);

@@ -4,6 +4,10 @@
 #include "browser/pane/resource_bar.h"
 #include "export/pane/multi_export_bar.h"
 
+#include "app/ui/message_box.h"
+#include "modal_helpers.h"
+
+#include <wx/menu.h>
 #include <wx/notebook.h>
 
 namespace {
@@ -32,6 +36,36 @@ TEST_F(MainFrameTest, ExportPane_HoldsTheResourcePaneAndTheBatchPaneAsTwoTabs)
     ASSERT_NE(pane->GetMultiExportPane(), nullptr);
     for (int button : {CMultiPadDlg::kExportFlaFlex, CMultiPadDlg::kExportHtml5, CMultiPadDlg::kExportResources})
         EXPECT_TRUE(pane->GetMultiExportPane()->FindWindow(button)->IsShownOnScreen()) << button;
+}
+
+// The frame's Export menu: "Export Configuration" opens its dialog; an
+// export command with the batch tab in front goes to the batch pad, which
+// refuses an empty list.
+TEST_F(MainFrameTest, ExportMenu_OpensTheConfiguration_AndRoutesToTheBatchPadWhenItsTabIsInFront)
+{
+    CMainFrame& main = Build();
+    auto* pane = dynamic_cast<CExportBar*>(main.Panes().GetPane(wxString::Format("pane%d", CMainFrame::kExportId)).window);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(main.GetMenuBar()->FindItem(CExportBar::kExportConfiguration), nullptr);
+    wxString title;
+    test::WhenModalShows([&](wxDialog& dialog) {
+        title = dialog.GetTitle();
+        test::ClickButton(dialog, wxID_CANCEL);
+    });
+    wxCommandEvent configuration(wxEVT_MENU, CExportBar::kExportConfiguration);
+    main.ProcessWindowEvent(configuration);
+    EXPECT_EQ(title, "Export Configuration");
+
+    std::vector<wxString> messages;
+    kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxID_OK;
+    });
+    pane->GetTabs()->SetSelection(1);
+    wxCommandEvent html5(wxEVT_MENU, CResourceBar::kExportHtml5);
+    main.ProcessWindowEvent(html5);
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(messages, std::vector<wxString>{"There is no file in the list."});
 }
 
 } // namespace

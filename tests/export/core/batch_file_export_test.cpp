@@ -159,7 +159,7 @@ TEST(BatchExportOneFile, FlaGoesIntoTheMovieSubFolder_AndResourcesFollow)
     EXPECT_EQ(exporter.BatchParser(), nullptr);
 }
 
-TEST(BatchExportResources, FormatsWithoutAWriterHere_CountAsNotWritten)
+TEST(BatchExportOneFile, SpriteAsHtml5Page_IsWritten_AndTheMovieCountsAsExported)
 {
     BatchBench bench;
     bench.settings.exportResources = 1;
@@ -169,7 +169,9 @@ TEST(BatchExportResources, FormatsWithoutAWriterHere_CountAsNotWritten)
     const test::ByteVector sprite = test::SpriteBody(1, 1, {0x40, 0x00, 0x00, 0x00});
     const fs::path movie = bench.Movie("s.swf", test::SwfFixtureBuilder().Version(8).Tag(39, sprite).ShowFrame().End().Fws());
     auto exporter = bench.Exporter();
-    EXPECT_FALSE(exporter.ExportOneFile(movie.string(), false));
+    exporter.dataFolder = KORVEX_RESOURCES;
+    EXPECT_TRUE(exporter.ExportOneFile(movie.string(), false));
+    EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "Sprite" / "sprite 1.html"));
 }
 
 TEST(BatchExportOneFile, FlexBuiltMovieWithoutApplicationClass_WritesTheFlaWithoutAsking)

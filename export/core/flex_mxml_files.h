@@ -1,0 +1,32 @@
+// The MXML sources of a Flex movie's classes, through the Flex export task:
+// the finder that gives the resource pane its Flex project context, the
+// writer of one class's file, and the Action category's MXML files.
+#pragma once
+
+#include "browser/core/flex_export_context.h"
+
+#include <optional>
+#include <string>
+
+class CMySWFParse;
+
+namespace kvx {
+
+struct BatchResourceReport;
+
+// The movie's application class and its other MXML classes, found by the
+// Flex task, which the result keeps alive; nothing without an application.
+std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie);
+// Makes FindFlexClasses the finder of the current movie's Flex context.
+void InstallFlexClassFinder();
+
+// Writes the class's MXML to `filePath` after the overwrite question,
+// making `folder` first; false when nothing was written.
+bool WriteExportTextFile(const std::string& folder, const std::string& filePath, const FlexClasses& classes,
+                         const FlexEntry& entry);
+
+// "<class name>.mxml" of the application class and each other class into
+// `folder`; false, nothing written, when the movie has no application class.
+bool ExportFlexMxmlFiles(const std::string& folder, CMySWFParse& movie, BatchResourceReport& report);
+
+} // namespace kvx

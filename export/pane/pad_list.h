@@ -1,0 +1,40 @@
+// The batch pad's list: one line per queued movie file (the pad icon and
+// the full path), each with a delete button of its own at its right end,
+// and extended multiple selection. It shows a BatchExportList and follows
+// its changes.
+#pragma once
+
+#include <wx/vlbox.h>
+
+#include <functional>
+#include <string>
+
+namespace kvx {
+class BatchExportList;
+}
+
+class CPadList : public wxVListBox {
+public:
+    CPadList(wxWindow* parent, int id, kvx::BatchExportList& list);
+
+    // Shows the list's entries and selection again.
+    void Reload();
+    // The item with the caret; wxNOT_FOUND without one.
+    int GetCaret() const;
+    // The rectangle of an item's delete button, in client coordinates.
+    wxRect DeleteButtonRect(size_t item) const;
+    // Told the path of an item whose delete button was clicked, after the
+    // item left the list.
+    std::function<void(const std::string& path)> onDeleted;
+
+private:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t item) const override;
+    wxCoord OnMeasureItem(size_t item) const override;
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnSelectionChanged(wxCommandEvent& event);
+
+    kvx::BatchExportList& list_;
+    wxBitmap icon_;
+    bool reloading_ = false;
+};

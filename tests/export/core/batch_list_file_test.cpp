@@ -1,0 +1,46 @@
+#include "export/core/batch_list_file.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Utf16Lines(const std::u16string& text)
+{
+    std::vector<uint8_t> bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(uint8_t(unit & 0xFF));
+        bytes.push_back(uint8_t(unit >> 8));
+    }
+    return bytes;
+}
+
+// An empty line, a line naming a deleted file and two lines naming the same
+// existing file load as two identical items.
+TEST(BatchListFile, LoadsExistingPathsInOrder_KeepsDuplicates_DropsEmptyAndMissingLines)
+{
+    test::ScratchDir dir;
+    test::WriteFile(dir / "é.swf", {1});
+    const std::u16string existing = u"" + (dir / "é.swf").u16string();
+    const std::u16string missing = (dir / "gone.swf").u16string();
+    test::WriteFile(dir / "list", Utf16Lines(existing + u"\n\n" + missing + u"\n" + existing + u"\n"));
+    const std::string path = (dir / "é.swf").string();
+    EXPECT_EQ(kvx::LoadBatchList((dir / "list").string()), (std::vector<std::string>{path, path}));
+    EXPECT_TRUE(kvx::LoadBatchList((dir / "none").string()).empty());
+}
+
+TEST(BatchListFile, SavesOnePathALineInUtf16_AndAnEmptyListLeavesNoFile)
+{
+    test::ScratchDir dir;
+    const fs::path list = dir / "hstRcd.item";
+    ASSERT_TRUE(kvx::SaveBatchList(list.string(), {"/a/b.swf", "", "/ü.swf"}));
+    EXPECT_EQ(test::ReadBytes(list), Utf16Lines(u"/a/b.swf\n/ü.swf\n"));
+    EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), (std::vector<std::string>{"/a/b.swf", "/ü.swf"}));
+    ASSERT_TRUE(kvx::SaveBatchList(list.string(), {}));
+    EXPECT_FALSE(fs::exists(list));
+    EXPECT_TRUE(kvx::BatchListFilePath().ends_with("/hstRcd.item"));
+}
+
+} // namespace

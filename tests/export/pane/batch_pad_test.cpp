@@ -1,0 +1,119 @@
+#include "app/ui/message_box.h"
+#include "export/core/batch_list_file.h"
+#include "export/pane/batch_run_ui.h"
+#include "export/pane/multi_export_bar.h"
+#include "export/pane/pad_list.h"
+#include "support/fixtures.h"
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BatchPadTest : ::testing::Test {
+    BatchPadTest()
+    {
+        for (const char* name : {"a.swf", "b.swf", "c.swf"}) test::WriteFile(scratch / name, {1});
+        frame->SetSize(600, 400);
+        frame->Show();
+    }
+    ~BatchPadTest() override { frame->Destroy(); }
+
+    // The pane over the list file, laid out in the frame.
+    CMultiPadDlg& Open()
+    {
+        bar = new CMultiExportBar(frame, nullptr, listFile.string());
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->GetSizer()->Add(bar, 1, wxEXPAND);
+        frame->Layout();
+        test::PumpEvents();
+        return *bar->GetPad();
+    }
+    std::string PathOf(const char* name) const { return (scratch / name).string(); }
+
+    test::ScratchDir scratch;
+    fs::path listFile = scratch / "hstRcd.item";
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "pad");
+    CMultiExportBar* bar = nullptr;
+};
+
+// The list comes back from the file (duplicates kept, missing files gone);
+// an item's own delete button removes it, a click on another opens that
+// file, and the list goes back into the file in list order.
+TEST_F(BatchPadTest, ListFromFile_DeleteButtonAndSelectionWithRealClicks_AndTheFileWrittenBack)
+{
+    ASSERT_TRUE(kvx::SaveBatchList(listFile.string(),
+                                   {PathOf("a.swf"), PathOf("gone.swf"), PathOf("b.swf"), PathOf("b.swf"), PathOf("c.swf")}));
+    CMultiPadDlg& pad = Open();
+    EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("b.swf"), PathOf("c.swf")}));
+    std::vector<std::string> opened;
+    int removals = 0;
+    pad.onOpenFile = [&opened](const std::string& path) { opened.push_back(path); };
+    pad.onRemoved = [&removals] { ++removals; };
+
+    CPadList& list = *pad.GetList();
+    test::ClickAt(list, list.DeleteButtonRect(1).GetPosition() + wxPoint(3, 3));
+    EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")}));
+    EXPECT_EQ(removals, 1);
+    EXPECT_TRUE(opened.empty()) << "a delete click opens nothing";
+
+    test::ClickAt(list, list.GetItemRect(2).GetPosition() + wxPoint(30, 4));
+    EXPECT_EQ(opened, std::vector<std::string>{PathOf("c.swf")});
+    EXPECT_EQ(pad.Queue(true).items.size(), 1u);
+    EXPECT_EQ(pad.Queue(true).items[0].path, PathOf("c.swf"));
+    EXPECT_EQ(pad.Queue(true).listCount, 3u);
+
+    bar->Destroy();
+    test::PumpEvents();
+    EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(listFile)),
+              (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")}));
+}
+
+TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)
+{
+    CMultiPadDlg& pad = Open();
+    const auto enabled = [&pad] {
+        std::vector<bool> states;
+        const std::unique_ptr<wxMenu> menu = pad.CreateContextMenu();
+        for (int id : {CMultiPadDlg::kMenuExportFlaFlex, CMultiPadDlg::kMenuExportHtml5, CMultiPadDlg::kMenuExportResources,
+                       CMultiPadDlg::kMenuDeleteSelected, CMultiPadDlg::kMenuDeleteAll})
+            states.push_back(menu->IsEnabled(id));
+        return states;
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false}));
+    pad.AddFiles({PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, true}));
+
+    CPadList& list = *pad.GetList();
+    test::ClickAt(list, list.GetItemRect(0).GetPosition() + wxPoint(30, 4));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true}));
+    wxCommandEvent deleteSelected(wxEVT_MENU, CMultiPadDlg::kMenuDeleteSelected);
+    pad.ProcessWindowEvent(deleteSelected);
+    EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("b.swf"), PathOf("c.swf")}));
+
+    // With the list emptied, an export from the menu is refused.
+    std::vector<wxString> messages;
+    kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxID_OK;
+    });
+    wxCommandEvent deleteAll(wxEVT_MENU, CMultiPadDlg::kMenuDeleteAll);
+    pad.ProcessWindowEvent(deleteAll);
+    EXPECT_TRUE(pad.Files().empty());
+    wxCommandEvent exportHtml5(wxEVT_MENU, CMultiPadDlg::kMenuExportHtml5);
+    pad.ProcessWindowEvent(exportHtml5);
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(messages, std::vector<wxString>{"There is no file in the list."});
+
+    test::WriteFile(listFile, {1, 2});
+    bar->Destroy();
+    test::PumpEvents();
+    EXPECT_FALSE(fs::exists(listFile)) << "an empty list leaves no file";
+}
+
+} // namespace
