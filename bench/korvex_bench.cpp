@@ -18,6 +18,8 @@
 #include "exportkit/mp3_reencoder.h"
 #include "fla/compound_file.h"
 #include "fla/export_core.h"
+#include "model/import/import_movie.h"
+#include "model/object/data_keeper.h"
 #include "model/shape/shape.h"
 #include "support/fixtures.h"
 #include "support/movie_kit/movie_kit.h"
@@ -129,7 +131,8 @@ std::filesystem::path WriteMovie(const test::ScratchDir& folder, const std::stri
     return path;
 }
 
-// FLA and XFL exports of the movie; HTML5 and SVG too when asked.
+// The import into the model alone (the FLA and XFL exports start with it),
+// then the FLA and XFL exports of the movie; HTML5 and SVG too when asked.
 void ExportCases(const test::ScratchDir& folder, const std::string& name, const std::filesystem::path& swf,
                  bool web)
 {
@@ -142,6 +145,12 @@ void ExportCases(const test::ScratchDir& folder, const std::string& name, const 
     context.summary = [](std::string_view) {};
     const auto out = folder / (name + "-out");
     std::filesystem::create_directories(out);
+    Measure(name + " import", [&] {
+        const ModelRun model;
+        const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {});
+        return imported.complete ? std::to_string(imported.library->Components().size()) + " library items"
+                                 : std::string("not imported");
+    });
     Measure(name + " fla", [&] {
         kvx::CFLAExportCore core(context);
         const bool written = core.ExportFla(movie, (out / "m.fla").string());
