@@ -131,7 +131,7 @@ std::filesystem::path WriteMovie(const test::ScratchDir& folder, const std::stri
     return path;
 }
 
-// The import into the model alone (the FLA and XFL exports start with it),
+// The import into the model alone, as the FLA and XFL exports start with it,
 // then the FLA and XFL exports of the movie; HTML5 and SVG too when asked.
 void ExportCases(const test::ScratchDir& folder, const std::string& name, const std::filesystem::path& swf,
                  bool web)
@@ -147,7 +147,7 @@ void ExportCases(const test::ScratchDir& folder, const std::string& name, const 
     std::filesystem::create_directories(out);
     Measure(name + " import", [&] {
         const ModelRun model;
-        const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {});
+        const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {.imagePngEffort = PngEffort::Fast});
         return imported.complete ? std::to_string(imported.library->Components().size()) + " library items"
                                  : std::string("not imported");
     });
