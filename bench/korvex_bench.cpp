@@ -322,12 +322,13 @@ int main(int argc, char** argv)
         const int seconds = quick ? 20 : 600;
         const std::vector<uint8_t> mp3 = bench::StereoMp3(seconds);
         Measure("mp3 re-encode " + std::to_string(seconds) + " s stereo 128 kbit/s", [&] {
-            const auto start = Clock::now();
+            // Processor time: the wall clock of a loaded machine would make the ratio a measure of the load.
+            const double start = ProcessorSeconds();
             const auto made = kvx::Mp3Reencoder::Reencode(mp3);
-            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            const double spent = ProcessorSeconds() - start;
             if (!made) return std::string("not re-encoded");
             char text[64];
-            std::snprintf(text, sizeof text, "%.0f x real time", seconds / spent);
+            std::snprintf(text, sizeof text, "%.0f x real time (processor)", seconds / spent);
             return std::string(text);
         });
     });
