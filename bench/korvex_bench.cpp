@@ -79,10 +79,10 @@ double ProcessorSeconds()
 
 // Runs the case and prints its line: name, wall and processor seconds,
 // peak MiB, note. Each time is the best of at least three runs and of as
-// many more as fit in a second of work (a run over ten seconds is not
-// repeated): on a shared machine the others' load only adds time. Under
-// more load than cores every run is cut into by others, and only the
-// processor time stays the same from one benchmark run to the next; on an
+// many more as fit in a second of processor time (a run over ten seconds
+// is not repeated): on a shared machine the others' load only adds time.
+// Under more load than cores every run is cut into by others, and the
+// processor time stays closer from one benchmark run to the next; on an
 // idle machine the two agree for the single-threaded writers.
 void Measure(const std::string& name, const std::function<std::string()>& run)
 {
@@ -99,7 +99,7 @@ void Measure(const std::string& name, const std::function<std::string()>& run)
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         bestWall = std::min(bestWall, wall);
         bestProcessor = std::min(bestProcessor, processor);
-        spent += wall;
+        spent += processor;
         if (wall > kLongRunSeconds) break;
     }
     std::printf("%-44s %10.5f s %10.5f s %9.1f MiB  %s\n", name.c_str(), bestWall, bestProcessor,
