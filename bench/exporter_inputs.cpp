@@ -1,6 +1,8 @@
 #include "exporter_inputs.h"
 
+#include "as3/opcode_codes.h"
 #include "model/sound/mp3_codec.h"
+#include "support/abc_asm.h"
 #include "support/bitmap_records.h"
 #include "support/movie_kit/kit_writer.h"
 #include "swf/records/bit_stream.h"
@@ -13,6 +15,7 @@
 #include "swf/write/sprite_tag.h"
 
 #include <cmath>
+#include <string>
 #include <numbers>
 #include <random>
 
@@ -75,7 +78,117 @@ uint16_t AddBitmapRectangle(FMovieWriter& writer, uint16_t bitmap, int side)
     return Add(writer, std::move(shape));
 }
 
+// Opcodes the Flex compiler's constructors use beside those the decompiler names.
+constexpr uint8_t kPushStringOp = 0x2C, kNewFunctionOp = 0x40, kConstructSuperOp = 0x49, kConstructPropOp = 0x4A,
+                  kNewObjectOp = 0x55, kNewArrayOp = 0x56, kGetLexOp = 0x60, kGetPropertyOp = 0x66,
+                  kIfNotGreaterOp = 0x0F;
+
+// What every class of the Flex block refers to.
+struct FlexNames {
+    uint32_t descriptor, button, trace, object, canvas, application, layout, documentDescriptor;
+};
+
+// Main (based on Application) or View<i> (based on Canvas), compiled the way
+// the Flex compiler does it: the constructor builds the document descriptor
+// whose properties factory returns three buttons with click handlers.
+test::AbcClass FlexComponent(test::AbcAsm& abc, const FlexNames& names, int index)
+{
+    const std::string name = index == 0 ? "Main" : "View" + std::to_string(index);
+    const uint32_t base = index == 0 ? names.application : names.canvas;
+    test::AbcCode factory;
+    factory.Op(kOpGetLocal0).Op(kOpPushScope).Op(kPushStringOp).U30(abc.String("childDescriptors"));
+    std::vector<test::AbcTrait> handlers;
+    for (int button = 1; button <= 3; ++button) {
+        const std::string handler = "___" + name + "_Button" + std::to_string(button) + "_click";
+        test::AbcCode click;
+        click.Op(kOpGetLocal0).Op(kOpPushScope).Op(kOpFindPropStrict).U30(names.trace);
+        click.Op(kPushStringOp).U30(abc.String(name + " button " + std::to_string(button)));
+        click.Op(kOpCallPropVoid).U30(names.trace).U30(1).Op(kOpReturnVoid);
+        handlers.push_back(test::AbcTrait::Method(1, abc.QName(abc.Namespace(0x05, ""), handler),
+                                                  abc.AddMethodWithBody(click.Finish())));
+        // new UIComponentDescriptor({type: Button, id: "b<n>", events: {click: "<handler>"}})
+        factory.Op(kOpFindPropStrict).U30(names.descriptor);
+        factory.Op(kPushStringOp).U30(abc.String("type")).Op(kGetLexOp).U30(names.button);
+        factory.Op(kPushStringOp).U30(abc.String("id")).Op(kPushStringOp).U30(abc.String("b" + std::to_string(button)));
+        factory.Op(kPushStringOp).U30(abc.String("events")).Op(kPushStringOp).U30(abc.String("click"));
+        factory.Op(kPushStringOp).U30(abc.String(handler)).Op(kNewObjectOp).U30(1).Op(kNewObjectOp).U30(3);
+        factory.Op(kConstructPropOp).U30(names.descriptor).U30(1);
+    }
+    factory.Op(kNewArrayOp).U30(3).Op(kNewObjectOp).U30(1).Op(kOpReturnValue);
+    const uint32_t properties = abc.AddMethodWithBody(factory.Finish());
+
+    test::AbcCode constructor;
+    constructor.Op(kOpGetLocal0).Op(kOpPushScope).Op(kOpGetLocal0).Op(kConstructSuperOp).U30(0);
+    constructor.Op(kOpGetLocal0).Op(kOpFindPropStrict).U30(names.descriptor);
+    constructor.Op(kPushStringOp).U30(abc.String("type")).Op(kGetLexOp).U30(base);
+    constructor.Op(kPushStringOp).U30(abc.String("propertiesFactory")).Op(kNewFunctionOp).U30(properties);
+    constructor.Op(kNewObjectOp).U30(2).Op(kConstructPropOp).U30(names.descriptor).U30(1);
+    constructor.Op(kOpSetProperty).U30(names.documentDescriptor);
+    constructor.Op(kOpGetLocal0).Op(kPushStringOp).U30(abc.String("absolute")).Op(kOpSetProperty).U30(names.layout);
+    constructor.Op(kOpReturnVoid);
+
+    test::AbcClass component;
+    component.name = abc.QName("", name);
+    component.superName = base;
+    component.flags = 0x01;
+    component.instanceInit = abc.AddMethodWithBody(constructor.Finish());
+    component.classInit = abc.AddMethodWithBody({kOpReturnVoid});
+    component.instanceTraits = std::move(handlers);
+    return component;
+}
+
+// app.model.Record<i>: four fields set by the constructor, which then
+// traces when the first is above one.
+test::AbcClass FlexRecordClass(test::AbcAsm& abc, const FlexNames& names, int index)
+{
+    test::AbcClass record;
+    record.name = abc.QName("app.model", "Record" + std::to_string(index));
+    record.superName = names.object;
+    test::AbcCode constructor;
+    constructor.Op(kOpGetLocal0).Op(kOpPushScope).Op(kOpGetLocal0).Op(kConstructSuperOp).U30(0);
+    std::vector<uint32_t> fields;
+    for (int field = 0; field < 4; ++field) {
+        fields.push_back(abc.QName("", "field" + std::to_string(field)));
+        record.instanceTraits.push_back(test::AbcTrait::Slot(fields.back(), 0));
+        constructor.Op(kOpGetLocal0).Op(kOpPushByte).U8(uint8_t(index % 100 + field)).Op(kOpSetProperty).U30(fields.back());
+    }
+    const auto done = constructor.NewLabel();
+    constructor.Op(kOpGetLocal0).Op(kGetPropertyOp).U30(fields[0]).Op(kOpPushByte).U8(1);
+    constructor.Branch(kIfNotGreaterOp, done);
+    constructor.Op(kOpFindPropStrict).U30(names.trace).Op(kPushStringOp).U30(abc.String("record"));
+    constructor.Op(kOpCallPropVoid).U30(names.trace).U30(1);
+    constructor.Bind(done).Op(kOpReturnVoid);
+    record.instanceInit = abc.AddMethodWithBody(constructor.Finish());
+    record.classInit = abc.AddMethodWithBody({kOpReturnVoid});
+    return record;
+}
+
 } // namespace
+
+MovieBytes FlexApplication(int classes, int components)
+{
+    test::AbcAsm abc;
+    const FlexNames names{abc.QName("mx.core", "UIComponentDescriptor"), abc.QName("mx.controls", "Button"),
+                          abc.QName("", "trace"),         abc.QName("", "Object"),
+                          abc.QName("mx.containers", "Canvas"), abc.QName("mx.core", "Application"),
+                          abc.QName("", "layout"),        abc.QName("", "_documentDescriptor_")};
+    std::vector<test::AbcTrait> scriptTraits;
+    // Components spread evenly through the block, Main first.
+    const int step = std::max(classes / std::max(components, 1), 1);
+    for (int i = 0; i < classes; ++i) {
+        const bool component = i % step == 0 && i / step < components;
+        test::AbcClass made = component ? FlexComponent(abc, names, i) : FlexRecordClass(abc, names, i);
+        const uint32_t name = made.name;
+        scriptTraits.push_back(test::AbcTrait::Class(name, abc.AddClass(std::move(made))));
+    }
+    abc.AddScript(abc.AddMethodWithBody({kOpGetLocal0, kOpPushScope, kOpReturnVoid}), scriptTraits);
+
+    FMovieWriter writer;
+    writer.AddTag(Block(writer, TagCode::FileAttributes, {0x08, 0, 0, 0}));
+    writer.AddTag(Block(writer, TagCode::DoAbc, abc.Build()));
+    writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
 
 MovieBytes ManyComplexShapes(int shapes, int edges)
 {

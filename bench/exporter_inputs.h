@@ -20,6 +20,13 @@ MovieBytes LargeBitmaps(int count, int side);
 // A morph shape on stage for `frames` frames, its ratio moving every frame,
 // beside `bitmaps` lossless bitmaps of about 1 MB each.
 MovieBytes LongMorphWithBitmaps(int frames, int bitmaps);
+// A Flex application movie of one ABC block with `classes` classes, of
+// which `components` are MXML component classes (the first, Main, the
+// application): each component's constructor builds its document
+// descriptor with three buttons and their click handlers; every other
+// class is a plain record class whose constructor sets four fields and
+// tests one.
+MovieBytes FlexApplication(int classes, int components);
 // The stereo 44.1 kHz MP3 sound data of `seconds` seconds at 128 kbit/s.
 std::vector<uint8_t> StereoMp3(int seconds);
 

@@ -1,11 +1,12 @@
-// korvex-bench [--quick]: the movie exporters on synthetic inputs and on the
-// largest shared movie, one line per case with its wall time (the best of
-// three runs), its peak
-// resident memory (the process's high-water mark, reset before each case)
-// and what it made. The quadratic suspects run as size ladders (x2 steps) so
-// that their growth shows. --quick uses small sizes (under 2 minutes on two
-// cores); the full sizes are the ones the exporters are judged by. Run from
-// the release preset:
+// korvex-bench [--quick] [--only TEXT]: the movie exporters on synthetic
+// inputs and on the largest shared movie, one line per case with its wall
+// and processor time (the best of repeated runs), its peak resident memory (the process's
+// high-water mark, reset before each case) and what it made. The quadratic
+// suspects run as size ladders (x2 steps) so that their growth shows.
+// --quick uses small sizes (under 2 minutes on two cores); the full sizes
+// are the ones the exporters are judged by. --only runs the case groups
+// whose label holds the text (for profiling one of them). Run from the
+// release preset:
 //
 //   build/release/bench/korvex-bench --quick
 //
@@ -17,11 +18,15 @@
 #include "exportkit/mp3_reencoder.h"
 #include "fla/compound_file.h"
 #include "fla/export_core.h"
+#include "model/import/import_movie.h"
+#include "model/object/data_keeper.h"
 #include "model/shape/shape.h"
 #include "support/fixtures.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/parse/swf_parse.h"
 #include "web/html5/html5_export.h"
+#include "web/flex/flex_export_task.h"
+#include "web/flex/flex_project_writer.h"
 #include "web/html5/shape_paths.h"
 #include "web/svg/svg_writer.h"
 #include "xfl/xfl_export.h"
@@ -31,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -43,10 +49,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Only the case groups whose label holds this text run (--only TEXT).
+std::string onlyGroups;
+
 // Runs the cases in a child process of their own, so that each group's
 // peak memory starts from a small process, not from what earlier cases left.
-void InChild(const std::function<void()>& cases)
+void InChild(const std::string& label, const std::function<void()>& cases)
 {
+    if (label.find(onlyGroups) == std::string::npos) return;
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
@@ -59,20 +69,41 @@ void InChild(const std::function<void()>& cases)
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("(a case process failed)\n");
 }
 
-// Runs the case and prints its line: name, seconds, peak MiB, note.
+// The processor time of the whole process so far, all threads.
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs the case and prints its line: name, wall and processor seconds,
+// peak MiB, note. Each time is the best of at least three runs and of as
+// many more as fit in a second of processor time (a run over ten seconds
+// is not repeated): on a shared machine the others' load only adds time.
+// Under more load than cores every run is cut into by others, and the
+// processor time stays closer from one benchmark run to the next; on an
+// idle machine the two agree for the single-threaded writers.
 void Measure(const std::string& name, const std::function<std::string()>& run)
 {
+    constexpr int kLeastRuns = 3, kMostRuns = 1000;
+    constexpr double kWorkSeconds = 1.0, kLongRunSeconds = 10.0;
     bench::ResetPeakMemory();
-    // The best of three: on a shared machine the others' load only adds time.
-    double seconds = 1e30;
+    double bestWall = 1e30, bestProcessor = 1e30, spent = 0;
     std::string note;
-    for (int i = 0; i < 3; ++i) {
+    for (int runs = 0; runs < kMostRuns && (runs < kLeastRuns || spent < kWorkSeconds); ++runs) {
         const auto start = Clock::now();
+        const double processorStart = ProcessorSeconds();
         note = run();
-        seconds = std::min(seconds, std::chrono::duration<double>(Clock::now() - start).count());
+        const double processor = ProcessorSeconds() - processorStart;
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        bestWall = std::min(bestWall, wall);
+        bestProcessor = std::min(bestProcessor, processor);
+        spent += processor;
+        if (wall > kLongRunSeconds) break;
     }
-    std::printf("%-44s %9.3f s %9.1f MiB  %s\n", name.c_str(), seconds, bench::PeakMemory() / 1048576.0,
-                note.c_str());
+    std::printf("%-44s %10.5f s %10.5f s %9.1f MiB  %s\n", name.c_str(), bestWall, bestProcessor,
+                bench::PeakMemory() / 1048576.0, note.c_str());
     std::fflush(stdout);
 }
 
@@ -100,7 +131,8 @@ std::filesystem::path WriteMovie(const test::ScratchDir& folder, const std::stri
     return path;
 }
 
-// FLA and XFL exports of the movie; HTML5 and SVG too when asked.
+// The import into the model alone, as the FLA and XFL exports start with it,
+// then the FLA and XFL exports of the movie; HTML5 and SVG too when asked.
 void ExportCases(const test::ScratchDir& folder, const std::string& name, const std::filesystem::path& swf,
                  bool web)
 {
@@ -113,6 +145,12 @@ void ExportCases(const test::ScratchDir& folder, const std::string& name, const 
     context.summary = [](std::string_view) {};
     const auto out = folder / (name + "-out");
     std::filesystem::create_directories(out);
+    Measure(name + " import", [&] {
+        const ModelRun model;
+        const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {.imagePngEffort = PngEffort::Fast});
+        return imported.complete ? std::to_string(imported.library->Components().size()) + " library items"
+                                 : std::string("not imported");
+    });
     Measure(name + " fla", [&] {
         kvx::CFLAExportCore core(context);
         const bool written = core.ExportFla(movie, (out / "m.fla").string());
@@ -162,6 +200,28 @@ std::unique_ptr<zelShape> ShuffledPolygon(int n)
     return owned;
 }
 
+// The Flex export as `export-movie flex` runs it: the application search
+// (every constructor decompiled) and the project (each component rebuilt).
+void FlexCase(const test::ScratchDir& folder, int classes, int components)
+{
+    const auto swf = WriteMovie(folder, "flex", bench::FlexApplication(classes, components));
+    CMySWFParse movie;
+    if (!movie.ParseFile(swf.string(), false)) {
+        std::printf("flex %d classes: cannot read the movie\n", classes);
+        return;
+    }
+    const auto out = folder / "flex-out";
+    Measure("flex " + std::to_string(classes) + " classes " + std::to_string(components) + " components", [&] {
+        std::filesystem::remove_all(out);
+        CFlexExportTask task;
+        if (!task.FindApplicationClass(movie)) return std::string("no application class");
+        kvx::ExportContext context;
+        CFlexProjectWriter writer;
+        if (!writer.ExportProject(task, context, out.string(), "Bench", 3, false)) return std::string("not written");
+        return std::to_string(task.otherClasses.size() + 1) + " documents, " + Megabytes(FolderBytes(out));
+    });
+}
+
 void CompoundFileCase(const test::ScratchDir& folder, int streams, uint64_t totalBytes)
 {
     Measure("compound file " + std::to_string(streams) + " streams", [&] {
@@ -185,9 +245,17 @@ void CompoundFileCase(const test::ScratchDir& folder, int streams, uint64_t tota
 
 int main(int argc, char** argv)
 {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) onlyGroups = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: korvex-bench [--quick] [--only TEXT]\n");
+            return 2;
+        }
+    }
     const test::ScratchDir folder(test::MemoryBackedTempDir());
-    std::printf("%-44s %11s %13s  %s\n", "case", "wall", "peak RSS", "output");
+    std::printf("%-44s %12s %12s %13s  %s\n", "case", "wall", "processor", "peak RSS", "output");
 
     // The largest shared movie: each export under 1 s, peak memory under
     // 3 x the movie + 100 MB.
@@ -196,9 +264,9 @@ int main(int argc, char** argv)
         return std::filesystem::file_size(a) < std::filesystem::file_size(b);
     });
     if (largest != movies.end())
-        InChild([&] { ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true); });
+        InChild("largest fixture", [&] { ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true); });
 
-    InChild([&] {
+    InChild("svg one rectangle", [&] {
         Measure("svg one rectangle", [&] {
             const auto swf = WriteMovie(folder, "rectangle", test::kit::OneRectangle());
             kvx::ExportContext context;
@@ -208,7 +276,7 @@ int main(int argc, char** argv)
     });
 
     // Shape paths: linear growth per x2 expected.
-    for (const int n : {5000, 10000, 20000, 40000}) InChild([&] {
+    for (const int n : {5000, 10000, 20000, 40000}) InChild("shape paths", [&] {
         const auto shape = ShuffledPolygon(n);
         Measure("shape paths " + std::to_string(n) + " shuffled edges", [&] {
             const auto groups = kvx::SplitShapeIntoPaths(*shape);
@@ -221,24 +289,24 @@ int main(int argc, char** argv)
     });
 
     // Many complex shapes, as a ladder of shape counts.
-    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) InChild([&] {
+    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) InChild("shapes x edges", [&] {
         const auto swf = WriteMovie(folder, "shapes", bench::ManyComplexShapes(shapes, 1000));
         ExportCases(folder, std::to_string(shapes) + " shapes x 1000 edges", swf, false);
     });
     // Long timelines with motion, as a ladder of frame counts.
-    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) InChild([&] {
+    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) InChild("sprites x frames", [&] {
         const int sprites = quick ? 10 : 50;
         const auto swf = WriteMovie(folder, "motion", bench::LongMotionTimelines(sprites, frames));
         ExportCases(folder, std::to_string(sprites) + " sprites x " + std::to_string(frames) + " frames", swf, false);
     });
     // Large bitmaps: zlib level 1 of the pixels.
-    InChild([&] {
+    InChild("bitmaps", [&] {
         const int count = quick ? 2 : 20, side = quick ? 1024 : 4096;
         const auto swf = WriteMovie(folder, "bitmaps", bench::LargeBitmaps(count, side));
         ExportCases(folder, std::to_string(count) + " bitmaps " + std::to_string(side) + "^2", swf, false);
     });
     // The HTML5 page: a morph frame shape per frame and Base64 bitmaps.
-    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) InChild([&] {
+    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) InChild("html5 morph", [&] {
         const int bitmaps = quick ? 2 : 20;
         const auto swf = WriteMovie(folder, "morph", bench::LongMorphWithBitmaps(frames, bitmaps));
         Measure("html5 morph " + std::to_string(frames) + " frames " + std::to_string(bitmaps) + " bitmaps", [&] {
@@ -250,20 +318,25 @@ int main(int argc, char** argv)
         });
     });
     // MP3 re-encoding: seconds of sound per second of work.
-    InChild([&] {
+    InChild("mp3 re-encode", [&] {
         const int seconds = quick ? 20 : 600;
         const std::vector<uint8_t> mp3 = bench::StereoMp3(seconds);
         Measure("mp3 re-encode " + std::to_string(seconds) + " s stereo 128 kbit/s", [&] {
-            const auto start = Clock::now();
+            // Processor time: the wall clock of a loaded machine would make the ratio a measure of the load.
+            const double start = ProcessorSeconds();
             const auto made = kvx::Mp3Reencoder::Reencode(mp3);
-            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            const double spent = ProcessorSeconds() - start;
             if (!made) return std::string("not re-encoded");
             char text[64];
-            std::snprintf(text, sizeof text, "%.0f x real time", seconds / spent);
+            std::snprintf(text, sizeof text, "%.0f x real time (processor)", seconds / spent);
             return std::string(text);
         });
     });
+    // The Flex export: every constructor is decompiled to find the
+    // components, which are then rebuilt; a ladder of class counts.
+    for (const int classes : quick ? std::vector<int>{1000, 2000} : std::vector<int>{500, 1000, 2000})
+        InChild("flex", [&] { FlexCase(folder, classes, classes / 10); });
     // The compound file: linear time, peak about twice the output.
-    InChild([&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
+    InChild("compound file", [&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
     return 0;
 }

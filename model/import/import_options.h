@@ -3,6 +3,8 @@
 // same time with different settings.
 #pragma once
 
+#include "swf/codec/png_encoder.h"
+
 namespace kvx {
 
 struct SwfImportOptions {
@@ -13,6 +15,11 @@ struct SwfImportOptions {
     // shape symbols of their own, and static texts become one-frame sprites
     // of glyph placements.
     bool glyphOutlines = false;
+    // How the PNG files of images made from pixels (lossless bitmaps, JPEGs
+    // with alpha) are compressed: exporters that only decode the pixels
+    // again take the fast effort; whatever writes the PNG out keeps the
+    // default.
+    PngEffort imagePngEffort = PngEffort::Small;
 };
 
 } // namespace kvx

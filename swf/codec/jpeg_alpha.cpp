@@ -9,7 +9,7 @@
 #include <algorithm>
 
 bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::span<const uint8_t> zlibAlpha,
-                        std::string* error)
+                        std::string* error, PngEffort effort)
 {
     out.clear();
     std::vector<uint8_t> file, rgb, alpha, rgba;
@@ -29,6 +29,6 @@ bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg
         p[2] = kvx::Unpremultiply(c[2], a);
         p[3] = a;
     }
-    if (EncodeRgbaAsPng(out, rgba, width, height)) return true;
+    if (EncodeRgbaAsPng(out, rgba, width, height, effort)) return true;
     return kvx::Fail(error, "PNG encoding failed");
 }

@@ -1,6 +1,8 @@
 // DefineBitsJPEG3/4 images: JPEG colours with a zlib-compressed alpha plane.
 #pragma once
 
+#include "swf/codec/png_encoder.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,4 +15,4 @@
 // with `out` empty and the reason, when the JPEG does not decode or the
 // alpha data is damaged.
 bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::span<const uint8_t> zlibAlpha,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, PngEffort effort = PngEffort::Small);

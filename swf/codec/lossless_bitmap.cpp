@@ -128,7 +128,7 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& b, bool with
     return true;
 }
 
-bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::string* error)
+bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::string* error, PngEffort effort)
 {
     out.clear();
     if (b.bytesPerPixel == 2) return kvx::Fail(error, "DefineBitsLossless2 holds no 15-bit pixels");
@@ -159,6 +159,6 @@ bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::str
             }  // else transparent black, as allocated
         }
     }
-    if (EncodeRgbaAsPng(out, rgba, b.width, b.height)) return true;
+    if (EncodeRgbaAsPng(out, rgba, b.width, b.height, effort)) return true;
     return kvx::Fail(error, "PNG encoding failed");
 }

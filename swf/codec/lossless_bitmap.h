@@ -2,6 +2,8 @@
 // as BMP and PNG file images.
 #pragma once
 
+#include "swf/codec/png_encoder.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,4 +34,5 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, bool
 // straight colours. A short zlib stream leaves the rest transparent. False,
 // with `out` empty and the reason, for damaged data, an oversized image or
 // 15-bit pixels, which this record does not hold.
-bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, std::string* error = nullptr);
+bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, std::string* error = nullptr,
+                    PngEffort effort = PngEffort::Small);

@@ -54,9 +54,13 @@ private:
 
 // 8-bit rows, top to bottom, `stride` bytes apart.
 bool WriteImage(PngWriteSession& s, uint32_t width, uint32_t height, int colorType, const png_color* palette,
-                const uint8_t* pixels, uint64_t stride)
+                const uint8_t* pixels, uint64_t stride, PngEffort effort)
 {
     if (setjmp(png_jmpbuf(s.png()))) return false;
+    if (effort == PngEffort::Fast) {
+        png_set_filter(s.png(), PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(s.png(), 1);
+    }
     png_set_IHDR(s.png(), s.info(), width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(s.png(), s.info(), palette, 256);
@@ -67,14 +71,14 @@ bool WriteImage(PngWriteSession& s, uint32_t width, uint32_t height, int colorTy
 }
 
 bool Encode(std::vector<uint8_t>& out, std::span<const uint8_t> pixels, uint64_t stride, uint32_t width,
-            uint32_t height, int colorType, const png_color* palette)
+            uint32_t height, int colorType, const png_color* palette, PngEffort effort)
 {
     out.clear();
     if (width == 0 || height == 0 || pixels.size() < stride * height) return false;
     bool written = false;
     {
         PngWriteSession s(out);
-        written = s.Ready() && WriteImage(s, width, height, colorType, palette, pixels.data(), stride);
+        written = s.Ready() && WriteImage(s, width, height, colorType, palette, pixels.data(), stride, effort);
     }
     if (!written) out.clear();
     return written;
@@ -103,21 +107,24 @@ std::vector<uint8_t> ExpandIndexed(const kvx::PaletteBytes& palette, const std::
 
 } // namespace
 
-bool EncodeRgbaAsPng(std::vector<uint8_t>& out, std::span<const uint8_t> rgba, uint32_t width, uint32_t height)
+bool EncodeRgbaAsPng(std::vector<uint8_t>& out, std::span<const uint8_t> rgba, uint32_t width, uint32_t height,
+                     PngEffort effort)
 {
-    return Encode(out, rgba, uint64_t{width} * 4, width, height, PNG_COLOR_TYPE_RGB_ALPHA, nullptr);
+    return Encode(out, rgba, uint64_t{width} * 4, width, height, PNG_COLOR_TYPE_RGB_ALPHA, nullptr, effort);
 }
 
 bool EncodeIndexedAsPng(std::vector<uint8_t>& out, const kvx::PaletteBytes& palette,
-                        std::span<const uint8_t> indices, uint32_t width, uint32_t height)
+                        std::span<const uint8_t> indices, uint32_t width, uint32_t height, PngEffort effort)
 {
     std::array<png_color, 256> entries;
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i] = {palette[4 * i], palette[4 * i + 1], palette[4 * i + 2]};
-    return Encode(out, indices, kvx::IndexedStride(width), width, height, PNG_COLOR_TYPE_PALETTE, entries.data());
+    return Encode(out, indices, kvx::IndexedStride(width), width, height, PNG_COLOR_TYPE_PALETTE, entries.data(),
+                  effort);
 }
 
-bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bool expandPalette, std::string* error)
+bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bool expandPalette, std::string* error,
+                     PngEffort effort)
 {
     out.clear();
     uint16_t width = 0, height = 0;
@@ -129,10 +136,11 @@ bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bo
     switch (DecodeBmp(bmp, palette, pixels, withAlpha, error)) {
     case 32:
         ArgbToRgba(pixels);
-        return EncodeRgbaAsPng(out, pixels, width, height);
+        return EncodeRgbaAsPng(out, pixels, width, height, effort);
     case 8:
-        if (expandPalette) return EncodeRgbaAsPng(out, ExpandIndexed(palette, pixels, width, height), width, height);
-        return EncodeIndexedAsPng(out, palette, pixels, width, height);
+        if (expandPalette)
+            return EncodeRgbaAsPng(out, ExpandIndexed(palette, pixels, width, height), width, height, effort);
+        return EncodeIndexedAsPng(out, palette, pixels, width, height, effort);
     default:
         return false;
     }

@@ -117,7 +117,7 @@ std::string Where(const CSWFTag& record)
 }
 
 bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::vector<uint8_t>& out,
-                      ImageFileType& type, std::string& reason)
+                      ImageFileType& type, std::string& reason, PngEffort effort)
 {
     const auto fileType = GetBitmapFileType(record.tagCode);
     if (!fileType) return kvx::Fail(&reason, "not an image record");
@@ -130,7 +130,7 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
         if (lossless->BytesPerPixel() == 0)
             return kvx::Fail(&reason, "unknown bitmap format " + std::to_string(lossless->format));
         return record.tagCode == TagCode::DefineBitsLossless ? LosslessToBmp(out, LosslessOf(*lossless), false, &reason)
-                                                             : Lossless2ToPng(out, LosslessOf(*lossless), &reason);
+                                                             : Lossless2ToPng(out, LosslessOf(*lossless), &reason, effort);
     }
 
     const JpegParts parts = PartsOf(*bitmap);
@@ -142,7 +142,7 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
         out.assign(parts.image.begin(), parts.image.end());
         return true;
     }
-    if (type == ImageFileType::Png) return JpegWithAlphaToPng(out, parts.image, parts.alpha, &reason);
+    if (type == ImageFileType::Png) return JpegWithAlphaToPng(out, parts.image, parts.alpha, &reason, effort);
     if (JpegOfRecord(parse, record.tagCode, parts.image, out) && IsJpegData(out)) return true;
     return kvx::Fail(&reason, record.tagCode == TagCode::DefineBits && !parse.GetJpegTablesRecord()
                                   ? "no JPEG image, and the movie has no JPEG tables"
@@ -184,11 +184,11 @@ bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint
 }
 
 bool DecodeBitmapRecord(const CSWFBaseParse& movie, const CSWFTag& record, std::vector<uint8_t>& out,
-                        ImageFileType& type, std::string* error)
+                        ImageFileType& type, std::string* error, PngEffort effort)
 {
     out.clear();
     std::string reason;
-    if (DecodeBitmapBody(movie, record, out, type, reason)) return true;
+    if (DecodeBitmapBody(movie, record, out, type, reason, effort)) return true;
     out.clear();
     return Fail(error, Where(record) + reason);
 }

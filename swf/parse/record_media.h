@@ -3,6 +3,8 @@
 // read the movie's buffer and change nothing.
 #pragma once
 
+#include "swf/codec/png_encoder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +18,9 @@ namespace kvx {
 // The image of an image record (codes 6, 20, 21, 35, 36, 90) as the bytes of
 // a standard file of `type`. False, with `out` empty and the reason (record
 // and offset first), for another record, a released buffer or data that
-// does not decode.
+// does not decode. The PNG files made here are made with `effort`.
 bool DecodeBitmapRecord(const CSWFBaseParse& movie, const CSWFTag& record, std::vector<uint8_t>& out,
-                        ImageFileType& type, std::string* error = nullptr);
+                        ImageFileType& type, std::string* error = nullptr, PngEffort effort = PngEffort::Small);
 // The pixel size of an image record, read from the record's fields or its
 // image data's headers without decoding pixels; 0 x 0 when unreadable.
 bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint32_t& width, uint32_t& height);
