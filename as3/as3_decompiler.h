@@ -375,6 +375,7 @@ private:
     void StructureLoopExits();
     // After the other passes: the loops that compilers make of E4X filters.
     void StructureXmlFilters();
+    void FoldKeptReturns();
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
