@@ -267,7 +267,9 @@ private:
     // locals whose declaring store is not shown, at the start of the body.
     void DeclareHoistedLocals();
     // The store a pass folds away declared a local: the declaration moves to the start.
-    void HoistDeclarationOf(const CSWFStatement& store);
+    // The "var name:type" a folded-away declaring store owed, for the
+    // statement that shows the store instead; empty when it declares nothing.
+    std::string DeclarationOf(const CSWFStatement& store) const;
     // A name looked up through the scopes: a slot of the activation by that name is used.
     void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read
@@ -373,6 +375,7 @@ private:
     void StructureLoopExits();
     // After the other passes: the loops that compilers make of E4X filters.
     void StructureXmlFilters();
+    void FoldKeptReturns();
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
@@ -462,7 +465,6 @@ private:
         std::string name;
         std::string type;
         bool scopeHolder;  // the activation or a catch object: never declared
-        bool hoisted = false;  // its store is folded away: declared at the start
     };
     std::map<uint32_t, LocalDeclaration> localDeclarations_;
 

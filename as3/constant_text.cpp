@@ -7,7 +7,6 @@
 #include "util/number_text.h"
 #include "util/string_util.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -51,13 +50,8 @@ std::string AS3ConstantPool::FormatConstant(uint32_t index, uint8_t kind) const
         return CCodeFormatter::GetInstance()->Colorize(Escaped(EscapeStringLiteral(GetString(index), true)), CK_STRING);
     case F::kInt: return std::to_string(GetInt(index));
     case F::kUInt: return std::to_string(GetUInt(index));
-    case F::kDouble: {
-        // Infinities as the script spells them, not as a stream does ("inf").
-        const double value = GetDouble(index);
-        if (std::isnan(value)) return "NaN";
-        if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-        return kvx::FormatGeneral(value);
-    }
+    // The same text as pushdouble: a default or constant value must read back unchanged.
+    case F::kDouble: return kvx::FormatDoubleConstant(GetDouble(index));
     case F::kFalse: return kvx::Keyword("false");
     case F::kTrue: return kvx::Keyword("true");
     case F::kNull: return kvx::Keyword("null");

@@ -127,8 +127,12 @@ void CAS3Decompiler::HandleConstructSuper()
 {
     const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
     std::unique_ptr<CSWFOperand> receiver = PopOperand();
-    // super() without arguments is what every constructor starts with.
-    if (arguments == "()") return;
+    // super() without arguments is what every constructor starts with; after
+    // shown statements (field initialisers run before it) it must stay there.
+    const bool afterShownStatements = std::any_of(statements_.begin(), statements_.end(), [](const auto& statement) {
+        return statement->kind != SK_HIDDEN;
+    });
+    if (arguments == "()" && !afterShownStatements) return;
     receiver->text = kvx::Keyword("super") + arguments;
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;

@@ -1,8 +1,9 @@
-// The declared types of a method's locals and the declarations that must
-// stand at its start: the byte code keeps a local's type only in the
-// coercion before its stores, and a local whose first store the passes
-// folded away (a for-in variable) or that lives in the activation (a
-// variable a closure captures) still needs its var.
+// The declared types of a method's locals and the declarations shown apart
+// from their stores: the byte code keeps a local's type only in the
+// coercion before its stores, a local whose first store the passes folded
+// away (a for-in variable) is declared where the fold shows it, and a
+// variable a closure captures lives in the activation and is declared at
+// the start.
 #include "as3/as3_decompiler.h"
 
 #include "as3/opcode_codes.h"
@@ -58,6 +59,8 @@ void CAS3Decompiler::ScanLocalTypes()
             if (index != UINT32_MAX && !pendingType.empty()) localTypes_.emplace(index, pendingType);
         }
         if (opcode == kOpNewActivation) usesActivation_ = true;
+        // A store of a converted value that is also used (convert_i, dup, setlocal) keeps the type.
+        if (opcode == kOpDup) continue;
         pendingType = std::move(type);
     }
     pc_ = savedPc;
@@ -81,10 +84,12 @@ void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
         if (trait.IsSlotLike() && Pool().GetMultinameName(trait.name) == name) slotsUsedByName_.insert(trait.slotId);
 }
 
-void CAS3Decompiler::HoistDeclarationOf(const CSWFStatement& store)
+std::string CAS3Decompiler::DeclarationOf(const CSWFStatement& store) const
 {
-    for (auto& [index, declaration] : localDeclarations_)
-        if (declaration.statement == &store) declaration.hoisted = true;
+    for (const auto& [index, declaration] : localDeclarations_)
+        if (declaration.statement == &store && !declaration.scopeHolder)
+            return kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
+    return {};
 }
 
 void CAS3Decompiler::HideEntryStores()
@@ -110,11 +115,6 @@ void CAS3Decompiler::DeclareHoistedLocals()
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
             declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
         }
-    // A local whose declaring store is not shown.
-    for (const auto& [index, declaration] : localDeclarations_) {
-        if (!declaration.hoisted || declaration.scopeHolder) continue;
-        declarations.push_back(kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type);
-    }
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
         statements_.push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }

@@ -114,7 +114,8 @@ void CAS3Decompiler::StructureForIn()
         }
         SetKind(w, SK_HIDDEN);
         const CSWFStatement& store = **w;
-        HoistDeclarationOf(store);
+        // A variable the compiler sets nowhere before the loop is declared in its head.
+        const std::string declaration = DeclarationOf(store);
         const bool forEach = store.children[1]->flags == kNextValueFlags;
         const StatementPos end = FindStatementAt(v, loop.endOffset);
         if (end != statements_.end())
@@ -122,8 +123,8 @@ void CAS3Decompiler::StructureForIn()
         test.child1 = kvx::CopyOperandWithinBudget(*store.children[0]);
         test.child1->flags = OF_NAME;
 
-        const std::string inner = JoinText(
-            {test.child1->GetUnquotedText(), " ", Keyword("in"), " ", test.child2->GetUnquotedText()});
+        const std::string variable = declaration.empty() ? test.child1->GetUnquotedText() : declaration;
+        const std::string inner = JoinText({variable, " ", Keyword("in"), " ", test.child2->GetUnquotedText()});
         MakeBlock(v, SK_FOR_IN,
                   forEach ? JoinText({Keyword("for"), " ", Keyword("each"), " (", inner, ")"})
                           : JoinText({Keyword("for"), " (", inner, ")"}));

@@ -24,6 +24,8 @@ void CAS3Decompiler::RunStructuringPasses()
     StructureIfElse();
     JoinElseIf();
     StructureXmlFilters();
+    // After the filters, whose result a kept return may hold.
+    FoldKeptReturns();
     RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     switchOpenings_.clear();
     endedFinally_.clear();

@@ -146,8 +146,7 @@ std::string FormatDoubleConstant(double value)
 {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    // Other values round as the p-code listing rounds them: an exact half away from zero.
-    if (value != std::floor(value)) return FormatGeneral(value);
+    if (value != std::floor(value)) return FormatActionScriptNumber(value);
     // The largest double has 309 integer digits.
     std::array<char, 400> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 0);

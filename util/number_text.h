@@ -21,9 +21,10 @@ std::string FormatInt(int64_t value);
 std::string FormatExponent(double value);
 
 // A double constant of decompiled ActionScript 3: a whole value in full digits
-// without a decimal point (3, 1000000000000000000000), any other as
-// FormatGeneral writes it ("3.14159", "0.1", "1e-07"); the non-finite values
-// as the script spells them: Infinity, -Infinity, NaN.
+// without a decimal point (3, 1000000000000000000000), any other as the
+// shortest text that reads back to the same value (FormatActionScriptNumber:
+// "3.14159265", "0.1", "1e-7"), so recompiled source keeps the constant; the
+// non-finite values as the script spells them: Infinity, -Infinity, NaN.
 std::string FormatDoubleConstant(double value);
 
 // Six significant digits, as a standard stream prints a number by default

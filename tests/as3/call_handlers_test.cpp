@@ -205,6 +205,18 @@ TEST(As3CallHandlers, SuperConstructorAndNestedFunctions)
     EXPECT_EQ(method.decompiler().GetStatements().front()->code, 0x49);
 }
 
+// Field initialisers run before the super constructor: super() keeps its place after them.
+TEST(As3CallHandlers, SuperConstructorAfterFieldInitialisersIsShown)
+{
+    AbcAsm abc;
+    const uint32_t items = abc.QName("", "items");
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushByte).U8(1).Op(op::kSetProperty).U30(items);
+    code.Op(op::kGetLocal0).Op(op::kConstructSuper).U30(0).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"this.items = 1", "super()", "return"}));
+}
+
 TEST(As3CallHandlers, LiteralsInHtmlMode)
 {
     kvx::FormatModeScope html(kvx::FormatMode::kHtml);
@@ -232,8 +244,8 @@ TEST(As3CallHandlers, HugeCountsOnAnEmptyStackStayBounded)
     code.Op(op::kGetLocal1).Op(op::kNewArray).U30(0x3FFFFFFF).Op(op::kSetLocal2);
     code.Op(op::kGetLocal1).Op(op::kNewObject).U30(0x3FFFFFFF).Op(op::kSetLocal2);
     EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
-              (Texts{"null.f()", "new null.f()", "new null()", "null()", "param2 = null", "param2 = [param1]",
-                     "param2 = {}"}));
+              (Texts{"null.f()", "new null.f()", "new null()", "null()", "param2 = null", "super()",
+                     "param2 = [param1]", "param2 = {}"}));
 }
 
 } // namespace

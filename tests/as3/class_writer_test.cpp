@@ -539,7 +539,9 @@ TEST(AS3ConstantPool, ConstantTexts)
         {{abc.Int(-3), 0x03}, "-3"},
         {{abc.UInt(4000000000u), 0x04}, "4000000000"},
         {{abc.Double(2.5), 0x06}, "2.5"},
-        {{abc.Double(0.1234567), 0x06}, "0.123457"},
+        // All the digits that read back to the value; six would change it.
+        {{abc.Double(0.1234567), 0x06}, "0.1234567"},
+        {{abc.Double(123456789.0), 0x06}, "123456789"},
         {{abc.Double(std::numeric_limits<double>::quiet_NaN()), 0x06}, "NaN"},
         {{abc.Double(-std::numeric_limits<double>::infinity()), 0x06}, "-Infinity"},
         {{1, 0x0A}, "false"},

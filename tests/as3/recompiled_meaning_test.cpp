@@ -63,7 +63,19 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kNewObject).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kReturnValue);
          },
-         {"var _loc_4:* = {};", "return _loc_4;"}},
+         {"return {};"}},
+        {"a value kept in a temporary for the return (a catch block's) is returned as it is",
+         [](AbcAsm& abc, AbcCode& code) {
+             code.Op(op::kPushString).U30(abc.String("type")).Op(op::kSetLocal).U30(4).Op(op::kKill).U30(5);
+             code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"return \"type\";"}},
+        {"a converted temporary keeps its conversion",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:int = param1 / param2;", "return _loc_4;"}},
         {"super read through the scope chain stays super",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t name = abc.QName("", "name");

@@ -34,7 +34,7 @@ TEST(As3StackHandlers, ConstantsPrintAsSource)
         {"pushdouble 2.0", pushDouble(2.0), "2"},
         {"pushdouble 2.5", pushDouble(2.5), "2.5"},
         {"pushdouble 1e21", pushDouble(1.0e21), "1000000000000000000000"},
-        {"pushdouble pi", pushDouble(3.14159265), "3.14159"},
+        {"pushdouble pi", pushDouble(3.14159265), "3.14159265"},
         {"pushdouble 0.1", pushDouble(0.1), "0.1"},
         {"pushdouble +inf", pushDouble(std::numeric_limits<double>::infinity()), "Infinity"},
         {"pushdouble -inf", pushDouble(-std::numeric_limits<double>::infinity()), "-Infinity"},

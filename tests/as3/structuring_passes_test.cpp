@@ -96,17 +96,20 @@ TEST(As3IterationHandlers, ForInAndForEachOverHasNext2)
         code.Op(op::kGetLocal1).Op(op::kCoerceA).Op(op::kSetLocal).U30(5);
         code.Branch(op::kJump, test);
         code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(4);
-        code.Op(each ? op::kNextValue : op::kNextName).Op(op::kSetLocal).U30(6);
+        code.Op(each ? op::kNextValue : op::kNextName);
+        // for (var k:String in o) coerces the name before the store.
+        if (!each) code.Op(op::kCoerceS);
+        code.Op(op::kSetLocal).U30(6);
         code.Op(op::kGetLocal0).Op(op::kGetLocal).U30(6).Op(op::kCallPropVoid).U30(trace).U30(1);
         code.Bind(test).Op(op::kHasNext2).U30(5).U30(4).Branch(op::kIfTrue, body);
         code.Op(op::kReturnVoid);
         DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
-        // The loop variable's declaring store is folded into the loop: it is declared at the start.
-        EXPECT_EQ(Rendered(method), (Lines{"var _loc_6:*;", each ? "for each (_loc_6 in param1)" : "for (_loc_6 in param1)", "{",
+        // The loop variable's declaring store is folded into the loop: the loop's head declares it.
+        EXPECT_EQ(Rendered(method), (Lines{each ? "for each (var _loc_6:* in param1)" : "for (var _loc_6:String in param1)", "{",
                                            "this.trace(_loc_6);",
                                            each ? "}// end of for each ... in" : "}// end of for ... in", "return;"}))
             << each;
-        EXPECT_EQ(method.Texts()[4], each ? "// end of for each ... in" : "// end of for ... in");
+        EXPECT_EQ(method.Texts()[3], each ? "// end of for each ... in" : "// end of for ... in");
     }
 }
 

@@ -4,13 +4,14 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <string>
 
 namespace {
 
-TEST(DoubleConstantText, WholeValuesInFullOthersInSixDigits)
+TEST(DoubleConstantText, WholeValuesInFullOthersInShortestDigitsThatReadBack)
 {
     struct Case {
         double value;
@@ -18,13 +19,21 @@ TEST(DoubleConstantText, WholeValuesInFullOthersInSixDigits)
     };
     const double inf = std::numeric_limits<double>::infinity();
     for (const Case& c : {Case{3.0, "3"}, Case{-42.0, "-42"}, Case{0.0, "0"}, Case{1.0e21, "1000000000000000000000"},
-                          Case{4294967296.0, "4294967296"}, Case{2.5, "2.5"}, Case{3.14159265, "3.14159"},
-                          Case{0.1, "0.1"}, Case{1.0e-7, "1e-07"}, Case{-0.000123456789, "-0.000123457"},
-                          // Exact halves round away from zero, as in the p-code listing; printf gives 123456.
-                          Case{123456.5, "123457"},
+                          Case{4294967296.0, "4294967296"}, Case{2.5, "2.5"},
+                          // Six digits would change these values when the source is compiled again.
+                          Case{3.14159265, "3.14159265"}, Case{47721858.5, "47721858.5"}, Case{123456.5, "123456.5"},
+                          Case{0.1, "0.1"}, Case{1.0e-7, "1e-7"}, Case{-0.000123456789, "-0.000123456789"},
                           Case{inf, "Infinity"}, Case{-inf, "-Infinity"}, Case{std::nan(""), "NaN"}})
         EXPECT_EQ(kvx::FormatDoubleConstant(c.value), c.text) << c.text;
     EXPECT_EQ(kvx::FormatDoubleConstant(std::numeric_limits<double>::max()).size(), 309u);
+}
+
+TEST(DoubleConstantText, EveryFiniteTextReadsBackToTheSameDouble)
+{
+    const double lowest = std::numeric_limits<double>::denorm_min();
+    for (const double value : {1.0 / 3, -2.0 / 3, 0.1 + 0.2, 4.77219e+07 + 0.25, 1.7976931348623157e308, lowest,
+                               2.2250738585072014e-308, 9007199254740993.0, 0.5e-6, 123456789.123456789})
+        EXPECT_EQ(std::strtod(kvx::FormatDoubleConstant(value).c_str(), nullptr), value) << value;
 }
 
 TEST(DoubleConstantText, GermanLocaleChangesNothing)
@@ -35,7 +44,7 @@ TEST(DoubleConstantText, GermanLocaleChangesNothing)
     const std::locale previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
     EXPECT_EQ(kvx::FormatDoubleConstant(2.5), "2.5");
     EXPECT_EQ(kvx::FormatDoubleConstant(1234567.0), "1234567");
-    EXPECT_EQ(kvx::FormatDoubleConstant(1.0e-7), "1e-07");
+    EXPECT_EQ(kvx::FormatDoubleConstant(1.0e-7), "1e-7");
     std::locale::global(previousGlobal);
     std::setlocale(LC_ALL, previous.c_str());
 }
