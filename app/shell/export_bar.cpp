@@ -55,10 +55,12 @@ const std::array<int, 4> CExportBar::kMenuCommands = {CResourceBar::kExportProje
 
 wxMenu* CExportBar::CreateExportMenu()
 {
+    // No accelerators here: F2, F4 and F7 belong to the resource pane and act
+    // only while the keyboard focus is in it.
     auto* menu = new wxMenu;
-    menu->Append(CResourceBar::kExportProject, "Export FLA/FLEX...\tF4");
-    menu->Append(CResourceBar::kExportResources, "&Export Resources...\tF2");
-    menu->Append(CResourceBar::kExportHtml5, "Export &HTML5...\tF7");
+    menu->Append(CResourceBar::kExportProject, "Export FLA/FLEX...");
+    menu->Append(CResourceBar::kExportResources, "&Export Resources...");
+    menu->Append(CResourceBar::kExportHtml5, "Export &HTML5...");
     menu->AppendSeparator();
     menu->Append(kExportConfiguration, "Export &Configuration...");
     return menu;

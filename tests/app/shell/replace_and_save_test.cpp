@@ -1,7 +1,7 @@
 // The user's whole path through replacing and saving, with real clicks where
 // the window takes them: open a movie, select a resource, replace it on the
 // edit page, see the preview, save, open the saved movie.
-#include "main_frame_fixture.h"
+#include "edit_save_fixture.h"
 
 #include "app/core/app_profile.h"
 #include "app/shell/open_path.h"
@@ -39,6 +39,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::CopyRecords;
+using test::RecordCopy;
 using kvx::TreeCategory;
 using kvx::TreeItemId;
 
@@ -57,28 +59,6 @@ std::vector<Listed> ListDefinitions(const std::string& path)
     std::vector<Listed> list;
     for (const CSWFTag* record : movie.GetRoot()->Children())
         list.push_back({record->tagCode, record->characterId, record->recordLength});
-    return list;
-}
-
-// Every top-level record with its bytes, header included, in file order.
-struct RecordCopy {
-    uint16_t code;
-    uint16_t id;
-    std::vector<uint8_t> bytes;
-    std::vector<uint8_t> body;
-};
-
-std::vector<RecordCopy> CopyRecords(const std::string& path)
-{
-    CMySWFParse movie;
-    movie.SetSourcePath(path);
-    if (!movie.ParseFile(path, false)) return {};
-    std::vector<RecordCopy> list;
-    for (const CSWFTag* record : movie.GetRoot()->Children()) {
-        const std::span<const uint8_t> bytes = movie.GetRecordBytes(*record);
-        const std::span<const uint8_t> body = movie.GetRecordBody(*record);
-        list.push_back({record->tagCode, record->characterId, {bytes.begin(), bytes.end()}, {body.begin(), body.end()}});
-    }
     return list;
 }
 
@@ -103,22 +83,8 @@ std::vector<uint8_t> FileBytes(const std::string& path)
     return bytes;
 }
 
-class ReplaceAndSaveTest : public test::MainFrameTest {
+class ReplaceAndSaveTest : public test::EditSaveFrameTest {
 protected:
-    ReplaceAndSaveTest()
-    {
-        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
-            messages.push_back(text);
-            return answer;
-        });
-        kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
-    }
-    ~ReplaceAndSaveTest() override
-    {
-        if (frame) frame->OnDiscardModifications();
-        kvx::SetMessageBoxPresenter(nullptr);
-    }
-
     // Copies a shared movie into the scratch folder and opens it there.
     std::string Open(const std::string& name)
     {
@@ -190,8 +156,6 @@ protected:
 
     CResourceBar* pane = nullptr;
     kvx::CResourceTree* tree = nullptr;
-    std::vector<wxString> messages;
-    int answer = wxID_OK;
 };
 
 TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMovieHoldsThemAndAllElse)

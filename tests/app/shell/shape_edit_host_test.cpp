@@ -3,7 +3,7 @@
 // and moved rectangle is finished into a pending shape replacement, Save as
 // writes it and the saved movie differs from the opened one in that shape
 // alone.
-#include "main_frame_fixture.h"
+#include "edit_save_fixture.h"
 
 #include "app/core/app_profile.h"
 #include "app/shell/open_path.h"
@@ -31,43 +31,8 @@ namespace fs = std::filesystem;
 using kvx::TreeCategory;
 using kvx::TreeItemId;
 
-// Each record's code, id and body, in file order.
-struct DefinitionBytes {
-    uint16_t code;
-    uint16_t id;
-    std::vector<uint8_t> body;
-    friend bool operator==(const DefinitionBytes&, const DefinitionBytes&) = default;
-};
-
-std::vector<DefinitionBytes> DefinitionsOf(const std::string& path)
-{
-    CMySWFParse movie;
-    movie.SetSourcePath(path);
-    if (!movie.ParseFile(path, false)) return {};
-    std::vector<DefinitionBytes> list;
-    for (const CSWFTag* record : movie.GetRoot()->Children()) {
-        const std::span<const uint8_t> bytes = movie.GetRecordBody(*record);
-        list.push_back({record->tagCode, record->characterId, {bytes.begin(), bytes.end()}});
-    }
-    return list;
-}
-
-class ShapeEditHostTest : public test::MainFrameTest {
+class ShapeEditHostTest : public test::EditSaveFrameTest {
 protected:
-    ShapeEditHostTest()
-    {
-        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
-            messages.push_back(text);
-            return wxID_OK;
-        });
-        kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
-    }
-    ~ShapeEditHostTest() override
-    {
-        if (frame) frame->OnDiscardModifications();
-        kvx::SetMessageBoxPresenter(nullptr);
-    }
-
     void OpenKitMovie()
     {
         moviePath = (scratch / "layers.swf").string();
@@ -109,14 +74,13 @@ protected:
     CResourceBar* pane = nullptr;
     kvx::CResourceTree* tree = nullptr;
     ShapeEditWindow* editor = nullptr;
-    std::vector<wxString> messages;
 };
 
 TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeAlone)
 {
     Build();
     OpenKitMovie();
-    const std::vector<DefinitionBytes> before = DefinitionsOf(moviePath);
+    const std::vector<test::RecordCopy> before = test::CopyRecords(moviePath);
     const TreeItemId shape = ShapeItem(1);
     const uint16_t shapeId = RecordOf(shape)->characterId;
 
@@ -160,12 +124,12 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     ASSERT_EQ(tree->GetCurrentPath(), saved);
     ASSERT_TRUE(messages.empty()) << messages[0];
 
-    const std::vector<DefinitionBytes> after = DefinitionsOf(saved);
+    const std::vector<test::RecordCopy> after = test::CopyRecords(saved);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].id, before[i].id);
         if (before[i].id == shapeId && before[i].code != 0) EXPECT_NE(after[i].body, before[i].body) << i;
-        else if (before[i].code != 39) EXPECT_EQ(after[i], before[i]) << "record " << i;
+        else if (before[i].code != 39) EXPECT_EQ(after[i].bytes, before[i].bytes) << "record " << i;
     }
 }
 

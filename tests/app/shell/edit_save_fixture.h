@@ -1,0 +1,62 @@
+// What the window tests that edit a movie and save it share: a main frame
+// whose message boxes are recorded and answered, and the saved movie's
+// records to compare with the opened one's.
+#pragma once
+
+#include "app/core/app_profile.h"
+#include "app/ui/message_box.h"
+#include "main_frame_fixture.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/parse/swf_tag.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A top-level record with its bytes, header included, in file order.
+struct RecordCopy {
+    uint16_t code;
+    uint16_t id;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> body;
+};
+
+inline std::vector<RecordCopy> CopyRecords(const std::string& path)
+{
+    CMySWFParse movie;
+    movie.SetSourcePath(path);
+    if (!movie.ParseFile(path, false)) return {};
+    std::vector<RecordCopy> list;
+    for (const CSWFTag* record : movie.GetRoot()->Children()) {
+        const std::span<const uint8_t> bytes = movie.GetRecordBytes(*record);
+        const std::span<const uint8_t> body = movie.GetRecordBody(*record);
+        list.push_back({record->tagCode, record->characterId, {bytes.begin(), bytes.end()}, {body.begin(), body.end()}});
+    }
+    return list;
+}
+
+// Message boxes are recorded and answered with `answer`; pending edits are
+// dropped at the end so the frame closes without asking.
+class EditSaveFrameTest : public MainFrameTest {
+protected:
+    EditSaveFrameTest()
+    {
+        kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
+            messages.push_back(text);
+            return answer;
+        });
+        kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    }
+    ~EditSaveFrameTest() override
+    {
+        if (frame) frame->OnDiscardModifications();
+        kvx::SetMessageBoxPresenter(nullptr);
+    }
+
+    std::vector<wxString> messages;
+    int answer = wxID_OK;
+};
+
+} // namespace test
