@@ -1,5 +1,6 @@
 #include "export/core/batch_list_file.h"
 
+#include "app/core/app_folders.h"
 #include "util/file_io.h"
 #include "util/utf.h"
 
@@ -16,10 +17,9 @@ constexpr uint64_t kMaxListBytes = 64ull << 20;
 
 std::string BatchListFilePath()
 {
-    std::string folder = GetTempPathAnsi();
-    if (folder.empty()) return {};
-    if (folder.back() != '/') folder += '/';
-    return folder + "hstRcd.item";
+    // The private temporary folder goes away with the process; the list must
+    // outlive it.
+    return StateFolder() + "/hstRcd.item";
 }
 
 std::vector<std::string> ParseBatchListText(std::span<const uint8_t> bytes)
@@ -72,6 +72,7 @@ bool SaveBatchList(const std::string& path, const std::vector<std::string>& path
     std::filesystem::remove(path, ec);
     const std::vector<uint8_t> bytes = BatchListText(paths);
     if (bytes.empty()) return true;
+    std::filesystem::create_directories(std::filesystem::u8path(path).parent_path(), ec);
     return WriteBufferToFile(path, bytes.data(), bytes.size(), false);
 }
 

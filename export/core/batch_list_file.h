@@ -1,5 +1,5 @@
-// The batch pad's list kept between runs: "hstRcd.item" in the user's
-// temporary folder, UTF-16LE without byte-order mark, one full path per
+// The batch pad's list kept between runs: "hstRcd.item" in the program's
+// state folder, UTF-16LE without byte-order mark, one full path per
 // line, each line ended by a single line feed.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace kvx {
 
-// The file's path: the temporary folder with the name appended.
+// The file's path in the program's state folder.
 std::string BatchListFilePath();
 
 // The non-empty lines of the file image as UTF-8, in order (duplicates kept).

@@ -1,4 +1,5 @@
 #include "export/core/batch_list_file.h"
+#include "support/user_folders.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,16 @@ TEST(BatchListFile, SavesOnePathALineInUtf16_AndAnEmptyListLeavesNoFile)
     EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), (std::vector<std::string>{"/a/b.swf", "/ü.swf"}));
     ASSERT_TRUE(kvx::SaveBatchList(list.string(), {}));
     EXPECT_FALSE(fs::exists(list));
-    EXPECT_TRUE(kvx::BatchListFilePath().ends_with("/hstRcd.item"));
+}
+
+TEST(BatchListFile, IsKeptInTheStateFolder_WhichSavingMakes)
+{
+    // The private temporary folder is removed at exit, so the list cannot live there.
+    test::ScopedUserFolders folders;
+    const std::string path = kvx::BatchListFilePath();
+    EXPECT_EQ(path, (folders.Home() / ".local/state/korvex/hstRcd.item").string());
+    ASSERT_TRUE(kvx::SaveBatchList(path, {"/a/b.swf"}));
+    EXPECT_TRUE(fs::exists(fs::u8path(path)));
 }
 
 } // namespace
