@@ -40,19 +40,28 @@ int BatchExportList::FindItemText(std::string_view path) const
 
 void BatchExportList::AddItem(std::string path)
 {
+    marks_.AddPath(path);
     items_.push_back(std::move(path));
     if (onChanged) onChanged();
+    if (onMarksChanged) onMarksChanged();
 }
 
 // The selection keeps pointing at the same entries.
 void BatchExportList::RemoveItem(size_t index)
 {
     if (index >= items_.size()) return;
+    const std::string path = std::move(items_[index]);
     items_.erase(items_.begin() + ptrdiff_t(index));
+    // A path listed twice keeps its mark until its last entry goes.
+    if (items_.empty())
+        marks_.Clear();
+    else if (FindItemText(path) < 0)
+        marks_.RemovePath(path);
     std::erase(selected_, int(index));
     for (int& selected : selected_)
         if (selected > int(index)) --selected;
     if (onChanged) onChanged();
+    if (onMarksChanged) onMarksChanged();
 }
 
 void BatchExportList::ClearSelection()

@@ -2,6 +2,8 @@
 // time, every movie of a folder, or of a folder and all its sub-folders.
 #pragma once
 
+#include "explorer/core/multi_export_marks.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,12 +24,18 @@ public:
     void Select(int index);
     // Called after every change, so that the pad shows the list as it is.
     std::function<void()> onChanged;
+    // Called after every change too, so that the explorer draws the marks
+    // of queued files again.
+    std::function<void()> onMarksChanged;
+    // The marks of the queued paths, kept in step with the entries.
+    const MultiExportPathTree& Marks() const { return marks_; }
     const std::vector<std::string>& Items() const { return items_; }
     const std::vector<int>& Selection() const { return selected_; }
 
 private:
     std::vector<std::string> items_;
     std::vector<int> selected_;
+    MultiExportPathTree marks_;
 };
 
 // What a folder scan did: how many paths it appended, and whether it met a

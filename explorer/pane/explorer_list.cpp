@@ -5,6 +5,7 @@
 #include "app/core/movie_file_recognition.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
+#include "explorer/core/multi_export_marks.h"
 #include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list_host.h"
 #include "explorer/pane/explorer_tree.h"
@@ -36,7 +37,7 @@ constexpr ColumnDefaults kColumns[kvx::kFileListColumnCount] = {
     {"Modified", 80, wxLIST_FORMAT_LEFT},
 };
 
-enum Image { kFolderImage, kMovieImage, kOtherImage };
+enum Image { kFolderImage, kMovieImage, kOtherImage, kListImageCount };
 
 bool Exists(const std::string& path)
 {
@@ -116,8 +117,17 @@ int CExplorerList::OnGetItemImage(long item) const
 {
     if (item < 0 || size_t(item) >= model_.Count()) return -1;
     const kvx::FileRow& row = model_.Row(size_t(item));
-    if (row.isFolder) return kFolderImage;
-    return kvx::ClassifyMovieName(row.name) == kvx::MovieNameKind::Other ? kOtherImage : kMovieImage;
+    const int image = row.isFolder                                                    ? kFolderImage
+                      : kvx::ClassifyMovieName(row.name) == kvx::MovieNameKind::Other ? kOtherImage
+                                                                                      : kMovieImage;
+    std::string path;
+    if (!marks_ || !GetItemPath(item, path)) return image;
+    return image + int(marks_->GetState(path)) * kListImageCount;
+}
+
+void CExplorerList::RefreshMarks()
+{
+    if (GetItemCount() > 0) RefreshItems(0, GetItemCount() - 1);
 }
 
 long CExplorerList::GetSelectedRow() const { return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }

@@ -18,6 +18,9 @@
 
 class CExplorerTree;
 class ExplorerListHost;
+namespace kvx {
+class MultiExportPathTree;
+}
 
 class CExplorerList : public wxListCtrl {
 public:
@@ -33,6 +36,11 @@ public:
     bool Create(wxWindow* parent, wxWindowID id);
     void SetTree(CExplorerTree* tree) { tree_ = tree; }
     void SetHost(ExplorerListHost* host) { host_ = host; }
+    // The marks of queued movies and folders; set by the pane, which keeps
+    // them alive longer than the list.
+    void SetMarks(const kvx::MultiExportPathTree* marks) { marks_ = marks; }
+    // Draws the rows' images again after the marks changed.
+    void RefreshMarks();
     // The columns, their widths and the sort order from the profile.
     void InitColumns();
 
@@ -84,6 +92,7 @@ private:
 
     CExplorerTree* tree_ = nullptr;
     ExplorerListHost* host_ = nullptr;
+    const kvx::MultiExportPathTree* marks_ = nullptr;
     kvx::FileListModel model_;
     kvx::VideoFileKind videoKind_ = kvx::VideoFileKind::None;
     int extendedStyle_ = 0;

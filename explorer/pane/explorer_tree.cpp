@@ -7,6 +7,7 @@
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "explorer/core/folder_entries.h"
+#include "explorer/core/multi_export_marks.h"
 #include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list.h"
 #include "util/utf.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum TreeImage { kFolder, kFolderOpen, kHome, kDisk, kMedia };
+enum TreeImage { kFolder, kFolderOpen, kHome, kDisk, kMedia, kTreeImageCount };
 
 bool IsTreeFolder(const std::string& path)
 {
@@ -81,17 +82,44 @@ bool CExplorerTree::Create(wxWindow* parent, wxWindowID id)
     return true;
 }
 
-int CExplorerTree::GetItemImage(const std::string&, PlaceKind kind) const
+int CExplorerTree::GetItemImage(const std::string& path, PlaceKind kind) const
 {
+    const int band = marks_ ? int(marks_->GetState(path)) * kTreeImageCount : 0;
     switch (kind) {
-    case PlaceKind::Home: return kHome;
-    case PlaceKind::FileSystem: return kDisk;
-    case PlaceKind::Media: return kMedia;
+    case PlaceKind::Home: return band + kHome;
+    case PlaceKind::FileSystem: return band + kDisk;
+    case PlaceKind::Media: return band + kMedia;
     case PlaceKind::Desktop:
     case PlaceKind::Documents:
-    case PlaceKind::Folder: return kFolder;
+    case PlaceKind::Folder: return band + kFolder;
     }
-    return kFolder;
+    return band + kFolder;
+}
+
+void CExplorerTree::SetFolderImages(const wxTreeItemId& item, const std::string& path, PlaceKind kind)
+{
+    const int image = GetItemImage(path, kind);
+    SetItemImage(item, image, wxTreeItemIcon_Normal);
+    SetItemImage(item, image % kTreeImageCount == kFolder ? image + 1 : image, wxTreeItemIcon_Selected);
+}
+
+// Only listed folders have children; the root keeps its image.
+void CExplorerTree::RefreshMarks()
+{
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk()) return;
+    std::vector<wxTreeItemId> pending{root};
+    while (!pending.empty()) {
+        const wxTreeItemId parent = pending.back();
+        pending.pop_back();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie)) {
+            const FolderData* data = DataOf(child);
+            if (!data) continue;
+            SetFolderImages(child, data->path, data->kind);
+            if (data->listed) pending.push_back(child);
+        }
+    }
 }
 
 CExplorerTree::FolderData* CExplorerTree::DataOf(const wxTreeItemId& item) const
@@ -102,9 +130,8 @@ CExplorerTree::FolderData* CExplorerTree::DataOf(const wxTreeItemId& item) const
 wxTreeItemId CExplorerTree::AppendFolder(const wxTreeItemId& parent, const std::string& path, const wxString& label,
                                          PlaceKind kind)
 {
-    const int image = GetItemImage(path, kind);
-    const wxTreeItemId item =
-        AppendItem(parent, label, image, image == kFolder ? kFolderOpen : image, new FolderData(path, kind));
+    const wxTreeItemId item = AppendItem(parent, label, -1, -1, new FolderData(path, kind));
+    SetFolderImages(item, path, kind);
     // Whether it has sub-folders shows when it is opened.
     SetItemHasChildren(item, true);
     return item;

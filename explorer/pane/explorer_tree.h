@@ -17,6 +17,9 @@
 #include <wx/treectrl.h>
 
 class CExplorerList;
+namespace kvx {
+class MultiExportPathTree;
+}
 
 class CExplorerTree : public wxTreeCtrl {
 public:
@@ -31,6 +34,11 @@ public:
     void SetFileList(CExplorerList* list) { list_ = list; }
     // The folders under the root; the pane gives DefaultExplorerPlaces().
     void SetPlaces(std::vector<ExplorerPlace> places) { places_ = std::move(places); }
+    // The marks of folders holding queued movies; set by the pane, which
+    // keeps them alive longer than the tree.
+    void SetMarks(const kvx::MultiExportPathTree* marks) { marks_ = marks; }
+    // Computes the images of the listed folders again after the marks changed.
+    void RefreshMarks();
 
     // Empties the tree (storing the selected folder first), builds the root
     // and its places and selects the start folder.
@@ -63,9 +71,8 @@ public:
     std::unique_ptr<wxFileDataObject> MakeDragData(const wxTreeItemId& item) const;
 
 protected:
-    // The image of a folder item; a later subclass adds the batch-export
-    // marks here.
-    virtual int GetItemImage(const std::string& path, PlaceKind kind) const;
+    // The image of a folder item, with its batch-export mark.
+    int GetItemImage(const std::string& path, PlaceKind kind) const;
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
 private:
@@ -83,7 +90,10 @@ private:
     void OnSelChanged(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
 
+    void SetFolderImages(const wxTreeItemId& item, const std::string& path, PlaceKind kind);
+
     CExplorerList* list_ = nullptr;
+    const kvx::MultiExportPathTree* marks_ = nullptr;
     std::vector<ExplorerPlace> places_;
     kvx::FolderHistory history_;
     bool recording_ = true;

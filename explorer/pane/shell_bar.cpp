@@ -72,6 +72,10 @@ struct ButtonSpec {
 
 CShellBar::~CShellBar()
 {
+    // The batch pad may keep the list after this pane is gone.
+    batch_->onMarksChanged = nullptr;
+    if (tree_) tree_->SetMarks(nullptr);
+    if (list_) list_->SetMarks(nullptr);
     if (!splitter_ || !list_) return;
     kvx::ProfileStore& profile = kvx::AppProfile();
     profile.SetInt(CExplorerList::kProfileSection, kExtendedStyle, list_->GetExtendedStyleBits());
@@ -105,6 +109,9 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     list_->SetExtendedStyleBits(profile.GetInt(CExplorerList::kProfileSection, kExtendedStyle, 0));
     list_->InitColumns();
     tree_->SetPlaces(DefaultExplorerPlaces());
+    tree_->SetMarks(&batch_->Marks());
+    list_->SetMarks(&batch_->Marks());
+    batch_->onMarksChanged = [this] { RequestMarksRefresh(); };
     splitter_->SplitHorizontally(tree_, lower, profile.GetInt(kBarSection, kSplitterPos, kDefaultSplitterPos));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(splitter_, 1, wxEXPAND);
@@ -118,6 +125,19 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, cmd::kRefresh)};
     SetAcceleratorTable(wxAcceleratorTable(1, keys));
     return true;
+}
+
+// Many changes in a row (a folder added, a selection deleted) cost one
+// redraw of the tree and the list.
+void CShellBar::RequestMarksRefresh()
+{
+    if (marksRefreshPending_) return;
+    marksRefreshPending_ = true;
+    CallAfter([this] {
+        marksRefreshPending_ = false;
+        tree_->RefreshMarks();
+        list_->RefreshMarks();
+    });
 }
 
 void CShellBar::CreateButtons(wxWindow* strip)

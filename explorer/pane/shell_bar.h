@@ -73,6 +73,7 @@ private:
     void AddToFavorites();
     void OpenFolder();
     void RefreshTree();
+    void RequestMarksRefresh();
     // The folder the tree's commands act on: the item right-clicked, else
     // the selected one; empty when it has no folder.
     std::string TreeCommandFolder() const;
@@ -84,4 +85,5 @@ private:
     // Set while a command of the tree's menu runs.
     wxTreeItemId menuItem_;
     bool treeCommand_ = false;
+    bool marksRefreshPending_ = false;
 };
