@@ -172,6 +172,8 @@ void CResourceTree::Dispatch(TreeItemId item)
         PreviewCategory(item);
     } else if (item == GetCategoryItem(TreeCategory::Sound)) {
         views_->ShowSoundView();
+    } else if (parent == GetCategoryItem(TreeCategory::Shape) && views_->FollowInShapeEditor(item)) {
+        // The open shape editor shows the shape instead of the player.
     } else {
         views_->ShowPlayer();
         PreviewResource(item);

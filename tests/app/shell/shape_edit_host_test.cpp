@@ -8,9 +8,11 @@
 #include "app/core/app_profile.h"
 #include "app/shell/open_path.h"
 #include "app/ui/message_box.h"
+#include "browser/core/current_movie.h"
 #include "browser/core/pending_edits.h"
 #include "browser/pane/resource_bar.h"
 #include "modify/shapeedit/edit_group.h"
+#include "modify/shapeedit/shape_edit_session.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/flash_dlg.h"
 #include "shape_editor_driver.h"
@@ -85,8 +87,8 @@ protected:
         return tree->GetChildren(tree->GetCategoryItem(TreeCategory::Shape)).at(index);
     }
     CSWFTag* RecordOf(TreeItemId item) const { return std::get<CSWFTag*>(tree->GetItemData(item)); }
-    // A real click on the item's text, then Edit from the pane's menu.
-    void ClickAndEdit(TreeItemId item)
+    // A real click on the item's text in the tree.
+    void ClickItem(TreeItemId item)
     {
         CResourceTreeView& view = *pane->GetTreeView();
         view.EnsureVisible(view.ViewItem(item));
@@ -95,6 +97,11 @@ protected:
         ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
         test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
         ASSERT_EQ(tree->GetSelection(), item);
+    }
+    // A real click on the item's text, then Edit from the pane's menu.
+    void ClickAndEdit(TreeItemId item)
+    {
+        ClickItem(item);
         ASSERT_TRUE(pane->CanEditSelection());
         wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
         pane->GetEventHandler()->ProcessEvent(edit);
@@ -102,6 +109,15 @@ protected:
     }
     ShapeEditBar& Bar() const { return *test::ShapeEditorBar(*editor); }
     void ClickButton(int command) { test::ClickShapeEditorButton(*editor, command); }
+    // Draws a rectangle below and right of the drawing.
+    void DrawRectangleBeside()
+    {
+        Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+        const Rect bounds = Clip().GetBounds();
+        const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
+        test::DragFromTo(editor->Canvas(), corner, corner + wxPoint(40, 20));
+        test::PumpEvents();
+    }
     wxPoint CanvasPoint(int32_t x, int32_t y) const { return editor->Canvas().GroupToClient(x, y); }
     EditGroup& Clip() const { return editor->Session().Document().FrameClip(); }
 
@@ -223,6 +239,44 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
     EXPECT_FALSE(editor->Session().HasUnsavedEdits());
     frame->GetChildView()->ShowPlayerMode();
     EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(ShapeEditHostTest, AnotherShapeSelectedWhileEditing_QueuesTheFirstAndEditsTheSecond)
+{
+    Build();
+    OpenKitMovie();
+    const TreeItemId first = ShapeItem(0);
+    const TreeItemId second = ShapeItem(1);
+    ShapeEditSession fresh;
+    fresh.SetEditedItem(second, GetSwfParser(), RecordOf(second));
+    ASSERT_TRUE(fresh.LoadCharacter(RecordOf(second)));
+    const Rect secondBounds = fresh.Document().FrameClip().GetBounds();
+
+    ClickAndEdit(first);
+    ASSERT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+    DrawRectangleBeside();
+    ASSERT_TRUE(editor->Session().HasUnsavedEdits());
+    ASSERT_NE(Clip().GetBounds(), secondBounds);
+
+    ClickItem(second);
+    test::PumpEvents();
+    EXPECT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+    EXPECT_TRUE(editor->IsShownOnScreen());
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+    EXPECT_TRUE(tree->pendingEdits.HasEntry(first));
+    EXPECT_TRUE(kvx::IsMarked(*tree, first));
+    EXPECT_FALSE(kvx::IsMarked(*tree, second));
+    EXPECT_EQ(editor->Session().EditedItem(), second);
+    EXPECT_EQ(Clip().GetBounds(), secondBounds);
+    EXPECT_FALSE(editor->Session().HasUnsavedEdits());
+
+    // Back on the first shape, the editor shows its queued edit.
+    ClickItem(first);
+    test::PumpEvents();
+    EXPECT_EQ(editor->Session().EditedItem(), first);
+    EXPECT_EQ(Clip().GetCharacterCount(), 1u) << "the drawn rectangle";
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 1u);
     ASSERT_TRUE(messages.empty()) << messages[0];
 }
 
