@@ -13,6 +13,7 @@
 #include "browser/pane/resource_bar.h"
 #include "modify/shapeedit/edit_group.h"
 #include "modify/shapeedit/shape_edit_session.h"
+#include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/flash_dlg.h"
 #include "shape_editor_driver.h"
@@ -135,6 +136,8 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     const std::vector<DefinitionBytes> before = DefinitionsOf(moviePath);
     const TreeItemId shape = ShapeItem(1);
     const uint16_t shapeId = RecordOf(shape)->characterId;
+    kvx::TwipsRect original;
+    ASSERT_TRUE(GetSwfParser()->ExportTagAsSwf((scratch / "alone.swf").string(), *RecordOf(shape), original, true));
 
     ClickAndEdit(shape);
     ASSERT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
@@ -164,6 +167,14 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     EXPECT_EQ(tree->pendingEdits.Records().front().kind, ReplaceKindShape);
     EXPECT_TRUE(kvx::IsMarked(*tree, shape));
     EXPECT_TRUE(pane->CanEditSelection());
+    // The edited preview plays framed by the character's own bounds, not by
+    // the grown drawing's.
+    const kvx::PixelRect frameRect{original.xmin / 20, original.xmax / 20, original.ymin / 20, original.ymax / 20};
+    EXPECT_EQ(frame->GetChildView()->GetPlayer().GetMovieRect(), frameRect);
+    CSWFParse preview;
+    ASSERT_TRUE(preview.ParseFile(tree->pendingEdits.Lookup(shape)->tempMovie, true));
+    const kvx::TwipsRect& grown = preview.GetStageRect();
+    EXPECT_NE((kvx::PixelRect{grown.xmin / 20, grown.xmax / 20, grown.ymin / 20, grown.ymax / 20}), frameRect);
 
     const std::string saved = (scratch / "saved.swf").string();
     frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
