@@ -11,6 +11,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_view.h"
+#include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
 #include <wx/listbox.h>
@@ -122,4 +123,13 @@ void CMainFrameSelectionViews::ShowEditPage(kvx::TreeItemId item, const std::u16
 void CMainFrameSelectionViews::HideEditPage()
 {
     if (CResourceBar* pane = GetResourceBar(); pane && pane->IsEditPageShown()) pane->ShowEditPage(false, nullptr, {});
+}
+
+bool CMainFrameSelectionViews::FollowInShapeEditor(kvx::TreeItemId item)
+{
+    if (preview_.GetMode() != CChildView::Mode::Edit) return false;
+    // Selected again: the drawing under way stays as it is.
+    if (preview_.EditGraph()->Session().EditedItem() == item) return true;
+    CResourceBar* pane = GetResourceBar();
+    return pane && pane->EditShapeItem(item);
 }

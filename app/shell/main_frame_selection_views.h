@@ -36,6 +36,7 @@ public:
     void MovieParsed() override;
     void ShowEditPage(kvx::TreeItemId item, const std::u16string& text) override;
     void HideEditPage() override;
+    bool FollowInShapeEditor(kvx::TreeItemId item) override;
 
 private:
     CChildView& preview_;

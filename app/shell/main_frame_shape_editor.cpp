@@ -79,5 +79,5 @@ void CMainFrame::OnFinishEdit()
     // Hiding the editor queues its edit; the item then plays what replaced it.
     childView_->ShowPlayerMode();
     kvx::CResourceTree* tree = ResourceTree();
-    if (tree && item != kvx::kNoItem) tree->ReselectItem(item);
+    if (tree && item != kvx::kNoItem) tree->ShowFinishedShapeEdit(item);
 }

@@ -92,6 +92,10 @@ public:
     // An edit was queued for the item: the player shows its preview and the
     // information page the record that replaces it.
     void ShowPendingPreview(TreeItemId item);
+    // A shape edit was finished: the player shows the item's edited preview
+    // (else the character itself) framed by the character's own bounds, and
+    // the information page the record that replaces it.
+    void ShowFinishedShapeEdit(TreeItemId item);
     // The pending edits changed: the thumbnails are made again.
     void RefreshThumbnails();
     // Drops every pending edit and mark, then shows the root again.

@@ -128,6 +128,20 @@ void CResourceTree::ShowPendingPreview(TreeItemId item)
     UpdateInfoPages(item, true);
 }
 
+void CResourceTree::ShowFinishedShapeEdit(TreeItemId item)
+{
+    CSWFTag* record = views_ ? DataOf<CSWFTag>(*this, item) : nullptr;
+    const std::string& target = PreviewFile();
+    if (!record || target.empty()) return;
+    TwipsRect bounds;
+    if (!GetSwfParser()->ExportTagAsSwf(target, *record, bounds, true)) return;
+    const EditSWFAndValue* edit = pendingEdits.Lookup(item);
+    PlayWritten(edit && !edit->tempMovie.empty() ? edit->tempMovie : target, bounds);
+    UpdateInfoPages(item, true);
+    SetHexRangeOf(item);
+    views_->RecalcLayout();
+}
+
 void CResourceTree::RefreshThumbnails()
 {
     if (!views_) return;
@@ -172,6 +186,8 @@ void CResourceTree::Dispatch(TreeItemId item)
         PreviewCategory(item);
     } else if (item == GetCategoryItem(TreeCategory::Sound)) {
         views_->ShowSoundView();
+    } else if (parent == GetCategoryItem(TreeCategory::Shape) && views_->FollowInShapeEditor(item)) {
+        // The open shape editor shows the shape instead of the player.
     } else {
         views_->ShowPlayer();
         PreviewResource(item);

@@ -91,6 +91,9 @@ public:
     virtual void HideEditPage() {}
     // The item has a pending edit: its edit page shows the display text.
     virtual void ShowEditPage(TreeItemId, const std::u16string&) {}
+    // A shape was selected: while the shape editor is open it queues its
+    // edit and loads this shape instead. False when no editor took it.
+    virtual bool FollowInShapeEditor(TreeItemId) { return false; }
 
     // The tree was reset or another file opened: every page loses its rows
     // and the hex view its text.

@@ -8,9 +8,12 @@
 #include "app/core/app_profile.h"
 #include "app/shell/open_path.h"
 #include "app/ui/message_box.h"
+#include "browser/core/current_movie.h"
 #include "browser/core/pending_edits.h"
 #include "browser/pane/resource_bar.h"
 #include "modify/shapeedit/edit_group.h"
+#include "modify/shapeedit/shape_edit_session.h"
+#include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/flash_dlg.h"
 #include "shape_editor_driver.h"
@@ -50,8 +53,8 @@ protected:
         return tree->GetChildren(tree->GetCategoryItem(TreeCategory::Shape)).at(index);
     }
     CSWFTag* RecordOf(TreeItemId item) const { return std::get<CSWFTag*>(tree->GetItemData(item)); }
-    // A real click on the item's text, then Edit from the pane's menu.
-    void ClickAndEdit(TreeItemId item)
+    // A real click on the item's text in the tree.
+    void ClickItem(TreeItemId item)
     {
         CResourceTreeView& view = *pane->GetTreeView();
         view.EnsureVisible(view.ViewItem(item));
@@ -60,6 +63,11 @@ protected:
         ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
         test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
         ASSERT_EQ(tree->GetSelection(), item);
+    }
+    // A real click on the item's text, then Edit from the pane's menu.
+    void ClickAndEdit(TreeItemId item)
+    {
+        ClickItem(item);
         ASSERT_TRUE(pane->CanEditSelection());
         wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
         pane->GetEventHandler()->ProcessEvent(edit);
@@ -67,6 +75,15 @@ protected:
     }
     ShapeEditBar& Bar() const { return *test::ShapeEditorBar(*editor); }
     void ClickButton(int command) { test::ClickShapeEditorButton(*editor, command); }
+    // Draws a rectangle below and right of the drawing.
+    void DrawRectangleBeside()
+    {
+        Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+        const Rect bounds = Clip().GetBounds();
+        const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
+        test::DragFromTo(editor->Canvas(), corner, corner + wxPoint(40, 20));
+        test::PumpEvents();
+    }
     wxPoint CanvasPoint(int32_t x, int32_t y) const { return editor->Canvas().GroupToClient(x, y); }
     EditGroup& Clip() const { return editor->Session().Document().FrameClip(); }
 
@@ -83,6 +100,8 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     const std::vector<test::RecordCopy> before = test::CopyRecords(moviePath);
     const TreeItemId shape = ShapeItem(1);
     const uint16_t shapeId = RecordOf(shape)->characterId;
+    kvx::TwipsRect original;
+    ASSERT_TRUE(GetSwfParser()->ExportTagAsSwf((scratch / "alone.swf").string(), *RecordOf(shape), original, true));
 
     ClickAndEdit(shape);
     ASSERT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
@@ -112,6 +131,14 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     EXPECT_EQ(tree->pendingEdits.Records().front().kind, ReplaceKindShape);
     EXPECT_TRUE(kvx::IsMarked(*tree, shape));
     EXPECT_TRUE(pane->CanEditSelection());
+    // The edited preview plays framed by the character's own bounds, not by
+    // the grown drawing's.
+    const kvx::PixelRect frameRect{original.xmin / 20, original.xmax / 20, original.ymin / 20, original.ymax / 20};
+    EXPECT_EQ(frame->GetChildView()->GetPlayer().GetMovieRect(), frameRect);
+    CSWFParse preview;
+    ASSERT_TRUE(preview.ParseFile(tree->pendingEdits.Lookup(shape)->tempMovie, true));
+    const kvx::TwipsRect& grown = preview.GetStageRect();
+    EXPECT_NE((kvx::PixelRect{grown.xmin / 20, grown.xmax / 20, grown.ymin / 20, grown.ymax / 20}), frameRect);
 
     const std::string saved = (scratch / "saved.swf").string();
     frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
@@ -187,6 +214,44 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
     EXPECT_FALSE(editor->Session().HasUnsavedEdits());
     frame->GetChildView()->ShowPlayerMode();
     EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(ShapeEditHostTest, AnotherShapeSelectedWhileEditing_QueuesTheFirstAndEditsTheSecond)
+{
+    Build();
+    OpenKitMovie();
+    const TreeItemId first = ShapeItem(0);
+    const TreeItemId second = ShapeItem(1);
+    ShapeEditSession fresh;
+    fresh.SetEditedItem(second, GetSwfParser(), RecordOf(second));
+    ASSERT_TRUE(fresh.LoadCharacter(RecordOf(second)));
+    const Rect secondBounds = fresh.Document().FrameClip().GetBounds();
+
+    ClickAndEdit(first);
+    ASSERT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+    DrawRectangleBeside();
+    ASSERT_TRUE(editor->Session().HasUnsavedEdits());
+    ASSERT_NE(Clip().GetBounds(), secondBounds);
+
+    ClickItem(second);
+    test::PumpEvents();
+    EXPECT_EQ(frame->GetChildView()->GetMode(), CChildView::Mode::Edit);
+    EXPECT_TRUE(editor->IsShownOnScreen());
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+    EXPECT_TRUE(tree->pendingEdits.HasEntry(first));
+    EXPECT_TRUE(kvx::IsMarked(*tree, first));
+    EXPECT_FALSE(kvx::IsMarked(*tree, second));
+    EXPECT_EQ(editor->Session().EditedItem(), second);
+    EXPECT_EQ(Clip().GetBounds(), secondBounds);
+    EXPECT_FALSE(editor->Session().HasUnsavedEdits());
+
+    // Back on the first shape, the editor shows its queued edit.
+    ClickItem(first);
+    test::PumpEvents();
+    EXPECT_EQ(editor->Session().EditedItem(), first);
+    EXPECT_EQ(Clip().GetCharacterCount(), 1u) << "the drawn rectangle";
+    EXPECT_EQ(tree->pendingEdits.GetCount(), 1u);
     ASSERT_TRUE(messages.empty()) << messages[0];
 }
 
