@@ -7,6 +7,7 @@
 #include "as3/class_source.h"
 #include "as3/movie_abc_files.h"
 #include "as3/output_mode.h"
+#include "exportkit/class_paths.h"
 #include "script/code_formatter.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
@@ -192,14 +193,8 @@ void ExportClasses(const CSWFParse& movie, const fs::path& folder, const ScriptT
         for (const AS3ClassSource& cls : file->GetClassSources()) {
             if (cls.isPrivate) continue;
             if (writer.Stopped()) return;
-            fs::path classFolder = folder;
-            std::string_view package = cls.GetPackageName();
-            while (!package.empty()) {
-                const size_t dot = package.find('.');
-                classFolder /= SafePathComponent(package.substr(0, dot));
-                package = dot == std::string_view::npos ? std::string_view() : package.substr(dot + 1);
-            }
-            writer.WriteText(classFolder, cls.GetName(),
+            const fs::path relative = SafeClassFilePath(cls.GetPackageName(), cls.GetName());
+            writer.WriteText(folder / relative.parent_path(), relative.filename().string(),
                              cls.GetSourceText(1, AS3_SOURCE, options.insertComments ? 1 : 0,
                                                options.braceOnSameLine, options.indentWidth));
         }
