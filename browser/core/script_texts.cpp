@@ -27,35 +27,58 @@ std::string SegmentModeText(CSWFActionSegment& segment, int mode, const ScriptTe
 
 // Step 2 of the record text: each segment, set apart by an empty line with
 // comments and followed by one without.
-void AppendSegment(std::string& text, CSWFActionSegment* segment, int mode, const ScriptTextOptions& options)
+void AppendSegment(std::string& text, const std::string* body, const ScriptTextOptions& options)
 {
-    if (!segment) return;
+    if (!body) return;
     if (options.insertComments) text += "\r\n";
-    text += SegmentModeText(*segment, mode, options);
+    text += *body;
     if (!options.insertComments) text += "\r\n";
 }
 
 std::string FrameLine(uint32_t frameNumber) { return "\r\n// [Action in Frame " + std::to_string(frameNumber + 1) + "]"; }
 
+// The texts of one call, each segment rendered where it is met.
+SegmentTextLookup RenderEach(int mode, const ScriptTextOptions& options, const SegmentLookup& segmentOf,
+                             std::string& scratch)
+{
+    return [&, mode](const ActionBlock& block) -> const std::string* {
+        CSWFActionSegment* segment = segmentOf(block);
+        if (!segment) return nullptr;
+        scratch = SegmentModeText(*segment, mode, options);
+        return &scratch;
+    };
+}
+
 } // namespace
 
 std::string SegmentScriptText(CSWFActionSegment& segment, int mode, const ScriptTextOptions& scriptOptions)
 {
+    return SegmentScriptText(SegmentModeText(segment, mode, scriptOptions), scriptOptions);
+}
+
+std::string SegmentScriptText(const std::string& body, const ScriptTextOptions& scriptOptions)
+{
     std::string text;
     if (scriptOptions.insertComments) text = std::string(kHeader) + "\r\n";
-    return text + SegmentModeText(segment, mode, scriptOptions);
+    return text + body;
 }
 
 std::string OwnerScriptText(const CSWFSpriteTag& record, int mode, const ScriptTextOptions& scriptOptions,
                             const SegmentLookup& SegmentOf)
 {
+    std::string scratch;
+    return OwnerScriptText(record, scriptOptions, RenderEach(mode, scriptOptions, SegmentOf, scratch));
+}
+
+std::string OwnerScriptText(const CSWFSpriteTag& record, const ScriptTextOptions& scriptOptions,
+                            const SegmentTextLookup& TextOf)
+{
     std::string text = scriptOptions.insertComments ? kHeader : "";
-    for (const ActionBlock& block : record.ActionBlocks()) AppendSegment(text, SegmentOf(block), mode, scriptOptions);
+    for (const ActionBlock& block : record.ActionBlocks()) AppendSegment(text, TextOf(block), scriptOptions);
     for (const auto& frame : record.Frames()) {
         if (!frame->hasActions) continue;
         if (scriptOptions.insertComments) text += FrameLine(frame->frameNumber);
-        for (const ActionBlock& block : frame->ActionBlocks())
-            AppendSegment(text, SegmentOf(block), mode, scriptOptions);
+        for (const ActionBlock& block : frame->ActionBlocks()) AppendSegment(text, TextOf(block), scriptOptions);
     }
     return text;
 }
@@ -63,16 +86,23 @@ std::string OwnerScriptText(const CSWFSpriteTag& record, int mode, const ScriptT
 std::string FrameScriptText(const CSWFFrame& frame, int mode, const ScriptTextOptions& scriptOptions,
                             const SegmentLookup& SegmentOf)
 {
+    std::string scratch;
+    return FrameScriptText(frame, scriptOptions, RenderEach(mode, scriptOptions, SegmentOf, scratch));
+}
+
+std::string FrameScriptText(const CSWFFrame& frame, const ScriptTextOptions& scriptOptions,
+                            const SegmentTextLookup& TextOf)
+{
     std::string text = scriptOptions.insertComments ? kHeader : "";
     if (frame.owner) {
         for (const ActionBlock& block : frame.owner->ActionBlocks()) {
             const bool initClip = block.kind == ASK_INIT_CLIP && frame.frameNumber == 0;
             const bool clipEvent = block.kind == ASK_CLIP_EVENT && block.frame == int64_t(frame.frameNumber);
-            if (initClip || clipEvent) AppendSegment(text, SegmentOf(block), mode, scriptOptions);
+            if (initClip || clipEvent) AppendSegment(text, TextOf(block), scriptOptions);
         }
     }
     if (frame.hasActions && scriptOptions.insertComments) text += FrameLine(frame.frameNumber);
-    for (const ActionBlock& block : frame.ActionBlocks()) AppendSegment(text, SegmentOf(block), mode, scriptOptions);
+    for (const ActionBlock& block : frame.ActionBlocks()) AppendSegment(text, TextOf(block), scriptOptions);
     return text;
 }
 

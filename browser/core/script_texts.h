@@ -31,4 +31,13 @@ std::string OwnerScriptText(const CSWFSpriteTag& record, int mode, const ScriptT
 std::string FrameScriptText(const CSWFFrame& frame, int mode, const ScriptTextOptions& options,
                             const SegmentLookup& segmentOf);
 
+// The same from texts already rendered (a block's text in the chosen mode;
+// null for a block without one), so a caller renders each segment once.
+using SegmentTextLookup = std::function<const std::string*(const ActionBlock& block)>;
+std::string SegmentScriptText(const std::string& body, const ScriptTextOptions& options);
+std::string OwnerScriptText(const CSWFSpriteTag& record, const ScriptTextOptions& options,
+                            const SegmentTextLookup& textOf);
+std::string FrameScriptText(const CSWFFrame& frame, const ScriptTextOptions& options,
+                            const SegmentTextLookup& textOf);
+
 } // namespace kvx

@@ -8,6 +8,7 @@
 #include "app/core/temp_names.h"
 #include "export/core/batch_resource_export.h"
 #include "export/core/export_fla.h"
+#include "export/core/export_context_defaults.h"
 #include "export/core/exporter_authoring_writers.h"
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
@@ -130,9 +131,7 @@ bool BatchFileExport::ConfirmTarget(const std::string& path)
 
 void BatchFileExport::FillContext(ExportContext& context)
 {
-    context.dataFolder = dataFolder;
-    context.productText = GetProductUrlText();
-    context.localDataFolder = LocalDataFolder();
+    FillContextDefaults(context, dataFolder);
     context.summary = [](std::string_view) {};
     // The progress dialog's Cancel reaches a running writer at its next step.
     context.cancel = settings_.cancelRequested.load();

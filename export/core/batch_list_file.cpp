@@ -59,6 +59,8 @@ std::vector<std::string> LoadBatchList(const std::string& path)
     if (path.empty() || !ReadFileBytes(path, bytes, kMaxListBytes)) return {};
     std::vector<std::string> paths;
     for (std::string& line : ParseBatchListText(bytes)) {
+        // The file system would see only the part before a NUL: no file has that name.
+        if (line.find('\0') != std::string::npos) continue;
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::u8path(line), ec)) paths.push_back(std::move(line));
     }

@@ -1,11 +1,13 @@
 #include "export/core/batch_script_export.h"
 
 #include "app/core/folder_tree.h"
+#include "as2/action_segment.h"
 #include "as2/movie_segments.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
 #include "as3/movie_abc_files.h"
 #include "as3/output_mode.h"
+#include "exportkit/class_paths.h"
 #include "script/code_formatter.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -94,11 +97,45 @@ void ExportBytecode(const CSWFSpriteTag& owner, const MovieSegments& segments, c
     }
 }
 
+// Each segment's source text, rendered once for all the files of an owner.
+class SegmentTexts {
+public:
+    SegmentTexts(const MovieSegments& segments, const ScriptTextOptions& options)
+        : segments_(segments), options_(options)
+    {
+    }
+
+    const std::string* Of(CSWFActionSegment* segment)
+    {
+        if (!segment) return nullptr;
+        auto [it, added] = texts_.try_emplace(segment);
+        if (added) it->second = SegmentSourceText(*segment);
+        return &it->second;
+    }
+    const std::string* Of(const ActionBlock& block) { return Of(segments_.Find(block)); }
+    SegmentTextLookup Lookup()
+    {
+        return [this](const ActionBlock& block) { return Of(block); };
+    }
+
+private:
+    std::string SegmentSourceText(CSWFActionSegment& segment) const
+    {
+        const char* text = segment.GetDecompiledText(options_.insertComments ? 1 : 0, options_.braceOnSameLine,
+                                                     options_.indentWidth);
+        return text ? text : "";
+    }
+
+    const MovieSegments& segments_;
+    const ScriptTextOptions& options_;
+    std::map<const CSWFActionSegment*, std::string> texts_;
+};
+
 // A main-timeline frame with more than one block: each block in a file of
 // its own, named by its kind and its number within the frame, without blanks.
 void ExportFrameBlocks(const CSWFSpriteTag& owner, const CSWFFrame& frame, const MovieSegments& segments,
-                       const fs::path& folder, const std::string& frameStem, int mode,
-                       const ScriptTextOptions& options, ScriptFileWriter& writer)
+                       const fs::path& folder, const std::string& frameStem, const ScriptTextOptions& options,
+                       SegmentTexts& texts, ScriptFileWriter& writer)
 {
     std::vector<std::pair<std::string, CSWFActionSegment*>> blocks;
     int inits = 0;
@@ -118,36 +155,37 @@ void ExportFrameBlocks(const CSWFSpriteTag& owner, const CSWFFrame& frame, const
             blocks.emplace_back("actionsegment" + std::to_string(++actions), segment);
     if (blocks.size() < 2) return;
     for (const auto& [block, segment] : blocks)
-        writer.WriteText(folder, frameStem + "_" + block, SegmentScriptText(*segment, mode, options));
+        writer.WriteText(folder, frameStem + "_" + block, SegmentScriptText(*texts.Of(segment), options));
 }
 
 // The whole owner, then each frame with scripts into the owner's folder;
 // a button's blocks one by one when it has more than one.
-void ExportOwnerText(const CSWFSpriteTag& owner, const MovieSegments& segments, const fs::path& folder, int mode,
+void ExportOwnerText(const CSWFSpriteTag& owner, const MovieSegments& segments, const fs::path& folder,
                      const ScriptTextOptions& options, ScriptFileWriter& writer)
 {
-    const SegmentLookup lookup = [&segments](const ActionBlock& block) { return segments.Find(block); };
+    SegmentTexts texts(segments, options);
+    const SegmentTextLookup lookup = texts.Lookup();
     const std::string name = OwnerName(owner);
     if (owner.GetCategory() == ResourceCategory::Button && owner.ActionBlocks().size() > 1) {
         int number = 0;
         for (const ActionBlock& block : owner.ActionBlocks())
             if (CSWFActionSegment* segment = segments.Find(block))
                 writer.WriteText(folder / SafePathComponent(name), name + "_action segment" + std::to_string(++number),
-                                 SegmentScriptText(*segment, mode, options));
+                                 SegmentScriptText(*texts.Of(segment), options));
         return;
     }
-    writer.WriteText(folder, name, OwnerScriptText(owner, mode, options, lookup));
+    writer.WriteText(folder, name, OwnerScriptText(owner, options, lookup));
     for (const auto& frame : owner.Frames()) {
         if (!frame->hasActions) continue;
         const std::string frameStem = name + "_frame" + std::to_string(uint64_t(frame->frameNumber) + 1);
-        writer.WriteText(folder / SafePathComponent(name), frameStem, FrameScriptText(*frame, mode, options, lookup));
+        writer.WriteText(folder / SafePathComponent(name), frameStem, FrameScriptText(*frame, options, lookup));
         if (owner.tagCode == TagCode::MovieRoot)
             ExportFrameBlocks(owner, *frame, segments, folder / SafePathComponent(name) / SafePathComponent(frameStem),
-                              frameStem, mode, options, writer);
+                              frameStem, options, texts, writer);
     }
 }
 
-void ExportClasses(const CSWFParse& movie, const fs::path& folder, int mode, const ScriptTextOptions& options,
+void ExportClasses(const CSWFParse& movie, const fs::path& folder, const ScriptTextOptions& options,
                    ScriptFileWriter& writer)
 {
     for (const auto& file : MakeAbcFiles(movie)) {
@@ -155,15 +193,9 @@ void ExportClasses(const CSWFParse& movie, const fs::path& folder, int mode, con
         for (const AS3ClassSource& cls : file->GetClassSources()) {
             if (cls.isPrivate) continue;
             if (writer.Stopped()) return;
-            fs::path classFolder = folder;
-            std::string_view package = cls.GetPackageName();
-            while (!package.empty()) {
-                const size_t dot = package.find('.');
-                classFolder /= SafePathComponent(package.substr(0, dot));
-                package = dot == std::string_view::npos ? std::string_view() : package.substr(dot + 1);
-            }
-            writer.WriteText(classFolder, cls.GetName(),
-                             cls.GetSourceText(1, AS3_SOURCE + mode, options.insertComments ? 1 : 0,
+            const fs::path relative = SafeClassFilePath(cls.GetPackageName(), cls.GetName());
+            writer.WriteText(folder / relative.parent_path(), relative.filename().string(),
+                             cls.GetSourceText(1, AS3_SOURCE, options.insertComments ? 1 : 0,
                                                options.braceOnSameLine, options.indentWidth));
         }
     }
@@ -179,24 +211,23 @@ void BatchExportScripts(const CSWFParse& movie, const std::string& actionFolder,
     if (writer.Stopped()) return;
     // Pages are coloured as the formatter renders them in its HTML mode.
     const FormatModeScope mode(form == ScriptForm::Html ? FormatMode::kHtml : FormatMode::kPlain);
-    constexpr int kSourceMode = 0;
     if (movie.GetScriptVersion() == 2) {
-        if (form != ScriptForm::Bytecode) ExportClasses(movie, actionFolder, kSourceMode, options, writer);
+        if (form != ScriptForm::Bytecode) ExportClasses(movie, actionFolder, options, writer);
         return;
     }
     const CSWFSpriteTag* root = movie.GetRoot();
     if (!root) return;
     const MovieSegments segments(movie);
-    std::vector<const CSWFSpriteTag*> owners{root};
+    std::vector<const CSWFSpriteTag*> owners;
+    if (root->HasActions()) owners.push_back(root);
     for (const CSWFTag* record : root->Children()) {
         const auto* owner = dynamic_cast<const CSWFSpriteTag*>(record);
         if (owner && owner->HasActions()) owners.push_back(owner);
     }
     for (const CSWFSpriteTag* owner : owners) {
         if (writer.Stopped()) return;
-        if (!owner->HasActions()) continue;
         if (form == ScriptForm::Bytecode) ExportBytecode(*owner, segments, actionFolder, writer);
-        else ExportOwnerText(*owner, segments, actionFolder, kSourceMode, options, writer);
+        else ExportOwnerText(*owner, segments, actionFolder, options, writer);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "browser/core/flex_export_context.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/export_fla.h"
+#include "export/core/export_context_defaults.h"
 #include "exportkit/export_context.h"
 #include "model/shape/shape_file.h"
 #include "swf/parse/swf_parse.h"
@@ -22,6 +23,8 @@ bool ExporterAuthoringWriters::IsAvailable(AuthoringFormat) const { return true;
 
 void ExporterAuthoringWriters::Fill(ExportContext& context) const
 {
+    // Callers without a filler still find the player script and product text.
+    FillContextDefaults(context);
     // The results are told by the caller, not on standard output.
     context.summary = [](std::string_view) {};
     if (fillContext_) fillContext_(context);

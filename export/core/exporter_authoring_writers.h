@@ -15,8 +15,9 @@ struct ExportContext;
 
 class ExporterAuthoringWriters : public AuthoringWriters {
 public:
-    // `fillContext` sets up each writer's export context (folders, progress,
-    // cancel); `flaSettings` are copied, the run settings applied on top.
+    // Each writer's export context starts from the program's folders, then
+    // `fillContext` adjusts it (folders, progress, cancel); `flaSettings` are
+    // copied, the run settings applied on top.
     explicit ExporterAuthoringWriters(const FlaExportSettings& flaSettings,
                                       std::function<void(ExportContext&)> fillContext = {});
 

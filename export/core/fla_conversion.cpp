@@ -7,6 +7,7 @@
 #include "app/core/movie_file_recognition.h"
 #include "app/core/paths.h"
 #include "export/core/export_fla.h"
+#include "export/core/export_context_defaults.h"
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
@@ -75,9 +76,7 @@ bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaEx
     }
 
     ExportContext context;
-    context.dataFolder = GetApplicationFolder();
-    context.productText = GetProductUrlText();
-    context.localDataFolder = LocalDataFolder();
+    FillContextDefaults(context);
     context.summary = [](std::string_view) {};
     context.progress = [&](int stage, int value) {
         if (cancel.load()) context.cancel = true;

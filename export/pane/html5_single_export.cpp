@@ -9,6 +9,7 @@
 #include "app/ui/wx_text.h"
 #include "browser/core/resource_tree.h"
 #include "browser/core/resource_tree_host.h"
+#include "export/core/export_context_defaults.h"
 #include "export/core/html5_single_paths.h"
 #include "exportkit/export_context.h"
 #include "web/html5/html5_export.h"
@@ -71,9 +72,7 @@ void CDlgExportHTML5One::ExportToFolder(const std::string& folder)
 void CDlgExportHTML5One::ExportTo(const std::string& page)
 {
     kvx::ExportContext context;
-    context.dataFolder = dataFolder;
-    context.productText = GetProductUrlText();
-    context.localDataFolder = kvx::LocalDataFolder();
+    kvx::FillContextDefaults(context, dataFolder);
     context.summary = [](std::string_view) {};
     context.progress = [this](int stage, int value) { host_.ReportExportProgress(stage, value); };
     const std::string movie = tree_.GetCurrentPath();

@@ -57,7 +57,8 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
             dialog.ShowModal();
             return;
         }
-        static ExporterAuthoringWriters writers(GetFlaExportSettings());
+        // Built per command so later FLA settings reach the export.
+        ExporterAuthoringWriters writers(GetFlaExportSettings());
         static WxOverwritePrompt prompt;
         kvx::CResourceTree& tree = *pane.GetResourceTree();
         WxResourceExportUi ui(&pane, tree);

@@ -15,6 +15,7 @@
 #include "browser/core/resource_tree_host.h"
 #include "controls/history_combo_box.h"
 #include "export/core/batch_file_export.h"
+#include "export/core/export_context_defaults.h"
 #include "export/core/export_fla.h"
 #include "export/core/fla_export_settings.h"
 #include "export/core/folder_replacement.h"
@@ -58,9 +59,7 @@ std::u16string LangString(unsigned id)
 
 void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx::ResourceTreeHost& host)
 {
-    context.dataFolder = dataFolder;
-    context.productText = GetProductUrlText();
-    context.localDataFolder = kvx::LocalDataFolder();
+    kvx::FillContextDefaults(context, dataFolder);
     context.summary = [](std::string_view) {};
     context.progress = [&host](int stage, int value) { host.ReportExportProgress(stage, value); };
 }

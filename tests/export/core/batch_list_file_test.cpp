@@ -18,15 +18,18 @@ std::vector<uint8_t> Utf16Lines(const std::u16string& text)
     return bytes;
 }
 
-// An empty line, a line naming a deleted file and two lines naming the same
-// existing file load as two identical items.
+// An empty line, a line naming a deleted file, a line of an existing path
+// with a NUL and more after it, and two lines naming the same existing file
+// load as two identical items.
 TEST(BatchListFile, LoadsExistingPathsInOrder_KeepsDuplicates_DropsEmptyAndMissingLines)
 {
     test::ScratchDir dir;
     test::WriteFile(dir / "é.swf", {1});
     const std::u16string existing = u"" + (dir / "é.swf").u16string();
     const std::u16string missing = (dir / "gone.swf").u16string();
-    test::WriteFile(dir / "list", Utf16Lines(existing + u"\n\n" + missing + u"\n" + existing + u"\n"));
+    const std::u16string withNul = existing + std::u16string(1, u'\0') + u"x";
+    test::WriteFile(dir / "list",
+                    Utf16Lines(existing + u"\n\n" + missing + u"\n" + withNul + u"\n" + existing + u"\n"));
     const std::string path = (dir / "é.swf").string();
     EXPECT_EQ(kvx::LoadBatchList((dir / "list").string()), (std::vector<std::string>{path, path}));
     EXPECT_TRUE(kvx::LoadBatchList((dir / "none").string()).empty());

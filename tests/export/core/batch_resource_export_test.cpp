@@ -7,6 +7,7 @@
 #include "exportkit/export_context.h"
 #include "support/movie_kit/movie_kit.h"
 #include "support/fixtures.h"
+#include "support/user_folders.h"
 #include "swf/parse/swf_parse.h"
 #include "util/overwrite_prompt.h"
 #include "web/flex/flex_movies.h"
@@ -106,6 +107,28 @@ TEST(BatchExportResources, KitMoviesInEachFormat_WriteTheFilesTheyCount)
         EXPECT_EQ(report.written, int(files.size())) << c.movie;
         EXPECT_EQ(report.notWritten, 0) << c.movie;
     }
+}
+
+// Writers built without a filler, as the resource pane builds them, still
+// copy the player script beside a sprite's page.
+TEST(BatchExportResources, WritersWithoutFiller_SpritePageFindsThePlayerScript)
+{
+    const test::ScopedEnv data("KORVEX_DATA_DIR", std::string(KORVEX_RESOURCES));
+    test::ScratchDir dir;
+    kvx::BatchExportSettings settings;
+    settings.categoryEnabled.fill(0);
+    settings.categoryEnabled[size_t(BatchCategory::Sprite)] = 1;
+    kvx::FlaExportSettings fla;
+    kvx::ExporterAuthoringWriters writers(fla);
+    FixedOverwritePolicy prompt{OverwriteChoice::Overwrite};
+    const kvx::ScopedOverwriteRun run(&prompt);
+    auto movie = kvx::OpenMovieForExport(KitMovie(dir, "motion", test::kit::LinearMotion()).string());
+    const kvx::BatchResourceReport report =
+        kvx::BatchExportResources(settings, *movie, (dir / "out").string(), writers, kvx::ScriptTextOptions{},
+                                  [](const std::u16string&) {});
+    EXPECT_EQ(report.notWritten, 0);
+    EXPECT_TRUE(fs::exists(dir / "out" / "Sprite" / "sprite 2.html"));
+    EXPECT_TRUE(fs::exists(dir / "out" / "Sprite" / "sprite.js"));
 }
 
 TEST(BatchExportResources, SpriteWithItsFrames_FramesGoIntoTheSpritesFolder)
