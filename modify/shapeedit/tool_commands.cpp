@@ -81,10 +81,9 @@ std::optional<int32_t> AddShapeItem(ShapeEditSession& session, const std::vector
 {
     if (!shape) return std::nullopt;
     std::optional<int32_t> added;
-    std::shared_ptr<const zelShape> made(std::move(shape));
+    // The change runs once; undo and redo work from snapshots.
     ChangeAt(session, path, [&](EditGroup& group) {
-        group.AddShape(std::unique_ptr<zelShape>(static_cast<zelShape*>(made->Clone().release())), zelMatrix(),
-                       zelCxform());
+        group.AddShape(std::move(shape), zelMatrix(), zelCxform());
         added = int32_t(group.GetCharacterCount()) - 1;
     });
     return added;
