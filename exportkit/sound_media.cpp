@@ -44,12 +44,16 @@ std::optional<SoundMediaBytes> Mp3Media(zelSound& sound, std::string& error)
 std::optional<SoundMediaBytes> WaveMedia(const zelSound& sound, std::string& error)
 {
     const std::span<const uint8_t> data = sound.Data();
-    SoundMediaBytes media;
+    WaveFormat format;
+    uint64_t dataOffset = 0;
     WaveByteRange samples;
-    if (!ReadWaveInfo(data, media.wave) || !GetWaveSampleData(data, samples)) {
+    if (!ParseWaveHeader(data, format, dataOffset) ||
+        !GetWaveSampleRange(format, dataOffset, data.size(), 0, samples)) {
         error = "no WAV sample data";
         return std::nullopt;
     }
+    SoundMediaBytes media;
+    media.wave = {format.sampleCount, format.sizeByte, format.TypeByte(), format.rateCode};
     media.sampleCount = CappedInt32(media.wave.sampleCount);
     // Only the data chunk's own bytes: chunks after it are no samples.
     media.data.assign(data.begin() + ptrdiff_t(samples.offset), data.begin() + ptrdiff_t(samples.offset + samples.count));

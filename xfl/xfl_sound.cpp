@@ -56,8 +56,7 @@ bool XFLSound::ConvertSoundData(zelSound& sound)
         exportFormatText = "0";
     }
     convertedData = std::move(media->data);
-    if (convertedData.empty()) conversionError = "no sound data";
-    return !convertedData.empty();
+    return true;
 }
 
 bool XFLSound::WriteFiles(const XflContext& context, std::string& error)

@@ -103,7 +103,7 @@ std::optional<ShapeFileWriter::TagEntry> ShapeFileWriter::TakeTag(std::span<cons
     // The total is a uint32 in the file.
     if (uint64_t(total_) + size > UINT32_MAX) return std::nullopt;
     total_ += size;
-    return TagEntry{id, std::vector<uint8_t>(tag.begin(), tag.begin() + size)};
+    return TagEntry{id, code, std::vector<uint8_t>(tag.begin(), tag.begin() + size)};
 }
 
 uint32_t ShapeFileWriter::AddTag(std::span<const uint8_t> tag)

@@ -32,6 +32,7 @@ public:
 
     struct TagEntry {
         uint16_t id = 0;
+        uint16_t code = 0;
         std::vector<uint8_t> bytes;  // the whole tag, header included
     };
 

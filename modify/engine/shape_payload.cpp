@@ -41,17 +41,12 @@ bool EndsWithZls(const std::string& path)
     return end == "zls";
 }
 
-struct TagParts {
-    uint16_t code = 0;
-    std::span<const uint8_t> body;
-};
-
-TagParts SplitTag(std::span<const uint8_t> tag)
+std::span<const uint8_t> TagBody(std::span<const uint8_t> tag)
 {
     kvx::RecordReader in(tag);
     const kvx::RecordHeader header = kvx::ReadRecordHeader(in);
     const uint64_t start = std::min<uint64_t>(in.Position(), tag.size());
-    return {header.code, tag.subspan(start, std::min<uint64_t>(header.bodyLength, tag.size() - start))};
+    return tag.subspan(start, std::min<uint64_t>(header.bodyLength, tag.size() - start));
 }
 
 int32_t Centre(int32_t low, int32_t extent)
@@ -154,10 +149,10 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
 
     bool hasShape = false;
     for (const ShapeFileWriter::TagEntry& tag : file.Tags()) {
-        const TagParts parts = SplitTag(tag.bytes);
         ReplacePayload payload;
-        if (IsImageCode(parts.code)) {
-            payload.body.assign(parts.body.begin(), parts.body.end());
+        if (IsImageCode(tag.code)) {
+            const std::span<const uint8_t> body = TagBody(tag.bytes);
+            payload.body.assign(body.begin(), body.end());
             if (payload.body.size() >= 2) {
                 const uint16_t fileId = uint16_t(payload.body[0] | payload.body[1] << 8);
                 if (const auto found = newIds.find(fileId); found != newIds.end()) {
@@ -166,8 +161,8 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
                     payload.keepsId = true;
                 }
             }
-            payload.tagCode = parts.code;
-        } else if (kvx::DefineShapeVersion(parts.code)) {
+            payload.tagCode = tag.code;
+        } else if (kvx::DefineShapeVersion(tag.code)) {
             // Without a target the shape becomes a new definition where it stands.
             payload.target = record.target;
             if (!FitShapeToTarget(parse, tag.bytes, parser, payload))

@@ -28,14 +28,6 @@ int32_t Clamp32(int64_t value)
     return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// Runs a change on the group the path names; false when it names none.
-bool ChangeAt(ShapeEditSession& session, const std::vector<size_t>& path,
-              const std::function<void(EditGroup&)>& change)
-{
-    if (!GroupAtPath(session.Document().FrameClip(), path)) return false;
-    return session.Change([&](EditGroup& clip) { change(*GroupAtPath(clip, path)); });
-}
-
 std::unique_ptr<zelShape> MovedShape(const zelShape& shape, const zelMatrix& matrix)
 {
     return FlattenDrawing({{&shape, matrix, zelCxform{}}});
@@ -142,6 +134,13 @@ bool RestyleItem(ShapeEditSession& session, const std::vector<size_t>& path, int
 }
 
 } // namespace
+
+bool ChangeAt(ShapeEditSession& session, const std::vector<size_t>& path,
+              const std::function<void(EditGroup&)>& change)
+{
+    if (!GroupAtPath(session.Document().FrameClip(), path)) return false;
+    return session.Change([&](EditGroup& clip) { change(*GroupAtPath(clip, path)); });
+}
 
 bool FillItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style)
 {

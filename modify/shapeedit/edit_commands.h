@@ -9,6 +9,7 @@
 #include "modify/shapeedit/shape_tools.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,11 @@ EditSelection SelectAllItems(const EditGroup& group);
 std::optional<int32_t> ItemAtPoint(const EditGroup& group, int32_t x, int32_t y);
 // The bounds of an item in the group's coordinates.
 Rect ItemBounds(const EditGroup& group, int32_t item);
+
+// Runs a change on the group the path names, one undoable step; false when
+// it names none.
+bool ChangeAt(ShapeEditSession& session, const std::vector<size_t>& path,
+              const std::function<void(EditGroup&)>& change);
 
 // Each an undoable change of the session; false when nothing changed.
 bool DeleteItems(ShapeEditSession& session, const std::vector<size_t>& path, EditSelection& selection);

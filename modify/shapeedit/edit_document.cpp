@@ -158,9 +158,7 @@ std::unique_ptr<EditGroup> EditDocument::ReadShapeFile(const std::string& utf8Pa
         }
         auto group = std::make_unique<EditGroup>();
         for (const ShapeFileWriter::TagEntry& tag : file.Tags()) {
-            uint16_t code = 0;
-            uint32_t size = 0;
-            if (!ShapeFileWriter::ParseTagHeader(tag.bytes, size, &code) || !kvx::DefineShapeVersion(code)) continue;
+            if (!kvx::DefineShapeVersion(tag.code)) continue;
             auto shape = std::make_unique<zelShape>();
             if (parser.ParseShape(tag.bytes, *shape) < ShapeDataRanOut) continue;
             group->AddShape(std::move(shape), zelMatrix(), zelCxform());

@@ -53,13 +53,6 @@ void ReplaceItemShape(EditGroup& group, int32_t item, std::unique_ptr<zelShape> 
         character->shape = std::move(shape);
 }
 
-bool ChangeGroup(ShapeEditSession& session, const std::vector<size_t>& path,
-                 const std::function<void(EditGroup&)>& change)
-{
-    if (!GroupAtPath(session.Document().FrameClip(), path)) return false;
-    return session.Change([&](EditGroup& clip) { change(*GroupAtPath(clip, path)); });
-}
-
 zelFillStyle* FirstMatrixFill(zelShape& shape, FillSpace& space)
 {
     for (auto& fill : shape.fillStyles)
@@ -88,10 +81,9 @@ std::optional<int32_t> AddShapeItem(ShapeEditSession& session, const std::vector
 {
     if (!shape) return std::nullopt;
     std::optional<int32_t> added;
-    std::shared_ptr<const zelShape> made(std::move(shape));
-    ChangeGroup(session, path, [&](EditGroup& group) {
-        group.AddShape(std::unique_ptr<zelShape>(static_cast<zelShape*>(made->Clone().release())), zelMatrix(),
-                       zelCxform());
+    // The change runs once; undo and redo work from snapshots.
+    ChangeAt(session, path, [&](EditGroup& group) {
+        group.AddShape(std::move(shape), zelMatrix(), zelCxform());
         added = int32_t(group.GetCharacterCount()) - 1;
     });
     return added;
@@ -129,7 +121,7 @@ std::vector<PathEdge> ItemEdges(const EditGroup& group, int32_t item)
 bool EditItemAnchor(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, AnchorEdit edit,
                     TwipPoint2 at, TwipPoint2 to, double tolerance)
 {
-    return ChangeGroup(session, path, [&](EditGroup& group) {
+    return ChangeAt(session, path, [&](EditGroup& group) {
         zelMatrix placement, inverse;
         double scale = 1;
         zelShape* shape = ItemShape(group, item, placement);
@@ -148,7 +140,7 @@ bool EditItemAnchor(ShapeEditSession& session, const std::vector<size_t>& path, 
 
 bool EraseItems(ShapeEditSession& session, const std::vector<size_t>& path, const EraserStroke& stroke)
 {
-    return ChangeGroup(session, path, [&](EditGroup& group) {
+    return ChangeAt(session, path, [&](EditGroup& group) {
         // From the top down, so removing an item leaves the indexes still to visit.
         for (int32_t item = int32_t(group.GetCharacterCount()) - 1; item >= EditSelection::kMainShape; --item) {
             zelMatrix placement, inverse;
@@ -177,7 +169,7 @@ std::optional<ItemFill> ItemFillOf(const EditGroup& group, int32_t item)
 bool SetItemFillMatrix(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item,
                        const zelMatrix& matrix)
 {
-    return ChangeGroup(session, path, [&](EditGroup& group) {
+    return ChangeAt(session, path, [&](EditGroup& group) {
         zelMatrix placement, inverse;
         double scale = 1;
         zelShape* shape = ItemShape(group, item, placement);
@@ -214,7 +206,7 @@ bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, 
                     const zelMatrix& transform)
 {
     if (selection.Empty() || transform.IsIdentity()) return false;
-    return ChangeGroup(session, path, [&](EditGroup& group) {
+    return ChangeAt(session, path, [&](EditGroup& group) {
         for (int32_t item : selection.items) {
             if (item == EditSelection::kMainShape) {
                 if (const zelShape* shape = group.MainShape()) group.SetMainShape(FlattenDrawing({{shape, transform, {}}}));

@@ -183,6 +183,7 @@ TEST(ShapeFile, LongHeaderTagIsCopiedWithItsSixByteHeader)
     ASSERT_EQ(writer.Tags().size(), 1u);
     EXPECT_EQ(writer.Tags()[0].bytes, tag);
     EXPECT_EQ(writer.Tags()[0].id, 7);
+    EXPECT_EQ(writer.Tags()[0].code, 2);
     EXPECT_EQ(writer.TotalSize(), 26u);
 }
 
