@@ -53,7 +53,14 @@ ShapeEditCanvas::ShapeEditCanvas(wxWindow* parent, ShapeEditSession& session)
 void ShapeEditCanvas::StartTool(int32_t tool, int32_t)
 {
     tool_ = tool;
+    DropGesture();
+    if (onToolChanged) onToolChanged(tool);
+}
+
+void ShapeEditCanvas::DropGesture()
+{
     dragging_ = false;
+    curvePoints_.clear();
     // A pen path not finished is dropped, like every tool's half-made work.
     penAnchors_.clear();
     penPressed_ = false;
@@ -61,7 +68,6 @@ void ShapeEditCanvas::StartTool(int32_t tool, int32_t)
     fillItem_.reset();
     fillHandle_.reset();
     boxHandle_.reset();
-    if (onToolChanged) onToolChanged(tool);
 }
 
 void ShapeEditCanvas::SetClipRect(const Rect& rect)
@@ -323,8 +329,7 @@ void ShapeEditCanvas::OnKeyDown(int keyCode)
 {
     // Escape drops the drag under way: nothing moves and nothing is drawn.
     if (keyCode != WXK_ESCAPE || !dragging_) return;
-    dragging_ = false;
-    curvePoints_.clear();
+    DropGesture();
     if (HasCapture()) ReleaseMouse();
     Refresh(false);
 }

@@ -90,6 +90,8 @@ private:
     zelMatrix ViewMatrix() const;
     // The edited group's placement in the frame clip.
     zelMatrix PathMatrix() const;
+    // Forgets the gesture under way: drag, curve, pen path and grabbed handles.
+    void DropGesture();
     void FinishDrag(const wxPoint& at);
     void SetZoom(float zoom);
     void DataChanged();

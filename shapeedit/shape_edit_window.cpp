@@ -107,6 +107,18 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
                                        {wxACCEL_CTRL, 'V', kPaste}, {wxACCEL_CTRL, 'A', kSelectAll}};
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
     canvas_->Bind(wxEVT_CHAR_HOOK, &ShapeEditWindow::OnCharHook, this);
+    // Another program may have changed the clipboard meanwhile.
+    canvas_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        canPaste_.reset();
+        event.Skip();
+    });
+    if (wxWindow* top = wxGetTopLevelParent(this)) top->Bind(wxEVT_ACTIVATE, &ShapeEditWindow::OnActivate, this);
+}
+
+void ShapeEditWindow::OnActivate(wxActivateEvent& event)
+{
+    canPaste_.reset();
+    event.Skip();
 }
 
 ShapeEditWindow::~ShapeEditWindow()
@@ -327,10 +339,12 @@ ShapeEditWindow::CommandState ShapeEditWindow::StateOf(int id) const
     case kUndo: return {session_.History().CanUndo(), false};
     case kRedo: return {session_.History().CanRedo(), false};
     case kCut: case kCopy: return {!selection.Empty(), false};
-    case kPaste: {
-        wxClipboardLocker locker;
-        return {!!locker && wxTheClipboard->IsSupported(ClipboardFormat()), false};
-    }
+    case kPaste:
+        if (!canPaste_) {
+            wxClipboardLocker locker;
+            canPaste_ = !!locker && wxTheClipboard->IsSupported(ClipboardFormat());
+        }
+        return {*canPaste_, false};
     case kGroup: return {CanGroupItems(selection), false};
     case kUngroup: return {group && CanUngroupItems(*group, selection), false};
     case kEditGrouped: return {!groupMenu_.empty(), false};
@@ -410,6 +424,7 @@ void ShapeEditWindow::Copy(bool cut)
         data->SetData(image.size(), image.data());
         wxTheClipboard->SetData(data.release());
     }
+    canPaste_.reset();
     if (cut) DeleteItems(session_, canvas_->EditPath(), canvas_->Selection());
 }
 

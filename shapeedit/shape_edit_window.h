@@ -102,6 +102,7 @@ private:
     void OnUpdate(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnActivate(wxActivateEvent& event);
     void StartTimer() { timer_.StartOnce(500); }
     void ClearToolGallery();
     void SetTool(int32_t command, int32_t tool, int32_t parameter);
@@ -120,4 +121,7 @@ private:
     std::unique_ptr<wxMenu> groupMenuWidget_;
     wxTimer timer_;
     int32_t zoomSlider_ = 95;
+    // Whether the clipboard holds drawing items: asking it is a round trip
+    // on some platforms, too slow for every idle update.
+    mutable std::optional<bool> canPaste_;
 };

@@ -1,6 +1,9 @@
 #include "browser/core/pending_edits.h"
 
 #include "swf/parse/swf_tag.h"
+#include "util/file_io.h"
+
+#include <vector>
 
 namespace kvx {
 
@@ -51,6 +54,27 @@ void PendingEdits::Queue(ResourceTreeModel& tree, TreeItemId item, CReplaceRecor
     map_[item] = std::move(value);
     map_[tree.GetRootItem()] = EditSWFAndValue{};
     MarkItemAndAncestors(tree, item);
+}
+
+void PendingEdits::QueueSuperseding(ResourceTreeModel& tree, TreeItemId item, CReplaceRecord record,
+                                    EditSWFAndValue value)
+{
+    std::vector<std::string> superseded;
+    if (const EditSWFAndValue* earlier = Lookup(item); earlier && !earlier->tempMovie.empty()) {
+        superseded.push_back(earlier->tempMovie);
+        superseded.push_back(earlier->tempMovie + ".fcp");
+    }
+    // Only shape files are temporary; other kinds name the user's own file.
+    if (record.target)
+        for (const CReplaceRecord& queued : records_)
+            if (queued.kind == ReplaceKindShape && queued.target &&
+                queued.target->characterId == record.target->characterId && !queued.path.empty())
+                superseded.push_back(queued.path);
+    const std::string keptMovie = value.tempMovie;
+    const std::string keptPath = record.path;
+    Queue(tree, item, std::move(record), std::move(value));
+    for (const std::string& path : superseded)
+        if (path != keptMovie && path != keptPath) DeleteFileAnsi(path);
 }
 
 void PendingEdits::Reset(ResourceTreeModel& tree, TreeItemId item, const CSWFTag* target)

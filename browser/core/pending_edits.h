@@ -56,6 +56,10 @@ public:
     // empty entry (an older rebuilt movie no longer holds every edit), and
     // the item and its ancestors get the mark.
     void Queue(ResourceTreeModel& tree, TreeItemId item, CReplaceRecord record, EditSWFAndValue value);
+    // The same, then deletes the temporary files of the edit it supersedes:
+    // the item's earlier preview movie with its ".fcp" and the earlier shape
+    // file of the character.
+    void QueueSuperseding(ResourceTreeModel& tree, TreeItemId item, CReplaceRecord record, EditSWFAndValue value);
     // Drops the item's edit: its entry, the records of `target`'s character
     // and the marks no longer needed on the way up to the root.
     void Reset(ResourceTreeModel& tree, TreeItemId item, const CSWFTag* target);

@@ -12,8 +12,8 @@ void PendingShapeEdits::QueueShapeEdit(uint64_t item, const CSWFTag& target, con
     record.target = &target;
     record.path = zlsPath;
     record.kind = ReplaceKindShape;
-    tree_.pendingEdits.Queue(tree_, item, std::move(record),
-                             EditSWFAndValue{previewSwfPath, PreviewEntryText(tree_.GetItemText(item)), {}});
+    tree_.pendingEdits.QueueSuperseding(tree_, item, std::move(record),
+                                         EditSWFAndValue{previewSwfPath, PreviewEntryText(tree_.GetItemText(item)), {}});
     tree_.RefreshThumbnails();
 }
 

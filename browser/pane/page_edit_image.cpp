@@ -123,12 +123,8 @@ bool CPageEditImage::Replace(const wxString& path)
         MessageBoxFormatId(wxOK | wxICON_INFORMATION, kReplaceFailed, {path.utf8_string()});
         return false;
     }
-    // The earlier preview of this item is superseded; only the newest is kept.
-    std::string superseded;
-    if (const kvx::EditSWFAndValue* earlier = tree.pendingEdits.Lookup(item)) superseded = earlier->tempMovie;
-    tree.pendingEdits.Queue(tree, item, std::move(result.record),
-                            kvx::EditSWFAndValue{result.previewPath, kvx::FromWx(path), {}});
-    if (!superseded.empty()) DeleteFileAnsi(superseded);
+    tree.pendingEdits.QueueSuperseding(tree, item, std::move(result.record),
+                                       kvx::EditSWFAndValue{result.previewPath, kvx::FromWx(path), {}});
     tree.RefreshThumbnails();
     // A sound shows through the sound view of its item; the others play.
     if (record->GetCategory() == ResourceCategory::Sound) tree.ReselectItem(item);

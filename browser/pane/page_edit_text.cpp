@@ -330,12 +330,10 @@ void CPageEditText::ApplyEdit()
         if (result.status == kvx::CharacterEdit::Status::Failed) {
             MessageBoxFormatId(wxOK | wxICON_INFORMATION, kReplaceFailed, {result.previewPath});
         } else if (result.status == kvx::CharacterEdit::Status::Applied) {
-            std::string superseded;
-            if (const kvx::EditSWFAndValue* earlier = tree->pendingEdits.Lookup(item)) superseded = earlier->tempMovie;
             const CReplaceText part = result.record.text;
-            tree->pendingEdits.Queue(*tree, item, std::move(result.record),
-                                     kvx::EditSWFAndValue{result.previewPath, kvx::FromWx(textBox_->GetValue()), part});
-            if (!superseded.empty()) DeleteFileAnsi(superseded);
+            tree->pendingEdits.QueueSuperseding(
+                *tree, item, std::move(result.record),
+                kvx::EditSWFAndValue{result.previewPath, kvx::FromWx(textBox_->GetValue()), part});
             tree->ShowPendingPreview(item);
             EnableReset(true);
         }

@@ -63,8 +63,11 @@ bool CResourceBar::CanEditSelection() const
 void CResourceBar::OnEditReplace()
 {
     // Selected thumbnails stand for their tree items: the last one is edited.
-    if (const kvx::SelectionViews* views = tree_->GetSelectionViews())
-        for (const kvx::TreeItemId item : views->SelectedThumbnailItems()) tree_->SelectItem(item);
+    // Each selection shows a preview, so only that one is selected.
+    if (const kvx::SelectionViews* views = tree_->GetSelectionViews()) {
+        const auto items = views->SelectedThumbnailItems();
+        if (!items.empty()) tree_->SelectItem(items.back());
+    }
     const kvx::TreeItemId selected = tree_->GetSelection();
     const kvx::TreeItemId parent = tree_->GetParent(selected);
     const kvx::TreeItemId root = tree_->GetRootItem();

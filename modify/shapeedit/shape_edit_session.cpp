@@ -84,6 +84,8 @@ bool ShapeEditSession::LoadFromFile(const std::string& previewPath)
 void ShapeEditSession::ClearData()
 {
     document_.Clear();
+    queuedPreview_.clear();
+    queuedImage_.clear();
     history_.Clear();
     modified_ = false;
 }
@@ -99,7 +101,7 @@ bool ShapeEditSession::CommitAndClear()
 }
 
 bool ShapeEditSession::WriteQueuedFiles(const std::string& zlsPath, const std::string& previewPath,
-                                        const std::string& objectPath)
+                                        const std::string& objectPath, std::vector<uint8_t>& image)
 {
     // Drawn characters go to the files when there are any, else the main shape.
     std::unique_ptr<zelShape> shape = document_.FrameClip().GetCharacterCount() != 0
@@ -114,7 +116,7 @@ bool ShapeEditSession::WriteQueuedFiles(const std::string& zlsPath, const std::s
         return true;
     });
     if (!files) return false;
-    const std::vector<uint8_t> image = document_.SaveToBytes();
+    image = document_.SaveToBytes();
     if (!MayWrite(QueuedFile::ObjectFile) || !WriteBufferToFile(objectPath, image.data(), image.size(), false))
         return Fail(objectPath + ": cannot be written");
     // The preview must be a movie the program can open.
@@ -135,20 +137,32 @@ bool ShapeEditSession::Queue(bool clearAfter)
     error_.clear();
     if (!HasUnsavedEdits()) return true;
     if (!editedItem_ || !editedRecord_) return Fail("no character is being edited");
+    // A save settles pending edits several times; a drawing already queued
+    // and still pending needs no new files.
+    std::vector<uint8_t> image = document_.SaveToBytes();
+    if (!queuedPreview_.empty() && queuedItem_ == editedItem_ && image == queuedImage_ && sink_ &&
+        sink_->QueuedPreviewPath(editedItem_) == queuedPreview_) {
+        if (clearAfter) ClearData();
+        return true;
+    }
     const std::string folder = Folder();
     if (folder.empty()) return Fail("there is no temporary folder");
     const std::string zlsPath = kvx::CreateTempFile(folder, shapeedit::kShapeFilePrefix, ".zls");
     const std::string previewPath = kvx::CreateTempFile(folder, shapeedit::kPreviewPrefix, ".swf");
     const std::string objectPath = previewPath.empty() ? std::string() : previewPath + shapeedit::kObjectFileSuffix;
-    if (zlsPath.empty() || previewPath.empty() || !WriteQueuedFiles(zlsPath, previewPath, objectPath)) {
+    if (zlsPath.empty() || previewPath.empty() || !WriteQueuedFiles(zlsPath, previewPath, objectPath, image)) {
         // A failed queueing leaves none of its files behind.
         for (const std::string* path : {&zlsPath, &previewPath, &objectPath}) RemoveFile(*path);
         return false;
     }
     // Only shape records are replaced by shape files; anything else is
     // passed over, which still counts as done.
-    if (editedRecord_->GetCategory() == ResourceCategory::Shape && sink_)
+    if (editedRecord_->GetCategory() == ResourceCategory::Shape && sink_) {
         sink_->QueueShapeEdit(editedItem_, *editedRecord_, zlsPath, previewPath);
+        queuedItem_ = editedItem_;
+        queuedPreview_ = previewPath;
+        queuedImage_ = std::move(image);
+    }
     if (clearAfter) ClearData();
     return true;
 }

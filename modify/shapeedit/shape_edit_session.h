@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class CSWFParse;
 class CSWFTag;
@@ -122,7 +123,8 @@ public:
 private:
     bool Queue(bool clearAfter);
     bool Fail(std::string why);
-    bool WriteQueuedFiles(const std::string& zlsPath, const std::string& previewPath, const std::string& objectPath);
+    bool WriteQueuedFiles(const std::string& zlsPath, const std::string& previewPath, const std::string& objectPath,
+                          std::vector<uint8_t>& image);
     bool MayWrite(QueuedFile file) const { return !writeFaultHook || writeFaultHook(file); }
     void AfterLoad();
 
@@ -138,6 +140,10 @@ private:
     std::unordered_map<uint64_t, Rect> boundsMap_;
     Rect clipRect_;
     bool modified_ = false;
+    // What the last queueing handed the sink, to skip queueing it again.
+    uint64_t queuedItem_ = 0;
+    std::string queuedPreview_;
+    std::vector<uint8_t> queuedImage_;
     int32_t shownState_ = shapeedit::kHideCommand;
 };
 

@@ -55,7 +55,12 @@ TEST_F(PendingShapeEditsTest, QueuedEdit_IsOneShapeRecordWithPreviewEntry_AndRes
     ASSERT_TRUE(QueueChanged(shape)) << session.LastError();
     ASSERT_NE(pending.Lookup(shape), nullptr);
     EXPECT_EQ(pending.Lookup(shape)->displayText, text);
+    const std::string firstMovie = pending.Lookup(shape)->tempMovie;
+    const std::string firstShapeFile = pending.Records().front().path;
     ASSERT_TRUE(QueueChanged(shape));  // the second edit supersedes the first
+    // The superseded edit's files are gone.
+    for (const std::string& file : {firstMovie, firstMovie + ".fcp", firstShapeFile})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(file))) << file;
 
     ASSERT_EQ(pending.GetCount(), 1u);
     const CReplaceRecord& record = pending.Records().front();

@@ -133,10 +133,25 @@ TEST_F(ShapeEditSessionTest, QueueingTwiceLeavesTheLaterEditAsTheItemsOne)
 {
     session_.SetModified();
     ASSERT_TRUE(session_.QueueShapeReplacement());
+    MoveMainShapeToCharacter();
     ASSERT_TRUE(session_.QueueShapeReplacement());
     ASSERT_EQ(sink_.calls.size(), 2u);
     EXPECT_EQ(sink_.QueuedPreviewPath(kItem), sink_.calls[1].previewPath);
     EXPECT_NE(sink_.calls[0].previewPath, sink_.calls[1].previewPath);
+}
+
+TEST_F(ShapeEditSessionTest, QueueingAgainWithoutAChangeWritesNoNewFiles)
+{
+    MoveMainShapeToCharacter();
+    ASSERT_TRUE(session_.QueueShapeReplacement());
+    const std::vector<std::string> files = shapeedit_test::FilesIn(tempFolder_);
+    ASSERT_TRUE(session_.QueueShapeReplacement());
+    EXPECT_EQ(sink_.calls.size(), 1u);
+    EXPECT_EQ(shapeedit_test::FilesIn(tempFolder_), files);
+    // Once the queued edit is dropped elsewhere, the same drawing queues again.
+    sink_.queued.clear();
+    ASSERT_TRUE(session_.QueueShapeReplacement());
+    EXPECT_EQ(sink_.calls.size(), 2u);
 }
 
 TEST_F(ShapeEditSessionTest, ADrawingWithNeitherCharactersNorMainShapeFailsWithoutFiles)
