@@ -259,6 +259,8 @@ private:
     void HideEntryStores();
     // setslot, setproperty or initproperty.
     static bool IsEntryStoreCode(uint16_t code) { return code == kOpSetSlot || code == kOpSetProperty || code == kOpInitProperty; }
+    // A copy of a parameter into the activation, hidden after decoding.
+    bool IsEntryStore(const CSWFStatement& statement) const;
     // Control never falls through past this instruction.
     static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
