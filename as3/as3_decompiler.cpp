@@ -222,6 +222,8 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     // exception alone on the operand stack.
     ScanLocalTypes();
     ScanBranchTargets();
+    // Known before decoding: super() asks whether anything shown precedes it.
+    if (const AS3MethodInfo* method = context_.GetMethodInfo()) entryStores_ = kvx::ReadEntryStores(*method);
     bool fallsOff = false;
     std::optional<size_t> unreachableDepth;
     std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;

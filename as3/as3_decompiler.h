@@ -259,14 +259,15 @@ private:
     void HideEntryStores();
     // setslot, setproperty or initproperty.
     static bool IsEntryStoreCode(uint16_t code) { return code == kOpSetSlot || code == kOpSetProperty || code == kOpInitProperty; }
+    // A copy of a parameter into the activation, hidden after decoding.
+    bool IsEntryStore(const CSWFStatement& statement) const;
     // Control never falls through past this instruction.
     static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
-    // After the passes: the vars of the activation's slots, and of the
-    // locals whose declaring store is not shown, at the start of the body.
+    // After the passes: the vars of the activation's slots at the start of
+    // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
-    // The store a pass folds away declared a local: the declaration moves to the start.
     // The "var name:type" a folded-away declaring store owed, for the
     // statement that shows the store instead; empty when it declares nothing.
     std::string DeclarationOf(const CSWFStatement& store) const;

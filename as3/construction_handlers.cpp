@@ -129,10 +129,8 @@ void CAS3Decompiler::HandleConstructSuper()
     std::unique_ptr<CSWFOperand> receiver = PopOperand();
     // super() without arguments is what every constructor starts with; after
     // shown statements (field initialisers run before it) it must stay there.
-    const bool afterShownStatements = std::any_of(statements_.begin(), statements_.end(), [](const auto& statement) {
-        return statement->kind != SK_HIDDEN;
-    });
-    if (arguments == "()" && !afterShownStatements) return;
+    const auto shown = [this](const auto& statement) { return statement->kind != SK_HIDDEN && !IsEntryStore(*statement); };
+    if (arguments == "()" && std::none_of(statements_.begin(), statements_.end(), shown)) return;
     receiver->text = kvx::Keyword("super") + arguments;
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;

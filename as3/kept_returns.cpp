@@ -8,19 +8,26 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 void CAS3Decompiler::FoldKeptReturns()
 {
+    // Counted once: asking per candidate made a long method quadratic.
+    std::map<int32_t, size_t> storesInto;
+    for (const auto& other : statements_)
+        if (other->code == kStoreCode && !other->children.empty()) ++storesInto[other->children[0]->sourceRegister];
     for (StatementPos s = statements_.begin(); s != statements_.end(); ++s) {
         if (!SpendPassWork(1)) return;
         CSWFStatement& store = **s;
         if (store.kind != SK_PLAIN || store.code != kStoreCode || store.children.size() != 2) continue;
         const int32_t index = store.children[0]->sourceRegister;
-        const auto declaration = std::find_if(localDeclarations_.begin(), localDeclarations_.end(),
-                                              [&](const auto& entry) { return entry.second.statement == &store; });
+        if (!IsStoreIntoRegister(store, index)) continue;
         // Only a temporary the store declares, with no conversion of its own
         // (convert_i before the store changes the value), and stored nowhere else.
-        if (index < 0 || declaration == localDeclarations_.end() || localTypes_.count(uint32_t(index))) continue;
+        const auto declaration = localDeclarations_.find(uint32_t(index));
+        if (declaration == localDeclarations_.end() || declaration->second.statement != &store ||
+            localTypes_.count(uint32_t(index)) || storesInto[index] != 1)
+            continue;
         const StatementPos r = FirstShown(std::next(s));
         if (r == statements_.end()) continue;
         CSWFStatement& exit = **r;
@@ -30,12 +37,10 @@ void CAS3Decompiler::FoldKeptReturns()
         // No other path may reach the return with another value.
         const auto from = branchTargets_.begin() + std::min<size_t>(store.target, branchTargets_.size());
         const auto to = branchTargets_.begin() + std::min<size_t>(size_t(exit.offset) + 1, branchTargets_.size());
-        if (from < to && std::find(from, to, true) != to) continue;
-        const bool storedElsewhere = std::any_of(statements_.begin(), statements_.end(), [&](const auto& other) {
-            return other.get() != &store && other->code == kStoreCode && !other->children.empty() &&
-                   other->children[0]->sourceRegister == index;
-        });
-        if (storedElsewhere) continue;
+        if (from < to) {
+            if (!SpendPassWork(uint64_t(to - from))) return;
+            if (std::find(from, to, true) != to) continue;
+        }
 
         localDeclarations_.erase(declaration);
         std::unique_ptr<CSWFOperand> value = std::move(store.children[1]);

@@ -92,14 +92,17 @@ std::string CAS3Decompiler::DeclarationOf(const CSWFStatement& store) const
     return {};
 }
 
+bool CAS3Decompiler::IsEntryStore(const CSWFStatement& statement) const
+{
+    return statement.kind == SK_PLAIN && entryStores_.hiddenStores.count(statement.offset) &&
+           IsEntryStoreCode(statement.code);
+}
+
 void CAS3Decompiler::HideEntryStores()
 {
-    if (const AS3MethodInfo* method = context_.GetMethodInfo()) entryStores_ = kvx::ReadEntryStores(*method);
     if (entryStores_.hiddenStores.empty()) return;
     for (const std::unique_ptr<CSWFStatement>& statement : statements_)
-        if (statement->kind == SK_PLAIN && entryStores_.hiddenStores.count(statement->offset) &&
-            IsEntryStoreCode(statement->code))
-            statement->kind = SK_HIDDEN;
+        if (IsEntryStore(*statement)) statement->kind = SK_HIDDEN;
 }
 
 void CAS3Decompiler::DeclareHoistedLocals()

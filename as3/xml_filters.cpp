@@ -48,10 +48,8 @@ void CAS3Decompiler::StructureXmlFilters()
         const std::string filter = (from.IsExpression() ? "(" + from.text + ")" : from.text) + ".(" +
                                    (*test)->children.front()->text + ")";
         CSWFStatement& result = **list;
-        std::string target = result.children[0]->text;
-        for (const auto& [reg, declaration] : localDeclarations_)
-            if (declaration.statement == &result)
-                target = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
+        std::string target = DeclarationOf(result);
+        if (target.empty()) target = result.children[0]->text;
         result.text = target + " = " + filter;
         SetKind(source, SK_HIDDEN);
         SetKind(index, SK_HIDDEN);

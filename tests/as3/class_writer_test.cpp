@@ -246,6 +246,11 @@ TEST(AS3ClassWriter, AParameterCopiedIntoAClosureVariableTakesItsName)
          {"public function f(param1:int) : int\r\n", "            var n:int;\r\n", "            n = param1;\r\n",
           "            return param1;\r\n"},
          {}},
+        {"an argument-less super() after the hidden copy stays implicit",
+         {0x65, 1, 0xD1, 0x6D, 1},
+         {0xD0, 0x49, 0, 0x65, 1, 0x6C, 1, 0x48},
+         {"            return n;\r\n"},
+         {"super()", "param1"}},
     };
     for (const Case& k : cases) {
         OneClass one;
