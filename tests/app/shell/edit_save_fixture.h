@@ -5,9 +5,11 @@
 
 #include "app/core/app_profile.h"
 #include "app/ui/message_box.h"
+#include "browser/pane/resource_bar.h"
 #include "main_frame_fixture.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
+#include "ui_actions.h"
 
 #include <span>
 #include <string>
@@ -35,6 +37,18 @@ inline std::vector<RecordCopy> CopyRecords(const std::string& path)
         list.push_back({record->tagCode, record->characterId, {bytes.begin(), bytes.end()}, {body.begin(), body.end()}});
     }
     return list;
+}
+
+// A real click on the item's text in the pane's tree.
+inline void ClickTreeItem(CResourceBar& pane, kvx::TreeItemId item)
+{
+    CResourceTreeView& view = *pane.GetTreeView();
+    view.EnsureVisible(view.ViewItem(item));
+    PumpEvents();
+    wxRect rect;
+    ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
+    ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
+    ASSERT_EQ(pane.GetResourceTree()->GetSelection(), item);
 }
 
 // Message boxes are recorded and answered with `answer`; pending edits are

@@ -106,16 +106,7 @@ protected:
         return tree->GetChildren(tree->GetCategoryItem(category)).at(0);
     }
     // A real click on the item's text.
-    void ClickItem(TreeItemId item)
-    {
-        CResourceTreeView& view = *pane->GetTreeView();
-        view.EnsureVisible(view.ViewItem(item));
-        test::PumpEvents();
-        wxRect rect;
-        ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
-        test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
-        ASSERT_EQ(tree->GetSelection(), item);
-    }
+    void ClickItem(TreeItemId item) { test::ClickTreeItem(*pane, item); }
     // Edit from the pane's menu.
     void Edit()
     {

@@ -54,16 +54,7 @@ protected:
     }
     CSWFTag* RecordOf(TreeItemId item) const { return std::get<CSWFTag*>(tree->GetItemData(item)); }
     // A real click on the item's text in the tree.
-    void ClickItem(TreeItemId item)
-    {
-        CResourceTreeView& view = *pane->GetTreeView();
-        view.EnsureVisible(view.ViewItem(item));
-        test::PumpEvents();
-        wxRect rect;
-        ASSERT_TRUE(view.GetBoundingRect(view.ViewItem(item), rect, true));
-        test::ClickAt(view, rect.GetPosition() + wxPoint(4, rect.height / 2));
-        ASSERT_EQ(tree->GetSelection(), item);
-    }
+    void ClickItem(TreeItemId item) { test::ClickTreeItem(*pane, item); }
     // A real click on the item's text, then Edit from the pane's menu.
     void ClickAndEdit(TreeItemId item)
     {
