@@ -108,12 +108,15 @@ void CMultiPadDlg::RunExport(int button, bool selectedOnly)
     }
 }
 
-// From the last selected entry to the first, so the positions still to
+// The positions are taken before any removal: each removal reloads the
+// control's selection. From the last to the first, so the positions still to
 // remove stay where they are.
 void CMultiPadDlg::DeleteSelected()
 {
-    for (size_t i = model_->Items().size(); i-- > 0;)
-        if (list_->IsSelected(i)) model_->RemoveItem(i);
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < model_->Items().size(); ++i)
+        if (list_->IsSelected(i)) chosen.push_back(i);
+    for (auto i = chosen.rbegin(); i != chosen.rend(); ++i) model_->RemoveItem(*i);
     if (onRemoved) onRemoved();
 }
 
@@ -161,8 +164,7 @@ void CMultiPadDlg::OnMenu(wxCommandEvent& event)
     case kDeleteSelected: DeleteSelected(); break;
     case kMenuDeleteAll: DeleteAll(); break;
     case wxID_SELECTALL:
-        for (size_t i = model_->Items().size(); i-- > 0;) list_->Select(i);
-        list_->Refresh();
+        for (size_t i = 0; i < model_->Items().size(); ++i) model_->Select(int(i));
         break;
     default: event.Skip(); break;
     }

@@ -96,6 +96,14 @@ TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)
     pad.ProcessWindowEvent(deleteSelected);
     EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("b.swf"), PathOf("c.swf")}));
 
+    // Ctrl+A then Ctrl+D takes every entry, not only the first one removed.
+    wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
+    list.ProcessWindowEvent(selectAll);
+    wxCommandEvent deleteKey(wxEVT_MENU, CMultiPadDlg::kDeleteSelected);
+    list.ProcessWindowEvent(deleteKey);
+    EXPECT_TRUE(pad.Files().empty());
+    pad.AddFiles({PathOf("b.swf"), PathOf("c.swf")});
+
     // With the list emptied, an export from the menu is refused.
     std::vector<wxString> messages;
     kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
