@@ -4,10 +4,9 @@
 #include "app/core/folder_tree.h"
 #include "app/core/history_records.h"
 #include "app/core/profile_store.h"
-#include "app/ui/folder_dialog.h"
-#include "app/ui/message_box.h"
 #include "export/core/fla_export_settings.h"
 #include "export/pane/export_configuration_dialog.h"
+#include "export/pane/export_folder_box.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kEmptyPath = 241;  // "The export path can not be empty, …"
 constexpr unsigned kCaption = 34;     // "Export FLA/FLEX"
 
 } // namespace
@@ -86,11 +84,7 @@ void CDlgFlaFlexExport::LoadChecks()
     staticText_->SetValue(settings.convertStaticTextToShape != 0);
 }
 
-void CDlgFlaFlexExport::OnBrowse(wxCommandEvent&)
-{
-    CFolderDialog dialog(pathBox_->GetValue(), this);
-    if (dialog.DoModal() == wxID_OK) pathBox_->SetValue(dialog.GetFolderPath());
-}
+void CDlgFlaFlexExport::OnBrowse(wxCommandEvent&) { BrowseFolderInto(*pathBox_, this); }
 
 void CDlgFlaFlexExport::OnAdvanced(wxCommandEvent&)
 {
@@ -102,12 +96,8 @@ void CDlgFlaFlexExport::OnAdvanced(wxCommandEvent&)
 
 void CDlgFlaFlexExport::OnOk(wxCommandEvent&)
 {
-    const std::string folder = pathBox_->GetValue().utf8_string();
-    if (folder.empty()) {
-        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyPath, {});
-        pathBox_->SetFocus();
-        return;
-    }
+    const std::string folder = RequiredFolderOf(*pathBox_);
+    if (folder.empty()) return;
     StoreChecks();
     kvx::StoreBatchTarget(1, 0);
     if (!kvx::CheckTargetFolderWritable(folder)) return;

@@ -4,10 +4,9 @@
 #include "app/core/folder_tree.h"
 #include "app/core/profile_store.h"
 #include "app/ui/control_text.h"
-#include "app/ui/folder_dialog.h"
-#include "app/ui/message_box.h"
 #include "controls/history_combo_box.h"
 #include "export/core/resource_export_choices.h"
+#include "export/pane/export_folder_box.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kEmptyPath = 241;  // "The export path can not be empty, …"
 constexpr unsigned kCaption = 16;     // "Export Resources"
 constexpr char kPathSection[] = "Multi-Export";
 constexpr char kPathValue[] = "Export Path";
@@ -115,20 +113,12 @@ void CMultiExportResourceDlg::UpdateSpriteFrames()
     spriteFrames_->Enable(allowed);
 }
 
-void CMultiExportResourceDlg::OnBrowse(wxCommandEvent&)
-{
-    CFolderDialog dialog(pathBox_->GetValue(), this);
-    if (dialog.DoModal() == wxID_OK) pathBox_->SetValue(dialog.GetFolderPath());
-}
+void CMultiExportResourceDlg::OnBrowse(wxCommandEvent&) { BrowseFolderInto(*pathBox_, this); }
 
 void CMultiExportResourceDlg::OnOk(wxCommandEvent&)
 {
-    const std::string folder = pathBox_->GetValue().utf8_string();
-    if (folder.empty()) {
-        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyPath, {});
-        pathBox_->SetFocus();
-        return;
-    }
+    const std::string folder = RequiredFolderOf(*pathBox_);
+    if (folder.empty()) return;
     kvx::BatchExportSettings& settings = kvx::GetBatchExportSettings();
     kvx::LoadBatchSettings(kvx::AppProfile(), settings);
     for (size_t i = 0; i < kvx::kBatchCategoryCount; ++i) {

@@ -1,9 +1,8 @@
 #include "export/pane/html5_folder_dialog.h"
 
 #include "app/core/folder_tree.h"
-#include "app/ui/folder_dialog.h"
-#include "app/ui/message_box.h"
 #include "controls/history_combo_box.h"
+#include "export/pane/export_folder_box.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -14,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned kEmptyPathText = 241;  // "The export path can not be empty, …"
 
 } // namespace
 
@@ -62,20 +60,12 @@ void CHtml5FolderDialog::InitControls()
     else pathBox_->SetValue(wxStandardPaths::Get().GetDocumentsDir());
 }
 
-void CHtml5FolderDialog::OnBrowse(wxCommandEvent&)
-{
-    CFolderDialog dialog(pathBox_->GetValue(), this);
-    if (dialog.DoModal() == wxID_OK) pathBox_->SetValue(dialog.GetFolderPath());
-}
+void CHtml5FolderDialog::OnBrowse(wxCommandEvent&) { BrowseFolderInto(*pathBox_, this); }
 
 void CHtml5FolderDialog::OnOk(wxCommandEvent&)
 {
-    const std::string folder = pathBox_->GetValue().utf8_string();
-    if (folder.empty()) {
-        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyPathText, {});
-        pathBox_->SetFocus();
-        return;
-    }
+    const std::string folder = RequiredFolderOf(*pathBox_);
+    if (folder.empty()) return;
     if (!kvx::EnsureFolderExists(folder, true)) {
         pathBox_->SetFocus();
         return;

@@ -5,11 +5,11 @@
 #include "app/core/lang_manager.h"
 #include "app/core/paths.h"
 #include "app/ui/control_text.h"
-#include "app/ui/folder_dialog.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
 #include "browser/core/resource_tree.h"
 #include "controls/history_combo_box.h"
+#include "export/pane/export_folder_box.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -139,12 +139,7 @@ void CSingleResourceExport::OnFormatChange(wxCommandEvent& event)
 
 void CSingleResourceExport::OnSpriteFramesCheck(wxCommandEvent& event) { choices_.exportSpriteFrames = event.IsChecked(); }
 
-void CSingleResourceExport::OnBrowse(wxCommandEvent&)
-{
-    CFolderDialog dialog(pathBox_->GetValue(), this);
-    if (dialog.DoModal() != wxID_OK) return;
-    pathBox_->SetValue(dialog.GetFolderPath());
-}
+void CSingleResourceExport::OnBrowse(wxCommandEvent&) { BrowseFolderInto(*pathBox_, this); }
 
 void CSingleResourceExport::OnExport(wxCommandEvent&)
 {
