@@ -13,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
 namespace {
 
@@ -31,7 +32,8 @@ CMultiPadDlg::CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportLis
     : wxPanel(parent, kId), model_(std::move(list)), listFile_(std::move(listFile))
 {
     const int gap = FromDIP(4);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // Wraps so that no button is cut off in a narrow pane.
+    auto* buttons = new wxWrapSizer(wxHORIZONTAL);
     const struct {
         int id;
         unsigned text;
@@ -39,7 +41,7 @@ CMultiPadDlg::CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportLis
     for (const auto& button : exports) {
         auto* control = new wxButton(this, button.id, LangText(button.text));
         control->Bind(wxEVT_BUTTON, &CMultiPadDlg::OnExport, this);
-        buttons->Add(control, 0, wxRIGHT, gap);
+        buttons->Add(control, 0, wxRIGHT | wxBOTTOM, gap);
     }
     if (model_->Items().empty())
         for (std::string& path : kvx::LoadBatchList(listFile_)) model_->AddItem(std::move(path));
