@@ -1,6 +1,7 @@
 #include "app/shell/export_bar.h"
 
 #include "app/core/lang_manager.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/resource_bar.h"
 #include "export/core/batch_list_file.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr unsigned kSingleTab = 62001;  // "Single File Export"
 constexpr unsigned kMultiTab = 231;     // "Multi-file Export"
-
-wxString TabText(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
 
 } // namespace
 
@@ -45,7 +39,7 @@ bool CExportBar::CreateResourcePane(kvx::ResourceTreeHost& host, std::shared_ptr
     resources_ = pane;
     const std::string listFile = batchList ? kvx::BatchListFilePath() : std::string();
     batch_ = new CMultiExportBar(tabs_, std::move(batchList), listFile);
-    if (!tabs_->AddPage(pane, TabText(kSingleTab), true) || !tabs_->AddPage(batch_, TabText(kMultiTab))) return false;
+    if (!tabs_->AddPage(pane, LoadLangText(kSingleTab), true) || !tabs_->AddPage(batch_, LoadLangText(kMultiTab))) return false;
     Layout();
     return true;
 }

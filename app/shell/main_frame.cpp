@@ -46,13 +46,6 @@ constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
 constexpr unsigned kIdleMessage = 57345;  // "Ready"
 
-wxString LangString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
-
 wxString Translated(std::u16string_view english)
 {
     std::u16string text;
@@ -163,7 +156,7 @@ void CMainFrame::CreateStatusBarElements()
     auto* bar = new CProgressStatusBar(this, wxID_ANY);
     SetStatusBar(bar);
     // The message element starts with the idle text, as after any work.
-    bar->AddMainElement(LangString(kIdleMessage));
+    bar->AddMainElement(LoadLangText(kIdleMessage));
     const kvx::MovieStatusTexts none = kvx::NoMovieStatusTexts();
     bar->AddExtendedElement(kvx::ToWx(none.fileVersion));
     bar->AddExtendedSeparator();

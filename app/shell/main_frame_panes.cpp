@@ -9,6 +9,7 @@
 #include "app/shell/main_frame_selection_views.h"
 #include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
@@ -49,13 +50,6 @@ const PaneDefaults& DefaultsOf(int id)
     return kPanes[0];
 }
 
-wxString Caption(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
-
 wxAuiPaneInfo& Docked(wxAuiPaneInfo& info, Dock dock)
 {
     switch (dock) {
@@ -73,7 +67,7 @@ bool CMainFrame::CreatePanes()
     const long style = wxTAB_TRAVERSAL;
     const auto create = [&](CAppDockablePane* pane, int id) {
         const PaneDefaults& defaults = DefaultsOf(id);
-        return pane->CreatePane(this, Caption(defaults.captionId), FromDIP(defaults.createdSize), style, id);
+        return pane->CreatePane(this, LoadLangText(defaults.captionId), FromDIP(defaults.createdSize), style, id);
     };
     explorer_ = new CShellBar;
     if (!create(explorer_, kExplorerId)) return false;

@@ -2,6 +2,7 @@
 
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "browser/core/character_edit.h"
 #include "browser/core/current_movie.h"
@@ -60,13 +61,6 @@ constexpr ToggleSpec kStyleToggles[] = {
     {CPageEditText::kRightId, "R", 62156},
 };
 
-wxString Tip(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
-
 // The box shows line breaks as the toolkit does; movies keep CR LF.
 wxString ToBoxText(const std::string& utf8)
 {
@@ -113,7 +107,7 @@ bool CPageEditText::Create(wxWindow* parent)
     for (const ToggleSpec& spec : kOptionToggles) {
         // As small as the toolkit's button frame allows (the template's 14 x 14 units are less).
         auto* toggle = new wxToggleButton(this, spec.id, spec.caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        toggle->SetToolTip(Tip(spec.tip));
+        toggle->SetToolTip(LoadLangText(spec.tip));
         optionRow_->Add(toggle, 0, wxALIGN_CENTER_VERTICAL);
     }
 
@@ -122,24 +116,24 @@ bool CPageEditText::Create(wxWindow* parent)
                   wxCB_READONLY | wxCB_SORT);
     for (const std::string& family : ListOutlineFontFamilies()) combo->Append(wxString::FromUTF8(family));
     font_ = combo;
-    font_->SetToolTip(Tip(kFontTip));
+    font_->SetToolTip(LoadLangText(kFontTip));
     wxArrayString sizes;
     for (int size : kvx::kTextSizes) sizes.Add(wxString::Format("%d", size));
     size_ = new wxChoice(this, kSizeId, wxDefaultPosition, wxDefaultSize, sizes);
     size_->SetSelection(kvx::kDefaultTextSizeIndex);
-    size_->SetToolTip(Tip(62151));
+    size_->SetToolTip(LoadLangText(62151));
     fontRow_ = new wxBoxSizer(wxHORIZONTAL);
     fontRow_->Add(font_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     fontRow_->Add(size_, 0, wxALIGN_CENTER_VERTICAL);
 
     color_ = new wxColourPickerCtrl(this, kColorId, *wxBLACK, wxDefaultPosition, wxDefaultSize);
-    color_->SetToolTip(Tip(62157));
+    color_->SetToolTip(LoadLangText(62157));
     styleRow_ = new wxBoxSizer(wxHORIZONTAL);
     styleRow_->Add(color_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     for (const ToggleSpec& spec : kStyleToggles) {
         // As small as the toolkit's button frame allows (the template's 14 x 14 units are less).
         auto* toggle = new wxToggleButton(this, spec.id, spec.caption, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        toggle->SetToolTip(Tip(spec.tip));
+        toggle->SetToolTip(LoadLangText(spec.tip));
         styleRow_->Add(toggle, 0, wxALIGN_CENTER_VERTICAL | (spec.id == kLeftId ? wxLEFT : 0), 3 * gap);
     }
     Toggle(kLeftId)->SetValue(true);
@@ -163,7 +157,7 @@ bool CPageEditText::Create(wxWindow* parent)
         list->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { RestartTimer(); });
     font_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         missingFont_.clear();
-        font_->SetToolTip(Tip(kFontTip));
+        font_->SetToolTip(LoadLangText(kFontTip));
         RestartTimer();
     });
     color_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) { RestartTimer(); });
@@ -173,7 +167,7 @@ bool CPageEditText::Create(wxWindow* parent)
         Bind(wxEVT_TOGGLEBUTTON, [this, id](wxCommandEvent&) { OnAlignment(id); }, id);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kResetId);
     SelectFont("Arial");
-    font_->SetToolTip(Tip(kFontTip));
+    font_->SetToolTip(LoadLangText(kFontTip));
     return true;
 }
 
@@ -276,7 +270,7 @@ void CPageEditText::FillControls(const CReplaceText& part)
     if (!part.fontName.empty()) {
         SelectFont(part.fontName);
         if (font_->GetSelection() == wxNOT_FOUND) missingFont_ = part.fontName;
-        font_->SetToolTip(Tip(missingFont_.empty() ? kFontTip : kMissingFontTip));
+        font_->SetToolTip(LoadLangText(missingFont_.empty() ? kFontTip : kMissingFontTip));
     }
     const uint32_t argb = uint32_t(form.color);
     color_->SetColour(wxColour((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));

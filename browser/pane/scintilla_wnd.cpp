@@ -2,6 +2,7 @@
 
 #include "app/core/app_profile.h"
 #include "app/core/lang_manager.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "browser/pane/scintilla_keywords.h"
 
@@ -16,13 +17,6 @@ constexpr int kCLexer = 3;  // wxSTC_LEX_CPP
 
 int FindCommandId() { return wxID_FIND; }
 const int kRepeatCommandId = wxWindow::NewControlId();
-
-wxString LangString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
 
 int DecimalDigits(int value)
 {
@@ -183,7 +177,7 @@ std::unique_ptr<wxMenu> CScintillaWnd::CreateContextMenu()
     if (!menuOwner_) return nullptr;
     auto menu = std::make_unique<wxMenu>();
     const auto add = [&menu](int command, unsigned textId, bool enabled) {
-        menu->Append(command, LangString(textId));
+        menu->Append(command, LoadLangText(textId));
         menu->Enable(command, enabled);
     };
     add(kUndo, 35, false);

@@ -2,6 +2,7 @@
 
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "export/core/batch_list_file.h"
 #include "export/pane/pad_list.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr unsigned kListEmpty = 239;  // "There is no file in the list."
 
-wxString LangText(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
-
 } // namespace
 
 CMultiPadDlg::CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportList> list, std::string listFile)
@@ -39,7 +33,7 @@ CMultiPadDlg::CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportLis
         unsigned text;
     } exports[] = {{kExportFlaFlex, 7}, {kExportHtml5, 62024}, {kExportResources, 8}};
     for (const auto& button : exports) {
-        auto* control = new wxButton(this, button.id, LangText(button.text));
+        auto* control = new wxButton(this, button.id, LoadLangText(button.text));
         control->Bind(wxEVT_BUTTON, &CMultiPadDlg::OnExport, this);
         buttons->Add(control, 0, wxRIGHT | wxBOTTOM, gap);
     }
