@@ -2,23 +2,12 @@
 
 #include "model/shape/shape.h"
 #include "model/value/gradient.h"
+#include "modify/shapeedit/twip_math.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-int32_t RoundToTwips(double value)
-{
-    if (std::isnan(value)) return 0;
-    return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
-}
-
-// The step between two points, clamped: damaged shapes reach past int32.
-int32_t Step(int32_t to, int32_t from)
-{
-    return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
-}
 
 // A damaged stream can hold a NaN multiplier: it gives 0.
 uint8_t Channel(uint8_t value, float multiplier, int32_t add)
@@ -82,8 +71,8 @@ public:
 private:
     TwipPoint Map(double x, double y) const
     {
-        return {RoundToTwips(matrix_.scaleX * x + matrix_.skew1 * y + matrix_.translateX),
-                RoundToTwips(matrix_.skew0 * x + matrix_.scaleY * y + matrix_.translateY)};
+        const DoublePoint mapped = MapXY(matrix_, x, y);
+        return {RoundToTwips(mapped.x), RoundToTwips(mapped.y)};
     }
 
     void Cover(TwipPoint p)
@@ -158,7 +147,7 @@ private:
             source_.x += edge.dx;
             source_.y += edge.dy;
             const TwipPoint to = Map(source_.x, source_.y);
-            out_.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(Step(to.x, pen_.x), Step(to.y, pen_.y)));
+            out_.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(TwipStep(to.x, pen_.x), TwipStep(to.y, pen_.y)));
             pen_ = to;
             Cover(to);
             break;
@@ -170,7 +159,7 @@ private:
             const TwipPoint control = Map(cx, cy);
             const TwipPoint anchor = Map(source_.x, source_.y);
             out_.records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(
-                Step(control.x, pen_.x), Step(control.y, pen_.y), Step(anchor.x, control.x), Step(anchor.y, control.y)));
+                TwipStep(control.x, pen_.x), TwipStep(control.y, pen_.y), TwipStep(anchor.x, control.x), TwipStep(anchor.y, control.y)));
             pen_ = anchor;
             Cover(control);
             Cover(anchor);

@@ -3,18 +3,13 @@
 #include "model/shape/shape.h"
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
+#include "modify/shapeedit/twip_math.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
-
-int32_t ClampToInt32(double value)
-{
-    if (std::isnan(value)) return 0;
-    return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
-}
 
 // Character streams never hold more than one object each: a count is
 // checked against at least this many bytes per character.
@@ -38,7 +33,7 @@ Rect TransformRect(const Rect& rect, const zelMatrix& matrix)
         if (i == 0 || ty > maxY) maxY = ty;
     }
     Rect out;
-    out.Set(ClampToInt32(minX), ClampToInt32(minY), ClampToInt32(maxX), ClampToInt32(maxY));
+    out.Set(RoundToTwips(minX), RoundToTwips(minY), RoundToTwips(maxX), RoundToTwips(maxY));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/image/image.h"
 #include "model/value/fill_style.h"
+#include "modify/shapeedit/twip_math.h"
 
 #include <cmath>
 
@@ -11,34 +12,14 @@ constexpr double kGradientHalf = 16384;
 // A scale below this would flatten the fill or the items.
 constexpr double kSmallestScale = 1e-3;
 
-struct FillVec {
-    double x = 0;
-    double y = 0;
-};
-
-FillVec MapFill(const zelMatrix& m, double x, double y)
-{
-    return {m.scaleX * x + m.skew1 * y + m.translateX, m.skew0 * x + m.scaleY * y + m.translateY};
-}
-
-TwipPoint2 Twips(FillVec v)
-{
-    return {TruncateToInt32(std::floor(v.x + 0.5)), TruncateToInt32(std::floor(v.y + 0.5))};
-}
-
-FillVec Minus(TwipPoint2 a, FillVec b)
+DoublePoint Minus(TwipPoint2 a, DoublePoint b)
 {
     return {a.x - b.x, a.y - b.y};
 }
 
-double Dot(FillVec a, FillVec b)
+double Turn(DoublePoint centre, TwipPoint2 from, TwipPoint2 to)
 {
-    return a.x * b.x + a.y * b.y;
-}
-
-double Turn(FillVec centre, TwipPoint2 from, TwipPoint2 to)
-{
-    const FillVec a = Minus(from, centre), b = Minus(to, centre);
+    const DoublePoint a = Minus(from, centre), b = Minus(to, centre);
     return std::atan2(b.y, b.x) - std::atan2(a.y, a.x);
 }
 
@@ -48,7 +29,7 @@ bool Finite(const zelMatrix& m)
 }
 
 // Keeps the space's centre where it was mapped before.
-void KeepCentre(zelMatrix& m, const FillSpace& space, FillVec centre)
+void KeepCentre(zelMatrix& m, const FillSpace& space, DoublePoint centre)
 {
     const double cx = (space.left + space.right) / 2, cy = (space.top + space.bottom) / 2;
     m.translateX = TruncateToInt32(std::floor(centre.x - (m.scaleX * cx + m.skew1 * cy) + 0.5));
@@ -73,15 +54,15 @@ bool FillSpaceOf(const zelFillStyle& fill, FillSpace& space)
 std::array<TwipPoint2, 4> FillHandlePoints(const zelMatrix& matrix, const FillSpace& space)
 {
     const double cx = (space.left + space.right) / 2, cy = (space.top + space.bottom) / 2;
-    return {Twips(MapFill(matrix, cx, cy)), Twips(MapFill(matrix, space.right, cy)), Twips(MapFill(matrix, cx, space.bottom)),
-            Twips(MapFill(matrix, space.right, space.bottom))};
+    return {RoundPoint(MapXY(matrix, cx, cy)), RoundPoint(MapXY(matrix, space.right, cy)), RoundPoint(MapXY(matrix, cx, space.bottom)),
+            RoundPoint(MapXY(matrix, space.right, space.bottom))};
 }
 
 zelMatrix DragFillHandle(const zelMatrix& matrix, const FillSpace& space, FillHandle handle, TwipPoint2 from,
                          TwipPoint2 to)
 {
     const double cx = (space.left + space.right) / 2, cy = (space.top + space.bottom) / 2;
-    const FillVec centre = MapFill(matrix, cx, cy);
+    const DoublePoint centre = MapXY(matrix, cx, cy);
     zelMatrix m = matrix;
     switch (handle) {
     case FillHandleCentre:
@@ -91,8 +72,8 @@ zelMatrix DragFillHandle(const zelMatrix& matrix, const FillSpace& space, FillHa
     case FillHandleWidth:
     case FillHandleHeight: {
         const bool width = handle == FillHandleWidth;
-        const FillVec tip = width ? MapFill(matrix, space.right, cy) : MapFill(matrix, cx, space.bottom);
-        const FillVec axis{tip.x - centre.x, tip.y - centre.y};
+        const DoublePoint tip = width ? MapXY(matrix, space.right, cy) : MapXY(matrix, cx, space.bottom);
+        const DoublePoint axis{tip.x - centre.x, tip.y - centre.y};
         const double pressed = Dot(Minus(from, centre), axis);
         const double factor = Dot(Minus(to, centre), axis) / pressed;
         if (!std::isfinite(factor) || std::fabs(factor) < kSmallestScale) return matrix;
@@ -126,7 +107,7 @@ std::array<TwipPoint2, 5> BoxHandlePoints(const Rect& box, int32_t turnOffset)
 zelMatrix DragBoxHandle(const Rect& box, int32_t handle, TwipPoint2 from, TwipPoint2 to)
 {
     if (handle == kTurnHandle) {
-        const FillVec centre{(double(box.left) + box.right) / 2, (double(box.top) + box.bottom) / 2};
+        const DoublePoint centre{(double(box.left) + box.right) / 2, (double(box.top) + box.bottom) / 2};
         const double angle = Turn(centre, from, to), c = std::cos(angle), s = std::sin(angle);
         if (!std::isfinite(angle)) return {};
         return zelMatrix(float(c), float(c), float(s), float(-s),

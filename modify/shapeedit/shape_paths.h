@@ -51,8 +51,10 @@ struct EraserStroke {
     std::vector<TwipPoint2> points;
     double radius = 0;
 };
-// The parts of the edges under the stroke removed: every edge is cut where
-// it enters and leaves the cover (to 1/1024 of the edge). Where a fill's
-// outline loses a part, a straight edge with the fill and no line closes the
-// gap, so the fill stays a closed area. False when nothing was covered.
+// What the stroke covers erased: every edge is cut where it enters and
+// leaves the cover and its covered parts removed (lines are only cut);
+// where the cover's outline lies inside a fill, it becomes edges with that
+// fill outside and none inside, so the fill loses the covered area (a
+// click bites a round hole, a stroke across a round-ended channel). Each
+// style group gets its own bites. False when nothing changed.
 bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke);

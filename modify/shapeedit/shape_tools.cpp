@@ -1,6 +1,7 @@
 #include "modify/shapeedit/shape_tools.h"
 
 #include "model/shape/shape.h"
+#include "modify/shapeedit/twip_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +24,6 @@ int32_t AskCustom(const CustomSettingDialog& dialog, int32_t mode, int32_t& stor
     if (dialog)
         if (const std::optional<int32_t> value = dialog(mode, stored)) stored = *value;
     return stored;
-}
-
-int32_t ToolStep(int32_t to, int32_t from)
-{
-    return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
-}
-
-int32_t Round(double value)
-{
-    return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
 }
 
 // Builds one shape of absolute points, emitting the relative records.
@@ -58,7 +49,7 @@ public:
     void MoveTo(double x, double y)
     {
         auto change = std::make_unique<zelShapeRecordChange>();
-        pen_ = {Round(x), Round(y)};
+        pen_ = {RoundToTwips(x), RoundToTwips(y)};
         change->stateMoveTo = 1;
         change->moveX = pen_.x;
         change->moveY = pen_.y;
@@ -75,17 +66,17 @@ public:
     }
     void LineTo(double x, double y)
     {
-        const TwipPoint2 to{Round(x), Round(y)};
+        const TwipPoint2 to{RoundToTwips(x), RoundToTwips(y)};
         if (to.x == pen_.x && to.y == pen_.y) return;
-        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(ToolStep(to.x, pen_.x), ToolStep(to.y, pen_.y)));
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(TwipStep(to.x, pen_.x), TwipStep(to.y, pen_.y)));
         pen_ = to;
         Cover(to);
     }
     void CurveTo(double cx, double cy, double x, double y)
     {
-        const TwipPoint2 control{Round(cx), Round(cy)}, to{Round(x), Round(y)};
-        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(ToolStep(control.x, pen_.x), ToolStep(control.y, pen_.y),
-                                                                             ToolStep(to.x, control.x), ToolStep(to.y, control.y)));
+        const TwipPoint2 control{RoundToTwips(cx), RoundToTwips(cy)}, to{RoundToTwips(x), RoundToTwips(y)};
+        shape_->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(TwipStep(control.x, pen_.x), TwipStep(control.y, pen_.y),
+                                                                             TwipStep(to.x, control.x), TwipStep(to.y, control.y)));
         pen_ = to;
         Cover(control);
         Cover(to);
@@ -96,8 +87,8 @@ public:
         if (shape_->records.size() < 2) return nullptr;
         shape_->edgeBounds.Set(min_.x, min_.y, max_.x, max_.y);
         const int32_t grow = lineWidth_ / 2;
-        shape_->bounds.Set(Round(double(min_.x) - grow), Round(double(min_.y) - grow), Round(double(max_.x) + grow),
-                           Round(double(max_.y) + grow));
+        shape_->bounds.Set(RoundToTwips(double(min_.x) - grow), RoundToTwips(double(min_.y) - grow), RoundToTwips(double(max_.x) + grow),
+                           RoundToTwips(double(max_.y) + grow));
         return std::move(shape_);
     }
 

@@ -3,6 +3,7 @@
 #include "model/shape/shape.h"
 #include "modify/shapeedit/drawing_flattener.h"
 #include "modify/shapeedit/shape_edit_session.h"
+#include "modify/shapeedit/twip_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,6 @@ zelShape* ItemShape(const EditGroup& group, int32_t item, zelMatrix& placement)
     if (!character || !character->shape) return nullptr;
     placement = character->matrix;
     return character->shape.get();
-}
-
-TwipPoint2 MapPoint(const zelMatrix& m, TwipPoint2 p)
-{
-    return {TruncateToInt32(std::floor(m.scaleX * double(p.x) + m.skew1 * double(p.y) + m.translateX + 0.5)),
-            TruncateToInt32(std::floor(m.skew0 * double(p.x) + m.scaleY * double(p.y) + m.translateY + 0.5))};
 }
 
 // The group-to-item mapping and how it scales lengths; false for a
