@@ -42,48 +42,98 @@ StrokeSteps StepsNear(const PathEdge& edge, const EraserStroke& stroke)
     return near;
 }
 
-// The edge's parts outside the cover go to `out`; for an edge with a fill,
-// the points where it was cut go to `cuts`. True when a part was covered.
-bool CutByCover(const PathEdge& edge, const EraserStroke& stroke, std::vector<PathEdge>& out, std::vector<TwipPoint2>& cuts)
+// The parameters between which the edge can come near the steps: the
+// edge in pieces, each tried against the steps' extent.
+std::pair<double, double> NearRange(const PathEdge& edge, const StrokeSteps& steps, double radius)
+{
+    constexpr int kPieces = 64;
+    double lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
+    for (const auto& [a, b] : steps) {
+        lowX = std::min({lowX, a.x, b.x}), lowY = std::min({lowY, a.y, b.y});
+        highX = std::max({highX, a.x, b.x}), highY = std::max({highY, a.y, b.y});
+    }
+    double first = 1, last = 0;
+    for (int i = 0; i < kPieces; ++i) {
+        const double t0 = double(i) / kPieces, t1 = double(i + 1) / kPieces;
+        // A quadratic's piece lies within its chord's box grown by its middle's distance from the chord.
+        const DoublePoint a = PointAt(edge, t0), b = PointAt(edge, t1), m = PointAt(edge, (t0 + t1) / 2);
+        const double bend = Distance(m, Lerp(a, b, 0.5)) + 1 + radius;
+        if (std::max(a.x, b.x) + bend < lowX || std::min(a.x, b.x) - bend > highX || std::max(a.y, b.y) + bend < lowY ||
+            std::min(a.y, b.y) - bend > highY)
+            continue;
+        first = std::min(first, t0), last = std::max(last, t1);
+    }
+    return first < last ? std::pair{first, last} : std::pair{0.0, 0.0};
+}
+
+struct EdgePart {
+    PathEdge edge;
+    bool covered = false;
+};
+
+// The edge in parts, covered or not; for an edge with a fill, the points
+// where it was cut go to `cuts`.
+void CutByCover(const PathEdge& edge, const EraserStroke& stroke, std::vector<EdgePart>& parts, std::vector<TwipPoint2>& cuts)
 {
     const StrokeSteps near = StepsNear(edge, stroke);
     if (near.empty()) {
-        out.push_back(edge);
-        return false;
+        parts.push_back({edge, false});
+        return;
     }
-    // Sampled an eighth of the radius apart: a graze that no sample sees is
-    // less than a 500th of the radius deep.
+    // Only the part of the edge near the stroke is sampled, an eighth of
+    // the radius apart: a graze that no sample sees is less than a 500th
+    // of the radius deep.
+    const auto [first, last] = NearRange(edge, near, stroke.radius);
     const double length = EdgeLength(edge), spacing = std::max(stroke.radius / 8, 1.0);
-    const int samples = std::clamp(int(std::ceil(length / spacing)), 8, kMaxSamples);
+    const int samples = std::clamp(int(std::ceil(length * (last - first) / spacing)), 8, kMaxSamples);
     const auto covered = [&](double t) { return StepsCover(near, stroke.radius, PointAt(edge, t)); };
     std::vector<double> marks{0.0};
     bool previous = covered(0);
-    for (int i = 1; i <= samples; ++i) {
-        const double t = double(i) / samples;
+    double before = 0;
+    for (int i = 0; i <= samples + 1; ++i) {
+        const double t = i > samples ? 1.0 : first + (last - first) * i / samples;
         const bool now = covered(t);
-        if (now == previous) continue;
-        double low = double(i - 1) / samples, high = t;
-        for (int step = 0; step < kMaxCutSteps && (high - low) * length > kCutPrecision; ++step) {
-            const double middle = (low + high) / 2;
-            (covered(middle) == previous ? low : high) = middle;
+        if (now != previous) {
+            double low = before, high = t;
+            for (int step = 0; step < kMaxCutSteps && (high - low) * length > kCutPrecision; ++step) {
+                const double middle = (low + high) / 2;
+                (covered(middle) == previous ? low : high) = middle;
+            }
+            marks.push_back((low + high) / 2);
+            previous = now;
         }
-        marks.push_back((low + high) / 2);
-        previous = now;
+        before = t;
     }
     marks.push_back(1.0);
-    bool erased = false;
     const bool filled = edge.fill0 != edge.fill1;
     for (size_t i = 0; i + 1 < marks.size(); ++i) {
-        const PathEdge part = SubEdge(edge, marks[i], marks[i + 1]);
-        if (covered((marks[i] + marks[i + 1]) / 2)) {
-            erased = true;
-            if (filled && i > 0) cuts.push_back(part.from);
-            if (filled && i + 2 < marks.size()) cuts.push_back(part.to);
-        } else if (!Same(part.from, part.to)) {
-            out.push_back(part);
-        }
+        const EdgePart part{SubEdge(edge, marks[i], marks[i + 1]), covered((marks[i] + marks[i + 1]) / 2)};
+        if (part.covered && filled && i > 0) cuts.push_back(part.edge.from);
+        if (part.covered && filled && i + 2 < marks.size()) cuts.push_back(part.edge.to);
+        if (part.covered || !Same(part.edge.from, part.edge.to)) parts.push_back(part);
     }
-    return erased;
+}
+
+// One run of joined edges cut by the cover; its kept parts go to `out`.
+// A closed run that was cut starts after a cut, so its outline keeps its
+// joins where nothing was erased. True when a part was covered.
+bool EraseRun(const std::vector<PathEdge>& run, const EraserStroke& stroke, std::vector<PathEdge>& out,
+              std::vector<TwipPoint2>& cuts)
+{
+    std::vector<EdgePart> parts;
+    for (const PathEdge& edge : run) CutByCover(edge, stroke, parts, cuts);
+    const auto coveredAt = std::find_if(parts.begin(), parts.end(), [](const EdgePart& p) { return p.covered; });
+    if (coveredAt == parts.end()) {
+        out.insert(out.end(), run.begin(), run.end());
+        return false;
+    }
+    if (Same(run.front().from, run.back().to)) {
+        const auto keptAfter = std::find_if(coveredAt, parts.end(), [](const EdgePart& p) { return !p.covered; });
+        if (keptAfter != parts.end()) std::rotate(parts.begin(), keptAfter, parts.end());
+    }
+    for (const EdgePart& part : parts)
+        if (!part.covered) out.push_back(part.edge);
+    return true;
 }
 
 } // namespace
@@ -100,7 +150,13 @@ bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
         while (end < edges.size() && edges[end].styleGroup == edges[i].styleGroup) ++end;
         const std::vector<PathEdge> group(edges.begin() + std::ptrdiff_t(i), edges.begin() + std::ptrdiff_t(end));
         std::vector<TwipPoint2> cuts;
-        for (const PathEdge& edge : group) erased |= CutByCover(edge, stroke, out, cuts);
+        for (size_t first = 0; first < group.size();) {
+            size_t last = first + 1;
+            while (last < group.size() && Same(group[last].from, group[last - 1].to)) ++last;
+            const std::vector<PathEdge> run(group.begin() + std::ptrdiff_t(first), group.begin() + std::ptrdiff_t(last));
+            erased |= EraseRun(run, stroke, out, cuts);
+            first = last;
+        }
         const std::vector<PathEdge> bites = outline.EdgesInFills(group, cuts, group.front().styleGroup);
         erased |= !bites.empty();
         out.insert(out.end(), bites.begin(), bites.end());
