@@ -315,15 +315,52 @@ bool UngroupItems(ShapeEditSession& session, const std::vector<size_t>& path, Ed
     return changed;
 }
 
+namespace {
+
+// The selected items changed in one step: the main shape's edges mapped
+// through `matrix`, each selected character by `change`.
+bool ChangeSelectedItems(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
+                         const zelMatrix& matrix, const std::function<void(EditCharacter&)>& change)
+{
+    return ChangeAt(session, path, [&](EditGroup& group) {
+        if (selection.Has(EditSelection::kMainShape) && group.MainShape())
+            group.SetMainShape(MovedShape(*group.MainShape(), matrix));
+        for (int32_t item : SelectedCharacters(group, selection)) change(*group.GetCharacter(size_t(item)));
+    });
+}
+
+} // namespace
+
 bool MoveItems(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
                int32_t dx, int32_t dy)
 {
     if (selection.Empty() || (dx == 0 && dy == 0)) return false;
-    return ChangeAt(session, path, [&](EditGroup& group) {
-        if (selection.Has(EditSelection::kMainShape) && group.MainShape())
-            group.SetMainShape(MovedShape(*group.MainShape(), zelMatrix(1, 1, 0, 0, dx, dy)));
-        for (int32_t item : SelectedCharacters(group, selection)) Translate(*group.GetCharacter(size_t(item)), dx, dy);
-    });
+    return ChangeSelectedItems(session, path, selection, zelMatrix(1, 1, 0, 0, dx, dy),
+                               [&](EditCharacter& character) { Translate(character, dx, dy); });
+}
+
+bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
+                    const zelMatrix& transform)
+{
+    if (selection.Empty() || transform.IsIdentity()) return false;
+    return ChangeSelectedItems(session, path, selection, transform,
+                               [&](EditCharacter& character) { character.matrix = character.matrix.Concat(transform); });
+}
+
+Rect SelectionBounds(const EditGroup& group, const EditSelection& selection)
+{
+    Rect all;
+    bool any = false;
+    for (int32_t item : selection.items) {
+        const Rect r = ItemBounds(group, item);
+        if (!any)
+            all = r;
+        else
+            all.Set(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                    std::max(all.bottom, r.bottom));
+        any = true;
+    }
+    return all;
 }
 
 bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, EditSelection& selection,
@@ -362,12 +399,9 @@ bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, Edi
         });
     }
     // Alignment runs against the selection's common bounds.
-    Rect all = ItemBounds(*edited, chosen.front());
-    for (int32_t item : chosen) {
-        const Rect r = ItemBounds(*edited, item);
-        all.Set(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                std::max(all.bottom, r.bottom));
-    }
+    EditSelection characters;
+    characters.items = chosen;
+    const Rect all = SelectionBounds(*edited, characters);
     return ChangeAt(session, path, [&](EditGroup& group) {
         const size_t n = chosen.size();
         for (size_t k = 0; k < n; ++k) {

@@ -1,7 +1,6 @@
 #include "modify/shapeedit/tool_commands.h"
 
 #include "model/shape/shape.h"
-#include "modify/shapeedit/drawing_flattener.h"
 #include "modify/shapeedit/shape_edit_session.h"
 #include "modify/shapeedit/twip_math.h"
 
@@ -195,35 +194,4 @@ EditSelection ItemsInLasso(const EditGroup& group, const std::vector<TwipPoint2>
     for (size_t i = 0; i < group.GetCharacterCount(); ++i)
         if (enclosed(int32_t(i))) chosen.items.push_back(int32_t(i));
     return chosen;
-}
-
-bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
-                    const zelMatrix& transform)
-{
-    if (selection.Empty() || transform.IsIdentity()) return false;
-    return ChangeAt(session, path, [&](EditGroup& group) {
-        for (int32_t item : selection.items) {
-            if (item == EditSelection::kMainShape) {
-                if (const zelShape* shape = group.MainShape()) group.SetMainShape(FlattenDrawing({{shape, transform, {}}}));
-            } else if (EditCharacter* character = item >= 0 ? group.GetCharacter(size_t(item)) : nullptr) {
-                character->matrix = character->matrix.Concat(transform);
-            }
-        }
-    });
-}
-
-Rect SelectionBounds(const EditGroup& group, const EditSelection& selection)
-{
-    Rect all;
-    bool any = false;
-    for (int32_t item : selection.items) {
-        const Rect r = ItemBounds(group, item);
-        if (!any)
-            all = r;
-        else
-            all.Set(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                    std::max(all.bottom, r.bottom));
-        any = true;
-    }
-    return all;
 }

@@ -50,9 +50,3 @@ bool SetItemFillMatrix(ShapeEditSession& session, const std::vector<size_t>& pat
 
 // Lasso: the items whose bounds lie wholly inside the polygon.
 EditSelection ItemsInLasso(const EditGroup& group, const std::vector<TwipPoint2>& polygon);
-// Transform: the transform applied after each selected item's placement
-// (the main shape's edges are mapped). False when nothing changed.
-bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
-                    const zelMatrix& transform);
-// The union of the selected items' bounds.
-Rect SelectionBounds(const EditGroup& group, const EditSelection& selection);
