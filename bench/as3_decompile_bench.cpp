@@ -8,6 +8,7 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/source_writer.h"
+#include "as3_opcode.h"
 #include "peak_memory.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using bench::As3Opcode;
 
 const std::vector<std::unique_ptr<AS3AbcFile>>& CorpusFiles()
 {
@@ -58,8 +61,8 @@ BENCHMARK(BM_As3Decompile_Corpus)->Unit(benchmark::kMillisecond);
 void BM_As3Decompile_DoublingExpression(benchmark::State& state)
 {
     // pushstring 0, then dup and add 3,000 times.
-    std::vector<uint8_t> code = {0x2C, 0x00};
-    for (int i = 0; i < 3000; ++i) code.insert(code.end(), {0x2A, 0xA0});
+    std::vector<uint8_t> code = {As3Opcode("pushstring"), 0x00};
+    for (int i = 0; i < 3000; ++i) code.insert(code.end(), {As3Opcode("dup"), As3Opcode("add")});
     for (auto _ : state) {
         CAS3Decompiler decompiler(nullptr, nullptr, code);
         decompiler.Decompile();
@@ -72,12 +75,12 @@ void BM_As3Decompile_HugeCounts(benchmark::State& state)
 {
     const std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0x03};  // u30 0x3FFFFFFF
     std::vector<uint8_t> code;
-    for (uint8_t opcode : {0x46, 0x4A, 0x4F}) {  // callproperty, constructprop, callpropvoid of multiname 1
-        code.insert(code.end(), {opcode, 0x01});
+    for (const char* mnemonic : {"callproperty", "constructprop", "callpropvoid"}) {  // of multiname 1
+        code.insert(code.end(), {As3Opcode(mnemonic), 0x01});
         code.insert(code.end(), huge.begin(), huge.end());
     }
-    for (uint8_t opcode : {0x41, 0x42, 0x49, 0x53, 0x55, 0x56}) {  // call to newarray
-        code.push_back(opcode);
+    for (const char* mnemonic : {"call", "construct", "constructsuper", "applytype", "newobject", "newarray"}) {
+        code.push_back(As3Opcode(mnemonic));
         code.insert(code.end(), huge.begin(), huge.end());
     }
     for (auto _ : state) {
@@ -91,8 +94,9 @@ BENCHMARK(BM_As3Decompile_HugeCounts)->Unit(benchmark::kMillisecond);
 void BM_As3Decompile_ConcatenationChain(benchmark::State& state)
 {
     // pushstring 0, then 20,000 times pushstring 0 and add: "" + "" + ...
-    std::vector<uint8_t> code = {0x2C, 0x00};
-    for (int i = 0; i < 20000; ++i) code.insert(code.end(), {0x2C, 0x00, 0xA0});
+    const uint8_t pushString = As3Opcode("pushstring");
+    std::vector<uint8_t> code = {pushString, 0x00};
+    for (int i = 0; i < 20000; ++i) code.insert(code.end(), {pushString, 0x00, As3Opcode("add")});
     bench::ResetPeakMemory();
     const uint64_t before = bench::PeakMemory();
     for (auto _ : state) {

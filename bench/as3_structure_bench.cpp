@@ -5,6 +5,7 @@
 // continues and a switch each; 20,000 ifs that all skip to the body's end;
 // 20,000 backward branches to one label.
 #include "as3/as3_decompiler.h"
+#include "as3_opcode.h"
 #include "support/abc_asm.h"
 
 #include <benchmark/benchmark.h>
@@ -13,9 +14,14 @@
 
 namespace {
 
-constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIfFalse = 0x12, kIfLt = 0x15, kIfStrictNe = 0x1A, kPushByte = 0x24,
-                  kReturnVoid = 0x47, kGetLocal1 = 0xD1, kGetLocal2 = 0xD2, kSetLocal2 = 0xD6, kIncLocal = 0x92,
-                  kKill = 0x08, kSetLocal = 0x63, kGetLocal = 0x62;
+using bench::As3Opcode;
+
+const uint8_t kLabel = As3Opcode("label"), kJump = As3Opcode("jump"), kIfFalse = As3Opcode("iffalse"),
+              kIfLt = As3Opcode("iflt"), kIfStrictNe = As3Opcode("ifstrictne"), kPushByte = As3Opcode("pushbyte"),
+              kReturnVoid = As3Opcode("returnvoid"), kGetLocal1 = As3Opcode("getlocal <1>"),
+              kGetLocal2 = As3Opcode("getlocal <2>"), kSetLocal2 = As3Opcode("setlocal <2>"),
+              kIncLocal = As3Opcode("inclocal"), kKill = As3Opcode("kill"), kSetLocal = As3Opcode("setlocal"),
+              kGetLocal = As3Opcode("getlocal");
 
 void Loop(test::AbcCode& code)
 {

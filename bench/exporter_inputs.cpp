@@ -1,6 +1,7 @@
 #include "exporter_inputs.h"
 
 #include "as3/opcode_codes.h"
+#include "as3_opcode.h"
 #include "model/sound/mp3_codec.h"
 #include "support/abc_asm.h"
 #include "support/bitmap_records.h"
@@ -79,9 +80,11 @@ uint16_t AddBitmapRectangle(FMovieWriter& writer, uint16_t bitmap, int side)
 }
 
 // Opcodes the Flex compiler's constructors use beside those the decompiler names.
-constexpr uint8_t kPushStringOp = 0x2C, kNewFunctionOp = 0x40, kConstructSuperOp = 0x49, kConstructPropOp = 0x4A,
-                  kNewObjectOp = 0x55, kNewArrayOp = 0x56, kGetLexOp = 0x60, kGetPropertyOp = 0x66,
-                  kIfNotGreaterOp = 0x0F;
+const uint8_t kPushStringOp = As3Opcode("pushstring"), kNewFunctionOp = As3Opcode("newfunction"),
+              kConstructSuperOp = As3Opcode("constructsuper"), kConstructPropOp = As3Opcode("constructprop"),
+              kNewObjectOp = As3Opcode("newobject"), kNewArrayOp = As3Opcode("newarray"),
+              kGetLexOp = As3Opcode("getlex"), kGetPropertyOp = As3Opcode("getproperty"),
+              kIfNotGreaterOp = As3Opcode("ifngt");
 
 // What every class of the Flex block refers to.
 struct FlexNames {

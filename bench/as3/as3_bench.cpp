@@ -11,6 +11,7 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/source_writer.h"
+#include "../as3_opcode.h"
 #include "support/abc_asm.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using bench::As3Opcode;
 
 using Clock = std::chrono::steady_clock;
 
@@ -110,12 +113,18 @@ std::vector<uint8_t> GeneratedBlock()
 
     test::AbcCode code;
     const auto skip = code.NewLabel();
-    code.Op(0xD0).Op(0x30);                                                      // getlocal0, pushscope
-    code.Op(0x5D).U30(trace).Op(0x2C).U30(text).Op(0xD1).Op(0xA0).Op(0x4F).U30(trace).U30(1);  // trace("value: " + a)
-    code.Op(0xD0).Op(0xD0).Op(0x66).U30(count).Op(0x24).U8(1).Op(0xA0).Op(0x61).U30(count);   // this.count = this.count + 1
-    code.Op(0xD1).Op(0x24).U8(10).Branch(0x15, skip);                            // if (a < 10)
-    code.Op(0xD0).Op(0x2C).U30(text).Op(0xD2).Op(0x55).U30(1).Op(0x61).U30(label);  // this.label = {value: b}
-    code.Bind(skip).Op(0x47);                                                    // returnvoid
+    const uint8_t getLocal0 = As3Opcode("getlocal <0>"), getLocal1 = As3Opcode("getlocal <1>"),
+                  getLocal2 = As3Opcode("getlocal <2>"), pushString = As3Opcode("pushstring"),
+                  pushByte = As3Opcode("pushbyte"), add = As3Opcode("add"), setProperty = As3Opcode("setproperty");
+    code.Op(getLocal0).Op(As3Opcode("pushscope"));
+    code.Op(As3Opcode("findpropstrict")).U30(trace).Op(pushString).U30(text).Op(getLocal1).Op(add);
+    code.Op(As3Opcode("callpropvoid")).U30(trace).U30(1);  // trace("value: " + a)
+    code.Op(getLocal0).Op(getLocal0).Op(As3Opcode("getproperty")).U30(count).Op(pushByte).U8(1).Op(add);
+    code.Op(setProperty).U30(count);  // this.count = this.count + 1
+    code.Op(getLocal1).Op(pushByte).U8(10).Branch(As3Opcode("iflt"), skip);  // if (a < 10)
+    code.Op(getLocal0).Op(pushString).U30(text).Op(getLocal2).Op(As3Opcode("newobject")).U30(1);
+    code.Op(setProperty).U30(label);  // this.label = {value: b}
+    code.Bind(skip).Op(As3Opcode("returnvoid"));
     const std::vector<uint8_t> body = code.Finish();
 
     for (int k = 0; k < kClasses; ++k) {
@@ -162,8 +171,9 @@ void Generated()
 
 void HugeLookupSwitch()
 {
-    const std::vector<uint8_t> code = {0x1B, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x02,
-                                       0x00, 0x00, 0x03, 0x00, 0x00, 0x04, 0x00, 0x00, 0x47, 0x47};
+    const uint8_t returnVoid = As3Opcode("returnvoid");
+    const std::vector<uint8_t> code = {As3Opcode("lookupswitch"), 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x02,
+                                       0x00, 0x00, 0x03, 0x00, 0x00, 0x04, 0x00, 0x00, returnVoid, returnVoid};
     const auto start = Clock::now();
     for (const bool withBytes : {false, true}) {
         CAS3Decompiler decompiler(nullptr, nullptr, code);

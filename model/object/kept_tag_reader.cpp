@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr uint16_t kLongLength = 0x3F;
-
-} // namespace
-
 void KeptTagReader::Attach(std::span<const uint8_t> bytes)
 {
     bits_.reset();
@@ -45,14 +39,11 @@ std::optional<uint16_t> KeptTagReader::ReadTagHeader(uint64_t position)
     ResetBits();
     bytes_.Seek(position);
     if (bytes_.Left() < 2) return std::nullopt;
-    const uint16_t header = bytes_.U16();
-    uint64_t length = header & kLongLength;
-    if (length == kLongLength) {
-        if (bytes_.Left() < 4) return std::nullopt;
-        length = bytes_.U32();
-    }
+    const kvx::RecordHeader header = kvx::ReadRecordHeader(bytes_);
+    // A long length cut short reads past the kept bytes.
+    if (bytes_.Position() > bytes_.Size()) return std::nullopt;
     bodyStart_ = bytes_.Position();
-    bodyLength_ = length;
-    bodyEnd_ = std::min(bodyStart_ + length, bytes_.Size());
-    return uint16_t(header >> 6);
+    bodyLength_ = header.bodyLength;
+    bodyEnd_ = std::min(bodyStart_ + header.bodyLength, bytes_.Size());
+    return header.code;
 }

@@ -3,6 +3,7 @@
 #include "swf/parse/record_passes.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/records/control_records.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 
 #include <algorithm>
@@ -193,7 +194,8 @@ std::span<const uint8_t> CSWFBaseParse::GetRecordBody(const CSWFTag& record) con
 {
     const auto bytes = GetRecordBytes(record);
     if (bytes.size() < 2) return {};
-    const size_t header = (bytes[0] & 0x3F) == 0x3F ? 6 : 2;
+    kvx::RecordReader reader(bytes);
+    const size_t header = kvx::ReadRecordHeader(reader).headerBytes;
     return bytes.subspan(std::min(header, bytes.size()));
 }
 

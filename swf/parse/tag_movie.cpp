@@ -1,6 +1,7 @@
 // Standalone movies of single records: the raw copy of a record, and the
 // branches of the record categories that need no more than a few tags.
 #include "swf/parse/standalone_movie.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -190,9 +191,7 @@ std::unique_ptr<FDTDefineBlockTag> MakeRecordBlockTag(const CSWFBaseParse& sourc
     const std::span<const uint8_t> bytes = source.GetRecordBytes(record);
     if (bytes.size() < 2) return nullptr;
     RecordReader reader(bytes);
-    const uint16_t word = reader.U16();
-    const uint16_t code = word >> 6;
-    if ((word & 0x3F) == 0x3F) reader.U32();
+    const uint16_t code = ReadRecordHeader(reader).code;
     const uint64_t bodyStart = reader.Position();
     bool hasId = IsDefinitionTag(code);
     const uint16_t id = hasId ? reader.U16() : 0;

@@ -1,6 +1,7 @@
 // Standalone movies of timelines: a sprite's own tags replayed on the main
 // timeline, and one frame of the movie with what it places.
 #include "swf/parse/standalone_movie.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -35,11 +36,9 @@ void CopySpriteTags(StandaloneMovie& movie, const CSWFTag& sprite, bool includeS
     reader.Skip(kSpriteFields);
     while (reader.Position() + 2 <= body.size()) {
         const uint64_t start = reader.Position();
-        const uint16_t word = reader.U16();
-        const uint16_t code = word >> 6;
-        uint64_t length = word & 0x3F;
-        if (length == 0x3F) length = reader.U32();
-        const uint64_t end = reader.Position() + length;
+        const RecordHeader header = ReadRecordHeader(reader);
+        const uint16_t code = header.code;
+        const uint64_t end = reader.Position() + header.bodyLength;
         if (end > body.size()) break;
         if (code == TagCode::ShowFrame) {
             movie.Add(std::make_unique<FCTShowFrame>());

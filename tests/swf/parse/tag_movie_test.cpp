@@ -173,6 +173,37 @@ TEST(StandaloneMovies, SpriteWithoutScripts_LosesOnlyItsScriptTags)
     EXPECT_EQ(without.movie.TopCodes(), (Codes{2, 26, 43, 1, 0}));
 }
 
+// A sprite's own tags are copied up to a header that claims more than the
+// sprite holds; nothing after its End is copied.
+TEST(StandaloneMovies, SpriteTags_StopAtAHeaderPastTheSpriteOrAtEnd)
+{
+    struct TailCase {
+        const char* name;
+        ByteVector tail;
+    };
+    const TailCase cases[] = {
+        {"short length past the sprite", {0xCA, 0x0A, 'a', 0}},   // FrameLabel claiming 10 bytes
+        {"long length past the sprite", {0xFF, 0x0A, 3, 0, 0, 0, 'a', 0}},
+        {"long length cut short", {0xFF, 0x0A, 3, 0}},
+        {"a tag after End", {0x00, 0x00, 0xC4, 0x0A, 'a', 'b', 'c', 0}},
+    };
+    for (const TailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwfFixtureBuilder inner;
+        inner.Tag(26, test::PlaceNew(1, 1)).ShowFrame();
+        ByteVector records = inner.Records();
+        records.insert(records.end(), c.tail.begin(), c.tail.end());
+        SwfFixtureBuilder builder;
+        builder.Tag(TagCode::DefineShape, test::ShapeBody(1, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+        builder.Tag(TagCode::DefineSprite, test::SpriteBody(2, 1, records)).ShowFrame().End();
+        ParsedMovie source(builder.Fws());
+
+        const RecordMovie alone(source, TagCode::DefineSprite);
+        ASSERT_TRUE(alone.written);
+        EXPECT_EQ(alone.movie.TopCodes(), (Codes{2, 26, 1, 0}));
+    }
+}
+
 TEST(StandaloneMovies, Frame_KeepsFileAttributesFirst)
 {
     ParsedMovie showcase = Showcase();
