@@ -2,6 +2,7 @@
 
 #include "app/core/folder_tree.h"
 #include "app/core/lang_manager.h"
+#include "as3/movie_abc_files.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/core/character_text.h"
 #include "browser/core/checked_export.h"
@@ -226,10 +227,13 @@ BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CM
     const int scriptForm = settings.categoryFormat[size_t(BatchCategory::Action)];
     if (settings.categoryEnabled[size_t(BatchCategory::Action)] && !walk.Stopped() && scriptForm <= 2) {
         const std::string actionFolder = CategoryFolder(folder, int(BatchCategory::Action));
-        BatchExportScripts(movie, actionFolder, ScriptForm(scriptForm), scriptOptions, settings.cancelRequested,
-                           walk.report);
+        // The classes' files and a Flex movie's MXML sources read the ABC blocks once.
+        std::vector<std::unique_ptr<AS3AbcFile>> abcFiles = MakeAbcFiles(movie);
+        BatchExportScripts(movie, abcFiles, actionFolder, ScriptForm(scriptForm), scriptOptions,
+                           settings.cancelRequested, walk.report);
         // A movie built by Flex adds the MXML sources of its classes.
-        if (movie.HasProductInfoRecord() && !walk.Stopped()) ExportFlexMxmlFiles(actionFolder, movie, walk.report);
+        if (movie.HasProductInfoRecord() && !walk.Stopped())
+            ExportFlexMxmlFiles(actionFolder, movie, std::move(abcFiles), settings.cancelRequested, walk.report);
     }
     return walk.report;
 }
