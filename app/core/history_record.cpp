@@ -2,6 +2,7 @@
 
 #include "app/core/text_case.h"
 #include "util/utf.h"
+#include "util/utf16le.h"
 
 #include <algorithm>
 
@@ -12,23 +13,12 @@ namespace {
 constexpr int kDefaultMaxCount = 20;
 constexpr char16_t kLineFeed = u'\n';
 
-// The stored bytes as UTF-16 units, up to the first U+0000; an odd last byte
-// is no unit.
+// The stored text ends at the first U+0000.
 std::u16string StoredText(const std::vector<uint8_t>& bytes)
 {
-    std::u16string text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char16_t unit = char16_t(bytes[i] | bytes[i + 1] << 8);
-        if (unit == 0) break;
-        text.push_back(unit);
-    }
+    std::u16string text = kvx::Utf16LeUnits(bytes);
+    text.resize(std::min(text.size(), text.find(u'\0')));
     return text;
-}
-
-void AppendUnit(std::vector<uint8_t>& bytes, char16_t unit)
-{
-    bytes.push_back(uint8_t(unit & 0xFF));
-    bytes.push_back(uint8_t(unit >> 8));
 }
 
 } // namespace
@@ -68,11 +58,8 @@ void CHistoryRecord::Save(std::string_view countName, std::string_view dataName)
         records_.erase(records_.begin());
     }
     std::vector<uint8_t> bytes;
-    for (const std::string& record : records_) {
-        for (const char16_t unit : NativeUtf8ToWide(record)) AppendUnit(bytes, unit);
-        AppendUnit(bytes, kLineFeed);
-    }
-    AppendUnit(bytes, 0);
+    for (const std::string& record : records_) kvx::AppendUtf16LeLine(bytes, record);
+    kvx::AppendUtf16LeUnit(bytes, 0);
     profile_.SetInt("", countName, maxCount_);
     profile_.SetBinary("", dataName, std::move(bytes));
 }

@@ -72,9 +72,38 @@ void BatchExportList::ClearSelection()
 
 void BatchExportList::Select(int index)
 {
-    if (index >= 0 && size_t(index) < items_.size() &&
-        std::find(selected_.begin(), selected_.end(), index) == selected_.end())
-        selected_.push_back(index);
+    if (index >= 0 && size_t(index) < items_.size() && !IsSelected(size_t(index))) selected_.push_back(index);
+    if (onChanged) onChanged();
+}
+
+void BatchExportList::SelectAll()
+{
+    selected_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) selected_.push_back(int(i));
+    if (onChanged) onChanged();
+}
+
+bool BatchExportList::IsSelected(size_t index) const
+{
+    return std::find(selected_.begin(), selected_.end(), int(index)) != selected_.end();
+}
+
+void BatchExportList::ClickEntry(size_t index, bool toggle, bool extend)
+{
+    if (index >= items_.size()) return;
+    if (extend) {
+        if (anchor_ >= items_.size()) anchor_ = index;
+        if (!toggle) selected_.clear();
+        for (size_t i = std::min(anchor_, index); i <= std::max(anchor_, index); ++i)
+            if (!IsSelected(i)) selected_.push_back(int(i));
+    } else if (toggle) {
+        if (IsSelected(index)) std::erase(selected_, int(index));
+        else selected_.push_back(int(index));
+        anchor_ = index;
+    } else {
+        selected_.assign(1, int(index));
+        anchor_ = index;
+    }
     if (onChanged) onChanged();
 }
 

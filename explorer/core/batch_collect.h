@@ -12,8 +12,9 @@
 namespace kvx {
 
 // The batch-export list: full paths in the order added, and the entries
-// selected. The explorer adds to it; the batch pad shows it, removes from it
-// and keeps it between runs.
+// selected. The explorer adds to it; the batch pad shows it (selection
+// included), removes from it and keeps it between runs. The list is the one
+// owner of the selection: the pad only draws it and forwards clicks here.
 class BatchExportList {
 public:
     // The index of the entry with exactly this text, or -1.
@@ -22,6 +23,12 @@ public:
     void RemoveItem(size_t index);
     void ClearSelection();
     void Select(int index);
+    void SelectAll();
+    bool IsSelected(size_t index) const;
+    // A click on an entry as an extended-selection list takes it: alone it
+    // selects only that entry; with `toggle` (Ctrl) it flips the entry; with
+    // `extend` (Shift) it selects the run from the entry clicked last.
+    void ClickEntry(size_t index, bool toggle, bool extend);
     // Called after every change, so that the pad shows the list as it is.
     std::function<void()> onChanged;
     // Called after every change too, so that the explorer draws the marks
@@ -35,6 +42,7 @@ public:
 private:
     std::vector<std::string> items_;
     std::vector<int> selected_;
+    size_t anchor_ = 0;  // where a Shift click's run starts
     MultiExportPathTree marks_;
 };
 

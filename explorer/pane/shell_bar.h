@@ -38,9 +38,8 @@ public:
     CExplorerList* GetFileList() const { return list_; }
     wxSplitterWindow* GetSplitter() const { return splitter_; }
     wxWindow* GetButton(int commandId) const;
-    // The files waiting for batch export; the batch-export pad takes it over.
-    kvx::BatchExportList& GetBatchExportList() { return *batch_; }
-    // The batch pad shows the same list and may outlive this pane.
+    // The files waiting for batch export. The batch pad shows the same list
+    // and may outlive this pane.
     std::shared_ptr<kvx::BatchExportList> ShareBatchExportList() const { return batch_; }
 
     // Every movie of the folder, or of it and all its sub-folders, joins the

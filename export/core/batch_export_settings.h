@@ -3,6 +3,8 @@
 // The batch dialogs store them in the profile; each run loads them.
 #pragma once
 
+#include "browser/core/tree_categories.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -12,10 +14,9 @@ namespace kvx {
 
 class ProfileStore;
 
-enum class BatchCategory : uint8_t {
-    Shape, MorphShape, Image, Sound, Video, Font, Text, Sprite, Button, Frame, Action, Misc
-};
-inline constexpr size_t kBatchCategoryCount = 12;
+// The batch export's categories are the resource tree's, in its order.
+using BatchCategory = TreeCategory;
+inline constexpr size_t kBatchCategoryCount = kTreeCategoryCount;
 
 struct BatchExportSettings {
     uint8_t kind = 0;  // 0 none, 1 FLA or Flex project, 2 HTML5

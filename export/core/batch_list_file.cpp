@@ -3,7 +3,9 @@
 #include "app/core/app_folders.h"
 #include "util/file_io.h"
 #include "util/utf.h"
+#include "util/utf16le.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kvx {
@@ -25,31 +27,21 @@ std::string BatchListFilePath()
 std::vector<std::string> ParseBatchListText(std::span<const uint8_t> bytes)
 {
     std::vector<std::string> lines;
-    std::u16string line;
-    // An odd last byte is no whole code unit and is dropped.
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char16_t unit = char16_t(bytes[i] | (bytes[i + 1] << 8));
-        if (unit != u'\n') {
-            line += unit;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(WideToNativeUtf8(line));
-        line.clear();
+    const std::u16string text = Utf16LeUnits(bytes);
+    // Empty lines are skipped, and a last line needs no line feed.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(u'\n', start), text.size());
+        if (end > start) lines.push_back(WideToNativeUtf8(std::u16string_view(text).substr(start, end - start)));
+        start = end + 1;
     }
-    if (!line.empty()) lines.push_back(WideToNativeUtf8(line));
     return lines;
 }
 
 std::vector<uint8_t> BatchListText(const std::vector<std::string>& paths)
 {
     std::vector<uint8_t> bytes;
-    for (const std::string& path : paths) {
-        if (path.empty()) continue;
-        for (char16_t unit : NativeUtf8ToWide(path) + u"\n") {
-            bytes.push_back(uint8_t(unit & 0xFF));
-            bytes.push_back(uint8_t(unit >> 8));
-        }
-    }
+    for (const std::string& path : paths)
+        if (!path.empty()) AppendUtf16LeLine(bytes, path);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/folder_tree.h"
 #include "app/core/lang_manager.h"
+#include "as3/movie_abc_files.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/core/character_text.h"
 #include "browser/core/checked_export.h"
@@ -25,10 +26,6 @@ namespace {
 
 constexpr unsigned kResourceFolderFailed = 244;  // "Create Dir:%s Error!\n"
 
-// The folder name (string id) of each batch category, in category order.
-constexpr unsigned kCategoryFolders[kBatchCategoryCount] = {62004, 62019, 62005, 62006, 62020, 62010,
-                                                            62011, 62007, 62008, 62009, 62112, 62021};
-
 // The batch category of a record; none for frames.
 int BatchCategoryOf(ResourceCategory category)
 {
@@ -49,31 +46,12 @@ int BatchCategoryOf(ResourceCategory category)
     }
 }
 
-enum class Leg : uint8_t { None, Svg, ShapeFile, Swf, Fla, MediaFile, Text, Html5 };
-
-// Each category's format list, by format index; frames and scripts have
-// legs of their own.
-constexpr Leg kLegs[kBatchCategoryCount][4] = {
-    {Leg::Svg, Leg::ShapeFile, Leg::Swf, Leg::Fla},  // Shape
-    {Leg::Swf, Leg::Fla},                            // Morph Shape
-    {Leg::MediaFile, Leg::Swf, Leg::Fla},            // Image
-    {Leg::MediaFile, Leg::Swf, Leg::Fla},            // Sound
-    {Leg::MediaFile, Leg::Swf, Leg::Fla},            // Video
-    {Leg::Svg, Leg::Swf, Leg::Fla},                  // Font
-    {Leg::Text, Leg::Svg, Leg::Swf, Leg::Fla},       // Text
-    {Leg::Html5, Leg::Swf, Leg::Fla},                // Sprite
-    {Leg::Swf, Leg::Fla},                            // Button
-    {},                                              // Frame
-    {},                                              // Action
-    {Leg::Swf, Leg::Fla},                            // Misc
-};
-
-Leg LegOf(int category, int format) { return format >= 0 && format < 4 ? kLegs[category][format] : Leg::None; }
+using W = ResourceWriter;
 
 std::string CategoryFolder(const std::string& folder, int category)
 {
     std::u16string name;
-    LoadLangString(name, kCategoryFolders[category]);
+    LoadLangString(name, kCategoryNameIds[size_t(category)]);
     return folder + "/" + WideToNativeUtf8(name);
 }
 
@@ -91,10 +69,10 @@ public:
     {
         const std::string label = record.FormatLabel(true, true);
         const int format = settings_.categoryFormat[size_t(category)];
-        const Leg leg = LegOf(category, format);
-        switch (leg) {
-        case Leg::None: return;
-        case Leg::Swf: {
+        // Frames and scripts have walks of their own.
+        const ResourceWriter writer = CategoryWriter(TreeCategory(category), format);
+        switch (writer) {
+        case W::Swf: {
             const std::string path = Target(folder, label, "swf");
             TwipsRect rect;
             // Misc records are written without the question.
@@ -102,23 +80,26 @@ public:
                   movie_.ExportTagAsSwf(path, record, rect, true));
             break;
         }
-        case Leg::MediaFile:
+        case W::ImageFile:
+        case W::SoundFile:
+        case W::VideoFile:
             // A stream-sound head without blocks holds no sound to write.
             if (record.GetCategory() == ResourceCategory::StreamSoundHead && record.Children().empty()) return;
-            Count(WriteMedia(category, folder, record, label));
+            Count(WriteMedia(writer, folder, record, label));
             break;
-        case Leg::Svg: Count(FromTempMovie(record, nullptr, Target(folder, label, "svg"), &AuthoringWriters::WriteSvg)); break;
-        case Leg::Fla: Count(FromTempMovie(record, nullptr, Target(folder, label, "fla"), &AuthoringWriters::WriteFla)); break;
-        case Leg::ShapeFile: Count(Authoring(Target(folder, label, "zls"), false, [&](const std::string& path, std::string& error) {
+        case W::Svg: Count(FromTempMovie(record, nullptr, Target(folder, label, "svg"), &AuthoringWriters::WriteSvg)); break;
+        case W::Fla: Count(FromTempMovie(record, nullptr, Target(folder, label, "fla"), &AuthoringWriters::WriteFla)); break;
+        case W::ShapeFile: Count(Authoring(Target(folder, label, "zls"), false, [&](const std::string& path, std::string& error) {
             return writers_.WriteShapeFile(movie_, record, path, error);
         })); break;
-        case Leg::Html5: Count(Authoring(Target(folder, label, "html"), true, [&](const std::string& path, std::string& error) {
+        case W::SpriteHtml5: Count(Authoring(Target(folder, label, "html"), true, [&](const std::string& path, std::string& error) {
             return writers_.WriteSpriteHtml5(movie_, record, path, error);
         })); break;
-        case Leg::Text: Count(WriteText(folder, record)); break;
+        case W::TextFile: Count(WriteText(folder, record)); break;
+        default: return;
         }
-        if (category == int(BatchCategory::Sprite) && (leg == Leg::Swf || leg == Leg::Fla) && settings_.exportSpriteFrames)
-            SpriteFrames(folder + "/" + SafePathComponent(label), record, leg);
+        if (category == int(BatchCategory::Sprite) && (writer == W::Swf || writer == W::Fla) && settings_.exportSpriteFrames)
+            SpriteFrames(folder + "/" + SafePathComponent(label), record, writer == W::Fla);
     }
 
     // The main timeline's frames: "frame<n>.swf" or "frame<n>.fla".
@@ -127,7 +108,8 @@ public:
         EnsureFolderExists(folder, false);
         const CSWFSpriteTag* root = movie_.GetRoot();
         if (!root) return;
-        const bool fla = settings_.categoryFormat[size_t(BatchCategory::Frame)] == 1;
+        const bool fla = CategoryWriter(TreeCategory::Frame, settings_.categoryFormat[size_t(BatchCategory::Frame)]) ==
+                         W::FrameFla;
         for (const auto& frame : root->Frames()) {
             if (Stopped()) return;
             const std::string stem = "frame" + std::to_string(uint64_t(frame->frameNumber) + 1);
@@ -145,11 +127,11 @@ private:
 
     void Count(bool written) { ++(written ? report.written : report.notWritten); }
 
-    bool WriteMedia(int category, const std::string& folder, const CSWFTag& record, const std::string& label)
+    bool WriteMedia(ResourceWriter writer, const std::string& folder, const CSWFTag& record, const std::string& label)
     {
         UniqueFileNames& names = names_[folder];
-        if (category == int(BatchCategory::Image)) return movie_.ExportImage(folder, record, label, nullptr, nullptr, &names);
-        if (category == int(BatchCategory::Sound)) return movie_.ExportSound(folder, record, label, nullptr, nullptr, &names);
+        if (writer == W::ImageFile) return movie_.ExportImage(folder, record, label, nullptr, nullptr, &names);
+        if (writer == W::SoundFile) return movie_.ExportSound(folder, record, label, nullptr, nullptr, &names);
         return movie_.ExportVideo(folder, record, label, nullptr, nullptr, &names);
     }
 
@@ -200,14 +182,14 @@ private:
     }
 
     // "Export Frames of Sprite": the sprite's frames in a folder of its own.
-    void SpriteFrames(const std::string& folder, const CSWFTag& record, Leg leg)
+    void SpriteFrames(const std::string& folder, const CSWFTag& record, bool fla)
     {
         const auto* sprite = dynamic_cast<const CSWFSpriteTag*>(&record);
         if (!sprite || sprite->Frames().empty() || Stopped()) return;
         EnsureFolderExists(folder, false);
         for (const auto& frame : sprite->Frames()) {
             if (Stopped()) return;
-            Frame(folder, "frame" + std::to_string(uint64_t(frame->frameNumber) + 1), *frame, sprite, leg == Leg::Fla);
+            Frame(folder, "frame" + std::to_string(uint64_t(frame->frameNumber) + 1), *frame, sprite, fla);
         }
     }
 
@@ -245,10 +227,13 @@ BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CM
     const int scriptForm = settings.categoryFormat[size_t(BatchCategory::Action)];
     if (settings.categoryEnabled[size_t(BatchCategory::Action)] && !walk.Stopped() && scriptForm <= 2) {
         const std::string actionFolder = CategoryFolder(folder, int(BatchCategory::Action));
-        BatchExportScripts(movie, actionFolder, ScriptForm(scriptForm), scriptOptions, settings.cancelRequested,
-                           walk.report);
+        // The classes' files and a Flex movie's MXML sources read the ABC blocks once.
+        std::vector<std::unique_ptr<AS3AbcFile>> abcFiles = MakeAbcFiles(movie);
+        BatchExportScripts(movie, abcFiles, actionFolder, ScriptForm(scriptForm), scriptOptions,
+                           settings.cancelRequested, walk.report);
         // A movie built by Flex adds the MXML sources of its classes.
-        if (movie.HasProductInfoRecord() && !walk.Stopped()) ExportFlexMxmlFiles(actionFolder, movie, walk.report);
+        if (movie.HasProductInfoRecord() && !walk.Stopped())
+            ExportFlexMxmlFiles(actionFolder, movie, std::move(abcFiles), settings.cancelRequested, walk.report);
     }
     return walk.report;
 }

@@ -5,7 +5,6 @@
 #include "as2/movie_segments.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
-#include "as3/movie_abc_files.h"
 #include "as3/output_mode.h"
 #include "exportkit/class_paths.h"
 #include "script/code_formatter.h"
@@ -185,10 +184,10 @@ void ExportOwnerText(const CSWFSpriteTag& owner, const MovieSegments& segments, 
     }
 }
 
-void ExportClasses(const CSWFParse& movie, const fs::path& folder, const ScriptTextOptions& options,
-                   ScriptFileWriter& writer)
+void ExportClasses(const std::vector<std::unique_ptr<AS3AbcFile>>& abcFiles, const fs::path& folder,
+                   const ScriptTextOptions& options, ScriptFileWriter& writer)
 {
-    for (const auto& file : MakeAbcFiles(movie)) {
+    for (const auto& file : abcFiles) {
         file->Parse(false);
         for (const AS3ClassSource& cls : file->GetClassSources()) {
             if (cls.isPrivate) continue;
@@ -203,16 +202,16 @@ void ExportClasses(const CSWFParse& movie, const fs::path& folder, const ScriptT
 
 } // namespace
 
-void BatchExportScripts(const CSWFParse& movie, const std::string& actionFolder, ScriptForm form,
-                        const ScriptTextOptions& options, const std::atomic<bool>& cancel,
-                        BatchResourceReport& report)
+void BatchExportScripts(const CSWFParse& movie, const std::vector<std::unique_ptr<AS3AbcFile>>& abcFiles,
+                        const std::string& actionFolder, ScriptForm form, const ScriptTextOptions& options,
+                        const std::atomic<bool>& cancel, BatchResourceReport& report)
 {
     ScriptFileWriter writer(form, cancel, report);
     if (writer.Stopped()) return;
     // Pages are coloured as the formatter renders them in its HTML mode.
     const FormatModeScope mode(form == ScriptForm::Html ? FormatMode::kHtml : FormatMode::kPlain);
     if (movie.GetScriptVersion() == 2) {
-        if (form != ScriptForm::Bytecode) ExportClasses(movie, actionFolder, options, writer);
+        if (form != ScriptForm::Bytecode) ExportClasses(abcFiles, actionFolder, options, writer);
         return;
     }
     const CSWFSpriteTag* root = movie.GetRoot();

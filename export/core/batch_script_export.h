@@ -10,8 +10,11 @@
 #include "export/core/batch_resource_export.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
+class AS3AbcFile;
 class CSWFParse;
 
 namespace kvx {
@@ -21,8 +24,10 @@ enum class ScriptForm : int { Text = 0, Bytecode = 1, Html = 2 };
 // Files the overwrite prompt kept count as not written; a movie without
 // scripts, or an ActionScript 3 movie as bytecode, writes nothing and
 // fails nothing. Stops at `cancel` or a Cancel of the overwrite prompt.
-void BatchExportScripts(const CSWFParse& movie, const std::string& actionFolder, ScriptForm form,
-                        const ScriptTextOptions& options, const std::atomic<bool>& cancel,
-                        BatchResourceReport& report);
+// ActionScript 3 classes come from `abcFiles`, the movie's ABC blocks
+// (MakeAbcFiles), parsed here where needed and left for the caller.
+void BatchExportScripts(const CSWFParse& movie, const std::vector<std::unique_ptr<AS3AbcFile>>& abcFiles,
+                        const std::string& actionFolder, ScriptForm form, const ScriptTextOptions& options,
+                        const std::atomic<bool>& cancel, BatchResourceReport& report);
 
 } // namespace kvx

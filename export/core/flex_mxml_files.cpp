@@ -1,6 +1,7 @@
 #include "export/core/flex_mxml_files.h"
 
 #include "app/core/folder_tree.h"
+#include "as3/abc_file.h"
 #include "export/core/batch_resource_export.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
@@ -24,10 +25,10 @@ struct FlexTexts {
 
 } // namespace
 
-std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie)
+namespace {
+
+std::optional<FlexClasses> ClassesOf(std::shared_ptr<FlexTexts> texts)
 {
-    auto texts = std::make_shared<FlexTexts>();
-    if (!texts->task.FindApplicationClass(movie) || !texts->task.applicationClass) return std::nullopt;
     FlexClasses classes;
     classes.application = {texts->task.applicationName, texts->task.applicationClass};
     for (const auto& [record, name] : texts->task.otherClasses) classes.others.push_back({name, record});
@@ -37,7 +38,30 @@ std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie)
     return classes;
 }
 
-void InstallFlexClassFinder() { SetApplicationClassFinder(FindFlexClasses); }
+} // namespace
+
+std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie)
+{
+    auto texts = std::make_shared<FlexTexts>();
+    if (!texts->task.FindApplicationClass(movie) || !texts->task.applicationClass) return std::nullopt;
+    return ClassesOf(std::move(texts));
+}
+
+std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie, std::vector<std::unique_ptr<AS3AbcFile>> abcFiles,
+                                           const std::atomic<bool>& cancel)
+{
+    auto texts = std::make_shared<FlexTexts>();
+    texts->task.cancel = &cancel;
+    const bool found = texts->task.FindApplicationClass(movie, std::move(abcFiles)) && texts->task.applicationClass;
+    texts->task.cancel = nullptr;
+    if (!found) return std::nullopt;
+    return ClassesOf(std::move(texts));
+}
+
+void InstallFlexClassFinder()
+{
+    SetApplicationClassFinder([](CMySWFParse& movie) { return FindFlexClasses(movie); });
+}
 
 bool WriteExportTextFile(const std::string& folder, const std::string& filePath, const FlexClasses& classes,
                          const FlexEntry& entry)
@@ -50,9 +74,11 @@ bool WriteExportTextFile(const std::string& folder, const std::string& filePath,
     return ConfirmOverwriteFile(filePath) && WriteStringToFile(filePath, text, false);
 }
 
-bool ExportFlexMxmlFiles(const std::string& folder, CMySWFParse& movie, BatchResourceReport& report)
+bool ExportFlexMxmlFiles(const std::string& folder, CMySWFParse& movie,
+                         std::vector<std::unique_ptr<AS3AbcFile>> abcFiles, const std::atomic<bool>& cancel,
+                         BatchResourceReport& report)
 {
-    const std::optional<FlexClasses> classes = FindFlexClasses(movie);
+    const std::optional<FlexClasses> classes = FindFlexClasses(movie, std::move(abcFiles), cancel);
     if (!classes) return false;
     const auto write = [&](const FlexEntry& entry) {
         const std::string path = (std::filesystem::path(folder) / SafeFileName(entry.name, "mxml")).string();
@@ -60,7 +86,7 @@ bool ExportFlexMxmlFiles(const std::string& folder, CMySWFParse& movie, BatchRes
     };
     write(classes->application);
     for (const FlexEntry& entry : classes->others) {
-        if (IsOverwriteRunCancelled()) break;
+        if (cancel || IsOverwriteRunCancelled()) break;
         write(entry);
     }
     return true;

@@ -16,6 +16,8 @@
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned kListEmpty = 239;  // "There is no file in the list."
@@ -41,9 +43,6 @@ CMultiPadDlg::CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportLis
         for (std::string& path : kvx::LoadBatchList(listFile_)) model_->AddItem(std::move(path));
     list_ = new CPadList(this, kList, *model_);
     model_->onChanged = [this] { list_->Reload(); };
-    list_->onDeleted = [this](const std::string&) {
-        if (onRemoved) onRemoved();
-    };
     list_->Bind(wxEVT_LISTBOX, &CMultiPadDlg::OnSelect, this);
     list_->Bind(wxEVT_CONTEXT_MENU, &CMultiPadDlg::OnContextMenu, this);
     Bind(wxEVT_MENU, &CMultiPadDlg::OnMenu, this);
@@ -63,20 +62,12 @@ CMultiPadDlg::~CMultiPadDlg()
     if (!listFile_.empty()) kvx::SaveBatchList(listFile_, model_->Items());
 }
 
-void CMultiPadDlg::AddFiles(const std::vector<std::string>& paths)
-{
-    for (const std::string& path : paths)
-        if (model_->FindItemText(path) < 0) model_->AddItem(path);
-}
-
-std::vector<std::string> CMultiPadDlg::Files() const { return model_->Items(); }
-
 kvx::BatchQueue CMultiPadDlg::Queue(bool selectedOnly) const
 {
     kvx::BatchQueue queue;
     queue.listCount = model_->Items().size();
     for (size_t i = 0; i < model_->Items().size(); ++i)
-        if (!selectedOnly || list_->IsSelected(i)) queue.items.push_back({int(i), model_->Items()[i]});
+        if (!selectedOnly || model_->IsSelected(i)) queue.items.push_back({int(i), model_->Items()[i]});
     return queue;
 }
 
@@ -104,28 +95,24 @@ void CMultiPadDlg::RunExport(int button, bool selectedOnly)
     }
 }
 
-// The positions are taken before any removal: each removal reloads the
-// control's selection. From the last to the first, so the positions still to
-// remove stay where they are.
+// From the last to the first, so the positions still to remove stay where
+// they are.
 void CMultiPadDlg::DeleteSelected()
 {
-    std::vector<size_t> chosen;
-    for (size_t i = 0; i < model_->Items().size(); ++i)
-        if (list_->IsSelected(i)) chosen.push_back(i);
-    for (auto i = chosen.rbegin(); i != chosen.rend(); ++i) model_->RemoveItem(*i);
-    if (onRemoved) onRemoved();
+    std::vector<int> chosen = model_->Selection();
+    std::sort(chosen.begin(), chosen.end());
+    for (auto i = chosen.rbegin(); i != chosen.rend(); ++i) model_->RemoveItem(size_t(*i));
 }
 
 void CMultiPadDlg::DeleteAll()
 {
     for (size_t i = model_->Items().size(); i-- > 0;) model_->RemoveItem(i);
-    if (onRemoved) onRemoved();
 }
 
 std::unique_ptr<wxMenu> CMultiPadDlg::CreateContextMenu() const
 {
     auto menu = std::make_unique<wxMenu>();
-    const bool selection = list_->GetSelectedCount() > 0;
+    const bool selection = !model_->Selection().empty();
     const struct {
         int id;
         const char* text;
@@ -159,9 +146,7 @@ void CMultiPadDlg::OnMenu(wxCommandEvent& event)
     case kMenuDeleteSelected:
     case kDeleteSelected: DeleteSelected(); break;
     case kMenuDeleteAll: DeleteAll(); break;
-    case wxID_SELECTALL:
-        for (size_t i = 0; i < model_->Items().size(); ++i) model_->Select(int(i));
-        break;
+    case wxID_SELECTALL: model_->SelectAll(); break;
     default: event.Skip(); break;
     }
 }

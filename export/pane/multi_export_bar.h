@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CPadList;
 
@@ -43,8 +42,6 @@ public:
     CMultiPadDlg(wxWindow* parent, std::shared_ptr<kvx::BatchExportList> list, std::string listFile);
     ~CMultiPadDlg() override;
 
-    void AddFiles(const std::vector<std::string>& paths);
-    std::vector<std::string> Files() const;
     // The queue of a run: every file, or the selected ones.
     kvx::BatchQueue Queue(bool selectedOnly) const;
     // The dialog of an export button over every file or the selected ones;
@@ -58,8 +55,6 @@ public:
 
     // Opens a file in the resource pane when the user selects its entry.
     std::function<void(const std::string& path)> onOpenFile;
-    // Told after entries left the list, so that the explorer's marks follow.
-    std::function<void()> onRemoved;
 
 private:
     // False after telling the user that the list is empty.

@@ -4,28 +4,24 @@
 
 #include <wx/artprov.h>
 #include <wx/dc.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
+// Single-selection mode: the control's own selection is only its caret.
 CPadList::CPadList(wxWindow* parent, int id, kvx::BatchExportList& list)
-    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxLB_MULTIPLE), list_(list)
+    : wxVListBox(parent, id), list_(list)
 {
     icon_ = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, FromDIP(wxSize(16, 16)));
     Bind(wxEVT_LEFT_DOWN, &CPadList::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CPadList::OnMotion, this);
-    Bind(wxEVT_LISTBOX, &CPadList::OnSelectionChanged, this);
+    Bind(wxEVT_LISTBOX, &CPadList::OnCaretMoved, this);
     Reload();
 }
 
 void CPadList::Reload()
 {
-    // The list's change came from this control's own selection.
-    if (reloading_) return;
-    reloading_ = true;
     SetItemCount(list_.Items().size());
-    DeselectAll();
-    for (int index : list_.Selection()) Select(size_t(index));
     if (!list_.Selection().empty()) DoSetCurrent(list_.Selection().back());
-    reloading_ = false;
     Refresh();
 }
 
@@ -56,7 +52,7 @@ void CPadList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t item) const
     const int side = rect.height - FromDIP(6);
     const wxRect button(rect.GetRight() - side - gap, rect.y + gap, side, side);
     const int textLeft = rect.x + int(icon_.GetLogicalWidth()) + 2 * gap;
-    dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(item) ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT));
+    dc.SetTextForeground(wxSystemSettings::GetColour(list_.IsSelected(item) ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT));
     dc.SetClippingRegion(textLeft, rect.y, std::max(0, button.x - gap - textLeft), rect.height);
     dc.DrawText(wxString::FromUTF8(list_.Items()[item]), textLeft, rect.y + (rect.height - dc.GetCharHeight()) / 2);
     dc.DestroyClippingRegion();
@@ -70,16 +66,29 @@ void CPadList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t item) const
     dc.DrawLine(cross.GetTopRight() + wxPoint(1, 0), cross.GetBottomLeft() + wxPoint(0, 1));
 }
 
+void CPadList::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t item) const
+{
+    if (!list_.IsSelected(item)) return;
+    int flags = wxCONTROL_SELECTED;
+    if (HasFocus()) flags |= wxCONTROL_FOCUSED;
+    if (IsCurrent(item)) flags |= wxCONTROL_CURRENT;
+    wxRendererNative::Get().DrawItemSelectionRect(const_cast<CPadList*>(this), dc, rect, flags);
+}
+
 void CPadList::OnLeftDown(wxMouseEvent& event)
 {
+    SetFocus();
     const int item = VirtualHitTest(event.GetY());
-    if (item == wxNOT_FOUND || !DeleteButtonRect(size_t(item)).Contains(event.GetPosition())) {
-        event.Skip();
+    if (item == wxNOT_FOUND) return;
+    if (DeleteButtonRect(size_t(item)).Contains(event.GetPosition())) {
+        list_.RemoveItem(size_t(item));
         return;
     }
-    const std::string path = list_.Items()[size_t(item)];
-    list_.RemoveItem(size_t(item));
-    if (onDeleted) onDeleted(path);
+    clicking_ = true;
+    list_.ClickEntry(size_t(item), event.ControlDown(), event.ShiftDown());
+    DoSetCurrent(item);
+    SendSelectedEvent();
+    clicking_ = false;
 }
 
 void CPadList::OnMotion(wxMouseEvent& event)
@@ -90,14 +99,11 @@ void CPadList::OnMotion(wxMouseEvent& event)
     event.Skip();
 }
 
-// The user's selection becomes the list's.
-void CPadList::OnSelectionChanged(wxCommandEvent& event)
+// The keys move the caret in the control; the entry under it becomes the
+// list's selection, as a plain click would make it.
+void CPadList::OnCaretMoved(wxCommandEvent& event)
 {
-    if (reloading_) return;
-    reloading_ = true;
-    list_.ClearSelection();
-    for (size_t i = 0; i < GetItemCount(); ++i)
-        if (IsSelected(i)) list_.Select(int(i));
-    reloading_ = false;
+    const int caret = GetCaret();
+    if (!clicking_ && caret != wxNOT_FOUND) list_.ClickEntry(size_t(caret), false, false);
     event.Skip();
 }

@@ -1,13 +1,12 @@
 // The batch pad's list: one line per queued movie file (the pad icon and
 // the full path), each with a delete button of its own at its right end,
 // and extended multiple selection. It shows a BatchExportList and follows
-// its changes.
+// its changes; the selection is the list's own, so the control keeps none:
+// it draws the list's and hands the user's clicks and keys to it.
 #pragma once
 
 #include <wx/vlbox.h>
 
-#include <functional>
-#include <string>
 
 namespace kvx {
 class BatchExportList;
@@ -23,18 +22,16 @@ public:
     int GetCaret() const;
     // The rectangle of an item's delete button, in client coordinates.
     wxRect DeleteButtonRect(size_t item) const;
-    // Told the path of an item whose delete button was clicked, after the
-    // item left the list.
-    std::function<void(const std::string& path)> onDeleted;
 
 private:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t item) const override;
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t item) const override;
     wxCoord OnMeasureItem(size_t item) const override;
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
-    void OnSelectionChanged(wxCommandEvent& event);
+    void OnCaretMoved(wxCommandEvent& event);
 
     kvx::BatchExportList& list_;
     wxBitmap icon_;
-    bool reloading_ = false;
+    bool clicking_ = false;
 };

@@ -30,13 +30,23 @@ CFlexExportTask::~CFlexExportTask() = default;
 
 bool CFlexExportTask::FindApplicationClass(CSWFParse& parsedMovie)
 {
+    return FindApplicationClass(parsedMovie, kvx::MakeAbcFiles(parsedMovie));
+}
+
+bool CFlexExportTask::FindApplicationClass(CSWFParse& parsedMovie, std::vector<std::unique_ptr<AS3AbcFile>> blocks)
+{
     movie = &parsedMovie;
-    abcFiles_ = kvx::MakeAbcFiles(parsedMovie);
+    abcFiles_ = std::move(blocks);
+    const auto stopped = [this] { return cancel && cancel->load(); };
     for (const auto& block : abcFiles_) {
         block->Parse(false);
         if (!block->IsFlexApplication()) continue;
         bool holdsApplication = false;
         for (const AS3ClassSource& classSource : block->GetClassSources()) {
+            if (stopped()) {
+                applicationClass = nullptr;
+                return false;
+            }
             if (!IsMxmlComponentClass(classSource)) continue;
             if (GetBaseClassName(classSource) == kApplicationBase) {
                 // A later application class of the block replaces an earlier one.

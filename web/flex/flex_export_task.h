@@ -7,6 +7,7 @@
 
 #include "web/flex/banana_parse.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,9 @@ public:
     // as a Flex project. Classes collected into otherClasses before a failing
     // search stay there.
     bool FindApplicationClass(CSWFParse& movie);
+    // The same over the movie's ABC blocks that the caller has made
+    // (MakeAbcFiles) and perhaps parsed already; the task keeps them.
+    bool FindApplicationClass(CSWFParse& movie, std::vector<std::unique_ptr<AS3AbcFile>> blocks);
     // The class's constructor builds a UIComponentDescriptor.
     bool IsMxmlComponentClass(const AS3ClassSource& classSource);
     // The strategy's rebuilding of an MXML component class; false for any other class.
@@ -61,6 +65,9 @@ public:
     // (so that the written project is the same from run to run).
     std::vector<std::pair<const AS3ClassSource*, std::string>> otherClasses;
     CSWFParse* movie = nullptr;  // not owned
+    // A run's Cancel, looked at between classes: a stopped search finds no
+    // application class and leaves the movie's ProductInfo answer alone.
+    const std::atomic<bool>* cancel = nullptr;  // not owned
 
 private:
     std::shared_ptr<MethodStatementsProvider> provider_;

@@ -100,7 +100,10 @@ protected:
         mouse.MouseMove(view.ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
         wxTheApp->Yield();
         mouse.MouseClick();
-        for (int i = 0; i < 50 && Tree().GetSelection() != item; ++i) {
+        // Until the click arrives, however loaded the machine is; the bound
+        // only ends a click that went astray.
+        const wxLongLong until = wxGetLocalTimeMillis() + 20000;
+        while (Tree().GetSelection() != item && wxGetLocalTimeMillis() < until) {
             wxMilliSleep(10);
             wxTheApp->Yield();
         }
@@ -201,10 +204,14 @@ TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
     Screenshot("selection-as3-class.png");
 }
 
-// The player paints something besides its background.
+// The player paints something besides its background at the movie's first
+// frame. A playing movie may be on any frame by the time the test looks (a
+// loaded machine takes longer), and a movie's later frames may be empty: the
+// last two of the blocked-flash movie are.
 bool PlayerShowsAPicture(CMainFrame& main)
 {
     kvx::MoviePlayer& player = main.GetChildView()->Player()->Control();
+    player.GotoFrame(0);
     const std::unique_ptr<Bitmap32> picture = player.RenderTo(320, 240);
     if (!picture) return false;
     const uint32_t background = 0xFF000000 | player.GetBackgroundColor();
@@ -238,6 +245,7 @@ TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
         Click(item);
         EXPECT_EQ(main.GetChildView()->GetMode(), CChildView::Mode::Player);
         EXPECT_EQ(main.GetChildView()->Player()->Control().GetReadyState(), kvx::MoviePlayer::kLoaded);
+        EXPECT_TRUE(main.GetChildView()->Player()->Control().IsPlaying());
         EXPECT_TRUE(PlayerShowsAPicture(main));
         Screenshot(step.screenshot);
     }

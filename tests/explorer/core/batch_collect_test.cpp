@@ -64,4 +64,34 @@ TEST(BatchExportList, FindsExactTexts_AndSelectsEntries)
     EXPECT_TRUE(list.Selection().empty());
 }
 
+// Clicks as an extended-selection list takes them, one after another.
+TEST(BatchExportList, Clicks_SelectAloneToggleAndExtend)
+{
+    kvx::BatchExportList list;
+    for (const char* path : {"/m/a.swf", "/m/b.swf", "/m/c.swf", "/m/d.swf", "/m/e.swf"}) list.AddItem(path);
+    const struct {
+        size_t index;
+        bool toggle, extend;
+        std::vector<int> selected;
+    } clicks[] = {
+        {1, false, false, {1}},
+        {3, true, false, {1, 3}},
+        {1, true, false, {3}},
+        {0, false, true, {0, 1}},         // the run from the entry clicked last
+        {4, false, false, {4}},
+        {2, true, true, {4, 2, 3}},       // Ctrl+Shift adds the run
+        {9, false, false, {4, 2, 3}},     // past the end: nothing
+    };
+    for (const auto& click : clicks) {
+        list.ClickEntry(click.index, click.toggle, click.extend);
+        EXPECT_EQ(list.Selection(), click.selected) << click.index;
+    }
+    list.SelectAll();
+    EXPECT_EQ(list.Selection(), (std::vector<int>{0, 1, 2, 3, 4}));
+    list.RemoveItem(1);
+    EXPECT_EQ(list.Selection(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(list.IsSelected(3));
+    EXPECT_FALSE(list.IsSelected(4));
+}
+
 } // namespace

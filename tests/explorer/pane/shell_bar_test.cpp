@@ -38,10 +38,10 @@ TEST_F(ExplorerPaneTest, AFolderAddedTwice_ListsItsMoviesOnce_AndTellsOnce)
     CShellBar& pane = Build();
     const wxTreeItemId folder = pane.GetFolderTree()->SelectPath(Root());
     pane.RunTreeCommand(cmd::kAddToBatch, folder);
-    EXPECT_EQ(pane.GetBatchExportList().Items().size(), 3u);
+    EXPECT_EQ(pane.ShareBatchExportList()->Items().size(), 3u);
     EXPECT_TRUE(messages.empty());
     pane.RunTreeCommand(cmd::kAddToBatch, folder);
-    EXPECT_EQ(pane.GetBatchExportList().Items().size(), 3u);
+    EXPECT_EQ(pane.ShareBatchExportList()->Items().size(), 3u);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Some files already exist in the multi-export list and they will be skipped.");
 }
@@ -55,7 +55,7 @@ TEST_F(ExplorerPaneTest, AddingWithSubfolders_EndsOnALinkCycle_AndTakesOnlyProje
     test::WriteProjector(scratch / "T" / "d" / "plain.exe", false);
     CShellBar& pane = Build();
     pane.RunTreeCommand(cmd::kAddToBatchWithFolders, pane.GetFolderTree()->SelectPath(Root()));
-    std::vector<std::string> items = pane.GetBatchExportList().Items();
+    std::vector<std::string> items = pane.ShareBatchExportList()->Items();
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<std::string>{PathOf("d/e/deep.swf"), PathOf("d/projector.exe")}));
 }
@@ -75,8 +75,8 @@ TEST_F(ExplorerPaneTest, AFileAddedAgain_IsSelectedInTheBatchList_AndTold)
         ASSERT_TRUE(add->IsEnabled());
         test::ClickAt(*add, wxPoint(add->GetSize().x / 2, add->GetSize().y / 2));
     }
-    EXPECT_EQ(pane.GetBatchExportList().Items(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf")}));
-    EXPECT_EQ(pane.GetBatchExportList().Selection(), std::vector<int>{0});
+    EXPECT_EQ(pane.ShareBatchExportList()->Items(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf")}));
+    EXPECT_EQ(pane.ShareBatchExportList()->Selection(), std::vector<int>{0});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The file already exists.");
 }

@@ -69,7 +69,7 @@ struct BatchDialogsTest : ::testing::Test {
         setenv("KORVEX_DATA_DIR", KORVEX_RESOURCES, 1);
         kvx::AppProfile().DeleteSection(kvx::kBatchSettingsSection);
         frame->Show();
-        bar = new CMultiExportBar(frame);
+        bar = new CMultiExportBar(frame, queued);
     }
     ~BatchDialogsTest() override
     {
@@ -84,6 +84,7 @@ struct BatchDialogsTest : ::testing::Test {
 
     test::ScratchDir scratch;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "batch");
+    std::shared_ptr<kvx::BatchExportList> queued = std::make_shared<kvx::BatchExportList>();
     CMultiExportBar* bar = nullptr;
     std::vector<wxString> messages;
 };
@@ -93,9 +94,9 @@ test::ByteVector SmallMovie() { return test::SwfFixtureBuilder().Version(8).Show
 TEST_F(BatchDialogsTest, PadButtons_RunTheBatchWithRealClicks_AndTheSummaryCountsTheCorruptFile)
 {
     fs::create_directories(scratch / "in");
-    bar->GetPad()->AddFiles({Movie("one.swf", SmallMovie()).string(),
-                             Movie("bad.swf", {'C', 'W', 'S', 9, 40, 0, 0, 0, 1, 2, 3}).string(),
-                             Movie("two.swf", SmallMovie()).string()});
+    for (const fs::path& movie : {Movie("one.swf", SmallMovie()), Movie("bad.swf", {'C', 'W', 'S', 9, 40, 0, 0, 0, 1, 2, 3}),
+                                  Movie("two.swf", SmallMovie())})
+        queued->AddItem(movie.string());
     kvx::FlaExportSettings& fla = kvx::GetFlaExportSettings();
     fla.useSubDir = 1;
     fla.exportedAction = 1;
@@ -146,7 +147,7 @@ TEST_F(BatchDialogsTest, EmptyListOrNothingChosen_RunsNoBatch)
     EXPECT_EQ(messages[0], "There is no file in the list.");
 
     fs::create_directories(scratch / "in");
-    bar->GetPad()->AddFiles({Movie("one.swf", SmallMovie()).string()});
+    queued->AddItem(Movie("one.swf", SmallMovie()).string());
     messages.clear();
     test::WhenModalShows([&](wxDialog& dialog) {
         // First start: all categories but Frame and Misc, frames of sprites off.

@@ -27,7 +27,7 @@ struct BatchPadTest : ::testing::Test {
     // The pane over the list file, laid out in the frame.
     CMultiPadDlg& Open()
     {
-        bar = new CMultiExportBar(frame, nullptr, listFile.string());
+        bar = new CMultiExportBar(frame, queued, listFile.string());
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
         frame->GetSizer()->Add(bar, 1, wxEXPAND);
         frame->Layout();
@@ -38,6 +38,7 @@ struct BatchPadTest : ::testing::Test {
 
     test::ScratchDir scratch;
     fs::path listFile = scratch / "hstRcd.item";
+    std::shared_ptr<kvx::BatchExportList> queued = std::make_shared<kvx::BatchExportList>();
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "pad");
     CMultiExportBar* bar = nullptr;
 };
@@ -50,16 +51,13 @@ TEST_F(BatchPadTest, ListFromFile_DeleteButtonAndSelectionWithRealClicks_AndTheF
     ASSERT_TRUE(kvx::SaveBatchList(listFile.string(),
                                    {PathOf("a.swf"), PathOf("gone.swf"), PathOf("b.swf"), PathOf("b.swf"), PathOf("c.swf")}));
     CMultiPadDlg& pad = Open();
-    EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("b.swf"), PathOf("c.swf")}));
+    EXPECT_EQ(queued->Items(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("b.swf"), PathOf("c.swf")}));
     std::vector<std::string> opened;
-    int removals = 0;
     pad.onOpenFile = [&opened](const std::string& path) { opened.push_back(path); };
-    pad.onRemoved = [&removals] { ++removals; };
 
     CPadList& list = *pad.GetList();
     test::ClickAt(list, list.DeleteButtonRect(1).GetPosition() + wxPoint(3, 3));
-    EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")}));
-    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(queued->Items(), (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")}));
     EXPECT_TRUE(opened.empty()) << "a delete click opens nothing";
 
     test::ClickAt(list, list.GetItemRect(2).GetPosition() + wxPoint(30, 4));
@@ -86,7 +84,7 @@ TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)
         return states;
     };
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false}));
-    pad.AddFiles({PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")});
+    for (const char* name : {"a.swf", "b.swf", "c.swf"}) queued->AddItem(PathOf(name));
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, true}));
 
     CPadList& list = *pad.GetList();
@@ -94,15 +92,15 @@ TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true}));
     wxCommandEvent deleteSelected(wxEVT_MENU, CMultiPadDlg::kMenuDeleteSelected);
     pad.ProcessWindowEvent(deleteSelected);
-    EXPECT_EQ(pad.Files(), (std::vector<std::string>{PathOf("b.swf"), PathOf("c.swf")}));
+    EXPECT_EQ(queued->Items(), (std::vector<std::string>{PathOf("b.swf"), PathOf("c.swf")}));
 
     // Ctrl+A then Ctrl+D takes every entry, not only the first one removed.
     wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
     list.ProcessWindowEvent(selectAll);
     wxCommandEvent deleteKey(wxEVT_MENU, CMultiPadDlg::kDeleteSelected);
     list.ProcessWindowEvent(deleteKey);
-    EXPECT_TRUE(pad.Files().empty());
-    pad.AddFiles({PathOf("b.swf"), PathOf("c.swf")});
+    EXPECT_TRUE(queued->Items().empty());
+    for (const char* name : {"b.swf", "c.swf"}) queued->AddItem(PathOf(name));
 
     // With the list emptied, an export from the menu is refused.
     std::vector<wxString> messages;
@@ -112,7 +110,7 @@ TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)
     });
     wxCommandEvent deleteAll(wxEVT_MENU, CMultiPadDlg::kMenuDeleteAll);
     pad.ProcessWindowEvent(deleteAll);
-    EXPECT_TRUE(pad.Files().empty());
+    EXPECT_TRUE(queued->Items().empty());
     wxCommandEvent exportHtml5(wxEVT_MENU, CMultiPadDlg::kMenuExportHtml5);
     pad.ProcessWindowEvent(exportHtml5);
     kvx::SetMessageBoxPresenter(nullptr);
@@ -122,6 +120,24 @@ TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)
     bar->Destroy();
     test::PumpEvents();
     EXPECT_FALSE(fs::exists(listFile)) << "an empty list leaves no file";
+}
+
+// The list owns the selection: an entry the explorer selects is the one a
+// run over the selection takes, and a click replaces it.
+TEST_F(BatchPadTest, TheListsSelection_IsWhatThePadShowsAndRuns)
+{
+    CMultiPadDlg& pad = Open();
+    for (const char* name : {"a.swf", "b.swf", "c.swf"}) queued->AddItem(PathOf(name));
+    queued->Select(1);
+    CPadList& list = *pad.GetList();
+    EXPECT_EQ(list.GetCaret(), 1);
+    ASSERT_EQ(pad.Queue(true).items.size(), 1u);
+    EXPECT_EQ(pad.Queue(true).items[0].path, PathOf("b.swf"));
+
+    test::ClickAt(list, list.GetItemRect(2).GetPosition() + wxPoint(30, 4));
+    EXPECT_EQ(queued->Selection(), std::vector<int>{2});
+    EXPECT_EQ(list.GetCaret(), 2);
+    test::SaveScreenshot("batch-pad-selection.png");
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(ExplorerMarks, AddedFromTheExplorer_MarkedThere_AndGoneWhenThePadDeletesIt)
     explorer->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     test::ClickAt(*add, wxPoint(add->GetSize().x / 2, add->GetSize().y / 2));
     test::PumpEvents();
-    ASSERT_EQ(pad->GetPad()->Files(), std::vector<std::string>{(folder / "a.swf").string()});
+    ASSERT_EQ(explorer->ShareBatchExportList()->Items(), std::vector<std::string>{(folder / "a.swf").string()});
     EXPECT_EQ(ListRowBand(list, "a.swf"), 1);
     EXPECT_EQ(ListRowBand(list, "b.swf"), 0);
     EXPECT_EQ(folderBand(), 1);
@@ -89,7 +89,7 @@ TEST(ExplorerMarks, AddedFromTheExplorer_MarkedThere_AndGoneWhenThePadDeletesIt)
     CPadList& padList = *pad->GetPad()->GetList();
     test::ClickAt(padList, padList.DeleteButtonRect(0).GetPosition() + wxPoint(3, 3));
     test::PumpEvents();
-    EXPECT_TRUE(pad->GetPad()->Files().empty());
+    EXPECT_TRUE(explorer->ShareBatchExportList()->Items().empty());
     EXPECT_EQ(ListRowBand(list, "a.swf"), 0);
     EXPECT_EQ(folderBand(), 0);
 
