@@ -113,6 +113,76 @@ TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
                                                 "scripts --pcode", "tags", "tree"}));
 }
 
+// A stand-in for korvex-cli whose "tree" waits and whose "abc" never ends.
+constexpr std::string_view kSlowCli = R"(#!/bin/bash
+if [ $# -eq 0 ]; then
+  printf 'commands:\n  tags FILE\n  tree FILE\n  scripts FILE\n  abc FILE\n  batch DIR\n' >&2
+  exit 2
+fi
+dir=$2; shift 2; mkdir -p "$dir"; n=0
+run() {
+  n=$((n + 1))
+  { case "$1" in tree) sleep 2 ;; abc) while :; do :; done ;; esac; echo "$1"; } >"$dir/$n.out" 2>"$dir/$n.err"
+  echo "$n 0"
+}
+command=()
+for arg in "$@"; do
+  if [ "$arg" = ";" ]; then run "${command[@]}"; command=(); else command+=("$arg"); fi
+done
+run "${command[@]}"
+)";
+
+// The limit counts the processor time a command takes, not the time it waits
+// (a busy machine stretches the clock, not the work).
+TEST(MovieRun, TheTimeLimitCountsProcessorTime)
+{
+    test::ScratchDir dir;
+    const std::filesystem::path cli = dir / "slow-cli";
+    test::WriteFile(cli, std::vector<uint8_t>(kSlowCli.begin(), kSlowCli.end()));
+    std::filesystem::permissions(cli, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(dir / "movies");
+    test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+                                                       (dir / "report.csv").string(), "--time-limit", "1"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("FAIL m.swf: abc: over the time limit of 1 s"), std::string::npos) << r.out << r.err;
+}
+
+// What the parse and rendering commands printed stays in the folder of --keep,
+// named for the korvex-cli that printed it; the exports' outputs do not.
+TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
+{
+    test::ScratchDir dir;
+    std::filesystem::create_directories(dir / "movies/nested");
+    const std::string movie = (dir / "movies/nested/m.swf").string();
+    test::WriteFile(movie, SwfFixtureBuilder().Version(6).Tag(12, {0x07, 0x00}).ShowFrame().End().Fws());
+    const std::filesystem::path kept = dir / "kept";
+    std::filesystem::create_directories(kept / "stale");
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", KORVEX_CLI, "--out",
+                                                       (dir / "report.csv").string(), "--keep", kept.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_FALSE(std::filesystem::exists(kept / "stale"));
+    const std::filesystem::path outputs = kept / "nested/m.swf";
+    const struct {
+        std::string label;
+        std::vector<std::string> args;
+    } commands[] = {{"tags", {"tags", movie}}, {"tree", {"tree", movie}}, {"scripts --pcode", {"scripts", movie, "--pcode"}}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.label);
+        const auto alone = test::RunCommand(KORVEX_CLI, c.args);
+        EXPECT_EQ(test::ReadText(outputs / (c.label + ".out")), alone.out);
+        EXPECT_EQ(test::ReadText(outputs / (c.label + ".err")), alone.err);
+        EXPECT_EQ(test::ReadText(outputs / (c.label + ".status")), std::to_string(alone.exitCode) + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(outputs / "export-swfs.out"));
+    const auto stamp = Lines(test::ReadText(kept / "outputs-of"));
+    ASSERT_EQ(stamp.size(), 2u);
+    EXPECT_EQ(test::Fields(stamp[0]).at(0), std::filesystem::weakly_canonical(KORVEX_CLI).string());
+    EXPECT_EQ(stamp[1], std::filesystem::weakly_canonical(dir / "movies").string());
+}
+
 TEST(MovieRun, AFolderWithoutMoviesIsAnError)
 {
     test::ScratchDir dir;
