@@ -1,6 +1,6 @@
 // What korvex-cli prints for one command over each real movie. The run over
 // the real movies (cli.movie_run_fixtures, tools/movie-run --keep) keeps the
-// outputs of its parse and rendering commands; the corpus cases read them
+// outputs of the commands these cases read; the corpus cases read them
 // there when that run used this korvex-cli on these movies, so the movies are
 // decompiled under the sanitizers once, not twice. Outputs it did not keep
 // (a command it does not run, or one left out after the movie failed to

@@ -149,8 +149,8 @@ TEST(MovieRun, TheTimeLimitCountsProcessorTime)
     EXPECT_NE(r.out.find("FAIL m.swf: abc: over the time limit of 1 s"), std::string::npos) << r.out << r.err;
 }
 
-// What the parse and rendering commands printed stays in the folder of --keep,
-// named for the korvex-cli that printed it; the exports' outputs do not.
+// What the commands the corpus cases read printed stays in the folder of
+// --keep, named for the korvex-cli that printed it; other outputs do not.
 TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
 {
     test::ScratchDir dir;
@@ -168,7 +168,7 @@ TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
     const struct {
         std::string label;
         std::vector<std::string> args;
-    } commands[] = {{"tags", {"tags", movie}}, {"tree", {"tree", movie}}, {"scripts --pcode", {"scripts", movie, "--pcode"}}};
+    } commands[] = {{"tags", {"tags", movie}}, {"tree", {"tree", movie}}, {"scripts --html", {"scripts", movie, "--html"}}};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.label);
         const auto alone = test::RunCommand(KORVEX_CLI, c.args);
@@ -176,6 +176,7 @@ TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
         EXPECT_EQ(test::ReadText(outputs / (c.label + ".err")), alone.err);
         EXPECT_EQ(test::ReadText(outputs / (c.label + ".status")), std::to_string(alone.exitCode) + "\n");
     }
+    EXPECT_FALSE(std::filesystem::exists(outputs / "scripts --pcode.out"));
     EXPECT_FALSE(std::filesystem::exists(outputs / "export-swfs.out"));
     const auto stamp = Lines(test::ReadText(kept / "outputs-of"));
     ASSERT_EQ(stamp.size(), 2u);
