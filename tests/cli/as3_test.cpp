@@ -1,5 +1,6 @@
 #include "as3/abc_file.h"
 #include "as3/source_writer.h"
+#include "corpus_outputs.h"
 #include "support/abc_asm.h"
 #include "support/fixtures.h"
 #include "support/movie_abc_blocks.h"
@@ -122,28 +123,27 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
     }
 }
 
-TEST(KorvexCliAs3, EveryAs3Fixture_OneSourceFilePerClass)
+TEST(KorvexCliCorpus, EveryAs3Movie_OneSourceFilePerClass)
 {
     // The class files are synced as they are written: memory makes that cheap.
     test::ScratchDir dir(test::MemoryBackedTempDir());
-    const std::string videojs = (test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf").string();
-    ExpectClassFiles(videojs, dir / "videojs", test::RunCommand(KORVEX_CLI, {"as3", videojs, "--out", (dir / "videojs").string()}));
-    EXPECT_TRUE(fs::exists(dir / "videojs" / "com" / "videojs" / "VideoJSModel.as"));
-    EXPECT_TRUE(fs::exists(dir / "videojs" / "VideoJS.as"));
-
     std::vector<fs::path> movies;
-    std::vector<std::vector<std::string>> commands;
     for (const auto& movie : test::CorpusMovies()) {
         const test::MovieAbcBlocks blocks = test::ReadMovieAbcBlocks(movie.string());
         if (!blocks.parsed || blocks.blocks.empty()) continue;
         movies.push_back(movie);
-        commands.push_back({"as3", movie.string(), "--out", (dir / movie.stem().string()).string()});
     }
-    const auto results = test::RunBatch(KORVEX_CLI, commands);
+    const auto outputs = test::CorpusOutputs("as3", movies, dir.path());
+    size_t videojs = 0;
     for (size_t i = 0; i < movies.size(); ++i) {
         SCOPED_TRACE(movies[i].filename().string());
-        ExpectClassFiles(movies[i].string(), dir / movies[i].stem().string(), results[i]);
+        ExpectClassFiles(movies[i].string(), outputs[i].folder, outputs[i].result);
+        if (movies[i].filename() != "videojs-swf-5__video-js.swf") continue;
+        ++videojs;
+        EXPECT_TRUE(fs::exists(outputs[i].folder / "com" / "videojs" / "VideoJSModel.as"));
+        EXPECT_TRUE(fs::exists(outputs[i].folder / "VideoJS.as"));
     }
+    EXPECT_EQ(videojs, 1u);
     EXPECT_GE(movies.size(), 34u);
 }
 

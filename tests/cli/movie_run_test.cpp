@@ -72,8 +72,11 @@ TEST(MovieRun, RecordedDigests_CatchAChangedOutputOnly)
     EXPECT_EQ(r.err.find("FAIL a.swf"), std::string::npos) << r.err;
 }
 
-// A stand-in for korvex-cli whose "scripts FILE --pcode" takes its process down.
-constexpr std::string_view kCrashingCli = R"(#!/bin/bash
+// A stand-in for korvex-cli that runs a batch's commands through `command`, a
+// shell statement over "$@" (the command's words) whose output is the command's.
+std::filesystem::path WriteStandInCli(const test::ScratchDir& dir, std::string_view command)
+{
+    const std::string script = R"(#!/bin/bash
 if [ $# -eq 0 ]; then
   printf 'commands:\n  tags FILE\n  tree FILE\n  scripts FILE\n  abc FILE\n  export-swfs FILE DIR\n  batch DIR\n' >&2
   exit 2
@@ -81,7 +84,7 @@ fi
 dir=$2; shift 2; mkdir -p "$dir"; n=0
 run() {
   n=$((n + 1))
-  { [ "$1 $3" = "scripts --pcode" ] && kill -SEGV $$; echo "$1"; } >"$dir/$n.out" 2>"$dir/$n.err"
+  { )" + std::string(command) + R"(; } >"$dir/$n.out" 2>"$dir/$n.err"
   echo "$n 0"
 }
 command=()
@@ -90,15 +93,19 @@ for arg in "$@"; do
 done
 run "${command[@]}"
 )";
+    const std::filesystem::path cli = dir / "stand-in-cli";
+    test::WriteFile(cli, std::vector<uint8_t>(script.begin(), script.end()));
+    std::filesystem::permissions(cli, std::filesystem::perms::owner_all);
+    return cli;
+}
 
 // The commands of a movie share a process: one that kills it fails the movie,
 // and the commands after it still run, in a new one.
 TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
 {
     test::ScratchDir dir;
-    const std::filesystem::path cli = dir / "crashing-cli";
-    test::WriteFile(cli, std::vector<uint8_t>(kCrashingCli.begin(), kCrashingCli.end()));
-    std::filesystem::permissions(cli, std::filesystem::perms::owner_all);
+    // Its "scripts FILE --pcode" takes its process down.
+    const auto cli = WriteStandInCli(dir, R"([ "$1 $3" = "scripts --pcode" ] && kill -SEGV $$; echo "$1")");
     std::filesystem::create_directories(dir / "movies");
     test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
     const std::string digests = (dir / "outputs.digests").string();
@@ -111,6 +118,57 @@ TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
     for (const std::string& line : Lines(test::ReadText(digests))) labels.push_back(test::Fields(line).at(1));
     EXPECT_EQ(labels, (std::vector<std::string>{"abc", "export-swfs", "scripts", "scripts --bytes", "scripts --html",
                                                 "scripts --pcode", "tags", "tree"}));
+}
+
+// The limit counts the processor time a command takes, not the time it waits
+// (a busy machine stretches the clock, not the work).
+TEST(MovieRun, TheTimeLimitCountsProcessorTime)
+{
+    test::ScratchDir dir;
+    // Its "tree" waits and its "abc" never ends.
+    const auto cli = WriteStandInCli(dir, R"(case "$1" in tree) sleep 2 ;; abc) while :; do :; done ;; esac; echo "$1")");
+    std::filesystem::create_directories(dir / "movies");
+    test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+                                                       (dir / "report.csv").string(), "--time-limit", "1"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("FAIL m.swf: abc: over the time limit of 1 s"), std::string::npos) << r.out << r.err;
+}
+
+// What the commands the corpus cases read printed stays in the folder of
+// --keep, named for the korvex-cli that printed it; other outputs do not.
+TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
+{
+    test::ScratchDir dir;
+    std::filesystem::create_directories(dir / "movies/nested");
+    const std::string movie = (dir / "movies/nested/m.swf").string();
+    test::WriteFile(movie, SwfFixtureBuilder().Version(6).Tag(12, {0x07, 0x00}).ShowFrame().End().Fws());
+    const std::filesystem::path kept = dir / "kept";
+    std::filesystem::create_directories(kept / "stale");
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", KORVEX_CLI, "--out",
+                                                       (dir / "report.csv").string(), "--keep", kept.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_FALSE(std::filesystem::exists(kept / "stale"));
+    const std::filesystem::path outputs = kept / "nested/m.swf";
+    const struct {
+        std::string label;
+        std::vector<std::string> args;
+    } commands[] = {{"tags", {"tags", movie}}, {"tree", {"tree", movie}}, {"scripts --html", {"scripts", movie, "--html"}}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.label);
+        const auto alone = test::RunCommand(KORVEX_CLI, c.args);
+        EXPECT_EQ(test::ReadText(outputs / (c.label + ".out")), alone.out);
+        EXPECT_EQ(test::ReadText(outputs / (c.label + ".err")), alone.err);
+        EXPECT_EQ(test::ReadText(outputs / (c.label + ".status")), std::to_string(alone.exitCode) + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(outputs / "scripts --pcode.out"));
+    EXPECT_FALSE(std::filesystem::exists(outputs / "export-swfs.out"));
+    const auto stamp = Lines(test::ReadText(kept / "outputs-of"));
+    ASSERT_EQ(stamp.size(), 2u);
+    EXPECT_EQ(test::Fields(stamp[0]).at(0), std::filesystem::weakly_canonical(KORVEX_CLI).string());
+    EXPECT_EQ(stamp[1], std::filesystem::weakly_canonical(dir / "movies").string());
 }
 
 TEST(MovieRun, AFolderWithoutMoviesIsAnError)

@@ -1,3 +1,4 @@
+#include "corpus_outputs.h"
 #include "support/abc_asm.h"
 #include "swf/records/tag_code.h"
 #include "support/action_asm.h"
@@ -126,16 +127,16 @@ TEST(KorvexCliScripts, HtmlPageShowsMovieMarkupAsText)
     }
 }
 
-TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsACleanPage)
+TEST(KorvexCliCorpus, ScriptsOfEveryMovie_AreListedAsACleanPage)
 {
     size_t segments = 0;
     size_t classes = 0;
     const auto movies = test::CorpusMovies();
-    const auto pages = test::RunBatchPerMovie(KORVEX_CLI, {"scripts", "--html"}, movies);
+    const auto pages = test::CorpusOutputs("scripts --html", movies, {});
     std::vector<std::filesystem::path> withSegments;
     for (size_t i = 0; i < movies.size(); ++i) {
         const auto& movie = movies[i];
-        const auto& html = pages[i];
+        const auto& html = pages[i].result;
         SCOPED_TRACE(movie.filename().string());
         if (html.exitCode == 1) {
             EXPECT_EQ(html.err, "korvex-cli: " + movie.string() + ": LZMA-compressed movies are not supported\n");
@@ -153,11 +154,11 @@ TEST(KorvexCliScripts, EveryCorpusMovie_ListsItsScripts_AsACleanPage)
         // Only ActionScript 1/2 blocks have a listing of their own.
         if (found > 0) withSegments.push_back(movie);
     }
-    const auto listings = test::RunBatchPerMovie(KORVEX_CLI, {"scripts", "--bytes", "--html"}, withSegments);
+    const auto listings = test::CorpusOutputs("scripts --bytes --html", withSegments, {});
     for (size_t i = 0; i < withSegments.size(); ++i) {
         SCOPED_TRACE(withSegments[i].filename().string());
-        ASSERT_EQ(listings[i].exitCode, 0) << listings[i].err;
-        ExpectCleanPage(listings[i].out, "p-code with bytes");
+        ASSERT_EQ(listings[i].result.exitCode, 0) << listings[i].result.err;
+        ExpectCleanPage(listings[i].result.out, "p-code with bytes");
     }
     EXPECT_GE(segments, 69u);
     EXPECT_GT(classes, 1000u);

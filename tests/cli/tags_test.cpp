@@ -1,3 +1,4 @@
+#include "corpus_outputs.h"
 #include "support/fixtures.h"
 #include "support/output_lines.h"
 #include "support/run_command.h"
@@ -114,13 +115,13 @@ TEST(KorvexCliTags, UnusualFiles_AreRefusedOrLoadedWithClearWords)
     }
 }
 
-TEST(KorvexCliTags, CorpusMoviesAreListedWhole)
+TEST(KorvexCliCorpus, TagsListEveryMovieWhole)
 {
     const auto movies = test::CorpusMovies();
-    const auto results = test::RunBatchPerMovie(KORVEX_CLI, {"tags"}, movies);
+    const auto outputs = test::CorpusOutputs("tags", movies, {});
     for (size_t i = 0; i < movies.size(); ++i) {
         const auto& movie = movies[i];
-        const auto& r = results[i];
+        const auto& r = outputs[i].result;
         SCOPED_TRACE(movie.filename().string());
         if (test::ReadBytes(movie).at(0) == 'Z') {
             EXPECT_EQ(r.exitCode, 1);

@@ -1,3 +1,4 @@
+#include "corpus_outputs.h"
 #include "support/fixtures.h"
 #include "support/output_lines.h"
 #include "support/run_command.h"
@@ -104,13 +105,13 @@ TEST(KorvexCliTree, RejectsWrongUsageAndWhatIsNotAMovie)
     EXPECT_EQ(r.err, "korvex-cli: " + text + ": not a SWF movie\n");
 }
 
-TEST(KorvexCliTree, CorpusMoviesAreListed)
+TEST(KorvexCliCorpus, TreeListsEveryMovie)
 {
     const auto movies = test::CorpusMovies();
-    const auto results = test::RunBatchPerMovie(KORVEX_CLI, {"tree"}, movies);
+    const auto outputs = test::CorpusOutputs("tree", movies, {});
     for (size_t i = 0; i < movies.size(); ++i) {
         const auto& movie = movies[i];
-        const auto& r = results[i];
+        const auto& r = outputs[i].result;
         SCOPED_TRACE(movie.filename().string());
         if (test::ReadBytes(movie).at(0) == 'Z') continue;
         ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,6 +1,6 @@
 // Every real movie through the XFL export and korvex-cli: a folder whose XML
 // xmllint reads, which packs into an archive that unzip tests and that
-// reads back to the same files.
+// reads back to the same files (read back while the next movie exports).
 #include "xfl/packing/xfl_packing.h"
 #include "xfl/xfl_export.h"
 
@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -29,47 +31,88 @@ std::string XmlProblemsBelow(const fs::path& folder)
     return r.exitCode == 0 && r.err.empty() ? std::string() : r.err;
 }
 
-// The files unzip extracts from the archive are those of the folder, byte for byte.
-void ExpectArchiveReadsBackAs(const fs::path& archive, const fs::path& folder, const fs::path& scratch,
-                              const fs::path& movie)
+// What reading one exported folder back found: xmllint over its XML, the
+// folder packed, and the archive that unzip tests and extracts.
+struct XflReadBack {
+    fs::path movie;
+    std::string xmlProblems;
+    bool packed = false;
+    std::string packError;
+    int testStatus = -1;
+    int unpackStatus = -1;
+    std::vector<fs::path> files;
+    std::vector<fs::path> unpackedFiles;
+    // Files whose unpacked bytes differ from the folder's.
+    std::vector<fs::path> differing;
+};
+
+// Reads back the export in dir ("m" and its document "m.xfl"); runs on a
+// second thread while the next movie exports.
+XflReadBack ReadXflBack(fs::path movie, std::unique_ptr<test::ScratchDir> dir)
 {
-    EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-tq", archive.string()}).exitCode, 0) << movie;
-    const fs::path unpacked = scratch / "unpacked";
-    ASSERT_EQ(test::RunCommand("/usr/bin/unzip", {"-q", archive.string(), "-d", unpacked.string()}).exitCode, 0)
-        << movie;
-    const std::vector<fs::path> files = test::FilesBelow(folder);
-    ASSERT_EQ(test::FilesBelow(unpacked), files) << movie;
-    for (const fs::path& file : files)
-        EXPECT_EQ(test::ReadText(unpacked / file), test::ReadText(folder / file)) << movie << " " << file;
+    XflReadBack back;
+    back.movie = std::move(movie);
+    const fs::path folder = *dir / "m";
+    const fs::path archive = *dir / "m.fla";
+    back.xmlProblems = XmlProblemsBelow(folder);
+    back.packed = kvx::PackFolderToZip(folder.string(), archive.string(), back.packError);
+    if (!back.packed) return back;
+    back.testStatus = test::RunCommand("/usr/bin/unzip", {"-tq", archive.string()}).exitCode;
+    const fs::path unpacked = *dir / "unpacked";
+    back.unpackStatus = test::RunCommand("/usr/bin/unzip", {"-q", archive.string(), "-d", unpacked.string()}).exitCode;
+    if (back.unpackStatus != 0) return back;
+    back.files = test::FilesBelow(folder);
+    back.unpackedFiles = test::FilesBelow(unpacked);
+    if (back.unpackedFiles != back.files) return back;
+    for (const fs::path& file : back.files)
+        if (test::ReadText(unpacked / file) != test::ReadText(folder / file)) back.differing.push_back(file);
+    return back;
+}
+
+void CheckXflReadBack(const XflReadBack& back)
+{
+    EXPECT_EQ(back.xmlProblems, "") << back.movie;
+    ASSERT_TRUE(back.packed) << back.movie << back.packError;
+    EXPECT_EQ(back.testStatus, 0) << back.movie;
+    ASSERT_EQ(back.unpackStatus, 0) << back.movie;
+    ASSERT_EQ(back.unpackedFiles, back.files) << back.movie;
+    for (const fs::path& file : back.differing) ADD_FAILURE() << back.movie << " " << file << ": unpacked bytes differ";
 }
 
 TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentThatPacksAndReadsBack)
 {
     size_t exported = 0;
+    std::future<XflReadBack> reading;
+    // Checks the movie being read back; false when its folder did not pack.
+    const auto checkReading = [&] {
+        if (!reading.valid()) return true;
+        const XflReadBack back = reading.get();
+        CheckXflReadBack(back);
+        return back.packed;
+    };
     for (const fs::path& file : test::CorpusMovies()) {
         CMySWFParse movie;
         if (!movie.ParseFile(file.string(), false)) continue;
         // Every file is synced as it is written: memory keeps that quick.
-        test::ScratchDir dir(test::MemoryBackedTempDir());
+        auto dir = std::make_unique<test::ScratchDir>(test::MemoryBackedTempDir());
         kvx::ExportContext context;
         context.productText = "https://example.org,a.";
         kvx::XFLExport exporter(context);
         exporter.createLibraryFolder = exported % 2 == 1;
-        ASSERT_TRUE(exporter.Export(movie, (dir / "m.xfl").string()))
+        ASSERT_TRUE(exporter.Export(movie, (*dir / "m.xfl").string()))
             << file << ": " << (exporter.Problems().empty() ? "" : exporter.Problems().front());
         EXPECT_TRUE(exporter.Problems().empty()) << file << ": " << exporter.Problems().front();
-        EXPECT_EQ(XmlProblemsBelow(dir / "m"), "") << file;
-
-        std::string error;
-        ASSERT_TRUE(kvx::PackFolderToZip((dir / "m").string(), (dir / "m.fla").string(), error)) << file << error;
-        ExpectArchiveReadsBackAs(dir / "m.fla", dir / "m", dir.path(), file);
 
         // The zipped export runs the same writer and packing: once is enough.
-        if (exported++ > 0) continue;
-        std::vector<std::string> problems;
-        EXPECT_TRUE(kvx::ExportMovieAsXfl(context, movie, (dir / "zip/m.fla").string(), {}, problems)) << file;
-        EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-tq", (dir / "zip/m.fla").string()}).exitCode, 0) << file;
+        if (exported++ == 0) {
+            std::vector<std::string> problems;
+            EXPECT_TRUE(kvx::ExportMovieAsXfl(context, movie, (*dir / "zip/m.fla").string(), {}, problems)) << file;
+            EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-tq", (*dir / "zip/m.fla").string()}).exitCode, 0) << file;
+        }
+        if (!checkReading()) return;
+        reading = std::async(std::launch::async, ReadXflBack, file, std::move(dir));
     }
+    if (!checkReading()) return;
     EXPECT_GT(exported, 0u);
 }
 

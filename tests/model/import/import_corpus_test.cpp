@@ -2,6 +2,7 @@
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/timeline/sprite.h"
+#include "model/support/corpus_parses.h"
 #include "support/fixtures.h"
 #include "swf/parse/swf_parse.h"
 
@@ -22,9 +23,8 @@ void ExpectKeysInLibrary(const zelMovieClip& timeline, const std::set<const zelO
 
 TEST(ImportCorpus, EveryFixtureMovieImportsWhole)
 {
-    for (const auto& path : test::CorpusMovies()) {
-        CMySWFParse movie;
-        if (!movie.ParseFile(path.string(), false)) continue;  // a format the parser refuses
+    for (const auto& [path, parse] : test::CorpusParses()) {
+        const CMySWFParse& movie = *parse;
         const ModelRun run;
         const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {.glyphOutlines = true});
         EXPECT_TRUE(imported.complete) << path;

@@ -1,5 +1,6 @@
 // Every real movie through the SWF importer and the renderer: its
 // first frame at stage size and a thumbnail of every character it defines.
+#include "model/support/corpus_parses.h"
 #include "support/fixtures.h"
 
 #include "model/import/import_movie.h"
@@ -15,10 +16,9 @@ namespace {
 
 TEST(RenderCorpus, EveryMovieDrawsItsFirstFrameAndEveryCharacter)
 {
-    for (const std::filesystem::path& file : test::CorpusMovies()) {
+    for (const auto& [file, parsed] : test::CorpusParses()) {
         SCOPED_TRACE(file.filename().string());
-        CMySWFParse parse;
-        if (!parse.ParseFile(file.string(), false)) continue;  // the LZMA movie
+        const CMySWFParse& parse = *parsed;
         ModelRun run;
         const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
         ASSERT_NE(movie.root, nullptr);

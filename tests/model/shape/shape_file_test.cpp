@@ -5,6 +5,7 @@
 #include "model/shape/shape.h"
 #include "model/shape/shape_file.h"
 #include "model/shape/shape_parser.h"
+#include "model/support/corpus_parses.h"
 #include "support/fixtures.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -247,9 +248,8 @@ TEST(ShapeFile, EveryShapeOfTheRealMoviesWritesAndReadsBack)
     ModelRun run;
     test::ScratchDir dir;
     int shapes = 0;
-    for (const auto& path : test::CorpusMovies()) {
-        CSWFParse parse;
-        if (!parse.ParseFile(path.string(), false)) continue;
+    for (const auto& [path, parsed] : test::CorpusParses()) {
+        const CSWFParse& parse = *parsed;
         for (const CSWFTag* record : parse.MovieRoot()->Children()) {
             if (record->GetCategory() != ResourceCategory::Shape) continue;
             ShapeFileWriter writer;

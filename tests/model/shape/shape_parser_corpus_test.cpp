@@ -6,6 +6,7 @@
 #include "swf/records/bit_stream.h"
 #include "swf/records/define_shape.h"
 
+#include "model/support/corpus_parses.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,8 @@ size_t StyleCount(const kvx::Shape& shape)
 TEST(ShapeParserCorpus, EveryShapeParsesAndEveryShorteningStopsCleanly)
 {
     std::map<int, int> seen;
-    for (const auto& movie : test::CorpusMovies()) {
-        CMySWFParse parse;
-        if (!parse.ParseFile(movie.string(), false)) continue;  // the LZMA movie, checked elsewhere
+    for (const auto& [movie, parsed] : test::CorpusParses()) {
+        const CMySWFParse& parse = *parsed;
         for (const CSWFTag* record : parse.GetRoot()->Children()) {
             const int version = kvx::DefineShapeVersion(record->tagCode);
             if (version == 0) continue;

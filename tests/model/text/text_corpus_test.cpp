@@ -12,6 +12,7 @@
 #include "swf/records/font_records.h"
 #include "swf/records/tag_code.h"
 
+#include "model/support/corpus_parses.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,8 @@ std::vector<uint8_t> Bytes(std::span<const uint8_t> span)
 void ForEachRecord(std::initializer_list<uint16_t> codes,
                    const std::function<void(const CMySWFParse&, const CSWFTag&)>& visit)
 {
-    for (const auto& movie : test::CorpusMovies()) {
-        CMySWFParse parse;
-        if (!parse.ParseFile(movie.string(), false)) continue;  // the LZMA movie, checked elsewhere
+    for (const auto& [movie, parsed] : test::CorpusParses()) {
+        const CMySWFParse& parse = *parsed;
         std::vector<const CSWFTag*> pending(parse.GetRoot()->Children().begin(), parse.GetRoot()->Children().end());
         std::set<const CSWFTag*> seen;
         while (!pending.empty()) {

@@ -10,6 +10,7 @@
 #include "swf/records/button_records.h"
 #include "swf/records/tag_code.h"
 
+#include "model/support/corpus_parses.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,8 @@ size_t KeyCount(const zelButton& button)
 TEST(ButtonCorpus, EveryButtonPlacesItsRecordsAndEveryShorteningStopsCleanly)
 {
     int seen = 0;
-    for (const auto& movie : test::CorpusMovies()) {
-        CMySWFParse parse;
-        if (!parse.ParseFile(movie.string(), false)) continue;  // the LZMA movie, checked elsewhere
+    for (const auto& [movie, parsed] : test::CorpusParses()) {
+        const CMySWFParse& parse = *parsed;
         ModelRun run;
         // A stand-in for every character, so that records find what they place.
         for (const CSWFTag* record : parse.GetRoot()->Children()) {
