@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <wx/ribbon/gallery.h>
+#include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
 
 namespace test {
@@ -21,6 +22,25 @@ inline ShapeEditRibbon* ShapeEditorRibbon(ShapeEditWindow& editor)
     for (wxWindow* child : editor.GetChildren())
         if (auto* ribbon = dynamic_cast<ShapeEditRibbon*>(child)) return ribbon;
     return nullptr;
+}
+
+// Scrolls the ribbon's page until the part (client coordinates of the
+// window) shows between the page's scroll buttons, as a user would with
+// the page's arrows when the window is narrow.
+inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
+{
+    wxWindow* page = window.GetParent();
+    while (page && !dynamic_cast<wxRibbonPage*>(page)) page = page->GetParent();
+    if (!page) return;
+    constexpr int kScrollButton = 24;
+    for (int step = 0; step < 100; ++step) {
+        const wxRect shown(window.ClientToScreen(part.GetTopLeft()), part.GetSize());
+        wxRect visible = page->GetScreenRect();
+        visible.Deflate(kScrollButton, 0);
+        if (shown.x >= visible.x && shown.GetRight() <= visible.GetRight()) break;
+        static_cast<wxRibbonPage*>(page)->ScrollPixels(shown.x < visible.x ? -20 : 20);
+    }
+    PumpEvents(5);
 }
 
 // A real click on the main part of a command's button of the ribbon.
@@ -34,6 +54,7 @@ inline void ClickShapeEditorButton(ShapeEditWindow& editor, int command)
     ASSERT_TRUE(bar->IsButtonEnabled(command)) << command;
     // The picture's corner: a split button's drop-down part is below or right.
     const wxRect rect = bar->GetItemRect(command);
+    ScrollRibbonTo(*bar, rect);
     ClickAt(*bar, rect.GetTopLeft() + wxSize(rect.width / 4, rect.height / 4));
     PumpEvents();
 }
@@ -69,6 +90,7 @@ inline void HoverShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, un
     ASSERT_NE(ribbon, nullptr);
     wxRibbonGallery* shown = ribbon->GalleryOf(gallery);
     ASSERT_TRUE(shown && shown->IsShownOnScreen()) << gallery;
+    ScrollRibbonTo(*shown, wxRect(shown->GetClientSize()));
     const std::optional<wxPoint> point = GalleryItemPoint(*shown, index);
     ASSERT_TRUE(point) << gallery << " item " << index;
     wxUIActionSimulator mouse;
