@@ -93,6 +93,7 @@ public:
         Line(x1, y1, x2, y2);
         Head(x2, y2, std::atan2(y2 - y1, x2 - x1));
     }
+    void Picture(const wxBitmap& picture) { context_->DrawBitmap(picture, 0, 0, size_, size_); }
     void Text(const wxString& text, const wxColour& colour)
     {
         double width = 0, height = 0;
@@ -145,6 +146,25 @@ void Pointer(Sketch& sketch, bool filled)
 }
 
 } // namespace
+
+wxBitmap DisabledPicture(const wxBitmap& picture)
+{
+    wxImage image = picture.ConvertToImage();
+    if (!image.HasAlpha()) image.InitAlpha();
+    unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) alpha[i] = alpha[i] * 35 / 100;
+    return wxBitmap(image);
+}
+
+wxBitmap CheckedPicture(const wxBitmap& picture)
+{
+    Sketch sketch(picture.GetWidth());
+    sketch.Pen(kAccent, 0.05);
+    sketch.Brush(wxColour(255, 226, 170));
+    sketch.RoundRect(0.02, 0.02, 0.96, 0.96, 0.15);
+    sketch.Picture(picture);
+    return sketch.Done();
+}
 
 wxBitmap ToolListPicture(int n, int size)
 {

@@ -8,6 +8,11 @@
 
 #include <wx/bitmap.h>
 
+// A picture as a disabled button shows it: faded.
+wxBitmap DisabledPicture(const wxBitmap& picture);
+// A picture on a highlight, for a split button whose command is checked
+// (wx shows a checked state on plain toggle buttons only).
+wxBitmap CheckedPicture(const wxBitmap& picture);
 // A command button's picture, `size` pixels square.
 wxBitmap CommandPicture(int command, int size);
 // Tool list item n (0-27): the shape that tool draws.

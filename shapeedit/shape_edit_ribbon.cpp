@@ -179,7 +179,7 @@ CommandButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const 
         const wxBitmap large = zoom ? ZoomPicture(command.id == kFitButton, kLarge) : CommandPicture(command.id, kLarge);
         const wxBitmap small = zoom ? ZoomPicture(command.id == kFitButton, kSmall) : CommandPicture(command.id, kSmall);
         const wxString label = TranslatedText(kvx::FromWx(wxString::FromUTF8(command.label)));
-        bar->AddButton(command.id, label, large, small, wxNullBitmap, wxNullBitmap,
+        bar->AddButton(command.id, label, large, small, DisabledPicture(large), DisabledPicture(small),
                        static_cast<wxRibbonButtonKind>(command.kind), label);
         barOf_[command.id] = bar;
     }
@@ -345,7 +345,17 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
         if (!window_.StateOf(command).checked) ClearGallery(command);
     if (penShown_ != window_.PenButtonTool()) {
         penShown_ = window_.PenButtonTool();
-        barOf_.at(kPenButton)->SetButtonIcon(kPenButton, CommandPicture(penShown_, kLarge),
-                                             CommandPicture(penShown_, kSmall));
+        const wxBitmap large = CommandPicture(penShown_, kLarge), small = CommandPicture(penShown_, kSmall);
+        barOf_.at(kPenButton)->SetButtonIcon(kPenButton, large, small, DisabledPicture(large), DisabledPicture(small));
+    }
+    CommandButtonBar* selection = barOf_.at(kSelect);
+    if (selectShownChecked_ != selection->IsButtonChecked(kSelect)) {
+        selectShownChecked_ = !selectShownChecked_;
+        wxBitmap large = CommandPicture(kSelect, kLarge), small = CommandPicture(kSelect, kSmall);
+        if (selectShownChecked_) {
+            large = CheckedPicture(large);
+            small = CheckedPicture(small);
+        }
+        selection->SetButtonIcon(kSelect, large, small, DisabledPicture(large), DisabledPicture(small));
     }
 }

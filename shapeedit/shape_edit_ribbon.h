@@ -64,4 +64,6 @@ private:
     std::vector<std::u16string> groupLabels_;
     // The tool the pen button shows (its picture follows the window's).
     int penShown_ = 0;
+    // Whether the Select split button shows its checked picture.
+    bool selectShownChecked_ = false;
 };

@@ -141,6 +141,7 @@ TEST_F(ShapeEditRibbonTest, HoveringANestedGroupPreviewsItLeavingRestoresAndACli
 
     test::HoverShapeEditorGalleryItem(*window_, kEditGrouped, 0);
     EXPECT_EQ(window_->Canvas().QuestPath(), std::vector<size_t>{0});
+    EXPECT_TRUE(test::SaveScreenshot("shapeedit-ribbon-group-preview.png"));
     // Away from the gallery: the drawing as it is edited again.
     test::ClickAt(window_->Canvas(), wxPoint(5, 5));
     EXPECT_FALSE(window_->Canvas().QuestPath());
