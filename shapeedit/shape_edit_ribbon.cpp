@@ -343,19 +343,20 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
     // A chosen tool stays marked while it is the current tool.
     for (int command : kToolGalleries)
         if (!window_.StateOf(command).checked) ClearGallery(command);
-    if (penShown_ != window_.PenButtonTool()) {
-        penShown_ = window_.PenButtonTool();
-        const wxBitmap large = CommandPicture(penShown_, kLarge), small = CommandPicture(penShown_, kSmall);
-        barOf_.at(kPenButton)->SetButtonIcon(kPenButton, large, small, DisabledPicture(large), DisabledPicture(small));
-    }
-    CommandButtonBar* selection = barOf_.at(kSelect);
-    if (selectShownChecked_ != selection->IsButtonChecked(kSelect)) {
-        selectShownChecked_ = !selectShownChecked_;
-        wxBitmap large = CommandPicture(kSelect, kLarge), small = CommandPicture(kSelect, kSmall);
-        if (selectShownChecked_) {
+    // Split buttons show their check by picture; the pen button shows the
+    // pen tool last chosen.
+    for (int split : {kSelect, kPenButton}) {
+        CommandButtonBar* bar = barOf_.at(split);
+        const std::pair<int, bool> shown{split == kPenButton ? window_.PenButtonTool() : split,
+                                         bar->IsButtonChecked(split)};
+        const auto known = splitShown_.find(split);
+        if (known != splitShown_.end() && known->second == shown) continue;
+        splitShown_[split] = shown;
+        wxBitmap large = CommandPicture(shown.first, kLarge), small = CommandPicture(shown.first, kSmall);
+        if (shown.second) {
             large = CheckedPicture(large);
             small = CheckedPicture(small);
         }
-        selection->SetButtonIcon(kSelect, large, small, DisabledPicture(large), DisabledPicture(small));
+        bar->SetButtonIcon(split, large, small, DisabledPicture(large), DisabledPicture(small));
     }
 }

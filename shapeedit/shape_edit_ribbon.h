@@ -12,6 +12,7 @@
 
 #include <map>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,7 @@ private:
     std::map<int, CommandButtonBar*> barOf_;
     // The labels of the nested-group gallery's items, by item id.
     std::vector<std::u16string> groupLabels_;
-    // The tool the pen button shows (its picture follows the window's).
-    int penShown_ = 0;
-    // Whether the Select split button shows its checked picture.
-    bool selectShownChecked_ = false;
+    // What the split buttons (Select, Pen) show: the command pictured and
+    // whether checked.
+    std::map<int, std::pair<int, bool>> splitShown_;
 };

@@ -106,6 +106,15 @@ TEST_F(ShapeEditRibbonTest, ButtonsRunTheirCommandsAndShowTheWindowsRules)
     // Clicking the current tool again leaves it on.
     test::ClickShapeEditorButton(*window_, kFill);
     EXPECT_TRUE(Checked(kFill));
+
+    // A drop-down entry travels from its button bar up to the window; the
+    // pen button's main part then restarts the tool it was last given.
+    wxCommandEvent entry(wxEVT_MENU, kAddAnchor);
+    ribbon_->ButtonBarOf(kPenButton)->ProcessWindowEvent(entry);
+    window_->RunCommand(kSelect);
+    test::ClickShapeEditorButton(*window_, kPenButton);
+    EXPECT_EQ(window_->Canvas().Tool(), ToolAddAnchor);
+    EXPECT_TRUE(Checked(kPenButton));
     EXPECT_TRUE(test::SaveScreenshot("shapeedit-ribbon.png"));
 }
 
