@@ -4,42 +4,20 @@
 // previews the group under the pointer and edits the one clicked.
 #include "shapeedit/shape_edit_ribbon_driver.h"
 
-#include "modify/engine/replace_fixtures.h"
-#include "modify/shapeedit/shapeedit_fixtures.h"
-#include "support/fixtures.h"
+#include "shapeedit/squares_editor_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/ribbon/gallery.h>
 
 namespace {
 
 using namespace shapeedit_ids;
 
-class ShapeEditRibbonTest : public ::testing::Test {
+class ShapeEditRibbonTest : public SquaresEditorTest {
 protected:
-    ShapeEditRibbonTest()
-    {
-        shapeedit_test::WriteSquaresMovie(dir_.path() / "in.swf");
-        movie_ = test::OpenMovie(dir_.path() / "in.swf");
-        // Wide enough for every panel of the ribbon.
-        frame_ = new wxFrame(nullptr, wxID_ANY, "shape edit ribbon", wxPoint(0, 0), wxSize(1260, 600));
-        window_ = new ShapeEditWindow(frame_);
-        window_->Session().SetTempFolder(dir_.path().string());
-        frame_->Show();
-        window_->SetSize(frame_->GetClientSize());
-        window_->SetEditedItem(5, movie_.get(), test::FindDefinition(*movie_, 1));
-        EXPECT_TRUE(window_->LoadCharacter(window_->Session().EditedRecord()));
-        test::PumpEvents();
-        ribbon_ = test::ShapeEditorRibbon(*window_);
-    }
-    ~ShapeEditRibbonTest() override
-    {
-        frame_->Destroy();
-        wxTheApp->Yield();
-    }
+    // Wide enough for most panels of the ribbon.
+    ShapeEditRibbonTest() : SquaresEditorTest(wxSize(1260, 600)), ribbon_(test::ShapeEditorRibbon(*window_)) {}
 
     bool Checked(int command)
     {
@@ -73,11 +51,7 @@ protected:
         ASSERT_EQ(ribbon_->GalleryOf(kEditGrouped)->GetCount(), 1u);
     }
 
-    test::ScratchDir dir_;
-    std::unique_ptr<CMySWFParse> movie_;
-    wxFrame* frame_;
-    ShapeEditWindow* window_;
-    ShapeEditRibbon* ribbon_ = nullptr;
+    ShapeEditRibbon* ribbon_;
 };
 
 TEST_F(ShapeEditRibbonTest, ButtonsRunTheirCommandsAndShowTheWindowsRules)
