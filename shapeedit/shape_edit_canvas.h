@@ -52,6 +52,11 @@ public:
     bool EditSelComponent();
     void QuestViewData(const std::vector<size_t>& path);
     void ExitQuestView();
+    // The group shown read-only; none outside a preview.
+    std::optional<std::vector<size_t>> QuestPath() const
+    {
+        return questView_ ? std::optional(questPath_) : std::nullopt;
+    }
 
     // A key pressed while the left button is down (the drag under way).
     void OnKeyDown(int keyCode);

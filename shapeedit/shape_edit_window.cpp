@@ -3,7 +3,7 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
-#include "shapeedit/shape_edit_bar.h"
+#include "shapeedit/shape_edit_ribbon.h"
 #include "swf/parse/swf_tag.h"
 
 #include <wx/clipbrd.h>
@@ -75,7 +75,7 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
 {
     canvas_ = new ShapeEditCanvas(this, session_);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new ShapeEditBar(this, *this), 0, wxEXPAND);
+    sizer->Add(new ShapeEditRibbon(this, *this), 0, wxEXPAND);
     sizer->Add(canvas_, 1, wxEXPAND);
     SetSizer(sizer);
 
@@ -394,6 +394,7 @@ void ShapeEditWindow::RebuildGroupMenu()
     groupMenu_ = BuildGroupMenu(session_.Document().FrameClip(), groupLabel_);
     groupMenuWidget_ = std::make_unique<wxMenu>();
     AppendEntries(*groupMenuWidget_, groupMenu_);
+    if (onGroupMenuRebuilt) onGroupMenuRebuilt();
 }
 
 void ShapeEditWindow::EditData(const std::u16string& label)
@@ -410,6 +411,12 @@ void ShapeEditWindow::PreviewData(const std::u16string& label)
     const std::vector<size_t> path = PathOfLabel(label);
     if (path.empty()) return;
     canvas_->QuestViewData(path);
+    canvas_->RefreshWnd();
+}
+
+void ShapeEditWindow::EndPreview()
+{
+    canvas_->ExitQuestView();
     canvas_->RefreshWnd();
 }
 

@@ -2,8 +2,8 @@
 // session and answers the commands of the shape-edit category (tools,
 // gallery items, editing commands, the group menu, Import and Export,
 // Reset), with their enable and check rules for the frame's update events.
-// The frame forwards command events here; the ribbon's galleries call the
-// gallery entries.
+// The frame forwards command events here; the ribbon above the canvas sends
+// its commands and calls the gallery entries.
 #pragma once
 
 #include "modify/shapeedit/shape_edit_session.h"
@@ -87,6 +87,8 @@ public:
     void RebuildGroupMenu();
     void EditData(const std::u16string& label);
     void PreviewData(const std::u16string& label);
+    // Leaves the preview: the drawing as it is edited again.
+    void EndPreview();
 
     // What the window asks of its surroundings; tests set their own.
     // The custom-setting dialog (mode, stored value): the confirmed value.
@@ -95,6 +97,8 @@ public:
     std::function<std::string(bool save, const std::u16string& filter, const std::string& name)> chooseFile;
     // Clears a ribbon gallery's selection.
     std::function<void(int gallery)> clearGallery;
+    // The group menu was rebuilt (the ribbon's list of nested groups follows).
+    std::function<void()> onGroupMenuRebuilt;
 
 private:
     void Bind(int id);

@@ -12,6 +12,7 @@
 #include "modify/shapeedit/tool_commands.h"
 #include "modify/shapeedit/shapeedit_fixtures.h"
 #include "support/fixtures.h"
+#include "shapeedit/squares_editor_fixture.h"
 #include "ui_actions.h"
 
 #include <gtest/gtest.h>
@@ -26,32 +27,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace shapeedit_ids;
 
-class ShapeEditWindowTest : public ::testing::Test {
+class ShapeEditWindowTest : public SquaresEditorTest {
 protected:
-    ShapeEditWindowTest()
+    ShapeEditWindowTest() : SquaresEditorTest(wxSize(640, 480))
     {
-        shapeedit_test::WriteSquaresMovie(dir_.path() / "in.swf");
-        movie_ = test::OpenMovie(dir_.path() / "in.swf");
-        frame_ = new wxFrame(nullptr, wxID_ANY, "shape edit", wxPoint(0, 0), wxSize(640, 480));
-        window_ = new ShapeEditWindow(frame_);
-        window_->Session().SetTempFolder(dir_.path().string());
         window_->chooseFile = [this](bool, const std::u16string&, const std::string&) { return chosen_; };
         kvx::SetMessageBoxPresenter([this](wxWindow*, const wxString& text, const wxString&, long) {
             messages_.push_back(kvx::FromWx(text));
             return wxID_OK;
         });
-        frame_->Show();
-        window_->SetSize(frame_->GetClientSize());
-        window_->SetEditedItem(5, movie_.get(), test::FindDefinition(*movie_, 1));
-        EXPECT_TRUE(window_->LoadCharacter(window_->Session().EditedRecord()));
-        test::PumpEvents();
     }
-    ~ShapeEditWindowTest() override
-    {
-        kvx::SetMessageBoxPresenter(nullptr);
-        frame_->Destroy();
-        wxTheApp->Yield();
-    }
+    ~ShapeEditWindowTest() override { kvx::SetMessageBoxPresenter(nullptr); }
 
     ShapeEditWindow::CommandState Update(int id)
     {
@@ -78,10 +64,6 @@ protected:
         }
     }
 
-    test::ScratchDir dir_;
-    std::unique_ptr<CMySWFParse> movie_;
-    wxFrame* frame_;
-    ShapeEditWindow* window_;
     std::string chosen_;
     std::vector<std::u16string> messages_;
 };

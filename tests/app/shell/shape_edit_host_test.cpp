@@ -17,7 +17,6 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/flash_dlg.h"
 #include "shape_editor_driver.h"
-#include "shapeedit/shape_edit_bar.h"
 #include "shapeedit/shape_edit_window.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/parse/swf_parse.h"
@@ -64,12 +63,11 @@ protected:
         pane->GetEventHandler()->ProcessEvent(edit);
         test::PumpEvents();
     }
-    ShapeEditBar& Bar() const { return *test::ShapeEditorBar(*editor); }
     void ClickButton(int command) { test::ClickShapeEditorButton(*editor, command); }
     // Draws a rectangle below and right of the drawing.
     void DrawRectangleBeside()
     {
-        Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+        test::ClickShapeEditorGalleryItem(*editor, shapeedit_ids::kToolList, 5);
         const Rect bounds = Clip().GetBounds();
         const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
         test::DragFromTo(editor->Canvas(), corner, corner + wxPoint(40, 20));
@@ -102,7 +100,7 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     EXPECT_FALSE(pane->CanEditSelection());
 
     // A rectangle drawn beside the shape, then moved by its middle.
-    Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+    test::ClickShapeEditorGalleryItem(*editor, shapeedit_ids::kToolList, 5);
     EXPECT_EQ(editor->CurrentTool(), shapeedit_ids::kToolList);
     const Rect bounds = Clip().GetBounds();
     const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
@@ -186,7 +184,7 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
     test::ClickAt(editor->Canvas(), middle);
     test::PumpEvents();
     ASSERT_FALSE(editor->Canvas().Selection().Empty());
-    Bar().ChooseListEntry(ShapeEditBar::kListEntries + 5);
+    test::ClickShapeEditorGalleryItem(*editor, shapeedit_ids::kToolList, 5);
     const wxPoint corner = CanvasPoint(bounds.right, bounds.bottom) + wxPoint(10, 10);
     test::DragFromTo(editor->Canvas(), corner, corner + wxPoint(40, 20));
     test::PumpEvents();

@@ -1,0 +1,111 @@
+// Drives the shape edit window's ribbon with real pointer events: its
+// buttons and its gallery items, for the window tests here and in the
+// program's tests.
+#pragma once
+
+#include "shapeedit/command_button_bar.h"
+#include "shapeedit/shape_edit_ribbon.h"
+#include "shapeedit/shape_edit_window.h"
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <wx/ribbon/gallery.h>
+#include <wx/ribbon/page.h>
+#include <wx/uiaction.h>
+
+namespace test {
+
+inline ShapeEditRibbon* ShapeEditorRibbon(ShapeEditWindow& editor)
+{
+    for (wxWindow* child : editor.GetChildren())
+        if (auto* ribbon = dynamic_cast<ShapeEditRibbon*>(child)) return ribbon;
+    return nullptr;
+}
+
+// Scrolls the ribbon's page until the part (client coordinates of the
+// window) shows between the page's scroll buttons, as a user would with
+// the page's arrows when the window is narrow.
+inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
+{
+    wxWindow* page = window.GetParent();
+    while (page && !dynamic_cast<wxRibbonPage*>(page)) page = page->GetParent();
+    if (!page) return;
+    constexpr int kScrollButton = 24;
+    for (int step = 0; step < 100; ++step) {
+        const wxRect shown(window.ClientToScreen(part.GetTopLeft()), part.GetSize());
+        wxRect visible = page->GetScreenRect();
+        visible.Deflate(kScrollButton, 0);
+        if (shown.x >= visible.x && shown.GetRight() <= visible.GetRight()) break;
+        static_cast<wxRibbonPage*>(page)->ScrollPixels(shown.x < visible.x ? -20 : 20);
+    }
+    PumpEvents(5);
+}
+
+// A real click on the main part of a command's button of the ribbon.
+inline void ClickShapeEditorButton(ShapeEditWindow& editor, int command)
+{
+    ShapeEditRibbon* ribbon = ShapeEditorRibbon(editor);
+    ASSERT_NE(ribbon, nullptr);
+    CommandButtonBar* bar = ribbon->ButtonBarOf(command);
+    ASSERT_TRUE(bar && bar->IsShownOnScreen()) << command;
+    editor.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(bar->IsButtonEnabled(command)) << command;
+    // The picture's corner: a split button's drop-down part is below or right.
+    const wxRect rect = bar->GetItemRect(command);
+    ScrollRibbonTo(*bar, rect);
+    ClickAt(*bar, rect.GetTopLeft() + wxSize(rect.width / 4, rect.height / 4));
+    PumpEvents();
+}
+
+// Where item `index` of the gallery shows (client coordinates), scrolled
+// into view; nothing when it does not show. wx keeps the items' places to
+// itself, so the gallery is asked which item a pointer over each place
+// would be over.
+inline std::optional<wxPoint> GalleryItemPoint(wxRibbonGallery& gallery, unsigned index)
+{
+    if (index >= gallery.GetCount()) return std::nullopt;
+    gallery.EnsureVisible(gallery.GetItem(index));
+    const wxSize size = gallery.GetClientSize();
+    std::optional<wxPoint> found;
+    for (int y = 1; y < size.y && !found; y += 3)
+        for (int x = 1; x < size.x && !found; x += 3) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.SetPosition(wxPoint(x, y));
+            motion.SetEventObject(&gallery);
+            gallery.GetEventHandler()->ProcessEvent(motion);
+            if (gallery.GetHoveredItem() == gallery.GetItem(index)) found = wxPoint(x + 2, y + 2);
+        }
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(&gallery);
+    gallery.GetEventHandler()->ProcessEvent(leave);
+    return found;
+}
+
+// Moves the real pointer over item `index` of a gallery of the ribbon.
+inline void HoverShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, unsigned index)
+{
+    ShapeEditRibbon* ribbon = ShapeEditorRibbon(editor);
+    ASSERT_NE(ribbon, nullptr);
+    wxRibbonGallery* shown = ribbon->GalleryOf(gallery);
+    ASSERT_TRUE(shown && shown->IsShownOnScreen()) << gallery;
+    ScrollRibbonTo(*shown, wxRect(shown->GetClientSize()));
+    const std::optional<wxPoint> point = GalleryItemPoint(*shown, index);
+    ASSERT_TRUE(point) << gallery << " item " << index;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(shown->ClientToScreen(*point));
+    PumpEvents();
+}
+
+// A real click on item `index` of a gallery of the ribbon.
+inline void ClickShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, unsigned index)
+{
+    HoverShapeEditorGalleryItem(editor, gallery, index);
+    if (::testing::Test::HasFatalFailure()) return;
+    wxUIActionSimulator mouse;
+    mouse.MouseClick();
+    PumpEvents();
+}
+
+} // namespace test
