@@ -147,7 +147,7 @@ void ExportCases(const test::ScratchDir& folder, const std::string& name, const 
     std::filesystem::create_directories(out);
     Measure(name + " import", [&] {
         const ModelRun model;
-        const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {.imagePngEffort = PngEffort::Fast});
+        const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {.imageForm = RecordImageForm::Pixels});
         return imported.complete ? std::to_string(imported.library->Components().size()) + " library items"
                                  : std::string("not imported");
     });

@@ -65,30 +65,6 @@ void GrowByCurve(Rect& bounds, const EdgeNode& a, const EdgeNode& c, const EdgeN
     if (extreme(a.y, c.y, b.y, at)) Grow(bounds, a.x, int64_t(at));
 }
 
-Rect PathBounds(const std::vector<EdgeNode>& path, GuideBounds kind)
-{
-    Rect bounds{path[0].x, path[0].y, path[0].x, path[0].y};
-    if (kind == GuideBounds::PathPoints) {
-        for (const EdgeNode& node : path) Grow(bounds, node.x, node.y);
-        return bounds;
-    }
-    for (size_t i = 0; i + 1 < path.size();) {
-        const EdgeNode& at = path[i];
-        if (at.kind == EdgeNodeBreak || at.kind == EdgeNodeBreak2) {
-            Grow(bounds, path[i + 1].x, path[i + 1].y);
-            i += 1;
-            continue;
-        }
-        if (i + 2 >= path.size()) break;
-        Grow(bounds, path[i + 2].x, path[i + 2].y);
-        GrowByCurve(bounds, at, path[i + 1], path[i + 2]);
-        i += 2;
-    }
-    // Room for the line's width.
-    return {bounds.left - kGuideLineWidth, bounds.top - kGuideLineWidth, bounds.right + kGuideLineWidth,
-            bounds.bottom + kGuideLineWidth};
-}
-
 } // namespace
 
 std::unique_ptr<zelLayer> BuildMotionGuideLayer(const zelLayer& layer, GuideBounds bounds)
@@ -141,12 +117,17 @@ std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path,
     start->moveX = path[0].x;
     start->moveY = path[0].y;
     shape->records.push_back(std::move(start));
-    for (size_t i = 0; i + 1 < path.size();) {
+    // The bounds grow in the same walk that writes the edges.
+    const bool pointsOnly = bounds == GuideBounds::PathPoints;
+    Rect box{path[0].x, path[0].y, path[0].x, path[0].y};
+    size_t i = 0;
+    while (i + 1 < path.size()) {
         const EdgeNode& at = path[i];
         const EdgeNode& next = path[i + 1];
         if (at.kind == EdgeNodeBreak || at.kind == EdgeNodeBreak2) {
             shape->records.push_back(
                 std::make_unique<zelShapeRecordEdgeStraight>(Delta(at.x, next.x), Delta(at.y, next.y)));
+            Grow(box, next.x, next.y);
             i += 1;
             continue;
         }
@@ -154,9 +135,22 @@ std::unique_ptr<zelShape> BuildGuidePathShape(const std::vector<EdgeNode>& path,
         const EdgeNode& anchor = path[i + 2];
         shape->records.push_back(std::make_unique<zelShapeRecordEdgeCurved>(
             Delta(at.x, next.x), Delta(at.y, next.y), Delta(next.x, anchor.x), Delta(next.y, anchor.y)));
+        Grow(box, anchor.x, anchor.y);
+        if (pointsOnly)
+            Grow(box, next.x, next.y);
+        else
+            GrowByCurve(box, at, next, anchor);
         i += 2;
     }
-    shape->bounds = PathBounds(path, bounds);
+    if (pointsOnly) {
+        // A last point that no edge reaches is still a point of the path.
+        for (++i; i < path.size(); ++i) Grow(box, path[i].x, path[i].y);
+        shape->bounds = box;
+    } else {
+        // Room for the line's width.
+        shape->bounds = {box.left - kGuideLineWidth, box.top - kGuideLineWidth, box.right + kGuideLineWidth,
+                         box.bottom + kGuideLineWidth};
+    }
     return shape;
 }
 

@@ -186,6 +186,7 @@ std::string CFlaCompoundFile::Build(std::vector<uint8_t>& file)
         return "the Contents stream came out at another size than measured";
 
     FlaStream out;
+    out.Reserve((uint64_t(layout_.totalSectors) + 1) * kSectorSize);
     out.WriteBytes(kHeaderTemplate);
     out.WriteUInt32(layout_.fatSectors).WriteUInt32(2).WriteUInt32(0).WriteUInt32(kMiniStreamCutoff);
     out.WriteInt32(layout_.firstMiniFatSector).WriteUInt32(layout_.miniFatSectors);

@@ -98,11 +98,11 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     auto library = std::make_unique<zelLibrary>();
     library->onComponentRead = ParseKeptShapeData;
     library->textFactory = CreateTextComponent;
-    // Components are named after their records' labels; images are only
-    // decoded again for their media streams.
+    // Components are named after their records' labels; images keep their
+    // pixels for their media streams.
     const SwfImportOptions importOptions{.keepDefaultNames = false,
                                          .glyphOutlines = options.convertStaticTextsToShapes,
-                                         .imagePngEffort = PngEffort::Fast};
+                                         .imageForm = RecordImageForm::Pixels};
     // The driver's cancel flag is read after the import: the import runs to its end.
     ImportedMovie imported = importer(movie, importOptions, nullptr, std::move(library));
     context_.Progress(1, kImported);

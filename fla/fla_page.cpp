@@ -1,4 +1,5 @@
 // The page record of one timeline and the order of its layer records.
+#include "exportkit/motion_guide.h"
 #include "fla/fla_stream.h"
 #include "fla/fla_target_version.h"
 #include "fla/picture_object.h"
@@ -44,7 +45,7 @@ std::vector<std::unique_ptr<CFLALayer>> CFLAPage::BuildLayers() const
             continue;
         }
         if (layer.FrameClips().empty()) continue;
-        if (std::unique_ptr<zelLayer> guide = BuildGuideLayer(layer)) {
+        if (std::unique_ptr<zelLayer> guide = BuildMotionGuideLayer(layer, GuideBounds::PathPoints)) {
             records.push_back(std::make_unique<CFLALayer>(std::move(guide), FlaLayerKind::Guide, 1));
             records.push_back(std::make_unique<CFLALayer>(layer, FlaLayerKind::Guided, 2));
         } else {

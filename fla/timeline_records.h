@@ -85,10 +85,6 @@ private:
     const zelMovieClip& timeline_;
 };
 
-// A motion guide for the layer's curved motion tweens (a layer named after
-// it + " Guid" whose spans draw the paths), or null when none is needed.
-std::unique_ptr<zelLayer> BuildGuideLayer(const zelLayer& layer);
-
 // The frame's script field: the script header and the text of the action
 // and the extra action, inline or, when too long for a record, as an
 // include line naming a file made in the table's script folder. 0, or -1

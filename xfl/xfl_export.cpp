@@ -110,7 +110,7 @@ bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
         context_.Progress(0, 100);
         SwfImportOptions options;
         options.glyphOutlines = convertStaticTextToShape;
-        options.imagePngEffort = PngEffort::Fast;  // images are only decoded again for their ".dat" files
+        options.imageForm = RecordImageForm::Pixels;  // images are only wanted as pixels for their ".dat" files
         ImportCancelWatch cancelWatch(context_);
         ImportedMovie imported;
         {

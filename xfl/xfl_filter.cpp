@@ -16,7 +16,7 @@ namespace {
 
 std::string Fixed16(int32_t value) { return FormatXflFloat(float(double(value) / 65536.0), 2); }
 std::string Strength(uint16_t value) { return FormatXflFloat(float(double(value) / 256.0), 2); }
-std::string Degrees(int32_t angle) { return FormatXflFloat(XflRadiansToDegrees(angle), 2); }
+std::string Degrees(int32_t angle) { return FormatXflFloat(float(WholeFilterDegrees(angle)), 2); }
 const char* Flag(uint8_t flags, uint8_t bit) { return (flags & bit) ? "true" : "false"; }
 
 constexpr uint8_t kInner = 0x80;
@@ -108,8 +108,6 @@ void AddAdjustColor(XmlElement& filters, const CSWFFilterAdjustColor& f)
 }
 
 } // namespace
-
-float XflRadiansToDegrees(int32_t angle) { return float(WholeFilterDegrees(angle)); }
 
 void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters)
 {

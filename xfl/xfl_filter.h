@@ -16,8 +16,5 @@ class XmlElement;
 // Appends "filters" to the element when the list holds a filter (it stays
 // empty when none of them has an XFL element: convolution filters).
 void BuildXflFilters(XmlElement& element, const std::vector<std::unique_ptr<CSWFFilter>>& filters);
-// Whole degrees of a 16.16 angle in radians, computed in single precision
-// as the authoring tool does: 0.7854 radians gives 45, 44.5 degrees 44.
-float XflRadiansToDegrees(int32_t angle);
 
 } // namespace kvx

@@ -7,7 +7,9 @@
 #include "swf/codec/bmp_layout.h"
 #include "swf/codec/jpeg_decoder.h"
 #include "swf/codec/png_decoder.h"
+#include "swf/codec/png_encoder.h"
 
+#include <algorithm>
 #include <span>
 
 zelImage::zelImage()
@@ -23,7 +25,8 @@ int zelImage::Copy(zelObj* target) const
     auto* image = dynamic_cast<zelImage*>(target);
     if (!image || image == this) return 1;
     image->format = format;
-    image->data_ = data_;
+    image->data_ = Data();
+    image->decoded_.reset();
     image->bitmap_.reset();
     image->width = width;
     image->height = height;
@@ -45,6 +48,7 @@ std::unique_ptr<zelObj> zelImage::Clone() const
 void zelImage::SetImageData(std::vector<uint8_t> data, int32_t imageFormat)
 {
     data_ = std::move(data);
+    decoded_.reset();
     bitmap_.reset();
     format = imageFormat;
     int bits = 0;
@@ -61,11 +65,45 @@ void zelImage::SetImageData(std::vector<uint8_t> data, int32_t imageFormat)
     height = uint16_t(h);
 }
 
+void zelImage::SetDecodedPixels(int form, const kvx::PaletteBytes& palette, std::vector<uint8_t> pixels,
+                                uint16_t pixelWidth, uint16_t pixelHeight)
+{
+    data_.clear();
+    bitmap_.reset();
+    decoded_ = std::make_unique<DecodedPixels>(DecodedPixels{form, palette, std::move(pixels)});
+    // What decoding the PNG file would give: its palette has no alpha, and
+    // rows are padded with zeros.
+    if (form == 8) {
+        for (size_t i = 3; i < decoded_->palette.size(); i += 4) decoded_->palette[i] = 255;
+        const uint64_t stride = kvx::IndexedStride(pixelWidth);
+        std::vector<uint8_t>& rows = decoded_->pixels;
+        for (uint64_t at = 0; at + stride <= rows.size(); at += stride)
+            std::fill(rows.begin() + at + pixelWidth, rows.begin() + at + stride, uint8_t{0});
+    }
+    format = ImageFormatPng;
+    width = pixelWidth;
+    height = pixelHeight;
+    bitsPerPixel = uint8_t(form);
+}
+
+const std::vector<uint8_t>& zelImage::Data() const
+{
+    if (!decoded_ || !data_.empty()) return data_;
+    if (decoded_->form == 8) {
+        EncodeIndexedAsPng(data_, decoded_->palette, decoded_->pixels, width, height);
+    } else {
+        std::vector<uint8_t> rgba = decoded_->pixels;
+        kvx::ArgbToRgba(rgba);
+        EncodeRgbaAsPng(data_, rgba, width, height);
+    }
+    return data_;
+}
+
 zelBitmap32* zelImage::CreateBitmap(bool premultiply)
 {
     if (bitmap_) return bitmap_.get();
     std::unique_ptr<zelBitmapFilter> filter;
-    const std::span<const uint8_t> data(data_);
+    const std::span<const uint8_t> data(Data());
     if (format == ImageFormatBmp && data.size() > kvx::kBmpFileHeaderSize)
         filter = std::make_unique<zelWinBitmapFilter>(data.subspan(kvx::kBmpFileHeaderSize));
     else if (format == ImageFormatJpeg)
@@ -83,6 +121,12 @@ int zelImage::DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pix
                            uint32_t& decodedHeight) const
 {
     decodedWidth = decodedHeight = 0;
+    if (decoded_) {
+        palette = decoded_->palette;
+        pixels = decoded_->pixels;
+        decodedWidth = width, decodedHeight = height;
+        return decoded_->form;
+    }
     uint16_t w = 0, h = 0;
     int bits = 0;
     int form = 0;

@@ -43,7 +43,13 @@ public:
     // becoming 0 when the header does not read; other formats (JPEG) take
     // width and height from the JPEG and keep the format.
     void SetImageData(std::vector<uint8_t> data, int32_t imageFormat);
-    const std::vector<uint8_t>& Data() const { return data_; }
+    // Keeps pixels in a decoder form (as DecodePixels gives them) in place of
+    // a file, for users that want the pixels: DecodePixels hands them out
+    // without decoding, and the PNG file they make is made when Data() is
+    // first called (from one thread at a time). The format becomes PNG.
+    void SetDecodedPixels(int form, const kvx::PaletteBytes& palette, std::vector<uint8_t> pixels, uint16_t pixelWidth,
+                          uint16_t pixelHeight);
+    const std::vector<uint8_t>& Data() const;
 
     // The decoded bitmap, made on the first call and kept; null when the
     // image does not decode.
@@ -75,6 +81,14 @@ private:
     static Layout ChooseLayout();
     bool ReadOldImageData(iBinStream& in);
 
-    std::vector<uint8_t> data_;
+    struct DecodedPixels {
+        int form = 0;
+        kvx::PaletteBytes palette{};
+        std::vector<uint8_t> pixels;
+    };
+
+    // Made from decoded_ on the first Data() call when the image keeps pixels.
+    mutable std::vector<uint8_t> data_;
+    std::unique_ptr<DecodedPixels> decoded_;
     std::unique_ptr<zelBitmap32> bitmap_;
 };

@@ -1,6 +1,8 @@
 #include "model/image/image_record.h"
 
 #include "model/image/image.h"
+#include "swf/codec/bmp_decoder.h"
+#include "swf/codec/pixel_forms.h"
 #include "swf/codec/png_encoder.h"
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/record_media.h"
@@ -8,24 +10,55 @@
 #include "swf/parse/swf_tag.h"
 #include "swf/records/tag_code.h"
 
+namespace {
+
+// The pixels of a bitmap file as the image keeps them; false when the file
+// does not decode (the file is then kept as it is).
+bool KeepBmpPixels(zelImage& image, const std::vector<uint8_t>& bmp)
+{
+    kvx::PaletteBytes palette{};
+    std::vector<uint8_t> pixels;
+    bool withAlpha = false;
+    uint16_t width = 0, height = 0;
+    int bits = 0;
+    if (!GetBmpInfo(bmp, width, height, bits)) return false;
+    const int form = DecodeBmp(bmp, palette, pixels, withAlpha);
+    if (form == 0) return false;
+    image.SetDecodedPixels(form, palette, std::move(pixels), width, height);
+    return true;
+}
+
+} // namespace
+
 // DefineBitsJPEG4 decodes as DefineBitsJPEG3 does: left out, the shapes
 // that fill with it would lose their picture.
-std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const CSWFTag& record, PngEffort effort)
+std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const CSWFTag& record, RecordImageForm form)
 {
     auto image = std::make_unique<zelImage>();
     image->characterId = record.characterId;
     image->tagCode = record.tagCode;
     const bool lossless = record.tagCode == TagCode::DefineBitsLossless || record.tagCode == TagCode::DefineBitsLossless2;
     image->sourceFormat = lossless ? ImageFormatPng : ImageFormatJpeg;
-    std::vector<uint8_t> file;
-    ImageFileType type{};
-    if (!kvx::DecodeBitmapRecord(parse, record, file, type, nullptr, effort)) return image;
-    switch (type) {
+    kvx::BitmapRecordImage decoded;
+    if (!kvx::DecodeBitmapRecordImage(parse, record, decoded)) return image;
+    const bool keepPixels = form == RecordImageForm::Pixels;
+    if (!decoded.rgba.empty()) {
+        if (keepPixels) {
+            kvx::RgbaToArgb(decoded.rgba);
+            image->SetDecodedPixels(32, {}, std::move(decoded.rgba), uint16_t(decoded.width), uint16_t(decoded.height));
+        } else if (std::vector<uint8_t> png; EncodeRgbaAsPng(png, decoded.rgba, decoded.width, decoded.height)) {
+            image->SetImageData(std::move(png), ImageFormatPng);
+        }
+        return image;
+    }
+    std::vector<uint8_t>& file = decoded.file;
+    switch (decoded.type) {
     case ImageFileType::Jpeg: image->SetImageData(std::move(file), ImageFormatJpeg); break;
     case ImageFileType::Png: image->SetImageData(std::move(file), ImageFormatPng); break;
     case ImageFileType::Bmp: {
+        if (keepPixels && KeepBmpPixels(*image, file)) break;
         std::vector<uint8_t> png;
-        if (ConvertBmpToPng(png, file, false, nullptr, effort))
+        if (ConvertBmpToPng(png, file, false))
             image->SetImageData(std::move(png), ImageFormatPng);
         else
             image->SetImageData(std::move(file), ImageFormatBmp);

@@ -2,17 +2,21 @@
 // the importer and the shape file both use.
 #pragma once
 
-#include "swf/codec/png_encoder.h"
-
+#include <cstdint>
 #include <memory>
 
 class CSWFBaseParse;
 class CSWFTag;
 class zelImage;
 
+// What an image made from pixels (lossless bitmaps, JPEGs with alpha) keeps:
+// the PNG file they make, or the pixels themselves for users that only want
+// those (zelImage::SetDecodedPixels makes the file when asked).
+enum class RecordImageForm : uint8_t { File, Pixels };
+
 // DefineBits, DefineBitsJPEG2/3/4 and DefineBitsLossless/Lossless2 as the
 // file their data decodes to (a bitmap file kept as PNG where it converts),
 // with the record's id and code. An image whose data does not decode has no
-// data; never null. The PNG files made here are made with `effort`.
+// data; never null.
 std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const CSWFTag& record,
-                                              PngEffort effort = PngEffort::Small);
+                                              RecordImageForm form = RecordImageForm::File);

@@ -20,7 +20,7 @@ void zelImage::WriteToBinStream(oBinStream& out) const
 {
     zelComponent::WriteToBinStream(out);
     out.WriteInt32(format);
-    out.WriteBytes(data_);
+    out.WriteBytes(Data());
     out.WriteUInt16(width).WriteUInt16(height);
     out.WriteByte(bitsPerPixel);
     out.WriteText(sourceName);
@@ -42,6 +42,7 @@ bool zelImage::ReadFromBinStream(iBinStream& in)
 {
     if (!zelComponent::ReadFromBinStream(in)) return false;
     bitmap_.reset();
+    decoded_.reset();
     in.ReadInt32(format);
     const Layout layout = ChooseLayout();
     if (layout == Layout::Current) {

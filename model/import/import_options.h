@@ -3,7 +3,7 @@
 // same time with different settings.
 #pragma once
 
-#include "swf/codec/png_encoder.h"
+#include "model/image/image_record.h"
 
 namespace kvx {
 
@@ -15,11 +15,10 @@ struct SwfImportOptions {
     // shape symbols of their own, and static texts become one-frame sprites
     // of glyph placements.
     bool glyphOutlines = false;
-    // How the PNG files of images made from pixels (lossless bitmaps, JPEGs
-    // with alpha) are compressed: exporters that only decode the pixels
-    // again take the fast effort; whatever writes the PNG out keeps the
-    // default.
-    PngEffort imagePngEffort = PngEffort::Small;
+    // What images made from pixels (lossless bitmaps, JPEGs with alpha)
+    // keep: exporters that only want the pixels take them as decoded
+    // instead of a PNG file they would decode again.
+    RecordImageForm imageForm = RecordImageForm::File;
 };
 
 } // namespace kvx

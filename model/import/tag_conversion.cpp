@@ -92,7 +92,7 @@ void SWFImporter::ConvertMissing(const CSWFTag* record)
 
 std::unique_ptr<zelObj> SWFImporter::MakeImage(const CSWFTag& record)
 {
-    return MakeImageFromRecord(*parser_, record, options_.imagePngEffort);
+    return MakeImageFromRecord(*parser_, record, options_.imageForm);
 }
 
 std::unique_ptr<zelObj> SWFImporter::MakeSound(const CSWFTag& record)

@@ -9,11 +9,22 @@
 #include <algorithm>
 
 bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::span<const uint8_t> zlibAlpha,
-                        std::string* error, PngEffort effort)
+                        std::string* error)
 {
     out.clear();
-    std::vector<uint8_t> file, rgb, alpha, rgba;
+    std::vector<uint8_t> rgba;
     uint32_t width = 0, height = 0;
+    if (!JpegWithAlphaToRgba(rgba, width, height, jpeg, zlibAlpha, error)) return false;
+    if (EncodeRgbaAsPng(out, rgba, width, height)) return true;
+    return kvx::Fail(error, "PNG encoding failed");
+}
+
+bool JpegWithAlphaToRgba(std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height, std::span<const uint8_t> jpeg,
+                         std::span<const uint8_t> zlibAlpha, std::string* error)
+{
+    rgba.clear();
+    width = height = 0;
+    std::vector<uint8_t> file, rgb, alpha;
     if (!NormalizeSwfJpeg(jpeg, file)) return kvx::Fail(error, "no JPEG data");
     if (!DecodeJpegToRgb(file, rgb, width, height, error)) return false;
     const uint64_t pixels = uint64_t{width} * height;
@@ -29,6 +40,5 @@ bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg
         p[2] = kvx::Unpremultiply(c[2], a);
         p[3] = a;
     }
-    if (EncodeRgbaAsPng(out, rgba, width, height, effort)) return true;
-    return kvx::Fail(error, "PNG encoding failed");
+    return true;
 }

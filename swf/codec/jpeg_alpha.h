@@ -1,8 +1,6 @@
 // DefineBitsJPEG3/4 images: JPEG colours with a zlib-compressed alpha plane.
 #pragma once
 
-#include "swf/codec/png_encoder.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,4 +13,8 @@
 // with `out` empty and the reason, when the JPEG does not decode or the
 // alpha data is damaged.
 bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::span<const uint8_t> zlibAlpha,
-                        std::string* error = nullptr, PngEffort effort = PngEffort::Small);
+                        std::string* error = nullptr);
+// The RGBA rows (no padding, top to bottom) that JpegWithAlphaToPng encodes,
+// with their size; the same failures.
+bool JpegWithAlphaToRgba(std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height, std::span<const uint8_t> jpeg,
+                         std::span<const uint8_t> zlibAlpha, std::string* error = nullptr);

@@ -128,12 +128,21 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& b, bool with
     return true;
 }
 
-bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::string* error, PngEffort effort)
+bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::string* error)
 {
     out.clear();
+    std::vector<uint8_t> rgba;
+    if (!Lossless2ToRgba(rgba, b, error)) return false;
+    if (EncodeRgbaAsPng(out, rgba, b.width, b.height)) return true;
+    return kvx::Fail(error, "PNG encoding failed");
+}
+
+bool Lossless2ToRgba(std::vector<uint8_t>& rgba, const LosslessBitmap& b, std::string* error)
+{
+    rgba.clear();
     if (b.bytesPerPixel == 2) return kvx::Fail(error, "DefineBitsLossless2 holds no 15-bit pixels");
     const Layout l = LayoutOf(b, 4);
-    std::vector<uint8_t> data, rgba;
+    std::vector<uint8_t> data;
     if (!Inflate(b, l, data, error) || !kvx::AllocatePixels(rgba, uint64_t{b.width} * b.height * 4, error))
         return false;
     // Players draw a colour-mapped pixel like a 32-bit one of the same bytes:
@@ -159,6 +168,5 @@ bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::str
             }  // else transparent black, as allocated
         }
     }
-    if (EncodeRgbaAsPng(out, rgba, b.width, b.height, effort)) return true;
-    return kvx::Fail(error, "PNG encoding failed");
+    return true;
 }

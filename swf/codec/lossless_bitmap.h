@@ -2,8 +2,6 @@
 // as BMP and PNG file images.
 #pragma once
 
-#include "swf/codec/png_encoder.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,5 +32,7 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, bool
 // straight colours. A short zlib stream leaves the rest transparent. False,
 // with `out` empty and the reason, for damaged data, an oversized image or
 // 15-bit pixels, which this record does not hold.
-bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, std::string* error = nullptr,
-                    PngEffort effort = PngEffort::Small);
+bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, std::string* error = nullptr);
+// The RGBA rows (no padding, top to bottom) that Lossless2ToPng encodes; the
+// same failures.
+bool Lossless2ToRgba(std::vector<uint8_t>& rgba, const LosslessBitmap& bitmap, std::string* error = nullptr);

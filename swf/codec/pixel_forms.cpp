@@ -33,4 +33,14 @@ bool Fail(std::string* error, std::string text)
     return false;
 }
 
+void RgbaToArgb(std::vector<uint8_t>& pixels)
+{
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) std::rotate(&pixels[i], &pixels[i + 3], &pixels[i + 4]);
+}
+
+void ArgbToRgba(std::vector<uint8_t>& pixels)
+{
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) std::rotate(&pixels[i], &pixels[i + 1], &pixels[i + 4]);
+}
+
 } // namespace kvx

@@ -41,6 +41,10 @@ constexpr uint8_t Unpremultiply(uint8_t channel, uint8_t alpha)
     return alpha == 0 ? channel : uint8_t(std::min(channel * 255 / alpha, 255));
 }
 
+// Red, green, blue, alpha pixels as the 32-bit form, in place; and back.
+void RgbaToArgb(std::vector<uint8_t>& pixels);
+void ArgbToRgba(std::vector<uint8_t>& pixels);
+
 // Sets *error to the text when the caller asked for one; returns false so
 // failures read `return Fail(error, "...")`.
 bool Fail(std::string* error, std::string text);

@@ -54,13 +54,9 @@ private:
 
 // 8-bit rows, top to bottom, `stride` bytes apart.
 bool WriteImage(PngWriteSession& s, uint32_t width, uint32_t height, int colorType, const png_color* palette,
-                const uint8_t* pixels, uint64_t stride, PngEffort effort)
+                const uint8_t* pixels, uint64_t stride)
 {
     if (setjmp(png_jmpbuf(s.png()))) return false;
-    if (effort == PngEffort::Fast) {
-        png_set_filter(s.png(), PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(s.png(), 1);
-    }
     png_set_IHDR(s.png(), s.info(), width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(s.png(), s.info(), palette, 256);
@@ -71,26 +67,17 @@ bool WriteImage(PngWriteSession& s, uint32_t width, uint32_t height, int colorTy
 }
 
 bool Encode(std::vector<uint8_t>& out, std::span<const uint8_t> pixels, uint64_t stride, uint32_t width,
-            uint32_t height, int colorType, const png_color* palette, PngEffort effort)
+            uint32_t height, int colorType, const png_color* palette)
 {
     out.clear();
     if (width == 0 || height == 0 || pixels.size() < stride * height) return false;
     bool written = false;
     {
         PngWriteSession s(out);
-        written = s.Ready() && WriteImage(s, width, height, colorType, palette, pixels.data(), stride, effort);
+        written = s.Ready() && WriteImage(s, width, height, colorType, palette, pixels.data(), stride);
     }
     if (!written) out.clear();
     return written;
-}
-
-// ARGB (the decoders' 32-bit form) to RGBA, in place.
-void ArgbToRgba(std::vector<uint8_t>& pixels)
-{
-    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-        const uint8_t a = pixels[i];
-        pixels[i] = pixels[i + 1], pixels[i + 1] = pixels[i + 2], pixels[i + 2] = pixels[i + 3], pixels[i + 3] = a;
-    }
 }
 
 std::vector<uint8_t> ExpandIndexed(const kvx::PaletteBytes& palette, const std::vector<uint8_t>& indices,
@@ -107,24 +94,21 @@ std::vector<uint8_t> ExpandIndexed(const kvx::PaletteBytes& palette, const std::
 
 } // namespace
 
-bool EncodeRgbaAsPng(std::vector<uint8_t>& out, std::span<const uint8_t> rgba, uint32_t width, uint32_t height,
-                     PngEffort effort)
+bool EncodeRgbaAsPng(std::vector<uint8_t>& out, std::span<const uint8_t> rgba, uint32_t width, uint32_t height)
 {
-    return Encode(out, rgba, uint64_t{width} * 4, width, height, PNG_COLOR_TYPE_RGB_ALPHA, nullptr, effort);
+    return Encode(out, rgba, uint64_t{width} * 4, width, height, PNG_COLOR_TYPE_RGB_ALPHA, nullptr);
 }
 
 bool EncodeIndexedAsPng(std::vector<uint8_t>& out, const kvx::PaletteBytes& palette,
-                        std::span<const uint8_t> indices, uint32_t width, uint32_t height, PngEffort effort)
+                        std::span<const uint8_t> indices, uint32_t width, uint32_t height)
 {
     std::array<png_color, 256> entries;
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i] = {palette[4 * i], palette[4 * i + 1], palette[4 * i + 2]};
-    return Encode(out, indices, kvx::IndexedStride(width), width, height, PNG_COLOR_TYPE_PALETTE, entries.data(),
-                  effort);
+    return Encode(out, indices, kvx::IndexedStride(width), width, height, PNG_COLOR_TYPE_PALETTE, entries.data());
 }
 
-bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bool expandPalette, std::string* error,
-                     PngEffort effort)
+bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bool expandPalette, std::string* error)
 {
     out.clear();
     uint16_t width = 0, height = 0;
@@ -135,12 +119,12 @@ bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bo
     bool withAlpha = false;
     switch (DecodeBmp(bmp, palette, pixels, withAlpha, error)) {
     case 32:
-        ArgbToRgba(pixels);
-        return EncodeRgbaAsPng(out, pixels, width, height, effort);
+        kvx::ArgbToRgba(pixels);
+        return EncodeRgbaAsPng(out, pixels, width, height);
     case 8:
         if (expandPalette)
-            return EncodeRgbaAsPng(out, ExpandIndexed(palette, pixels, width, height), width, height, effort);
-        return EncodeIndexedAsPng(out, palette, pixels, width, height, effort);
+            return EncodeRgbaAsPng(out, ExpandIndexed(palette, pixels, width, height), width, height);
+        return EncodeIndexedAsPng(out, palette, pixels, width, height);
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 // Image records as standard image files, and their sizes read from the
 // image headers alone.
 #include "swf/parse/bitmap_files.h"
+#include "swf/parse/record_media.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
 
@@ -10,6 +11,7 @@
 #include "swf/codec/lossless_bitmap.h"
 #include "swf/codec/pixel_forms.h"
 #include "swf/codec/png_decoder.h"
+#include "swf/codec/png_encoder.h"
 #include "swf/codec/png_read_session.h"
 #include "swf/codec/swf_jpeg.h"
 #include "swf/records/bitmaps.h"
@@ -116,9 +118,11 @@ std::string Where(const CSWFTag& record)
     return std::string(record.GetTagName()) + " " + std::to_string(record.characterId) + " at " + offset + ": ";
 }
 
-bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::vector<uint8_t>& out,
-                      ImageFileType& type, std::string& reason, PngEffort effort)
+bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, kvx::BitmapRecordImage& image,
+                      std::string& reason)
 {
+    std::vector<uint8_t>& out = image.file;
+    ImageFileType& type = image.type;
     const auto fileType = GetBitmapFileType(record.tagCode);
     if (!fileType) return kvx::Fail(&reason, "not an image record");
     if (parse.GetRecordBytes(record).empty()) return kvx::Fail(&reason, "the movie's bytes are not loaded");
@@ -129,8 +133,10 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
     if (const auto* lossless = std::get_if<kvx::DefineBitsLosslessRecord>(&*bitmap)) {
         if (lossless->BytesPerPixel() == 0)
             return kvx::Fail(&reason, "unknown bitmap format " + std::to_string(lossless->format));
-        return record.tagCode == TagCode::DefineBitsLossless ? LosslessToBmp(out, LosslessOf(*lossless), false, &reason)
-                                                             : Lossless2ToPng(out, LosslessOf(*lossless), &reason, effort);
+        if (record.tagCode == TagCode::DefineBitsLossless) return LosslessToBmp(out, LosslessOf(*lossless), false, &reason);
+        image.width = lossless->width;
+        image.height = lossless->height;
+        return Lossless2ToRgba(image.rgba, LosslessOf(*lossless), &reason);
     }
 
     const JpegParts parts = PartsOf(*bitmap);
@@ -142,7 +148,8 @@ bool DecodeBitmapBody(const CSWFBaseParse& parse, const CSWFTag& record, std::ve
         out.assign(parts.image.begin(), parts.image.end());
         return true;
     }
-    if (type == ImageFileType::Png) return JpegWithAlphaToPng(out, parts.image, parts.alpha, &reason, effort);
+    if (type == ImageFileType::Png)
+        return JpegWithAlphaToRgba(image.rgba, image.width, image.height, parts.image, parts.alpha, &reason);
     if (JpegOfRecord(parse, record.tagCode, parts.image, out) && IsJpegData(out)) return true;
     return kvx::Fail(&reason, record.tagCode == TagCode::DefineBits && !parse.GetJpegTablesRecord()
                                   ? "no JPEG image, and the movie has no JPEG tables"
@@ -183,14 +190,29 @@ bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint
            GetJpegSize(jpeg, width, height);
 }
 
+bool DecodeBitmapRecordImage(const CSWFBaseParse& movie, const CSWFTag& record, BitmapRecordImage& out,
+                             std::string* error)
+{
+    out = {};
+    std::string reason;
+    if (DecodeBitmapBody(movie, record, out, reason)) return true;
+    out = {};
+    return Fail(error, Where(record) + reason);
+}
+
 bool DecodeBitmapRecord(const CSWFBaseParse& movie, const CSWFTag& record, std::vector<uint8_t>& out,
-                        ImageFileType& type, std::string* error, PngEffort effort)
+                        ImageFileType& type, std::string* error)
 {
     out.clear();
-    std::string reason;
-    if (DecodeBitmapBody(movie, record, out, type, reason, effort)) return true;
-    out.clear();
-    return Fail(error, Where(record) + reason);
+    BitmapRecordImage image;
+    if (!DecodeBitmapRecordImage(movie, record, image, error)) return false;
+    type = image.type;
+    if (image.rgba.empty()) {
+        out = std::move(image.file);
+        return true;
+    }
+    if (EncodeRgbaAsPng(out, image.rgba, image.width, image.height)) return true;
+    return Fail(error, Where(record) + "PNG encoding failed");
 }
 
 } // namespace kvx

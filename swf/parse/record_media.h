@@ -3,8 +3,6 @@
 // read the movie's buffer and change nothing.
 #pragma once
 
-#include "swf/codec/png_encoder.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,9 +16,25 @@ namespace kvx {
 // The image of an image record (codes 6, 20, 21, 35, 36, 90) as the bytes of
 // a standard file of `type`. False, with `out` empty and the reason (record
 // and offset first), for another record, a released buffer or data that
-// does not decode. The PNG files made here are made with `effort`.
+// does not decode.
 bool DecodeBitmapRecord(const CSWFBaseParse& movie, const CSWFTag& record, std::vector<uint8_t>& out,
-                        ImageFileType& type, std::string* error = nullptr, PngEffort effort = PngEffort::Small);
+                        ImageFileType& type, std::string* error = nullptr);
+
+// An image record decoded as far as DecodeBitmapRecord goes before it
+// encodes a PNG: records whose image is only pixels (DefineBitsLossless2,
+// DefineBitsJPEG3/4 with JPEG data) give RGBA rows (no padding, top to
+// bottom) and no file; the others give their file. For users that want the
+// pixels, not the file.
+struct BitmapRecordImage {
+    ImageFileType type{};
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+// The same failures as DecodeBitmapRecord, with `out` emptied.
+bool DecodeBitmapRecordImage(const CSWFBaseParse& movie, const CSWFTag& record, BitmapRecordImage& out,
+                             std::string* error = nullptr);
 // The pixel size of an image record, read from the record's fields or its
 // image data's headers without decoding pixels; 0 x 0 when unreadable.
 bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint32_t& width, uint32_t& height);

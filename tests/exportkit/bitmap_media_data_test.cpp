@@ -1,13 +1,12 @@
-// The FLA and XFL exports import images as fast PNG files (no row filters,
-// zlib level 1): the media data they write must be the bytes the smaller
-// default files give.
+// The FLA and XFL exports import images keeping their decoded pixels: the
+// media data they write must be the bytes the PNG files of the default
+// import give, and such an image must make the same PNG file when asked.
 #include "exportkit/bitmap_media_data.h"
 
 #include "model/image/image.h"
 #include "model/image/image_record.h"
 #include "support/bitmap_records.h"
 #include "support/fixtures.h"
-#include "swf/codec/png_encoder.h"
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -15,42 +14,48 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-// The media data of the image record made with the effort; empty when it is refused.
-std::vector<uint8_t> MediaDataWithEffort(const CSWFParse& movie, const CSWFTag& record, PngEffort effort)
+// The media data of the image; empty when it is refused.
+std::vector<uint8_t> MediaDataOf(const zelImage& image)
 {
     std::vector<uint8_t> data;
     std::string error;
-    const auto image = MakeImageFromRecord(movie, record, effort);
-    if (!kvx::BuildBitmapMediaData(*image, data, error)) data.clear();
+    if (!kvx::BuildBitmapMediaData(image, data, error)) data.clear();
     return data;
 }
 
-// Every image record of the movie gives the same media data either way; the count of them.
+// Every image record of the movie gives the same media data and the same
+// image either way; the count of them.
 size_t ExpectSameMediaData(const CSWFParse& movie, const std::string& name)
 {
     size_t images = 0;
     for (const CSWFTag* record : movie.MovieRoot()->Children()) {
         if (!GetBitmapFileType(record->tagCode)) continue;
         ++images;
-        EXPECT_EQ(MediaDataWithEffort(movie, *record, PngEffort::Small),
-                  MediaDataWithEffort(movie, *record, PngEffort::Fast))
-            << name << ": image " << record->characterId;
+        const auto fromFile = MakeImageFromRecord(movie, *record, RecordImageForm::File);
+        const auto fromPixels = MakeImageFromRecord(movie, *record, RecordImageForm::Pixels);
+        const std::string where = name + ": image " + std::to_string(record->characterId);
+        EXPECT_EQ(MediaDataOf(*fromFile), MediaDataOf(*fromPixels)) << where;
+        EXPECT_EQ(std::tie(fromFile->format, fromFile->width, fromFile->height, fromFile->bitsPerPixel),
+                  std::tie(fromPixels->format, fromPixels->width, fromPixels->height, fromPixels->bitsPerPixel))
+            << where;
+        EXPECT_EQ(fromFile->Data(), fromPixels->Data()) << where;
     }
     return images;
 }
 
-TEST(BitmapMediaData, FastPngImagesGiveTheSameMediaData_EveryKindOfImageRecord)
+TEST(BitmapMediaData, KeptPixelsGiveTheSameMediaData_EveryKindOfImageRecord)
 {
     CSWFParse movie;
     ASSERT_TRUE(movie.ParseBytes(test::BuildBitmapShowcase().movie, false));
     EXPECT_GE(ExpectSameMediaData(movie, "showcase"), 5u);
 }
 
-TEST(BitmapMediaData, FastPngImagesGiveTheSameMediaData_EveryMovie)
+TEST(BitmapMediaData, KeptPixelsGiveTheSameMediaData_EveryMovie)
 {
     size_t images = 0;
     for (const auto& file : test::CorpusMovies()) {
@@ -60,23 +65,24 @@ TEST(BitmapMediaData, FastPngImagesGiveTheSameMediaData_EveryMovie)
     RecordProperty("images", int(images));
 }
 
-TEST(BitmapMediaData, FastPngIsAnotherFileOfTheSamePixels)
+TEST(BitmapMediaData, KeptIndexedPixelsReadAsTheirPngFileDoes)
 {
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < 64 * 64; ++i) rgba.insert(rgba.end(), {uint8_t(i), uint8_t(i / 64 * 4), uint8_t(i * 7), 255});
-    std::vector<uint8_t> small, fast;
-    ASSERT_TRUE(EncodeRgbaAsPng(small, rgba, 64, 64, PngEffort::Small));
-    ASSERT_TRUE(EncodeRgbaAsPng(fast, rgba, 64, 64, PngEffort::Fast));
-    EXPECT_NE(small, fast);
-    zelImage smallImage, fastImage;
-    smallImage.SetImageData(small, ImageFormatPng);
-    fastImage.SetImageData(fast, ImageFormatPng);
+    // Palette alpha and row padding that the PNG file does not carry.
     kvx::PaletteBytes palette{};
-    std::vector<uint8_t> smallPixels, fastPixels;
+    for (size_t i = 0; i < palette.size(); ++i) palette[i] = uint8_t(i * 3 + 1);
+    const std::vector<uint8_t> rows = {1, 2, 3, 0xEE, 4, 5, 6, 0xDD};
+    zelImage kept;
+    kept.SetDecodedPixels(8, palette, rows, 3, 2);
+    zelImage fromFile;
+    fromFile.SetImageData(kept.Data(), ImageFormatPng);
+    kvx::PaletteBytes keptPalette{}, filePalette{};
+    std::vector<uint8_t> keptPixels, filePixels;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(smallImage.DecodePixels(palette, smallPixels, width, height), 32);
-    ASSERT_EQ(fastImage.DecodePixels(palette, fastPixels, width, height), 32);
-    EXPECT_EQ(smallPixels, fastPixels);
+    ASSERT_EQ(kept.DecodePixels(keptPalette, keptPixels, width, height), 8);
+    ASSERT_EQ(fromFile.DecodePixels(filePalette, filePixels, width, height), 8);
+    EXPECT_EQ(keptPalette, filePalette);
+    EXPECT_EQ(keptPixels, filePixels);
+    EXPECT_EQ(MediaDataOf(kept), MediaDataOf(fromFile));
 }
 
 } // namespace

@@ -41,4 +41,20 @@ TEST(MotionGuideShape, BreaksGiveStraightEdgesAndFarPointsDoNotOverflow)
     EXPECT_EQ(static_cast<const zelShapeRecordEdgeStraight&>(*shape->records[1]).dx, -1);  // wrapped
 }
 
+TEST(MotionGuideShape, APointNoEdgeReachesCountsOnlyAsAPathPoint)
+{
+    // A curve cut short after its control point: no edge is drawn to it.
+    const std::vector<EdgeNode> path = {{0, 0, EdgeNodeBreak}, {10, 0, EdgeNodeAnchor}, {50, 300, EdgeNodeControl}};
+    struct Case {
+        GuideBounds kind;
+        Rect bounds;
+    };
+    for (const Case& c : {Case{GuideBounds::PathPoints, {0, 0, 50, 300}},
+                          Case{GuideBounds::CurvesWithLineMargin, {-20, -20, 30, 20}}}) {
+        const std::unique_ptr<zelShape> shape = kvx::BuildGuidePathShape(path, c.kind);
+        EXPECT_EQ(shape->bounds, c.bounds) << int(c.kind);
+        EXPECT_EQ(shape->records.size(), 2u);
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "exportkit/motion_guide.h"
 #include "fla/class_tag_table.h"
 #include "fla/fla_target_version.h"
 #include "fla/timeline_records.h"
@@ -168,7 +169,7 @@ TEST_F(FlaTimeline, GuideLayerOnlyForMotionOverTwentyOneTwips)
         (*clip)->MakeMotionTween();
         (*clip)->AddCharacterKey(&moved, zelMatrix(), zelCxform(), 0, nullptr);
         (*std::next(clip))->AddCharacterKey(&moved, zelMatrix(1, 1, 0, 0, distance, 0), zelCxform(), 0, nullptr);
-        const std::unique_ptr<zelLayer> made = kvx::BuildGuideLayer(layer);
+        const std::unique_ptr<zelLayer> made = kvx::BuildMotionGuideLayer(layer, kvx::GuideBounds::PathPoints);
         if (distance == 21) {
             EXPECT_EQ(made, nullptr);
             continue;

@@ -1,6 +1,7 @@
 // Display filters of instances as XFL filter elements.
 #include "xfl/xfl_filter.h"
 
+#include "exportkit/filter_angle.h"
 #include "exportkit/xml_element.h"
 #include "swf/records/filters.h"
 #include "xfl/xfl_xml.h"
@@ -38,13 +39,13 @@ int32_t Fixed16Radians(double degrees) { return int32_t(std::lround(degrees * M_
 
 TEST(XflFilters, RadiansBecomeWholeDegrees)
 {
-    const std::pair<int32_t, float> cases[] = {{51472, 45.0f},
-                                               {Fixed16Radians(-90), -90.0f},
-                                               {0, 0.0f},
-                                               {Fixed16Radians(44.5), 44.0f},
-                                               {Fixed16Radians(-44.5), -44.0f},
-                                               {Fixed16Radians(44.99995), 45.0f}};
-    for (const auto& [angle, degrees] : cases) EXPECT_EQ(kvx::XflRadiansToDegrees(angle), degrees) << angle;
+    const std::pair<int32_t, int32_t> cases[] = {{51472, 45},
+                                                 {Fixed16Radians(-90), -90},
+                                                 {0, 0},
+                                                 {Fixed16Radians(44.5), 44},
+                                                 {Fixed16Radians(-44.5), -44},
+                                                 {Fixed16Radians(44.99995), 45}};
+    for (const auto& [angle, degrees] : cases) EXPECT_EQ(kvx::WholeFilterDegrees(angle), degrees) << angle;
 }
 
 TEST(XflFilters, ShadowGlowAndBevelAttributesInTheirOrder)
