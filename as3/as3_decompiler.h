@@ -374,6 +374,13 @@ private:
     void StructureFinally();
     void StructureJumpTableSwitch();
     void StructureLoopExits();
+    // The label instruction the source put before a loop, the end when none;
+    // a labelled while with its init before and its step last becomes a for.
+    StatementPos LabelLoop(StatementPos opener);
+    // The last statement before position that is printed; the end when none.
+    StatementPos PreviousShown(StatementPos position);
+    // A label instruction that starts a labelled statement, not a loop body.
+    bool IsStatementLabel(StatementPos position);
     // After the other passes: the loops that compilers make of E4X filters.
     void StructureXmlFilters();
     void FoldKeptReturns();

@@ -156,6 +156,7 @@ void CAS3Decompiler::HandleIncLocal()
     const uint32_t index = ReadU30();
     if (StepLocalInExpression(index, false)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
+    reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
@@ -166,6 +167,7 @@ void CAS3Decompiler::HandleDecLocal()
     const uint32_t index = ReadU30();
     if (StepLocalInExpression(index, true)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
+    reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
