@@ -20,7 +20,8 @@ using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
 
-constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3;
+constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
+                  kIfNe = 0x14, kCheckFilter = 0x78;
 
 struct Case {
     const char* name;
@@ -76,6 +77,26 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
          },
          {"var _loc_4:int = param1 / param2;", "return _loc_4;"}},
+        {"an E4X filter kept in a local for the return is returned as the filter",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t item = abc.QName("", "item"), list = abc.QName("", "XMLList");
+             const uint32_t id = abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("id")});
+             const uint32_t any = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+             const auto body = code.NewLabel(), test = code.NewLabel(), skip = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(item).Op(kCheckFilter).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLex).U30(list).Op(op::kPushString).U30(abc.String("")).Op(op::kConstruct).U30(1);
+             code.Op(op::kSetLocal).U30(7).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5).Op(op::kNextValue);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(6).Op(op::kPushWith).Op(op::kGetLex).U30(id);
+             code.Op(op::kGetLocal2).Branch(kIfNe, skip);
+             code.Op(op::kGetLocal).U30(7).Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6);
+             code.Op(op::kSetProperty).U30(any);
+             code.Bind(skip).Op(op::kPopScope);
+             code.Bind(test).Op(op::kHasNext2).U30(4).U30(5).Branch(op::kIfTrue, body);
+             code.Op(op::kGetLocal).U30(7).Op(op::kReturnValue);
+         },
+         {"return param1.item.(@id == param2);"}},
         {"super read through the scope chain stays super",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t name = abc.QName("", "name");
