@@ -39,11 +39,12 @@ CAS3Decompiler::StatementPos CAS3Decompiler::PreviousShown(StatementPos position
 bool CAS3Decompiler::IsStatementLabel(StatementPos position)
 {
     if ((*position)->kind != SK_PLAIN || (*position)->code != kOpLabel) return false;
-    // A loop's body starts with a label of its own.
+    // A loop's body and a case's body start with a label of their own.
     const StatementPos before = PreviousShown(position);
     if (before == statements_.end()) return true;
     const StatementKind kind = (*before)->kind;
-    return kind != SK_WHILE && kind != SK_FOR_IN && kind != SK_FOR && kind != SK_DO;
+    return kind != SK_WHILE && kind != SK_FOR_IN && kind != SK_FOR && kind != SK_DO && kind != SK_CASE &&
+           kind != SK_DEFAULT;
 }
 
 CAS3Decompiler::StatementPos CAS3Decompiler::LabelLoop(StatementPos opener)
