@@ -263,6 +263,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     HideEntryStores();
+    DeclareNestedFunctions();
     if (!stopAfterDecoding) {
         RunStructuringPasses();
         DeclareHoistedLocals();

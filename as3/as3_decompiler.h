@@ -61,6 +61,8 @@ public:
     bool Decompile(bool stopAfterDecoding = false);
     const StatementList& GetStatements() const { return statements_; }
     StatementList& GetStatements() { return statements_; }
+    // Closures the body declares as nested functions: method index → name.
+    const std::map<uint32_t, std::string>& DeclaredFunctionNames() const { return declaredFunctionNames_; }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
     // Lists the whole body, one line per instruction (mnemonic and operands,
@@ -257,6 +259,9 @@ private:
     // Marks every offset a branch, a switch or a handler continues at.
     void ScanBranchTargets();
     void HideEntryStores();
+    // The closures stored at entry into the slots of their names print as
+    // nested function declarations.
+    void DeclareNestedFunctions();
     // setslot, setproperty or initproperty.
     static bool IsEntryStoreCode(uint16_t code) { return code == kOpSetSlot || code == kOpSetProperty || code == kOpInitProperty; }
     // A copy of a parameter into the activation, hidden after decoding.
@@ -374,6 +379,13 @@ private:
     void StructureFinally();
     void StructureJumpTableSwitch();
     void StructureLoopExits();
+    // The label instruction the source put before a loop, the end when none;
+    // a labelled while with its init before and its step last becomes a for.
+    StatementPos LabelLoop(StatementPos opener);
+    // The last statement before position that is printed; the end when none.
+    StatementPos PreviousShown(StatementPos position);
+    // A label instruction that starts a labelled statement, not a loop body.
+    bool IsStatementLabel(StatementPos position);
     // After the other passes: the loops that compilers make of E4X filters.
     void StructureXmlFilters();
     void FoldKeptReturns();
@@ -455,6 +467,7 @@ private:
     // The compilers' set-up stores at the start (parameters copied into closure
     // variables, start values): hidden after decoding.
     kvx::EntryStores entryStores_;
+    std::map<uint32_t, std::string> declaredFunctionNames_;
     // Per code offset (and the end): some branch or handler continues there.
     std::vector<bool> branchTargets_;
     bool usesActivation_ = false;

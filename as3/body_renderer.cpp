@@ -6,6 +6,7 @@
 #include "script/code_formatter.h"
 #include "script/function_placeholder.h"
 #include "as3/as3_decompiler.h"
+#include "as3/opcode_codes.h"
 
 #include <ostream>
 #include <string>
@@ -55,6 +56,8 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
 void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level)
 {
     const WriteSession session(state_);
+    state_.declaredFunctionNames.insert(decompiler.DeclaredFunctionNames().begin(),
+                                        decompiler.DeclaredFunctionNames().end());
     // Nested functions are indented from the start of the body.
     const uint8_t start = level;
     auto openBlock = [&](const CSWFStatement& statement) {
@@ -73,7 +76,9 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
             if (statement.code == 0) break;
             out << GetIndent(level);
             WriteStatementText(out, start, statement.text);
-            if (statement.code != kLabelCode && !StartsWith(statement.text, "case") &&
+            // A nested function declaration ends with its brace.
+            if (statement.code != kLabelCode && statement.code != kOpNewFunction &&
+                !StartsWith(statement.text, "case") &&
                 !StartsWith(statement.text, "//"))
                 out << ";";
             out << "\r\n";

@@ -11,7 +11,7 @@
 void CAS3Decompiler::HandleNewCatch()
 {
     const uint32_t index = ReadU30();
-    PushOperand(NewOperand("new catch" + std::to_string(index), VT_OBJECT, OF_ENUMERATION));
+    PushOperand(NewOperand("new catch" + std::to_string(index), VT_OBJECT, OF_ENUMERATION | OF_CATCH_SCOPE));
     catchBindingPending_ = true;
 
     const AS3MethodInfo* method = context_.GetMethodInfo();

@@ -90,7 +90,7 @@ void CAS3Decompiler::HandleConstruct()
     const std::string argumentText = BuildArgumentList(argumentCount, false, &arguments);
     const std::unique_ptr<CSWFOperand> constructor = PopOperand();
     std::string name = constructor->text;
-    if (name == "this" && context_.GetClassSource())
+    if (context_.IsThis(*constructor) && context_.GetClassSource())
         name = CCodeFormatter::GetInstance()->EscapeHtml(context_.GetClassSource()->GetName());
 
     const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),

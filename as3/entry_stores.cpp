@@ -16,10 +16,10 @@ namespace {
 constexpr size_t kSetUpLimit = 1024;
 
 // What a set-up instruction left on the stack.
-enum class Value { kOther, kActivation, kFoundName, kParameter, kZero, kNaN, kFalse, kNull, kUndefined };
+enum class Value { kOther, kActivation, kFoundName, kParameter, kFunction, kZero, kNaN, kFalse, kNull, kUndefined };
 struct Entry {
     Value value = Value::kOther;
-    uint32_t index = 0;  // the register of a parameter, the name a find looked up
+    uint32_t index = 0;  // the register of a parameter, the name a find looked up, a closure's method
 };
 
 // The registers an instruction reads or writes; the cursor is past its operands.
@@ -154,6 +154,8 @@ EntryStores ReadEntryStores(const AS3MethodInfo& method)
             stack.push_back({Value::kActivation});
         } else if (opcode == kOpFindPropStrict || opcode == kOpFindProperty) {
             stack.push_back({Value::kFoundName, cursor.U30()});
+        } else if (opcode == kOpNewFunction) {
+            stack.push_back({Value::kFunction, cursor.U30()});
         } else if (std::optional<Value> constant = PushedConstant(opcode, cursor)) {
             stack.push_back({*constant});
         } else if (opcode == kOpSetSlot || opcode == kOpSetProperty || opcode == kOpInitProperty) {
@@ -176,6 +178,10 @@ EntryStores ReadEntryStores(const AS3MethodInfo& method)
                     break;
                 stores.capturedParameters.emplace(value.index, *slot);
                 stores.parameterSlots.insert(trait.slotId);
+            } else if (value.value == Value::kFunction) {
+                stores.functionDeclarations.emplace(uint32_t(start), EntryStores::FunctionDeclaration{*slot, value.index});
+                stores.functionSlots.insert(trait.slotId);
+                continue;
             } else if (value.value != StartValue(pool, trait.typeName)) {
                 break;
             }

@@ -20,6 +20,16 @@ struct EntryStores {
     std::set<uint32_t> parameterSlots;
     // Offsets of the store instructions the source does not show.
     std::set<uint32_t> hiddenStores;
+    // A nested function declaration: the compiler stores its closure into
+    // the slot of its name before anything else.
+    struct FunctionDeclaration {
+        size_t slot;      // index into the body's traits
+        uint32_t method;  // the closure's method
+    };
+    // Offset of the store → the declaration it makes.
+    std::map<uint32_t, FunctionDeclaration> functionDeclarations;
+    // Slot ids of declared functions: the declaration declares them.
+    std::set<uint32_t> functionSlots;
 };
 
 // Reads the straight run of set-up instructions at the start of the first

@@ -17,10 +17,10 @@ namespace {
 using kvx::Comment;
 using kvx::Keyword;
 
-bool IsStoreInto(const CSWFStatement& statement, const std::string& reg)
+bool IsStoreInto(const CSWFStatement& statement, int32_t reg)
 {
     return (statement.code == kOpSetLocal || (statement.code >= kOpSetLocal0 && statement.code <= kOpSetLocal3)) &&
-           statement.children.size() >= 2 && statement.children[0]->text == reg;
+           statement.children.size() >= 2 && statement.children[0]->sourceRegister == reg;
 }
 
 bool IsStore(const CSWFStatement& statement)
@@ -46,14 +46,14 @@ void CAS3Decompiler::StructureSelectorFinally()
         const uint32_t finallyStart = (*normalJump)->target;
 
         // The handler keeps the exception and sets the selector last.
-        std::string selector;
+        int32_t selector = -1;
         for (StatementPos it = handlerStart; it != statements_.end() && (*it)->offset < finallyStart; ++it)
-            if (IsStore(**it)) selector = (*it)->children[0]->text;
-        if (selector.empty()) continue;
+            if (IsStore(**it)) selector = (*it)->children[0]->sourceRegister;
+        if (selector < 0) continue;
         StatementPos dispatch = FindStatementAt(handlerStart, finallyStart);
         while (dispatch != statements_.end() &&
                !((*dispatch)->code == kOpLookupSwitch && (*dispatch)->kind == SK_PLAIN &&
-                 !(*dispatch)->children.empty() && (*dispatch)->children.front()->text == selector)) {
+                 !(*dispatch)->children.empty() && (*dispatch)->children.front()->sourceRegister == selector)) {
             if (!SpendPassWork(1)) return;
             ++dispatch;
         }

@@ -56,8 +56,11 @@ bool AS3SourceWriter::TakeFullWrite(const AS3MethodInfo& method)
 std::string AS3SourceWriter::NestedFunctionName(const AS3MethodInfo& method)
 {
     // A closure's own name is a string (often empty), not a multiname: only a
-    // function trait that binds the method gives it a name.
-    return method.traitName >= 0 ? TypeText(uint32_t(method.traitName)) : std::string();
+    // function trait that binds the method, or the slot a body declares it
+    // in, gives it a name.
+    if (method.traitName >= 0) return TypeText(uint32_t(method.traitName));
+    const auto declared = state_.declaredFunctionNames.find(method.index);
+    return declared != state_.declaredFunctionNames.end() ? declared->second : std::string();
 }
 
 void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method,

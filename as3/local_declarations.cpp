@@ -8,6 +8,7 @@
 
 #include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
+#include "script/function_placeholder.h"
 #include "script/source_text.h"
 
 #include <iterator>
@@ -105,6 +106,25 @@ void CAS3Decompiler::HideEntryStores()
         if (IsEntryStore(*statement)) statement->kind = SK_HIDDEN;
 }
 
+void CAS3Decompiler::DeclareNestedFunctions()
+{
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (entryStores_.functionDeclarations.empty() || !method || method->bodies.empty()) return;
+    const AS3MethodBody& body = *method->bodies.front();
+    for (const std::unique_ptr<CSWFStatement>& statement : statements_) {
+        const auto found = entryStores_.functionDeclarations.find(statement->offset);
+        if (found == entryStores_.functionDeclarations.end() || statement->kind != SK_PLAIN ||
+            !IsEntryStoreCode(statement->code) || found->second.slot >= body.traits.size())
+            continue;
+        const uint32_t closure = found->second.method;
+        // A method that makes itself as a closure would expand without end.
+        if (closure == method->index) continue;
+        declaredFunctionNames_[closure] = ResolveName(body.traits[found->second.slot].name);
+        statement->code = kOpNewFunction;
+        statement->text = MakeFunctionMarker(kvx::Keyword("function"), closure);
+    }
+}
+
 void CAS3Decompiler::DeclareHoistedLocals()
 {
     std::vector<std::string> declarations;
@@ -113,6 +133,7 @@ void CAS3Decompiler::DeclareHoistedLocals()
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
             if (!trait.IsSlotLike() || entryStores_.parameterSlots.count(trait.slotId) ||
+                entryStores_.functionSlots.count(trait.slotId) ||
                 (!slotsUsedByName_.count(trait.slotId) && !context_.DeclaredSlots().count(trait.slotId)))
                 continue;
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";

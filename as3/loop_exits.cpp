@@ -17,7 +17,67 @@ using kvx::Comment;
 using kvx::JoinText;
 using kvx::Keyword;
 
+// The register a plain store or increment of a local writes; -1 for none.
+int32_t SteppedRegister(const CSWFStatement& statement)
+{
+    if (statement.kind != SK_PLAIN || statement.children.empty()) return -1;
+    if (statement.code != kStoreCode && statement.code != kOpIncLocal) return -1;
+    return statement.children.front()->sourceRegister;
+}
+
 } // namespace
+
+CAS3Decompiler::StatementPos CAS3Decompiler::PreviousShown(StatementPos position)
+{
+    while (position != statements_.begin()) {
+        --position;
+        if ((*position)->kind != SK_HIDDEN) return position;
+    }
+    return statements_.end();
+}
+
+bool CAS3Decompiler::IsStatementLabel(StatementPos position)
+{
+    if ((*position)->kind != SK_PLAIN || (*position)->code != kOpLabel) return false;
+    // A loop's body and a case's body start with a label of their own.
+    const StatementPos before = PreviousShown(position);
+    if (before == statements_.end()) return true;
+    const StatementKind kind = (*before)->kind;
+    return kind != SK_WHILE && kind != SK_FOR_IN && kind != SK_FOR && kind != SK_DO && kind != SK_CASE &&
+           kind != SK_DEFAULT;
+}
+
+CAS3Decompiler::StatementPos CAS3Decompiler::LabelLoop(StatementPos opener)
+{
+    // A labelled statement starts with a label instruction; a loop's own
+    // label follows the jump to its test, so this one lies before the set-up.
+    StatementPos before = PreviousShown(opener);
+    if (before == statements_.end()) return before;
+    const bool labelFirst = IsStatementLabel(before);
+    if (labelFirst || (*opener)->kind != SK_WHILE) return labelFirst ? before : statements_.end();
+
+    // for (init; test; step): the label sits before the init, so the loop
+    // must print as a for for the label to name it.
+    const StatementPos init = before;
+    const int32_t reg = SteppedRegister(**init);
+    const StatementPos label = PreviousShown(init);
+    if (reg < 0 || (*init)->code != kStoreCode || label == statements_.end() || !IsStatementLabel(label))
+        return statements_.end();
+    const StatementPos end = FindStatementAt(opener, (*opener)->endOffset);
+    if (end == statements_.end() || (*end)->kind != SK_END_WHILE) return statements_.end();
+    const StatementPos step = PreviousShown(end);
+    if (step == opener || SteppedRegister(**step) != reg) return statements_.end();
+
+    CSWFStatement& loop = **opener;
+    const std::string head = JoinText({(*init)->text, "; ", loop.children.front()->text, "; ", (*step)->text});
+    MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
+    // A continue goes to the step.
+    loop.target = (*step)->offset;
+    SetKind(init, SK_HIDDEN);
+    SetKind(step, SK_HIDDEN);
+    MakeBlock(end, SK_END_FOR, Comment("// end for"));
+    return label;
+}
 
 void CAS3Decompiler::StructureLoopExits()
 {
@@ -29,17 +89,22 @@ void CAS3Decompiler::StructureLoopExits()
         int64_t continueAt;  // -1: not known
         bool isLoop;
         std::string label;
+        // The label instruction the source put before the loop; the end when none.
+        StatementPos sourceLabel;
     };
     std::vector<Block> blocks;
     for (StatementPos s = statements_.begin(); s != statements_.end(); ++s) {
-        const CSWFStatement& statement = **s;
-        const StatementKind kind = statement.kind;
-        if (kind == SK_WHILE || kind == SK_FOR_IN || kind == SK_DO)
+        const StatementKind kind = (*s)->kind;
+        if (kind == SK_WHILE || kind == SK_FOR_IN || kind == SK_DO) {
+            const StatementPos sourceLabel = LabelLoop(s);
+            const CSWFStatement& statement = **s;
             blocks.push_back({s, statement.offset, statement.endOffset, statement.endOffset + uint32_t(kJumpSize),
                               kind == SK_DO && statement.target == UINT32_MAX ? -1 : int64_t{statement.target}, true,
-                              ""});
-        else if (kind == SK_SWITCH)
-            blocks.push_back({s, statement.offset, statement.endOffset, statement.target, -1, false, ""});
+                              "", sourceLabel});
+        } else if (kind == SK_SWITCH) {
+            blocks.push_back(
+                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, "", statements_.end()});
+        }
     }
     if (blocks.empty()) return;
 
@@ -64,6 +129,15 @@ void CAS3Decompiler::StructureLoopExits()
             if (branch.target == block.exit) {
                 keyword = "break";
                 if (!innermostBreakable) named = &block;
+                // Where the loop ends an outer labelled loop's body, its exit is
+                // that loop's test: the source's "continue label" means the same.
+                for (auto outer = std::next(it); outer != around.rend(); ++outer)
+                    if ((*outer)->isLoop && (*outer)->sourceLabel != statements_.end() &&
+                        (*outer)->continueAt == int64_t{branch.target} && branch.IsForwardJump()) {
+                        keyword = "continue";
+                        named = *outer;
+                        break;
+                    }
             } else if (block.isLoop && block.continueAt >= 0 && branch.target == block.continueAt &&
                        branch.IsForwardJump()) {
                 keyword = "continue";
@@ -77,8 +151,11 @@ void CAS3Decompiler::StructureLoopExits()
         if (named) {
             if (named->label.empty()) {
                 named->label = "label" + std::to_string(++labels);
-                InsertStatement(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset, named->label + ":",
-                                (*named->opener)->offset);
+                if (named->sourceLabel != statements_.end())
+                    (*named->sourceLabel)->text = named->label + ":";
+                else
+                    InsertStatement(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset,
+                                    named->label + ":", (*named->opener)->offset);
             }
             text += " " + named->label;
         }

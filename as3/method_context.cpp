@@ -35,6 +35,11 @@ void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3Me
     paramNames_ = method ? AS3Function::ParamNames(writer_, *method) : std::vector<std::string>();
 }
 
+bool AS3MethodContext::IsThis(const CSWFOperand& value) const
+{
+    return value.sourceRegister == 0 && !(method_ && method_->isStatic && classSource_) && !registers_.count(0);
+}
+
 std::unique_ptr<CSWFOperand> AS3MethodContext::InitialRegister(uint32_t index) const
 {
     if (index == 0) return kvx::MakeAs3Operand(registerZeroName_, VT_NULL, 0);

@@ -61,6 +61,9 @@ public:
     const AS3ClassSource* GetClassSource() const { return classSource_; }
     const AS3MethodInfo* GetMethodInfo() const { return method_; }
     const std::string& GetMethodName() const { return methodName_; }
+    // The value is this, the receiver of an instance method or closure, as
+    // register 0 holds it from the start (a static method's holds its class).
+    bool IsThis(const CSWFOperand& value) const;
 
 private:
     // The register as the method starts: its name and flags.

@@ -81,7 +81,7 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
             prefix = "super";
         } else if (!object->IsScopeObject()) {
             prefix = object->text;
-            if (prefix == "this") {
+            if (context_.IsThis(*object)) {
                 // Members of this class print short, imported or not.
                 name = EscapedName(multiname.FormatName(&Pool()));
                 if (isSuper) prefix = "super";

@@ -30,6 +30,7 @@ inline constexpr uint8_t kOpReturnValue = 0x48;
 inline constexpr uint8_t kOpCallSuperVoid = 0x4E;
 inline constexpr uint8_t kOpCallPropVoid = 0x4F;
 inline constexpr uint8_t kOpNewActivation = 0x57;
+inline constexpr uint8_t kOpNewFunction = 0x40;
 inline constexpr uint8_t kOpFindPropStrict = 0x5D;
 inline constexpr uint8_t kOpFindProperty = 0x5E;
 inline constexpr uint8_t kOpSetProperty = 0x61;

@@ -57,14 +57,13 @@ void CAS3Decompiler::ApplyIncrement(bool decrement)
     CSWFOperand& node = *stack_.back();
     node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
     kvx::CapExpressionText(node.text);
+    node.pendingStep = true;
 }
 
 bool CAS3Decompiler::IsIncrementNode(const CSWFOperand& operand)
 {
-    if (!operand.IsExpression() || !operand.child1) return false;
-    if (operand.operatorCode == OP_INCREMENT) return operand.text == "(" + operand.child1->text + " + 1)";
-    if (operand.operatorCode == OP_DECREMENT) return operand.text == "(" + operand.child1->text + " - 1)";
-    return false;
+    return operand.pendingStep && operand.IsExpression() && operand.child1 &&
+           (operand.operatorCode == OP_INCREMENT || operand.operatorCode == OP_DECREMENT);
 }
 
 void CAS3Decompiler::HandleAdd()

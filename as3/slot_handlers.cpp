@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kActivation = "new activation";
-constexpr std::string_view kCatchObject = "new catch";
 
 } // namespace
 
@@ -29,7 +27,7 @@ void CAS3Decompiler::HandleGetSlot()
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     // Compilers reach the activation through the scope stack or the register
     // they keep it in.
-    const bool activation = object->text == kActivation || object->IsLocalRegister();
+    const bool activation = (object->flags & OF_ACTIVATION) || object->IsLocalRegister();
     const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr;
     if (trait) PushName(ResolveName(trait->name));
     else PushName(PendingCatch() ? CatchVariableName() : SlotName(slotId));
@@ -41,7 +39,7 @@ void CAS3Decompiler::HandleSetSlot()
     std::unique_ptr<CSWFOperand> value = PopOperand();
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     // A catch object's slot is its variable, whatever the activation holds.
-    const bool catchObject = PendingCatch() && object->text.starts_with(kCatchObject);
+    const bool catchObject = PendingCatch() && (object->flags & OF_CATCH_SCOPE);
     if (catchObject && catchBindingPending_) {
         // The runtime binding the exception: the catch line shows it, and the
         // exception is not on our stack.

@@ -16,10 +16,12 @@
 namespace {
 
 // The objects newactivation and newcatch make: the runtime's, not the script's.
-bool IsScopeHolder(const CSWFOperand& value)
+bool IsScopeHolder(const CSWFOperand& value) { return (value.flags & (OF_ACTIVATION | OF_CATCH_SCOPE)) != 0; }
+
+// Two copies of one runtime value, made by a dup.
+bool SameDuplicate(const CSWFOperand& a, const CSWFOperand& b)
 {
-    return (value.flags & OF_ENUMERATION) && value.valueType == VT_OBJECT &&
-           (value.text == "new activation" || value.text.starts_with("new catch"));
+    return a.duplicateGroup >= 0 && a.duplicateGroup == b.duplicateGroup;
 }
 
 } // namespace
@@ -75,7 +77,7 @@ void CAS3Decompiler::HandlePushNamespace()
     PushOperand(NewOperand(declared.empty() ? NamespaceName(ns) : declared, VT_OBJECT, 0));
 }
 
-void CAS3Decompiler::HandleNewActivation() { PushOperand(NewOperand("new activation", VT_OBJECT, OF_ENUMERATION)); }
+void CAS3Decompiler::HandleNewActivation() { PushOperand(NewOperand("new activation", VT_OBJECT, OF_ENUMERATION | OF_ACTIVATION)); }
 
 void CAS3Decompiler::HandlePop()
 {
@@ -156,6 +158,7 @@ void CAS3Decompiler::HandleIncLocal()
     const uint32_t index = ReadU30();
     if (StepLocalInExpression(index, false)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
+    reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
@@ -166,6 +169,7 @@ void CAS3Decompiler::HandleDecLocal()
     const uint32_t index = ReadU30();
     if (StepLocalInExpression(index, true)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
+    reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
     statement->children.push_back(std::move(reg));
@@ -210,7 +214,7 @@ void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(Read
 
 bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
 {
-    return !stack_.empty() && stack_.back()->text == value.text && instructionOffset_ > 0 &&
+    return !stack_.empty() && SameDuplicate(*stack_.back(), value) && instructionOffset_ > 0 &&
            code_[instructionOffset_ - 1] == kOpDup;
 }
 
@@ -224,20 +228,22 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
 
     const OperatorCode op = value->operatorCode;
     if (IsIncrementNode(*value)) {
-        if (!stack_.empty() && stack_.back()->text == value->text) {
+        if (!stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
             kvx::CapExpressionText(text);
             CSWFOperand& top = *stack_.back();
             top.text = text;
+            top.pendingStep = false;
             value->text = std::move(text);
+            value->pendingStep = false;
             // Once the value on the stack is used the register reads by its name again.
             top.flags |= OF_LOCAL_REGISTER;
             top.SetUInt(index);
             context_.SetRegister(index, std::move(value));
             return;
         }
-        if (!stack_.empty() && stack_.back()->text == value->child1->text) {
+        if (!stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
             BuildUnary(op, false);
             CSWFOperand& top = *stack_.back();

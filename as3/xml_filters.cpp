@@ -51,6 +51,10 @@ void CAS3Decompiler::StructureXmlFilters()
         std::string target = DeclarationOf(result);
         if (target.empty()) target = result.children[0]->text;
         result.text = target + " = " + filter;
+        // The stored value is the filter now, for the passes after this one.
+        result.children[1] = NewOperand(filter, VT_OBJECT, OF_EXPRESSION);
+        // The filter's targets lie inside it: its code ends after the loop's test.
+        result.target = (*loop)->endOffset + uint32_t(kJumpSize);
         SetKind(source, SK_HIDDEN);
         SetKind(index, SK_HIDDEN);
         for (StatementPos it = loop; it != end; ++it) MakeBlock(it, SK_HIDDEN, "");

@@ -58,6 +58,7 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     copy->duplicateGroup = source.duplicateGroup;
     copy->propertyMultiname = source.propertyMultiname;
     copy->numericStep = source.numericStep;
+    copy->pendingStep = source.pendingStep;
     return copy;
 }
 
@@ -174,6 +175,8 @@ void CSWFOperand::RebuildText()
     }
     kvx::CapExpressionText(built);
     text = std::move(built);
+    // The text is the operator's own now, not the sum a pending step shows.
+    pendingStep = false;
 }
 
 std::unique_ptr<CSWFOperand> CSWFOperand::Negate(std::unique_ptr<CSWFOperand> node)
@@ -322,6 +325,7 @@ void CSWFOperand::Assign(const CSWFOperand& source)
     duplicateGroup = copy->duplicateGroup;
     propertyMultiname = copy->propertyMultiname;
     numericStep = copy->numericStep;
+    pendingStep = copy->pendingStep;
     child1 = std::move(copy->child1);
     child2 = std::move(copy->child2);
     child3 = std::move(copy->child3);

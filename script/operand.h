@@ -132,4 +132,7 @@ public:
     // ActionScript 3: made by increment or decrement, which make a number
     // first, where adding 1 may join strings.
     bool numericStep = false;
+    // ActionScript 3: an increment or decrement not stored yet, which prints
+    // as the sum it stands for until a store shows it as x++.
+    bool pendingStep = false;
 };

@@ -64,6 +64,10 @@ enum OperandFlags : uint16_t {
     // A value of the compiler's own set-up of a class (accessor properties,
     // member flags): no source line shows it.
     OF_CLASS_SETUP = 0x0200,
+    // ActionScript 3: the objects newactivation and newcatch make, the
+    // runtime's scopes for closure and catch variables, never shown.
+    OF_ACTIVATION = 0x0400,
+    OF_CATCH_SCOPE = 0x0800,
     OF_SCOPE_OBJECT = 0x8000,
 };
 
@@ -83,5 +87,7 @@ inline constexpr OperandFlagInfo kOperandFlags[] = {
     {OF_MEMBER_PATH, "OF_MEMBER_PATH"},
     {OF_UNDECLARED, "OF_UNDECLARED"},
     {OF_CLASS_SETUP, "OF_CLASS_SETUP"},
+    {OF_ACTIVATION, "OF_ACTIVATION"},
+    {OF_CATCH_SCOPE, "OF_CATCH_SCOPE"},
     {OF_SCOPE_OBJECT, "OF_SCOPE_OBJECT"},
 };

@@ -271,6 +271,29 @@ TEST(AS3ClassWriter, AParameterCopiedIntoAClosureVariableTakesItsName)
     }
 }
 
+TEST(AS3ClassWriter, AClosureStoredAtEntryIntoItsNamesSlotIsANestedFunction)
+{
+    OneClass c;
+    const uint32_t inner = c.abc.QName("", "inner");
+    ASSERT_LT(inner, 128u);  // one byte as a u30
+    const uint32_t closure = MethodWithBody(c.abc, {}, {0x24, 7, 0x48});
+    ASSERT_LT(closure, 128u);
+    AbcTrait slot = AbcTrait::Slot(inner, 0);
+    slot.slotId = 1;
+    // Set-up with an activation, then findproperty inner, newfunction, setproperty inner; call it, return.
+    const std::vector<uint8_t> code = {0xD0, 0x30, 0x57, 0x2A, 0xD6, 0x30, 0x5E, uint8_t(inner), 0x40,
+                                       uint8_t(closure), 0x61, uint8_t(inner), 0x60, uint8_t(inner), 0x64,
+                                       0x41, 0, 0x48};
+    const uint32_t method = MethodWithBody(c.abc, {}, code, 3, {}, {slot});
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("f"), method)});
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_NE(text.find("            function inner()\r\n            {\r\n                return 7;\r\n"),
+              std::string::npos)
+        << text;
+    for (const char* part : {"var inner", "inner =", ";\r\n            ;"})
+        EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
 TEST(AS3ClassWriter, ABranchInsideAConditionalExpressionShowsThePcode)
 {
     OneClass c;

@@ -20,7 +20,8 @@ using test::DecompiledMethod;
 using Lines = std::vector<std::string>;
 using test::Rendered;
 
-constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3;
+constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
+                  kIfNe = 0x14, kCheckFilter = 0x78;
 
 struct Case {
     const char* name;
@@ -76,6 +77,26 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
          },
          {"var _loc_4:int = param1 / param2;", "return _loc_4;"}},
+        {"an E4X filter kept in a local for the return is returned as the filter",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t item = abc.QName("", "item"), list = abc.QName("", "XMLList");
+             const uint32_t id = abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("id")});
+             const uint32_t any = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+             const auto body = code.NewLabel(), test = code.NewLabel(), skip = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(item).Op(kCheckFilter).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLex).U30(list).Op(op::kPushString).U30(abc.String("")).Op(op::kConstruct).U30(1);
+             code.Op(op::kSetLocal).U30(7).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(4).Op(op::kGetLocal).U30(5).Op(op::kNextValue);
+             code.Op(op::kDup).Op(op::kSetLocal).U30(6).Op(op::kPushWith).Op(op::kGetLex).U30(id);
+             code.Op(op::kGetLocal2).Branch(kIfNe, skip);
+             code.Op(op::kGetLocal).U30(7).Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6);
+             code.Op(op::kSetProperty).U30(any);
+             code.Bind(skip).Op(op::kPopScope);
+             code.Bind(test).Op(op::kHasNext2).U30(4).U30(5).Branch(op::kIfTrue, body);
+             code.Op(op::kGetLocal).U30(7).Op(op::kReturnValue);
+         },
+         {"return param1.item.(@id == param2);"}},
         {"super read through the scope chain stays super",
          [](AbcAsm& abc, AbcCode& code) {
              const uint32_t name = abc.QName("", "name");
@@ -119,6 +140,43 @@ TEST(As3RecompiledMeaning, LoopExits)
          },
          {"label1:", "while (param3 < param1)", "{", "while (param2 < param1)", "{", "if (param2 == 3)", "{",
           "break label1;", "}// end if", "param2++;", "}// end while", "param3++;", "}// end while", "return;"}},
+        {"a label instruction before the init of a loop makes the labelled loop a for",
+         [](AbcAsm&, AbcCode& code) {
+             const auto outerBody = code.NewLabel(), outerTest = code.NewLabel(), innerBody = code.NewLabel(),
+                        innerTest = code.NewLabel(), exit = code.NewLabel();
+             code.Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+             code.Branch(op::kJump, outerTest).Bind(outerBody).Op(op::kLabel);
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+             code.Branch(op::kJump, innerTest).Bind(innerBody).Op(op::kLabel);
+             code.Op(op::kGetLocal).U30(5).Op(op::kPushByte).U8(3).Branch(kIfEq, exit).Op(op::kIncLocal).U30(5);
+             code.Bind(innerTest).Op(op::kGetLocal).U30(5).Op(op::kGetLocal1).Branch(op::kIfLt, innerBody);
+             code.Op(op::kIncLocal).U30(4);
+             code.Bind(outerTest).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(op::kIfLt, outerBody);
+             code.Bind(exit).Op(op::kReturnVoid);
+         },
+         {"label1:", "for (var _loc_4:int = 0; _loc_4 < param1; _loc_4++)", "{", "var _loc_5:int = 0;",
+          "while (_loc_5 < param1)", "{", "if (_loc_5 == 3)", "{", "break label1;", "}// end if", "_loc_5++;",
+          "}// end while", "}// end for", "return;"}},
+        {"a branch from an inner loop to a labelled outer loop's test is continue with its label",
+         [](AbcAsm&, AbcCode& code) {
+             const auto outerBody = code.NewLabel(), outerTest = code.NewLabel(), innerBody = code.NewLabel(),
+                        innerTest = code.NewLabel();
+             code.Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(5).Branch(op::kJump, outerTest);
+             code.Bind(outerBody).Op(op::kLabel).Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6);
+             code.Op(op::kNextValue).Op(op::kSetLocal).U30(4);
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(8);
+             code.Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(7).Branch(op::kJump, innerTest);
+             code.Bind(innerBody).Op(op::kLabel).Op(op::kGetLocal).U30(7).Op(op::kGetLocal).U30(8);
+             code.Op(op::kNextValue).Op(op::kSetLocal2);
+             code.Op(op::kGetLocal2).Op(op::kPushByte).U8(0).Branch(op::kIfLt, outerTest).Op(op::kIncLocal).U30(3);
+             code.Bind(innerTest).Op(op::kHasNext2).U30(7).U30(8).Branch(op::kIfTrue, innerBody);
+             code.Bind(outerTest).Op(op::kHasNext2).U30(5).U30(6).Branch(op::kIfTrue, outerBody);
+             code.Op(op::kReturnVoid);
+         },
+         {"label1:", "for each (var _loc_4:* in param1)", "{", "for each (param2 in _loc_4)", "{",
+          "if (param2 < 0)", "{", "continue label1;", "}// end if", "param3++;", "}// end of for each ... in",
+          "}// end of for each ... in", "return;"}},
     };
     for (const Case& c : cases) Check(c);
 }
