@@ -7,6 +7,7 @@
 // not with its square).
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/opcode_codes.h"
 #include "as3/source_writer.h"
 #include "as3_opcode.h"
 #include "peak_memory.h"
@@ -62,7 +63,7 @@ void BM_As3Decompile_DoublingExpression(benchmark::State& state)
 {
     // pushstring 0, then dup and add 3,000 times.
     std::vector<uint8_t> code = {As3Opcode("pushstring"), 0x00};
-    for (int i = 0; i < 3000; ++i) code.insert(code.end(), {As3Opcode("dup"), As3Opcode("add")});
+    for (int i = 0; i < 3000; ++i) code.insert(code.end(), {kOpDup, As3Opcode("add")});
     for (auto _ : state) {
         CAS3Decompiler decompiler(nullptr, nullptr, code);
         decompiler.Decompile();

@@ -5,6 +5,7 @@
 // continues and a switch each; 20,000 ifs that all skip to the body's end;
 // 20,000 backward branches to one label.
 #include "as3/as3_decompiler.h"
+#include "as3/opcode_codes.h"
 #include "as3_opcode.h"
 #include "support/abc_asm.h"
 
@@ -16,30 +17,27 @@ namespace {
 
 using bench::As3Opcode;
 
-const uint8_t kLabel = As3Opcode("label"), kJump = As3Opcode("jump"), kIfFalse = As3Opcode("iffalse"),
-              kIfLt = As3Opcode("iflt"), kIfStrictNe = As3Opcode("ifstrictne"), kPushByte = As3Opcode("pushbyte"),
-              kReturnVoid = As3Opcode("returnvoid"), kGetLocal1 = As3Opcode("getlocal <1>"),
-              kGetLocal2 = As3Opcode("getlocal <2>"), kSetLocal2 = As3Opcode("setlocal <2>"),
-              kIncLocal = As3Opcode("inclocal"), kKill = As3Opcode("kill"), kSetLocal = As3Opcode("setlocal"),
-              kGetLocal = As3Opcode("getlocal");
+// Opcodes the decompiler has no constant for.
+const uint8_t kIfLt = As3Opcode("iflt"), kIfStrictNe = As3Opcode("ifstrictne"), kGetLocal1 = As3Opcode("getlocal <1>"),
+              kGetLocal2 = As3Opcode("getlocal <2>"), kSetLocal2 = As3Opcode("setlocal <2>");
 
 void Loop(test::AbcCode& code)
 {
     const auto body = code.NewLabel(), test = code.NewLabel(), end = code.NewLabel(), elsePart = code.NewLabel(),
                joined = code.NewLabel(), skip = code.NewLabel(), dispatch = code.NewLabel(), first = code.NewLabel(),
                other = code.NewLabel(), chosen = code.NewLabel(), afterSwitch = code.NewLabel();
-    code.Branch(kJump, test).Bind(body).Op(kLabel);
-    code.Op(kGetLocal1).Branch(kIfFalse, elsePart).Op(kIncLocal).U30(2).Branch(kJump, joined);
-    code.Bind(elsePart).Op(kGetLocal2).Branch(kIfFalse, skip).Branch(kJump, end);
-    code.Bind(skip).Op(kGetLocal2).Op(kPushByte).U8(3).Branch(kIfLt, joined).Branch(kJump, test);
-    code.Bind(joined).Op(kGetLocal2).Branch(kJump, dispatch);
-    code.Bind(first).Op(kLabel).Op(kIncLocal).U30(1).Branch(kJump, afterSwitch);
-    code.Bind(other).Op(kLabel).Op(kIncLocal).U30(2).Branch(kJump, afterSwitch);
-    code.Bind(dispatch).Op(kSetLocal).U30(4).Op(kPushByte).U8(1).Op(kGetLocal).U30(4);
-    code.Branch(kIfStrictNe, chosen).Op(kPushByte).U8(0).Branch(kJump, chosen);
-    code.Bind(chosen).Op(kKill).U30(4).LookupSwitch(other, {first, other});
-    code.Bind(afterSwitch).Op(kIncLocal).U30(2);
-    code.Bind(test).Op(kGetLocal2).Op(kPushByte).U8(100).Branch(kIfLt, body);
+    code.Branch(kOpJump, test).Bind(body).Op(kOpLabel);
+    code.Op(kGetLocal1).Branch(kOpIfFalse, elsePart).Op(kOpIncLocal).U30(2).Branch(kOpJump, joined);
+    code.Bind(elsePart).Op(kGetLocal2).Branch(kOpIfFalse, skip).Branch(kOpJump, end);
+    code.Bind(skip).Op(kGetLocal2).Op(kOpPushByte).U8(3).Branch(kIfLt, joined).Branch(kOpJump, test);
+    code.Bind(joined).Op(kGetLocal2).Branch(kOpJump, dispatch);
+    code.Bind(first).Op(kOpLabel).Op(kOpIncLocal).U30(1).Branch(kOpJump, afterSwitch);
+    code.Bind(other).Op(kOpLabel).Op(kOpIncLocal).U30(2).Branch(kOpJump, afterSwitch);
+    code.Bind(dispatch).Op(kOpSetLocal).U30(4).Op(kOpPushByte).U8(1).Op(kOpGetLocal).U30(4);
+    code.Branch(kIfStrictNe, chosen).Op(kOpPushByte).U8(0).Branch(kOpJump, chosen);
+    code.Bind(chosen).Op(kOpKill).U30(4).LookupSwitch(other, {first, other});
+    code.Bind(afterSwitch).Op(kOpIncLocal).U30(2);
+    code.Bind(test).Op(kGetLocal2).Op(kOpPushByte).U8(100).Branch(kIfLt, body);
     code.Bind(end);
 }
 
@@ -47,7 +45,7 @@ std::vector<uint8_t> Loops()
 {
     test::AbcCode code;
     for (int i = 0; i < 3000; ++i) Loop(code);
-    code.Op(kReturnVoid);
+    code.Op(kOpReturnVoid);
     return code.Finish();
 }
 
@@ -55,8 +53,8 @@ std::vector<uint8_t> IfsToTheEnd()
 {
     test::AbcCode code;
     const auto end = code.NewLabel();
-    for (int i = 0; i < 20000; ++i) code.Op(kGetLocal1).Branch(kIfFalse, end).Op(kIncLocal).U30(2);
-    code.Bind(end).Op(kReturnVoid);
+    for (int i = 0; i < 20000; ++i) code.Op(kGetLocal1).Branch(kOpIfFalse, end).Op(kOpIncLocal).U30(2);
+    code.Bind(end).Op(kOpReturnVoid);
     return code.Finish();
 }
 
@@ -64,9 +62,10 @@ std::vector<uint8_t> BranchesBackToOneLabel()
 {
     test::AbcCode code;
     const auto head = code.NewLabel(), start = code.NewLabel();
-    code.Branch(kJump, start).Bind(head).Op(kLabel).Bind(start);
-    for (int i = 0; i < 20000; ++i) code.Op(kIncLocal).U30(2).Op(kGetLocal2).Op(kSetLocal2).Op(kGetLocal1).Branch(kIfFalse, head);
-    code.Op(kReturnVoid);
+    code.Branch(kOpJump, start).Bind(head).Op(kOpLabel).Bind(start);
+    for (int i = 0; i < 20000; ++i)
+        code.Op(kOpIncLocal).U30(2).Op(kGetLocal2).Op(kSetLocal2).Op(kGetLocal1).Branch(kOpIfFalse, head);
+    code.Op(kOpReturnVoid);
     return code.Finish();
 }
 

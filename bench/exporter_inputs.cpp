@@ -80,11 +80,10 @@ uint16_t AddBitmapRectangle(FMovieWriter& writer, uint16_t bitmap, int side)
 }
 
 // Opcodes the Flex compiler's constructors use beside those the decompiler names.
-const uint8_t kPushStringOp = As3Opcode("pushstring"), kNewFunctionOp = As3Opcode("newfunction"),
-              kConstructSuperOp = As3Opcode("constructsuper"), kConstructPropOp = As3Opcode("constructprop"),
-              kNewObjectOp = As3Opcode("newobject"), kNewArrayOp = As3Opcode("newarray"),
-              kGetLexOp = As3Opcode("getlex"), kGetPropertyOp = As3Opcode("getproperty"),
-              kIfNotGreaterOp = As3Opcode("ifngt");
+const uint8_t kPushStringOp = As3Opcode("pushstring"), kConstructSuperOp = As3Opcode("constructsuper"),
+              kConstructPropOp = As3Opcode("constructprop"), kNewObjectOp = As3Opcode("newobject"),
+              kNewArrayOp = As3Opcode("newarray"), kGetLexOp = As3Opcode("getlex"),
+              kGetPropertyOp = As3Opcode("getproperty"), kIfNotGreaterOp = As3Opcode("ifngt");
 
 // What every class of the Flex block refers to.
 struct FlexNames {
@@ -124,7 +123,7 @@ test::AbcClass FlexComponent(test::AbcAsm& abc, const FlexNames& names, int inde
     constructor.Op(kOpGetLocal0).Op(kOpPushScope).Op(kOpGetLocal0).Op(kConstructSuperOp).U30(0);
     constructor.Op(kOpGetLocal0).Op(kOpFindPropStrict).U30(names.descriptor);
     constructor.Op(kPushStringOp).U30(abc.String("type")).Op(kGetLexOp).U30(base);
-    constructor.Op(kPushStringOp).U30(abc.String("propertiesFactory")).Op(kNewFunctionOp).U30(properties);
+    constructor.Op(kPushStringOp).U30(abc.String("propertiesFactory")).Op(kOpNewFunction).U30(properties);
     constructor.Op(kNewObjectOp).U30(2).Op(kConstructPropOp).U30(names.descriptor).U30(1);
     constructor.Op(kOpSetProperty).U30(names.documentDescriptor);
     constructor.Op(kOpGetLocal0).Op(kPushStringOp).U30(abc.String("absolute")).Op(kOpSetProperty).U30(names.layout);

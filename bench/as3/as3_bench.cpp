@@ -10,6 +10,7 @@
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/opcode_codes.h"
 #include "as3/source_writer.h"
 #include "../as3_opcode.h"
 #include "support/abc_asm.h"
@@ -113,18 +114,17 @@ std::vector<uint8_t> GeneratedBlock()
 
     test::AbcCode code;
     const auto skip = code.NewLabel();
-    const uint8_t getLocal0 = As3Opcode("getlocal <0>"), getLocal1 = As3Opcode("getlocal <1>"),
-                  getLocal2 = As3Opcode("getlocal <2>"), pushString = As3Opcode("pushstring"),
-                  pushByte = As3Opcode("pushbyte"), add = As3Opcode("add"), setProperty = As3Opcode("setproperty");
-    code.Op(getLocal0).Op(As3Opcode("pushscope"));
-    code.Op(As3Opcode("findpropstrict")).U30(trace).Op(pushString).U30(text).Op(getLocal1).Op(add);
-    code.Op(As3Opcode("callpropvoid")).U30(trace).U30(1);  // trace("value: " + a)
-    code.Op(getLocal0).Op(getLocal0).Op(As3Opcode("getproperty")).U30(count).Op(pushByte).U8(1).Op(add);
-    code.Op(setProperty).U30(count);  // this.count = this.count + 1
-    code.Op(getLocal1).Op(pushByte).U8(10).Branch(As3Opcode("iflt"), skip);  // if (a < 10)
-    code.Op(getLocal0).Op(pushString).U30(text).Op(getLocal2).Op(As3Opcode("newobject")).U30(1);
-    code.Op(setProperty).U30(label);  // this.label = {value: b}
-    code.Bind(skip).Op(As3Opcode("returnvoid"));
+    const uint8_t getLocal1 = As3Opcode("getlocal <1>"), getLocal2 = As3Opcode("getlocal <2>"),
+                  pushString = As3Opcode("pushstring"), add = As3Opcode("add");
+    code.Op(kOpGetLocal0).Op(kOpPushScope);
+    code.Op(kOpFindPropStrict).U30(trace).Op(pushString).U30(text).Op(getLocal1).Op(add);
+    code.Op(kOpCallPropVoid).U30(trace).U30(1);  // trace("value: " + a)
+    code.Op(kOpGetLocal0).Op(kOpGetLocal0).Op(As3Opcode("getproperty")).U30(count).Op(kOpPushByte).U8(1).Op(add);
+    code.Op(kOpSetProperty).U30(count);  // this.count = this.count + 1
+    code.Op(getLocal1).Op(kOpPushByte).U8(10).Branch(As3Opcode("iflt"), skip);  // if (a < 10)
+    code.Op(kOpGetLocal0).Op(pushString).U30(text).Op(getLocal2).Op(As3Opcode("newobject")).U30(1);
+    code.Op(kOpSetProperty).U30(label);  // this.label = {value: b}
+    code.Bind(skip).Op(kOpReturnVoid);
     const std::vector<uint8_t> body = code.Finish();
 
     for (int k = 0; k < kClasses; ++k) {
@@ -171,9 +171,8 @@ void Generated()
 
 void HugeLookupSwitch()
 {
-    const uint8_t returnVoid = As3Opcode("returnvoid");
-    const std::vector<uint8_t> code = {As3Opcode("lookupswitch"), 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x02,
-                                       0x00, 0x00, 0x03, 0x00, 0x00, 0x04, 0x00, 0x00, returnVoid, returnVoid};
+    const std::vector<uint8_t> code = {kOpLookupSwitch, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x02,
+                                       0x00, 0x00, 0x03, 0x00, 0x00, 0x04, 0x00, 0x00, kOpReturnVoid, kOpReturnVoid};
     const auto start = Clock::now();
     for (const bool withBytes : {false, true}) {
         CAS3Decompiler decompiler(nullptr, nullptr, code);
