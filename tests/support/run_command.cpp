@@ -89,15 +89,4 @@ std::vector<CommandResult> RunBatch(const std::string& program, const std::vecto
     return results;
 }
 
-std::vector<CommandResult> RunBatchPerMovie(const std::string& program, const std::vector<std::string>& command,
-                                            const std::vector<std::filesystem::path>& movies)
-{
-    std::vector<std::vector<std::string>> commands;
-    for (const auto& movie : movies) {
-        commands.push_back(command);
-        commands.back().insert(commands.back().begin() + 1, movie.string());
-    }
-    return RunBatch(program, commands);
-}
-
 } // namespace test

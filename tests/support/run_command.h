@@ -23,8 +23,5 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
 // command it died in gets its error output and the batch's status, the ones
 // after it the status -1.
 std::vector<CommandResult> RunBatch(const std::string& program, const std::vector<std::vector<std::string>>& commands);
-// RunBatch of `command` once per movie, the movie's path after the command's name.
-std::vector<CommandResult> RunBatchPerMovie(const std::string& program, const std::vector<std::string>& command,
-                                            const std::vector<std::filesystem::path>& movies);
 
 } // namespace test
