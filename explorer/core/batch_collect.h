@@ -40,9 +40,14 @@ public:
     const std::vector<int>& Selection() const { return selected_; }
 
 private:
+    void Pick(size_t index);    // selects an entry not selected yet
+    void Unpick(size_t index);  // drops a selected entry
+    void Unselect();
+
     std::vector<std::string> items_;
-    std::vector<int> selected_;
-    size_t anchor_ = 0;  // where a Shift click's run starts
+    std::vector<int> selected_;     // in the order selected
+    std::vector<bool> isSelected_;  // beside items_: whether each entry is selected
+    size_t anchor_ = 0;             // where a Shift click's run starts
     MultiExportPathTree marks_;
 };
 
