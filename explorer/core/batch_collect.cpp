@@ -62,6 +62,10 @@ void BatchExportList::RemoveItem(size_t index)
     isSelected_.erase(isSelected_.begin() + ptrdiff_t(index));
     for (int& selected : selected_)
         if (selected > int(index)) --selected;
+    // So does a Shift click's run; without its entry the next Shift click
+    // starts from the entry clicked.
+    if (anchor_ == index) anchor_ = kNoAnchor;
+    else if (anchor_ != kNoAnchor && anchor_ > index) --anchor_;
     if (onChanged) onChanged();
     if (onMarksChanged) onMarksChanged();
 }

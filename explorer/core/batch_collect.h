@@ -47,6 +47,7 @@ private:
     std::vector<std::string> items_;
     std::vector<int> selected_;     // in the order selected
     std::vector<bool> isSelected_;  // beside items_: whether each entry is selected
+    static constexpr size_t kNoAnchor = size_t(-1);
     size_t anchor_ = 0;             // where a Shift click's run starts
     MultiExportPathTree marks_;
 };
