@@ -88,18 +88,6 @@ void BatchExportList::Unselect()
     selected_.clear();
 }
 
-void BatchExportList::ClearSelection()
-{
-    Unselect();
-    if (onChanged) onChanged();
-}
-
-void BatchExportList::Select(int index)
-{
-    if (index >= 0 && size_t(index) < items_.size() && !IsSelected(size_t(index))) Pick(size_t(index));
-    if (onChanged) onChanged();
-}
-
 void BatchExportList::SelectAll()
 {
     Unselect();

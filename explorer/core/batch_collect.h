@@ -21,8 +21,6 @@ public:
     int FindItemText(std::string_view path) const;
     void AddItem(std::string path);
     void RemoveItem(size_t index);
-    void ClearSelection();
-    void Select(int index);
     void SelectAll();
     bool IsSelected(size_t index) const;
     // A click on an entry as an extended-selection list takes it: alone it

@@ -57,10 +57,10 @@ TEST(BatchExportList, FindsExactTexts_AndSelectsEntries)
     list.AddItem("/m/b.swf");
     EXPECT_EQ(list.FindItemText("/m/b.swf"), 1);
     EXPECT_EQ(list.FindItemText("/m/B.swf"), -1);
-    list.Select(1);
-    list.Select(7);
+    list.ClickEntry(1, false, false);
+    list.ClickEntry(7, false, false);
     EXPECT_EQ(list.Selection(), std::vector<int>{1});
-    list.ClearSelection();
+    list.ClickEntry(1, true, false);
     EXPECT_TRUE(list.Selection().empty());
 }
 
