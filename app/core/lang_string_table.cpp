@@ -1,5 +1,7 @@
 #include "app/core/lang_string_table.h"
 
+#include "util/utf16le.h"
+
 #include <fstream>
 
 namespace {
@@ -65,9 +67,9 @@ CStringTable::CStringTable(std::string_view fileBytes)
 
 void CStringTable::ReadLines(std::string_view bytes)
 {
-    std::u16string text(bytes.size() / 2, u'\0');  // an odd last byte is no character
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    // An odd last byte is no character.
+    const std::u16string text =
+        kvx::Utf16LeUnits({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     std::u16string_view rest = text;
     if (rest.starts_with(u'\uFEFF')) rest.remove_prefix(1);  // the mark would spoil the first key
     while (!rest.empty()) {

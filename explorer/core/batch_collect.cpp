@@ -42,6 +42,7 @@ void BatchExportList::AddItem(std::string path)
 {
     marks_.AddPath(path);
     items_.push_back(std::move(path));
+    isSelected_.push_back(false);
     if (onChanged) onChanged();
     if (onMarksChanged) onMarksChanged();
 }
@@ -57,35 +58,46 @@ void BatchExportList::RemoveItem(size_t index)
         marks_.Clear();
     else if (FindItemText(path) < 0)
         marks_.RemovePath(path);
-    std::erase(selected_, int(index));
+    if (isSelected_[index]) std::erase(selected_, int(index));
+    isSelected_.erase(isSelected_.begin() + ptrdiff_t(index));
     for (int& selected : selected_)
         if (selected > int(index)) --selected;
+    // So does a Shift click's run; without its entry the next Shift click
+    // starts from the entry clicked.
+    if (anchor_ == index) anchor_ = kNoAnchor;
+    else if (anchor_ != kNoAnchor && anchor_ > index) --anchor_;
     if (onChanged) onChanged();
     if (onMarksChanged) onMarksChanged();
 }
 
-void BatchExportList::ClearSelection()
+void BatchExportList::Pick(size_t index)
 {
-    selected_.clear();
-    if (onChanged) onChanged();
+    isSelected_[index] = true;
+    selected_.push_back(int(index));
 }
 
-void BatchExportList::Select(int index)
+void BatchExportList::Unpick(size_t index)
 {
-    if (index >= 0 && size_t(index) < items_.size() && !IsSelected(size_t(index))) selected_.push_back(index);
-    if (onChanged) onChanged();
+    isSelected_[index] = false;
+    std::erase(selected_, int(index));
+}
+
+void BatchExportList::Unselect()
+{
+    for (const int index : selected_) isSelected_[size_t(index)] = false;
+    selected_.clear();
 }
 
 void BatchExportList::SelectAll()
 {
-    selected_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) selected_.push_back(int(i));
+    Unselect();
+    for (size_t i = 0; i < items_.size(); ++i) Pick(i);
     if (onChanged) onChanged();
 }
 
 bool BatchExportList::IsSelected(size_t index) const
 {
-    return std::find(selected_.begin(), selected_.end(), int(index)) != selected_.end();
+    return index < isSelected_.size() && isSelected_[index];
 }
 
 void BatchExportList::ClickEntry(size_t index, bool toggle, bool extend)
@@ -93,15 +105,16 @@ void BatchExportList::ClickEntry(size_t index, bool toggle, bool extend)
     if (index >= items_.size()) return;
     if (extend) {
         if (anchor_ >= items_.size()) anchor_ = index;
-        if (!toggle) selected_.clear();
+        if (!toggle) Unselect();
         for (size_t i = std::min(anchor_, index); i <= std::max(anchor_, index); ++i)
-            if (!IsSelected(i)) selected_.push_back(int(i));
+            if (!IsSelected(i)) Pick(i);
     } else if (toggle) {
-        if (IsSelected(index)) std::erase(selected_, int(index));
-        else selected_.push_back(int(index));
+        if (IsSelected(index)) Unpick(index);
+        else Pick(index);
         anchor_ = index;
     } else {
-        selected_.assign(1, int(index));
+        Unselect();
+        Pick(index);
         anchor_ = index;
     }
     if (onChanged) onChanged();

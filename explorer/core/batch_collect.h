@@ -21,8 +21,6 @@ public:
     int FindItemText(std::string_view path) const;
     void AddItem(std::string path);
     void RemoveItem(size_t index);
-    void ClearSelection();
-    void Select(int index);
     void SelectAll();
     bool IsSelected(size_t index) const;
     // A click on an entry as an extended-selection list takes it: alone it
@@ -40,9 +38,15 @@ public:
     const std::vector<int>& Selection() const { return selected_; }
 
 private:
+    void Pick(size_t index);    // selects an entry not selected yet
+    void Unpick(size_t index);  // drops a selected entry
+    void Unselect();
+
     std::vector<std::string> items_;
-    std::vector<int> selected_;
-    size_t anchor_ = 0;  // where a Shift click's run starts
+    std::vector<int> selected_;     // in the order selected
+    std::vector<bool> isSelected_;  // beside items_: whether each entry is selected
+    static constexpr size_t kNoAnchor = size_t(-1);
+    size_t anchor_ = 0;             // where a Shift click's run starts
     MultiExportPathTree marks_;
 };
 

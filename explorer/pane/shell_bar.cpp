@@ -406,8 +406,7 @@ void CShellBar::AddFileToBatch(const std::string& path)
         batch_->AddItem(path);
         return;
     }
-    batch_->ClearSelection();
-    batch_->Select(index);
+    batch_->ClickEntry(size_t(index), false, false);
     MessageBoxFormatId(wxOK | wxICON_INFORMATION, kFileListed, {});
 }
 

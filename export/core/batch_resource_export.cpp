@@ -227,12 +227,16 @@ BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CM
     const int scriptForm = settings.categoryFormat[size_t(BatchCategory::Action)];
     if (settings.categoryEnabled[size_t(BatchCategory::Action)] && !walk.Stopped() && scriptForm <= 2) {
         const std::string actionFolder = CategoryFolder(folder, int(BatchCategory::Action));
-        // The classes' files and a Flex movie's MXML sources read the ABC blocks once.
-        std::vector<std::unique_ptr<AS3AbcFile>> abcFiles = MakeAbcFiles(movie);
+        // The classes' files and a Flex movie's MXML sources read the ABC
+        // blocks once; they are made only when one of them reads them.
+        const bool flex = movie.HasProductInfoRecord();
+        const bool classText = movie.GetScriptVersion() == 2 && ScriptForm(scriptForm) != ScriptForm::Bytecode;
+        std::vector<std::unique_ptr<AS3AbcFile>> abcFiles;
+        if (flex || classText) abcFiles = MakeAbcFiles(movie);
         BatchExportScripts(movie, abcFiles, actionFolder, ScriptForm(scriptForm), scriptOptions,
                            settings.cancelRequested, walk.report);
         // A movie built by Flex adds the MXML sources of its classes.
-        if (movie.HasProductInfoRecord() && !walk.Stopped())
+        if (flex && !walk.Stopped())
             ExportFlexMxmlFiles(actionFolder, movie, std::move(abcFiles), settings.cancelRequested, walk.report);
     }
     return walk.report;

@@ -2,6 +2,7 @@
 
 #include "app/core/folder_tree.h"
 #include "as3/abc_file.h"
+#include "as3/movie_abc_files.h"
 #include "export/core/batch_resource_export.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
@@ -42,19 +43,16 @@ std::optional<FlexClasses> ClassesOf(std::shared_ptr<FlexTexts> texts)
 
 std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie)
 {
-    auto texts = std::make_shared<FlexTexts>();
-    if (!texts->task.FindApplicationClass(movie) || !texts->task.applicationClass) return std::nullopt;
-    return ClassesOf(std::move(texts));
+    const std::atomic<bool> never{false};
+    return FindFlexClasses(movie, MakeAbcFiles(movie), never);
 }
 
 std::optional<FlexClasses> FindFlexClasses(CMySWFParse& movie, std::vector<std::unique_ptr<AS3AbcFile>> abcFiles,
                                            const std::atomic<bool>& cancel)
 {
     auto texts = std::make_shared<FlexTexts>();
-    texts->task.cancel = &cancel;
-    const bool found = texts->task.FindApplicationClass(movie, std::move(abcFiles)) && texts->task.applicationClass;
-    texts->task.cancel = nullptr;
-    if (!found) return std::nullopt;
+    if (!texts->task.FindApplicationClass(movie, std::move(abcFiles), &cancel) || !texts->task.applicationClass)
+        return std::nullopt;
     return ClassesOf(std::move(texts));
 }
 

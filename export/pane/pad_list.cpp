@@ -27,9 +27,7 @@ void CPadList::Reload()
 
 int CPadList::GetCaret() const
 {
-    for (size_t i = 0; i < GetItemCount(); ++i)
-        if (IsCurrent(i)) return int(i);
-    return wxNOT_FOUND;
+    return GetSelection();
 }
 
 wxCoord CPadList::OnMeasureItem(size_t) const

@@ -33,11 +33,12 @@ bool CFlexExportTask::FindApplicationClass(CSWFParse& parsedMovie)
     return FindApplicationClass(parsedMovie, kvx::MakeAbcFiles(parsedMovie));
 }
 
-bool CFlexExportTask::FindApplicationClass(CSWFParse& parsedMovie, std::vector<std::unique_ptr<AS3AbcFile>> blocks)
+bool CFlexExportTask::FindApplicationClass(CSWFParse& parsedMovie, std::vector<std::unique_ptr<AS3AbcFile>> blocks,
+                                           const std::atomic<bool>* cancel)
 {
     movie = &parsedMovie;
     abcFiles_ = std::move(blocks);
-    const auto stopped = [this] { return cancel && cancel->load(); };
+    const auto stopped = [cancel] { return cancel && cancel->load(); };
     for (const auto& block : abcFiles_) {
         block->Parse(false);
         if (!block->IsFlexApplication()) continue;

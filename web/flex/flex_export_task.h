@@ -33,7 +33,11 @@ public:
     bool FindApplicationClass(CSWFParse& movie);
     // The same over the movie's ABC blocks that the caller has made
     // (MakeAbcFiles) and perhaps parsed already; the task keeps them.
-    bool FindApplicationClass(CSWFParse& movie, std::vector<std::unique_ptr<AS3AbcFile>> blocks);
+    // `cancel`, a run's Cancel, is looked at between classes: a stopped
+    // search finds no application class and leaves the movie's ProductInfo
+    // answer alone.
+    bool FindApplicationClass(CSWFParse& movie, std::vector<std::unique_ptr<AS3AbcFile>> blocks,
+                              const std::atomic<bool>* cancel = nullptr);
     // The class's constructor builds a UIComponentDescriptor.
     bool IsMxmlComponentClass(const AS3ClassSource& classSource);
     // The strategy's rebuilding of an MXML component class; false for any other class.
@@ -65,9 +69,6 @@ public:
     // (so that the written project is the same from run to run).
     std::vector<std::pair<const AS3ClassSource*, std::string>> otherClasses;
     CSWFParse* movie = nullptr;  // not owned
-    // A run's Cancel, looked at between classes: a stopped search finds no
-    // application class and leaves the movie's ProductInfo answer alone.
-    const std::atomic<bool>* cancel = nullptr;  // not owned
 
 private:
     std::shared_ptr<MethodStatementsProvider> provider_;

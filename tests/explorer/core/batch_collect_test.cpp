@@ -57,10 +57,10 @@ TEST(BatchExportList, FindsExactTexts_AndSelectsEntries)
     list.AddItem("/m/b.swf");
     EXPECT_EQ(list.FindItemText("/m/b.swf"), 1);
     EXPECT_EQ(list.FindItemText("/m/B.swf"), -1);
-    list.Select(1);
-    list.Select(7);
+    list.ClickEntry(1, false, false);
+    list.ClickEntry(7, false, false);
     EXPECT_EQ(list.Selection(), std::vector<int>{1});
-    list.ClearSelection();
+    list.ClickEntry(1, true, false);
     EXPECT_TRUE(list.Selection().empty());
 }
 
@@ -92,6 +92,21 @@ TEST(BatchExportList, Clicks_SelectAloneToggleAndExtend)
     EXPECT_EQ(list.Selection(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(list.IsSelected(3));
     EXPECT_FALSE(list.IsSelected(4));
+}
+
+// A removal keeps a Shift click's run starting at the entry clicked last;
+// when that entry goes, the run starts at the entry Shift-clicked.
+TEST(BatchExportList, ShiftClickAfterARemoval_ExtendsFromTheSameEntry)
+{
+    kvx::BatchExportList list;
+    for (const char* path : {"/m/a.swf", "/m/b.swf", "/m/c.swf", "/m/d.swf", "/m/e.swf"}) list.AddItem(path);
+    list.ClickEntry(3, false, false);  // d
+    list.RemoveItem(0);                // d is now 2
+    list.ClickEntry(3, false, true);
+    EXPECT_EQ(list.Selection(), (std::vector<int>{2, 3}));
+    list.RemoveItem(2);  // the anchor itself
+    list.ClickEntry(1, false, true);
+    EXPECT_EQ(list.Selection(), std::vector<int>{1});
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(BatchPadTest, TheListsSelection_IsWhatThePadShowsAndRuns)
 {
     CMultiPadDlg& pad = Open();
     for (const char* name : {"a.swf", "b.swf", "c.swf"}) queued->AddItem(PathOf(name));
-    queued->Select(1);
+    queued->ClickEntry(1, false, false);
     CPadList& list = *pad.GetList();
     EXPECT_EQ(list.GetCaret(), 1);
     ASSERT_EQ(pad.Queue(true).items.size(), 1u);
