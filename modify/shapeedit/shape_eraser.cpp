@@ -138,6 +138,18 @@ bool EraseRun(const std::vector<PathEdge>& run, const EraserStroke& stroke, std:
 
 } // namespace
 
+bool StrokeReaches(const EraserStroke& stroke, DoublePoint low, DoublePoint high)
+{
+    if (stroke.points.empty()) return false;
+    DoublePoint lowStroke = V(stroke.points.front()), highStroke = lowStroke;
+    for (TwipPoint2 p : stroke.points) {
+        lowStroke = {std::min(lowStroke.x, double(p.x)), std::min(lowStroke.y, double(p.y))};
+        highStroke = {std::max(highStroke.x, double(p.x)), std::max(highStroke.y, double(p.y))};
+    }
+    const double r = stroke.radius;
+    return !(low.x - r > highStroke.x || high.x + r < lowStroke.x || low.y - r > highStroke.y || high.y + r < lowStroke.y);
+}
+
 bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
 {
     if (stroke.points.empty() || !(stroke.radius > 0) || !std::isfinite(stroke.radius)) return false;
@@ -157,7 +169,17 @@ bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
             erased |= EraseRun(run, stroke, out, cuts);
             first = last;
         }
-        const std::vector<PathEdge> bites = outline.EdgesInFills(group, cuts, group.front().styleGroup);
+        // The outline lies near the stroke and a fill within its edges' box:
+        // a group whose box the cover cannot reach gets no bites.
+        DoublePoint low = V(group.front().from), high = low;
+        for (const PathEdge& edge : group)
+            for (TwipPoint2 p : {edge.from, edge.to, edge.curved ? edge.control : edge.to}) {
+                low = {std::min(low.x, double(p.x)), std::min(low.y, double(p.y))};
+                high = {std::max(high.x, double(p.x)), std::max(high.y, double(p.y))};
+            }
+        const std::vector<PathEdge> bites =
+            StrokeReaches(stroke, low, high) ? outline.EdgesInFills(group, cuts, group.front().styleGroup)
+                                             : std::vector<PathEdge>{};
         erased |= !bites.empty();
         out.insert(out.end(), bites.begin(), bites.end());
         i = end;
