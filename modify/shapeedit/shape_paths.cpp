@@ -15,7 +15,7 @@ namespace {
 
 TwipPoint2 P64(int64_t x, int64_t y)
 {
-    return {int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
+    return {ClampTwips(x), ClampTwips(y)};
 }
 
 // The parameter of the edge's point nearest `p`, and its distance.
