@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/geometry/points.h"
+#include "model/geometry/quad_segment.h"
 #include "modify/shapeedit/shape_paths.h"
 #include "modify/shapeedit/twip_math.h"
 
@@ -31,7 +32,7 @@ inline double Distance(DoublePoint a, DoublePoint b)
 inline DoublePoint PointAt(const PathEdge& edge, double t)
 {
     if (!edge.curved) return Lerp(V(edge.from), V(edge.to), t);
-    return Lerp(Lerp(V(edge.from), V(edge.control), t), Lerp(V(edge.control), V(edge.to), t), t);
+    return QuadPointAt(V(edge.from), V(edge.control), V(edge.to), t);
 }
 
 // The part of the edge from t0 to t1 (a quadratic's blossom gives the control).
