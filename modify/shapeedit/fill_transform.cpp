@@ -12,14 +12,9 @@ constexpr double kGradientHalf = 16384;
 // A scale below this would flatten the fill or the items.
 constexpr double kSmallestScale = 1e-3;
 
-DoublePoint Minus(TwipPoint2 a, DoublePoint b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
 double Turn(DoublePoint centre, TwipPoint2 from, TwipPoint2 to)
 {
-    const DoublePoint a = Minus(from, centre), b = Minus(to, centre);
+    const DoublePoint a = Sub(V(from), centre), b = Sub(V(to), centre);
     return std::atan2(b.y, b.x) - std::atan2(a.y, a.x);
 }
 
@@ -74,8 +69,8 @@ zelMatrix DragFillHandle(const zelMatrix& matrix, const FillSpace& space, FillHa
         const bool width = handle == FillHandleWidth;
         const DoublePoint tip = width ? MapXY(matrix, space.right, cy) : MapXY(matrix, cx, space.bottom);
         const DoublePoint axis{tip.x - centre.x, tip.y - centre.y};
-        const double pressed = Dot(Minus(from, centre), axis);
-        const double factor = Dot(Minus(to, centre), axis) / pressed;
+        const double pressed = Dot(Sub(V(from), centre), axis);
+        const double factor = Dot(Sub(V(to), centre), axis) / pressed;
         if (!std::isfinite(factor) || std::fabs(factor) < kSmallestScale) return matrix;
         (width ? m.scaleX : m.skew1) = float((width ? m.scaleX : m.skew1) * factor);
         (width ? m.skew0 : m.scaleY) = float((width ? m.skew0 : m.scaleY) * factor);

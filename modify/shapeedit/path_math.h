@@ -9,11 +9,6 @@
 
 #include <cmath>
 
-inline DoublePoint V(TwipPoint2 p)
-{
-    return {double(p.x), double(p.y)};
-}
-
 inline bool Same(TwipPoint2 a, TwipPoint2 b)
 {
     return a.x == b.x && a.y == b.y;

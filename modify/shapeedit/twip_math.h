@@ -28,6 +28,11 @@ inline int32_t TwipStep(int32_t to, int32_t from)
     return ClampTwips(int64_t(to) - from);
 }
 
+inline DoublePoint V(TwipPoint2 p)
+{
+    return {double(p.x), double(p.y)};
+}
+
 inline TwipPoint2 RoundPoint(DoublePoint p)
 {
     return {RoundToTwips(p.x), RoundToTwips(p.y)};
