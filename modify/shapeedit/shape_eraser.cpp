@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -117,7 +118,7 @@ void CutByCover(const PathEdge& edge, const EraserStroke& stroke, std::vector<Ed
 // One run of joined edges cut by the cover; its kept parts go to `out`.
 // A closed run that was cut starts after a cut, so its outline keeps its
 // joins where nothing was erased. True when a part was covered.
-bool EraseRun(const std::vector<PathEdge>& run, const EraserStroke& stroke, std::vector<PathEdge>& out,
+bool EraseRun(std::span<const PathEdge> run, const EraserStroke& stroke, std::vector<PathEdge>& out,
               std::vector<TwipPoint2>& cuts)
 {
     std::vector<EdgePart> parts;
@@ -160,12 +161,12 @@ bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
     for (size_t i = 0; i < edges.size();) {
         size_t end = i + 1;
         while (end < edges.size() && edges[end].styleGroup == edges[i].styleGroup) ++end;
-        const std::vector<PathEdge> group(edges.begin() + std::ptrdiff_t(i), edges.begin() + std::ptrdiff_t(end));
+        const std::span<const PathEdge> group(edges.data() + i, end - i);
         std::vector<TwipPoint2> cuts;
         for (size_t first = 0; first < group.size();) {
             size_t last = first + 1;
             while (last < group.size() && Same(group[last].from, group[last - 1].to)) ++last;
-            const std::vector<PathEdge> run(group.begin() + std::ptrdiff_t(first), group.begin() + std::ptrdiff_t(last));
+            const std::span<const PathEdge> run = group.subspan(first, last - first);
             erased |= EraseRun(run, stroke, out, cuts);
             first = last;
         }
