@@ -345,9 +345,14 @@ bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, 
 
 Rect SelectionBounds(const EditGroup& group, const EditSelection& selection)
 {
+    return SelectionBounds(group, selection.items);
+}
+
+Rect SelectionBounds(const EditGroup& group, std::span<const int32_t> items)
+{
     Rect all;
     bool any = false;
-    for (int32_t item : selection.items) {
+    for (int32_t item : items) {
         const Rect r = ItemBounds(group, item);
         if (!any)
             all = r;
@@ -395,9 +400,7 @@ bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, Edi
         });
     }
     // Alignment runs against the selection's common bounds.
-    EditSelection characters;
-    characters.items = chosen;
-    const Rect all = SelectionBounds(*edited, characters);
+    const Rect all = SelectionBounds(*edited, chosen);
     return ChangeAt(session, path, [&](EditGroup& group) {
         const size_t n = chosen.size();
         for (size_t k = 0; k < n; ++k) {
