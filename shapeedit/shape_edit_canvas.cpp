@@ -5,6 +5,7 @@
 #include "model/shape/shape.h"
 #include "modify/shapeedit/drawing_flattener.h"
 #include "modify/shapeedit/shape_edit_session.h"
+#include "modify/shapeedit/twip_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,8 +195,9 @@ void ShapeEditCanvas::ClientToGroup(const wxPoint& point, int32_t& x, int32_t& y
     zelMatrix m = PathMatrix().Concat(ViewMatrix());
     m.Invert();
     const double px = point.x * 20.0, py = point.y * 20.0;
-    x = TruncateToInt32(std::floor(m.scaleX * px + m.skew1 * py + m.translateX + 0.5));
-    y = TruncateToInt32(std::floor(m.skew0 * px + m.scaleY * py + m.translateY + 0.5));
+    const TwipPoint2 p = RoundPoint(MapXY(m, px, py));
+    x = p.x;
+    y = p.y;
 }
 
 std::unique_ptr<Bitmap32> ShapeEditCanvas::RenderDrawing() const

@@ -5,6 +5,7 @@
 #include "model/stream/o_bin_stream.h"
 #include "modify/shapeedit/drawing_flattener.h"
 #include "modify/shapeedit/shape_edit_session.h"
+#include "modify/shapeedit/twip_math.h"
 #include "modify/svg/svg_reader.h"
 #include "util/temp_folder.h"
 #include "util/utf.h"
@@ -23,11 +24,6 @@ int64_t Centre(int32_t low, int32_t high)
     return (int64_t(low) + high) / 2;
 }
 
-int32_t Clamp32(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 std::unique_ptr<zelShape> MovedShape(const zelShape& shape, const zelMatrix& matrix)
 {
     return FlattenDrawing({{&shape, matrix, zelCxform{}}});
@@ -43,8 +39,8 @@ std::vector<int32_t> SelectedCharacters(const EditGroup& group, const EditSelect
 
 void Translate(EditCharacter& character, int64_t dx, int64_t dy)
 {
-    character.matrix.translateX = Clamp32(character.matrix.translateX + dx);
-    character.matrix.translateY = Clamp32(character.matrix.translateY + dy);
+    character.matrix.translateX = ClampTwips(character.matrix.translateX + dx);
+    character.matrix.translateY = ClampTwips(character.matrix.translateY + dy);
 }
 
 void AddMenuEntries(const EditGroup& group, const std::u16string& parentLabel, std::vector<GroupMenuEntry>& out,
@@ -349,9 +345,14 @@ bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, 
 
 Rect SelectionBounds(const EditGroup& group, const EditSelection& selection)
 {
+    return SelectionBounds(group, selection.items);
+}
+
+Rect SelectionBounds(const EditGroup& group, std::span<const int32_t> items)
+{
     Rect all;
     bool any = false;
-    for (int32_t item : selection.items) {
+    for (int32_t item : items) {
         const Rect r = ItemBounds(group, item);
         if (!any)
             all = r;
@@ -399,9 +400,7 @@ bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, Edi
         });
     }
     // Alignment runs against the selection's common bounds.
-    EditSelection characters;
-    characters.items = chosen;
-    const Rect all = SelectionBounds(*edited, characters);
+    const Rect all = SelectionBounds(*edited, chosen);
     return ChangeAt(session, path, [&](EditGroup& group) {
         const size_t n = chosen.size();
         for (size_t k = 0; k < n; ++k) {
@@ -420,8 +419,8 @@ bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, Edi
                 const Rect first = ItemBounds(group, chosen.front());
                 const double sx = parameter != 7 && r.right > r.left ? double(first.right - first.left) / (r.right - r.left) : 1;
                 const double sy = parameter != 6 && r.bottom > r.top ? double(first.bottom - first.top) / (r.bottom - r.top) : 1;
-                const zelMatrix scale(float(sx), float(sy), 0, 0, Clamp32(r.left - int64_t(r.left * sx)),
-                                      Clamp32(r.top - int64_t(r.top * sy)));
+                const zelMatrix scale(float(sx), float(sy), 0, 0, ClampTwips(r.left - int64_t(r.left * sx)),
+                                      ClampTwips(r.top - int64_t(r.top * sy)));
                 character.matrix = character.matrix.Concat(scale);
                 break;
             }
@@ -578,8 +577,8 @@ bool ImportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std
         toY = Centre(first->top, first->bottom);
     }
     const Rect bounds = imported->GetBounds();
-    const zelMatrix offset(1, 1, 0, 0, Clamp32(toX - Centre(bounds.left, bounds.right)),
-                           Clamp32(toY - Centre(bounds.top, bounds.bottom)));
+    const zelMatrix offset(1, 1, 0, 0, ClampTwips(toX - Centre(bounds.left, bounds.right)),
+                           ClampTwips(toY - Centre(bounds.top, bounds.bottom)));
     EditGroup& clip = document.FrameClip();
     EditCharacter* added = nullptr;
     if (imported->GetCharacterCount() == 1) {

@@ -57,8 +57,9 @@ bool MoveItems(ShapeEditSession& session, const std::vector<size_t>& path, const
 // (the main shape's edges are mapped). False when nothing changed.
 bool TransformItems(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
                     const zelMatrix& transform);
-// The union of the selected items' bounds.
+// The union of the selected items' bounds (of the listed items').
 Rect SelectionBounds(const EditGroup& group, const EditSelection& selection);
+Rect SelectionBounds(const EditGroup& group, std::span<const int32_t> items);
 // Layout gallery: tool 48 aligns (0 left, 1 horizontal centre, 2 right,
 // 3 top, 4 vertical centre, 5 bottom, 6 equal width, 7 equal height, 8
 // equal size, 9 spread horizontally, 10 vertically) and tool 49 stacks (0

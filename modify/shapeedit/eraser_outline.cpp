@@ -79,7 +79,7 @@ std::vector<DoublePoint> CirclesMeet(DoublePoint c1, DoublePoint c2, double radi
 // Which fill covers the point: each fill's area as the renderer fills it
 // (its edges toggle it along a row), the lowest index when damaged fills
 // overlap; 0 for none.
-int32_t FillAt(const std::vector<PathEdge>& edges, DoublePoint p)
+int32_t FillAt(std::span<const PathEdge> edges, DoublePoint p)
 {
     std::map<int32_t, bool> inside;
     const auto toggle = [&](const PathEdge& edge, double x) {
@@ -261,7 +261,7 @@ void EraserOutline::JoinEnds()
     }
 }
 
-std::vector<PathEdge> EraserOutline::EdgesInFills(const std::vector<PathEdge>& edges, const std::vector<TwipPoint2>& cuts,
+std::vector<PathEdge> EraserOutline::EdgesInFills(std::span<const PathEdge> edges, const std::vector<TwipPoint2>& cuts,
                                                   int32_t group) const
 {
     std::vector<PathEdge> out;

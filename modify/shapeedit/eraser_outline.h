@@ -8,6 +8,7 @@
 #include "modify/shapeedit/shape_paths.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 class EraserOutline {
@@ -19,7 +20,7 @@ public:
     // fill edges were cut at the cover's border): each an edge of style
     // group `group` with the fill on its outer side, none under the eraser
     // and no line; arcs flattened to quadratic curves within half a twip.
-    std::vector<PathEdge> EdgesInFills(const std::vector<PathEdge>& edges, const std::vector<TwipPoint2>& cuts,
+    std::vector<PathEdge> EdgesInFills(std::span<const PathEdge> edges, const std::vector<TwipPoint2>& cuts,
                                        int32_t group) const;
 
 private:

@@ -12,14 +12,9 @@ constexpr double kGradientHalf = 16384;
 // A scale below this would flatten the fill or the items.
 constexpr double kSmallestScale = 1e-3;
 
-DoublePoint Minus(TwipPoint2 a, DoublePoint b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
 double Turn(DoublePoint centre, TwipPoint2 from, TwipPoint2 to)
 {
-    const DoublePoint a = Minus(from, centre), b = Minus(to, centre);
+    const DoublePoint a = Sub(V(from), centre), b = Sub(V(to), centre);
     return std::atan2(b.y, b.x) - std::atan2(a.y, a.x);
 }
 
@@ -32,8 +27,8 @@ bool Finite(const zelMatrix& m)
 void KeepCentre(zelMatrix& m, const FillSpace& space, DoublePoint centre)
 {
     const double cx = (space.left + space.right) / 2, cy = (space.top + space.bottom) / 2;
-    m.translateX = TruncateToInt32(std::floor(centre.x - (m.scaleX * cx + m.skew1 * cy) + 0.5));
-    m.translateY = TruncateToInt32(std::floor(centre.y - (m.skew0 * cx + m.scaleY * cy) + 0.5));
+    m.translateX = RoundToTwips(centre.x - (m.scaleX * cx + m.skew1 * cy));
+    m.translateY = RoundToTwips(centre.y - (m.skew0 * cx + m.scaleY * cy));
 }
 
 } // namespace
@@ -74,8 +69,8 @@ zelMatrix DragFillHandle(const zelMatrix& matrix, const FillSpace& space, FillHa
         const bool width = handle == FillHandleWidth;
         const DoublePoint tip = width ? MapXY(matrix, space.right, cy) : MapXY(matrix, cx, space.bottom);
         const DoublePoint axis{tip.x - centre.x, tip.y - centre.y};
-        const double pressed = Dot(Minus(from, centre), axis);
-        const double factor = Dot(Minus(to, centre), axis) / pressed;
+        const double pressed = Dot(Sub(V(from), centre), axis);
+        const double factor = Dot(Sub(V(to), centre), axis) / pressed;
         if (!std::isfinite(factor) || std::fabs(factor) < kSmallestScale) return matrix;
         (width ? m.scaleX : m.skew1) = float((width ? m.scaleX : m.skew1) * factor);
         (width ? m.skew0 : m.scaleY) = float((width ? m.skew0 : m.scaleY) * factor);
@@ -111,8 +106,8 @@ zelMatrix DragBoxHandle(const Rect& box, int32_t handle, TwipPoint2 from, TwipPo
         const double angle = Turn(centre, from, to), c = std::cos(angle), s = std::sin(angle);
         if (!std::isfinite(angle)) return {};
         return zelMatrix(float(c), float(c), float(s), float(-s),
-                         TruncateToInt32(std::floor(centre.x - c * centre.x + s * centre.y + 0.5)),
-                         TruncateToInt32(std::floor(centre.y - s * centre.x - c * centre.y + 0.5)));
+                         RoundToTwips(centre.x - c * centre.x + s * centre.y),
+                         RoundToTwips(centre.y - s * centre.x - c * centre.y));
     }
     if (handle < 0 || handle > 3) return {};
     const TwipPoint2 anchor = BoxHandlePoints(box, 0)[size_t((handle + 2) % 4)];
@@ -122,6 +117,6 @@ zelMatrix DragBoxHandle(const Rect& box, int32_t handle, TwipPoint2 from, TwipPo
     const double sx = factor(double(from.x) - anchor.x, double(to.x) - anchor.x);
     const double sy = factor(double(from.y) - anchor.y, double(to.y) - anchor.y);
     if (!(std::fabs(sx) >= kSmallestScale) || !(std::fabs(sy) >= kSmallestScale)) return {};
-    return zelMatrix(float(sx), float(sy), 0, 0, TruncateToInt32(std::floor(anchor.x - sx * anchor.x + 0.5)),
-                     TruncateToInt32(std::floor(anchor.y - sy * anchor.y + 0.5)));
+    return zelMatrix(float(sx), float(sy), 0, 0, RoundToTwips(anchor.x - sx * anchor.x),
+                     RoundToTwips(anchor.y - sy * anchor.y));
 }

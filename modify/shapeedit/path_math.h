@@ -3,15 +3,12 @@
 #pragma once
 
 #include "model/geometry/points.h"
+#include "model/geometry/quad_segment.h"
 #include "modify/shapeedit/shape_paths.h"
 #include "modify/shapeedit/twip_math.h"
 
+#include <algorithm>
 #include <cmath>
-
-inline DoublePoint V(TwipPoint2 p)
-{
-    return {double(p.x), double(p.y)};
-}
 
 inline bool Same(TwipPoint2 a, TwipPoint2 b)
 {
@@ -31,7 +28,7 @@ inline double Distance(DoublePoint a, DoublePoint b)
 inline DoublePoint PointAt(const PathEdge& edge, double t)
 {
     if (!edge.curved) return Lerp(V(edge.from), V(edge.to), t);
-    return Lerp(Lerp(V(edge.from), V(edge.control), t), Lerp(V(edge.control), V(edge.to), t), t);
+    return QuadPointAt(V(edge.from), V(edge.control), V(edge.to), t);
 }
 
 // The part of the edge from t0 to t1 (a quadratic's blossom gives the control).
@@ -55,9 +52,19 @@ inline double EdgeLength(const PathEdge& edge)
     return Distance(V(edge.from), V(edge.control)) + Distance(V(edge.control), V(edge.to));
 }
 
-inline double SegmentDistance(DoublePoint p, DoublePoint a, DoublePoint b)
+// The point of the segment from a to b nearest `p`: its parameter and distance.
+struct SegmentPoint {
+    double t = 0;
+    double distance = 0;
+};
+inline SegmentPoint SegmentNearest(DoublePoint p, DoublePoint a, DoublePoint b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
     const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-    return Distance(p, {a.x + dx * t, a.y + dy * t});
+    return {t, Distance(p, {a.x + dx * t, a.y + dy * t})};
+}
+
+inline double SegmentDistance(DoublePoint p, DoublePoint a, DoublePoint b)
+{
+    return SegmentNearest(p, a, b).distance;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -117,7 +118,7 @@ void CutByCover(const PathEdge& edge, const EraserStroke& stroke, std::vector<Ed
 // One run of joined edges cut by the cover; its kept parts go to `out`.
 // A closed run that was cut starts after a cut, so its outline keeps its
 // joins where nothing was erased. True when a part was covered.
-bool EraseRun(const std::vector<PathEdge>& run, const EraserStroke& stroke, std::vector<PathEdge>& out,
+bool EraseRun(std::span<const PathEdge> run, const EraserStroke& stroke, std::vector<PathEdge>& out,
               std::vector<TwipPoint2>& cuts)
 {
     std::vector<EdgePart> parts;
@@ -138,6 +139,18 @@ bool EraseRun(const std::vector<PathEdge>& run, const EraserStroke& stroke, std:
 
 } // namespace
 
+bool StrokeReaches(const EraserStroke& stroke, DoublePoint low, DoublePoint high)
+{
+    if (stroke.points.empty()) return false;
+    DoublePoint lowStroke = V(stroke.points.front()), highStroke = lowStroke;
+    for (TwipPoint2 p : stroke.points) {
+        lowStroke = {std::min(lowStroke.x, double(p.x)), std::min(lowStroke.y, double(p.y))};
+        highStroke = {std::max(highStroke.x, double(p.x)), std::max(highStroke.y, double(p.y))};
+    }
+    const double r = stroke.radius;
+    return !(low.x - r > highStroke.x || high.x + r < lowStroke.x || low.y - r > highStroke.y || high.y + r < lowStroke.y);
+}
+
 bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
 {
     if (stroke.points.empty() || !(stroke.radius > 0) || !std::isfinite(stroke.radius)) return false;
@@ -148,16 +161,26 @@ bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
     for (size_t i = 0; i < edges.size();) {
         size_t end = i + 1;
         while (end < edges.size() && edges[end].styleGroup == edges[i].styleGroup) ++end;
-        const std::vector<PathEdge> group(edges.begin() + std::ptrdiff_t(i), edges.begin() + std::ptrdiff_t(end));
+        const std::span<const PathEdge> group(edges.data() + i, end - i);
         std::vector<TwipPoint2> cuts;
         for (size_t first = 0; first < group.size();) {
             size_t last = first + 1;
             while (last < group.size() && Same(group[last].from, group[last - 1].to)) ++last;
-            const std::vector<PathEdge> run(group.begin() + std::ptrdiff_t(first), group.begin() + std::ptrdiff_t(last));
+            const std::span<const PathEdge> run = group.subspan(first, last - first);
             erased |= EraseRun(run, stroke, out, cuts);
             first = last;
         }
-        const std::vector<PathEdge> bites = outline.EdgesInFills(group, cuts, group.front().styleGroup);
+        // The outline lies near the stroke and a fill within its edges' box:
+        // a group whose box the cover cannot reach gets no bites.
+        DoublePoint low = V(group.front().from), high = low;
+        for (const PathEdge& edge : group)
+            for (TwipPoint2 p : {edge.from, edge.to, edge.curved ? edge.control : edge.to}) {
+                low = {std::min(low.x, double(p.x)), std::min(low.y, double(p.y))};
+                high = {std::max(high.x, double(p.x)), std::max(high.y, double(p.y))};
+            }
+        const std::vector<PathEdge> bites =
+            StrokeReaches(stroke, low, high) ? outline.EdgesInFills(group, cuts, group.front().styleGroup)
+                                             : std::vector<PathEdge>{};
         erased |= !bites.empty();
         out.insert(out.end(), bites.begin(), bites.end());
         i = end;

@@ -15,17 +15,15 @@ namespace {
 
 TwipPoint2 P64(int64_t x, int64_t y)
 {
-    return {int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
+    return {ClampTwips(x), ClampTwips(y)};
 }
 
 // The parameter of the edge's point nearest `p`, and its distance.
 std::pair<double, double> Nearest(const PathEdge& edge, DoublePoint p)
 {
     if (!edge.curved) {
-        const DoublePoint a = V(edge.from), b = V(edge.to);
-        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-        const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-        return {t, Distance(p, Lerp(a, b, t))};
+        const SegmentPoint nearest = SegmentNearest(p, V(edge.from), V(edge.to));
+        return {nearest.t, nearest.distance};
     }
     const QuadNearest nearest = NearestOnQuad(V(edge.from), V(edge.control), V(edge.to), p);
     return {nearest.t, nearest.distance};

@@ -6,6 +6,7 @@
 // shape rebuilt from its edges draws as before wherever no edge changed.
 #pragma once
 
+#include "model/geometry/points.h"
 #include "modify/shapeedit/shape_tools.h"
 
 #include <cstdint>
@@ -58,3 +59,6 @@ struct EraserStroke {
 // click bites a round hole, a stroke across a round-ended channel). Each
 // style group gets its own bites. False when nothing changed.
 bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke);
+// False when the box from `low` to `high`, grown by the radius, misses the
+// box around the stroke's points: nothing in it can be erased.
+bool StrokeReaches(const EraserStroke& stroke, DoublePoint low, DoublePoint high);

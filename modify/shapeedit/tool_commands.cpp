@@ -143,6 +143,11 @@ bool EraseItems(ShapeEditSession& session, const std::vector<size_t>& path, cons
             if (!shape || !IntoItem(placement, inverse, scale)) continue;
             EraserStroke inside{{}, stroke.radius * scale};
             for (TwipPoint2 p : stroke.points) inside.points.push_back(MapPoint(inverse, p));
+            // In the item's own space, as a stretched placement stretches the cover too.
+            Rect own = shape->bounds;
+            own.Normalize();
+            if (!StrokeReaches(inside, {double(own.left), double(own.top)}, {double(own.right), double(own.bottom)}))
+                continue;
             std::vector<PathEdge> edges = ShapeEdges(*shape);
             if (EraseEdges(edges, inside)) ReplaceItemShape(group, item, ShapeFromEdges(*shape, edges));
         }

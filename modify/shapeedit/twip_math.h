@@ -17,10 +17,20 @@ inline int32_t RoundToTwips(double value)
     return int32_t(std::clamp(std::floor(value + 0.5), double(INT32_MIN), double(INT32_MAX)));
 }
 
+inline int32_t ClampTwips(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // The step between two points, clamped.
 inline int32_t TwipStep(int32_t to, int32_t from)
 {
-    return int32_t(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+    return ClampTwips(int64_t(to) - from);
+}
+
+inline DoublePoint V(TwipPoint2 p)
+{
+    return {double(p.x), double(p.y)};
 }
 
 inline TwipPoint2 RoundPoint(DoublePoint p)
