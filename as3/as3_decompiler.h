@@ -468,6 +468,8 @@ private:
     // variables, start values): hidden after decoding.
     kvx::EntryStores entryStores_;
     std::map<uint32_t, std::string> declaredFunctionNames_;
+    // Slot ids of the nested functions declared: the declaration declares them.
+    std::set<uint32_t> declaredFunctionSlots_;
     // Per code offset (and the end): some branch or handler continues there.
     std::vector<bool> branchTargets_;
     bool usesActivation_ = false;

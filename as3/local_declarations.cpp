@@ -117,9 +117,13 @@ void CAS3Decompiler::DeclareNestedFunctions()
             !IsEntryStoreCode(statement->code) || found->second.slot >= body.traits.size())
             continue;
         const uint32_t closure = found->second.method;
-        // A method that makes itself as a closure would expand without end.
-        if (closure == method->index) continue;
-        declaredFunctionNames_[closure] = ResolveName(body.traits[found->second.slot].name);
+        // A method that makes itself as a closure would expand without end;
+        // a closure that is no method stays a plain store.
+        const AS3MethodInfo* made = file_ ? file_->GetMethodInfo(closure) : nullptr;
+        if (!made || made == method) continue;
+        const AS3TraitInfo& trait = body.traits[found->second.slot];
+        declaredFunctionNames_[closure] = ResolveName(trait.name);
+        declaredFunctionSlots_.insert(trait.slotId);
         statement->code = kOpNewFunction;
         statement->text = MakeFunctionMarker(kvx::Keyword("function"), closure);
     }
@@ -133,7 +137,7 @@ void CAS3Decompiler::DeclareHoistedLocals()
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
             if (!trait.IsSlotLike() || entryStores_.parameterSlots.count(trait.slotId) ||
-                entryStores_.functionSlots.count(trait.slotId) ||
+                declaredFunctionSlots_.count(trait.slotId) ||
                 (!slotsUsedByName_.count(trait.slotId) && !context_.DeclaredSlots().count(trait.slotId)))
                 continue;
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
