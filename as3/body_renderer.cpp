@@ -33,7 +33,8 @@ bool IsBranch(uint8_t opcode)
 
 } // namespace
 
-void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text)
+void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text,
+                                         bool declaresFunction)
 {
     const WriteSession session(state_);
     FunctionPlaceholder placeholder;
@@ -47,7 +48,9 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
         // Each nested function ends its own last line; the text goes on indented.
         if (!first) out << GetIndent(level);
         out << text.substr(pos, placeholder.start - pos);
-        WriteNestedFunction(out, level, placeholder.number);
+        const std::string_view head =
+            declaresFunction ? text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart) : "";
+        WriteNestedFunction(out, level, placeholder.number, head);
         pos = placeholder.end;
     }
     out << GetIndent(level) << text.substr(pos);
@@ -56,8 +59,6 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
 void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level)
 {
     const WriteSession session(state_);
-    state_.declaredFunctionNames.insert(decompiler.DeclaredFunctionNames().begin(),
-                                        decompiler.DeclaredFunctionNames().end());
     // Nested functions are indented from the start of the body.
     const uint8_t start = level;
     auto openBlock = [&](const CSWFStatement& statement) {
@@ -75,7 +76,7 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
         case SK_PLAIN:
             if (statement.code == 0) break;
             out << GetIndent(level);
-            WriteStatementText(out, start, statement.text);
+            WriteStatementText(out, start, statement.text, statement.code == kOpNewFunction);
             // A nested function declaration ends with its brace.
             if (statement.code != kLabelCode && statement.code != kOpNewFunction &&
                 !StartsWith(statement.text, "case") &&

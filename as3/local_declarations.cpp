@@ -122,10 +122,10 @@ void CAS3Decompiler::DeclareNestedFunctions()
         const AS3MethodInfo* made = file_ ? file_->GetMethodInfo(closure) : nullptr;
         if (!made || made == method) continue;
         const AS3TraitInfo& trait = body.traits[found->second.slot];
-        declaredFunctionNames_[closure] = ResolveName(trait.name);
         declaredFunctionSlots_.insert(trait.slotId);
+        // The placeholder's head carries the declared name to the writer.
         statement->code = kOpNewFunction;
-        statement->text = MakeFunctionMarker(kvx::Keyword("function"), closure);
+        statement->text = MakeFunctionMarker(ResolveName(trait.name), closure);
     }
 }
 
