@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kLabelCode = 0x09;
-
 uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
 uint8_t Shallower(uint8_t level) { return level > 0 ? level - 1 : 0; }
 
@@ -78,7 +76,7 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
             out << GetIndent(level);
             WriteStatementText(out, start, statement.text, statement.code == kOpNewFunction);
             // A nested function declaration ends with its brace.
-            if (statement.code != kLabelCode && statement.code != kOpNewFunction &&
+            if (statement.code != kOpLabel && statement.code != kOpNewFunction &&
                 !StartsWith(statement.text, "case") &&
                 !StartsWith(statement.text, "//"))
                 out << ";";
