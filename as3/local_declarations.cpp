@@ -114,7 +114,7 @@ void CAS3Decompiler::DeclareNestedFunctions()
     for (const std::unique_ptr<CSWFStatement>& statement : statements_) {
         const auto found = entryStores_.functionDeclarations.find(statement->offset);
         if (found == entryStores_.functionDeclarations.end() || statement->kind != SK_PLAIN ||
-            !IsEntryStoreCode(statement->code) || found->second.slot >= body.traits.size())
+            !IsEntryStoreCode(statement->code))
             continue;
         const uint32_t closure = found->second.method;
         // A method that makes itself as a closure would expand without end;
