@@ -61,8 +61,6 @@ public:
     bool Decompile(bool stopAfterDecoding = false);
     const StatementList& GetStatements() const { return statements_; }
     StatementList& GetStatements() { return statements_; }
-    // Closures the body declares as nested functions: method index → name.
-    const std::map<uint32_t, std::string>& DeclaredFunctionNames() const { return declaredFunctionNames_; }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
     // Lists the whole body, one line per instruction (mnemonic and operands,
@@ -467,7 +465,8 @@ private:
     // The compilers' set-up stores at the start (parameters copied into closure
     // variables, start values): hidden after decoding.
     kvx::EntryStores entryStores_;
-    std::map<uint32_t, std::string> declaredFunctionNames_;
+    // Slot ids of the nested functions declared: the declaration declares them.
+    std::set<uint32_t> declaredFunctionSlots_;
     // Per code offset (and the end): some branch or handler continues there.
     std::vector<bool> branchTargets_;
     bool usesActivation_ = false;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kLabelCode = 0x09;
-
 uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
 uint8_t Shallower(uint8_t level) { return level > 0 ? level - 1 : 0; }
 
@@ -33,7 +31,8 @@ bool IsBranch(uint8_t opcode)
 
 } // namespace
 
-void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text)
+void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text,
+                                         bool declaresFunction)
 {
     const WriteSession session(state_);
     FunctionPlaceholder placeholder;
@@ -47,7 +46,9 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
         // Each nested function ends its own last line; the text goes on indented.
         if (!first) out << GetIndent(level);
         out << text.substr(pos, placeholder.start - pos);
-        WriteNestedFunction(out, level, placeholder.number);
+        const std::string_view head =
+            declaresFunction ? text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart) : "";
+        WriteNestedFunction(out, level, placeholder.number, head);
         pos = placeholder.end;
     }
     out << GetIndent(level) << text.substr(pos);
@@ -56,8 +57,6 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
 void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level)
 {
     const WriteSession session(state_);
-    state_.declaredFunctionNames.insert(decompiler.DeclaredFunctionNames().begin(),
-                                        decompiler.DeclaredFunctionNames().end());
     // Nested functions are indented from the start of the body.
     const uint8_t start = level;
     auto openBlock = [&](const CSWFStatement& statement) {
@@ -75,9 +74,9 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
         case SK_PLAIN:
             if (statement.code == 0) break;
             out << GetIndent(level);
-            WriteStatementText(out, start, statement.text);
+            WriteStatementText(out, start, statement.text, statement.code == kOpNewFunction);
             // A nested function declaration ends with its brace.
-            if (statement.code != kLabelCode && statement.code != kOpNewFunction &&
+            if (statement.code != kOpLabel && statement.code != kOpNewFunction &&
                 !StartsWith(statement.text, "case") &&
                 !StartsWith(statement.text, "//"))
                 out << ";";

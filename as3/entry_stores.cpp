@@ -180,7 +180,6 @@ EntryStores ReadEntryStores(const AS3MethodInfo& method)
                 stores.parameterSlots.insert(trait.slotId);
             } else if (value.value == Value::kFunction) {
                 stores.functionDeclarations.emplace(uint32_t(start), EntryStores::FunctionDeclaration{*slot, value.index});
-                stores.functionSlots.insert(trait.slotId);
                 continue;
             } else if (value.value != StartValue(pool, trait.typeName)) {
                 break;

@@ -28,8 +28,6 @@ struct EntryStores {
     };
     // Offset of the store → the declaration it makes.
     std::map<uint32_t, FunctionDeclaration> functionDeclarations;
-    // Slot ids of declared functions: the declaration declares them.
-    std::set<uint32_t> functionSlots;
 };
 
 // Reads the straight run of set-up instructions at the start of the first

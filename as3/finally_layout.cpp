@@ -17,16 +17,9 @@ namespace {
 using kvx::Comment;
 using kvx::Keyword;
 
-bool IsStoreInto(const CSWFStatement& statement, int32_t reg)
-{
-    return (statement.code == kOpSetLocal || (statement.code >= kOpSetLocal0 && statement.code <= kOpSetLocal3)) &&
-           statement.children.size() >= 2 && statement.children[0]->sourceRegister == reg;
-}
-
 bool IsStore(const CSWFStatement& statement)
 {
-    return (statement.code == kOpSetLocal || (statement.code >= kOpSetLocal0 && statement.code <= kOpSetLocal3)) &&
-           statement.children.size() >= 2;
+    return statement.code == kStoreCode && statement.children.size() >= 2;
 }
 
 } // namespace
@@ -76,7 +69,7 @@ void CAS3Decompiler::StructureSelectorFinally()
         // nothing, a return shows as the return it stands for.
         for (StatementPos it = FindStatementAt(statements_.begin(), handler.from);
              it != statements_.end() && (*it)->offset < handler.target; ++it) {
-            if (!IsStoreInto(**it, selector)) continue;
+            if (!IsStoreIntoRegister(**it, selector)) continue;
             // The selector's values are integer literals, coerced or not.
             const CSWFOperand& stored = *(*it)->children[1];
             const int value = stored.IsPlainValue() ? stored.GetInt() : -1;
@@ -104,7 +97,7 @@ void CAS3Decompiler::StructureSelectorFinally()
         // The selector's first value, set before the protected code.
         for (StatementPos it = FindStatementAt(statements_.begin(), handler.from); it != statements_.begin();) {
             --it;
-            if (IsStoreInto(**it, selector)) {
+            if (IsStoreIntoRegister(**it, selector)) {
                 MakeBlock(it, SK_HIDDEN, "");
                 break;
             }

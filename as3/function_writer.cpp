@@ -30,7 +30,8 @@ void AS3SourceWriter::WriteMethodOfClass(std::ostream& out, uint8_t level, const
     WriteFunctionText(out, level, method, name, modifiers, leadingBreak, true);
 }
 
-void AS3SourceWriter::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex)
+void AS3SourceWriter::WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex,
+                                          std::string_view declaredName)
 {
     const WriteSession session(state_);
     const AS3MethodInfo* method = methodIndex >= 0 ? file_.GetMethodInfo(size_t(methodIndex)) : nullptr;
@@ -38,7 +39,7 @@ void AS3SourceWriter::WriteNestedFunction(std::ostream& out, uint8_t level, int6
         out << kvx::Keyword("function") << " ()";
         return;
     }
-    WriteFunctionText(out, level, *method, NestedFunctionName(*method), {}, false, TakeFullWrite(*method));
+    WriteFunctionText(out, level, *method, NestedFunctionName(*method, declaredName), {}, false, TakeFullWrite(*method));
 }
 
 // Real code writes each function once, as one trait or one closure. A block
@@ -53,14 +54,13 @@ bool AS3SourceWriter::TakeFullWrite(const AS3MethodInfo& method)
     return true;
 }
 
-std::string AS3SourceWriter::NestedFunctionName(const AS3MethodInfo& method)
+std::string AS3SourceWriter::NestedFunctionName(const AS3MethodInfo& method, std::string_view declaredName)
 {
     // A closure's own name is a string (often empty), not a multiname: only a
     // function trait that binds the method, or the slot a body declares it
     // in, gives it a name.
     if (method.traitName >= 0) return TypeText(uint32_t(method.traitName));
-    const auto declared = state_.declaredFunctionNames.find(method.index);
-    return declared != state_.declaredFunctionNames.end() ? declared->second : std::string();
+    return std::string(declaredName);
 }
 
 void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method,

@@ -114,14 +114,18 @@ void CAS3Decompiler::DeclareNestedFunctions()
     for (const std::unique_ptr<CSWFStatement>& statement : statements_) {
         const auto found = entryStores_.functionDeclarations.find(statement->offset);
         if (found == entryStores_.functionDeclarations.end() || statement->kind != SK_PLAIN ||
-            !IsEntryStoreCode(statement->code) || found->second.slot >= body.traits.size())
+            !IsEntryStoreCode(statement->code))
             continue;
         const uint32_t closure = found->second.method;
-        // A method that makes itself as a closure would expand without end.
-        if (closure == method->index) continue;
-        declaredFunctionNames_[closure] = ResolveName(body.traits[found->second.slot].name);
+        // A method that makes itself as a closure would expand without end;
+        // a closure that is no method stays a plain store.
+        const AS3MethodInfo* made = file_ ? file_->GetMethodInfo(closure) : nullptr;
+        if (!made || made == method) continue;
+        const AS3TraitInfo& trait = body.traits[found->second.slot];
+        declaredFunctionSlots_.insert(trait.slotId);
+        // The placeholder's head carries the declared name to the writer.
         statement->code = kOpNewFunction;
-        statement->text = MakeFunctionMarker(kvx::Keyword("function"), closure);
+        statement->text = MakeFunctionMarker(ResolveName(trait.name), closure);
     }
 }
 
@@ -133,7 +137,7 @@ void CAS3Decompiler::DeclareHoistedLocals()
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
             if (!trait.IsSlotLike() || entryStores_.parameterSlots.count(trait.slotId) ||
-                entryStores_.functionSlots.count(trait.slotId) ||
+                declaredFunctionSlots_.count(trait.slotId) ||
                 (!slotsUsedByName_.count(trait.slotId) && !context_.DeclaredSlots().count(trait.slotId)))
                 continue;
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";

@@ -8,11 +8,6 @@
 
 #include <utility>
 
-namespace {
-
-
-} // namespace
-
 std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to_string(slotId); }
 
 std::string CAS3Decompiler::CatchVariableName() const

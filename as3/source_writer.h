@@ -82,14 +82,16 @@ public:
                             bool leadingBreak);
     // The nested function of a placeholder or of newfunction in a listing:
     // "function ()" when the block has no such method.
-    void WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex);
+    void WriteNestedFunction(std::ostream& out, uint8_t level, int64_t methodIndex, std::string_view declaredName = {});
     // A script: its initialiser as function script<index>$init(), then every
     // trait (classes in full), names as full multiname texts.
     void WriteScript(std::ostream& out, uint8_t level, const AS3ScriptInfo& script, uint32_t index);
     // A decompiled body's statements, from the given block level.
     void WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level);
     // A statement text with its nested functions written out, without line end.
-    void WriteStatementText(std::ostream& out, uint8_t level, std::string_view text);
+    // declaresFunction: the text is a nested function declaration, its
+    // placeholder's head the function's name.
+    void WriteStatementText(std::ostream& out, uint8_t level, std::string_view text, bool declaresFunction = false);
     // The p-code listing with line labels and branch targets.
     void WriteListingText(std::ostream& out, CAS3Decompiler& decompiler);
     // Each listing line's text and a line end.
@@ -116,8 +118,9 @@ private:
     std::string WriteClassText(const AS3ClassSource& classSource, uint8_t level);
     // A type name (through the class being written) for the output mode.
     std::string TypeText(uint32_t multiname);
-    // The name a nested function prints with: that of the trait binding it, or none.
-    std::string NestedFunctionName(const AS3MethodInfo& method);
+    // The name a nested function prints with: that of the trait binding it, else
+    // the declared one (empty for a function expression).
+    std::string NestedFunctionName(const AS3MethodInfo& method, std::string_view declaredName);
     // Counts one write of the function in the text; false once it has been
     // written in full as often as real code never does.
     bool TakeFullWrite(const AS3MethodInfo& method);

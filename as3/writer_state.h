@@ -38,8 +38,6 @@ struct AS3WriterState {
     int nesting = 0;
     std::map<uint32_t, int> functionWrites;
     std::map<uint32_t, int> classWrites;
-    // Closures that bodies declare as nested functions, by method index: their names.
-    std::map<uint32_t, std::string> declaredFunctionNames;
 
     // Bodies decompiled or listed by the writer.
     uint64_t bodiesWritten = 0;

@@ -294,6 +294,28 @@ TEST(AS3ClassWriter, AClosureStoredAtEntryIntoItsNamesSlotIsANestedFunction)
         EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
+TEST(AS3ClassWriter, AClosureStoreThatDeclaresNoFunctionKeepsItsVariable)
+{
+    for (const bool itself : {false, true}) {
+        OneClass c;
+        const uint32_t inner = c.abc.QName("", "inner");
+        ASSERT_LT(inner, 128u);  // one byte as a u30
+        AbcTrait slot = AbcTrait::Slot(inner, 0);
+        slot.slotId = 1;
+        // The method about to be added, or no method at all.
+        const uint32_t closure = itself ? MethodWithBody(c.abc, {}, {}) + 1 : 120;
+        const std::vector<uint8_t> code = {0xD0, 0x30, 0x57, 0x2A, 0xD6, 0x30, 0x5E, uint8_t(inner), 0x40,
+                                           uint8_t(closure), 0x61, uint8_t(inner), 0x60, uint8_t(inner), 0x64,
+                                           0x41, 0, 0x48};
+        const uint32_t method = MethodWithBody(c.abc, {}, code, 3, {}, {slot});
+        ASSERT_EQ(method == closure, itself);
+        const auto file = c.Read({AbcTrait::Method(1, c.Public("f"), method)});
+        const std::string text = SourceOf(*file, 0);
+        EXPECT_NE(text.find("var inner:*;"), std::string::npos) << itself << "\n" << text;
+        EXPECT_EQ(text.find("function inner"), std::string::npos) << itself << "\n" << text;
+    }
+}
+
 TEST(AS3ClassWriter, ABranchInsideAConditionalExpressionShowsThePcode)
 {
     OneClass c;
