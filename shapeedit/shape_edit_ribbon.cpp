@@ -2,11 +2,11 @@
 
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
-#include "shapeedit/command_button_bar.h"
 #include "shapeedit/ribbon_pictures.h"
 #include "shapeedit/shape_edit_window.h"
 
 #include <wx/menu.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/gallery.h>
 #include <wx/ribbon/page.h>
@@ -137,9 +137,9 @@ ShapeEditRibbon::ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window)
     Realize();
 }
 
-CommandButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const Command> commands)
+wxRibbonButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const Command> commands)
 {
-    auto* bar = new CommandButtonBar(parent);
+    auto* bar = new wxRibbonButtonBar(parent);
     for (const Command& command : commands) {
         const bool zoom = command.id == kFitButton || command.id == kActualSizeButton;
         const wxBitmap large = zoom ? ZoomPicture(command.id == kFitButton, kLarge) : CommandPicture(command.id, kLarge);
@@ -190,7 +190,7 @@ wxRibbonGallery* ShapeEditRibbon::GalleryOf(int command) const
     return found == galleries_.end() ? nullptr : found->second;
 }
 
-CommandButtonBar* ShapeEditRibbon::ButtonBarOf(int command) const
+wxRibbonButtonBar* ShapeEditRibbon::ButtonBarOf(int command) const
 {
     const auto found = barOf_.find(command);
     return found == barOf_.end() ? nullptr : found->second;
@@ -310,9 +310,8 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
     // Split buttons show their check by picture; the pen button shows the
     // pen tool last chosen.
     for (int split : {kSelect, kPenButton}) {
-        CommandButtonBar* bar = barOf_.at(split);
         const std::pair<int, bool> shown{split == kPenButton ? window_.PenButtonTool() : split,
-                                         bar->IsButtonChecked(split)};
+                                         window_.StateOf(split).checked};
         const auto known = splitShown_.find(split);
         if (known != splitShown_.end() && known->second == shown) continue;
         splitShown_[split] = shown;
@@ -321,6 +320,6 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
             large = CheckedPicture(large);
             small = CheckedPicture(small);
         }
-        bar->SetButtonIcon(split, large, small, DisabledPicture(large), DisabledPicture(small));
+        barOf_.at(split)->SetButtonIcon(split, large, small, DisabledPicture(large), DisabledPicture(small));
     }
 }

@@ -3,7 +3,6 @@
 // program's tests.
 #pragma once
 
-#include "shapeedit/command_button_bar.h"
 #include "shapeedit/shape_edit_ribbon.h"
 #include "shapeedit/shape_edit_window.h"
 #include "ui_actions.h"
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/gallery.h>
 #include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
@@ -48,10 +48,10 @@ inline void ClickShapeEditorButton(ShapeEditWindow& editor, int command)
 {
     ShapeEditRibbon* ribbon = ShapeEditorRibbon(editor);
     ASSERT_NE(ribbon, nullptr);
-    CommandButtonBar* bar = ribbon->ButtonBarOf(command);
+    wxRibbonButtonBar* bar = ribbon->ButtonBarOf(command);
     ASSERT_TRUE(bar && bar->IsShownOnScreen()) << command;
     editor.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    ASSERT_TRUE(bar->IsButtonEnabled(command)) << command;
+    ASSERT_TRUE(editor.StateOf(command).enabled) << command;
     // The picture's corner: a split button's drop-down part is below or right.
     const wxRect rect = bar->GetItemRect(command);
     ScrollRibbonTo(*bar, rect);
