@@ -61,6 +61,13 @@ void AppendFlat(std::vector<std::u16string>& labels, const std::vector<GroupMenu
     }
 }
 
+// A panel of the page under its translated label (none for an empty one).
+wxRibbonPanel* AddPanel(wxRibbonPage* page, std::u16string_view label)
+{
+    return new wxRibbonPanel(page, wxID_ANY, label.empty() ? wxString() : TranslatedText(label), wxNullBitmap,
+                             wxDefaultPosition, wxDefaultSize, kPanelStyle);
+}
+
 // The item's position in its gallery (the index its handler expects); -1
 // for none. wx keeps the item type to itself.
 int ItemIndex(wxRibbonGallery& gallery, const wxRibbonGalleryItem* item)
@@ -109,23 +116,15 @@ ShapeEditRibbon::ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window)
     static constexpr Command kView[] = {{kFitButton, "Fit", wxRIBBON_BUTTON_NORMAL},
                                         {kActualSizeButton, "Actual Size", wxRIBBON_BUTTON_NORMAL}};
 
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"General"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kGeneral);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Clipboard"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kClipboard);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, wxString(), wxNullBitmap, wxDefaultPosition, wxDefaultSize,
-                                 kPanelStyle), kImportExport);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Selection"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kSelection);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Color"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kColor);
+    AddButtons(AddPanel(page, u"General"), kGeneral);
+    AddButtons(AddPanel(page, u"Clipboard"), kClipboard);
+    AddButtons(AddPanel(page, u""), kImportExport);
+    AddButtons(AddPanel(page, u"Selection"), kSelection);
+    AddButtons(AddPanel(page, u"Color"), kColor);
     AddDrawingPanel(page);
-    AddGallery(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Layout"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kLayout);
-    AddGallery(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Edit Grouped Objects"), wxNullBitmap,
-                                 wxDefaultPosition, wxDefaultSize, kPanelStyle), kEditGrouped);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"View"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kView);
+    AddGallery(AddPanel(page, u"Layout"), kLayout);
+    AddGallery(AddPanel(page, u"Edit Grouped Objects"), kEditGrouped);
+    AddButtons(AddPanel(page, u"View"), kView);
 
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &ShapeEditRibbon::OnButton, this);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &ShapeEditRibbon::OnDropdown, this);
@@ -141,9 +140,7 @@ wxRibbonButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const
 {
     auto* bar = new wxRibbonButtonBar(parent);
     for (const Command& command : commands) {
-        const bool zoom = command.id == kFitButton || command.id == kActualSizeButton;
-        const wxBitmap large = zoom ? ZoomPicture(command.id == kFitButton, kLarge) : CommandPicture(command.id, kLarge);
-        const wxBitmap small = zoom ? ZoomPicture(command.id == kFitButton, kSmall) : CommandPicture(command.id, kSmall);
+        const wxBitmap large = CommandPicture(command.id, kLarge), small = CommandPicture(command.id, kSmall);
         const wxString label = TranslatedText(kvx::FromWx(wxString::FromUTF8(command.label)));
         bar->AddButton(command.id, label, large, small, DisabledPicture(large), DisabledPicture(small),
                        static_cast<wxRibbonButtonKind>(command.kind), label);
@@ -154,8 +151,7 @@ wxRibbonButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const
 
 void ShapeEditRibbon::AddDrawingPanel(wxRibbonPage* page)
 {
-    auto* panel = new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Drawing Tools"), wxNullBitmap,
-                                    wxDefaultPosition, wxDefaultSize, kPanelStyle);
+    wxRibbonPanel* panel = AddPanel(page, u"Drawing Tools");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(AddGallery(panel, kToolList), 0, wxEXPAND);
     static constexpr Command kPenButtonCommand[] = {{kPenButton, "Pen", wxRIBBON_BUTTON_HYBRID}};
@@ -268,8 +264,9 @@ void ShapeEditRibbon::OnGalleryClicked(wxRibbonGalleryEvent& event)
     switch (CommandOf(event.GetGallery())) {
     case kToolList: window_.OnToolListItem(n); break;
     case kLayout:
+        // Applying the item clears the gallery's mark itself.
         if (window_.StateOf(kLayout).enabled) window_.OnLayoutItem(n);
-        ClearGallery(kLayout);
+        else ClearGallery(kLayout);
         break;
     case kBrush: window_.OnBrushItem(n); break;
     case kErase: window_.OnEraseItem(n); break;
