@@ -22,9 +22,43 @@ using namespace shapeedit_ids;
 constexpr int kLarge = 32, kSmall = 16;
 constexpr int kToolItemSize = 20, kItemSize = 26, kGroupItemSize = 32;
 constexpr int kToolListItems = 28, kLayoutItems = 15;
+// Columns a gallery shows at least, so that a narrow one still offers a
+// choice; an item takes its picture and a small frame, the scroll buttons
+// a column of their own.
+constexpr int kItemFrame = 10, kScrollColumn = 16;
 // Brush and eraser: two styles (round, square) of ten sizes each.
 constexpr int kSizeItems = 20;
 constexpr long kPanelStyle = wxRIBBON_PANEL_NO_AUTO_MINIMISE;
+
+// A gallery that keeps a few columns when the ribbon shrinks it: one column
+// of a long list offers hardly a choice. The page scrolls instead.
+class ColumnsGallery : public wxRibbonGallery {
+public:
+    ColumnsGallery(wxWindow* parent, int minWidth) : wxRibbonGallery(parent), minWidth_(minWidth) {}
+
+    // wx sets the minimum to one column whenever the items change.
+    bool Realize() override
+    {
+        const bool done = wxRibbonGallery::Realize();
+        SetMinSize(wxSize(std::max(GetMinSize().x, minWidth_), GetMinSize().y));
+        return done;
+    }
+
+protected:
+    wxSize DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const override
+    {
+        const wxSize smaller = wxRibbonGallery::DoGetNextSmallerSize(direction, relative_to);
+        return smaller.x < minWidth_ ? relative_to : smaller;
+    }
+    wxSize DoGetBestSize() const override
+    {
+        const wxSize best = wxRibbonGallery::DoGetBestSize();
+        return wxSize(std::max(best.x, minWidth_), best.y);
+    }
+
+private:
+    int minWidth_;
+};
 
 // The texts of the ribbon's tooltips, in the order the handlers expect.
 constexpr const char* kToolListTexts[kToolListItems] = {
@@ -163,7 +197,9 @@ void ShapeEditRibbon::AddDrawingPanel(wxRibbonPage* page)
 
 wxRibbonGallery* ShapeEditRibbon::AddGallery(wxWindow* parent, int command)
 {
-    auto* gallery = new wxRibbonGallery(parent);
+    const int itemSize = command == kToolList ? kToolItemSize : command == kEditGrouped ? kGroupItemSize : kItemSize;
+    const int columns = command == kToolList ? 5 : command == kBrush || command == kErase ? 2 : 3;
+    auto* gallery = new ColumnsGallery(parent, columns * (itemSize + kItemFrame) + kScrollColumn);
     galleries_[command] = gallery;
     switch (command) {
     case kToolList:

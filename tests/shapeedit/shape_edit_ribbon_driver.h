@@ -26,7 +26,9 @@ inline ShapeEditRibbon* ShapeEditorRibbon(ShapeEditWindow& editor)
 
 // Scrolls the ribbon's page until the part (client coordinates of the
 // window) shows between the page's scroll buttons, as a user would with
-// the page's arrows when the window is narrow.
+// the page's arrows when the window is narrow. Places are summed from the
+// windows' own positions: a scrolled window's screen place follows only
+// once the display has caught up.
 inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
 {
     wxWindow* page = window.GetParent();
@@ -34,11 +36,11 @@ inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
     if (!page) return;
     constexpr int kScrollButton = 24;
     for (int step = 0; step < 100; ++step) {
-        const wxRect shown(window.ClientToScreen(part.GetTopLeft()), part.GetSize());
-        wxRect visible = page->GetScreenRect();
-        visible.Deflate(kScrollButton, 0);
-        if (shown.x >= visible.x && shown.GetRight() <= visible.GetRight()) break;
-        static_cast<wxRibbonPage*>(page)->ScrollPixels(shown.x < visible.x ? -20 : 20);
+        int x = part.x;
+        for (wxWindow* inside = &window; inside != page; inside = inside->GetParent()) x += inside->GetPosition().x;
+        const int left = kScrollButton, right = page->GetSize().x - kScrollButton;
+        if (x >= left && x + part.width <= right) break;
+        if (!static_cast<wxRibbonPage*>(page)->ScrollPixels(x < left ? -20 : 20)) break;
     }
     PumpEvents(5);
 }
