@@ -1,6 +1,7 @@
 #include "shapeedit/ribbon_pictures.h"
 
 #include "modify/shapeedit/edit_commands.h"
+#include "shapeedit/shape_edit_ribbon.h"
 #include "shapeedit/shape_edit_window.h"
 
 #include <wx/graphics.h>
@@ -270,19 +271,6 @@ wxBitmap GroupPicture(const std::u16string& label, int size)
     return sketch.Done();
 }
 
-wxBitmap ZoomPicture(bool fit, int size)
-{
-    Sketch sketch(size);
-    if (!fit) {
-        sketch.Text("1:1", kInk);
-        return sketch.Done();
-    }
-    sketch.Rect(0.3, 0.3, 0.4, 0.4);
-    sketch.StraightArrow(0.3, 0.3, 0.05, 0.05);
-    sketch.StraightArrow(0.7, 0.7, 0.95, 0.95);
-    return sketch.Done();
-}
-
 wxBitmap CommandPicture(int command, int size)
 {
     Sketch sketch(size);
@@ -375,6 +363,12 @@ wxBitmap CommandPicture(int command, int size)
         sketch.Line(0.6, 0.85, 0.95, 0.85);
         if (command == kAddAnchor) sketch.Line(0.775, 0.68, 0.775, 1.0);
         break;
+    case ShapeEditRibbon::kFitButton:
+        sketch.Rect(0.3, 0.3, 0.4, 0.4);
+        sketch.StraightArrow(0.3, 0.3, 0.05, 0.05);
+        sketch.StraightArrow(0.7, 0.7, 0.95, 0.95);
+        break;
+    case ShapeEditRibbon::kActualSizeButton: sketch.Text("1:1", kInk); break;
     default: break;
     }
     return sketch.Done();

@@ -13,7 +13,8 @@ wxBitmap DisabledPicture(const wxBitmap& picture);
 // A picture on a highlight, for a split button whose command is checked
 // (wx shows a checked state on plain toggle buttons only).
 wxBitmap CheckedPicture(const wxBitmap& picture);
-// A command button's picture, `size` pixels square.
+// A command button's picture (the ribbon's Fit and Actual Size too),
+// `size` pixels square.
 wxBitmap CommandPicture(int command, int size);
 // Tool list item n (0-27): the shape that tool draws.
 wxBitmap ToolListPicture(int n, int size);
@@ -21,7 +22,5 @@ wxBitmap ToolListPicture(int n, int size);
 wxBitmap LayoutPicture(int n, int size);
 // Brush or eraser item n (style n / 10, size step n mod 10).
 wxBitmap SizePicture(int n, bool eraser, int size);
-// Fit (the drawing fitted to the window) or Actual Size.
-wxBitmap ZoomPicture(bool fit, int size);
 // A group list entry: its path below the frame clip ("2>0" for Group_2_0).
 wxBitmap GroupPicture(const std::u16string& label, int size);

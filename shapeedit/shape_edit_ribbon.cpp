@@ -2,11 +2,11 @@
 
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
-#include "shapeedit/command_button_bar.h"
 #include "shapeedit/ribbon_pictures.h"
 #include "shapeedit/shape_edit_window.h"
 
 #include <wx/menu.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/gallery.h>
 #include <wx/ribbon/page.h>
@@ -22,9 +22,43 @@ using namespace shapeedit_ids;
 constexpr int kLarge = 32, kSmall = 16;
 constexpr int kToolItemSize = 20, kItemSize = 26, kGroupItemSize = 32;
 constexpr int kToolListItems = 28, kLayoutItems = 15;
+// Columns a gallery shows at least, so that a narrow one still offers a
+// choice; an item takes its picture and a small frame, the scroll buttons
+// a column of their own.
+constexpr int kItemFrame = 10, kScrollColumn = 16;
 // Brush and eraser: two styles (round, square) of ten sizes each.
 constexpr int kSizeItems = 20;
 constexpr long kPanelStyle = wxRIBBON_PANEL_NO_AUTO_MINIMISE;
+
+// A gallery that keeps a few columns when the ribbon shrinks it: one column
+// of a long list offers hardly a choice. The page scrolls instead.
+class ColumnsGallery : public wxRibbonGallery {
+public:
+    ColumnsGallery(wxWindow* parent, int minWidth) : wxRibbonGallery(parent), minWidth_(minWidth) {}
+
+    // wx sets the minimum to one column whenever the items change.
+    bool Realize() override
+    {
+        const bool done = wxRibbonGallery::Realize();
+        SetMinSize(wxSize(std::max(GetMinSize().x, minWidth_), GetMinSize().y));
+        return done;
+    }
+
+protected:
+    wxSize DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const override
+    {
+        const wxSize smaller = wxRibbonGallery::DoGetNextSmallerSize(direction, relative_to);
+        return smaller.x < minWidth_ ? relative_to : smaller;
+    }
+    wxSize DoGetBestSize() const override
+    {
+        const wxSize best = wxRibbonGallery::DoGetBestSize();
+        return wxSize(std::max(best.x, minWidth_), best.y);
+    }
+
+private:
+    int minWidth_;
+};
 
 // The texts of the ribbon's tooltips, in the order the handlers expect.
 constexpr const char* kToolListTexts[kToolListItems] = {
@@ -59,6 +93,13 @@ void AppendFlat(std::vector<std::u16string>& labels, const std::vector<GroupMenu
         labels.push_back(entry.label);
         AppendFlat(labels, entry.children);
     }
+}
+
+// A panel of the page under its translated label (none for an empty one).
+wxRibbonPanel* AddPanel(wxRibbonPage* page, std::u16string_view label)
+{
+    return new wxRibbonPanel(page, wxID_ANY, label.empty() ? wxString() : TranslatedText(label), wxNullBitmap,
+                             wxDefaultPosition, wxDefaultSize, kPanelStyle);
 }
 
 // The item's position in its gallery (the index its handler expects); -1
@@ -109,23 +150,15 @@ ShapeEditRibbon::ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window)
     static constexpr Command kView[] = {{kFitButton, "Fit", wxRIBBON_BUTTON_NORMAL},
                                         {kActualSizeButton, "Actual Size", wxRIBBON_BUTTON_NORMAL}};
 
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"General"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kGeneral);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Clipboard"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kClipboard);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, wxString(), wxNullBitmap, wxDefaultPosition, wxDefaultSize,
-                                 kPanelStyle), kImportExport);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Selection"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kSelection);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Color"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kColor);
+    AddButtons(AddPanel(page, u"General"), kGeneral);
+    AddButtons(AddPanel(page, u"Clipboard"), kClipboard);
+    AddButtons(AddPanel(page, u""), kImportExport);
+    AddButtons(AddPanel(page, u"Selection"), kSelection);
+    AddButtons(AddPanel(page, u"Color"), kColor);
     AddDrawingPanel(page);
-    AddGallery(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Layout"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kLayout);
-    AddGallery(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Edit Grouped Objects"), wxNullBitmap,
-                                 wxDefaultPosition, wxDefaultSize, kPanelStyle), kEditGrouped);
-    AddButtons(new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"View"), wxNullBitmap, wxDefaultPosition,
-                                 wxDefaultSize, kPanelStyle), kView);
+    AddGallery(AddPanel(page, u"Layout"), kLayout);
+    AddGallery(AddPanel(page, u"Edit Grouped Objects"), kEditGrouped);
+    AddButtons(AddPanel(page, u"View"), kView);
 
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &ShapeEditRibbon::OnButton, this);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &ShapeEditRibbon::OnDropdown, this);
@@ -137,13 +170,11 @@ ShapeEditRibbon::ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window)
     Realize();
 }
 
-CommandButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const Command> commands)
+wxRibbonButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const Command> commands)
 {
-    auto* bar = new CommandButtonBar(parent);
+    auto* bar = new wxRibbonButtonBar(parent);
     for (const Command& command : commands) {
-        const bool zoom = command.id == kFitButton || command.id == kActualSizeButton;
-        const wxBitmap large = zoom ? ZoomPicture(command.id == kFitButton, kLarge) : CommandPicture(command.id, kLarge);
-        const wxBitmap small = zoom ? ZoomPicture(command.id == kFitButton, kSmall) : CommandPicture(command.id, kSmall);
+        const wxBitmap large = CommandPicture(command.id, kLarge), small = CommandPicture(command.id, kSmall);
         const wxString label = TranslatedText(kvx::FromWx(wxString::FromUTF8(command.label)));
         bar->AddButton(command.id, label, large, small, DisabledPicture(large), DisabledPicture(small),
                        static_cast<wxRibbonButtonKind>(command.kind), label);
@@ -154,8 +185,7 @@ CommandButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const 
 
 void ShapeEditRibbon::AddDrawingPanel(wxRibbonPage* page)
 {
-    auto* panel = new wxRibbonPanel(page, wxID_ANY, TranslatedText(u"Drawing Tools"), wxNullBitmap,
-                                    wxDefaultPosition, wxDefaultSize, kPanelStyle);
+    wxRibbonPanel* panel = AddPanel(page, u"Drawing Tools");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(AddGallery(panel, kToolList), 0, wxEXPAND);
     static constexpr Command kPenButtonCommand[] = {{kPenButton, "Pen", wxRIBBON_BUTTON_HYBRID}};
@@ -167,7 +197,9 @@ void ShapeEditRibbon::AddDrawingPanel(wxRibbonPage* page)
 
 wxRibbonGallery* ShapeEditRibbon::AddGallery(wxWindow* parent, int command)
 {
-    auto* gallery = new wxRibbonGallery(parent);
+    const int itemSize = command == kToolList ? kToolItemSize : command == kEditGrouped ? kGroupItemSize : kItemSize;
+    const int columns = command == kToolList ? 5 : command == kBrush || command == kErase ? 2 : 3;
+    auto* gallery = new ColumnsGallery(parent, columns * (itemSize + kItemFrame) + kScrollColumn);
     galleries_[command] = gallery;
     switch (command) {
     case kToolList:
@@ -190,7 +222,7 @@ wxRibbonGallery* ShapeEditRibbon::GalleryOf(int command) const
     return found == galleries_.end() ? nullptr : found->second;
 }
 
-CommandButtonBar* ShapeEditRibbon::ButtonBarOf(int command) const
+wxRibbonButtonBar* ShapeEditRibbon::ButtonBarOf(int command) const
 {
     const auto found = barOf_.find(command);
     return found == barOf_.end() ? nullptr : found->second;
@@ -268,8 +300,9 @@ void ShapeEditRibbon::OnGalleryClicked(wxRibbonGalleryEvent& event)
     switch (CommandOf(event.GetGallery())) {
     case kToolList: window_.OnToolListItem(n); break;
     case kLayout:
+        // Applying the item clears the gallery's mark itself.
         if (window_.StateOf(kLayout).enabled) window_.OnLayoutItem(n);
-        ClearGallery(kLayout);
+        else ClearGallery(kLayout);
         break;
     case kBrush: window_.OnBrushItem(n); break;
     case kErase: window_.OnEraseItem(n); break;
@@ -310,9 +343,8 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
     // Split buttons show their check by picture; the pen button shows the
     // pen tool last chosen.
     for (int split : {kSelect, kPenButton}) {
-        CommandButtonBar* bar = barOf_.at(split);
         const std::pair<int, bool> shown{split == kPenButton ? window_.PenButtonTool() : split,
-                                         bar->IsButtonChecked(split)};
+                                         window_.StateOf(split).checked};
         const auto known = splitShown_.find(split);
         if (known != splitShown_.end() && known->second == shown) continue;
         splitShown_[split] = shown;
@@ -321,6 +353,6 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
             large = CheckedPicture(large);
             small = CheckedPicture(small);
         }
-        bar->SetButtonIcon(split, large, small, DisabledPicture(large), DisabledPicture(small));
+        barOf_.at(split)->SetButtonIcon(split, large, small, DisabledPicture(large), DisabledPicture(small));
     }
 }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-class CommandButtonBar;
 class ShapeEditWindow;
+class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
 class wxRibbonGallery;
 class wxRibbonGalleryEvent;
@@ -34,7 +34,7 @@ public:
     // groups under Edit Grouped Objects); null for none.
     wxRibbonGallery* GalleryOf(int command) const;
     // The button bar holding a command's button; null for none.
-    CommandButtonBar* ButtonBarOf(int command) const;
+    wxRibbonButtonBar* ButtonBarOf(int command) const;
 
     // Enable and check states from the window, as an update event asks.
     void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
@@ -46,7 +46,7 @@ private:
         const char* label;
         int kind;
     };
-    CommandButtonBar* AddButtons(wxWindow* parent, std::span<const Command> commands);
+    wxRibbonButtonBar* AddButtons(wxWindow* parent, std::span<const Command> commands);
     void AddDrawingPanel(wxRibbonPage* page);
     wxRibbonGallery* AddGallery(wxWindow* parent, int command);
     void FillGroupGallery();
@@ -60,7 +60,7 @@ private:
 
     ShapeEditWindow& window_;
     std::map<int, wxRibbonGallery*> galleries_;
-    std::map<int, CommandButtonBar*> barOf_;
+    std::map<int, wxRibbonButtonBar*> barOf_;
     // The labels of the nested-group gallery's items, by item id.
     std::vector<std::u16string> groupLabels_;
     // What the split buttons (Select, Pen) show: the command pictured and

@@ -13,6 +13,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <memory>
+
 namespace {
 
 using namespace shapeedit_ids;
@@ -49,19 +51,6 @@ wxString WxFilter(unsigned id)
     return kvx::ToWx(text);
 }
 
-void AppendEntries(wxMenu& menu, const std::vector<GroupMenuEntry>& entries)
-{
-    for (const GroupMenuEntry& entry : entries) {
-        if (entry.children.empty()) {
-            menu.Append(entry.id, kvx::ToWx(entry.label));
-            continue;
-        }
-        auto popup = std::make_unique<wxMenu>();
-        AppendEntries(*popup, entry.children);
-        menu.AppendSubMenu(popup.release(), kvx::ToWx(entry.label));
-    }
-}
-
 std::vector<size_t> PathOfLabel(const std::u16string& label)
 {
     const std::string path = GroupLabelToPath(label);
@@ -85,7 +74,6 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
     session_.SetCurrentTool(kSelect);
     canvas_->StartTool(ToolSelect, 0);
     LoadLangString(groupLabel_, kGroupLabelString);
-    groupMenuWidget_ = std::make_unique<wxMenu>();
 
     customDialog = [this](int32_t mode, int32_t value) -> std::optional<int32_t> {
         static const char* const kPrompts[] = {"Corner radius (pixels):", "Number of sides:", "Number of points:"};
@@ -100,7 +88,6 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
     };
 
     for (int id : kCommandIds) Bind(id);
-    wxPanel::Bind(wxEVT_MENU, &ShapeEditWindow::OnMenu, this, kFirstGroupMenuId, kLastGroupMenuId);
     wxPanel::Bind(wxEVT_TIMER, &ShapeEditWindow::OnTimer, this, kTimerId);
     const wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'Z', kUndo}, {wxACCEL_CTRL, 'Y', kRedo},
                                        {wxACCEL_CTRL, 'X', kCut},  {wxACCEL_CTRL, 'C', kCopy},
@@ -315,12 +302,7 @@ bool ShapeEditWindow::RunCommand(int id)
         canvas_->ResetView();
         if (session_.Reset()) AfterLoad();
         break;
-    default:
-        if (id >= kFirstGroupMenuId && id <= kLastGroupMenuId) {
-            EditData(GroupMenuLabel(groupMenu_, id));
-            break;
-        }
-        return false;
+    default: return false;
     }
     canvas_->Refresh(false);
     return true;
@@ -392,8 +374,6 @@ void ShapeEditWindow::OnEraseItem(int32_t n)
 void ShapeEditWindow::RebuildGroupMenu()
 {
     groupMenu_ = BuildGroupMenu(session_.Document().FrameClip(), groupLabel_);
-    groupMenuWidget_ = std::make_unique<wxMenu>();
-    AppendEntries(*groupMenuWidget_, groupMenu_);
     if (onGroupMenuRebuilt) onGroupMenuRebuilt();
 }
 

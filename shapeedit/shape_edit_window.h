@@ -11,12 +11,10 @@
 #include "shapeedit/shape_edit_canvas.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -80,10 +78,9 @@ public:
     int32_t CurrentTool() const { return session_.CurrentTool(); }
     int32_t PenButtonTool() const { return penButtonTool_; }
 
-    // The group menu: its entries, the menu built from them, and choosing
-    // or previewing an entry by its label.
+    // The group menu: its entries, and choosing or previewing an entry by
+    // its label.
     const std::vector<GroupMenuEntry>& GroupMenuEntries() const { return groupMenu_; }
-    wxMenu* GroupMenu() const { return groupMenuWidget_.get(); }
     void RebuildGroupMenu();
     void EditData(const std::u16string& label);
     void PreviewData(const std::u16string& label);
@@ -122,7 +119,6 @@ private:
     int32_t penButtonTool_ = shapeedit_ids::kPen;
     std::u16string groupLabel_;
     std::vector<GroupMenuEntry> groupMenu_;
-    std::unique_ptr<wxMenu> groupMenuWidget_;
     wxTimer timer_;
     int32_t zoomSlider_ = 95;
     // Whether the clipboard holds drawing items: asking it is a round trip

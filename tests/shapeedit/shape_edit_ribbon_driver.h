@@ -3,7 +3,6 @@
 // program's tests.
 #pragma once
 
-#include "shapeedit/command_button_bar.h"
 #include "shapeedit/shape_edit_ribbon.h"
 #include "shapeedit/shape_edit_window.h"
 #include "ui_actions.h"
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/gallery.h>
 #include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
@@ -26,7 +26,9 @@ inline ShapeEditRibbon* ShapeEditorRibbon(ShapeEditWindow& editor)
 
 // Scrolls the ribbon's page until the part (client coordinates of the
 // window) shows between the page's scroll buttons, as a user would with
-// the page's arrows when the window is narrow.
+// the page's arrows when the window is narrow. Places are summed from the
+// windows' own positions: a scrolled window's screen place follows only
+// once the display has caught up.
 inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
 {
     wxWindow* page = window.GetParent();
@@ -34,11 +36,11 @@ inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
     if (!page) return;
     constexpr int kScrollButton = 24;
     for (int step = 0; step < 100; ++step) {
-        const wxRect shown(window.ClientToScreen(part.GetTopLeft()), part.GetSize());
-        wxRect visible = page->GetScreenRect();
-        visible.Deflate(kScrollButton, 0);
-        if (shown.x >= visible.x && shown.GetRight() <= visible.GetRight()) break;
-        static_cast<wxRibbonPage*>(page)->ScrollPixels(shown.x < visible.x ? -20 : 20);
+        int x = part.x;
+        for (wxWindow* inside = &window; inside != page; inside = inside->GetParent()) x += inside->GetPosition().x;
+        const int left = kScrollButton, right = page->GetSize().x - kScrollButton;
+        if (x >= left && x + part.width <= right) break;
+        if (!static_cast<wxRibbonPage*>(page)->ScrollPixels(x < left ? -20 : 20)) break;
     }
     PumpEvents(5);
 }
@@ -48,10 +50,10 @@ inline void ClickShapeEditorButton(ShapeEditWindow& editor, int command)
 {
     ShapeEditRibbon* ribbon = ShapeEditorRibbon(editor);
     ASSERT_NE(ribbon, nullptr);
-    CommandButtonBar* bar = ribbon->ButtonBarOf(command);
+    wxRibbonButtonBar* bar = ribbon->ButtonBarOf(command);
     ASSERT_TRUE(bar && bar->IsShownOnScreen()) << command;
     editor.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    ASSERT_TRUE(bar->IsButtonEnabled(command)) << command;
+    ASSERT_TRUE(editor.StateOf(command).enabled) << command;
     // The picture's corner: a split button's drop-down part is below or right.
     const wxRect rect = bar->GetItemRect(command);
     ScrollRibbonTo(*bar, rect);

@@ -22,12 +22,12 @@ protected:
     bool Checked(int command)
     {
         window_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return ribbon_->ButtonBarOf(command)->IsButtonChecked(command);
+        return window_->StateOf(command).checked;
     }
     bool Enabled(int command)
     {
         window_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return ribbon_->ButtonBarOf(command)->IsButtonEnabled(command);
+        return window_->StateOf(command).enabled;
     }
     int Selected(int gallery)
     {

@@ -90,10 +90,8 @@ TEST_F(ShapeEditWindowTest, CommandRulesFollowTheSelectionTheHistoryAndTheGroups
     EXPECT_TRUE(Update(kEditGrouped).enabled);
     ASSERT_EQ(window_->GroupMenuEntries().size(), 1u);
     EXPECT_EQ(window_->GroupMenuEntries()[0].label, u"Group_0");
-    ASSERT_NE(window_->GroupMenu(), nullptr);
-    EXPECT_EQ(window_->GroupMenu()->GetLabelText(kFirstGroupMenuId), "Group_0");
 
-    Command(kFirstGroupMenuId);
+    window_->EditData(window_->GroupMenuEntries()[0].label);
     EXPECT_TRUE(Update(kEditShape).enabled);
     Command(kEditShape);
     EXPECT_FALSE(Update(kEditShape).enabled);
