@@ -141,3 +141,11 @@ int zelImage::DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pix
     if (form != 0) decodedWidth = w, decodedHeight = h;
     return form;
 }
+
+const std::vector<uint8_t>* zelImage::KeptPixels(int& form, kvx::PaletteBytes& palette) const
+{
+    if (!decoded_) return nullptr;
+    form = decoded_->form;
+    palette = decoded_->palette;
+    return &decoded_->pixels;
+}
