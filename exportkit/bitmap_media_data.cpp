@@ -70,10 +70,19 @@ bool BuildBitmapMediaData(const zelImage& image, std::vector<uint8_t>& out, std:
         return false;
     }
     PaletteBytes palette{};
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> decoded;
     uint32_t width = 0, height = 0;
-    const int depth = image.DecodePixels(palette, pixels, width, height);
-    if (depth == 32) Premultiply(pixels);
+    int depth = 0;
+    // Kept pixels are read in place, copied only to be premultiplied.
+    const std::vector<uint8_t>* kept = image.KeptPixels(depth, palette);
+    if (kept) {
+        width = image.width, height = image.height;
+        if (depth == 32) decoded = *kept;
+    } else {
+        depth = image.DecodePixels(palette, decoded, width, height);
+    }
+    if (depth == 32) Premultiply(decoded);
+    const std::vector<uint8_t>& pixels = kept && depth != 32 ? *kept : decoded;
     std::vector<uint8_t> stream;
     if (depth == 0 || !Compress(pixels, stream)) {
         error = "image " + std::to_string(image.characterId) + " does not decode";

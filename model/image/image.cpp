@@ -25,8 +25,8 @@ int zelImage::Copy(zelObj* target) const
     auto* image = dynamic_cast<zelImage*>(target);
     if (!image || image == this) return 1;
     image->format = format;
-    image->data_ = Data();
-    image->decoded_.reset();
+    image->data_ = data_;
+    image->decoded_ = decoded_ ? std::make_unique<DecodedPixels>(*decoded_) : nullptr;
     image->bitmap_.reset();
     image->width = width;
     image->height = height;
@@ -140,4 +140,12 @@ int zelImage::DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pix
     }
     if (form != 0) decodedWidth = w, decodedHeight = h;
     return form;
+}
+
+const std::vector<uint8_t>* zelImage::KeptPixels(int& form, kvx::PaletteBytes& palette) const
+{
+    if (!decoded_) return nullptr;
+    form = decoded_->form;
+    palette = decoded_->palette;
+    return &decoded_->pixels;
 }

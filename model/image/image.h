@@ -59,6 +59,10 @@ public:
     // height are the decoded image's.
     int DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels, uint32_t& decodedWidth,
                      uint32_t& decodedHeight) const;
+    // The pixels kept by SetDecodedPixels, read in place (width and height
+    // are the image's), with their form and palette as DecodePixels gives
+    // them; null when the image keeps a file.
+    const std::vector<uint8_t>* KeptPixels(int& form, kvx::PaletteBytes& palette) const;
     // A bitmap file is kept as PNG; a JPEG file as its lossless copy; a PNG
     // file as it is. False, the image unchanged, for a file that cannot be
     // read or is none of these. The source format becomes the format.

@@ -39,20 +39,23 @@ std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const 
     image->tagCode = record.tagCode;
     const bool lossless = record.tagCode == TagCode::DefineBitsLossless || record.tagCode == TagCode::DefineBitsLossless2;
     image->sourceFormat = lossless ? ImageFormatPng : ImageFormatJpeg;
-    kvx::BitmapRecordImage decoded;
-    if (!kvx::DecodeBitmapRecordImage(parse, record, decoded)) return image;
     const bool keepPixels = form == RecordImageForm::Pixels;
-    if (!decoded.rgba.empty()) {
-        if (keepPixels) {
+    std::vector<uint8_t> file;
+    ImageFileType type{};
+    if (keepPixels) {
+        kvx::BitmapRecordImage decoded;
+        if (!kvx::DecodeBitmapRecordImage(parse, record, decoded)) return image;
+        if (!decoded.rgba.empty()) {
             kvx::RgbaToArgb(decoded.rgba);
             image->SetDecodedPixels(32, {}, std::move(decoded.rgba), uint16_t(decoded.width), uint16_t(decoded.height));
-        } else if (std::vector<uint8_t> png; EncodeRgbaAsPng(png, decoded.rgba, decoded.width, decoded.height)) {
-            image->SetImageData(std::move(png), ImageFormatPng);
+            return image;
         }
+        file = std::move(decoded.file);
+        type = decoded.type;
+    } else if (!kvx::DecodeBitmapRecord(parse, record, file, type)) {
         return image;
     }
-    std::vector<uint8_t>& file = decoded.file;
-    switch (decoded.type) {
+    switch (type) {
     case ImageFileType::Jpeg: image->SetImageData(std::move(file), ImageFormatJpeg); break;
     case ImageFileType::Png: image->SetImageData(std::move(file), ImageFormatPng); break;
     case ImageFileType::Bmp: {

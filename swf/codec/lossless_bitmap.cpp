@@ -2,7 +2,6 @@
 
 #include "swf/codec/bmp_layout.h"
 #include "swf/codec/pixel_forms.h"
-#include "swf/codec/png_encoder.h"
 #include "swf/codec/zlib_fill.h"
 
 #include <algorithm>
@@ -126,15 +125,6 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& b, bool with
         p = next;
     }
     return true;
-}
-
-bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& b, std::string* error)
-{
-    out.clear();
-    std::vector<uint8_t> rgba;
-    if (!Lossless2ToRgba(rgba, b, error)) return false;
-    if (EncodeRgbaAsPng(out, rgba, b.width, b.height)) return true;
-    return kvx::Fail(error, "PNG encoding failed");
 }
 
 bool Lossless2ToRgba(std::vector<uint8_t>& rgba, const LosslessBitmap& b, std::string* error)

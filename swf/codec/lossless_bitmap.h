@@ -26,13 +26,10 @@ struct LosslessBitmap {
 bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, bool withAlpha,
                    std::string* error = nullptr);
 
-// An RGBA PNG file image of colour-mapped pixels (an index past the colour
-// table is transparent black) or 32-bit pixels; the colour table is
-// premultiplied like the 32-bit pixels, and both are turned back into
-// straight colours. A short zlib stream leaves the rest transparent. False,
-// with `out` empty and the reason, for damaged data, an oversized image or
-// 15-bit pixels, which this record does not hold.
-bool Lossless2ToPng(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, std::string* error = nullptr);
-// The RGBA rows (no padding, top to bottom) that Lossless2ToPng encodes; the
-// same failures.
+// The RGBA rows (no padding, top to bottom) of colour-mapped pixels (an
+// index past the colour table is transparent black) or 32-bit pixels; the
+// colour table is premultiplied like the 32-bit pixels, and both are turned
+// back into straight colours. A short zlib stream leaves the rest
+// transparent. False, with `rgba` empty and the reason, for damaged data, an
+// oversized image or 15-bit pixels, which this record does not hold.
 bool Lossless2ToRgba(std::vector<uint8_t>& rgba, const LosslessBitmap& bitmap, std::string* error = nullptr);

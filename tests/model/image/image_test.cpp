@@ -117,6 +117,20 @@ TEST(Image, StreamRoundTripKeepsEveryStreamedField)
     EXPECT_EQ(test::Streamed(static_cast<zelImage&>(*clone)), bytes);
 }
 
+TEST(Image, CopyKeepsKeptPixels)
+{
+    zelImage image;
+    image.SetDecodedPixels(32, {}, {255, 1, 2, 3, 128, 4, 5, 6}, 2, 1);
+    const std::unique_ptr<zelObj> clone = image.Clone();
+    const auto& copy = static_cast<const zelImage&>(*clone);
+    int form = 0;
+    kvx::PaletteBytes palette{};
+    ASSERT_NE(copy.KeptPixels(form, palette), nullptr);
+    EXPECT_EQ(*copy.KeptPixels(form, palette), (Bytes{255, 1, 2, 3, 128, 4, 5, 6}));
+    EXPECT_EQ(form, 32);
+    EXPECT_EQ(copy.Data(), image.Data());
+}
+
 // The component part of the older layouts (`strings` of linkage name,
 // import source and class name), the format and the old image data.
 Bytes OldImageStream(int strings, int32_t format, const Bytes& image, const Bytes& alpha, uint16_t width,

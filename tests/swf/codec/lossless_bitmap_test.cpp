@@ -5,6 +5,7 @@
 #include "swf/codec/jpeg_decoder.h"
 #include "swf/codec/lossless_bitmap.h"
 #include "swf/codec/png_decoder.h"
+#include "swf/codec/png_encoder.h"
 #include "util/limits.h"
 
 #include <gtest/gtest.h>
@@ -112,27 +113,27 @@ TEST(LosslessToBmp, AShortStreamLeavesTheRestZero_ADamagedOneFails)
     EXPECT_NE(error.find("zlib data damaged"), std::string::npos) << error;
 }
 
-TEST(Lossless2ToPng, PremultipliedColoursBecomeStraight)
+TEST(Lossless2ToRgba, PremultipliedColoursBecomeStraight)
 {
     const Bytes argb = {128, 200, 64, 128,  // capped at 255; 64 * 255 / 128 = 127
                         0, 5, 6, 7,         // transparent: copied
                         255, 1, 2, 3,
                         10, 1, 10, 0};
-    Bytes png;
-    ASSERT_TRUE(Lossless2ToPng(png, Bitmap(2, 2, 4, Deflate(argb))));
-    EXPECT_EQ(PngRgba(png), (Bytes{255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255, 25, 255, 0, 10}));
+    Bytes rgba;
+    ASSERT_TRUE(Lossless2ToRgba(rgba, Bitmap(2, 2, 4, Deflate(argb))));
+    EXPECT_EQ(rgba, (Bytes{255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255, 25, 255, 0, 10}));
 }
 
-TEST(Lossless2ToPng, ColourMappedRowsArePadded_IndexesPastTheTableAreTransparent)
+TEST(Lossless2ToRgba, ColourMappedRowsArePadded_IndexesPastTheTableAreTransparent)
 {
     // Two opaque colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
     const Bytes zlib = Deflate({9, 8, 7, 255, 1, 2, 3, 255, 0, 1, 2, 0, 1, 1, 0, 0});
-    Bytes png;
-    ASSERT_TRUE(Lossless2ToPng(png, Bitmap(3, 2, 1, zlib, 1)));
-    EXPECT_EQ(PngRgba(png), (Bytes{9, 8, 7, 255, 1, 2, 3, 255, 0, 0, 0, 0, 1, 2, 3, 255, 1, 2, 3, 255, 9, 8, 7, 255}));
+    Bytes rgba;
+    ASSERT_TRUE(Lossless2ToRgba(rgba, Bitmap(3, 2, 1, zlib, 1)));
+    EXPECT_EQ(rgba, (Bytes{9, 8, 7, 255, 1, 2, 3, 255, 0, 0, 0, 0, 1, 2, 3, 255, 1, 2, 3, 255, 9, 8, 7, 255}));
 }
 
-TEST(Lossless2ToPng, ColourTableIsPremultipliedLikeThePixels)
+TEST(Lossless2ToRgba, ColourTableIsPremultipliedLikeThePixels)
 {
     // The same four colours as 32-bit pixels (ARGB) and as a table (RGBA).
     const Bytes argb = {128, 64, 64, 64, 128, 200, 64, 128, 0, 5, 6, 7, 255, 1, 2, 3};
@@ -143,11 +144,15 @@ TEST(Lossless2ToPng, ColourTableIsPremultipliedLikeThePixels)
     }
     table.insert(table.end(), indices.begin(), indices.end());
     Bytes fromPixels, fromTable;
-    ASSERT_TRUE(Lossless2ToPng(fromPixels, Bitmap(4, 1, 4, Deflate(argb))));
-    ASSERT_TRUE(Lossless2ToPng(fromTable, Bitmap(4, 1, 1, Deflate(table), 3)));
+    ASSERT_TRUE(Lossless2ToRgba(fromPixels, Bitmap(4, 1, 4, Deflate(argb))));
+    ASSERT_TRUE(Lossless2ToRgba(fromTable, Bitmap(4, 1, 1, Deflate(table), 3)));
     const Bytes straight = {127, 127, 127, 128, 255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255};
-    EXPECT_EQ(PngRgba(fromPixels), straight);
-    EXPECT_EQ(PngRgba(fromTable), straight);
+    EXPECT_EQ(fromPixels, straight);
+    EXPECT_EQ(fromTable, straight);
+    // The rows encode as a PNG that decodes back to them.
+    Bytes png;
+    ASSERT_TRUE(EncodeRgbaAsPng(png, fromTable, 4, 1));
+    EXPECT_EQ(PngRgba(png), straight);
 }
 
 TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
@@ -156,11 +161,11 @@ TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
     struct Case {
         const char* what;
         LosslessBitmap bitmap;
-        bool toPng;
+        bool toRgba;
         const char* error;
     };
     const Case cases[] = {
-        {"15-bit pixels in a PNG", Bitmap(2, 2, 2, zlib), true, "no 15-bit pixels"},
+        {"15-bit pixels in a 32-bit record", Bitmap(2, 2, 2, zlib), true, "no 15-bit pixels"},
         {"3 bytes per pixel", Bitmap(2, 2, 3, zlib), false, "3 bytes per pixel"},
         {"no width", Bitmap(0, 2, 4, zlib), true, "empty image"},
         {"past the pixel limit", Bitmap(2048, 2048, 4, zlib), false, "pixel limit"},
@@ -170,7 +175,7 @@ TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
         SCOPED_TRACE(c.what);
         Bytes out = {1};
         std::string error;
-        EXPECT_FALSE(c.toPng ? Lossless2ToPng(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error));
+        EXPECT_FALSE(c.toRgba ? Lossless2ToRgba(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error));
         EXPECT_TRUE(out.empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
@@ -199,16 +204,16 @@ TEST(LosslessBitmap, RefusesDataCoveringTooLittleOfTheImage)
          "the pixel data of 20 bytes is far too short for the image's 67108864 bytes"},
         {"10 KB for 4 MB", Bitmap(1000, 1000, 4, noisy),
          "the pixel data covers only 10000 of the image's 4000000 bytes"},
-        // The table takes 768 bytes in a BMP, 1024 in a PNG.
+        // The table takes 768 bytes in a BMP, 1024 as RGBA.
         {"colour table only", Bitmap(1000, 1000, 1, table, 255), "the pixel data covers only 768 of the image's "},
         {"an eighth", Bitmap(8, 1, 4, pixel), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const bool toPng : {false, true}) {
+        for (const bool toRgba : {false, true}) {
             Bytes out = {1};
             std::string error;
-            const bool decoded = toPng ? Lossless2ToPng(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error);
+            const bool decoded = toRgba ? Lossless2ToRgba(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error);
             EXPECT_EQ(decoded, *c.error == 0);
             EXPECT_EQ(out.empty(), !decoded);
             if (!decoded) {
