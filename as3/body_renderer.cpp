@@ -31,7 +31,7 @@ bool IsBranch(uint8_t opcode)
 
 } // namespace
 
-void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text,
+bool AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::string_view text,
                                          bool declaresFunction)
 {
     const WriteSession session(state_);
@@ -39,7 +39,7 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
     if (!FindFunctionPlaceholder(text, 0, placeholder)) {
         // A statement made only of a comment shows nothing.
         if (!StartsWith(text, "//")) out << text;
-        return;
+        return false;
     }
     size_t pos = 0;
     for (bool first = true; FindFunctionPlaceholder(text, pos, placeholder); first = false) {
@@ -51,7 +51,10 @@ void AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
         WriteNestedFunction(out, level, placeholder.number, head);
         pos = placeholder.end;
     }
+    // A declared function's own last line ends the statement.
+    if (declaresFunction && pos == text.size()) return true;
     out << GetIndent(level) << text.substr(pos);
+    return false;
 }
 
 void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level)
@@ -74,10 +77,9 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
         case SK_PLAIN:
             if (statement.code == 0) break;
             out << GetIndent(level);
-            WriteStatementText(out, start, statement.text, statement.code == kOpNewFunction);
-            // A nested function declaration ends with its brace.
-            if (statement.code != kOpLabel && statement.code != kOpNewFunction &&
-                !StartsWith(statement.text, "case") &&
+            // A nested function declaration ends with its brace and its line.
+            if (WriteStatementText(out, start, statement.text, statement.code == kOpNewFunction)) break;
+            if (statement.code != kOpLabel && !StartsWith(statement.text, "case") &&
                 !StartsWith(statement.text, "//"))
                 out << ";";
             out << "\r\n";

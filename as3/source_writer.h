@@ -91,7 +91,8 @@ public:
     // A statement text with its nested functions written out, without line end.
     // declaresFunction: the text is a nested function declaration, its
     // placeholder's head the function's name.
-    void WriteStatementText(std::ostream& out, uint8_t level, std::string_view text, bool declaresFunction = false);
+    // True when the text was a declared function alone, whose own last line ended it.
+    bool WriteStatementText(std::ostream& out, uint8_t level, std::string_view text, bool declaresFunction = false);
     // The p-code listing with line labels and branch targets.
     void WriteListingText(std::ostream& out, CAS3Decompiler& decompiler);
     // Each listing line's text and a line end.
