@@ -1,8 +1,9 @@
 // korvex-bench [--quick] [--only TEXT]: the movie exporters on synthetic
 // inputs and on the largest shared movie, one line per case with its wall
-// and processor time (the best of repeated runs), its peak resident memory (the process's
-// high-water mark, reset before each case) and what it made. The quadratic
-// suspects run as size ladders (x2 steps) so that their growth shows.
+// and processor time (the best of repeated runs in three processes), its peak
+// resident memory (the process's high-water mark, reset before each case) and
+// what it made. The quadratic suspects run as size ladders (x2 steps) so that
+// their growth shows.
 // --quick uses small sizes (under 2 minutes on two cores); the full sizes
 // are the ones the exporters are judged by. --only runs the case groups
 // whose label holds the text (for profiling one of them). Run from the
@@ -35,12 +36,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,21 +55,156 @@ using Clock = std::chrono::steady_clock;
 // Only the case groups whose label holds this text run (--only TEXT).
 std::string onlyGroups;
 
-// Runs the cases in a child process of their own, so that each group's
-// peak memory starts from a small process, not from what earlier cases left.
-void InChild(const std::string& label, const std::function<void()>& cases)
+// A case's figures: the best times and the highest peak seen over the runs.
+struct CaseResult {
+    std::string name;
+    double wall = 0, processor = 0;
+    uint64_t peakBytes = 0;
+    std::string note;
+    bool measured = false; // false: the note says why the case did not run
+};
+
+// Where a case process writes its results: one line per case, fields
+// separated by tabs (names and notes hold none).
+int resultPipe = -1;
+
+void Report(const CaseResult& result)
 {
-    if (label.find(onlyGroups) == std::string::npos) return;
+    dprintf(resultPipe, "%s\t%d\t%.9f\t%.9f\t%llu\t%s\n", result.name.c_str(), int(result.measured), result.wall,
+            result.processor, static_cast<unsigned long long>(result.peakBytes), result.note.c_str());
+}
+
+void ReportFailure(const std::string& name, const std::string& why)
+{
+    CaseResult failure;
+    failure.name = name;
+    failure.note = why;
+    Report(failure);
+}
+
+std::vector<CaseResult> ReadResults(FILE* lines)
+{
+    std::vector<CaseResult> results;
+    char* line = nullptr;
+    size_t capacity = 0;
+    for (ssize_t length; (length = getline(&line, &capacity, lines)) > 0;) {
+        std::string text(line, size_t(length));
+        if (text.back() == '\n') text.pop_back();
+        std::vector<std::string> fields;
+        for (size_t start = 0;;) {
+            const size_t tab = text.find('\t', start);
+            fields.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos || fields.size() == 6) break;
+            start = tab + 1;
+        }
+        if (fields.size() != 6) continue;
+        results.push_back({.name = fields[0], .wall = std::stod(fields[2]), .processor = std::stod(fields[3]),
+                           .peakBytes = std::stoull(fields[4]), .note = fields[5], .measured = fields[1] == "1"});
+    }
+    std::free(line);
+    return results;
+}
+
+// A run longer than this is not repeated, within a process or across them.
+constexpr double kLongRunSeconds = 10.0;
+
+// Worker mode (--worker N FD, given by the benchmark to itself): only the
+// N-th case group runs, in this process, and writes its results to FD.
+int workerGroup = -1;
+int groupsSeen = 0;
+bool quickSizes = false;
+
+// Runs one case group in a fresh process of the benchmark (fork and exec,
+// so the process gets its own memory layout) and reads its results.
+std::vector<CaseResult> RunWorker(int group, bool& failed)
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        failed = true;
+        return {};
+    }
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        cases();
-        std::fflush(stdout);
-        _exit(0);
+        close(ends[0]);
+        const std::string groupText = std::to_string(group), fdText = std::to_string(ends[1]);
+        std::vector<const char*> args{"korvex-bench", "--worker", groupText.c_str(), fdText.c_str()};
+        if (quickSizes) args.push_back("--quick");
+        args.push_back(nullptr);
+        execv("/proc/self/exe", const_cast<char* const*>(args.data()));
+        _exit(127);
+    }
+    close(ends[1]);
+    FILE* lines = fdopen(ends[0], "r");
+    std::vector<CaseResult> results;
+    if (lines) {
+        results = ReadResults(lines);
+        std::fclose(lines);
+    } else {
+        close(ends[0]);
     }
     int status = 0;
     if (child > 0) waitpid(child, &status, 0);
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("(a case process failed)\n");
+    failed |= child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    return results;
+}
+
+// The case groups to run, in the order main names them.
+std::vector<int> groupsToRun;
+
+// Names a case group: a worker runs its cases when it is the one asked
+// for; the benchmark itself only notes the group for RunGroups.
+void InChild(const std::string& label, const std::function<void()>& cases)
+{
+    const int group = groupsSeen++;
+    if (workerGroup >= 0) {
+        if (group == workerGroup) cases();
+    } else if (label.find(onlyGroups) != std::string::npos) {
+        groupsToRun.push_back(group);
+    }
+}
+
+// Runs each group in processes of its own, so that its peak memory starts
+// from a small process, not from what earlier cases left, three rounds
+// over all groups, and prints each case with its best times: one process
+// can be slower than the next throughout (where its memory landed), and
+// the machine's speed drifts over seconds, so the best of one process
+// moved by 20-30 % from one benchmark run to the next. A group that ran
+// longer than kLongRunSeconds or failed is not run again.
+void RunGroups()
+{
+    constexpr int kRounds = 3;
+    std::vector<std::vector<CaseResult>> best(groupsToRun.size());
+    std::vector<bool> done(groupsToRun.size()), failed(groupsToRun.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < groupsToRun.size(); ++i) {
+            if (done[i]) continue;
+            bool processFailed = false;
+            const std::vector<CaseResult> results = RunWorker(groupsToRun[i], processFailed);
+            if (best[i].empty()) best[i] = results;
+            for (const CaseResult& result : results)
+                for (CaseResult& kept : best[i])
+                    if (kept.name == result.name && kept.measured && result.measured) {
+                        kept.wall = std::min(kept.wall, result.wall);
+                        kept.processor = std::min(kept.processor, result.processor);
+                        kept.peakBytes = std::max(kept.peakBytes, result.peakBytes);
+                    }
+            failed[i] = failed[i] || processFailed;
+            done[i] = failed[i] || std::any_of(best[i].begin(), best[i].end(), [](const CaseResult& result) {
+                return !result.measured || result.wall > kLongRunSeconds;
+            });
+        }
+    }
+    for (size_t i = 0; i < groupsToRun.size(); ++i) {
+        for (const CaseResult& result : best[i]) {
+            if (result.measured)
+                std::printf("%-44s %10.5f s %10.5f s %9.1f MiB  %s\n", result.name.c_str(), result.wall,
+                            result.processor, result.peakBytes / 1048576.0, result.note.c_str());
+            else
+                std::printf("%-44s %s\n", result.name.c_str(), result.note.c_str());
+        }
+        if (failed[i]) std::printf("(a case process failed)\n");
+    }
 }
 
 // The processor time of the whole process so far, all threads.
@@ -77,34 +215,33 @@ double ProcessorSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Runs the case and prints its line: name, wall and processor seconds,
-// peak MiB, note. Each time is the best of at least three runs and of as
-// many more as fit in a second of processor time (a run over ten seconds
-// is not repeated): on a shared machine the others' load only adds time.
-// Under more load than cores every run is cut into by others, and the
-// processor time stays closer from one benchmark run to the next; on an
-// idle machine the two agree for the single-threaded writers.
+// Runs the case and reports its best wall and processor seconds over at
+// least three runs and as many more as fit in a third of a second of
+// processor time (a run over ten seconds is not repeated), and its peak
+// memory. On a shared machine the others' load only adds time.
 void Measure(const std::string& name, const std::function<std::string()>& run)
 {
     constexpr int kLeastRuns = 3, kMostRuns = 1000;
-    constexpr double kWorkSeconds = 1.0, kLongRunSeconds = 10.0;
+    constexpr double kWorkSeconds = 0.35;
     bench::ResetPeakMemory();
-    double bestWall = 1e30, bestProcessor = 1e30, spent = 0;
-    std::string note;
+    CaseResult result;
+    result.name = name;
+    result.wall = result.processor = 1e30;
+    result.measured = true;
+    double spent = 0;
     for (int runs = 0; runs < kMostRuns && (runs < kLeastRuns || spent < kWorkSeconds); ++runs) {
         const auto start = Clock::now();
         const double processorStart = ProcessorSeconds();
-        note = run();
+        result.note = run();
         const double processor = ProcessorSeconds() - processorStart;
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        bestWall = std::min(bestWall, wall);
-        bestProcessor = std::min(bestProcessor, processor);
+        result.wall = std::min(result.wall, wall);
+        result.processor = std::min(result.processor, processor);
         spent += processor;
         if (wall > kLongRunSeconds) break;
     }
-    std::printf("%-44s %10.5f s %10.5f s %9.1f MiB  %s\n", name.c_str(), bestWall, bestProcessor,
-                bench::PeakMemory() / 1048576.0, note.c_str());
-    std::fflush(stdout);
+    result.peakBytes = bench::PeakMemory();
+    Report(result);
 }
 
 uint64_t FolderBytes(const std::filesystem::path& folder)
@@ -138,7 +275,7 @@ void ExportCases(const test::ScratchDir& folder, const std::string& name, const 
 {
     CMySWFParse movie;
     if (!movie.ParseFile(swf.string(), false)) {
-        std::printf("%-44s cannot read %s\n", name.c_str(), swf.c_str());
+        ReportFailure(name, "cannot read " + swf.string());
         return;
     }
     kvx::ExportContext context;
@@ -207,7 +344,7 @@ void FlexCase(const test::ScratchDir& folder, int classes, int components)
     const auto swf = WriteMovie(folder, "flex", bench::FlexApplication(classes, components));
     CMySWFParse movie;
     if (!movie.ParseFile(swf.string(), false)) {
-        std::printf("flex %d classes: cannot read the movie\n", classes);
+        ReportFailure("flex " + std::to_string(classes) + " classes", "cannot read the movie");
         return;
     }
     const auto out = folder / "flex-out";
@@ -249,13 +386,17 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) onlyGroups = argv[++i];
-        else {
+        else if (std::strcmp(argv[i], "--worker") == 0 && i + 2 < argc) {
+            workerGroup = std::atoi(argv[++i]);
+            resultPipe = std::atoi(argv[++i]);
+        } else {
             std::fprintf(stderr, "usage: korvex-bench [--quick] [--only TEXT]\n");
             return 2;
         }
     }
+    quickSizes = quick;
     const test::ScratchDir folder(test::MemoryBackedTempDir());
-    std::printf("%-44s %12s %12s %13s  %s\n", "case", "wall", "processor", "peak RSS", "output");
+    if (workerGroup < 0) std::printf("%-44s %12s %12s %13s  %s\n", "case", "wall", "processor", "peak RSS", "output");
 
     // The largest shared movie: each export under 1 s, peak memory under
     // 3 x the movie + 100 MB.
@@ -338,5 +479,6 @@ int main(int argc, char** argv)
         InChild("flex", [&] { FlexCase(folder, classes, classes / 10); });
     // The compound file: linear time, peak about twice the output.
     InChild("compound file", [&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
+    if (workerGroup < 0) RunGroups();
     return 0;
 }
