@@ -9,7 +9,10 @@
 // whose label holds the text (for profiling one of them). Run from the
 // release preset:
 //
-//   build/release/bench/korvex-bench --quick
+//   taskset -c 1 build/release/bench/korvex-bench --quick
+//
+// Pinned to one processor, two runs agree within a few per cent; across
+// processors of a virtual machine the speed can differ by a third.
 //
 // Results are kept per commit in bench/results/korvex-bench.txt.
 #include "exporter_inputs.h"

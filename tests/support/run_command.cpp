@@ -89,4 +89,17 @@ std::vector<CommandResult> RunBatch(const std::string& program, const std::vecto
     return results;
 }
 
+std::filesystem::path InstalledProgram(const char* name)
+{
+    for (const char* folder : {"/usr/bin", "/usr/local/bin"})
+        if (std::filesystem::exists(std::filesystem::path(folder) / name)) return std::filesystem::path(folder) / name;
+    return {};
+}
+
+std::vector<std::string> HeadlessChromiumArgs(const std::filesystem::path& folder)
+{
+    return {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
+            "--user-data-dir=" + (folder / "profile").string(), "--virtual-time-budget=1000"};
+}
+
 } // namespace test

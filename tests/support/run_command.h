@@ -24,4 +24,11 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
 // after it the status -1.
 std::vector<CommandResult> RunBatch(const std::string& program, const std::vector<std::vector<std::string>>& commands);
 
+// The program's path in /usr/bin or /usr/local/bin, or empty when it is not installed.
+std::filesystem::path InstalledProgram(const char* name);
+
+// Chromium's arguments for a headless run with its profile in `folder`;
+// add what to do (--dump-dom, --screenshot=...) and the page.
+std::vector<std::string> HeadlessChromiumArgs(const std::filesystem::path& folder);
+
 } // namespace test

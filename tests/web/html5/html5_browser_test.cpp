@@ -10,31 +10,18 @@ namespace {
 
 using test::ScratchDir;
 
-std::filesystem::path Program(const char* name)
-{
-    for (const char* folder : {"/usr/bin", "/usr/local/bin"})
-        if (std::filesystem::exists(std::filesystem::path(folder) / name)) return std::filesystem::path(folder) / name;
-    return {};
-}
-
 std::string PlayerScript() { return test::ReadText(test::RepoFixturesDir() / "../../resources/sprite.js"); }
-
-std::vector<std::string> ChromiumArgs(const std::filesystem::path& folder)
-{
-    return {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
-            "--user-data-dir=" + (folder / "profile").string(), "--virtual-time-budget=1000"};
-}
 
 class Html5Browser : public testing::Test {
 protected:
     void SetUp() override
     {
-        chromium_ = Program("chromium");
+        chromium_ = test::InstalledProgram("chromium");
         if (chromium_.empty()) GTEST_SKIP() << "chromium is not installed";
     }
     std::string DumpDom(const ScratchDir& folder, const std::filesystem::path& page)
     {
-        auto args = ChromiumArgs(folder.path());
+        auto args = test::HeadlessChromiumArgs(folder.path());
         args.push_back("--dump-dom");
         args.push_back("file://" + page.string());
         return test::RunCommand(chromium_.string(), args).out;
@@ -75,11 +62,11 @@ TEST_F(Html5Browser, MovieTextStaysInsideTheData)
 
 TEST_F(Html5Browser, RectangleIsDrawnAtItsPlacement)
 {
-    const auto convert = Program("convert");
+    const auto convert = test::InstalledProgram("convert");
     if (convert.empty()) GTEST_SKIP() << "ImageMagick is not installed";
     const ScratchDir folder;
     const auto page = test::html5::ExportPage(folder, test::kit::OneRectangle(), PlayerScript());
-    auto args = ChromiumArgs(folder.path());
+    auto args = test::HeadlessChromiumArgs(folder.path());
     const auto picture = folder / "page.png";
     args.push_back("--window-size=550,400");
     args.push_back("--screenshot=" + picture.string());

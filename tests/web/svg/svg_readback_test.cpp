@@ -1,5 +1,5 @@
 // The SVG files read back by independent programs: xmllint for every real
-// movie, rsvg-convert against the character renderer for shapes.
+// movie, rsvg-convert and Chromium against the character renderer for shapes.
 #include "exportkit/export_context.h"
 #include "exportkit/xml_check.h"
 #include "support/fixtures.h"
@@ -53,9 +53,18 @@ void WriteMovieFile(const std::filesystem::path& path, const test::kit::Movie& m
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
 }
 
-TEST(SvgReadBack, ShapeDrawnByRsvgMatchesTheRenderer)
+// Pixels that differ by more than 10 % between two pictures of the same size.
+long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    const auto diff = test::RunCommand("/usr/bin/compare", {"-metric", "AE", "-fuzz", "10%", a.string(), b.string(), "null:"});
+    // compare prints the count on stderr.
+    return diff.err.empty() ? -1 : std::stol(diff.err);
+}
+
+TEST(SvgReadBack, ShapeDrawnByRsvgAndChromiumMatchesTheRenderer)
 {
     const ScratchDir folder;
+    const auto chromium = test::InstalledProgram("chromium");
     for (const auto& [name, movie] :
          {std::pair{"rectangle", test::kit::OneRectangle()}, std::pair{"disc", OutlinedDisc()}}) {
         const auto swf = folder / (std::string(name) + ".swf");
@@ -63,18 +72,30 @@ TEST(SvgReadBack, ShapeDrawnByRsvgMatchesTheRenderer)
         const kvx::ExportContext context;
         const auto svg = folder / (std::string(name) + ".svg");
         ASSERT_TRUE(kvx::ExportSvgFile(context, swf.string(), svg.string())) << name;
-        const auto drawn = folder / (std::string(name) + "-svg.png");
         const auto rendered = folder / (std::string(name) + "-render.png");
-        const auto rsvg = test::RunCommand("/usr/bin/rsvg-convert", {"-b", "white", "-o", drawn.string(), svg.string()});
-        ASSERT_EQ(rsvg.exitCode, 0) << rsvg.err;
         const auto render = test::RunCommand(KORVEX_CLI, {"render", swf.string(), "--frame", "1", rendered.string()});
         ASSERT_EQ(render.exitCode, 0) << render.err;
-        const auto diff = test::RunCommand(
-            "/usr/bin/compare", {"-metric", "AE", "-fuzz", "10%", drawn.string(), rendered.string(), "null:"});
-        // compare prints the count of differing pixels on stderr.
-        const long differing = std::stol(diff.err.empty() ? "-1" : diff.err);
-        EXPECT_GE(differing, 0) << diff.err;
-        EXPECT_LE(differing, 550 * 400 * 2 / 100) << name;
+        constexpr long kTwoPercent = 550 * 400 * 2 / 100;
+
+        const auto drawn = folder / (std::string(name) + "-rsvg.png");
+        const auto rsvg = test::RunCommand("/usr/bin/rsvg-convert", {"-b", "white", "-o", drawn.string(), svg.string()});
+        ASSERT_EQ(rsvg.exitCode, 0) << rsvg.err;
+        const long rsvgDiffering = DifferingPixels(drawn, rendered);
+        EXPECT_GE(rsvgDiffering, 0) << name;
+        EXPECT_LE(rsvgDiffering, kTwoPercent) << name;
+
+        if (chromium.empty()) continue;
+        // The browser draws the file on a white page of the movie's size.
+        const auto screenshot = folder / (std::string(name) + "-chromium.png");
+        auto args = test::HeadlessChromiumArgs(folder.path());
+        args.push_back("--window-size=550,400");
+        args.push_back("--screenshot=" + screenshot.string());
+        args.push_back("file://" + svg.string());
+        test::RunCommand(chromium.string(), args);
+        ASSERT_TRUE(std::filesystem::exists(screenshot)) << name;
+        const long chromiumDiffering = DifferingPixels(screenshot, rendered);
+        EXPECT_GE(chromiumDiffering, 0) << name;
+        EXPECT_LE(chromiumDiffering, kTwoPercent) << name;
     }
 }
 
