@@ -517,15 +517,6 @@ std::vector<GroupMenuEntry> BuildGroupMenu(const EditGroup& clip, const std::u16
     return menu;
 }
 
-std::u16string GroupMenuLabel(const std::vector<GroupMenuEntry>& menu, int32_t id)
-{
-    for (const GroupMenuEntry& entry : menu) {
-        if (entry.id == id) return entry.label;
-        if (std::u16string label = GroupMenuLabel(entry.children, id); !label.empty()) return label;
-    }
-    return {};
-}
-
 std::string GroupLabelToPath(const std::u16string& label)
 {
     const size_t first = label.find(u'_');

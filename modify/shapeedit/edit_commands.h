@@ -99,8 +99,6 @@ inline constexpr int32_t kLastGroupMenuId = 5144;
 // `groupLabel`; every entry its own id from 4120 on in menu order (none
 // past 5144). Empty unless the clip is of type 773 or 774.
 std::vector<GroupMenuEntry> BuildGroupMenu(const EditGroup& clip, const std::u16string& groupLabel);
-// The label of the entry with the id; empty for none.
-std::u16string GroupMenuLabel(const std::vector<GroupMenuEntry>& menu, int32_t id);
 // "C" and ">" before each part of the label after its first "_"-separated
 // one (Group_2_0 gives C>2>0); empty unless the label holds a "_" past its
 // first character.

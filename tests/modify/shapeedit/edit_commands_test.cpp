@@ -150,10 +150,10 @@ TEST(GroupMenu, NestedGroupsGivePopupsUniqueIdsAndDesignationPaths)
     EXPECT_EQ(menu[1].label, u"Group_2");
     // Every entry has its own id, so the second nested entry and the third
     // top-level one no longer share 4121.
-    EXPECT_EQ(GroupMenuLabel(menu, 4121), u"Group_0_0");
-    EXPECT_EQ(GroupMenuLabel(menu, 4122), u"Group_0_1");
-    EXPECT_EQ(GroupMenuLabel(menu, 4123), u"Group_2");
-    EXPECT_EQ(GroupMenuLabel(menu, 4124), u"");
+    EXPECT_EQ(menu[0].id, 4120);
+    EXPECT_EQ(menu[0].children[0].id, 4121);
+    EXPECT_EQ(menu[0].children[1].id, 4122);
+    EXPECT_EQ(menu[1].id, 4123);
 
     const std::pair<std::u16string, std::string> paths[] = {
         {u"Group_0_1", "C>0>1"}, {u"Group_2_0", "C>2>0"}, {u"Group", ""}, {u"_0", ""}};
