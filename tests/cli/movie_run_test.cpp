@@ -1,3 +1,4 @@
+#include "stand_in_cli.h"
 #include "support/fixtures.h"
 #include "support/output_lines.h"
 #include "support/run_command.h"
@@ -72,40 +73,13 @@ TEST(MovieRun, RecordedDigests_CatchAChangedOutputOnly)
     EXPECT_EQ(r.err.find("FAIL a.swf"), std::string::npos) << r.err;
 }
 
-// A stand-in for korvex-cli that runs a batch's commands through `command`, a
-// shell statement over "$@" (the command's words) whose output is the command's.
-std::filesystem::path WriteStandInCli(const test::ScratchDir& dir, std::string_view command)
-{
-    const std::string script = R"(#!/bin/bash
-if [ $# -eq 0 ]; then
-  printf 'commands:\n  tags FILE\n  tree FILE\n  scripts FILE\n  abc FILE\n  export-swfs FILE DIR\n  batch DIR\n' >&2
-  exit 2
-fi
-dir=$2; shift 2; mkdir -p "$dir"; n=0
-run() {
-  n=$((n + 1))
-  { )" + std::string(command) + R"(; } >"$dir/$n.out" 2>"$dir/$n.err"
-  echo "$n 0"
-}
-command=()
-for arg in "$@"; do
-  if [ "$arg" = ";" ]; then run "${command[@]}"; command=(); else command+=("$arg"); fi
-done
-run "${command[@]}"
-)";
-    const std::filesystem::path cli = dir / "stand-in-cli";
-    test::WriteFile(cli, std::vector<uint8_t>(script.begin(), script.end()));
-    std::filesystem::permissions(cli, std::filesystem::perms::owner_all);
-    return cli;
-}
-
 // The commands of a movie share a process: one that kills it fails the movie,
 // and the commands after it still run, in a new one.
 TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
 {
     test::ScratchDir dir;
     // Its "scripts FILE --pcode" takes its process down.
-    const auto cli = WriteStandInCli(dir, R"([ "$1 $3" = "scripts --pcode" ] && kill -SEGV $$; echo "$1")");
+    const auto cli = test::WriteStandInCli(dir, R"([ "$1 $3" = "scripts --pcode" ] && kill -SEGV $$; echo "$1")");
     std::filesystem::create_directories(dir / "movies");
     test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
     const std::string digests = (dir / "outputs.digests").string();
@@ -126,7 +100,7 @@ TEST(MovieRun, TheTimeLimitCountsProcessorTime)
 {
     test::ScratchDir dir;
     // Its "tree" waits and its "abc" never ends.
-    const auto cli = WriteStandInCli(dir, R"(case "$1" in tree) sleep 2 ;; abc) while :; do :; done ;; esac; echo "$1")");
+    const auto cli = test::WriteStandInCli(dir, R"(case "$1" in tree) sleep 2 ;; abc) while :; do :; done ;; esac; echo "$1")");
     std::filesystem::create_directories(dir / "movies");
     test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
 
