@@ -45,6 +45,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,21 @@ struct CaseResult {
 };
 
 // Where a case process writes its results: one line per case, fields
-// separated by tabs (names and notes hold none).
+// separated by tabs, the note last.
 int resultPipe = -1;
+
+// Tabs and line breaks would break the record apart.
+std::string OneField(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
 
 void Report(const CaseResult& result)
 {
-    dprintf(resultPipe, "%s\t%d\t%.9f\t%.9f\t%llu\t%s\n", result.name.c_str(), int(result.measured), result.wall,
-            result.processor, static_cast<unsigned long long>(result.peakBytes), result.note.c_str());
+    dprintf(resultPipe, "%s\t%d\t%.9f\t%.9f\t%llu\t%s\n", OneField(result.name).c_str(), int(result.measured),
+            result.wall, result.processor, static_cast<unsigned long long>(result.peakBytes),
+            OneField(result.note).c_str());
 }
 
 void ReportFailure(const std::string& name, const std::string& why)
@@ -85,9 +94,10 @@ void ReportFailure(const std::string& name, const std::string& why)
     Report(failure);
 }
 
-std::vector<CaseResult> ReadResults(FILE* lines)
+// The records a case process wrote; false when one was malformed.
+bool ReadResults(FILE* lines, std::vector<CaseResult>& results)
 {
-    std::vector<CaseResult> results;
+    bool wellFormed = true;
     char* line = nullptr;
     size_t capacity = 0;
     for (ssize_t length; (length = getline(&line, &capacity, lines)) > 0;) {
@@ -95,118 +105,152 @@ std::vector<CaseResult> ReadResults(FILE* lines)
         if (text.back() == '\n') text.pop_back();
         std::vector<std::string> fields;
         for (size_t start = 0;;) {
-            const size_t tab = text.find('\t', start);
+            const size_t tab = fields.size() == 5 ? std::string::npos : text.find('\t', start);
             fields.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos || fields.size() == 6) break;
+            if (tab == std::string::npos) break;
             start = tab + 1;
         }
-        if (fields.size() != 6) continue;
-        results.push_back({.name = fields[0], .wall = std::stod(fields[2]), .processor = std::stod(fields[3]),
-                           .peakBytes = std::stoull(fields[4]), .note = fields[5], .measured = fields[1] == "1"});
+        try {
+            if (fields.size() != 6) throw std::invalid_argument("fields");
+            results.push_back({.name = fields[0], .wall = std::stod(fields[2]), .processor = std::stod(fields[3]),
+                               .peakBytes = std::stoull(fields[4]), .note = fields[5], .measured = fields[1] == "1"});
+        } catch (const std::exception&) {
+            wellFormed = false;
+        }
     }
     std::free(line);
-    return results;
+    return wellFormed;
 }
 
 // A run longer than this is not repeated, within a process or across them.
 constexpr double kLongRunSeconds = 10.0;
 
-// Worker mode (--worker N FD, given by the benchmark to itself): only the
-// N-th case group runs, in this process, and writes its results to FD.
+// Worker mode (--worker N FD DIR, given by the benchmark to itself): only
+// the N-th case group runs, in this process, writes its results to FD and
+// its files under DIR, the benchmark's scratch folder, which the benchmark
+// removes even when the worker dies.
 int workerGroup = -1;
 int groupsSeen = 0;
-bool quickSizes = false;
+bool quick = false;
+std::filesystem::path scratchBase;
 
 // Runs one case group in a fresh process of the benchmark (fork and exec,
-// so the process gets its own memory layout) and reads its results.
-std::vector<CaseResult> RunWorker(int group, bool& failed)
+// so the process gets its own memory layout) and reads its results; false
+// when the process failed or wrote a malformed record.
+bool RunWorker(int group, std::vector<CaseResult>& results)
 {
     int ends[2];
-    if (pipe(ends) != 0) {
-        failed = true;
-        return {};
-    }
+    if (pipe(ends) != 0) return false;
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
         const std::string groupText = std::to_string(group), fdText = std::to_string(ends[1]);
-        std::vector<const char*> args{"korvex-bench", "--worker", groupText.c_str(), fdText.c_str()};
-        if (quickSizes) args.push_back("--quick");
+        std::vector<const char*> args{"korvex-bench", "--worker", groupText.c_str(), fdText.c_str(),
+                                      scratchBase.c_str()};
+        if (quick) args.push_back("--quick");
         args.push_back(nullptr);
         execv("/proc/self/exe", const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(ends[1]);
-    FILE* lines = fdopen(ends[0], "r");
-    std::vector<CaseResult> results;
-    if (lines) {
-        results = ReadResults(lines);
+    bool wellFormed = false;
+    if (FILE* lines = fdopen(ends[0], "r")) {
+        wellFormed = ReadResults(lines, results);
         std::fclose(lines);
     } else {
         close(ends[0]);
     }
     int status = 0;
     if (child > 0) waitpid(child, &status, 0);
-    failed |= child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    return results;
+    return wellFormed && child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A case group as the benchmark runs it: its number for --worker, its label
+// for --only, and its cases' best figures so far.
+struct Group {
+    int number = 0;
+    std::string label;
+    std::vector<CaseResult> best;
+    bool failed = false, done = false;
+};
+
 // The case groups to run, in the order main names them.
-std::vector<int> groupsToRun;
+std::vector<Group> groupsToRun;
 
 // Names a case group: a worker runs its cases when it is the one asked
 // for; the benchmark itself only notes the group for RunGroups.
-void InChild(const std::string& label, const std::function<void()>& cases)
+void CaseGroup(const std::string& label, const std::function<void()>& cases)
 {
-    const int group = groupsSeen++;
+    const int number = groupsSeen++;
     if (workerGroup >= 0) {
-        if (group == workerGroup) cases();
+        if (number == workerGroup) cases();
     } else if (label.find(onlyGroups) != std::string::npos) {
-        groupsToRun.push_back(group);
+        Group group;
+        group.number = number;
+        group.label = label;
+        groupsToRun.push_back(std::move(group));
     }
+}
+
+// Folds one process's results into the group's best; a case that did not
+// run, or a process that reported other cases than the first, fails it.
+void KeepBest(Group& group, const std::vector<CaseResult>& results)
+{
+    if (group.best.empty()) {
+        group.best = results;
+    } else if (results.size() != group.best.size()) {
+        group.failed = true;
+    }
+    for (const CaseResult& result : results) {
+        for (CaseResult& kept : group.best) {
+            if (kept.name != result.name) continue;
+            if (!result.measured) {
+                kept = result;
+            } else if (kept.measured) {
+                kept.wall = std::min(kept.wall, result.wall);
+                kept.processor = std::min(kept.processor, result.processor);
+                kept.peakBytes = std::max(kept.peakBytes, result.peakBytes);
+            }
+        }
+    }
+    for (const CaseResult& kept : group.best) group.failed = group.failed || !kept.measured;
+}
+
+void PrintGroup(const Group& group)
+{
+    for (const CaseResult& result : group.best) {
+        if (result.measured)
+            std::printf("%-44s %10.5f s %10.5f s %9.1f MiB  %s\n", result.name.c_str(), result.wall, result.processor,
+                        result.peakBytes / 1048576.0, result.note.c_str());
+        else
+            std::printf("%-44s %s\n", result.name.c_str(), result.note.c_str());
+    }
+    if (group.failed) std::printf("(a case process of \"%s\" failed)\n", group.label.c_str());
+    std::fflush(stdout);
 }
 
 // Runs each group in processes of its own, so that its peak memory starts
 // from a small process, not from what earlier cases left, three rounds
-// over all groups, and prints each case with its best times: one process
-// can be slower than the next throughout (where its memory landed), and
-// the machine's speed drifts over seconds, so the best of one process
-// moved by 20-30 % from one benchmark run to the next. A group that ran
-// longer than kLongRunSeconds or failed is not run again.
+// over all groups, and prints each case with its best times once its group
+// is done: one process can be slower than the next throughout (where its
+// memory landed), and the machine's speed drifts over seconds, so the best
+// of one process moved by up to 50 % from one benchmark run to the next. A
+// group that ran longer than kLongRunSeconds or failed is not run again.
 void RunGroups()
 {
     constexpr int kRounds = 3;
-    std::vector<std::vector<CaseResult>> best(groupsToRun.size());
-    std::vector<bool> done(groupsToRun.size()), failed(groupsToRun.size());
     for (int round = 0; round < kRounds; ++round) {
-        for (size_t i = 0; i < groupsToRun.size(); ++i) {
-            if (done[i]) continue;
-            bool processFailed = false;
-            const std::vector<CaseResult> results = RunWorker(groupsToRun[i], processFailed);
-            if (best[i].empty()) best[i] = results;
-            for (const CaseResult& result : results)
-                for (CaseResult& kept : best[i])
-                    if (kept.name == result.name && kept.measured && result.measured) {
-                        kept.wall = std::min(kept.wall, result.wall);
-                        kept.processor = std::min(kept.processor, result.processor);
-                        kept.peakBytes = std::max(kept.peakBytes, result.peakBytes);
-                    }
-            failed[i] = failed[i] || processFailed;
-            done[i] = failed[i] || std::any_of(best[i].begin(), best[i].end(), [](const CaseResult& result) {
-                return !result.measured || result.wall > kLongRunSeconds;
-            });
+        for (Group& group : groupsToRun) {
+            if (group.done) continue;
+            std::vector<CaseResult> results;
+            if (!RunWorker(group.number, results)) group.failed = true;
+            KeepBest(group, results);
+            group.done = group.failed || round + 1 == kRounds ||
+                         std::any_of(group.best.begin(), group.best.end(),
+                                     [](const CaseResult& result) { return result.wall > kLongRunSeconds; });
+            if (group.done) PrintGroup(group);
         }
-    }
-    for (size_t i = 0; i < groupsToRun.size(); ++i) {
-        for (const CaseResult& result : best[i]) {
-            if (result.measured)
-                std::printf("%-44s %10.5f s %10.5f s %9.1f MiB  %s\n", result.name.c_str(), result.wall,
-                            result.processor, result.peakBytes / 1048576.0, result.note.c_str());
-            else
-                std::printf("%-44s %s\n", result.name.c_str(), result.note.c_str());
-        }
-        if (failed[i]) std::printf("(a case process failed)\n");
     }
 }
 
@@ -385,21 +429,24 @@ void CompoundFileCase(const test::ScratchDir& folder, int streams, uint64_t tota
 
 int main(int argc, char** argv)
 {
-    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) onlyGroups = argv[++i];
-        else if (std::strcmp(argv[i], "--worker") == 0 && i + 2 < argc) {
+        else if (std::strcmp(argv[i], "--worker") == 0 && i + 3 < argc) {
             workerGroup = std::atoi(argv[++i]);
             resultPipe = std::atoi(argv[++i]);
+            scratchBase = argv[++i];
         } else {
             std::fprintf(stderr, "usage: korvex-bench [--quick] [--only TEXT]\n");
             return 2;
         }
     }
-    quickSizes = quick;
-    const test::ScratchDir folder(test::MemoryBackedTempDir());
-    if (workerGroup < 0) std::printf("%-44s %12s %12s %13s  %s\n", "case", "wall", "processor", "peak RSS", "output");
+    const bool worker = workerGroup >= 0;
+    const test::ScratchDir folder(worker ? scratchBase : test::MemoryBackedTempDir());
+    if (!worker) {
+        scratchBase = folder.path();
+        std::printf("%-44s %12s %12s %13s  %s\n", "case", "wall", "processor", "peak RSS", "output");
+    }
 
     // The largest shared movie: each export under 1 s, peak memory under
     // 3 x the movie + 100 MB.
@@ -408,9 +455,9 @@ int main(int argc, char** argv)
         return std::filesystem::file_size(a) < std::filesystem::file_size(b);
     });
     if (largest != movies.end())
-        InChild("largest fixture", [&] { ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true); });
+        CaseGroup("largest fixture", [&] { ExportCases(folder, "largest fixture " + largest->stem().string(), *largest, true); });
 
-    InChild("svg one rectangle", [&] {
+    CaseGroup("svg one rectangle", [&] {
         Measure("svg one rectangle", [&] {
             const auto swf = WriteMovie(folder, "rectangle", test::kit::OneRectangle());
             kvx::ExportContext context;
@@ -420,7 +467,7 @@ int main(int argc, char** argv)
     });
 
     // Shape paths: linear growth per x2 expected.
-    for (const int n : {5000, 10000, 20000, 40000}) InChild("shape paths", [&] {
+    for (const int n : {5000, 10000, 20000, 40000}) CaseGroup("shape paths", [&] {
         const auto shape = ShuffledPolygon(n);
         Measure("shape paths " + std::to_string(n) + " shuffled edges", [&] {
             const auto groups = kvx::SplitShapeIntoPaths(*shape);
@@ -433,24 +480,24 @@ int main(int argc, char** argv)
     });
 
     // Many complex shapes, as a ladder of shape counts.
-    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) InChild("shapes x edges", [&] {
+    for (const int shapes : quick ? std::vector<int>{100, 200} : std::vector<int>{500, 1000, 2000}) CaseGroup("shapes x edges", [&] {
         const auto swf = WriteMovie(folder, "shapes", bench::ManyComplexShapes(shapes, 1000));
         ExportCases(folder, std::to_string(shapes) + " shapes x 1000 edges", swf, false);
     });
     // Long timelines with motion, as a ladder of frame counts.
-    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) InChild("sprites x frames", [&] {
+    for (const int frames : quick ? std::vector<int>{50, 100} : std::vector<int>{125, 250, 500}) CaseGroup("sprites x frames", [&] {
         const int sprites = quick ? 10 : 50;
         const auto swf = WriteMovie(folder, "motion", bench::LongMotionTimelines(sprites, frames));
         ExportCases(folder, std::to_string(sprites) + " sprites x " + std::to_string(frames) + " frames", swf, false);
     });
     // Large bitmaps: zlib level 1 of the pixels.
-    InChild("bitmaps", [&] {
+    CaseGroup("bitmaps", [&] {
         const int count = quick ? 2 : 20, side = quick ? 1024 : 4096;
         const auto swf = WriteMovie(folder, "bitmaps", bench::LargeBitmaps(count, side));
         ExportCases(folder, std::to_string(count) + " bitmaps " + std::to_string(side) + "^2", swf, false);
     });
     // The HTML5 page: a morph frame shape per frame and Base64 bitmaps.
-    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) InChild("html5 morph", [&] {
+    for (const int frames : quick ? std::vector<int>{100, 200} : std::vector<int>{250, 500, 1000}) CaseGroup("html5 morph", [&] {
         const int bitmaps = quick ? 2 : 20;
         const auto swf = WriteMovie(folder, "morph", bench::LongMorphWithBitmaps(frames, bitmaps));
         Measure("html5 morph " + std::to_string(frames) + " frames " + std::to_string(bitmaps) + " bitmaps", [&] {
@@ -462,7 +509,7 @@ int main(int argc, char** argv)
         });
     });
     // MP3 re-encoding: seconds of sound per second of work.
-    InChild("mp3 re-encode", [&] {
+    CaseGroup("mp3 re-encode", [&] {
         const int seconds = quick ? 20 : 600;
         const std::vector<uint8_t> mp3 = bench::StereoMp3(seconds);
         Measure("mp3 re-encode " + std::to_string(seconds) + " s stereo 128 kbit/s", [&] {
@@ -479,9 +526,9 @@ int main(int argc, char** argv)
     // The Flex export: every constructor is decompiled to find the
     // components, which are then rebuilt; a ladder of class counts.
     for (const int classes : quick ? std::vector<int>{1000, 2000} : std::vector<int>{500, 1000, 2000})
-        InChild("flex", [&] { FlexCase(folder, classes, classes / 10); });
+        CaseGroup("flex", [&] { FlexCase(folder, classes, classes / 10); });
     // The compound file: linear time, peak about twice the output.
-    InChild("compound file", [&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
-    if (workerGroup < 0) RunGroups();
+    CaseGroup("compound file", [&] { CompoundFileCase(folder, quick ? 1000 : 10000, quick ? (30ull << 20) : (300ull << 20)); });
+    if (!worker) RunGroups();
     return 0;
 }

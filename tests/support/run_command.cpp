@@ -102,4 +102,15 @@ std::vector<std::string> HeadlessChromiumArgs(const std::filesystem::path& folde
             "--user-data-dir=" + (folder / "profile").string(), "--virtual-time-budget=1000"};
 }
 
+CommandResult ChromiumScreenshot(const std::filesystem::path& chromium, const std::filesystem::path& folder,
+                                 const std::filesystem::path& page, const std::filesystem::path& picture, int width,
+                                 int height)
+{
+    auto args = HeadlessChromiumArgs(folder);
+    args.push_back("--window-size=" + std::to_string(width) + "," + std::to_string(height));
+    args.push_back("--screenshot=" + picture.string());
+    args.push_back("file://" + page.string());
+    return RunCommand(chromium.string(), args);
+}
+
 } // namespace test

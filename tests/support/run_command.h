@@ -31,4 +31,10 @@ std::filesystem::path InstalledProgram(const char* name);
 // add what to do (--dump-dom, --screenshot=...) and the page.
 std::vector<std::string> HeadlessChromiumArgs(const std::filesystem::path& folder);
 
+// Headless Chromium's screenshot of `page` in a window of the size, its
+// profile in `folder`.
+CommandResult ChromiumScreenshot(const std::filesystem::path& chromium, const std::filesystem::path& folder,
+                                 const std::filesystem::path& page, const std::filesystem::path& picture, int width,
+                                 int height);
+
 } // namespace test

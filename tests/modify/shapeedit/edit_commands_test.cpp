@@ -154,6 +154,8 @@ TEST(GroupMenu, NestedGroupsGivePopupsUniqueIdsAndDesignationPaths)
     EXPECT_EQ(menu[0].children[0].id, 4121);
     EXPECT_EQ(menu[0].children[1].id, 4122);
     EXPECT_EQ(menu[1].id, 4123);
+    EXPECT_TRUE(menu[0].children[0].children.empty() && menu[0].children[1].children.empty() &&
+                menu[1].children.empty());
 
     const std::pair<std::u16string, std::string> paths[] = {
         {u"Group_0_1", "C>0>1"}, {u"Group_2_0", "C>2>0"}, {u"Group", ""}, {u"_0", ""}};

@@ -66,13 +66,9 @@ TEST_F(Html5Browser, RectangleIsDrawnAtItsPlacement)
     if (convert.empty()) GTEST_SKIP() << "ImageMagick is not installed";
     const ScratchDir folder;
     const auto page = test::html5::ExportPage(folder, test::kit::OneRectangle(), PlayerScript());
-    auto args = test::HeadlessChromiumArgs(folder.path());
     const auto picture = folder / "page.png";
-    args.push_back("--window-size=550,400");
-    args.push_back("--screenshot=" + picture.string());
-    args.push_back("file://" + page.path.string());
-    test::RunCommand(chromium_.string(), args);
-    ASSERT_TRUE(std::filesystem::exists(picture));
+    const auto shot = test::ChromiumScreenshot(chromium_, folder.path(), page.path, picture, 550, 400);
+    ASSERT_TRUE(std::filesystem::exists(picture)) << shot.err;
     // The rectangle's placement is printed in the document; sample inside and outside it.
     const auto pixel = [&](int x, int y) {
         return test::RunCommand(convert.string(), {picture.string(), "-format",

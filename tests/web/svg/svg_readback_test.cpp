@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 
@@ -53,49 +54,77 @@ void WriteMovieFile(const std::filesystem::path& path, const test::kit::Movie& m
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
 }
 
-// Pixels that differ by more than 10 % between two pictures of the same size.
-long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b)
+// Pixels that differ by more than 10 % between two pictures of the same
+// size; -1 when compare failed (its message in `error`).
+long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b, std::string& error)
 {
-    const auto diff = test::RunCommand("/usr/bin/compare", {"-metric", "AE", "-fuzz", "10%", a.string(), b.string(), "null:"});
-    // compare prints the count on stderr.
-    return diff.err.empty() ? -1 : std::stol(diff.err);
+    const auto diff = test::RunCommand(test::InstalledProgram("compare").string(),
+                                       {"-metric", "AE", "-fuzz", "10%", a.string(), b.string(), "null:"});
+    // compare prints the count on stderr and ends with 0 (same) or 1 (different).
+    error = diff.err;
+    if ((diff.exitCode != 0 && diff.exitCode != 1) || diff.err.empty() || !std::isdigit(uint8_t(diff.err[0])))
+        return -1;
+    return std::stol(diff.err);
 }
 
-TEST(SvgReadBack, ShapeDrawnByRsvgAndChromiumMatchesTheRenderer)
+// The kit's movies are 550 x 400 pixels: at most 2 % of their pixels may differ.
+constexpr int kStageWidth = 550, kStageHeight = 400;
+constexpr long kTwoPercent = kStageWidth * kStageHeight * 2 / 100;
+
+// Each shape movie's SVG file and the renderer's picture of its first frame.
+struct DrawnShape {
+    std::string name;
+    std::filesystem::path svg, rendered;
+};
+
+std::vector<DrawnShape> ExportShapes(const ScratchDir& folder)
 {
-    const ScratchDir folder;
-    const auto chromium = test::InstalledProgram("chromium");
+    std::vector<DrawnShape> shapes;
     for (const auto& [name, movie] :
          {std::pair{"rectangle", test::kit::OneRectangle()}, std::pair{"disc", OutlinedDisc()}}) {
         const auto swf = folder / (std::string(name) + ".swf");
         WriteMovieFile(swf, movie);
         const kvx::ExportContext context;
-        const auto svg = folder / (std::string(name) + ".svg");
-        ASSERT_TRUE(kvx::ExportSvgFile(context, swf.string(), svg.string())) << name;
-        const auto rendered = folder / (std::string(name) + "-render.png");
-        const auto render = test::RunCommand(KORVEX_CLI, {"render", swf.string(), "--frame", "1", rendered.string()});
-        ASSERT_EQ(render.exitCode, 0) << render.err;
-        constexpr long kTwoPercent = 550 * 400 * 2 / 100;
+        DrawnShape shape{name, folder / (std::string(name) + ".svg"), folder / (std::string(name) + "-render.png")};
+        EXPECT_TRUE(kvx::ExportSvgFile(context, swf.string(), shape.svg.string())) << name;
+        const auto render =
+            test::RunCommand(KORVEX_CLI, {"render", swf.string(), "--frame", "1", shape.rendered.string()});
+        EXPECT_EQ(render.exitCode, 0) << name << ": " << render.err;
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
 
-        const auto drawn = folder / (std::string(name) + "-rsvg.png");
-        const auto rsvg = test::RunCommand("/usr/bin/rsvg-convert", {"-b", "white", "-o", drawn.string(), svg.string()});
-        ASSERT_EQ(rsvg.exitCode, 0) << rsvg.err;
-        const long rsvgDiffering = DifferingPixels(drawn, rendered);
-        EXPECT_GE(rsvgDiffering, 0) << name;
-        EXPECT_LE(rsvgDiffering, kTwoPercent) << name;
+TEST(SvgReadBack, ShapeDrawnByRsvgMatchesTheRenderer)
+{
+    const ScratchDir folder;
+    for (const DrawnShape& shape : ExportShapes(folder)) {
+        const auto drawn = folder / (shape.name + "-rsvg.png");
+        const auto rsvg = test::RunCommand(test::InstalledProgram("rsvg-convert").string(),
+                                           {"-b", "white", "-o", drawn.string(), shape.svg.string()});
+        EXPECT_EQ(rsvg.exitCode, 0) << shape.name << ": " << rsvg.err;
+        std::string error;
+        const long differing = DifferingPixels(drawn, shape.rendered, error);
+        EXPECT_GE(differing, 0) << shape.name << ": " << error;
+        EXPECT_LE(differing, kTwoPercent) << shape.name;
+    }
+}
 
-        if (chromium.empty()) continue;
-        // The browser draws the file on a white page of the movie's size.
-        const auto screenshot = folder / (std::string(name) + "-chromium.png");
-        auto args = test::HeadlessChromiumArgs(folder.path());
-        args.push_back("--window-size=550,400");
-        args.push_back("--screenshot=" + screenshot.string());
-        args.push_back("file://" + svg.string());
-        test::RunCommand(chromium.string(), args);
-        ASSERT_TRUE(std::filesystem::exists(screenshot)) << name;
-        const long chromiumDiffering = DifferingPixels(screenshot, rendered);
-        EXPECT_GE(chromiumDiffering, 0) << name;
-        EXPECT_LE(chromiumDiffering, kTwoPercent) << name;
+TEST(SvgReadBack, ShapeDrawnByChromiumMatchesTheRenderer)
+{
+    const auto chromium = test::InstalledProgram("chromium");
+    if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
+    const ScratchDir folder;
+    for (const DrawnShape& shape : ExportShapes(folder)) {
+        // The browser draws the file on a white page of the window's size.
+        const auto screenshot = folder / (shape.name + "-chromium.png");
+        const auto shot =
+            test::ChromiumScreenshot(chromium, folder.path(), shape.svg, screenshot, kStageWidth, kStageHeight);
+        EXPECT_TRUE(std::filesystem::exists(screenshot)) << shape.name << ": " << shot.err;
+        std::string error;
+        const long differing = DifferingPixels(screenshot, shape.rendered, error);
+        EXPECT_GE(differing, 0) << shape.name << ": " << error;
+        EXPECT_LE(differing, kTwoPercent) << shape.name;
     }
 }
 
