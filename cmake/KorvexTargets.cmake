@@ -70,7 +70,8 @@ function(kvx_test name)
   # (unoptimised, it builds faster still but its checks over large outputs
   # run slower than the build saves). Line tables alone (-g1) take a quarter
   # off its build again; sanitizer reports and backtraces keep their file and
-  # line, and the libraries under test keep their full debug information.
+  # line. The debug preset builds the libraries with line tables too; the
+  # debug-full preset gives them full debug information for gdb.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og;-g1>")
   kvx_unity_groups(${name} "${sources}")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
