@@ -43,12 +43,18 @@ def find_compiler(home):
     return (mxmlc, player) if mxmlc.exists() and player.exists() else None
 
 
+# A compile lasts a few seconds: the JVM's optimising compiler would spend
+# more processor time than it saves, and the movie comes out the same.
+COMPILER_ENV = dict(os.environ, SETUP_SH_VMARGS=(os.environ.get("SETUP_SH_VMARGS", "")
+                                                 + " -XX:TieredStopAtLevel=1").strip())
+
+
 def compile_movie(compiler, source_dir, out):
     mxmlc, player = compiler
     command = [str(mxmlc), "-compiler.targets=SWF", "-compiler.compress=false",
                "-external-library-path+=" + str(player), "-source-path+=" + str(source_dir),
                str(source_dir / "Main.as"), "-output", str(out)]
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    run = subprocess.run(command, capture_output=True, text=True, timeout=600, env=COMPILER_ENV)
     if run.returncode != 0 or not out.exists():
         errors = [line for line in (run.stdout + run.stderr).splitlines() if "rror" in line or "^" in line]
         return "\n".join(errors[:40]) or run.stdout[-2000:]
