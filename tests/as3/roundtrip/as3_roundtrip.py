@@ -39,22 +39,21 @@ def royale_home():
 
 def find_compiler(home):
     sdk = home / "node_modules" / "@apache-royale" / "royale-js" / "royale-asjs"
-    mxmlc, player = sdk / "bin" / "mxmlc", sdk / "frameworks" / "libs" / "player" / "11.7" / "playerglobal.swc"
-    return (mxmlc, player) if mxmlc.exists() and player.exists() else None
-
-
-# A compile lasts a few seconds: the JVM's optimising compiler would spend
-# more processor time than it saves, and the movie comes out the same.
-COMPILER_ENV = dict(os.environ, SETUP_SH_VMARGS=(os.environ.get("SETUP_SH_VMARGS", "")
-                                                 + " -XX:TieredStopAtLevel=1").strip())
+    jar, player = sdk / "js" / "lib" / "mxmlc.jar", sdk / "frameworks" / "libs" / "player" / "11.7" / "playerglobal.swc"
+    return (sdk, jar, player) if jar.exists() and player.exists() else None
 
 
 def compile_movie(compiler, source_dir, out):
-    mxmlc, player = compiler
-    command = [str(mxmlc), "-compiler.targets=SWF", "-compiler.compress=false",
+    sdk, jar, player = compiler
+    # The SDK's bin/mxmlc runs this after starting two more JVMs for
+    # "java -version". A compile lasts a few seconds: the JVM's optimising
+    # compiler would cost more processor time than it saves.
+    command = ["java", "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
+               "-Droyalelib=" + str(sdk / "frameworks"), "-jar", str(jar), "--targets=SWF",
+               "-compiler.targets=SWF", "-compiler.compress=false",
                "-external-library-path+=" + str(player), "-source-path+=" + str(source_dir),
                str(source_dir / "Main.as"), "-output", str(out)]
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600, env=COMPILER_ENV)
+    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
     if run.returncode != 0 or not out.exists():
         errors = [line for line in (run.stdout + run.stderr).splitlines() if "rror" in line or "^" in line]
         return "\n".join(errors[:40]) or run.stdout[-2000:]
