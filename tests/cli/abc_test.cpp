@@ -99,9 +99,10 @@ TEST(KorvexCliAbc, RealMovieListsItsClasses)
 
 TEST(KorvexCliAbc, UsageAndUnreadableInput)
 {
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"abc"}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"abc", "a", "b"}).exitCode, 2);
-    const auto missing = test::RunCommand(KORVEX_CLI, {"abc", "/nonexistent/movie.swf"});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"abc"}, {"abc", "a", "b"}, {"abc", "/nonexistent/movie.swf"}});
+    EXPECT_EQ(runs[0].exitCode, 2);
+    EXPECT_EQ(runs[1].exitCode, 2);
+    const auto& missing = runs[2];
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(Lines(missing.err).size(), 1u);
 }

@@ -93,16 +93,19 @@ TEST_F(KorvexCliAs2, WrongUsageAndUnreadableFiles)
         {"as2", block_, block_, "--version", "6", "--kind", "1"},
         {"as2", block_, "--version", "6", "--kind"},
     };
-    for (const auto& args : wrong) {
-        const auto r = test::RunCommand(KORVEX_CLI, args);
-        EXPECT_EQ(r.exitCode, 2) << args.size();
-        EXPECT_TRUE(r.err.starts_with("usage: korvex-cli as2 FILE.bin")) << r.err;
-    }
     const std::string missing = (dir_ / "missing.bin").string();
-    const auto r = test::RunCommand(KORVEX_CLI, {"as2", missing, "--version", "6", "--kind", "1"});
+    std::vector<std::vector<std::string>> commands = wrong;
+    commands.push_back({"as2", missing, "--version", "6", "--kind", "1"});
+    commands.push_back({"as2", dir_.path().string(), "--version", "6", "--kind", "1"});
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    for (size_t i = 0; i < wrong.size(); ++i) {
+        EXPECT_EQ(runs[i].exitCode, 2) << wrong[i].size();
+        EXPECT_TRUE(runs[i].err.starts_with("usage: korvex-cli as2 FILE.bin")) << runs[i].err;
+    }
+    const auto& r = runs[wrong.size()];
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "korvex-cli: " + missing + ": cannot open the file\n");
-    const auto folder = test::RunCommand(KORVEX_CLI, {"as2", dir_.path().string(), "--version", "6", "--kind", "1"});
+    const auto& folder = runs[wrong.size() + 1];
     EXPECT_EQ(folder.exitCode, 1);
 }
 

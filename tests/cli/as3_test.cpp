@@ -176,12 +176,14 @@ TEST(KorvexCliAs3, ListingModes)
 {
     test::ScratchDir dir;
     const std::string movie = WriteMovie(dir, {ClassBlock()});
-    const auto pcode = test::RunCommand(KORVEX_CLI, {"as3", movie, "--pcode", "--out", (dir / "p").string()});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"as3", movie, "--pcode", "--out", (dir / "p").string()},
+                                                  {"as3", "--out", (dir / "b").string(), movie, "--bytes"}});
+    const auto& pcode = runs[0];
     ASSERT_EQ(pcode.exitCode, 0) << pcode.err;
     EXPECT_EQ(pcode.out.rfind("abc 1: 2 classes, ", 0), 0u) << pcode.out;
     EXPECT_NE(test::ReadText(dir / "p/ui/Main.as").find("        {\r\n\t\t\t_as3_returnvoid \r\n        }"),
               std::string::npos);
-    const auto bytes = test::RunCommand(KORVEX_CLI, {"as3", "--out", (dir / "b").string(), movie, "--bytes"});
+    const auto& bytes = runs[1];
     ASSERT_EQ(bytes.exitCode, 0) << bytes.err;
     EXPECT_NE(test::ReadText(dir / "b/ui/Main.as").find("        {\r\n//47 \r\n_as3_returnvoid \r\n        }"),
               std::string::npos);
@@ -204,31 +206,35 @@ TEST(KorvexCliAs3, DamagedBlockOrUnwritableFolder_OneErrorLine)
     std::vector<uint8_t> cut = ClassBlock();
     cut.resize(cut.size() - 3);
     const std::string movie = WriteMovie(dir, {cut, ClassBlock("ui", "Second")});
-    const auto r = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "out").string()});
+    const test::ScratchDir wholeDir;
+    const std::string whole = WriteMovie(wholeDir, {ClassBlock()});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"as3", movie, "--out", (dir / "out").string()},
+                                                  {"as3", whole, "--out", "/proc/korvex-no-such-folder"}});
+    const auto& r = runs[0];
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.rfind("korvex-cli: " + movie + ": abc 1: ABC block truncated", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     // The rest is still written.
     EXPECT_TRUE(fs::exists(dir / "out" / "ui" / "Second.as"));
 
-    const std::string whole = WriteMovie(dir, {ClassBlock()});
-    const auto unwritable = test::RunCommand(KORVEX_CLI, {"as3", whole, "--out", "/proc/korvex-no-such-folder"});
+    const auto& unwritable = runs[1];
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
 }
 
 TEST(KorvexCliAs3, Usage)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"as3"},
-             {"as3", "a.swf"},
-             {"as3", "a.swf", "--out"},
-             {"as3", "a.swf", "--out", "d", "--pcode", "--bytes"},
-             {"as3", "a.swf", "--out", "d", "--html"},
-             {"as3", "a.swf", "b.swf", "--out", "d"},
-         })
-        EXPECT_EQ(test::RunCommand(KORVEX_CLI, args).exitCode, 2) << args.size();
-    const auto missing = test::RunCommand(KORVEX_CLI, {"as3", "/nonexistent/movie.swf", "--out", "d"});
+    const auto runs = test::RunBatch(KORVEX_CLI, {
+                                                      {"as3"},
+                                                      {"as3", "a.swf"},
+                                                      {"as3", "a.swf", "--out"},
+                                                      {"as3", "a.swf", "--out", "d", "--pcode", "--bytes"},
+                                                      {"as3", "a.swf", "--out", "d", "--html"},
+                                                      {"as3", "a.swf", "b.swf", "--out", "d"},
+                                                      {"as3", "/nonexistent/movie.swf", "--out", "d"},
+                                                  });
+    for (size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i].exitCode, 2) << i;
+    const auto& missing = runs.back();
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.starts_with("korvex-cli: /nonexistent/movie.swf: ")) << missing.err;
 }

@@ -68,15 +68,18 @@ TEST(KorvexCliExportImages, ReportsImagesThatDoNotDecode_AndWritesTheOthers)
     const std::string file = (dir / "broken.swf").string();
     test::WriteFile(file, movie.Fws());
 
-    const auto r = test::RunCommand(KORVEX_CLI, {"export-images", file, (dir / "out").string()});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-images", file, (dir / "out").string()},
+                                                  {"export-images", file},
+                                                  {"export-images", file, "/proc/korvex"}});
+    const auto& r = runs[0];
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "image 5.png\n");
     EXPECT_EQ(r.err, "korvex-cli: " + file + ": DefineBitsJPEG2 4 at 0x15: no JPEG image\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "out" / "image 5.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "image 4.jpg"));
 
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-images", file}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-images", file, "/proc/korvex"}).exitCode, 1);
+    EXPECT_EQ(runs[1].exitCode, 2);
+    EXPECT_EQ(runs[2].exitCode, 1);
 }
 
 // Linux names are bytes: an output folder named in Latin-1 or with a byte

@@ -50,6 +50,12 @@ protected:
     {
         return test::RunCommand(KORVEX_CLI, {command, movie, out_.path().string()});
     }
+    // The sounds, then the videos, in one korvex-cli process.
+    std::vector<test::CommandResult> ExportSoundsAndVideos(const std::string& movie)
+    {
+        return test::RunBatch(KORVEX_CLI, {{"export-sounds", movie, out_.path().string()},
+                                           {"export-videos", movie, out_.path().string()}});
+    }
     std::filesystem::path Output(const std::string& name) const { return out_ / name; }
 
     test::ScratchDir in_;
@@ -68,7 +74,8 @@ TEST_F(KorvexCliExportMedia, FfmpegMovie_StreamSoundIsItsMp3_VideoIsItsFlv)
                   "22050", movie});
     ASSERT_EQ(made.exitCode, 0) << "ffmpeg missing? run scripts/setup\n" << made.err;
 
-    const auto sounds = Export("export-sounds", movie);
+    const auto runs = ExportSoundsAndVideos(movie);
+    const auto& sounds = runs[0];
     ASSERT_EQ(sounds.exitCode, 0) << sounds.err;
     EXPECT_EQ(sounds.out, "streamsound 0\tMP3\tstreamsound 0.mp3\n");
     auto probe = Probe(Output("streamsound 0.mp3"));
@@ -76,7 +83,7 @@ TEST_F(KorvexCliExportMedia, FfmpegMovie_StreamSoundIsItsMp3_VideoIsItsFlv)
     EXPECT_EQ(probe["sample_rate"], "22050");
     EXPECT_NEAR(Seconds(probe["duration"]), 2.0, 0.1);
 
-    const auto videos = Export("export-videos", movie);
+    const auto& videos = runs[1];
     ASSERT_EQ(videos.exitCode, 0) << videos.err;
     EXPECT_EQ(videos.out, "streamvideo 0\tSorenson H.263\tstreamvideo 0.flv\n");
     probe = Probe(Output("streamvideo 0.flv"), true);
@@ -120,7 +127,8 @@ TEST_F(KorvexCliExportMedia, ListsEverySound_WritesWhatDecodes)
     const std::string movie = (in_ / "sounds.swf").string();
     test::WriteFile(movie, builder.ShowFrame().End().Fws());
 
-    const auto r = Export("export-sounds", movie);
+    const auto runs = ExportSoundsAndVideos(movie);
+    const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "sound 1\tNellymoser\t-\n"
                      "sound 2\tADPCM\tsound 2.wav\n"
@@ -130,7 +138,7 @@ TEST_F(KorvexCliExportMedia, ListsEverySound_WritesWhatDecodes)
     EXPECT_EQ(test::ReadBytes(Output("sound 3.mp3")), (ByteVector{0xFF}));
     EXPECT_FALSE(std::filesystem::exists(Output("sound 1.wav")));
 
-    const auto videos = Export("export-videos", movie);
+    const auto& videos = runs[1];
     EXPECT_EQ(videos.exitCode, 0);
     EXPECT_EQ(videos.out, "");
 }
@@ -158,10 +166,16 @@ TEST_F(KorvexCliExportMedia, FrameShowingVideo_DecodesToTheSamePicture)
         int frame;
         size_t pictures;
     } cases[] = {{1, 1}, {13, 1}, {17, 5}};
-    for (const auto& c : cases) {
+    const auto frameMovie = [&](int frame) { return in_ / ("frame " + std::to_string(frame) + ".swf"); };
+    std::vector<std::vector<std::string>> commands;
+    for (const auto& c : cases)
+        commands.push_back({"export-frame", movie.string(), std::to_string(c.frame), frameMovie(c.frame)});
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE("frame " + std::to_string(c.frame));
-        const auto out = in_ / ("frame " + std::to_string(c.frame) + ".swf");
-        const auto r = test::RunCommand(KORVEX_CLI, {"export-frame", movie.string(), std::to_string(c.frame), out});
+        const auto out = frameMovie(c.frame);
+        const auto& r = runs[i];
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::vector<std::string> pictures = PictureHashes(out);
         ASSERT_EQ(pictures.size(), c.pictures);
@@ -171,13 +185,17 @@ TEST_F(KorvexCliExportMedia, FrameShowingVideo_DecodesToTheSamePicture)
 
 TEST_F(KorvexCliExportMedia, WrongUsageAndUnwritableFolders)
 {
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-sounds", "x.swf"}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-videos"}).exitCode, 2);
-    const auto missing = Export("export-sounds", (in_ / "none.swf").string());
+    const auto movie = test::RepoFixturesDir() / "video" / "testsrc-flv1.swf";
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-sounds", "x.swf"},
+                                                  {"export-videos"},
+                                                  {"export-sounds", (in_ / "none.swf").string(), out_.path().string()},
+                                                  {"export-videos", movie.string(), "/proc/korvex"}});
+    EXPECT_EQ(runs[0].exitCode, 2);
+    EXPECT_EQ(runs[1].exitCode, 2);
+    const auto& missing = runs[2];
     EXPECT_EQ(missing.exitCode, 1);
 
-    const auto movie = test::RepoFixturesDir() / "video" / "testsrc-flv1.swf";
-    const auto r = test::RunCommand(KORVEX_CLI, {"export-videos", movie.string(), "/proc/korvex"});
+    const auto& r = runs[3];
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("/proc/korvex"), std::string::npos) << r.err;
 }

@@ -34,20 +34,25 @@ TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
         << usage.err;
 
     const std::string out = (project / "o.fla").string();
-    const auto missing = test::RunCommand(KORVEX_CLI, {"export-movie", "fla", (dir / "missing.swf").string(), out});
+    const std::string movie = Movie("as3.swf", test::kit::As3Class());
+    const std::vector<std::vector<std::string>> wrong = {
+        {"export-movie", "gif", movie, out},
+        {"export-movie", "fla", movie},
+        {"export-movie", "fla", movie, out, "--version"},
+        {"export-movie", "fla", movie, out, "--colour"}};
+    std::vector<std::vector<std::string>> commands = {
+        {"export-movie", "fla", (dir / "missing.swf").string(), out},
+        {"export-movie", "html5-sprite", movie, out}};
+    commands.insert(commands.end(), wrong.begin(), wrong.end());
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    const auto& missing = runs[0];
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot read input"), std::string::npos) << missing.err;
 
-    const std::string movie = Movie("as3.swf", test::kit::As3Class());
-    const auto later = test::RunCommand(KORVEX_CLI, {"export-movie", "html5-sprite", movie, out});
+    const auto& later = runs[1];
     EXPECT_EQ(later.exitCode, 1);
     EXPECT_EQ(later.err, "korvex-cli: html5-sprite: this export is not built yet\n");
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"export-movie", "gif", movie, out},
-             {"export-movie", "fla", movie},
-             {"export-movie", "fla", movie, out, "--version"},
-             {"export-movie", "fla", movie, out, "--colour"}})
-        EXPECT_EQ(test::RunCommand(KORVEX_CLI, args).exitCode, 2) << args.back();
+    for (size_t i = 0; i < wrong.size(); ++i) EXPECT_EQ(runs[i + 2].exitCode, 2) << wrong[i].back();
     EXPECT_FALSE(fs::exists(project));
 }
 
@@ -55,21 +60,26 @@ TEST_F(KorvexCliExportMovie, SvgWritesThePictureOrSaysWhyNot)
 {
     const std::string movie = Movie("shape.swf", test::kit::OneRectangle());
     const std::string svg = (dir / "s.svg").string();
-    const auto r = test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie, svg});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-movie", "svg", movie, svg},
+                                                  {"export-movie", "svg", movie, "/proc/none/s.svg"},
+                                                  {"export-movie", "svg", movie}});
+    const auto& r = runs[0];
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(test::ReadText(svg).ends_with("</g>\n</svg>\n"));
 
-    const auto unwritable = test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie, "/proc/none/s.svg"});
+    const auto& unwritable = runs[1];
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("cannot write /proc/none/s.svg"), std::string::npos) << unwritable.err;
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-movie", "svg", movie}).exitCode, 2);
+    EXPECT_EQ(runs[2].exitCode, 2);
 }
 
 TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
 {
     const std::string movie = Movie("as3.swf", test::kit::As3Class());
-    const auto r = test::RunCommand(KORVEX_CLI, {"export-movie", "fla", movie, (project / "movie.fla").string(),
-                                                 "--version", "8", "--summary", "--progress"});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-movie", "fla", movie, (project / "movie.fla").string(),
+                                                   "--version", "8", "--summary", "--progress"},
+                                                  {"as3", movie, "--out", (dir / "as3").string()}});
+    const auto& r = runs[0];
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string flp = test::ReadText(project / "movie.flp");
     EXPECT_TRUE(flp.starts_with(kBom));
@@ -82,7 +92,7 @@ TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
                                                             "progress 1 50", "progress 2 0"}));
 
     // The class file is the one "korvex-cli as3" writes, with the byte-order mark.
-    const auto as3 = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "as3").string()});
+    const auto& as3 = runs[1];
     ASSERT_EQ(as3.exitCode, 0) << as3.err;
     EXPECT_EQ(test::ReadText(project / "com/example/Main.as"),
               std::string(kBom) + test::ReadText(dir / "as3/com/example/Main.as"));
@@ -98,18 +108,19 @@ TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
 
 TEST_F(KorvexCliExportMovie, ActionScript2ClassesAndMoviesWithoutClasses)
 {
-    const auto as2 = test::RunCommand(
-        KORVEX_CLI, {"export-movie", "fla", Movie("as2.swf", test::kit::As2Class()), (project / "m.fla").string(),
-                     "--version", "7"});
+    const fs::path plain = dir / "plain";
+    fs::create_directories(plain);
+    const auto runs = test::RunBatch(
+        KORVEX_CLI, {{"export-movie", "fla", Movie("as2.swf", test::kit::As2Class()), (project / "m.fla").string(),
+                      "--version", "7"},
+                     {"export-movie", "fla", Movie("rect.swf", test::kit::OneRectangle()), (plain / "m.fla").string()}});
+    const auto& as2 = runs[0];
     EXPECT_EQ(as2.exitCode, 0) << as2.err;
     EXPECT_TRUE(test::ReadText(project / "pkg/Widget.as").starts_with(std::string(kBom) + "class pkg.Widget"));
     EXPECT_TRUE(fs::exists(project / "m.flp"));
 
     // Without classes: the document alone, no class files and no project.
-    const fs::path plain = dir / "plain";
-    fs::create_directories(plain);
-    const auto none = test::RunCommand(
-        KORVEX_CLI, {"export-movie", "fla", Movie("rect.swf", test::kit::OneRectangle()), (plain / "m.fla").string()});
+    const auto& none = runs[1];
     EXPECT_EQ(none.exitCode, 0) << none.err;
     EXPECT_TRUE(fs::exists(plain / "m.fla"));
     EXPECT_FALSE(fs::exists(plain / "m.flp"));

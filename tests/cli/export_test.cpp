@@ -14,12 +14,11 @@ namespace {
 using test::Bytes;
 using test::Lines;
 
-using test::Cli;
+using test::CliBatch;
 
-// The record lines of `korvex-cli tags`, without the header line.
-std::vector<std::string> TagLines(const std::string& movie)
+// The record lines a `korvex-cli tags` run printed, without the header line.
+std::vector<std::string> TagLines(const test::CommandResult& r)
 {
-    const auto r = Cli({"tags", movie});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
     if (!lines.empty()) lines.erase(lines.begin());
@@ -48,11 +47,12 @@ protected:
 TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
 {
     const std::string out = (dir_ / "shape.swf").string();
-    const auto r = Cli({"export", movie_, "--id", "2", "--swf", out});
+    const auto runs = CliBatch({{"export", movie_, "--id", "2", "--swf", out}, {"tags", out}});
+    const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 40 0 20\n");
     // The source sets no background colour, so neither does its export: players show both on white.
-    const auto lines = TagLines(out);
+    const auto lines = TagLines(runs[1]);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(test::Fields(lines[0])[5], "DefineBitsLossless");
     EXPECT_EQ(test::Fields(lines[1])[5], "DefineShape");
@@ -61,12 +61,14 @@ TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
 
 TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
 {
-    const auto r = Cli({"export", movie_, "--id", "1", "--media", (dir_ / "media").string()});
+    const auto runs = CliBatch({{"export", movie_, "--id", "1", "--media", (dir_ / "media").string()},
+                                {"export", movie_, "--id", "2", "--media", dir_.path().string()}});
+    const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, (dir_ / "media" / "image 1.bmp").string() + "\n");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "media" / "image 1.bmp"));
 
-    const auto shape = Cli({"export", movie_, "--id", "2", "--media", dir_.path().string()});
+    const auto& shape = runs[1];
     EXPECT_EQ(shape.exitCode, 1);
     EXPECT_EQ(shape.err, "korvex-cli: " + movie_ + ": shape 2: has no media file\n");
 }
@@ -74,25 +76,32 @@ TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
 TEST_F(KorvexCliExport, Frame_AsAOneFrameMovieOnTheStage)
 {
     const std::string out = (dir_ / "frame.swf").string();
-    const auto r = Cli({"export-frame", movie_, "1", out});
+    const auto runs = CliBatch({{"export-frame", movie_, "1", out},
+                                {"tags", out},
+                                {"export-frame", movie_, "2", out},
+                                {"export-frame", movie_, "0", out}});
+    const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 4000 0 3000\n");
-    const auto lines = TagLines(out);
+    const auto lines = TagLines(runs[1]);
     ASSERT_EQ(lines.size(), 5u);
     for (const std::string& line : lines) EXPECT_NE(test::Fields(line)[5], "SetBackgroundColor");
-    EXPECT_EQ(Cli({"export-frame", movie_, "2", out}).exitCode, 1);
-    EXPECT_EQ(Cli({"export-frame", movie_, "0", out}).exitCode, 1);
+    EXPECT_EQ(runs[2].exitCode, 1);
+    EXPECT_EQ(runs[3].exitCode, 1);
 }
 
 TEST_F(KorvexCliExport, EveryCharacterAndFrame_AsMoviesOfTheirOwn)
 {
     const auto folder = dir_ / "movies";
-    const auto r = Cli({"export-swfs", movie_, folder.string()});
+    const std::vector<std::string> names = {"image 1.swf", "shape 2.swf", "frame 1.swf", "placements 1.swf"};
+    std::vector<std::vector<std::string>> commands = {{"export-swfs", movie_, folder.string()}};
+    for (const std::string& name : names) commands.push_back({"tags", (folder / name).string()});
+    const auto runs = CliBatch(commands);
+    const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "image 1.swf\t0 40 0 20\nshape 2.swf\t0 40 0 20\nframe 1.swf\t0 4000 0 3000\n"
                      "placements 1.swf\t0 4000 0 3000\n");
-    for (const char* name : {"image 1.swf", "shape 2.swf", "frame 1.swf", "placements 1.swf"})
-        EXPECT_FALSE(TagLines((folder / name).string()).empty()) << name;
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_FALSE(TagLines(runs[i + 1]).empty()) << names[i];
 }
 
 // Movies may define one id twice: ffmpeg's MJPEG output gives every frame's image id 0.
@@ -123,10 +132,14 @@ TEST(KorvexCliExports, RecordsOfOneId_EachGetAFileOfTheirOwn)
                         "frame 1.swf\t0 11000 0 8000\nplacements 1.swf\t0 11000 0 8000\n",
          {"image 0.swf", "image 0 (2).swf", "image 0 (3).swf", "sound 0.swf", "sound 0 (2).swf"}},
     };
-    for (const auto& c : cases) {
+    std::vector<std::vector<std::string>> commands;
+    for (const auto& c : cases) commands.push_back({c.command, movie, (dir / c.command).string()});
+    const auto runs = CliBatch(commands);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.command);
         const auto folder = dir / c.command;
-        const auto r = Cli({c.command, movie, folder.string()});
+        const auto& r = runs[i];
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, c.out);
         std::set<std::vector<uint8_t>> contents;
@@ -138,18 +151,23 @@ TEST(KorvexCliExports, RecordsOfOneId_EachGetAFileOfTheirOwn)
 TEST_F(KorvexCliExport, WrongUsageAndFailures)
 {
     const std::string out = (dir_ / "x.swf").string();
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"export", movie_, "--id", "2"},
-             {"export", movie_, "--id", "x", "--swf", out},
-             {"export", movie_, "--id", "70000", "--swf", out},
-             {"export", movie_, "--key", "2", "--swf", out},
-             {"export-frame", movie_, "one", out},
-             {"decompress", movie_}})
-        EXPECT_EQ(Cli(args).exitCode, 2) << args[0] << " " << args[2];
-    EXPECT_EQ(Cli({"export", movie_, "--id", "9", "--swf", out}).err,
-              "korvex-cli: " + movie_ + ": no character has the id 9\n");
-    EXPECT_EQ(Cli({"export", movie_, "--id", "2", "--swf", "/proc/korvex/x.swf"}).exitCode, 1);
-    EXPECT_EQ(Cli({"export-frame", movie_, "1", "/proc/korvex/x.swf"}).exitCode, 1);
+    const std::vector<std::vector<std::string>> wrong = {
+        {"export", movie_, "--id", "2"},
+        {"export", movie_, "--id", "x", "--swf", out},
+        {"export", movie_, "--id", "70000", "--swf", out},
+        {"export", movie_, "--key", "2", "--swf", out},
+        {"export-frame", movie_, "one", out},
+        {"decompress", movie_}};
+    std::vector<std::vector<std::string>> commands = wrong;
+    commands.push_back({"export", movie_, "--id", "9", "--swf", out});
+    commands.push_back({"export", movie_, "--id", "2", "--swf", "/proc/korvex/x.swf"});
+    commands.push_back({"export-frame", movie_, "1", "/proc/korvex/x.swf"});
+    const auto runs = CliBatch(commands);
+    for (size_t i = 0; i < wrong.size(); ++i) EXPECT_EQ(runs[i].exitCode, 2) << wrong[i][0] << " " << wrong[i][2];
+    const auto* failures = &runs[wrong.size()];
+    EXPECT_EQ(failures[0].err, "korvex-cli: " + movie_ + ": no character has the id 9\n");
+    EXPECT_EQ(failures[1].exitCode, 1);
+    EXPECT_EQ(failures[2].exitCode, 1);
 }
 
 TEST(KorvexCliDecompress, CompressedMovie_GivesTheSameRecordsUncompressed)
@@ -157,7 +175,11 @@ TEST(KorvexCliDecompress, CompressedMovie_GivesTheSameRecordsUncompressed)
     const auto movie = test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf";
     test::ScratchDir dir;
     const std::string out = (dir / "out.swf").string();
-    const auto r = Cli({"decompress", movie.string(), out});
+    const auto runs = CliBatch({{"decompress", movie.string(), out},
+                                {"tags", out},
+                                {"tags", movie.string()},
+                                {"decompress", out, (dir / "again.swf").string()}});
+    const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     const auto bytes = test::ReadBytes(out);
@@ -165,10 +187,10 @@ TEST(KorvexCliDecompress, CompressedMovie_GivesTheSameRecordsUncompressed)
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "FWS");
     EXPECT_EQ(bytes[3], 12);
     EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24, bytes.size());
-    EXPECT_EQ(TagLines(out), TagLines(movie.string()));
+    EXPECT_EQ(TagLines(runs[1]), TagLines(runs[2]));
 
     // An uncompressed movie is not copied.
-    const auto again = Cli({"decompress", out, (dir / "again.swf").string()});
+    const auto& again = runs[3];
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(again.err, "korvex-cli: " + out + ": the movie is not compressed\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "again.swf"));

@@ -26,10 +26,15 @@ TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
     test::ScratchDir dir;
     const std::string movie = (dir / "square.swf").string();
     test::WriteFile(movie, test::kit::MovingSquare());
+    const auto picture = [&](int frame) { return (dir / ("frame" + std::to_string(frame) + ".png")).string(); };
+    std::vector<std::vector<std::string>> commands;
+    for (int frame = 1; frame <= 4; ++frame)
+        commands.push_back({"render", movie, "--frame", std::to_string(frame), picture(frame)});
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
     for (int frame = 1; frame <= 3; ++frame) {
         SCOPED_TRACE(frame);
-        const std::string out = (dir / ("frame" + std::to_string(frame) + ".png")).string();
-        const auto r = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", std::to_string(frame), out});
+        const std::string out = picture(frame);
+        const auto& r = runs[size_t(frame - 1)];
         ASSERT_EQ(r.exitCode, 0) << r.err;
         // The square's middle on this frame, and where frame 1 had it.
         EXPECT_EQ(PixelAt(out, 60 + 100 * (frame - 1), 200), "FF0000");
@@ -37,7 +42,7 @@ TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
             EXPECT_EQ(PixelAt(out, 60, 200), "FFFFFF");
         }
     }
-    const auto past = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", "4", (dir / "x.png").string()});
+    const auto& past = runs[3];
     EXPECT_NE(past.exitCode, 0);
     EXPECT_NE(past.err.find("no frame 4"), std::string::npos) << past.err;
 }

@@ -112,13 +112,19 @@ TEST(KorvexCliScripts, HtmlPageShowsMovieMarkupAsText)
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/xmllint")) << "xmllint is missing: run scripts/setup";
     test::ScratchDir dir;
     const std::string path = WriteMovie(dir, ScriptMovie("<script>alert(1)</script>&", "<script>"));
-    const auto plain = test::RunCommand(KORVEX_CLI, {"scripts", path});
+    const std::vector<std::string> modes = {"source", "--pcode", "--bytes"};
+    std::vector<std::vector<std::string>> commands = {{"scripts", path}};
+    for (const std::string& mode : modes) {
+        commands.push_back({"scripts", path, "--html"});
+        if (mode != "source") commands.back().push_back(mode);
+    }
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    const auto& plain = runs[0];
     EXPECT_NE(plain.out.find("\"<script>alert(1)</script>&\";"), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find("// class ui::<script>\r\n"), std::string::npos) << plain.out;
-    for (const std::string mode : {"source", "--pcode", "--bytes"}) {
-        std::vector<std::string> args = {"scripts", path, "--html"};
-        if (mode != "source") args.push_back(mode);
-        const auto r = test::RunCommand(KORVEX_CLI, args);
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const std::string& mode = modes[i];
+        const auto& r = runs[i + 1];
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.out.starts_with("<html>\n")) << mode;
         EXPECT_NE(r.out.find("&lt;script&gt;alert(1)&lt;/script&gt;&amp;"), std::string::npos) << mode;
@@ -166,10 +172,12 @@ TEST(KorvexCliCorpus, ScriptsOfEveryMovie_AreListedAsACleanPage)
 
 TEST(KorvexCliScripts, UsageAndUnreadableInput)
 {
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"scripts"}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"scripts", "a.swf", "--pcode", "--bytes"}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"scripts", "a.swf", "--source"}).exitCode, 2);
-    const auto missing = test::RunCommand(KORVEX_CLI, {"scripts", "/nonexistent/movie.swf"});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"scripts"},
+                                                  {"scripts", "a.swf", "--pcode", "--bytes"},
+                                                  {"scripts", "a.swf", "--source"},
+                                                  {"scripts", "/nonexistent/movie.swf"}});
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(runs[i].exitCode, 2) << i;
+    const auto& missing = runs[3];
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.starts_with("korvex-cli: /nonexistent/movie.swf: ")) << missing.err;
 }

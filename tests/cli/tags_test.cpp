@@ -63,19 +63,20 @@ TEST(KorvexCliTags, RejectsWhatIsNotAMovie)
     test::ScratchDir dir;
     const std::string text = (dir / "notes.txt").string();
     test::WriteFile(text, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
-    const auto r = test::RunCommand(KORVEX_CLI, {"tags", text});
+    const std::string lzma = (dir / "lzma.swf").string();
+    test::WriteFile(lzma, {'Z', 'W', 'S', 13, 100, 0, 0, 0, 1, 2, 3, 4});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"tags", text}, {"tags", lzma}, {"tags"}, {"tags", text, text}});
+    const auto& r = runs[0];
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(r.err, "korvex-cli: " + text + ": not a SWF movie\n");
 
-    const std::string lzma = (dir / "lzma.swf").string();
-    test::WriteFile(lzma, {'Z', 'W', 'S', 13, 100, 0, 0, 0, 1, 2, 3, 4});
-    const auto z = test::RunCommand(KORVEX_CLI, {"tags", lzma});
+    const auto& z = runs[1];
     EXPECT_EQ(z.exitCode, 1);
     EXPECT_EQ(z.err, "korvex-cli: " + lzma + ": LZMA-compressed movies are not supported\n");
 
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tags"}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tags", text, text}).exitCode, 2);
+    EXPECT_EQ(runs[2].exitCode, 2);
+    EXPECT_EQ(runs[3].exitCode, 2);
 }
 
 // Folders and pipes are refused with what they are (a pipe without a writer

@@ -96,11 +96,12 @@ TEST(KorvexCliTree, ListsTimelinesFramesAndTheirCharacters)
 
 TEST(KorvexCliTree, RejectsWrongUsageAndWhatIsNotAMovie)
 {
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"tree"}).exitCode, 2);
     test::ScratchDir dir;
     const std::string text = (dir / "notes.txt").string();
     test::WriteFile(text, {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'v', 'i', 'e'});
-    const auto r = test::RunCommand(KORVEX_CLI, {"tree", text});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"tree"}, {"tree", text}});
+    EXPECT_EQ(runs[0].exitCode, 2);
+    const auto& r = runs[1];
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "korvex-cli: " + text + ": not a SWF movie\n");
 }

@@ -14,8 +14,8 @@ TEST(KorvexCli, VersionPrintsTheVersionAndExitsZero)
 TEST(KorvexCli, WrongUsageExitsTwo)
 {
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"no-such-command"}).exitCode, 2);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"version", "extra"}).exitCode, 2);
+    for (const auto& r : test::RunBatch(KORVEX_CLI, {{"no-such-command"}, {"version", "extra"}}))
+        EXPECT_EQ(r.exitCode, 2);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,14 +33,18 @@ std::vector<fs::path> CorpusMovies()
 
 std::vector<uint8_t> ReadBytes(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = ReadText(file);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::string ReadText(const fs::path& file)
 {
+    // In blocks, not a character at a time: tests read screen pictures and
+    // whole exports, in a build without optimisation.
     std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    return text.str();
 }
 
 fs::path MemoryBackedTempDir()

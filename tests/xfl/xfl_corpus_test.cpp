@@ -126,20 +126,20 @@ TEST(XflCli, ExportWritesTheMarkerAndRefusesPathsWithoutADocument)
                                        0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
         std::ofstream(movie, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
-    const test::CommandResult upper =
-        test::RunCommand(KORVEX_CLI, {"export-movie", "xfl", movie, (dir / "x/b.XFL").string()});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-movie", "xfl", movie, (dir / "x/b.XFL").string()},
+                                                  {"export-movie", "xfl", movie, (dir / "y/b.fla").string()},
+                                                  {"export-movie", "xfl-zip", movie, (dir / "z/~b.fla").string()}});
+    const test::CommandResult& upper = runs[0];
     EXPECT_EQ(upper.exitCode, 0) << upper.err;
     EXPECT_EQ(test::ReadText(dir / "x/b/b.xfl"), "PROXY-CS5");
     EXPECT_EQ(fs::file_size(dir / "x/b/b.xfl"), 9u);
 
-    const test::CommandResult noSuffix =
-        test::RunCommand(KORVEX_CLI, {"export-movie", "xfl", movie, (dir / "y/b.fla").string()});
+    const test::CommandResult& noSuffix = runs[1];
     EXPECT_EQ(noSuffix.exitCode, 1);
     EXPECT_NE(noSuffix.err.find(".xfl"), std::string::npos) << noSuffix.err;
     EXPECT_FALSE(fs::exists(dir / "y"));
 
-    const test::CommandResult zipped =
-        test::RunCommand(KORVEX_CLI, {"export-movie", "xfl-zip", movie, (dir / "z/~b.fla").string()});
+    const test::CommandResult& zipped = runs[2];
     EXPECT_EQ(zipped.exitCode, 0) << zipped.err;
     EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-tq", (dir / "z/~b.fla").string()}).exitCode, 0);
 }

@@ -23,12 +23,6 @@ constexpr char kWindowManager[] = "/usr/bin/openbox";
 constexpr char kXdotool[] = "/usr/bin/xdotool";
 constexpr char kWindowTitle[] = "Korvex";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 KorvexSession::KorvexSession(Desktop desktop)
@@ -61,7 +55,7 @@ void KorvexSession::StartWindowManager()
         [&] {
             ChildProcess prop(kWindowProperties, {"-display", display_.Name(), "-root", "_NET_SUPPORTING_WM_CHECK"}, {},
                               scratch_.path() / "xprop.out");
-            return prop.WaitFor(20s) == 0 && ReadFile(scratch_.path() / "xprop.out").find("window id") != std::string::npos;
+            return prop.WaitFor(20s) == 0 && ReadText(scratch_.path() / "xprop.out").find("window id") != std::string::npos;
         },
         30s);
     if (!ready) windowManager_.reset();
@@ -77,7 +71,7 @@ std::string KorvexSession::WindowProperty(const std::string& id, const std::stri
 {
     ChildProcess prop(kWindowProperties, {"-display", display_.Name(), "-id", id, property}, {},
                       scratch_.path() / "property.out");
-    return prop.WaitFor(20s) == 0 ? ReadFile(scratch_.path() / "property.out") : std::string();
+    return prop.WaitFor(20s) == 0 ? ReadText(scratch_.path() / "property.out") : std::string();
 }
 
 bool KorvexSession::Xdotool(const std::vector<std::string>& args) const
@@ -95,12 +89,12 @@ std::vector<ShownWindow> KorvexSession::ShownWindows() const
     // instead; the caller polls again. Never hand xwininfo a word that is no
     // window id: it would wait for a click on the window to describe.
     if (search.WaitFor(20s) != 0) return shown;
-    std::istringstream ids(ReadFile(scratch_.path() / "search.out"));
+    std::istringstream ids(ReadText(scratch_.path() / "search.out"));
     for (std::string id; ids >> id;) {
         if (id.find_first_not_of("0123456789") != std::string::npos) return {};
         ChildProcess info(kWindowInfo, {"-display", display_.Name(), "-id", id}, {}, scratch_.path() / "window.out");
         if (info.WaitFor(20s) != 0) continue;
-        const std::string text = ReadFile(scratch_.path() / "window.out");
+        const std::string text = ReadText(scratch_.path() / "window.out");
         if (text.find("IsViewable") == std::string::npos) continue;
         const auto value = [&text](const std::string& label) {
             const size_t at = text.find(label + ":");
@@ -166,12 +160,12 @@ std::optional<int> KorvexSession::RunAgain(const std::vector<std::string>& args,
     return again.WaitFor(std::chrono::seconds(60));
 }
 
-std::string KorvexSession::AgainOutput() const { return ReadFile(scratch_.path() / "again.out"); }
+std::string KorvexSession::AgainOutput() const { return ReadText(scratch_.path() / "again.out"); }
 
 std::string KorvexSession::ScreenDigest() const
 {
     const fs::path shot = scratch_.path() / "poll.ppm";
-    return SaveScreenPicture(display_.Name(), shot) ? ReadFile(shot) : std::string();
+    return SaveScreenPicture(display_.Name(), shot) ? ReadText(shot) : std::string();
 }
 
 bool KorvexSession::WaitForMainWindow()
@@ -195,7 +189,7 @@ std::optional<WindowGeometry> KorvexSession::MainWindowGeometry() const
 {
     ChildProcess info(kWindowInfo, {"-display", display_.Name(), "-name", kWindowTitle}, {}, scratch_.path() / "xwininfo.out");
     if (info.WaitFor(20s) != 0) return std::nullopt;
-    const std::string text = ReadFile(scratch_.path() / "xwininfo.out");
+    const std::string text = ReadText(scratch_.path() / "xwininfo.out");
     if (text.find("IsViewable") == std::string::npos) return std::nullopt;
     const auto value = [&text](const std::string& label) {
         const size_t at = text.find(label + ":");
@@ -218,6 +212,6 @@ std::optional<int> KorvexSession::Close()
     return korvex_->WaitFor(60s);
 }
 
-std::string KorvexSession::Output() const { return ReadFile(scratch_.path() / "korvex.out"); }
+std::string KorvexSession::Output() const { return ReadText(scratch_.path() / "korvex.out"); }
 
 } // namespace test

@@ -39,13 +39,18 @@ def royale_home():
 
 def find_compiler(home):
     sdk = home / "node_modules" / "@apache-royale" / "royale-js" / "royale-asjs"
-    mxmlc, player = sdk / "bin" / "mxmlc", sdk / "frameworks" / "libs" / "player" / "11.7" / "playerglobal.swc"
-    return (mxmlc, player) if mxmlc.exists() and player.exists() else None
+    jar, player = sdk / "js" / "lib" / "mxmlc.jar", sdk / "frameworks" / "libs" / "player" / "11.7" / "playerglobal.swc"
+    return (sdk, jar, player) if jar.exists() and player.exists() else None
 
 
 def compile_movie(compiler, source_dir, out):
-    mxmlc, player = compiler
-    command = [str(mxmlc), "-compiler.targets=SWF", "-compiler.compress=false",
+    sdk, jar, player = compiler
+    # The SDK's bin/mxmlc runs this after starting two more JVMs for
+    # "java -version". A compile lasts a few seconds: the JVM's optimising
+    # compiler would cost more processor time than it saves.
+    command = ["java", "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
+               "-Droyalelib=" + str(sdk / "frameworks"), "-jar", str(jar), "--targets=SWF",
+               "-compiler.targets=SWF", "-compiler.compress=false",
                "-external-library-path+=" + str(player), "-source-path+=" + str(source_dir),
                str(source_dir / "Main.as"), "-output", str(out)]
     run = subprocess.run(command, capture_output=True, text=True, timeout=600)

@@ -54,7 +54,8 @@ struct ResourceLegRun {
                                          [this](const std::u16string&) { ++errors; });
     }
 
-    test::ScratchDir dir;
+    // Every written file is synced: memory keeps that quick.
+    test::ScratchDir dir{test::MemoryBackedTempDir()};
     fs::path out = dir / "out";
     kvx::BatchExportSettings settings;
     kvx::FlaExportSettings fla;

@@ -174,26 +174,32 @@ TEST(FlexProject, CommandLineWritesTheProjectAndPrintsClasses)
     const std::string movie = (dir / "app.swf").string();
     test::WriteFile(movie, test::flex::MovieOfBlocks({test::flex::FlexBlock(AppWithComponents(2))}));
 
-    const test::CommandResult find = test::RunCommand(KORVEX_CLI, {"export-movie", "flex", "--find", movie});
+    const fs::path out = dir / "f";
+    const std::string plain = (dir / "plain.swf").string();
+    test::WriteFile(plain, test::flex::MovieOfBlocks({}));
+    // One korvex-cli process: its start costs more than these commands.
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-movie", "flex", "--find", movie},
+                                                  {"export-movie", "flex", movie, out.string(), "Proj"},
+                                                  {"export-movie", "mxml", movie, "Panel0"},
+                                                  {"export-movie", "flex", "--find", plain},
+                                                  {"export-movie", "mxml", movie, "Nothing"},
+                                                  {"export-movie", "flex", movie}});
+    const test::CommandResult& find = runs[0];
     EXPECT_EQ(find.exitCode, 0) << find.err;
     EXPECT_EQ(find.out, "application App\ncomponent Panel0\ncomponent Panel1\n");
 
-    const fs::path out = dir / "f";
-    const test::CommandResult run =
-        test::RunCommand(KORVEX_CLI, {"export-movie", "flex", movie, out.string(), "Proj"});
+    const test::CommandResult& run = runs[1];
     EXPECT_EQ(run.exitCode, 0) << run.err;
     for (const char* file : {".flexProperties", ".project", ".actionScriptProperties", "src/App.mxml", "src/Panel1.mxml"})
         EXPECT_TRUE(fs::exists(out / "Proj" / file)) << file;
 
-    const test::CommandResult mxml = test::RunCommand(KORVEX_CLI, {"export-movie", "mxml", movie, "Panel0"});
+    const test::CommandResult& mxml = runs[2];
     EXPECT_EQ(mxml.exitCode, 0) << mxml.err;
     EXPECT_TRUE(mxml.out.starts_with("<?xml")) << mxml.out;
 
-    const std::string plain = (dir / "plain.swf").string();
-    test::WriteFile(plain, test::flex::MovieOfBlocks({}));
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-movie", "flex", "--find", plain}).exitCode, 1);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-movie", "mxml", movie, "Nothing"}).exitCode, 1);
-    EXPECT_EQ(test::RunCommand(KORVEX_CLI, {"export-movie", "flex", movie}).exitCode, 2);
+    EXPECT_EQ(runs[3].exitCode, 1);
+    EXPECT_EQ(runs[4].exitCode, 1);
+    EXPECT_EQ(runs[5].exitCode, 2);
 }
 
 } // namespace
