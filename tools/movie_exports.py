@@ -1,5 +1,6 @@
 """What tools/movie-run and tools/export-hardening share about korvex-cli's
-whole-movie exports: the exports, the memory limit and the sanitizer reports,
+whole-movie exports: the exports, the memory limit, the sanitizer reports,
+how a finished command is judged, where scratch folders go,
 how an output is digested, and the results file in which export-hardening
 hands its runs of the movies to movie-run, so that under the sanitizers each
 export of a movie runs once, not once per tool."""
