@@ -1,5 +1,6 @@
 """What tools/movie-run and tools/export-hardening share about korvex-cli's
-whole-movie exports: the exports, the memory limit and the sanitizer reports,
+whole-movie exports: the exports, the memory limit, the sanitizer reports,
+how a finished command is judged, where scratch folders go,
 how an output is digested, and the results file in which export-hardening
 hands its runs of the movies to movie-run, so that under the sanitizers each
 export of a movie runs once, not once per tool."""
@@ -8,7 +9,7 @@ import hashlib
 import json
 import os
 import re
-import resource
+import signal
 
 MEMORY_LIMIT = 4 << 30
 SANITIZER = re.compile(r"ERROR: \w+Sanitizer|runtime error:|SUMMARY: \w+Sanitizer|hard rss limit exhausted")
@@ -35,14 +36,50 @@ def sanitizer_build(cli):
 
 
 def limit_memory(asan):
-    """Puts the memory limit on every process this one starts from now on:
-    AddressSanitizer reserves terabytes of address space, so in a sanitizer
-    build its RSS limit stands in for the address space limit."""
+    """Puts the memory limit on the korvex-cli processes this one starts from
+    now on, not on this one (it may hold many movies): returns the words to put
+    before a command. AddressSanitizer reserves terabytes of address space, so
+    in a sanitizer build its RSS limit stands in for the address space limit."""
     if asan:
         options = [os.environ["ASAN_OPTIONS"]] if os.environ.get("ASAN_OPTIONS") else []
         os.environ["ASAN_OPTIONS"] = ":".join(options + ["hard_rss_limit_mb=%d" % (MEMORY_LIMIT >> 20)])
-    else:
-        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+        return []
+    # prlimit runs the command in its own process, so GNU time and the time limits still see it.
+    return ["prlimit", "--as=%d" % MEMORY_LIMIT, "--"]
+
+
+def scratch_parent():
+    """Where scratch folders go (None: the usual place): in memory where there
+    is one, as the exports sync every file they write."""
+    return "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+
+
+def export_folder(scratch, name):
+    """The output folder of the whole-movie export of that format in scratch."""
+    return os.path.join(scratch, "export-movie-" + name)
+
+
+def judge(code, err, limit, out=None, expected=None):
+    """(status, why) of a command that ended with code (minus the number of
+    the signal that killed it) and error output err; why is "" when it passed.
+    limit: its processor time limit, which the kernel enforces with SIGXCPU
+    and then SIGKILL; expected: what it must leave in out when it exits 0."""
+    status = str(code)
+    if code < 0:
+        status = signal.Signals(-code).name if -code in signal.valid_signals() else str(-code)
+        if -code in (signal.SIGXCPU, signal.SIGKILL):
+            return status, "over the time limit of %g s" % limit
+        return status, "killed by " + status
+    report = next((line.strip() for line in err.splitlines() if SANITIZER.search(line)), None)
+    if report:
+        return status, report
+    if code not in (0, 1):
+        return status, "exit status %d" % code
+    if code == 1 and not any(line.startswith("korvex-cli: ") for line in err.splitlines()):
+        return status, "exit status 1 without a reason"
+    if code == 0 and expected and not os.path.exists(os.path.join(out, expected)):
+        return status, "exit status 0 without " + expected
+    return status, ""
 
 
 def first_line(text):
@@ -78,10 +115,19 @@ def movie_key(data):
     return hashlib.sha256(data).hexdigest()
 
 
+def movie_file_key(path):
+    """movie_key of the file's bytes, read a piece at a time."""
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for piece in iter(lambda: f.read(1 << 20), b""):
+            digest.update(piece)
+    return digest.hexdigest()
+
+
 def write_results(path, cli, results):
     """results: movie_key to label ("export-movie fla") to a result: exit code,
-    first error line, digest of the output as movie-run digests it, and why the
-    run failed ("" when it passed)."""
+    status text and why the run failed ("" when it passed) as judge says,
+    first error line and digest of the output as movie-run digests it."""
     with open(path, "w", encoding="utf-8") as f:
         json.dump({"korvex-cli": program_stamp(cli), "movies": results}, f)
 

@@ -86,7 +86,7 @@ TEST(ExportHardening, HandsItsResultsToMovieRun)
     };
 
     auto r = movieRun({"--digests", digests});
-    EXPECT_NE(r.out.find("FAIL bad.swf: export-movie html5: exit status 1 without an error line"), std::string::npos)
+    EXPECT_NE(r.out.find("FAIL bad.swf: export-movie html5: exit status 1 without a reason"), std::string::npos)
         << r.out;
     r = test::RunCommand(KORVEX_EXPORT_HARDENING,
                          {movies, "--cli", cli.string(), "--mutations", "0", "--results", results});
@@ -96,7 +96,20 @@ TEST(ExportHardening, HandsItsResultsToMovieRun)
     EXPECT_EQ(r.out.find("FAIL good.swf"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("FAIL bad.swf: export-movie html5: exit status 1 without a reason"), std::string::npos)
         << r.out;
+    EXPECT_EQ(Lines(r.out).back(), "1 passed, 1 failed") << r.out;
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(test::ReadText(dir / "commands.log").find("export-movie"), std::string::npos);
+
+    // Results that lack an export: movie-run runs the movie's exports itself, judged alike.
+    std::string handed = test::ReadText(results);
+    for (size_t at; (at = handed.find("\"export-movie svg\"")) != std::string::npos;)
+        handed.replace(at, 18, "\"export-movie svgz\"");
+    WriteMovieText(results, handed);
+    r = movieRun({"--check-digests", digests, "--exports-from", results});
+    EXPECT_EQ(Lines(r.out).back(), "1 passed, 1 failed") << r.out;
+    EXPECT_NE(r.out.find("FAIL bad.swf: export-movie html5: exit status 1 without a reason"), std::string::npos)
+        << r.out;
+    EXPECT_NE(test::ReadText(dir / "commands.log").find("export-movie fla"), std::string::npos);
 
     std::string recorded = test::ReadText(digests);
     const size_t svg = recorded.find("good.swf\texport-movie svg\t");
