@@ -68,11 +68,11 @@ function(kvx_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
   # Test code builds in 60 % of the time at -Og and runs as fast as at -O1
   # (unoptimised, it builds faster still but its checks over large outputs
-  # run slower than the build saves). Line tables alone (-g1) take a quarter
-  # off its build again; sanitizer reports and backtraces keep their file and
-  # line. The debug preset builds the libraries with line tables too; the
-  # debug-full preset gives them full debug information for gdb.
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og;-g1>")
+  # run slower than the build saves). The debug level is the preset's: line
+  # tables (-g1) in the debug preset, which take a quarter off the test
+  # programs' build while sanitizer reports and backtraces keep their file
+  # and line; full debug information for gdb in the debug-full preset.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og>")
   kvx_unity_groups(${name} "${sources}")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(ARG_TOGETHER)

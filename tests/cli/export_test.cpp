@@ -14,7 +14,6 @@ namespace {
 using test::Bytes;
 using test::Lines;
 
-using test::CliBatch;
 
 // The record lines a `korvex-cli tags` run printed, without the header line.
 std::vector<std::string> TagLines(const test::CommandResult& r)
@@ -47,7 +46,7 @@ protected:
 TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
 {
     const std::string out = (dir_ / "shape.swf").string();
-    const auto runs = CliBatch({{"export", movie_, "--id", "2", "--swf", out}, {"tags", out}});
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export", movie_, "--id", "2", "--swf", out}, {"tags", out}});
     const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\t0 40 0 20\n");
@@ -61,7 +60,7 @@ TEST_F(KorvexCliExport, ShapeAsMovie_PrintsItsPathAndRectangle)
 
 TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
 {
-    const auto runs = CliBatch({{"export", movie_, "--id", "1", "--media", (dir_ / "media").string()},
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export", movie_, "--id", "1", "--media", (dir_ / "media").string()},
                                 {"export", movie_, "--id", "2", "--media", dir_.path().string()}});
     const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -76,7 +75,7 @@ TEST_F(KorvexCliExport, ImageAsMedia_WritesItsFile)
 TEST_F(KorvexCliExport, Frame_AsAOneFrameMovieOnTheStage)
 {
     const std::string out = (dir_ / "frame.swf").string();
-    const auto runs = CliBatch({{"export-frame", movie_, "1", out},
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-frame", movie_, "1", out},
                                 {"tags", out},
                                 {"export-frame", movie_, "2", out},
                                 {"export-frame", movie_, "0", out}});
@@ -96,7 +95,7 @@ TEST_F(KorvexCliExport, EveryCharacterAndFrame_AsMoviesOfTheirOwn)
     const std::vector<std::string> names = {"image 1.swf", "shape 2.swf", "frame 1.swf", "placements 1.swf"};
     std::vector<std::vector<std::string>> commands = {{"export-swfs", movie_, folder.string()}};
     for (const std::string& name : names) commands.push_back({"tags", (folder / name).string()});
-    const auto runs = CliBatch(commands);
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
     const auto& r = runs[0];
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "image 1.swf\t0 40 0 20\nshape 2.swf\t0 40 0 20\nframe 1.swf\t0 4000 0 3000\n"
@@ -134,7 +133,7 @@ TEST(KorvexCliExports, RecordsOfOneId_EachGetAFileOfTheirOwn)
     };
     std::vector<std::vector<std::string>> commands;
     for (const auto& c : cases) commands.push_back({c.command, movie, (dir / c.command).string()});
-    const auto runs = CliBatch(commands);
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.command);
@@ -162,7 +161,7 @@ TEST_F(KorvexCliExport, WrongUsageAndFailures)
     commands.push_back({"export", movie_, "--id", "9", "--swf", out});
     commands.push_back({"export", movie_, "--id", "2", "--swf", "/proc/korvex/x.swf"});
     commands.push_back({"export-frame", movie_, "1", "/proc/korvex/x.swf"});
-    const auto runs = CliBatch(commands);
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
     for (size_t i = 0; i < wrong.size(); ++i) EXPECT_EQ(runs[i].exitCode, 2) << wrong[i][0] << " " << wrong[i][2];
     const auto* failures = &runs[wrong.size()];
     EXPECT_EQ(failures[0].err, "korvex-cli: " + movie_ + ": no character has the id 9\n");
@@ -175,7 +174,7 @@ TEST(KorvexCliDecompress, CompressedMovie_GivesTheSameRecordsUncompressed)
     const auto movie = test::FixturesDir() / "swf" / "videojs-swf-5__video-js.swf";
     test::ScratchDir dir;
     const std::string out = (dir / "out.swf").string();
-    const auto runs = CliBatch({{"decompress", movie.string(), out},
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"decompress", movie.string(), out},
                                 {"tags", out},
                                 {"tags", movie.string()},
                                 {"decompress", out, (dir / "again.swf").string()}});

@@ -14,8 +14,9 @@ TEST(KorvexCli, VersionPrintsTheVersionAndExitsZero)
 TEST(KorvexCli, WrongUsageExitsTwo)
 {
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {}).exitCode, 2);
-    for (const auto& r : test::RunBatch(KORVEX_CLI, {{"no-such-command"}, {"version", "extra"}}))
-        EXPECT_EQ(r.exitCode, 2);
+    const std::vector<std::vector<std::string>> commands{{"no-such-command"}, {"version", "extra"}};
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].exitCode, 2) << commands[i][0];
 }
 
 } // namespace

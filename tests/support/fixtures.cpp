@@ -40,7 +40,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& file)
 std::string ReadText(const fs::path& file)
 {
     // In blocks, not a character at a time: tests read screen pictures and
-    // whole exports, in a build without optimisation.
+    // whole exports, and the sanitizers check every character read.
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();

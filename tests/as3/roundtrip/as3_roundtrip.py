@@ -48,9 +48,10 @@ def compile_movie(compiler, source_dir, out):
     # The SDK's bin/mxmlc runs this after starting two more JVMs for
     # "java -version". A compile lasts a few seconds: the JVM's optimising
     # compiler would cost more processor time than it saves.
-    command = ["java", "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
+    java = os.path.join(os.environ["JAVA_HOME"], "bin", "java") if os.environ.get("JAVA_HOME") else "java"
+    command = [java, "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
                "-Droyalelib=" + str(sdk / "frameworks"), "-jar", str(jar), "--targets=SWF",
-               "-compiler.targets=SWF", "-compiler.compress=false",
+               "-compiler.compress=false",
                "-external-library-path+=" + str(player), "-source-path+=" + str(source_dir),
                str(source_dir / "Main.as"), "-output", str(out)]
     run = subprocess.run(command, capture_output=True, text=True, timeout=600)
