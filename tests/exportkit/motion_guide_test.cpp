@@ -11,17 +11,19 @@ namespace {
 
 using kvx::GuideBounds;
 
+// The bounds a guide shape gets under each rule.
+struct BoundsCase {
+    GuideBounds kind;
+    Rect bounds;
+};
+
 TEST(MotionGuideShape, BoundsFollowTheDocumentsRule)
 {
     // One curve whose control point lies far outside the curve itself.
     const std::vector<EdgeNode> path = {{0, 0, EdgeNodeAnchor}, {100, 200, EdgeNodeControl}, {200, 0, EdgeNodeAnchor}};
-    struct Case {
-        GuideBounds kind;
-        Rect bounds;
-    };
     // The curve's own extreme is y = 100; the XFL box adds the line's 20 twips.
-    for (const Case& c : {Case{GuideBounds::PathPoints, {0, 0, 200, 200}},
-                          Case{GuideBounds::CurvesWithLineMargin, {-20, -20, 220, 120}}}) {
+    for (const BoundsCase& c : {BoundsCase{GuideBounds::PathPoints, {0, 0, 200, 200}},
+                                BoundsCase{GuideBounds::CurvesWithLineMargin, {-20, -20, 220, 120}}}) {
         const std::unique_ptr<zelShape> shape = kvx::BuildGuidePathShape(path, c.kind);
         EXPECT_EQ(shape->bounds, c.bounds) << int(c.kind);
         ASSERT_EQ(shape->records.size(), 2u);
@@ -45,12 +47,8 @@ TEST(MotionGuideShape, APointNoEdgeReachesCountsOnlyAsAPathPoint)
 {
     // A curve cut short after its control point: no edge is drawn to it.
     const std::vector<EdgeNode> path = {{0, 0, EdgeNodeBreak}, {10, 0, EdgeNodeAnchor}, {50, 300, EdgeNodeControl}};
-    struct Case {
-        GuideBounds kind;
-        Rect bounds;
-    };
-    for (const Case& c : {Case{GuideBounds::PathPoints, {0, 0, 50, 300}},
-                          Case{GuideBounds::CurvesWithLineMargin, {-20, -20, 30, 20}}}) {
+    for (const BoundsCase& c : {BoundsCase{GuideBounds::PathPoints, {0, 0, 50, 300}},
+                                BoundsCase{GuideBounds::CurvesWithLineMargin, {-20, -20, 30, 20}}}) {
         const std::unique_ptr<zelShape> shape = kvx::BuildGuidePathShape(path, c.kind);
         EXPECT_EQ(shape->bounds, c.bounds) << int(c.kind);
         EXPECT_EQ(shape->records.size(), 2u);
