@@ -48,9 +48,11 @@ endfunction()
 # One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
 # process (or in n processes, each a shard of its cases by GoogleTest's own
 # sharding): starting a sanitizer-built program costs more than most cases
-# take. The cases of the TOGETHER suites run in one entry of their own
-# (<name>.together), left out of the shards, so that they share in one
-# process the work they have in common (a walk over the real movies). The output shows
+# take. The cases of the TOGETHER suites (the long ones: walks over the real
+# movies, seeded hostile-input sweeps, browser screenshots) run in one entry of
+# their own (<name>.together, label "slow"), left out of the shards, so that
+# they share in one process the work they have in common and the quick loop
+# (scripts/test --quick) leaves them out. The output shows
 # only the cases that fail; one case alone is
 #   build/debug/tests/test_swf --gtest_filter='Suite.Case'
 function(kvx_test name)
@@ -79,7 +81,7 @@ function(kvx_test name)
     list(TRANSFORM ARG_TOGETHER APPEND ".*")
     string(JOIN ":" together ${ARG_TOGETHER})
     add_test(NAME ${name}.together COMMAND ${name})
-    set_tests_properties(${name}.together PROPERTIES LABELS "${ARG_LABELS}"
+    set_tests_properties(${name}.together PROPERTIES LABELS "${ARG_LABELS};slow"
       ENVIRONMENT "${environment};GTEST_FILTER=${together}")
     list(APPEND environment "GTEST_FILTER=-${together}")
   endif()
