@@ -43,6 +43,21 @@ function(kvx_unity_groups target sources)
   endforeach()
 endfunction()
 
+# The tests' own code (not the code under test) leaves out the two sanitizer
+# checks that cost the most to build there: the dynamic type of every member
+# call (-fsanitize=vptr) and the poisoning of every local at the end of its
+# scope (gtest's assertions make thousands of temporaries). Together a fifth
+# of the test programs' build; what they check is the libraries' and
+# programs' code, which keeps every check.
+function(kvx_test_code_checks target)
+  if(KORVEX_SANITIZE MATCHES "undefined")
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
+  if(KORVEX_SANITIZE MATCHES "address")
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
+  endif()
+endfunction()
+
 # kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...]
 #          [TOGETHER <suite>...])
 # One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
@@ -75,6 +90,7 @@ function(kvx_test name)
   # programs' build while sanitizer reports and backtraces keep their file
   # and line; full debug information for gdb in the debug-full preset.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og>")
+  kvx_test_code_checks(${name})
   kvx_unity_groups(${name} "${sources}")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(ARG_TOGETHER)
