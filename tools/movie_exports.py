@@ -9,6 +9,7 @@ import hashlib
 import json
 import os
 import re
+import shutil
 import signal
 
 MEMORY_LIMIT = 4 << 30
@@ -50,8 +51,12 @@ def limit_memory(asan):
 
 def scratch_parent():
     """Where scratch folders go (None: the usual place): in memory where there
-    is one, as the exports sync every file they write."""
-    return "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+    is one with room to spare (a container's may hold only 64 MB), as the
+    exports sync every file they write."""
+    shm = "/dev/shm"
+    if os.path.isdir(shm) and os.access(shm, os.W_OK) and shutil.disk_usage(shm).free >= 2 << 30:
+        return shm
+    return None
 
 
 def export_folder(scratch, name):

@@ -125,8 +125,7 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
 
 TEST(KorvexCliCorpus, EveryAs3Movie_OneSourceFilePerClass)
 {
-    // The class files are synced as they are written: memory makes that cheap.
-    test::ScratchDir dir(test::MemoryBackedTempDir());
+    test::ScratchDir dir;
     std::vector<fs::path> movies;
     for (const auto& movie : test::CorpusMovies()) {
         const test::MovieAbcBlocks blocks = test::ReadMovieAbcBlocks(movie.string());

@@ -20,7 +20,7 @@ TEST(ClassFilesCorpus, EveryMoviesActionScript2ClassesAreWrittenInsideTheFolder)
     for (const fs::path& file : test::CorpusMovies()) {
         CMySWFParse movie;
         if (!movie.ParseFile(file.string(), false)) continue;
-        test::ScratchDir dir(test::MemoryBackedTempDir());
+        test::ScratchDir dir;
         kvx::ExportContext context;
         CFlashProjectWriter project;
         kvx::ClassFileWriter writer(context, dir.path(), project);

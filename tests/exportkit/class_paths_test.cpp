@@ -50,7 +50,7 @@ TEST(ClassPaths, HostileNamesStayInsideTheFolder)
 
 TEST(UniqueScriptFileName, ManyCallsGiveDistinctNewFiles)
 {
-    test::ScratchDir dir(test::MemoryBackedTempDir());
+    test::ScratchDir dir;
     const std::regex pattern("fla[0-9A-F]{1,4}\\.as");
     std::set<std::string> names;
     for (int i = 0; i < 1000; ++i) {

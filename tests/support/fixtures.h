@@ -19,14 +19,17 @@ std::vector<std::filesystem::path> CorpusMovies();
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 std::string ReadText(const std::filesystem::path& file);
 
-// /dev/shm when there is one, else the temporary folder: for tests that write
-// thousands of files, each synced to disk by the writers.
+// /dev/shm when it is there with room to spare, else the temporary folder:
+// the writers sync every file they write, which a disk pays for and memory
+// does not, and the tests write thousands.
 std::filesystem::path MemoryBackedTempDir();
 
-// A fresh folder for one test, removed with everything in it at the end.
+// A fresh folder for one test (in MemoryBackedTempDir()), removed with
+// everything in it at the end.
 class ScratchDir {
 public:
-    explicit ScratchDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
+    ScratchDir() : ScratchDir(MemoryBackedTempDir()) {}
+    explicit ScratchDir(const std::filesystem::path& base);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

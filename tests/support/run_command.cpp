@@ -65,7 +65,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
 
 std::vector<CommandResult> RunBatch(const std::string& program, const std::vector<std::vector<std::string>>& commands)
 {
-    ScratchDir dir(MemoryBackedTempDir());
+    ScratchDir dir;
     std::vector<std::string> args = {"batch", dir.path().string()};
     for (const auto& command : commands) {
         if (args.size() > 2) args.push_back(";");

@@ -93,8 +93,7 @@ TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentThatPacksAndReadsBack)
     for (const fs::path& file : test::CorpusMovies()) {
         CMySWFParse movie;
         if (!movie.ParseFile(file.string(), false)) continue;
-        // Every file is synced as it is written: memory keeps that quick.
-        auto dir = std::make_unique<test::ScratchDir>(test::MemoryBackedTempDir());
+        auto dir = std::make_unique<test::ScratchDir>();
         kvx::ExportContext context;
         context.productText = "https://example.org,a.";
         kvx::XFLExport exporter(context);

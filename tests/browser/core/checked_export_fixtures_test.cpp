@@ -32,8 +32,7 @@ class CheckedExportFixtures : public ::testing::TestWithParam<fs::path> {};
 TEST_P(CheckedExportFixtures, ExportsAsMovies_InsideTheBaseFolder)
 {
     const fs::path& movie = GetParam();
-    // Every file is synced before it is renamed: in memory that costs nothing.
-    test::ScratchDir scratch(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+    test::ScratchDir scratch;
     test::RecordingHost host;
     kvx::CResourceTree tree(host);
     if (!tree.OpenFile(movie.string(), false)) {

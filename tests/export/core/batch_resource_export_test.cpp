@@ -54,8 +54,7 @@ struct ResourceLegRun {
                                          [this](const std::u16string&) { ++errors; });
     }
 
-    // Every written file is synced: memory keeps that quick.
-    test::ScratchDir dir{test::MemoryBackedTempDir()};
+    test::ScratchDir dir;
     fs::path out = dir / "out";
     kvx::BatchExportSettings settings;
     kvx::FlaExportSettings fla;

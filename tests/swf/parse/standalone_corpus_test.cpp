@@ -12,7 +12,7 @@ TEST(StandaloneCorpus, EveryResourceAndFrameStandsAlone)
         SCOPED_TRACE(file.filename().string());
         CMySWFParse movie;
         if (!movie.ParseFile(file.string(), false)) continue;  // LZMA, checked elsewhere
-        test::ScratchDir scratch(test::MemoryBackedTempDir());
+        test::ScratchDir scratch;
         test::ExpectEveryResourceStandsAlone(movie, scratch.path());
     }
 }
