@@ -17,10 +17,28 @@ bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool&
 
 std::string AS3ClassImports::FormatTypeName(const AS3Multiname& multiname)
 {
+    const MultinameKey key = KeyOf(multiname);
+    if (const auto found = settledTypeNames_.find(key); found != settledTypeNames_.end()) return found->second;
+    bool settled = false;
+    std::string text = FormatNewTypeName(multiname, settled);
+    if (settled) settledTypeNames_.emplace(key, text);
+    return text;
+}
+
+AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multiname)
+{
+    return {multiname.kind, multiname.flags, multiname.name,     multiname.ns,
+            multiname.nsSet, multiname.typeBase, multiname.typeParam};
+}
+
+std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bool& settled)
+{
     const AS3AbcFile* file = class_.GetAbcFile();
     if (!file) return {};
     const AS3ConstantPool* pool = &file->GetConstantPool();
     std::string ns = multiname.FormatNamespace(pool);
+    // Imports only grow, so every text but a full one stays as it is.
+    settled = true;
     // A name that stays full is spelt as source code qualifies a type.
     if (ns.empty()) return multiname.FormatQualified(pool);
     const std::string shortName = multiname.FormatName(pool);
@@ -34,6 +52,8 @@ std::string AS3ClassImports::FormatTypeName(const AS3Multiname& multiname)
         imports_.insert(std::move(ns));
         return shortName;
     }
+    // Its package may be imported later, for another name.
+    settled = false;
     return multiname.FormatQualified(pool);
 }
 

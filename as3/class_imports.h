@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 class AS3ClassSource;
@@ -29,10 +31,19 @@ public:
     }
 
 private:
+    using MultinameKey = std::tuple<uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+    static MultinameKey KeyOf(const AS3Multiname& multiname);
+    std::string FormatNewTypeName(const AS3Multiname& multiname, bool& settled);
+
     const AS3ClassSource& class_;
     std::set<std::string> imports_;
     std::set<std::string> usedShortNames_;
     // ResolveTypeName by multiname index: a type's text stays the same once
     // given, and signatures print the same few types many times.
     std::unordered_map<uint32_t, std::string> resolvedTypeNames_;
+    // FormatTypeName's texts that no later import can change (all but a name
+    // kept full), by the multiname's fields: a class names the same few
+    // properties and types throughout, and formatting them anew each time
+    // was a seventh of decompiling it.
+    std::map<MultinameKey, std::string> settledTypeNames_;
 };
