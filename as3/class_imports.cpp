@@ -37,7 +37,7 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bo
     if (!file) return {};
     const AS3ConstantPool* pool = &file->GetConstantPool();
     std::string ns = multiname.FormatNamespace(pool);
-    // Imports only grow, so every text but a full one stays as it is.
+    // Imports only grow, so every text below stays as it is but the last.
     settled = true;
     // A name that stays full is spelt as source code qualifies a type.
     if (ns.empty()) return multiname.FormatQualified(pool);
@@ -52,7 +52,7 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bo
         imports_.insert(std::move(ns));
         return shortName;
     }
-    // Its package may be imported later, for another name.
+    // Kept full: its package may be imported later, for another name.
     settled = false;
     return multiname.FormatQualified(pool);
 }

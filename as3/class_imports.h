@@ -42,8 +42,9 @@ private:
     // given, and signatures print the same few types many times.
     std::unordered_map<uint32_t, std::string> resolvedTypeNames_;
     // FormatTypeName's texts that no later import can change (all but a name
-    // kept full), by the multiname's fields: a class names the same few
-    // properties and types throughout, and formatting them anew each time
-    // was a seventh of decompiling it.
+    // kept full because another package holds its short name), by the
+    // multiname's fields: a class names the same few properties and types
+    // throughout, and formatting them anew each time cost a tenth of
+    // decompiling it.
     std::map<MultinameKey, std::string> settledTypeNames_;
 };

@@ -43,21 +43,6 @@ function(kvx_unity_groups target sources)
   endforeach()
 endfunction()
 
-# The tests' own code (not the code under test) leaves out the two sanitizer
-# checks that cost the most to build there: the dynamic type of every member
-# call (-fsanitize=vptr) and the poisoning of every local at the end of its
-# scope (gtest's assertions make thousands of temporaries). Together a fifth
-# of the test programs' build; what they check is the libraries' and
-# programs' code, which keeps every check.
-function(kvx_test_code_checks target)
-  if(KORVEX_SANITIZE MATCHES "undefined")
-    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
-  endif()
-  if(KORVEX_SANITIZE MATCHES "address")
-    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
-  endif()
-endfunction()
-
 # kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...]
 #          [TOGETHER <suite>...])
 # One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
@@ -65,9 +50,10 @@ endfunction()
 # sharding): starting a sanitizer-built program costs more than most cases
 # take. The cases of the TOGETHER suites (the long ones: walks over the real
 # movies, seeded hostile-input sweeps, browser screenshots) run in one entry of
-# their own (<name>.together, label "slow"), left out of the shards, so that
-# they share in one process the work they have in common and the quick loop
-# (scripts/test --quick) leaves them out. The output shows
+# their own (<name>.together, label "slow"), left out of the shards: the quick
+# loop (scripts/test --quick) leaves them out, and those that walk the real
+# movies share that walk in one process. An entry whose filter no longer
+# names a case fails. The output shows
 # only the cases that fail; one case alone is
 #   build/debug/tests/test_swf --gtest_filter='Suite.Case'
 function(kvx_test name)
@@ -90,15 +76,17 @@ function(kvx_test name)
   # programs' build while sanitizer reports and backtraces keep their file
   # and line; full debug information for gdb in the debug-full preset.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og>")
-  kvx_test_code_checks(${name})
   kvx_unity_groups(${name} "${sources}")
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(ARG_TOGETHER)
     list(TRANSFORM ARG_TOGETHER APPEND ".*")
     string(JOIN ":" together ${ARG_TOGETHER})
     add_test(NAME ${name}.together COMMAND ${name})
-    set_tests_properties(${name}.together PROPERTIES LABELS "${ARG_LABELS};slow"
-      ENVIRONMENT "${environment};GTEST_FILTER=${together}")
+    set(labels ${ARG_LABELS} slow)
+    list(REMOVE_DUPLICATES labels)
+    set_tests_properties(${name}.together PROPERTIES LABELS "${labels}"
+      ENVIRONMENT "${environment};GTEST_FILTER=${together}"
+      FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
     list(APPEND environment "GTEST_FILTER=-${together}")
   endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)

@@ -51,8 +51,9 @@ def limit_memory(asan):
 
 def scratch_parent():
     """Where scratch folders go (None: the usual place): in memory where there
-    is one with room to spare (a container's may hold only 64 MB), as the
-    exports sync every file they write."""
+    is one with 2 GiB free (a container's may hold only 64 MB), as the exports
+    sync every file they write. The tests' scratch folders follow the same
+    rule (tests/support/fixtures.h)."""
     shm = "/dev/shm"
     if os.path.isdir(shm) and os.access(shm, os.W_OK) and shutil.disk_usage(shm).free >= 2 << 30:
         return shm

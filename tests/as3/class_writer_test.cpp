@@ -1,3 +1,4 @@
+#include "as3/class_imports.h"
 #include "script/code_formatter.h"
 #include "class_writer_helpers.h"
 
@@ -75,6 +76,26 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
     EXPECT_EQ(writer.ImportsOf(main).GetImports(), std::set<std::string>{"x"});
     // The second write finds the packages already imported.
     EXPECT_EQ(writer.GetSourceText(main, 1), expected);
+}
+
+// A name kept full is formatted again each time: once its package is
+// imported for another name it reads short; the settled texts stay.
+TEST(AS3ClassSource, TypeNameKeptFullFollowsALaterImportOfItsPackage)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t xFoo = abc.QName("x", "Foo"), yFoo = abc.QName("y", "Foo"), yBar = abc.QName("y", "Bar");
+    const auto file = c.Read({});
+    AS3SourceWriter writer(*file);
+    AS3ClassImports& imports = writer.ImportsOf(*file->GetClassSource(0));
+    const AS3ConstantPool& pool = file->GetConstantPool();
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(xFoo)), "Foo");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yBar)), "Bar");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "Foo");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(xFoo)), "Foo");
+    EXPECT_EQ(imports.GetImports(), (std::set<std::string>{"x", "y"}));
 }
 
 TEST(AS3ClassSource, TopLevelClassAndAttributeName)

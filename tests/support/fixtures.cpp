@@ -49,16 +49,12 @@ std::string ReadText(const fs::path& file)
 
 fs::path MemoryBackedTempDir()
 {
-    // A container's /dev/shm may hold only 64 MB; the largest tests write hundreds.
     constexpr uintmax_t kRoom = uintmax_t(2) << 30;
-    static const fs::path folder = [] {
-        std::error_code ec;
-        if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 &&
-            fs::space("/dev/shm", ec).available >= kRoom && !ec)
-            return fs::path("/dev/shm");
-        return fs::temp_directory_path();
-    }();
-    return folder;
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 &&
+        fs::space("/dev/shm", ec).available >= kRoom && !ec)
+        return "/dev/shm";
+    return fs::temp_directory_path();
 }
 
 ScratchDir::ScratchDir(const fs::path& base)

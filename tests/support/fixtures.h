@@ -19,9 +19,10 @@ std::vector<std::filesystem::path> CorpusMovies();
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 std::string ReadText(const std::filesystem::path& file);
 
-// /dev/shm when it is there with room to spare, else the temporary folder:
-// the writers sync every file they write, which a disk pays for and memory
-// does not, and the tests write thousands.
+// Where scratch folders go: /dev/shm when it is there with 2 GiB free (a
+// container's may hold only 64 MB), else the temporary folder. The writers
+// sync every file they write, which a disk pays for and memory does not, and
+// the tests write thousands. (tools/movie_exports.py follows the same rule.)
 std::filesystem::path MemoryBackedTempDir();
 
 // A fresh folder for one test (in MemoryBackedTempDir()), removed with
