@@ -86,7 +86,7 @@ function(kvx_test name)
     list(REMOVE_DUPLICATES labels)
     set_tests_properties(${name}.together PROPERTIES LABELS "${labels}"
       ENVIRONMENT "${environment};GTEST_FILTER=${together}"
-      FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+      FAIL_REGULAR_EXPRESSION " 0 tests from 0 test suites ran")
     list(APPEND environment "GTEST_FILTER=-${together}")
   endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
