@@ -22,7 +22,7 @@ namespace {
 
 const test::ScratchDir& Folder()
 {
-    static const test::ScratchDir folder(test::MemoryBackedTempDir());
+    static const test::ScratchDir folder;
     static const bool made = [] {
         for (int i = 0; i < 10000; ++i) {
             const std::string number = std::to_string(i);

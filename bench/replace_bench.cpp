@@ -40,7 +40,7 @@ void ParseRealMovie(benchmark::State& state)
 void ResaveRealMovie(benchmark::State& state)
 {
     const fs::path movie = LargestMovie();
-    test::ScratchDir dir(test::MemoryBackedTempDir());
+    test::ScratchDir dir;
     CMySWFParse parse;
     parse.SetSourcePath(movie.string());
     parse.ParseFile(movie.string(), false);
@@ -53,7 +53,7 @@ void ResaveRealMovie(benchmark::State& state)
 void ReplaceEveryRecord(benchmark::State& state)
 {
     const auto count = uint16_t(state.range(0));
-    test::ScratchDir dir(test::MemoryBackedTempDir());
+    test::ScratchDir dir;
     test::SwfFixtureBuilder builder;
     for (uint16_t id = 1; id <= count; ++id) builder.Tag(2, test::Bytes().U16(id).Fill(40, 0x11));
     builder.ShowFrame().End();
