@@ -21,21 +21,32 @@ function(kvx_library name)
   endif()
 endfunction()
 
-# Libraries and test programs compile as unity files of up to 8 sources from
-# one folder: a third less compile time, since each file's headers are parsed
-# and its inline code generated once per group. File-local names must
-# therefore differ between the files of a folder.
+# Libraries compile as unity files of up to 8 sources from one folder: a
+# third less compile time, since each file's headers are parsed and its
+# inline code generated once per group. File-local names must therefore
+# differ between the files of a folder. Test programs (ACROSS_FOLDERS) group
+# up to 16 sources whatever their folder: their files are small and share
+# GoogleTest and the engine's headers, so parsing those is most of their cost;
+# file-local names must differ within the whole program.
 function(kvx_unity_groups target sources)
+  cmake_parse_arguments(ARG "ACROSS_FOLDERS" "" "" ${ARGN})
+  set(size 8)
+  if(ARG_ACROSS_FOLDERS)
+    set(size 16)
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   set(previous_dir "")
   set(count 0)
   foreach(source IN LISTS sources)
     get_filename_component(dir "${source}" DIRECTORY)
+    if(ARG_ACROSS_FOLDERS)
+      set(dir "${PROJECT_SOURCE_DIR}/${target}")
+    endif()
     if(NOT dir STREQUAL previous_dir)
       set(previous_dir "${dir}")
       set(count 0)
     endif()
-    math(EXPR batch "${count} / 8")
+    math(EXPR batch "${count} / ${size}")
     file(RELATIVE_PATH group "${PROJECT_SOURCE_DIR}" "${dir}")
     string(MAKE_C_IDENTIFIER "${group}_${batch}" group)
     set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}")
@@ -76,7 +87,7 @@ function(kvx_test name)
   # programs' build while sanitizer reports and backtraces keep their file
   # and line; full debug information for gdb in the debug-full preset.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og>")
-  kvx_unity_groups(${name} "${sources}")
+  kvx_unity_groups(${name} "${sources}" ACROSS_FOLDERS)
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(ARG_TOGETHER)
     list(TRANSFORM ARG_TOGETHER APPEND ".*")

@@ -18,13 +18,13 @@ using test::Texts;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
 
-struct Case {
+struct ControlCase {
     ActionAsm code;
     Strings texts;
 };
 
 template <size_t N>
-void ExpectTexts(const Case (&cases)[N])
+void ExpectTexts(const ControlCase (&cases)[N])
 {
     for (size_t i = 0; i < N; ++i) EXPECT_EQ(DecodeTexts(cases[i].code.Bytes()), cases[i].texts) << "case " << i;
 }
@@ -52,7 +52,7 @@ TEST(MovieControlActions, CallStatementsOfTheTable)
 
 TEST(MovieControlActions, FrameNavigation)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {std::move(ActionAsm().Begin(kGotoFrame).U16(0).End()), {"gotoAndStop(1);"}},
         {std::move(ActionAsm().Begin(kGotoFrame).U16(0xFFFF).End()), {"gotoAndStop(65536);"}},
         {std::move(ActionAsm().Push({V::Int(5)}).Begin(kGotoFrame2).U8(1).End()), {"gotoAndPlay(5);"}},
@@ -74,7 +74,7 @@ TEST(MovieControlActions, FrameNavigation)
 
 TEST(MovieControlActions, GetUrlForms)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {GetUrl("FSCommand:quit", ""), {"fscommand(\"quit\");"}},
         {GetUrl("FSCommand:quit", "true"), {"fscommand(\"quit\", \"true\");"}},
         {GetUrl("a.swf", "_level1"), {"loadMovieNum(\"a.swf\", 1);"}},
@@ -106,7 +106,7 @@ TEST(MovieControlActions, GetUrlForms)
 
 TEST(MovieControlActions, GetUrl2Forms)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {GetUrl2({V::Str("vars.txt"), V::Str("mc")}, 0xC1), {"loadVariables(\"vars.txt\", \"mc\", \"GET\");"}},
         {GetUrl2({V::Str("vars.txt"), V::Str("_level0")}, 0x80), {"loadVariablesNum(\"vars.txt\", 0);"}},
         {GetUrl2({V::Str("a.swf"), V::Str("mc")}, 0x40), {"loadMovie(\"a.swf\", \"mc\");"}},
@@ -149,7 +149,7 @@ TEST(MovieControlActions, GetUrl2Forms)
 
 TEST(MovieControlActions, Properties)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {std::move(ActionAsm().Push({V::Str(""), V::Int(0)}).Op(kGetProperty).Op(kPop)), {"_x;"}},
         {std::move(ActionAsm().Push({V::Str("mc"), V::Int(13)}).Op(kGetProperty).Op(kPop)),
          {"getProperty(\"mc\", _name);"}},
@@ -171,7 +171,7 @@ TEST(MovieControlActions, Properties)
 
 TEST(MovieControlActions, DuplicateMovieClipDepth)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {std::move(ActionAsm()
                        .Push({V::Str("src"), V::Str("copy"), V::Int(16384), V::Str("d")})
                        .Op(kGetVariable)
@@ -190,7 +190,7 @@ TEST(MovieControlActions, DuplicateMovieClipDepth)
 
 TEST(MovieControlActions, StartDragWithAndWithoutConstraint)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {std::move(ActionAsm().Push({V::Int(0), V::Int(1), V::Str("mc")}).Op(kStartDrag)),
          {"startDrag (\"mc\", true);"}},
         {std::move(ActionAsm()
@@ -217,7 +217,7 @@ TEST(MovieControlActions, TellTargetBlocksBalance)
     // The exporters read the target name from the first operand.
     EXPECT_EQ(probe.GetStatements().front()->children.at(0)->text, "mc");
 
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {std::move(ActionAsm().Push({V::Str("mc")}).Op(kSetTarget2).Op(kStop)), {"tellTarget(\"mc\")", "stop ();"}},
         // tellTarget of the clip itself: nothing.
         {std::move(ActionAsm().Push({V::Str("_target")}).Op(kGetVariable).Op(kSetTarget2)), {}},
@@ -233,7 +233,7 @@ TEST(MovieControlActions, TellTargetBlocksBalance)
 
 TEST(MovieControlActions, IfFrameLoadedBlocks)
 {
-    const Case cases[] = {
+    const ControlCase cases[] = {
         {std::move(ActionAsm().Begin(kWaitForFrame).U16(4).U8(1).End().Op(kPlay).Op(kStop)),
          {"ifFrameLoaded(5)", "play ();", "// End of ifFrameLoaded", "stop ();"}},
         {std::move(ActionAsm().Push({V::Str("f")}).Begin(kWaitForFrame2).U8(0).End().Op(kStop)),

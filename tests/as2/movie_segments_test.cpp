@@ -5,6 +5,7 @@
 #include "support/action_asm.h"
 #include "swf/parse/parsed_movie.h"
 #include "swf/parse/placement_bytes.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ ByteVector Statement(std::string_view text)
     return test::ActionAsm().Push({test::PushValue::Str(text)}).Op(0x17).Op(0x00).Bytes();
 }
 
-std::string FirstLine(const std::string& text)
+std::string FirstLineOf(const std::string& text)
 {
     return text.substr(0, text.find("\r\n"));
 }
@@ -75,7 +76,7 @@ TEST(MovieSegments, OnePerBlock_WithTheBlocksPlacesAndFields)
         EXPECT_EQ(segment.GetData(), parsed.parse.GetBlockBytes(block).data());
         EXPECT_EQ(segment.GetLength(), block.length);
     }
-    EXPECT_EQ(FirstLine(segments.Places()[2].segment->RenderText(RM_SOURCE)),
+    EXPECT_EQ(FirstLineOf(segments.Places()[2].segment->RenderText(RM_SOURCE)),
               "// [onClipEvent of sprite 5 in frame 2]");
     EXPECT_EQ(segments.Places()[3].segment->RenderText(RM_SOURCE),
               "// [Initial MovieClip Action of sprite 7]\r\n#initclip 1\r\n\"init\";\r\n#endinitclip\r\n");

@@ -11,18 +11,18 @@
 
 namespace {
 
-const std::string kConvert = "/usr/bin/convert";
+const std::string kImageMagickConvert = "/usr/bin/convert";
 
 // The colour ImageMagick reads at the pixel, as RRGGBB in hex.
 std::string PixelAt(const std::string& png, int x, int y)
 {
     const std::string at = "%[hex:p{" + std::to_string(x) + "," + std::to_string(y) + "}]";
-    return test::RunCommand(kConvert, {png, "-alpha", "off", "-format", at, "info:"}).out;
+    return test::RunCommand(kImageMagickConvert, {png, "-alpha", "off", "-format", at, "info:"}).out;
 }
 
 TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
 {
-    if (!std::filesystem::exists(kConvert)) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!std::filesystem::exists(kImageMagickConvert)) GTEST_SKIP() << "ImageMagick is not installed";
     test::ScratchDir dir;
     const std::string movie = (dir / "square.swf").string();
     test::WriteFile(movie, test::kit::MovingSquare());

@@ -30,7 +30,7 @@ ByteVector PlacementWithClipEvent(uint16_t id, uint32_t events, const ByteVector
     return Bytes().U8(0x82).U16(1).U16(id).U16(0).U32(events).U32(events).U32(uint32_t(actions.size())).Raw(actions).U32(0);
 }
 
-test::AbcAsm ClassBlock(std::string_view package, std::string_view name)
+test::AbcAsm ScriptsClassBlock(std::string_view package, std::string_view name)
 {
     test::AbcAsm abc;
     const uint32_t qname = abc.QName(package, name);
@@ -53,7 +53,7 @@ ByteVector ScriptMovie(std::string_view text, std::string_view className)
     movie.Tag(TagCode::DefineSprite, test::SpriteBody(7, 2, sprite.Records()));
     movie.Tag(TagCode::DoInitAction, Bytes().U16(7).Raw(Statement("init")));
     movie.Tag(TagCode::PlaceObject2, PlacementWithClipEvent(7, 0x1, Statement("load"))).ShowFrame();
-    movie.Tag(TagCode::DoAction, Statement(text)).Tag(TagCode::DoAbc2, ClassBlock("ui", className).BuildDoAbc2()).ShowFrame().End();
+    movie.Tag(TagCode::DoAction, Statement(text)).Tag(TagCode::DoAbc2, ScriptsClassBlock("ui", className).BuildDoAbc2()).ShowFrame().End();
     return movie.Cws();
 }
 

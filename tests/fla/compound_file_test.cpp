@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/run_command.h"
 #include "fla_test_bytes.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using kvx::CFlaCompoundFile;
 using kvx::CFlaStreamData;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using test::fla::kClock;
 using test::fla::Document;
 
@@ -25,7 +26,7 @@ std::unique_ptr<CFlaStreamData> Stream(size_t size, uint8_t seed)
     return stream;
 }
 
-int32_t Int32At(const Bytes& file, size_t offset)
+int32_t Int32At(const ByteVector& file, size_t offset)
 {
     return int32_t(uint32_t(file[offset]) | uint32_t(file[offset + 1]) << 8 | uint32_t(file[offset + 2]) << 16 |
                    uint32_t(file[offset + 3]) << 24);
@@ -45,7 +46,7 @@ TEST(FlaCompoundLayout, PageSymbolAndLargeContentsGiveTheKnownSectors)
     ASSERT_GT(contents, 4608u);
     ASSERT_LE(contents, 5120u);
 
-    Bytes file;
+    ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     const kvx::CFlaLayout& layout = doc->GetLayout();
     EXPECT_EQ(file.size(), 22u * 512);
@@ -89,13 +90,13 @@ TEST(FlaCompoundLayout, StreamsFromTheCutoffOnUseRegularSectors)
     auto doc = Document();
     ASSERT_TRUE(doc->AddPage(Stream(4095, 1), 0, ""));
     ASSERT_TRUE(doc->AddSymbol(Stream(4096, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
-    Bytes file;
+    ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     const auto& dir = doc->Directory();
     EXPECT_EQ(dir[2]->startSector, 0);  // the first mini sector
     EXPECT_EQ(doc->GetLayout().miniSectors, 64u);
     EXPECT_EQ(doc->GetLayout().bigStreamSectors, 8u);
-    EXPECT_EQ(Bytes(file.begin() + SectorOffset(dir[3]->startSector),
+    EXPECT_EQ(ByteVector(file.begin() + SectorOffset(dir[3]->startSector),
                     file.begin() + SectorOffset(dir[3]->startSector) + 4096),
               Stream(4096, 2)->data);
 }
@@ -106,7 +107,7 @@ TEST(FlaCompoundLayout, ShortContentsGoesToTheMiniStream)
     const kvx::ScopedFlaTargetVersion version(11);
     auto doc = Document();
     ASSERT_TRUE(doc->AddPage(Stream(100, 1), 0, ""));
-    Bytes file;
+    ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     ASSERT_LT(doc->ContentsEntry().size, CFlaCompoundFile::kMiniStreamCutoff);
     EXPECT_EQ(doc->GetLayout().contentsSectors, 0u);
@@ -232,7 +233,7 @@ protected:
                                        {}));
         ASSERT_TRUE(doc->AddBitmapMedia(Stream(700, 9), 8, 1, "", {}));
         ASSERT_TRUE(doc->AddVideoMedia(Stream(5000, 10), 9, "", {}));
-        Bytes file;
+        ByteVector file;
         ASSERT_EQ(doc->Build(file), "");
         path = test::fla::WriteDocument(dir.path(), file);
         FlaStreamsAdded();
@@ -281,7 +282,7 @@ TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
     ASSERT_TRUE(doc->AddPage(Stream(100, 1), 0, ""));
     // 14,000 sectors of one symbol: the FAT needs more than 109 sectors.
     ASSERT_TRUE(doc->AddSymbol(Stream(14'000 * 512, 3), 1, {}, kvx::SymbolGraphic, "", {}, {}));
-    Bytes file;
+    ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     const kvx::CFlaLayout& layout = doc->GetLayout();
     ASSERT_GT(layout.fatSectors, 109u);
@@ -298,7 +299,7 @@ TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
     const fs::path path = test::fla::WriteDocument(dir.path(), file);
     const test::CommandResult cat = test::RunCommand("/usr/bin/gsf", {"cat", path.string(), "Symbol 1"});
     ASSERT_EQ(cat.exitCode, 0) << cat.err;
-    EXPECT_TRUE(Bytes(cat.out.begin(), cat.out.end()) == Stream(14'000 * 512, 3)->data);
+    EXPECT_TRUE(ByteVector(cat.out.begin(), cat.out.end()) == Stream(14'000 * 512, 3)->data);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "fla/fla_stream.h"
 #include "fla/fla_target_version.h"
 #include "fla_test_bytes.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using kvx::CFlaCompoundFile;
 using kvx::FlaStream;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using test::fla::kClock;
 using test::fla::Document;
 using test::fla::Utf16;
@@ -25,7 +26,7 @@ std::unique_ptr<kvx::CFlaStreamData> Stream(size_t size)
     return stream;
 }
 
-Bytes Written(const kvx::CFlaContents& contents, bool finalPass)
+ByteVector Written(const kvx::CFlaContents& contents, bool finalPass)
 {
     FlaStream out;
     contents.Write(out, finalPass);
@@ -47,8 +48,8 @@ TEST(FlaContents, StartsWithTheVersionHeader)
     for (const Case& c : cases) {
         const kvx::ScopedFlaTargetVersion version(c.version);
         auto doc = Document();
-        const Bytes bytes = Written(doc->Contents(), true);
-        Bytes header{c.word, 0x01};
+        const ByteVector bytes = Written(doc->Contents(), true);
+        ByteVector header{c.word, 0x01};
         header.resize(2 + c.zeros, 0);
         EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin())) << c.version;
         EXPECT_EQ(bytes.size() % 512, 0u);
@@ -64,20 +65,20 @@ TEST(FlaContents, OnePageEndsThePageListWithoutAClassReference)
     FlaStream pageBytes;
     page->Write(pageBytes, {});
 
-    Bytes expected(31, 0);
+    ByteVector expected(31, 0);
     expected[0] = 0x47;
     expected[1] = 0x01;
-    const Bytes tag = {0xFF, 0xFF, 0x01, 0x00, 0x0D, 0x00};
+    const ByteVector tag = {0xFF, 0xFF, 0x01, 0x00, 0x0D, 0x00};
     expected.insert(expected.end(), tag.begin(), tag.end());
-    const Bytes name = Ascii("CDocumentPage");
+    const ByteVector name = Ascii("CDocumentPage");
     expected.insert(expected.end(), name.begin(), name.end());
     expected.insert(expected.end(), pageBytes.Bytes().begin(), pageBytes.Bytes().end());
-    const Bytes end = {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00};
+    const ByteVector end = {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00};
     expected.insert(expected.end(), end.begin(), end.end());
 
-    const Bytes bytes = Written(doc->Contents(), false);
+    const ByteVector bytes = Written(doc->Contents(), false);
     ASSERT_GT(bytes.size(), expected.size());
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + expected.size()), expected);
+    EXPECT_EQ(ByteVector(bytes.begin(), bytes.begin() + expected.size()), expected);
     EXPECT_TRUE(Holds(pageBytes.Bytes(), Utf16("Scene 1")));
     EXPECT_FALSE(Holds(bytes, Ascii("CMediaBits")));
 }
@@ -95,9 +96,9 @@ TEST(FlaContents, MediaClassReferencesCountThePagesBefore)
 
     FlaStream first;
     doc->Contents().bitmaps[0]->Write(first, {});
-    Bytes between = first.Bytes();
+    ByteVector between = first.Bytes();
     between.insert(between.end(), {0x05, 0x80, 0x06});  // 0x8001 + 3 + 1, then the next entry's version byte
-    const Bytes bytes = Written(doc->Contents(), false);
+    const ByteVector bytes = Written(doc->Contents(), false);
     EXPECT_TRUE(Holds(bytes, between));
     EXPECT_TRUE(Holds(bytes, Ascii("CMediaBits")));
     EXPECT_FALSE(Holds(bytes, Ascii("CMediaSound")));
@@ -124,22 +125,22 @@ TEST(FlaContents, SwatchesCarryTheClassReferenceAndTheGridColours)
 {
     FlaStream v4;
     kvx::WriteColorSwatches(v4, 8, 0x8009);
-    const Bytes& b = v4.Bytes();
+    const ByteVector& b = v4.Bytes();
     const size_t start = 15;
     // Black, the key colour 000000, black, then web colours 000000, 003300 …
-    EXPECT_EQ(Bytes(b.begin() + start, b.begin() + start + 15),
-              (Bytes{4, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x80}));
+    EXPECT_EQ(ByteVector(b.begin() + start, b.begin() + start + 15),
+              (ByteVector{4, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x80}));
     // The fifth swatch (003300): hue 80, saturation 239, lightness 24.
     const size_t fifth = start + 4 * 15;
-    EXPECT_EQ(Bytes(b.begin() + fifth, b.begin() + fifth + 13),
-              (Bytes{4, 0x00, 0x33, 0x00, 0xFF, 0, 0, 80, 0, 239, 0, 24, 0}));
+    EXPECT_EQ(ByteVector(b.begin() + fifth, b.begin() + fifth + 13),
+              (ByteVector{4, 0x00, 0x33, 0x00, 0xFF, 0, 0, 80, 0, 239, 0, 24, 0}));
 
     FlaStream v3;
     kvx::WriteColorSwatches(v3, 6, 0x8003);
     // The version-3 row starts with its key colour; row 5's is white.
     const size_t row5 = start + 5 * 21 * 15;
-    EXPECT_EQ(Bytes(v3.Bytes().begin() + row5, v3.Bytes().begin() + row5 + 13),
-              (Bytes{3, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 240, 0}));
+    EXPECT_EQ(ByteVector(v3.Bytes().begin() + row5, v3.Bytes().begin() + row5 + 13),
+              (ByteVector{3, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 240, 0}));
 }
 
 TEST(FlaContents, SymbolsGoToTheFolderOfTheirLeadingPath)
@@ -181,19 +182,19 @@ TEST(FlaContents, PassesAgreeInSizeAndWritingChangesNothing)
         contents.docProps.AddPlayerProps(version);
 
         const size_t measured = contents.MeasureSize();
-        const Bytes first = Written(contents, true);
+        const ByteVector first = Written(contents, true);
         EXPECT_EQ(Written(contents, true), first) << version;
         EXPECT_EQ(contents.MeasureSize(), measured) << version;
-        const Bytes measuring = Written(contents, false);
+        const ByteVector measuring = Written(contents, false);
         ASSERT_EQ(measuring.size(), measured);
         EXPECT_EQ(first.size(), (measured + 511) / 512 * 512) << version;
         EXPECT_TRUE(std::all_of(first.begin() + measured, first.end(), [](uint8_t b) { return b == 0; }));
         // Without library folders nothing but the padding tells the passes apart.
         contents.libraryFolders = false;
-        const Bytes plain = Written(contents, true);
-        const Bytes plainMeasuring = Written(contents, false);
+        const ByteVector plain = Written(contents, true);
+        const ByteVector plainMeasuring = Written(contents, false);
         ASSERT_LE(plainMeasuring.size(), plain.size());
-        EXPECT_EQ(Bytes(plain.begin(), plain.begin() + plainMeasuring.size()), plainMeasuring) << version;
+        EXPECT_EQ(ByteVector(plain.begin(), plain.begin() + plainMeasuring.size()), plainMeasuring) << version;
     }
 }
 

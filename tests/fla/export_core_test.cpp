@@ -15,6 +15,7 @@
 #include "swf/parse/swf_parse.h"
 #include "util/progress_subjects.h"
 #include "fla_test_bytes.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using kvx::CFLAExportCore;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using test::fla::Utf16;
 using test::fla::Holds;
 using Report = std::pair<int, int>;
 
 // A property of the document as the Contents holds it at version 7 on.
-Bytes Property(std::string_view name, std::string_view value)
+ByteVector Property(std::string_view name, std::string_view value)
 {
-    Bytes bytes = {0xFF, 0xFE, 0xFF, uint8_t(name.size())};
-    const Bytes n = Utf16(name), v = Utf16(value);
+    ByteVector bytes = {0xFF, 0xFE, 0xFF, uint8_t(name.size())};
+    const ByteVector n = Utf16(name), v = Utf16(value);
     bytes.insert(bytes.end(), n.begin(), n.end());
     bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, uint8_t(value.size())});
     bytes.insert(bytes.end(), v.begin(), v.end());
@@ -81,11 +82,11 @@ protected:
 
     fs::path Document() const { return dir / "out" / "movie.fla"; }
 
-    Bytes ContentsOf(const fs::path& file)
+    ByteVector ContentsOf(const fs::path& file)
     {
         const test::fla::ReadBack back = test::fla::ReadWithGsf(file);
         EXPECT_TRUE(back.ok) << back.error;
-        return back.ok ? back.streams.at("Contents") : Bytes{};
+        return back.ok ? back.streams.at("Contents") : ByteVector{};
     }
 
     test::ScratchDir dir;
@@ -120,8 +121,8 @@ TEST_F(FlaDriver, ComponentsBecomeNumberedStreamsInLibraryOrder)
     std::vector<std::string> names;
     for (const auto& [name, bytes] : back.streams) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"Contents", "Media 1", "Page 1", "Symbol 1", "Symbol 2"}));
-    const Bytes& contents = back.streams.at("Contents");
-    EXPECT_EQ(Bytes(contents.begin(), contents.begin() + 2), (Bytes{0x47, 0x01}));
+    const ByteVector& contents = back.streams.at("Contents");
+    EXPECT_EQ(ByteVector(contents.begin(), contents.begin() + 2), (ByteVector{0x47, 0x01}));
     EXPECT_TRUE(Holds(contents, Property("Vector::ActionScriptVersion", "1")));
     EXPECT_TRUE(Holds(contents, Property("Vector::External Player", "Flash Player 10")));
     if (test::fla::CfbMissing().empty()) {
@@ -200,7 +201,7 @@ TEST_F(FlaDriver, FirstPassWidensTextsAndNamesFontFolders)
     // The static text is a symbol; the dynamic one is not.
     EXPECT_TRUE(back.streams.contains("Symbol 1"));
     EXPECT_FALSE(back.streams.contains("Symbol 2"));
-    const Bytes& contents = back.streams.at("Contents");
+    const ByteVector& contents = back.streams.at("Contents");
     EXPECT_TRUE(Holds(contents, Utf16("Styled_Bold_Italic")));
     EXPECT_FALSE(Holds(contents, Utf16("Glyphless")));
     EXPECT_TRUE(Holds(contents, Utf16("LinkedFace")));
@@ -224,7 +225,7 @@ TEST_F(FlaDriver, ActionScriptVersionFollowsTheMovieAndItsClasses)
         Add(std::move(sprite), 1);
     });
     ASSERT_TRUE(as2->ExportFla(movie, Document().string())) << as2->Error();
-    const Bytes contents = ContentsOf(Document());
+    const ByteVector contents = ContentsOf(Document());
     EXPECT_TRUE(Holds(contents, Property("Vector::ActionScriptVersion", "2")));
     // The class sprite becomes its class file, not a symbol.
     EXPECT_TRUE(fs::exists(Document().parent_path() / "pkg" / "Widget.as"));
@@ -233,7 +234,7 @@ TEST_F(FlaDriver, ActionScriptVersionFollowsTheMovieAndItsClasses)
     Load(test::kit::As3Class());
     auto as3 = Driver([](kvx::ImportedMovie& imported) { imported.documentClass = "com.example.Main"; });
     ASSERT_TRUE(as3->ExportFla(movie, Document().string())) << as3->Error();
-    const Bytes three = ContentsOf(Document());
+    const ByteVector three = ContentsOf(Document());
     EXPECT_TRUE(Holds(three, Property("Vector::ActionScriptVersion", "3")));
     EXPECT_TRUE(Holds(three, Property("Vector::DocumentClass", "com.example.Main")));
     EXPECT_TRUE(fs::exists(Document().parent_path() / "com" / "example" / "Main.as"));

@@ -4,22 +4,23 @@
 #include "model/value/color.h"
 #include "model/value/cxform.h"
 #include "model/value/matrix.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using kvx::FlaStream;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
-Bytes Head(const FlaStream& s, size_t n) { return Bytes(s.Bytes().begin(), s.Bytes().begin() + std::min(n, s.Size())); }
+ByteVector Head(const FlaStream& s, size_t n) { return ByteVector(s.Bytes().begin(), s.Bytes().begin() + std::min(n, s.Size())); }
 
 TEST(FlaStreamStrings, LengthFormsFollowTheArchiveRules)
 {
     struct Case {
         size_t length;
         bool classNameForm;
-        Bytes head;
+        ByteVector head;
     };
     const Case cases[] = {
         {254, false, {0xFE}},
@@ -44,7 +45,7 @@ TEST(FlaStreamStrings, TooLongForTheLengthFieldFailsAndWritesNothing)
         FlaStream narrow;
         narrow.WriteByte(7).WriteNarrowString(std::string(length, 'x'), false);
         EXPECT_TRUE(narrow.Failed()) << length;
-        EXPECT_EQ(narrow.Bytes(), Bytes{7}) << length;
+        EXPECT_EQ(narrow.Bytes(), ByteVector{7}) << length;
 
         FlaStream wide;
         wide.WriteWideString(std::u16string(length, u'x'), false, true);
@@ -59,7 +60,7 @@ TEST(FlaStreamStrings, TextsTakeTheFormOfTheTargetVersion)
         int version;
         std::string text;
         bool marker;
-        Bytes bytes;
+        ByteVector bytes;
     };
     const Case cases[] = {
         {8, "", true, {0xFF, 0xFE, 0xFF, 0x00}},
@@ -85,7 +86,7 @@ TEST(FlaStreamFields, FixedPointTermsAreTruncatedLittleEndian)
 {
     FlaStream s;
     s.WriteMatrix(zelMatrix(-0.5f, 1.0f, 0.25f, 0.0f, -20, 7));
-    EXPECT_EQ(s.Bytes(), (Bytes{0x00, 0x80, 0xFF, 0xFF, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    EXPECT_EQ(s.Bytes(), (ByteVector{0x00, 0x80, 0xFF, 0xFF, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                 0x01, 0x00, 0xEC, 0xFF, 0xFF, 0xFF, 0x07, 0x00, 0x00, 0x00}));
 
     FlaStream cx;
@@ -93,18 +94,18 @@ TEST(FlaStreamFields, FixedPointTermsAreTruncatedLittleEndian)
     transform.redMul = 0.5f;
     transform.blueAdd = -1;
     cx.WriteColorTransform(transform);
-    EXPECT_EQ(cx.Bytes(), (Bytes{0x00, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+    EXPECT_EQ(cx.Bytes(), (ByteVector{0x00, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
                                  0xFF, 0xFF}));
 
     FlaStream colour;
     colour.WriteColor(zelColor(1, 2, 3, 4)).PadTo(0, 4).PadTo(0xAA, 6);
-    EXPECT_EQ(colour.Bytes(), (Bytes{1, 2, 3, 4, 0xAA, 0xAA}));
+    EXPECT_EQ(colour.Bytes(), (ByteVector{1, 2, 3, 4, 0xAA, 0xAA}));
 }
 
 TEST(FlaStreamFields, PaddingFillsUpToTheUnitOnly)
 {
     FlaStream s;
-    s.WriteBytes(Bytes(512, 1)).PadTo(0, 512);
+    s.WriteBytes(ByteVector(512, 1)).PadTo(0, 512);
     EXPECT_EQ(s.Size(), 512u);
     s.WriteByte(1).PadTo(0, 512);
     EXPECT_EQ(s.Size(), 1024u);
@@ -128,16 +129,16 @@ TEST(FlaClassTags, ClassesAndObjectsShareOneCounter)
     kvx::CFlaClassTagTable table(s);
     Record frame1("CPicFrame"), frame2("CPicFrame"), layer("CPicLayer");
     EXPECT_EQ(table.WriteObject(frame1), 2);
-    EXPECT_EQ(Head(s, 15), (Bytes{0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00, 'C', 'P', 'i', 'c', 'F', 'r', 'a', 'm', 'e'}));
+    EXPECT_EQ(Head(s, 15), (ByteVector{0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00, 'C', 'P', 'i', 'c', 'F', 'r', 'a', 'm', 'e'}));
     EXPECT_EQ(s.Bytes().back(), 4);
     const size_t before = s.Size();
     EXPECT_EQ(table.WriteObject(frame2), 3);
-    EXPECT_EQ(Bytes(s.Bytes().begin() + before, s.Bytes().end()), (Bytes{0x01, 0x80, 0x04}));
+    EXPECT_EQ(ByteVector(s.Bytes().begin() + before, s.Bytes().end()), (ByteVector{0x01, 0x80, 0x04}));
     EXPECT_EQ(table.WriteObject(layer), 5);
     Record layer2("CPicLayer");
     const size_t later = s.Size();
     table.WriteObject(layer2);
-    EXPECT_EQ(Bytes(s.Bytes().begin() + later, s.Bytes().begin() + later + 2), (Bytes{0x04, 0x80}));
+    EXPECT_EQ(ByteVector(s.Bytes().begin() + later, s.Bytes().begin() + later + 2), (ByteVector{0x04, 0x80}));
 }
 
 TEST(FlaClassTags, VersionBytesOfFirstAndLaterObjects)

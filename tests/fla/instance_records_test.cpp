@@ -12,6 +12,7 @@
 #include "model/timeline/sprite.h"
 #include "support/action_asm.h"
 #include "support/action_codes.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,17 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using namespace test::action_codes;
 using test::ActionAsm;
 using V = test::PushValue;
 
-int32_t InstanceInt(const Bytes& bytes, size_t at)
+int32_t InstanceInt(const ByteVector& bytes, size_t at)
 {
     return int32_t(uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16 |
                    uint32_t(bytes.at(at + 3)) << 24);
 }
-float InstanceFloat(const Bytes& bytes, size_t at) { return std::bit_cast<float>(InstanceInt(bytes, at)); }
+float InstanceFloat(const ByteVector& bytes, size_t at) { return std::bit_cast<float>(InstanceInt(bytes, at)); }
 
 // A key placing the object with one entry.
 std::unique_ptr<zelCharacterKey> PlacedKey(zelObj& object, const zelCxform& cxform = {})
@@ -44,7 +45,7 @@ std::unique_ptr<zelCharacterKey> PlacedKey(zelObj& object, const zelCxform& cxfo
     return key;
 }
 
-Bytes RecordBytes(kvx::CFLAEntry& record)
+ByteVector RecordBytes(kvx::CFLAEntry& record)
 {
     kvx::FlaStream stream;
     kvx::CFlaClassTagTable table(stream);
@@ -62,7 +63,7 @@ TEST(FlaInstances, FilterSlotAndColourEffectFollowTheVersionAndTheTransform)
     struct Case {
         int version;
         bool identity;
-        Bytes tail;  // from the character id on
+        ByteVector tail;  // from the character id on
         uint16_t mode;
     } cases[] = {
         {8, true, {0x34, 0x12, 0, 0, 0, 0, 0, 0, 1, 0, 0}, 0},
@@ -75,9 +76,9 @@ TEST(FlaInstances, FilterSlotAndColourEffectFollowTheVersionAndTheTransform)
         kvx::ScopedFlaTargetVersion version(c.version);
         auto key = PlacedKey(shape, c.identity ? zelCxform() : tinted);
         kvx::CFLASymbol record(*key);
-        const Bytes bytes = RecordBytes(record);
+        const ByteVector bytes = RecordBytes(record);
         ASSERT_GE(bytes.size(), c.tail.size());
-        EXPECT_EQ(Bytes(bytes.end() - ptrdiff_t(c.tail.size()), bytes.end()), c.tail);
+        EXPECT_EQ(ByteVector(bytes.end() - ptrdiff_t(c.tail.size()), bytes.end()), c.tail);
         // lead, no children, point, [0, cache], version, matrix, 0, 1, colour transform: then the mode.
         const size_t modeAt = 1 + 2 + 8 + (c.version >= 8 ? 2 : 0) + 1 + 24 + 4 + 1 + 16;
         EXPECT_EQ(bytes.at(modeAt) | bytes.at(modeAt + 1) << 8, c.mode);
@@ -90,12 +91,12 @@ TEST(FlaInstances, MovieClipWithoutActionHasAnEmptyScriptAndNoParameters)
     zelSprite sprite;
     auto key = PlacedKey(sprite);
     kvx::CFLASprite record(*key);
-    const Bytes bytes = RecordBytes(record);
+    const ByteVector bytes = RecordBytes(record);
     // Instance name "", byte 2, no parameters, 1 0 1, then 1, 0 and an empty text.
-    const Bytes tail = {0xFF, 0xFE, 0xFF, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+    const ByteVector tail = {0xFF, 0xFE, 0xFF, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
                         1,    0,    0,    0, 0, 0xFF, 0xFE, 0xFF, 0};
     ASSERT_GE(bytes.size(), tail.size());
-    EXPECT_EQ(Bytes(bytes.end() - ptrdiff_t(tail.size()), bytes.end()), tail);
+    EXPECT_EQ(ByteVector(bytes.end() - ptrdiff_t(tail.size()), bytes.end()), tail);
 }
 
 TEST(FlaInstances, InstanceRecordsPerPlacedType)
@@ -119,7 +120,7 @@ TEST(FlaInstances, InstanceRecordsPerPlacedType)
             continue;
         }
         const std::string name(c.className);
-        const Bytes& bytes = stream.Bytes();
+        const ByteVector& bytes = stream.Bytes();
         EXPECT_GT(index, 0);
         EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end()) << name;
     }
@@ -152,7 +153,7 @@ TEST(FlaFilters, ShadowStrengthBlurQualityAndUnknownKindsLeftOut)
     filters.push_back(std::move(blur));
     kvx::FlaStream stream;
     kvx::WriteFilterList(stream, filters);
-    const Bytes& bytes = stream.Bytes();
+    const ByteVector& bytes = stream.Bytes();
 
     EXPECT_EQ(InstanceInt(bytes, 0), 2);  // the convolution is not counted
     EXPECT_EQ(bytes[4], kFilterDropShadow);

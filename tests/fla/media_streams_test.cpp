@@ -6,6 +6,7 @@
 #include "model/video/video.h"
 #include "support/fixtures.h"
 #include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,20 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
-uint32_t MediaU32(const Bytes& bytes, size_t at)
+uint32_t MediaU32(const ByteVector& bytes, size_t at)
 {
     return uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16 |
            uint32_t(bytes.at(at + 3)) << 24;
 }
 
 // A second of a 440 Hz tone as CBR MP3 frames.
-Bytes ToneMp3(int rate, bool stereo, int kbits)
+ByteVector ToneMp3(int rate, bool stereo, int kbits)
 {
     Mp3Encoder encoder;
     EXPECT_TRUE(encoder.Open(rate, rate, stereo, kbits));
-    Bytes mp3, made;
+    ByteVector mp3, made;
     int16_t left[Mp3Decoder::kFrameSamples], right[Mp3Decoder::kFrameSamples];
     for (int at = 0; at < rate; at += int(Mp3Decoder::kFrameSamples)) {
         for (size_t i = 0; i < Mp3Decoder::kFrameSamples; ++i)
@@ -40,20 +41,20 @@ Bytes ToneMp3(int rate, bool stereo, int kbits)
     return mp3;
 }
 
-void PutU32(Bytes& out, uint32_t value)
+void PutU32(ByteVector& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
 // A PCM WAVE file; a LIST chunk after the samples when asked.
-Bytes WaveFile(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& samples, bool listAfter)
+ByteVector WaveFile(uint32_t rate, uint16_t channels, uint16_t bits, const ByteVector& samples, bool listAfter)
 {
-    Bytes fmt;
+    ByteVector fmt;
     PutU32(fmt, 0x00010000u * channels + 1);
     PutU32(fmt, rate);
     PutU32(fmt, rate * channels * bits / 8);
     PutU32(fmt, uint32_t(channels * bits / 8) | uint32_t(bits) << 16);
-    Bytes body = {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    ByteVector body = {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
     PutU32(body, uint32_t(fmt.size()));
     body.insert(body.end(), fmt.begin(), fmt.end());
     body.insert(body.end(), {'d', 'a', 't', 'a'});
@@ -64,7 +65,7 @@ Bytes WaveFile(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& sam
         PutU32(body, 4);
         body.insert(body.end(), {'I', 'N', 'F', 'O'});
     }
-    Bytes file = {'R', 'I', 'F', 'F'};
+    ByteVector file = {'R', 'I', 'F', 'F'};
     PutU32(file, uint32_t(body.size()));
     file.insert(file.end(), body.begin(), body.end());
     return file;
@@ -110,23 +111,23 @@ TEST(FlaSoundMedia, Mp3IsEncodedAgainAt64KbitsWithItsFormatValues)
 TEST(FlaSoundMedia, WaveformStepNeverDividesByZero)
 {
     for (const int rate : {0, 100, 5511, -1}) EXPECT_EQ(kvx::Mp3Reencoder::WaveformStep(rate), 1u) << rate;
-    EXPECT_EQ(kvx::Mp3Reencoder::Waveform({10, 11, 12, 13, 14}, 11025), Bytes({10, 12}));
+    EXPECT_EQ(kvx::Mp3Reencoder::Waveform({10, 11, 12, 13, 14}, 11025), ByteVector({10, 12}));
 }
 
 TEST(FlaSoundMedia, DataWithoutFrameHeaderGivesNoMedia)
 {
-    Bytes noise(4096);
+    ByteVector noise(4096);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 37 % 251 & 0x7F);
     EXPECT_FALSE(kvx::Mp3Reencoder::Reencode(noise));
     zelSound sound;
-    sound.SetSoundData(Bytes(64, 0xFF));
+    sound.SetSoundData(ByteVector(64, 0xFF));
     sound.format = SoundDataMp3;
     EXPECT_FALSE(kvx::BuildSoundMedia(sound));
 }
 
 TEST(FlaSoundMedia, WaveSoundsKeepOnlyTheirDataChunk)
 {
-    const Bytes samples = {1, 2, 3, 4, 5, 6, 7, 8};
+    const ByteVector samples = {1, 2, 3, 4, 5, 6, 7, 8};
     const struct {
         uint32_t rate;
         uint16_t channels, bits;
@@ -156,10 +157,10 @@ TEST(FlaVideoMedia, FrameTableAndVp6Adjustment)
         video.codecId = 4;
         video.width = c.width;
         video.height = c.height;
-        video.frames = {Bytes(7, 0xAB)};
+        video.frames = {ByteVector(7, 0xAB)};
         kvx::CFlaStreamBuffer buffer;
         ASSERT_TRUE(kvx::WriteVideoMediaData(buffer, video));
-        const Bytes& bytes = buffer.stream.Bytes();
+        const ByteVector& bytes = buffer.stream.Bytes();
         const size_t tableAt = 2 + 27 + 8 + 38 + 5;
         EXPECT_EQ(MediaU32(bytes, 2 + 27), c.width);
         EXPECT_EQ(MediaU32(bytes, tableAt), 7u);

@@ -3,12 +3,13 @@
 #include "fla/fla_stream.h"
 #include "fla/fla_target_version.h"
 #include "model/shape/shape.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 std::unique_ptr<zelShapeRecordChange> Styles(int32_t line, int32_t fill0, int32_t fill1)
 {
@@ -18,7 +19,7 @@ std::unique_ptr<zelShapeRecordChange> Styles(int32_t line, int32_t fill0, int32_
     return change;
 }
 
-Bytes EdgesOf(const zelShape& shape, uint32_t& count)
+ByteVector EdgesOf(const zelShape& shape, uint32_t& count)
 {
     kvx::FlaStream stream;
     count = kvx::WriteShapeEdges(stream, shape);
@@ -31,7 +32,7 @@ TEST(FlaShapeEdges, PointEncodingsAndStyleForms)
         const char* what;
         std::function<void(zelShape&)> build;
         uint32_t count;
-        Bytes bytes;
+        ByteVector bytes;
     };
     const Case cases[] = {
         {"no records", [](zelShape&) {}, 0, {}},
@@ -80,7 +81,7 @@ TEST(FlaShapeEdges, PointEncodingsAndStyleForms)
 
 class FlaShapeRecord : public ::testing::Test {
 protected:
-    Bytes Written(const zelShape& shape)
+    ByteVector Written(const zelShape& shape)
     {
         kvx::CFlaClassTagTable table(stream);
         kvx::CFLAShape record(shape);
@@ -100,17 +101,17 @@ TEST_F(FlaShapeRecord, EdgeCountIsPatchedAfterTheStyles)
     shape.fillStyles.push_back(std::move(fill));
     shape.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(1, 0));
     shape.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(0, 1));
-    const Bytes bytes = Written(shape);
+    const ByteVector bytes = Written(shape);
     // Class tag (16 bytes), lead 3, no children, no point, 0 0, shape version, identity, 5.
     constexpr size_t kCount = 16 + 1 + 2 + 8 + 2 + 1 + 24 + 1;
     ASSERT_GT(bytes.size(), kCount + 4);
     EXPECT_EQ(bytes[16], 3);
     EXPECT_EQ(bytes[kCount - 1], 5);
-    EXPECT_EQ(Bytes(bytes.begin() + kCount, bytes.begin() + kCount + 4), (Bytes{2, 0, 0, 0}));
+    EXPECT_EQ(ByteVector(bytes.begin() + kCount, bytes.begin() + kCount + 4), (ByteVector{2, 0, 0, 0}));
     // One fill: its colour and the solid form; no line styles.
-    EXPECT_EQ(Bytes(bytes.begin() + kCount + 4, bytes.begin() + kCount + 14), (Bytes{1, 0, 1, 2, 3, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteVector(bytes.begin() + kCount + 4, bytes.begin() + kCount + 14), (ByteVector{1, 0, 1, 2, 3, 4, 0, 0, 0, 0}));
     // The record ends with 0 and an int32 0.
-    EXPECT_EQ(Bytes(bytes.end() - 5, bytes.end()), (Bytes{0, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteVector(bytes.end() - 5, bytes.end()), (ByteVector{0, 0, 0, 0, 0}));
 }
 
 TEST_F(FlaShapeRecord, UnknownFillTypeKeepsTheRecordAligned)
@@ -119,9 +120,9 @@ TEST_F(FlaShapeRecord, UnknownFillTypeKeepsTheRecordAligned)
     auto fill = std::make_unique<zelFillStyle>();
     fill->type = 9;
     shape.fillStyles.push_back(std::move(fill));
-    const Bytes bytes = Written(shape);
+    const ByteVector bytes = Written(shape);
     // Fill count, colour, the solid form (u16 0), then the line-style count and the record's end.
-    EXPECT_EQ(Bytes(bytes.end() - 15, bytes.end()), (Bytes{1, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteVector(bytes.end() - 15, bytes.end()), (ByteVector{1, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(stream.Failed());
 }
 

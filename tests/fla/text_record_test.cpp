@@ -5,12 +5,13 @@
 #include "model/text/text.h"
 #include "model/timeline/character.h"
 #include "model/timeline/character_key.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 // A text of the given kind, box and lines (each a list of runs, and whether a new paragraph starts there).
 struct TextLine {
@@ -32,7 +33,7 @@ std::unique_ptr<zelText> MakeText(int32_t kind, std::vector<TextLine> lines)
     return text;
 }
 
-Bytes TextRecordBytes(zelText& text)
+ByteVector TextRecordBytes(zelText& text)
 {
     zelCharacterKey key;
     key.SetCharacter(&text);
@@ -44,8 +45,8 @@ Bytes TextRecordBytes(zelText& text)
     return stream.TakeBytes();
 }
 
-uint16_t TextU16(const Bytes& bytes, size_t at) { return uint16_t(bytes.at(at) | bytes.at(at + 1) << 8); }
-uint32_t TextU32(const Bytes& bytes, size_t at) { return TextU16(bytes, at) | uint32_t(TextU16(bytes, at + 2)) << 16; }
+uint16_t TextU16(const ByteVector& bytes, size_t at) { return uint16_t(bytes.at(at) | bytes.at(at + 1) << 8); }
+uint32_t TextU32(const ByteVector& bytes, size_t at) { return TextU16(bytes, at) | uint32_t(TextU16(bytes, at + 2)) << 16; }
 
 // Version 8: lead, tail (11), text version, matrix (24): then the box.
 constexpr size_t kBoxAt = 1 + 12 + 1 + 24;
@@ -54,7 +55,7 @@ constexpr size_t kBoxAt = 1 + 12 + 1 + 24;
 constexpr size_t kRunRecordSize = 1 + 2 + 11 + 4 + 2 + 4 + 1 + 1 + 10 + 1 + 4 + 1 + 1 + 1 + 8 + 1;
 
 // The chunk lengths of the runs that start at `at`, up to the closing u16 0.
-std::vector<uint16_t> ChunkLengths(const Bytes& bytes, size_t at)
+std::vector<uint16_t> ChunkLengths(const ByteVector& bytes, size_t at)
 {
     std::vector<uint16_t> lengths;
     for (uint16_t length; (length = TextU16(bytes, at)) != 0; at += 2 + kRunRecordSize + 2u * length)
@@ -67,7 +68,7 @@ TEST(FlaTexts, EmptyStaticTextHasOneRunRecordWithoutCharacters)
     kvx::ScopedFlaTargetVersion version(8);
     auto text = MakeText(zelText::kStatic, {{{u""}}});
     EXPECT_TRUE(kvx::IsTextEmpty(*text));
-    const Bytes bytes = TextRecordBytes(*text);
+    const ByteVector bytes = TextRecordBytes(*text);
     EXPECT_EQ(TextU32(bytes, kBoxAt), 100u);
     EXPECT_EQ(TextU32(bytes, kBoxAt + 4), 1100u);
     EXPECT_EQ(TextU16(bytes, kBoxAt + 18), 0x4000);
@@ -93,7 +94,7 @@ TEST(FlaTexts, LongRunsAreCutIntoChunksKeepingSurrogatePairs)
     };
     for (const auto& c : cases) {
         auto text = MakeText(zelText::kStatic, {{{c.run}}});
-        const Bytes bytes = TextRecordBytes(*text);
+        const ByteVector bytes = TextRecordBytes(*text);
         EXPECT_EQ(ChunkLengths(bytes, kBoxAt + 28), c.chunks);
     }
 }
@@ -103,7 +104,7 @@ TEST(FlaTexts, ParagraphEndsWithLineBreakOnItsLastRun)
     kvx::ScopedFlaTargetVersion version(8);
     // Two paragraphs, the first wrapped over two lines: only its second line ends with the break.
     auto text = MakeText(zelText::kStatic, {{{u"ab", u"c"}}, {{u"d"}, false}, {{u"e"}}});
-    const Bytes bytes = TextRecordBytes(*text);
+    const ByteVector bytes = TextRecordBytes(*text);
     EXPECT_EQ(ChunkLengths(bytes, kBoxAt + 28), (std::vector<uint16_t>{2, 1, 2, 1}));
     const size_t breakAt = kBoxAt + 28 + (2 + kRunRecordSize + 4) + (2 + kRunRecordSize + 2) + 2 + kRunRecordSize;
     EXPECT_EQ(TextU16(bytes, breakAt + 2), u'\r');
@@ -122,7 +123,7 @@ TEST(FlaTexts, DynamicTextOptionsAndInsetBox)
     info.SetMultiline(true);
     info.SetBorder(true);
     info.SetSelectable(true);
-    const Bytes bytes = TextRecordBytes(*text);
+    const ByteVector bytes = TextRecordBytes(*text);
     EXPECT_EQ(TextU32(bytes, kBoxAt), 140u);
     EXPECT_EQ(TextU32(bytes, kBoxAt + 4), 1060u);
     EXPECT_EQ(TextU32(bytes, kBoxAt + 8), 240u);

@@ -9,6 +9,7 @@
 #include "model/timeline/movie_clip.h"
 #include "support/fixtures.h"
 #include "fla_test_bytes.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,46 +19,46 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 using test::fla::Ascii;
 
 // A name as the version-10 text fields hold it.
-Bytes Text(std::string_view text)
+ByteVector Text(std::string_view text)
 {
-    Bytes bytes = {0xFF, 0xFE, 0xFF, uint8_t(text.size())};
+    ByteVector bytes = {0xFF, 0xFE, 0xFF, uint8_t(text.size())};
     for (const char c : text) bytes.insert(bytes.end(), {uint8_t(c), 0});
     return bytes;
 }
 
 // The bytes after a layer's name and its fixed fields (current, guide, 0,
 // four int32 and the type byte), up to `count` of them.
-Bytes AfterLayer(const Bytes& stream, std::string_view name, size_t count)
+ByteVector AfterLayer(const ByteVector& stream, std::string_view name, size_t count)
 {
-    const Bytes marker = Text(name);
+    const ByteVector marker = Text(name);
     const auto at = std::search(stream.begin(), stream.end(), marker.begin(), marker.end());
     if (at == stream.end()) return {};
     const auto from = at + marker.size() + 20;
-    return Bytes(from, from + std::min<ptrdiff_t>(count, stream.end() - from));
+    return ByteVector(from, from + std::min<ptrdiff_t>(count, stream.end() - from));
 }
 
 // The layer's current flag and type byte.
-std::pair<uint8_t, uint8_t> LayerFlags(const Bytes& stream, std::string_view name)
+std::pair<uint8_t, uint8_t> LayerFlags(const ByteVector& stream, std::string_view name)
 {
-    const Bytes marker = Text(name);
+    const ByteVector marker = Text(name);
     const auto at = std::search(stream.begin(), stream.end(), marker.begin(), marker.end()) + marker.size();
     return {at[0], at[19]};
 }
 
 // The page's tail at version 10 for `layers` layer records.
-Bytes PageTail(uint8_t layers)
+ByteVector PageTail(uint8_t layers)
 {
     return {0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 7, uint8_t(layers + 1), 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 class FlaTimeline : public ::testing::Test {
 protected:
-    Bytes Write(const zelMovieClip& timeline)
+    ByteVector Write(const zelMovieClip& timeline)
     {
         kvx::CFlaStreamBuffer buffer;
         buffer.scriptFolder = dir.path().string();
@@ -81,15 +82,15 @@ TEST_F(FlaTimeline, OneLayerOneFrameStartsWithThePageAndEndsItsLayer)
 {
     zelMovieClip timeline;
     Add(timeline, "Layer 1", 1);
-    const Bytes bytes = Write(timeline);
-    Bytes start = {0x01, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00};
-    for (const auto& part : {Ascii("CPicPage"), Bytes{5, 0, 0xFF, 0xFF, 1, 0, 9, 0}, Ascii("CPicLayer"),
-                             Bytes{5, 0, 0xFF, 0xFF, 1, 0, 9, 0}, Ascii("CPicFrame"), Bytes{5, 0}})
+    const ByteVector bytes = Write(timeline);
+    ByteVector start = {0x01, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00};
+    for (const auto& part : {Ascii("CPicPage"), ByteVector{5, 0, 0xFF, 0xFF, 1, 0, 9, 0}, Ascii("CPicLayer"),
+                             ByteVector{5, 0, 0xFF, 0xFF, 1, 0, 9, 0}, Ascii("CPicFrame"), ByteVector{5, 0}})
         start.insert(start.end(), part.begin(), part.end());
     ASSERT_GE(bytes.size(), start.size());
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + start.size()), start);
-    Bytes end = {0, 0, 1, 1};
-    const Bytes tail = PageTail(1);
+    EXPECT_EQ(ByteVector(bytes.begin(), bytes.begin() + start.size()), start);
+    ByteVector end = {0, 0, 1, 1};
+    const ByteVector tail = PageTail(1);
     end.insert(end.end(), tail.begin(), tail.end());
     EXPECT_EQ(AfterLayer(bytes, "Layer 1", 100), end);
     EXPECT_EQ(LayerFlags(bytes, "Layer 1"), std::make_pair(uint8_t(1), uint8_t(0)));
@@ -102,18 +103,18 @@ TEST_F(FlaTimeline, MaskGroupIsWrittenChildrenFirstWithReferencesToTheMask)
     Add(timeline, "MaskedA", 1, LayerFlagMasked);
     Add(timeline, "MaskedB", 1, LayerFlagMasked);
     Add(timeline, "Empty", 0);
-    const Bytes bytes = Write(timeline);
+    const ByteVector bytes = Write(timeline);
     // Page 2, then B 4 (its frame 6), the mask 7 (frame 8), A 9 (frame 10).
-    EXPECT_EQ(AfterLayer(bytes, "MaskedB", 4), (Bytes{0x03, 0x80, 4, 0}));
-    EXPECT_EQ(AfterLayer(bytes, "MaskM", 10), (Bytes{0, 0, 1, 1, 1, 1, 0x03, 0x80, 4, 0}));
-    Bytes end = {7, 0, 1, 1, 7, 0};
-    const Bytes tail = PageTail(3);
+    EXPECT_EQ(AfterLayer(bytes, "MaskedB", 4), (ByteVector{0x03, 0x80, 4, 0}));
+    EXPECT_EQ(AfterLayer(bytes, "MaskM", 10), (ByteVector{0, 0, 1, 1, 1, 1, 0x03, 0x80, 4, 0}));
+    ByteVector end = {7, 0, 1, 1, 7, 0};
+    const ByteVector tail = PageTail(3);
     end.insert(end.end(), tail.begin(), tail.end());
     EXPECT_EQ(AfterLayer(bytes, "MaskedA", 100), end);
     EXPECT_EQ(LayerFlags(bytes, "MaskM"), std::make_pair(uint8_t(0), uint8_t(4)));
     // The first layer record with frames, in model order, is current.
     EXPECT_EQ(LayerFlags(bytes, "MaskedA").first, 1);
-    const Bytes empty = Text("Empty");
+    const ByteVector empty = Text("Empty");
     EXPECT_EQ(std::search(bytes.begin(), bytes.end(), empty.begin(), empty.end()), bytes.end());
 }
 
@@ -193,7 +194,7 @@ TEST_F(FlaTimeline, GuideLayerOnlyForMotionOverTwentyOneTwips)
 // The script field after its header, for each script.
 class FlaFrameScript : public FlaTimeline {
 protected:
-    Bytes Field(const std::string& script, const std::string& folder)
+    ByteVector Field(const std::string& script, const std::string& folder)
     {
         kvx::FlaStream stream;
         kvx::CFlaClassTagTable table(stream);
@@ -202,9 +203,9 @@ protected:
         action.scriptText = script;
         result = kvx::WriteFrameScript(table, &action, nullptr);
         warnings = table.warnings;
-        const Bytes header = {4, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
-        EXPECT_EQ(Bytes(stream.Bytes().begin(), stream.Bytes().begin() + 16), header);
-        return Bytes(stream.Bytes().begin() + 16, stream.Bytes().end());
+        const ByteVector header = {4, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(ByteVector(stream.Bytes().begin(), stream.Bytes().begin() + 16), header);
+        return ByteVector(stream.Bytes().begin() + 16, stream.Bytes().end());
     }
     std::vector<fs::path> IncludeFiles() const
     {
@@ -221,26 +222,26 @@ TEST_F(FlaFrameScript, LongScriptsGoToIncludeFiles)
     // 65,535 bytes in 32,768 units: inline.
     std::string inlined = "a";
     for (int i = 0; i < 32767; ++i) inlined += "\xC3\xA9";
-    const Bytes field = Field(inlined, dir.path().string());
-    EXPECT_EQ(Bytes(field.begin(), field.begin() + 6), (Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x80}));
+    const ByteVector field = Field(inlined, dir.path().string());
+    EXPECT_EQ(ByteVector(field.begin(), field.begin() + 6), (ByteVector{0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x80}));
     EXPECT_EQ(field.size(), 6u + 2 * 32768);
     EXPECT_TRUE(IncludeFiles().empty());
 
     // 65,536 bytes, and 65,534 ASCII bytes (more units than the length field says): include files.
     const std::string first(65536, 'x'), second(65534, 'y');
-    const Bytes firstField = Field(first, dir.path().string());
-    const Bytes secondField = Field(second, dir.path().string());
+    const ByteVector firstField = Field(first, dir.path().string());
+    const ByteVector secondField = Field(second, dir.path().string());
     const std::vector<fs::path> files = IncludeFiles();
     ASSERT_EQ(files.size(), 2u);
     for (const fs::path& file : files) {
         EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex("fla[0-9A-F]{1,4}\\.as"))) << file;
-        const Bytes content = test::ReadBytes(file);
+        const ByteVector content = test::ReadBytes(file);
         ASSERT_GE(content.size(), 3u);
-        EXPECT_EQ(Bytes(content.begin(), content.begin() + 3), (Bytes{0xEF, 0xBB, 0xBF}));
+        EXPECT_EQ(ByteVector(content.begin(), content.begin() + 3), (ByteVector{0xEF, 0xBB, 0xBF}));
         const std::string body(content.begin() + 3, content.end());
         EXPECT_TRUE(body == first || body == second);
         const std::string line = "#include \"" + file.filename().string() + "\"\r\n";
-        const Bytes text = Text(line);
+        const ByteVector text = Text(line);
         EXPECT_TRUE(firstField == text || secondField == text) << line;
     }
     EXPECT_TRUE(warnings.empty());
@@ -249,11 +250,11 @@ TEST_F(FlaFrameScript, LongScriptsGoToIncludeFiles)
 TEST_F(FlaFrameScript, BadFolderOrBadTextStillGiveAStringField)
 {
     // No include file can be made: an empty script and a warning.
-    EXPECT_EQ(Field(std::string(70000, 'z'), "/proc/korvex-no-such-folder"), (Bytes{0xFF, 0xFE, 0xFF, 0x00}));
+    EXPECT_EQ(Field(std::string(70000, 'z'), "/proc/korvex-no-such-folder"), (ByteVector{0xFF, 0xFE, 0xFF, 0x00}));
     EXPECT_EQ(result, -1);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("70000 bytes"), std::string::npos) << warnings[0];
-    // Bytes that are no UTF-8 still make one unit each.
+    // ByteVector that are no UTF-8 still make one unit each.
     EXPECT_EQ(Field("\xFF\xFE" "ab", dir.path().string()).size(), 4u + 2 * 4);
     EXPECT_EQ(result, 0);
 }
@@ -269,8 +270,8 @@ TEST_F(FlaTimeline, FrameRecordKeepsItsStringFieldWhenTheIncludeFails)
     ASSERT_TRUE(kvx::WriteTimelineStream(buffer, timeline, true));
     EXPECT_FALSE(buffer.stream.Failed());
     ASSERT_EQ(buffer.warnings.size(), 1u);
-    Bytes field = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x00};
-    const Bytes& bytes = buffer.stream.Bytes();
+    ByteVector field = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x00};
+    const ByteVector& bytes = buffer.stream.Bytes();
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), field.begin(), field.end()), bytes.end());
 }
 

@@ -1,12 +1,13 @@
 #include "app/core/app_profile.h"
 #include "app/core/history_records.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 using HISTORY_RECORD::CHistoryRecord;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using Records = std::vector<std::string>;
 
 namespace {
@@ -26,7 +27,7 @@ TEST(HistoryRecord, SavedListIsUtf16LinesEndingInNul_AndLoadsBack)
 {
     kvx::ProfileStore profile;
     WithRecords(profile, 20, {"ab", "c"}).Save(kCount, kData);
-    EXPECT_EQ(profile.GetBinary("", kData), (Bytes{0x61, 0x00, 0x62, 0x00, 0x0A, 0x00, 0x63, 0x00, 0x0A, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(profile.GetBinary("", kData), (ByteVector{0x61, 0x00, 0x62, 0x00, 0x0A, 0x00, 0x63, 0x00, 0x0A, 0x00, 0x00, 0x00}));
     EXPECT_EQ(profile.GetInt("", kCount, 0), 20);
 
     CHistoryRecord loaded(profile);
@@ -45,7 +46,7 @@ TEST(HistoryRecord, EmptyAndZeroLengthLists_HaveTheirOwnForms)
 {
     kvx::ProfileStore profile;
     WithRecords(profile, 20, {}).Save(kCount, kData);
-    EXPECT_EQ(profile.GetBinary("", kData), Bytes(4, 0));
+    EXPECT_EQ(profile.GetBinary("", kData), ByteVector(4, 0));
     EXPECT_FALSE(profile.HasValue("", kCount));
 
     CHistoryRecord cut(profile);
@@ -53,7 +54,7 @@ TEST(HistoryRecord, EmptyAndZeroLengthLists_HaveTheirOwnForms)
     cut.AddRecord("a");
     cut.SetMaxCount(0);
     cut.Save(kCount, kData);
-    EXPECT_EQ(profile.GetBinary("", kData), Bytes(2, 0));
+    EXPECT_EQ(profile.GetBinary("", kData), ByteVector(2, 0));
     EXPECT_EQ(profile.GetInt("", kCount, -1), 0);
     EXPECT_TRUE(cut.GetRecords().empty());
 
@@ -102,7 +103,7 @@ TEST(HistoryRecord, LoadReadsWholeLinesUpToTheFirstEmptyOne)
 {
     struct Case {
         const char* what;
-        Bytes data;
+        ByteVector data;
         Records records;
     };
     const Case cases[] = {
@@ -186,7 +187,7 @@ TEST(HistoryRecords, ExportPathRecordLoadsWhenMade_AndSavesWhenGone)
         paths.AddRecord("/exports");
     }
     EXPECT_EQ(profile.GetBinary("", "ExportPath.hldData"),
-              (Bytes{'/', 0, 'e', 0, 'x', 0, 'p', 0, 'o', 0, 'r', 0, 't', 0, 's', 0, '\n', 0, 0, 0}));
+              (ByteVector{'/', 0, 'e', 0, 'x', 0, 'p', 0, 'o', 0, 'r', 0, 't', 0, 's', 0, '\n', 0, 0, 0}));
     HISTORY_RECORD::CExportPathRecord again(profile);
     EXPECT_EQ(again.GetRecords(), Records{"/exports"});
 }

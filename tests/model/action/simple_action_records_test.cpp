@@ -16,9 +16,9 @@ namespace {
 
 using test::ActionAsm;
 using V = test::PushValue;
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
-Bytes Written(const ActionRecordList& records)
+ByteVector Written(const ActionRecordList& records)
 {
     FBitStream out;
     for (const auto& record : records) record->Write(out);
@@ -41,7 +41,7 @@ std::unique_ptr<CSWFActionTag> WithChild(const std::function<void(T&)>& fill, st
     return action;
 }
 
-Bytes GetUrl(const std::string& url, const std::string& window, uint8_t method)
+ByteVector GetUrl(const std::string& url, const std::string& window, uint8_t method)
 {
     return ActionAsm().Push({V::Str(url), V::Str(window)}).Begin(0x9A).U8(method).End().Bytes();
 }
@@ -49,7 +49,7 @@ Bytes GetUrl(const std::string& url, const std::string& window, uint8_t method)
 struct Case {
     const char* name;
     std::function<std::unique_ptr<CSWFActionTag>()> make;
-    Bytes records;
+    ByteVector records;
     int32_t count;
 };
 
@@ -153,7 +153,7 @@ TEST(SimpleActionRecords, EachActionBuildsTheRecordsThatPerformIt)
         ActionRecordList records;
         records.push_back(std::make_unique<FActionGetURL2>(9));  // records already there stay first
         action->BuildRecords(records);
-        Bytes expected = GetUrl("", "", 9);
+        ByteVector expected = GetUrl("", "", 9);
         expected.erase(expected.begin(), expected.end() - 4);
         expected.insert(expected.end(), c.records.begin(), c.records.end());
         EXPECT_EQ(Written(records), expected);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 template <typename T, typename Fill>
 std::unique_ptr<T> Made(Fill fill)
@@ -71,7 +71,7 @@ std::unique_ptr<CSWFActionList> EveryKind()
 TEST(SimpleActions, TreeOfEveryKindRoundTripsThroughTheStreamAndCopies)
 {
     const std::unique_ptr<CSWFActionList> tree = EveryKind();
-    const Bytes bytes = test::Streamed(*tree);
+    const ByteVector bytes = test::Streamed(*tree);
     CSWFActionList back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
     EXPECT_EQ(test::Streamed(back), bytes);
@@ -210,9 +210,9 @@ TEST(SimpleActions, AssignedNumbersReadAsADefaultStreamWritesThem)
     ASSERT_EQ(records.size(), 4u);
     FBitStream out;
     records[2]->Write(out);
-    const Bytes value = out.TakeBytes();
+    const ByteVector value = out.TakeBytes();
     const std::string text = "1.23457e+06";
-    EXPECT_EQ(Bytes(value.begin() + 4, value.end() - 1), Bytes(text.begin(), text.end()));
+    EXPECT_EQ(ByteVector(value.begin() + 4, value.end() - 1), ByteVector(text.begin(), text.end()));
 }
 
 TEST(SimpleActions, ChildrenGoWhereInsertChildSaysAndComeOutWhole)

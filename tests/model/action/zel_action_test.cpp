@@ -12,9 +12,9 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
-const Bytes kStopBlock = {0x07, 0x00};
+const ByteVector kStopBlock = {0x07, 0x00};
 
 std::unique_ptr<CSWFActionList> FrameListWithStop()
 {
@@ -121,7 +121,7 @@ TEST(ModelActions, StreamAndCopyKeepEveryField)
 {
     zelAction action;
     Fill(action);
-    const Bytes bytes = test::Streamed(action);
+    const ByteVector bytes = test::Streamed(action);
     zelAction back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
     EXPECT_EQ(test::Streamed(back), bytes);
@@ -165,18 +165,18 @@ TEST(ModelActions, DamagedStreamsFailWithTheirReason)
 {
     zelAction filled;
     Fill(filled);
-    const Bytes bytes = test::Streamed(filled);
+    const ByteVector bytes = test::Streamed(filled);
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
         zelAction back;
-        EXPECT_NE(test::ReadBack(back, Bytes(bytes.begin(), bytes.begin() + long(cut))), "") << cut;
+        EXPECT_NE(test::ReadBack(back, ByteVector(bytes.begin(), bytes.begin() + long(cut))), "") << cut;
     }
     // The second event list holds a child of kind 0.
     zelAction action;
     action.simpleActions.push_back(std::make_unique<CSWFActionList>());
     action.simpleActions.push_back(std::make_unique<CSWFActionList>());
     action.simpleActions[1]->InsertChild(std::make_unique<CActionStop>(), false, nullptr);
-    Bytes damaged = test::Streamed(action);
-    const Bytes stop = {ActionTagStop, 0, 0, 0, 0};  // the kind byte and the record count
+    ByteVector damaged = test::Streamed(action);
+    const ByteVector stop = {ActionTagStop, 0, 0, 0, 0};  // the kind byte and the record count
     const auto at = std::search(damaged.begin(), damaged.end(), stop.begin(), stop.end());
     ASSERT_NE(at, damaged.end());
     *at = 0;

@@ -225,7 +225,7 @@ TEST(EdgeList, StreamFormIsTheCountAndKindXYPerNode)
     AppendAll(path, {{1, -2, A}, {3, 4, C}, {5, 6, EdgeNodeBreak2}});
     oBinStream out;
     CEdgeList::WriteToBinStream(path, out);
-    const test::Bytes bytes = out.Flatten();
+    const test::ByteVector bytes = out.Flatten();
     test::StreamBytes expected;
     expected.U32(3).U32(A).U32(1).U32(uint32_t(-2)).U32(C).U32(3).U32(4).U32(EdgeNodeBreak2).U32(5).U32(6);
     EXPECT_EQ(bytes, expected.bytes());

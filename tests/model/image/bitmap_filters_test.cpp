@@ -17,15 +17,15 @@
 
 namespace {
 
-using Bytes = test::ByteVector;
+using ByteVector = test::ByteVector;
 
-bool DecodeDib(const Bytes& dib, zelBitmap32& bitmap, bool premultiply = false)
+bool DecodeDib(const ByteVector& dib, zelBitmap32& bitmap, bool premultiply = false)
 {
     zelWinBitmapFilter filter(dib);
     return bitmap.Decode(filter, premultiply);
 }
 
-Bytes Le16(uint16_t v)
+ByteVector Le16(uint16_t v)
 {
     return {uint8_t(v), uint8_t(v >> 8), 0, 0};
 }
@@ -45,7 +45,7 @@ TEST(WinBitmapFilter, SixteenBitChannelsAtTheirMaximumBecome255)
 
 TEST(WinBitmapFilter, PremultipliesThirtyTwoBitColoursWhenAsked)
 {
-    const Bytes dib = test::DibOf({.bitCount = 32, .pixels = {200, 100, 50, 128}});  // blue, green, red, alpha
+    const ByteVector dib = test::DibOf({.bitCount = 32, .pixels = {200, 100, 50, 128}});  // blue, green, red, alpha
     zelBitmap32 straight, premultiplied;
     ASSERT_TRUE(DecodeDib(dib, straight, false));
     ASSERT_TRUE(DecodeDib(dib, premultiplied, true));
@@ -61,19 +61,19 @@ TEST(WinBitmapFilter, RefusesOtherHeadersDepthsAndShortBlocks)
 {
     struct Case {
         const char* name;
-        Bytes dib;
+        ByteVector dib;
         const char* reason;
     };
-    Bytes v5 = test::DibOf({.bitCount = 24, .pixels = {1, 2, 3, 0}});
+    ByteVector v5 = test::DibOf({.bitCount = 24, .pixels = {1, 2, 3, 0}});
     v5[0] = 124;
     v5.insert(v5.begin() + 40, 84, 0);
     const Case cases[] = {
         {"V5 header", v5, "124 bytes"},
-        {"depth 0", test::DibOf({.bitCount = 0, .pixels = Bytes(64)}), "bit count 0"},
-        {"depth 3", test::DibOf({.bitCount = 3, .pixels = Bytes(64)}), "bit count 3"},
-        {"depth 64", test::DibOf({.bitCount = 64, .pixels = Bytes(64)}), "bit count 64"},
-        {"shorter than a header", Bytes{40, 0, 0, 0, 1, 0}, "shorter than its info header"},
-        {"rows missing", test::DibOf({.width = 4, .height = 4, .bitCount = 24, .pixels = Bytes(20)}), "too short"},
+        {"depth 0", test::DibOf({.bitCount = 0, .pixels = ByteVector(64)}), "bit count 0"},
+        {"depth 3", test::DibOf({.bitCount = 3, .pixels = ByteVector(64)}), "bit count 3"},
+        {"depth 64", test::DibOf({.bitCount = 64, .pixels = ByteVector(64)}), "bit count 64"},
+        {"shorter than a header", ByteVector{40, 0, 0, 0, 1, 0}, "shorter than its info header"},
+        {"rows missing", test::DibOf({.width = 4, .height = 4, .bitCount = 24, .pixels = ByteVector(20)}), "too short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +87,7 @@ TEST(WinBitmapFilter, RefusesOtherHeadersDepthsAndShortBlocks)
 
 TEST(WinBitmapFilter, AHugeClaimedSizeIsRefusedBeforeAnythingIsAllocated)
 {
-    const Bytes dib = test::DibOf({.width = 60000, .height = 60000, .bitCount = 32, .pixels = Bytes(100)});
+    const ByteVector dib = test::DibOf({.width = 60000, .height = 60000, .bitCount = 32, .pixels = ByteVector(100)});
     zelWinBitmapFilter filter(dib);
     zelBitmap32 bitmap;
     test::LargestAllocation probe;
@@ -98,7 +98,7 @@ TEST(WinBitmapFilter, AHugeClaimedSizeIsRefusedBeforeAnythingIsAllocated)
 TEST(WinBitmapFilter, APaletteIndexPastThePaletteTakesItsLastColour)
 {
     // Two colours (blue, green, red, reserved); indexes 0, 1 and 5.
-    const Bytes dib = test::DibOf({.width = 3,
+    const ByteVector dib = test::DibOf({.width = 3,
                                    .bitCount = 8,
                                    .colorsUsed = 2,
                                    .palette = {10, 20, 30, 0, 40, 50, 60, 0},
@@ -110,7 +110,7 @@ TEST(WinBitmapFilter, APaletteIndexPastThePaletteTakesItsLastColour)
 
 TEST(WinBitmapFilter, RowsComeOutTopFirstForBottomUpAndTopDownFiles)
 {
-    const Bytes rows = {1, 1, 1, 0, 2, 2, 2, 0};  // stored first, stored second (24-bit, padded)
+    const ByteVector rows = {1, 1, 1, 0, 2, 2, 2, 0};  // stored first, stored second (24-bit, padded)
     zelBitmap32 bottomUp, topDown;
     ASSERT_TRUE(DecodeDib(test::DibOf({.height = 2, .bitCount = 24, .pixels = rows}), bottomUp));
     ASSERT_TRUE(DecodeDib(test::DibOf({.height = -2, .bitCount = 24, .pixels = rows}), topDown));
@@ -147,9 +147,9 @@ TEST(Bitmap32, DecodeFlipsBitmapsOfMoreThanOneRow)
     EXPECT_EQ(bitmap.pixels, (std::vector<uint32_t>{3, 2, 1}));
 }
 
-Bytes Gradient(uint32_t width, uint32_t height, int components)
+ByteVector Gradient(uint32_t width, uint32_t height, int components)
 {
-    Bytes samples;
+    ByteVector samples;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             for (int c = 0; c < components; ++c) samples.push_back(uint8_t(x * 30 + y * 20 + c * 60));
@@ -159,13 +159,13 @@ Bytes Gradient(uint32_t width, uint32_t height, int components)
 TEST(JpegFilter, RefusesCmykAndDecodesGreyAndColour)
 {
     zelBitmap32 bitmap;
-    const Bytes cmyk = test::MakeJpeg(4, 4, 4, Gradient(4, 4, 4));
+    const ByteVector cmyk = test::MakeJpeg(4, 4, 4, Gradient(4, 4, 4));
     auto cmykFilter = zelJPEGFilter::FromMemory(cmyk);
     EXPECT_FALSE(bitmap.Decode(cmykFilter, false));
     EXPECT_TRUE(bitmap.Empty());
     EXPECT_NE(cmykFilter.Error().find("4 colour components"), std::string::npos);
 
-    const Bytes grey = test::MakeJpeg(4, 3, 1, Bytes(12, 0x80));
+    const ByteVector grey = test::MakeJpeg(4, 3, 1, ByteVector(12, 0x80));
     auto greyFilter = zelJPEGFilter::FromMemory(grey);
     ASSERT_TRUE(bitmap.Decode(greyFilter, false));
     EXPECT_EQ(bitmap.width, 4);
@@ -175,9 +175,9 @@ TEST(JpegFilter, RefusesCmykAndDecodesGreyAndColour)
 
 TEST(JpegFilter, TakesAlphaFromAnInflatedPlaneOrStaysOpaque)
 {
-    const Bytes rgb = test::MakeJpeg(2, 2, 3, Bytes(12, 0xC0));
-    const Bytes plane = {10, 20, 30, 40};  // top row first
-    Bytes zlib(compressBound(plane.size()));
+    const ByteVector rgb = test::MakeJpeg(2, 2, 3, ByteVector(12, 0xC0));
+    const ByteVector plane = {10, 20, 30, 40};  // top row first
+    ByteVector zlib(compressBound(plane.size()));
     uLongf size = zlib.size();
     ASSERT_EQ(compress2(zlib.data(), &size, plane.data(), plane.size(), 1), Z_OK);
     zlib.resize(size);
@@ -188,7 +188,7 @@ TEST(JpegFilter, TakesAlphaFromAnInflatedPlaneOrStaysOpaque)
     ASSERT_EQ(bitmap.pixels.size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bitmap.pixels[i] >> 24, plane[i]) << i;
 
-    const Bytes damaged = {0x78, 0x9C, 0xFF, 0xFF, 0xFF};
+    const ByteVector damaged = {0x78, 0x9C, 0xFF, 0xFF, 0xFF};
     auto broken = zelJPEGFilter::FromMemory(rgb, damaged);
     ASSERT_TRUE(bitmap.Decode(broken, false));
     for (uint32_t p : bitmap.pixels) EXPECT_EQ(p >> 24, 0xFFu);
@@ -197,7 +197,7 @@ TEST(JpegFilter, TakesAlphaFromAnInflatedPlaneOrStaysOpaque)
 TEST(JpegFilter, ReadsAFile)
 {
     test::ScratchDir dir;
-    const Bytes jpeg = test::MakeJpeg(3, 2, 3, Gradient(3, 2, 3));
+    const ByteVector jpeg = test::MakeJpeg(3, 2, 3, Gradient(3, 2, 3));
     std::ofstream(dir / "a.jpg", std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
     zelBitmap32 fromFile, fromMemory;
     auto file = zelJPEGFilter::FromFile((dir / "a.jpg").string());
@@ -230,7 +230,7 @@ TEST(PngFilter, EveryColourTypeAndDepthDecodesAsLibpngDoes)
                 if (transparency && !canHaveTrns) continue;
                 SCOPED_TRACE(testing::Message() << "type " << c.colorType << " depth " << c.bitDepth
                                                 << (interlaced ? " interlaced" : "") << (transparency ? " tRNS" : ""));
-                const Bytes png = test::MakePng({.colorType = c.colorType,
+                const ByteVector png = test::MakePng({.colorType = c.colorType,
                                                  .bitDepth = c.bitDepth,
                                                  .interlaced = interlaced,
                                                  .transparency = transparency});
@@ -260,8 +260,8 @@ TEST(BitmapFilters, DamagedFixturesFailCleanly)
         const std::string ext = entry.path().extension().string();
         if (ext != ".bmp" && ext != ".png" && ext != ".jpg") continue;
         SCOPED_TRACE(name);
-        const Bytes whole = test::ImageFixture(name);
-        auto decode = [&](const Bytes& bytes) {
+        const ByteVector whole = test::ImageFixture(name);
+        auto decode = [&](const ByteVector& bytes) {
             zelBitmap32 bitmap;
             bool decoded = false;
             if (ext == ".png") {
@@ -271,7 +271,7 @@ TEST(BitmapFilters, DamagedFixturesFailCleanly)
                 auto filter = zelJPEGFilter::FromMemory(bytes);
                 decoded = bitmap.Decode(filter, true);
             } else {
-                const Bytes dib(bytes.begin() + std::min<size_t>(14, bytes.size()), bytes.end());
+                const ByteVector dib(bytes.begin() + std::min<size_t>(14, bytes.size()), bytes.end());
                 zelWinBitmapFilter filter(dib);
                 decoded = bitmap.Decode(filter, true);
             }
@@ -284,11 +284,11 @@ TEST(BitmapFilters, DamagedFixturesFailCleanly)
         EXPECT_EQ(wholeDecodes, !refused);
         for (size_t i = 0; i < 64; ++i) {
             const size_t cut = whole.size() * i / 64;
-            const bool cutDecodes = decode(Bytes(whole.begin(), whole.begin() + cut));
+            const bool cutDecodes = decode(ByteVector(whole.begin(), whole.begin() + cut));
             if (ext != ".jpg") {
                 EXPECT_FALSE(cutDecodes) << "cut at " << cut;
             }
-            Bytes flipped = whole;
+            ByteVector flipped = whole;
             for (size_t at = i; at < flipped.size(); at += 61) flipped[at] ^= uint8_t(0x5A + i);
             decode(flipped);
         }

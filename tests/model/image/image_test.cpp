@@ -20,44 +20,44 @@
 
 namespace {
 
-using Bytes = test::ByteVector;
+using ByteVector = test::ByteVector;
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+void WriteFile(const std::filesystem::path& path, const ByteVector& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-Bytes DecodedArgb(const Bytes& jpeg)
+ByteVector DecodedArgb(const ByteVector& jpeg)
 {
-    Bytes argb;
+    ByteVector argb;
     uint32_t w = 0, h = 0;
     DecodeJpegToArgb(jpeg, argb, w, h);
     return argb;
 }
 
-Bytes Inflate(const Bytes& zlib, size_t size)
+ByteVector Inflate(const ByteVector& zlib, size_t size)
 {
-    Bytes out(size);
+    ByteVector out(size);
     uLongf length = size;
     if (uncompress(out.data(), &length, zlib.data(), zlib.size()) != Z_OK || length != size) return {};
     return out;
 }
 
 // A 2 x 2 RGBA PNG: opaque red, half-transparent green, transparent blue, opaque white.
-Bytes RgbaPng()
+ByteVector RgbaPng()
 {
-    const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 255, 255, 255};
-    Bytes png;
+    const ByteVector rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 255, 255, 255};
+    ByteVector png;
     EncodeRgbaAsPng(png, rgba, 2, 2);
     return png;
 }
 
 // An 8 x 8 RGBA PNG of one colour.
-Bytes PlainPng(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+ByteVector PlainPng(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
-    Bytes rgba;
+    ByteVector rgba;
     for (int i = 0; i < 64; ++i) rgba.insert(rgba.end(), {r, g, b, a});
-    Bytes png;
+    ByteVector png;
     EncodeRgbaAsPng(png, rgba, 8, 8);
     return png;
 }
@@ -66,7 +66,7 @@ TEST(Image, SetImageDataReadsTheSizeOfEachFormat)
 {
     struct Case {
         const char* name;
-        Bytes data;
+        ByteVector data;
         int32_t format;
         int32_t kept;
         uint16_t width, height;
@@ -76,8 +76,8 @@ TEST(Image, SetImageDataReadsTheSizeOfEachFormat)
         {"bitmap file", test::ImageFixture("bmp-8.bmp"), ImageFormatBmp, ImageFormatBmp, 13, 9, 8},
         {"PNG", test::ImageFixture("rgba-8.png"), ImageFormatPng, ImageFormatPng, 13, 9, 32},
         {"JPEG", test::ImageFixture("jpeg-baseline.jpg"), ImageFormatJpeg, ImageFormatJpeg, 37, 23, 0},
-        {"not a PNG", Bytes(20, 7), ImageFormatPng, ImageFormatNone, 0, 0, 0},
-        {"not a bitmap", Bytes(20, 7), ImageFormatBmp, ImageFormatNone, 0, 0, 0},
+        {"not a PNG", ByteVector(20, 7), ImageFormatPng, ImageFormatNone, 0, 0, 0},
+        {"not a bitmap", ByteVector(20, 7), ImageFormatBmp, ImageFormatNone, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST(Image, StreamRoundTripKeepsEveryStreamedField)
     image.sourceFormat = ImageFormatBmp;
     image.recompress = 1;
     image.quality = 60;
-    const Bytes bytes = test::Streamed(image);
+    const ByteVector bytes = test::Streamed(image);
     zelImage read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
     EXPECT_EQ(read.Data(), image.Data());
@@ -126,19 +126,19 @@ TEST(Image, CopyKeepsKeptPixels)
     int form = 0;
     kvx::PaletteBytes palette{};
     ASSERT_NE(copy.KeptPixels(form, palette), nullptr);
-    EXPECT_EQ(*copy.KeptPixels(form, palette), (Bytes{255, 1, 2, 3, 128, 4, 5, 6}));
+    EXPECT_EQ(*copy.KeptPixels(form, palette), (ByteVector{255, 1, 2, 3, 128, 4, 5, 6}));
     EXPECT_EQ(form, 32);
     EXPECT_EQ(copy.Data(), image.Data());
 }
 
 // The component part of the older layouts (`strings` of linkage name,
 // import source and class name), the format and the old image data.
-Bytes OldImageStream(int strings, int32_t format, const Bytes& image, const Bytes& alpha, uint16_t width,
+ByteVector OldImageStream(int strings, int32_t format, const ByteVector& image, const ByteVector& alpha, uint16_t width,
                      uint16_t height)
 {
     test::StreamBytes s;
     s.U16(4).Blob({}).Narrow("");
-    s.Raw(test::Streamed(zelMatrix())).Raw(test::Streamed(zelCxform())).Raw(Bytes(16)).U8(0);
+    s.Raw(test::Streamed(zelMatrix())).Raw(test::Streamed(zelCxform())).Raw(ByteVector(16)).U8(0);
     s.U16(0).U16(6).U16(0).U16(0).U16(0);
     for (int i = 0; i < strings; ++i) s.Narrow("");
     s.U32(uint32_t(format)).Blob(image).U16(width).U16(height);
@@ -149,10 +149,10 @@ Bytes OldImageStream(int strings, int32_t format, const Bytes& image, const Byte
 
 TEST(Image, OldLayoutsTurnBitmapsAndAlphaPlanesIntoPng)
 {
-    const Bytes bmp = test::ImageFixture("bmp-24.bmp");
-    const Bytes jpeg = test::MakeJpeg(2, 2, 3, Bytes(12, 0x40));
-    const Bytes plane = {0, 85, 170, 255};
-    Bytes alpha(compressBound(4));
+    const ByteVector bmp = test::ImageFixture("bmp-24.bmp");
+    const ByteVector jpeg = test::MakeJpeg(2, 2, 3, ByteVector(12, 0x40));
+    const ByteVector plane = {0, 85, 170, 255};
+    ByteVector alpha(compressBound(4));
     uLongf size = alpha.size();
     compress2(alpha.data(), &size, plane.data(), 4, 1);
     alpha.resize(size);
@@ -160,7 +160,7 @@ TEST(Image, OldLayoutsTurnBitmapsAndAlphaPlanesIntoPng)
     struct Case {
         const char* name;
         int major, minor;
-        Bytes stream;
+        ByteVector stream;
         int32_t format;
         uint16_t width;
         uint8_t bits;
@@ -238,8 +238,8 @@ TEST(Image, CreateBitmapDecodesEachFormatOnceAndKeepsIt)
 
 TEST(Image, BitmapFilesDecodeTheSameAsThePngTheyBecome)
 {
-    const Bytes bmp = test::ImageFixture("bmp-8.bmp");
-    Bytes png;
+    const ByteVector bmp = test::ImageFixture("bmp-8.bmp");
+    ByteVector png;
     ASSERT_TRUE(ConvertBmpToPng(png, bmp, false));
     zelImage fromBmp, fromPng;
     fromBmp.SetImageData(bmp, ImageFormatBmp);
@@ -254,9 +254,9 @@ TEST(Image, LoadFromFileKeepsBitmapsAsPngAndJpegsAsTheirLosslessCopy)
     test::ScratchDir dir;
     WriteFile(dir / "a.bmp", test::ImageFixture("bmp-24.bmp"));
     WriteFile(dir / "a.png", RgbaPng());
-    const Bytes jpeg = test::ImageFixture("jpeg-progressive.jpg");
+    const ByteVector jpeg = test::ImageFixture("jpeg-progressive.jpg");
     WriteFile(dir / "a.jpg", jpeg);
-    WriteFile(dir / "a.txt", Bytes(100, 'x'));
+    WriteFile(dir / "a.txt", ByteVector(100, 'x'));
 
     zelImage image;
     ASSERT_TRUE(image.LoadFromFile((dir / "a.bmp").string()));
@@ -284,12 +284,12 @@ TEST(JpegFiles, TheLosslessCopyDecodesToTheSamePixels)
     test::ScratchDir dir;
     for (const char* file : {"jpeg-baseline.jpg", "jpeg-progressive.jpg", "jpeg-grey.jpg"}) {
         SCOPED_TRACE(file);
-        const Bytes source = test::ImageFixture(file);
+        const ByteVector source = test::ImageFixture(file);
         WriteFile(dir / "in.jpg", source);
         ASSERT_EQ(JpegFileCopy((dir / "in.jpg").string(), (dir / "out.jpg").string()), 1);
         EXPECT_EQ(DecodedArgb(test::ReadBytes(dir / "out.jpg")), DecodedArgb(source));
     }
-    WriteFile(dir / "bad.jpg", Bytes(50, 1));
+    WriteFile(dir / "bad.jpg", ByteVector(50, 1));
     EXPECT_EQ(JpegFileCopy((dir / "bad.jpg").string(), (dir / "never.jpg").string()), -1);
     EXPECT_FALSE(std::filesystem::exists(dir / "never.jpg"));
     EXPECT_EQ(JpegFileCopy((dir / "none.jpg").string(), (dir / "never.jpg").string()), -1);
@@ -300,19 +300,19 @@ TEST(JpegFiles, PixelsAreWrittenThroughThePaletteOrPremultiplied)
     test::ScratchDir dir;
     kvx::PaletteBytes palette{};
     palette[4] = 200, palette[5] = 100, palette[6] = 50, palette[7] = 0;  // entry 1, alpha ignored
-    const Bytes indexed = {1, 1, 0, 0, 1, 1, 0, 0};                        // 2 x 2, rows padded to 4
+    const ByteVector indexed = {1, 1, 0, 0, 1, 1, 0, 0};                        // 2 x 2, rows padded to 4
     ASSERT_EQ(WritePixelsAsJpeg(8, 2, 2, indexed, palette, (dir / "i.jpg").string(), 100), 1);
-    const Bytes argb = DecodedArgb(test::ReadBytes(dir / "i.jpg"));
+    const ByteVector argb = DecodedArgb(test::ReadBytes(dir / "i.jpg"));
     ASSERT_EQ(argb.size(), 16u);
     EXPECT_NEAR(argb[1], 200, 3);
     EXPECT_NEAR(argb[2], 100, 3);
     EXPECT_NEAR(argb[3], 50, 3);
 
-    const Bytes direct(16, 0);
-    Bytes half = {128, 200, 100, 50, 128, 200, 100, 50, 128, 200, 100, 50, 128, 200, 100, 50};
-    Bytes jpeg;
+    const ByteVector direct(16, 0);
+    ByteVector half = {128, 200, 100, 50, 128, 200, 100, 50, 128, 200, 100, 50, 128, 200, 100, 50};
+    ByteVector jpeg;
     ASSERT_TRUE(PixelsToJpeg(jpeg, 32, 2, 2, half, palette, 100));
-    const Bytes premultiplied = DecodedArgb(jpeg);
+    const ByteVector premultiplied = DecodedArgb(jpeg);
     EXPECT_NEAR(premultiplied[1], 100, 3);
     EXPECT_NEAR(premultiplied[2], 50, 3);
     EXPECT_NEAR(premultiplied[3], 25, 3);
@@ -325,23 +325,23 @@ TEST(Image, RgbAndAlphaForADefineBitsJpeg3)
 {
     zelImage png;
     png.SetImageData(RgbaPng(), ImageFormatPng);
-    Bytes color, alpha;
+    ByteVector color, alpha;
     ASSERT_TRUE(png.GetRGBAndAlpha(color, alpha));
-    EXPECT_EQ(Inflate(alpha, 4), (Bytes{255, 128, 0, 255}));
+    EXPECT_EQ(Inflate(alpha, 4), (ByteVector{255, 128, 0, 255}));
     EXPECT_EQ(DecodedArgb(color).size(), 16u);
 
     zelImage halfGreen;
     halfGreen.SetImageData(PlainPng(40, 240, 80, 128), ImageFormatPng);
     ASSERT_TRUE(halfGreen.GetRGBAndAlpha(color, alpha));
-    EXPECT_EQ(Inflate(alpha, 64), Bytes(64, 128));
-    const Bytes argb = DecodedArgb(color);
+    EXPECT_EQ(Inflate(alpha, 64), ByteVector(64, 128));
+    const ByteVector argb = DecodedArgb(color);
     ASSERT_EQ(argb.size(), 256u);
     EXPECT_NEAR(argb[1], 20, 3);  // premultiplied
     EXPECT_NEAR(argb[2], 120, 3);
     EXPECT_NEAR(argb[3], 40, 3);
 
     zelImage jpeg;
-    const Bytes jpegData = test::MakeJpeg(8, 8, 3, Bytes(192, 0x70));
+    const ByteVector jpegData = test::MakeJpeg(8, 8, 3, ByteVector(192, 0x70));
     jpeg.SetImageData(jpegData, ImageFormatJpeg);
     ASSERT_TRUE(jpeg.GetRGBAndAlpha(color, alpha));
     EXPECT_EQ(color, jpegData);
@@ -354,7 +354,7 @@ TEST(Image, RgbAndAlphaForADefineBitsJpeg3)
 
     zelImage broken;
     broken.SetImageData(RgbaPng(), ImageFormatPng);
-    broken.SetImageData(Bytes(30, 1), ImageFormatBmp);
+    broken.SetImageData(ByteVector(30, 1), ImageFormatBmp);
     EXPECT_FALSE(broken.GetRGBAndAlpha(color, alpha));
 }
 

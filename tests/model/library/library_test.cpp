@@ -12,7 +12,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 // A text of the text model stands in for the factory's class.
 class FactoryText : public zelObj {
@@ -71,7 +71,7 @@ TEST(Library, StreamRoundTripNumbersAndAnnouncesEachComponent)
     image->sourceName = "photo";
     written.AddComponent(std::move(image), true);
     written.AddComponent(std::make_unique<zelFont>("Verdana", true, false), true);
-    const Bytes bytes = test::Streamed(written);
+    const ByteVector bytes = test::Streamed(written);
 
     zelLibrary read;
     std::vector<std::string> calls;
@@ -97,7 +97,7 @@ TEST(Library, TextsAndLibrarySpritesComeFromTheFactories)
     ModelRun run;
     zelLibrary written;
     written.AddComponent(std::make_unique<FactoryText>(), true);
-    const Bytes bytes = test::Streamed(written);
+    const ByteVector bytes = test::Streamed(written);
 
     // Without the factory the model's own text class reads it, and finds
     // no text's stream in the factory class's one.
@@ -123,7 +123,7 @@ TEST(Library, AnUnknownTypeEndsTheReadWithAnErrorAndKeepsWhatCameBefore)
     zelLibrary written;
     written.AddComponent(std::make_unique<zelShape>(), true);
     written.AddComponent(std::make_unique<zelShape>(), true);
-    Bytes bytes = test::Streamed(written);
+    ByteVector bytes = test::Streamed(written);
     const size_t second = 16 + (bytes.size() - 16) / 2;  // two shapes of the same size
     bytes[second] = 0x99;
     zelLibrary read;
@@ -142,7 +142,7 @@ TEST(Library, AShapeWithARecordOfUnknownKindStopsTheRead)
     shape->records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(1, 2));
     written.AddComponent(std::move(shape), true);
     written.AddComponent(std::make_unique<zelImage>(), true);
-    Bytes bytes = test::Streamed(written);
+    ByteVector bytes = test::Streamed(written);
     zelShape alone;
     alone.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(1, 2));
     const size_t kind = 16 + 2 + test::Streamed(alone).size() - 13;  // header, type word, the shape up to its record
@@ -158,7 +158,7 @@ TEST(Library, AShapeWithARecordOfUnknownKindStopsTheRead)
 TEST(Library, AHostileComponentCountIsRefusedAtOnce)
 {
     ModelRun run;
-    const Bytes bytes = test::StreamBytes().U32(0).U32(0).U32(0).U32(0x7FFFFFFF).Raw(Bytes(12, 1)).bytes();
+    const ByteVector bytes = test::StreamBytes().U32(0).U32(0).U32(0).U32(0x7FFFFFFF).Raw(ByteVector(12, 1)).bytes();
     zelLibrary read;
     int announced = 0;
     read.onAdded = [&](zelObj*) { ++announced; };
@@ -180,10 +180,10 @@ TEST(Library, EveryTruncationOfALibraryStreamEndsInAReadError)
     auto image = std::make_unique<zelImage>();
     image->SetImageData({1, 2, 3}, ImageFormatJpeg);
     written.AddComponent(std::move(image), true);
-    const Bytes whole = test::Streamed(written);
+    const ByteVector whole = test::Streamed(written);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         zelLibrary read;
-        EXPECT_NE(test::ReadBack(read, Bytes(whole.begin(), whole.begin() + cut)), "") << cut;
+        EXPECT_NE(test::ReadBack(read, ByteVector(whole.begin(), whole.begin() + cut)), "") << cut;
     }
 }
 
@@ -196,7 +196,7 @@ TEST(Library, TheDestructorFreesKeptBytesAndAnnouncesEachDeletionOnce)
         library.onDelete = [&](zelObj* o) { deleted.push_back({o, o->TagBytes().size()}); };
         for (int i = 0; i < 3; ++i) {
             auto shape = std::make_unique<zelShape>();
-            shape->SetTagBytes(Bytes(100, uint8_t(i)));
+            shape->SetTagBytes(ByteVector(100, uint8_t(i)));
             added.push_back(library.AddComponent(std::move(shape), true));
         }
     }
@@ -217,8 +217,8 @@ TEST(Library, FontReferencesFindOrMakeOneFontPerNameAndStyle)
     WriteFontRef(out, bold);
     WriteFontRef(out, bold);
     WriteFontRef(out, zelFont("Arial", false, false));
-    const Bytes flat = out.Flatten();
-    EXPECT_EQ(Bytes(flat.begin(), flat.begin() + 12), (Bytes{5, 0, 0, 0, 'A', 'r', 'i', 'a', 'l', 1, 0, 1}));
+    const ByteVector flat = out.Flatten();
+    EXPECT_EQ(ByteVector(flat.begin(), flat.begin() + 12), (ByteVector{5, 0, 0, 0, 'A', 'r', 'i', 'a', 'l', 1, 0, 1}));
     iBinStream in(flat);
     zelFont* first = ReadFontRef(in);
     zelFont* again = ReadFontRef(in);
@@ -240,7 +240,7 @@ TEST(Library, ObjectReferencesResolveAgainstTheCurrentLibrary)
     WriteObjectRef(out, image);
     WriteObjectRef(out, nullptr);
     out.WriteUInt16(301);
-    EXPECT_EQ(out.Flatten(), (Bytes{0x2C, 0x01, 0, 0, 0x2D, 0x01}));
+    EXPECT_EQ(out.Flatten(), (ByteVector{0x2C, 0x01, 0, 0, 0x2D, 0x01}));
     iBinStream in(out.Flatten());
     EXPECT_EQ(ReadObjectRef(in), image);
     EXPECT_EQ(ReadObjectRef(in), nullptr);

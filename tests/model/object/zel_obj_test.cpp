@@ -17,7 +17,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 void Fill(zelObj& o)
 {
@@ -57,7 +57,7 @@ TEST(ZelObj, StreamRoundTripAtTheCurrentVersionKeepsEveryField)
     ModelRun run;
     zelObj written;
     Fill(written);
-    const Bytes bytes = test::Streamed(written);
+    const ByteVector bytes = test::Streamed(written);
     zelObj read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
     ExpectStreamedFieldsEqual(written, read);
@@ -71,15 +71,15 @@ TEST(ZelObj, StreamOrderFollowsTheLayout)
     o.characterId = 5;
     o.tagCode = 2;
     o.name = "n";
-    const Bytes bytes = test::Streamed(o);
-    const Bytes expectedHead = {5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'n', 0, 0, 0x80, 0x3F};
+    const ByteVector bytes = test::Streamed(o);
+    const ByteVector expectedHead = {5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'n', 0, 0, 0x80, 0x3F};
     ASSERT_GE(bytes.size(), expectedHead.size());
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + expectedHead.size()), expectedHead);
+    EXPECT_EQ(ByteVector(bytes.begin(), bytes.begin() + expectedHead.size()), expectedHead);
     // 2 + 4 + 5 (id, blob, name) + 24 matrix + 32 cxform + 16 bounds, then
     // export state, tag code, first-frame flag and three empty strings.
-    const Bytes tail = {0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const ByteVector tail = {0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(bytes.size(), 2 + 4 + 5 + 24 + 32 + 16 + tail.size());
-    EXPECT_EQ(Bytes(bytes.end() - tail.size(), bytes.end()), tail);
+    EXPECT_EQ(ByteVector(bytes.end() - tail.size(), bytes.end()), tail);
 }
 
 TEST(ZelObj, EveryTruncationOfAnObjectAndThreeStringsEndsInAReadError)
@@ -90,10 +90,10 @@ TEST(ZelObj, EveryTruncationOfAnObjectAndThreeStringsEndsInAReadError)
     oBinStream out;
     o.WriteToBinStream(out);
     out.WriteText("one").WriteText("tw\xC3\xB6").WriteString("three");
-    const Bytes whole = out.Flatten();
+    const ByteVector whole = out.Flatten();
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
-        iBinStream in(Bytes(whole.begin(), whole.begin() + cut));
+        iBinStream in(ByteVector(whole.begin(), whole.begin() + cut));
         zelObj read;
         std::string a, b, c;
         const bool objectRead = read.ReadFromBinStream(in);
@@ -126,7 +126,7 @@ TEST(ZelObj, OlderLayoutsAreReadForDataOfOlderVersions)
         oBinStream identity;
         zelMatrix().WriteToBinStream(identity);
         zelCxform().WriteToBinStream(identity);
-        s.Raw(identity.Flatten()).Raw(Bytes(16, 0)).U8(ExportLinked);
+        s.Raw(identity.Flatten()).Raw(ByteVector(16, 0)).U8(ExportLinked);
         if (c.current) {
             s.U16(22).U8(1).Narrow("link").Narrow("src").Narrow("cls");
         } else {
@@ -254,7 +254,7 @@ TEST(ZelObj, ByteReadsContinueAfterTheByteThePendingBitsCameFrom)
 
 struct HeaderCase {
     const char* name;
-    Bytes bytes;
+    ByteVector bytes;
     uint32_t code;
     uint64_t bodyLength;
 };
@@ -352,13 +352,13 @@ TEST(ZelObj, LoadsKeptBytesFromADecimalCountAndNeverMoreThanTheDataHolds)
     zelObj o;
     std::istringstream good("4abcd");
     EXPECT_EQ(o.LoadDataFromStream(good), 4);
-    EXPECT_EQ(o.TagBytes(), (Bytes{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(o.TagBytes(), (ByteVector{'a', 'b', 'c', 'd'}));
 
     std::istringstream lying("2000000000xyz");
     test::LargestAllocation probe;
     EXPECT_EQ(o.LoadDataFromStream(lying), 0);
     EXPECT_LT(probe.Bytes(), 1u << 20);
-    EXPECT_EQ(o.TagBytes(), (Bytes{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(o.TagBytes(), (ByteVector{'a', 'b', 'c', 'd'}));
 
     for (const char* text : {"0", "-5abc", "x"}) {
         std::istringstream in(text);

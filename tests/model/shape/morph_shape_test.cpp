@@ -12,11 +12,11 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 constexpr uint16_t kImageId = 3;
 
-kvx::MorphFillStyle Solid(uint32_t start, uint32_t end)
+kvx::MorphFillStyle SolidMorphFill(uint32_t start, uint32_t end)
 {
     kvx::MorphFillStyle style;
     style.startColor = start;
@@ -48,7 +48,7 @@ kvx::DefineMorphShapeRecord SampleRecord(uint8_t version)
     record.fillStyles.push_back(bitmap);
     bitmap.bitmapId = 99;
     record.fillStyles.push_back(bitmap);
-    record.fillStyles.push_back(Solid(0xFF102030, 0x80405060));
+    record.fillStyles.push_back(SolidMorphFill(0xFF102030, 0x80405060));
     kvx::MorphLineStyle mitered;
     mitered.startWidth = 20;
     mitered.endWidth = 60;
@@ -62,7 +62,7 @@ kvx::DefineMorphShapeRecord SampleRecord(uint8_t version)
     kvx::MorphLineStyle filled;
     filled.startWidth = 40;
     filled.endWidth = 40;
-    if (version == 2) filled.fill = Solid(0xFF00FF00, 0xFF0000FF);
+    if (version == 2) filled.fill = SolidMorphFill(0xFF00FF00, 0xFF0000FF);
     record.lineStyles.push_back(filled);
     kvx::StyleChangeRecord move;
     move.moveTo = kvx::TwipsPoint{10, 20};
@@ -76,11 +76,11 @@ kvx::DefineMorphShapeRecord SampleRecord(uint8_t version)
 }
 
 // The record's body after its id, as the importer keeps it.
-Bytes KeptBody(const kvx::DefineMorphShapeRecord& record)
+ByteVector KeptBody(const kvx::DefineMorphShapeRecord& record)
 {
     FBitStream out;
     kvx::WriteDefineMorphShape(out, record);
-    Bytes bytes = out.TakeBytes();
+    ByteVector bytes = out.TakeBytes();
     bytes.erase(bytes.begin(), bytes.begin() + 2);
     return bytes;
 }
@@ -89,7 +89,7 @@ struct MorphFixture {
     ModelRun run;
     zelImage* image = test::AddToLibrary<zelImage>(kImageId);
 
-    std::unique_ptr<zelMorphShape> Parse(const Bytes& body, uint8_t form)
+    std::unique_ptr<zelMorphShape> Parse(const ByteVector& body, uint8_t form)
     {
         auto morph = std::make_unique<zelMorphShape>();
         morph->form = form;
@@ -176,10 +176,10 @@ TEST(MorphShape, BothFormsGiveShapesWithPairedStyles)
 TEST(MorphShape, CutBodiesStopInsideTheirBytes)
 {
     MorphFixture fixture;
-    const Bytes body = KeptBody(SampleRecord(2));
+    const ByteVector body = KeptBody(SampleRecord(2));
     for (size_t length = 0; length < body.size(); ++length) {
         // Its own copy, so that a read past the end shows.
-        const std::unique_ptr<zelMorphShape> morph = fixture.Parse(Bytes(body.begin(), body.begin() + length), 2);
+        const std::unique_ptr<zelMorphShape> morph = fixture.Parse(ByteVector(body.begin(), body.begin() + length), 2);
         EXPECT_LE(morph->StartShape().fillStyles.size(), 4u) << length;
     }
 }
@@ -188,7 +188,7 @@ TEST(MorphShape, StreamAndCloneKeepBothShapes)
 {
     MorphFixture fixture;
     const std::unique_ptr<zelMorphShape> morph = fixture.Parse(KeptBody(SampleRecord(2)), 2);
-    const Bytes bytes = test::Streamed(*morph);
+    const ByteVector bytes = test::Streamed(*morph);
     zelMorphShape back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
     EXPECT_EQ(test::Streamed(back), bytes);

@@ -25,7 +25,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 // A movie of two 1 x 1 images (ids 1 and 2), a shape (id 3) filled with the
 // first and then the second, and a static text (id 4).
@@ -67,7 +67,7 @@ public:
         ADD_FAILURE() << "no record " << id;
         return *parse.MovieRoot();
     }
-    Bytes RecordBytes(uint16_t id) const
+    ByteVector RecordBytes(uint16_t id) const
     {
         const auto bytes = parse.GetRecordBytes(Record(id));
         return {bytes.begin(), bytes.end()};
@@ -76,7 +76,7 @@ public:
     CSWFParse parse;
 
 private:
-    Bytes bytes_;
+    ByteVector bytes_;
 };
 
 TEST(ShapeFile, ShapeWithTwoBitmapsIsWrittenImagesInReverseThenShapeAndReadsBack)
@@ -90,13 +90,13 @@ TEST(ShapeFile, ShapeWithTwoBitmapsIsWrittenImagesInReverseThenShapeAndReadsBack
         << writer.LastError();
     EXPECT_EQ(path, (dir / "picked.zls").string());
 
-    const Bytes file = test::ReadBytes(path);
+    const ByteVector file = test::ReadBytes(path);
     ASSERT_GE(file.size(), 10u);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "ZLS2");
     EXPECT_EQ(file[8] | file[9] << 8, 3);
-    const Bytes a = movie.RecordBytes(1), b = movie.RecordBytes(2), shape = movie.RecordBytes(3);
-    Bytes expected(file.begin(), file.begin() + 10);
-    for (const Bytes* tag : {&b, &a, &shape}) expected.insert(expected.end(), tag->begin(), tag->end());
+    const ByteVector a = movie.RecordBytes(1), b = movie.RecordBytes(2), shape = movie.RecordBytes(3);
+    ByteVector expected(file.begin(), file.begin() + 10);
+    for (const ByteVector* tag : {&b, &a, &shape}) expected.insert(expected.end(), tag->begin(), tag->end());
     EXPECT_EQ(file, expected);
     const uint32_t total = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;
     EXPECT_EQ(total, 10 + a.size() + b.size() + shape.size());
@@ -178,7 +178,7 @@ TEST(ShapeFile, ShortWriteFails)
 TEST(ShapeFile, LongHeaderTagIsCopiedWithItsSixByteHeader)
 {
     // An empty DefineShape (id 7) in the long header form.
-    const Bytes tag = {0xBF, 0x00, 0x0A, 0, 0, 0, 7, 0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const ByteVector tag = {0xBF, 0x00, 0x0A, 0, 0, 0, 7, 0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     ShapeFileWriter writer;
     EXPECT_EQ(writer.AddTag(tag), 16u);
     ASSERT_EQ(writer.Tags().size(), 1u);
@@ -188,7 +188,7 @@ TEST(ShapeFile, LongHeaderTagIsCopiedWithItsSixByteHeader)
     EXPECT_EQ(writer.TotalSize(), 26u);
 }
 
-Bytes GoodFile(const TwoBitmapMovie& movie)
+ByteVector GoodFile(const TwoBitmapMovie& movie)
 {
     ShapeFileWriter writer;
     writer.AddCharacterById(movie.parse, 3);
@@ -198,24 +198,24 @@ Bytes GoodFile(const TwoBitmapMovie& movie)
 TEST(ShapeFile, DamagedFilesAreRefusedWithoutReadingPastTheEnd)
 {
     TwoBitmapMovie movie;
-    const Bytes good = GoodFile(movie);
+    const ByteVector good = GoodFile(movie);
     struct Case {
         const char* what;
-        std::function<void(Bytes&)> damage;
+        std::function<void(ByteVector&)> damage;
     };
     const Case cases[] = {
-        {"unknown version", [](Bytes& f) { f[3] = '1'; }},
-        {"cut in the header", [](Bytes& f) { f.resize(7); }},
-        {"cut in the last tag", [](Bytes& f) { f.pop_back(); }},
-        {"more tags counted than held", [](Bytes& f) { f[8] = 4; }},
-        {"fewer tags counted than the total holds", [](Bytes& f) { f[8] = 2; }},
-        {"total that does not match", [](Bytes& f) { f[4] ^= 1; }},
-        {"first tag longer than the file", [&](Bytes& f) { f[10] = 0x3F, f[11] = 0, f[12] = 0xFF, f[13] = 0xFF; }},
-        {"only the header", [](Bytes& f) { f.resize(10); }},
-        {"empty", [](Bytes& f) { f.clear(); }},
+        {"unknown version", [](ByteVector& f) { f[3] = '1'; }},
+        {"cut in the header", [](ByteVector& f) { f.resize(7); }},
+        {"cut in the last tag", [](ByteVector& f) { f.pop_back(); }},
+        {"more tags counted than held", [](ByteVector& f) { f[8] = 4; }},
+        {"fewer tags counted than the total holds", [](ByteVector& f) { f[8] = 2; }},
+        {"total that does not match", [](ByteVector& f) { f[4] ^= 1; }},
+        {"first tag longer than the file", [&](ByteVector& f) { f[10] = 0x3F, f[11] = 0, f[12] = 0xFF, f[13] = 0xFF; }},
+        {"only the header", [](ByteVector& f) { f.resize(10); }},
+        {"empty", [](ByteVector& f) { f.clear(); }},
     };
     for (const Case& c : cases) {
-        Bytes file = good;
+        ByteVector file = good;
         c.damage(file);
         // A copy of exactly the file's size, so ASan sees any read past it.
         std::vector<uint8_t> exact(file.begin(), file.end());
@@ -231,9 +231,9 @@ TEST(ShapeFile, DamagedFilesAreRefusedWithoutReadingPastTheEnd)
 TEST(ShapeFile, OlderFileOfOneTagIsRead)
 {
     TwoBitmapMovie movie;
-    const Bytes shape = movie.RecordBytes(3);
+    const ByteVector shape = movie.RecordBytes(3);
     const uint32_t total = 10 + uint32_t(shape.size());
-    Bytes file = {uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16), uint8_t(total >> 24)};
+    ByteVector file = {uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16), uint8_t(total >> 24)};
     file.insert(file.end(), shape.begin(), shape.end());
     ShapeFileWriter reader;
     ASSERT_TRUE(reader.ReadImage(file)) << reader.LastError();

@@ -15,10 +15,10 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 // The first `length` bytes of the body under a header that states that length.
-Bytes CutTag(uint16_t code, std::span<const uint8_t> body, size_t length)
+ByteVector CutTag(uint16_t code, std::span<const uint8_t> body, size_t length)
 {
     FBitStream tag;
     tag.WriteTagHeader(code, length);

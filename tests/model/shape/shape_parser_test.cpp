@@ -14,18 +14,18 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 constexpr uint16_t kCodes[] = {0, 2, 22, 32, 83};
 
-Bytes Tag(uint16_t code, FBitStream& body)
+ByteVector Tag(uint16_t code, FBitStream& body)
 {
     FBitStream tag;
     tag.WriteTagHeader(code, body.GetSize(), &body);
     return tag.TakeBytes();
 }
 
-Bytes ShapeTag(const kvx::DefineShapeRecord& record)
+ByteVector ShapeTag(const kvx::DefineShapeRecord& record)
 {
     FBitStream body;
     kvx::WriteDefineShape(body, record);
@@ -40,7 +40,7 @@ kvx::DefineShapeRecord Record(int version)
     return record;
 }
 
-int Parse(const Bytes& tag, zelShape& shape)
+int Parse(const ByteVector& tag, zelShape& shape)
 {
     return zelShapeParser().ParseShape(tag, shape);
 }
@@ -67,16 +67,16 @@ TEST(ShapeParser, TagsThatAreNoShapeOrNoTagGiveTheirCodes)
     EXPECT_EQ(Parse(Tag(46, body), morph), ShapeNotAShape);
     EXPECT_EQ(morph.tagCode, 46);
 
-    const Bytes whole = ShapeTag(record);
+    const ByteVector whole = ShapeTag(record);
     struct Case {
         const char* name;
-        Bytes bytes;
+        ByteVector bytes;
     };
     const Case cases[] = {
         {"no data", {}},
         {"one byte", {0x80}},
         {"long header without its length", {0xBF, 0x00, 1, 0, 0}},
-        {"stated length past the data", Bytes(whole.begin(), whole.end() - 1)},
+        {"stated length past the data", ByteVector(whole.begin(), whole.end() - 1)},
     };
     for (const Case& c : cases) {
         zelShape shape;
@@ -89,8 +89,8 @@ TEST(ShapeParser, FillCountEscapeHolds16BitsInEveryVersion)
 {
     kvx::DefineShapeRecord record = Record(1);
     for (uint32_t i = 0; i < 300; ++i) record.shape.styles.fillStyles.push_back({0, 0xFF000000 | i});
-    const Bytes tag = ShapeTag(record);
-    const Bytes escape = {0xFF, 0x2C, 0x01};  // 300
+    const ByteVector tag = ShapeTag(record);
+    const ByteVector escape = {0xFF, 0x2C, 0x01};  // 300
     ASSERT_NE(std::search(tag.begin(), tag.end(), escape.begin(), escape.end()), tag.end());
     zelShape shape;
     EXPECT_EQ(Parse(tag, shape), ShapeParsed);
@@ -185,7 +185,7 @@ TEST(ShapeParser, BitmapFillsFindTheirImageOrBecomeOpaqueBlack)
     const SWFMatrix m{0x20000, 0x8000, 0, 0x30000, 7, 8};
     record.shape.styles.fillStyles = {{0x41, 0, m, {}, 3}, {0x40, 0, m, {}, 5}, {0x42, 0, m, {}, 4},
                                       {0x43, 0, m, {}, 6}, {0x44, 0, m, {}, 3}};
-    const Bytes tag = ShapeTag(record);
+    const ByteVector tag = ShapeTag(record);
     zelShape shape;
     zelShapeParser parser;
     zelImage tableImage;
@@ -291,7 +291,7 @@ TEST(ShapeParser, GradientCutShortBecomesOpaqueBlackAndTheParseRanOut)
                                       {0x12, 0, {}, {0, 0, {{0, 0xFFFF0000}, {128, 0xFF00FF00}, {255, 0xFF0000FF}}}}};
     FBitStream full;
     kvx::WriteDefineShape(full, record);
-    Bytes body = full.TakeBytes();
+    ByteVector body = full.TakeBytes();
     // id, rectangle (1 byte), count, solid (4 bytes), type, matrix (1 byte), head, one record of 5.
     body.resize(2 + 1 + 1 + 5 + 1 + 1 + 1 + 5);
     FBitStream cut;

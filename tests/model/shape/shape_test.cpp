@@ -11,7 +11,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 std::unique_ptr<zelFillStyle> Solid(uint8_t alpha = 255)
 {
@@ -60,8 +60,8 @@ void FillShape(zelShape& shape, zelImage* image)
 TEST(Shape, ACurvedEdgeStreamsItsAnchorFirst)
 {
     const zelShapeRecordEdgeCurved curve(10, 20, 30, 40);
-    const Bytes bytes = test::Streamed(curve);
-    EXPECT_EQ(bytes, (Bytes{30, 0, 0, 0, 40, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0}));
+    const ByteVector bytes = test::Streamed(curve);
+    EXPECT_EQ(bytes, (ByteVector{30, 0, 0, 0, 40, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0}));
     zelShapeRecordEdgeCurved read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
     EXPECT_EQ(read.controlDx, 10);
@@ -78,7 +78,7 @@ TEST(Shape, StreamRoundTripKeepsStylesRecordsAndTheMorphFlag)
     image->characterId = 77;
     zelShape shape;
     FillShape(shape, image);
-    const Bytes bytes = test::Streamed(shape);
+    const ByteVector bytes = test::Streamed(shape);
     zelShape read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
     EXPECT_EQ(test::Streamed(read), bytes);
@@ -98,7 +98,7 @@ TEST(Shape, ARecordOfAnUnknownKindFailsTheWholeRead)
     ModelRun run;
     zelShape shape;
     shape.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(1, 2));
-    Bytes bytes = test::Streamed(shape);
+    ByteVector bytes = test::Streamed(shape);
     // The record's kind sits 13 bytes from the end: kind, dx, dy, morph flag.
     bytes[bytes.size() - 13] = 7;
     zelShape read;
@@ -112,13 +112,13 @@ TEST(Shape, HostileCountsAndTruncationsEndInReadErrors)
     ModelRun run;
     zelShape shape;
     FillShape(shape, nullptr);
-    const Bytes whole = test::Streamed(shape);
+    const ByteVector whole = test::Streamed(shape);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         zelShape read;
-        EXPECT_NE(test::ReadBack(read, Bytes(whole.begin(), whole.begin() + cut)), "") << cut;
+        EXPECT_NE(test::ReadBack(read, ByteVector(whole.begin(), whole.begin() + cut)), "") << cut;
     }
     zelShape empty;
-    Bytes counts = test::Streamed(empty);
+    ByteVector counts = test::Streamed(empty);
     counts[counts.size() - 13] = 0xFF;  // fill style count 0x7FFFFFFF
     counts[counts.size() - 12] = 0xFF;
     counts[counts.size() - 11] = 0xFF;

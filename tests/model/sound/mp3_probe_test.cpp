@@ -9,7 +9,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 using test::Mp3Frame;
 
 // MPEG-1 Layer III, no CRC; 128 kbit/s, 44.1 kHz: 417 bytes, 418 padded.
@@ -19,19 +19,19 @@ constexpr size_t k128k44Bytes = 417;
 constexpr uint8_t kJointStereo = 0x40;
 constexpr uint8_t kMono = 0xC0;
 
-Bytes Frames(int count, uint8_t b3 = kJointStereo)
+ByteVector Frames(int count, uint8_t b3 = kJointStereo)
 {
-    Bytes out;
+    ByteVector out;
     for (int i = 0; i < count; ++i) {
-        const Bytes frame = Mp3Frame(kMpeg1, k128k44, b3, k128k44Bytes);
+        const ByteVector frame = Mp3Frame(kMpeg1, k128k44, b3, k128k44Bytes);
         out.insert(out.end(), frame.begin(), frame.end());
     }
     return out;
 }
 
-Bytes Id3Tag(uint32_t bodySize)
+ByteVector Id3Tag(uint32_t bodySize)
 {
-    Bytes tag = {'I', 'D', '3', 4, 0, 0};
+    ByteVector tag = {'I', 'D', '3', 4, 0, 0};
     for (int shift = 21; shift >= 0; shift -= 7) tag.push_back(uint8_t((bodySize >> shift) & 0x7F));
     tag.insert(tag.end(), bodySize, uint8_t(0x55));
     return tag;
@@ -61,7 +61,7 @@ TEST(Mp3Probe, HeadersOfLayer3WithAKnownRateAreAccepted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes bytes = {0xFF, c.b1, c.b2, c.b3};
+        const ByteVector bytes = {0xFF, c.b1, c.b2, c.b3};
         const auto header = ParseMp3FrameHeader(bytes);
         ASSERT_EQ(header.has_value(), c.accepted);
         if (!header) continue;
@@ -82,7 +82,7 @@ TEST(Mp3Probe, EveryAcceptedHeaderAdvancesTheWalkByAtLeast24Bytes)
     int accepted = 0;
     for (int b1 = 0; b1 < 256; ++b1)
         for (int b2 = 0; b2 < 256; ++b2) {
-            const Bytes bytes = {0xFF, uint8_t(b1), uint8_t(b2), 0};
+            const ByteVector bytes = {0xFF, uint8_t(b1), uint8_t(b2), 0};
             const auto header = ParseMp3FrameHeader(bytes);
             if (!header) continue;
             ++accepted;
@@ -96,10 +96,10 @@ TEST(Mp3Probe, EveryAcceptedHeaderAdvancesTheWalkByAtLeast24Bytes)
 
 TEST(Mp3Probe, Id3v2SizeIsItsSevenBitFieldsPlusTheHeader)
 {
-    EXPECT_EQ(GetId3v2Size(Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 2, 1}), (2u << 7 | 1) + 10);
-    EXPECT_EQ(GetId3v2Size(Bytes{'I', 'D', '3', 4, 0, 0, 0, 0x80, 2, 1}), 0u);
-    EXPECT_EQ(GetId3v2Size(Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 2}), 0u);
-    EXPECT_EQ(GetId3v2Size(Bytes{'I', 'D', '4', 4, 0, 0, 0, 0, 2, 1}), 0u);
+    EXPECT_EQ(GetId3v2Size(ByteVector{'I', 'D', '3', 4, 0, 0, 0, 0, 2, 1}), (2u << 7 | 1) + 10);
+    EXPECT_EQ(GetId3v2Size(ByteVector{'I', 'D', '3', 4, 0, 0, 0, 0x80, 2, 1}), 0u);
+    EXPECT_EQ(GetId3v2Size(ByteVector{'I', 'D', '3', 4, 0, 0, 0, 0, 2}), 0u);
+    EXPECT_EQ(GetId3v2Size(ByteVector{'I', 'D', '4', 4, 0, 0, 0, 0, 2, 1}), 0u);
 }
 
 TEST(Mp3Probe, OneMpeg1FrameHoldsTheSamplesLeftAfterTheCodecDelay)
@@ -118,27 +118,27 @@ TEST(Mp3Probe, OneMpeg1FrameHoldsTheSamplesLeftAfterTheCodecDelay)
 
 TEST(Mp3Probe, TheWalkStartsAfterAnId3TagAndZerosAndEndsAtACutOrBadFrame)
 {
-    Bytes tagged = Id3Tag(300);
+    ByteVector tagged = Id3Tag(300);
     tagged.insert(tagged.end(), 7, uint8_t(0));
     const size_t first = tagged.size();
-    const Bytes frames = Frames(3);
+    const ByteVector frames = Frames(3);
     tagged.insert(tagged.end(), frames.begin(), frames.end());
     uint64_t offset = 0;
     ASSERT_TRUE(FindFirstMp3Frame(tagged, offset));
     EXPECT_EQ(offset, first);
 
-    Bytes cut = tagged;
+    ByteVector cut = tagged;
     cut.pop_back();  // the third frame is no longer whole
     Mp3Summary summary;
     ASSERT_TRUE(ScanMp3Frames(cut, summary));
     EXPECT_EQ(summary.sampleCount, 2 * 1152u - 1104u);
 
-    Bytes badThird = tagged;
+    ByteVector badThird = tagged;
     badThird[first + 2 * k128k44Bytes + 2] = 0xF0;  // bit-rate index 15
     ASSERT_TRUE(ScanMp3Frames(badThird, summary));
     EXPECT_EQ(summary.sampleCount, 2 * 1152u - 1104u);
 
-    Bytes notMp3 = Id3Tag(20);
+    ByteVector notMp3 = Id3Tag(20);
     notMp3.push_back(0x12);
     notMp3.insert(notMp3.end(), frames.begin(), frames.end());
     EXPECT_FALSE(FindFirstMp3Frame(notMp3, offset));
@@ -148,7 +148,7 @@ TEST(Mp3Probe, TheWalkStartsAfterAnId3TagAndZerosAndEndsAtACutOrBadFrame)
 
 TEST(Mp3Probe, FindsTheWholeFrameHoldingASample)
 {
-    const Bytes frames = Frames(3);
+    const ByteVector frames = Frames(3);
     const struct {
         uint64_t target;
         bool found;
@@ -169,9 +169,9 @@ TEST(Mp3Probe, FindsTheWholeFrameHoldingASample)
         EXPECT_EQ(found.firstSample, c.firstSample);
     }
     Mp3FramePosition found;
-    const Bytes cut(frames.begin(), frames.end() - 1);
+    const ByteVector cut(frames.begin(), frames.end() - 1);
     EXPECT_FALSE(FindMp3FrameForSample(cut, 2400, found));
-    EXPECT_FALSE(FindMp3FrameForSample(Bytes(frames.begin(), frames.begin() + 9), 0, found));
+    EXPECT_FALSE(FindMp3FrameForSample(ByteVector(frames.begin(), frames.begin() + 9), 0, found));
 }
 
 // 10,000 buffers: random bytes, random bytes behind valid headers, and a
@@ -181,11 +181,11 @@ TEST(Mp3Probe, FindsTheWholeFrameHoldingASample)
 TEST(Mp3Probe, RandomAndCutBuffersAreReadInsideTheirBounds)
 {
     std::mt19937 random(2024);
-    const Bytes valid = Frames(4);
-    const Bytes wave = test::Wave16(test::Samples(300, 5), 1, 22050);
-    std::vector<Bytes> buffers;
+    const ByteVector valid = Frames(4);
+    const ByteVector wave = test::Wave16(test::Samples(300, 5), 1, 22050);
+    std::vector<ByteVector> buffers;
     for (int i = 0; i < 4000; ++i) {
-        Bytes b(random() % 2048);
+        ByteVector b(random() % 2048);
         for (uint8_t& byte : b) byte = uint8_t(random());
         if (i % 2 && b.size() > 8) {
             // A frame header at a random place, or a RIFF header in front.
@@ -199,7 +199,7 @@ TEST(Mp3Probe, RandomAndCutBuffersAreReadInsideTheirBounds)
     for (size_t n = 0; n < 3000; ++n) buffers.emplace_back(valid.begin(), valid.begin() + std::min(n, valid.size()));
     for (size_t n = 0; n < 3000; ++n) buffers.emplace_back(wave.begin(), wave.begin() + std::min(n, wave.size()));
     ASSERT_EQ(buffers.size(), 10000u);
-    for (const Bytes& b : buffers) {
+    for (const ByteVector& b : buffers) {
         Mp3Summary summary;
         if (ScanMp3Frames(b, summary)) {
             EXPECT_GT(summary.sampleCount, 0u);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 TEST(SoundComponent, ANewSoundHasTheDefaultSettings)
 {
@@ -26,8 +26,8 @@ TEST(SoundComponent, ANewSoundHasTheDefaultSettings)
     EXPECT_EQ(sound.outputRateCode, 1);
     EXPECT_EQ(sound.outputBitRate, 32);
     EXPECT_EQ(sound.keepSource, 0);
-    EXPECT_FALSE(sound.SetSoundData(Bytes(100, 7)));
-    EXPECT_EQ(sound.Data(), Bytes(100, 7));
+    EXPECT_FALSE(sound.SetSoundData(ByteVector(100, 7)));
+    EXPECT_EQ(sound.Data(), ByteVector(100, 7));
     EXPECT_EQ(sound.duration, 0);
     zelSoundInstance none;
     EXPECT_EQ(none.kind, SoundKindNone);
@@ -64,7 +64,7 @@ TEST(SoundComponent, TheSampleCountOfTheKeptDefineSoundBodyFollowsItsFormatByte)
 // mixing and encoding end, with the little the frame holds.
 TEST(SoundComponent, Mp3DataThatTurnsToJunkEndsEveryDecodingLoop)
 {
-    Bytes data = test::EncodeMp3(test::Sine(440, 44100, 0.1), 1, 44100, 128, 3);
+    ByteVector data = test::EncodeMp3(test::Sine(440, 44100, 0.1), 1, 44100, 128, 3);
     data.resize(417);
     data.insert(data.end(), 64 * 1024, 0xFF);
     zelSound sound;

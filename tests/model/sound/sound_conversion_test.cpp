@@ -16,7 +16,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 using test::Samples;
 
 // Every output sample of the mixer from 0 to its end.
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(SoundConversion, A16BitWaveLoadsAsItIsWithoutATemporaryFile)
 {
-    const Bytes wave = test::Wave16(test::Sine(440, 22050, 0.5, 2), 2, 22050);
+    const ByteVector wave = test::Wave16(test::Sine(440, 22050, 0.5, 2), 2, 22050);
     test::WriteFile(dir / "a.wav", wave);
     std::string converted = "x";
     ASSERT_TRUE(ConvertToWavFile((dir / "a.wav").string(), converted));
@@ -114,8 +114,8 @@ TEST_F(SoundConversion, OtherFormatsGoThroughATemporary16BitWave)
 
 TEST_F(SoundConversion, KeepSourceHandsBackTheMp3FramesAsTheyAre)
 {
-    const Bytes mp3 = test::EncodeMp3(test::Sine(440, 44100, 0.5, 2), 2, 44100, 128, 1);
-    Bytes file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 4, 'T', 'I', 'T', '2'};
+    const ByteVector mp3 = test::EncodeMp3(test::Sine(440, 44100, 0.5, 2), 2, 44100, 128, 1);
+    ByteVector file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 4, 'T', 'I', 'T', '2'};
     file.insert(file.end(), mp3.begin(), mp3.end());
     test::WriteFile(dir / "a.mp3", file);
     zelSound sound;
@@ -127,7 +127,7 @@ TEST_F(SoundConversion, KeepSourceHandsBackTheMp3FramesAsTheyAre)
     sound.keepSource = 1;
     EXPECT_EQ(sound.EncodeToMp3(22050, 32, false), mp3);
     sound.keepSource = 0;
-    const Bytes encoded = sound.EncodeToMp3(22050, 32, false);
+    const ByteVector encoded = sound.EncodeToMp3(22050, 32, false);
     ASSERT_FALSE(encoded.empty());
     Mp3Summary summary;
     ASSERT_TRUE(ScanMp3Frames(encoded, summary));
@@ -140,7 +140,7 @@ TEST_F(SoundConversion, OneSecondOfMono22kHzEncodesToFrames)
 {
     zelSound sound;
     ASSERT_TRUE(sound.SetSoundData(test::Wave16(test::Sine(1000, 22050, 1.0), 1, 22050)));
-    const Bytes mp3 = sound.EncodeToMp3(22050, 32, false);
+    const ByteVector mp3 = sound.EncodeToMp3(22050, 32, false);
     ASSERT_FALSE(mp3.empty());
     EXPECT_EQ(mp3[0], 0xFF);
     Mp3Summary summary;
@@ -245,16 +245,16 @@ TEST_F(SoundConversion, Mp3ReadsAtAnyPlaceMatchTheSequentialDecode)
 
 TEST_F(SoundConversion, DataThatIsNoSoundIsRefusedQuicklyAndLeavesNoFile)
 {
-    const Bytes mp3 = test::EncodeMp3(test::Sine(440, 44100, 0.5), 1, 44100, 128, 3);
+    const ByteVector mp3 = test::EncodeMp3(test::Sine(440, 44100, 0.5), 1, 44100, 128, 3);
     const struct {
         const char* name;
-        Bytes bytes;
+        ByteVector bytes;
     } cases[] = {
-        {"1 MB of 0xFF", Bytes(1 << 20, 0xFF)},
-        {"an MP3 cut inside its first frame", Bytes(mp3.begin(), mp3.begin() + 300)},
-        {"an MP3 header alone", Bytes(mp3.begin(), mp3.begin() + 4)},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}},
-        {"empty", Bytes{}},
+        {"1 MB of 0xFF", ByteVector(1 << 20, 0xFF)},
+        {"an MP3 cut inside its first frame", ByteVector(mp3.begin(), mp3.begin() + 300)},
+        {"an MP3 header alone", ByteVector(mp3.begin(), mp3.begin() + 4)},
+        {"text", ByteVector{'h', 'e', 'l', 'l', 'o', '\n'}},
+        {"empty", ByteVector{}},
         {"a WAVE without samples", test::Wave16({}, 1, 22050)},
     };
     for (const auto& c : cases) {
@@ -278,7 +278,7 @@ TEST_F(SoundConversion, DataThatIsNoSoundIsRefusedQuicklyAndLeavesNoFile)
 
 TEST_F(SoundConversion, AProgressCallbackThatSaysStopEndsTheLoad)
 {
-    for (const Bytes& file : {test::EncodeMp3(test::Sine(440, 44100, 2.0), 1, 44100, 64, 3),
+    for (const ByteVector& file : {test::EncodeMp3(test::Sine(440, 44100, 2.0), 1, 44100, 64, 3),
                               test::Wave16(test::Sine(440, 44100, 2.0), 1, 44100)}) {
         test::WriteFile(dir / "sound", file);
         zelSound sound;

@@ -14,13 +14,13 @@ namespace test {
 
 namespace {
 
-void Put16(Bytes& out, uint32_t v)
+void Put16(ByteVector& out, uint32_t v)
 {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
 
-void Put32(Bytes& out, uint32_t v)
+void Put32(ByteVector& out, uint32_t v)
 {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
@@ -40,25 +40,25 @@ Samples Sine(double hz, uint32_t rate, double seconds, int channels, double ampl
     return out;
 }
 
-Bytes RiffWave(const std::vector<WaveChunk>& chunks)
+ByteVector RiffWave(const std::vector<WaveChunk>& chunks)
 {
-    Bytes body;
+    ByteVector body;
     for (const WaveChunk& chunk : chunks) {
         body.insert(body.end(), chunk.id.begin(), chunk.id.end());
         Put32(body, uint32_t(chunk.body.size()));
         body.insert(body.end(), chunk.body.begin(), chunk.body.end());
         if (chunk.body.size() & 1) body.push_back(0);
     }
-    Bytes out = {'R', 'I', 'F', 'F'};
+    ByteVector out = {'R', 'I', 'F', 'F'};
     Put32(out, uint32_t(body.size() + 4));
     out.insert(out.end(), {'W', 'A', 'V', 'E'});
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
-Bytes FormatBody(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits)
+ByteVector FormatBody(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits)
 {
-    Bytes out;
+    ByteVector out;
     Put16(out, formatTag);
     Put16(out, channels);
     Put32(out, rate);
@@ -68,9 +68,9 @@ Bytes FormatBody(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t 
     return out;
 }
 
-Bytes Wave16(const Samples& samples, int channels, uint32_t rate)
+ByteVector Wave16(const Samples& samples, int channels, uint32_t rate)
 {
-    Bytes data;
+    ByteVector data;
     for (int16_t s : samples) Put16(data, uint16_t(s));
     return RiffWave({{"fmt ", FormatBody(1, uint16_t(channels), rate, 16)}, {"data", data}});
 }
@@ -89,7 +89,7 @@ void WriteSoundFile(const std::filesystem::path& path, const Samples& samples, i
     sf_close(file);
 }
 
-Bytes EncodeMp3(const Samples& samples, int channels, uint32_t rate, int bitRate, int mode)
+ByteVector EncodeMp3(const Samples& samples, int channels, uint32_t rate, int bitRate, int mode)
 {
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, int(rate));
@@ -99,7 +99,7 @@ Bytes EncodeMp3(const Samples& samples, int channels, uint32_t rate, int bitRate
     lame_set_brate(lame, bitRate);
     lame_set_bWriteVbrTag(lame, 0);
     if (lame_init_params(lame) < 0) throw std::runtime_error("libmp3lame refuses the settings");
-    Bytes out(samples.size() * 2 + 7200 + 16384);
+    ByteVector out(samples.size() * 2 + 7200 + 16384);
     const int frames = int(samples.size() / size_t(channels));
     int made = channels == 2 ? lame_encode_buffer_interleaved(lame, const_cast<short*>(samples.data()), frames,
                                                               out.data(), int(out.size()))
@@ -111,9 +111,9 @@ Bytes EncodeMp3(const Samples& samples, int channels, uint32_t rate, int bitRate
     return out;
 }
 
-Bytes Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes)
+ByteVector Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes)
 {
-    Bytes out(frameBytes, 0);
+    ByteVector out(frameBytes, 0);
     out[0] = 0xFF;
     out[1] = b1;
     out[2] = b2;

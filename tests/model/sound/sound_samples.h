@@ -10,7 +10,7 @@
 
 namespace test {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;
 
 // `seconds` of a sine at `hz`, interleaved when there are two channels
@@ -20,13 +20,13 @@ Samples Sine(double hz, uint32_t rate, double seconds, int channels = 1, double 
 // A RIFF/WAVE file from its chunks; odd chunks get their pad byte.
 struct WaveChunk {
     std::string id;
-    Bytes body;
+    ByteVector body;
 };
-Bytes RiffWave(const std::vector<WaveChunk>& chunks);
+ByteVector RiffWave(const std::vector<WaveChunk>& chunks);
 // The 16-byte PCM "fmt " body.
-Bytes FormatBody(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits);
+ByteVector FormatBody(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits);
 // A PCM WAVE file of 16-bit samples.
-Bytes Wave16(const Samples& samples, int channels, uint32_t rate);
+ByteVector Wave16(const Samples& samples, int channels, uint32_t rate);
 
 // Writes the samples with libsndfile in the major format and subtype
 // given (SF_FORMAT_*), with a title when not empty.
@@ -34,15 +34,15 @@ void WriteSoundFile(const std::filesystem::path& path, const Samples& samples, i
                     int format, const std::string& title = {});
 
 // MP3 frames encoded by libmp3lame (mode: 0 stereo, 1 joint stereo, 3 mono).
-Bytes EncodeMp3(const Samples& samples, int channels, uint32_t rate, int bitRate, int mode);
+ByteVector EncodeMp3(const Samples& samples, int channels, uint32_t rate, int bitRate, int mode);
 
 // Frame headers by hand: FF, then the three bytes; the body is zeros.
-Bytes Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes);
+ByteVector Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes);
 
 // Files named "swfsound…" in the program's private temporary folder.
 std::vector<std::string> SoundTempFiles();
 
-// The test support's (support/swf_fixture_builder.h), whose Bytes is another type.
+// The test support's (support/swf_fixture_builder.h), whose ByteVector is another type.
 void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 } // namespace test

@@ -10,7 +10,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 zelSound* AddSound(uint16_t id)
 {
@@ -33,7 +33,7 @@ TEST(SoundStream, SoundRoundTripKeepsEveryStreamedField)
     sound.fileName = "b\xC3\xA4r.wav";
     sound.keepSource = 1;
     sound.bitRate = 12;
-    const Bytes bytes = test::Streamed(sound);
+    const ByteVector bytes = test::Streamed(sound);
     zelSound read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
     EXPECT_EQ(read.characterId, 7);
@@ -72,7 +72,7 @@ TEST(SoundStream, InstanceWithACustomEnvelopeRoundTripsAndRefersToTheLibrarySoun
     a.position = 10, a.leftLevel = 32768, a.rightLevel = 0;
     b.position = 70000, b.leftLevel = 1, b.rightLevel = 32768;
     instance.info.customPoints = {a, b};
-    const Bytes bytes = test::Streamed(instance);
+    const ByteVector bytes = test::Streamed(instance);
     zelSoundInstance read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
     EXPECT_EQ(read.kind, SoundKindEvent);
@@ -97,7 +97,7 @@ TEST(SoundStream, InstanceWithACustomEnvelopeRoundTripsAndRefersToTheLibrarySoun
     // Kind 0 writes no reference; a reference to no sound reads as none.
     zelSoundInstance none;
     none.info.effect = SoundEffectFadeIn;
-    const Bytes noneBytes = test::Streamed(none);
+    const ByteVector noneBytes = test::Streamed(none);
     EXPECT_EQ(noneBytes.size(), 4u + 1 + 4 + 4 + 2 + 1 + 1 + 1 + 4);
     zelSoundInstance readNone;
     ASSERT_EQ(test::ReadBack(readNone, noneBytes), "");
@@ -113,7 +113,7 @@ TEST(SoundStream, OldInfoHasNoEffectByteAndCustomPointsMeanACustomEnvelope)
 {
     ModelRun run;
     zelDataKeeper::Instance().SetVersion(1, 61);
-    const Bytes old = test::StreamBytes().U8(0x08).U32(0).U32(0).U16(0).U8(1).U32(5).U16(100).U16(200).bytes();
+    const ByteVector old = test::StreamBytes().U8(0x08).U32(0).U32(0).U16(0).U8(1).U32(5).U16(100).U16(200).bytes();
     zelSoundInfo info;
     ASSERT_EQ(test::ReadBack(info, old), "");
     EXPECT_EQ(info.effect, SoundEffectCustom);
@@ -124,11 +124,11 @@ TEST(SoundStream, OldInfoHasNoEffectByteAndCustomPointsMeanACustomEnvelope)
 // The component part of an older layout: the current one up to the export
 // state, five int16 and `strings` empty strings in place of the tag code,
 // the first-frame flag and the three strings.
-Bytes OldComponentPart(int strings)
+ByteVector OldComponentPart(int strings)
 {
     zelComponent component;
     component.characterId = 3;
-    Bytes bytes = test::Streamed(component);
+    ByteVector bytes = test::Streamed(component);
     bytes.erase(bytes.end() - (2 + 1 + 3 * 4), bytes.end());
     bytes.insert(bytes.end(), 10 + size_t(strings) * 4, uint8_t(0));
     return bytes;
@@ -136,12 +136,12 @@ Bytes OldComponentPart(int strings)
 
 TEST(SoundStream, OlderLayoutsReadTheirFieldsAndComputeWhatTheyLack)
 {
-    const Bytes wave = test::Wave16(test::Sine(1000, 22050, 0.05), 1, 22050);
+    const ByteVector wave = test::Wave16(test::Sine(1000, 22050, 0.05), 1, 22050);
     const uint32_t samples = uint32_t(0.05 * 22050);
     const struct {
         const char* name;
         int major, minor;
-        Bytes stream;
+        ByteVector stream;
         uint32_t sampleCount;
         uint8_t setting;
         uint16_t bitRate, outputBitRate;
@@ -185,13 +185,13 @@ TEST(SoundStream, DamagedStreamsFailWithAReason)
 {
     ModelRun run;
     zelSound& sound = *AddSound(4);
-    const Bytes bytes = test::Streamed(sound);
+    const ByteVector bytes = test::Streamed(sound);
     for (size_t cut : {size_t(10), bytes.size() / 2, bytes.size() - 1}) {
         zelSound read;
-        EXPECT_NE(test::ReadBack(read, Bytes(bytes.begin(), bytes.begin() + ptrdiff_t(cut))), "") << cut;
+        EXPECT_NE(test::ReadBack(read, ByteVector(bytes.begin(), bytes.begin() + ptrdiff_t(cut))), "") << cut;
     }
     // 200 envelope points announced, none there.
-    const Bytes info = test::StreamBytes().U8(0).U32(0).U32(0).U16(0).U8(255).U8(200).bytes();
+    const ByteVector info = test::StreamBytes().U8(0).U32(0).U32(0).U16(0).U8(255).U8(200).bytes();
     zelSoundInfo read;
     EXPECT_NE(test::ReadBack(read, info).find("sound envelope points"), std::string::npos);
 }
@@ -200,7 +200,7 @@ TEST(SoundStream, ALibraryStreamHoldsSounds)
 {
     ModelRun run;
     AddSound(5);
-    const Bytes bytes = test::Streamed(zelDataKeeper::Instance().Library());
+    const ByteVector bytes = test::Streamed(zelDataKeeper::Instance().Library());
     ModelRun other;
     zelLibrary& library = zelDataKeeper::Instance().Library();
     ASSERT_EQ(test::ReadBack(library, bytes), "");

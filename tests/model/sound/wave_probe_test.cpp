@@ -8,35 +8,35 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 using test::FormatBody;
 using test::RiffWave;
 
-Bytes Pcm(size_t bytes)
+ByteVector Pcm(size_t bytes)
 {
-    Bytes out(bytes);
+    ByteVector out(bytes);
     for (size_t i = 0; i < bytes; ++i) out[i] = uint8_t(i * 7);
     return out;
 }
 
 TEST(WaveProbe, ReadsPcmWavesAndRefusesWhatCannotBePlayedAsItIs)
 {
-    const Bytes fmt16Stereo = FormatBody(1, 2, 44100, 16);
-    const Bytes fmt8Mono = FormatBody(1, 1, 22050, 8);
-    Bytes trailing = RiffWave({{"fmt ", fmt16Stereo}, {"data", Pcm(40)}});
+    const ByteVector fmt16Stereo = FormatBody(1, 2, 44100, 16);
+    const ByteVector fmt8Mono = FormatBody(1, 1, 22050, 8);
+    ByteVector trailing = RiffWave({{"fmt ", fmt16Stereo}, {"data", Pcm(40)}});
     trailing.push_back(0);
-    Bytes riffSizeTooLarge = RiffWave({{"fmt ", fmt16Stereo}, {"data", Pcm(40)}});
+    ByteVector riffSizeTooLarge = RiffWave({{"fmt ", fmt16Stereo}, {"data", Pcm(40)}});
     riffSizeTooLarge[4] += 2;
     riffSizeTooLarge.resize(riffSizeTooLarge.size() + 2);
-    Bytes dataPastTheEnd = RiffWave({{"fmt ", fmt8Mono}, {"data", Pcm(40)}});
+    ByteVector dataPastTheEnd = RiffWave({{"fmt ", fmt8Mono}, {"data", Pcm(40)}});
     dataPastTheEnd[dataPastTheEnd.size() - 44] = 60;  // the data size says 60 bytes
-    Bytes noPadAtTheEnd = RiffWave({{"fmt ", fmt8Mono}, {"data", Pcm(41)}});
+    ByteVector noPadAtTheEnd = RiffWave({{"fmt ", fmt8Mono}, {"data", Pcm(41)}});
     noPadAtTheEnd.pop_back();
     noPadAtTheEnd[4] -= 1;
 
     const struct {
         const char* name;
-        Bytes file;
+        ByteVector file;
         bool accepted;
         uint32_t samples = 0;
         uint8_t size = 0, type = 0, rate = 0;
@@ -59,9 +59,9 @@ TEST(WaveProbe, ReadsPcmWavesAndRefusesWhatCannotBePlayedAsItIs)
         {"24-bit", RiffWave({{"fmt ", FormatBody(1, 1, 22050, 24)}, {"data", Pcm(9)}}), false},
         {"data before fmt", RiffWave({{"data", Pcm(8)}, {"fmt ", fmt8Mono}}), false},
         {"format chunk cut short",
-         RiffWave({{"fmt ", Bytes(fmt8Mono.begin(), fmt8Mono.begin() + 12)}, {"data", Pcm(8)}}), false},
-        {"not RIFF", Bytes(60, 0), false},
-        {"shorter than its header", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V'}, false},
+         RiffWave({{"fmt ", ByteVector(fmt8Mono.begin(), fmt8Mono.begin() + 12)}, {"data", Pcm(8)}}), false},
+        {"not RIFF", ByteVector(60, 0), false},
+        {"shorter than its header", ByteVector{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V'}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +84,7 @@ TEST(WaveProbe, AcceptsAWaveOfLibsndfileWithOddChunksAndTheirPadBytes)
     const test::Samples samples = test::Sine(440, 22050, 0.1);
     ASSERT_EQ(samples.size() % 2, 1u);
     test::WriteSoundFile(dir / "titled.wav", samples, 1, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, "odd");
-    const Bytes file = test::ReadBytes(dir / "titled.wav");
+    const ByteVector file = test::ReadBytes(dir / "titled.wav");
     ASSERT_NE(std::search(file.begin(), file.end(), std::begin("INAM"), std::end("INAM") - 1), file.end());
     ASSERT_EQ(file.size() % 2, 0u);
     WaveInfo info;
@@ -96,7 +96,7 @@ TEST(WaveProbe, AcceptsAWaveOfLibsndfileWithOddChunksAndTheirPadBytes)
 
 TEST(WaveProbe, SampleRangesStartAtTheSampleAndEndWithTheData)
 {
-    const Bytes file = RiffWave({{"fmt ", FormatBody(1, 2, 44100, 16)}, {"data", Pcm(40)}, {"LIST", Pcm(4)}});
+    const ByteVector file = RiffWave({{"fmt ", FormatBody(1, 2, 44100, 16)}, {"data", Pcm(40)}, {"LIST", Pcm(4)}});
     const uint64_t data = 12 + 8 + 16 + 8;
     WaveByteRange range;
     ASSERT_TRUE(GetWaveSampleData(file, range));

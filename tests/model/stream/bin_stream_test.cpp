@@ -11,12 +11,12 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 struct EncodingCase {
     const char* name;
     std::function<void(oBinStream&)> write;
-    Bytes bytes;
+    ByteVector bytes;
 };
 
 TEST(BinStream, EncodesEachValueByteForByte)
@@ -58,18 +58,18 @@ TEST(BinStream, SizeCountsFourBytesPerBlobAndBothFlatteningsAgree)
 {
     oBinStream out;
     out.WriteInt32(1).WriteInt32(2).WriteInt16(3);  // 10 value bytes
-    out.WriteBytes(Bytes{1, 2, 3}).WriteBytes(Bytes{});
+    out.WriteBytes(ByteVector{1, 2, 3}).WriteBytes(ByteVector{});
     EXPECT_EQ(out.ByteCount(), 10u);
     EXPECT_EQ(out.GetSize(), 21u);
 
-    Bytes buffer(21);
+    ByteVector buffer(21);
     EXPECT_EQ(out.CopyTo(buffer), 21);
     EXPECT_EQ(out.CopyTo(std::span<uint8_t>(buffer).first(20)), -1);
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(out.WriteToFile(file), 21);
     std::rewind(file);
-    Bytes fromFile(21);
+    ByteVector fromFile(21);
     EXPECT_EQ(std::fread(fromFile.data(), 1, fromFile.size(), file), 21u);
     std::fclose(file);
     EXPECT_EQ(fromFile, buffer);
@@ -80,25 +80,25 @@ TEST(BinStream, WriteToFileReportsAWriteThatFellShort)
     std::FILE* full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
     oBinStream out;
-    out.WriteBytes(Bytes(100, 1));
+    out.WriteBytes(ByteVector(100, 1));
     EXPECT_EQ(out.WriteToFile(full), -1);
     std::fclose(full);
 }
 
 TEST(BinStream, KeepsItsOwnCopyOfABlob)
 {
-    Bytes data = {1, 2, 3};
+    ByteVector data = {1, 2, 3};
     oBinStream out;
     out.WriteBytes(data);
     data.assign({9, 9, 9});
-    EXPECT_EQ(out.Flatten(), (Bytes{3, 0, 0, 0, 1, 2, 3}));
+    EXPECT_EQ(out.Flatten(), (ByteVector{3, 0, 0, 0, 1, 2, 3}));
 }
 
 TEST(BinStream, ReadsBackWhatItWrote)
 {
     oBinStream out;
     out.WriteByte(0x80).WriteBool(true).WriteInt16(-300).WriteUInt16(60000).WriteInt32(-5).WriteUInt32(0xFFFFFFF0);
-    out.WriteFloat(0.5f).WriteDouble(-2.25).WriteBytes(Bytes{4, 5}).WriteBytes(Bytes{}).WriteText("na\xC3\xAFve");
+    out.WriteFloat(0.5f).WriteDouble(-2.25).WriteBytes(ByteVector{4, 5}).WriteBytes(ByteVector{}).WriteText("na\xC3\xAFve");
     iBinStream in(out.Flatten());
     uint8_t byte = 0;
     bool flag = false;
@@ -108,7 +108,7 @@ TEST(BinStream, ReadsBackWhatItWrote)
     uint32_t u32 = 0;
     float f = 0;
     double d = 0;
-    Bytes blob, empty = {1};
+    ByteVector blob, empty = {1};
     std::string text;
     in.ReadByte(byte).ReadBool(flag).ReadInt16(i16).ReadUInt16(u16).ReadInt32(i32).ReadUInt32(u32);
     in.ReadFloat(f).ReadDouble(d).ReadBlob(blob).ReadBlob(empty).ReadText(text);
@@ -122,7 +122,7 @@ TEST(BinStream, ReadsBackWhatItWrote)
     EXPECT_EQ(u32, 0xFFFFFFF0u);
     EXPECT_EQ(f, 0.5f);
     EXPECT_EQ(d, -2.25);
-    EXPECT_EQ(blob, (Bytes{4, 5}));
+    EXPECT_EQ(blob, (ByteVector{4, 5}));
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(text, "na\xC3\xAFve");
 }
@@ -131,7 +131,7 @@ TEST(BinStream, EitherStringFormReadsAsEitherKind)
 {
     oBinStream out;
     out.WriteWString(u"caf\u00E9").WriteString("caf\xE9");  // the second in WINDOWS-1252
-    const Bytes bytes = out.Flatten();
+    const ByteVector bytes = out.Flatten();
     {
         iBinStream in(bytes);
         std::string narrow;
@@ -151,7 +151,7 @@ TEST(BinStream, EitherStringFormReadsAsEitherKind)
 
 TEST(BinStream, ANonZeroByteReadsAsTrue)
 {
-    iBinStream in(Bytes{0, 1, 0x80});
+    iBinStream in(ByteVector{0, 1, 0x80});
     bool a = true, b = false, c = false;
     in.ReadBool(a).ReadBool(b).ReadBool(c);
     EXPECT_FALSE(a);
@@ -161,7 +161,7 @@ TEST(BinStream, ANonZeroByteReadsAsTrue)
 
 TEST(BinStream, ReadsPastTheEndFailWithZerosAndKeepTheFirstReason)
 {
-    iBinStream in(Bytes{1, 2, 3});
+    iBinStream in(ByteVector{1, 2, 3});
     int32_t value = 7;
     int16_t after = 7;
     in.ReadInt32(value).ReadInt16(after);
@@ -173,19 +173,19 @@ TEST(BinStream, ReadsPastTheEndFailWithZerosAndKeepTheFirstReason)
 
 struct HostileLength {
     const char* name;
-    Bytes bytes;
+    ByteVector bytes;
     const char* reason;
 };
 
 TEST(BinStream, RefusesLengthsTheBytesDoNotHoldWithoutAllocating)
 {
     const HostileLength cases[] = {
-        {"narrow string of 0x7FFFFFF0 bytes", test::StreamBytes().U32(0x7FFFFFF0).Raw(Bytes(16, 'x')).bytes(),
+        {"narrow string of 0x7FFFFFF0 bytes", test::StreamBytes().U32(0x7FFFFFF0).Raw(ByteVector(16, 'x')).bytes(),
          "string of 2147483632 bytes"},
-        {"negative narrow length", test::StreamBytes().U32(uint32_t(-2)).Raw(Bytes(16)).bytes(), "negative string"},
-        {"wide string of 2^30 units", test::StreamBytes().U32(0xFFFFFFFF).U32(1u << 30).Raw(Bytes(12)).bytes(),
+        {"negative narrow length", test::StreamBytes().U32(uint32_t(-2)).Raw(ByteVector(16)).bytes(), "negative string"},
+        {"wide string of 2^30 units", test::StreamBytes().U32(0xFFFFFFFF).U32(1u << 30).Raw(ByteVector(12)).bytes(),
          "wide string of 1073741824 units"},
-        {"negative wide count", test::StreamBytes().U32(0xFFFFFFFF).U32(0x80000000).Raw(Bytes(12)).bytes(),
+        {"negative wide count", test::StreamBytes().U32(0xFFFFFFFF).U32(0x80000000).Raw(ByteVector(12)).bytes(),
          "wide string of -2147483648 units"},
     };
     for (const HostileLength& c : cases) {
@@ -201,8 +201,8 @@ TEST(BinStream, RefusesLengthsTheBytesDoNotHoldWithoutAllocating)
         EXPECT_TRUE(in.Failed());
         EXPECT_NE(in.Error().find(c.reason), std::string::npos) << in.Error();
     }
-    iBinStream blob(test::StreamBytes().U32(0x7FFFFFF0).Raw(Bytes(16)).bytes());
-    Bytes data;
+    iBinStream blob(test::StreamBytes().U32(0x7FFFFFF0).Raw(ByteVector(16)).bytes());
+    ByteVector data;
     test::LargestAllocation probe;
     blob.ReadBlob(data);
     EXPECT_TRUE(blob.Failed());
@@ -211,11 +211,11 @@ TEST(BinStream, RefusesLengthsTheBytesDoNotHoldWithoutAllocating)
 
 TEST(BinStream, CountChecksRefuseCountsTheBytesLeftCannotHold)
 {
-    iBinStream in(Bytes(12));
+    iBinStream in(ByteVector(12));
     EXPECT_TRUE(in.CheckCount(6, 2, "item"));
     EXPECT_FALSE(in.CheckCount(7, 2, "item"));
     EXPECT_NE(in.Error().find("item count 7"), std::string::npos) << in.Error();
-    iBinStream negative(Bytes(12));
+    iBinStream negative(ByteVector(12));
     EXPECT_FALSE(negative.CheckCount(-1, 1, "item"));
 }
 

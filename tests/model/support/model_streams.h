@@ -12,10 +12,10 @@
 
 namespace test {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 template <typename T>
-Bytes Streamed(const T& object)
+ByteVector Streamed(const T& object)
 {
     oBinStream out;
     object.WriteToBinStream(out);
@@ -25,7 +25,7 @@ Bytes Streamed(const T& object)
 // Reads `object` from the bytes; the stream's error text on failure,
 // empty on success, "left N bytes" when the read did not take them all.
 template <typename T>
-std::string ReadBack(T& object, const Bytes& bytes)
+std::string ReadBack(T& object, const ByteVector& bytes)
 {
     iBinStream in(bytes);
     const bool ok = object.ReadFromBinStream(in);
@@ -39,7 +39,7 @@ std::string ReadBack(T& object, const Bytes& bytes)
 // int16 and an empty linkage name.
 inline void WriteObjectPartV10(oBinStream& out, uint16_t id)
 {
-    out.WriteUInt16(id).WriteBytes(Bytes{}).WriteString("");
+    out.WriteUInt16(id).WriteBytes(ByteVector{}).WriteString("");
     zelMatrix().WriteToBinStream(out);
     zelCxform().WriteToBinStream(out);
     for (int i = 0; i < 4; ++i) out.WriteInt32(0);
@@ -64,16 +64,16 @@ public:
         bytes_.insert(bytes_.end(), s.begin(), s.end());
         return *this;
     }
-    StreamBytes& Raw(const Bytes& b)
+    StreamBytes& Raw(const ByteVector& b)
     {
         bytes_.insert(bytes_.end(), b.begin(), b.end());
         return *this;
     }
-    StreamBytes& Blob(const Bytes& b) { return U32(uint32_t(b.size())).Raw(b); }
-    const Bytes& bytes() const { return bytes_; }
+    StreamBytes& Blob(const ByteVector& b) { return U32(uint32_t(b.size())).Raw(b); }
+    const ByteVector& bytes() const { return bytes_; }
 
 private:
-    Bytes bytes_;
+    ByteVector bytes_;
 };
 
 } // namespace test

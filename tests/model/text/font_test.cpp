@@ -20,7 +20,7 @@ bool EndsWith(const std::string& text, const std::string& end)
 }
 
 // The records of a shape as its stream, to compare two outlines.
-test::Bytes Outline(zelShape& shape)
+test::ByteVector Outline(zelShape& shape)
 {
     return test::Streamed(shape);
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::span<const uint8_t> span)
+std::vector<uint8_t> CopyOfBytes(std::span<const uint8_t> span)
 {
     return {span.begin(), span.end()};
 }
@@ -61,7 +61,7 @@ int ForEachText(const std::function<void(const CMySWFParse&, const CSWFTag&, zel
                       ++texts;
                       ModelRun run;
                       zelText text;
-                      text.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
+                      text.SetTagBytes(CopyOfBytes(parse.GetRecordBytes(record)));
                       EXPECT_TRUE(text.ConvertTextTag(true, nullptr));
                       visit(parse, record, text);
                   });
@@ -78,7 +78,7 @@ TEST(TextCorpus, EveryFontConvertsWithTheTagsGlyphsAndCodes)
             kvx::ReadDefineFont2(body, record.tagCode == TagCode::DefineFont3 ? 3 : 2);
         ModelRun run;
         zelFont font;
-        font.SetTagBytes(Bytes(parse.GetRecordBytes(record)));
+        font.SetTagBytes(CopyOfBytes(parse.GetRecordBytes(record)));
         EXPECT_TRUE(font.ConvertFontTag(true, true));
         EXPECT_EQ(font.ImportedShapes().size(), typed.glyphCount);
         ASSERT_TRUE(typed.codes.has_value());

@@ -11,7 +11,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 TEST(DynaTextInfo, NewPropertiesAreReadOnlyAndNothingElse)
 {
@@ -96,7 +96,7 @@ TEST(Text, StreamRoundTripKeepsEveryStreamedField)
     SetLegacyCodePage("WINDOWS-1252");
     zelText text;
     Fill(text);
-    const Bytes bytes = test::Streamed(text);
+    const ByteVector bytes = test::Streamed(text);
     zelText back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
     EXPECT_EQ(test::Streamed(back), bytes);
@@ -116,10 +116,10 @@ TEST(Text, BoundsTravelAsXminXmaxYminYmax)
     ModelRun run;
     zelText text;
     text.textBounds.Set(1, 2, 3, 4);  // left, top, right, bottom
-    const Bytes bytes = test::Streamed(text);
+    const ByteVector bytes = test::Streamed(text);
     // The bounds stand before the line count, the last int32.
-    const Bytes tail(bytes.end() - 20, bytes.end() - 4);
-    EXPECT_EQ(tail, (Bytes{1, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0}));
+    const ByteVector tail(bytes.end() - 20, bytes.end() - 4);
+    EXPECT_EQ(tail, (ByteVector{1, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0}));
 }
 
 TEST(Text, OldStreamsHaveNoOptionByteNorCharacterSetAndDoubleByteCodes)
@@ -150,7 +150,7 @@ TEST(Text, CountsBeyondTheStreamFailBeforeAllocating)
 {
     ModelRun run;
     zelText text;
-    Bytes bytes = test::Streamed(text);
+    ByteVector bytes = test::Streamed(text);
     bytes[bytes.size() - 4] = 0xFF;  // the line count
     bytes[bytes.size() - 1] = 0x7F;
     zelText back;

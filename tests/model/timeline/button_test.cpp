@@ -15,7 +15,7 @@
 
 namespace {
 
-using ByteVector = test::Bytes;
+using test::ByteVector;
 using test::StreamBytes;
 
 constexpr uint16_t kShapeId = 4;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 std::unique_ptr<zelCharacter> Entry(int32_t x, int16_t ratio = 0)
 {
@@ -211,7 +211,7 @@ TEST(CharacterKey, SharedKeyStreamsOneEntryForItsFrames)
     key.clipActions = std::make_unique<zelAction>();
     key.clipActions->kind = ActionKindClipEvent;
     key.SetEntries(Entry(6, 2), 4, false);
-    const Bytes bytes = test::Streamed(key);
+    const ByteVector bytes = test::Streamed(key);
 
     zelCharacterKey back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
@@ -228,7 +228,7 @@ TEST(CharacterKey, SharedKeyStreamsOneEntryForItsFrames)
 
     // The count 4, then one entry of 58 bytes ends the stream.
     ASSERT_EQ(test::Streamed(*key.GetCharacter(0)).size(), 58u);
-    EXPECT_EQ(Bytes(bytes.end() - 62, bytes.end() - 58), (Bytes{4, 0, 0, 0}));
+    EXPECT_EQ(ByteVector(bytes.end() - 62, bytes.end() - 58), (ByteVector{4, 0, 0, 0}));
 }
 
 TEST(CharacterKey, WriteRangeWritesTheFramesAskedForAndNoMore)
@@ -253,12 +253,12 @@ TEST(CharacterKey, OldStreamsHaveNoPerFrameFlagAndDamagedOnesFail)
     zelCharacterKey key;
     key.SetEntries(Entry(1), 1, true);
     key.AddEntry(Entry(2));
-    Bytes bytes = test::Streamed(key);
+    ByteVector bytes = test::Streamed(key);
     {
         // Without the flag byte (after the tint), as version 2.2 wrote it.
         const size_t flagAt = 2 + 2 + 4 + 2 + 1 + 4 * 4;
         ASSERT_EQ(bytes[flagAt], 1);
-        Bytes old = bytes;
+        ByteVector old = bytes;
         old.erase(old.begin() + long(flagAt));
         ModelRun run;
         zelDataKeeper::Instance().SetVersion(2, 2);
@@ -269,14 +269,14 @@ TEST(CharacterKey, OldStreamsHaveNoPerFrameFlagAndDamagedOnesFail)
     }
     const size_t countAt = bytes.size() - 2 * 58 - 4;
     for (const uint32_t count : {0x7FFFFFFFu, 70000u, 3u, 0xFFFFFFFFu}) {
-        Bytes damaged = bytes;
+        ByteVector damaged = bytes;
         for (int i = 0; i < 4; ++i) damaged[countAt + i] = uint8_t(count >> (8 * i));
         zelCharacterKey back;
         EXPECT_NE(test::ReadBack(back, damaged), "") << count;
     }
     for (size_t cut = 0; cut < bytes.size(); cut += 5) {
         zelCharacterKey back;
-        EXPECT_NE(test::ReadBack(back, Bytes(bytes.begin(), bytes.begin() + long(cut))), "") << cut;
+        EXPECT_NE(test::ReadBack(back, ByteVector(bytes.begin(), bytes.begin() + long(cut))), "") << cut;
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 TEST(Sprite, CopiesOwnTheirTimeline)
 {
@@ -42,7 +42,7 @@ TEST(Sprite, CopiesOwnTheirTimeline)
 // word; a sprite stored under the library-sprite type reads as a sprite.
 TEST(Sprite, LibraryStreamsHoldEveryKindOfCharacter)
 {
-    Bytes bytes;
+    ByteVector bytes;
     {
         ModelRun run;
         zelLibrary& library = zelDataKeeper::Instance().Library();
@@ -71,8 +71,8 @@ TEST(Sprite, LibraryStreamsHoldEveryKindOfCharacter)
     EXPECT_NE(dynamic_cast<const zelVideo*>(library.FindComponent(5)), nullptr);
 
     // Type 1537 names a library sprite.
-    Bytes librarySprite = test::StreamBytes().U32(0).U32(0).U32(0).U32(1).U16(GObjLibrarySprite).bytes();
-    const Bytes spriteBytes = test::Streamed(*sprite);
+    ByteVector librarySprite = test::StreamBytes().U32(0).U32(0).U32(0).U32(1).U16(GObjLibrarySprite).bytes();
+    const ByteVector spriteBytes = test::Streamed(*sprite);
     librarySprite.insert(librarySprite.end(), spriteBytes.begin(), spriteBytes.end());
     zelLibrary other;
     ASSERT_EQ(test::ReadBack(other, librarySprite), "");

@@ -12,7 +12,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 using test::StreamBytes;
 
 // A timeline with everything its stream holds: two layers, clips with
@@ -66,7 +66,7 @@ TEST(TimelineStream, WrittenTimelinesReadBackToTheSameBytes)
     zelObj* sound = library.AddComponent(std::make_unique<zelSound>(), true);
     sound->characterId = 5;
     const std::unique_ptr<zelMovieClip> timeline = FullTimeline(shape, static_cast<zelSound*>(sound));
-    const Bytes bytes = test::Streamed(*timeline);
+    const ByteVector bytes = test::Streamed(*timeline);
 
     zelMovieClip back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
@@ -123,10 +123,10 @@ TEST(TimelineStream, WriteRangeStoresThePartOfTheSpanAsked)
 TEST(TimelineStream, CountsLargerThanTheStreamAreRefusedBeforeAnything)
 {
     ModelRun run;
-    const Bytes kPadding(40, 0);
+    const ByteVector kPadding(40, 0);
     struct Case {
         const char* what;
-        Bytes bytes;
+        ByteVector bytes;
     };
     const Case cases[] = {
         {"layer", StreamBytes().U32(1000000000).Raw(kPadding).bytes()},

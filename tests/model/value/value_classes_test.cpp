@@ -20,9 +20,9 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
-Bytes FloatBytes(float f)
+ByteVector FloatBytes(float f)
 {
     oBinStream o;
     o.WriteFloat(f);
@@ -31,32 +31,32 @@ Bytes FloatBytes(float f)
 
 TEST(ValueClasses, DefaultsStreamAsTheirLayoutsSay)
 {
-    const Bytes one = FloatBytes(1.0f);
-    Bytes identityMatrix = one;
+    const ByteVector one = FloatBytes(1.0f);
+    ByteVector identityMatrix = one;
     identityMatrix.insert(identityMatrix.end(), 8, 0);
     identityMatrix.insert(identityMatrix.end(), one.begin(), one.end());
     identityMatrix.insert(identityMatrix.end(), 8, 0);
-    EXPECT_EQ(identityMatrix, (Bytes{0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0,
+    EXPECT_EQ(identityMatrix, (ByteVector{0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0,
                                      0, 0}));
-    Bytes identityCxform;
+    ByteVector identityCxform;
     for (int i = 0; i < 4; ++i) identityCxform.insert(identityCxform.end(), one.begin(), one.end());
     identityCxform.insert(identityCxform.end(), 16, 0);
 
-    EXPECT_EQ(test::Streamed(zelColor()), (Bytes{0, 0, 0, 0xFF}));
+    EXPECT_EQ(test::Streamed(zelColor()), (ByteVector{0, 0, 0, 0xFF}));
     EXPECT_EQ(test::Streamed(zelMatrix()), identityMatrix);
     EXPECT_EQ(test::Streamed(zelCxform()), identityCxform);
-    EXPECT_EQ(test::Streamed(zelGradientRecord(9, zelColor(1, 2, 3, 4))), (Bytes{1, 2, 3, 4, 9}));
+    EXPECT_EQ(test::Streamed(zelGradientRecord(9, zelColor(1, 2, 3, 4))), (ByteVector{1, 2, 3, 4, 9}));
     zelLineStyle line;
     line.width = 20;
-    EXPECT_EQ(test::Streamed(line), (Bytes{0, 0, 0, 0xFF, 20, 0, 0, 0}));
+    EXPECT_EQ(test::Streamed(line), (ByteVector{0, 0, 0, 0xFF, 20, 0, 0, 0}));
 }
 
 TEST(ValueClasses, MatrixAndColourTransformKeepTheirTermOrderInTheStream)
 {
     const zelMatrix m(1.5f, 2.5f, 0.25f, -0.75f, -7, 9);
-    Bytes expected;
+    ByteVector expected;
     for (float f : {1.5f, 0.25f, -0.75f, 2.5f}) {
-        const Bytes b = FloatBytes(f);
+        const ByteVector b = FloatBytes(f);
         expected.insert(expected.end(), b.begin(), b.end());
     }
     expected.insert(expected.end(), {0xF9, 0xFF, 0xFF, 0xFF, 9, 0, 0, 0});
@@ -68,10 +68,10 @@ TEST(ValueClasses, MatrixAndColourTransformKeepTheirTermOrderInTheStream)
     zelCxform c;
     c.redMul = 0.5f, c.greenMul = 0.25f, c.blueMul = 2.0f, c.alphaMul = -1.0f;
     c.redAdd = 1, c.greenAdd = 2, c.blueAdd = 3, c.alphaAdd = 4;
-    const Bytes cb = test::Streamed(c);
-    EXPECT_EQ(Bytes(cb.begin(), cb.begin() + 4), FloatBytes(0.5f));
-    EXPECT_EQ(Bytes(cb.begin() + 12, cb.begin() + 16), FloatBytes(-1.0f));
-    EXPECT_EQ(Bytes(cb.begin() + 16, cb.end()), (Bytes{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
+    const ByteVector cb = test::Streamed(c);
+    EXPECT_EQ(ByteVector(cb.begin(), cb.begin() + 4), FloatBytes(0.5f));
+    EXPECT_EQ(ByteVector(cb.begin() + 12, cb.begin() + 16), FloatBytes(-1.0f));
+    EXPECT_EQ(ByteVector(cb.begin() + 16, cb.end()), (ByteVector{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
     zelCxform readC;
     ASSERT_EQ(test::ReadBack(readC, cb), "");
     EXPECT_TRUE(readC.Compare(c));
@@ -213,7 +213,7 @@ TEST(ValueClasses, FillStylesRoundTripByType)
 
     for (const zelFillStyle* style : {&solid, &bitmap, gradient.get()}) {
         SCOPED_TRACE(style->type);
-        const Bytes bytes = test::Streamed(*style);
+        const ByteVector bytes = test::Streamed(*style);
         zelFillStyle read;
         ASSERT_EQ(test::ReadBack(read, bytes), "");
         EXPECT_EQ(read.type, style->type);

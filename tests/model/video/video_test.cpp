@@ -10,7 +10,7 @@
 
 namespace {
 
-using test::Bytes;
+using test::ByteVector;
 
 std::unique_ptr<zelVideo> Video(bool withSound)
 {
@@ -41,7 +41,7 @@ TEST(Video, StreamsKeepTheFramesAndTheSoundStream)
         SCOPED_TRACE(withSound ? "with a sound stream" : "without");
         ModelRun run;
         const std::unique_ptr<zelVideo> video = Video(withSound);
-        const Bytes bytes = test::Streamed(*video);
+        const ByteVector bytes = test::Streamed(*video);
         zelVideo back;
         ASSERT_EQ(test::ReadBack(back, bytes), "");
         EXPECT_EQ(test::Streamed(back), bytes);
@@ -57,7 +57,7 @@ TEST(Video, StreamsKeepTheFramesAndTheSoundStream)
         } else {
             // The sound stream part is one int32 0.
             ASSERT_GE(bytes.size(), 4u);
-            EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), Bytes(4, 0));
+            EXPECT_EQ(ByteVector(bytes.end() - 4, bytes.end()), ByteVector(4, 0));
             EXPECT_EQ(back.SoundStream(), nullptr);
         }
     }
@@ -68,7 +68,7 @@ TEST(Video, StreamsBeforeVersion24HaveNoSoundStreamPart)
     ModelRun run;
     zelDataKeeper::Instance().SetVersion(2, 3);
     const std::unique_ptr<zelVideo> video = Video(false);
-    Bytes bytes = test::Streamed(*video);
+    ByteVector bytes = test::Streamed(*video);
     zelDataKeeper::Instance().SetVersion(2, 3);
     bytes.resize(bytes.size() - 4);
     zelVideo back;
@@ -93,9 +93,9 @@ TEST(Video, CopiesTakeTheFramesAndTheSoundStream)
 TEST(Video, FrameCountsLargerThanTheStreamFail)
 {
     ModelRun run;
-    Bytes bytes = test::Streamed(*Video(false));
+    ByteVector bytes = test::Streamed(*Video(false));
     // The frame count follows the fixed header at the end of the object part.
-    const Bytes tail = test::StreamBytes().U32(4).U16(320).U16(240).U16(2).U8(3).U32(2).bytes();
+    const ByteVector tail = test::StreamBytes().U32(4).U16(320).U16(240).U16(2).U8(3).U32(2).bytes();
     const auto at = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
     ASSERT_NE(at, bytes.end());
     const size_t countAt = size_t(at - bytes.begin()) + tail.size() - 4;

@@ -24,19 +24,20 @@
 #include "swf/write/line_styles.h"
 #include "swf/write/shape_records.h"
 #include "swf/write/movie_writer.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 std::vector<kvx::WrittenTag> WrittenTags(FMovieWriter& writer)
 {
     return kvx::WrittenTags(writer);
 }
 
-kvx::DefineShapeRecord ReadShapeBody(const Bytes& body, uint16_t code)
+kvx::DefineShapeRecord ReadShapeBody(const ByteVector& body, uint16_t code)
 {
     kvx::RecordReader in(body);
     return kvx::ReadDefineShape(in, kvx::DefineShapeVersion(code));
@@ -115,7 +116,7 @@ TEST(SwfEngine, EveryShapeOfTheRealMoviesComesBackWithItsStylesAndRecords)
             const auto written = WrittenTags(writer);
             ASSERT_EQ(written.size(), 1u) << path;
 
-            const Bytes body(parse.GetRecordBody(*record).begin(), parse.GetRecordBody(*record).end());
+            const ByteVector body(parse.GetRecordBody(*record).begin(), parse.GetRecordBody(*record).end());
             kvx::DefineShapeRecord before = ReadShapeBody(body, record->tagCode);
             kvx::DefineShapeRecord after = ReadShapeBody(written[0].body, written[0].code);
             const std::string where = path.filename().string() + " " + record->FormatLabel(true, false);
@@ -172,7 +173,7 @@ std::unique_ptr<zelImage> PngImage()
     writer.AddTag(std::make_unique<FDTDefineBitsLossless2>(writer, 5, 2, 2, std::span<const uint8_t>(), 0, pixels));
     FBitStream out;
     EXPECT_TRUE(writer.BuildMovie(out, 0, 100, 0, 100, 12, 8, false));
-    const Bytes movie = out.TakeBytes();
+    const ByteVector movie = out.TakeBytes();
     CSWFParse parse;
     EXPECT_TRUE(parse.ParseBytes(movie, false));
     auto image = MakeImageFromRecord(parse, *parse.MovieRoot()->Children().front());
@@ -200,14 +201,14 @@ TEST(SwfEngine, UnsmoothedBitmapFillsKeepTheirType)
     for (const auto& [type, swfType] : cases) {
         FBitStream out;
         zelSWFEngine::MakeFillStyle(*Fill(type, &image), false, false)->Write(out);
-        const Bytes bytes = out.TakeBytes();
+        const ByteVector bytes = out.TakeBytes();
         ASSERT_GE(bytes.size(), 3u);
         EXPECT_EQ(bytes[0], swfType);
         EXPECT_EQ(bytes[1] | bytes[2] << 8, 9);
     }
     FBitStream none;
     zelSWFEngine::MakeFillStyle(*Fill(FillRepeatingBitmap), false, false)->Write(none);
-    const Bytes bytes = none.TakeBytes();
+    const ByteVector bytes = none.TakeBytes();
     EXPECT_EQ(bytes[1] | bytes[2] << 8, 0xFFFF);
 }
 

@@ -3,16 +3,17 @@
 #include "swf/codec/adpcm_decoder.h"
 
 #include "support/adpcm_bits.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using Samples = std::vector<int16_t>;
 using BitWriter = test::AdpcmBitWriter;
 
-Samples Decode(const Bytes& data, bool stereo, size_t frames)
+Samples Decode(const ByteVector& data, bool stereo, size_t frames)
 {
     AdpcmDecoder decoder;
     decoder.Init(data, stereo);
@@ -88,7 +89,7 @@ TEST(Adpcm, PastTheEndTheDataReadsAsZeroBits)
 {
     BitWriter bits;
     bits.Put(2, 2).Header(3000, 40).Put(0b0101, 4);
-    Bytes padded = bits.bytes();
+    ByteVector padded = bits.bytes();
     padded.resize(padded.size() + 100, 0);
     EXPECT_EQ(Decode(bits.bytes(), false, 150), Decode(padded, false, 150));
 }
@@ -126,7 +127,7 @@ TEST(Adpcm, FramesInDataCountsWholeFrames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes data(c.bytes);
+        ByteVector data(c.bytes);
         if (!data.empty()) data[0] = c.first;
         EXPECT_EQ(AdpcmDecoder::FramesInData(data, c.stereo), c.frames);
     }
@@ -140,7 +141,7 @@ TEST(AdpcmOracle, DecodesAsFfmpegDoes)
     for (const bool stereo : {false, true}) {
         const std::string name = stereo ? "adpcm-stereo" : "adpcm-sine-mono";
         SCOPED_TRACE(name);
-        const std::vector<Bytes> packets = test::FlvAudioPackets(test::CodecFixture("sound", name + ".flv"));
+        const std::vector<ByteVector> packets = test::FlvAudioPackets(test::CodecFixture("sound", name + ".flv"));
         const Samples expected = test::S16le(test::CodecFixture("sound", name + ".s16le"));
         const size_t channels = stereo ? 2 : 1;
         ASSERT_FALSE(packets.empty());

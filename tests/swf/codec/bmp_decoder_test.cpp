@@ -2,34 +2,35 @@
 
 #include "swf/codec/bmp_decoder.h"
 #include "util/limits.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using test::BuildBmp;
-using Bytes = test::ByteVector;
+using test::ByteVector;
 
 // Decodes and returns the pixels as RGBA; `form` gets the result.
-Bytes Decode(const Bytes& bmp, int& form, bool& withAlpha, uint32_t width, uint32_t height)
+ByteVector Decode(const ByteVector& bmp, int& form, bool& withAlpha, uint32_t width, uint32_t height)
 {
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     std::string error;
     form = DecodeBmp(bmp, palette, pixels, withAlpha, &error);
-    return form ? test::ToRgba(form, palette, pixels, width, height) : Bytes{};
+    return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
 }
 
-Bytes DecodeRgba(const Bytes& bmp, uint32_t width, uint32_t height)
+ByteVector DecodeRgba(const ByteVector& bmp, uint32_t width, uint32_t height)
 {
     int form = 0;
     bool withAlpha = false;
     return Decode(bmp, form, withAlpha, width, height);
 }
 
-Bytes Masks(uint32_t red, uint32_t green, uint32_t blue)
+ByteVector Masks(uint32_t red, uint32_t green, uint32_t blue)
 {
-    Bytes b;
+    ByteVector b;
     for (uint32_t m : {red, green, blue})
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(m >> (8 * i)));
     return b;
@@ -39,12 +40,12 @@ TEST(Bmp16, ChannelAtMaximumIs255OtherValuesShiftLeft)
 {
     struct Case {
         uint32_t compression;
-        Bytes masks;
+        ByteVector masks;
         uint16_t pixel;
-        Bytes rgba;
+        ByteVector rgba;
     };
-    const Bytes k565 = Masks(0xF800, 0x07E0, 0x001F);
-    const Bytes kWide = Masks(0xFFF0, 0, 0x000F);  // a 12-bit channel and an absent one
+    const ByteVector k565 = Masks(0xF800, 0x07E0, 0x001F);
+    const ByteVector kWide = Masks(0xFFF0, 0, 0x000F);  // a 12-bit channel and an absent one
     const Case cases[] = {
         {0, {}, 0x7FFF, {255, 255, 255, 255}}, {0, {}, 0x4210, {128, 128, 128, 255}},
         {0, {}, 0x0000, {0, 0, 0, 255}},       {0, {}, 0x7C01, {255, 0, 8, 255}},
@@ -53,7 +54,7 @@ TEST(Bmp16, ChannelAtMaximumIs255OtherValuesShiftLeft)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pixel 0x" << std::hex << c.pixel << " compression " << c.compression);
-        const Bytes bmp = BuildBmp({.width = 1, .height = 1, .bitCount = 16, .compression = c.compression,
+        const ByteVector bmp = BuildBmp({.width = 1, .height = 1, .bitCount = 16, .compression = c.compression,
                                     .masks = c.masks,
                                     .pixels = {static_cast<uint8_t>(c.pixel), static_cast<uint8_t>(c.pixel >> 8), 0, 0}});
         EXPECT_EQ(DecodeRgba(bmp, 1, 1), c.rgba);
@@ -61,7 +62,7 @@ TEST(Bmp16, ChannelAtMaximumIs255OtherValuesShiftLeft)
 }
 
 // Two 8-bit pixels (indices 0 and 1) over a two-entry palette.
-Bytes TwoColourBmp(uint8_t reserved0, uint8_t reserved1)
+ByteVector TwoColourBmp(uint8_t reserved0, uint8_t reserved1)
 {
     return BuildBmp({.width = 2, .height = 1, .bitCount = 8, .colorsUsed = 2,
                      .palette = {10, 20, 30, reserved0, 40, 50, 60, reserved1}, .pixels = {0, 1, 0, 0}});
@@ -71,27 +72,27 @@ TEST(BmpPalette, ReservedBytesBecomeAlphaOnlyWhenOneIsNotZero)
 {
     int form = 0;
     bool withAlpha = false;
-    EXPECT_EQ(Decode(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (Bytes{30, 20, 10, 255, 60, 50, 40, 255}));
+    EXPECT_EQ(Decode(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 255, 60, 50, 40, 255}));
     EXPECT_EQ(form, 8);
     EXPECT_FALSE(withAlpha);
 
-    EXPECT_EQ(Decode(TwoColourBmp(0, 7), form, withAlpha, 2, 1), (Bytes{30, 20, 10, 0, 60, 50, 40, 7}));
+    EXPECT_EQ(Decode(TwoColourBmp(0, 7), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 0, 60, 50, 40, 7}));
     EXPECT_TRUE(withAlpha) << "the caller learns that the palette carries alpha";
 
     withAlpha = true;  // the caller asks for the stored bytes
-    EXPECT_EQ(Decode(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (Bytes{30, 20, 10, 0, 60, 50, 40, 0}));
+    EXPECT_EQ(Decode(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 0, 60, 50, 40, 0}));
 }
 
 TEST(BmpIndexed, RowsArePaddedToFourAndReadTopDownWhenHeightIsNegative)
 {
     // Two rows of 5 one-bit pixels, stored top row first.
-    const Bytes bmp = BuildBmp({.width = 5, .height = -2, .bitCount = 1, .palette = {0, 0, 0, 0, 255, 255, 255, 0},
+    const ByteVector bmp = BuildBmp({.width = 5, .height = -2, .bitCount = 1, .palette = {0, 0, 0, 0, 255, 255, 255, 0},
                                 .pixels = {0b10100000, 0, 0, 0, 0b01011000, 0, 0, 0}});
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     bool withAlpha = false;
     ASSERT_EQ(DecodeBmp(bmp, palette, pixels, withAlpha), 8);
-    EXPECT_EQ(pixels, (Bytes{1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(pixels, (ByteVector{1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0}));
 }
 
 TEST(Bmp32, FourthByteIsAlphaWhenAnyIsSetOrTheCallerAsks)
@@ -100,7 +101,7 @@ TEST(Bmp32, FourthByteIsAlphaWhenAnyIsSetOrTheCallerAsks)
         uint32_t compression;
         uint8_t fourth0, fourth1;
         bool callerAlpha;
-        Bytes alphas;
+        ByteVector alphas;
         bool alphaOut;
     };
     const Case cases[] = {
@@ -112,30 +113,30 @@ TEST(Bmp32, FourthByteIsAlphaWhenAnyIsSetOrTheCallerAsks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "compression " << c.compression << " fourth " << int{c.fourth1});
-        const Bytes bmp = BuildBmp({.width = 2, .height = 1, .bitCount = 32, .compression = c.compression,
-                                    .masks = c.compression == 3 ? Masks(0xFF0000, 0xFF00, 0xFF) : Bytes{},
+        const ByteVector bmp = BuildBmp({.width = 2, .height = 1, .bitCount = 32, .compression = c.compression,
+                                    .masks = c.compression == 3 ? Masks(0xFF0000, 0xFF00, 0xFF) : ByteVector{},
                                     .pixels = {1, 2, 3, c.fourth0, 4, 5, 6, c.fourth1}});
         int form = 0;
         bool withAlpha = c.callerAlpha;
-        EXPECT_EQ(Decode(bmp, form, withAlpha, 2, 1), (Bytes{3, 2, 1, c.alphas[0], 6, 5, 4, c.alphas[1]}));
+        EXPECT_EQ(Decode(bmp, form, withAlpha, 2, 1), (ByteVector{3, 2, 1, c.alphas[0], 6, 5, 4, c.alphas[1]}));
         EXPECT_EQ(withAlpha, c.alphaOut);
     }
 }
 
 // A 4 x 3 run-length image over a 16-entry palette.
-Bytes RleBmp(uint32_t compression, const Bytes& runs)
+ByteVector RleBmp(uint32_t compression, const ByteVector& runs)
 {
-    Bytes palette;
+    ByteVector palette;
     for (int i = 0; i < 16; ++i) palette.insert(palette.end(), {uint8_t(i), uint8_t(i), uint8_t(i), 0});
     return BuildBmp({.width = 4, .height = 3, .bitCount = uint16_t(compression == 1 ? 8 : 4),
                      .compression = compression, .colorsUsed = 16, .palette = palette, .pixels = runs});
 }
 
 // Palette indices of the decoded image, top row first.
-Bytes RleIndices(const Bytes& bmp, std::string* error = nullptr)
+ByteVector RleIndices(const ByteVector& bmp, std::string* error = nullptr)
 {
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     bool withAlpha = false;
     if (DecodeBmp(bmp, palette, pixels, withAlpha, error) != 8) return {};
     return pixels;
@@ -146,8 +147,8 @@ TEST(BmpRle, CommandsFillRowsBottomUp)
     struct Case {
         const char* what;
         uint32_t compression;
-        Bytes runs;
-        Bytes indices;  // top row first, rows of 4
+        ByteVector runs;
+        ByteVector indices;  // top row first, rows of 4
     };
     const Case cases[] = {
         {"runs and line ends", 1, {4, 1, 0, 0, 2, 2, 0, 0, 4, 3, 0, 1}, {3, 3, 3, 3, 2, 2, 0, 0, 1, 1, 1, 1}},
@@ -174,7 +175,7 @@ TEST(BmpRle, DataRunningPastItsEndFails)
 {
     struct Case {
         const char* what;
-        Bytes runs;
+        ByteVector runs;
         const char* error;
     };
     const Case cases[] = {
@@ -185,7 +186,7 @@ TEST(BmpRle, DataRunningPastItsEndFails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes bmp = RleBmp(1, c.runs);
+        const ByteVector bmp = RleBmp(1, c.runs);
         std::string error;
         EXPECT_TRUE(RleIndices(bmp, &error).empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -209,17 +210,17 @@ TEST(BmpRle, InfoIsThatOfTheExpandedImage)
 
 TEST(BmpValidation, MalformedAndOversizedImagesFailWithTheirReason)
 {
-    const Bytes opaque = {0, 0, 0, 0};
+    const ByteVector opaque = {0, 0, 0, 0};
     struct Case {
         const char* what;
-        Bytes bmp;
+        ByteVector bmp;
         const char* error;
     };
-    Bytes shortHeader = BuildBmp({});
+    ByteVector shortHeader = BuildBmp({});
     shortHeader.resize(53);
-    Bytes os2Header = BuildBmp({});
+    ByteVector os2Header = BuildBmp({});
     os2Header[14] = 12;
-    Bytes offsetInHeaders = BuildBmp({.pixels = opaque});
+    ByteVector offsetInHeaders = BuildBmp({.pixels = opaque});
     offsetInHeaders[10] = 20;
     const Case cases[] = {
         {"shorter than the headers", shortHeader, "shorter than its headers"},
@@ -243,7 +244,7 @@ TEST(BmpValidation, MalformedAndOversizedImagesFailWithTheirReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kvx::PaletteBytes palette{};
-        Bytes pixels;
+        ByteVector pixels;
         bool withAlpha = false;
         std::string error;
         EXPECT_EQ(DecodeBmp(c.bmp, palette, pixels, withAlpha, &error), 0);
@@ -260,7 +261,7 @@ TEST(BmpValidation, MalformedAndOversizedImagesFailWithTheirReason)
 
 TEST(BmpValidation, PixelCountIsCappedBeforeAnythingIsAllocated)
 {
-    const Bytes bmp = BuildBmp({.width = 20, .height = 20, .pixels = Bytes(60 * 20)});
+    const ByteVector bmp = BuildBmp({.width = 20, .height = 20, .pixels = ByteVector(60 * 20)});
     EXPECT_FALSE(DecodeRgba(bmp, 20, 20).empty());
     kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().imagePixels, 399);
     EXPECT_TRUE(DecodeRgba(bmp, 20, 20).empty());

@@ -5,6 +5,7 @@
 #include "swf/codec/bmp_decoder.h"
 #include "swf/codec/jpeg_decoder.h"
 #include "swf/codec/png_decoder.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 
 struct LosslessCase {
     const char* file;
@@ -39,11 +40,11 @@ std::string FixtureName(const testing::TestParamInfo<LosslessCase>& info)
 
 // ImageMagick truncates 16-bit channels to 8 bits; the decoder rounds, so
 // 16-bit images are checked against their 16-bit values, rounded.
-Bytes ExpectedPixels(const std::string& file)
+ByteVector ExpectedPixels(const std::string& file)
 {
-    const Bytes wide = test::CodecFixture("images", file + ".rgba16");
+    const ByteVector wide = test::CodecFixture("images", file + ".rgba16");
     if (wide.empty()) return test::CodecFixture("images", file + ".rgba");
-    Bytes rounded;
+    ByteVector rounded;
     for (size_t i = 0; i + 1 < wide.size(); i += 2)
         rounded.push_back(static_cast<uint8_t>(((wide[i] | wide[i + 1] << 8) * 255 + 32767) / 65535));
     return rounded;
@@ -53,8 +54,8 @@ Bytes ExpectedPixels(const std::string& file)
 void ExpectLosslessMatch(const LosslessCase& c, bool png)
 {
     SCOPED_TRACE(c.file);
-    const Bytes file = test::CodecFixture("images", c.file);
-    const Bytes expected = ExpectedPixels(c.file);
+    const ByteVector file = test::CodecFixture("images", c.file);
+    const ByteVector expected = ExpectedPixels(c.file);
     ASSERT_FALSE(file.empty());
     uint16_t width = 0, height = 0;
     int bitCount = 0;
@@ -65,7 +66,7 @@ void ExpectLosslessMatch(const LosslessCase& c, bool png)
     EXPECT_EQ(bitCount, c.bitCount);
 
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     bool withAlpha = false;
     std::string error;
     const int form = png ? DecodePngFromMemory(file, palette, pixels, &error)
@@ -125,7 +126,7 @@ TEST(BmpFixture16, DecodesAsImageMagickDoesUpToTheChannelRule)
     for (const Case c : {Case{"bmp-16-555.bmp", 5, 5, 5}, Case{"bmp-16-565-bitfields.bmp", 5, 6, 5},
                          Case{"im-v5-565.bmp", 5, 6, 5}}) {
         SCOPED_TRACE(c.file);
-        Bytes expected = test::CodecFixture("images", std::string(c.file) + ".rgba");
+        ByteVector expected = test::CodecFixture("images", std::string(c.file) + ".rgba");
         ASSERT_FALSE(expected.empty());
         for (size_t i = 0; i < expected.size(); ++i) {
             const int bits[] = {c.redBits, c.greenBits, c.blueBits, 8};
@@ -133,9 +134,9 @@ TEST(BmpFixture16, DecodesAsImageMagickDoesUpToTheChannelRule)
             const int value = (expected[i] * max + 127) / 255;
             expected[i] = static_cast<uint8_t>(value == max ? 255 : value << (8 - bits[i % 4]));
         }
-        const Bytes file = test::CodecFixture("images", c.file);
+        const ByteVector file = test::CodecFixture("images", c.file);
         kvx::PaletteBytes palette{};
-        Bytes pixels;
+        ByteVector pixels;
         bool withAlpha = false;
         ASSERT_EQ(DecodeBmp(file, palette, pixels, withAlpha), 32);
         EXPECT_EQ(test::ToRgba(32, palette, pixels, 13, 9), expected);
@@ -146,18 +147,18 @@ TEST(JpegFixture, DecodesWithinOneOfImageMagick)
 {
     for (const char* name : {"jpeg-baseline.jpg", "jpeg-progressive.jpg", "jpeg-grey.jpg", "jpeg-cmyk.jpg"}) {
         SCOPED_TRACE(name);
-        const Bytes file = test::CodecFixture("images", name);
-        const Bytes expected = test::CodecFixture("images", std::string(name) + ".rgba");
+        const ByteVector file = test::CodecFixture("images", name);
+        const ByteVector expected = test::CodecFixture("images", std::string(name) + ".rgba");
         uint32_t width = 0, height = 0;
         ASSERT_TRUE(GetJpegSize(file, width, height));
         EXPECT_EQ(width, 37u);
         EXPECT_EQ(height, 23u);
 
-        Bytes argb, rgb;
+        ByteVector argb, rgb;
         std::string error;
         ASSERT_EQ(DecodeJpegToArgb(file, argb, width, height, &error), 32) << error;
         ASSERT_TRUE(DecodeJpegToRgb(file, rgb, width, height, &error)) << error;
-        const Bytes rgba = test::ToRgba(32, {}, argb, width, height);
+        const ByteVector rgba = test::ToRgba(32, {}, argb, width, height);
         ASSERT_EQ(rgba.size(), expected.size());
         ASSERT_EQ(rgb.size(), expected.size() / 4 * 3);
         int worst = 0;

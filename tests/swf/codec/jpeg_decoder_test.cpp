@@ -3,12 +3,13 @@
 #include "support/fixtures.h"
 #include "support/image_files.h"
 #include "swf/codec/jpeg_decoder.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 
 TEST(JpegFile, HeaderDecides)
 {
@@ -29,26 +30,26 @@ TEST(JpegFile, HeaderDecides)
 
 TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
 {
-    const Bytes good = test::CodecFixture("images", "jpeg-baseline.jpg");
+    const ByteVector good = test::CodecFixture("images", "jpeg-baseline.jpg");
     ASSERT_FALSE(good.empty());
     EXPECT_TRUE(IsJpegData(good));
     struct Case {
         const char* what;
-        Bytes jpeg;
+        ByteVector jpeg;
         const char* error;
     };
     const Case cases[] = {
         {"no data", {}, "no JPEG data"},
-        {"not a JPEG", Bytes(good.begin() + 2, good.end()), "JPEG: Not a JPEG file"},
+        {"not a JPEG", ByteVector(good.begin() + 2, good.end()), "JPEG: Not a JPEG file"},
         {"tables only", {0xFF, 0xD8, 0xFF, 0xD9}, "JPEG: "},
-        {"cut in the header", Bytes(good.begin(), good.begin() + 100), "JPEG: "},
+        {"cut in the header", ByteVector(good.begin(), good.begin() + 100), "JPEG: "},
         {"65000 x 65000", test::JpegClaimingSize(65000, 65000), "pixel limit"},
         {"width 0", test::JpegClaimingSize(0, 23), "JPEG: "},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes pixels{1};
+        ByteVector pixels{1};
         uint32_t width = 1, height = 1;
         std::string error;
         EXPECT_FALSE(DecodeJpegToRgb(c.jpeg, pixels, width, height, &error));
@@ -62,9 +63,9 @@ TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
     }
     // Missing scan data is a warning to the library: the image decodes with
     // its missing part filled in, and nothing is printed.
-    Bytes pixels;
+    ByteVector pixels;
     uint32_t width = 0, height = 0;
-    EXPECT_TRUE(DecodeJpegToRgb(Bytes(good.begin(), good.end() - 40), pixels, width, height));
+    EXPECT_TRUE(DecodeJpegToRgb(ByteVector(good.begin(), good.end() - 40), pixels, width, height));
     EXPECT_EQ(pixels.size(), size_t{37} * 23 * 3);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

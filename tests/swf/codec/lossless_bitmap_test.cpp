@@ -7,48 +7,49 @@
 #include "swf/codec/png_decoder.h"
 #include "swf/codec/png_encoder.h"
 #include "util/limits.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 
-Bytes Deflate(const Bytes& data)
+ByteVector Deflate(const ByteVector& data)
 {
     uLongf size = compressBound(uLong(data.size()));
-    Bytes out(size);
+    ByteVector out(size);
     compress(out.data(), &size, data.data(), uLong(data.size()));
     out.resize(size);
     return out;
 }
 
-const Bytes kDamagedZlib = {0x78, 0x9C, 0xFF, 0xFF, 0xFF};
+const ByteVector kDamagedZlib = {0x78, 0x9C, 0xFF, 0xFF, 0xFF};
 
-Bytes PngRgba(const Bytes& png)
+ByteVector PngRgba(const ByteVector& png)
 {
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     uint16_t width = 0, height = 0;
     int bitCount = 0;
     if (!ReadPngInfoFromMemory(png, width, height, bitCount)) return {};
     const int form = DecodePngFromMemory(png, palette, pixels);
-    return form ? test::ToRgba(form, palette, pixels, width, height) : Bytes{};
+    return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
 }
 
-Bytes BmpRgba(const Bytes& bmp, bool& withAlpha)
+ByteVector BmpRgba(const ByteVector& bmp, bool& withAlpha)
 {
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     uint16_t width = 0, height = 0;
     int bitCount = 0;
     if (!GetBmpInfo(bmp, width, height, bitCount)) return {};
     const int form = DecodeBmp(bmp, palette, pixels, withAlpha);
-    return form ? test::ToRgba(form, palette, pixels, width, height) : Bytes{};
+    return form ? test::ToRgba(form, palette, pixels, width, height) : ByteVector{};
 }
 
-LosslessBitmap Bitmap(uint16_t width, uint16_t height, int bytesPerPixel, const Bytes& zlib, uint8_t tableSize = 0)
+LosslessBitmap Bitmap(uint16_t width, uint16_t height, int bytesPerPixel, const ByteVector& zlib, uint8_t tableSize = 0)
 {
     return {width, height, bytesPerPixel, tableSize, zlib};
 }
@@ -56,13 +57,13 @@ LosslessBitmap Bitmap(uint16_t width, uint16_t height, int bytesPerPixel, const 
 TEST(LosslessToBmp, ColourTableWithAlphaBecomesThePaletteAlpha)
 {
     // Two RGBA colours, 3 x 1 pixels in a row of 4 bytes.
-    const Bytes zlib = Deflate({10, 20, 30, 40, 50, 60, 70, 0, 1, 0, 1, 0});
-    Bytes bmp;
+    const ByteVector zlib = Deflate({10, 20, 30, 40, 50, 60, 70, 0, 1, 0, 1, 0});
+    ByteVector bmp;
     ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(3, 1, 1, zlib, 1), true));
     EXPECT_EQ(bmp[10], 14 + 40 + 2 * 4) << "data offset";
     EXPECT_EQ(bmp[46], 2) << "colours used";
     bool withAlpha = false;
-    EXPECT_EQ(BmpRgba(bmp, withAlpha), (Bytes{50, 60, 70, 0, 10, 20, 30, 40, 50, 60, 70, 0}));
+    EXPECT_EQ(BmpRgba(bmp, withAlpha), (ByteVector{50, 60, 70, 0, 10, 20, 30, 40, 50, 60, 70, 0}));
     EXPECT_TRUE(withAlpha);
 }
 
@@ -72,7 +73,7 @@ TEST(LosslessToBmp, IndexesPastTheTableGrowThePaletteWithBlack)
     const struct {
         const char* what;
         bool withAlpha;
-        Bytes table;
+        ByteVector table;
         uint8_t pastAlpha;
     } cases[] = {
         {"colours", false, {10, 20, 30, 40, 50, 60}, 255},
@@ -80,29 +81,29 @@ TEST(LosslessToBmp, IndexesPastTheTableGrowThePaletteWithBlack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes data = c.table;
+        ByteVector data = c.table;
         data.insert(data.end(), {0, 1, 5, 2});
-        Bytes bmp;
+        ByteVector bmp;
         ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(4, 1, 1, Deflate(data), 1), c.withAlpha));
         EXPECT_EQ(bmp[46], 6) << "colours used";
         EXPECT_EQ(bmp[10], 14 + 40 + 6 * 4) << "data offset";
         bool withAlpha = false;
-        const Bytes rgba = BmpRgba(bmp, withAlpha);
+        const ByteVector rgba = BmpRgba(bmp, withAlpha);
         ASSERT_EQ(rgba.size(), 16u);
-        EXPECT_EQ(Bytes(rgba.begin(), rgba.begin() + 3), (Bytes{10, 20, 30}));
-        EXPECT_EQ(Bytes(rgba.begin() + 8, rgba.end()), (Bytes{0, 0, 0, c.pastAlpha, 0, 0, 0, c.pastAlpha}));
+        EXPECT_EQ(ByteVector(rgba.begin(), rgba.begin() + 3), (ByteVector{10, 20, 30}));
+        EXPECT_EQ(ByteVector(rgba.begin() + 8, rgba.end()), (ByteVector{0, 0, 0, c.pastAlpha, 0, 0, 0, c.pastAlpha}));
     }
 }
 
 TEST(LosslessToBmp, AShortStreamLeavesTheRestZero_ADamagedOneFails)
 {
-    Bytes bmp;
+    ByteVector bmp;
     ASSERT_TRUE(LosslessToBmp(bmp, Bitmap(2, 2, 4, Deflate({255, 1, 2, 3})), false));
     bool withAlpha = false;
     // Bottom-up rows: the one pixel given is the top left one.
-    EXPECT_EQ(BmpRgba(bmp, withAlpha), (Bytes{1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(BmpRgba(bmp, withAlpha), (ByteVector{1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-    Bytes cut = Deflate(Bytes(64, 7));
+    ByteVector cut = Deflate(ByteVector(64, 7));
     cut.resize(cut.size() / 2);
     EXPECT_TRUE(LosslessToBmp(bmp, Bitmap(2, 2, 4, cut), false)) << "a cut stream is short, not damaged";
 
@@ -115,49 +116,49 @@ TEST(LosslessToBmp, AShortStreamLeavesTheRestZero_ADamagedOneFails)
 
 TEST(Lossless2ToRgba, PremultipliedColoursBecomeStraight)
 {
-    const Bytes argb = {128, 200, 64, 128,  // capped at 255; 64 * 255 / 128 = 127
+    const ByteVector argb = {128, 200, 64, 128,  // capped at 255; 64 * 255 / 128 = 127
                         0, 5, 6, 7,         // transparent: copied
                         255, 1, 2, 3,
                         10, 1, 10, 0};
-    Bytes rgba;
+    ByteVector rgba;
     ASSERT_TRUE(Lossless2ToRgba(rgba, Bitmap(2, 2, 4, Deflate(argb))));
-    EXPECT_EQ(rgba, (Bytes{255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255, 25, 255, 0, 10}));
+    EXPECT_EQ(rgba, (ByteVector{255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255, 25, 255, 0, 10}));
 }
 
 TEST(Lossless2ToRgba, ColourMappedRowsArePadded_IndexesPastTheTableAreTransparent)
 {
     // Two opaque colours; 3 x 2 pixels in rows of 4 bytes, whose padding holds index 0.
-    const Bytes zlib = Deflate({9, 8, 7, 255, 1, 2, 3, 255, 0, 1, 2, 0, 1, 1, 0, 0});
-    Bytes rgba;
+    const ByteVector zlib = Deflate({9, 8, 7, 255, 1, 2, 3, 255, 0, 1, 2, 0, 1, 1, 0, 0});
+    ByteVector rgba;
     ASSERT_TRUE(Lossless2ToRgba(rgba, Bitmap(3, 2, 1, zlib, 1)));
-    EXPECT_EQ(rgba, (Bytes{9, 8, 7, 255, 1, 2, 3, 255, 0, 0, 0, 0, 1, 2, 3, 255, 1, 2, 3, 255, 9, 8, 7, 255}));
+    EXPECT_EQ(rgba, (ByteVector{9, 8, 7, 255, 1, 2, 3, 255, 0, 0, 0, 0, 1, 2, 3, 255, 1, 2, 3, 255, 9, 8, 7, 255}));
 }
 
 TEST(Lossless2ToRgba, ColourTableIsPremultipliedLikeThePixels)
 {
     // The same four colours as 32-bit pixels (ARGB) and as a table (RGBA).
-    const Bytes argb = {128, 64, 64, 64, 128, 200, 64, 128, 0, 5, 6, 7, 255, 1, 2, 3};
-    Bytes table, indices;
+    const ByteVector argb = {128, 64, 64, 64, 128, 200, 64, 128, 0, 5, 6, 7, 255, 1, 2, 3};
+    ByteVector table, indices;
     for (uint8_t i = 0; i < 4; ++i) {
         table.insert(table.end(), {argb[4 * i + 1], argb[4 * i + 2], argb[4 * i + 3], argb[4 * i]});
         indices.push_back(i);
     }
     table.insert(table.end(), indices.begin(), indices.end());
-    Bytes fromPixels, fromTable;
+    ByteVector fromPixels, fromTable;
     ASSERT_TRUE(Lossless2ToRgba(fromPixels, Bitmap(4, 1, 4, Deflate(argb))));
     ASSERT_TRUE(Lossless2ToRgba(fromTable, Bitmap(4, 1, 1, Deflate(table), 3)));
-    const Bytes straight = {127, 127, 127, 128, 255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255};
+    const ByteVector straight = {127, 127, 127, 128, 255, 127, 255, 128, 5, 6, 7, 0, 1, 2, 3, 255};
     EXPECT_EQ(fromPixels, straight);
     EXPECT_EQ(fromTable, straight);
     // The rows encode as a PNG that decodes back to them.
-    Bytes png;
+    ByteVector png;
     ASSERT_TRUE(EncodeRgbaAsPng(png, fromTable, 4, 1));
     EXPECT_EQ(PngRgba(png), straight);
 }
 
 TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
 {
-    const Bytes zlib = Deflate(Bytes(64, 1));
+    const ByteVector zlib = Deflate(ByteVector(64, 1));
     struct Case {
         const char* what;
         LosslessBitmap bitmap;
@@ -173,7 +174,7 @@ TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
     const kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().imagePixels, 1u << 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes out = {1};
+        ByteVector out = {1};
         std::string error;
         EXPECT_FALSE(c.toRgba ? Lossless2ToRgba(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error));
         EXPECT_TRUE(out.empty());
@@ -186,12 +187,12 @@ TEST(LosslessBitmap, RefusesWhatNoFileCanHold)
 // allocating when even the best compression could not fill that much.
 TEST(LosslessBitmap, RefusesDataCoveringTooLittleOfTheImage)
 {
-    Bytes noise(10000);
+    ByteVector noise(10000);
     uint32_t state = 1;
     for (uint8_t& byte : noise) byte = uint8_t((state = state * 1103515245 + 12345) >> 24);
     // The bitmaps only point at their data.
-    const Bytes nothing = Deflate({}), noisy = Deflate(noise), forged(20, 0x78);
-    const Bytes table = Deflate(Bytes(noise.begin(), noise.begin() + 256 * 3)), pixel = Deflate({255, 1, 2, 3});
+    const ByteVector nothing = Deflate({}), noisy = Deflate(noise), forged(20, 0x78);
+    const ByteVector table = Deflate(ByteVector(noise.begin(), noise.begin() + 256 * 3)), pixel = Deflate({255, 1, 2, 3});
     struct Case {
         const char* what;
         LosslessBitmap bitmap;
@@ -211,7 +212,7 @@ TEST(LosslessBitmap, RefusesDataCoveringTooLittleOfTheImage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const bool toRgba : {false, true}) {
-            Bytes out = {1};
+            ByteVector out = {1};
             std::string error;
             const bool decoded = toRgba ? Lossless2ToRgba(out, c.bitmap, &error) : LosslessToBmp(out, c.bitmap, false, &error);
             EXPECT_EQ(decoded, *c.error == 0);
@@ -225,28 +226,28 @@ TEST(LosslessBitmap, RefusesDataCoveringTooLittleOfTheImage)
 
 TEST(JpegWithAlphaToPng, AlphaComesFromItsStream_UnreachedPixelsStayOpaque)
 {
-    const Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
-    Bytes rgb;
+    const ByteVector jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
+    ByteVector rgb;
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(DecodeJpegToRgb(jpeg, rgb, width, height));
     const size_t pixels = size_t{width} * height;
     struct Case {
         const char* what;
-        Bytes alpha;   // inflated stream
+        ByteVector alpha;   // inflated stream
         bool deflate;  // else passed as it is
     };
     const Case cases[] = {
-        {"full plane", Bytes(pixels, 0x80), true},
-        {"short stream", Bytes(10, 0x40), true},
-        {"longer than the image", Bytes(pixels + 99, 0xC0), true},
+        {"full plane", ByteVector(pixels, 0x80), true},
+        {"short stream", ByteVector(10, 0x40), true},
+        {"longer than the image", ByteVector(pixels + 99, 0xC0), true},
         {"no alpha data", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes png;
+        ByteVector png;
         std::string error;
         ASSERT_TRUE(JpegWithAlphaToPng(png, jpeg, c.deflate ? Deflate(c.alpha) : c.alpha, &error)) << error;
-        const Bytes rgba = PngRgba(png);
+        const ByteVector rgba = PngRgba(png);
         ASSERT_EQ(rgba.size(), pixels * 4);
         for (size_t i = 0; i < pixels; ++i) {
             const uint8_t a = i < c.alpha.size() ? c.alpha[i] : 255;
@@ -258,15 +259,15 @@ TEST(JpegWithAlphaToPng, AlphaComesFromItsStream_UnreachedPixelsStayOpaque)
 
 TEST(JpegWithAlphaToPng, FailsForDamagedAlphaOrNoJpeg)
 {
-    const Bytes jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
-    Bytes png = {1};
+    const ByteVector jpeg = test::CodecFixture("images", "jpeg-baseline.jpg");
+    ByteVector png = {1};
     std::string error;
     EXPECT_FALSE(JpegWithAlphaToPng(png, jpeg, kDamagedZlib, &error));
     EXPECT_NE(error.find("zlib"), std::string::npos) << error;
-    EXPECT_FALSE(JpegWithAlphaToPng(png, Bytes(jpeg.begin() + 2, jpeg.end()), {}, &error));
+    EXPECT_FALSE(JpegWithAlphaToPng(png, ByteVector(jpeg.begin() + 2, jpeg.end()), {}, &error));
     EXPECT_EQ(error, "no JPEG data");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(JpegWithAlphaToPng(png, Bytes(jpeg.begin(), jpeg.begin() + 100), {}, &error));
+    EXPECT_FALSE(JpegWithAlphaToPng(png, ByteVector(jpeg.begin(), jpeg.begin() + 100), {}, &error));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(png.empty());
 }

@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 #include "swf/codec/png_decoder.h"
 #include "swf/codec/png_encoder.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
@@ -22,12 +23,12 @@ uint32_t Crc32(const uint8_t* data, size_t size)
     return ~crc;
 }
 
-void PutBig32(Bytes& b, uint32_t v)
+void PutBig32(ByteVector& b, uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void AppendChunk(Bytes& png, const char* type, const Bytes& body)
+void AppendChunk(ByteVector& png, const char* type, const ByteVector& body)
 {
     PutBig32(png, static_cast<uint32_t>(body.size()));
     const size_t start = png.size();
@@ -37,10 +38,10 @@ void AppendChunk(Bytes& png, const char* type, const Bytes& body)
 }
 
 // A PNG whose header claims the size; its image data is one tiny zlib stream.
-Bytes ClaimingPng(uint32_t width, uint32_t height)
+ByteVector ClaimingPng(uint32_t width, uint32_t height)
 {
-    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    Bytes ihdr;
+    ByteVector png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    ByteVector ihdr;
     PutBig32(ihdr, width);
     PutBig32(ihdr, height);
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
@@ -53,10 +54,10 @@ Bytes ClaimingPng(uint32_t width, uint32_t height)
 TEST(PngEncode, RgbaRoundTripsThroughTheDecoder)
 {
     constexpr uint32_t kWidth = 7, kHeight = 5;
-    Bytes rgba;
+    ByteVector rgba;
     for (uint32_t i = 0; i < kWidth * kHeight; ++i)
         rgba.insert(rgba.end(), {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 31), uint8_t(i * 5 + 3)});
-    Bytes png;
+    ByteVector png;
     ASSERT_TRUE(EncodeRgbaAsPng(png, rgba, kWidth, kHeight));
     uint16_t width = 0, height = 0;
     int bitCount = 0;
@@ -65,7 +66,7 @@ TEST(PngEncode, RgbaRoundTripsThroughTheDecoder)
     EXPECT_EQ(height, kHeight);
     EXPECT_EQ(bitCount, 32);
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     ASSERT_EQ(DecodePngFromMemory(png, palette, pixels), 32);
     EXPECT_EQ(test::ToRgba(32, palette, pixels, kWidth, kHeight), rgba);
 }
@@ -78,73 +79,73 @@ TEST(PngEncode, IndexedKeepsPaddedRowsAndPaletteColoursButNotPaletteAlpha)
         palette[4 * i + 3] = uint8_t(i / 2);
     }
     // 5 x 2 pixels, rows of 8 bytes; the padding must not be taken as pixels.
-    const Bytes indices = {1, 2, 3, 4, 5, 99, 99, 99, 250, 251, 252, 253, 254, 99, 99, 99};
-    Bytes png;
+    const ByteVector indices = {1, 2, 3, 4, 5, 99, 99, 99, 250, 251, 252, 253, 254, 99, 99, 99};
+    ByteVector png;
     ASSERT_TRUE(EncodeIndexedAsPng(png, palette, indices, 5, 2));
     uint16_t width = 0, height = 0;
     int bitCount = 0;
     ASSERT_TRUE(ReadPngInfoFromMemory(png, width, height, bitCount));
     EXPECT_EQ(bitCount, 8);
     kvx::PaletteBytes decoded{};
-    Bytes pixels;
+    ByteVector pixels;
     ASSERT_EQ(DecodePngFromMemory(png, decoded, pixels), 8);
-    EXPECT_EQ(pixels, (Bytes{1, 2, 3, 4, 5, 0, 0, 0, 250, 251, 252, 253, 254, 0, 0, 0}));
+    EXPECT_EQ(pixels, (ByteVector{1, 2, 3, 4, 5, 0, 0, 0, 250, 251, 252, 253, 254, 0, 0, 0}));
     for (size_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(Bytes(&decoded[4 * i], &decoded[4 * i] + 3), Bytes(&palette[4 * i], &palette[4 * i] + 3));
+        EXPECT_EQ(ByteVector(&decoded[4 * i], &decoded[4 * i] + 3), ByteVector(&palette[4 * i], &palette[4 * i] + 3));
         EXPECT_EQ(decoded[4 * i + 3], 255);
     }
 }
 
 TEST(PngEncode, RefusesMissingPixelsAndEmptySizes)
 {
-    Bytes png = {1};
-    EXPECT_FALSE(EncodeRgbaAsPng(png, Bytes(4 * 6 - 1), 3, 2));
+    ByteVector png = {1};
+    EXPECT_FALSE(EncodeRgbaAsPng(png, ByteVector(4 * 6 - 1), 3, 2));
     EXPECT_TRUE(png.empty());
-    EXPECT_FALSE(EncodeRgbaAsPng(png, Bytes(16), 0, 2));
-    EXPECT_FALSE(EncodeIndexedAsPng(png, {}, Bytes(4 * 2 - 1), 3, 2));
+    EXPECT_FALSE(EncodeRgbaAsPng(png, ByteVector(16), 0, 2));
+    EXPECT_FALSE(EncodeIndexedAsPng(png, {}, ByteVector(4 * 2 - 1), 3, 2));
 }
 
 TEST(PngEncode, ConvertsBmpImagesIndexedOrExpanded)
 {
     for (const char* name : {"bmp-8.bmp", "bmp-rle4.bmp", "bmp-24.bmp", "bmp-32-alpha.bmp"}) {
         SCOPED_TRACE(name);
-        const Bytes bmp = test::CodecFixture("images", name);
-        const Bytes expected = test::CodecFixture("images", std::string(name) + ".rgba");
+        const ByteVector bmp = test::CodecFixture("images", name);
+        const ByteVector expected = test::CodecFixture("images", std::string(name) + ".rgba");
         const bool indexed = std::string(name).find("-8") != std::string::npos ||
                              std::string(name).find("rle") != std::string::npos;
         for (const bool expand : {false, true}) {
-            Bytes png;
+            ByteVector png;
             ASSERT_TRUE(ConvertBmpToPng(png, bmp, expand));
             kvx::PaletteBytes palette{};
-            Bytes pixels;
+            ByteVector pixels;
             const int form = DecodePngFromMemory(png, palette, pixels);
             EXPECT_EQ(form, indexed && !expand ? 8 : 32);
             EXPECT_EQ(test::ToRgba(form, palette, pixels, 13, 9), expected);
         }
     }
-    Bytes png;
+    ByteVector png;
     std::string error;
-    EXPECT_FALSE(ConvertBmpToPng(png, Bytes(20), false, &error));
+    EXPECT_FALSE(ConvertBmpToPng(png, ByteVector(20), false, &error));
     EXPECT_NE(error.find("shorter than its headers"), std::string::npos) << error;
 }
 
 TEST(PngDecode, DamagedAndOversizedImagesFailQuietly)
 {
-    const Bytes good = test::CodecFixture("images", "rgba-8.png");
+    const ByteVector good = test::CodecFixture("images", "rgba-8.png");
     ASSERT_GT(good.size(), 60u);
-    Bytes badCrc = good;
+    ByteVector badCrc = good;
     badCrc[20] ^= 0x40;  // a byte of IHDR
-    Bytes badData = good;
+    ByteVector badData = good;
     badData[good.size() - 20] ^= 0xFF;  // inside the compressed image data
     struct Case {
         const char* what;
-        Bytes png;
+        ByteVector png;
         const char* error;
     };
     const Case cases[] = {
-        {"not a PNG", Bytes(good.begin() + 1, good.end()), "not a PNG"},
-        {"cut in the header", Bytes(good.begin(), good.begin() + 20), "PNG: "},
-        {"cut in the image data", Bytes(good.begin(), good.end() - 30), "PNG: "},
+        {"not a PNG", ByteVector(good.begin() + 1, good.end()), "not a PNG"},
+        {"cut in the header", ByteVector(good.begin(), good.begin() + 20), "PNG: "},
+        {"cut in the image data", ByteVector(good.begin(), good.end() - 30), "PNG: "},
         {"header checksum wrong", badCrc, "PNG: "},
         {"image data damaged", badData, "PNG: "},
         {"100000 x 100000", ClaimingPng(100000, 100000), "PNG: "},
@@ -155,7 +156,7 @@ TEST(PngDecode, DamagedAndOversizedImagesFailQuietly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kvx::PaletteBytes palette{};
-        Bytes pixels{1};
+        ByteVector pixels{1};
         std::string error;
         EXPECT_EQ(DecodePngFromMemory(c.png, palette, pixels, &error), 0);
         EXPECT_TRUE(pixels.empty());
@@ -176,12 +177,12 @@ TEST(PngDecode, DamagedAndOversizedImagesFailQuietly)
 TEST(PngDecode, MaximallyCompressedImageStillDecodes)
 {
     constexpr uint32_t kSide = 2048;
-    const Bytes rgba(size_t{kSide} * kSide * 4, 0);
-    Bytes png;
+    const ByteVector rgba(size_t{kSide} * kSide * 4, 0);
+    ByteVector png;
     ASSERT_TRUE(EncodeRgbaAsPng(png, rgba, kSide, kSide));
     EXPECT_LT(png.size() * 900, rgba.size());
     kvx::PaletteBytes palette{};
-    Bytes pixels;
+    ByteVector pixels;
     std::string error;
     EXPECT_EQ(DecodePngFromMemory(png, palette, pixels, &error), 32) << error;
 }

@@ -1,4 +1,5 @@
 #include "swf/codec/sound_format_chunk.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
-uint32_t U32(const Bytes& b, size_t at)
+uint32_t U32(const ByteVector& b, size_t at)
 {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -44,27 +45,27 @@ TEST(SoundFormatChunk, FieldsFollowTheMovieSoundFields)
 TEST(SoundFormatChunk, StoredAsThePcmFormatChunk)
 {
     const auto bytes = CSoundFormatChunk(1, true, 3).Bytes();
-    const Bytes expected = {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,  // id, size, PCM, channels
+    const ByteVector expected = {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,  // id, size, PCM, channels
                             0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected);
+    EXPECT_EQ(ByteVector(bytes.begin(), bytes.end()), expected);
 }
 
 TEST(BuildWav, HeadersPrecedeThePcmBytes)
 {
     const CSoundFormatChunk chunk(0, true, 2);
-    Bytes pcm(1000);
+    ByteVector pcm(1000);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i * 7);
-    Bytes wav;
+    ByteVector wav;
     ASSERT_TRUE(BuildWav(chunk, wav, pcm));
     ASSERT_EQ(wav.size(), 1044u);
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
     EXPECT_EQ(U32(wav, 4), 1036u);
     EXPECT_EQ(std::memcmp(&wav[8], "WAVE", 4), 0);
     const auto format = chunk.Bytes();
-    EXPECT_EQ(Bytes(wav.begin() + 12, wav.begin() + 36), Bytes(format.begin(), format.end()));
+    EXPECT_EQ(ByteVector(wav.begin() + 12, wav.begin() + 36), ByteVector(format.begin(), format.end()));
     EXPECT_EQ(std::memcmp(&wav[36], "data", 4), 0);
     EXPECT_EQ(U32(wav, 40), 1000u);
-    EXPECT_EQ(Bytes(wav.begin() + 44, wav.end()), pcm);
+    EXPECT_EQ(ByteVector(wav.begin() + 44, wav.end()), pcm);
 
     ASSERT_TRUE(BuildWav(chunk, wav, {}));
     EXPECT_EQ(wav.size(), 44u);
@@ -78,7 +79,7 @@ TEST(BuildWav, PcmTooLongForTheSizeFieldsFails)
     const size_t length = size_t{UINT32_MAX} - 35;
     void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(reserved, MAP_FAILED);
-    Bytes wav = {1};
+    ByteVector wav = {1};
     EXPECT_FALSE(BuildWav(CSoundFormatChunk(1, true, 3), wav, {static_cast<const uint8_t*>(reserved), length}));
     EXPECT_TRUE(wav.empty());
     munmap(reserved, length);

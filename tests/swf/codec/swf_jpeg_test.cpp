@@ -1,34 +1,35 @@
 #include "codec_test_util.h"
 
 #include "swf/codec/swf_jpeg.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 
-Bytes Join(std::initializer_list<Bytes> parts)
+ByteVector Join(std::initializer_list<ByteVector> parts)
 {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    ByteVector out;
+    for (const ByteVector& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-const Bytes kSoi = {0xFF, 0xD8}, kEoi = {0xFF, 0xD9}, kSos = {0xFF, 0xDA};
-const Bytes kTables = Join({kSoi, {0xFF, 0xDB, 1, 2}, kEoi});
-const Bytes kHead = {0xFF, 0xC0, 3, 4};  // stands for the frame header
-const Bytes kScan = {5, 6, 7};
+const ByteVector kSoi = {0xFF, 0xD8}, kEoi = {0xFF, 0xD9}, kSos = {0xFF, 0xDA};
+const ByteVector kTables = Join({kSoi, {0xFF, 0xDB, 1, 2}, kEoi});
+const ByteVector kHead = {0xFF, 0xC0, 3, 4};  // stands for the frame header
+const ByteVector kScan = {5, 6, 7};
 
 TEST(MergeJpegTables, PutsTheTablesBeforeTheStartOfScan)
 {
     struct Case {
         const char* what;
-        Bytes tables, image;
+        ByteVector tables, image;
         bool result;
-        Bytes out;
+        ByteVector out;
     };
-    const Bytes image = Join({kSoi, kHead, kSos, kScan, kEoi});
+    const ByteVector image = Join({kSoi, kHead, kSos, kScan, kEoi});
     const Case cases[] = {
         {"tables and image", kTables, image, true, Join({kSoi, kHead, {0xFF, 0xDB, 1, 2}, kSos, kScan, kEoi})},
         {"no start of scan: before the end", kTables, Join({kSoi, kHead, kEoi}),
@@ -40,7 +41,7 @@ TEST(MergeJpegTables, PutsTheTablesBeforeTheStartOfScan)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes out = {9};
+        ByteVector out = {9};
         EXPECT_EQ(MergeJpegTables(c.tables, c.image, out), c.result);
         EXPECT_EQ(out, c.out);
     }
@@ -50,12 +51,12 @@ TEST(NormalizeSwfJpeg, FindsTheJpegInWhatMoviesStore)
 {
     struct Case {
         const char* what;
-        Bytes data;
+        ByteVector data;
         bool result;
-        Bytes out;
+        ByteVector out;
     };
-    const Bytes jpeg = Join({kSoi, kHead, kSos, kScan, kEoi});
-    const Bytes merged = Join({kSoi, kHead, {0xFF, 0xDB, 1, 2}, kSos, kScan, kEoi});
+    const ByteVector jpeg = Join({kSoi, kHead, kSos, kScan, kEoi});
+    const ByteVector merged = Join({kSoi, kHead, {0xFF, 0xDB, 1, 2}, kSos, kScan, kEoi});
     const Case cases[] = {
         {"a plain JPEG", jpeg, true, jpeg},
         {"stray FF D9 FF D8 in front", Join({kEoi, kSoi, jpeg}), true, jpeg},
@@ -69,8 +70,8 @@ TEST(NormalizeSwfJpeg, FindsTheJpegInWhatMoviesStore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes stored = c.data;
-        Bytes out = {9};
+        const ByteVector stored = c.data;
+        ByteVector out = {9};
         EXPECT_EQ(NormalizeSwfJpeg(c.data, out), c.result);
         EXPECT_EQ(out, c.out);
         EXPECT_EQ(c.data, stored) << "the caller's bytes are never changed";

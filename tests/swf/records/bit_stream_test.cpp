@@ -1,10 +1,11 @@
 #include "swf/records/bit_stream.h"
 
 #include "swf/write/write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::Hex;
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The 5-bit value as a string of bits.
 std::string FiveBits(uint32_t value)
 {
-    const Bytes bytes = test::Written([&](FBitStream& out) { out.WriteBits(value, 5); });
+    const ByteVector bytes = test::Written([&](FBitStream& out) { out.WriteBits(value, 5); });
     std::string bits;
     for (int i = 7; i >= 3; --i) bits += (bytes[0] >> i) & 1 ? '1' : '0';
     return bits;
@@ -123,7 +124,7 @@ TEST(Emission, SecondEmissionHasNoBlocks)
     out.WriteByte(1);
     out.Append(block, sizeof block);
     out.WriteByte(2);
-    Bytes first(out.GetSize());
+    ByteVector first(out.GetSize());
     EXPECT_EQ(out.CopyTo(first.data()), 5u);
     EXPECT_EQ(Hex(first), "01 CC DD EE 02");
     EXPECT_EQ(Hex(test::Emit(out)), "01 02");

@@ -4,13 +4,14 @@
 #include "swf/records/tag_code.h"
 
 #include "round_trip.h"
+#include "support/swf_fixture_builder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 template <typename Read>
-auto ReadOf(const Bytes& bytes, Read read)
+auto ReadOf(const ByteVector& bytes, Read read)
 {
     kvx::RecordReader in(bytes.data(), bytes.size());
     return read(in);
@@ -36,9 +37,9 @@ TEST(ControlRecordValues, RoundTrip)
 TEST(ControlRecordValues, ReadEveryField)
 {
     using namespace kvx;
-    const Bytes password = {'p', 'w', 0};
-    const Bytes uuid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const Bytes payload = {0xAA, 0xBB};
+    const ByteVector password = {'p', 'w', 0};
+    const ByteVector uuid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const ByteVector payload = {0xAA, 0xBB};
 
     EXPECT_TRUE(ReadOf({5, 0, 2, 0}, ReadRemoveObject) == (RemoveObjectRecord{5, 2}));
     EXPECT_TRUE(ReadOf({5}, ReadRemoveObject) == (RemoveObjectRecord{5, 0}));

@@ -3,10 +3,11 @@
 #include "swf/records/record_reader.h"
 
 #include "read_cases.h"
+#include "support/swf_fixture_builder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using kvx::FilterList;
 
 std::unique_ptr<CSWFFilter> Blur(int32_t x, int32_t y, uint8_t flags)
@@ -39,9 +40,9 @@ FilterList List(std::unique_ptr<CSWFFilter> a, std::unique_ptr<CSWFFilter> b = n
 
 TEST(FilterListRecord, ReadsUntilItsCountOrItsEnd)
 {
-    const Bytes blur = {kFilterBlur, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x08};
+    const ByteVector blur = {kFilterBlur, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x08};
     const auto listOf = [&](std::initializer_list<uint8_t> head, std::initializer_list<uint8_t> tail) {
-        Bytes bytes(head);
+        ByteVector bytes(head);
         bytes.insert(bytes.end(), blur.begin(), blur.end());
         bytes.insert(bytes.end(), tail);
         return bytes;

@@ -3,6 +3,7 @@
 
 #include "read_cases.h"
 #include "round_trip.h"
+#include "support/swf_fixture_builder.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ using namespace kvx;
 using test::Layout;
 using test::RoundTripCase;
 using test::ExpectBodyReads;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 // A glyph of no edges: index sizes fill 1 and line 0, then the end record.
 const Shape kEmptyGlyph{.fillBits = 1};
@@ -122,7 +123,7 @@ TEST(FontValues, DefineFont2WithoutItsCodesRead)
 // their walks together would read the record eight times.
 TEST(FontValues, DefineFont2_OverlappingGlyphs_EndTheWalkEarly)
 {
-    Bytes body = Layout("01 00 00 00 00 08 00");
+    ByteVector body = Layout("01 00 00 00 00 08 00");
     for (int i = 0; i < 9; ++i) body.insert(body.end(), {18, 0});
     body.insert(body.end(), 40, 0xFF);
     RecordReader in(body);
@@ -165,7 +166,7 @@ TEST(FontValues, DefineFontInfoReads)
 
 TEST(FontValues, DefineFont4Reads)
 {
-    const Bytes body = Layout("05 00 05 46 6F 00 DE AD");
+    const ByteVector body = Layout("05 00 05 46 6F 00 DE AD");
     ExpectBodyReads<DefineFont4Record>(
         {
             {"font data", body,

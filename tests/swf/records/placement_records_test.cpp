@@ -4,14 +4,15 @@
 
 #include "read_cases.h"
 #include "round_trip.h"
+#include "support/swf_fixture_builder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 using kvx::ClipActionRecord;
 using kvx::PlaceObject2Record;
 
-Bytes Joined(Bytes head, const Bytes& tail)
+ByteVector Joined(ByteVector head, const ByteVector& tail)
 {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
@@ -25,17 +26,17 @@ SWFMatrix Translation(int32_t x, int32_t y)
     return m;
 }
 
-const Bytes kStopPlay = {0x07, 0x06, 0x00};
-const Bytes kStop = {0x07, 0x00};
-const Bytes kPlay = {0x06, 0x00};
+const ByteVector kStopPlay = {0x07, 0x06, 0x00};
+const ByteVector kStop = {0x07, 0x00};
+const ByteVector kPlay = {0x06, 0x00};
 
 // A SWF 5 block: a load event (stop, play), then a mouse-down event (stop).
-const Bytes kNarrowBlock = {0x00, 0x00, 0x21, 0x00,                                    // reserved, all events
+const ByteVector kNarrowBlock = {0x00, 0x00, 0x21, 0x00,                                    // reserved, all events
                             0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x06, 0x00,      // load
                             0x20, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00,            // mouse down
                             0x00, 0x00};
 // A SWF 6 block: a key-press event (key 0x41, stop), then a load event (play).
-const Bytes kWideBlock = {0x00, 0x00, 0x01, 0x00, 0x02, 0x00,                                // reserved, all events
+const ByteVector kWideBlock = {0x00, 0x00, 0x01, 0x00, 0x02, 0x00,                                // reserved, all events
                           0x00, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x41, 0x07, 0x00,  // key press
                           0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00,        // load
                           0x00, 0x00, 0x00, 0x00};
@@ -50,7 +51,7 @@ PlaceObject2Record Placed(uint16_t flags, uint16_t depth, uint16_t id)
 }
 
 PlaceObject2Record WithClipActions(PlaceObject2Record place, uint32_t allEvents,
-                                   std::vector<ClipActionRecord> records, const Bytes& block)
+                                   std::vector<ClipActionRecord> records, const ByteVector& block)
 {
     place.flags |= kPlaceHasClipActions;
     place.clipActions = {allEvents, std::move(records)};
@@ -68,7 +69,7 @@ TEST(PlacementRecords, PlaceObject2_RoundTrips)
     every.clipDepth = 9;
     PlaceObject2Record move = Placed(kPlaceMove | kPlaceHasRatio, 3, 0);
     move.ratio = 7;
-    const Bytes placeHead = {0x82, 0x01, 0x00, 0x02, 0x00};
+    const ByteVector placeHead = {0x82, 0x01, 0x00, 0x02, 0x00};
 
     test::ExpectRoundTrips<PlaceObject2Record>(
         {
@@ -111,13 +112,13 @@ TEST(PlacementRecords, PlaceObject_HasAColorTransformWhenBytesAreLeft)
 
 TEST(PlacementRecords, PlaceObject3_StepsOverCacheVisibleAndBackgroundBeforeItsClipActions)
 {
-    const Bytes block = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+    const ByteVector block = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
                          0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
                          0x00, 0x00, 0x00, 0x00};
-    const Bytes end = {0x00};
+    const ByteVector end = {0x00};
     const uint16_t flags = kPlaceHasClassName | kPlaceHasCharacter | kPlaceHasFilterList | kPlaceHasBlendMode |
                            kPlaceHasCacheAsBitmap | kPlaceHasVisible | kPlaceHasBackgroundColor;
-    const Bytes head = {0x82, 0x6F, 0x01, 0x00, 'a', '.', 'B', 0x00, 0x05, 0x00,
+    const ByteVector head = {0x82, 0x6F, 0x01, 0x00, 'a', '.', 'B', 0x00, 0x05, 0x00,
                         0x01, kFilterBlur, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x08,  // one blur
                         0x03, 0x01, 0x01, 0x11, 0x22, 0x33, 0x44};
     PlaceObject2Record expected =
@@ -139,11 +140,11 @@ TEST(PlacementRecords, PlaceObject3_StepsOverCacheVisibleAndBackgroundBeforeItsC
 
 TEST(PlacementRecords, ClipActions_EndAtTheMarker_TheRecordEnd_OrActionsRunningPastIt)
 {
-    const Bytes empty = {};
+    const ByteVector empty = {};
     test::ExpectReads<kvx::ClipActions>(
         {
             {"end marker", 6, kWideBlock, {0x20001, {{kvx::kClipEventKeyPress, 0x41, kStop}, {0x01, {}, kPlay}}}},
-            {"no end marker", 5, Bytes(kNarrowBlock.begin(), kNarrowBlock.end() - 2),
+            {"no end marker", 5, ByteVector(kNarrowBlock.begin(), kNarrowBlock.end() - 2),
              {0x21, {{0x01, {}, kStopPlay}, {0x20, {}, kStop}}}},
             // The second record claims 255 bytes where one is left.
             {"actions past the end", 6,

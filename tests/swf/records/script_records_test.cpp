@@ -4,14 +4,15 @@
 #include "swf/records/tag_code.h"
 
 #include "read_cases.h"
+#include "support/swf_fixture_builder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 TEST(ScriptRecords, ActionBytesAreViewsOfTheBody)
 {
-    const Bytes actions = {0x07, 0x00};
+    const ByteVector actions = {0x07, 0x00};
     test::ExpectReads<kvx::DoActionRecord>(
         {{"actions", 6, actions, {actions}}, {"empty", 6, {}, {}}},
         [](kvx::RecordReader& in, uint8_t) { return kvx::ReadDoAction(in); });
@@ -25,7 +26,7 @@ TEST(ScriptRecords, ActionBytesAreViewsOfTheBody)
 
 TEST(ScriptRecords, DoAbc2_LeadsTheData_WithFlagsAndAName)
 {
-    const Bytes abc = {0x10, 0x00, 0x2E, 0x00};
+    const ByteVector abc = {0x10, 0x00, 0x2E, 0x00};
     test::ExpectReads<kvx::DoAbcRecord>(
         {
             {"DoABC", 9, abc, {0, "", abc}},

@@ -5,6 +5,7 @@
 
 #include "read_cases.h"
 #include "round_trip.h"
+#include "support/swf_fixture_builder.h"
 
 #include <string_view>
 
@@ -14,10 +15,10 @@ using namespace kvx;
 using test::Layout;
 using test::RoundTripCase;
 using test::ExpectReads;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
-constexpr SWFMatrix kIdentity{};
-constexpr SWFMatrix kTranslate{.translateX = 10, .translateY = -10};  // 0A AB 00
+constexpr SWFMatrix kIdentityMatrix{};
+constexpr SWFMatrix kTranslateMatrix{.translateX = 10, .translateY = -10};  // 0A AB 00
 // 0, 100, 0, 100 in 8 bits; a RECT ends on a whole byte.
 const char* const kRect100 = "b01000 b00000000 b01100100 b00000000 b01100100 |";
 
@@ -35,7 +36,7 @@ TEST(ShapeStyleValues, FillStylesRoundTrip)
             {"solid rgba", 3, Solid(0x80112233), Layout("00 11 22 33 80")},
             {"linear gradient", 2,
              {.type = FillType::kLinearGradient,
-              .matrix = kTranslate,
+              .matrix = kTranslateMatrix,
               .gradient = {.records = {{0, 0xFFFF0000}, {255, 0xFF0000FF}}}},
              Layout("10 0A AB 00 02 00 FF 00 00 FF 00 00 FF")},
             // Reflect spread and linear-RGB interpolation: 01 01, one record.
@@ -90,7 +91,7 @@ TEST(ShapeStyleValues, StyleArraysRoundTrip)
 {
     ShapeStyles extended;
     extended.fillStyles.assign(255, Solid(0xFF010203));
-    Bytes extendedBytes = Layout("FF FF 00");
+    ByteVector extendedBytes = Layout("FF FF 00");
     for (int i = 0; i < 255; ++i) extendedBytes.insert(extendedBytes.end(), {0x00, 0x01, 0x02, 0x03});
     extendedBytes.push_back(0x00);
 
@@ -229,7 +230,7 @@ TEST(DefineShapeValues, BodiesRoundTrip)
 
 TEST(DefineShapeValues, TruncatedBodyReadsZeros)
 {
-    const Bytes bytes = Layout("07 00");
+    const ByteVector bytes = Layout("07 00");
     RecordReader in(bytes.data(), bytes.size());
     EXPECT_TRUE((ReadDefineShape(in, 4) == DefineShapeRecord{.version = 4, .id = 7}));
     EXPECT_TRUE(in.Overran());
@@ -267,7 +268,7 @@ TEST(MorphShapeValues, BodiesRoundTrip)
         .endEdgeBounds = {10, 90, 10, 90},
         .usesScalingStrokes = true,
         .fillStyles = {{.type = FillType::kFocalGradient,
-                        .endMatrix = kTranslate,
+                        .endMatrix = kTranslateMatrix,
                         .gradient = {.records = {{0, 0xFF112233, 0xFF, 0xFF445566}},
                                      .startFocalPoint = 0x80,
                                      .endFocalPoint = -0x80}},

@@ -2,12 +2,13 @@
 #include "swf/records/text_records.h"
 
 #include "round_trip.h"
+#include "support/swf_fixture_builder.h"
 
 namespace {
 
 using namespace kvx;
 using test::Layout;
-using Bytes = std::vector<uint8_t>;
+using test::ByteVector;
 
 // 0, 100, 0, 100 in 8 bits.
 const char* const kRect100 = "b01000 b00000000 b01100100 b00000000 b01100100 |";
@@ -56,7 +57,7 @@ TEST(TextValues, DefineTextWithoutAWriterRead)
 {
     struct Case {
         std::string name;
-        Bytes bytes;
+        ByteVector bytes;
         std::vector<TextRecord> records;
         bool overran;
     } const cases[] = {
@@ -120,7 +121,7 @@ TEST(TextValues, DefineEditTextRoundTrips)
 // Strings past the end are empty.
 TEST(TextValues, DefineEditTextCutShortReads)
 {
-    const Bytes body = Layout("01 00 08 00 81 00 02 00");
+    const ByteVector body = Layout("01 00 08 00 81 00 02 00");
     RecordReader in(body);
     const DefineEditTextRecord text = ReadDefineEditText(in);
     EXPECT_TRUE(text == (DefineEditTextRecord{.id = 1, .flags = kHasText | kHasFont, .fontId = 2}));

@@ -18,6 +18,7 @@
 
 #include "support/bitmap_records.h"
 #include "support/image_files.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ using test::PropertiesOf;
 
 
 // A glyph outline of `edges` diagonal edges, about 29 bits each.
-std::unique_ptr<FShape> Glyph(size_t edges)
+std::unique_ptr<FShape> EdgesGlyph(size_t edges)
 {
     auto glyph = std::make_unique<FShape>();
     glyph->AddShapeRec(
@@ -52,7 +53,7 @@ std::unique_ptr<FDTDefineFont2> Font(FMovieWriter& writer, const std::string& na
     auto font = std::make_unique<FDTDefineFont2>(writer, name, encoding, false, true, 900, 200, -2, 1);
     for (size_t i = 0; i < codes.size(); ++i) {
         const size_t size = edges.at(i % edges.size());
-        EXPECT_TRUE(font->AddGlyph(size ? Glyph(size) : nullptr, codes[i], int16_t(500 + i),
+        EXPECT_TRUE(font->AddGlyph(size ? EdgesGlyph(size) : nullptr, codes[i], int16_t(500 + i),
                                    FRect(0, -700, 1000, 300)));
     }
     return font;

@@ -10,12 +10,13 @@
 
 #include "support/fixtures.h"
 #include "write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 #include <thread>
 #include <zlib.h>
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::Hex;
 
 namespace {
@@ -50,17 +51,17 @@ std::vector<uint16_t> AddSampleRecords(FMovieWriter& writer)
     return ids;
 }
 
-Bytes Build(FMovieWriter& writer, float rate, uint8_t version, bool compress)
+ByteVector Build(FMovieWriter& writer, float rate, uint8_t version, bool compress)
 {
     FBitStream out;
     EXPECT_TRUE(writer.BuildMovie(out, 0, 11000, 0, 8000, rate, version, compress)) << writer.LastError();
     return out.TakeBytes();
 }
 
-Bytes Inflate(const Bytes& movie)
+ByteVector Inflate(const ByteVector& movie)
 {
     const uint32_t declared = test::ReadLittle(movie, 4, 4);
-    Bytes body(declared - 8);
+    ByteVector body(declared - 8);
     uLongf size = body.size();
     EXPECT_EQ(uncompress(body.data(), &size, movie.data() + 8, movie.size() - 8), Z_OK);
     EXPECT_EQ(size, body.size()) << "inflates to the declared length";
@@ -83,8 +84,8 @@ TEST(BuildMovie, RateIsFixedPointFractionFirst)
     } cases[] = {{24.5f, "80 18"}, {12.0f, "00 0C"}, {29.97f, "F8 1D"}, {0.0f, "00 00"}};
     for (const auto& c : cases) {
         FMovieWriter writer;
-        const Bytes movie = Build(writer, c.rate, 6, false);
-        EXPECT_EQ(Hex(Bytes(movie.begin() + 17, movie.begin() + 19)), c.bytes) << c.rate;
+        const ByteVector movie = Build(writer, c.rate, 6, false);
+        EXPECT_EQ(Hex(ByteVector(movie.begin() + 17, movie.begin() + 19)), c.bytes) << c.rate;
     }
 }
 
@@ -92,24 +93,24 @@ TEST(BuildMovie, CompressesOnlyFromVersion6AndDeclaresTheInflatedLength)
 {
     FMovieWriter plainWriter;
     AddSampleRecords(plainWriter);
-    const Bytes plain = Build(plainWriter, 24.0f, 10, false);
-    EXPECT_EQ(Hex(Bytes(plain.begin(), plain.begin() + 4)), "46 57 53 0A");
+    const ByteVector plain = Build(plainWriter, 24.0f, 10, false);
+    EXPECT_EQ(Hex(ByteVector(plain.begin(), plain.begin() + 4)), "46 57 53 0A");
     EXPECT_EQ(test::ReadLittle(plain, 4, 4), plain.size());
 
     for (const uint8_t version : {6, 10}) {
         FMovieWriter writer;
         AddSampleRecords(writer);
-        const Bytes packed = Build(writer, 24.0f, version, true);
+        const ByteVector packed = Build(writer, 24.0f, version, true);
         ASSERT_EQ(packed[0], 'C');
         EXPECT_EQ(packed[3], version);
-        EXPECT_EQ(Inflate(packed), Bytes(plain.begin() + 8, plain.end())) << int(version);
+        EXPECT_EQ(Inflate(packed), ByteVector(plain.begin() + 8, plain.end())) << int(version);
     }
 
     FMovieWriter old;
     AddSampleRecords(old);
-    const Bytes v5 = Build(old, 24.0f, 5, true);
-    EXPECT_EQ(Hex(Bytes(v5.begin(), v5.begin() + 4)), "46 57 53 05");
-    EXPECT_EQ(Bytes(v5.begin() + 8, v5.end()), Bytes(plain.begin() + 8, plain.end()));
+    const ByteVector v5 = Build(old, 24.0f, 5, true);
+    EXPECT_EQ(Hex(ByteVector(v5.begin(), v5.begin() + 4)), "46 57 53 05");
+    EXPECT_EQ(ByteVector(v5.begin() + 8, v5.end()), ByteVector(plain.begin() + 8, plain.end()));
 }
 
 TEST(BuildMovie, FrameCountComesFromShowFrameRecords)
@@ -118,9 +119,9 @@ TEST(BuildMovie, FrameCountComesFromShowFrameRecords)
     AddSampleRecords(writer);
     writer.AddTag(std::make_unique<FCTShowFrame>());
     EXPECT_EQ(writer.FrameCount(), 2u);
-    const Bytes movie = Build(writer, 12.0f, 6, false);
+    const ByteVector movie = Build(writer, 12.0f, 6, false);
     EXPECT_EQ(test::ReadLittle(movie, 19, 2), 2u);
-    EXPECT_EQ(Hex(Bytes(movie.end() - 4, movie.end())), "40 00 00 00") << "last ShowFrame, then End";
+    EXPECT_EQ(Hex(ByteVector(movie.end() - 4, movie.end())), "40 00 00 00") << "last ShowFrame, then End";
 }
 
 TEST(BuildMovie, RefusesAStreamThatIsNotEmpty)

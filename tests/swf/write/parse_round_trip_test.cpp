@@ -16,6 +16,7 @@
 
 #include "parsed_build.h"
 #include "write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::ParsedBuild;
 
 
@@ -40,7 +41,7 @@ public:
     void Add(Owner& owner, std::unique_ptr<FObj> record)
     {
         const auto* definition = dynamic_cast<const FDT*>(record.get());
-        const Bytes tag = test::TagBytes(*record, version_);
+        const ByteVector tag = test::TagBytes(*record, version_);
         const auto code = uint16_t((tag[0] | tag[1] << 8) >> 6);
         visits_.emplace_back(depth_, code, uint32_t(tag.size()), definition ? definition->GetId() : -1);
         owner.AddTag(std::move(record));
@@ -99,13 +100,13 @@ std::vector<Visit> AddEveryKind(FMovieWriter& writer, uint8_t version)
     main.Add(writer, std::move(shape4));
     main.Add(writer, std::make_unique<FDTDefineBitsJPEG2>(writer, kJpeg, false));
     main.Add(writer, std::make_unique<FDTDefineBitsJPEG3>(writer, kJpeg, kAlpha));
-    const Bytes pixels(8 * 2, 0x7F);
-    main.Add(writer, std::make_unique<FDTDefineBitsLosslessBase>(writer, 5, 2, 2, Bytes(), 0, pixels));
-    const Bytes palette = {1, 2, 3, 4, 5, 6, 7, 8};
+    const ByteVector pixels(8 * 2, 0x7F);
+    main.Add(writer, std::make_unique<FDTDefineBitsLosslessBase>(writer, 5, 2, 2, ByteVector(), 0, pixels));
+    const ByteVector palette = {1, 2, 3, 4, 5, 6, 7, 8};
     main.Add(writer, std::make_unique<FDTDefineBitsLossless2>(writer, 3, 2, 2, palette, 2, pixels));
     auto sound = std::make_unique<FDTDefineSound>(writer);
     sound->SetFormat(3, 1, true, false);
-    sound->SetSamples(4, Bytes(8, 0x11));
+    sound->SetSamples(4, ByteVector(8, 0x11));
     const uint16_t soundId = sound->GetId();
     main.Add(writer, std::move(sound));
     auto font =
@@ -194,7 +195,7 @@ TEST(WriterRoundTrip, ParserMeetsEveryRecordAsWritten)
 // One clip event as the parser found it, with its action bytes.
 struct FoundEvent {
     uint32_t flags;
-    Bytes actions;
+    ByteVector actions;
     friend bool operator==(const FoundEvent&, const FoundEvent&) = default;
 };
 
@@ -205,7 +206,7 @@ std::vector<FoundEvent> EventsOf(const CSWFParse& parse)
     for (const kvx::ActionBlock& block : parse.GetRoot()->ActionBlocks()) {
         if (block.kind != ASK_CLIP_EVENT) continue;
         const std::span<const uint8_t> bytes = parse.GetBlockBytes(block);
-        events.push_back({block.eventFlags, Bytes(bytes.begin(), bytes.end())});
+        events.push_back({block.eventFlags, ByteVector(bytes.begin(), bytes.end())});
     }
     return events;
 }
@@ -218,7 +219,7 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
     };
     // A SWF 5 placement of binary data 5, byte by byte: 16-bit event flags,
     // a load and a mouse-down event.
-    const Bytes placement = {0x82, 0x01, 0x00, 0x05, 0x00,  // clip actions, character; depth 1, id 5
+    const ByteVector placement = {0x82, 0x01, 0x00, 0x05, 0x00,  // clip actions, character; depth 1, id 5
                              0x00, 0x00, 0x21, 0x00,        // reserved, all events
                              0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x06, 0x00,  // load
                              0x20, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00,        // mouse down
@@ -239,7 +240,7 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
     const CSWFTag& record = *frame.Records().at(0);
     const auto raw = source.parse.GetRecordBytes(record).subspan(placed.clipActionsOffset - record.recordOffset,
                                                                  placed.clipActionsLength);
-    ASSERT_EQ(Bytes(raw.begin(), raw.end()), Bytes(placement.begin() + 5, placement.end()));
+    ASSERT_EQ(ByteVector(raw.begin(), raw.end()), ByteVector(placement.begin() + 5, placement.end()));
 
     for (const uint8_t version : {5, 6}) {
         SCOPED_TRACE(int(version));

@@ -3,10 +3,11 @@
 #include "swf/write/sprite_tag.h"
 
 #include "write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::Hex;
 
 namespace {
@@ -19,18 +20,18 @@ FCTPlaceObject2 Placement()
 // The clip actions of a placement body: after flags, depth and id.
 std::string ClipActions(FCTPlaceObject2& place, uint8_t version)
 {
-    const Bytes body = test::BodyBytes(place, version);
+    const ByteVector body = test::BodyBytes(place, version);
     EXPECT_TRUE(body[0] & 0x80) << "has-clip-actions flag";
-    return Hex(Bytes(body.begin() + 5, body.end()));
+    return Hex(ByteVector(body.begin() + 5, body.end()));
 }
 
 // A SWF 5 block: load event (stop, play), then a mouse-down event (stop).
-const Bytes kNarrowBlock = {0x00, 0x00, 0x21, 0x00,                   // reserved, all events
+const ByteVector kNarrowBlock = {0x00, 0x00, 0x21, 0x00,                   // reserved, all events
                             0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x06, 0x00,  // load
                             0x20, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00,        // mouse down
                             0x00, 0x00};
 // A SWF 6 block: a key-press event (key 0x41, stop), then a load event (play).
-const Bytes kWideBlock = {0x00, 0x00, 0x01, 0x00, 0x02, 0x00,                           // reserved, all events
+const ByteVector kWideBlock = {0x00, 0x00, 0x01, 0x00, 0x02, 0x00,                           // reserved, all events
                           0x00, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x41, 0x07, 0x00,  // key press
                           0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00,        // load
                           0x00, 0x00, 0x00, 0x00};
@@ -46,7 +47,7 @@ TEST(PlaceObject2, FieldsFollowTheirFlags)
 
 TEST(PlaceObject2, RawClipActionsOfFiveBytesAreNotWritten)
 {
-    const Bytes raw = {0, 0, 1, 0, 0};
+    const ByteVector raw = {0, 0, 1, 0, 0};
     FCTPlaceObject2 place = Placement();
     place.SetClipActionData(raw, 6);
     EXPECT_EQ(Hex(test::BodyBytes(place, 6)), "02 01 00 02 00");
@@ -54,7 +55,7 @@ TEST(PlaceObject2, RawClipActionsOfFiveBytesAreNotWritten)
 
 TEST(PlaceObject2, RawBlockKeepsItsRecordsWithoutHeaderAndEndMarker)
 {
-    const Bytes raw = {0, 0, 0x01, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0, 0, 0, 0};
+    const ByteVector raw = {0, 0, 0x01, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0, 0, 0, 0};
     FCTPlaceObject2 place = Placement();
     place.SetClipActionData(raw, 6);
     EXPECT_EQ(ClipActions(place, 6), "00 00 01 00 00 00 AA BB CC DD 00 00 00 00");
@@ -104,7 +105,7 @@ TEST(PlaceObject2, WideEventsAreNarrowedForSwf5Movies)
 
 TEST(PlaceObject2, TruncatedRecordsAreDroppedWhenConverting)
 {
-    Bytes raw = kNarrowBlock;
+    ByteVector raw = kNarrowBlock;
     raw.resize(raw.size() - 6);  // the mouse-down actions run past the end
     FCTPlaceObject2 place = Placement();
     place.SetClipActionData(raw, 5);
@@ -119,9 +120,9 @@ TEST(PlaceObject2, PlacementsInsideSpritesUseTheMovieLayout)
                                                    std::nullopt, 0);
     place->SetClipActionData(kNarrowBlock, 5);
     sprite.AddTag(std::move(place));
-    const Bytes body = test::BodyBytes(sprite, 6);
+    const ByteVector body = test::BodyBytes(sprite, 6);
     // id, frame count, PlaceObject2 header, flags, depth, id, then the widened header.
-    EXPECT_EQ(Hex(Bytes(body.begin() + 11, body.begin() + 17)), "00 00 21 00 00 00");
+    EXPECT_EQ(Hex(ByteVector(body.begin() + 11, body.begin() + 17)), "00 00 21 00 00 00");
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 #include "swf/write/movie_writer.h"
 
 #include "write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::Hex;
 
 namespace {
@@ -31,8 +32,8 @@ std::unique_ptr<FFillStyleArray> Solids(size_t count)
 TEST(StyleArrays, CountIsOneByteBelow255ElseEscapedWord)
 {
     EXPECT_EQ(test::Written([](FBitStream& out) { Solids(254)->Write(out); })[0], 0xFE);
-    const Bytes escaped = test::Written([](FBitStream& out) { Solids(255)->Write(out); });
-    EXPECT_EQ(Hex(Bytes(escaped.begin(), escaped.begin() + 4)), "FF FF 00 00");
+    const ByteVector escaped = test::Written([](FBitStream& out) { Solids(255)->Write(out); });
+    EXPECT_EQ(Hex(ByteVector(escaped.begin(), escaped.begin() + 4)), "FF FF 00 00");
     EXPECT_EQ(escaped.size(), 3u + 255 * 4);
 }
 

@@ -6,32 +6,33 @@
 #include "swf/write/sprite_tag.h"
 
 #include "write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
 #include <zlib.h>
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::Hex;
 
 namespace {
 
-Bytes Head(const Bytes& bytes, size_t count)
+ByteVector Head(const ByteVector& bytes, size_t count)
 {
-    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, bytes.size())));
+    return ByteVector(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, bytes.size())));
 }
 
-Bytes Sequence(size_t count)
+ByteVector Sequence(size_t count)
 {
-    Bytes bytes(count);
+    ByteVector bytes(count);
     std::iota(bytes.begin(), bytes.end(), uint8_t{0});
     return bytes;
 }
 
 // The zlib data of a lossless body, inflated.
-Bytes InflateLossless(const Bytes& body, size_t headerBytes, size_t expected)
+ByteVector InflateLossless(const ByteVector& body, size_t headerBytes, size_t expected)
 {
-    Bytes raw(expected + 16);
+    ByteVector raw(expected + 16);
     uLongf size = raw.size();
     EXPECT_EQ(uncompress(raw.data(), &size, body.data() + headerBytes, body.size() - headerBytes), Z_OK);
     raw.resize(size);
@@ -43,9 +44,9 @@ TEST(BlockTag, WritesIdWhenAskedThenTheRawBody)
     FMovieWriter writer;
     const uint8_t raw[] = {0xAB, 0xCD};
     FDTDefineBlockTag withNewId(writer, 6, std::span<const uint8_t>(raw), true, 0);
-    FDTDefineBlockTag withOwnId(writer, 6, Bytes{0xAB}, true, 300);
+    FDTDefineBlockTag withOwnId(writer, 6, ByteVector{0xAB}, true, 300);
     FDTDefineBlockTag noId(writer, 12, std::span<const uint8_t>(raw), false, 0);
-    FDTDefineBlockTag empty(writer, 76, Bytes{}, false, 0);
+    FDTDefineBlockTag empty(writer, 76, ByteVector{}, false, 0);
     EXPECT_EQ(withNewId.GetId(), 1);
     EXPECT_EQ(withOwnId.GetId(), 300);
     EXPECT_EQ(noId.GetId(), 0);
@@ -59,8 +60,8 @@ TEST(BlockTag, WritesIdWhenAskedThenTheRawBody)
 TEST(BlockTag, BodiesOf62And63BytesTakeShortAndLongHeaders)
 {
     FMovieWriter writer;
-    FDTDefineBlockTag short62(writer, 12, Bytes(62), false, 0);
-    FDTDefineBlockTag long63(writer, 12, Bytes(63), false, 0);
+    FDTDefineBlockTag short62(writer, 12, ByteVector(62), false, 0);
+    FDTDefineBlockTag long63(writer, 12, ByteVector(63), false, 0);
     EXPECT_EQ(Hex(Head(test::TagBytes(short62), 2)), "3E 03");
     EXPECT_EQ(Hex(Head(test::TagBytes(long63), 6)), "3F 03 3F 00 00 00");
 }
@@ -68,20 +69,20 @@ TEST(BlockTag, BodiesOf62And63BytesTakeShortAndLongHeaders)
 TEST(BitmapTags, JpegBodiesCarryTheMarkersAndAlphaOffset)
 {
     FMovieWriter writer;
-    const Bytes jpeg = {0xFF, 0xD8, 0x01, 0xFF, 0xD9};
+    const ByteVector jpeg = {0xFF, 0xD8, 0x01, 0xFF, 0xD9};
     FDTDefineBitsJPEG2 borrowed(writer, jpeg, false);
     EXPECT_EQ(Hex(test::BodyBytes(borrowed)), "01 00 FF D8 FF D9 FF D8 01 FF D9 FF D9");
 
-    Bytes copied = jpeg;
+    ByteVector copied = jpeg;
     FDTDefineBitsJPEG2 owning(writer, copied, true);
     copied.assign(copied.size(), 0);
     EXPECT_EQ(Hex(test::BodyBytes(owning)), "02 00 FF D8 FF D9 FF D8 01 FF D9 FF D9");
 
-    FDTDefineBitsJPEG3 withAlpha(writer, Bytes(1000, 0x11), Bytes{0x78, 0x9C});
-    const Bytes body = test::BodyBytes(withAlpha);
+    FDTDefineBitsJPEG3 withAlpha(writer, ByteVector(1000, 0x11), ByteVector{0x78, 0x9C});
+    const ByteVector body = test::BodyBytes(withAlpha);
     EXPECT_EQ(Hex(Head(body, 10)), "03 00 EE 03 00 00 FF D8 FF D9");
     ASSERT_EQ(body.size(), 2u + 4 + 4 + 1000 + 2 + 2);
-    EXPECT_EQ(Hex(Bytes(body.end() - 4, body.end())), "FF D9 78 9C");
+    EXPECT_EQ(Hex(ByteVector(body.end() - 4, body.end())), "FF D9 78 9C");
     EXPECT_EQ(test::ReadLittle(body, 2, 4) + 6, body.size() - 2) << "alpha offset counts from after the field";
 }
 
@@ -89,21 +90,21 @@ TEST(BitmapTags, LosslessDataIsTableThenPaddedRowsCompressed)
 {
     FMovieWriter writer;
     // Colour-mapped, width 5, 16 colours: 48 table bytes and rows of 8 bytes.
-    const Bytes table = Sequence(48), pixels = Sequence(16);
+    const ByteVector table = Sequence(48), pixels = Sequence(16);
     FDTDefineBitsLosslessBase mapped(writer, 3, 5, 2, table, 16, pixels);
     ASSERT_TRUE(mapped.Error().empty()) << mapped.Error();
-    const Bytes mappedBody = test::BodyBytes(mapped);
+    const ByteVector mappedBody = test::BodyBytes(mapped);
     EXPECT_EQ(Hex(Head(mappedBody, 8)), "01 00 03 05 00 02 00 0F") << "colour count - 1";
-    Bytes expected = table;
+    ByteVector expected = table;
     expected.insert(expected.end(), pixels.begin(), pixels.end());
     EXPECT_EQ(InflateLossless(mappedBody, 8, expected.size()), expected);
 
     // 32-bit with alpha, width 5: rows of 20 bytes, always the long header.
-    const Bytes argb = Sequence(40);
+    const ByteVector argb = Sequence(40);
     FDTDefineBitsLossless2 full(writer, 5, 5, 2, {}, 0, argb);
-    const Bytes fullTag = test::TagBytes(full);
+    const ByteVector fullTag = test::TagBytes(full);
     EXPECT_EQ(Hex(Head(fullTag, 2)), "3F 09");
-    EXPECT_EQ(Hex(Bytes(fullTag.begin() + 6, fullTag.begin() + 13)), "02 00 05 05 00 02 00");
+    EXPECT_EQ(Hex(ByteVector(fullTag.begin() + 6, fullTag.begin() + 13)), "02 00 05 05 00 02 00");
     EXPECT_EQ(InflateLossless(fullTag, 13, argb.size()), argb);
 
     // 15-bit, width 5: rows of 10 bytes padded to 12.
@@ -127,7 +128,7 @@ TEST(BitmapTags, LosslessRefusesWhatItCannotDescribe)
         {6, 0, 0, 20, "DefineBitsLossless 5: unknown pixel format 6"},
     };
     for (const auto& c : cases) {
-        FDTDefineBitsLosslessBase tag(writer, c.format, 5, 1, Bytes(c.tableBytes), c.colors, Bytes(c.pixelBytes));
+        FDTDefineBitsLosslessBase tag(writer, c.format, 5, 1, ByteVector(c.tableBytes), c.colors, ByteVector(c.pixelBytes));
         EXPECT_EQ(tag.Error(), c.error);
         FBitStream out;
         tag.Write(out);
@@ -141,7 +142,7 @@ TEST(SoundTags, DefineSoundAndStartSoundFields)
     FMovieWriter writer;
     FDTDefineSound sound(writer);
     sound.SetFormat(2, 3, true, true);
-    sound.SetSamples(0x1234, Bytes{0xAA, 0xBB});
+    sound.SetSamples(0x1234, ByteVector{0xAA, 0xBB});
     EXPECT_EQ(Hex(test::TagBytes(sound)), "89 03 01 00 2F 34 12 00 00 AA BB");
 
     FSoundInfo::Params info;

@@ -4,10 +4,11 @@
 #include "swf/write/text_tags.h"
 
 #include "write_test_util.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
-using Bytes = test::ByteVector;
+using test::ByteVector;
 using test::Hex;
 
 namespace {
@@ -25,7 +26,7 @@ private:
     size_t bytes_;
 };
 
-std::unique_ptr<FShape> Glyph(size_t fillerBytes = 0)
+std::unique_ptr<FShape> FillerGlyph(size_t fillerBytes = 0)
 {
     auto shape = std::make_unique<FShape>();
     if (fillerBytes) shape->AddShapeRec(std::make_unique<FillerRecord>(fillerBytes));
@@ -37,7 +38,7 @@ TEST(DefineFont2, OffsetsCodesAndLayout)
 {
     FMovieWriter writer;
     FDTDefineFont2 font(writer, "F", FDTDefineFont2::kAnsi, false, false, 10, 2, 1, 0);
-    for (const char code : {'a', 'b', 'c'}) font.AddGlyph(Glyph(), static_cast<uint8_t>(code), 100, FRect(0, 0, 0, 0));
+    for (const char code : {'a', 'b', 'c'}) font.AddGlyph(FillerGlyph(), static_cast<uint8_t>(code), 100, FRect(0, 0, 0, 0));
     // Three glyphs: offsets start at 3 x 2 + 2 and the code table follows
     // the 6 glyph bytes at 6 + 8.
     EXPECT_EQ(Hex(test::BodyBytes(font)),
@@ -49,11 +50,11 @@ TEST(DefineFont2, OneCodeAbove255MakesEveryCodeWide)
 {
     FMovieWriter writer;
     FDTDefineFont2 font(writer, "", FDTDefineFont2::kUnicode, true, true, 0, 0, 0, 1);
-    font.AddGlyph(Glyph(), 'a', 0, FRect(0, 0, 0, 0));
-    font.AddGlyph(Glyph(), 256, 0, FRect(0, 0, 0, 0));
-    const Bytes body = test::BodyBytes(font);
+    font.AddGlyph(FillerGlyph(), 'a', 0, FRect(0, 0, 0, 0));
+    font.AddGlyph(FillerGlyph(), 256, 0, FRect(0, 0, 0, 0));
+    const ByteVector body = test::BodyBytes(font);
     EXPECT_EQ(body[2], 0xA7) << "layout, unicode, wide codes, italic, bold";
-    EXPECT_EQ(Hex(Bytes(body.begin() + 17, body.begin() + 21)), "61 00 00 01");
+    EXPECT_EQ(Hex(ByteVector(body.begin() + 17, body.begin() + 21)), "61 00 00 01");
 }
 
 TEST(DefineFont2, CodeTableBeyond16BitsMakesOffsetsWide)
@@ -61,19 +62,19 @@ TEST(DefineFont2, CodeTableBeyond16BitsMakesOffsetsWide)
     FMovieWriter writer;
     FDTDefineFont2 font(writer, "", FDTDefineFont2::kNone, false, false, 0, 0, 0, 0);
     // Glyph 2 starts below 0xFFFF but the code table lies beyond it.
-    font.AddGlyph(Glyph(65000), 'a', 0, FRect(0, 0, 0, 0));
-    font.AddGlyph(Glyph(1000), 'b', 0, FRect(0, 0, 0, 0));
-    const Bytes body = test::BodyBytes(font);
+    font.AddGlyph(FillerGlyph(65000), 'a', 0, FRect(0, 0, 0, 0));
+    font.AddGlyph(FillerGlyph(1000), 'b', 0, FRect(0, 0, 0, 0));
+    const ByteVector body = test::BodyBytes(font);
     EXPECT_EQ(body[2], 0x88) << "layout and wide offsets";
     const size_t table = 7;  // id, flags, language, name length, glyph count
     EXPECT_EQ(test::ReadLittle(body, table, 4), 12u);
     EXPECT_EQ(test::ReadLittle(body, table + 4, 4), 12u + 65002);
     const uint32_t codeTable = test::ReadLittle(body, table + 8, 4);
     EXPECT_EQ(codeTable, 12u + 65002 + 1002);
-    EXPECT_EQ(Hex(Bytes(body.begin() + table + codeTable, body.begin() + table + codeTable + 2)), "61 62");
+    EXPECT_EQ(Hex(ByteVector(body.begin() + table + codeTable, body.begin() + table + codeTable + 2)), "61 62");
 
     FDTDefineFont2 fits(writer, "", FDTDefineFont2::kNone, false, false, 0, 0, 0, 0);
-    fits.AddGlyph(Glyph(65527), 'a', 0, FRect(0, 0, 0, 0));  // code table at exactly 0xFFFF
+    fits.AddGlyph(FillerGlyph(65527), 'a', 0, FRect(0, 0, 0, 0));  // code table at exactly 0xFFFF
     EXPECT_EQ(test::BodyBytes(fits)[2], 0x80) << "narrow";
 }
 
@@ -106,9 +107,9 @@ TEST(DefineFont2, AGlyphWithoutShapeIsAnEmptyOutline)
     FMovieWriter writer;
     FDTDefineFont2 font(writer, "", FDTDefineFont2::kNone, false, false, 0, 0, 0, 0);
     font.AddGlyph(nullptr, ' ', 0, FRect(0, 0, 0, 0));
-    const Bytes body = test::BodyBytes(font);
+    const ByteVector body = test::BodyBytes(font);
     // One glyph at offset 4, the codes at 6; the index sizes, the end record.
-    EXPECT_EQ(Hex(Bytes(body.begin() + 5, body.begin() + 14)), "01 00 04 00 06 00 10 00 20");
+    EXPECT_EQ(Hex(ByteVector(body.begin() + 5, body.begin() + 14)), "01 00 04 00 06 00 10 00 20");
 }
 
 TEST(DefineText2, LongGlyphRunsSplitInto127EntryRecords)
@@ -120,7 +121,7 @@ TEST(DefineText2, LongGlyphRunsSplitInto127EntryRecords)
     auto glyphs = std::make_unique<FTextGlyphRecord>();
     for (int i = 0; i < 200; ++i) glyphs->AddGlyphEntry(static_cast<uint16_t>(i % 4), 10);
     text.AddTextRecord(std::move(glyphs));
-    const Bytes body = test::BodyBytes(text);
+    const ByteVector body = test::BodyBytes(text);
     // Entries take 2 + 5 bits: 127 of them fill 112 bytes, 73 fill 64.
     const size_t first = 7 + 5;
     ASSERT_EQ(body.size(), first + 1 + 112 + 2 + 64 + 1);
