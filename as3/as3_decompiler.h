@@ -40,6 +40,15 @@ public:
     using StatementPos = StatementList::iterator;
     // Code offset of a branch target -> the number of its listing line.
     using ListingLabels = std::map<uint32_t, int>;
+    // One instruction of a listing: where it starts, its opcode, its text and
+    // the code offset a branch goes to.
+    struct ListingLine {
+        uint32_t offset = 0;
+        uint8_t code = 0;
+        std::string text;
+        uint32_t target = 0;
+    };
+    using Listing = std::vector<ListingLine>;
 
     // Takes over the code; the writer and the stream stay the caller's
     // (either may be null). The writer gives the block the code belongs to,
@@ -68,7 +77,7 @@ public:
     // targets in the label map. InitMethod it first: the method being listed
     // shows as "[self]" where it makes itself as a closure.
     bool WriteListing(bool withRawBytes);
-    const StatementList& GetListing() const { return listing_; }
+    const Listing& GetListing() const { return listing_; }
     ListingLabels& GetListingLabels() { return labels_; }
 
     // After Decompile: why its statements do not mean what the code does (a
@@ -490,6 +499,6 @@ private:
     std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
     // Finally blocks whose end is found: no later dispatch ends them again.
     std::unordered_set<const CSWFStatement*> endedFinally_;
-    StatementList listing_;
+    Listing listing_;
     ListingLabels labels_;
 };

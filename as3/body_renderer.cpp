@@ -124,17 +124,17 @@ void AS3SourceWriter::WriteListingText(std::ostream& out, CAS3Decompiler& decomp
     int lineNumber = 0;
     for (const auto& line : decompiler.GetListing()) {
         ++lineNumber;
-        if (const auto label = labels.find(line->offset); label != labels.end()) {
+        if (const auto label = labels.find(line.offset); label != labels.end()) {
             label->second = lineNumber;
-            out << "#" << std::to_string(lineNumber);
+            out << '#' << lineNumber;
         }
-        out << "\t\t\t" << line->text;
-        if (IsBranch(uint8_t(line->code))) out << "[#" << std::to_string(labels.emplace(line->target, 1).first->second) << "]";
+        out << "\t\t\t" << line.text;
+        if (IsBranch(line.code)) out << "[#" << labels.emplace(line.target, 1).first->second << ']';
         out << "\r\n";
     }
 }
 
 void AS3SourceWriter::WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler)
 {
-    for (const auto& line : decompiler.GetListing()) out << line->text << "\r\n";
+    for (const auto& line : decompiler.GetListing()) out << line.text << "\r\n";
 }

@@ -32,6 +32,7 @@ bool CAS3Decompiler::WriteListing(bool withRawBytes)
     labels_.clear();
     pc_ = 0;
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    const bool html = formatter->IsHtmlMode();
     int lineNumber = 0;
     while (pc_ < code_.size()) {
         ++lineNumber;
@@ -41,16 +42,18 @@ bool CAS3Decompiler::WriteListing(bool withRawBytes)
 
         int64_t target = -1;
         std::string tail;
-        const std::string operands = ListOperands(Row().listing, target, tail);
-        std::string text = formatter->EscapeHtml(GetAs3OpcodeName(opcode_) + " " + operands) + tail;
+        std::string text = GetAs3OpcodeName(opcode_);
+        text += ' ';
+        text += ListOperands(Row().listing, target, tail);
+        if (html) text = formatter->EscapeHtml(text);
+        text += tail;
         // A target listed already keeps its line number.
         if (target >= 0) labels_.emplace(uint32_t(target), 1);
         if (withRawBytes) {
             const std::span<const uint8_t> bytes(code_.data() + instructionOffset_, pc_ - instructionOffset_);
-            text = kvx::RawBytesComment(bytes) + "\r\n" + text;
+            text.insert(0, kvx::RawBytesComment(bytes) + "\r\n");
         }
-        listing_.push_back(std::make_unique<CSWFStatement>(SK_HIDDEN, opcode_, uint32_t(instructionOffset_),
-                                                           std::move(text), target >= 0 ? uint32_t(target) : 0));
+        listing_.push_back({uint32_t(instructionOffset_), opcode_, std::move(text), target >= 0 ? uint32_t(target) : 0});
     }
     return true;
 }

@@ -33,7 +33,7 @@ public:
     std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;
-        for (const auto& line : decompiler_->GetListing()) lines.push_back(line->text);
+        for (const auto& line : decompiler_->GetListing()) lines.push_back(line.text);
         return lines;
     }
 
