@@ -122,14 +122,15 @@ void AS3SourceWriter::WriteListingText(std::ostream& out, CAS3Decompiler& decomp
 {
     CAS3Decompiler::ListingLabels& labels = decompiler.GetListingLabels();
     int lineNumber = 0;
+    // Line numbers go through to_string: the stream's locale may group digits.
     for (const auto& line : decompiler.GetListing()) {
         ++lineNumber;
         if (const auto label = labels.find(line.offset); label != labels.end()) {
             label->second = lineNumber;
-            out << '#' << lineNumber;
+            out << '#' << std::to_string(lineNumber);
         }
         out << "\t\t\t" << line.text;
-        if (IsBranch(line.code)) out << "[#" << labels.emplace(line.target, 1).first->second << ']';
+        if (IsBranch(line.code)) out << "[#" << std::to_string(labels.emplace(line.target, 1).first->second) << ']';
         out << "\r\n";
     }
 }

@@ -99,7 +99,7 @@ std::string CodeOnly(std::string_view text)
     return out;
 }
 
-bool BracesBalance(std::string_view code)
+bool CodeBalancesBraces(std::string_view code)
 {
     int64_t depth = 0;
     for (const char c : code) {
@@ -150,7 +150,7 @@ const std::vector<CorpusBodyFindings>& CorpusBodies()
                     std::ostringstream out;
                     writer.WriteDecompiledBody(out, decompiler, 0);
                     const std::string code = CodeOnly(out.str());
-                    findings.bracesBalance = BracesBalance(code);
+                    findings.bracesBalance = CodeBalancesBraces(code);
                     if (!findings.bracesBalance) findings.renderedIfUnbalanced = out.str();
                     findings.hasGoto = HasWord(code, "goto");
                     found.push_back(std::move(findings));

@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 using test::Rendered;
 using Texts = std::vector<std::string>;
 
-bool BracesBalance(const Lines& lines)
+bool LinesBalanceBraces(const Lines& lines)
 {
     int depth = 0;
     for (const std::string& line : lines)
@@ -82,7 +82,7 @@ TEST(As3BranchHandlers, TargetsOutsideTheCodeKeepTheirGoto)
     const Texts texts = method.Texts();
     ASSERT_EQ(texts.size(), 3u);
     for (const std::string& text : texts) EXPECT_NE(text.find("goto"), std::string::npos) << text;
-    EXPECT_TRUE(BracesBalance(Rendered(method)));
+    EXPECT_TRUE(LinesBalanceBraces(Rendered(method)));
 }
 
 TEST(As3IterationHandlers, ForInAndForEachOverHasNext2)
@@ -357,7 +357,7 @@ TEST(As3StructuringPasses, HostileLookupSwitchCountsAreBounded)
     for (const uint64_t work : {uint64_t{256}, uint64_t{2}}) {
         kvx::ScopedLimit<uint64_t> limit(kvx::GetLimits().structuringWorkPerStatement, work);
         DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
-        EXPECT_TRUE(BracesBalance(Rendered(method))) << work;
+        EXPECT_TRUE(LinesBalanceBraces(Rendered(method))) << work;
     }
 }
 
@@ -406,7 +406,7 @@ TEST(As3StructuringPasses, HostileBranchesStillNestAndBalance)
         DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers);
         EXPECT_EQ(test::NestingFault(method.decompiler().GetStatements(), FinallyEnd::kCatchEndToo), "")
             << "body " << body;
-        ASSERT_TRUE(BracesBalance(Rendered(method))) << "body " << body;
+        ASSERT_TRUE(LinesBalanceBraces(Rendered(method))) << "body " << body;
     }
 }
 

@@ -23,7 +23,7 @@ size_t Count(const std::string& text, std::string_view what)
     return count;
 }
 
-bool BracesBalance(const std::string& text) { return Count(text, "{") == Count(text, "}"); }
+bool TextBalancesBraces(const std::string& text) { return Count(text, "{") == Count(text, "}"); }
 
 // A class whose one method is method 0 of `methods`: method i makes
 // closures of the methods `uses(i)` lists.
@@ -57,7 +57,7 @@ TEST(As3WriterGuards, FunctionsThatMakeEachOther)
     for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) {
         const std::string text = SourceOf(*file, 0, mode);
         EXPECT_EQ(Count(text, kvx::kCutMarker), 1u) << text;
-        EXPECT_TRUE(BracesBalance(text)) << text;
+        EXPECT_TRUE(TextBalancesBraces(text)) << text;
     }
     EXPECT_EQ(SourceOf(*file, 0), "package ui\r\n{\r\n\r\n    public class Main\r\n    {\r\n"
                                   "\r\n        public function Main();\r\n"
@@ -94,7 +94,7 @@ TEST(As3WriterGuards, NestingStopsAtTheDepthCap)
     const auto file = ClassOfClosures(300, [](uint32_t i) { return i + 1 < 300 ? std::vector<uint32_t>{i + 1} : std::vector<uint32_t>{}; });
     const std::string deep = SourceOf(*file, 0);
     EXPECT_EQ(Count(deep, kvx::kCutMarker), 1u);
-    EXPECT_TRUE(BracesBalance(deep));
+    EXPECT_TRUE(TextBalancesBraces(deep));
 
     const kvx::ScopedLimit<int> shallow(kvx::GetLimits().renderDepth, 5);
     const std::string text = SourceOf(*file, 0);
@@ -110,7 +110,7 @@ TEST(As3WriterGuards, FunctionsUsedAgainAndAgainAreWrittenAFewTimes)
         return i + 1 < 40 ? std::vector<uint32_t>{i + 1, i + 1} : std::vector<uint32_t>{};
     });
     const std::string text = SourceOf(*file, 0);
-    EXPECT_TRUE(BracesBalance(text));
+    EXPECT_TRUE(TextBalancesBraces(text));
     EXPECT_GT(Count(text, kvx::kCutMarker), 0u);
     const int repeats = kvx::GetLimits().nestedRepeats.load();
     EXPECT_LE(Count(text, "function ()"), size_t(40 * 2 * repeats));
@@ -155,7 +155,7 @@ TEST(As3WriterGuards, MethodBoundByManyTraitsIsWrittenOnce)
     const auto file = ReadBlock(abc);
     for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) {
         const std::string text = SourceOf(*file, 0, mode);
-        EXPECT_TRUE(BracesBalance(text)) << text;
+        EXPECT_TRUE(TextBalancesBraces(text)) << text;
         EXPECT_EQ(Count(text, "function m0(param1:int, param2:int)"), 1u) << text;
         EXPECT_EQ(Count(text, "(param1:int, param2:int)"), 1u) << text;
         EXPECT_EQ(Count(text, "function m19(/* ... text cut ... */)"), 1u) << text;
@@ -180,8 +180,8 @@ TEST(As3WriterGuards, MethodSharedByClassesIsWrittenByTheFirstOnly)
     for (const int mode : {AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES}) {
         const std::string first = SourceOf(*file, 0, mode);
         const std::string second = SourceOf(*file, 1, mode);
-        EXPECT_TRUE(BracesBalance(first)) << first;
-        EXPECT_TRUE(BracesBalance(second)) << second;
+        EXPECT_TRUE(TextBalancesBraces(first)) << first;
+        EXPECT_TRUE(TextBalancesBraces(second)) << second;
         EXPECT_EQ(Count(first, "function run(param1:int, param2:int)"), 1u) << first;
         EXPECT_EQ(Count(first, kvx::kCutMarker), 0u) << first;
         EXPECT_EQ(Count(second, "function run(/* ... text cut ... */)"), 1u) << second;

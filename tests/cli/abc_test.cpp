@@ -27,7 +27,7 @@ test::AbcAsm WidgetBlock()
     return abc;
 }
 
-std::string WriteMovie(const test::ScratchDir& dir, const std::vector<std::vector<uint8_t>>& doAbc2Bodies,
+std::string WriteAbcMovie(const test::ScratchDir& dir, const std::vector<std::vector<uint8_t>>& doAbc2Bodies,
                        const std::vector<uint8_t>& doAbcBody)
 {
     test::SwfFixtureBuilder movie;
@@ -44,7 +44,7 @@ TEST(KorvexCliAbc, PrintsCountsMultinamesAndClassesOfEachBlock)
     test::AbcAsm plain;
     plain.QName("", "trace");
     test::ScratchDir dir;
-    const std::string path = WriteMovie(dir, {WidgetBlock().BuildDoAbc2(1, "frame1")}, plain.Build());
+    const std::string path = WriteAbcMovie(dir, {WidgetBlock().BuildDoAbc2(1, "frame1")}, plain.Build());
 
     const auto r = test::RunCommand(KORVEX_CLI, {"abc", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -74,7 +74,7 @@ TEST(KorvexCliAbc, TruncatedBlockGivesOneErrorLineAndTheRestStillPrints)
     auto cut = WidgetBlock().BuildDoAbc2();
     cut.resize(cut.size() - 3);
     test::ScratchDir dir;
-    const std::string path = WriteMovie(dir, {cut, cut, WidgetBlock().BuildDoAbc2()}, {});
+    const std::string path = WriteAbcMovie(dir, {cut, cut, WidgetBlock().BuildDoAbc2()}, {});
 
     const auto r = test::RunCommand(KORVEX_CLI, {"abc", path});
     EXPECT_EQ(r.exitCode, 1);

@@ -160,7 +160,7 @@ std::vector<uint8_t> ClassBlock(std::string_view package = "ui", std::string_vie
     return abc.BuildDoAbc2();
 }
 
-std::string WriteMovie(const test::ScratchDir& dir, const std::vector<std::vector<uint8_t>>& blocks)
+std::string WriteAs3Movie(const test::ScratchDir& dir, const std::vector<std::vector<uint8_t>>& blocks)
 {
     test::SwfFixtureBuilder movie;
     movie.Version(10);
@@ -174,7 +174,7 @@ std::string WriteMovie(const test::ScratchDir& dir, const std::vector<std::vecto
 TEST(KorvexCliAs3, ListingModes)
 {
     test::ScratchDir dir;
-    const std::string movie = WriteMovie(dir, {ClassBlock()});
+    const std::string movie = WriteAs3Movie(dir, {ClassBlock()});
     const auto runs = test::RunBatch(KORVEX_CLI, {{"as3", movie, "--pcode", "--out", (dir / "p").string()},
                                                   {"as3", "--out", (dir / "b").string(), movie, "--bytes"}});
     const auto& pcode = runs[0];
@@ -191,7 +191,7 @@ TEST(KorvexCliAs3, ListingModes)
 TEST(KorvexCliAs3, NamesFromTheMovieStayInsideTheOutputFolder)
 {
     test::ScratchDir dir;
-    const std::string movie = WriteMovie(dir, {ClassBlock("..", "../../evil"), ClassBlock("a/b.", "x\ny")});
+    const std::string movie = WriteAs3Movie(dir, {ClassBlock("..", "../../evil"), ClassBlock("a/b.", "x\ny")});
     const auto r = test::RunCommand(KORVEX_CLI, {"as3", movie, "--out", (dir / "out").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // Names print control bytes as hex already (the line break as "a").
@@ -204,9 +204,9 @@ TEST(KorvexCliAs3, DamagedBlockOrUnwritableFolder_OneErrorLine)
     test::ScratchDir dir;
     std::vector<uint8_t> cut = ClassBlock();
     cut.resize(cut.size() - 3);
-    const std::string movie = WriteMovie(dir, {cut, ClassBlock("ui", "Second")});
+    const std::string movie = WriteAs3Movie(dir, {cut, ClassBlock("ui", "Second")});
     const test::ScratchDir wholeDir;
-    const std::string whole = WriteMovie(wholeDir, {ClassBlock()});
+    const std::string whole = WriteAs3Movie(wholeDir, {ClassBlock()});
     const auto runs = test::RunBatch(KORVEX_CLI, {{"as3", movie, "--out", (dir / "out").string()},
                                                   {"as3", whole, "--out", "/proc/korvex-no-such-folder"}});
     const auto& r = runs[0];

@@ -57,7 +57,7 @@ ByteVector ScriptMovie(std::string_view text, std::string_view className)
     return movie.Cws();
 }
 
-std::string WriteMovie(const test::ScratchDir& dir, const ByteVector& bytes)
+std::string WriteScriptsMovie(const test::ScratchDir& dir, const ByteVector& bytes)
 {
     const std::string path = (dir / "scripts.swf").string();
     test::WriteFile(path, bytes);
@@ -67,7 +67,7 @@ std::string WriteMovie(const test::ScratchDir& dir, const ByteVector& bytes)
 TEST(KorvexCliScripts, ListsEveryBlockUnderItsHeading_ThenEveryClass)
 {
     test::ScratchDir dir;
-    const std::string path = WriteMovie(dir, ScriptMovie("frame", "Widget"));
+    const std::string path = WriteScriptsMovie(dir, ScriptMovie("frame", "Widget"));
     const auto r = test::RunCommand(KORVEX_CLI, {"scripts", path, "--pcode"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -111,7 +111,7 @@ TEST(KorvexCliScripts, HtmlPageShowsMovieMarkupAsText)
 {
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/xmllint")) << "xmllint is missing: run scripts/setup";
     test::ScratchDir dir;
-    const std::string path = WriteMovie(dir, ScriptMovie("<script>alert(1)</script>&", "<script>"));
+    const std::string path = WriteScriptsMovie(dir, ScriptMovie("<script>alert(1)</script>&", "<script>"));
     const std::vector<std::string> modes = {"source", "--pcode", "--bytes"};
     std::vector<std::vector<std::string>> commands = {{"scripts", path}};
     for (const std::string& mode : modes) {

@@ -19,7 +19,7 @@ using test::ByteVector;
 using test::fla::kClock;
 using test::fla::Document;
 
-std::unique_ptr<CFlaStreamData> Stream(size_t size, uint8_t seed)
+std::unique_ptr<CFlaStreamData> SeededStream(size_t size, uint8_t seed)
 {
     auto stream = std::make_unique<CFlaStreamData>();
     for (size_t i = 0; i < size; ++i) stream->data.push_back(uint8_t(seed + i * 7));
@@ -40,8 +40,8 @@ TEST(FlaCompoundLayout, PageSymbolAndLargeContentsGiveTheKnownSectors)
     // At version 6 this Contents needs ten sectors (4609 to 5120 bytes).
     const kvx::ScopedFlaTargetVersion version(6);
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(1000, 1), 0, ""));
-    ASSERT_TRUE(doc->AddSymbol(Stream(2000, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
+    ASSERT_TRUE(doc->AddPage(SeededStream(1000, 1), 0, ""));
+    ASSERT_TRUE(doc->AddSymbol(SeededStream(2000, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
     const size_t contents = doc->Contents().MeasureSize();
     ASSERT_GT(contents, 4608u);
     ASSERT_LE(contents, 5120u);
@@ -88,8 +88,8 @@ TEST(FlaCompoundLayout, FatCountsReachTheirFixedPoint)
 TEST(FlaCompoundLayout, StreamsFromTheCutoffOnUseRegularSectors)
 {
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(4095, 1), 0, ""));
-    ASSERT_TRUE(doc->AddSymbol(Stream(4096, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
+    ASSERT_TRUE(doc->AddPage(SeededStream(4095, 1), 0, ""));
+    ASSERT_TRUE(doc->AddSymbol(SeededStream(4096, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
     ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     const auto& dir = doc->Directory();
@@ -98,7 +98,7 @@ TEST(FlaCompoundLayout, StreamsFromTheCutoffOnUseRegularSectors)
     EXPECT_EQ(doc->GetLayout().bigStreamSectors, 8u);
     EXPECT_EQ(ByteVector(file.begin() + SectorOffset(dir[3]->startSector),
                     file.begin() + SectorOffset(dir[3]->startSector) + 4096),
-              Stream(4096, 2)->data);
+              SeededStream(4096, 2)->data);
 }
 
 TEST(FlaCompoundLayout, ShortContentsGoesToTheMiniStream)
@@ -106,7 +106,7 @@ TEST(FlaCompoundLayout, ShortContentsGoesToTheMiniStream)
     // Above version 10 there is no swatch block and the Contents is short.
     const kvx::ScopedFlaTargetVersion version(11);
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(100, 1), 0, ""));
+    ASSERT_TRUE(doc->AddPage(SeededStream(100, 1), 0, ""));
     ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     ASSERT_LT(doc->ContentsEntry().size, CFlaCompoundFile::kMiniStreamCutoff);
@@ -117,9 +117,9 @@ TEST(FlaCompoundLayout, ShortContentsGoesToTheMiniStream)
 TEST(FlaCompoundDirectory, EntriesFormOneDescendingChain)
 {
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(10, 1), 0, ""));
+    ASSERT_TRUE(doc->AddPage(SeededStream(10, 1), 0, ""));
     for (int i = 1; i <= 10; ++i)
-        ASSERT_TRUE(doc->AddSymbol(Stream(10, 2), uint16_t(i), {}, kvx::SymbolGraphic, "", {}, {}));
+        ASSERT_TRUE(doc->AddSymbol(SeededStream(10, 2), uint16_t(i), {}, kvx::SymbolGraphic, "", {}, {}));
     ASSERT_EQ(doc->Layout(), "");
     const auto& dir = doc->Directory();
     std::vector<std::string> chain;
@@ -136,9 +136,9 @@ TEST(FlaCompoundDirectory, EntriesFormOneDescendingChain)
 TEST(FlaCompoundDirectory, MediaSortByLengthThenName)
 {
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(10, 1), 0, ""));
-    ASSERT_TRUE(doc->AddSymbol(Stream(10, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
-    for (int i = 1; i <= 10; ++i) ASSERT_TRUE(doc->AddVideoMedia(Stream(10, 3), uint16_t(i + 1), "", {}));
+    ASSERT_TRUE(doc->AddPage(SeededStream(10, 1), 0, ""));
+    ASSERT_TRUE(doc->AddSymbol(SeededStream(10, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
+    for (int i = 1; i <= 10; ++i) ASSERT_TRUE(doc->AddVideoMedia(SeededStream(10, 3), uint16_t(i + 1), "", {}));
     ASSERT_EQ(doc->Layout(), "");
     const auto& dir = doc->Directory();
     std::vector<std::string> chain;
@@ -166,10 +166,10 @@ TEST(FlaCompoundDirectory, NameLengthsCountTheTerminator)
 TEST(FlaCompoundRegistry, NumbersAndIndexesFollowTheAddOrder)
 {
     auto doc = Document();
-    ASSERT_NE(doc->AddPage(Stream(10, 1), 0, "ignored"), nullptr);
-    ASSERT_TRUE(doc->AddSymbol(Stream(10, 2), 4, {}, kvx::SymbolMovieClip, "", {}, {}));
-    ASSERT_TRUE(doc->AddBitmapMedia(Stream(10'016, 3), 7, 0, "photo", {}));
-    ASSERT_NE(doc->AddSoundMedia(Stream(10, 4), 5, 0x2F, 100, 8, 2, "", {}), nullptr);
+    ASSERT_NE(doc->AddPage(SeededStream(10, 1), 0, "ignored"), nullptr);
+    ASSERT_TRUE(doc->AddSymbol(SeededStream(10, 2), 4, {}, kvx::SymbolMovieClip, "", {}, {}));
+    ASSERT_TRUE(doc->AddBitmapMedia(SeededStream(10'016, 3), 7, 0, "photo", {}));
+    ASSERT_NE(doc->AddSoundMedia(SeededStream(10, 4), 5, 0x2F, 100, 8, 2, "", {}), nullptr);
     ASSERT_TRUE(doc->AddFontItem(9, "font", "Arial", 240, 1, 0, 0, {}));
     const auto& dir = doc->Directory();
     ASSERT_EQ(dir.size(), 6u);
@@ -194,20 +194,20 @@ TEST(FlaCompoundRegistry, NumbersAndIndexesFollowTheAddOrder)
 TEST(FlaCompoundRegistry, CountsBeyondSixteenBitsAreRefused)
 {
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(0, 1), 0, ""));
+    ASSERT_TRUE(doc->AddPage(SeededStream(0, 1), 0, ""));
     for (int i = 0; i < CFlaCompoundFile::kMaxCount; ++i)
-        ASSERT_TRUE(doc->AddSymbol(Stream(0, 0), 1, {}, kvx::SymbolGraphic, "s", {}, {}));
-    EXPECT_FALSE(doc->AddSymbol(Stream(0, 0), 1, {}, kvx::SymbolGraphic, "s", {}, {}));
+        ASSERT_TRUE(doc->AddSymbol(SeededStream(0, 0), 1, {}, kvx::SymbolGraphic, "s", {}, {}));
+    EXPECT_FALSE(doc->AddSymbol(SeededStream(0, 0), 1, {}, kvx::SymbolGraphic, "s", {}, {}));
     EXPECT_NE(doc->Error().find("more than 65,535 symbols"), std::string::npos) << doc->Error();
     EXPECT_EQ(doc->Contents().symbols.size(), size_t(CFlaCompoundFile::kMaxCount));
-    EXPECT_FALSE(doc->AddVideoMedia(Stream(0, 0), 0xFFFF, "", {}));
-    EXPECT_FALSE(doc->AddPage(Stream(0, 0), 0, ""));
+    EXPECT_FALSE(doc->AddVideoMedia(SeededStream(0, 0), 0xFFFF, "", {}));
+    EXPECT_FALSE(doc->AddPage(SeededStream(0, 0), 0, ""));
 }
 
 TEST(FlaCompoundSave, UnwritableTargetReportsAndLeavesNothing)
 {
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(10, 1), 0, ""));
+    ASSERT_TRUE(doc->AddPage(SeededStream(10, 1), 0, ""));
     EXPECT_NE(doc->Save("/proc/korvex-no-such-folder/movie.fla"), "");
 
     // A folder in the target's place: the temporary file beside it must go.
@@ -226,13 +226,13 @@ protected:
     {
         const kvx::ScopedFlaTargetVersion version(10);
         doc = Document();
-        ASSERT_TRUE(doc->AddPage(Stream(346, 1), 0, ""));
+        ASSERT_TRUE(doc->AddPage(SeededStream(346, 1), 0, ""));
         const size_t sizes[] = {0, 1, 64, 4095, 4096, 9000};
         for (size_t i = 0; i < std::size(sizes); ++i)
-            ASSERT_TRUE(doc->AddSymbol(Stream(sizes[i], uint8_t(i)), uint16_t(i + 1), {}, kvx::SymbolGraphic, "", {},
+            ASSERT_TRUE(doc->AddSymbol(SeededStream(sizes[i], uint8_t(i)), uint16_t(i + 1), {}, kvx::SymbolGraphic, "", {},
                                        {}));
-        ASSERT_TRUE(doc->AddBitmapMedia(Stream(700, 9), 8, 1, "", {}));
-        ASSERT_TRUE(doc->AddVideoMedia(Stream(5000, 10), 9, "", {}));
+        ASSERT_TRUE(doc->AddBitmapMedia(SeededStream(700, 9), 8, 1, "", {}));
+        ASSERT_TRUE(doc->AddVideoMedia(SeededStream(5000, 10), 9, "", {}));
         ByteVector file;
         ASSERT_EQ(doc->Build(file), "");
         path = test::fla::WriteDocument(dir.path(), file);
@@ -241,12 +241,12 @@ protected:
 
     void FlaStreamsAdded()
     {
-        expected["Page 1"] = Stream(346, 1)->data;
+        expected["Page 1"] = SeededStream(346, 1)->data;
         const size_t sizes[] = {0, 1, 64, 4095, 4096, 9000};
         for (size_t i = 0; i < std::size(sizes); ++i)
-            expected["Symbol " + std::to_string(i + 1)] = Stream(sizes[i], uint8_t(i))->data;
-        expected["Media 1"] = Stream(700, 9)->data;
-        expected["Media 2"] = Stream(5000, 10)->data;
+            expected["Symbol " + std::to_string(i + 1)] = SeededStream(sizes[i], uint8_t(i))->data;
+        expected["Media 1"] = SeededStream(700, 9)->data;
+        expected["Media 2"] = SeededStream(5000, 10)->data;
         const kvx::ScopedFlaTargetVersion version(10);
         kvx::FlaStream contents;
         doc->Contents().Write(contents, false);
@@ -279,9 +279,9 @@ TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
 {
     if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(100, 1), 0, ""));
+    ASSERT_TRUE(doc->AddPage(SeededStream(100, 1), 0, ""));
     // 14,000 sectors of one symbol: the FAT needs more than 109 sectors.
-    ASSERT_TRUE(doc->AddSymbol(Stream(14'000 * 512, 3), 1, {}, kvx::SymbolGraphic, "", {}, {}));
+    ASSERT_TRUE(doc->AddSymbol(SeededStream(14'000 * 512, 3), 1, {}, kvx::SymbolGraphic, "", {}, {}));
     ByteVector file;
     ASSERT_EQ(doc->Build(file), "");
     const kvx::CFlaLayout& layout = doc->GetLayout();
@@ -299,7 +299,7 @@ TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
     const fs::path path = test::fla::WriteDocument(dir.path(), file);
     const test::CommandResult cat = test::RunCommand("/usr/bin/gsf", {"cat", path.string(), "Symbol 1"});
     ASSERT_EQ(cat.exitCode, 0) << cat.err;
-    EXPECT_TRUE(ByteVector(cat.out.begin(), cat.out.end()) == Stream(14'000 * 512, 3)->data);
+    EXPECT_TRUE(ByteVector(cat.out.begin(), cat.out.end()) == SeededStream(14'000 * 512, 3)->data);
 }
 
 } // namespace

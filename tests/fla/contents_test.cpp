@@ -19,7 +19,7 @@ using test::fla::Document;
 using test::fla::Utf16;
 using test::fla::Holds;
 
-std::unique_ptr<kvx::CFlaStreamData> Stream(size_t size)
+std::unique_ptr<kvx::CFlaStreamData> SizedStream(size_t size)
 {
     auto stream = std::make_unique<kvx::CFlaStreamData>();
     stream->data.assign(size, 0x5A);
@@ -60,7 +60,7 @@ TEST(FlaContents, OnePageEndsThePageListWithoutAClassReference)
 {
     const kvx::ScopedFlaTargetVersion version(10);
     auto doc = Document();
-    kvx::CDocumentPage* page = doc->AddPage(Stream(10), 0, "");
+    kvx::CDocumentPage* page = doc->AddPage(SizedStream(10), 0, "");
     ASSERT_NE(page, nullptr);
     FlaStream pageBytes;
     page->Write(pageBytes, {});
@@ -87,11 +87,11 @@ TEST(FlaContents, MediaClassReferencesCountThePagesBefore)
 {
     const kvx::ScopedFlaTargetVersion version(8);
     auto doc = Document();
-    ASSERT_TRUE(doc->AddPage(Stream(10), 0, ""));
-    ASSERT_TRUE(doc->AddSymbol(Stream(10), 1, {}, kvx::SymbolGraphic, "a", {}, {}));
-    ASSERT_TRUE(doc->AddSymbol(Stream(10), 2, {}, kvx::SymbolButton, "b", {}, {}));
-    ASSERT_TRUE(doc->AddBitmapMedia(Stream(10), 3, 1, "", {}));
-    ASSERT_TRUE(doc->AddBitmapMedia(Stream(10), 4, 1, "", {}));
+    ASSERT_TRUE(doc->AddPage(SizedStream(10), 0, ""));
+    ASSERT_TRUE(doc->AddSymbol(SizedStream(10), 1, {}, kvx::SymbolGraphic, "a", {}, {}));
+    ASSERT_TRUE(doc->AddSymbol(SizedStream(10), 2, {}, kvx::SymbolButton, "b", {}, {}));
+    ASSERT_TRUE(doc->AddBitmapMedia(SizedStream(10), 3, 1, "", {}));
+    ASSERT_TRUE(doc->AddBitmapMedia(SizedStream(10), 4, 1, "", {}));
     doc->Contents().docProps.AddPlayerProps(8);
 
     FlaStream first;
@@ -150,10 +150,10 @@ TEST(FlaContents, SymbolsGoToTheFolderOfTheirLeadingPath)
     contents.libraryFolders = true;
     contents.AddFolder("Butt");
     contents.AddFolder("Buttons");
-    ASSERT_TRUE(doc->AddPage(Stream(1), 0, ""));
-    ASSERT_TRUE(doc->AddSymbol(Stream(1), 1, {}, kvx::SymbolButton, "Buttons/Play", {}, {}));
-    ASSERT_TRUE(doc->AddSymbol(Stream(1), 2, {}, kvx::SymbolMovieClip, "Buttonsmith", {}, {}));
-    ASSERT_TRUE(doc->AddSymbol(Stream(1), 30, {}, kvx::SymbolGraphic, "Butt/Buttons/x", {}, {}));
+    ASSERT_TRUE(doc->AddPage(SizedStream(1), 0, ""));
+    ASSERT_TRUE(doc->AddSymbol(SizedStream(1), 1, {}, kvx::SymbolButton, "Buttons/Play", {}, {}));
+    ASSERT_TRUE(doc->AddSymbol(SizedStream(1), 2, {}, kvx::SymbolMovieClip, "Buttonsmith", {}, {}));
+    ASSERT_TRUE(doc->AddSymbol(SizedStream(1), 30, {}, kvx::SymbolGraphic, "Butt/Buttons/x", {}, {}));
     EXPECT_EQ(contents.folders[7].id, 17);
     EXPECT_EQ(contents.folders[8].id, 19);
     EXPECT_EQ(contents.SymbolFolder(*contents.symbols[0], false).id, 19);
@@ -174,9 +174,9 @@ TEST(FlaContents, PassesAgreeInSizeAndWritingChangesNothing)
         kvx::CFlaContents& contents = doc->Contents();
         contents.libraryFolders = true;
         contents.AddFolder("Arial_Bold");
-        ASSERT_TRUE(doc->AddPage(Stream(1), 0, ""));
-        ASSERT_TRUE(doc->AddSymbol(Stream(1), 12, {}, kvx::SymbolMovieClip, "Arial_Bold/glyphs", {}, {}));
-        ASSERT_TRUE(doc->AddSoundMedia(Stream(1), 13, 10, 400, 0, 0, "", {}));
+        ASSERT_TRUE(doc->AddPage(SizedStream(1), 0, ""));
+        ASSERT_TRUE(doc->AddSymbol(SizedStream(1), 12, {}, kvx::SymbolMovieClip, "Arial_Bold/glyphs", {}, {}));
+        ASSERT_TRUE(doc->AddSoundMedia(SizedStream(1), 13, 10, 400, 0, 0, "", {}));
         ASSERT_TRUE(doc->AddFontItem(14, "Arial", "Arial", 240, 1, 0, 0, {}));
         contents.docProps.AddActionScriptProps(3);
         contents.docProps.AddPlayerProps(version);

@@ -254,7 +254,7 @@ TEST_F(FlaFrameScript, BadFolderOrBadTextStillGiveAStringField)
     EXPECT_EQ(result, -1);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("70000 bytes"), std::string::npos) << warnings[0];
-    // ByteVector that are no UTF-8 still make one unit each.
+    // Bytes that are no UTF-8 still make one unit each.
     EXPECT_EQ(Field("\xFF\xFE" "ab", dir.path().string()).size(), 4u + 2 * 4);
     EXPECT_EQ(result, 0);
 }

@@ -22,7 +22,7 @@ using test::RecordingViews;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
 
-ByteVector ShapeBody(uint16_t id, int32_t size)
+ByteVector SizedShapeBody(uint16_t id, int32_t size)
 {
     return Bytes().U16(id).Raw(test::RectBytes(0, size, 0, size)).U8(0).U8(0).U8(0).U8(0);
 }
@@ -36,8 +36,8 @@ ByteVector TwoFrameMovie()
 {
     const ByteVector spriteRecords = SwfFixtureBuilder().Tag(26, Place(1, 2)).ShowFrame().End().Records();
     SwfFixtureBuilder movie;
-    movie.Tag(2, ShapeBody(1, 400))
-        .Tag(2, ShapeBody(2, 800))
+    movie.Tag(2, SizedShapeBody(1, 400))
+        .Tag(2, SizedShapeBody(2, 800))
         .Tag(39, test::SpriteBody(5, 1, spriteRecords))
         .Tag(26, Place(1, 1))
         .Tag(12, Bytes().U8(0x07).U8(0x00))

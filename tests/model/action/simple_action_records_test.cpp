@@ -26,7 +26,7 @@ ByteVector Written(const ActionRecordList& records)
 }
 
 template <typename T>
-std::unique_ptr<CSWFActionTag> Made(const std::function<void(T&)>& fill)
+std::unique_ptr<CSWFActionTag> MadeTag(const std::function<void(T&)>& fill)
 {
     auto action = std::make_unique<T>();
     fill(*action);
@@ -36,7 +36,7 @@ std::unique_ptr<CSWFActionTag> Made(const std::function<void(T&)>& fill)
 template <typename T>
 std::unique_ptr<CSWFActionTag> WithChild(const std::function<void(T&)>& fill, std::unique_ptr<CSWFActionTag> child)
 {
-    std::unique_ptr<CSWFActionTag> action = Made<T>(fill);
+    std::unique_ptr<CSWFActionTag> action = MadeTag<T>(fill);
     action->InsertChild(std::move(child), false, nullptr);
     return action;
 }
@@ -61,42 +61,42 @@ TEST(SimpleActionRecords, EachActionBuildsTheRecordsThatPerformIt)
         {"stop", [] { return std::make_unique<CActionStop>(); }, ActionAsm().Op(0x07).Bytes(), 1},
         {"stopAllSounds", [] { return std::make_unique<CActionStopAllSounds>(); }, ActionAsm().Op(0x09).Bytes(), 1},
         {"stopDrag", [] { return std::make_unique<CActionStopDrag>(); }, ActionAsm().Op(0x28).Bytes(), 1},
-        {"gotoAndPlay(7)", [] { return Made<Goto>([](Goto& g) { g.target.frame = 7; }); },
+        {"gotoAndPlay(7)", [] { return MadeTag<Goto>([](Goto& g) { g.target.frame = 7; }); },
          ActionAsm().Push({V::Float(7)}).Begin(0x9F).U8(1).End().Bytes(), 2},
         {"gotoAndStop(\"intro\")",
-         [] { return Made<Goto>([](Goto& g) { g.play = false, g.target.mode = FrameByLabel, g.target.label = "intro"; }); },
+         [] { return MadeTag<Goto>([](Goto& g) { g.play = false, g.target.mode = FrameByLabel, g.target.label = "intro"; }); },
          ActionAsm().Begin(0x8C).Str("intro").End().Bytes(), 1},
         {"gotoAndPlay(\"intro\")",
-         [] { return Made<Goto>([](Goto& g) { g.target.mode = FrameByLabel, g.target.label = "intro"; }); },
+         [] { return MadeTag<Goto>([](Goto& g) { g.target.mode = FrameByLabel, g.target.label = "intro"; }); },
          ActionAsm().Begin(0x8C).Str("intro").End().Op(0x06).Bytes(), 2},
         {"gotoAndPlay(0)", [] { return std::make_unique<Goto>(); }, {}, 0},
-        {"nextFrame and stop", [] { return Made<Goto>([](Goto& g) { g.play = false, g.target.mode = FrameNext; }); },
+        {"nextFrame and stop", [] { return MadeTag<Goto>([](Goto& g) { g.play = false, g.target.mode = FrameNext; }); },
          ActionAsm().Op(0x04).Op(0x07).Bytes(), 2},
-        {"prevFrame and play", [] { return Made<Goto>([](Goto& g) { g.target.mode = FramePrevious; }); },
+        {"prevFrame and play", [] { return MadeTag<Goto>([](Goto& g) { g.target.mode = FramePrevious; }); },
          ActionAsm().Op(0x05).Op(0x06).Bytes(), 2},
-        {"getURL", [] { return Made<CActionGetURL>([](CActionGetURL& a) { a.url = "u", a.window = "_blank", a.method = 2; }); },
+        {"getURL", [] { return MadeTag<CActionGetURL>([](CActionGetURL& a) { a.url = "u", a.window = "_blank", a.method = 2; }); },
          GetUrl("u", "_blank", 2), 2},
         {"getURL of nothing", [] { return std::make_unique<CActionGetURL>(); }, {}, 0},
         {"fscommand",
-         [] { return Made<CActionFSCommand>([](CActionFSCommand& a) { a.command = "quit", a.arguments = "now"; }); },
+         [] { return MadeTag<CActionFSCommand>([](CActionFSCommand& a) { a.command = "quit", a.arguments = "now"; }); },
          GetUrl("FSCommand:quit", "now", 0), 2},
-        {"javascript", [] { return Made<CActionJavaScript>([](CActionJavaScript& a) { a.script = "go()"; }); },
+        {"javascript", [] { return MadeTag<CActionJavaScript>([](CActionJavaScript& a) { a.script = "go()"; }); },
          GetUrl("javascript:go();void(0);", "", 0), 2},
         {"mailto with a body only",
-         [] { return Made<CActionMailto>([](CActionMailto& a) { a.to = "a@b", a.body = "hi"; }); },
+         [] { return MadeTag<CActionMailto>([](CActionMailto& a) { a.to = "a@b", a.body = "hi"; }); },
          GetUrl("mailto:a@b?body=hi", "", 0), 2},
         {"mailto with every part",
-         [] { return Made<CActionMailto>([](CActionMailto& a) { a.to = "a@b", a.cc = "c@d", a.subject = "s", a.body = "b"; }); },
+         [] { return MadeTag<CActionMailto>([](CActionMailto& a) { a.to = "a@b", a.cc = "c@d", a.subject = "s", a.body = "b"; }); },
          GetUrl("mailto:a@b?cc=c@d&subject=s&body=b", "", 0), 2},
         {"loadMovieNum",
-         [] { return Made<CActionLoadImgMovie>([](CActionLoadImgMovie& a) { a.url = "m.swf", a.level = 3; }); },
+         [] { return MadeTag<CActionLoadImgMovie>([](CActionLoadImgMovie& a) { a.url = "m.swf", a.level = 3; }); },
          GetUrl("m.swf", "_level3", 0x40), 2},
         {"unloadMovie from a target",
-         [] { return Made<CActionLoadImgMovie>([](CActionLoadImgMovie& a) { a.toLevel = false, a.unload = true, a.window = "_root.box", a.url = "x"; }); },
+         [] { return MadeTag<CActionLoadImgMovie>([](CActionLoadImgMovie& a) { a.toLevel = false, a.unload = true, a.window = "_root.box", a.url = "x"; }); },
          GetUrl("", "_root.box", 0), 2},
         {"startDrag with a constraint",
          [] {
-             return Made<CActionStartDrag>([](CActionStartDrag& a) {
+             return MadeTag<CActionStartDrag>([](CActionStartDrag& a) {
                  a.target = "this.ball", a.constrain = true, a.left = 1, a.top = 2, a.right = 3, a.bottom = 4;
              });
          },
@@ -105,21 +105,21 @@ TEST(SimpleActionRecords, EachActionBuildsTheRecordsThatPerformIt)
              .Op(0x27)
              .Bytes(),
          2},
-        {"startDrag of this", [] { return Made<CActionStartDrag>([](CActionStartDrag& a) { a.target = "this"; }); }, {}, 0},
+        {"startDrag of this", [] { return MadeTag<CActionStartDrag>([](CActionStartDrag& a) { a.target = "this"; }); }, {}, 0},
         {"assign a double",
-         [] { return Made<CActionAssign>([](CActionAssign& a) { a.name = "v", a.valueType = AssignDouble, a.doubleValue = 1.5; }); },
+         [] { return MadeTag<CActionAssign>([](CActionAssign& a) { a.name = "v", a.valueType = AssignDouble, a.doubleValue = 1.5; }); },
          ActionAsm().Push({V::Str("v"), V::Double(1.5)}).Op(0x1D).Bytes(), 2},
         {"assign a boolean",
-         [] { return Made<CActionAssign>([](CActionAssign& a) { a.name = "b", a.valueType = AssignBoolean, a.booleanValue = true; }); },
+         [] { return MadeTag<CActionAssign>([](CActionAssign& a) { a.name = "b", a.valueType = AssignBoolean, a.booleanValue = true; }); },
          ActionAsm().Push({V::Str("b"), V::Bool(true)}).Op(0x1D).Bytes(), 2},
         {"assign an integer",
-         [] { return Made<CActionAssign>([](CActionAssign& a) { a.name = "i", a.valueType = AssignInteger, a.integerValue = -5; }); },
+         [] { return MadeTag<CActionAssign>([](CActionAssign& a) { a.name = "i", a.valueType = AssignInteger, a.integerValue = -5; }); },
          ActionAsm().Push({V::Str("i"), V::Int(-5)}).Op(0x1D).Bytes(), 2},
         {"assign of a type no push has",
-         [] { return Made<CActionAssign>([](CActionAssign& a) { a.name = "x", a.valueType = 2; }); }, {}, 0},
+         [] { return MadeTag<CActionAssign>([](CActionAssign& a) { a.name = "x", a.valueType = 2; }); }, {}, 0},
         {"transform: set, add and an entry of mode 0",
          [] {
-             return Made<CActionTransform>([](CActionTransform& a) {
+             return MadeTag<CActionTransform>([](CActionTransform& a) {
                  a.target = "box";
                  a.entries = {{0.5, TransformSet, 2}, {7, TransformNone, 3}, {10, TransformAdd, 0}};
              });

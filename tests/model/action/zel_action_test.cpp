@@ -103,7 +103,7 @@ TEST(ModelActions, ClassFlagAndNameComeFromTheLastRenderedBlock)
     EXPECT_EQ(action.GetClassName(), name);
 }
 
-void Fill(zelAction& action)
+void FillAction(zelAction& action)
 {
     action.characterId = 5;
     action.kind = ActionKindClipEvent;
@@ -120,7 +120,7 @@ void Fill(zelAction& action)
 TEST(ModelActions, StreamAndCopyKeepEveryField)
 {
     zelAction action;
-    Fill(action);
+    FillAction(action);
     const ByteVector bytes = test::Streamed(action);
     zelAction back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
@@ -144,7 +144,7 @@ TEST(ModelActions, StreamAndCopyKeepEveryField)
 TEST(ModelActions, Version10StreamsRebuildTheirScriptText)
 {
     zelAction action;
-    Fill(action);
+    FillAction(action);
     ModelRun run;
     zelDataKeeper::Instance().SetVersion(1, 0);
     oBinStream old;
@@ -164,7 +164,7 @@ TEST(ModelActions, Version10StreamsRebuildTheirScriptText)
 TEST(ModelActions, DamagedStreamsFailWithTheirReason)
 {
     zelAction filled;
-    Fill(filled);
+    FillAction(filled);
     const ByteVector bytes = test::Streamed(filled);
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
         zelAction back;

@@ -19,7 +19,7 @@ namespace {
 
 using test::ByteVector;
 
-void Fill(zelObj& o)
+void FillObject(zelObj& o)
 {
     o.characterId = 0x1234;
     o.SetTagBytes({0xBF, 0x00, 1, 2, 3});
@@ -56,7 +56,7 @@ TEST(ZelObj, StreamRoundTripAtTheCurrentVersionKeepsEveryField)
 {
     ModelRun run;
     zelObj written;
-    Fill(written);
+    FillObject(written);
     const ByteVector bytes = test::Streamed(written);
     zelObj read;
     ASSERT_EQ(test::ReadBack(read, bytes), "");
@@ -86,7 +86,7 @@ TEST(ZelObj, EveryTruncationOfAnObjectAndThreeStringsEndsInAReadError)
 {
     ModelRun run;
     zelObj o;
-    Fill(o);
+    FillObject(o);
     oBinStream out;
     o.WriteToBinStream(out);
     out.WriteText("one").WriteText("tw\xC3\xB6").WriteString("three");
@@ -318,7 +318,7 @@ TEST(ZelObj, CopyAndCloneAreDeepAndKeepTheClass)
 {
     ModelRun run;
     zelComponent source;
-    Fill(source);
+    FillObject(source);
     source.marker = 3;
     source.flagWord = 11;
     EXPECT_EQ(source.Copy(nullptr), -1);

@@ -33,7 +33,7 @@ void Paint(Canvas& canvas, EdgeList& edges, const std::vector<ColorRecord*>& rec
     r.Paint();
 }
 
-ColorRecord Solid(uint32_t order, uint32_t argb)
+ColorRecord SolidRecord(uint32_t order, uint32_t argb)
 {
     ColorRecord record;
     MakeSolid(record, nullptr, order, test::Premultiplied(argb));
@@ -64,7 +64,7 @@ TEST(Rasterizer, PartlyCoveredPixelsGetTheirShareOfTheFillBlendedOverTheBackgrou
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas(4, 2, kWhite);
-        ColorRecord red = Solid(1, kRed);
+        ColorRecord red = SolidRecord(1, kRed);
         EdgeList edges;
         edges.Rectangle(c.left, c.top, c.right, c.bottom, &red);
         Paint(canvas, edges, {&red});
@@ -81,7 +81,7 @@ TEST(Rasterizer, WithoutReadingTheDestinationSeeThroughPixelsBlendOverTransparen
     for (bool read : {true, false}) {
         SCOPED_TRACE(read);
         Canvas canvas(3, 1, 0xFF000000);
-        ColorRecord red = Solid(1, 0x80FF0000);
+        ColorRecord red = SolidRecord(1, 0x80FF0000);
         EdgeList edges;
         edges.Rectangle(0, 0, 6, 4, &red);
         Rasterizer r;
@@ -103,7 +103,7 @@ TEST(Rasterizer, RectangleOnPixelBoundariesPaintsExactlyItsPixels)
     for (uint32_t colour : {kRed, 0x80FF0000u, 0x01102030u}) {
         SCOPED_TRACE(colour);
         Canvas canvas(7, 6, 0xFF204060);
-        ColorRecord fill = Solid(1, colour);
+        ColorRecord fill = SolidRecord(1, colour);
         EdgeList edges;
         edges.Rectangle(4, 8, 20, 20, &fill);
         Paint(canvas, edges, {&fill});
@@ -121,8 +121,8 @@ TEST(Rasterizer, HigherOrderIsOnTopAndLaterSubmitsStackAbove)
     // Two overlapping squares; the overlap is pixel (2, 0).
     auto overlap = [](bool redAboveInOneSubmit, bool separateSubmits) {
         Canvas canvas(4, 1, kWhite);
-        ColorRecord red = Solid(redAboveInOneSubmit ? 2 : 1, kRed);
-        ColorRecord blue = Solid(redAboveInOneSubmit ? 1 : 2, kBlue);
+        ColorRecord red = SolidRecord(redAboveInOneSubmit ? 2 : 1, kRed);
+        ColorRecord blue = SolidRecord(redAboveInOneSubmit ? 1 : 2, kBlue);
         EdgeList redEdges, blueEdges;
         redEdges.Rectangle(0, 0, 12, 4, &red);
         blueEdges.Rectangle(8, 0, 16, 4, &blue);
@@ -155,8 +155,8 @@ TEST(Rasterizer, ClipCropsThePictureWithEdgesSteppedToItsTop)
     // A triangle and a curved side cut by the clip's top, plus an edge pair
     // that ends above the clip and so must not count.
     auto scene = [](Canvas& canvas, PixelRect clip) {
-        ColorRecord red = Solid(1, kRed);
-        ColorRecord blue = Solid(2, 0x800000FF);
+        ColorRecord red = SolidRecord(1, kRed);
+        ColorRecord blue = SolidRecord(2, 0x800000FF);
         EdgeList edges;
         edges.Polygon({{2, 1}, {37, 9}, {9, 38}}, &red);
         RasterEdge curve = test::MakeEdge(20, 0, 28, 40, &blue);
@@ -191,7 +191,7 @@ TEST(Rasterizer, ThirteenStackedTransparentRecordsKeepElevenTopmostAndTheLowestR
     std::vector<ColorRecord*> chain;
     EdgeList edges;
     for (uint32_t i = 1; i <= 13; ++i) {
-        records.push_back(Solid(i, 0x60000000 | (i * 19) << 16 | (255 - i * 17) << 8 | i * 7));
+        records.push_back(SolidRecord(i, 0x60000000 | (i * 19) << 16 | (255 - i * 17) << 8 | i * 7));
         chain.push_back(&records.back());
         edges.Rectangle(0, 0, 6, 4, &records.back());
     }
@@ -220,7 +220,7 @@ TEST(Rasterizer, EdgesAtOneXCancelWithoutPainting)
 {
     for (EdgeRule rule : {EdgeRule::OneFill, EdgeRule::EvenOdd, EdgeRule::Winding}) {
         Canvas canvas(10, 1, kWhite);
-        ColorRecord red = Solid(1, kRed);
+        ColorRecord red = SolidRecord(1, kRed);
         EdgeList edges;
         // Down and up at x = 8 (they cancel for every rule), then a band [20, 32).
         edges.Add(test::MakeEdge(8, 0, 8, 4, &red, nullptr, rule));
@@ -237,7 +237,7 @@ TEST(Rasterizer, OverlapIsFilledByWindingAndEmptiedByEvenOdd)
     // Two squares drawn the same way round, overlapping at pixel 2.
     for (EdgeRule rule : {EdgeRule::Winding, EdgeRule::EvenOdd}) {
         Canvas canvas(5, 1, kWhite);
-        ColorRecord red = Solid(1, kRed);
+        ColorRecord red = SolidRecord(1, kRed);
         EdgeList edges;
         edges.Rectangle(0, 0, 12, 4, &red, rule);
         edges.Rectangle(8, 0, 20, 4, &red, rule);
@@ -250,7 +250,7 @@ TEST(Rasterizer, OverlapIsFilledByWindingAndEmptiedByEvenOdd)
 
 TEST(Rasterizer, BottomUpTargetHoldsTheRowsTheOtherWayRound)
 {
-    ColorRecord red = Solid(1, 0xC0FF0000);
+    ColorRecord red = SolidRecord(1, 0xC0FF0000);
     EdgeList edges;
     edges.Polygon({{1, 2}, {30, 7}, {13, 23}}, &red);
     Canvas down(8, 6, kWhite), up(8, 6, kWhite);
@@ -314,7 +314,7 @@ void BusyScene(Canvas& canvas, RasterMemory& memory)
     std::vector<ColorRecord*> chain;
     EdgeList edges;
     for (int i = 0; i < 70; ++i) {
-        records.push_back(Solid(uint32_t(i + 1), 0x80000000u | uint32_t(i * 3) << 16 | 0x40));
+        records.push_back(SolidRecord(uint32_t(i + 1), 0x80000000u | uint32_t(i * 3) << 16 | 0x40));
         chain.push_back(&records.back());
         edges.Rectangle(i * 6, (i % 5) * 3, i * 6 + 9, 60 - (i % 7) * 2, &records.back());
     }

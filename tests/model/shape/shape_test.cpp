@@ -13,7 +13,7 @@ namespace {
 
 using test::ByteVector;
 
-std::unique_ptr<zelFillStyle> Solid(uint8_t alpha = 255)
+std::unique_ptr<zelFillStyle> SolidStyle(uint8_t alpha = 255)
 {
     auto fill = std::make_unique<zelFillStyle>();
     fill->type = FillSolid;
@@ -42,7 +42,7 @@ std::unique_ptr<zelLineStyle> Line(uint8_t cap, uint8_t join)
 void FillShape(zelShape& shape, zelImage* image)
 {
     shape.characterId = 3;
-    shape.fillStyles.push_back(Solid());
+    shape.fillStyles.push_back(SolidStyle());
     shape.fillStyles.push_back(BitmapFill(image));
     shape.lineStyles.push_back(Line(0, 0));
     auto change = std::make_unique<zelShapeRecordChange>();
@@ -180,26 +180,26 @@ TEST(Shape, DefineShapeVersionFollowsTheTagOrWhatTheStylesNeed)
         {"imported DefineShape2 with alpha",
          [](zelShape& s) {
              s.tagCode = 22;
-             s.fillStyles.push_back(Solid(10));
+             s.fillStyles.push_back(SolidStyle(10));
          },
          2},
         {"imported DefineShape4", [](zelShape& s) { s.tagCode = 83; }, 4},
         {"morph part", [](zelShape& s) { s.morphPart = true, s.tagCode = 2; }, 3},
-        {"opaque solid fills", [](zelShape& s) { s.fillStyles.push_back(Solid()); }, 1},
+        {"opaque solid fills", [](zelShape& s) { s.fillStyles.push_back(SolidStyle()); }, 1},
         {"300 opaque fills",
          [](zelShape& s) {
-             for (int i = 0; i < 300; ++i) s.fillStyles.push_back(Solid());
+             for (int i = 0; i < 300; ++i) s.fillStyles.push_back(SolidStyle());
          },
          2},
         {"a semi-transparent fill",
          [](zelShape& s) {
-             for (int i = 0; i < 300; ++i) s.fillStyles.push_back(Solid());
-             s.fillStyles.push_back(Solid(128));
+             for (int i = 0; i < 300; ++i) s.fillStyles.push_back(SolidStyle());
+             s.fillStyles.push_back(SolidStyle(128));
          },
          3},
         {"a focal gradient",
          [](zelShape& s) {
-             auto fill = Solid();
+             auto fill = SolidStyle();
              fill->type = FillRadialGradient;
              fill->gradient = std::make_unique<zelGradient>();
              fill->gradient->focalPoint = 0x80;
@@ -208,7 +208,7 @@ TEST(Shape, DefineShapeVersionFollowsTheTagOrWhatTheStylesNeed)
          4},
         {"nine gradient colours",
          [](zelShape& s) {
-             auto fill = Solid();
+             auto fill = SolidStyle();
              fill->type = FillLinearGradient;
              fill->gradient = std::make_unique<zelGradient>();
              for (int i = 0; i < 9; ++i) fill->gradient->records.push_back(std::make_unique<zelGradientRecord>());
@@ -222,7 +222,7 @@ TEST(Shape, DefineShapeVersionFollowsTheTagOrWhatTheStylesNeed)
          [](zelShape& s) {
              auto change = std::make_unique<zelShapeRecordChange>();
              change->stateNewStyles = 1;
-             change->newFillStyles.push_back(Solid());
+             change->newFillStyles.push_back(SolidStyle());
              s.records.push_back(std::move(change));
          },
          2},

@@ -3,6 +3,8 @@
 // libmp3lame directly.
 #pragma once
 
+#include "support/swf_fixture_builder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,7 +12,6 @@
 
 namespace test {
 
-using ByteVector = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;
 
 // `seconds` of a sine at `hz`, interleaved when there are two channels
@@ -41,8 +42,5 @@ ByteVector Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes);
 
 // Files named "swfsound…" in the program's private temporary folder.
 std::vector<std::string> SoundTempFiles();
-
-// The test support's (support/swf_fixture_builder.h), whose ByteVector is another type.
-void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 } // namespace test

@@ -5,14 +5,13 @@
 #include "model/stream/o_bin_stream.h"
 #include "model/value/cxform.h"
 #include "model/value/matrix.h"
+#include "support/swf_fixture_builder.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace test {
-
-using ByteVector = std::vector<uint8_t>;
 
 template <typename T>
 ByteVector Streamed(const T& object)

@@ -62,7 +62,7 @@ TEST(DynaTextInfo, EachSetterSetsItsOwnBitAndSelectableTheInverse)
 }
 
 // A dynamic text with something in every streamed field.
-void Fill(zelText& text)
+void FillText(zelText& text)
 {
     zelLibrary& library = zelDataKeeper::Instance().Library();
     text.characterId = 3;
@@ -95,7 +95,7 @@ TEST(Text, StreamRoundTripKeepsEveryStreamedField)
     ModelRun run;
     SetLegacyCodePage("WINDOWS-1252");
     zelText text;
-    Fill(text);
+    FillText(text);
     const ByteVector bytes = test::Streamed(text);
     zelText back;
     ASSERT_EQ(test::ReadBack(back, bytes), "");
@@ -161,7 +161,7 @@ TEST(Text, CloneDropsMatrixAndAntiAliasCopyDropsLines)
 {
     ModelRun run;
     zelText text;
-    Fill(text);
+    FillText(text);
     text.textMatrix = zelMatrix(2, 2, 0, 0, 5, 5);
     text.antiAliasMode = 2;
     text.thickness = 1.5f;

@@ -12,7 +12,7 @@ using test::BuildBmp;
 using test::ByteVector;
 
 // Decodes and returns the pixels as RGBA; `form` gets the result.
-ByteVector Decode(const ByteVector& bmp, int& form, bool& withAlpha, uint32_t width, uint32_t height)
+ByteVector DecodeBmpBytes(const ByteVector& bmp, int& form, bool& withAlpha, uint32_t width, uint32_t height)
 {
     kvx::PaletteBytes palette{};
     ByteVector pixels;
@@ -25,7 +25,7 @@ ByteVector DecodeRgba(const ByteVector& bmp, uint32_t width, uint32_t height)
 {
     int form = 0;
     bool withAlpha = false;
-    return Decode(bmp, form, withAlpha, width, height);
+    return DecodeBmpBytes(bmp, form, withAlpha, width, height);
 }
 
 ByteVector Masks(uint32_t red, uint32_t green, uint32_t blue)
@@ -72,15 +72,15 @@ TEST(BmpPalette, ReservedBytesBecomeAlphaOnlyWhenOneIsNotZero)
 {
     int form = 0;
     bool withAlpha = false;
-    EXPECT_EQ(Decode(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 255, 60, 50, 40, 255}));
+    EXPECT_EQ(DecodeBmpBytes(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 255, 60, 50, 40, 255}));
     EXPECT_EQ(form, 8);
     EXPECT_FALSE(withAlpha);
 
-    EXPECT_EQ(Decode(TwoColourBmp(0, 7), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 0, 60, 50, 40, 7}));
+    EXPECT_EQ(DecodeBmpBytes(TwoColourBmp(0, 7), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 0, 60, 50, 40, 7}));
     EXPECT_TRUE(withAlpha) << "the caller learns that the palette carries alpha";
 
     withAlpha = true;  // the caller asks for the stored bytes
-    EXPECT_EQ(Decode(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 0, 60, 50, 40, 0}));
+    EXPECT_EQ(DecodeBmpBytes(TwoColourBmp(0, 0), form, withAlpha, 2, 1), (ByteVector{30, 20, 10, 0, 60, 50, 40, 0}));
 }
 
 TEST(BmpIndexed, RowsArePaddedToFourAndReadTopDownWhenHeightIsNegative)
@@ -118,7 +118,7 @@ TEST(Bmp32, FourthByteIsAlphaWhenAnyIsSetOrTheCallerAsks)
                                     .pixels = {1, 2, 3, c.fourth0, 4, 5, 6, c.fourth1}});
         int form = 0;
         bool withAlpha = c.callerAlpha;
-        EXPECT_EQ(Decode(bmp, form, withAlpha, 2, 1), (ByteVector{3, 2, 1, c.alphas[0], 6, 5, 4, c.alphas[1]}));
+        EXPECT_EQ(DecodeBmpBytes(bmp, form, withAlpha, 2, 1), (ByteVector{3, 2, 1, c.alphas[0], 6, 5, 4, c.alphas[1]}));
         EXPECT_EQ(withAlpha, c.alphaOut);
     }
 }
