@@ -81,13 +81,6 @@ function(kvx_test name)
   add_executable(${name} ${sources})
   set_property(GLOBAL APPEND PROPERTY KORVEX_TEST_PROGRAMS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
-  # Test code builds in 60 % of the time at -Og and runs as fast as at -O1
-  # (unoptimised, it builds faster still but its checks over large outputs
-  # run slower than the build saves). The debug level is the preset's: line
-  # tables (-g1) in the debug preset, which take a quarter off the test
-  # programs' build while sanitizer reports and backtraces keep their file
-  # and line; full debug information for gdb in the debug-full preset.
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-Og>")
   kvx_unity_groups(${name} "${sources}" ACROSS_FOLDERS)
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(ARG_TOGETHER)
