@@ -62,13 +62,29 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     return copy;
 }
 
+bool HasChildren(const CSWFOperand& node)
+{
+    return node.child1 || node.child2 || node.child3 || !node.arguments.empty();
+}
+
+bool HasGrandchildren(const CSWFOperand& node)
+{
+    for (const auto* child : {&node.child1, &node.child2, &node.child3})
+        if (*child && HasChildren(**child)) return true;
+    for (const auto& argument : node.arguments)
+        if (argument && HasChildren(*argument)) return true;
+    return false;
+}
+
 } // namespace
 
 bool IsIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 
 CSWFOperand::~CSWFOperand()
 {
-    if (!child1 && !child2 && !child3 && arguments.empty()) return;
+    // A node whose children are all leaves (most are) is freed by its
+    // members' own destructors: no depth to guard against, no list to allocate.
+    if (!HasGrandchildren(*this)) return;
     // Each node is freed only after its children were moved out, so no
     // destructor below this one has anything to recurse into.
     std::vector<std::unique_ptr<CSWFOperand>> pending;

@@ -34,22 +34,28 @@ StatementKindSet StatementKindSet::Closing()
 StatementIndex::StatementIndex(StatementList& list)
     : list_(list), runLength_(std::max(kShortestRun, static_cast<size_t>(std::sqrt(double(list.size())))))
 {
-    runOf_.reserve(list.size());
     for (Node node = list_.begin(); node != list_.end(); ++node) {
         if (runs_.empty() || runs_.back()->size >= runLength_) {
             runs_.push_back(std::make_unique<Run>());
             runs_.back()->first = node;
             runs_.back()->number = runs_.size() - 1;
         }
-        Run& run = *runs_.back();
-        runOf_.emplace(node->get(), &run);
-        Count(run, **node, 1);
+        Count(*runs_.back(), **node, 1);
     }
+    if (runs_.size() > 1) MapNodes();
 }
 
 StatementIndex::~StatementIndex() = default;
 
-StatementIndex::Run& StatementIndex::RunOf(Node node) { return *runOf_.at(node->get()); }
+void StatementIndex::MapNodes()
+{
+    runOf_.reserve(list_.size());
+    for (const auto& run : runs_)
+        for (Node node = run->first, end = RunEnd(*run); node != end; ++node) runOf_.emplace(node->get(), run.get());
+    mapped_ = true;
+}
+
+StatementIndex::Run& StatementIndex::RunOf(Node node) { return mapped_ ? *runOf_.at(node->get()) : *runs_.front(); }
 
 StatementIndex::Node StatementIndex::RunEnd(const Run& run) const
 {
@@ -228,7 +234,7 @@ void StatementIndex::Joined(Node node)
     }
     Run& run = next == list_.end() ? *runs_.back() : RunOf(next);
     if (run.first == next) run.first = node;
-    runOf_[node->get()] = &run;
+    if (mapped_) runOf_[node->get()] = &run;
     Count(run, **node, 1);
     if (run.size > 2 * runLength_) Split(run);
 }
@@ -237,7 +243,7 @@ void StatementIndex::Leaving(Node node)
 {
     Run& run = RunOf(node);
     Count(run, **node, -1);
-    runOf_.erase(node->get());
+    if (mapped_) runOf_.erase(node->get());
     if (run.size == 0) {
         const size_t number = run.number;
         runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(number));
@@ -249,6 +255,7 @@ void StatementIndex::Leaving(Node node)
 
 void StatementIndex::Split(Run& run)
 {
+    if (!mapped_) MapNodes();
     auto second = std::make_unique<Run>();
     second->first = std::next(run.first, static_cast<std::ptrdiff_t>(runLength_));
     const Node end = RunEnd(run);

@@ -93,12 +93,17 @@ private:
     void Joined(Node node);
     void Leaving(Node node);
     void Split(Run& run);
+    // Maps every node to its run, once the list holds more than one.
+    void MapNodes();
     void Renumber(size_t from);
 
     StatementList& list_;
     // Runs in list order; each is a stretch of consecutive nodes.
     std::vector<std::unique_ptr<Run>> runs_;
+    // A list of one run (most are that short) needs no map: its nodes all
+    // belong to it.
     std::unordered_map<const CSWFStatement*, Run*> runOf_;
+    bool mapped_ = false;
     // Runs longer than twice this are split.
     size_t runLength_;
 };

@@ -6,7 +6,6 @@
 
 #include <iterator>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -40,52 +39,92 @@ Node WalkLastOfKindsBefore(StatementList& list, Node before, StatementKindSet ki
     return list.end();
 }
 
+// Random lists, nodes and questions, each answer checked against the walk.
+class IndexCheck {
+public:
+    explicit IndexCheck(uint32_t seed) : random_(seed) {}
+
+    uint32_t Number(uint32_t below) { return static_cast<uint32_t>(random_() % below); }
+    StatementKind Kind() { return kKinds[Number(std::size(kKinds))]; }
+    std::unique_ptr<CSWFStatement> Statement(uint32_t offset)
+    {
+        return std::make_unique<CSWFStatement>(Kind(), 0, offset, "", 0);
+    }
+    // A node of the list, or its end.
+    Node Pick(StatementList& list)
+    {
+        uint32_t at = Number(static_cast<uint32_t>(list.size() + 1));
+        Node node = list.begin();
+        while (at-- > 0) ++node;
+        return node;
+    }
+    void AnswersAsTheWalk(StatementIndex& index, StatementList& list)
+    {
+        const uint32_t offset = Number(3200);
+        const StatementKindSet kinds{Kind(), Kind()};
+        const Node from = Pick(list);
+        ASSERT_EQ(index.FirstAtOrAfter(from, offset), WalkFirstAtOrAfter(list, from, offset));
+        ASSERT_EQ(index.LastBelowBefore(from, offset), WalkLastBelowBefore(list, from, offset));
+        ASSERT_EQ(index.FirstOfKinds(from, kinds), WalkFirstOfKinds(list, from, kinds));
+        ASSERT_EQ(index.LastOfKindsBefore(from, kinds), WalkLastOfKindsBefore(list, from, kinds));
+        const Node other = Pick(list);
+        const bool before = std::distance(list.begin(), from) < std::distance(list.begin(), other) ||
+                            (from != list.end() && other == list.end());
+        ASSERT_EQ(index.Precedes(from, other), before && from != other);
+    }
+
+private:
+    std::mt19937 random_;
+};
+
 TEST(StatementIndex, AnswersAsTheWalkThroughEdits)
 {
-    std::mt19937 random(7);
-    auto number = [&random](uint32_t below) { return static_cast<uint32_t>(random() % below); };
-    auto kind = [&] { return kKinds[number(std::size(kKinds))]; };
+    IndexCheck check(7);
     for (int round = 0; round < 20; ++round) {
         StatementList list;
         // Mostly rising offsets, with dips, as the passes leave them.
-        for (uint32_t i = 0; i < 300 + number(700); ++i)
-            list.push_back(std::make_unique<CSWFStatement>(kind(), 0, number(8) ? i * 3 : number(3000), "", 0));
+        for (uint32_t i = 0; i < 300 + check.Number(700); ++i)
+            list.push_back(check.Statement(check.Number(8) ? i * 3 : check.Number(3000)));
         StatementIndex index(list);
-        std::vector<Node> nodes;
-        auto pick = [&] {
-            nodes.clear();
-            for (Node node = list.begin(); node != list.end(); ++node) nodes.push_back(node);
-            nodes.push_back(list.end());
-            return nodes[number(static_cast<uint32_t>(nodes.size()))];
-        };
         for (int step = 0; step < 400; ++step) {
-            const uint32_t offset = number(3200);
-            const StatementKindSet kinds{kind(), kind()};
-            const Node from = pick();
-            ASSERT_EQ(index.FirstAtOrAfter(from, offset), WalkFirstAtOrAfter(list, from, offset));
-            ASSERT_EQ(index.LastBelowBefore(from, offset), WalkLastBelowBefore(list, from, offset));
-            ASSERT_EQ(index.FirstOfKinds(from, kinds), WalkFirstOfKinds(list, from, kinds));
-            ASSERT_EQ(index.LastOfKindsBefore(from, kinds), WalkLastOfKindsBefore(list, from, kinds));
-            const Node other = pick();
-            const bool before = std::distance(list.begin(), from) < std::distance(list.begin(), other) ||
-                                (from != list.end() && other == list.end());
-            ASSERT_EQ(index.Precedes(from, other), before && from != other);
-
-            switch (number(5)) {
-            case 0: index.InsertBefore(pick(), std::make_unique<CSWFStatement>(kind(), 0, number(3000), "", 0)); break;
+            ASSERT_NO_FATAL_FAILURE(check.AnswersAsTheWalk(index, list));
+            switch (check.Number(5)) {
+            case 0: index.InsertBefore(check.Pick(list), check.Statement(check.Number(3000))); break;
             case 1:
-                if (Node node = pick(); node != list.end()) index.Remove(node);
+                if (Node node = check.Pick(list); node != list.end()) index.Remove(node);
                 break;
             case 2:
-                if (Node node = pick(); node != list.end()) index.MoveBefore(node, pick());
+                if (Node node = check.Pick(list); node != list.end()) index.MoveBefore(node, check.Pick(list));
                 break;
             case 3:
-                if (Node node = pick(); node != list.end()) index.SetKind(node, kind());
+                if (Node node = check.Pick(list); node != list.end()) index.SetKind(node, check.Kind());
                 break;
             default:
-                if (Node node = pick(); node != list.end()) index.SetOffset(node, number(3000));
+                if (Node node = check.Pick(list); node != list.end()) index.SetOffset(node, check.Number(3000));
                 break;
             }
+        }
+    }
+}
+
+// A short list is one run; grown, it splits into several; emptied and grown
+// again, it starts over.
+TEST(StatementIndex, AShortListGrowsIntoRunsAndShrinksBack)
+{
+    IndexCheck check(11);
+    StatementList list;
+    for (uint32_t i = 0; i < 3; ++i) list.push_back(check.Statement(i * 3));
+    StatementIndex index(list);
+    for (int pass = 0; pass < 2; ++pass) {
+        while (list.size() < 200) {
+            index.InsertBefore(check.Pick(list), check.Statement(check.Number(3000)));
+            ASSERT_NO_FATAL_FAILURE(check.AnswersAsTheWalk(index, list));
+        }
+        while (!list.empty()) {
+            Node node = check.Pick(list);
+            if (node == list.end()) node = list.begin();
+            index.Remove(node);
+            ASSERT_NO_FATAL_FAILURE(check.AnswersAsTheWalk(index, list));
         }
     }
 }
