@@ -2,7 +2,8 @@
 """as3_roundtrip.py --cli KORVEX_CLI --work DIR [--floor PERCENT] [--jobs N] [PROGRAM...]
 
 The ActionScript 3 round trip: every program folder under programs/ (its
-main class in Main.as) is compiled with Apache Royale's mxmlc, decompiled with
+main class in Main.as) is compiled with Apache Royale's mxmlc (one JVM runs
+every compile of the run), decompiled with
 "korvex-cli as3", and the decompiled source is compiled again. Each method's
 opcode sequence (from korvex-cli's p-code listing, operands left out) is then
 compared between the two movies.
@@ -24,6 +25,7 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
 
 HERE = pathlib.Path(__file__).resolve().parent
 SKIP = 77
@@ -43,22 +45,52 @@ def find_compiler(home):
     return (sdk, jar, player) if jar.exists() and player.exists() else None
 
 
-def compile_movie(compiler, source_dir, out):
-    sdk, jar, player = compiler
-    # The SDK's bin/mxmlc runs this after starting two more JVMs for
-    # "java -version". A compile lasts a few seconds: the JVM's optimising
-    # compiler would cost more processor time than it saves.
-    java = os.path.join(os.environ["JAVA_HOME"], "bin", "java") if os.environ.get("JAVA_HOME") else "java"
-    command = [java, "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
-               "-Droyalelib=" + str(sdk / "frameworks"), "-jar", str(jar), "--targets=SWF",
-               "-compiler.compress=false",
-               "-external-library-path+=" + str(player), "-source-path+=" + str(source_dir),
-               str(source_dir / "Main.as"), "-output", str(out)]
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
-    if run.returncode != 0 or not out.exists():
-        errors = [line for line in (run.stdout + run.stderr).splitlines() if "rror" in line or "^" in line]
-        return "\n".join(errors[:40]) or run.stdout[-2000:]
-    return None
+class Compiler:
+    """mxmlc in one JVM for every compile of the run (CompileServer.java);
+    the compiles take turns."""
+
+    TIME_LIMIT = 600
+
+    def __init__(self, sdk, jar, player):
+        self.sdk, self.player = sdk, player
+        java = os.path.join(os.environ["JAVA_HOME"], "bin", "java") if os.environ.get("JAVA_HOME") else "java"
+        # A compile lasts a second or two: the JVM's optimising compiler
+        # would cost more processor time than it saves.
+        command = [java, "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
+                   "-Droyalelib=" + str(sdk / "frameworks"), "-cp", str(jar), str(HERE / "CompileServer.java")]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.lock = threading.Lock()
+
+    def compile(self, source_dir, out):
+        """None when the movie was written, else the compiler's errors."""
+        arguments = ["--targets=SWF", "-compiler.compress=false", "-external-library-path+=" + str(self.player),
+                     "-source-path+=" + str(source_dir), str(source_dir / "Main.as"), "-output", str(out)]
+        if any("\t" in a or "\n" in a for a in arguments):
+            raise RuntimeError("a path holds a tab or a line break: %s" % source_dir)
+        with self.lock:
+            watchdog = threading.Timer(self.TIME_LIMIT, self.process.kill)
+            watchdog.start()
+            try:
+                self.process.stdin.write(("\t".join(arguments) + "\n").encode("utf-8"))
+                self.process.stdin.flush()
+                header = self.process.stdout.readline().split()
+                if len(header) != 3 or header[0] != b"exit":
+                    raise RuntimeError("the AS3 compiler stopped (more than %d s on %s, or see its errors above)"
+                                       % (self.TIME_LIMIT, source_dir))
+                printed = self.process.stdout.read(int(header[2])).decode("utf-8", "replace")
+            finally:
+                watchdog.cancel()
+        if int(header[1]) != 0 or not out.exists():
+            errors = [line for line in printed.splitlines() if "rror" in line or "^" in line]
+            return "\n".join(errors[:40]) or printed[-2000:]
+        return None
+
+    def close(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
 
 
 def korvex(cli, movie, out, pcode):
@@ -104,12 +136,12 @@ def round_trip(cli, compiler, program, work):
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     first, second = folder / "first.swf", folder / "second.swf"
-    error = compile_movie(compiler, program, first)
+    error = compiler.compile(program, first)
     if error:
         return name, "the program itself does not compile:\n" + error, 0, 0
     source = folder / "source"
     korvex(cli, first, source, False)
-    error = compile_movie(compiler, source, second)
+    error = compiler.compile(source, second)
     if error:
         return name, "the decompiled source does not compile again:\n" + error, 0, 0
     korvex(cli, first, folder / "pcode-first", True)
@@ -131,8 +163,8 @@ def main():
     args = parser.parse_args()
 
     home = royale_home()
-    compiler = find_compiler(home)
-    if compiler is None:
+    found = find_compiler(home)
+    if found is None:
         note = home / "setup-failed"
         if note.exists():
             print("as3 round trip skipped: scripts/setup could not install the AS3 compiler (%s)"
@@ -147,14 +179,18 @@ def main():
     work = pathlib.Path(args.work)
     work.mkdir(parents=True, exist_ok=True)
     failures, equal, total = 0, 0, 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        for name, error, same, count in pool.map(lambda p: round_trip(args.cli, compiler, p, work), programs):
-            equal, total = equal + same, total + count
-            if error:
-                failures += 1
-                print("FAIL %s: %s" % (name, error))
-            else:
-                print("ok   %s: %d of %d methods with equal opcodes" % (name, same, count))
+    compiler = Compiler(*found)
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            for name, error, same, count in pool.map(lambda p: round_trip(args.cli, compiler, p, work), programs):
+                equal, total = equal + same, total + count
+                if error:
+                    failures += 1
+                    print("FAIL %s: %s" % (name, error))
+                else:
+                    print("ok   %s: %d of %d methods with equal opcodes" % (name, same, count))
+    finally:
+        compiler.close()
     share = 100.0 * equal / total if total else 0.0
     print("as3 round trip: %d of %d programs compile again; %d of %d methods (%.1f%%) with equal opcodes"
           % (len(programs) - failures, len(programs), equal, total, share))
