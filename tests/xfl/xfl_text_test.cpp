@@ -80,7 +80,9 @@ TEST(XflFont, EmbeddedCharactersRangesAndLinkage)
         const std::string xml = TextXml(document);
         EXPECT_EQ(test::XflQuery(xml, "/DOMDocument/fonts/DOMFontItem/@name"), "font 12");
         EXPECT_EQ(test::XflQuery(xml, "//DOMFontItem/@font"), "Arial Bold Italic");
-        if (c.characters) EXPECT_EQ(test::XflQuery(xml, "//DOMFontItem/@embeddedCharacters"), c.characters);
+        if (c.characters) {
+            EXPECT_EQ(test::XflQuery(xml, "//DOMFontItem/@embeddedCharacters"), c.characters);
+        }
         EXPECT_EQ(test::XflQuery(xml, "//DOMFontItem/@embedRanges"), c.ranges);
         const std::string* identifier = document.FindElement("fonts")->FindElement("DOMFontItem")->FindAttribute(
             "linkageIdentifier");

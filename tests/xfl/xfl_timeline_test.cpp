@@ -208,9 +208,10 @@ TEST(XflFrames, InstancesSoundsAndBlendModes)
         EXPECT_EQ(soundAttributes, c.attributes) << c.loops;
         const XmlElement* envelope = written.FindElement("SoundEnvelope");
         ASSERT_EQ(envelope != nullptr, c.envelope);
-        if (envelope)
+        if (envelope) {
             EXPECT_EQ(envelope->FindElement("SoundEnvelopePoint")->Attributes(),
                       (Attributes{{"level0", "32768"}, {"level1", "32768"}}));
+        }
         const XmlElement& instance = *written.FindElement("elements")->FindElement("DOMVideoInstance");
         EXPECT_EQ((Attributes(instance.Attributes().begin(), instance.Attributes().end())),
                   (Attributes{{"name", ""},
@@ -290,7 +291,9 @@ TEST(XflMovieClip, SymbolHeaderLinkageAndClassFiles)
         item.linkageKind = 1;
         item.Build(sprite, context);
         EXPECT_EQ(item.classPath, c.classPath) << c.className;
-        if (!c.file.empty()) EXPECT_EQ(test::ReadText(dir / c.file), "\xEF\xBB\xBF" "class Ball {}");
+        if (!c.file.empty()) {
+            EXPECT_EQ(test::ReadText(dir / c.file), "\xEF\xBB\xBF" "class Ball {}");
+        }
         EXPECT_EQ(test::XflQuery(item.xml, "/DOMSymbolItem/@name"), "Sprite/sprite 9");
         EXPECT_EQ(test::XflQuery(item.xml, "/DOMSymbolItem/@linkageExportForAS"), "true");
         EXPECT_EQ(test::XflQuery(item.xml, "count(/DOMSymbolItem/@linkageIdentifier)"), "0");

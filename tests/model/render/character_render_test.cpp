@@ -136,8 +136,12 @@ TEST(RenderCharacter, FontGlyphsFillEightColumnsInTheInverseColour)
         auto at = [&](std::pair<int, int> cell) { return Pixel(*p, 1 + 12 * cell.first + 6, 12 * cell.second + 6); };
         for (const auto& cell : c.drawn) EXPECT_EQ(at(cell), glyph) << c.glyphs << " glyphs";
         for (const auto& cell : c.empty)
-            if (12 * cell.second + 6 < c.height) EXPECT_EQ(at(cell), 0xFF0A141Eu) << c.glyphs << " glyphs";
-        if (c.height == 30) EXPECT_EQ(Pixel(*p, 7, 28), 0xFF0A141Eu);
+            if (12 * cell.second + 6 < c.height) {
+                EXPECT_EQ(at(cell), 0xFF0A141Eu) << c.glyphs << " glyphs";
+            }
+        if (c.height == 30) {
+            EXPECT_EQ(Pixel(*p, 7, 28), 0xFF0A141Eu);
+        }
     }
 }
 
@@ -208,7 +212,7 @@ TEST(RenderCharacter, TextDrawsGlyphsInTheirColourAndLeavesTheFontsOutlinesAlone
     ASSERT_FALSE(outline->records.empty());
     const size_t fillsBefore = outline->fillStyles.size();
 
-    for (const zelColor colour : {zelColor(255, 0, 0), zelColor(0, 0, 255)}) {
+    for (const zelColor& colour : {zelColor(255, 0, 0), zelColor(0, 0, 255)}) {
         zelText text;
         text.AddGlyphRecord(u'H', &font, colour, 0, 1000, 1200);
         text.bounds.Set(0, 0, 1000, 1200);

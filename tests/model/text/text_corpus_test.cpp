@@ -168,7 +168,9 @@ TEST(TextCorpus, EveryTextLaysOutAndKeepsItsCharacters)
             EXPECT_EQ(characters, codes);
             for (const auto& line : text.paragraphs) EXPECT_EQ(line->newParagraph, 1);
         }
-        if (plain) EXPECT_EQ(WideToUtf8String(text.dynaInfo.initialText), WideToUtf8String(initial));
+        if (plain) {
+            EXPECT_EQ(WideToUtf8String(text.dynaInfo.initialText), WideToUtf8String(initial));
+        }
     });
     EXPECT_GE(texts, 5);
 }

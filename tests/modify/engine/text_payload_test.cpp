@@ -117,7 +117,9 @@ TEST_F(TextApply, StaticTextBecomesDefineText2WithANewFontOfTheFirstFreeId)
     EXPECT_EQ(text.matrix.scaleX, 0x8000);
     std::vector<uint16_t> drawn;
     for (const auto& record : text.records) {
-        if (record.fontId) EXPECT_EQ(*record.fontId, 1);
+        if (record.fontId) {
+            EXPECT_EQ(*record.fontId, 1);
+        }
         for (const auto& glyph : record.glyphs) drawn.push_back((*font.codes)[glyph.index]);
     }
     // "Ab" on one line, "c" on the next: the CR splits the lines.
