@@ -1,6 +1,7 @@
 #include "script/statement_index.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 
@@ -55,7 +56,12 @@ void StatementIndex::MapNodes()
     mapped_ = true;
 }
 
-StatementIndex::Run& StatementIndex::RunOf(Node node) { return mapped_ ? *runOf_.at(node->get()) : *runs_.front(); }
+StatementIndex::Run& StatementIndex::RunOf(Node node)
+{
+    if (mapped_) return *runOf_.at(node->get());
+    assert(!runs_.empty());
+    return *runs_.front();
+}
 
 StatementIndex::Node StatementIndex::RunEnd(const Run& run) const
 {

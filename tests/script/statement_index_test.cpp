@@ -73,6 +73,27 @@ public:
         ASSERT_EQ(index.Precedes(from, other), before && from != other);
     }
 
+    // One change of the list, its kinds or its offsets, through the index.
+    void Edit(StatementIndex& index, StatementList& list)
+    {
+        Node node = Pick(list);
+        switch (Number(5)) {
+        case 0: index.InsertBefore(node, Statement(Number(3000))); break;
+        case 1:
+            if (node != list.end()) index.Remove(node);
+            break;
+        case 2:
+            if (node != list.end()) index.MoveBefore(node, Pick(list));
+            break;
+        case 3:
+            if (node != list.end()) index.SetKind(node, Kind());
+            break;
+        default:
+            if (node != list.end()) index.SetOffset(node, Number(3000));
+            break;
+        }
+    }
+
 private:
     std::mt19937 random_;
 };
@@ -88,27 +109,13 @@ TEST(StatementIndex, AnswersAsTheWalkThroughEdits)
         StatementIndex index(list);
         for (int step = 0; step < 400; ++step) {
             ASSERT_NO_FATAL_FAILURE(check.AnswersAsTheWalk(index, list));
-            switch (check.Number(5)) {
-            case 0: index.InsertBefore(check.Pick(list), check.Statement(check.Number(3000))); break;
-            case 1:
-                if (Node node = check.Pick(list); node != list.end()) index.Remove(node);
-                break;
-            case 2:
-                if (Node node = check.Pick(list); node != list.end()) index.MoveBefore(node, check.Pick(list));
-                break;
-            case 3:
-                if (Node node = check.Pick(list); node != list.end()) index.SetKind(node, check.Kind());
-                break;
-            default:
-                if (Node node = check.Pick(list); node != list.end()) index.SetOffset(node, check.Number(3000));
-                break;
-            }
+            check.Edit(index, list);
         }
     }
 }
 
-// A short list is one run; grown, it splits into several; emptied and grown
-// again, it starts over.
+// A short list is one run, edited in every way; grown, it splits into
+// several; emptied and grown again, it still answers as the walk.
 TEST(StatementIndex, AShortListGrowsIntoRunsAndShrinksBack)
 {
     IndexCheck check(11);
@@ -118,6 +125,7 @@ TEST(StatementIndex, AShortListGrowsIntoRunsAndShrinksBack)
     for (int pass = 0; pass < 2; ++pass) {
         while (list.size() < 200) {
             index.InsertBefore(check.Pick(list), check.Statement(check.Number(3000)));
+            check.Edit(index, list);
             ASSERT_NO_FATAL_FAILURE(check.AnswersAsTheWalk(index, list));
         }
         while (!list.empty()) {

@@ -6,15 +6,19 @@
 import java.io.BufferedReader;
 import java.io.ByteArrayOutputStream;
 import java.io.InputStreamReader;
+import java.io.OutputStream;
 import java.io.PrintStream;
 import java.lang.reflect.Method;
 import java.nio.charset.StandardCharsets;
 
 public class CompileServer {
     public static void main(String[] args) throws Exception {
+        // Only the answers reach the real output: a stream the compiler keeps
+        // from its first use is one of the compiles' own.
+        PrintStream answers = System.out;
+        System.setOut(new PrintStream(OutputStream.nullOutputStream()));
         Method compile = Class.forName("org.apache.royale.compiler.clients.MXMLJSC")
                              .getMethod("staticMainNoExit", String[].class);
-        PrintStream answers = System.out;
         BufferedReader requests = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
         for (String line; (line = requests.readLine()) != null;) {
             ByteArrayOutputStream output = new ByteArrayOutputStream();

@@ -52,9 +52,9 @@ class Compiler:
     TIME_LIMIT = 600
 
     def __init__(self, sdk, jar, player):
-        self.sdk, self.player = sdk, player
+        self.player = player
         java = os.path.join(os.environ["JAVA_HOME"], "bin", "java") if os.environ.get("JAVA_HOME") else "java"
-        # A compile lasts a second or two: the JVM's optimising compiler
+        # Twenty compiles of small programs: the JVM's optimising compiler
         # would cost more processor time than it saves.
         command = [java, "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
                    "-Droyalelib=" + str(sdk / "frameworks"), "-cp", str(jar), str(HERE / "CompileServer.java")]
@@ -65,9 +65,13 @@ class Compiler:
         """None when the movie was written, else the compiler's errors."""
         arguments = ["--targets=SWF", "-compiler.compress=false", "-external-library-path+=" + str(self.player),
                      "-source-path+=" + str(source_dir), str(source_dir / "Main.as"), "-output", str(out)]
-        if any("\t" in a or "\n" in a for a in arguments):
+        if any(c in a for a in arguments for c in "\t\n\r"):
             raise RuntimeError("a path holds a tab or a line break: %s" % source_dir)
+        stopped = "the AS3 compiler stopped (more than %d s on %s, or see its errors above)" % (
+            self.TIME_LIMIT, source_dir)
         with self.lock:
+            if self.process.poll() is not None:
+                raise RuntimeError(stopped)
             watchdog = threading.Timer(self.TIME_LIMIT, self.process.kill)
             watchdog.start()
             try:
@@ -75,18 +79,20 @@ class Compiler:
                 self.process.stdin.flush()
                 header = self.process.stdout.readline().split()
                 if len(header) != 3 or header[0] != b"exit":
-                    raise RuntimeError("the AS3 compiler stopped (more than %d s on %s, or see its errors above)"
-                                       % (self.TIME_LIMIT, source_dir))
+                    raise RuntimeError(stopped)
                 printed = self.process.stdout.read(int(header[2])).decode("utf-8", "replace")
             finally:
                 watchdog.cancel()
         if int(header[1]) != 0 or not out.exists():
             errors = [line for line in printed.splitlines() if "rror" in line or "^" in line]
-            return "\n".join(errors[:40]) or printed[-2000:]
+            return "\n".join(errors[:40]) or printed[-2000:] or "exit %s, nothing printed" % header[1].decode()
         return None
 
     def close(self):
-        self.process.stdin.close()
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass  # it stopped already
         try:
             self.process.wait(timeout=60)
         except subprocess.TimeoutExpired:
