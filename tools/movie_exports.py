@@ -14,6 +14,9 @@ import signal
 
 MEMORY_LIMIT = 4 << 30
 SANITIZER = re.compile(r"ERROR: \w+Sanitizer|runtime error:|SUMMARY: \w+Sanitizer|hard rss limit exhausted")
+# korvex-cli batch checks for leaks once, at its end: the runners run the
+# commands of a batch that reports one again, each alone.
+LEAK = re.compile(r"ERROR: LeakSanitizer")
 # (format, the output's name in its folder, what the export leaves there);
 # flex writes a project folder instead.
 MOVIE_EXPORTS = (("fla", "movie.fla", "movie.fla"), ("xfl", "movie.xfl", "movie"),

@@ -8,8 +8,11 @@
 //
 // goes to standard output at once, so a runner can watch each command's
 // time. A runner of many commands (movie-run, the tests) so starts the
-// program once, not once per command. In a build with LeakSanitizer each
-// command's leaks are reported in its own error output.
+// program once, not once per command. In a build with LeakSanitizer the
+// leaks of every command are reported once, at the batch's end, in its own
+// error output (a check after each command walked the whole heap each time: a
+// fifth of a sanitizer batch's time); a runner that sees such a report runs
+// the commands again one by one to name the command that leaked.
 //
 // The exit status is 0 once every command ran, 1 when DIR cannot be written,
 // 2 for wrong usage (an empty command, or "batch" inside a batch).
@@ -26,9 +29,6 @@
 #if __has_feature(address_sanitizer)
 #define KVX_LEAK_CHECK 1
 #endif
-#endif
-#ifdef KVX_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace cli {
@@ -95,8 +95,8 @@ private:
 
 #ifdef KVX_LEAK_CHECK
 // Fontconfig keeps parts of its patterns behind encoded offsets, which the
-// leak check run between commands cannot follow; the program's own objects
-// are still checked.
+// leak check at the end cannot follow; the program's own objects are still
+// checked.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
@@ -121,9 +121,6 @@ int RunBatch(const Args& args)
         }
         const Command run = FindCommand(command.front());
         const int status = run ? run(Args(command.begin() + 1, command.end())) : Usage();
-#ifdef KVX_LEAK_CHECK
-        __lsan_do_recoverable_leak_check();
-#endif
         output.Restore();
         std::printf("%zu %d\n", n, status);
         std::fflush(stdout);
