@@ -66,6 +66,39 @@ constexpr std::string_view kLoggedExports = R"(echo "$1 $2" >>"${0%/*}/commands.
   *) echo "$1" ;;
 esac)";
 
+// korvex-cli reports leaks once, when a batch ends: the exports of a movie
+// whose batch reports one go again alone, so the leak is named for its
+// export; a leak that shows in the batch only is named for its last export.
+TEST(ExportHardening, LeaksAreNamedForTheirExport)
+{
+    test::ScratchDir dir;
+    // svg leaks on leaky.swf; html5 leaks on together.swf after another export ran in its process (a
+    // movie's file holds its name).
+    const auto cli = test::WriteStandInCli(
+        dir, std::string(R"sh(case "$2 $(cat "$3" 2>/dev/null)" in
+  "svg leaky.swf") leak ;;
+  "html5 together.swf") [ -z "$seen" ] || leak ;;
+esac; seen=1; )sh") + std::string(kLoggedExports),
+        true);
+    std::filesystem::create_directories(dir / "movies");
+    for (const char* name : {"calm.swf", "leaky.swf", "together.swf"}) WriteMovieText(dir / "movies" / name, name);
+
+    const auto r = test::RunCommand(KORVEX_EXPORT_HARDENING,
+                                    {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
+    EXPECT_NE(r.exitCode, 0);
+    std::vector<std::string> failures;
+    for (const std::string& line : Lines(r.out))
+        if (line.starts_with("FAIL ")) failures.push_back(line);
+    ASSERT_EQ(failures.size(), 2u) << r.out;
+    EXPECT_TRUE(failures[0].starts_with("FAIL svg leaky.swf: ==")) << failures[0];
+    EXPECT_TRUE(failures[0].ends_with("==ERROR: LeakSanitizer: detected memory leaks")) << failures[0];
+    EXPECT_TRUE(failures[1].starts_with("FAIL flex-find together.swf: ==")) << failures[1];
+    EXPECT_TRUE(failures[1].ends_with("==ERROR: LeakSanitizer: detected memory leaks (in the batch; no export leaks "
+                                      "alone)"))
+        << failures[1];
+    EXPECT_EQ(Lines(r.out).back(), "21 runs, 2 failed") << r.out;
+}
+
 // movie-run takes the results of the whole-movie exports export-hardening
 // ran instead of running them again: the outputs digest as its own, a
 // failure stays named for its export, and the results of another korvex-cli

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -92,6 +93,43 @@ TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
     for (const std::string& line : Lines(test::ReadText(digests))) labels.push_back(test::Fields(line).at(1));
     EXPECT_EQ(labels, (std::vector<std::string>{"abc", "export-swfs", "scripts", "scripts --bytes", "scripts --html",
                                                 "scripts --pcode", "tags", "tree"}));
+}
+
+// korvex-cli reports leaks once, when a batch ends: the commands of a batch
+// that reports one run again alone, so the leak is named for its command; a
+// leak that shows in a batch only is the batch's; and the commands of a
+// process stopped early run again, so their leaks are checked too.
+TEST(MovieRun, LeaksAreNamedForTheirCommand)
+{
+    test::ScratchDir dir;
+    // "abc" leaks after another command ran in its process; "tags" fails on junk.swf, leaking.
+    const auto cli = test::WriteStandInCli(dir, R"(case "$1 ${2##*/}" in
+  "tags junk.swf") leak; echo "korvex-cli: $2: no movie" >&2; false ;;
+  "tree tree.swf") leak; echo tree ;;
+  "abc together.swf") [ -z "$seen" ] || leak; echo abc ;;
+  *) seen=1; echo "$1" ;;
+esac)");
+    std::filesystem::create_directories(dir / "movies");
+    for (const char* name : {"calm.swf", "junk.swf", "together.swf", "tree.swf"})
+        test::WriteFile(dir / "movies" / name, SwfFixtureBuilder().ShowFrame().End().Fws());
+
+    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+                                                       (dir / "report.csv").string()});
+    EXPECT_NE(r.exitCode, 0);
+    std::map<std::string, std::string> failures;
+    for (const std::string& line : Lines(r.out))
+        if (line.starts_with("FAIL ")) failures[line.substr(5, line.find(':') - 5)] = line.substr(line.find(':') + 2);
+    const std::string leak = "==ERROR: LeakSanitizer: detected memory leaks";
+    const auto reported = [&](const std::string& movie, const std::string& label, const std::string& after = "") {
+        const std::string& failure = failures[movie];
+        return failure.starts_with(label + ": ==") && failure.find(leak) != std::string::npos &&
+               failure.ends_with("leaks" + after);
+    };
+    EXPECT_TRUE(reported("junk.swf", "tags")) << r.out;
+    EXPECT_TRUE(reported("tree.swf", "tree")) << r.out;
+    EXPECT_TRUE(reported("together.swf", "batch", " (no command leaks alone)")) << r.out;
+    EXPECT_EQ(failures.count("calm.swf"), 0u) << r.out;
+    EXPECT_EQ(Lines(r.out).back(), "1 passed, 3 failed") << r.out;
 }
 
 // The limit counts the processor time a command takes, not the time it waits

@@ -15,9 +15,16 @@ if [ $# -eq 0 ]; then
   )" + std::string(movieExports ? "" : ": ") + R"(printf '  export-movie FORMAT FILE OUT\n' >&2
   exit 2
 fi
+leaked=
+leak() { leaked=1; }
+# As LeakSanitizer does: one report, when the process ends.
+end() {
+  [ -z "$leaked" ] || { echo "==$$==ERROR: LeakSanitizer: detected memory leaks" >&2; exit 23; }
+  exit "$1"
+}
 if [ "$1" != batch ]; then
   { )" + std::string(command) + R"(; }
-  exit
+  end $?
 fi
 dir=$2; shift 2; mkdir -p "$dir"; n=0
 run() {
@@ -30,6 +37,7 @@ for arg in "$@"; do
   if [ "$arg" = ";" ]; then run "${command[@]}"; command=(); else command+=("$arg"); fi
 done
 run "${command[@]}"
+end 0
 )";
     const std::filesystem::path cli = dir / "stand-in-cli";
     WriteFile(cli, std::vector<uint8_t>(script.begin(), script.end()));
