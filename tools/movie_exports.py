@@ -79,7 +79,7 @@ def judge(code, err, limit, out=None, expected=None):
         if -code in (signal.SIGXCPU, signal.SIGKILL):
             return status, "over the time limit of %g s" % limit
         return status, "killed by " + status
-    report = next((line.strip() for line in err.splitlines() if SANITIZER.search(line)), None)
+    report = first_line(err, SANITIZER)
     if report:
         return status, report
     if code not in (0, 1):
@@ -91,8 +91,10 @@ def judge(code, err, limit, out=None, expected=None):
     return status, ""
 
 
-def first_line(text):
-    return next((line.strip() for line in text.splitlines() if line.strip()), "")
+def first_line(text, pattern=None):
+    """The first line of text that is not blank (that pattern matches), stripped; "" when none is."""
+    return next((line.strip() for line in text.splitlines() if (pattern.search(line) if pattern else line.strip())),
+                "")
 
 
 def output_digest(out_bytes, folder, names_only, stand_ins):
