@@ -68,20 +68,23 @@ esac)";
 
 // korvex-cli reports leaks once, when a batch ends: the exports of a movie
 // whose batch reports one go again alone, so the leak is named for its
-// export; a leak that shows in the batch only is named for its last export.
+// export; a leak that shows in the batch only is named for its first export;
+// the exports a crashed batch had finished go again alone, to be checked.
 TEST(ExportHardening, LeaksAreNamedForTheirExport)
 {
     test::ScratchDir dir;
-    // svg leaks on leaky.swf; html5 leaks on together.swf after another export ran in its process (a
-    // movie's file holds its name).
+    // svg leaks on leaky.swf; html5 leaks on together.swf after another export ran in its process; on
+    // crash.swf fla leaks and xfl crashes (a movie's file holds its name).
     const auto cli = test::WriteStandInCli(
         dir, std::string(R"sh(case "$2 $(cat "$3" 2>/dev/null)" in
-  "svg leaky.swf") leak ;;
+  "svg leaky.swf" | "fla crash.swf") leak ;;
   "html5 together.swf") [ -z "$seen" ] || leak ;;
+  "xfl crash.swf") kill -SEGV $$ ;;
 esac; seen=1; )sh") + std::string(kLoggedExports),
         true);
     std::filesystem::create_directories(dir / "movies");
-    for (const char* name : {"calm.swf", "leaky.swf", "together.swf"}) WriteMovieText(dir / "movies" / name, name);
+    for (const char* name : {"calm.swf", "crash.swf", "leaky.swf", "together.swf"})
+        WriteMovieText(dir / "movies" / name, name);
 
     const auto r = test::RunCommand(KORVEX_EXPORT_HARDENING,
                                     {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
@@ -89,14 +92,15 @@ esac; seen=1; )sh") + std::string(kLoggedExports),
     std::vector<std::string> failures;
     for (const std::string& line : Lines(r.out))
         if (line.starts_with("FAIL ")) failures.push_back(line);
-    ASSERT_EQ(failures.size(), 2u) << r.out;
-    EXPECT_TRUE(failures[0].starts_with("FAIL svg leaky.swf: ==")) << failures[0];
-    EXPECT_TRUE(failures[0].ends_with("==ERROR: LeakSanitizer: detected memory leaks")) << failures[0];
-    EXPECT_TRUE(failures[1].starts_with("FAIL flex-find together.swf: ==")) << failures[1];
-    EXPECT_TRUE(failures[1].ends_with("==ERROR: LeakSanitizer: detected memory leaks (in the batch; no export leaks "
-                                      "alone)"))
-        << failures[1];
-    EXPECT_EQ(Lines(r.out).back(), "21 runs, 2 failed") << r.out;
+    ASSERT_EQ(failures.size(), 4u) << r.out;
+    const std::string leak = "==ERROR: LeakSanitizer: detected memory leaks";
+    EXPECT_TRUE(failures[0].starts_with("FAIL fla crash.swf: ==") && failures[0].ends_with(leak)) << failures[0];
+    EXPECT_EQ(failures[1], "FAIL xfl crash.swf: killed by SIGSEGV");
+    EXPECT_TRUE(failures[2].starts_with("FAIL svg leaky.swf: ==") && failures[2].ends_with(leak)) << failures[2];
+    EXPECT_TRUE(failures[3].starts_with("FAIL fla together.swf: ==") &&
+                failures[3].ends_with(leak + " (in the batch; no export leaks alone)"))
+        << failures[3];
+    EXPECT_EQ(Lines(r.out).back(), "28 runs, 4 failed") << r.out;
 }
 
 // movie-run takes the results of the whole-movie exports export-hardening
