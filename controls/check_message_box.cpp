@@ -1,8 +1,7 @@
 #include "controls/check_message_box.h"
 
-#include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
-#include "app/ui/wx_text.h"
+#include "app/ui/window_translation.h"
 
 #include <algorithm>
 #include <wx/artprov.h>
@@ -26,13 +25,6 @@ constexpr int kButtonGap = 12;
 constexpr int kButtonBottom = 12;
 constexpr int kMinTextEdge = 300;
 constexpr int kMaxTextEdge = 640;
-
-wxString LangString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
 
 wxBitmap IconBitmap(kvx::BoxIcon icon)
 {
@@ -63,7 +55,7 @@ CCheckMessageBox::CCheckMessageBox(const wxString& caption, const wxString& text
     message_ = new wxStaticText(this, wxID_ANY, "Text");
     check_ = new wxCheckBox(this, wxID_ANY, "Check");
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        auto* button = new wxButton(this, buttons_[i].windowId, LangString(buttons_[i].captionId));
+        auto* button = new wxButton(this, buttons_[i].windowId, LoadLangText(buttons_[i].captionId));
         button->Bind(wxEVT_BUTTON, &CCheckMessageBox::OnButton, this);
         buttonControls_.push_back(button);
     }
@@ -84,8 +76,8 @@ int CCheckMessageBox::Show(const wxString& text, const wxString& checkText, int&
 int CCheckMessageBox::ShowFromResources(unsigned textId, unsigned checkTextId, int& checkState, unsigned style,
                                         unsigned captionId)
 {
-    return Show(LangString(textId), LangString(checkTextId), checkState, style,
-                captionId ? LangString(captionId) : wxString(), nullptr);
+    return Show(LoadLangText(textId), LoadLangText(checkTextId), checkState, style,
+                captionId ? LoadLangText(captionId) : wxString(), nullptr);
 }
 
 void CCheckMessageBox::InitControls()

@@ -226,6 +226,13 @@ void LoadLangString(std::u16string& text, unsigned id)
     text = GetLangManager().Translate(text);
 }
 
+std::u16string LangString(unsigned id)
+{
+    std::u16string text;
+    LoadLangString(text, id);
+    return text;
+}
+
 void TranslateText(std::u16string& result, std::u16string_view english)
 {
     result = GetLangManager().Translate(english);

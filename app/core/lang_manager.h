@@ -98,6 +98,8 @@ void FreeLangManager();
 // The string table's English text of `id` (the text keeps its old value when
 // the id is unknown), then translated.
 void LoadLangString(std::u16string& text, unsigned id);
+// The same text, returned.
+std::u16string LangString(unsigned id);
 void TranslateText(std::u16string& result, std::u16string_view english);
 // LoadLangString's text formatted with SafeFormat against the English text.
 std::u16string FormatLangString(unsigned id, std::initializer_list<kvx::FormatArg> args);

@@ -14,13 +14,6 @@ constexpr unsigned kFrameRate = 223;
 constexpr unsigned kUnknown = 253;
 constexpr unsigned kVideoSize = 315;
 
-std::u16string Lang(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return text;
-}
-
 std::u16string Translated(std::u16string_view english)
 {
     std::u16string text;
@@ -34,18 +27,20 @@ std::u16string Number(long long value) { return NativeUtf8ToWide(std::to_string(
 
 MovieStatusTexts NoMovieStatusTexts()
 {
-    return {Lang(kFileVersion) + u": " + Translated(u"None"), Lang(kFrameRate) + u": 0 fps"};
+    return {LangString(kFileVersion) + u": " + Translated(u"None"), LangString(kFrameRate) + u": 0 fps"};
 }
 
 MovieStatusTexts SwfStatusTexts(int version, double frameRate)
 {
     const long long rate = std::isfinite(frameRate) ? static_cast<long long>(std::trunc(frameRate)) : 0;
-    return {Lang(kFileVersion) + u":" + Number(version) + u".0", Lang(kFrameRate) + u":" + Number(rate) + u" fps"};
+    return {LangString(kFileVersion) + u":" + Number(version) + u".0",
+            LangString(kFrameRate) + u":" + Number(rate) + u" fps"};
 }
 
 MovieStatusTexts VideoStatusTexts(bool flv)
 {
-    return {Translated(u"File Type") + u":" + (flv ? u"FLV" : u"F4V"), Lang(kVideoSize) + u":" + Lang(kUnknown)};
+    return {Translated(u"File Type") + u":" + (flv ? u"FLV" : u"F4V"),
+            LangString(kVideoSize) + u":" + LangString(kUnknown)};
 }
 
 } // namespace kvx

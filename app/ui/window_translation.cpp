@@ -44,12 +44,7 @@ wxString TranslatedText(std::u16string_view english)
     return kvx::ToWx(text);
 }
 
-wxString LoadLangText(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
+wxString LoadLangText(unsigned id) { return kvx::ToWx(LangString(id)); }
 
 void TranslateWindow(wxWindow* window)
 {

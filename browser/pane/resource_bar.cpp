@@ -1,10 +1,8 @@
 #include "browser/pane/resource_bar.h"
 #include "swf/records/tag_code.h"
 
-#include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
 #include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
 #include "browser/core/checked_export.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/page_edit_image.h"
@@ -44,13 +42,6 @@ CResourceBar*& Instance()
     return pane;
 }
 
-wxString LangText(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return kvx::ToWx(text);
-}
-
 } // namespace
 
 CResourceBar* GetResourceBar()
@@ -77,7 +68,7 @@ bool CResourceBar::Create(wxWindow* parent, kvx::ResourceTreeHost& host)
     host_ = &host;
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         buttons_[i] = new CFlatBitmapButton;  // a child window: the pane owns it
-        buttons_[i]->Create(this, kButtons[i].command, LangText(kButtons[i].captionId),
+        buttons_[i]->Create(this, kButtons[i].command, LoadLangText(kButtons[i].captionId),
                             kvx::PaneButtonIcon(kButtons[i].icon));
     }
     tree_ = std::make_unique<kvx::CResourceTree>(host);

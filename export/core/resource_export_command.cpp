@@ -18,13 +18,6 @@ namespace {
 constexpr unsigned kCaption = 16;     // "Export Resources"
 constexpr unsigned kOpenLabel = 24;   // "Open the folder"
 
-std::u16string Lang(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return text;
-}
-
 } // namespace
 
 ScriptTextOptions LoadScriptTextOptions(const ProfileStore& profile)
@@ -65,7 +58,7 @@ bool RunResourceExport(CResourceTree& tree, ResourceExportServices& services, Ch
     std::error_code ec;
     const std::string folder =
         std::filesystem::is_directory(base, ec) ? base : std::filesystem::path(base).parent_path().string();
-    if (services.ui.ShowClosingMessage(Lang(kCaption), ExportClosingText(report), Lang(kOpenLabel)))
+    if (services.ui.ShowClosingMessage(LangString(kCaption), ExportClosingText(report), LangString(kOpenLabel)))
         services.ui.OpenFolder(folder);
     if (reportOut) *reportOut = std::move(report);
     return true;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kCaption = 34;     // "Export FLA/FLEX"
+constexpr unsigned kFlaFlexCaption = 34;     // "Export FLA/FLEX"
 
 } // namespace
 
@@ -105,6 +105,6 @@ void CDlgFlaFlexExport::OnOk(wxCommandEvent&)
     if (!kvx::RunBatch(this, folder, queue_, 2, counts)) return;
     history_->RemoveRecord(folder);
     history_->AddRecord(folder);
-    kvx::ShowBatchSummary(kCaption, counts, folder);
+    kvx::ShowBatchSummary(kFlaFlexCaption, counts, folder);
     EndModal(wxID_OK);
 }

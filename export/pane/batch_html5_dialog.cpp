@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr unsigned kCaption = 62024;  // "Export HTML5"
+constexpr unsigned kHtml5Caption = 62024;  // "Export HTML5"
 
 } // namespace
 
@@ -23,6 +23,6 @@ void CDlgExportHTML5::ExportToFolder(const std::string& folder)
     if (!kvx::CheckTargetFolderWritable(folder)) return;
     kvx::BatchRunCounts counts;
     if (!kvx::RunBatch(this, folder, queue_, -1, counts)) return;
-    kvx::ShowBatchSummary(kCaption, counts, folder);
+    kvx::ShowBatchSummary(kHtml5Caption, counts, folder);
     RememberFolderAndClose();
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kCaption = 16;     // "Export Resources"
+constexpr unsigned kResourcesCaption = 16;     // "Export Resources"
 constexpr char kPathSection[] = "Multi-Export";
 constexpr char kPathValue[] = "Export Path";
 
@@ -33,7 +33,7 @@ constexpr CategoryRow kRows[kvx::kBatchCategoryCount] = {
     {"&Button:", 1011, 141}, {"&Frame:", 1012, 141},      {"&Action:", 1013, 144}, {"&Misc:", 1019, 141},
 };
 
-constexpr size_t kSprite = size_t(kvx::BatchCategory::Sprite);
+constexpr size_t kSpriteCategory = size_t(kvx::BatchCategory::Sprite);
 
 } // namespace
 
@@ -60,12 +60,12 @@ CMultiExportResourceDlg::CMultiExportResourceDlg(wxWindow* parent, kvx::BatchQue
         FillComboFromString(formats_[i], kRows[i].formats);
         checks_[i]->Bind(wxEVT_CHECKBOX, [this, i](wxCommandEvent& event) {
             formats_[i]->Enable(event.IsChecked());
-            if (i == kSprite) UpdateSpriteFrames();
+            if (i == kSpriteCategory) UpdateSpriteFrames();
         });
         grid->Add(checks_[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(formats_[i], 1, wxEXPAND);
     }
-    formats_[kSprite]->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateSpriteFrames(); });
+    formats_[kSpriteCategory]->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateSpriteFrames(); });
     spriteFrames_ = new wxCheckBox(this, kSpriteFrames, "&Export Frames of Sprite");
     spriteFrames_->Bind(wxEVT_CHECKBOX, [](wxCommandEvent& event) {
         kvx::GetBatchExportSettings().exportSpriteFrames = event.IsChecked();
@@ -108,8 +108,8 @@ void CMultiExportResourceDlg::InitControls()
 
 void CMultiExportResourceDlg::UpdateSpriteFrames()
 {
-    const bool allowed = checks_[kSprite]->GetValue() && kvx::SpriteFramesAllowed(formats_[kSprite]->GetSelection());
-    if (!checks_[kSprite]->GetValue()) spriteFrames_->SetValue(false);
+    const bool allowed = checks_[kSpriteCategory]->GetValue() && kvx::SpriteFramesAllowed(formats_[kSpriteCategory]->GetSelection());
+    if (!checks_[kSpriteCategory]->GetValue()) spriteFrames_->SetValue(false);
     spriteFrames_->Enable(allowed);
 }
 
@@ -125,7 +125,7 @@ void CMultiExportResourceDlg::OnOk(wxCommandEvent&)
         settings.categoryEnabled[i] = checks_[i]->GetValue();
         settings.categoryFormat[i] = uint8_t(std::max(formats_[i]->GetSelection(), 0));
     }
-    if (settings.categoryEnabled[kSprite] && settings.categoryFormat[kSprite] == 0) settings.exportSpriteFrames = false;
+    if (settings.categoryEnabled[kSpriteCategory] && settings.categoryFormat[kSpriteCategory] == 0) settings.exportSpriteFrames = false;
     settings.kind = 0;
     settings.exportResources = 1;
     kvx::SaveBatchSettings(settings, kvx::AppProfile());
@@ -144,7 +144,7 @@ void CMultiExportResourceDlg::RunAfterClose()
     pathBox_->SetValue(wxString::FromUTF8(folder_));
     pathBox_->AddHistoryItem(pathBox_->GetValue(), false);
     pathBox_->SaveHistory();
-    kvx::ShowBatchSummary(kCaption, counts, folder_);
+    kvx::ShowBatchSummary(kResourcesCaption, counts, folder_);
 }
 
 namespace kvx {

@@ -33,13 +33,6 @@ public:
     }
 };
 
-std::u16string LangString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return text;
-}
-
 } // namespace
 
 BatchExportSettings& GetBatchExportSettings()

@@ -21,16 +21,9 @@ namespace {
 constexpr unsigned kFilesExist = 46;        // "… the following file(s) already exist: …"
 constexpr unsigned kExportFailed = 40;      // "Failed to export HTML5:\r\n%s "
 constexpr unsigned kAllExported = 25;       // "All files have been exported successfully."
-constexpr unsigned kOpenFolder = 24;        // "Open the folder"
-constexpr unsigned kCaption = 62024;        // "Export HTML5"
+constexpr unsigned kHtml5OpenFolder = 24;        // "Open the folder"
+constexpr unsigned kHtml5ExportCaption = 62024;        // "Export HTML5"
 constexpr unsigned kFolderFailed = 50002;   // "Failed to create directory:\r\n%s"
-
-std::u16string LangString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return text;
-}
 
 } // namespace
 
@@ -82,7 +75,7 @@ void CDlgExportHTML5One::ExportTo(const std::string& page)
         return;
     }
     host_.ReportExportProgress(2, 0);
-    if (ShowMessageDialog(kvx::ToWx(LangString(kCaption)).wc_str(), kvx::ToWx(LangString(kAllExported)).wc_str(),
-                          kvx::ToWx(LangString(kOpenFolder)).wc_str()))
+    if (ShowMessageDialog(kvx::ToWx(LangString(kHtml5ExportCaption)).wc_str(), kvx::ToWx(LangString(kAllExported)).wc_str(),
+                          kvx::ToWx(LangString(kHtml5OpenFolder)).wc_str()))
         wxLaunchDefaultApplication(wxString::FromUTF8(page.substr(0, page.rfind('/'))));
 }

@@ -43,19 +43,12 @@ namespace {
 
 constexpr unsigned kVersionTexts[kvx::SingleExportPaths::kVersionCount] = {9, 10, 11, 12, 13, 22};
 constexpr unsigned kRecommended = 31;    // " (Recommended)"
-constexpr unsigned kEmptyPath = 241;     // "The export path can not be empty, …"
+constexpr unsigned kEmptyMoviePath = 241;     // "The export path can not be empty, …"
 constexpr unsigned kProjectExists = 274; // "FLEX project \"%s\" already exists. …"
-constexpr unsigned kCaption = 34;        // "Export FLA/FLEX"
+constexpr unsigned kMovieExportCaption = 34;        // "Export FLA/FLEX"
 constexpr unsigned kExported = 148;      // "'%s' has been exported successfully."
-constexpr unsigned kOpenFolder = 24;     // "Open the folder"
+constexpr unsigned kMovieOpenFolder = 24;     // "Open the folder"
 constexpr int kXflIndex = 5;
-
-std::u16string LangString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return text;
-}
 
 void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx::ResourceTreeHost& host)
 {
@@ -297,7 +290,7 @@ void CSinglePrjExport::OnAdvanced(wxCommandEvent&)
 void CSinglePrjExport::OnExport(wxCommandEvent&)
 {
     if (pathBox_->GetValue().empty()) {
-        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyPath, {});
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyMoviePath, {});
         pathBox_->SetFocus();
         return;
     }
@@ -386,9 +379,9 @@ bool CSinglePrjExport::ExportFlex()
     });
     if (code == kvx::BatchExportError::FlexDeclined) return true;
     if (written &&
-        ShowMessageDialog(kvx::ToWx(LangString(kCaption)).wc_str(),
+        ShowMessageDialog(kvx::ToWx(LangString(kMovieExportCaption)).wc_str(),
                           kvx::ToWx(FormatLangString(kExported, {target})).wc_str(),
-                          kvx::ToWx(LangString(kOpenFolder)).wc_str()))
+                          kvx::ToWx(LangString(kMovieOpenFolder)).wc_str()))
         wxLaunchDefaultApplication(wxString::FromUTF8(target));
     RememberFolder();
     return true;

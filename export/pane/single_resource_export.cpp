@@ -26,8 +26,8 @@ using kvx::kResourceFormatRows;
 using kvx::kTreeCategoryCount;
 using kvx::ResourcePreset;
 
-constexpr unsigned kEmptyPath = 241;  // "The export path can not be empty, please input a valid path."
-constexpr size_t kSprite = size_t(kvx::TreeCategory::Sprite);
+constexpr unsigned kEmptyResourcePath = 241;  // "The export path can not be empty, please input a valid path."
+constexpr size_t kSpriteBranch = size_t(kvx::TreeCategory::Sprite);
 
 wxString CategoryLabel(size_t category)
 {
@@ -133,8 +133,8 @@ void CSingleResourceExport::OnPreset(wxCommandEvent& event)
 void CSingleResourceExport::OnFormatChange(wxCommandEvent& event)
 {
     presets_[3]->SetValue(true);
-    if (event.GetEventObject() == boxes_[kSprite])
-        spriteFrames_->Enable(kvx::SpriteFramesAllowed(boxes_[kSprite]->GetSelection()));
+    if (event.GetEventObject() == boxes_[kSpriteBranch])
+        spriteFrames_->Enable(kvx::SpriteFramesAllowed(boxes_[kSpriteBranch]->GetSelection()));
 }
 
 void CSingleResourceExport::OnSpriteFramesCheck(wxCommandEvent& event) { choices_.exportSpriteFrames = event.IsChecked(); }
@@ -145,7 +145,7 @@ void CSingleResourceExport::OnExport(wxCommandEvent&)
 {
     const std::string folder = kvx::TrimBlanks(pathBox_->GetValue().utf8_string());
     if (folder.empty()) {
-        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyPath, {});
+        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyResourcePath, {});
         pathBox_->SetFocus();
         return;
     }
@@ -156,6 +156,6 @@ void CSingleResourceExport::OnExport(wxCommandEvent&)
     kvx::SaveResourceExportFolder(kvx::AppProfile(), folder);
     pathBox_->AddHistoryItem(wxString::FromUTF8(folder), false);
     pathBox_->SaveHistory();
-    if (!kvx::SpriteFramesAllowed(choices_.formats[kSprite])) choices_.exportSpriteFrames = false;
+    if (!kvx::SpriteFramesAllowed(choices_.formats[kSpriteBranch])) choices_.exportSpriteFrames = false;
     EndModal(wxID_OK);
 }
