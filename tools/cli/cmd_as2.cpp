@@ -18,9 +18,9 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kUsageLine = "as2 FILE.bin --version V --kind K [--event N] [--pcode|--bytes]";
+constexpr const char* kAs2Usage = "as2 FILE.bin --version V --kind K [--event N] [--pcode|--bytes]";
 
-bool ParseNumber(const std::string& text, uint64_t max, uint64_t& value)
+bool ParseBoundedNumber(const std::string& text, uint64_t max, uint64_t& value)
 {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     errno = 0;
@@ -48,13 +48,13 @@ bool ParseOptions(const Args& args, As2Options& options)
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--version" && hasValue && !haveVersion) {
-            haveVersion = ParseNumber(args[++i], UINT8_MAX, options.version);
+            haveVersion = ParseBoundedNumber(args[++i], UINT8_MAX, options.version);
             if (!haveVersion) return false;
         } else if (arg == "--kind" && hasValue && !haveKind) {
-            haveKind = ParseNumber(args[++i], ASK_INIT_CLIP, options.kind) && options.kind >= ASK_FRAME;
+            haveKind = ParseBoundedNumber(args[++i], ASK_INIT_CLIP, options.kind) && options.kind >= ASK_FRAME;
             if (!haveKind) return false;
         } else if (arg == "--event" && hasValue) {
-            if (!ParseNumber(args[++i], UINT32_MAX, options.event)) return false;
+            if (!ParseBoundedNumber(args[++i], UINT32_MAX, options.event)) return false;
         } else if ((arg == "--pcode" || arg == "--bytes") && !haveMode) {
             options.mode = arg == "--pcode" ? RM_PCODE : RM_PCODE_BYTES;
             haveMode = true;
@@ -96,7 +96,7 @@ bool ReadBlock(const std::string& path, std::vector<uint8_t>& bytes, std::string
 int RunAs2(const Args& args)
 {
     As2Options options;
-    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    if (!ParseOptions(args, options)) return FailUsage(kAs2Usage);
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadBlock(options.path, bytes, error)) return FailInput(options.path, error);

@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsageLine = "as3 FILE --out DIR [--pcode|--bytes]";
+constexpr const char* kAs3Usage = "as3 FILE --out DIR [--pcode|--bytes]";
 
 struct As3Options {
     std::string path;
@@ -87,7 +87,7 @@ std::string WriteSourceFile(const fs::path& folder, const AS3AbcFile& block, con
 int RunAs3(const Args& args)
 {
     As3Options options;
-    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    if (!ParseOptions(args, options)) return FailUsage(kAs3Usage);
     CMySWFParse parse;
     if (!LoadMovie(parse, options.path)) return kBadInput;
 

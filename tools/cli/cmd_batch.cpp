@@ -35,7 +35,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kUsageLine = "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...";
+constexpr const char* kBatchUsage = "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...";
 
 // The commands between the ";" separators; none when one is empty.
 std::vector<Args> SplitCommands(Args::const_iterator begin, Args::const_iterator end)
@@ -103,9 +103,9 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 int RunBatch(const Args& args)
 {
-    if (args.size() < 2) return FailUsage(kUsageLine);
+    if (args.size() < 2) return FailUsage(kBatchUsage);
     const std::vector<Args> commands = SplitCommands(args.begin() + 1, args.end());
-    if (commands.empty()) return FailUsage(kUsageLine);
+    if (commands.empty()) return FailUsage(kBatchUsage);
     const std::filesystem::path folder = args[0];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

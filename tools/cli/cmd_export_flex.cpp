@@ -52,11 +52,6 @@ bool ParseFlexOptions(const Args& args, FlexOptions& options)
     return true;
 }
 
-void Warn(const std::string& file, const std::string& text)
-{
-    std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(), DisplayText(text).c_str());
-}
-
 int FindFlexClasses(const std::string& in)
 {
     CMySWFParse movie;

@@ -7,7 +7,6 @@
 
 #include "app/core/paths.h"
 #include "exportkit/export_context.h"
-#include "util/utf.h"
 #include "web/html5/html5_export.h"
 
 #include <cstdio>
@@ -35,9 +34,7 @@ int RunExportHtml5(const Args& args)
         context.progress = [](int stage, int value) { std::fprintf(stderr, "progress %d %d\n", stage, value); };
     std::vector<std::string> warnings;
     const bool written = kvx::ExportHtml5Movie(context, positional[0], positional[1], &warnings);
-    for (const std::string& warning : warnings)
-        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(positional[0]).c_str(),
-                     DisplayText(warning).c_str());
+    for (const std::string& warning : warnings) Warn(positional[0], warning);
     if (std::fflush(stdout) != 0 || !written) return kBadInput;
     return warnings.empty() ? kOk : kBadInput;
 }

@@ -29,7 +29,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kUsageLine =
+constexpr const char* kExportMovieUsage =
     "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
     "[--progress] [--summary]";
 
@@ -89,11 +89,6 @@ bool ParseOptions(const Args& args, ExportOptions& options)
     return true;
 }
 
-void Warn(const std::string& file, const std::string& text)
-{
-    std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(), DisplayText(text).c_str());
-}
-
 // The document through the FLA driver; the path as given (it needs a
 // folder and an extension).
 int ExportFlaDocument(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
@@ -147,11 +142,11 @@ int RunExportMovie(const Args& args)
     if (!args.empty() && args[0] == "html5") return RunExportHtml5(args);
     if (!args.empty() && args[0] == "svg") return RunExportSvg(args);
     ExportOptions options;
-    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    if (!ParseOptions(args, options)) return FailUsage(kExportMovieUsage);
     const MovieFormat* format = nullptr;
     for (const MovieFormat& f : kFormats)
         if (f.name == options.format) format = &f;
-    if (!format) return FailUsage(kUsageLine);
+    if (!format) return FailUsage(kExportMovieUsage);
     if (!format->run) return FailInput(options.format, "this export is not built yet");
 
     CMySWFParse movie;

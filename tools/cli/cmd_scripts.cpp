@@ -39,7 +39,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kUsageLine = "scripts FILE [--pcode|--bytes] [--html]";
+constexpr const char* kScriptsUsage = "scripts FILE [--pcode|--bytes] [--html]";
 
 constexpr std::string_view kKindNames[] = {
     {},                  // 0: none
@@ -152,7 +152,7 @@ void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mo
 int RunScripts(const Args& args)
 {
     ScriptsOptions options;
-    if (!ParseOptions(args, options)) return FailUsage(kUsageLine);
+    if (!ParseOptions(args, options)) return FailUsage(kScriptsUsage);
     CMySWFParse parse;
     if (!LoadMovie(parse, options.path)) return kBadInput;
 

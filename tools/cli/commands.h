@@ -25,6 +25,8 @@ int Usage();
 // Prints "korvex-cli: <file>: <reason>" on stderr and returns kBadInput.
 // File names are bytes: what is not UTF-8 is shown escaped (\xE9).
 int FailInput(const std::string& file, const std::string& reason);
+// Prints "korvex-cli: <file>: warning: <text>" on stderr.
+void Warn(const std::string& file, const std::string& text);
 // A whole decimal number.
 bool ParseNumber(const std::string& text, unsigned long& value);
 // Parses the movie FILE whole, or its header only. Prints what the load

@@ -68,6 +68,11 @@ int FailInput(const std::string& file, const std::string& reason)
     return kBadInput;
 }
 
+void Warn(const std::string& file, const std::string& text)
+{
+    std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(), DisplayText(text).c_str());
+}
+
 bool ParseNumber(const std::string& text, unsigned long& value)
 {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -80,9 +85,7 @@ bool LoadMovie(CSWFBaseParse& parse, const std::string& file, bool headerOnly)
         FailInput(file, parse.GetLoadError());
         return false;
     }
-    if (!parse.GetLoadWarning().empty())
-        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(),
-                     DisplayText(parse.GetLoadWarning()).c_str());
+    if (!parse.GetLoadWarning().empty()) Warn(file, parse.GetLoadWarning());
     return true;
 }
 
