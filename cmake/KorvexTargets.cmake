@@ -21,7 +21,7 @@ function(kvx_library name)
   endif()
 endfunction()
 
-# Libraries compile as unity files of up to 8 sources from one folder: a
+# Libraries (and korvex-cli) compile as unity files of up to 8 sources from one folder: a
 # third less compile time, since each file's headers are parsed and its
 # inline code generated once per group. File-local names must therefore
 # differ between the files of a folder. Test programs (ACROSS_FOLDERS) group

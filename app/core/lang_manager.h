@@ -98,7 +98,7 @@ void FreeLangManager();
 // The string table's English text of `id` (the text keeps its old value when
 // the id is unknown), then translated.
 void LoadLangString(std::u16string& text, unsigned id);
-// The same text, returned.
+// The same text, returned (empty when the id is unknown).
 std::u16string LangString(unsigned id);
 void TranslateText(std::u16string& result, std::u16string_view english);
 // LoadLangString's text formatted with SafeFormat against the English text.

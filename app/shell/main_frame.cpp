@@ -46,13 +46,6 @@ constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
 constexpr unsigned kIdleMessage = 57345;  // "Ready"
 
-wxString Translated(std::u16string_view english)
-{
-    std::u16string text;
-    TranslateText(text, english);
-    return kvx::ToWx(text);
-}
-
 wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder() + "/" + name); }
@@ -167,7 +160,7 @@ void CMainFrame::CreateStatusBarElements()
 void CMainFrame::CreatePreviewArea()
 {
     preview_ = new kvx::ContentPane;
-    preview_->CreatePane(this, Translated(u"Preview"), wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS, kPreviewId);
+    preview_->CreatePane(this, TranslatedText(u"Preview"), wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS, kPreviewId);
     childView_ = new CChildView;
     if (childView_->Create(preview_, wxID_ANY)) preview_->SetContent(childView_);
     panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
@@ -368,8 +361,8 @@ kvx::ResourceTreeHost* CMainFrame::GetTreeHost() const { return treeHost_.get();
 
 void CMainFrame::OnOpen(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, Translated(u"Open"), wxString::FromUTF8(SelectedFolder()), wxString(),
-                        Translated(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + Translated(u"All files") + "|*",
+    wxFileDialog dialog(this, TranslatedText(u"Open"), wxString::FromUTF8(SelectedFolder()), wxString(),
+                        TranslatedText(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + TranslatedText(u"All files") + "|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) OpenPathInExplorer(dialog.GetPath());
 }

@@ -30,12 +30,7 @@ constexpr char kTreeHostLastLoadFile[] = "Last Load File";
 
 } // namespace
 
-std::u16string CMainFrameTreeHost::LoadString(unsigned id)
-{
-    std::u16string text;
-    LoadLangString(text, id);
-    return text;
-}
+std::u16string CMainFrameTreeHost::LoadString(unsigned id) { return LangString(id); }
 
 void CMainFrameTreeHost::ShowError(unsigned id, const std::u16string& argument)
 {

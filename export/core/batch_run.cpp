@@ -18,11 +18,7 @@ unsigned BatchRefusalMessage(int validation)
 
 std::u16string BatchSummaryText(int total, int notExported)
 {
-    if (notExported < 1) {
-        std::u16string text;
-        LoadLangString(text, 25);
-        return text;
-    }
+    if (notExported < 1) return LangString(25);
     return FormatLangString(26, {total - notExported, total});
 }
 

@@ -22,11 +22,7 @@ int Count(const CheckedExportReport& report, ExportOutcome outcome) { return int
 
 std::u16string ExportClosingText(const CheckedExportReport& report)
 {
-    if (report.Complete()) {
-        std::u16string text;
-        LoadLangString(text, kAllExported);
-        return text;
-    }
+    if (report.Complete()) return LangString(kAllExported);
     const int written = Count(report, ExportOutcome::Written);
     std::u16string text = report.cancelled
                               ? FormatLangString(kCancelled, {written})

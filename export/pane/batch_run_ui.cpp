@@ -4,6 +4,7 @@
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
 #include "app/ui/message_dialog.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_file_export.h"
@@ -79,8 +80,12 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
 
 void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder)
 {
-    if (ShowMessageDialog(ToWx(LangString(caption)).wc_str(), ToWx(BatchSummaryText(counts.total, counts.notExported)).wc_str(),
-                          ToWx(LangString(kOpenFolder)).wc_str()))
+    OfferToOpenFolder(caption, BatchSummaryText(counts.total, counts.notExported), folder);
+}
+
+void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::string& folder)
+{
+    if (ShowMessageDialog(LoadLangText(caption).wc_str(), ToWx(text).wc_str(), LoadLangText(kOpenFolder).wc_str()))
         wxLaunchDefaultApplication(wxString::FromUTF8(folder));
 }
 

@@ -43,5 +43,7 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
 // "All files have been exported successfully." or the count, with the
 // caption string and "Open the folder", which opens it.
 void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder);
+// The text under the caption string, with "Open the folder", which opens it.
+void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::string& folder);
 
 } // namespace kvx

@@ -5,23 +5,19 @@
 #include "app/core/lang_manager.h"
 #include "app/core/paths.h"
 #include "app/ui/message_box.h"
-#include "app/ui/message_dialog.h"
-#include "app/ui/wx_text.h"
 #include "browser/core/resource_tree.h"
 #include "browser/core/resource_tree_host.h"
 #include "export/core/export_context_defaults.h"
 #include "export/core/html5_single_paths.h"
+#include "export/pane/batch_run_ui.h"
 #include "exportkit/export_context.h"
 #include "web/html5/html5_export.h"
-
-#include <wx/utils.h>
 
 namespace {
 
 constexpr unsigned kFilesExist = 46;        // "… the following file(s) already exist: …"
 constexpr unsigned kExportFailed = 40;      // "Failed to export HTML5:\r\n%s "
 constexpr unsigned kAllExported = 25;       // "All files have been exported successfully."
-constexpr unsigned kHtml5OpenFolder = 24;        // "Open the folder"
 constexpr unsigned kHtml5ExportCaption = 62024;        // "Export HTML5"
 constexpr unsigned kFolderFailed = 50002;   // "Failed to create directory:\r\n%s"
 
@@ -75,7 +71,5 @@ void CDlgExportHTML5One::ExportTo(const std::string& page)
         return;
     }
     host_.ReportExportProgress(2, 0);
-    if (ShowMessageDialog(kvx::ToWx(LangString(kHtml5ExportCaption)).wc_str(), kvx::ToWx(LangString(kAllExported)).wc_str(),
-                          kvx::ToWx(LangString(kHtml5OpenFolder)).wc_str()))
-        wxLaunchDefaultApplication(wxString::FromUTF8(page.substr(0, page.rfind('/'))));
+    kvx::OfferToOpenFolder(kHtml5ExportCaption, LangString(kAllExported), page.substr(0, page.rfind('/')));
 }

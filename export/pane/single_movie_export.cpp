@@ -8,7 +8,6 @@
 #include "app/core/paths.h"
 #include "app/ui/folder_dialog.h"
 #include "app/ui/message_box.h"
-#include "app/ui/message_dialog.h"
 #include "app/ui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/resource_tree.h"
@@ -19,6 +18,7 @@
 #include "export/core/export_fla.h"
 #include "export/core/fla_export_settings.h"
 #include "export/core/folder_replacement.h"
+#include "export/pane/batch_run_ui.h"
 #include "export/pane/wx_after_export_actions.h"
 #include "export/pane/export_configuration_dialog.h"
 #include "exportkit/export_context.h"
@@ -35,7 +35,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
-#include <wx/utils.h>
 
 #include <filesystem>
 
@@ -47,7 +46,6 @@ constexpr unsigned kEmptyMoviePath = 241;     // "The export path can not be emp
 constexpr unsigned kProjectExists = 274; // "FLEX project \"%s\" already exists. …"
 constexpr unsigned kMovieExportCaption = 34;        // "Export FLA/FLEX"
 constexpr unsigned kExported = 148;      // "'%s' has been exported successfully."
-constexpr unsigned kMovieOpenFolder = 24;     // "Open the folder"
 constexpr int kXflIndex = 5;
 
 void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx::ResourceTreeHost& host)
@@ -378,11 +376,7 @@ bool CSinglePrjExport::ExportFlex()
         }
     });
     if (code == kvx::BatchExportError::FlexDeclined) return true;
-    if (written &&
-        ShowMessageDialog(kvx::ToWx(LangString(kMovieExportCaption)).wc_str(),
-                          kvx::ToWx(FormatLangString(kExported, {target})).wc_str(),
-                          kvx::ToWx(LangString(kMovieOpenFolder)).wc_str()))
-        wxLaunchDefaultApplication(wxString::FromUTF8(target));
+    if (written) kvx::OfferToOpenFolder(kMovieExportCaption, FormatLangString(kExported, {target}), target);
     RememberFolder();
     return true;
 }

@@ -39,7 +39,7 @@ struct As2Options {
     RenderMode mode = RM_SOURCE;
 };
 
-bool ParseOptions(const Args& args, As2Options& options)
+bool ParseAs2Options(const Args& args, As2Options& options)
 {
     bool haveVersion = false;
     bool haveKind = false;
@@ -96,7 +96,7 @@ bool ReadBlock(const std::string& path, std::vector<uint8_t>& bytes, std::string
 int RunAs2(const Args& args)
 {
     As2Options options;
-    if (!ParseOptions(args, options)) return FailUsage(kAs2Usage);
+    if (!ParseAs2Options(args, options)) return FailUsage(kAs2Usage);
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadBlock(options.path, bytes, error)) return FailInput(options.path, error);

@@ -42,7 +42,7 @@ struct As3Options {
     int mode = AS3_SOURCE;
 };
 
-bool ParseOptions(const Args& args, As3Options& options)
+bool ParseAs3Options(const Args& args, As3Options& options)
 {
     bool haveMode = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -87,7 +87,7 @@ std::string WriteSourceFile(const fs::path& folder, const AS3AbcFile& block, con
 int RunAs3(const Args& args)
 {
     As3Options options;
-    if (!ParseOptions(args, options)) return FailUsage(kAs3Usage);
+    if (!ParseAs3Options(args, options)) return FailUsage(kAs3Usage);
     CMySWFParse parse;
     if (!LoadMovie(parse, options.path)) return kBadInput;
 

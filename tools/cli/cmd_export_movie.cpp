@@ -61,7 +61,7 @@ constexpr MovieFormat kFormats[] = {
     {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
 };
 
-bool ParseOptions(const Args& args, ExportOptions& options)
+bool ParseExportOptions(const Args& args, ExportOptions& options)
 {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -142,7 +142,7 @@ int RunExportMovie(const Args& args)
     if (!args.empty() && args[0] == "html5") return RunExportHtml5(args);
     if (!args.empty() && args[0] == "svg") return RunExportSvg(args);
     ExportOptions options;
-    if (!ParseOptions(args, options)) return FailUsage(kExportMovieUsage);
+    if (!ParseExportOptions(args, options)) return FailUsage(kExportMovieUsage);
     const MovieFormat* format = nullptr;
     for (const MovieFormat& f : kFormats)
         if (f.name == options.format) format = &f;

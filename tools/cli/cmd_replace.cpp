@@ -104,8 +104,7 @@ std::string ImportSvgDrawing(const std::string& svgPath)
     if (zls.empty()) return {};
     CSvgReader reader;
     const bool written = reader.LoadFile(svgPath, zls);
-    for (const std::string& line : reader.Diagnostics())
-        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", svgPath.c_str(), line.c_str());
+    for (const std::string& line : reader.Diagnostics()) Warn(svgPath, line);
     return written ? zls : std::string();
 }
 

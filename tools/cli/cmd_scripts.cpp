@@ -55,7 +55,7 @@ struct ScriptsOptions {
     bool html = false;
 };
 
-bool ParseOptions(const Args& args, ScriptsOptions& options)
+bool ParseScriptsOptions(const Args& args, ScriptsOptions& options)
 {
     bool haveMode = false;
     for (const std::string& arg : args) {
@@ -152,7 +152,7 @@ void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mo
 int RunScripts(const Args& args)
 {
     ScriptsOptions options;
-    if (!ParseOptions(args, options)) return FailUsage(kScriptsUsage);
+    if (!ParseScriptsOptions(args, options)) return FailUsage(kScriptsUsage);
     CMySWFParse parse;
     if (!LoadMovie(parse, options.path)) return kBadInput;
 

@@ -16,8 +16,7 @@ int RunSvg(const Args& args)
     if (args.size() != 2) return FailUsage("svg IN.svg OUT.zls");
     CSvgReader reader;
     const bool written = reader.LoadFile(args[0], args[1]);
-    for (const std::string& line : reader.Diagnostics())
-        std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", args[0].c_str(), line.c_str());
+    for (const std::string& line : reader.Diagnostics()) Warn(args[0], line);
     if (!written) return FailInput(args[0], "cannot import the drawing into " + args[1]);
     ShapeFileWriter file;
     if (!file.LoadFile(args[1])) return FailInput(args[1], "the shape file does not read back");

@@ -27,7 +27,7 @@ namespace cli {
 namespace {
 
 
-std::string Field(std::string text)
+std::string TreeField(std::string text)
 {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.empty()) return "-";
@@ -46,17 +46,17 @@ std::string FilterNames(const CSWFCharacterVal& value)
     return names;
 }
 
-void PrintTimeline(const CSWFSpriteTag& timeline)
+void PrintSpriteTimeline(const CSWFSpriteTag& timeline)
 {
     for (const auto& frame : timeline.Frames()) {
         const std::string* label = frame->FindLabel();
-        std::printf("\tframe\t%u\t%s\n", unsigned(frame->frameNumber + 1), Field(label ? *label : "").c_str());
+        std::printf("\tframe\t%u\t%s\n", unsigned(frame->frameNumber + 1), TreeField(label ? *label : "").c_str());
         for (const auto& entry : frame->Characters()) {
             const CSWFCharacterVal& v = *entry->value;
             std::printf("\t\tplace\t%u\t%u\t%u\t%s\t%s\t%s\t%s\t%u\t%s\t%u\n", unsigned(v.depth),
                         unsigned(v.characterId), unsigned(v.ratio), FormatPositionText(v.matrix).c_str(),
-                        FormatScaleText(v.matrix).c_str(), Field(FormatColorTransformText(v.colorTransform)).c_str(),
-                        Field(v.name).c_str(), unsigned(v.clipDepth), Field(FilterNames(v)).c_str(),
+                        FormatScaleText(v.matrix).c_str(), TreeField(FormatColorTransformText(v.colorTransform)).c_str(),
+                        TreeField(v.name).c_str(), unsigned(v.clipDepth), TreeField(FilterNames(v)).c_str(),
                         unsigned(v.blendMode));
         }
     }
@@ -72,14 +72,14 @@ int RunTree(const Args& args)
 
     const CSWFSpriteTag& root = *parse.GetRoot();
     std::printf("movie\t%zu\n", root.Frames().size());
-    PrintTimeline(root);
+    PrintSpriteTimeline(root);
     for (const CSWFTag* record : root.Children()) {
         if (record->tagCode != TagCode::DefineSprite) continue;
         const auto& sprite = static_cast<const CSWFSpriteTag&>(*record);
         const kvx::TwipsRect& b = sprite.bounds;
         std::printf("sprite\t%u\t%zu\t%d,%d,%d,%d\n", unsigned(sprite.characterId), sprite.Frames().size(), b.xmin,
                     b.xmax, b.ymin, b.ymax);
-        PrintTimeline(sprite);
+        PrintSpriteTimeline(sprite);
     }
     return std::fflush(stdout) == 0 ? kOk : kBadInput;
 }
