@@ -6,17 +6,40 @@
 #include <cstdlib>
 #include <filesystem>
 #include <wx/app.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+// Last: its macros (None, Status, True…) would clash with the headers above.
+#include <X11/Xlib.h>
 
 namespace test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// When a simulated left button last went up. A press within the double-click
+// time of it, near it, would make a double click of two separate clicks.
+Clock::time_point lastRelease;
+
+void KeepApartFromLastClick()
+{
+    const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const auto apart = std::chrono::milliseconds((doubleClickMs > 0 ? doubleClickMs : 500) + 100);
+    while (Clock::now() - lastRelease < apart) PumpEvents(1);
+}
+
+} // namespace
 
 void PumpEvents(int rounds)
 {
+    Display* display = wxGetX11Display();
     for (int i = 0; i < rounds; ++i) {
-        wxMilliSleep(10);
+        // A round trip to the X server: the events it made of what was sent
+        // before are here to be handled.
+        if (display) XSync(display, False);
         wxTheApp->Yield();
+        wxMilliSleep(2);
     }
 }
 
@@ -25,8 +48,10 @@ void ClickAt(wxWindow& window, const wxPoint& point, bool twice)
     wxUIActionSimulator mouse;
     mouse.MouseMove(window.ClientToScreen(point));
     PumpEvents(5);
+    KeepApartFromLastClick();
     if (twice) mouse.MouseDblClick();
     else mouse.MouseClick();
+    lastRelease = Clock::now();
     PumpEvents();
 }
 
@@ -35,6 +60,7 @@ void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to)
     wxUIActionSimulator mouse;
     mouse.MouseMove(window.ClientToScreen(from));
     PumpEvents(5);
+    KeepApartFromLastClick();
     mouse.MouseDown();
     PumpEvents(5);
     // In steps, as a hand moves.
@@ -43,6 +69,7 @@ void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to)
         PumpEvents(3);
     }
     mouse.MouseUp();
+    lastRelease = Clock::now();
     PumpEvents();
 }
 

@@ -9,12 +9,15 @@ class wxWindow;
 
 namespace test {
 
-// Handles waiting events for a while, so that the X server's answers arrive.
+// Handles waiting events, in rounds that each wait for the X server to answer
+// what this program sent so far.
 void PumpEvents(int rounds = 20);
 // Moves the pointer to the point (client coordinates of the window) and
-// clicks there with the left button, once or twice.
+// clicks there with the left button, once or twice. A click never comes so
+// soon after the last one that the two would make a double click.
 void ClickAt(wxWindow& window, const wxPoint& point, bool twice = false);
-// Presses the left button at `from`, moves to `to` and releases it there.
+// Presses the left button at `from` (no sooner after the last click than a
+// click), moves to `to` and releases it there.
 void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to);
 // Presses a key (a wx key code, or a character) while the window has the focus.
 void PressKey(wxWindow& window, int keyCode);

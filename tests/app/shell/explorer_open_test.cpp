@@ -117,7 +117,6 @@ TEST_F(ExplorerOpenTest, AUserBrowsesToAFolder_SeesItsMovies_AndSelectingOneFill
     const auto b = List().Model().Find("b.swf");
     ASSERT_TRUE(b);
     ASSERT_TRUE(List().GetItemRect(long(*b), rect));
-    test::PumpEvents(60);
     test::ClickAt(List(), rect.GetPosition() + wxPoint(20, rect.height / 2));
     kvx::CResourceTree& resources = *main.GetResourcePane()->GetResourceTree();
     EXPECT_EQ(resources.GetCurrentPath(), In("b.swf"));

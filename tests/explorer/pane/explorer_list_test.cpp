@@ -127,8 +127,6 @@ TEST_F(MovieList, PendingReplacements_AskFirst_CancelKeepsTheMovieAndItsRow_NoDi
     EXPECT_EQ(selected, PathOf("a.swf"));
 
     answer = wxID_NO;
-    // Not so soon that the click would make a double click.
-    test::PumpEvents(60);
     Click("b.SWF");
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(host.discards, 1);
