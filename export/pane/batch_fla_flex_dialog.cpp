@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kFlaFlexCaption = 34;     // "Export FLA/FLEX"
+constexpr unsigned kFlaFlexCaption = 34;  // "Export FLA/FLEX"
 
 } // namespace
 

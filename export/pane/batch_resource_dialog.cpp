@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kResourcesCaption = 16;     // "Export Resources"
+constexpr unsigned kResourcesCaption = 16;  // "Export Resources"
 constexpr char kPathSection[] = "Multi-Export";
 constexpr char kPathValue[] = "Export Path";
 

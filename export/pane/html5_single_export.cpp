@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr unsigned kFilesExist = 46;        // "… the following file(s) already exist: …"
-constexpr unsigned kExportFailed = 40;      // "Failed to export HTML5:\r\n%s "
-constexpr unsigned kAllExported = 25;       // "All files have been exported successfully."
-constexpr unsigned kHtml5ExportCaption = 62024;        // "Export HTML5"
-constexpr unsigned kFolderFailed = 50002;   // "Failed to create directory:\r\n%s"
+constexpr unsigned kFilesExist = 46;             // "… the following file(s) already exist: …"
+constexpr unsigned kExportFailed = 40;           // "Failed to export HTML5:\r\n%s "
+constexpr unsigned kAllExported = 25;            // "All files have been exported successfully."
+constexpr unsigned kHtml5ExportCaption = 62024;  // "Export HTML5"
+constexpr unsigned kFolderFailed = 50002;        // "Failed to create directory:\r\n%s"
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "export/core/fla_export_settings.h"
 #include "export/core/folder_replacement.h"
 #include "export/pane/batch_run_ui.h"
+#include "export/pane/export_folder_box.h"
 #include "export/pane/wx_after_export_actions.h"
 #include "export/pane/export_configuration_dialog.h"
 #include "exportkit/export_context.h"
@@ -42,9 +43,8 @@ namespace {
 
 constexpr unsigned kVersionTexts[kvx::SingleExportPaths::kVersionCount] = {9, 10, 11, 12, 13, 22};
 constexpr unsigned kRecommended = 31;    // " (Recommended)"
-constexpr unsigned kEmptyMoviePath = 241;     // "The export path can not be empty, …"
 constexpr unsigned kProjectExists = 274; // "FLEX project \"%s\" already exists. …"
-constexpr unsigned kMovieExportCaption = 34;        // "Export FLA/FLEX"
+constexpr unsigned kMovieExportCaption = 34; // "Export FLA/FLEX"
 constexpr unsigned kExported = 148;      // "'%s' has been exported successfully."
 constexpr int kXflIndex = 5;
 
@@ -287,11 +287,7 @@ void CSinglePrjExport::OnAdvanced(wxCommandEvent&)
 
 void CSinglePrjExport::OnExport(wxCommandEvent&)
 {
-    if (pathBox_->GetValue().empty()) {
-        MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kEmptyMoviePath, {});
-        pathBox_->SetFocus();
-        return;
-    }
+    if (RequiredFolderOf(*pathBox_).empty()) return;
     wxBusyCursor busy;
     // Folders made for the export must not reach the explorer, whose refresh
     // would let the open movie go while it is being exported.
