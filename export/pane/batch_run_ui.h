@@ -1,7 +1,8 @@
 // What the three batch dialogs share once their own checks passed: the
 // batch settings loaded and checked (a refused batch is told), the run in
 // the progress dialog with the worker's questions on the user-interface
-// thread, and the closing summary that offers to open the folder.
+// thread, and the closing summary that offers to open the folder (which the
+// single-movie export dialogs offer too).
 #pragma once
 
 #include "export/core/batch_export_worker.h"

@@ -287,14 +287,15 @@ void CSinglePrjExport::OnAdvanced(wxCommandEvent&)
 
 void CSinglePrjExport::OnExport(wxCommandEvent&)
 {
-    if (RequiredFolderOf(*pathBox_).empty()) return;
+    const std::string folder = RequiredFolderOf(*pathBox_);
+    if (folder.empty()) return;
     wxBusyCursor busy;
     // Folders made for the export must not reach the explorer, whose refresh
     // would let the open movie go while it is being exported.
     const QuietFolderWatcher quiet;
     // The box's text as the user left it: a path typed and confirmed at once
     // goes through the same rules as one left by the focus.
-    paths_->LeavePathBox(pathBox_->GetValue().utf8_string());
+    paths_->LeavePathBox(folder);
     paths_->TakeBoxText();
     const bool close = paths_->FlexMode() ? ExportFlex() : ExportFla();
     if (close) EndModal(wxID_OK);

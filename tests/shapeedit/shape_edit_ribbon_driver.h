@@ -42,7 +42,8 @@ inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
         if (x >= left && x + part.width <= right) break;
         if (!static_cast<wxRibbonPage*>(page)->ScrollPixels(x < left ? -20 : 20)) break;
     }
-    PumpEvents(5);
+    // GTK moves the scrolled windows on its next frame, not at once.
+    PumpEvents();
 }
 
 // A real click on the main part of a command's button of the ribbon.
@@ -105,8 +106,10 @@ inline void ClickShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, un
 {
     HoverShapeEditorGalleryItem(editor, gallery, index);
     if (::testing::Test::HasFatalFailure()) return;
+    KeepApartFromLastClick();
     wxUIActionSimulator mouse;
     mouse.MouseClick();
+    NoteMouseRelease();
     PumpEvents();
 }
 

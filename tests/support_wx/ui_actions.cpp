@@ -22,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 // time of it, near it, would make a double click of two separate clicks.
 Clock::time_point lastRelease;
 
+} // namespace
+
 void KeepApartFromLastClick()
 {
     const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
@@ -29,14 +31,15 @@ void KeepApartFromLastClick()
     while (Clock::now() - lastRelease < apart) PumpEvents(1);
 }
 
-} // namespace
+void NoteMouseRelease() { lastRelease = Clock::now(); }
 
 void PumpEvents(int rounds)
 {
     Display* display = wxGetX11Display();
     for (int i = 0; i < rounds; ++i) {
-        // A round trip to the X server: the events it made of what was sent
-        // before are here to be handled.
+        // The simulator waits for the server on its own connection after each
+        // input; a round trip on ours then brings in the events the server
+        // made of it, and of what this program asked before.
         if (display) XSync(display, False);
         wxTheApp->Yield();
         wxMilliSleep(2);
@@ -45,22 +48,24 @@ void PumpEvents(int rounds)
 
 void ClickAt(wxWindow& window, const wxPoint& point, bool twice)
 {
+    // Waits before the move, so that the pointer does not rest on the target
+    // long enough for a hover to show.
+    KeepApartFromLastClick();
     wxUIActionSimulator mouse;
     mouse.MouseMove(window.ClientToScreen(point));
     PumpEvents(5);
-    KeepApartFromLastClick();
     if (twice) mouse.MouseDblClick();
     else mouse.MouseClick();
-    lastRelease = Clock::now();
+    NoteMouseRelease();
     PumpEvents();
 }
 
 void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to)
 {
+    KeepApartFromLastClick();
     wxUIActionSimulator mouse;
     mouse.MouseMove(window.ClientToScreen(from));
     PumpEvents(5);
-    KeepApartFromLastClick();
     mouse.MouseDown();
     PumpEvents(5);
     // In steps, as a hand moves.
@@ -69,7 +74,7 @@ void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to)
         PumpEvents(3);
     }
     mouse.MouseUp();
-    lastRelease = Clock::now();
+    NoteMouseRelease();
     PumpEvents();
 }
 

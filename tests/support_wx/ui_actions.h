@@ -9,15 +9,19 @@ class wxWindow;
 
 namespace test {
 
-// Handles waiting events, in rounds that each wait for the X server to answer
-// what this program sent so far.
+// Handles waiting events, in rounds that each bring in what the X server made
+// of the input simulated so far.
 void PumpEvents(int rounds = 20);
+// Waits until a press would not make a double click with the last release
+// noted (by these helpers, or by NoteMouseRelease after a simulator's own).
+void KeepApartFromLastClick();
+void NoteMouseRelease();
 // Moves the pointer to the point (client coordinates of the window) and
-// clicks there with the left button, once or twice. A click never comes so
-// soon after the last one that the two would make a double click.
+// clicks there with the left button, once or twice. The click never comes so
+// soon after the last one noted that the two would make a double click.
 void ClickAt(wxWindow& window, const wxPoint& point, bool twice = false);
-// Presses the left button at `from` (no sooner after the last click than a
-// click), moves to `to` and releases it there.
+// Presses the left button at `from` (no sooner after the last click noted
+// than a click), moves to `to` and releases it there.
 void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to);
 // Presses a key (a wx key code, or a character) while the window has the focus.
 void PressKey(wxWindow& window, int keyCode);

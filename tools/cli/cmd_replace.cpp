@@ -17,6 +17,7 @@
 
 #include "util/file_io.h"
 #include "util/temp_folder.h"
+#include "util/utf.h"
 
 #include <cctype>
 #include <cstdio>
@@ -145,9 +146,10 @@ int RunReplace(const Args& args)
 
     ApplyReport report;
     const int32_t result = ApplyReplacements(parse, records, out, &report);
-    for (const std::string& note : report.notes) std::fprintf(stderr, "korvex-cli: note: %s\n", note.c_str());
+    for (const std::string& note : report.notes)
+        std::fprintf(stderr, "korvex-cli: note: %s\n", DisplayText(note).c_str());
     if (result != ApplyOk) {
-        std::fprintf(stderr, "korvex-cli: %s\n", report.error.c_str());
+        std::fprintf(stderr, "korvex-cli: %s\n", DisplayText(report.error).c_str());
         return kBadInput;
     }
     std::printf("%s\n", out.c_str());

@@ -27,6 +27,7 @@
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
 #include "swf/parse/swf_parse.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -137,7 +138,8 @@ void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mo
         ++number;
         file->Parse(false);
         if (file->IsTruncated())
-            std::fprintf(stderr, "korvex-cli: %s: abc %zu: %s\n", path.c_str(), number, file->GetError().c_str());
+            std::fprintf(stderr, "korvex-cli: %s: abc %zu: %s\n", DisplayText(path).c_str(), number,
+                         DisplayText(file->GetError()).c_str());
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
             WriteHeading("// class " + c.GetFullName());

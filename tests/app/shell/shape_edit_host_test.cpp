@@ -162,6 +162,7 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
     const Rect bounds = Clip().GetBounds();
     const wxPoint middle = CanvasPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     {
+        test::KeepApartFromLastClick();
         wxUIActionSimulator input;
         input.MouseMove(editor->Canvas().ClientToScreen(middle));
         test::PumpEvents();
@@ -175,6 +176,7 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
         escape.SetEventObject(&editor->Canvas());
         editor->Canvas().GetEventHandler()->ProcessEvent(escape);
         input.MouseUp();
+        test::NoteMouseRelease();
         test::PumpEvents();
     }
     EXPECT_EQ(Clip().GetBounds(), bounds);
