@@ -32,14 +32,6 @@ namespace cli {
 
 namespace {
 
-std::string ModelField(std::string text)
-{
-    if (text.empty()) return "-";
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
-}
-
 std::string Hex(uint32_t value)
 {
     char text[16];
@@ -58,24 +50,24 @@ std::string ActionsText(const zelAction* action)
 std::string SoundText(const zelSoundInstance* sound)
 {
     if (!sound || sound->kind == SoundKindNone || !sound->sound) return "-";
-    return std::string(sound->kind == SoundKindStream ? "stream " : "event ") + ModelField(sound->sound->name);
+    return std::string(sound->kind == SoundKindStream ? "stream " : "event ") + ListingField(sound->sound->name);
 }
 
 void PrintModelTimeline(const zelMovieClip& timeline)
 {
     if (timeline.initClipActions) std::printf("\tinit\t%zu\n", timeline.initClipActions->blocks.size());
     for (const auto& layer : timeline.Layers()) {
-        std::printf("\tlayer\t%s\t%s\n", ModelField(layer->name).c_str(),
+        std::printf("\tlayer\t%s\t%s\n", ListingField(layer->name).c_str(),
                     layer->IsMask() ? "mask" : layer->IsMasked() ? "masked" : "-");
         for (const auto& clip : layer->FrameClips()) {
             std::printf("\t\tclip\t%u\t%u\t%s\t%s\t%s\t%s\n", clip->start, clip->length, Hex(uint32_t(clip->flags)).c_str(),
-                        ModelField(clip->label).c_str(), SoundText(clip->soundStart.get()).c_str(),
+                        ListingField(clip->label).c_str(), SoundText(clip->soundStart.get()).c_str(),
                         ActionsText(clip->actions.get()).c_str());
             for (const auto& key : clip->Keys()) {
                 const zelObj* placed = key->GetPlacedObject();
                 std::printf("\t\t\tkey\t%s\t%d\t%d\t%s\t%zu\t%s\t%s\n",
                             placed ? ObjectTypeName(placed->Type()).c_str() : "-", placed ? placed->characterId : 0,
-                            key->depth, ModelField(key->instanceName).c_str(), key->GetCount(),
+                            key->depth, ListingField(key->instanceName).c_str(), key->GetCount(),
                             key->IsPerFrame() ? "per-frame" : "shared", ActionsText(key->clipActions.get()).c_str());
             }
         }
@@ -108,11 +100,11 @@ int RunModel(const Args& args)
     for (const auto& component : imported.library->Components()) {
         const Rect& b = component->bounds;
         std::printf("component\t%s\t%d\t%s\t%d,%d,%d,%d\t%d\n", ObjectTypeName(component->Type()).c_str(),
-                    component->characterId, ModelField(component->name).c_str(), b.left, b.top, b.right, b.bottom,
+                    component->characterId, ListingField(component->name).c_str(), b.left, b.top, b.right, b.bottom,
                     component->tagCode);
     }
     std::printf("timeline\troot\t0\t-\t%u\t%s\n", imported.root->Timeline().GetFrameCount(),
-                ModelField(imported.documentClass).c_str());
+                ListingField(imported.documentClass).c_str());
     PrintModelTimeline(imported.root->Timeline());
     for (const auto& component : imported.library->Components()) {
         const zelMovieClip* timeline = nullptr;
@@ -124,8 +116,8 @@ int RunModel(const Args& args)
             kind = "button";
         }
         if (!timeline) continue;
-        std::printf("timeline\t%s\t%d\t%s\t%u\t%s\n", kind, component->characterId, ModelField(component->name).c_str(),
-                    timeline->GetFrameCount(), ModelField(component->className).c_str());
+        std::printf("timeline\t%s\t%d\t%s\t%u\t%s\n", kind, component->characterId, ListingField(component->name).c_str(),
+                    timeline->GetFrameCount(), ListingField(component->className).c_str());
         PrintModelTimeline(*timeline);
     }
     if (!imported.complete) return FailInput(file, "the import stopped before its end");

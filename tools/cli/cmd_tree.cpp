@@ -21,19 +21,17 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace cli {
 
 namespace {
 
-
+// Trailing blanks of a name are padding.
 std::string TreeField(std::string text)
 {
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (text.empty()) return "-";
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
+    return ListingField(std::move(text));
 }
 
 std::string FilterNames(const CSWFCharacterVal& value)

@@ -27,6 +27,8 @@ int Usage();
 int FailInput(const std::string& file, const std::string& reason);
 // Prints "korvex-cli: <file>: warning: <text>" on stderr.
 void Warn(const std::string& file, const std::string& text);
+// A field of a one-line listing: "-" when empty, control characters as "?".
+std::string ListingField(std::string text);
 // A whole decimal number.
 bool ParseNumber(const std::string& text, unsigned long& value);
 // Parses the movie FILE whole, or its header only. Prints what the load

@@ -73,6 +73,14 @@ void Warn(const std::string& file, const std::string& text)
     std::fprintf(stderr, "korvex-cli: %s: warning: %s\n", DisplayText(file).c_str(), DisplayText(text).c_str());
 }
 
+std::string ListingField(std::string text)
+{
+    if (text.empty()) return "-";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
 bool ParseNumber(const std::string& text, unsigned long& value)
 {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
