@@ -308,6 +308,8 @@ std::string CSWFOperand::GetTypeName() const
 std::unique_ptr<CSWFOperand> CSWFOperand::Clone() const
 {
     std::unique_ptr<CSWFOperand> root = CopyNode(*this);
+    // Most copies are of a leaf: no work list.
+    if (!child1 && !child2 && !child3) return root;
     // Deep trees are copied with a work list instead of recursion.
     std::vector<std::pair<const CSWFOperand*, CSWFOperand*>> pending{{this, root.get()}};
     while (!pending.empty()) {
