@@ -25,14 +25,16 @@ endfunction()
 # third less compile time, since each file's headers are parsed and its
 # inline code generated once per group. File-local names must therefore
 # differ between the files of a folder. Test programs (ACROSS_FOLDERS) group
-# up to 16 sources whatever their folder: their files are small and share
-# GoogleTest and the engine's headers, so parsing those is most of their cost;
-# file-local names must differ within the whole program.
+# up to 32 sources whatever their folder: their files are small and share
+# GoogleTest and the engine's headers, whose parsing and inline code each
+# group pays once (32 rather than 16: 7 % less compile time, at about
+# 1.5 GB of compiler memory for the largest group); file-local names must
+# differ within the whole program.
 function(kvx_unity_groups target sources)
   cmake_parse_arguments(ARG "ACROSS_FOLDERS" "" "" ${ARGN})
   set(size 8)
   if(ARG_ACROSS_FOLDERS)
-    set(size 16)
+    set(size 32)
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   set(previous_dir "")

@@ -17,16 +17,16 @@ using test::DecompilerProbe;
 using V = test::PushValue;
 using Strings = std::vector<std::string>;
 
-struct Case {
+struct MemberCase {
     const char* what;
     ActionAsm code;
     Strings texts;
 };
 
 template <size_t N>
-void ExpectTexts(const Case (&cases)[N])
+void ExpectTexts(const MemberCase (&cases)[N])
 {
-    for (const Case& c : cases) EXPECT_EQ(DecodeTexts(c.code.Bytes()), c.texts) << c.what;
+    for (const MemberCase& c : cases) EXPECT_EQ(DecodeTexts(c.code.Bytes()), c.texts) << c.what;
 }
 
 ActionAsm StoreRegister(ActionAsm code, uint8_t number)
@@ -52,7 +52,7 @@ TEST(VariableActions, AssignmentForms)
     ActionAsm sum;
     Read(sum.Push({V::Str("x")}), "a").Push({V::Int(1)}).Op(kAdd2).Op(kSetVariable);
 
-    const Case cases[] = {
+    const MemberCase cases[] = {
         {"literal", std::move(ActionAsm().Push({V::Str("x"), V::Int(1)}).Op(kSetVariable)), {"x = 1;"}},
         {"string", std::move(ActionAsm().Push({V::Str("x"), V::Str("s")}).Op(kSetVariable)), {"x = \"s\";"}},
         {"computed name", std::move(setOfName), {"set(x, \"y\");"}},
@@ -93,7 +93,7 @@ TEST(VariableActions, AssignmentUsedAsAValue)
     ActionAsm unread = assignment();
     unread.Op(0x07);
 
-    const Case cases[] = {
+    const MemberCase cases[] = {
         {"statement", std::move(alone), {"(a = 1);"}},
         {"argument", std::move(argument), {"f(a = 1);"}},
         {"chained", std::move(chained), {"x = a = 1;"}},
@@ -117,7 +117,7 @@ TEST(VariableActions, AssignmentUsedAsAValue)
 TEST(VariableActions, GetVariableNames)
 {
     auto read = [](V name) { return std::move(ActionAsm().Push({name}).Op(kGetVariable).Op(kPop)); };
-    const Case cases[] = {
+    const MemberCase cases[] = {
         {"name", read(V::Str("x")), {"x;"}},
         {"version", read(V::Str("/:$version")), {"getVersion();"}},
         {"slash path", read(V::Str("/:x")), {"eval(\"/:x\");"}},
@@ -153,7 +153,7 @@ TEST(VariableActions, RegisterLocals)
     increment = StoreRegister(std::move(increment), 1);
     increment.Op(kPop);
 
-    const Case cases[] = {
+    const MemberCase cases[] = {
         {"declare then assign", std::move(first), {"var _loc2 = a + 1;", "_loc2 = b;"}},
         {"undefined", std::move(undefinedTwice), {"var _loc1;", "_loc1 = undefined;"}},
         {"increment as a value", std::move(postIncrement), {"var _loc1 = 0;", "y = _loc1++;"}},
@@ -189,7 +189,7 @@ TEST(MemberActions, MemberPaths)
     ActionAsm remove;
     Read(remove, "obj").Push({V::Str("m")}).Op(kDelete).Op(kPop);
 
-    const Case cases[] = {
+    const MemberCase cases[] = {
         {"identifier", member(V::Str("a")), {"obj.a;"}},
         {"index", member(V::Int(0)), {"obj[0];"}},
         {"blank", member(V::Str("a b")), {"obj[\"a b\"];"}},
@@ -209,7 +209,7 @@ TEST(MemberActions, MemberPaths)
 
 TEST(MemberActions, ArrayAndObjectLiterals)
 {
-    const Case cases[] = {
+    const MemberCase cases[] = {
         {"array", std::move(ActionAsm().Push({V::Str("s"), V::Int(2), V::Int(1), V::Int(3)}).Op(kInitArray).Op(kPop)),
          {"[1, 2, \"s\"];"}},
         {"empty array", std::move(ActionAsm().Push({V::Int(0)}).Op(kInitArray).Op(kPop)), {"[];"}},

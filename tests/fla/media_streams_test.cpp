@@ -5,6 +5,7 @@
 #include "model/sound/sound.h"
 #include "model/video/video.h"
 #include "support/fixtures.h"
+#include "support/little_endian.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 using test::ByteVector;
 
-uint32_t MediaU32(const ByteVector& bytes, size_t at)
-{
-    return uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16 |
-           uint32_t(bytes.at(at + 3)) << 24;
-}
 
 // A second of a 440 Hz tone as CBR MP3 frames.
 ByteVector ToneMp3(int rate, bool stereo, int kbits)
@@ -162,12 +158,12 @@ TEST(FlaVideoMedia, FrameTableAndVp6Adjustment)
         ASSERT_TRUE(kvx::WriteVideoMediaData(buffer, video));
         const ByteVector& bytes = buffer.stream.Bytes();
         const size_t tableAt = 2 + 27 + 8 + 38 + 5;
-        EXPECT_EQ(MediaU32(bytes, 2 + 27), c.width);
-        EXPECT_EQ(MediaU32(bytes, tableAt), 7u);
-        EXPECT_EQ(MediaU32(bytes, tableAt + 4), 1u);
-        EXPECT_EQ(MediaU32(bytes, tableAt + 8), 5u);
+        EXPECT_EQ(test::LeU32(bytes, 2 + 27), c.width);
+        EXPECT_EQ(test::LeU32(bytes, tableAt), 7u);
+        EXPECT_EQ(test::LeU32(bytes, tableAt + 4), 1u);
+        EXPECT_EQ(test::LeU32(bytes, tableAt + 8), 5u);
         EXPECT_EQ(bytes.at(tableAt + 12), 0);
-        EXPECT_EQ(MediaU32(bytes, tableAt + 13), 7u);
+        EXPECT_EQ(test::LeU32(bytes, tableAt + 13), 7u);
         EXPECT_EQ(bytes.at(tableAt + 17), c.adjustment);
         EXPECT_EQ(bytes.at(tableAt + 18), 0xAB);
         // The frame, 1 0 0, and the version-8 trailer with its empty text.

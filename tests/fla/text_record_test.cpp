@@ -5,6 +5,7 @@
 #include "model/text/text.h"
 #include "model/timeline/character.h"
 #include "model/timeline/character_key.h"
+#include "support/little_endian.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,6 @@ ByteVector TextRecordBytes(zelText& text)
     return stream.TakeBytes();
 }
 
-uint16_t TextU16(const ByteVector& bytes, size_t at) { return uint16_t(bytes.at(at) | bytes.at(at + 1) << 8); }
-uint32_t TextU32(const ByteVector& bytes, size_t at) { return TextU16(bytes, at) | uint32_t(TextU16(bytes, at + 2)) << 16; }
-
 // Version 8: lead, tail (11), text version, matrix (24): then the box.
 constexpr size_t kBoxAt = 1 + 12 + 1 + 24;
 // Version 8 run record for "Arial" without links: version, size, name, colour, 18, 4 bytes, position,
@@ -58,7 +56,7 @@ constexpr size_t kRunRecordSize = 1 + 2 + 11 + 4 + 2 + 4 + 1 + 1 + 10 + 1 + 4 + 
 std::vector<uint16_t> ChunkLengths(const ByteVector& bytes, size_t at)
 {
     std::vector<uint16_t> lengths;
-    for (uint16_t length; (length = TextU16(bytes, at)) != 0; at += 2 + kRunRecordSize + 2u * length)
+    for (uint16_t length; (length = test::LeU16(bytes, at)) != 0; at += 2 + kRunRecordSize + 2u * length)
         lengths.push_back(length);
     return lengths;
 }
@@ -69,13 +67,13 @@ TEST(FlaTexts, EmptyStaticTextHasOneRunRecordWithoutCharacters)
     auto text = MakeText(zelText::kStatic, {{{u""}}});
     EXPECT_TRUE(kvx::IsTextEmpty(*text));
     const ByteVector bytes = TextRecordBytes(*text);
-    EXPECT_EQ(TextU32(bytes, kBoxAt), 100u);
-    EXPECT_EQ(TextU32(bytes, kBoxAt + 4), 1100u);
-    EXPECT_EQ(TextU16(bytes, kBoxAt + 18), 0x4000);
+    EXPECT_EQ(test::LeU32(bytes, kBoxAt), 100u);
+    EXPECT_EQ(test::LeU32(bytes, kBoxAt + 4), 1100u);
+    EXPECT_EQ(test::LeU16(bytes, kBoxAt + 18), 0x4000);
     // Flags, 0 0, u16 0, an empty text (FF FE FF 00), then the run record at once and u16 0.
     const size_t runAt = kBoxAt + 20 + 4 + 4;
     EXPECT_EQ(bytes.at(runAt), 12);
-    EXPECT_EQ(TextU16(bytes, runAt + kRunRecordSize), 0);
+    EXPECT_EQ(test::LeU16(bytes, runAt + kRunRecordSize), 0);
 }
 
 TEST(FlaTexts, LongRunsAreCutIntoChunksKeepingSurrogatePairs)
@@ -107,7 +105,7 @@ TEST(FlaTexts, ParagraphEndsWithLineBreakOnItsLastRun)
     const ByteVector bytes = TextRecordBytes(*text);
     EXPECT_EQ(ChunkLengths(bytes, kBoxAt + 28), (std::vector<uint16_t>{2, 1, 2, 1}));
     const size_t breakAt = kBoxAt + 28 + (2 + kRunRecordSize + 4) + (2 + kRunRecordSize + 2) + 2 + kRunRecordSize;
-    EXPECT_EQ(TextU16(bytes, breakAt + 2), u'\r');
+    EXPECT_EQ(test::LeU16(bytes, breakAt + 2), u'\r');
     EXPECT_FALSE(kvx::IsTextEmpty(*text));
     EXPECT_FALSE(kvx::IsTextEmpty(*MakeText(zelText::kStatic, {{{u""}}, {{u""}}})));
 }
@@ -124,11 +122,11 @@ TEST(FlaTexts, DynamicTextOptionsAndInsetBox)
     info.SetBorder(true);
     info.SetSelectable(true);
     const ByteVector bytes = TextRecordBytes(*text);
-    EXPECT_EQ(TextU32(bytes, kBoxAt), 140u);
-    EXPECT_EQ(TextU32(bytes, kBoxAt + 4), 1060u);
-    EXPECT_EQ(TextU32(bytes, kBoxAt + 8), 240u);
-    EXPECT_EQ(TextU32(bytes, kBoxAt + 12), 660u);
-    EXPECT_EQ(TextU16(bytes, kBoxAt + 18), 0x005B);
+    EXPECT_EQ(test::LeU32(bytes, kBoxAt), 140u);
+    EXPECT_EQ(test::LeU32(bytes, kBoxAt + 4), 1060u);
+    EXPECT_EQ(test::LeU32(bytes, kBoxAt + 8), 240u);
+    EXPECT_EQ(test::LeU32(bytes, kBoxAt + 12), 660u);
+    EXPECT_EQ(test::LeU16(bytes, kBoxAt + 18), 0x005B);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 namespace test {
 
+// Sound formats: the high four bits of a sound format byte.
+constexpr int kSoundUncompressed = 0, kSoundAdpcm = 1, kSoundMp3 = 2;
+
 // The format byte of DefineSound and of the stream-sound heads.
 inline uint8_t SoundFormatByte(unsigned format, unsigned rate, bool is16Bit, bool stereo)
 {

@@ -7,12 +7,12 @@
 #include "swf/parse/swf_tag.h"
 
 #include "support/fixtures.h"
+#include "support/media_records.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kAdpcm = 1;
 
 TEST(AdpcmCorpus, EveryDefineSoundDecodesWhole)
 {
@@ -31,7 +31,7 @@ TEST(AdpcmCorpus, EveryDefineSoundDecodesWhole)
             ASSERT_GE(bytes.size(), visit.headerLength + 7u);
             const auto body = bytes.subspan(visit.headerLength);
             const uint8_t flags = body[2];
-            if (flags >> 4 != kAdpcm) continue;
+            if (flags >> 4 != test::kSoundAdpcm) continue;
             const uint32_t samples = body[3] | body[4] << 8 | body[5] << 16 | uint32_t(body[6]) << 24;
             const bool stereo = flags & 1;
             const auto data = body.subspan(7);

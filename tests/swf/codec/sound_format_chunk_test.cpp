@@ -1,4 +1,5 @@
 #include "swf/codec/sound_format_chunk.h"
+#include "support/little_endian.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@ namespace {
 
 using test::ByteVector;
 
-uint32_t U32(const ByteVector& b, size_t at)
-{
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
 
 TEST(SoundFormatChunk, FieldsFollowTheMovieSoundFields)
 {
@@ -59,17 +56,17 @@ TEST(BuildWav, HeadersPrecedeThePcmBytes)
     ASSERT_TRUE(BuildWav(chunk, wav, pcm));
     ASSERT_EQ(wav.size(), 1044u);
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-    EXPECT_EQ(U32(wav, 4), 1036u);
+    EXPECT_EQ(test::LeU32(wav, 4), 1036u);
     EXPECT_EQ(std::memcmp(&wav[8], "WAVE", 4), 0);
     const auto format = chunk.Bytes();
     EXPECT_EQ(ByteVector(wav.begin() + 12, wav.begin() + 36), ByteVector(format.begin(), format.end()));
     EXPECT_EQ(std::memcmp(&wav[36], "data", 4), 0);
-    EXPECT_EQ(U32(wav, 40), 1000u);
+    EXPECT_EQ(test::LeU32(wav, 40), 1000u);
     EXPECT_EQ(ByteVector(wav.begin() + 44, wav.end()), pcm);
 
     ASSERT_TRUE(BuildWav(chunk, wav, {}));
     EXPECT_EQ(wav.size(), 44u);
-    EXPECT_EQ(U32(wav, 4), 36u);
+    EXPECT_EQ(test::LeU32(wav, 4), 36u);
 }
 
 // PCM whose length does not fit the 32-bit size fields is refused before

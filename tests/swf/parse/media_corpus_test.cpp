@@ -5,12 +5,12 @@
 #include "swf/parse/swf_tag.h"
 
 #include "support/fixtures.h"
+#include "support/media_records.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kMp3 = 2;
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
 {
@@ -65,8 +65,8 @@ TEST(MediaCorpus, EverySoundAndVideoStreamComesOutWhole)
                 const int format = parse.GetSoundFormat(*record);
                 const bool decodable = format <= 3;
                 EXPECT_EQ(parse.DecodeSoundTag(bytes, *record), decodable);
-                if (decodable && format != kMp3 && !bytes.empty()) ExpectWholeWav(bytes);
-                if (code == TagCode::DefineSound && format == kMp3) {
+                if (decodable && format != test::kSoundMp3 && !bytes.empty()) ExpectWholeWav(bytes);
+                if (code == TagCode::DefineSound && format == test::kSoundMp3) {
                     EXPECT_EQ(bytes.size() + 9, parse.GetRecordBody(*record).size());
                 }
                 ++sounds;

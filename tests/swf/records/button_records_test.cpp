@@ -13,7 +13,7 @@ using kvx::RecordReader;
 using test::ByteVector;
 
 
-constexpr uint8_t kUp = 0x01, kOver = 0x02, kHit = 0x08;
+constexpr uint8_t kUpState = 0x01, kOverState = 0x02, kHitState = 0x08;
 
 const ByteVector kIdentity = {0x02, 0x00};          // no scale, no rotate, translate 0 0 in 1 bit
 const ByteVector kTranslate = {0x0A, 0xAB, 0x00};    // translate 10, -10
@@ -51,7 +51,7 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
 {
     const ByteVector actions = {0x07, 0x00};
     const ByteVector twoRecords =
-        test::Bytes().U8(kUp | kOver).U16(3).U16(1).Raw(kTranslate).U8(kHit).U16(5).U16(2).Raw(kIdentity).U8(0);
+        test::Bytes().U8(kUpState | kOverState).U16(3).U16(1).Raw(kTranslate).U8(kHitState).U16(5).U16(2).Raw(kIdentity).U8(0);
     const struct {
         const char* name;
         ByteVector bytes;
@@ -60,15 +60,15 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
     } cases[] = {
         {"two records and actions",
          test::Bytes().U16(4).Raw(twoRecords).Raw(actions),
-         {{kUp | kOver, 3, 1, kMoved}, {kHit, 5, 2}},
+         {{kUpState | kOverState, 3, 1, kMoved}, {kHitState, 5, 2}},
          actions},
         // Filters and blend modes follow the flags in DefineButton too.
         {"filters and blend mode",
-         test::Bytes().U16(4).U8(kUp | 0x30).U16(3).U16(1).Raw(kIdentity).Raw(kBlur).U8(3).U8(0),
-         {{kUp | 0x30, 3, 1, {}, {}, {kFilterBlur}, 3}},
+         test::Bytes().U16(4).U8(kUpState | 0x30).U16(3).U16(1).Raw(kIdentity).Raw(kBlur).U8(3).U8(0),
+         {{kUpState | 0x30, 3, 1, {}, {}, {kFilterBlur}, 3}},
          ByteVector{}},
-        {"no end byte", test::Bytes().U16(4).U8(kUp).U16(3).U16(1).Raw(kIdentity), {{kUp, 3, 1}}, ByteVector{}},
-        {"records past the end", test::Bytes().U16(4).U8(kUp).U16(3).U16(1), {{kUp, 3, 1}}, std::nullopt},
+        {"no end byte", test::Bytes().U16(4).U8(kUpState).U16(3).U16(1).Raw(kIdentity), {{kUpState, 3, 1}}, ByteVector{}},
+        {"records past the end", test::Bytes().U16(4).U8(kUpState).U16(3).U16(1), {{kUpState, 3, 1}}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,12 +95,12 @@ TEST(ButtonRecordValues, DefineButton2_RecordsWithColourTransforms)
     const ByteVector addTerms = {0x8C, 0xA7, 0xC0};
     const ByteVector bytes = test::Bytes()
                                  .Raw(Button2Head(0xFF, 0))
-                                 .U8(kUp)
+                                 .U8(kUpState)
                                  .U16(3)
                                  .U16(1)
                                  .Raw(kTranslate)
                                  .Raw(addTerms)
-                                 .U8(kOver)
+                                 .U8(kOverState)
                                  .U16(4)
                                  .U16(2)
                                  .Raw(kIdentity)
@@ -112,7 +112,7 @@ TEST(ButtonRecordValues, DefineButton2_RecordsWithColourTransforms)
     EXPECT_TRUE(button.trackAsMenu);
     EXPECT_EQ(button.actionOffset, 0);
     const SWFCxform added = {256, -1, 256, 1, 256, 2, 256, 3};
-    EXPECT_EQ(FieldsOf(button.records), (std::vector<RecordFields>{{kUp, 3, 1, kMoved, added}, {kOver, 4, 2}}));
+    EXPECT_EQ(FieldsOf(button.records), (std::vector<RecordFields>{{kUpState, 3, 1, kMoved, added}, {kOverState, 4, 2}}));
     EXPECT_TRUE(button.conditions.empty());
     EXPECT_TRUE(in.AtEnd() && !in.Overran());
 }
@@ -150,7 +150,7 @@ TEST(ButtonRecordValues, DefineButton2_ActionOffsetsOutsideTheActions)
     const ByteVector conditions = test::Bytes().U16(0).U16(1).U8(0);
     for (const uint16_t offset : {0, 3, 500}) {
         SCOPED_TRACE(offset);
-        const ByteVector record = test::Bytes().U8(kUp).U16(3).U16(1).Raw(kIdentity).Raw(kNeutral);
+        const ByteVector record = test::Bytes().U8(kUpState).U16(3).U16(1).Raw(kIdentity).Raw(kNeutral);
         const ByteVector bytes = test::Bytes().Raw(Button2Head(0, offset)).Raw(record).U8(0).Raw(conditions);
         RecordReader in(bytes.data(), bytes.size());
         const kvx::DefineButton2Record button = kvx::ReadDefineButton2(in);

@@ -15,6 +15,9 @@
 
 namespace test {
 
+// The layout of the RECT 0, 100, 0, 100 in 8-bit fields; a RECT ends on a whole byte.
+inline constexpr const char* kRect100 = "b01000 b00000000 b01100100 b00000000 b01100100 |";
+
 // The bytes of a field layout: "b0101" is a bit field, most significant bit
 // first; "1A" is a byte, which starts on a whole byte as the records' byte
 // fields do; "|" completes the pending byte with zeros, as the end of a

@@ -13,14 +13,13 @@ namespace {
 
 using namespace kvx;
 using test::Layout;
+using test::kRect100;
 using test::RoundTripCase;
 using test::ExpectReads;
 using test::ByteVector;
 
 constexpr SWFMatrix kIdentityMatrix{};
 constexpr SWFMatrix kTranslateMatrix{.translateX = 10, .translateY = -10};  // 0A AB 00
-// 0, 100, 0, 100 in 8 bits; a RECT ends on a whole byte.
-const char* const kRect100 = "b01000 b00000000 b01100100 b00000000 b01100100 |";
 
 FillStyle Solid(uint32_t color)
 {

@@ -8,13 +8,12 @@ namespace {
 
 using namespace kvx;
 using test::Layout;
+using test::kRect100;
 using test::ByteVector;
 
-// 0, 100, 0, 100 in 8 bits.
-const char* const kRect100 = "b01000 b00000000 b01100100 b00000000 b01100100 |";
 constexpr TwipsRect kBounds100{0, 100, 0, 100};
 // Translates by 10, -10: 0A AB 00.
-constexpr SWFMatrix kTranslate{.translateX = 10, .translateY = -10};
+constexpr SWFMatrix kTextMatrix{.translateX = 10, .translateY = -10};
 
 // Glyph entries are bit-packed in the text's sizes; the next record starts
 // on a byte. The version is the record's: DefineText colours are RGB.
@@ -41,7 +40,7 @@ TEST(TextValues, DefineTextRoundTrips)
          {.version = 2,
           .id = 2,
           .bounds = kBounds100,
-          .matrix = kTranslate,
+          .matrix = kTextMatrix,
           .glyphBits = 2,
           .advanceBits = 1,
           .records = {{.color = 0x80112233}, {.yOffset = -5, .glyphs = {{3, 0}}}}},
