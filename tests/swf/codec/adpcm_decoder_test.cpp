@@ -11,6 +11,7 @@
 namespace {
 
 using test::ByteVector;
+using test::DecodeAdpcm;
 using Samples = std::vector<int16_t>;
 using BitWriter = test::AdpcmBitWriter;
 
@@ -20,7 +21,7 @@ TEST(Adpcm, TwoBitCodesAddOrSubtractStepAndHalfStep)
     // subtracts 9 + 4; index 4 (step 11): code 00 adds 11 >> 1.
     BitWriter bits;
     bits.Put(0, 2).Header(1000, 0).Put(0b01, 2).Put(0b11, 2).Put(0b00, 2);
-    EXPECT_EQ(test::DecodeAdpcm(bits.bytes(), false, 4), (Samples{1000, 1010, 997, 1002}));
+    EXPECT_EQ(DecodeAdpcm(bits.bytes(), false, 4), (Samples{1000, 1010, 997, 1002}));
 }
 
 TEST(Adpcm, CodeSizesThreeAndFiveWeighEveryMagnitudeBit)
@@ -29,10 +30,10 @@ TEST(Adpcm, CodeSizesThreeAndFiveWeighEveryMagnitudeBit)
     // 11111 subtracts 16 + 8 + 4 + 2 + 16 >> 4.
     BitWriter three;
     three.Put(1, 2).Header(0, 8).Put(0b011, 3);
-    EXPECT_EQ(test::DecodeAdpcm(three.bytes(), false, 2), (Samples{0, 28}));
+    EXPECT_EQ(DecodeAdpcm(three.bytes(), false, 2), (Samples{0, 28}));
     BitWriter five;
     five.Put(3, 2).Header(0, 8).Put(0b11111, 5);
-    EXPECT_EQ(test::DecodeAdpcm(five.bytes(), false, 2), (Samples{0, -31}));
+    EXPECT_EQ(DecodeAdpcm(five.bytes(), false, 2), (Samples{0, -31}));
 }
 
 TEST(Adpcm, SamplesAndStepIndexStayInRange)
@@ -43,11 +44,11 @@ TEST(Adpcm, SamplesAndStepIndexStayInRange)
     high.Put(2, 2).Header(32767, 63);
     for (int i = 0; i < 4; ++i) high.Put(0b0111, 4);
     high.Put(0b1111, 4).Put(0b1111, 4);
-    EXPECT_EQ(test::DecodeAdpcm(high.bytes(), false, 7), (Samples{32767, 32767, 32767, 32767, 32767, 32767 - 61436, -32768}));
+    EXPECT_EQ(DecodeAdpcm(high.bytes(), false, 7), (Samples{32767, 32767, 32767, 32767, 32767, 32767 - 61436, -32768}));
 
     BitWriter low;
     low.Put(2, 2).Header(0, 0).Put(0, 4).Put(0, 4).Put(0b0100, 4);
-    EXPECT_EQ(test::DecodeAdpcm(low.bytes(), false, 4), (Samples{0, 0, 0, 7}));  // index 0 kept: step 7
+    EXPECT_EQ(DecodeAdpcm(low.bytes(), false, 4), (Samples{0, 0, 0, 7}));  // index 0 kept: step 7
 }
 
 TEST(Adpcm, PacketHeaderEvery4096Frames)
@@ -56,7 +57,7 @@ TEST(Adpcm, PacketHeaderEvery4096Frames)
     bits.Put(2, 2).Header(5, 0);
     for (int i = 1; i < 4096; ++i) bits.Put(0, 4);
     bits.Header(-7, 3).Put(0, 4);  // step 10: code 0 adds 10 >> 3
-    const Samples whole = test::DecodeAdpcm(bits.bytes(), false, 4098);
+    const Samples whole = DecodeAdpcm(bits.bytes(), false, 4098);
     EXPECT_EQ(whole[0], 5);
     EXPECT_EQ(whole[4096], -7);
     EXPECT_EQ(whole[4097], -6);
@@ -74,7 +75,7 @@ TEST(Adpcm, StereoInterleavesLeftThenRight)
 {
     BitWriter bits;
     bits.Put(2, 2).Header(100, 0).Header(-100, 0).Put(0b0100, 4).Put(0b1100, 4);
-    EXPECT_EQ(test::DecodeAdpcm(bits.bytes(), true, 2), (Samples{100, -100, 107, -107}));
+    EXPECT_EQ(DecodeAdpcm(bits.bytes(), true, 2), (Samples{100, -100, 107, -107}));
 }
 
 TEST(Adpcm, PastTheEndTheDataReadsAsZeroBits)
@@ -83,7 +84,7 @@ TEST(Adpcm, PastTheEndTheDataReadsAsZeroBits)
     bits.Put(2, 2).Header(3000, 40).Put(0b0101, 4);
     ByteVector padded = bits.bytes();
     padded.resize(padded.size() + 100, 0);
-    EXPECT_EQ(test::DecodeAdpcm(bits.bytes(), false, 150), test::DecodeAdpcm(padded, false, 150));
+    EXPECT_EQ(DecodeAdpcm(bits.bytes(), false, 150), DecodeAdpcm(padded, false, 150));
 }
 
 TEST(Adpcm, OutputIsBoundedByTheBuffer)
@@ -142,7 +143,7 @@ TEST(AdpcmOracle, DecodesAsFfmpegDoes)
         Samples separately;
         BitWriter joined;
         for (size_t p = 0; p < packets.size(); ++p) {
-            const Samples part = test::DecodeAdpcm(packets[p], stereo, AdpcmDecoder::kPacketFrames);
+            const Samples part = DecodeAdpcm(packets[p], stereo, AdpcmDecoder::kPacketFrames);
             separately.insert(separately.end(), part.begin(), part.end());
             const int codeBits = (packets[p][0] >> 6) + 2;
             const size_t bits = 2 + channels * (22 + (AdpcmDecoder::kPacketFrames - 1) * codeBits);
@@ -151,7 +152,7 @@ TEST(AdpcmOracle, DecodesAsFfmpegDoes)
         }
         EXPECT_EQ(separately, expected);
         EXPECT_EQ(AdpcmDecoder::FramesInData(joined.bytes(), stereo), expected.size() / channels);
-        EXPECT_EQ(test::DecodeAdpcm(joined.bytes(), stereo, expected.size() / channels), expected);
+        EXPECT_EQ(DecodeAdpcm(joined.bytes(), stereo, expected.size() / channels), expected);
     }
 }
 

@@ -16,13 +16,14 @@ namespace {
 
 using test::ByteVector;
 using test::Bytes;
+using test::DecodeAdpcm;
+using test::kSoundAdpcm;
+using test::kSoundMp3;
+using test::kSoundUncompressed;
 using test::ParsedMovie;
 using test::SoundFormatByte;
 using test::SwfFixtureBuilder;
 using Samples = std::vector<int16_t>;
-
-
-
 
 // The fields of a WAV image as BuildWav lays it out.
 struct Wav {
@@ -93,11 +94,11 @@ ByteVector AdpcmData(size_t frames, bool stereo = false)
 TEST(DecodeSound, AdpcmDefineSound_IsSixteenBitPcmInAWav)
 {
     const ByteVector data = AdpcmData(1000);
-    const Samples expected = test::DecodeAdpcm(data, false, 1000);
+    const Samples expected = DecodeAdpcm(data, false, 1000);
     // The 8-bit flag does not shrink the samples: ADPCM decodes to 16 bits.
     for (const bool is16Bit : {true, false}) {
         SCOPED_TRACE(is16Bit ? "16-bit" : "8-bit flag");
-        const Decoded decoded = DecodeDefineSound(SoundFormatByte(test::kSoundAdpcm, 2, is16Bit, false), 1000, data);
+        const Decoded decoded = DecodeDefineSound(SoundFormatByte(kSoundAdpcm, 2, is16Bit, false), 1000, data);
         ASSERT_TRUE(decoded.ok);
         ASSERT_EQ(decoded.bytes.size(), 2044u);
         const Wav wav(decoded.bytes);
@@ -117,10 +118,11 @@ TEST(DecodeSound, AdpcmSampleCountBeyondTheData_DecodesWhatTheDataHolds)
             SCOPED_TRACE(testing::Message() << "stereo " << stereo << " 16-bit " << is16Bit);
             ByteVector data(100);
             for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 37 + 0x80);
-            const Decoded decoded = DecodeDefineSound(SoundFormatByte(test::kSoundAdpcm, 3, is16Bit, stereo), 0xFFFFFFFF, data);
+            const Decoded decoded =
+                DecodeDefineSound(SoundFormatByte(kSoundAdpcm, 3, is16Bit, stereo), 0xFFFFFFFF, data);
             ASSERT_TRUE(decoded.ok);
             const uint64_t frames = AdpcmDecoder::FramesInData(data, stereo);
-            EXPECT_EQ(Wav(decoded.bytes).Samples16(), test::DecodeAdpcm(data, stereo, frames));
+            EXPECT_EQ(Wav(decoded.bytes).Samples16(), DecodeAdpcm(data, stereo, frames));
         }
     }
 }
@@ -141,7 +143,7 @@ TEST(DecodeSound, UncompressedDefineSound_KeepsItsSampleFormat)
 
 TEST(DecodeSound, Mp3DefineSound_IsTheDataAfterSeekSamples)
 {
-    const Decoded decoded = DecodeDefineSound(SoundFormatByte(test::kSoundMp3, 3, true, true), 1152,
+    const Decoded decoded = DecodeDefineSound(SoundFormatByte(kSoundMp3, 3, true, true), 1152,
                                               Bytes().U16(0x1234).Raw({0xFF, 0xFB, 0x90, 0x64, 0x00}));
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.bytes, (ByteVector{0xFF, 0xFB, 0x90, 0x64, 0x00}));
@@ -165,7 +167,9 @@ TEST(DecodeSound, FormatsWithoutADecoder_GiveNothing)
 TEST(DecodeSound, StreamHeadWithoutBlocks_GivesNoBytes)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(TagCode::SoundStreamHead, test::StreamHeadBody(0, SoundFormatByte(test::kSoundMp3, 2, true, false), 0)).ShowFrame().End();
+    movie.Tag(TagCode::SoundStreamHead, test::StreamHeadBody(0, SoundFormatByte(kSoundMp3, 2, true, false), 0))
+        .ShowFrame()
+        .End();
     const Decoded decoded = Decode(ParsedMovie(movie.Fws()), TagCode::SoundStreamHead);
     EXPECT_TRUE(decoded.ok);
     EXPECT_TRUE(decoded.bytes.empty());
@@ -175,7 +179,7 @@ TEST(DecodeSound, StreamHeadWithoutBlocks_GivesNoBytes)
 // time with the frames; each block loses its SampleCount and SeekSamples.
 TEST(DecodeSound, Mp3Stream_RepeatsTheLastBlockIntoSkippedFrames)
 {
-    const uint8_t mp3 = SoundFormatByte(test::kSoundMp3, 2, true, false);
+    const uint8_t mp3 = SoundFormatByte(kSoundMp3, 2, true, false);
     const Decoded decoded = DecodeStream(mp3, {{0, {0, 0, 0, 0, 0xA0, 0xA1}},
                                                {1, {0, 0, 0, 0, 0xB0}},
                                                {3, {0, 0, 0, 0, 0xD0, 0xD1}},
@@ -188,7 +192,7 @@ TEST(DecodeSound, Mp3Stream_RepeatsTheLastBlockIntoSkippedFrames)
 TEST(DecodeSound, Mp3StreamRepeatsPastTheSoundCap_Fail)
 {
     const kvx::ScopedLimit cap(kvx::GetLimits().soundBytes, uint64_t{1000});
-    const uint8_t mp3 = SoundFormatByte(test::kSoundMp3, 2, true, false);
+    const uint8_t mp3 = SoundFormatByte(kSoundMp3, 2, true, false);
     const ByteVector block = Bytes().U32(0).Fill(100, 0xAA);
     EXPECT_TRUE(DecodeStream(mp3, {{0, block}, {9, block}}).ok);
     const Decoded over = DecodeStream(mp3, {{0, block}, {10, block}});
@@ -198,7 +202,7 @@ TEST(DecodeSound, Mp3StreamRepeatsPastTheSoundCap_Fail)
 
 TEST(DecodeSound, UncompressedStream_JoinsItsBlocks_SkippedFramesStaySilent)
 {
-    const uint8_t format = SoundFormatByte(test::kSoundUncompressed, 3, true, true);
+    const uint8_t format = SoundFormatByte(kSoundUncompressed, 3, true, true);
     const Decoded decoded = DecodeStream(format, {{0, {1, 2, 3, 4}}, {2, {5, 6}}});
     ASSERT_TRUE(decoded.ok);
     const Wav wav(decoded.bytes);
@@ -224,14 +228,14 @@ TEST(DecodeSound, AdpcmStream_DecodesEachBlockAlone)
         SCOPED_TRACE(c.stereo ? "stereo" : "mono");
         const ByteVector ten = AdpcmData(10, c.stereo);
         const ByteVector three = AdpcmData(3, c.stereo);
-        const Decoded decoded = DecodeStream(SoundFormatByte(test::kSoundAdpcm, 1, false, c.stereo),
+        const Decoded decoded = DecodeStream(SoundFormatByte(kSoundAdpcm, 1, false, c.stereo),
                                              {{0, ten}, {1, {0x80}}, {2, {0x80, 0, 0}}, {3, three}});
         ASSERT_TRUE(decoded.ok);
         const Wav wav(decoded.bytes);
         EXPECT_EQ(wav.bitsPerSample, 16);
         EXPECT_EQ(wav.sampleRate, 11025u);
-        Samples expected = test::DecodeAdpcm(ten, c.stereo, c.tenCounts);
-        const Samples tail = test::DecodeAdpcm(three, c.stereo, c.threeCounts);
+        Samples expected = DecodeAdpcm(ten, c.stereo, c.tenCounts);
+        const Samples tail = DecodeAdpcm(three, c.stereo, c.threeCounts);
         expected.insert(expected.end(), tail.begin(), tail.end());
         EXPECT_EQ(wav.Samples16(), expected);
     }
@@ -248,7 +252,7 @@ TEST(DecodeSound, AdpcmOracle_StreamAndDefineSoundDecodeAsFfmpegDoes)
         const auto packets = test::FlvAudioPackets(test::ReadBytes(dir / (name + ".flv")));
         const Samples expected = test::S16le(test::ReadBytes(dir / (name + ".s16le")));
         ASSERT_FALSE(packets.empty());
-        const uint8_t format = SoundFormatByte(test::kSoundAdpcm, stereo ? 1 : 2, true, stereo);
+        const uint8_t format = SoundFormatByte(kSoundAdpcm, stereo ? 1 : 2, true, stereo);
 
         std::vector<std::pair<uint32_t, ByteVector>> blocks;
         for (uint32_t p = 0; p < packets.size(); ++p) blocks.emplace_back(p, packets[p]);

@@ -51,7 +51,8 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
 {
     const ByteVector actions = {0x07, 0x00};
     const ByteVector twoRecords =
-        test::Bytes().U8(kUpState | kOverState).U16(3).U16(1).Raw(kTranslate).U8(kHitState).U16(5).U16(2).Raw(kIdentity).U8(0);
+        test::Bytes().U8(kUpState | kOverState).U16(3).U16(1).Raw(kTranslate)
+            .U8(kHitState).U16(5).U16(2).Raw(kIdentity).U8(0);
     const struct {
         const char* name;
         ByteVector bytes;
@@ -67,7 +68,8 @@ TEST(ButtonRecordValues, DefineButton_RecordsThenActions)
          test::Bytes().U16(4).U8(kUpState | 0x30).U16(3).U16(1).Raw(kIdentity).Raw(kBlur).U8(3).U8(0),
          {{kUpState | 0x30, 3, 1, {}, {}, {kFilterBlur}, 3}},
          ByteVector{}},
-        {"no end byte", test::Bytes().U16(4).U8(kUpState).U16(3).U16(1).Raw(kIdentity), {{kUpState, 3, 1}}, ByteVector{}},
+        {"no end byte", test::Bytes().U16(4).U8(kUpState).U16(3).U16(1).Raw(kIdentity), {{kUpState, 3, 1}},
+         ByteVector{}},
         {"records past the end", test::Bytes().U16(4).U8(kUpState).U16(3).U16(1), {{kUpState, 3, 1}}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -112,7 +114,8 @@ TEST(ButtonRecordValues, DefineButton2_RecordsWithColourTransforms)
     EXPECT_TRUE(button.trackAsMenu);
     EXPECT_EQ(button.actionOffset, 0);
     const SWFCxform added = {256, -1, 256, 1, 256, 2, 256, 3};
-    EXPECT_EQ(FieldsOf(button.records), (std::vector<RecordFields>{{kUpState, 3, 1, kMoved, added}, {kOverState, 4, 2}}));
+    EXPECT_EQ(FieldsOf(button.records),
+              (std::vector<RecordFields>{{kUpState, 3, 1, kMoved, added}, {kOverState, 4, 2}}));
     EXPECT_TRUE(button.conditions.empty());
     EXPECT_TRUE(in.AtEnd() && !in.Overran());
 }
