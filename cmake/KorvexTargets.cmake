@@ -58,7 +58,7 @@ function(kvx_unity_groups target sources)
 endfunction()
 
 # kvx_test(<name> DIRS <dir>... DEPS <target>... [SHARDS <n>] [LABELS <label>...]
-#          [TOGETHER <suite>...])
+#          [TOGETHER <suite>...] [UNOPTIMISED])
 # One GoogleTest program per library (the target "test-programs" builds them all). ctest runs each program whole, in one
 # process (or in n processes, each a shard of its cases by GoogleTest's own
 # sharding): starting a sanitizer-built program costs more than most cases
@@ -70,8 +70,11 @@ endfunction()
 # names a case fails. The output shows
 # only the cases that fail; one case alone is
 #   build/debug/tests/test_swf --gtest_filter='Suite.Case'
+# UNOPTIMISED builds the program's own code at -O0 (the libraries it checks
+# keep their flags), for programs whose cases do little work in their own
+# code: a quarter less compile time for a few seconds more of running.
 function(kvx_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DIRS;DEPS;LABELS;TOGETHER" ${ARGN})
+  cmake_parse_arguments(ARG "UNOPTIMISED" "SHARDS" "DIRS;DEPS;LABELS;TOGETHER" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -84,6 +87,9 @@ function(kvx_test name)
   set_property(GLOBAL APPEND PROPERTY KORVEX_TEST_PROGRAMS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kvx_test_support GTest::gtest GTest::gtest_main)
   kvx_unity_groups(${name} "${sources}" ACROSS_FOLDERS)
+  if(ARG_UNOPTIMISED)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   set(environment "KORVEX_FIXTURES=${KORVEX_FIXTURES}" "GTEST_BRIEF=1")
   if(ARG_TOGETHER)
     list(TRANSFORM ARG_TOGETHER APPEND ".*")

@@ -144,8 +144,11 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].id, before[i].id);
-        if (before[i].id == shapeId && before[i].code != 0) EXPECT_NE(after[i].body, before[i].body) << i;
-        else if (before[i].code != 39) EXPECT_EQ(after[i].bytes, before[i].bytes) << "record " << i;
+        if (before[i].id == shapeId && before[i].code != 0) {
+            EXPECT_NE(after[i].body, before[i].body) << i;
+        } else if (before[i].code != 39) {
+            EXPECT_EQ(after[i].bytes, before[i].bytes) << "record " << i;
+        }
     }
 }
 

@@ -291,7 +291,7 @@ TEST_F(EditPagesTest, Edit_RefusesTheRootAndCategories_AndGreysShapesWhileTheSha
 
     bool editing = false;
     int opened = 0;
-    pane->SetShapeEditor({[&](TreeItemId) { return ++opened, true; }, [&] { return editing; }});
+    pane->SetShapeEditor({[&](TreeItemId) { return ++opened, true; }, [&] { return editing; }, {}, {}});
     tree->SelectItem(Item(TreeCategory::Shape));
     EXPECT_TRUE(pane->CanEditSelection());
     pane->OnEditReplace();

@@ -72,7 +72,9 @@ TEST(FlexClassFinder, ParsedBlocksHandedOver_FindTheClasses_AndACancelledRunStop
         const std::atomic<bool> cancel{cancelled};
         const std::optional<kvx::FlexClasses> classes = kvx::FindFlexClasses(*movie, std::move(blocks), cancel);
         EXPECT_EQ(classes.has_value(), !cancelled);
-        if (classes) EXPECT_EQ(classes->application.name, "Main");
+        if (classes) {
+            EXPECT_EQ(classes->application.name, "Main");
+        }
         EXPECT_EQ(movie->HasProductInfo(1), 1) << cancelled;
 
         kvx::BatchResourceReport report;

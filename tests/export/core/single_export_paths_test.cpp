@@ -112,7 +112,9 @@ TEST(FlaReplaceQuestion, AsksAboutTheDocumentAndTheCompanionOfItsVersion)
         for (const std::string& file : c.present) test::WriteFile(file, {1});
         const auto question = kvx::FlaReplaceQuestion(target, c.versionIndex);
         EXPECT_EQ(question ? question->stringId : 0u, c.id) << c.present.size() << " " << c.versionIndex;
-        if (question) EXPECT_EQ(question->path, c.named);
+        if (question) {
+            EXPECT_EQ(question->path, c.named);
+        }
     }
 }
 

@@ -72,7 +72,9 @@ TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
                                 (wxWindow*)view->EditGraph(), (wxWindow*)view->ThumbnailList()})
             EXPECT_EQ(other->IsShown(), other == shown);
         EXPECT_EQ(view->PlayerBar()->IsShown(), c.bar);
-        if (shown != view->FlashHost()) EXPECT_EQ(view->FlashHost()->GetSize(), wxSize(0, 0));
+        if (shown != view->FlashHost()) {
+            EXPECT_EQ(view->FlashHost()->GetSize(), wxSize(0, 0));
+        }
     }
 }
 
