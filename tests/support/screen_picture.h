@@ -1,5 +1,5 @@
-// Pictures of an X display taken from outside (ImageMagick's import), as the
-// X server holds them: one way for every window test that keeps screenshots.
+// Pictures of an X display as the X server holds them, taken by a client of
+// its own: one way for every window test that keeps screenshots.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +16,7 @@ struct ScreenArea {
 };
 
 // Writes the screen of `display` (":<n>"), or only `area` of it, to `file`
-// (the extension picks the format); true when a non-empty picture was written.
+// (".png" or ".ppm"); true when a non-empty picture was written.
 bool SaveScreenPicture(const std::string& display, const std::filesystem::path& file,
                        const std::optional<ScreenArea>& area = std::nullopt);
 

@@ -1,6 +1,6 @@
 #include "ui_actions.h"
 
-#include "support/child_process.h"
+#include "support/screen_picture.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -94,9 +94,7 @@ bool SaveScreenshot(const std::string& name)
     const std::filesystem::path folder(KORVEX_ARTIFACTS);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    ChildProcess import("/usr/bin/import", {"-display", display, "-window", "root", (folder / name).string()}, {},
-                        folder / (name + ".log"));
-    return import.WaitFor(std::chrono::seconds(30)) == 0;
+    return SaveScreenPicture(display, folder / name);
 }
 
 } // namespace test
