@@ -21,10 +21,11 @@ function(kvx_library name)
   endif()
 endfunction()
 
-# Libraries (and korvex-cli) compile as unity files of up to 8 sources from one folder: a
-# third less compile time, since each file's headers are parsed and its
-# inline code generated once per group. File-local names must therefore
-# differ between the files of a folder. Test programs (ACROSS_FOLDERS) group
+# Libraries (and korvex-cli) compile as unity files of up to 16 sources from one folder
+# (8 took a third less compile time than one file at a time, 16 a sixth less
+# again), since each file's headers are parsed and its inline code generated
+# once per group. File-local names must therefore differ between
+# the files of a folder. Test programs (ACROSS_FOLDERS) group
 # up to 32 sources whatever their folder: their files are small and share
 # GoogleTest and the engine's headers, whose parsing and inline code each
 # group pays once (32 rather than 16: 7 % less compile time, at about
@@ -32,7 +33,7 @@ endfunction()
 # differ within the whole program.
 function(kvx_unity_groups target sources)
   cmake_parse_arguments(ARG "ACROSS_FOLDERS" "" "" ${ARGN})
-  set(size 8)
+  set(size 16)
   if(ARG_ACROSS_FOLDERS)
     set(size 32)
   endif()

@@ -19,7 +19,7 @@ constexpr ApplicationLook kLooks[] = {
     {779, "Office 2007 (&Aqua Style)",      false, 0x9FC1C8, 0xD8E8EC, 0xBED6DB, 0xE3EFF1, 0x1F4E58, 0xC9DEE3, Vertical,   true},
 };
 
-constexpr char kSection[] = "Workspace";
+constexpr char kWorkspaceSection[] = "Workspace";
 constexpr char kValue[] = "ApplicationLook";
 
 bool IsLookId(int id) { return id >= kFirstLookId && id <= kLastLookId; }
@@ -35,10 +35,10 @@ const ApplicationLook& FindApplicationLook(int id)
 
 int ReadApplicationLook(const ProfileStore& profile)
 {
-    const int id = profile.GetInt(kSection, kValue, kDefaultLookId);
+    const int id = profile.GetInt(kWorkspaceSection, kValue, kDefaultLookId);
     return IsLookId(id) ? id : kDefaultLookId;
 }
 
-void WriteApplicationLook(ProfileStore& profile, int id) { profile.SetInt(kSection, kValue, id); }
+void WriteApplicationLook(ProfileStore& profile, int id) { profile.SetInt(kWorkspaceSection, kValue, id); }
 
 } // namespace kvx

@@ -34,16 +34,15 @@ constexpr LocaleLangId kLocaleLangIds[] = {
     {"zh", "MO", 0x1404}, {"zh", "SG", 0x1004}, {"zh", "TW", 0x0404},
 };
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
+
+std::string_view TrimSpace(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
 
 std::string LangIdOfLocale(std::string_view locale)
 {
@@ -78,7 +77,7 @@ std::string UserLangId()
 
 std::optional<uint32_t> ParseLangId(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimSpace(text);
     if (text.empty() || text.size() > 8) return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {

@@ -29,13 +29,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && std::string_view(" \t\r\n").find(s.front()) != std::string_view::npos) s.remove_prefix(1);
-    while (!s.empty() && std::string_view(" \t\r\n").find(s.back()) != std::string_view::npos) s.remove_suffix(1);
-    return s;
-}
-
 std::string Attribute(const tinyxml2::XMLElement& element, const char* name)
 {
     const char* value = element.Attribute(name);
@@ -97,7 +90,7 @@ bool CLangManager::LoadCatalogue()
         LangInfo info;
         info.name = Attribute(*child, "elname");
         info.type = Attribute(*child, "ltype");
-        info.range = std::string(TrimBlanks(Attribute(*child, "langrange")));
+        info.range = std::string(kvx::TrimSpace(Attribute(*child, "langrange")));
         info.dataPath = TranslationPath(Attribute(*child, "ltransdatas"));
         catalogue_.push_back(std::move(info));
     }

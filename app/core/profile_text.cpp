@@ -105,7 +105,7 @@ std::optional<std::string> ReadQuoted(std::string_view line, size_t& pos)
     return std::nullopt;  // no closing quote: the line was cut
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view TrimBlanks(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -148,7 +148,7 @@ ProfileData ParseProfileText(std::string_view text)
     std::optional<std::string> section = std::string();
     while (!text.empty()) {
         const size_t eol = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, eol));
+        const std::string_view line = TrimBlanks(text.substr(0, eol));
         text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {

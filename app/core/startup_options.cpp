@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kSection[] = "Options\\General";
 
-std::unique_ptr<CStartupOptions>& Instance()
+std::unique_ptr<CStartupOptions>& OptionsInstance()
 {
     static std::unique_ptr<CStartupOptions> options;
     return options;
@@ -50,7 +50,7 @@ void CStartupOptions::SetChoice(Choice choice)
 
 CStartupOptions& GetStartupOptions()
 {
-    auto& options = Instance();
+    auto& options = OptionsInstance();
     if (!options) {
         options = std::make_unique<CStartupOptions>();
         options->Load(kvx::AppProfile());
@@ -60,7 +60,7 @@ CStartupOptions& GetStartupOptions()
 
 void ReleaseStartupOptions()
 {
-    auto& options = Instance();
+    auto& options = OptionsInstance();
     if (!options) return;
     options->Save(kvx::AppProfile());
     options.reset();

@@ -1,6 +1,6 @@
 #include "app/ui/input_box.h"
 
-#include "app/core/lang_manager.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 
 #include <algorithm>
@@ -9,17 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
-
-namespace {
-
-wxString Translated(const wxString& english)
-{
-    std::u16string result;
-    TranslateText(result, kvx::FromWx(english));
-    return kvx::ToWx(result);
-}
-
-} // namespace
 
 CInputBox::CInputBox(wxWindow* parent, const wxString& title, const wxString& prompt, const wxString& initial,
                      InputValidator validator)
@@ -48,8 +37,8 @@ CInputBox::CInputBox(wxWindow* parent, const wxString& title, const wxString& pr
 
 void CInputBox::InitControls()
 {
-    SetTitle(Translated(title_));
-    promptControl_->SetLabel(Translated(prompt_));
+    SetTitle(TranslatedText(kvx::FromWx(title_)));
+    promptControl_->SetLabel(TranslatedText(kvx::FromWx(prompt_)));
     edit_->SetFocus();
     edit_->SelectAll();
 }
