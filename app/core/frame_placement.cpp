@@ -30,8 +30,10 @@ FramePlacement ReadMainFramePlacement(const ProfileStore& profile, int screenWid
     const Rect fallback{50, 50, screenWidth - 100, screenHeight - 100};
     FramePlacement placement;
     placement.maximized = profile.GetInt(kMainWindowSection, "showCmd", 1) == kShowMaximized;
-    Rect rect{profile.GetInt(kMainWindowSection, "Left", fallback.left), profile.GetInt(kMainWindowSection, "Top", fallback.top),
-              profile.GetInt(kMainWindowSection, "Right", fallback.right), profile.GetInt(kMainWindowSection, "Bottom", fallback.bottom)};
+    Rect rect{profile.GetInt(kMainWindowSection, "Left", fallback.left),
+              profile.GetInt(kMainWindowSection, "Top", fallback.top),
+              profile.GetInt(kMainWindowSection, "Right", fallback.right),
+              profile.GetInt(kMainWindowSection, "Bottom", fallback.bottom)};
     if (!IsUsable(rect) || !IsLargeEnough(rect)) rect = fallback;
     if (!IsUsable(rect)) rect = Rect{0, 0, std::max(1, screenWidth), std::max(1, screenHeight)};
     rect.right = rect.left + std::min(rect.right - rect.left, std::max(1, screenWidth));
