@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
+#include <strings.h>
 
 namespace {
 
@@ -102,9 +102,11 @@ void ExpectCleanPage(const std::string& page, const std::string& where)
     const auto check = test::RunCommand("/usr/bin/xmllint", {"--html", "--noout", file.string()});
     EXPECT_EQ(check.exitCode, 0) << where;
     EXPECT_EQ(check.err, "") << where;
-    std::string lower = page;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    EXPECT_EQ(lower.find("<script"), std::string::npos) << where;
+    // No lower-case copy: a movie's page runs to many megabytes.
+    size_t script = page.find('<');
+    while (script != std::string::npos && strncasecmp(page.c_str() + script + 1, "script", 6) != 0)
+        script = page.find('<', script + 1);
+    EXPECT_EQ(script, std::string::npos) << where;
 }
 
 TEST(KorvexCliScripts, HtmlPageShowsMovieMarkupAsText)
