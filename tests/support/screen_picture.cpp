@@ -22,14 +22,23 @@ struct RgbPicture {
     std::vector<unsigned char> rgb;  // rows top down, three bytes a pixel
 };
 
-// One colour channel of a pixel, scaled to 8 bits.
-unsigned char Channel(unsigned long pixel, unsigned long mask)
-{
-    if (!mask) return 0;
-    const int shift = std::countr_zero(mask);
-    const unsigned long top = mask >> shift;
-    return static_cast<unsigned char>(((pixel & mask) >> shift) * 255 / top);
-}
+// One colour channel of the picture's pixels, scaled to 8 bits.
+class Channel {
+public:
+    explicit Channel(unsigned long mask)
+        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), top_(mask ? mask >> shift_ : 1)
+    {
+    }
+    unsigned char Of(unsigned long pixel) const
+    {
+        return static_cast<unsigned char>(((pixel & mask_) >> shift_) * 255 / top_);
+    }
+
+private:
+    unsigned long mask_;
+    int shift_;
+    unsigned long top_;
+};
 
 // Read from the X server itself: a picture once took an ImageMagick process
 // of a quarter of a second, and the window tests take one every few polls.
@@ -55,13 +64,14 @@ bool GrabScreen(const std::string& display, const std::optional<ScreenArea>& are
     picture.width = right - left;
     picture.height = bottom - top;
     picture.rgb.resize(size_t(picture.width) * picture.height * 3);
+    const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     unsigned char* out = picture.rgb.data();
     for (int row = 0; row < picture.height; ++row)
         for (int column = 0; column < picture.width; ++column) {
             const unsigned long pixel = XGetPixel(image.get(), column, row);
-            *out++ = Channel(pixel, image->red_mask);
-            *out++ = Channel(pixel, image->green_mask);
-            *out++ = Channel(pixel, image->blue_mask);
+            *out++ = red.Of(pixel);
+            *out++ = green.Of(pixel);
+            *out++ = blue.Of(pixel);
         }
     return true;
 }
