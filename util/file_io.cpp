@@ -107,6 +107,10 @@ bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, b
 }
 
 // Writes a sibling, lets `check` read it, then renames it over the target.
+// `kept`: the file it replaces. Only then is the sibling synced before the
+// rename, so that a crash cannot leave the old bytes lost and the new ones
+// unwritten; a new file has no old bytes to lose, and an export of thousands
+// of files would wait on the disk for each.
 bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool withBom, const void* bytes,
                            size_t length, const std::function<bool(const std::string&)>& check)
 {
@@ -114,8 +118,7 @@ bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool
     const int fd = OpenSibling(target, temp);
     if (fd < 0) return false;
     bool ok = WriteParts(fd, withBom, bytes, length);
-    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0;
+    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && (!check || check(temp));
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

@@ -14,10 +14,11 @@
 // Writes the bytes (after EF BB BF when withBom) to the file, replacing it.
 // A regular file is replaced atomically through a temporary file in the same
 // folder, so a failed write leaves the old file (or none) and never a partial
-// one. Every write and the close are checked; false on any failure.
+// one; the temporary file replacing an existing one is synced first. Every
+// write and the close are checked; false on any failure.
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
 // The same for a regular file (or none yet), without a byte-order mark:
-// `check` is given the path of the written, synced and closed temporary file
+// `check` is given the path of the written and closed temporary file
 // before it replaces the target, and false from it leaves the target as it
 // was. False also for a target that is not a regular file.
 bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
