@@ -16,11 +16,10 @@ namespace {
 uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
 uint8_t Shallower(uint8_t level) { return level > 0 ? level - 1 : 0; }
 
+// Coloured text starts with its span: plain and HTML output decide alike.
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    if (text.starts_with(prefix)) return true;
-    // Coloured text starts with its span: plain and HTML output decide alike.
-    return text.starts_with('<') && CCodeFormatter::GetInstance()->StripColorSpans(text).starts_with(prefix);
+    return CCodeFormatter::GetInstance()->ShownTextStartsWith(text, prefix);
 }
 
 bool IsBranch(uint8_t opcode)

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -80,42 +79,76 @@ std::string CCodeFormatter::EscapeHtml(std::string_view text) const
 
 std::string CCodeFormatter::EscapeAngles(std::string_view text) const { return EscapeHtml(text); }
 
+namespace {
+
+// Calls piece(text) for each run of text between the colour tags
+// StripColorSpans takes out, in order, until piece returns false. Without
+// allocating: a prefix check runs on every statement of an HTML page.
+template <class Piece>
+void ForEachShownPiece(std::string_view text, Piece piece)
+{
+    // The kind of the colour tag at pos: an opening kind, kClosing, or none.
+    constexpr size_t kClosing = std::size(kOpeningTags);
+    constexpr size_t kNone = kClosing + 1;
+    const auto tagAt = [text](size_t pos) {
+        const std::string_view rest = text.substr(pos);
+        if (rest.starts_with(kClosingTag)) return kClosing;
+        for (size_t kind = 0; kind < std::size(kOpeningTags); ++kind)
+            if (rest.starts_with(kOpeningTags[kind])) return kind;
+        return kNone;
+    };
+    // None of the tags holds a second "<", so they never overlap.
+    size_t counts[kNone] = {};
+    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1))
+        if (const size_t kind = tagAt(pos); kind != kNone) ++counts[kind];
+
+    // Each removed closing tag takes one opening tag: blue ones first, then grey, then brown.
+    size_t pairs = std::min(counts[0] + counts[1] + counts[2], counts[kClosing]);
+    size_t quota[kNone] = {};
+    quota[kClosing] = pairs;
+    for (size_t kind = 0; kind < kClosing; ++kind) {
+        quota[kind] = std::min(counts[kind], pairs);
+        pairs -= quota[kind];
+    }
+    size_t from = 0;
+    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1)) {
+        const size_t kind = tagAt(pos);
+        if (kind == kNone || quota[kind] == 0) continue;
+        --quota[kind];
+        if (!piece(text.substr(from, pos - from))) return;
+        from = pos + (kind == kClosing ? kClosingTag.size() : kOpeningTags[kind].size());
+    }
+    piece(text.substr(from));
+}
+
+} // namespace
+
 std::string CCodeFormatter::StripColorSpans(std::string_view text) const
 {
     if (!IsHtmlMode()) return std::string(text);
-
-    // One pass finds every tag; none of them holds a second "<", so they never overlap.
-    std::vector<size_t> openers[std::size(kOpeningTags)];
-    std::vector<size_t> closers;
-    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1)) {
-        const std::string_view rest = text.substr(pos);
-        if (rest.starts_with(kClosingTag)) {
-            closers.push_back(pos);
-            continue;
-        }
-        for (size_t kind = 0; kind < std::size(kOpeningTags); ++kind)
-            if (rest.starts_with(kOpeningTags[kind])) openers[kind].push_back(pos);
-    }
-
-    // Each removed closing tag takes one opening tag: blue ones first, then grey, then brown.
-    size_t pairs = std::min(openers[0].size() + openers[1].size() + openers[2].size(), closers.size());
-    std::vector<std::pair<size_t, size_t>> cuts; // position, length
-    for (size_t i = 0; i < pairs; ++i) cuts.emplace_back(closers[i], kClosingTag.size());
-    for (size_t kind = 0; kind < std::size(kOpeningTags) && pairs > 0; ++kind) {
-        for (size_t i = 0; i < openers[kind].size() && pairs > 0; ++i, --pairs)
-            cuts.emplace_back(openers[kind][i], kOpeningTags[kind].size());
-    }
-    std::sort(cuts.begin(), cuts.end());
-
     std::string out;
     out.reserve(text.size());
-    size_t from = 0;
-    for (const auto& [pos, length] : cuts) {
-        out.append(text.substr(from, pos - from));
-        from = pos + length;
-    }
-    out.append(text.substr(from));
+    ForEachShownPiece(text, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
+}
+
+bool CCodeFormatter::ShownTextStartsWith(std::string_view text, std::string_view prefix) const
+{
+    if (text.starts_with(prefix)) return true;
+    // Before the first tag the shown text is the text.
+    const size_t differs = std::mismatch(text.begin(), text.end(), prefix.begin(), prefix.end()).first - text.begin();
+    if (!IsHtmlMode() || text.find('<') > differs) return false;
+    bool matches = true;
+    ForEachShownPiece(text, [&prefix, &matches](std::string_view piece) {
+        const size_t length = std::min(piece.size(), prefix.size());
+        matches = piece.substr(0, length) == prefix.substr(0, length);
+        prefix.remove_prefix(length);
+        return matches && !prefix.empty();
+    });
+    return matches && prefix.empty();
 }
 
 std::string CCodeFormatter::WrapHtmlPage(std::string_view code) const

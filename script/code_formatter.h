@@ -41,6 +41,8 @@ public:
     // (blue ones first, then grey, then brown) as there are closing tags.
     // Entities stay, so the result is still HTML text.
     std::string StripColorSpans(std::string_view text) const;
+    // Whether the text, its colour spans taken out in HTML mode, starts with prefix.
+    bool ShownTextStartsWith(std::string_view text, std::string_view prefix) const;
     // In HTML mode the complete page around the already escaped code.
     std::string WrapHtmlPage(std::string_view code) const;
     // The page's text before and after the code (empty in plain mode), for

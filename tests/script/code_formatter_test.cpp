@@ -63,6 +63,7 @@ TEST_F(CodeFormatter, PlainModeReturnsEveryInputUnchanged)
         EXPECT_EQ(Formatter().WrapHtmlPage(in), in);
     }
     EXPECT_EQ(RenderSample(), kPlainSample);
+    EXPECT_FALSE(Formatter().ShownTextStartsWith(std::string(kBlue) + "if</span>", "if"));
 }
 
 TEST_F(CodeFormatter, ColorizeUsesTheClassOfTheKind)
@@ -109,7 +110,14 @@ TEST_F(CodeFormatter, StripColorSpansRemovesOnePairPerClosingTag)
         {r + "\"s\"" + e + g + "c" + e, "\"s\"c"},
         {"&lt;" + b + "x" + e, "&lt;x"},
     };
-    for (const auto& [in, expected] : cases) EXPECT_EQ(Formatter().StripColorSpans(in), expected) << in;
+    for (const auto& [in, expected] : cases) {
+        EXPECT_EQ(Formatter().StripColorSpans(in), expected) << in;
+        // The prefix check sees the same text, for every length of prefix and one character more.
+        for (size_t length = 0; length <= expected.size(); ++length) {
+            EXPECT_TRUE(Formatter().ShownTextStartsWith(in, expected.substr(0, length))) << in << " " << length;
+            EXPECT_FALSE(Formatter().ShownTextStartsWith(in, expected.substr(0, length) + "\x01")) << in;
+        }
+    }
 }
 
 TEST_F(CodeFormatter, EmptyPageIsTheFullSkeleton)
