@@ -55,12 +55,12 @@ protected:
     EditGroup& Clip() { return window_->Session().Document().FrameClip(); }
     // The canvas point of the loaded square's centre (1000, 1000 twips).
     wxPoint SquareCentre() { return window_->Canvas().GroupToClient(1000, 1000); }
-    // Lets the group-menu timer fire.
-    void WaitForTimer()
+    // Lets the group-menu timer fill the menu.
+    void WaitForGroupMenu()
     {
-        for (int i = 0; i < 8; ++i) {
-            wxMilliSleep(100);
-            test::PumpEvents(5);
+        for (int i = 0; i < 80 && window_->GroupMenuEntries().empty(); ++i) {
+            wxMilliSleep(10);
+            test::PumpEvents(1);
         }
     }
 
@@ -86,7 +86,7 @@ TEST_F(ShapeEditWindowTest, CommandRulesFollowTheSelectionTheHistoryAndTheGroups
     EXPECT_TRUE(Update(kUngroup).enabled);
     EXPECT_TRUE(Update(kReset).enabled);
     EXPECT_FALSE(Update(kEditGrouped).enabled);
-    WaitForTimer();
+    WaitForGroupMenu();
     EXPECT_TRUE(Update(kEditGrouped).enabled);
     ASSERT_EQ(window_->GroupMenuEntries().size(), 1u);
     EXPECT_EQ(window_->GroupMenuEntries()[0].label, u"Group_0");

@@ -5,6 +5,8 @@
 #include "support/private_display.h"
 #include "support/user_folders.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +35,19 @@ std::string Utf16Le(std::u16string_view text)
     return bytes;
 }
 
+// GTK reads the user's settings.ini when it starts. Two separate clicks of a
+// test wait the double-click time apart: GTK's 400 ms made those waits a
+// fifth of the shape editor tests' time. A simulated double click comes
+// within a few milliseconds, well inside 200.
+void WriteGtkSettings()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(config) / "gtk-3.0";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "settings.ini") << "[Settings]\ngtk-double-click-time=200\n";
+}
+
 class WxTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -47,6 +62,7 @@ public:
         std::ofstream(languages / "fr.lng", std::ios::binary) << Utf16Le(test::kFrenchFile);
         dataFolder_ = std::make_unique<test::ScopedEnv>("KORVEX_DATA_DIR", data_->path().string());
         kvx::AppProfile().SetString("", "Lang.name", "Français");
+        WriteGtkSettings();
 
         wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
                               const wxString& msg) {
