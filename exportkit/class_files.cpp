@@ -5,6 +5,7 @@
 #include "as3/movie_abc_files.h"
 #include "as3/source_writer.h"
 #include "exportkit/class_paths.h"
+#include "exportkit/class_text_memo.h"
 #include "exportkit/export_context.h"
 #include "exportkit/flash_project_writer.h"
 #include "script/code_formatter.h"
@@ -38,12 +39,23 @@ std::string WriteClassFile(const fs::path& folder, const fs::path& relative, std
 
 std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& classSource, int mode, uint64_t* bodies)
 {
+    // The text depends on the block's bytes, the class and the mode alone.
+    const size_t number = classSource.classIndex;
+    ClassTextMemo* memo = block.GetClassSource(number) == &classSource ? ClassTextMemo::Current() : nullptr;
+    const std::span<const uint8_t> bytes(block.GetData(), block.GetSize());
+    if (memo) {
+        if (const MemoClassText* kept = memo->Find(bytes, number, mode)) {
+            if (bodies) *bodies += kept->bodies;
+            return kept->text;
+        }
+    }
     const FormatModeScope plain(FormatMode::kPlain);
     AS3SourceWriter writer(block);
     writer.SetOutputMode(mode);
     writer.SetLayoutOptions(1, 0, 4);
     std::string text = writer.GetSourceText(classSource, 1);
     if (bodies) *bodies += writer.GetBodiesWritten();
+    if (memo) memo->Keep(bytes, number, mode, {text, writer.GetBodiesWritten()});
     return text;
 }
 

@@ -30,7 +30,8 @@ std::string WriteClassFile(const std::filesystem::path& folder, const std::files
 // The source file text of an ActionScript 3 class in an output mode
 // (AS3_SOURCE, AS3_PCODE, AS3_PCODE_BYTES), plain, with end-of-block comments,
 // braces on their own lines and an indent of 4; adds the method bodies
-// written to `bodies` when given.
+// written to `bodies` when given. Kept in, and taken from, the ClassTextMemo
+// open on the thread.
 std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& classSource, int mode,
                              uint64_t* bodies = nullptr);
 

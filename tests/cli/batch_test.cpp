@@ -1,8 +1,10 @@
 #include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
 #include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -46,6 +48,44 @@ TEST(KorvexCliBatch, EachCommandAsWhenRunAlone)
     EXPECT_EQ(results[3].exitCode, 2);
     EXPECT_EQ(test::ReadText(dir / "batched" / "frame 1.swf"), test::ReadText(dir / "alone" / "frame 1.swf"));
     EXPECT_FALSE(test::ReadText(dir / "alone" / "frame 1.swf").empty());
+}
+
+// The class texts one command decompiled serve those after it: each prints
+// and writes what it does alone (but its timing).
+TEST(KorvexCliBatch, ClassCommandsAsWhenRunAlone)
+{
+    test::ScratchDir dir;
+    const std::string path = (dir / "as3.swf").string();
+    test::WriteFile(path, test::kit::As3Class());
+    const auto commands = [&](const std::string& kind) {
+        const std::string out = (dir / kind).string();
+        return std::vector<std::vector<std::string>>{
+            {"scripts", path},
+            {"as3", path, "--out", out + "/as3"},
+            {"scripts", path, "--pcode"},
+            {"as3", path, "--out", out + "/pcode", "--pcode"},
+            {"export-movie", "xfl", path, out + "/movie.xfl"},
+            {"scripts", path, "--html"},
+        };
+    };
+    const std::vector<test::CommandResult> results = test::RunBatch(KORVEX_CLI, commands("batched"));
+    const auto alone = commands("alone");
+    ASSERT_EQ(results.size(), alone.size());
+    const std::regex seconds(R"(\d+\.\d+ s)");
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(alone[i].front() + " (command " + std::to_string(i + 1) + ")");
+        const test::CommandResult single = test::RunCommand(KORVEX_CLI, alone[i]);
+        EXPECT_EQ(results[i].exitCode, 0) << results[i].err;
+        EXPECT_EQ(results[i].exitCode, single.exitCode);
+        EXPECT_EQ(std::regex_replace(results[i].out, seconds, "s"), std::regex_replace(single.out, seconds, "s"));
+        EXPECT_EQ(results[i].err, single.err);
+    }
+    EXPECT_NE(results[0].out.find("class Main"), std::string::npos) << results[0].out;
+    for (const char* file : {"as3/com/example/Main.as", "pcode/com/example/Main.as", "com/example/Main.as"}) {
+        const std::string written = test::ReadText(dir / "alone" / file);
+        EXPECT_NE(written.find("Main"), std::string::npos) << file;
+        EXPECT_EQ(test::ReadText(dir / "batched" / file), written) << file;
+    }
 }
 
 TEST(KorvexCliBatch, Usage)

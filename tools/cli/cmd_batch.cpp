@@ -8,15 +8,20 @@
 //
 // goes to standard output at once, so a runner can watch each command's
 // time. A runner of many commands (movie-run, the tests) so starts the
-// program once, not once per command. In a build with LeakSanitizer the
-// leaks of every command are reported once, at the batch's end, in its own
-// error output (a check after each command walked the whole heap each time: a
-// fifth of a sanitizer batch's time); a runner that sees such a report runs
-// the commands again one by one to name the command that leaked.
+// program once, not once per command; and the ActionScript 3 class texts
+// one command decompiled (plain "scripts", "as3", the movie exports) serve
+// the commands after it on a block of the same bytes. In a build with
+// LeakSanitizer the leaks of every command are reported once, at the batch's
+// end, in its own error output (a check after each command walked the whole
+// heap each time: a fifth of a sanitizer batch's time); a runner that sees
+// such a report runs the commands again one by one to name the command that
+// leaked.
 //
 // The exit status is 0 once every command ran, 1 when DIR cannot be written,
 // 2 for wrong usage (an empty command, or "batch" inside a batch).
 #include "commands.h"
+
+#include "exportkit/class_text_memo.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +117,9 @@ int RunBatch(const Args& args)
     if (!std::filesystem::is_directory(folder)) return FailInput(args[0], "cannot create the folder");
 
     CommandOutput output;
+    // The commands on one movie (scripts, as3, the movie exports) decompile
+    // each class once between them.
+    const kvx::ClassTextMemo memo;
     for (size_t n = 1; n <= commands.size(); ++n) {
         const Args& command = commands[n - 1];
         const std::string name = std::to_string(n);

@@ -26,6 +26,7 @@
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
+#include "exportkit/class_files.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
@@ -131,7 +132,7 @@ int ClassMode(RenderMode mode)
     return mode == RM_PCODE_BYTES ? AS3_PCODE_BYTES : AS3_SOURCE;
 }
 
-void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mode)
+void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mode, bool html)
 {
     size_t number = 0;
     for (const auto& file : kvx::MakeAbcFiles(parse)) {
@@ -143,8 +144,11 @@ void WriteClasses(const CSWFParse& parse, const std::string& path, RenderMode mo
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
             WriteHeading("// class " + c.GetFullName());
-            // Unwrapped: the whole output is one page.
-            Write(c.GetSourceText(1, ClassMode(mode), 1, 0, 4));
+            // Unwrapped: the whole output is one page. Plain, it is the text of
+            // the class file, which a batch makes once for this command, as3
+            // and the movie exports.
+            Write(html ? c.GetSourceText(1, ClassMode(mode), 1, 0, 4)
+                       : kvx::As3ClassFileText(*file, c, ClassMode(mode)));
         }
     }
 }
@@ -162,7 +166,7 @@ int RunScripts(const Args& args)
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     Write(formatter->HtmlPageHead());
     WriteSegments(parse, options.mode);
-    WriteClasses(parse, options.path, options.mode);
+    WriteClasses(parse, options.path, options.mode, options.html);
     Write(formatter->HtmlPageTail());
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kOk : kBadInput;
 }
