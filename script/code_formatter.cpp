@@ -16,6 +16,9 @@ constexpr std::string_view kOpeningTags[] = {
     "<span class=\"brown\">",
 };
 constexpr std::string_view kClosingTag = "</span>";
+// Tag kinds beside the opening ones, indexed alike.
+constexpr size_t kClosing = std::size(kOpeningTags);
+constexpr size_t kNone = kClosing + 1;
 
 std::mutex gInstanceMutex;
 std::unique_ptr<CCodeFormatter> gInstance;
@@ -87,9 +90,7 @@ namespace {
 template <class Piece>
 void ForEachShownPiece(std::string_view text, Piece piece)
 {
-    // The kind of the colour tag at pos: an opening kind, kClosing, or none.
-    constexpr size_t kClosing = std::size(kOpeningTags);
-    constexpr size_t kNone = kClosing + 1;
+    // The kind of the colour tag at pos: an opening kind, kClosing, or kNone.
     const auto tagAt = [text](size_t pos) {
         const std::string_view rest = text.substr(pos);
         if (rest.starts_with(kClosingTag)) return kClosing;
