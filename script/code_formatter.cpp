@@ -26,6 +26,44 @@ std::unique_ptr<CCodeFormatter> gInstance;
 // -1 when no scope is open on this thread, else a FormatMode value.
 thread_local int tScopeMode = -1;
 
+// Calls piece(text) for each run of text between the colour tags
+// StripColorSpans takes out, in order, until piece returns false. Without
+// allocating: a prefix check runs on every statement of an HTML page.
+template <class Piece>
+void ForEachShownPiece(std::string_view text, Piece piece)
+{
+    // The kind of the colour tag at pos: an opening kind, kClosing, or kNone.
+    const auto tagAt = [text](size_t pos) {
+        const std::string_view rest = text.substr(pos);
+        if (rest.starts_with(kClosingTag)) return kClosing;
+        for (size_t kind = 0; kind < std::size(kOpeningTags); ++kind)
+            if (rest.starts_with(kOpeningTags[kind])) return kind;
+        return kNone;
+    };
+    // None of the tags holds a second "<", so they never overlap.
+    size_t counts[kNone] = {};
+    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1))
+        if (const size_t kind = tagAt(pos); kind != kNone) ++counts[kind];
+
+    // Each removed closing tag takes one opening tag: blue ones first, then grey, then brown.
+    size_t pairs = std::min(counts[0] + counts[1] + counts[2], counts[kClosing]);
+    size_t quota[kNone] = {};
+    quota[kClosing] = pairs;
+    for (size_t kind = 0; kind < kClosing; ++kind) {
+        quota[kind] = std::min(counts[kind], pairs);
+        pairs -= quota[kind];
+    }
+    size_t from = 0;
+    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1)) {
+        const size_t kind = tagAt(pos);
+        if (kind == kNone || quota[kind] == 0) continue;
+        --quota[kind];
+        if (!piece(text.substr(from, pos - from))) return;
+        from = pos + (kind == kClosing ? kClosingTag.size() : kOpeningTags[kind].size());
+    }
+    piece(text.substr(from));
+}
+
 } // namespace
 
 CCodeFormatter::CCodeFormatter() { BuildStyleHead(); }
@@ -81,48 +119,6 @@ std::string CCodeFormatter::EscapeHtml(std::string_view text) const
 }
 
 std::string CCodeFormatter::EscapeAngles(std::string_view text) const { return EscapeHtml(text); }
-
-namespace {
-
-// Calls piece(text) for each run of text between the colour tags
-// StripColorSpans takes out, in order, until piece returns false. Without
-// allocating: a prefix check runs on every statement of an HTML page.
-template <class Piece>
-void ForEachShownPiece(std::string_view text, Piece piece)
-{
-    // The kind of the colour tag at pos: an opening kind, kClosing, or kNone.
-    const auto tagAt = [text](size_t pos) {
-        const std::string_view rest = text.substr(pos);
-        if (rest.starts_with(kClosingTag)) return kClosing;
-        for (size_t kind = 0; kind < std::size(kOpeningTags); ++kind)
-            if (rest.starts_with(kOpeningTags[kind])) return kind;
-        return kNone;
-    };
-    // None of the tags holds a second "<", so they never overlap.
-    size_t counts[kNone] = {};
-    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1))
-        if (const size_t kind = tagAt(pos); kind != kNone) ++counts[kind];
-
-    // Each removed closing tag takes one opening tag: blue ones first, then grey, then brown.
-    size_t pairs = std::min(counts[0] + counts[1] + counts[2], counts[kClosing]);
-    size_t quota[kNone] = {};
-    quota[kClosing] = pairs;
-    for (size_t kind = 0; kind < kClosing; ++kind) {
-        quota[kind] = std::min(counts[kind], pairs);
-        pairs -= quota[kind];
-    }
-    size_t from = 0;
-    for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos + 1)) {
-        const size_t kind = tagAt(pos);
-        if (kind == kNone || quota[kind] == 0) continue;
-        --quota[kind];
-        if (!piece(text.substr(from, pos - from))) return;
-        from = pos + (kind == kClosing ? kClosingTag.size() : kOpeningTags[kind].size());
-    }
-    piece(text.substr(from));
-}
-
-} // namespace
 
 std::string CCodeFormatter::StripColorSpans(std::string_view text) const
 {
