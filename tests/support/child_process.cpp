@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +76,14 @@ void ChildProcess::Signal(int signal)
 
 std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds timeout)
 {
-    WaitUntil([this] { return !Running(); }, timeout);
+    // The helpers a test asks (xwininfo, xprop, xdotool) end within a few
+    // milliseconds: look again soon, then less and less often.
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    std::chrono::milliseconds pause(1);
+    while (Running() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
     return status_;
 }
 
