@@ -3,6 +3,7 @@
 #include "as3/opcode_codes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 AS3AbcFile::AS3AbcFile(const uint8_t* data, size_t size, int tag, CSWFTag* owner)
@@ -18,6 +19,12 @@ AS3AbcFile::AS3AbcFile(const uint8_t* base, size_t offset, size_t size, int tag,
 AS3AbcFile::AS3AbcFile(std::span<const uint8_t> bytes, size_t offset, int tag, CSWFTag* owner)
     : tagCode_(tag), bytes_(bytes.begin(), bytes.end()), offset_(offset), owner_(owner)
 {
+}
+
+uint64_t AS3AbcFile::NextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 const AS3MethodInfo* AS3AbcFile::GetMethodInfo(size_t index) const

@@ -69,6 +69,9 @@ public:
     // (user) namespace followed by a space, else its access keyword.
     std::string GetNamespaceQualifier(uint32_t multiname) const;
 
+    // This block's number among those made in the process: never given
+    // again, so it names the block for as long as the process runs.
+    uint64_t GetSerial() const { return serial_; }
     const uint8_t* GetData() const { return bytes_.data(); }
     size_t GetSize() const { return bytes_.size(); }
     size_t GetReadPosition() const { return position_; }
@@ -133,6 +136,9 @@ private:
     // Namespace name (URI) -> the name a script declares it under.
     std::map<std::string, std::string> declaredNamespaces_;
     std::vector<AS3MethodBody> bodies_;
+    static uint64_t NextSerial();
+
+    uint64_t serial_ = NextSerial();
     int tagCode_ = 0;
     std::vector<uint8_t> bytes_;
     size_t position_ = 0;

@@ -42,9 +42,8 @@ std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& clas
     // The text depends on the block's bytes, the class and the mode alone.
     const size_t number = classSource.classIndex;
     ClassTextMemo* memo = block.GetClassSource(number) == &classSource ? ClassTextMemo::Current() : nullptr;
-    const std::span<const uint8_t> bytes(block.GetData(), block.GetSize());
     if (memo) {
-        if (const MemoClassText* kept = memo->Find(bytes, number, mode)) {
+        if (const MemoClassText* kept = memo->Find(block, number, mode)) {
             if (bodies) *bodies += kept->bodies;
             return kept->text;
         }
@@ -55,7 +54,7 @@ std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& clas
     writer.SetLayoutOptions(1, 0, 4);
     std::string text = writer.GetSourceText(classSource, 1);
     if (bodies) *bodies += writer.GetBodiesWritten();
-    if (memo) memo->Keep(bytes, number, mode, {text, writer.GetBodiesWritten()});
+    if (memo) memo->Keep(block, number, mode, {text, writer.GetBodiesWritten()});
     return text;
 }
 

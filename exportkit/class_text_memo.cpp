@@ -1,5 +1,7 @@
 #include "exportkit/class_text_memo.h"
 
+#include "as3/abc_file.h"
+
 #include <string_view>
 
 namespace kvx {
@@ -8,9 +10,9 @@ namespace {
 
 thread_local ClassTextMemo* tCurrent = nullptr;
 
-std::string_view BytesOf(std::span<const uint8_t> block)
+std::string_view BytesOf(const AS3AbcFile& block)
 {
-    return {reinterpret_cast<const char*>(block.data()), block.size()};
+    return {reinterpret_cast<const char*>(block.GetData()), block.GetSize()};
 }
 
 } // namespace
@@ -21,21 +23,35 @@ ClassTextMemo::~ClassTextMemo() { tCurrent = outer_; }
 
 ClassTextMemo* ClassTextMemo::Current() { return tCurrent; }
 
-const MemoClassText* ClassTextMemo::Find(std::span<const uint8_t> block, size_t classNumber, int mode) const
+ClassTextMemo::BlockTexts* ClassTextMemo::TextsOf(const AS3AbcFile& block)
 {
+    if (block.GetSerial() == lastSerial_) return lastTexts_;
     const auto texts = blocks_.find(BytesOf(block));
     if (texts == blocks_.end()) return nullptr;
-    const auto text = texts->second.find({classNumber, mode});
-    return text == texts->second.end() ? nullptr : &text->second;
+    lastSerial_ = block.GetSerial();
+    lastTexts_ = &texts->second;
+    return lastTexts_;
 }
 
-void ClassTextMemo::Keep(std::span<const uint8_t> block, size_t classNumber, int mode, MemoClassText text)
+const MemoClassText* ClassTextMemo::Find(const AS3AbcFile& block, size_t classNumber, int mode)
 {
-    auto texts = blocks_.find(BytesOf(block));
-    const size_t cost = text.text.size() + (texts == blocks_.end() ? block.size() : 0);
+    BlockTexts* texts = TextsOf(block);
+    if (!texts) return nullptr;
+    const auto text = texts->find({classNumber, mode});
+    return text == texts->end() ? nullptr : &text->second;
+}
+
+void ClassTextMemo::Keep(const AS3AbcFile& block, size_t classNumber, int mode, MemoClassText text)
+{
+    BlockTexts* texts = TextsOf(block);
+    const size_t cost = text.text.size() + (texts ? 0 : block.GetSize());
     if (cost > maxBytes_ - bytes_) return;
-    if (texts == blocks_.end()) texts = blocks_.emplace(std::string(BytesOf(block)), std::map<ClassKey, MemoClassText>{}).first;
-    if (texts->second.try_emplace({classNumber, mode}, std::move(text)).second) bytes_ += cost;
+    if (!texts) {
+        texts = &blocks_.emplace(std::string(BytesOf(block)), BlockTexts{}).first->second;
+        lastSerial_ = block.GetSerial();
+        lastTexts_ = texts;
+    }
+    if (texts->try_emplace({classNumber, mode}, std::move(text)).second) bytes_ += cost;
 }
 
 } // namespace kvx

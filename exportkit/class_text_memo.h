@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 #include <tuple>
+
+class AS3AbcFile;
 
 namespace kvx {
 
@@ -37,14 +38,23 @@ public:
     // The memo open on this thread, or null.
     static ClassTextMemo* Current();
 
-    // The text kept for the class, or null.
-    const MemoClassText* Find(std::span<const uint8_t> block, size_t classNumber, int mode) const;
+    // The text kept for the class of the block, or null.
+    const MemoClassText* Find(const AS3AbcFile& block, size_t classNumber, int mode);
     // Keeps the text unless the memo is full.
-    void Keep(std::span<const uint8_t> block, size_t classNumber, int mode, MemoClassText text);
+    void Keep(const AS3AbcFile& block, size_t classNumber, int mode, MemoClassText text);
 
 private:
     using ClassKey = std::pair<size_t, int>;  // class number, mode
-    std::map<std::string, std::map<ClassKey, MemoClassText>, std::less<>> blocks_;
+    using BlockTexts = std::map<ClassKey, MemoClassText>;
+
+    // The texts of a block of the same bytes, or null. The last block asked
+    // for is known by its serial, without comparing its bytes again: a
+    // block of a megabyte has hundreds of classes.
+    BlockTexts* TextsOf(const AS3AbcFile& block);
+
+    std::map<std::string, BlockTexts, std::less<>> blocks_;
+    uint64_t lastSerial_ = 0;
+    BlockTexts* lastTexts_ = nullptr;
     size_t maxBytes_;
     size_t bytes_ = 0;
     ClassTextMemo* outer_;

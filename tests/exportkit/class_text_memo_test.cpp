@@ -25,7 +25,6 @@ protected:
     }
     const AS3AbcFile& Block() const { return *blocks.at(0); }
     const AS3ClassSource& Main() const { return Block().GetClassSources().at(0); }
-    std::span<const uint8_t> Bytes() const { return {Block().GetData(), Block().GetSize()}; }
 
     test::ScratchDir dir;
     CMySWFParse movie;
@@ -44,18 +43,22 @@ TEST_F(ClassTextMemoTest, KeepsEachTextByBlockBytesClassAndMode)
     uint64_t bodies = 0;
     EXPECT_EQ(kvx::As3ClassFileText(Block(), Main(), AS3_SOURCE, &bodies), alone);
     EXPECT_EQ(bodies, bodiesAlone);
-    const kvx::MemoClassText* kept = memo.Find(Bytes(), Main().classIndex, AS3_SOURCE);
+    const kvx::MemoClassText* kept = memo.Find(Block(), Main().classIndex, AS3_SOURCE);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->text, alone);
     EXPECT_EQ(kept->bodies, bodiesAlone);
-    EXPECT_EQ(memo.Find(Bytes(), Main().classIndex, AS3_PCODE), nullptr);
-    EXPECT_EQ(memo.Find(Bytes(), Main().classIndex + 1, AS3_SOURCE), nullptr);
-    std::vector<uint8_t> changed(Bytes().begin(), Bytes().end());
+    EXPECT_EQ(memo.Find(Block(), Main().classIndex, AS3_PCODE), nullptr);
+    EXPECT_EQ(memo.Find(Block(), Main().classIndex + 1, AS3_SOURCE), nullptr);
+    std::vector<uint8_t> changed(Block().GetData(), Block().GetData() + Block().GetSize());
+    const AS3AbcFile same(changed.data(), changed.size(), Block().GetTagCode(), nullptr);
+    EXPECT_NE(memo.Find(same, Main().classIndex, AS3_SOURCE), nullptr);
     changed.back() ^= 1;
-    EXPECT_EQ(memo.Find(changed, Main().classIndex, AS3_SOURCE), nullptr);
+    const AS3AbcFile other(changed.data(), changed.size(), Block().GetTagCode(), nullptr);
+    EXPECT_EQ(memo.Find(other, Main().classIndex, AS3_SOURCE), nullptr);
+    EXPECT_NE(memo.Find(Block(), Main().classIndex, AS3_SOURCE), nullptr);
 
     // A kept text is what the next call gives, its bodies too.
-    memo.Keep(Bytes(), Main().classIndex, AS3_PCODE, {"kept", 7});
+    memo.Keep(Block(), Main().classIndex, AS3_PCODE, {"kept", 7});
     bodies = 0;
     EXPECT_EQ(kvx::As3ClassFileText(Block(), Main(), AS3_PCODE, &bodies), "kept");
     EXPECT_EQ(bodies, 7u);
@@ -67,20 +70,20 @@ TEST_F(ClassTextMemoTest, TheInnermostKeepsTheTextsUntilItClosesAndNoneGoesPastT
     {
         kvx::ClassTextMemo inner(Block().GetSize() + 10);
         EXPECT_EQ(kvx::ClassTextMemo::Current(), &inner);
-        inner.Keep(Bytes(), 0, AS3_SOURCE, {"ten bytes!", 1});
-        inner.Keep(Bytes(), 1, AS3_SOURCE, {"x", 1});
-        EXPECT_NE(inner.Find(Bytes(), 0, AS3_SOURCE), nullptr);
-        EXPECT_EQ(inner.Find(Bytes(), 1, AS3_SOURCE), nullptr);
-        EXPECT_EQ(outer.Find(Bytes(), 0, AS3_SOURCE), nullptr);
+        inner.Keep(Block(), 0, AS3_SOURCE, {"ten bytes!", 1});
+        inner.Keep(Block(), 1, AS3_SOURCE, {"x", 1});
+        EXPECT_NE(inner.Find(Block(), 0, AS3_SOURCE), nullptr);
+        EXPECT_EQ(inner.Find(Block(), 1, AS3_SOURCE), nullptr);
+        EXPECT_EQ(outer.Find(Block(), 0, AS3_SOURCE), nullptr);
     }
     EXPECT_EQ(kvx::ClassTextMemo::Current(), &outer);
     kvx::As3ClassFileText(Block(), Main(), AS3_SOURCE);
-    EXPECT_NE(outer.Find(Bytes(), Main().classIndex, AS3_SOURCE), nullptr);
+    EXPECT_NE(outer.Find(Block(), Main().classIndex, AS3_SOURCE), nullptr);
 
     // A class that is not the block's own is made, not kept.
     AS3ClassSource copy = Main();
     EXPECT_FALSE(kvx::As3ClassFileText(Block(), copy, AS3_PCODE).empty());
-    EXPECT_EQ(outer.Find(Bytes(), Main().classIndex, AS3_PCODE), nullptr);
+    EXPECT_EQ(outer.Find(Block(), Main().classIndex, AS3_PCODE), nullptr);
 }
 
 } // namespace
