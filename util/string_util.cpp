@@ -59,6 +59,13 @@ void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_
     ReplaceAllImpl(text, find, replacement);
 }
 
+std::string_view Trimmed(std::string_view text, std::string_view blanks)
+{
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };

@@ -13,6 +13,9 @@ void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_
 // text and attribute values.
 std::string EscapeMarkup(std::string_view text, bool quotes = false);
 
+// The text without the given characters at either end.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " \t\r\n");
+
 // ASCII letters compared without their case.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 

@@ -1,4 +1,5 @@
 #include "app/core/lang_id.h"
+#include "util/string_util.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -36,14 +37,6 @@ constexpr LocaleLangId kLocaleLangIds[] = {
 
 } // namespace
 
-std::string_view TrimSpace(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\r\n";
-    const size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 std::string LangIdOfLocale(std::string_view locale)
 {
     // language[_territory][.codeset][@modifier]
@@ -77,7 +70,7 @@ std::string UserLangId()
 
 std::optional<uint32_t> ParseLangId(std::string_view text)
 {
-    text = TrimSpace(text);
+    text = Trimmed(text);
     if (text.empty() || text.size() > 8) return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {

@@ -24,7 +24,4 @@ std::optional<uint32_t> ParseLangId(std::string_view text);
 // Pieces that are not hex numbers are ignored.
 bool LangRangeContains(std::string_view range, std::string_view id);
 
-// The text without the spaces, tabs and line ends at either end.
-std::string_view TrimSpace(std::string_view text);
-
 } // namespace kvx

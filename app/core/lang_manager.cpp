@@ -6,6 +6,7 @@
 #include "app/core/lang_id.h"
 #include "app/core/string_table.h"
 #include "util/utf.h"
+#include "util/string_util.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -90,7 +91,7 @@ bool CLangManager::LoadCatalogue()
         LangInfo info;
         info.name = Attribute(*child, "elname");
         info.type = Attribute(*child, "ltype");
-        info.range = std::string(kvx::TrimSpace(Attribute(*child, "langrange")));
+        info.range = std::string(Trimmed(Attribute(*child, "langrange")));
         info.dataPath = TranslationPath(Attribute(*child, "ltransdatas"));
         catalogue_.push_back(std::move(info));
     }

@@ -1,6 +1,7 @@
 #include "export/core/batch_export_settings.h"
 
 #include "app/core/profile_store.h"
+#include "util/string_util.h"
 
 #include <filesystem>
 #include <optional>
@@ -21,12 +22,6 @@ std::optional<std::vector<uint8_t>> StoredBytes(const ProfileStore& profile, con
     return bytes;
 }
 
-std::string TrimBlanks(std::string text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 } // namespace
 
@@ -83,7 +78,7 @@ std::string BatchMovieFolder(const std::string& targetFolder, const std::string&
     if (folder.empty() || folder.back() != '/') folder += '/';
     if (useSubFolder) {
         const std::string name = moviePath.substr(moviePath.rfind('/') + 1);
-        if (const size_t dot = name.rfind('.'); dot != std::string::npos) folder += TrimBlanks(name.substr(0, dot));
+        if (const size_t dot = name.rfind('.'); dot != std::string::npos) folder += Trimmed(std::string_view(name).substr(0, dot), " \t");
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;

@@ -2,6 +2,7 @@
 
 #include "app/core/profile_store.h"
 #include "browser/core/resource_tree.h"
+#include "util/string_util.h"
 
 #include <filesystem>
 
@@ -39,13 +40,7 @@ std::string ResourceExportBasePath(std::string_view folder, std::string_view mov
     return base + stem;
 }
 
-std::string TrimBlanks(std::string_view text)
-{
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
-}
+std::string TrimBlanks(std::string_view text) { return std::string(Trimmed(text)); }
 
 std::string LoadResourceExportFolder(const ProfileStore& profile, std::string_view documentsFolder)
 {

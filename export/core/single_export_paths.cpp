@@ -1,4 +1,5 @@
 #include "export/core/single_export_paths.h"
+#include "util/string_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,12 +36,7 @@ std::string WithoutExtension(const std::string& name)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trim(std::string_view text) { return std::string(Trimmed(text, " \t")); }
 
 std::string WithoutTilde(const std::string& name) { return name.starts_with('~') ? name.substr(1) : name; }
 

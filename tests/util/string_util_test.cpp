@@ -2,6 +2,7 @@
 #include "util/utf.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -64,3 +65,16 @@ TEST(UnescapeStringLiteral, UnknownEscapeDropsTheBackslash)
 }
 
 } // namespace
+
+TEST(StringUtil, TrimmedTakesTheBlanksOffBothEnds)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {" \t/d/out \r\n", " \t\r\n", "/d/out"},
+        {"  ", " \t\r\n", ""},
+        {"", " \t\r\n", ""},
+        {"\ta b\t", " \t\r\n", "a b"},
+        {" name\r\n", " \t", "name\r\n"},
+    };
+    for (const auto& [text, blanks, expected] : cases) EXPECT_EQ(Trimmed(text, blanks), expected) << text;
+    EXPECT_EQ(Trimmed("\n x \n"), "x");
+}
