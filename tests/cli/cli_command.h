@@ -13,4 +13,12 @@ inline CommandResult Cli(const std::vector<std::string>& args)
     return RunCommand(KORVEX_CLI, args);
 }
 
+// A Python tool of tools/ (movie-run, export-hardening) run with arguments,
+// under the interpreter the build found.
+inline CommandResult Tool(const char* tool, std::vector<std::string> args)
+{
+    args.insert(args.begin(), tool);
+    return RunCommand(KORVEX_PYTHON, args);
+}
+
 } // namespace test

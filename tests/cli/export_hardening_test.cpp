@@ -1,7 +1,7 @@
+#include "cli_command.h"
 #include "stand_in_cli.h"
 #include "support/fixtures.h"
 #include "support/output_lines.h"
-#include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(ExportHardening, NamesTheMovieAndExportOfEachFault)
     WriteMovieText(dir / "movies/calm.swf", "calm");
     WriteMovieText(dir / "movies/stray.swf", "stray");
 
-    const auto r = test::RunCommand(KORVEX_EXPORT_HARDENING,
+    const auto r = test::Tool(KORVEX_EXPORT_HARDENING,
                                     {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
     EXPECT_NE(r.exitCode, 0);
     for (const std::string movie : {"calm.swf", "stray.swf"}) {
@@ -86,7 +86,7 @@ esac; seen=1; )sh") + std::string(kLoggedExports),
     for (const char* name : {"calm.swf", "crash.swf", "leaky.swf", "together.swf"})
         WriteMovieText(dir / "movies" / name, name);
 
-    const auto r = test::RunCommand(KORVEX_EXPORT_HARDENING,
+    const auto r = test::Tool(KORVEX_EXPORT_HARDENING,
                                     {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
     EXPECT_NE(r.exitCode, 0);
     std::vector<std::string> failures;
@@ -119,13 +119,13 @@ TEST(ExportHardening, HandsItsResultsToMovieRun)
     const auto movieRun = [&](std::vector<std::string> args) {
         std::filesystem::remove(dir / "commands.log");
         args.insert(args.begin(), {movies, "--cli", cli.string(), "--out", (dir / "report.csv").string()});
-        return test::RunCommand(KORVEX_MOVIE_RUN, args);
+        return test::Tool(KORVEX_MOVIE_RUN, args);
     };
 
     auto r = movieRun({"--digests", digests});
     EXPECT_NE(r.out.find("FAIL bad.swf: export-movie html5: exit status 1 without a reason"), std::string::npos)
         << r.out;
-    r = test::RunCommand(KORVEX_EXPORT_HARDENING,
+    r = test::Tool(KORVEX_EXPORT_HARDENING,
                          {movies, "--cli", cli.string(), "--mutations", "0", "--results", results});
     EXPECT_EQ(Lines(r.out).back(), "14 runs, 1 failed") << r.out;
 

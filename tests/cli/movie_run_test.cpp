@@ -1,7 +1,7 @@
+#include "cli_command.h"
 #include "stand_in_cli.h"
 #include "support/fixtures.h"
 #include "support/output_lines.h"
-#include "support/run_command.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ TEST(MovieRun, HandlesEveryFileOfAFolderItKnowsNothingAbout)
     ASSERT_EQ(mkfifo((dir / "pipe.swf").c_str(), 0600), 0);
     const std::string report = (dir / "report.csv").string();
 
-    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {dir.path().string(), "--out", report, "--cli", KORVEX_CLI});
+    const auto r = test::Tool(KORVEX_MOVIE_RUN, {dir.path().string(), "--out", report, "--cli", KORVEX_CLI});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(Lines(r.out).back(), "5 passed, 0 failed") << r.out;
     const std::vector<std::string> rows = Lines(test::ReadText(report));
@@ -60,11 +60,11 @@ TEST(MovieRun, RecordedDigests_CatchAChangedOutputOnly)
     test::WriteFile((second / "b.swf").string(), movie(0x06));  // Play instead of Stop
     const std::string digests = (first / "outputs.digests").string();
 
-    auto r = test::RunCommand(KORVEX_MOVIE_RUN, {first.path().string(), "--cli", KORVEX_CLI, "--digests", digests});
+    auto r = test::Tool(KORVEX_MOVIE_RUN, {first.path().string(), "--cli", KORVEX_CLI, "--digests", digests});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    r = test::RunCommand(KORVEX_MOVIE_RUN, {first.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
+    r = test::Tool(KORVEX_MOVIE_RUN, {first.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    r = test::RunCommand(KORVEX_MOVIE_RUN, {second.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
+    r = test::Tool(KORVEX_MOVIE_RUN, {second.path().string(), "--cli", KORVEX_CLI, "--check-digests", digests});
     EXPECT_NE(r.exitCode, 0);
     // The HTML5 page holds the frame actions too.
     EXPECT_NE(r.err.find("FAIL b.swf: output differs from the recorded one: export-movie html5, export-swfs, scripts, "
@@ -85,7 +85,7 @@ TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
     test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
     const std::string digests = (dir / "outputs.digests").string();
 
-    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+    const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
                                                        (dir / "report.csv").string(), "--digests", digests});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("FAIL m.swf: scripts --pcode: killed by SIGSEGV"), std::string::npos) << r.out << r.err;
@@ -113,7 +113,7 @@ esac)");
     for (const char* name : {"calm.swf", "junk.swf", "together.swf", "tree.swf"})
         test::WriteFile(dir / "movies" / name, SwfFixtureBuilder().ShowFrame().End().Fws());
 
-    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+    const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
                                                        (dir / "report.csv").string()});
     EXPECT_NE(r.exitCode, 0);
     std::map<std::string, std::string> failures;
@@ -142,7 +142,7 @@ TEST(MovieRun, TheTimeLimitCountsProcessorTime)
     std::filesystem::create_directories(dir / "movies");
     test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
 
-    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
+    const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
                                                        (dir / "report.csv").string(), "--time-limit", "1"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("FAIL m.swf: abc: over the time limit of 1 s"), std::string::npos) << r.out << r.err;
@@ -159,7 +159,7 @@ TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
     const std::filesystem::path kept = dir / "kept";
     std::filesystem::create_directories(kept / "stale");
 
-    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", KORVEX_CLI, "--out",
+    const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", KORVEX_CLI, "--out",
                                                        (dir / "report.csv").string(), "--keep", kept.string()});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_FALSE(std::filesystem::exists(kept / "stale"));
@@ -186,7 +186,7 @@ TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
 TEST(MovieRun, AFolderWithoutMoviesIsAnError)
 {
     test::ScratchDir dir;
-    const auto r = test::RunCommand(KORVEX_MOVIE_RUN, {dir.path().string(), "--cli", KORVEX_CLI});
+    const auto r = test::Tool(KORVEX_MOVIE_RUN, {dir.path().string(), "--cli", KORVEX_CLI});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("no .swf file"), std::string::npos) << r.err;
 }
