@@ -74,26 +74,37 @@ bool HasWord(std::string_view code, std::string_view word)
     return false;
 }
 
-// The rendered code with string literals, regular expressions and comments left out.
+// The rendered code with string literals, regular expressions and comments
+// left out. The text between them is copied a run at a time: the corpus
+// cases run this over every rendered body.
 std::string CodeOnly(std::string_view text)
 {
+    // Past the closing `quote` of a literal starting at `at`, or past the line's end.
+    auto skipQuoted = [&](size_t at, char quote) {
+        size_t j = at + 1;
+        while (j < text.size() && text[j] != quote && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+        return j + 1;
+    };
     std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t special = std::min(text.find_first_of("\"'/", i), text.size());
+        out.append(text.substr(i, special - i));
+        i = special;
+        if (i == text.size()) break;
         const char c = text[i];
         if (c == '"' || c == '\'') {
-            size_t j = i + 1;
-            while (j < text.size() && text[j] != c && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
-            i = j;
-        } else if (c == '/' && StartsRegex(out)) {
-            size_t j = i + 1;
-            while (j < text.size() && text[j] != '/' && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
-            i = j;
+            i = skipQuoted(i, c);
+        } else if (StartsRegex(out)) {
+            i = skipQuoted(i, '/');
         } else if (text.substr(i, 2) == "//") {
-            i = std::min(text.find('\n', i), text.size()) - 1;
+            i = std::min(text.find('\n', i), text.size());
         } else if (text.substr(i, 2) == "/*") {
-            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+            i = std::min(text.find("*/", i + 2), text.size()) + 2;
         } else {
             out += c;
+            ++i;
         }
     }
     return out;
