@@ -215,10 +215,15 @@ static_assert(As3OpcodeRows::RowsAscendOnce(), "one row per opcode, in opcode or
 
 constinit const std::array<As3OpcodeInfo, 256> As3OpcodeTable = As3OpcodeRows::Make();
 
-std::string GetAs3OpcodeName(uint8_t opcode)
+void AppendAs3OpcodeName(std::string& out, uint8_t opcode)
 {
-    const std::string_view mnemonic = As3OpcodeTable[opcode].mnemonic;
-    if (!mnemonic.empty()) return "_as3_" + std::string(mnemonic);
+    out += "_as3_";
+    if (const std::string_view mnemonic = As3OpcodeTable[opcode].mnemonic; !mnemonic.empty()) {
+        out += mnemonic;
+        return;
+    }
     constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string("_as3_OP_0x") + kHex[opcode >> 4] + kHex[opcode & 0x0F];
+    out += "OP_0x";
+    out += kHex[opcode >> 4];
+    out += kHex[opcode & 0x0F];
 }

@@ -85,5 +85,5 @@ struct As3OpcodeInfo {
 // Indexed by opcode; filled at compile time.
 extern const std::array<As3OpcodeInfo, 256> As3OpcodeTable;
 
-// The listing name: "_as3_" + mnemonic, or "_as3_OP_0x" + two upper-case hex digits.
-std::string GetAs3OpcodeName(uint8_t opcode);
+// Appends the listing name: "_as3_" + mnemonic, or "_as3_OP_0x" + two upper-case hex digits.
+void AppendAs3OpcodeName(std::string& out, uint8_t opcode);

@@ -42,17 +42,25 @@ bool CAS3Decompiler::WriteListing(bool withRawBytes)
 
         int64_t target = -1;
         std::string tail;
-        std::string text = GetAs3OpcodeName(opcode_);
+        const std::string operands = ListOperands(Row().listing, target, tail);
+        // The line is made in one string: every instruction of every listed body passes here.
+        constexpr size_t kNameRoom = 32;
+        std::string text;
+        if (withRawBytes) {
+            text = kvx::RawBytesComment(std::span(code_.data() + instructionOffset_, pc_ - instructionOffset_));
+            text.reserve(text.size() + 2 + kNameRoom + operands.size() + tail.size());
+            text += "\r\n";
+        } else {
+            text.reserve(kNameRoom + operands.size() + tail.size());
+        }
+        AppendAs3OpcodeName(text, opcode_);
         text += ' ';
-        text += ListOperands(Row().listing, target, tail);
+        text += operands;
+        // The raw bytes comment holds nothing HTML escapes.
         if (html) text = formatter->EscapeHtml(text);
         text += tail;
         // A target listed already keeps its line number.
         if (target >= 0) labels_.emplace(uint32_t(target), 1);
-        if (withRawBytes) {
-            const std::span<const uint8_t> bytes(code_.data() + instructionOffset_, pc_ - instructionOffset_);
-            text.insert(0, kvx::RawBytesComment(bytes) + "\r\n");
-        }
         listing_.push_back({uint32_t(instructionOffset_), opcode_, std::move(text), target >= 0 ? uint32_t(target) : 0});
     }
     return true;

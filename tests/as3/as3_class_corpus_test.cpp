@@ -80,7 +80,9 @@ TEST(As3ClassCorpus, RawBytesOfEachInstructionPrecedeIt)
                     ASSERT_LT(i + 1, lines.size()) << where;
                     ASSERT_FALSE(bytes.empty()) << where;
                     EXPECT_EQ(InstructionLength(bytes), bytes.size()) << where << ": " << lines[i + 1];
-                    EXPECT_TRUE(lines[i + 1].starts_with(GetAs3OpcodeName(bytes[0]))) << where << ": " << lines[i + 1];
+                    std::string name;
+                    AppendAs3OpcodeName(name, bytes[0]);
+                    EXPECT_TRUE(lines[i + 1].starts_with(name)) << where << ": " << lines[i + 1];
                     ++instructions;
                 }
             }

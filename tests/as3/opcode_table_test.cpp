@@ -11,16 +11,23 @@ namespace {
 using test::AbcAsm;
 using test::AbcCode;
 
+std::string OpcodeName(uint8_t opcode)
+{
+    std::string name = "[";
+    AppendAs3OpcodeName(name, opcode);
+    return name;
+}
+
 TEST(As3OpcodeTable, NamesFollowTheListingForm)
 {
-    EXPECT_EQ(GetAs3OpcodeName(0x62), "_as3_getlocal");
-    EXPECT_EQ(GetAs3OpcodeName(0x4F), "_as3_callpropvoid");
-    EXPECT_EQ(GetAs3OpcodeName(0x5A), "_as3_newcatch");
-    EXPECT_EQ(GetAs3OpcodeName(0xD0), "_as3_getlocal <0>");
-    EXPECT_EQ(GetAs3OpcodeName(0xD7), "_as3_setlocal <3>");
-    EXPECT_EQ(GetAs3OpcodeName(0x00), "_as3_OP_0x00");
-    EXPECT_EQ(GetAs3OpcodeName(0xF4), "_as3_OP_0xF4");
-    EXPECT_EQ(GetAs3OpcodeName(0x9C), "_as3_OP_0x9C");
+    EXPECT_EQ(OpcodeName(0x62), "[_as3_getlocal");
+    EXPECT_EQ(OpcodeName(0x4F), "[_as3_callpropvoid");
+    EXPECT_EQ(OpcodeName(0x5A), "[_as3_newcatch");
+    EXPECT_EQ(OpcodeName(0xD0), "[_as3_getlocal <0>");
+    EXPECT_EQ(OpcodeName(0xD7), "[_as3_setlocal <3>");
+    EXPECT_EQ(OpcodeName(0x00), "[_as3_OP_0x00");
+    EXPECT_EQ(OpcodeName(0xF4), "[_as3_OP_0xF4");
+    EXPECT_EQ(OpcodeName(0x9C), "[_as3_OP_0x9C");
 }
 
 TEST(As3OpcodeTable, ExactlyTheReservedOpcodesAreUnnamed)
@@ -63,10 +70,10 @@ TEST(As3OpcodeTable, EveryHandlerReadsExactlyTheOperandsOfItsRow)
         bytes.U8(test::op::kLabel);
         test::DecompiledMethod method(abc, bytes.bytes(), {}, 8, {}, {}, -1, true);
         const auto& statements = method.decompiler().GetStatements();
-        ASSERT_FALSE(statements.empty()) << GetAs3OpcodeName(uint8_t(code));
-        EXPECT_EQ(statements.back()->text, "// label") << GetAs3OpcodeName(uint8_t(code));
-        EXPECT_EQ(statements.back()->offset, labelAt) << GetAs3OpcodeName(uint8_t(code));
-        EXPECT_FALSE(method.decompiler().EndedInsideInstruction()) << GetAs3OpcodeName(uint8_t(code));
+        ASSERT_FALSE(statements.empty()) << OpcodeName(uint8_t(code));
+        EXPECT_EQ(statements.back()->text, "// label") << OpcodeName(uint8_t(code));
+        EXPECT_EQ(statements.back()->offset, labelAt) << OpcodeName(uint8_t(code));
+        EXPECT_FALSE(method.decompiler().EndedInsideInstruction()) << OpcodeName(uint8_t(code));
     }
 }
 
