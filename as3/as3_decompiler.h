@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
 #include <list>
 #include <map>
@@ -436,7 +435,7 @@ private:
 
     AS3MethodContext context_;
 
-    std::deque<std::unique_ptr<CSWFOperand>> stack_;
+    std::vector<std::unique_ptr<CSWFOperand>> stack_;
     std::vector<std::unique_ptr<CSWFOperand>> spares_;
     std::vector<ConditionalCandidate> candidates_;
     // Block statements (try, catch, with and their ends) made so far: an
