@@ -3,10 +3,11 @@
 namespace {
 
 template <typename T>
-T EntryOrFirst(const std::vector<T>& table, uint32_t index)
+const T& EntryOrFirst(const std::vector<T>& table, uint32_t index)
 {
+    static const T kNone{};
     if (index < table.size()) return table[index];
-    return table.empty() ? T{} : table.front();
+    return table.empty() ? kNone : table.front();
 }
 
 } // namespace
@@ -37,9 +38,10 @@ double AS3ConstantPool::GetDouble(uint32_t index) const
     return index < doubles.size() ? doubles[index] : 0.0;
 }
 
-std::string AS3ConstantPool::GetString(uint32_t index) const
+const std::string& AS3ConstantPool::GetString(uint32_t index) const
 {
-    return index < strings.size() ? strings[index] : std::string();
+    static const std::string kNone;
+    return index < strings.size() ? strings[index] : kNone;
 }
 
 AS3Namespace AS3ConstantPool::GetNamespace(uint32_t index) const
@@ -47,7 +49,7 @@ AS3Namespace AS3ConstantPool::GetNamespace(uint32_t index) const
     return EntryOrFirst(namespaces, index);
 }
 
-AS3NamespaceSet AS3ConstantPool::GetNamespaceSet(uint32_t index) const
+const AS3NamespaceSet& AS3ConstantPool::GetNamespaceSet(uint32_t index) const
 {
     return EntryOrFirst(namespaceSets, index);
 }
@@ -57,7 +59,7 @@ AS3Multiname AS3ConstantPool::GetMultiname(uint32_t index) const
     return EntryOrFirst(multinames, index);
 }
 
-std::string AS3ConstantPool::GetNamespaceName(uint32_t index) const
+const std::string& AS3ConstantPool::GetNamespaceName(uint32_t index) const
 {
     return GetString(GetNamespace(index).name);
 }

@@ -33,12 +33,14 @@ public:
     int32_t GetInt(uint32_t index) const;
     uint32_t GetUInt(uint32_t index) const;
     double GetDouble(uint32_t index) const;
-    std::string GetString(uint32_t index) const;
+    // Strings and sets are handed out, not copied: names are looked up for
+    // nearly every instruction a decompile reads.
+    const std::string& GetString(uint32_t index) const;
     AS3Namespace GetNamespace(uint32_t index) const;
-    AS3NamespaceSet GetNamespaceSet(uint32_t index) const;
+    const AS3NamespaceSet& GetNamespaceSet(uint32_t index) const;
     AS3Multiname GetMultiname(uint32_t index) const;
 
-    std::string GetNamespaceName(uint32_t index) const;
+    const std::string& GetNamespaceName(uint32_t index) const;
     // The names of the set's namespaces joined by ", ".
     std::string GetNamespaceSetText(uint32_t index) const;
     // The kind of a qualified multiname's namespace; 0 for other multinames.
