@@ -1,6 +1,9 @@
 #include "util/path_name.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -31,13 +34,38 @@ std::string SafeFileName(std::string_view stem, std::string_view extension)
     return SafePathComponent(stem, kMaxNameBytes - safeExtension.size() - 1) + "." + safeExtension;
 }
 
-bool PathStaysInside(const fs::path& folder, const fs::path& candidate)
+namespace {
+
+// What std::filesystem::weakly_canonical gives: the longest existing leading
+// part with its links resolved, the rest joined to it and normalised. Made
+// with realpath(3), which resolves a path in one call where the library walks
+// it a component at a time with a path object for each: exports check every
+// file they write.
+bool WeaklyCanonical(const fs::path& path, fs::path& resolved)
 {
     std::error_code ec;
-    const fs::path base = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    fs::path head = fs::absolute(path, ec);
     if (ec) return false;
-    const fs::path full = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
-    if (ec) return false;
+    fs::path tail;
+    for (;;) {
+        const std::unique_ptr<char, decltype(&std::free)> real(realpath(head.c_str(), nullptr), &std::free);
+        if (real) {
+            resolved = tail.empty() ? fs::path(real.get()) : (fs::path(real.get()) / tail).lexically_normal();
+            return true;
+        }
+        if ((errno != ENOENT && errno != ENOTDIR) || !head.has_relative_path()) return false;
+        tail = tail.empty() ? head.filename() : head.filename() / tail;
+        head = head.parent_path();
+    }
+}
+
+} // namespace
+
+bool PathStaysInside(const fs::path& folder, const fs::path& candidate)
+{
+    fs::path base;
+    fs::path full;
+    if (!WeaklyCanonical(folder, base) || !WeaklyCanonical(candidate, full)) return false;
     auto b = base.begin();
     auto f = full.begin();
     for (; b != base.end(); ++b, ++f) {

@@ -1,7 +1,11 @@
+#include "support/fixtures.h"
 #include "util/limits.h"
 #include "util/path_name.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -55,6 +59,45 @@ TEST(PathStaysInside, Table)
     };
     for (const auto& [candidate, inside] : cases) EXPECT_EQ(kvx::PathStaysInside("/out", candidate), inside) << candidate;
     EXPECT_TRUE(kvx::PathStaysInside("/out/", "/out/" + kvx::SafePathComponent("../../x")));
+}
+
+// On disk, links followed where they exist: the same answers as comparing
+// std::filesystem::weakly_canonical of both paths component by component.
+TEST(PathStaysInside, FollowsLinksAsWeaklyCanonicalDoes)
+{
+    namespace fs = std::filesystem;
+    test::ScratchDir dir;
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "sub");
+    fs::create_directories(dir / "elsewhere/deep");
+    fs::create_directory_symlink("../elsewhere/deep", out / "linked");
+    fs::create_directory_symlink("sub", out / "inner");
+    fs::create_directory_symlink("../missing", out / "dangling");
+    std::ofstream(out / "file") << "x";
+    auto expected = [](const fs::path& folder, const fs::path& candidate) {
+        const fs::path base = fs::weakly_canonical(fs::absolute(folder));
+        const fs::path full = fs::weakly_canonical(fs::absolute(candidate));
+        auto f = full.begin();
+        for (const fs::path& part : base) {
+            if (part.empty()) continue;
+            if (f == full.end() || part != *f++) return false;
+        }
+        return true;
+    };
+    const char* const candidates[] = {
+        "a.as",          "sub/a.as",        "sub/new/deeper/a.as", "inner/a.as",  "inner/../a.as",
+        "linked/a.as",   "linked/../a.as",  "linked/../../out/a",  "dangling/a",  "file/a.as",
+        "new/../../x",   "sub/../../out/b", "./sub/./a.as",        "",            "sub/",
+        "new/../sub/..", "..",              "../out",              "../outside",  "linked",
+    };
+    for (const fs::path& folder : {out, fs::path(out.string() + "/"), out / "sub/.."}) {
+        for (const char* candidate : candidates) {
+            SCOPED_TRACE(folder.string() + " + " + candidate);
+            EXPECT_EQ(kvx::PathStaysInside(folder, out / candidate), expected(folder, out / candidate));
+        }
+    }
+    EXPECT_FALSE(kvx::PathStaysInside(out, out / "linked/a.as"));
+    EXPECT_TRUE(kvx::PathStaysInside(out, out / "inner/a.as"));
 }
 
 TEST(Limits, ScopedLimitRestoresTheCap)
