@@ -106,7 +106,7 @@ inline void ClickShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, un
 {
     HoverShapeEditorGalleryItem(editor, gallery, index);
     if (::testing::Test::HasFatalFailure()) return;
-    KeepApartFromLastClick();
+    KeepApartFromLastClick(wxGetMousePosition());
     wxUIActionSimulator mouse;
     mouse.MouseClick();
     NoteMouseRelease();

@@ -2,6 +2,7 @@
 
 #include "support/screen_picture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,20 +19,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// When a simulated left button last went up. A press within the double-click
-// time of it, near it, would make a double click of two separate clicks.
+// When and where (on the screen) a simulated left button last went up. A
+// press within the double-click time of it and within the double-click
+// distance of it would make a double click of two separate clicks.
 Clock::time_point lastRelease;
+wxPoint lastReleaseAt;
 
 } // namespace
 
-void KeepApartFromLastClick()
+void KeepApartFromLastClick(const wxPoint& pressAt)
 {
+    const int distance = std::max({wxSystemSettings::GetMetric(wxSYS_DCLICK_X),
+                                   wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 5});
+    if (std::abs(pressAt.x - lastReleaseAt.x) > distance || std::abs(pressAt.y - lastReleaseAt.y) > distance) return;
     const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
     const auto apart = std::chrono::milliseconds((doubleClickMs > 0 ? doubleClickMs : 500) + 100);
     while (Clock::now() - lastRelease < apart) PumpEvents(1);
 }
 
-void NoteMouseRelease() { lastRelease = Clock::now(); }
+void NoteMouseRelease()
+{
+    lastRelease = Clock::now();
+    lastReleaseAt = wxGetMousePosition();
+}
 
 void PumpEvents(int rounds)
 {
@@ -50,7 +60,7 @@ void ClickAt(wxWindow& window, const wxPoint& point, bool twice)
 {
     // Waits before the move, so that the pointer does not rest on the target
     // long enough for a hover to show.
-    KeepApartFromLastClick();
+    KeepApartFromLastClick(window.ClientToScreen(point));
     wxUIActionSimulator mouse;
     mouse.MouseMove(window.ClientToScreen(point));
     PumpEvents(5);
@@ -62,7 +72,7 @@ void ClickAt(wxWindow& window, const wxPoint& point, bool twice)
 
 void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to)
 {
-    KeepApartFromLastClick();
+    KeepApartFromLastClick(window.ClientToScreen(from));
     wxUIActionSimulator mouse;
     mouse.MouseMove(window.ClientToScreen(from));
     PumpEvents(5);

@@ -12,9 +12,11 @@ namespace test {
 // Handles waiting events, in rounds that each bring in what the X server made
 // of the input simulated so far.
 void PumpEvents(int rounds = 20);
-// Waits until a press would not make a double click with the last release
-// noted (by these helpers, or by NoteMouseRelease after a simulator's own).
-void KeepApartFromLastClick();
+// Waits until a press at `pressAt` (screen coordinates) would not make a
+// double click with the last release noted (by these helpers, or by
+// NoteMouseRelease after a simulator's own, where the pointer is then). A
+// press farther from it than the double-click distance never waits.
+void KeepApartFromLastClick(const wxPoint& pressAt);
 void NoteMouseRelease();
 // Moves the pointer to the point (client coordinates of the window) and
 // clicks there with the left button, once or twice. The click never comes so

@@ -165,7 +165,7 @@ TEST_F(ShapeEditHostTest, SaveWhileEditing_QueuesFirst_DiscardDropsTheDrawing_Es
     const Rect bounds = Clip().GetBounds();
     const wxPoint middle = CanvasPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     {
-        test::KeepApartFromLastClick();
+        test::KeepApartFromLastClick(editor->Canvas().ClientToScreen(middle));
         wxUIActionSimulator input;
         input.MouseMove(editor->Canvas().ClientToScreen(middle));
         test::PumpEvents();
