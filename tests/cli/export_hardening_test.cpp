@@ -42,7 +42,7 @@ TEST(ExportHardening, NamesTheMovieAndExportOfEachFault)
     WriteMovieText(dir / "movies/stray.swf", "stray");
 
     const auto r = test::Tool(KORVEX_EXPORT_HARDENING,
-                                    {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
+                              {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
     EXPECT_NE(r.exitCode, 0);
     for (const std::string movie : {"calm.swf", "stray.swf"}) {
         for (const std::string& fault : {"fla " + movie + ": gsf list: gsf: Failed to recognize ",
@@ -87,7 +87,7 @@ esac; seen=1; )sh") + std::string(kLoggedExports),
         WriteMovieText(dir / "movies" / name, name);
 
     const auto r = test::Tool(KORVEX_EXPORT_HARDENING,
-                                    {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
+                              {(dir / "movies").string(), "--cli", cli.string(), "--mutations", "0"});
     EXPECT_NE(r.exitCode, 0);
     std::vector<std::string> failures;
     for (const std::string& line : Lines(r.out))
@@ -126,7 +126,7 @@ TEST(ExportHardening, HandsItsResultsToMovieRun)
     EXPECT_NE(r.out.find("FAIL bad.swf: export-movie html5: exit status 1 without a reason"), std::string::npos)
         << r.out;
     r = test::Tool(KORVEX_EXPORT_HARDENING,
-                         {movies, "--cli", cli.string(), "--mutations", "0", "--results", results});
+                   {movies, "--cli", cli.string(), "--mutations", "0", "--results", results});
     EXPECT_EQ(Lines(r.out).back(), "14 runs, 1 failed") << r.out;
 
     r = movieRun({"--check-digests", digests, "--exports-from", results});

@@ -86,7 +86,7 @@ TEST(MovieRun, ACommandKillingItsProcess_FailsTheMovie_TheRestStillRun)
     const std::string digests = (dir / "outputs.digests").string();
 
     const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
-                                                       (dir / "report.csv").string(), "--digests", digests});
+                                                 (dir / "report.csv").string(), "--digests", digests});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("FAIL m.swf: scripts --pcode: killed by SIGSEGV"), std::string::npos) << r.out << r.err;
     std::vector<std::string> labels;
@@ -114,7 +114,7 @@ esac)");
         test::WriteFile(dir / "movies" / name, SwfFixtureBuilder().ShowFrame().End().Fws());
 
     const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
-                                                       (dir / "report.csv").string()});
+                                                 (dir / "report.csv").string()});
     EXPECT_NE(r.exitCode, 0);
     std::map<std::string, std::string> failures;
     for (const std::string& line : Lines(r.out))
@@ -143,7 +143,7 @@ TEST(MovieRun, TheTimeLimitCountsProcessorTime)
     test::WriteFile(dir / "movies" / "m.swf", SwfFixtureBuilder().ShowFrame().End().Fws());
 
     const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", cli.string(), "--out",
-                                                       (dir / "report.csv").string(), "--time-limit", "1"});
+                                                 (dir / "report.csv").string(), "--time-limit", "1"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("FAIL m.swf: abc: over the time limit of 1 s"), std::string::npos) << r.out << r.err;
 }
@@ -160,7 +160,7 @@ TEST(MovieRun, KeptOutputsAreWhatTheCommandsPrinted)
     std::filesystem::create_directories(kept / "stale");
 
     const auto r = test::Tool(KORVEX_MOVIE_RUN, {(dir / "movies").string(), "--cli", KORVEX_CLI, "--out",
-                                                       (dir / "report.csv").string(), "--keep", kept.string()});
+                                                 (dir / "report.csv").string(), "--keep", kept.string()});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_FALSE(std::filesystem::exists(kept / "stale"));
     const std::filesystem::path outputs = kept / "nested/m.swf";
