@@ -1,4 +1,5 @@
 #include "app/core/lang_id.h"
+
 #include "util/string_util.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "app/core/error_report.h"
 #include "app/core/lang_id.h"
 #include "app/core/string_table.h"
-#include "util/utf.h"
 #include "util/string_util.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <filesystem>

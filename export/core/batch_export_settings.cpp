@@ -22,7 +22,6 @@ std::optional<std::vector<uint8_t>> StoredBytes(const ProfileStore& profile, con
     return bytes;
 }
 
-
 } // namespace
 
 void LoadBatchSettings(const ProfileStore& profile, BatchExportSettings& settings)
@@ -78,7 +77,8 @@ std::string BatchMovieFolder(const std::string& targetFolder, const std::string&
     if (folder.empty() || folder.back() != '/') folder += '/';
     if (useSubFolder) {
         const std::string name = moviePath.substr(moviePath.rfind('/') + 1);
-        if (const size_t dot = name.rfind('.'); dot != std::string::npos) folder += Trimmed(std::string_view(name).substr(0, dot), " \t");
+        if (const size_t dot = name.rfind('.'); dot != std::string::npos)
+            folder += Trimmed(std::string_view(name).substr(0, dot), " \t");
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;

@@ -1,4 +1,5 @@
 #include "export/core/single_export_paths.h"
+
 #include "util/string_util.h"
 
 #include <algorithm>
