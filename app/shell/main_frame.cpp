@@ -182,7 +182,8 @@ void CMainFrame::CreateMenuBar()
         list->AddFilesToMenu(recent);
     }
     file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", GetMessageString(kExitCommand));
+    // Ctrl+Q quits, as everywhere on the desktop; it has no other meaning here.
+    file->Append(wxID_EXIT, "E&xit\tCtrl+Q", GetMessageString(kExitCommand));
 
     auto* looks = new wxMenu;
     for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
@@ -262,9 +263,8 @@ void CMainFrame::CreateMenuBar()
 
     // The developer test has a key and no menu entry.
     wxAcceleratorEntry keys[] = {
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId),
-        wxAcceleratorEntry(wxACCEL_CTRL, 'Q', kGoToPathId)};
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId)};
+    SetAcceleratorTable(wxAcceleratorTable(1, keys));
 }
 
 wxString CMainFrame::GetMessageString(unsigned id)

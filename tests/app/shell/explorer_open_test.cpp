@@ -23,6 +23,7 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -190,13 +191,9 @@ TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWha
     wxComboBox& combo = *box.GetCombo();
     HISTORY_RECORD::CHistoryRecord& history = GetQuickOpenHistory();
 
-    // Ctrl+Q is Go.
+    // Enter in the box is Go.
     combo.SetValue(" " + wxString::FromUTF8(In("readme.txt")) + " ");
-    combo.SetFocus();
-    test::PumpEvents(5);
-    wxUIActionSimulator keys;
-    keys.Char('q', wxMOD_CONTROL);
-    test::PumpEvents();
+    test::PressKey(combo, WXK_RETURN);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "\"" + wxString::FromUTF8(In("readme.txt")) +
                                "\" is not a valid file. Please select a swf, flv, or f4v file.");
@@ -225,6 +222,26 @@ TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWha
     EXPECT_TRUE(messages[1].StartsWith("Failed to open \"" + wxString::FromUTF8(In("gone.swf"))));
     EXPECT_EQ(combo.FindString(wxString::FromUTF8(In("gone.swf"))), wxNOT_FOUND);
     EXPECT_EQ(history.GetRecords(), std::vector<std::string>{In("a.swf")});
+}
+
+// Ctrl+Q has one meaning, the desktop's: even typed in the quick-open box it
+// quits instead of going to the box's path.
+TEST_F(ExplorerOpenTest, CtrlQ_InTheQuickOpenBox_Quits)
+{
+    CMainFrame& main = Build();
+    wxComboBox& combo = *main.GetQuickOpenBox()->GetCombo();
+    combo.SetValue(wxString::FromUTF8(In("a.swf")));
+    const wxWeakRef<CMainFrame> window(&main);
+    combo.SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator keys;
+    keys.Char('q', wxMOD_CONTROL);
+    test::PumpEvents();
+    EXPECT_TRUE(!window || window->IsClosing());
+    EXPECT_TRUE(GetQuickOpenHistory().GetRecords().empty()) << "the path was not gone to";
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(window);
 }
 
 TEST_F(ExplorerOpenTest, FavouriteAndRecentCommands_CountFromTheOldest_PastTheEndDoNothing)
