@@ -204,7 +204,16 @@ TEST_F(MainFrameTest, ResetLayout_BringsBackTheDefaultPanes)
     Pane(main, CMainFrame::kInformationId).Show();
     panes.Update();
 
-    main.ResetPaneLayout();
+    // View > Reset All Bars asks first.
+    wxString question;
+    kvx::SetMessageBoxPresenter([&question](wxWindow*, const wxString& text, const wxString&, long style) {
+        question = text;
+        return style & wxYES_NO ? wxID_YES : wxID_OK;
+    });
+    wxCommandEvent reset(wxEVT_MENU, CMainFrame::kResetPanesMenuId);
+    main.GetEventHandler()->ProcessEvent(reset);
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(question, "Reset every bar to its default position?");
     EXPECT_TRUE(Pane(main, CMainFrame::kExplorerId).IsShown());
     EXPECT_FALSE(panes.IsMinimized(Pane(main, CMainFrame::kExplorerId).window));
     EXPECT_TRUE(Pane(main, CMainFrame::kExportId).IsDocked());
