@@ -195,14 +195,15 @@ void CMainFrame::CreateMenuBar()
     view->AppendSeparator();
     view->AppendSubMenu(looks, "Application Look");
 
-    // The explorer's places and history; the explorer pane carries them out.
+    // The explorer's history and the desktop's places, named as its file
+    // manager names them; the explorer pane carries them out.
     namespace cmd = explorer_command;
     auto* go = new wxMenu;
     const std::pair<int, const char*> goItems[] = {
-        {cmd::kBack, "&Back\tAlt+Left"},  {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
-        {0, nullptr},                    {cmd::kMyDocuments, "My &Documents"},      {cmd::kDesktop, "&Desktop"},
-        {cmd::kMyComputer, "My &Computer"}, {cmd::kNetworkPlace, "&Network Place"}, {0, nullptr},
-        {cmd::kRefresh, "&Refresh"}};
+        {cmd::kBack, "&Back\tAlt+Left"}, {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
+        {0, nullptr},                   {cmd::kHome, "&Home"},                   {cmd::kDesktop, "&Desktop"},
+        {cmd::kMyDocuments, "D&ocuments"}, {cmd::kMyComputer, "&Computer"},     {cmd::kNetworkPlace, "&Network"},
+        {0, nullptr},                   {cmd::kRefresh, "&Refresh"}};
     for (const auto& [id, text] : goItems) {
         if (id) go->Append(id, text, GetMessageString(cmd::CommandNumber(id)));
         else go->AppendSeparator();

@@ -288,6 +288,7 @@ void CShellBar::OnCommand(wxCommandEvent& event)
     case cmd::kFavorites: OnFavoritesButton(); break;
     case cmd::kAddToBatchArrow: OnBatchArrow(); break;
     case cmd::kRefresh: RefreshTree(); break;
+    case cmd::kHome:
     case cmd::kMyDocuments:
     case cmd::kDesktop:
     case cmd::kMyComputer: GoToSpecialFolder(event.GetId()); break;
@@ -359,7 +360,10 @@ void CShellBar::GoUp()
 
 void CShellBar::GoToSpecialFolder(int id)
 {
-    std::string folder = id == cmd::kMyDocuments ? DocumentsFolder() : id == cmd::kDesktop ? DesktopFolder() : "/";
+    std::string folder = id == cmd::kHome          ? wxGetHomeDir().utf8_string()
+                         : id == cmd::kMyDocuments ? DocumentsFolder()
+                         : id == cmd::kDesktop     ? DesktopFolder()
+                                                   : "/";
     if (!IsBarFolder(folder)) {
         MessageBoxFormatId(wxOK | wxICON_ERROR, kFolderNotLocated, {});
         return;

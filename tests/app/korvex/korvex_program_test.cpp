@@ -265,7 +265,7 @@ TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarni
     ASSERT_TRUE(windowCount(2));
     ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(windowCount(1));
-    // View > Application Look > Windows 2000, from the keyboard.
+    // View > Application Look > its first look, from the keyboard.
     ASSERT_TRUE(session.Xdotool({"key", "--delay", "300", "alt+v", "Up", "Right", "Return"}));
     EXPECT_TRUE(session.WaitForMainWindow());  // settled after the new look
     EXPECT_EQ(session.Close(), 0);

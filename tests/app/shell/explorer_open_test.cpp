@@ -22,6 +22,7 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -285,6 +286,18 @@ TEST_F(ExplorerOpenTest, TheGoMenu_ReachesTheExplorer)
     EXPECT_FALSE(main.GetMenuBar()->IsEnabled(explorer_command::kNetworkPlace));
     command(explorer_command::kMyComputer);
     EXPECT_EQ(main.SelectedFolder(), "/");
+
+    // The desktop's places, named as its file manager names them.
+    namespace cmd = explorer_command;
+    const std::pair<int, const char*> places[] = {{cmd::kHome, "Home"},
+                                                  {cmd::kDesktop, "Desktop"},
+                                                  {cmd::kMyDocuments, "Documents"},
+                                                  {cmd::kMyComputer, "Computer"},
+                                                  {cmd::kNetworkPlace, "Network"}};
+    for (const auto& [id, label] : places) EXPECT_EQ(wxMenuItem::GetLabelText(main.GetMenuBar()->GetLabel(id)), label);
+    EXPECT_EQ(main.GetMenuBar()->GetHelpString(cmd::kMyDocuments), "Goto Documents");
+    command(cmd::kHome);
+    EXPECT_EQ(main.SelectedFolder(), wxGetHomeDir().utf8_string());
 }
 
 TEST_F(ExplorerOpenTest, APendingOpen_StopsAfterItsAttempts_OrWhenAnotherFileOpens)
