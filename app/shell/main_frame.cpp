@@ -13,6 +13,7 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "app/ui/first_paint.h"
 #include "app/ui/message_box.h"
 #include "app/ui/window_placement.h"
 #include "app/ui/window_translation.h"
@@ -36,6 +37,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 namespace {
@@ -96,6 +98,8 @@ bool CMainFrame::LoadFrame()
     if (!Create(nullptr, wxID_ANY, kvx::AppName(), wxPoint(r.left, r.top), wxSize(r.right - r.left, r.bottom - r.top),
                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, kWindowName))
         return false;
+    // What shows of the window before its first drawing.
+    SetFirstPaintColour(*this, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     TrackWindowPlacement(this);
     placedRect_ = GetRect();
     Bind(wxEVT_SIZE, &CMainFrame::KeepPlacedSize, this);
