@@ -43,6 +43,9 @@ public:
     void RefreshMarks();
     // The columns, their widths and the sort order from the profile.
     void InitColumns();
+    // Widens the Name column over the list's width the others leave, never
+    // below its own width (the stored one, or the one the user gives it).
+    void FitNameColumn();
 
     // Shows the folder's rows; a folder that cannot be listed shows none.
     void FillFromFolder(const std::string& folder);
@@ -89,6 +92,7 @@ private:
     void StopHeaderReads();
     void AddReadRows(unsigned generation, std::vector<kvx::FileRow> rows);
     std::string SelectedName() const;
+    int NameWidth();
 
     CExplorerTree* tree_ = nullptr;
     ExplorerListHost* host_ = nullptr;
@@ -96,6 +100,9 @@ private:
     kvx::FileListModel model_;
     kvx::VideoFileKind videoKind_ = kvx::VideoFileKind::None;
     int extendedStyle_ = 0;
+    // The Name column's own width, and the width the fit last gave it.
+    int nameWidth_ = 0;
+    int fittedNameWidth_ = 0;
     bool columnsReady_ = false;
     bool quiet_ = false;
     // The reading of projector headers for the folder shown.
