@@ -9,6 +9,7 @@
 #include "browser/pane/resource_bar.h"
 #include "controls/flat_bitmap_button.h"
 #include "support/swf_fixture_builder.h"
+#include "ui_actions.h"
 
 #include <thread>
 #include <wx/app.h>
@@ -262,6 +263,36 @@ TEST_F(MainFrameTest, PaneClosedWithItsX_ComesBackFromTheViewMenu_AndTheLayoutIs
     EXPECT_TRUE(again.GetMenuBar()->IsChecked(CMainFrame::kExplorerBarMenuId));
     again.GetEventHandler()->ProcessEvent(command);
     EXPECT_FALSE(Pane(again, CMainFrame::kExplorerId).IsShown());
+}
+
+// The width the user drags a pane to comes back when the pane is hidden and
+// shown again, from the View menu or its X.
+TEST_F(MainFrameTest, APaneHiddenAndShownAgain_KeepsTheWidthTheUserGaveIt)
+{
+    CMainFrame& main = Build();
+    main.SetSize(1100, 700);
+    test::PumpEvents();
+    wxWindow* explorer = Pane(main, CMainFrame::kExplorerId).window;
+    const wxRect before = explorer->GetRect();
+    // The sash beside the pane's right border, dragged to the right.
+    const wxPoint sash(before.GetRight() + 3, before.y + before.height / 2);
+    test::DragFromTo(main, sash, sash + wxPoint(150, 0));
+    test::PumpEvents();
+    const int dragged = explorer->GetSize().x;
+    ASSERT_GT(dragged, before.width + 100);
+
+    wxCommandEvent toggle(wxEVT_MENU, CMainFrame::kExplorerBarMenuId);
+    for (int i = 0; i < 2; ++i) main.GetEventHandler()->ProcessEvent(toggle);
+    test::PumpEvents();
+    ASSERT_TRUE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    EXPECT_NEAR(explorer->GetSize().x, dragged, 2);
+
+    const wxRect close = main.Panes().PaneButtonRect(explorer, wxAUI_BUTTON_CLOSE);
+    ClickAt(main, close);
+    ASSERT_FALSE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    main.GetEventHandler()->ProcessEvent(toggle);
+    test::PumpEvents();
+    EXPECT_NEAR(explorer->GetSize().x, dragged, 2);
 }
 
 TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)
