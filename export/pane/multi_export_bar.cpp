@@ -134,6 +134,9 @@ std::unique_ptr<wxMenu> CMultiPadDlg::CreateContextMenu() const
 void CMultiPadDlg::OnContextMenu(wxContextMenuEvent&)
 {
     const std::unique_ptr<wxMenu> menu = CreateContextMenu();
+    // An entry's tooltip would show over the menu; the next move over the
+    // list brings it back.
+    list_->UnsetToolTip();
     PopupMenu(menu.get());
 }
 
