@@ -83,12 +83,12 @@ TEST_F(MainFrameTest, StatusBar_ShowsReady_AndTheOpenedMoviesVersionAndFrameRate
     const fs::path path = scratch / "seven.swf";
     test::WriteFile(path, movie.Fws());
     ASSERT_TRUE(OpenPathInExplorer(wxString::FromUTF8(path.string())));
-    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
-    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate:30 fps");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 30 fps");
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
     EXPECT_EQ(bar->GetStatusText(0), "Ready");
-    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
 
     // A file that cannot be read leaves nothing of the movie before it.
     kvx::SetMessageBoxPresenter([](wxWindow*, const wxString&, const wxString&, long) { return wxID_OK; });
