@@ -29,8 +29,7 @@ public:
     enum Code : int {
         FolderNotCreated = 3,
         MovieNotParsed = 4,
-        FlaInsteadOfFlex = 5,   // single-movie Flex export: the FLA was written instead
-        FlexDeclined = 6,       // single-movie Flex export: nothing written
+        NoFlexApplication = 6,  // single-movie Flex export of a movie that is none: told, nothing written
     };
     BatchExportError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
     Code GetCode() const { return code_; }
@@ -44,8 +43,8 @@ public:
     virtual ~BatchExportHost() = default;
     // A message with the error icon.
     virtual void ShowError(const std::u16string& text) = 0;
-    // A warning with Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::u16string& text) = 0;
+    // A message with the warning icon.
+    virtual void ShowWarning(const std::u16string& text) = 0;
     virtual void ParseProgress(int /*stage*/, int /*value*/) {}
     virtual void ExportProgress(int /*stage*/, int /*value*/) {}
 };

@@ -69,7 +69,7 @@ SingleExportPaths::SingleExportPaths(const SingleExportStart& start)
     recommendedVersion_ = recommended < 6 + kVersionCount ? recommended : 0;
     targetFileName_ = sourceFileName_;
     targetPath_ = start.historyFirst.empty() ? start.documentsFolder : start.historyFirst;
-    if (start.hasProductInfo) {
+    if (start.flexApplication) {
         targetPath_ = Trim(WithoutExtension(WithSeparator(targetPath_) + targetFileName_));
         flexAvailable_ = flexMode_ = true;
     } else {

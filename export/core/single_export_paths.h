@@ -14,7 +14,7 @@ namespace kvx {
 struct SingleExportStart {
     std::string sourcePath;      // the current movie's file
     int swfVersion = 0;          // from its header
-    bool hasProductInfo = false;  // built by Flex
+    bool flexApplication = false;  // FindFlexApplication said so
     std::string historyFirst;    // the path history's first entry, if any
     std::string documentsFolder;
     bool useSubDir = true;       // "Use SubDir For Export FLA"

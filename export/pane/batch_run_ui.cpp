@@ -28,10 +28,7 @@ constexpr unsigned kOpenFolder = 24;  // "Open the folder"
 class WxBatchExportHost : public BatchExportHost {
 public:
     void ShowError(const std::u16string& text) override { AppMessageBoxFromAnyThread(text, wxOK | wxICON_ERROR); }
-    bool AskYesNo(const std::u16string& text) override
-    {
-        return AppMessageBoxFromAnyThread(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
-    }
+    void ShowWarning(const std::u16string& text) override { AppMessageBoxFromAnyThread(text, wxOK | wxICON_WARNING); }
 };
 
 } // namespace

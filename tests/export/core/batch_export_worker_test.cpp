@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct WorkerHost : kvx::BatchExportHost {
     void ShowError(const std::u16string& text) override { errors.push_back(WideToNativeUtf8(text)); }
-    bool AskYesNo(const std::u16string&) override { return true; }
+    void ShowWarning(const std::u16string&) override {}
     std::vector<std::string> errors;
 };
 

@@ -13,7 +13,7 @@ kvx::SingleExportStart ClipStart(int swfVersion = 8, bool flex = false)
     kvx::SingleExportStart start;
     start.sourcePath = "/in/clip.swf";
     start.swfVersion = swfVersion;
-    start.hasProductInfo = flex;
+    start.flexApplication = flex;
     start.documentsFolder = "/home/u/Documents";
     return start;
 }
