@@ -319,10 +319,8 @@ bool CSinglePrjExport::ExportFla()
     if (!kvx::CheckTargetFolderWritable(folder) || !kvx::EnsureFolderExists(folder, true)) return false;
     kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
     if (const auto question = kvx::FlaReplaceQuestion(target, settings.versionIndex)) {
-        const int answer = question->path.empty()
-                               ? MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId, {})
-                               : MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId,
-                                                    {question->path});
+        const int answer =
+            MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId, {question->path});
         if (answer != wxID_YES) return false;
     }
     if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return true;
