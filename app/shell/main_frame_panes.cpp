@@ -145,8 +145,8 @@ void CMainFrame::TogglePane(int paneId)
 
 void CMainFrame::UpdatePaneCommand(wxUpdateUIEvent& event, int paneId)
 {
-    // The properties pane belongs to shape editing, which this version lacks.
-    event.Enable(paneId != kPropertiesId);
+    // The properties pane serves the shape being edited.
+    event.Enable(paneId != kPropertiesId || IsEditingShape());
     event.Check(IsPaneShown(paneId));
 }
 
