@@ -93,6 +93,8 @@ int AppMessageBox(std::u16string_view text, long style)
     // wx's own dialog rather than GTK's: it has a dialog's title buttons, and
     // a shut-down can end it (app/ui/modal_dialogs.h).
     wxGenericMessageDialog dialog(parent, WrappedMessage(ToWx(translated), parent), AppName(), style);
+    // wx would let Escape answer Yes to a question without Cancel.
+    if ((style & wxYES_NO) && !(style & wxCANCEL)) dialog.SetEscapeId(wxID_NO);
     return dialog.ShowModal();
 }
 

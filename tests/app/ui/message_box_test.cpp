@@ -108,4 +108,20 @@ TEST(MessageBoxOnScreen, LongTexts_AreWrappedToASensibleWidth)
     }
 }
 
+// Escape never says Yes: a question without Cancel takes it for No, one
+// with Cancel for Cancel.
+TEST(MessageBoxOnScreen, EscapeAnswersNoOrCancel)
+{
+    const struct {
+        long style;
+        int answer;
+    } cases[] = {{wxYES_NO | wxICON_WARNING, wxID_NO},
+                 {wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, wxID_NO},
+                 {wxYES_NO | wxCANCEL | wxICON_QUESTION, wxID_CANCEL}};
+    for (const auto& c : cases) {
+        test::WhenModalShows([](wxDialog& dialog) { test::PressEscape(dialog); });
+        EXPECT_EQ(kvx::AppMessageBox(u"Replace the existing files?", c.style), c.answer) << c.style;
+    }
+}
+
 } // namespace
