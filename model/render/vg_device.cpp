@@ -291,12 +291,17 @@ void CVGDevice::DrawText(zelText& text, const zelCxform& cxform, const zelMatrix
         MakeTextBorderShape(text, border);
         DrawShape(border, cxform, matrix);
     }
-    for (const auto& record : text.glyphRecords) {
-        if (!record->font) continue;
-        const zelShape* glyph = record->font->GetGlyphShape(record->code, false);
-        if (!glyph || glyph->records.empty()) continue;
-        const float scale = float(record->height / 1020.0);
-        const zelMatrix local(scale, scale, 0, 0, record->x, record->y);
-        DrawShape(*glyph, cxform, local.Concat(matrix), &record->color);
-    }
+    // Glyph records stand in the text's own space, which its matrix places.
+    const zelMatrix placed = text.textMatrix.Concat(matrix);
+    for (const auto& record : text.glyphRecords) DrawGlyph(*record, cxform, placed);
+}
+
+void CVGDevice::DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix)
+{
+    if (!glyph.font) return;
+    const zelShape* outline = glyph.font->GetGlyphShape(glyph.code, false);
+    if (!outline || outline->records.empty()) return;
+    const float scale = float(glyph.height / 1020.0);
+    const zelMatrix local(scale, scale, 0, 0, glyph.x, glyph.y);
+    DrawShape(*outline, cxform, local.Concat(matrix), &glyph.color);
 }
