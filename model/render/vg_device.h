@@ -58,7 +58,9 @@ public:
     // The border of a dynamic text that has one, then every glyph record
     // in its font's outline and its own colour, placed by the text's
     // matrix. The fonts' outlines are drawn as they are: the record's
-    // colour overrides their fills for this draw only.
+    // colour overrides their fills for this draw only. A dynamic text
+    // without glyph records shows its text laid out as a player does,
+    // within its box.
     void DrawText(zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawShape(const zelShape& shape, const zelCxform& cxform, const zelMatrix& matrix,
                    const zelColor* fillOverride = nullptr);
@@ -84,6 +86,7 @@ private:
     struct Placed;
     // False once the picture's budget is spent.
     bool TakeDraw();
+    void DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawPlacedRange(const Placed* first, const Placed* last, const zelMatrix& matrix, const zelCxform& cxform);
