@@ -197,6 +197,21 @@ TEST_F(PlayerTest, BackgroundAndLowQuality)
     EXPECT_EQ(colours(), (std::set<uint32_t>{0xFF1E1E1E, kRed}));
 }
 
+TEST_F(PlayerTest, TheMoviesOwnBackgroundShowsUnlessAnotherIsSet)
+{
+    test::SwfFixtureBuilder builder;
+    builder.Tag(9, {0x00, 0x99, 0x33}).ShowFrame().End();
+    ASSERT_TRUE(player.PutMovie(Write("green.swf", builder.Fws())));
+    EXPECT_EQ(player.GetBackgroundColor(), 0x009933u);
+    player.SetBackgroundColor(0xC00000);
+    EXPECT_EQ(player.GetBackgroundColor(), 0xC00000u);
+    player.UseMovieBackground();
+    EXPECT_EQ(player.RenderTo(4, 4)->At(0, 0), 0xFF009933u);
+    // Nothing loaded: white, not the last movie's.
+    player.Unload();
+    EXPECT_EQ(player.GetBackgroundColor(), 0xFFFFFFu);
+}
+
 TEST_F(PlayerTest, ABadFileKeepsThePlayingMovie)
 {
     Load(test::kit::MovingSquare());
