@@ -18,6 +18,7 @@
 #include "preview/pane/player_view.h"
 #include "support/movie_kit/kit_writer.h"
 #include "support/screen_picture.h"
+#include "ui_actions.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/write/control_tags.h"
 #include "swf/parse/swf_tag.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include <wx/app.h>
 #include <wx/uiaction.h>
@@ -145,32 +145,12 @@ protected:
                                             test::ScreenArea{area.x, area.y, area.width, area.height}));
     }
 
-    // The share of the preview's pixels on the screen that have the colour
-    // (0xRRGGBB), once GTK has painted.
+    // The share of the preview's pixels on the screen that have the colour (0xRRGGBB).
     double ShareOfPreviewIn(uint32_t rgb)
     {
-        frame->Refresh();
-        frame->Update();
-        const wxLongLong until = wxGetLocalTimeMillis() + 400;
-        while (wxGetLocalTimeMillis() < until) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        const wxRect area = frame->GetChildView()->Player()->GetScreenRect();
-        const fs::path shot = scratch / "preview.ppm";
-        const test::ScreenArea screen{area.x, area.y, area.width, area.height};
-        if (!test::SaveScreenPicture(std::getenv("DISPLAY"), shot, screen)) return -1;
-        std::ifstream in(shot, std::ios::binary);
-        std::string magic;
-        int width = 0, height = 0, depth = 0;
-        in >> magic >> width >> height >> depth;
-        in.get();
-        int matching = 0;
-        for (int i = 0; i < width * height; ++i) {
-            const int r = in.get(), g = in.get(), b = in.get();
-            matching += uint32_t(r << 16 | g << 8 | b) == rgb;
-        }
-        return width * height > 0 ? double(matching) / (width * height) : -1;
+        wxWindow& preview = *frame->GetChildView()->Player();
+        const wxSize size = preview.GetSize();
+        return size.x * size.y > 0 ? double(test::ScreenPixelsOf(preview, rgb)) / (size.x * size.y) : -1;
     }
 
     std::vector<std::u16string> PropertyRow(const std::u16string& name)
