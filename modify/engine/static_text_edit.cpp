@@ -129,6 +129,12 @@ uint8_t SignedBits(int32_t value)
     return uint8_t(UnsignedBits(uint32_t(value < 0 ? ~value : value)) + 1);
 }
 
+// Places past what a record can hold stop at its edge.
+int16_t Offset(int32_t twips)
+{
+    return int16_t(std::clamp<int32_t>(twips, INT16_MIN, INT16_MAX));
+}
+
 // The lines as text records: a record wherever the style or the pen's place
 // changes, and at the start of each line.
 DefineTextRecord WriteLines(const StaticTextLayout& layout, const std::vector<StaticTextLine>& lines)
@@ -148,8 +154,8 @@ DefineTextRecord WriteLines(const StaticTextLayout& layout, const std::vector<St
                     record.height = glyph.style.height;
                 }
                 if (!current || glyph.style.color != current->color) record.color = glyph.style.color;
-                if (lineStart) record.yOffset = int16_t(line.y);
-                if (lineStart || glyph.x != pen) record.xOffset = int16_t(glyph.x);
+                if (lineStart) record.yOffset = Offset(line.y);
+                if (lineStart || glyph.x != pen) record.xOffset = Offset(glyph.x);
                 out.records.push_back(std::move(record));
             }
             out.records.back().glyphs.push_back({glyph.index, glyph.advance});

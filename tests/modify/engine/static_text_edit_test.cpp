@@ -145,4 +145,35 @@ TEST_F(StaticTextEditTest, LinesAndCharactersRemovedOrAdded_MoveOnlyWhatFollowsT
     ExpectSameGlyphs(after.lines[0], 0, before_.lines[1], 0, 0);
 }
 
+// Every static text of the shared movies, given its own text again, comes
+// out as the same glyphs at the same places where its characters are known.
+TEST(StaticTextEdit, EveryFixtureText_GivenItsOwnText_KeepsItsGlyphs)
+{
+    size_t texts = 0;
+    for (const auto& entry : fs::directory_iterator(test::FixturesDir() / "swf")) {
+        if (entry.path().extension() != ".swf") continue;
+        const auto movie = test::OpenMovie(entry.path());
+        if (!movie->GetRoot()) continue;
+        for (const CSWFTag* record : movie->GetRoot()->Children()) {
+            if (record->tagCode != 11 && record->tagCode != 33) continue;
+            const StaticTextLayout layout = kvx::ReadStaticTextLayout(*movie, *record);
+            const kvx::StaticTextEdit edit = kvx::EditStaticText(layout, layout.Text());
+            bool known = !layout.lines.empty();
+            std::vector<kvx::GlyphEntry> glyphs, kept;
+            for (const StaticTextLine& line : layout.lines)
+                for (const auto& glyph : line.glyphs) {
+                    known = known && glyph.character && layout.fonts.contains(glyph.style.fontId);
+                    glyphs.push_back({glyph.index, glyph.advance});
+                }
+            if (!known) continue;
+            ++texts;
+            EXPECT_TRUE(edit.missing.empty()) << entry.path().filename() << " text " << record->characterId;
+            for (const kvx::TextRecord& written : edit.record.records)
+                kept.insert(kept.end(), written.glyphs.begin(), written.glyphs.end());
+            EXPECT_EQ(kept, glyphs) << entry.path().filename() << " text " << record->characterId;
+        }
+    }
+    EXPECT_GT(texts, 0u);
+}
+
 } // namespace
