@@ -1,10 +1,12 @@
 #include "explorer/pane/explorer_list.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/display_helpers.h"
 #include "app/core/lang_manager.h"
 #include "app/core/movie_file_recognition.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
+#include "controls/notice_strip.h"
 #include "explorer/core/multi_export_marks.h"
 #include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list_host.h"
@@ -24,6 +26,7 @@ constexpr unsigned kColumnTitles = 62012;   // "Name,Size,Type,Modified"
 constexpr unsigned kSaveChanges = 50006;    // "You have not saved your modifications. ..."
 constexpr unsigned kCorruptVideo = 307;     // "The video file \"%s\" is corrupted."
 constexpr unsigned kFolderNotFound = 62101; // "Can not open the folder. ..."
+constexpr unsigned kFolderUnreadable = 62198; // "Cannot read the folder \"%s\": %s."
 
 struct ColumnDefaults {
     const char* valueName;
@@ -150,7 +153,13 @@ void CExplorerList::Clear()
 {
     StopHeaderReads();
     model_.Clear();
+    SetNoticeText({});
     ShowModel({});
+}
+
+void CExplorerList::SetNoticeText(const wxString& text)
+{
+    if (notice_) notice_->SetNotice(text);
 }
 
 void CExplorerList::FillFromFolder(const std::string& folder)
@@ -159,11 +168,14 @@ void CExplorerList::FillFromFolder(const std::string& folder)
     wxBusyCursor wait;
     auto listing = kvx::ListFolderForExplorer(folder);
     if (!listing) {
-        // A folder that went away or cannot be read shows empty.
+        // An empty list alone would look like a folder without movies.
+        const std::u16string reason = GetLastErrorText();
         model_.Assign(folder, {});
+        SetNoticeText(kvx::ToWx(FormatLangString(kFolderUnreadable, {Shown(folder), reason})));
         ShowModel({});
         return;
     }
+    SetNoticeText({});
     model_.Assign(folder, std::move(listing->rows));
     ShowModel({});
     if (!listing->projectorNames.empty()) StartHeaderReads(std::move(listing->projectorNames));
