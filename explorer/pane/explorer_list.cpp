@@ -242,6 +242,25 @@ bool CExplorerList::SelectFile(const std::string& name)
     return true;
 }
 
+void CExplorerList::RefreshFileRow(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (model_.Folder().empty() || slash == std::string::npos) return;
+    const std::string name = path.substr(slash + 1);
+    if (name.empty() || kvx::JoinPath(model_.Folder(), name) != path) return;
+    const std::string selected = SelectedName();
+    std::optional<size_t> row;
+    for (size_t i = 0; i < model_.Count() && !row; ++i)
+        if (model_.Row(i).name == name) row = i;
+    const auto entry = kvx::ReadFolderEntry(model_.Folder(), name);
+    const bool shown = entry && entry->isFile && (kvx::IsSwfMovieFile(path) || kvx::IsVideoFileName(name));
+    if (!row && !shown) return;
+    // Out and in again: sorted by size or time, the row may move.
+    if (row) model_.Remove(*row);
+    if (shown) model_.Insert(kvx::MakeFileRow(*entry));
+    ShowModel(selected);
+}
+
 bool CExplorerList::IsVideoFile(const std::string& path, bool report)
 {
     if (!kvx::IsVideoFileName(path)) return false;

@@ -58,6 +58,10 @@ public:
     // The selected row, or -1.
     long GetSelectedRow() const;
     bool GetItemPath(long row, std::string& path) const;
+    // The program wrote this file (a saved movie): its row shows its new size
+    // and time, or joins the list when the shown folder holds it and it is
+    // a movie. The selection stays and nothing opens.
+    void RefreshFileRow(const std::string& path);
     // Selects the row of that name (ignoring case), else of the name without
     // its extension, which opens its file; a movie made since the folder was
     // listed joins the list first. False when there is none.
