@@ -72,7 +72,6 @@ void CNoticeStrip::SetNotice(const wxString& text)
 {
     if (text == text_ && IsShown() == !text.empty()) return;
     text_ = text;
-    wrappedWidth_ = -1;
     Show(!text_.empty());
     Rewrap();
     Refresh();
@@ -88,8 +87,8 @@ void CNoticeStrip::Rewrap()
     wxClientDC dc(this);
     dc.SetFont(GetFont());
     const int room = std::max(width - TextLeft() - FromDIP(kMargin), 1);
-    lines_ = text_.empty() ? std::vector<wxString>{}
-                           : WrapNoticeText(text_, room, [&dc](const wxString& part) { return dc.GetTextExtent(part).x; });
+    const auto measure = [&dc](const wxString& part) { return dc.GetTextExtent(part).x; };
+    lines_ = WrapNoticeText(text_, room, measure);
     const int textHeight = int(std::max<size_t>(lines_.size(), 1)) * GetCharHeight();
     const int height = std::max(textHeight, FromDIP(kIconSize)) + 2 * FromDIP(kMargin);
     // Never wider than the pane gives it: the text wraps instead.

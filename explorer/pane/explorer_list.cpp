@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr unsigned kColumnTitles = 62012;   // "Name,Size,Type,Modified"
-constexpr unsigned kSaveChanges = 50006;    // "You have not saved your modifications. ..."
-constexpr unsigned kCorruptVideo = 307;     // "The video file \"%s\" is corrupted."
-constexpr unsigned kFolderNotFound = 62101; // "Can not open the folder. ..."
+constexpr unsigned kColumnTitles = 62012;     // "Name,Size,Type,Modified"
+constexpr unsigned kSaveChanges = 50006;      // "You have not saved your modifications. ..."
+constexpr unsigned kCorruptVideo = 307;       // "The video file \"%s\" is corrupted."
+constexpr unsigned kFolderNotFound = 62101;   // "Can not open the folder. ..."
 constexpr unsigned kFolderUnreadable = 62198; // "Cannot read the folder \"%s\": %s."
 
 struct ColumnDefaults {
