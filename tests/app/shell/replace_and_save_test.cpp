@@ -13,6 +13,9 @@
 #include "browser/pane/page_edit_image.h"
 #include "browser/pane/page_edit_text.h"
 #include "browser/pane/resource_bar.h"
+#include "explorer/core/file_list_model.h"
+#include "explorer/pane/explorer_list.h"
+#include "explorer/pane/shell_bar.h"
 #include "modal_helpers.h"
 #include "model/render/character_render.h"
 #include "model/shape/shape.h"
@@ -33,8 +36,10 @@
 #include "util/utf.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -448,6 +453,45 @@ TEST_F(ReplaceAndSaveTest, SaveOverTheFile_AsksUnlessTurnedOff_FailuresLeaveItWh
     EXPECT_EQ(FileBytes(copy), FileBytes(movie));
     EXPECT_FALSE(frame->IsOpenPending());
     EXPECT_EQ(tree->GetCurrentPath(), movie);
+}
+
+TEST_F(ReplaceAndSaveTest, SavedWithCtrlS_TheExplorerListShowsTheFilesNewSizeAndTime)
+{
+    Build();
+    kvx::AppProfile().SetInt("Options\\General", "Overrite Warning", 0);
+    const fs::path copy = scratch / "dojox__hfp.swf";
+    fs::copy_file(test::FixturesDir() / "swf" / "dojox__hfp.swf", copy);
+    // A year old, so that the save's time shows.
+    fs::last_write_time(copy, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const std::string movie = OpenFile(copy.string());
+    const CExplorerList& list = *frame->GetShellBar()->GetFileList();
+    const auto row = list.Model().Find("dojox__hfp.swf");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(list.GetSelectedRow(), long(*row));
+    const wxString oldTime = list.GetItemText(long(*row), 3);
+
+    ClickAndEdit(FirstIn(TreeCategory::Image));
+    const auto png = test::ImageFixture("rgb-8.png");
+    BrowseTo(Write("new.png", std::string(png.begin(), png.end())));
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+    pane->GetTreeView()->SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+    PumpUntil([&] { return tree->pendingEdits.GetCount() == 0; });
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 0u);
+
+    struct stat written {};
+    ASSERT_EQ(stat(movie.c_str(), &written), 0);
+    const uint64_t size = uint64_t(written.st_size);
+    const int64_t time = written.st_mtime;
+    const auto saved = list.Model().Find("dojox__hfp.swf");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(list.Model().Row(*saved).size, size);
+    EXPECT_EQ(list.GetItemText(long(*saved), 1).utf8_string(), kvx::FileSizeText(size));
+    EXPECT_EQ(list.GetItemText(long(*saved), 3).utf8_string(), kvx::FileDateText(time));
+    EXPECT_NE(list.GetItemText(long(*saved), 3), oldTime);
+    EXPECT_EQ(list.GetSelectedRow(), long(*saved));
+    test::SaveScreenshot("explorer-row-after-save.png");
 }
 
 TEST_F(ReplaceAndSaveTest, StaticText_TypedOnTheTextPage_IsSavedIntoTheMovie)
