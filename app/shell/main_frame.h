@@ -198,6 +198,8 @@ private:
     // The movie every save copies from; empty (after saying why) when it
     // cannot be made.
     std::string PrepareRebuiltMovie();
+    // The explorer list's row of a file a save wrote shows its new size and time.
+    void ShowSavedFileInExplorer(const std::string& path);
 
     // The rectangle the window was placed at, until the window manager's
     // frame around it is known.

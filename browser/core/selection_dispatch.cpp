@@ -11,6 +11,7 @@
 #include "browser/core/tree_images.h"
 #include "swf/parse/projector.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_table.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 
@@ -236,6 +237,9 @@ void CResourceTree::PreviewRoot()
     if (InfoListModel* page = views_->GeneralPage()) {
         std::vector<CSWFTag*> records;
         CollectRecords(root_, records);
+        // Records that define no character (file attributes, metadata,
+        // scripts) have no id to list.
+        std::erase_if(records, [](const CSWFTag* record) { return !record || !IsDefinitionTag(record->tagCode); });
         page->ListCharacters(records);
         views_->GeneralPageChanged();
     }

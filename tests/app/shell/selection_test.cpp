@@ -231,6 +231,63 @@ TEST_F(SelectionTest, ThePreviewShowsTheMoviesOwnBackgroundUntilTheUserPicksOne)
     EXPECT_GT(ShareOfPreviewIn(0xC00000), 0.5);
 }
 
+// Sixty shapes: the last one's bytes lie well below the first screen of the
+// Hex page.
+test::ByteVector ManyShapesMovie()
+{
+    SwfFixtureBuilder movie;
+    for (uint16_t id = 1; id <= 60; ++id)
+        movie.Tag(2, Bytes().U16(id).Raw(test::RectBytes(0, 400, 0, 400)).U8(0).U8(0).U8(0).U8(0));
+    movie.ShowFrame().End();
+    return movie.Fws();
+}
+
+// A point on the tab of that page, in the sheet's client coordinates.
+wxPoint TabPoint(const wxNotebook& sheet, int page)
+{
+    const wxSize size = sheet.GetClientSize();
+    for (int y = size.y - 2; y > size.y - 60; y -= 3)
+        for (int x = 2; x < size.x; x += 3) {
+            long flags = 0;
+            if (sheet.HitTest(wxPoint(x, y), &flags) == page && (flags & wxBK_HITTEST_ONLABEL)) return {x + 3, y};
+        }
+    return wxDefaultPosition;
+}
+
+TEST_F(SelectionTest, HexTabBroughtToFrontAfterASelection_ShowsThatRecordsBytesMarked)
+{
+    const fs::path movie = scratch / "shapes.swf";
+    test::WriteFile(movie, ManyShapesMovie());
+    CMainFrame& main = Open(movie);
+    CDlgInfoSheet& sheet = *main.GetInfoSheet();
+    sheet.SetActivePage(CDlgInfoSheet::kGeneral);
+    CHexView& hex = *sheet.GetHexPage()->GetHexView();
+
+    // Selected while the General page is in front, then seen on the Hex
+    // page: the last shape below the first screen of a page that shows
+    // nothing yet, then the tenth above the lines the page shows now.
+    for (const char* name : {"shape 60", "shape 10"}) {
+        SCOPED_TRACE(name);
+        const TreeItemId shape = Find({"Shape", name});
+        ASSERT_NE(shape, kvx::kNoItem);
+        Click(shape);
+        const CSWFTag& record = *std::get<CSWFTag*>(Tree().GetItemData(shape));
+        const wxPoint tab = TabPoint(sheet, CDlgInfoSheet::kHex);
+        ASSERT_NE(tab, wxDefaultPosition);
+        test::ClickAt(sheet, tab);
+        ASSERT_EQ(sheet.GetSelection(), CDlgInfoSheet::kHex);
+        wxTheApp->Yield();
+        EXPECT_EQ(hex.GetRangeStart(), record.recordOffset);
+        EXPECT_EQ(hex.GetRangeLength(), record.recordLength);
+        const uint64_t line = record.recordOffset / 16;
+        EXPECT_LE(hex.GetVisibleRowsBegin(), line);
+        EXPECT_GT(hex.GetVisibleRowsEnd(), line);
+        Screenshot("hex-tab-after-selecting-" + std::string(name).substr(6) + ".png");
+        test::ClickAt(sheet, TabPoint(sheet, CDlgInfoSheet::kGeneral));
+        ASSERT_EQ(sheet.GetSelection(), CDlgInfoSheet::kGeneral);
+    }
+}
+
 TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
 {
     const fs::path movie = SharedMovie("zeroclipboard-2.3__ZeroClipboard.swf");

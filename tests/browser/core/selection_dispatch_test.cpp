@@ -209,6 +209,33 @@ TEST_F(DispatchTest, Projector_RootPlaysTheMovieFoundAtAnOffset)
     EXPECT_TRUE(host.fileErrors.empty());
 }
 
+TEST_F(DispatchTest, Root_ListsCharacters_NotTheRecordsWithoutAnId)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(69, Bytes().U32(0x08))                                        // FileAttributes
+        .Tag(77, Bytes().Raw(ByteVector{'<', 'x', '/', '>', 0}))            // Metadata
+        .Tag(41, ByteVector(26, 0))                                         // SerialNumber
+        .Tag(18, Bytes().U8(0x02).U8(0x22).U16(0))                          // SoundStreamHead
+        .Tag(2, SizedShapeBody(0, 400))                                     // a character, though its id is 0
+        .Tag(2, SizedShapeBody(1, 400))
+        .Tag(76, Bytes().U16(1).U16(1).Raw(ByteVector{'A', 0}))             // SymbolClass
+        .Tag(82, Bytes().U32(1).U8(0).U16(16).U16(46).Raw(ByteVector(12, 0))) // DoABC, an empty block
+        .ShowFrame()
+        .End();
+    Open("attributes.swf", movie.Fws());
+    tree.SelectItem(kNoItem);
+    tree.SelectItem(tree.GetRootItem());
+    ASSERT_EQ(views.general.Kind(), kvx::InfoListKind::Characters);
+    std::vector<std::u16string> ids;
+    for (const auto& row : views.general.Rows()) ids.push_back(row[0] + u"|" + row[1]);
+    EXPECT_EQ(ids, (std::vector<std::u16string>{u"shape 0|0", u"shape 1|1"}));
+
+    // The Misc category still lists what it holds.
+    tree.SelectItem(Category(TreeCategory::Misc));
+    EXPECT_EQ(views.general.Kind(), kvx::InfoListKind::Characters);
+    EXPECT_GE(views.general.Rows().size(), 3u);
+}
+
 TEST_F(DispatchTest, RootOfAFailedMovie_WhiteBackground)
 {
     Open("broken.swf", ByteVector{'F', 'W', 'S', 10, 1, 2});
