@@ -374,7 +374,12 @@ void CResourceTree::UpdateInfoPages(TreeItemId item, bool withPendingEdit)
         // An edited resource shows the record that replaces it.
         CMySWFParse* edited = LoadEditedPreview(item);
         CSWFTag* record = records.empty() ? nullptr : records.front();
-        page->ShowObjectProperties(edited && record ? FindCharacterOfKind(*edited, record->GetCategory()) : record);
+        if (record) {
+            const CSWFTag* replacement = edited ? FindCharacterOfKind(*edited, record->GetCategory()) : nullptr;
+            page->ShowReplacedObjectProperties(*record, replacement);
+        } else {
+            page->ShowObjectProperties(nullptr);
+        }
         views_->GeneralPageChanged();
         return;
     }

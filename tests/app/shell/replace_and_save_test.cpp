@@ -24,6 +24,9 @@
 #include "shape_editor_driver.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
+#include "browser/core/info_list.h"
+#include "support/bitmap_records.h"
+#include "support/bmp_builder.h"
 #include "support/image_files.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/codec/sound_format_chunk.h"
@@ -453,6 +456,52 @@ TEST_F(ReplaceAndSaveTest, SaveOverTheFile_AsksUnlessTurnedOff_FailuresLeaveItWh
     EXPECT_EQ(FileBytes(copy), FileBytes(movie));
     EXPECT_FALSE(frame->IsOpenPending());
     EXPECT_EQ(tree->GetCurrentPath(), movie);
+}
+
+TEST_F(ReplaceAndSaveTest, ReplacedImage_PlaysWhole_AndTheGeneralPageShowsTheOpenedRecordWithTheNewSize)
+{
+    // A grey 19 x 24 picture with the id 7, after a shape.
+    const test::ByteVector grey = test::ByteVector(19 * 24 * 4, 0x80);
+    test::SwfFixtureBuilder builder;
+    builder.Tag(2, test::Bytes().U16(1).Raw(test::RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0).U8(0))
+        .Tag(20, test::LosslessBody(7, 5, 19, 24, {}, grey))
+        .ShowFrame()
+        .End();
+    const std::string movie = (scratch / "picture.swf").string();
+    test::WriteFile(movie, builder.Fws());
+    // A blue 120 x 80 one.
+    test::BmpSpec bmp{.width = 120, .height = 80};
+    for (int i = 0; i < 120 * 80; ++i) bmp.pixels.insert(bmp.pixels.end(), {0xFF, 0x00, 0x00});
+    const std::vector<uint8_t> blue = test::BuildBmp(bmp);
+    const std::string replacement = Write("blue.bmp", std::string(blue.begin(), blue.end()));
+
+    Build();
+    OpenFile(movie);
+    const TreeItemId image = FirstIn(TreeCategory::Image);
+    const CSWFTag& opened = *std::get<CSWFTag*>(tree->GetItemData(image));
+    ClickAndEdit(image);
+    BrowseTo(replacement);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+    ASSERT_NE(tree->pendingEdits.Lookup(image), nullptr);
+
+    // Whole, though its edges may fall between pixels.
+    constexpr int kWhole = 119 * 79;
+    EXPECT_GE(test::ScreenPixelsOf(*frame->GetChildView()->Player(), 0x0000FF), kWhole);
+    test::SaveScreenshot("replaced-image-preview.png");
+    const auto row = [&](const std::u16string& name) {
+        for (const auto& r : frame->GetInfoSheet()->GetGeneralPage()->Model().Rows())
+            if (r.size() > 1 && r[0] == name) return r[1];
+        return std::u16string(u"(none)");
+    };
+    EXPECT_EQ(row(u"Tag ID"), u"7");
+    EXPECT_EQ(row(u"Offset"), Utf8ToWideString(kvx::FormatSizeText(opened.recordOffset)));
+    EXPECT_EQ(row(u"Bounds"), u"(0, 0)[120 x 80]");
+
+    // Selected again, the item shows the same.
+    ClickItem(tree->GetCategoryItem(TreeCategory::Image));
+    ClickItem(image);
+    EXPECT_GE(test::ScreenPixelsOf(*frame->GetChildView()->Player(), 0x0000FF), kWhole);
+    EXPECT_EQ(row(u"Tag ID"), u"7");
 }
 
 TEST_F(ReplaceAndSaveTest, SavedWithCtrlS_TheExplorerListShowsTheFilesNewSizeAndTime)

@@ -16,9 +16,11 @@
 #include "model/render/bitmap_32.h"
 #include "preview/core/movie_player.h"
 #include "preview/pane/player_view.h"
+#include "support/movie_kit/kit_writer.h"
 #include "support/screen_picture.h"
-#include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
+#include "support/swf_fixture_builder.h"
+#include "swf/write/control_tags.h"
 #include "swf/parse/swf_tag.h"
 #include "app/ui/wx_text.h"
 #include "util/utf.h"
@@ -48,6 +50,15 @@ test::ByteVector ScriptShapeImageMovie()
         .ShowFrame()
         .End();
     return movie.Fws();
+}
+
+// A white 100 x 50 pixel rectangle on a green stage.
+test::ByteVector GreenStageMovie()
+{
+    FMovieWriter writer;
+    writer.AddTag(std::make_unique<FCTSetBackgroundColor>(FColor(0x00, 0x99, 0x33)));
+    const uint16_t rectangle = test::kit::AddRectangle(writer, 2000, 1000, FColor(0xFF, 0xFF, 0xFF));
+    return test::kit::PlacedOnce(writer, rectangle, 1000, 1000);
 }
 
 // One of the shared real movies; empty when they are not there.
@@ -134,6 +145,14 @@ protected:
                                             test::ScreenArea{area.x, area.y, area.width, area.height}));
     }
 
+    // The share of the preview's pixels on the screen that have the colour (0xRRGGBB).
+    double ShareOfPreviewIn(uint32_t rgb)
+    {
+        wxWindow& preview = *frame->GetChildView()->Player();
+        const wxSize size = preview.GetSize();
+        return size.x * size.y > 0 ? double(test::ScreenPixelsOf(preview, rgb)) / (size.x * size.y) : -1;
+    }
+
     std::vector<std::u16string> PropertyRow(const std::u16string& name)
     {
         for (const auto& row : frame->GetInfoSheet()->GetGeneralPage()->Model().Rows())
@@ -182,6 +201,34 @@ TEST_F(SelectionTest, ClickingScriptsShapesAndImagesShowsSourcePropertiesAndByte
     EXPECT_EQ(hex.GetRangeStart(), std::get<CSWFTag*>(Tree().GetItemData(image))->recordOffset);
     EXPECT_EQ(main.GetChildView()->Player()->MoviePath().empty(), false);
     Screenshot("selection-image.png");
+}
+
+TEST_F(SelectionTest, ThePreviewShowsTheMoviesOwnBackgroundUntilTheUserPicksOne)
+{
+    struct PlayerSectionGone {
+        PlayerSectionGone() { kvx::AppProfile().DeleteSection("Player"); }
+        ~PlayerSectionGone() { kvx::AppProfile().DeleteSection("Player"); }
+    } noPickedColour;
+    const fs::path movie = scratch / "green.swf";
+    test::WriteFile(movie, GreenStageMovie());
+    CMainFrame& main = Open(movie);
+    constexpr uint32_t kGreen = 0x009933;
+    // The rectangle alone, from a movie whose stage is green.
+    Click(Find({"Shape", "shape 1"}));
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), kGreen);
+    EXPECT_GT(ShareOfPreviewIn(kGreen), 0.5);
+    EXPECT_GT(ShareOfPreviewIn(0xFFFFFF), 0.01);
+    Screenshot("preview-background-shape.png");
+    Click(Tree().GetRootItem());
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), kGreen);
+    EXPECT_GT(ShareOfPreviewIn(kGreen), 0.5);
+    Screenshot("preview-background-movie.png");
+
+    // A colour picked on the player bar (kept with red in the low byte) wins.
+    kvx::AppProfile().SetInt("Player", "PlayerBkColor", 0x0000C0);
+    Click(Find({"Shape", "shape 1"}));
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), 0xC00000u);
+    EXPECT_GT(ShareOfPreviewIn(0xC00000), 0.5);
 }
 
 // Sixty shapes: the last one's bytes lie well below the first screen of the
@@ -265,15 +312,20 @@ TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
 // The player paints something besides its background at the movie's first
 // frame. A playing movie may be on any frame by the time the test looks (a
 // loaded machine takes longer), and a movie's later frames may be empty: the
-// last two of the blocked-flash movie are.
+// last two of the blocked-flash movie are. The picture is taken on a
+// background of the test's own: the movie's black shapes lie on its black
+// stage.
 bool PlayerShowsAPicture(CMainFrame& main)
 {
     kvx::MoviePlayer& player = main.GetChildView()->Player()->Control();
     player.GotoFrame(0);
+    constexpr uint32_t kProbeBackground = 0x123456;
+    player.SetBackgroundColor(kProbeBackground);
     const std::unique_ptr<Bitmap32> picture = player.RenderTo(320, 240);
+    player.UseMovieBackground();
     if (!picture) return false;
-    const uint32_t background = 0xFF000000 | player.GetBackgroundColor();
-    return std::any_of(picture->pixels.begin(), picture->pixels.end(), [&](uint32_t p) { return p != background; });
+    return std::any_of(picture->pixels.begin(), picture->pixels.end(),
+                       [&](uint32_t p) { return p != (0xFF000000 | kProbeBackground); });
 }
 
 TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
