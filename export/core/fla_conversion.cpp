@@ -36,6 +36,13 @@ std::string FolderOf(std::string_view path)
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
+// A bare file name lies in the working folder; the document goes beside it.
+std::string FolderBeside(std::string_view path)
+{
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? "./" : folder;
+}
+
 } // namespace
 
 std::string DefaultFlaPath(std::string_view swfPath)
@@ -43,7 +50,7 @@ std::string DefaultFlaPath(std::string_view swfPath)
     std::string name = FileNameOf(swfPath);
     // Only the file name's own extension goes; a name that is all extension keeps it.
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return FolderOf(swfPath) + "~" + name + ".fla";
+    return FolderBeside(swfPath) + "~" + name + ".fla";
 }
 
 bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaExportSettings& settings,

@@ -13,7 +13,8 @@ namespace kvx {
 struct FlaExportSettings;
 
 // The folder of the movie, "~" and its file name with the extension
-// replaced by ".fla": "m/intro.swf" gives "m/~intro.fla".
+// replaced by ".fla": "m/intro.swf" gives "m/~intro.fla", "intro.swf"
+// gives "./~intro.fla".
 std::string DefaultFlaPath(std::string_view swfPath);
 
 struct FlaConversionSink {

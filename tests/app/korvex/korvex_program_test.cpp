@@ -333,17 +333,23 @@ TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)
     EXPECT_TRUE(std::filesystem::is_empty(session.RuntimeFolder() / "korvex"));
 }
 
+// A bare file name (the README's example) is taken from the working folder,
+// and the document goes beside the movie there.
 TEST(KorvexProgram, FlaSwitch_ConvertsWithoutAWindowOrADisplay)
 {
     test::ScratchDir scratch;
     const std::string movie = (scratch / "movie.swf").string();
     std::filesystem::copy_file(test::CorpusMovies().at(0), movie);
     for (const char* flag : {"-fla", "/fla"}) {
-        std::filesystem::remove(scratch / "~movie.fla");
-        test::ChildProcess korvex(KORVEX_PROGRAM, {flag, movie}, {{"DISPLAY", ""}}, scratch / "out");
-        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(120)), 0) << flag << test::ReadText(scratch / "out");
-        const std::string document = test::ReadText(scratch / "~movie.fla");
-        EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << flag;
+        for (const std::string& named : {movie, std::string("movie.swf")}) {
+            std::filesystem::remove(scratch / "~movie.fla");
+            test::ChildProcess korvex(KORVEX_PROGRAM, {flag, named}, {{"DISPLAY", ""}}, scratch / "out",
+                                      scratch.path());
+            const std::string run = std::string(flag) + " " + named;
+            EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(120)), 0) << run << test::ReadText(scratch / "out");
+            const std::string document = test::ReadText(scratch / "~movie.fla");
+            EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << run;
+        }
     }
 }
 

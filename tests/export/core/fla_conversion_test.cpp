@@ -16,7 +16,7 @@ TEST(DefaultFlaPath, PutsATildeBeforeTheNameAndEndsInFla)
         {"m/intro.swf", "m/~intro.fla"},
         {"m/a.b.swf", "m/~a.b.fla"},
         {"/movies/intro.swf", "/movies/~intro.fla"},
-        {"intro.swf", "~intro.fla"},  // no folder: beside it, not in "/"
+        {"intro.swf", "./~intro.fla"},  // no folder: beside it in the working folder, not in "/"
         {"m/clip", "m/~clip.fla"},
         {"m.d/clip", "m.d/~clip.fla"},
     };
