@@ -36,6 +36,14 @@ void NameMovie(CMySWFParse& movie, const std::string& path)
     movie.SetSourceFileName(FileNamePart(path));
 }
 
+// A movie cut short opens with what there is, and the user is told.
+void TellCutShort(const CMySWFParse& movie, ResourceTreeHost& host)
+{
+    const std::string& cutShort = movie.GetCutShortWarning();
+    host.ShowMovieWarning(cutShort.empty() ? std::u16string()
+                                           : NativeUtf8ToWide(movie.GetSourceFileName() + ": " + cutShort));
+}
+
 } // namespace
 
 std::string FileNamePart(std::string_view path)
@@ -105,6 +113,7 @@ bool CResourceTree::OpenHeaderOnly(const std::string& path)
     NameMovie(*movie, path);
     if (movie->ParseFile(path, true)) {
         headerRead_ = true;
+        TellCutShort(*movie, host_);
         return true;
     }
     host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
@@ -133,6 +142,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     host_.SetProgressText(host_.LoadString(kLoading));
     FillCategories(*movie);
     host_.ReportParseProgress(2, 0);
+    TellCutShort(*movie, host_);
     if (root_ != kNoItem && GetCheckState(root_) == kChecked) SetCheckState(root_, kChecked);
     const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
     if (sprites != kNoItem && !GetComponentLookup().HasEntries())
@@ -163,6 +173,7 @@ void CResourceTree::ResetTree()
     parsed_ = headerRead_ = video_ = false;
     scriptShown_ = false;
     DeleteSwfParser();
+    host_.ShowMovieWarning({});
     SEARCH::CloseAsDumpBuffers();
     if (views_) views_->ClearPages();
 }

@@ -81,6 +81,7 @@ bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaEx
         tell(FormatLangString(kConversionCorruptMovie, {FileNameOf(swfPath)}));
         return false;
     }
+    if (!movie.GetCutShortWarning().empty() && sink.warning) sink.warning(movie.GetCutShortWarning());
 
     ExportContext context;
     FillContextDefaults(context);

@@ -20,6 +20,9 @@ std::string DefaultFlaPath(std::string_view swfPath);
 struct FlaConversionSink {
     // One message for the user (already formatted and translated).
     std::function<void(const std::u16string& text)> message;
+    // What is wrong with a movie that converts all the same: "the movie is
+    // cut short: N of M bytes".
+    std::function<void(const std::string& text)> warning;
     // (stage, value) of the parse and of the export; see ExportContext::progress.
     std::function<void(int stage, int value)> parseProgress;
     std::function<void(int stage, int value)> exportProgress;

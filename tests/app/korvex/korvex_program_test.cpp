@@ -353,6 +353,25 @@ TEST(KorvexProgram, FlaSwitch_ConvertsWithoutAWindowOrADisplay)
     }
 }
 
+// A file cut off converts what there is: a warning line, exit status 0.
+TEST(KorvexProgram, FlaSwitchOnAMovieCutShort_WarnsAndConverts)
+{
+    test::ScratchDir scratch;
+    test::SwfFixtureBuilder movie;
+    movie.Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector whole = movie.Fws();
+    const std::string cut = (scratch / "cut.swf").string();
+    test::WriteFile(cut, test::ByteVector(whole.begin(), whole.end() - 100));
+    test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", cut}, {{"DISPLAY", ""}}, scratch / "out");
+    EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 0) << test::ReadText(scratch / "out");
+    const std::string output = test::ReadText(scratch / "out");
+    EXPECT_TRUE(output.starts_with("korvex: " + cut + ": warning: the movie is cut short: " +
+                                   std::to_string(whole.size() - 100) + " of " + std::to_string(whole.size()) +
+                                   " bytes\n"))
+        << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch / "~cut.fla"));
+}
+
 TEST(KorvexProgram, FlaSwitchWithOtherArguments_IsNoConversion)
 {
     test::ScratchDir scratch;

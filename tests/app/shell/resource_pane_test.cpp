@@ -7,6 +7,7 @@
 #include "controls/history_combo_box.h"
 #include "export/pane/single_resource_export.h"
 #include "modal_helpers.h"
+#include "ui_actions.h"
 #include "support/swf_fixture_builder.h"
 
 #include <wx/app.h>
@@ -110,6 +111,33 @@ TEST_F(ResourcePaneTest, CorruptMovie_ShowsOneErrorBox_LeavesRootAndCategories_E
     // Still alive: the next movie opens.
     OpenPathInExplorer(wxString::FromUTF8(IntroPath().string()));
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
+}
+
+// A file cut off opens with what there is; the status bar says so until
+// the next movie.
+TEST_F(ResourcePaneTest, CutShortMovie_Opens_AndTheStatusBarSaysSo)
+{
+    CMainFrame& main = Build();
+    test::SwfFixtureBuilder movie;
+    movie.Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector whole = movie.Fws();
+    const fs::path cut = scratch / "cut.swf";
+    test::WriteFile(cut, test::ByteVector(whole.begin(), whole.end() - 100));
+    messages.clear();
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(cut.string())));
+    const wxString warning = wxString::Format("cut.swf: the movie is cut short: %zu of %zu bytes", whole.size() - 100,
+                                              whole.size());
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), warning);
+    // Browsed without parsing: expanding the root parses it, and it still says so.
+    CResourceTreeView& view = *main.GetResourcePane()->GetTreeView();
+    view.Expand(view.ViewItem(main.GetResourcePane()->GetResourceTree()->GetRootItem()));
+    EXPECT_EQ(main.GetResourcePane()->GetResourceTree()->GetState(), kvx::CResourceTree::State::Parsed);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), warning);
+    EXPECT_TRUE(messages.empty());
+    test::SaveScreenshot("movie-cut-short.png");
+
+    OpenPathInExplorer(wxString::FromUTF8(IntroPath().string()));
     EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
 }
 

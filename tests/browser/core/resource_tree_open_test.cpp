@@ -203,6 +203,43 @@ TEST_F(TreeTest, CompressedMovieCutInItsBody_OpensWithWhatWasInflated)
     EXPECT_NE(tree.GetCategoryItem(TreeCategory::Sprite), kNoItem);
 }
 
+// A file cut off opens with what there is, lazily or not, and says so.
+TEST_F(TreeTest, MovieCutShort_OpensWithWhatThereIs_AndSaysSo)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(39, test::SpriteBody(5, 1, {})).Tag(2, Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector fws = movie.Fws();
+    const test::ByteVector cws = movie.Cws();
+    const std::string cutShort = "cut.swf: the movie is cut short: ";
+    const std::string of = " of " + std::to_string(movie.MovieSize()) + " bytes";
+    for (const bool compressed : {false, true}) {
+        const test::ByteVector& whole = compressed ? cws : fws;
+        const std::string path =
+            test::WriteMovie(scratch, "cut.swf", test::ByteVector(whole.begin(), whole.end() - 8));
+        for (const bool lazy : {true, false}) {
+            SCOPED_TRACE(std::string(compressed ? "CWS" : "FWS") + (lazy ? " lazy" : " full"));
+            test::RecordingHost host;
+            CResourceTree tree(host);
+            ASSERT_TRUE(tree.OpenFile(path, lazy));
+            EXPECT_TRUE(host.errors.empty());
+            ASSERT_FALSE(host.movieWarnings.empty());
+            const std::string warning = host.movieWarnings.back();
+            EXPECT_TRUE(warning.starts_with(cutShort) && warning.ends_with(of)) << warning;
+            if (!compressed) {
+                EXPECT_EQ(warning, cutShort + std::to_string(fws.size() - 8) + of);
+            }
+            if (lazy) {
+                ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
+            }
+            EXPECT_NE(tree.GetChildren(tree.GetCategoryItem(TreeCategory::Sprite)).size(), 0u) << "what was read is shown";
+        }
+    }
+    // The next movie, whole, takes the warning away.
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "cut.swf", test::ByteVector(fws.begin(), fws.end() - 8)), true));
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "whole.swf", cws), true));
+    EXPECT_EQ(host.movieWarnings.back(), "");
+}
+
 TEST_F(TreeTest, MissingFile_ReportsTheOpenError_AndLeavesTheTreeEmpty)
 {
     const std::string path = (scratch / "gone.swf").string();

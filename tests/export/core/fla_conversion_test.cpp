@@ -26,6 +26,7 @@ TEST(DefaultFlaPath, PutsATildeBeforeTheNameAndEndsInFla)
 struct ConversionRun {
     bool converted = false;
     std::vector<std::string> messages;
+    std::vector<std::string> warnings;
 };
 
 ConversionRun Convert(const fs::path& movie, const std::string& target = {})
@@ -33,6 +34,7 @@ ConversionRun Convert(const fs::path& movie, const std::string& target = {})
     ConversionRun run;
     kvx::FlaConversionSink sink;
     sink.message = [&](const std::u16string& text) { run.messages.push_back(WideToNativeUtf8(text)); };
+    sink.warning = [&](const std::string& text) { run.warnings.push_back(text); };
     kvx::FlaExportSettings settings;
     settings.exportedAction = 2;
     const std::atomic<bool> cancel{false};
@@ -50,6 +52,22 @@ TEST(ConvertSwfToFla, WritesACompoundFileBesideTheMovie)
     const std::string document = test::ReadText(dir / "~min.fla");
     ASSERT_GE(document.size(), 8u);
     EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+}
+
+// A file cut off converts what there is, with a warning that is no failure.
+TEST(ConvertSwfToFla, MovieCutShort_IsConverted_WithAWarning)
+{
+    test::ScratchDir dir;
+    test::SwfFixtureBuilder movie;
+    movie.Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector whole = movie.Fws();
+    test::WriteFile(dir / "cut.swf", test::ByteVector(whole.begin(), whole.end() - 100));
+    const ConversionRun run = Convert(dir / "cut.swf");
+    EXPECT_TRUE(run.converted);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(run.warnings, std::vector<std::string>{"the movie is cut short: " + std::to_string(whole.size() - 100) +
+                                                     " of " + std::to_string(whole.size()) + " bytes"});
+    EXPECT_TRUE(fs::is_regular_file(dir / "~cut.fla"));
 }
 
 TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
