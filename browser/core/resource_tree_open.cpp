@@ -7,6 +7,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
+#include "browser/core/unreadable_movie.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
@@ -19,15 +20,7 @@ namespace kvx {
 
 namespace {
 
-constexpr unsigned kCorruptMovie = 62110;  // "The swf file "%s" is corrupted."
-constexpr unsigned kLzmaMovie = 62190;     // "The swf file "%s" is compressed with LZMA, ..."
-constexpr unsigned kLoading = 62146;       // "Loading:"
-
-// What the user is told when the movie cannot be read.
-unsigned LoadFailureMessage(const CMySWFParse& movie)
-{
-    return movie.GetLoadFailure() == LoadFailure::LzmaCompressed ? kLzmaMovie : kCorruptMovie;
-}
+constexpr unsigned kLoading = 62146;  // "Loading:"
 
 // The movie's path and the name its messages show.
 void NameMovie(CMySWFParse& movie, const std::string& path)
@@ -116,7 +109,7 @@ bool CResourceTree::OpenHeaderOnly(const std::string& path)
         TellCutShort(*movie, host_);
         return true;
     }
-    host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
+    host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
     return false;
 }
 
@@ -132,7 +125,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     movie->SetProgressCallback(nullptr);
     if (!parsed) {
         host_.ReportParseProgress(2, 0);
-        if (!quiet_) host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
+        if (!quiet_) host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
         host_.SetBusy(false);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/movie_file_recognition.h"
 #include "app/core/paths.h"
+#include "browser/core/unreadable_movie.h"
 #include "export/core/export_fla.h"
 #include "export/core/export_context_defaults.h"
 #include "exportkit/export_context.h"
@@ -21,7 +22,6 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kNotAMovie = 62111;     // "\"%s\" is not a valid SWF file."
-constexpr unsigned kConversionCorruptMovie = 62110;  // "The swf file \"%s\" is corrupted."
 constexpr unsigned kExported = 148;        // "'%s' has been exported successfully."
 
 std::string FileNameOf(std::string_view path)
@@ -78,7 +78,7 @@ bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaEx
     const bool parsed = movie.ParseFile(swfPath, false);
     if (cancel.load()) return false;
     if (!parsed) {
-        tell(FormatLangString(kConversionCorruptMovie, {FileNameOf(swfPath)}));
+        tell(FormatLangString(UnreadableMovieMessage(movie), {FileNameOf(swfPath)}));
         return false;
     }
     if (!movie.GetCutShortWarning().empty() && sink.warning) sink.warning(movie.GetCutShortWarning());

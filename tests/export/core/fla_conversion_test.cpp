@@ -78,6 +78,7 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
     test::WriteFile(dir / "corrupt.swf", notZlib);
     test::WriteFile(dir / "~corrupt.fla", {'O', 'L', 'D'});
     test::WriteFile(dir / "fine.swf", test::SwfFixtureBuilder().ShowFrame().End().Fws());
+    test::WriteFile(dir / "camera.swf", {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
     struct Case {
         fs::path movie;
         std::string target;
@@ -86,6 +87,8 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
     const Case cases[] = {
         {dir / "notes.txt", "", "\"" + (dir / "notes.txt").string() + "\" is not a valid SWF file."},
         {dir / "corrupt.swf", "", "The swf file \"corrupt.swf\" is corrupted."},
+        // The reason an open gives.
+        {dir / "camera.swf", "", "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read."},
         {dir / "fine.swf", "/proc/no-such-folder/~fine.fla", "/proc/no-such-folder/~fine.fla: "},
     };
     for (const Case& c : cases) {
@@ -97,7 +100,7 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
     EXPECT_EQ(test::ReadText(dir / "~corrupt.fla"), "OLD");
     EXPECT_FALSE(fs::exists(dir / "~notes.fla"));
     const std::vector<fs::path> left(fs::directory_iterator(dir.path()), {});
-    EXPECT_EQ(left.size(), 4u) << "nothing written beside the movies";
+    EXPECT_EQ(left.size(), 5u) << "nothing written beside the movies";
 }
 
 } // namespace
