@@ -29,7 +29,6 @@ uint32_t PlayerBarBackground()
 
 void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(PlayerBarBackground()); }
 
-void CMainFrameSelectionViews::SetPlayerBackground(uint32_t rgb) { preview_.Player()->SetBackgroundRgb(rgb); }
 
 void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
 {

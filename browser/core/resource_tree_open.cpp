@@ -70,28 +70,34 @@ CResourceTree::State CResourceTree::GetState() const
 {
     if (root_ == kNoItem) return State::Empty;
     if (video_) return State::Video;
-    if (parsed_) return State::Parsed;
-    return headerRead_ ? State::HeaderRead : State::Failed;
+    return parsed_ ? State::Parsed : State::HeaderRead;
 }
 
 bool CResourceTree::OpenFile(const std::string& path, bool lazy)
 {
+    // A file that cannot be read leaves the movie shown before it as it was,
+    // and is not opened again at the next start.
+    std::unique_ptr<CMySWFParse> header = ReadHeader(path);
+    if (!header) {
+        host_.ForgetLastLoadFile(path);
+        return false;
+    }
     ResetTree();
     currentPath_ = path;
-    bool ok = CanOpenFile(path, host_);
     SetCheckMode(true);
-    if (ok) {
-        GetComponentLookup().ClearFound();
-        if (lazy) {
-            ok = OpenHeaderOnly(path);
-            CreateCategoryItems();
-        } else {
-            CreateCategoryItems();
-            ok = LoadMovie(path);
-            if (ok) Expand(root_);
-        }
+    GetComponentLookup().ClearFound();
+    headerRead_ = true;
+    bool ok = true;
+    if (lazy) {
+        TellCutShort(*header, host_);
+        SetSwfParser(std::move(header));
+        CreateCategoryItems();
+    } else {
+        header.reset();
+        CreateCategoryItems();
+        ok = LoadMovie(path);
+        if (ok) Expand(root_);
     }
-    // A file that fails is not opened again at the next start.
     if (ok) host_.SetLastLoadFile(path);
     else host_.ForgetLastLoadFile(path);
     if (selectRootAfterOpen_ && root_ != kNoItem) SelectItem(root_);
@@ -100,17 +106,14 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
     return ok;
 }
 
-bool CResourceTree::OpenHeaderOnly(const std::string& path)
+std::unique_ptr<CMySWFParse> CResourceTree::ReadHeader(const std::string& path)
 {
-    CMySWFParse* movie = ReplaceSwfParser();
+    if (!CanOpenFile(path, host_)) return nullptr;
+    auto movie = std::make_unique<CMySWFParse>();
     NameMovie(*movie, path);
-    if (movie->ParseFile(path, true)) {
-        headerRead_ = true;
-        TellCutShort(*movie, host_);
-        return true;
-    }
+    if (movie->ParseFile(path, true)) return movie;
     host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
-    return false;
+    return nullptr;
 }
 
 bool CResourceTree::LoadMovie(const std::string& path)
@@ -126,6 +129,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     if (!parsed) {
         host_.ReportParseProgress(2, 0);
         if (!quiet_) host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
+        CloseFailedMovie(path);
         host_.SetBusy(false);
         return false;
     }
@@ -143,6 +147,16 @@ bool CResourceTree::LoadMovie(const std::string& path)
     if (views_) views_->MovieParsed();
     host_.SetBusy(false);
     return true;
+}
+
+void CResourceTree::CloseFailedMovie(const std::string& path)
+{
+    host_.ForgetLastLoadFile(path);
+    ResetTree();  // `path` may be the current path it clears
+    host_.ShowSwfProperties(nullptr);
+    if (!views_) return;
+    views_->SetCaption({});
+    views_->ResetPlayer();
 }
 
 void CResourceTree::CreateCategoryItems()
@@ -199,7 +213,9 @@ void CResourceTree::OnFileNameChanged(const std::string& newPath)
 bool CResourceTree::OnItemExpanding(TreeItemId item, bool expand)
 {
     if (item != root_ || !expand || parsed_) return true;
-    return CanOpenFile(currentPath_, host_) && LoadMovie(currentPath_);
+    if (CanOpenFile(currentPath_, host_)) return LoadMovie(currentPath_);
+    CloseFailedMovie(currentPath_);
+    return false;
 }
 
 void CResourceTree::OnItemExpanded(TreeItemId item, bool expanded)
