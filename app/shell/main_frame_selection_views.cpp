@@ -29,7 +29,6 @@ uint32_t PlayerBarBackground()
 
 void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(PlayerBarBackground()); }
 
-
 void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
 {
     preview_.Player()->ShowMovie(wxString::FromUTF8(path), frame);
