@@ -144,7 +144,8 @@ TEST_F(TreeTest, BadMovies_ShowOneMessageWithTheFileName_AndLeaveTheTreeAsItWas)
         {"cws-cut-in-header.swf", test::ByteVector(cws.begin(), cws.begin() + 6), 62110},
         {"empty.swf", {}, 62110},
         // "ZWS", version 13, 40 bytes, then the LZMA fields.
-        {"camera.swf", test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0}, 62190},
+        {"camera.swf", test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0},
+         62190},
     };
     for (const Case& c : cases) {
         const std::string path = test::WriteMovie(scratch, c.name, c.bytes);
@@ -251,11 +252,13 @@ TEST_F(TreeTest, MovieCutShort_OpensWithWhatThereIs_AndSaysSo)
             if (lazy) {
                 ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
             }
-            EXPECT_NE(tree.GetChildren(tree.GetCategoryItem(TreeCategory::Sprite)).size(), 0u) << "what was read is shown";
+            EXPECT_NE(tree.GetChildren(tree.GetCategoryItem(TreeCategory::Sprite)).size(), 0u)
+                << "what was read is shown";
         }
     }
     // The next movie, whole, takes the warning away.
-    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "cut.swf", test::ByteVector(fws.begin(), fws.end() - 8)), true));
+    const test::ByteVector cut(fws.begin(), fws.end() - 8);
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "cut.swf", cut), true));
     ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "whole.swf", cws), true));
     EXPECT_EQ(host.movieWarnings.back(), "");
 }

@@ -48,7 +48,9 @@ struct WorkerBench {
             const test::ByteVector whole = WholeMovie();
             switch (letters[i]) {
             case 'x': test::WriteFile(path, {'C', 'W', 'S', 10, 9, 0, 0, 0, 1, 2}); break;
-            case 'z': test::WriteFile(path, {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0}); break;
+            case 'z':
+                test::WriteFile(path, {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
+                break;
             case 'c': test::WriteFile(path, test::ByteVector(whole.begin(), whole.end() - 50)); break;
             default: test::WriteFile(path, test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws());
             }
@@ -110,7 +112,8 @@ TEST(BatchExportWorker, UnreadableAndCutShortMovies_AreToldInTheSummary)
               "2 of the 4 files have been exported successfully.\n"
               "The swf file \"z1.swf\" is compressed with LZMA, which this version of Korvex does not read.\n"
               "The swf file \"x2.swf\" is corrupted.\n"
-              "c3.swf: the movie is cut short: " + std::to_string(size - 50) + " of " + std::to_string(size) + " bytes");
+              "c3.swf: the movie is cut short: " + std::to_string(size - 50) + " of " + std::to_string(size) +
+                  " bytes");
 }
 
 TEST(BatchExportWorker, CancelStopsAtTheNextFile_AndOverwriteCancelPassesOverTheRest)

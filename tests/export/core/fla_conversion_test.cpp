@@ -88,7 +88,8 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
         {dir / "notes.txt", "", "\"" + (dir / "notes.txt").string() + "\" is not a valid SWF file."},
         {dir / "corrupt.swf", "", "The swf file \"corrupt.swf\" is corrupted."},
         // The reason an open gives.
-        {dir / "camera.swf", "", "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read."},
+        {dir / "camera.swf", "",
+         "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read."},
         {dir / "fine.swf", "/proc/no-such-folder/~fine.fla", "/proc/no-such-folder/~fine.fla: "},
     };
     for (const Case& c : cases) {
