@@ -34,8 +34,6 @@ std::optional<uint32_t> PlayerBarBackground()
 
 void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(PlayerBarBackground()); }
 
-void CMainFrameSelectionViews::SetPlayerBackground(uint32_t rgb) { preview_.Player()->SetBackgroundRgb(rgb); }
-
 void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
 {
     preview_.Player()->ShowMovie(wxString::FromUTF8(path), frame);

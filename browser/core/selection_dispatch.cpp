@@ -26,7 +26,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr unsigned kSelectionLoading = 62146;  // "Loading:"
 // A script text larger than this is not ours: the dump files are.
 constexpr uint64_t kMaxScriptText = uint64_t(1) << 30;
@@ -221,7 +220,6 @@ void CResourceTree::Dispatch(TreeItemId item)
 void CResourceTree::PreviewRoot()
 {
     views_->ShowPlayer();
-    if (!parsed_ && !headerRead_) views_->SetPlayerBackground(kWhite);
     CMySWFParse& movie = *GetSwfParser();
     if (pendingEdits.HasPendingReplacements(*this)) {
         // Each preview of the root shows every pending edit in a new movie.

@@ -208,6 +208,19 @@ void CExplorerList::SelectRowQuietly(long row)
     quiet_ = false;
 }
 
+void CExplorerList::SelectOpenFileQuietly()
+{
+    const std::string current = host_ ? host_->CurrentFile() : std::string();
+    const long row = GetSelectedRow();
+    if (row >= 0) {
+        quiet_ = true;
+        SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        quiet_ = false;
+    }
+    for (size_t i = 0; i < model_.Count(); ++i)
+        if (model_.RowPath(i) == current) SelectRowQuietly(long(i));
+}
+
 void CExplorerList::ClickColumn(int column)
 {
     if (column < 0 || column >= kvx::kFileListColumnCount) return;
@@ -298,19 +311,7 @@ void CExplorerList::OpenSelectedPath(const std::string& path)
         switch (MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kSaveChanges, {})) {
         case wxID_YES: host_->SaveModifications(); break;
         case wxID_NO: host_->DiscardModifications(); break;
-        default: {
-            // The list goes on showing the movie that stays open.
-            const std::string current = host_->CurrentFile();
-            const long row = GetSelectedRow();
-            if (row >= 0) {
-                quiet_ = true;
-                SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-                quiet_ = false;
-            }
-            for (size_t i = 0; i < model_.Count(); ++i)
-                if (model_.RowPath(i) == current) SelectRowQuietly(long(i));
-            return;
-        }
+        default: SelectOpenFileQuietly(); return;
         }
     }
     // A file deleted since the listing ends the handler silently.
@@ -318,7 +319,7 @@ void CExplorerList::OpenSelectedPath(const std::string& path)
     videoKind_ = kvx::VideoFileKind::None;
     if (kvx::IsSwfMovieFile(path)) {
         host_->CloseVideo();
-        if (!host_->IsFileLoaded(path)) host_->OpenMovie(path);
+        if (!host_->IsFileLoaded(path) && !host_->OpenMovie(path)) SelectOpenFileQuietly();
     } else if (path == host_->CurrentFile()) {
         videoKind_ = kvx::VideoFileKind::Flv;
     } else if (IsVideoFile(path, true)) {

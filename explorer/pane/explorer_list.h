@@ -94,6 +94,9 @@ private:
     void ShowModel(const std::string& selectedName);
     // Selects a row without opening its file.
     void SelectRowQuietly(long row);
+    // The list goes on showing the movie that stays open: its row when it
+    // is in this folder, else none.
+    void SelectOpenFileQuietly();
     void OpenSelectedPath(const std::string& path);
     void StartHeaderReads(std::vector<std::string> names);
     void StopHeaderReads();

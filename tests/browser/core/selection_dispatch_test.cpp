@@ -61,7 +61,6 @@ struct DispatchTest : ::testing::Test {
         tree.OpenFile(path, false);
         // Opening selects the root, which plays the movie.
         views.played.clear();
-        views.backgrounds.clear();
         views.hexRanges.clear();
         return path;
     }
@@ -192,7 +191,7 @@ TEST_F(DispatchTest, RecordOutsideTheBuffer_NoCrash)
 TEST_F(DispatchTest, Projector_RootPlaysTheMovieFoundAtAnOffset)
 {
     const ByteVector movie = TwoFrameMovie();
-    Open("game.exe", test::ProjectorFile(movie, 0x46000));
+    const std::string game = Open("game.exe", test::ProjectorFile(movie, 0x46000));
     tree.SelectItem(tree.GetRootItem());
     ASSERT_EQ(views.played.size(), 1u);
     EXPECT_NE(views.played[0].path.find("~korvex"), std::string::npos);
@@ -200,12 +199,14 @@ TEST_F(DispatchTest, Projector_RootPlaysTheMovieFoundAtAnOffset)
     EXPECT_EQ(views.general.Kind(), kvx::InfoListKind::Characters);
     EXPECT_EQ(views.general.Rows().size(), 3u);
 
-    // No movie at any offset: nothing plays and nothing is said.
-    Open("plain.exe", ByteVector(0x50000, 0x90));
+    // No movie at any offset any more (a projector without one does not
+    // open): nothing plays and nothing is said.
+    test::WriteFile(game, ByteVector(0x50000, 0x90));
     views.played.clear();
-    host.errors.clear();
+    tree.SelectItem(kNoItem);
     tree.SelectItem(tree.GetRootItem());
     EXPECT_TRUE(views.played.empty());
+    EXPECT_TRUE(host.errors.empty());
     EXPECT_TRUE(host.fileErrors.empty());
 }
 
@@ -236,15 +237,17 @@ TEST_F(DispatchTest, Root_ListsCharacters_NotTheRecordsWithoutAnId)
     EXPECT_GE(views.general.Rows().size(), 3u);
 }
 
-TEST_F(DispatchTest, RootOfAFailedMovie_WhiteBackground)
+// A file that cannot be read leaves the movie shown before it, whose root
+// still plays it.
+TEST_F(DispatchTest, FailedOpen_KeepsTheMovieShown_AndItsRootPlaysIt)
 {
+    const std::string movie = Open("movie.swf", TwoFrameMovie());
     Open("broken.swf", ByteVector{'F', 'W', 'S', 10, 1, 2});
+    EXPECT_EQ(host.errors.size(), 1u);
+    tree.SelectItem(kNoItem);
     tree.SelectItem(tree.GetRootItem());
-    EXPECT_EQ(views.backgrounds, std::vector<uint32_t>{0xFFFFFF});
-
-    Open("movie.swf", TwoFrameMovie());
-    tree.SelectItem(tree.GetRootItem());
-    EXPECT_TRUE(views.backgrounds.empty());
+    ASSERT_EQ(views.played.size(), 1u);
+    EXPECT_EQ(views.played[0].path, movie);
 }
 
 } // namespace
