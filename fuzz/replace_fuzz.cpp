@@ -2,12 +2,14 @@
 // again by the replacement engine: as it stands, then with every definition
 // given a short new body (the first one under another code), a new tag
 // without a target and two rewritten fonts before the first replaced text.
+// Every static text is read as lines and given more characters and a line.
 // Each movie written is read back before it replaces the output. Seed it
 // with the real movies and the test movies (see README.md).
 #include "scratch_movie.h"
 
 #include "modify/engine/apply_replacements.h"
 #include "modify/engine/apply_run.h"
+#include "modify/engine/static_text_edit.h"
 #include "modify/engine/swf_modifier.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -21,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parse.ParseFile(path, false)) return 0;
     const std::string& out = fuzz::ScratchOutput();
     ApplyReplacements(parse, {}, out);
+
+    for (const CSWFTag* record : parse.GetRoot()->Children()) {
+        if (record->tagCode != TagCode::DefineText && record->tagCode != TagCode::DefineText2) continue;
+        const kvx::StaticTextLayout layout = kvx::ReadStaticTextLayout(parse, *record);
+        kvx::EditStaticText(layout, layout.Text() + u"x\r\nnew");
+    }
 
     ReplacePayloadVector payloads;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {

@@ -93,7 +93,6 @@ void Select(kvx::CResourceTree& tree, test::RecordingViews& views, kvx::TreeItem
     views.hexRanges.clear();
     views.codeTexts.clear();
     views.played.clear();
-    views.backgrounds.clear();
 }
 
 // Every item, each expanded by the user before its children are visited.

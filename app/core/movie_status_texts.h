@@ -17,7 +17,7 @@ struct MovieStatusTexts {
 MovieStatusTexts NoMovieStatusTexts();
 // "File Version: 8.0", "Frame Rate: 24 fps" (the rate cut to a whole number).
 MovieStatusTexts SwfStatusTexts(int version, double frameRate);
-// "File Type:FLV" or "File Type:F4V", "Video Size:Unknown".
+// "File Type: FLV" or "File Type: F4V", "Video Size: Unknown".
 MovieStatusTexts VideoStatusTexts(bool flv);
 
 } // namespace kvx

@@ -80,6 +80,9 @@ int ConvertToFla(const std::string& movie)
     std::signal(SIGINT, AbortConversion);
     kvx::FlaConversionSink sink;
     sink.message = [](const std::u16string& text) { std::fprintf(stderr, "%s\n", WideToNativeUtf8(text).c_str()); };
+    sink.warning = [&movie](const std::string& text) {
+        std::fprintf(stderr, "korvex: %s: warning: %s\n", movie.c_str(), text.c_str());
+    };
     sink.parseProgress = TerminalProgress(62145)  /* "Parsing:" */;
     sink.exportProgress = TerminalProgress(62144)  /* "Exporting:" */;
     const kvx::FlaExportSettings settings = kvx::LoadFlaExportSettings(kvx::AppProfile());

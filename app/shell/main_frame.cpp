@@ -336,28 +336,28 @@ std::string CMainFrame::SelectedFolder() const
     return folder;
 }
 
-void CMainFrame::OpenMovieFile(const std::string& file, bool video)
+bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
 {
-    if (closing_) return;
+    if (closing_) return false;
     if (CResourceBar* shown = GetResourcePane(); shown && shown->GetResourceTree()) {
         // The edits of the movie shown are saved or dropped first;
         // cancelling keeps it open.
-        if (!shown->GetResourceTree()->IsFileLoaded(file) && !SettlePendingReplacements()) return;
+        if (!shown->GetResourceTree()->IsFileLoaded(file) && !SettlePendingReplacements()) return false;
     }
     const wxString path = wxString::FromUTF8(file);
     currentFile_ = path;
-    // Another file opened: what was waiting to open is not wanted any more.
-    if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();
     CResourceBar* pane = GetResourcePane();
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
-    if (!tree) return;
-    if (tree->IsFileLoaded(file)) return;
-    if (video) {
-        tree->SetCurrentFile(file);
-    } else {
-        const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
-        tree->OpenFile(file, lazy);
+    if (!tree) return false;
+    const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
+    if (!tree->IsFileLoaded(file) && !(video ? tree->SetCurrentFile(file) : tree->OpenFile(file, lazy))) {
+        // The tree shows what was open before it, or nothing.
+        currentFile_ = wxString::FromUTF8(tree->GetCurrentPath());
+        return false;
     }
+    // Another file opened: what was waiting to open is not wanted any more.
+    if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();
+    return true;
 }
 
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }

@@ -98,8 +98,9 @@ public:
 
     // Opens the file the explorer's list selected in the resource tree:
     // videos as a bare root, movies lazily when the option "Browse Without
-    // Parsing" is on, a file shown already not again.
-    void OpenMovieFile(const std::string& path, bool video);
+    // Parsing" is on, a file shown already not again. False when it did not
+    // open: what was open before stays the current file.
+    bool OpenMovieFile(const std::string& path, bool video);
     // The resource pane, inside the export pane.
     CResourceBar* GetResourcePane() const;
     // What the resource tree and the exports report through.
@@ -126,7 +127,8 @@ public:
     void SetPendingOpenPath(const wxString& path);
     bool IsOpenPending() const { return pendingOpen_.IsRunning(); }
     void OnPendingOpenTimer();
-    // The quick-open box's Go and its list's selection.
+    // The quick-open box's Go and its list's selection. A path that does not
+    // open is not recorded, and the box shows the file open instead.
     void OnGoToPath();
     void OnQuickOpenSelChange();
     // A favourite folder or recent file; a folder is selected, a file opened.
@@ -170,6 +172,10 @@ private:
     void CreateMenuBar();
     void CreateQuickOpenBar();
     void OnHistoryCommand(wxCommandEvent& event);
+    // Opens a movie or video the quick-open box names; true when it is the
+    // file open afterwards.
+    bool OpenQuickOpenFile(const wxString& path);
+    void ShowOpenFileInQuickOpen();
     void RetryHandovers();
     void OnClose(wxCloseEvent& event);
     void OnIconize(wxIconizeEvent& event);
@@ -198,6 +204,8 @@ private:
     // The movie every save copies from; empty (after saying why) when it
     // cannot be made.
     std::string PrepareRebuiltMovie();
+    // The explorer list's row of a file a save wrote shows its new size and time.
+    void ShowSavedFileInExplorer(const std::string& path);
 
     // The rectangle the window was placed at, until the window manager's
     // frame around it is known.

@@ -25,7 +25,7 @@ bool CMainFrameExplorerHost::IsFileLoaded(const std::string& path) const
     return tree && tree->IsFileLoaded(path);
 }
 
-void CMainFrameExplorerHost::OpenMovie(const std::string& path) { frame_.OpenMovieFile(path, false); }
+bool CMainFrameExplorerHost::OpenMovie(const std::string& path) { return frame_.OpenMovieFile(path, false); }
 
 void CMainFrameExplorerHost::OpenVideo(const std::string& path) { frame_.OpenMovieFile(path, true); }
 

@@ -12,7 +12,7 @@ public:
 
     std::string CurrentFile() const override;
     bool IsFileLoaded(const std::string& path) const override;
-    void OpenMovie(const std::string& path) override;
+    bool OpenMovie(const std::string& path) override;
     void OpenVideo(const std::string& path) override;
     void SetOpenFileExists(bool exists) override;
 

@@ -67,21 +67,44 @@ void CMainFrame::OnGoToPath()
         MessageBeep();
         return;
     }
-    switch (KindOf(text)) {
-    case PathKind::Missing: CheckPathExists(text); return;
+    const PathKind kind = KindOf(text);
+    switch (kind) {
+    case PathKind::Missing:
+        CheckPathExists(text);
+        ShowOpenFileInQuickOpen();
+        return;
     case PathKind::Folder: SelectFolderInExplorer(text); break;
     case PathKind::File:
         // The movie shown already is neither opened again nor recorded.
-        if (text == CurrentFile() || !CheckOpenableFile(text)) return;
-        OpenPathInExplorer(text);
+        if (text == CurrentFile()) return;
+        if (!OpenQuickOpenFile(text)) {
+            ShowOpenFileInQuickOpen();
+            return;
+        }
         break;
     }
     HISTORY_RECORD::CHistoryRecord& history = GetQuickOpenHistory();
     const bool wasFull = history.IsFull();
     history.AddRecord(text.utf8_string());
-    if (wxFileHistory* recent = kvx::StdRecentFileList()) recent->AddFileToHistory(text);
+    // A file that opened is a recent file, by its full path; a folder never is.
+    if (wxFileHistory* recent = kvx::StdRecentFileList(); recent && kind == PathKind::File)
+        recent->AddFileToHistory(CurrentFile());
     if (wasFull) quickOpen_->RemoveFirstItem();
     quickOpen_->InsertAndSelect(text);
+}
+
+bool CMainFrame::OpenQuickOpenFile(const wxString& path)
+{
+    const wxString before = CurrentFile();
+    // A file that fails to open leaves the file open before it current.
+    return CheckOpenableFile(path) && OpenPathInExplorer(path) && CurrentFile() != before;
+}
+
+// After a path that did not open the box shows what is open, not the path.
+void CMainFrame::ShowOpenFileInQuickOpen()
+{
+    quickOpen_->ShowText(CurrentFile());
+    quickOpen_->lastPicked = CurrentFile();
 }
 
 void CMainFrame::OnQuickOpenSelChange()
@@ -98,12 +121,13 @@ void CMainFrame::OnQuickOpenSelChange()
     switch (KindOf(text)) {
     case PathKind::Folder: SelectFolderInExplorer(text); break;
     case PathKind::File:
-        if (CheckOpenableFile(text)) OpenPathInExplorer(text);
+        if (!OpenQuickOpenFile(text)) ShowOpenFileInQuickOpen();
         break;
     case PathKind::Missing:
         CheckPathExists(text);
         quickOpen_->RemoveItem(text);
         GetQuickOpenHistory().RemoveRecord(text.utf8_string());
+        ShowOpenFileInQuickOpen();
         break;
     }
 }

@@ -10,6 +10,8 @@
 #include "browser/core/modified_movie.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/check_message_box.h"
+#include "explorer/pane/explorer_list.h"
+#include "explorer/pane/shell_bar.h"
 
 #include <wx/filename.h>
 
@@ -95,6 +97,7 @@ bool CMainFrame::SaveOverOpenedFile()
         kvx::AppMessageBox(kvx::FromWx(wxString::FromUTF8(error)), wxOK | wxICON_ERROR);
         return false;
     }
+    ShowSavedFileInExplorer(target);
     tree->OpenFile(target, false);
     return true;
 }
@@ -113,6 +116,7 @@ void CMainFrame::OnSaveAs()
         kvx::AppMessageBox(kvx::FromWx(wxString::FromUTF8(error)), wxOK | wxICON_ERROR);
         return;
     }
+    ShowSavedFileInExplorer(chosen.utf8_string());
     // Only a file that was written is waited for.
     if (chosen.utf8_string() == tree->GetCurrentPath()) {
         SetPendingOpenPath(wxEmptyString);
@@ -121,6 +125,12 @@ void CMainFrame::OnSaveAs()
     }
     if (CResourceBar* pane = GetResourcePane()) pane->DiscardPendingEdits();
     SetPendingOpenPath(chosen);
+}
+
+void CMainFrame::ShowSavedFileInExplorer(const std::string& path)
+{
+    // The list shows the folder as it was listed, before the save.
+    if (explorer_) explorer_->GetFileList()->RefreshFileRow(path);
 }
 
 void CMainFrame::OnDiscardModifications()

@@ -14,13 +14,18 @@
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
+#include <optional>
+
 #include <wx/listbox.h>
 
 namespace {
 
-// The player bar's background, a Windows colour (red in the low byte).
-uint32_t PlayerBarBackground()
+// The background the user picked on the player bar, kept as a Windows
+// colour (red in the low byte); none until one is picked, and then each
+// movie shows its own.
+std::optional<uint32_t> PlayerBarBackground()
 {
+    if (!kvx::AppProfile().HasValue("Player", "PlayerBkColor")) return std::nullopt;
     const uint32_t colour = uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF));
     return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
@@ -28,8 +33,6 @@ uint32_t PlayerBarBackground()
 } // namespace
 
 void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(PlayerBarBackground()); }
-
-void CMainFrameSelectionViews::SetPlayerBackground(uint32_t rgb) { preview_.Player()->SetBackgroundRgb(rgb); }
 
 void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
 {

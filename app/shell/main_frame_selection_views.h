@@ -13,7 +13,6 @@ public:
     CMainFrameSelectionViews(CChildView& preview, CDlgInfoSheet* sheet) : preview_(preview), sheet_(sheet) {}
 
     void ResetPlayer() override;
-    void SetPlayerBackground(uint32_t rgb) override;
     void PlayMovie(const std::string& path, const kvx::PixelRect& frame) override;
     bool PausePlayer() override;
     void ResumePlayer() override;

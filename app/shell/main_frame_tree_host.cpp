@@ -93,6 +93,14 @@ void CMainFrameTreeHost::SetProgressText(const std::u16string& text)
     if (CProgressStatusBar* bar = frame_.GetStatusBar()) bar->SetProgressText(kvx::ToWx(text));
 }
 
+// In the message element, in place of the idle text, until the next work there.
+void CMainFrameTreeHost::ShowMovieWarning(const std::u16string& text)
+{
+    CProgressStatusBar* bar = frame_.GetStatusBar();
+    if (!bar || frame_.IsClosing()) return;
+    bar->SetMessageText(kvx::ToWx(text));
+}
+
 void CMainFrameTreeHost::SetBusy(bool busy)
 {
     if (busy) wxBeginBusyCursor();

@@ -19,6 +19,7 @@ public:
     void ShowFileError(const std::string& path, int error) override;
     void ReportParseProgress(int stage, int value) override;
     void SetProgressText(const std::u16string& text) override;
+    void ShowMovieWarning(const std::u16string& text) override;
     void ReportExportProgress(int stage, int value) override;
     void SetBusy(bool busy) override;
     void AddRecentFile(const std::string& path) override;

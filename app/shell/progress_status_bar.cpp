@@ -105,6 +105,15 @@ void CProgressStatusBar::HideProgress()
 {
     if (progress_) progress_->Hide();
     progressActive_ = false;
+    SetMessageText({});
+}
+
+void CProgressStatusBar::SetMessageText(const wxString& text)
+{
+    if (!text.empty()) {
+        SetPaneText(0, text, false);
+        return;
+    }
     std::u16string idle;
     LoadLangString(idle, kIdleMessageId);
     SetPaneText(0, kvx::ToWx(idle), false);

@@ -33,6 +33,8 @@ public:
     void SetProgressPos(int pos);
     // Hides the bar; element 0 shows the idle text "Ready".
     void HideProgress();
+    // Element 0's text while no work runs; empty gives the idle text.
+    void SetMessageText(const wxString& text);
     // Sets element 0's text and places the progress bar after it.
     void SetProgressText(const wxString& text);
     // Sets the text of a main element, or of an extended one; an index beyond

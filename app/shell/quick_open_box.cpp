@@ -41,6 +41,8 @@ void CQuickOpenBox::FillFromHistory()
 
 wxString CQuickOpenBox::GetText() const { return combo_->GetValue(); }
 
+void CQuickOpenBox::ShowText(const wxString& text) { combo_->ChangeValue(text); }
+
 wxString CQuickOpenBox::GetCurrentItemText() const
 {
     const int index = combo_->GetSelection();

@@ -16,6 +16,7 @@ public:
     wxComboBox* GetCombo() const { return combo_; }
     // The edit field's text.
     wxString GetText() const;
+    void ShowText(const wxString& text);
     // The text of the item picked from the list.
     wxString GetCurrentItemText() const;
     // Adds the text as the newest item unless it is there, and selects it.

@@ -24,6 +24,24 @@ std::string ImportSvg(const std::string& svgPath)
     return zls;
 }
 
+// The one-character movie of an image frames the old picture's size: the
+// replaced image shows whole in a movie of its own, which takes the
+// preview's place. The preview stays when that movie cannot be made.
+std::string FrameReplacedImage(const std::string& preview)
+{
+    CMySWFParse replaced;
+    replaced.SetSourcePath(preview);
+    replaced.SetSourceFileName(FileNamePart(preview));
+    const CSWFTag* image = replaced.ParseFile(preview, false)
+                               ? CResourceTree::FindCharacterOfKind(replaced, ResourceCategory::Image)
+                               : nullptr;
+    const std::string framed = image ? MakeUniqueFileName({}, kPreviewTempPrefix, "swf") : std::string();
+    TwipsRect rect;
+    if (framed.empty() || !replaced.ExportTagAsSwf(framed, *image, rect, true)) return preview;
+    DeleteFileAnsi(preview);
+    return framed;
+}
+
 } // namespace
 
 bool IsSvgPath(const std::string& path)
@@ -81,6 +99,7 @@ CharacterEdit ApplyCharacterEdit(CMySWFParse& movie, const CSWFTag& character, C
         result.error = report.error;
         return result;
     }
+    if (edit.kind == ReplaceKindImage) result.previewPath = FrameReplacedImage(preview);
     result.status = CharacterEdit::Status::Applied;
     edit.target = &character;
     result.record = std::move(edit);

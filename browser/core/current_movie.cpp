@@ -44,6 +44,12 @@ CMySWFParse* ReplaceSwfParser()
     return GetSwfParser();
 }
 
+void SetSwfParser(std::unique_ptr<CMySWFParse> movie)
+{
+    DeleteSwfParser();
+    Current() = std::move(movie);
+}
+
 void DeleteSwfParser()
 {
     // The cached Flex context points into the movie's classes.

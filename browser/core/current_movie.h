@@ -22,6 +22,8 @@ struct MovieScripts {
 CMySWFParse* GetSwfParser();
 // Deletes the current movie and makes a new empty one current.
 CMySWFParse* ReplaceSwfParser();
+// Deletes the current movie and makes `movie` current.
+void SetSwfParser(std::unique_ptr<CMySWFParse> movie);
 // The current movie's scripts, made from it on the first call after its
 // parse; they go with the movie.
 MovieScripts& GetMovieScripts();

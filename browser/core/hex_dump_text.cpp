@@ -8,7 +8,9 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-char Shown(uint8_t byte) { return byte > 0x20 && byte < 0x80 ? char(byte) : '.'; }
+// Only the visible ASCII characters: DEL (0x7F) has no glyph in most fonts,
+// which draw it as a box taller and wider than a cell.
+char Shown(uint8_t byte) { return byte > 0x20 && byte < 0x7F ? char(byte) : '.'; }
 
 int ValidWidth(int bytesPerLine) { return std::max(bytesPerLine, 1); }
 

@@ -21,7 +21,7 @@ uint64_t HexDumpLineCount(uint64_t count, int bytesPerLine = kHexBytesPerLine);
 // Line `line` of the dump of `bytes`, without its line end: "0x%08X ", two
 // hex digits and a blank per byte (three blanks per missing byte of a
 // partial last line), then the bytes as characters, '.' for all but
-// 0x21..0x7F. Empty for a line past the end.
+// 0x21..0x7E. Empty for a line past the end.
 std::string HexDumpLine(std::span<const uint8_t> bytes, uint64_t line, int bytesPerLine = kHexBytesPerLine);
 
 // Whether character column `column` of line `line` belongs to a marked

@@ -143,15 +143,25 @@ void InfoListModel::ShowScriptProperties(const CSWFTag* record, int lineCount)
 void InfoListModel::ShowObjectProperties(const CSWFTag* record)
 {
     Prepare(InfoListKind::ObjectProperties);
-    if (!record) return;
-    const TwipsRect& bounds = record->bounds;
-    rows_.push_back({u"Tag Type", TreeText(std::string(record->GetTagName()) + "(" +
-                                           std::to_string(record->tagCode) + ")")});
-    rows_.push_back({u"Tag ID", Number(record->characterId)});
-    rows_.push_back({u"Data Size", TreeText(FormatSizeText(record->recordLength))});
-    rows_.push_back({u"Offset", TreeText(FormatSizeText(record->recordOffset))});
+    if (record) AddObjectRows(*record, record->characterId, record->recordOffset);
+}
+
+void InfoListModel::ShowReplacedObjectProperties(const CSWFTag& opened, const CSWFTag* replacement)
+{
+    Prepare(InfoListKind::ObjectProperties);
+    AddObjectRows(replacement ? *replacement : opened, opened.characterId, opened.recordOffset);
+}
+
+void InfoListModel::AddObjectRows(const CSWFTag& record, uint16_t id, uint64_t offset)
+{
+    const TwipsRect& bounds = record.bounds;
+    rows_.push_back({u"Tag Type", TreeText(std::string(record.GetTagName()) + "(" +
+                                           std::to_string(record.tagCode) + ")")});
+    rows_.push_back({u"Tag ID", Number(id)});
+    rows_.push_back({u"Data Size", TreeText(FormatSizeText(record.recordLength))});
+    rows_.push_back({u"Offset", TreeText(FormatSizeText(offset))});
     rows_.push_back({u"Bounds", TreeText(FormatBoundsText(bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax))});
-    for (const CSWFTag::Property& property : record->Properties())
+    for (const CSWFTag::Property& property : record.Properties())
         rows_.push_back({TreeText(property.name), TreeText(property.value)});
 }
 

@@ -61,6 +61,11 @@ public:
     // "Tag ID" and "Line Count"; null gives no rows.
     void ShowScriptProperties(const CSWFTag* record, int lineCount);
     void ShowObjectProperties(const CSWFTag* record);
+    // A record of the opened movie with a pending replacement: the
+    // replacement's properties (type, size, bounds and the rest) under the
+    // opened record's id and offset, which a preview movie of its own
+    // numbers and places anew. Without a replacement the opened record's.
+    void ShowReplacedObjectProperties(const CSWFTag& opened, const CSWFTag* replacement);
 
     // Rows go, columns and kind stay.
     void Clear() { rows_.clear(); }
@@ -69,6 +74,8 @@ private:
     void Prepare(InfoListKind kind);
     void ListRecords(InfoListKind kind, const std::vector<CSWFTag*>& records);
     void AddPlacementRows(const CSWFFrame& frame, bool withFrame);
+    // The record's rows, with the id and offset given.
+    void AddObjectRows(const CSWFTag& record, uint16_t id, uint64_t offset);
 
     InfoListKind kind_ = InfoListKind::Characters;
     std::vector<Row> rows_;

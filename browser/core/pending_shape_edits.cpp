@@ -12,6 +12,7 @@ void PendingShapeEdits::QueueShapeEdit(uint64_t item, const CSWFTag& target, con
     record.target = &target;
     record.path = zlsPath;
     record.kind = ReplaceKindShape;
+    record.keepsPlace = true;
     tree_.pendingEdits.QueueSuperseding(tree_, item, std::move(record),
                                          EditSWFAndValue{previewSwfPath, PreviewEntryText(tree_.GetItemText(item)), {}});
     tree_.RefreshThumbnails();

@@ -32,16 +32,16 @@ public:
         Empty,       // nothing open
         HeaderRead,  // root and twelve empty categories; expanding the root parses
         Parsed,      // categories filled
-        Failed,      // root and categories, but the header or the parse failed
         Video,       // a bare root for a video file
     };
 
     explicit CResourceTree(ResourceTreeHost& host);
     ~CResourceTree() override;
 
-    // Opening. Paths are UTF-8.
+    // Opening. Paths are UTF-8. A file that cannot be read (said through
+    // the host) leaves the tree as it was; a full parse that fails after
+    // the header was read leaves it empty.
     bool OpenFile(const std::string& path, bool lazy);
-    bool OpenHeaderOnly(const std::string& path);
     bool LoadMovie(const std::string& path);
     void CreateCategoryItems();
     void ResetTree();
@@ -144,6 +144,14 @@ protected:
     void OnItemExpanded(TreeItemId item, bool expanded) override;
 
 private:
+    // The file's movie with its header read; null after telling the host
+    // why the file cannot be read.
+    std::unique_ptr<CMySWFParse> ReadHeader(const std::string& path);
+    // The movie whose full parse failed is gone, and the one before it went
+    // when its header was read: the tree, the caption, the player and the
+    // status bar show nothing, with nothing that would try (and fail) again,
+    // now or at the next start.
+    void CloseFailedMovie(const std::string& path);
     void Dispatch(TreeItemId item);
     void PreviewRoot();
     void PreviewCategory(TreeItemId category);

@@ -31,6 +31,9 @@ public:
     virtual void ReportExportProgress(int, int) {}
     // The text before the progress bar.
     virtual void SetProgressText(const std::u16string&) {}
+    // What is wrong with the movie that opened all the same (it is cut
+    // short), for the status bar; empty when nothing is (or no movie is open).
+    virtual void ShowMovieWarning(const std::u16string&) {}
     virtual void SetBusy(bool) {}
     // A movie parsed in full joins the recent files.
     virtual void AddRecentFile(const std::string&) {}

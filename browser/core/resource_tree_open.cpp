@@ -7,6 +7,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
+#include "browser/core/unreadable_movie.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
@@ -19,21 +20,21 @@ namespace kvx {
 
 namespace {
 
-constexpr unsigned kCorruptMovie = 62110;  // "The swf file "%s" is corrupted."
-constexpr unsigned kLzmaMovie = 62190;     // "The swf file "%s" is compressed with LZMA, ..."
-constexpr unsigned kLoading = 62146;       // "Loading:"
-
-// What the user is told when the movie cannot be read.
-unsigned LoadFailureMessage(const CMySWFParse& movie)
-{
-    return movie.GetLoadFailure() == LoadFailure::LzmaCompressed ? kLzmaMovie : kCorruptMovie;
-}
+constexpr unsigned kLoading = 62146;  // "Loading:"
 
 // The movie's path and the name its messages show.
 void NameMovie(CMySWFParse& movie, const std::string& path)
 {
     movie.SetSourcePath(path);
     movie.SetSourceFileName(FileNamePart(path));
+}
+
+// A movie cut short opens with what there is, and the user is told.
+void TellCutShort(const CMySWFParse& movie, ResourceTreeHost& host)
+{
+    const std::string& cutShort = movie.GetCutShortWarning();
+    host.ShowMovieWarning(cutShort.empty() ? std::u16string()
+                                           : NativeUtf8ToWide(movie.GetSourceFileName() + ": " + cutShort));
 }
 
 } // namespace
@@ -69,28 +70,34 @@ CResourceTree::State CResourceTree::GetState() const
 {
     if (root_ == kNoItem) return State::Empty;
     if (video_) return State::Video;
-    if (parsed_) return State::Parsed;
-    return headerRead_ ? State::HeaderRead : State::Failed;
+    return parsed_ ? State::Parsed : State::HeaderRead;
 }
 
 bool CResourceTree::OpenFile(const std::string& path, bool lazy)
 {
+    // A file that cannot be read leaves the movie shown before it as it was,
+    // and is not opened again at the next start.
+    std::unique_ptr<CMySWFParse> header = ReadHeader(path);
+    if (!header) {
+        host_.ForgetLastLoadFile(path);
+        return false;
+    }
     ResetTree();
     currentPath_ = path;
-    bool ok = CanOpenFile(path, host_);
     SetCheckMode(true);
-    if (ok) {
-        GetComponentLookup().ClearFound();
-        if (lazy) {
-            ok = OpenHeaderOnly(path);
-            CreateCategoryItems();
-        } else {
-            CreateCategoryItems();
-            ok = LoadMovie(path);
-            if (ok) Expand(root_);
-        }
+    GetComponentLookup().ClearFound();
+    headerRead_ = true;
+    bool ok = true;
+    if (lazy) {
+        TellCutShort(*header, host_);
+        SetSwfParser(std::move(header));
+        CreateCategoryItems();
+    } else {
+        header.reset();
+        CreateCategoryItems();
+        ok = LoadMovie(path);
+        if (ok) Expand(root_);
     }
-    // A file that fails is not opened again at the next start.
     if (ok) host_.SetLastLoadFile(path);
     else host_.ForgetLastLoadFile(path);
     if (selectRootAfterOpen_ && root_ != kNoItem) SelectItem(root_);
@@ -99,16 +106,14 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
     return ok;
 }
 
-bool CResourceTree::OpenHeaderOnly(const std::string& path)
+std::unique_ptr<CMySWFParse> CResourceTree::ReadHeader(const std::string& path)
 {
-    CMySWFParse* movie = ReplaceSwfParser();
+    if (!CanOpenFile(path, host_)) return nullptr;
+    auto movie = std::make_unique<CMySWFParse>();
     NameMovie(*movie, path);
-    if (movie->ParseFile(path, true)) {
-        headerRead_ = true;
-        return true;
-    }
-    host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
-    return false;
+    if (movie->ParseFile(path, true)) return movie;
+    host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
+    return nullptr;
 }
 
 bool CResourceTree::LoadMovie(const std::string& path)
@@ -123,7 +128,8 @@ bool CResourceTree::LoadMovie(const std::string& path)
     movie->SetProgressCallback(nullptr);
     if (!parsed) {
         host_.ReportParseProgress(2, 0);
-        if (!quiet_) host_.ShowError(LoadFailureMessage(*movie), TreeText(FileNamePart(path)));
+        if (!quiet_) host_.ShowError(UnreadableMovieMessage(*movie), TreeText(FileNamePart(path)));
+        CloseFailedMovie(path);
         host_.SetBusy(false);
         return false;
     }
@@ -133,6 +139,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     host_.SetProgressText(host_.LoadString(kLoading));
     FillCategories(*movie);
     host_.ReportParseProgress(2, 0);
+    TellCutShort(*movie, host_);
     if (root_ != kNoItem && GetCheckState(root_) == kChecked) SetCheckState(root_, kChecked);
     const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
     if (sprites != kNoItem && !GetComponentLookup().HasEntries())
@@ -140,6 +147,16 @@ bool CResourceTree::LoadMovie(const std::string& path)
     if (views_) views_->MovieParsed();
     host_.SetBusy(false);
     return true;
+}
+
+void CResourceTree::CloseFailedMovie(const std::string& path)
+{
+    host_.ForgetLastLoadFile(path);
+    ResetTree();  // `path` may be the current path it clears
+    host_.ShowSwfProperties(nullptr);
+    if (!views_) return;
+    views_->SetCaption({});
+    views_->ResetPlayer();
 }
 
 void CResourceTree::CreateCategoryItems()
@@ -163,6 +180,7 @@ void CResourceTree::ResetTree()
     parsed_ = headerRead_ = video_ = false;
     scriptShown_ = false;
     DeleteSwfParser();
+    host_.ShowMovieWarning({});
     SEARCH::CloseAsDumpBuffers();
     if (views_) views_->ClearPages();
 }
@@ -195,7 +213,9 @@ void CResourceTree::OnFileNameChanged(const std::string& newPath)
 bool CResourceTree::OnItemExpanding(TreeItemId item, bool expand)
 {
     if (item != root_ || !expand || parsed_) return true;
-    return CanOpenFile(currentPath_, host_) && LoadMovie(currentPath_);
+    if (CanOpenFile(currentPath_, host_)) return LoadMovie(currentPath_);
+    CloseFailedMovie(currentPath_);
+    return false;
 }
 
 void CResourceTree::OnItemExpanded(TreeItemId item, bool expanded)

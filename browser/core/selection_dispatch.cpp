@@ -11,6 +11,7 @@
 #include "browser/core/tree_images.h"
 #include "swf/parse/projector.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/parse/tag_table.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 
@@ -25,7 +26,6 @@ namespace kvx {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr unsigned kSelectionLoading = 62146;  // "Loading:"
 // A script text larger than this is not ours: the dump files are.
 constexpr uint64_t kMaxScriptText = uint64_t(1) << 30;
@@ -220,7 +220,6 @@ void CResourceTree::Dispatch(TreeItemId item)
 void CResourceTree::PreviewRoot()
 {
     views_->ShowPlayer();
-    if (!parsed_ && !headerRead_) views_->SetPlayerBackground(kWhite);
     CMySWFParse& movie = *GetSwfParser();
     if (pendingEdits.HasPendingReplacements(*this)) {
         // Each preview of the root shows every pending edit in a new movie.
@@ -236,6 +235,9 @@ void CResourceTree::PreviewRoot()
     if (InfoListModel* page = views_->GeneralPage()) {
         std::vector<CSWFTag*> records;
         CollectRecords(root_, records);
+        // Records that define no character (file attributes, metadata,
+        // scripts) have no id to list.
+        std::erase_if(records, [](const CSWFTag* record) { return !record || !IsDefinitionTag(record->tagCode); });
         page->ListCharacters(records);
         views_->GeneralPageChanged();
     }
@@ -370,7 +372,12 @@ void CResourceTree::UpdateInfoPages(TreeItemId item, bool withPendingEdit)
         // An edited resource shows the record that replaces it.
         CMySWFParse* edited = LoadEditedPreview(item);
         CSWFTag* record = records.empty() ? nullptr : records.front();
-        page->ShowObjectProperties(edited && record ? FindCharacterOfKind(*edited, record->GetCategory()) : record);
+        if (record) {
+            const CSWFTag* replacement = edited ? FindCharacterOfKind(*edited, record->GetCategory()) : nullptr;
+            page->ShowReplacedObjectProperties(*record, replacement);
+        } else {
+            page->ShowObjectProperties(nullptr);
+        }
         views_->GeneralPageChanged();
         return;
     }

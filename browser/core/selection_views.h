@@ -50,7 +50,6 @@ public:
     // A fresh player on the player bar's background, the bar enabled and its
     // playback reset.
     virtual void ResetPlayer() {}
-    virtual void SetPlayerBackground(uint32_t) {}
     // Plays the movie file (UTF-8 path) framed by the rectangle.
     virtual void PlayMovie(const std::string&, const PixelRect&) {}
     // Halts a playing movie; true when it was playing. ResumePlayer plays on.

@@ -3,6 +3,7 @@
 #include "swf/parse/swf_tag.h"
 #include "swf/records/tag_code.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kvx {
@@ -69,15 +70,12 @@ void ReadTextProperties(CReplaceText& part, const CSWFTag& record)
     part.textKind = editText ? 2 : 1;
 }
 
-int FindSizeIndex(int height)
+std::vector<int> SizeEntries(int size)
 {
-    const std::string digits = std::to_string(height);
-    const size_t count = kTextSizes.size();
-    for (size_t step = 1; step <= count; ++step) {
-        const size_t index = step % count;
-        if (std::to_string(kTextSizes[index]).starts_with(digits)) return int(index);
-    }
-    return -1;
+    std::vector<int> sizes(kTextSizes.begin(), kTextSizes.end());
+    const auto place = std::lower_bound(sizes.begin(), sizes.end(), size);
+    if (size > 0 && (place == sizes.end() || *place != size)) sizes.insert(place, size);
+    return sizes;
 }
 
 void FillForm(TextForm& form, const CReplaceText& part)
@@ -88,7 +86,7 @@ void FillForm(TextForm& form, const CReplaceText& part)
     form.selectable = part.selectable != 0;
     if (!part.fontName.empty()) form.fontName = part.fontName;
     form.color = int32_t(0xFF000000u | uint32_t(part.color));
-    if (const int index = FindSizeIndex(part.height); index >= 0) form.sizeIndex = index;
+    if (part.height > 0) form.size = part.height;
     form.bold = part.bold != 0;
     form.italic = part.italic != 0;
     form.left = part.alignment == 0;
@@ -108,7 +106,7 @@ void BuildReplaceText(CReplaceText& part, const TextForm& form, const CSWFTag& r
         return;
     }
     part.fontName = form.fontName;
-    part.height = kTextSizes.at(size_t(form.sizeIndex));
+    part.height = form.size;
     part.color = int32_t(0xFF000000u | uint32_t(form.color));
     part.bold = form.bold;
     part.italic = form.italic;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSWFTag;
 
@@ -16,7 +17,7 @@ namespace kvx {
 
 // The font size list, in pixels.
 inline constexpr std::array<int, 17> kTextSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 96};
-inline constexpr int kDefaultTextSizeIndex = 10;  // "24"
+inline constexpr int kDefaultTextSize = 24;
 
 // The line modes of an edit text, by their index in the list.
 inline constexpr std::array<const char*, 4> kLineModes = {"Single Line", "Multiline", "Multiline no wrap", "Password"};
@@ -25,7 +26,7 @@ inline constexpr std::array<const char*, 4> kLineModes = {"Single Line", "Multil
 struct TextForm {
     std::string text;       // UTF-8, as typed
     std::string fontName;   // empty when no font is selected
-    int sizeIndex = kDefaultTextSizeIndex;
+    int size = kDefaultTextSize;  // pixels
     int32_t color = int32_t(0xFF000000);  // ARGB
     bool bold = false;
     bool italic = false;
@@ -46,10 +47,9 @@ int32_t ParseTextColor(std::string_view value);
 // are never read).
 void ReadTextProperties(CReplaceText& part, const CSWFTag& record);
 
-// The size entry for a height: the first entry after the first one,
-// wrapping round to the top, whose text begins with the height's digits;
-// -1 when none does.
-int FindSizeIndex(int height);
+// The size list for a text of `size` pixels: the list above, with the size
+// in its place when the list lacks it, so that a text shows its own size.
+std::vector<int> SizeEntries(int size);
 
 // The controls set from a text part; `form` keeps what the part does not name.
 void FillForm(TextForm& form, const CReplaceText& part);

@@ -44,6 +44,9 @@ void CHexView::ClearText()
 {
     bytes_.clear();
     bytes_.shrink_to_fit();
+    // A range of the bytes that went would mark the next movie's.
+    rangeStart_ = 0;
+    rangeLength_ = -1;
     SetRowCount(0);
     dataShown_ = false;
     Refresh();

@@ -15,6 +15,7 @@ public:
 
     // A copy of the bytes replaces what the view shows; no mark.
     void ShowData(const uint8_t* bytes, size_t count);
+    // No bytes, no mark.
     void ClearText();
     // Marks [start, start + length); -1 marks nothing. With scroll the
     // range's first line comes to the top.

@@ -78,11 +78,18 @@ bool CDlgInfoHex::Create(wxWindow* parent)
 void CDlgInfoHex::OnSetActive()
 {
     CInfoPage::OnSetActive();
-    if (!IsMovieOpen() || view_->IsDataShown()) return;
-    wxBusyCursor wait;
-    const CMySWFParse& movie = *GetSwfParser();
-    const auto bytes = movie.GetBufferBytes(0, movie.GetBufferSize());
-    if (!bytes.empty()) view_->ShowData(bytes.data(), bytes.size());
+    if (!IsMovieOpen()) return;
+    // The selection may have come while another page was in front: its
+    // bytes stay marked and come into sight now.
+    const int64_t start = view_->GetRangeStart();
+    const int64_t length = view_->GetRangeLength();
+    if (!view_->IsDataShown()) {
+        wxBusyCursor wait;
+        const CMySWFParse& movie = *GetSwfParser();
+        const auto bytes = movie.GetBufferBytes(0, movie.GetBufferSize());
+        if (!bytes.empty()) view_->ShowData(bytes.data(), bytes.size());
+    }
+    if (length >= 0) view_->SetDataRange(start, length, true);
 }
 
 void CDlgInfoHex::ClearPage() { view_->ClearText(); }

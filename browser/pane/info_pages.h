@@ -46,7 +46,8 @@ private:
 class CDlgInfoHex : public CInfoPage {
 public:
     bool Create(wxWindow* parent);
-    // Shows the current movie's bytes unless shown already.
+    // Shows the current movie's bytes unless shown already, and scrolls to
+    // the marked range.
     void OnSetActive() override;
     void ClearPage() override;
     CHexView* GetHexView() const { return view_; }

@@ -117,10 +117,8 @@ bool CPageEditText::Create(wxWindow* parent)
     for (const std::string& family : ListOutlineFontFamilies()) combo->Append(wxString::FromUTF8(family));
     font_ = combo;
     font_->SetToolTip(LoadLangText(kFontTip));
-    wxArrayString sizes;
-    for (int size : kvx::kTextSizes) sizes.Add(wxString::Format("%d", size));
-    size_ = new wxChoice(this, kSizeId, wxDefaultPosition, wxDefaultSize, sizes);
-    size_->SetSelection(kvx::kDefaultTextSizeIndex);
+    size_ = new wxChoice(this, kSizeId);
+    ShowSize(kvx::kDefaultTextSize);
     size_->SetToolTip(LoadLangText(62151));
     fontRow_ = new wxBoxSizer(wxHORIZONTAL);
     fontRow_->Add(font_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
@@ -215,6 +213,15 @@ void CPageEditText::SelectFont(const std::string& name)
     font_->SetSelection(index);
 }
 
+void CPageEditText::ShowSize(int size)
+{
+    size_->Clear();
+    for (const int entry : kvx::SizeEntries(size)) {
+        size_->Append(wxString::Format("%d", entry));
+        if (entry == size) size_->SetSelection(int(size_->GetCount()) - 1);
+    }
+}
+
 void CPageEditText::ShowControlsFor(const CSWFTag& record)
 {
     const bool staticText = record.tagCode != TagCode::DefineEditText;
@@ -274,7 +281,7 @@ void CPageEditText::FillControls(const CReplaceText& part)
     }
     const uint32_t argb = uint32_t(form.color);
     color_->SetColour(wxColour((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
-    size_->SetSelection(form.sizeIndex);
+    ShowSize(form.size);
     Toggle(kBoldId)->SetValue(form.bold);
     Toggle(kItalicId)->SetValue(form.italic);
     Toggle(kLeftId)->SetValue(form.left);
@@ -287,7 +294,9 @@ kvx::TextForm CPageEditText::ReadForm() const
     kvx::TextForm form;
     form.text = textBox_->GetValue().utf8_string();
     form.fontName = font_->GetSelection() == wxNOT_FOUND ? missingFont_ : font_->GetString(unsigned(font_->GetSelection())).utf8_string();
-    form.sizeIndex = std::max(size_->GetSelection(), 0);
+    long size = kvx::kDefaultTextSize;
+    if (size_->GetSelection() != wxNOT_FOUND) size_->GetString(unsigned(size_->GetSelection())).ToLong(&size);
+    form.size = int(size);
     form.color = int32_t(ToArgb(color_->GetColour()));
     form.bold = Toggle(kBoldId)->GetValue();
     form.italic = Toggle(kItalicId)->GetValue();

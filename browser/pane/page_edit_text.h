@@ -68,6 +68,8 @@ private:
     void OnToggle(int id);
     void OnAlignment(int id);
     void ShowControlsFor(const CSWFTag& record);
+    // Fills the size list for a text of that size and selects it.
+    void ShowSize(int size);
     wxToggleButton* Toggle(int id) const;
     void SelectFont(const std::string& name);
 

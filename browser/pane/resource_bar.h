@@ -85,9 +85,6 @@ public:
     // Before an export: with pending edits, asks whether to save them first
     // (50006). False when the user cancels or the save fails.
     bool SettlePendingEdits();
-    // A text record's text: its "Text String" or "Initial Text" property,
-    // the later one when both occur.
-    static std::string GetCharacterText(const CSWFTag& record);
 
     // The menu a right click at the point (tree coordinates) shows, after
     // selecting the item there; null when it shows none.

@@ -103,7 +103,8 @@ void CResourceBar::OnEditReplace()
     // An edited item shows what replaced it.
     const kvx::EditSWFAndValue* edit = tree_->pendingEdits.Lookup(selected);
     const wxString text = edit                            ? kvx::ToWx(edit->displayText)
-                          : isCategory(TreeCategory::Text) ? Utf8ToCString(GetCharacterText(*record).c_str())
+                          : isCategory(TreeCategory::Text)
+                              ? Utf8ToCString(kvx::EditableCharacterText(*GetSwfParser(), *record).c_str())
                                                            : wxString();
     ShowEditPage(true, record, text);
 }
@@ -151,8 +152,6 @@ bool CResourceBar::SettlePendingEdits()
     default: return false;
     }
 }
-
-std::string CResourceBar::GetCharacterText(const CSWFTag& record) { return kvx::CharacterText(record); }
 
 std::unique_ptr<wxMenu> CResourceBar::CreateContextMenu(const wxPoint& treePoint)
 {

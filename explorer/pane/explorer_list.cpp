@@ -1,10 +1,12 @@
 #include "explorer/pane/explorer_list.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/display_helpers.h"
 #include "app/core/lang_manager.h"
 #include "app/core/movie_file_recognition.h"
 #include "app/ui/message_box.h"
 #include "app/ui/wx_text.h"
+#include "controls/notice_strip.h"
 #include "explorer/core/multi_export_marks.h"
 #include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list_host.h"
@@ -20,10 +22,11 @@
 
 namespace {
 
-constexpr unsigned kColumnTitles = 62012;   // "Name,Size,Type,Modified"
-constexpr unsigned kSaveChanges = 50006;    // "You have not saved your modifications. ..."
-constexpr unsigned kCorruptVideo = 307;     // "The video file \"%s\" is corrupted."
-constexpr unsigned kFolderNotFound = 62101; // "Can not open the folder. ..."
+constexpr unsigned kColumnTitles = 62012;     // "Name,Size,Type,Modified"
+constexpr unsigned kSaveChanges = 50006;      // "You have not saved your modifications. ..."
+constexpr unsigned kCorruptVideo = 307;       // "The video file \"%s\" is corrupted."
+constexpr unsigned kFolderNotFound = 62101;   // "Can not open the folder. ..."
+constexpr unsigned kFolderUnreadable = 62198; // "Cannot read the folder \"%s\": %s."
 
 struct ColumnDefaults {
     const char* valueName;
@@ -179,7 +182,13 @@ void CExplorerList::Clear()
 {
     StopHeaderReads();
     model_.Clear();
+    SetNoticeText({});
     ShowModel({});
+}
+
+void CExplorerList::SetNoticeText(const wxString& text)
+{
+    if (notice_) notice_->SetNotice(text);
 }
 
 void CExplorerList::FillFromFolder(const std::string& folder)
@@ -188,11 +197,14 @@ void CExplorerList::FillFromFolder(const std::string& folder)
     wxBusyCursor wait;
     auto listing = kvx::ListFolderForExplorer(folder);
     if (!listing) {
-        // A folder that went away or cannot be read shows empty.
+        // An empty list alone would look like a folder without movies.
+        const std::u16string reason = GetLastErrorText();
         model_.Assign(folder, {});
+        SetNoticeText(kvx::ToWx(FormatLangString(kFolderUnreadable, {Shown(folder), reason})));
         ShowModel({});
         return;
     }
+    SetNoticeText({});
     model_.Assign(folder, std::move(listing->rows));
     ShowModel({});
     if (!listing->projectorNames.empty()) StartHeaderReads(std::move(listing->projectorNames));
@@ -223,6 +235,19 @@ void CExplorerList::SelectRowQuietly(long row)
     SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     EnsureVisible(row);
     quiet_ = false;
+}
+
+void CExplorerList::SelectOpenFileQuietly()
+{
+    const std::string current = host_ ? host_->CurrentFile() : std::string();
+    const long row = GetSelectedRow();
+    if (row >= 0) {
+        quiet_ = true;
+        SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        quiet_ = false;
+    }
+    for (size_t i = 0; i < model_.Count(); ++i)
+        if (model_.RowPath(i) == current) SelectRowQuietly(long(i));
 }
 
 void CExplorerList::ClickColumn(int column)
@@ -257,6 +282,25 @@ bool CExplorerList::SelectFile(const std::string& name)
     SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     EnsureVisible(index);
     return true;
+}
+
+void CExplorerList::RefreshFileRow(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (model_.Folder().empty() || slash == std::string::npos) return;
+    const std::string name = path.substr(slash + 1);
+    if (name.empty() || kvx::JoinPath(model_.Folder(), name) != path) return;
+    const std::string selected = SelectedName();
+    std::optional<size_t> row;
+    for (size_t i = 0; i < model_.Count() && !row; ++i)
+        if (model_.Row(i).name == name) row = i;
+    const auto entry = kvx::ReadFolderEntry(model_.Folder(), name);
+    const bool shown = entry && entry->isFile && (kvx::IsSwfMovieFile(path) || kvx::IsVideoFileName(name));
+    if (!row && !shown) return;
+    // Out and in again: sorted by size or time, the row may move.
+    if (row) model_.Remove(*row);
+    if (shown) model_.Insert(kvx::MakeFileRow(*entry));
+    ShowModel(selected);
 }
 
 bool CExplorerList::IsVideoFile(const std::string& path, bool report)
@@ -296,19 +340,7 @@ void CExplorerList::OpenSelectedPath(const std::string& path)
         switch (MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kSaveChanges, {})) {
         case wxID_YES: host_->SaveModifications(); break;
         case wxID_NO: host_->DiscardModifications(); break;
-        default: {
-            // The list goes on showing the movie that stays open.
-            const std::string current = host_->CurrentFile();
-            const long row = GetSelectedRow();
-            if (row >= 0) {
-                quiet_ = true;
-                SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-                quiet_ = false;
-            }
-            for (size_t i = 0; i < model_.Count(); ++i)
-                if (model_.RowPath(i) == current) SelectRowQuietly(long(i));
-            return;
-        }
+        default: SelectOpenFileQuietly(); return;
         }
     }
     // A file deleted since the listing ends the handler silently.
@@ -316,7 +348,7 @@ void CExplorerList::OpenSelectedPath(const std::string& path)
     videoKind_ = kvx::VideoFileKind::None;
     if (kvx::IsSwfMovieFile(path)) {
         host_->CloseVideo();
-        if (!host_->IsFileLoaded(path)) host_->OpenMovie(path);
+        if (!host_->IsFileLoaded(path) && !host_->OpenMovie(path)) SelectOpenFileQuietly();
     } else if (path == host_->CurrentFile()) {
         videoKind_ = kvx::VideoFileKind::Flv;
     } else if (IsVideoFile(path, true)) {

@@ -17,6 +17,7 @@
 #include <wx/listctrl.h>
 
 class CExplorerTree;
+class CNoticeStrip;
 class ExplorerListHost;
 namespace kvx {
 class MultiExportPathTree;
@@ -47,7 +48,12 @@ public:
     // below its own width (the stored one, or the one the user gives it).
     void FitNameColumn();
 
-    // Shows the folder's rows; a folder that cannot be listed shows none.
+    // The strip above the rows that tells why a folder shows none; set by
+    // the pane, which lays it out.
+    void SetNotice(CNoticeStrip* notice) { notice_ = notice; }
+    const CNoticeStrip* GetNotice() const { return notice_; }
+    // Shows the folder's rows; a folder that cannot be listed shows none,
+    // and the notice says why.
     void FillFromFolder(const std::string& folder);
     void Clear();
     const kvx::FileListModel& Model() const { return model_; }
@@ -55,6 +61,10 @@ public:
     // The selected row, or -1.
     long GetSelectedRow() const;
     bool GetItemPath(long row, std::string& path) const;
+    // The program wrote this file (a saved movie): its row shows its new size
+    // and time, or joins the list when the shown folder holds it and it is
+    // a movie. The selection stays and nothing opens.
+    void RefreshFileRow(const std::string& path);
     // Selects the row of that name (ignoring case), else of the name without
     // its extension, which opens its file; a movie made since the folder was
     // listed joins the list first. False when there is none.
@@ -87,14 +97,19 @@ private:
     void ShowModel(const std::string& selectedName);
     // Selects a row without opening its file.
     void SelectRowQuietly(long row);
+    // The list goes on showing the movie that stays open: its row when it
+    // is in this folder, else none.
+    void SelectOpenFileQuietly();
     void OpenSelectedPath(const std::string& path);
     void StartHeaderReads(std::vector<std::string> names);
     void StopHeaderReads();
     void AddReadRows(unsigned generation, std::vector<kvx::FileRow> rows);
     std::string SelectedName() const;
     int NameWidth();
+    void SetNoticeText(const wxString& text);
 
     CExplorerTree* tree_ = nullptr;
+    CNoticeStrip* notice_ = nullptr;
     ExplorerListHost* host_ = nullptr;
     const kvx::MultiExportPathTree* marks_ = nullptr;
     kvx::FileListModel model_;

@@ -13,7 +13,9 @@ public:
     virtual std::string CurrentFile() const = 0;
     // The tree holds this file already.
     virtual bool IsFileLoaded(const std::string& path) const = 0;
-    virtual void OpenMovie(const std::string& path) = 0;
+    // False when the movie did not open (the host said why): the file open
+    // before it stays.
+    virtual bool OpenMovie(const std::string& path) = 0;
     virtual void OpenVideo(const std::string& path) = 0;
 
     // Replacements of the current movie that are not saved yet.

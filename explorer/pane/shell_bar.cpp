@@ -8,6 +8,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
+#include "controls/notice_strip.h"
 #include "explorer/core/file_manager_launch.h"
 #include "explorer/pane/arrow_pictures.h"
 #include "explorer/pane/explorer_commands.h"
@@ -99,10 +100,14 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     auto* strip = new wxPanel(lower);
     strip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     CreateButtons(strip);
+    auto* notice = new CNoticeStrip;
+    if (!notice->Create(lower)) return false;
     list_ = new CExplorerList;
     if (!list_->Create(lower, 2)) return false;
+    list_->SetNotice(notice);
     auto* lowerSizer = new wxBoxSizer(wxVERTICAL);
     lowerSizer->Add(strip, 0, wxEXPAND);
+    lowerSizer->Add(notice, 0, wxEXPAND);
     lowerSizer->Add(list_, 1, wxEXPAND);
     lower->SetSizer(lowerSizer);
 

@@ -15,6 +15,7 @@ void BatchExportWorker::Run(const std::function<void(const BatchProgress&)>& pro
 {
     notExportedCount_ = 0;
     exportedItems_.clear();
+    notes_.clear();
     const int total = int(items_.size());
     std::string lastPath;
     for (int i = 0; i < total; ++i) {
@@ -28,11 +29,16 @@ void BatchExportWorker::Run(const std::function<void(const BatchProgress&)>& pro
         lastPath = item.path;
         progress({total, i, item.path});
         bool exported = false;
+        std::u16string failure;
         try {
             exported = exporter_.ExportOneFile(item.path, useSubFolder_);
-        } catch (const BatchExportError&) {
+        } catch (const BatchExportError& error) {
             exported = false;
+            failure = error.Message();
         }
+        const std::vector<std::u16string>& notes = exporter_.FileNotes();
+        notes_.insert(notes_.end(), notes.begin(), notes.end());
+        if (!failure.empty()) notes_.push_back(failure);
         // A file whose legs did not all write (a failure, a kept target, a
         // cancel) is not an exported file.
         if (exported) exportedItems_.push_back(item.listIndex);

@@ -40,6 +40,9 @@ public:
     // Cancel every file that did not go through counts as not exported.
     void GetBatchItemCount(int& total, int& notExported) const;
     const std::vector<int>& ExportedItems() const { return exportedItems_; }
+    // After Run, for the summary: why files failed and what is wrong with
+    // movies exported all the same, one line each, in the order of the files.
+    const std::vector<std::u16string>& Notes() const { return notes_; }
 
 private:
     BatchFileExport& exporter_;
@@ -47,6 +50,7 @@ private:
     std::vector<BatchQueueItem> items_;
     bool useSubFolder_;
     std::vector<int> exportedItems_;
+    std::vector<std::u16string> notes_;
     int notExportedCount_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/paths.h"
 #include "app/core/temp_names.h"
+#include "browser/core/unreadable_movie.h"
 #include "export/core/batch_resource_export.h"
 #include "export/core/export_fla.h"
 #include "export/core/export_context_defaults.h"
@@ -13,6 +14,7 @@
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/utf.h"
 #include "web/flex/flex_export_task.h"
 #include "web/flex/flex_project_writer.h"
 #include "web/html5/html5_export.h"
@@ -23,7 +25,6 @@ namespace kvx {
 
 namespace {
 
-constexpr unsigned kCorruptMovie = 62110;   // "The swf file \"%s\" is corrupted."
 constexpr unsigned kFolderFailed = 244;     // "Create Dir:%s Error!\n"
 constexpr unsigned kNotFlex = 278;          // "Sorry, since this is a normal SWF file not FLEX …"
 constexpr int kFlexVersion = 3;
@@ -39,14 +40,14 @@ std::string InFolder(const std::string& folder, const std::string& name)
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Parses the file into `movie`; tells the host and throws code 4 when it cannot.
-void ParseOrThrow(CMySWFParse& movie, const std::string& name, const std::string& path, BatchExportHost* host)
+// Parses the file into `movie`; throws code 4, with the reason an open
+// gives, when it cannot.
+void ParseOrThrow(CMySWFParse& movie, const std::string& name, const std::string& path)
 {
     movie.SetSourceFileName(name);
     if (movie.ParseFile(path, false)) return;
-    const std::u16string text = FormatLangString(kCorruptMovie, {name});
-    if (host) host->ShowError(text);
-    throw BatchExportError(BatchExportError::MovieNotParsed, path + ": " + movie.GetLoadError());
+    throw BatchExportError(BatchExportError::MovieNotParsed, path + ": " + movie.GetLoadError(),
+                           FormatLangString(UnreadableMovieMessage(movie), {name}));
 }
 
 } // namespace
@@ -64,9 +65,12 @@ BatchFileExport::~BatchFileExport() = default;
 
 bool BatchFileExport::ExportOneFile(const std::string& path, bool useSubFolder)
 {
+    fileNotes_.clear();
     const std::string name = GetFileNameFromPath(path);
     const std::string folder = BatchMovieFolder(settings_.targetFolder, path, useSubFolder);
     CMySWFParse& movie = ParseBatchMovie(name, path);
+    // Exported all the same: a warning, not a failure.
+    if (!movie.GetCutShortWarning().empty()) AddFileNote(name, movie.GetCutShortWarning());
     LegResult result = LegResult::Written;
     if (settings_.kind == 1) {
         result = flaSettings_.forceAllToFla || !movie.HasProductInfoRecord()
@@ -86,7 +90,7 @@ bool BatchFileExport::ExportOneFile(const std::string& path, bool useSubFolder)
         const ScopedOverwriteRun run(prompt_);
         const BatchResourceReport report =
             BatchExportResources(settings_, movie, folder, *writers_, scriptOptions,
-                                 [this](const std::u16string& text) { host_.ShowError(text); });
+                                 [this](const std::u16string& text) { fileNotes_.push_back(text); });
         resources = report.notWritten == 0;
         // A Cancel in the overwrite prompt there ends the batch as one here does.
         if (IsOverwriteRunCancelled()) answer_ = {OverwriteChoice::Cancel, true};
@@ -101,7 +105,7 @@ CMySWFParse& BatchFileExport::ParseBatchMovie(const std::string& name, const std
     batchParser_ = std::make_unique<CMySWFParse>();
     batchParser_->SetProgressCallback([this](int stage, int value) { host_.ParseProgress(stage, value); });
     try {
-        ParseOrThrow(*batchParser_, name, path, &host_);
+        ParseOrThrow(*batchParser_, name, path);
     } catch (const BatchExportError&) {
         batchParser_.reset();
         throw;
@@ -115,10 +119,17 @@ void BatchFileExport::EnsureFolder(const std::string& folder)
 {
     if (CreateFolderPath(folder)) return;
     // A user's Cancel stays requested: the run ends as asked.
-    host_.ShowError(FormatLangString(kFolderFailed, {folder}));
     host_.ParseProgress(2, 0);
     ReleaseBatchParser();
-    throw BatchExportError(BatchExportError::FolderNotCreated, folder);
+    std::u16string message = FormatLangString(kFolderFailed, {folder});
+    // The text ends its line itself; a summary or a box adds its own.
+    while (!message.empty() && message.back() == u'\n') message.pop_back();
+    throw BatchExportError(BatchExportError::FolderNotCreated, folder, std::move(message));
+}
+
+void BatchFileExport::AddFileNote(const std::string& name, const std::string& text)
+{
+    fileNotes_.push_back(NativeUtf8ToWide(name + ": " + text));
 }
 
 bool BatchFileExport::ConfirmTarget(const std::string& path)
@@ -155,7 +166,9 @@ LegResult BatchFileExport::ExportMovieToFla(const std::string& name, const std::
     CExportFLA exporter(context, flaSettings_);
     exporter.UseMovieVersionOnce();
     // A batch shows nothing after each document.
-    return exporter.ExportMovie(movie, target, nullptr) ? LegResult::Written : LegResult::Failed;
+    if (exporter.ExportMovie(movie, target, nullptr)) return LegResult::Written;
+    if (!exporter.Cancelled() && !exporter.Error().empty()) AddFileNote(name, exporter.Error());
+    return LegResult::Failed;
 }
 
 LegResult BatchFileExport::ExportMovieToFlex(const std::string& name, const std::string& folder, CMySWFParse& movie,
@@ -213,7 +226,7 @@ std::unique_ptr<CMySWFParse> OpenMovieForExport(const std::string& path)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     auto movie = std::make_unique<CMySWFParse>();
-    ParseOrThrow(*movie, GetFileNameFromPath(path), path, nullptr);
+    ParseOrThrow(*movie, GetFileNameFromPath(path), path);
     return movie;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CMySWFParse;
 class CSWFFrame;
@@ -23,7 +25,9 @@ namespace kvx {
 class ExporterAuthoringWriters;
 struct FlaExportSettings;
 
-// Why a file's export stopped; the codes the batch worker counts.
+// Why a file's export stopped; the codes the batch worker counts. A
+// failure carries what the user is told (a batch puts it in its summary,
+// the single-movie export in a message box); `what` says it for developers.
 class BatchExportError : public std::runtime_error {
 public:
     enum Code : int {
@@ -31,19 +35,26 @@ public:
         MovieNotParsed = 4,
         NoFlexApplication = 6,  // single-movie Flex export of a movie that is none: told, nothing written
     };
-    BatchExportError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    BatchExportError(Code code, const std::string& what, std::u16string message = {})
+        : std::runtime_error(what), code_(code), message_(std::move(message))
+    {
+    }
     Code GetCode() const { return code_; }
+    // Empty where the user has been told already.
+    const std::u16string& Message() const { return message_; }
 
 private:
     Code code_;
+    std::u16string message_;
 };
 
+// A batch shows no message: it runs unattended, and whatever it has to say
+// of a file goes into its summary.
 class BatchExportHost {
 public:
     virtual ~BatchExportHost() = default;
-    // A message with the error icon.
-    virtual void ShowError(const std::u16string& text) = 0;
-    // A message with the warning icon.
+    // A message with the warning icon and OK; a batch never has one to show,
+    // only the export of a single movie.
     virtual void ShowWarning(const std::u16string& text) = 0;
     virtual void ParseProgress(int /*stage*/, int /*value*/) {}
     virtual void ExportProgress(int /*stage*/, int /*value*/) {}
@@ -61,9 +72,13 @@ public:
     // user kept an existing target, or cancel was requested. Throws
     // BatchExportError with the codes 3 and 4.
     bool ExportOneFile(const std::string& path, bool useSubFolder);
+    // What the last ExportOneFile found to tell of its file besides a thrown
+    // failure: why a leg failed, what is wrong with a movie that was
+    // exported all the same (it is cut short). One line each.
+    const std::vector<std::u16string>& FileNotes() const { return fileNotes_; }
 
-    // Parses the file into the batch parser; throws code 4 (after telling
-    // the host) when it cannot be parsed.
+    // Parses the file into the batch parser; throws code 4, saying why,
+    // when it cannot be parsed.
     CMySWFParse& ParseBatchMovie(const std::string& name, const std::string& path);
     CMySWFParse* BatchParser() const { return batchParser_.get(); }
     void ReleaseBatchParser();
@@ -84,8 +99,9 @@ public:
     ScriptTextOptions scriptOptions;
 
 private:
-    // The folder exists afterwards, or the host was told and code 3 thrown.
+    // The folder exists afterwards, or code 3 is thrown.
     void EnsureFolder(const std::string& folder);
+    void AddFileNote(const std::string& name, const std::string& text);
     // Asks once per existing target; Cancel and "apply to all" hold for the run.
     bool ConfirmTarget(const std::string& path);
     void FillContext(struct ExportContext& context);
@@ -96,6 +112,7 @@ private:
     OverwritePrompt* prompt_;
     OverwriteAnswer answer_{OverwriteChoice::Overwrite, false};
     std::unique_ptr<CMySWFParse> batchParser_;
+    std::vector<std::u16string> fileNotes_;
     // The resource leg's SVG, shape file, FLA and HTML5 writers.
     std::unique_ptr<ExporterAuthoringWriters> writers_;
 };

@@ -6,6 +6,13 @@
 
 namespace kvx {
 
+namespace {
+
+// A summary stays a message the eye takes in; a long batch names its first few.
+constexpr size_t kNamedNotes = 10;
+
+} // namespace
+
 unsigned BatchRefusalMessage(int validation)
 {
     switch (validation) {
@@ -16,10 +23,17 @@ unsigned BatchRefusalMessage(int validation)
     }
 }
 
-std::u16string BatchSummaryText(int total, int notExported)
+std::u16string BatchSummaryText(int total, int notExported, const std::vector<std::u16string>& notes)
 {
-    if (notExported < 1) return LangString(25);
-    return FormatLangString(26, {total - notExported, total});
+    std::u16string text = notExported < 1 ? LangString(25) : FormatLangString(26, {total - notExported, total});
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (i == kNamedNotes) {
+            text += u"\n...";
+            break;
+        }
+        text += u"\n" + notes[i];
+    }
+    return text;
 }
 
 ScopedBatchFlaSettings::ScopedBatchFlaSettings(FlaExportSettings& settings, int exportedAction)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kvx {
 
@@ -12,8 +13,10 @@ struct FlaExportSettings;
 // (235 no target, 236 no category, 239 empty list); 0 when the run goes on.
 unsigned BatchRefusalMessage(int validation);
 
-// "All files have been exported successfully." or "%d of the %d files …".
-std::u16string BatchSummaryText(int total, int notExported);
+// "All files have been exported successfully." or "%d of the %d files …",
+// then the batch's notes (why files failed, what is wrong with movies
+// exported all the same), one a line, the first few of them.
+std::u16string BatchSummaryText(int total, int notExported, const std::vector<std::u16string>& notes = {});
 
 // For the length of a run the version is chosen automatically and nothing
 // is shown after each document; the user's choices come back afterwards.

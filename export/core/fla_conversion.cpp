@@ -6,6 +6,7 @@
 #include "app/core/lang_manager.h"
 #include "app/core/movie_file_recognition.h"
 #include "app/core/paths.h"
+#include "browser/core/unreadable_movie.h"
 #include "export/core/export_fla.h"
 #include "export/core/export_context_defaults.h"
 #include "exportkit/export_context.h"
@@ -21,7 +22,6 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kNotAMovie = 62111;     // "\"%s\" is not a valid SWF file."
-constexpr unsigned kConversionCorruptMovie = 62110;  // "The swf file \"%s\" is corrupted."
 constexpr unsigned kExported = 148;        // "'%s' has been exported successfully."
 
 std::string FileNameOf(std::string_view path)
@@ -36,6 +36,13 @@ std::string FolderOf(std::string_view path)
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
+// A bare file name lies in the working folder; the document goes beside it.
+std::string FolderBeside(std::string_view path)
+{
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? "./" : folder;
+}
+
 } // namespace
 
 std::string DefaultFlaPath(std::string_view swfPath)
@@ -43,7 +50,7 @@ std::string DefaultFlaPath(std::string_view swfPath)
     std::string name = FileNameOf(swfPath);
     // Only the file name's own extension goes; a name that is all extension keeps it.
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return FolderOf(swfPath) + "~" + name + ".fla";
+    return FolderBeside(swfPath) + "~" + name + ".fla";
 }
 
 bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaExportSettings& settings,
@@ -71,9 +78,10 @@ bool ConvertSwfToFla(const std::string& swfPath, std::string target, const FlaEx
     const bool parsed = movie.ParseFile(swfPath, false);
     if (cancel.load()) return false;
     if (!parsed) {
-        tell(FormatLangString(kConversionCorruptMovie, {FileNameOf(swfPath)}));
+        tell(FormatLangString(UnreadableMovieMessage(movie), {FileNameOf(swfPath)}));
         return false;
     }
+    if (!movie.GetCutShortWarning().empty() && sink.warning) sink.warning(movie.GetCutShortWarning());
 
     ExportContext context;
     FillContextDefaults(context);

@@ -13,12 +13,16 @@ namespace kvx {
 struct FlaExportSettings;
 
 // The folder of the movie, "~" and its file name with the extension
-// replaced by ".fla": "m/intro.swf" gives "m/~intro.fla".
+// replaced by ".fla": "m/intro.swf" gives "m/~intro.fla", "intro.swf"
+// gives "./~intro.fla".
 std::string DefaultFlaPath(std::string_view swfPath);
 
 struct FlaConversionSink {
     // One message for the user (already formatted and translated).
     std::function<void(const std::u16string& text)> message;
+    // What is wrong with a movie that converts all the same: "the movie is
+    // cut short: N of M bytes".
+    std::function<void(const std::string& text)> warning;
     // (stage, value) of the parse and of the export; see ExportContext::progress.
     std::function<void(int stage, int value)> parseProgress;
     std::function<void(int stage, int value)> exportProgress;

@@ -24,10 +24,9 @@ namespace {
 
 constexpr unsigned kOpenFolder = 24;  // "Open the folder"
 
-// The per-file export's messages and questions, from the worker thread.
+// The per-file export's questions, from the worker thread.
 class WxBatchExportHost : public BatchExportHost {
 public:
-    void ShowError(const std::u16string& text) override { AppMessageBoxFromAnyThread(text, wxOK | wxICON_ERROR); }
     void ShowWarning(const std::u16string& text) override { AppMessageBoxFromAnyThread(text, wxOK | wxICON_WARNING); }
 };
 
@@ -71,13 +70,14 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
     });
     dialog.ShowModal();
     worker.GetBatchItemCount(counts.total, counts.notExported);
+    counts.notes = worker.Notes();
     exporter.ReleaseBatchParser();
     return true;
 }
 
 void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder)
 {
-    OfferToOpenFolder(caption, BatchSummaryText(counts.total, counts.notExported), folder);
+    OfferToOpenFolder(caption, BatchSummaryText(counts.total, counts.notExported, counts.notes), folder);
 }
 
 void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::string& folder)

@@ -33,6 +33,8 @@ void StoreBatchTarget(uint8_t kind, uint8_t exportResources);
 struct BatchRunCounts {
     int total = 0;
     int notExported = 0;
+    // Why files failed and what is wrong with movies exported all the same.
+    std::vector<std::u16string> notes;
 };
 
 // Loads and checks the stored settings for `folder`; false (after telling
@@ -41,8 +43,8 @@ struct BatchRunCounts {
 bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& queue, int exportedAction,
               BatchRunCounts& counts);
 
-// "All files have been exported successfully." or the count, with the
-// caption string and "Open the folder", which opens it.
+// "All files have been exported successfully." or the count, and the
+// run's notes, with the caption string and "Open the folder", which opens it.
 void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder);
 // The text under the caption string, with "Open the folder", which opens it.
 void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::string& folder);

@@ -56,10 +56,9 @@ void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx
     context.progress = [&host](int stage, int value) { host.ReportExportProgress(stage, value); };
 }
 
-// The Flex leg's messages, shown on this thread.
+// The Flex leg's questions, asked on this thread.
 struct DialogLegHost : kvx::BatchExportHost {
     explicit DialogLegHost(kvx::ResourceTreeHost& host) : host(host) {}
-    void ShowError(const std::u16string& text) override { kvx::AppMessageBox(text, wxOK | wxICON_ERROR); }
     void ShowWarning(const std::u16string& text) override { kvx::AppMessageBox(text, wxOK | wxICON_WARNING); }
     void ExportProgress(int stage, int value) override { host.ReportExportProgress(stage, value); }
     kvx::ResourceTreeHost& host;
@@ -378,6 +377,7 @@ bool CSinglePrjExport::ExportFlex()
             return legs.ExportMovieToFlex(paths_->SourceFileName(), target, *movie, true) == kvx::LegResult::Written;
         } catch (const kvx::BatchExportError& failure) {
             code = failure.GetCode();
+            if (!failure.Message().empty()) kvx::AppMessageBox(failure.Message(), wxOK | wxICON_ERROR);
             return false;
         }
     });

@@ -27,6 +27,28 @@ void AddRectangleEdges(zelShape& shape, int32_t width, int32_t height)
     shape.records.push_back(std::make_unique<zelShapeRecordEdgeStraight>(0, -height));
 }
 
+// The text's bounds filled in white, outlined in the line style when it is not 0.
+void AddTextBox(const zelText& text, zelShape& shape, int32_t lineStyle)
+{
+    auto fill = std::make_unique<zelFillStyle>();
+    fill->type = FillSolid;
+    fill->color = zelColor(255, 255, 255, 255);
+    shape.fillStyles.push_back(std::move(fill));
+
+    Rect bounds = text.bounds;
+    bounds.Normalize();
+    auto change = std::make_unique<zelShapeRecordChange>();
+    change->stateFillStyle0 = 1;
+    change->fillStyle0 = int32_t(shape.fillStyles.size());
+    change->stateLineStyle = lineStyle != 0 ? 1 : 0;
+    change->lineStyle = lineStyle;
+    change->stateMoveTo = 1;
+    change->moveX = bounds.left;
+    change->moveY = bounds.top;
+    shape.records.push_back(std::move(change));
+    AddRectangleEdges(shape, bounds.Width(), bounds.Height());
+}
+
 // The font's own glyphs, eight em cells across the picture; rows that do
 // not fit are dropped.
 void DrawFontGrid(CVGDevice& device, zelFont& font, int32_t width, int32_t height, const zelColor& background)
@@ -147,18 +169,10 @@ void MakeTextBorderShape(const zelText& text, zelShape& shape)
     line->width = 20;
     line->color = zelColor(0, 0, 0, 255);
     shape.lineStyles.push_back(std::move(line));
-    auto fill = std::make_unique<zelFillStyle>();
-    fill->type = FillSolid;
-    fill->color = zelColor(255, 255, 255, 255);
-    shape.fillStyles.push_back(std::move(fill));
+    AddTextBox(text, shape, int32_t(shape.lineStyles.size()));
+}
 
-    auto change = std::make_unique<zelShapeRecordChange>();
-    change->stateFillStyle0 = 1;
-    change->fillStyle0 = 1;
-    change->stateLineStyle = 1;
-    change->lineStyle = 1;
-    change->stateMoveTo = 1;
-    shape.records.push_back(std::move(change));
-    Rect bounds = text.bounds;
-    AddRectangleEdges(shape, bounds.Width(), bounds.Height());
+void MakeTextBoxShape(const zelText& text, zelShape& shape)
+{
+    AddTextBox(text, shape, 0);
 }

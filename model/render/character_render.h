@@ -38,5 +38,7 @@ std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Re
 void MakeImageShape(zelImage& image, zelShape& shape);
 
 // The box of a dynamic text with a border: a white fill and a black line
-// one pixel wide around (0, 0) to the width and height of its bounds.
+// one pixel wide around its bounds, where a player draws them.
 void MakeTextBorderShape(const zelText& text, zelShape& shape);
+// Its bounds filled in white: the area a player shows of its lines.
+void MakeTextBoxShape(const zelText& text, zelShape& shape);

@@ -7,6 +7,7 @@
 #include "model/shape/morph_shape.h"
 #include "model/shape/shape.h"
 #include "model/shape/shape_parser.h"
+#include "model/text/edit_text_display.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
 #include "model/timeline/button.h"
@@ -291,12 +292,47 @@ void CVGDevice::DrawText(zelText& text, const zelCxform& cxform, const zelMatrix
         MakeTextBorderShape(text, border);
         DrawShape(border, cxform, matrix);
     }
-    for (const auto& record : text.glyphRecords) {
-        if (!record->font) continue;
-        const zelShape* glyph = record->font->GetGlyphShape(record->code, false);
-        if (!glyph || glyph->records.empty()) continue;
-        const float scale = float(record->height / 1020.0);
-        const zelMatrix local(scale, scale, 0, 0, record->x, record->y);
-        DrawShape(*glyph, cxform, local.Concat(matrix), &record->color);
+    // An edit text as the movie has it carries its text, not its glyphs.
+    if (text.kind == zelText::kDynamic && text.glyphRecords.empty()) {
+        DrawEditText(text, cxform, matrix);
+        return;
     }
+    // Glyph records stand in the text's own space, which its matrix places.
+    const zelMatrix placed = text.textMatrix.Concat(matrix);
+    for (const auto& record : text.glyphRecords) DrawGlyph(*record, cxform, placed);
+}
+
+void CVGDevice::DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix)
+{
+    const EditTextDisplay display = LayOutEditText(text);
+    if (display.glyphs.empty()) return;
+    const auto drawGlyphs = [&] {
+        for (const zelTextGlyphRecord& glyph : display.glyphs) DrawGlyph(glyph, cxform, matrix);
+    };
+    if (!display.overflows || !PushLayer()) {
+        drawGlyphs();
+        return;
+    }
+    // A player shows only what lies inside the text's box.
+    zelShape box;
+    MakeTextBoxShape(text, box);
+    DrawShape(box, zelCxform(), matrix);
+    std::unique_ptr<Bitmap32> area = PopLayer();
+    if (!PushLayer()) {
+        drawGlyphs();
+        return;
+    }
+    drawGlyphs();
+    std::unique_ptr<Bitmap32> content = PopLayer();
+    if (bitmap_ && area && content) CompositeLayer(*bitmap_, *content, area.get());
+}
+
+void CVGDevice::DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix)
+{
+    if (!glyph.font) return;
+    const zelShape* outline = glyph.font->GetGlyphShape(glyph.code, false);
+    if (!outline || outline->records.empty()) return;
+    const float scale = float(glyph.height / 1020.0);
+    const zelMatrix local(scale, scale, 0, 0, glyph.x, glyph.y);
+    DrawShape(*outline, cxform, local.Concat(matrix), &glyph.color);
 }

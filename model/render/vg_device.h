@@ -19,6 +19,7 @@ class zelMatrix;
 class zelObj;
 class zelShape;
 class zelText;
+class zelTextGlyphRecord;
 
 class CVGDevice {
 public:
@@ -55,9 +56,11 @@ public:
     void DrawDisplayList(const std::vector<zelCharacter*>& list, int frame, const zelMatrix& matrix,
                          const zelCxform& cxform);
     // The border of a dynamic text that has one, then every glyph record
-    // in its font's outline and its own colour. The fonts' outlines are
-    // drawn as they are: the record's colour overrides their fills for
-    // this draw only.
+    // in its font's outline and its own colour, placed by the text's
+    // matrix. The fonts' outlines are drawn as they are: the record's
+    // colour overrides their fills for this draw only. A dynamic text
+    // without glyph records shows its text laid out as a player does,
+    // within its box.
     void DrawText(zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawShape(const zelShape& shape, const zelCxform& cxform, const zelMatrix& matrix,
                    const zelColor* fillOverride = nullptr);
@@ -83,6 +86,8 @@ private:
     struct Placed;
     // False once the picture's budget is spent.
     bool TakeDraw();
+    void DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
+    void DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawPlacedRange(const Placed* first, const Placed* last, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawMasked(const Placed& mask, const Placed* first, const Placed* last, const zelMatrix& matrix,

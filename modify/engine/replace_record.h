@@ -44,6 +44,9 @@ struct CReplaceRecord {
     std::string path;  // the replacement file, UTF-8
     int32_t kind = ReplaceKindNone;
     CReplaceText text;
+    // A shape file drawn in the character's own place (the shape edit
+    // window's): not moved onto the centre of the shape it replaces.
+    bool keepsPlace = false;
 
     // Empties the strings.
     void Clear();

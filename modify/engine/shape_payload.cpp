@@ -95,11 +95,11 @@ void MoveShape(zelShape& shape, int32_t dx, int32_t dy)
 } // namespace
 
 bool FitShapeToTarget(const CSWFBaseParse& parse, std::span<const uint8_t> shapeTag, zelShapeParser& parser,
-                      ReplacePayload& payload)
+                      ReplacePayload& payload, bool centre)
 {
     zelShape shape;
     if (parser.ParseShape(shapeTag, shape) < ShapeDataRanOut) return false;
-    if (payload.target) {
+    if (payload.target && centre) {
         Rect old;
         if (payload.target->recordLength != 0) {
             zelShape target;
@@ -165,7 +165,7 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
         } else if (kvx::DefineShapeVersion(tag.code)) {
             // Without a target the shape becomes a new definition where it stands.
             payload.target = record.target;
-            if (!FitShapeToTarget(parse, tag.bytes, parser, payload))
+            if (!FitShapeToTarget(parse, tag.bytes, parser, payload, !record.keepsPlace))
                 return FailShape(error, "the shape in the file cannot be read");
             hasShape = true;
         } else {

@@ -20,8 +20,8 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
                           ApplyRun& run, std::string* error);
 
 // The payload of the new shape tag (header included), parsed with the
-// image-aware parser and moved onto the centre of the payload's target; a
-// payload without a target keeps the shape where it is. False when the tag
-// is no shape the engine can write.
+// image-aware parser and, when `centre`, moved onto the centre of the
+// payload's target; a payload without a target keeps the shape where it is.
+// False when the tag is no shape the engine can write.
 bool FitShapeToTarget(const CSWFBaseParse& parse, std::span<const uint8_t> shapeTag, zelShapeParser& parser,
-                      ReplacePayload& payload);
+                      ReplacePayload& payload, bool centre = true);

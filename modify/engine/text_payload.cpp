@@ -5,11 +5,14 @@
 #include "model/text/font.h"
 #include "model/text/text.h"
 #include "modify/engine/apply_run.h"
+#include "modify/engine/font_extension.h"
 #include "modify/engine/replace_record.h"
 #include "modify/engine/rewritten_fonts.h"
+#include "modify/engine/static_text_edit.h"
 #include "modify/engine/swf_engine.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
+#include "swf/records/bit_stream.h"
 #include "swf/records/edit_text.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
@@ -21,6 +24,7 @@
 #include "util/utf.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -111,8 +115,58 @@ void NoIdLeft(const CSWFTag& target, ApplyRun& run)
                         ": the new text was not applied: the movie has no character id left for its font");
 }
 
-// DefineText or DefineText2 becomes a DefineText2 with the same id, bounds
-// and matrix, drawn with a new font.
+// Whether the part asks for the look the text edit page read from the text:
+// its first font's name, its first height in whole pixels, its first colour,
+// neither bold nor italic. Unset values ask for nothing.
+bool KeepsLook(const CReplaceText& part, const CSWFTag& target, const kvx::DefineTextRecord& old)
+{
+    if (part.bold || part.italic) return false;
+    const std::string usingFont = target.GetPropertyText("Using Font");
+    if (!part.fontName.empty() && part.fontName != usingFont.substr(0, usingFont.find('('))) return false;
+    const FirstStyle first = FirstStyleOf(old);
+    if (part.height != kUnset && part.height != first.height / 20) return false;
+    return part.color == kUnset || (uint32_t(part.color) & 0xFFFFFF) == (first.color & 0xFFFFFF);
+}
+
+// The text's own record with its characters changed, new glyphs added to
+// copies of its fonts where they lack them; false when that cannot be done.
+bool EditStaticTextInPlace(const CSWFBaseParse& parse, const CSWFTag& target, const std::u16string& newText,
+                           ReplacePayloadVector& payloads, ApplyRun& run)
+{
+    kvx::StaticTextLayout layout = kvx::ReadStaticTextLayout(parse, target);
+    kvx::StaticTextEdit edit = kvx::EditStaticText(layout, newText);
+    std::vector<RewrittenFont> fonts;
+    std::map<uint16_t, uint16_t> renamed;
+    for (const auto& [fontId, characters] : edit.missing) {
+        const auto font = layout.fonts.find(fontId);
+        if (font == layout.fonts.end()) return false;
+        const uint16_t id = run.NewCharacterId();
+        if (id == 0) return false;
+        std::optional<kvx::ExtendedFont> extended = kvx::ExtendFont(parse, font->second, characters, id);
+        if (!extended) return false;
+        fonts.push_back({extended->tagCode, id, std::move(extended->body)});
+        font->second = std::move(extended->font);
+        renamed[fontId] = id;
+    }
+    if (!renamed.empty()) edit = kvx::EditStaticText(layout, newText);
+    if (!edit.missing.empty()) return false;
+    for (kvx::TextRecord& text : edit.record.records)
+        if (text.fontId && renamed.contains(*text.fontId)) text.fontId = renamed[*text.fontId];
+    for (RewrittenFont& font : fonts) run.rewrittenFonts.push_back(std::move(font));
+
+    FBitStream body;
+    kvx::WriteDefineText(body, edit.record);
+    ReplacePayload payload;
+    payload.target = &target;
+    payload.body = body.TakeBytes();
+    payload.tagCode = target.tagCode;
+    payloads.PushBack(payload);
+    return true;
+}
+
+// A change of the characters alone keeps the text's lines, places, fonts,
+// sizes and colours. Otherwise DefineText or DefineText2 becomes a
+// DefineText2 with the same id, bounds and matrix, drawn with a new font.
 void RewriteStaticText(const CSWFBaseParse& parse, const CReplaceRecord& record, const std::string& newText,
                        ReplacePayloadVector& payloads, ApplyRun& run)
 {
@@ -120,9 +174,10 @@ void RewriteStaticText(const CSWFBaseParse& parse, const CReplaceRecord& record,
     kvx::RecordReader in(parse.GetRecordBody(target));
     const kvx::DefineTextRecord old = kvx::ReadDefineText(in, target.tagCode == TagCode::DefineText2 ? 2 : 1);
     const CReplaceText& part = record.text;
+    const std::u16string wide = Utf8ToWideString(newText);
+    if (KeepsLook(part, target, old) && EditStaticTextInPlace(parse, target, wide, payloads, run)) return;
 
     ModelRun model;
-    const std::u16string wide = Utf8ToWideString(newText);
     zelFont& font = FontWithGlyphs(part, wide);
     if (EmitRewrittenFont(font, run, false) == 0) return NoIdLeft(target, run);
 

@@ -587,9 +587,7 @@ bool ImportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std
 bool ExportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std::string* error)
 {
     const EditDocument& document = session.Document();
-    std::unique_ptr<zelShape> shape = document.FrameClip().GetCharacterCount() != 0
-                                          ? document.FlattenCharacters()
-                                          : document.FrameClip().CopyMainShape();
-    if (!shape) return FailCommand(error, "there is no shape to export");
+    std::unique_ptr<zelShape> shape = document.FlattenAll();
+    if (!shape || shape->records.empty()) return FailCommand(error, "there is no shape to export");
     return document.WithModel([&] { return WriteShapeAsZls(*shape, utf8Path, error); });
 }

@@ -179,13 +179,6 @@ std::unique_ptr<zelShape> EditDocument::FlattenAll() const
     return FlattenDrawing(drawing);
 }
 
-std::unique_ptr<zelShape> EditDocument::FlattenCharacters() const
-{
-    std::vector<PlacedShape> drawing;
-    frameClip_.GetShapeList(drawing);
-    return FlattenDrawing(drawing);
-}
-
 std::vector<uint8_t> EditDocument::SaveToBytes() const
 {
     return WithModel([&] {

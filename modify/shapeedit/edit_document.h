@@ -45,10 +45,9 @@ public:
     // no shape.
     std::unique_ptr<EditGroup> ReadShapeFile(const std::string& utf8Path, std::string* error = nullptr);
 
-    // The whole drawing as one shape (see FlattenDrawing), or the
-    // characters only.
+    // The whole drawing, main shape and characters, as one shape (see
+    // FlattenDrawing): what the canvas shows, the queueing and Export write.
     std::unique_ptr<zelShape> FlattenAll() const;
-    std::unique_ptr<zelShape> FlattenCharacters() const;
 
     // The object file image: "KFCP", the keeper's version word, int32
     // count and per image its int16 type and stream, the frame clip's stream.

@@ -103,10 +103,9 @@ bool ShapeEditSession::CommitAndClear()
 bool ShapeEditSession::WriteQueuedFiles(const std::string& zlsPath, const std::string& previewPath,
                                         const std::string& objectPath, std::vector<uint8_t>& image)
 {
-    // Drawn characters go to the files when there are any, else the main shape.
-    std::unique_ptr<zelShape> shape = document_.FrameClip().GetCharacterCount() != 0
-                                          ? document_.FlattenCharacters()
-                                          : document_.FrameClip().CopyMainShape();
+    // The whole drawing, as the canvas shows it: the character's own shape
+    // stays under what was drawn or imported over it.
+    std::unique_ptr<zelShape> shape = document_.FlattenAll();
     if (!shape || shape->records.empty()) return Fail("the drawing has no shape");
     const bool files = document_.WithModel([&] {
         if (!MayWrite(QueuedFile::ShapeFile) || !WriteShapeAsZls(*shape, zlsPath, &error_))

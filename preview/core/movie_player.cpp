@@ -17,6 +17,7 @@ namespace kvx {
 namespace {
 
 constexpr double kDefaultRate = 12;
+constexpr uint32_t kWhite = 0xFFFFFF;
 // The smallest part of the stage a zoom shows: one pixel.
 constexpr double kMinZoomTwips = 20;
 constexpr double kMaxZoomTwips = double(1 << 30);
@@ -52,6 +53,7 @@ void MoviePlayer::Unload()
     played_ = 0;
     playing_ = false;
     animated_ = false;
+    movieBackground_ = kWhite;
     ++loads_;
     std::fill(std::begin(stage_), std::end(stage_), 0);
 }
@@ -77,7 +79,7 @@ bool MoviePlayer::PutMovie(const std::string& path)
     stage_[1] = stage.ymin;
     stage_[2] = stage.xmax;
     stage_[3] = stage.ymax;
-    movieBackground_ = parse.HasBackgroundColor() ? parse.GetBackgroundColor() & 0xFFFFFF : 0xFFFFFF;
+    movieBackground_ = parse.HasBackgroundColor() ? parse.GetBackgroundColor() & 0xFFFFFF : kWhite;
     totalFrames_ = int(parse.GetRoot()->Frames().size());
     animated_ = totalFrames_ > 1 || std::ranges::any_of(parse.GetRoot()->Children(), [](const CSWFTag* record) {
                     const auto* sprite = dynamic_cast<const CSWFSpriteTag*>(record);

@@ -69,9 +69,12 @@ public:
     void SetZoomRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // The twips that fill the picture; false while the whole movie shows.
     bool GetZoomRect(double (&rect)[4]) const;
-    // 0x00RRGGBB: the movie's own background until one is set.
+    // 0x00RRGGBB: the movie's own background (white without a movie or
+    // one that sets none) until one is set.
     uint32_t GetBackgroundColor() const;
     void SetBackgroundColor(uint32_t rgb);
+    // Drops the colour set: the movie's own shows again.
+    void UseMovieBackground() { backgroundSet_ = false; }
     // "Low" (no antialiasing), "Medium" or "High", compared exactly; other
     // texts are ignored.
     const std::string& GetQuality2() const { return quality_; }
@@ -116,7 +119,7 @@ private:
     std::unique_ptr<zelDataKeeper> keeper_;
     std::unique_ptr<zelSprite> root_;
     int32_t stage_[4] = {};
-    uint32_t movieBackground_ = 0xFFFFFF;
+    uint32_t movieBackground_ = 0xFFFFFF;  // white, as players show a movie without one
     bool backgroundSet_ = false;
     uint32_t background_ = 0xFFFFFF;
     int totalFrames_ = 0;

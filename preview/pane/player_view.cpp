@@ -15,13 +15,18 @@ bool CPlayerView::Create(wxWindow* parent)
     return true;
 }
 
-void CPlayerView::Reset(uint32_t background)
+void CPlayerView::Reset(std::optional<uint32_t> background)
 {
     clock_.Stop();
     tickMs_ = 0;
     // The zoom level, movie rectangle and quality stay: they are the preview's.
     player_.Unload();
-    SetBackgroundRgb(background);
+    if (background) {
+        SetBackgroundRgb(*background);
+    } else {
+        player_.UseMovieBackground();
+        Refresh();
+    }
 }
 
 void CPlayerView::SetBackgroundRgb(uint32_t background)

@@ -8,6 +8,8 @@
 #include "preview/core/movie_player.h"
 #include "preview/core/player_host.h"
 
+#include <optional>
+
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -19,8 +21,9 @@ public:
     CPlayerView();
     bool Create(wxWindow* parent);
 
-    // A fresh player on the background (0xRRGGBB), nothing loaded.
-    void Reset(uint32_t background);
+    // A fresh player, nothing loaded, on the background (0xRRGGBB) when
+    // one is given, else on the background of each movie it plays.
+    void Reset(std::optional<uint32_t> background);
     void SetBackgroundRgb(uint32_t background);
     // Plays the movie framed by the rectangle at one movie pixel to one
     // screen pixel; a file the player refuses changes nothing.

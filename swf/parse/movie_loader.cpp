@@ -34,6 +34,11 @@ std::string WrongLength(uint32_t declared, const std::string& found)
     return "the header's length is wrong: it declares " + std::to_string(declared) + " bytes, " + found;
 }
 
+std::string CutShortText(uint64_t held, uint32_t declared)
+{
+    return "the movie is cut short: " + std::to_string(held) + " of " + std::to_string(declared) + " bytes";
+}
+
 uint32_t ReadLe32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -178,6 +183,7 @@ bool MovieLoader::ReadHeader()
         // A projector keeps more after its movie.
         if (declaredSize_ > available || (declaredSize_ < available && base_ == 0))
             warning_ = WrongLength(declaredSize_, "the file holds " + std::to_string(available));
+        if (declaredSize_ > available) cutShort_ = CutShortText(available, declaredSize_);
     }
     if (!buffer_->Reserve(kHeaderBytes)) return Fail("out of memory");
     std::memcpy(buffer_->data(), header, sizeof header);
@@ -225,6 +231,7 @@ bool MovieLoader::Inflate(uint64_t end)
             if (!error_.empty()) return false;
             // The stream ends early: keep what was inflated.
             complete_ = true;
+            if (buffer_->size() < declaredSize_) cutShort_ = CutShortText(buffer_->size(), declaredSize_);
             break;
         }
         const uint64_t size = buffer_->size();

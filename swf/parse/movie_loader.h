@@ -75,6 +75,9 @@ public:
     // What the load found wrong without failing: a header whose length is
     // not the movie's. Empty when nothing is known to be wrong (yet).
     const std::string& Warning() const { return warning_; }
+    // Set when the file ends before the movie its header declares, a file
+    // cut off: "the movie is cut short: N of M bytes". What there is loads.
+    const std::string& CutShort() const { return cutShort_; }
 
 private:
     struct Inflater;
@@ -98,6 +101,7 @@ private:
     std::string error_;
     LoadFailure failure_ = LoadFailure::None;
     std::string warning_;
+    std::string cutShort_;
     uint64_t fileLength_ = 0;
     uint64_t base_ = 0;
     uint64_t inputLeft_ = 0;   // compressed bytes not yet read from the file

@@ -43,6 +43,7 @@ void CSWFBaseParse::ClearMovie()
     loadError_.clear();
     loadFailure_ = kvx::LoadFailure::None;
     loadWarning_.clear();
+    cutShortWarning_.clear();
     characterIds_.clear();
     jpegTables_ = nullptr;
     stageRect_ = {0, 8000, 0, 8000};
@@ -96,12 +97,14 @@ bool CSWFBaseParse::ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool h
         if (!ScanHeaderTags()) return LoadFailed(*pendingLoader_);
         if (compressed_ && pendingLoader_->Complete()) movieSize_ = uint32_t(buffer_.size());
         loadWarning_ = pendingLoader_->Warning();
+        cutShortWarning_ = pendingLoader_->CutShort();
         pendingLoader_.reset();
         return true;
     }
 
     if (!loader->LoadAll()) return LoadFailed(*loader);
     loadWarning_ = loader->Warning();
+    cutShortWarning_ = loader->CutShort();
     loader.reset();
     if (compressed_) movieSize_ = uint32_t(buffer_.size());
     AttachBuffer();

@@ -55,6 +55,10 @@ public:
     // What the last load found wrong without failing (a header whose length
     // is not the movie's); empty when nothing.
     const std::string& GetLoadWarning() const { return loadWarning_; }
+    // "the movie is cut short: N of M bytes" when the file ends before the
+    // movie its header declares; empty for a whole movie (or one whose end
+    // has not been read yet). What was there is parsed.
+    const std::string& GetCutShortWarning() const { return cutShortWarning_; }
 
     // The file name decides whether a projector executable is searched for
     // its movie; when not set, ParseFile takes it from the path.
@@ -220,6 +224,7 @@ protected:
     std::string loadError_;
     kvx::LoadFailure loadFailure_ = kvx::LoadFailure::None;
     std::string loadWarning_;
+    std::string cutShortWarning_;
     std::vector<uint16_t> characterIds_;
     const CSWFTag* jpegTables_ = nullptr;  // the last JPEGTables record read
     kvx::TwipsRect stageRect_{0, 8000, 0, 8000};

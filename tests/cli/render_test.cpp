@@ -47,4 +47,24 @@ TEST(KorvexCliRender, FrameNDrawsThatFrameOfTheMainTimeline)
     EXPECT_NE(past.err.find("no frame 4"), std::string::npos) << past.err;
 }
 
+TEST(KorvexCliRender, EditTextsInDeviceFontsAreDrawn)
+{
+    if (!std::filesystem::exists(kImageMagickConvert)) GTEST_SKIP() << "ImageMagick is not installed";
+    const std::filesystem::path movie = test::FixturesDir() / "swf" / "dojox__storage_dialog.swf";
+    if (!std::filesystem::exists(movie)) GTEST_SKIP() << "the shared movies are not there";
+    test::ScratchDir dir;
+    const std::string out = (dir / "dialog.png").string();
+    const auto r = test::RunCommand(KORVEX_CLI, {"render", movie.string(), "--frame", "1", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // "Press Finished when done" in _sans, black on the grey dialog: the
+    // darkest pixel of its line, and of the empty band below it.
+    const auto darkest = [&](int top) {
+        return test::RunCommand(kImageMagickConvert, {out, "-crop", "160x20+25+" + std::to_string(top), "-colorspace",
+                                                      "gray", "-format", "%[fx:minima]", "info:"})
+            .out;
+    };
+    EXPECT_LT(std::stod(darkest(50)), 0.2);
+    EXPECT_GT(std::stod(darkest(85)), 0.9);
+}
+
 } // namespace

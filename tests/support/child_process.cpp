@@ -20,7 +20,7 @@ int StatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSI
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, const Environment& env,
-                           const std::filesystem::path& outputFile)
+                           const std::filesystem::path& outputFile, const std::filesystem::path& workingFolder)
 {
     std::vector<std::string> variables;
     for (char** e = environ; *e; ++e) {
@@ -46,6 +46,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 }

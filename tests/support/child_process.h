@@ -18,9 +18,10 @@ public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
     // Runs `program` with `args` (no shell); `env` is added to the test's own
-    // environment; standard output and error go to `outputFile`.
+    // environment; standard output and error go to `outputFile`. The program
+    // runs in `workingFolder` when one is given, else in the test's.
     ChildProcess(const std::string& program, const std::vector<std::string>& args, const Environment& env,
-                 const std::filesystem::path& outputFile);
+                 const std::filesystem::path& outputFile, const std::filesystem::path& workingFolder = {});
     // Kills the program when it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -19,7 +19,6 @@ struct PlayedMovie {
 
 struct RecordingViews : kvx::SelectionViews {
     void ResetPlayer() override { ++resets; }
-    void SetPlayerBackground(uint32_t rgb) override { backgrounds.push_back(rgb); }
     void PlayMovie(const std::string& path, const kvx::PixelRect& rect) override { played.push_back({path, rect}); }
     void ShowCodeView() override { mode = "code"; }
     void ShowPlayer() override { mode = "player"; }
@@ -41,7 +40,6 @@ struct RecordingViews : kvx::SelectionViews {
 
     int codeMode = 0;
     int resets = 0;
-    std::vector<uint32_t> backgrounds;
     std::vector<PlayedMovie> played;
     std::string mode;
     std::vector<std::string> codeTexts;

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
@@ -105,6 +108,38 @@ bool SaveScreenshot(const std::string& name)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return SaveScreenPicture(display, folder / name);
+}
+
+int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
+{
+    wxWindow* top = wxGetTopLevelParent(&window);
+    top->Refresh();
+    top->Update();
+    const wxLongLong until = wxGetLocalTimeMillis() + 400;
+    while (wxGetLocalTimeMillis() < until) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    const char* display = std::getenv("DISPLAY");
+    const wxRect area = window.GetScreenRect();
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("korvex-pixels-" + std::to_string(getpid()) + ".ppm");
+    if (!display || !SaveScreenPicture(display, shot, ScreenArea{area.x, area.y, area.width, area.height})) return -1;
+    std::ifstream in(shot, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    std::vector<char> rgbBytes(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 3);
+    in.read(rgbBytes.data(), std::streamsize(rgbBytes.size()));
+    std::error_code ec;
+    std::filesystem::remove(shot, ec);
+    if (magic != "P6" || !in) return -1;
+    int matching = 0;
+    for (size_t i = 0; i < rgbBytes.size(); i += 3)
+        matching += (uint32_t(uint8_t(rgbBytes[i])) << 16 | uint32_t(uint8_t(rgbBytes[i + 1])) << 8 |
+                     uint8_t(rgbBytes[i + 2])) == rgb;
+    return matching;
 }
 
 } // namespace test

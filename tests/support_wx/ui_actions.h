@@ -2,6 +2,7 @@
 // build's artifacts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <wx/gdicmn.h>
 
@@ -29,5 +30,9 @@ void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to);
 void PressKey(wxWindow& window, int keyCode);
 // A picture of the whole screen, kept as build/<preset>/artifacts/<name>.
 bool SaveScreenshot(const std::string& name);
+// The window's pixels on the screen that have the colour (0xRRGGBB), once
+// GTK, which paints on its frame clock, has drawn what is pending; -1 when
+// the screen cannot be read.
+int ScreenPixelsOf(wxWindow& window, uint32_t rgb);
 
 } // namespace test

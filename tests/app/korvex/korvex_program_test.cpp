@@ -378,18 +378,43 @@ TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)
     EXPECT_TRUE(std::filesystem::is_empty(session.RuntimeFolder() / "korvex"));
 }
 
+// A bare file name (the README's example) is taken from the working folder,
+// and the document goes beside the movie there.
 TEST(KorvexProgram, FlaSwitch_ConvertsWithoutAWindowOrADisplay)
 {
     test::ScratchDir scratch;
     const std::string movie = (scratch / "movie.swf").string();
     std::filesystem::copy_file(test::CorpusMovies().at(0), movie);
     for (const char* flag : {"-fla", "/fla"}) {
-        std::filesystem::remove(scratch / "~movie.fla");
-        test::ChildProcess korvex(KORVEX_PROGRAM, {flag, movie}, {{"DISPLAY", ""}}, scratch / "out");
-        EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(120)), 0) << flag << test::ReadText(scratch / "out");
-        const std::string document = test::ReadText(scratch / "~movie.fla");
-        EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << flag;
+        for (const std::string& named : {movie, std::string("movie.swf")}) {
+            std::filesystem::remove(scratch / "~movie.fla");
+            test::ChildProcess korvex(KORVEX_PROGRAM, {flag, named}, {{"DISPLAY", ""}}, scratch / "out",
+                                      scratch.path());
+            const std::string run = std::string(flag) + " " + named;
+            EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(120)), 0) << run << test::ReadText(scratch / "out");
+            const std::string document = test::ReadText(scratch / "~movie.fla");
+            EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << run;
+        }
     }
+}
+
+// A file cut off converts what there is: a warning line, exit status 0.
+TEST(KorvexProgram, FlaSwitchOnAMovieCutShort_WarnsAndConverts)
+{
+    test::ScratchDir scratch;
+    test::SwfFixtureBuilder movie;
+    movie.Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector whole = movie.Fws();
+    const std::string cut = (scratch / "cut.swf").string();
+    test::WriteFile(cut, test::ByteVector(whole.begin(), whole.end() - 100));
+    test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", cut}, {{"DISPLAY", ""}}, scratch / "out");
+    EXPECT_EQ(korvex.WaitFor(std::chrono::seconds(60)), 0) << test::ReadText(scratch / "out");
+    const std::string output = test::ReadText(scratch / "out");
+    EXPECT_TRUE(output.starts_with("korvex: " + cut + ": warning: the movie is cut short: " +
+                                   std::to_string(whole.size() - 100) + " of " + std::to_string(whole.size()) +
+                                   " bytes\n"))
+        << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch / "~cut.fla"));
 }
 
 TEST(KorvexProgram, FlaSwitchWithOtherArguments_IsNoConversion)

@@ -5,14 +5,19 @@
 #include "app/shell/handover_listener.h"
 #include "app/shell/open_path.h"
 #include "app/shell/quick_open_box.h"
+#include "app/shell/recent_file_list.h"
 #include "app/ui/message_beep.h"
 #include "app/ui/message_box.h"
 #include "browser/pane/resource_bar.h"
+#include "browser/pane/resource_tree_view.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/movie_caption.h"
 #include "support/child_process.h"
+#include "support/swf_fixture_builder.h"
 #include "modal_helpers.h"
 #include "ui_actions.h"
 
@@ -243,6 +248,86 @@ TEST_F(ExplorerOpenTest, CtrlQ_InTheQuickOpenBox_Quits)
     frame = nullptr;
     wxTheApp->ProcessIdle();
     EXPECT_FALSE(window);
+}
+
+// A movie that cannot be read (an LZMA movie, a file that is no movie)
+// leaves the movie open before it as it was, whether its row is clicked or
+// its path typed into the quick-open box: the tree's root, the caption, the
+// explorer's selection and the box show that movie, and neither the failed
+// file nor a folder joins the recent files.
+TEST_F(ExplorerOpenTest, AFileThatFailsToOpen_LeavesTheMovieBeforeIt_AndIsNoRecentFile)
+{
+    test::WriteFile(folder / "camera.swf", {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
+    std::ofstream(folder / "notes.swf") << "not a movie";
+    CMainFrame& main = Build();
+    ASSERT_TRUE(SelectFolderInExplorer(wxString::FromUTF8(folder.string())));
+    ASSERT_TRUE(Await([&] { return List().Model().Find("notes.swf").has_value(); }));
+    const auto clickRow = [&](const std::string& name) {
+        const auto row = List().Model().Find(name);
+        ASSERT_TRUE(row) << name;
+        List().EnsureVisible(long(*row));
+        test::PumpEvents(5);
+        wxRect rect;
+        ASSERT_TRUE(List().GetItemRect(long(*row), rect));
+        test::ClickAt(List(), rect.GetPosition() + wxPoint(20, rect.height / 2));
+    };
+    wxComboBox& combo = *main.GetQuickOpenBox()->GetCombo();
+    const auto goTo = [&](const std::string& path) {
+        combo.SetValue(wxString::FromUTF8(path));
+        combo.SetFocus();
+        test::PumpEvents(5);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_RETURN);
+        test::PumpEvents();
+    };
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    const auto expectMovieA = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(tree.GetCurrentPath(), In("a.swf"));
+        EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), u"a.swf");
+        EXPECT_EQ(tree.GetChildren(tree.GetRootItem()).size(), 12u);
+        EXPECT_EQ(main.GetChildView()->Caption()->Layout().Text(), u"a.swf");
+        EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("a.swf")));
+        EXPECT_EQ(SelectedRowName(), "a.swf");
+    };
+    clickRow("a.swf");
+    expectMovieA("a.swf opened");
+
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"camera.swf", "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read."},
+        {"notes.swf", "The swf file \"notes.swf\" is corrupted."},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        clickRow(c.name);
+        EXPECT_EQ(messages, std::vector<wxString>{c.message});
+        expectMovieA(std::string(c.name) + " clicked");
+
+        messages.clear();
+        goTo(In(c.name));
+        EXPECT_EQ(messages, std::vector<wxString>{c.message});
+        expectMovieA(std::string(c.name) + " typed");
+        EXPECT_EQ(combo.GetValue(), wxString::FromUTF8(In("a.swf"))) << "the box shows the movie open";
+        EXPECT_TRUE(GetQuickOpenHistory().GetRecords().empty());
+    }
+    test::SaveScreenshot("failed-open-keeps-the-movie.png");
+
+    // A folder typed into the box is selected, and it is no recent file.
+    goTo(In("sub"));
+    EXPECT_EQ(main.SelectedFolder(), In("sub"));
+    // The movie before is still usable: its parse makes it a recent file,
+    // and nothing else is one.
+    CResourceTreeView& view = *main.GetResourcePane()->GetTreeView();
+    view.Expand(view.ViewItem(tree.GetRootItem()));
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Parsed);
+    EXPECT_EQ(messages.size(), 1u);
+    wxFileHistory& recent = *kvx::StdRecentFileList();
+    std::vector<std::string> recentFiles;
+    for (size_t i = 0; i < recent.GetCount(); ++i) recentFiles.push_back(recent.GetHistoryFile(i).utf8_string());
+    EXPECT_EQ(recentFiles, std::vector<std::string>{In("a.swf")});
 }
 
 TEST_F(ExplorerOpenTest, FavouriteAndRecentCommands_CountFromTheOldest_PastTheEndDoNothing)

@@ -90,14 +90,14 @@ TEST_F(MainFrameTest, StatusBar_ShowsReady_AndTheOpenedMoviesVersionAndFrameRate
     EXPECT_EQ(bar->GetStatusText(0), "Ready");
     EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
 
-    // A file that cannot be read leaves nothing of the movie before it.
+    // A file that cannot be read leaves the movie before it on show, with its facts.
     kvx::SetMessageBoxPresenter([](wxWindow*, const wxString&, const wxString&, long) { return wxID_OK; });
     const fs::path broken = scratch / "broken.swf";
     test::WriteFile(broken, test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0});
     OpenPathInExplorer(wxString::FromUTF8(broken.string()));
     kvx::SetMessageBoxPresenter(nullptr);
-    EXPECT_EQ(bar->GetStatusText(1), "File Version: None");
-    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 0 fps");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 30 fps");
 }
 
 TEST_F(MainFrameTest, Progress_ShowsTheGaugeAfterTheText_AndHidingItSaysReady)

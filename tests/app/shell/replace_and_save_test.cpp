@@ -13,10 +13,20 @@
 #include "browser/pane/page_edit_image.h"
 #include "browser/pane/page_edit_text.h"
 #include "browser/pane/resource_bar.h"
+#include "explorer/core/file_list_model.h"
+#include "explorer/pane/explorer_list.h"
+#include "explorer/pane/shell_bar.h"
 #include "modal_helpers.h"
+#include "model/render/character_render.h"
+#include "model/shape/shape.h"
+#include "modify/engine/static_text_layout.h"
+#include "modify/shapeedit/edit_document.h"
 #include "shape_editor_driver.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
+#include "browser/core/info_list.h"
+#include "support/bitmap_records.h"
+#include "support/bmp_builder.h"
 #include "support/image_files.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/codec/sound_format_chunk.h"
@@ -29,12 +39,16 @@
 #include "util/utf.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -60,6 +74,19 @@ std::vector<Listed> ListDefinitions(const std::string& path)
     for (const CSWFTag* record : movie.GetRoot()->Children())
         list.push_back({record->tagCode, record->characterId, record->recordLength});
     return list;
+}
+
+std::unique_ptr<CMySWFParse> ParsedMovie(const std::string& path)
+{
+    auto movie = std::make_unique<CMySWFParse>();
+    movie->SetSourcePath(path);
+    EXPECT_TRUE(movie->ParseFile(path, false)) << path;
+    return movie;
+}
+
+const CSWFTag* Definition(const CMySWFParse& movie, uint16_t id)
+{
+    return movie.GetRoot() ? movie.GetRoot()->FindById(id, false) : nullptr;
 }
 
 kvx::DefineSoundRecord DecodeSound(std::span<const uint8_t> body)
@@ -154,6 +181,8 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     Build();
     const std::string original = Open("dojox__hfp.swf");
     const std::vector<Listed> before = ListDefinitions(original);
+    const uint16_t imageId = std::get<CSWFTag*>(tree->GetItemData(FirstIn(TreeCategory::Image)))->characterId;
+    const uint16_t shapeId = std::get<CSWFTag*>(tree->GetItemData(FirstIn(TreeCategory::Shape)))->characterId;
 
     // Edit with the category's first thumbnail clicked edits that image.
     const TreeItemId image = FirstIn(TreeCategory::Image);
@@ -194,11 +223,17 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     PumpUntil([&] { return tree->GetCurrentPath() == saved; });
     ASSERT_EQ(tree->GetCurrentPath(), saved);
 
-    // Every record is there; the image and the shape are the new ones.
-    const std::vector<Listed> after = ListDefinitions(saved);
-    ASSERT_EQ(after.size(), before.size());
-    const uint16_t imageId = std::get<CSWFTag*>(tree->GetItemData(FirstIn(TreeCategory::Image)))->characterId;
-    const uint16_t shapeId = std::get<CSWFTag*>(tree->GetItemData(FirstIn(TreeCategory::Shape)))->characterId;
+    // Every record is there; the image and the shape are the new ones. The
+    // shape keeps its own bitmap-filled drawing under the circle: the
+    // bitmap, as the editor showed it, comes as a new image before it.
+    std::vector<Listed> after = ListDefinitions(saved);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const auto added = std::find_if(after.begin(), after.end(), [&](const Listed& record) {
+        return std::none_of(before.begin(), before.end(), [&](const Listed& old) { return old.id == record.id; });
+    });
+    ASSERT_NE(added, after.end());
+    EXPECT_EQ(added->code, 36);
+    after.erase(added);
     std::vector<uint16_t> changed;
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].id, before[i].id);
@@ -208,6 +243,79 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(changed, (std::vector<uint16_t>{std::min(imageId, shapeId), std::max(imageId, shapeId)}));
     EXPECT_EQ(FileBytes(original), FileBytes((test::FixturesDir() / "swf" / "dojox__hfp.swf").string()));
+}
+
+// The drawing of the shape loaded from the movie, as one shape drawn at
+// `size` pixels (scaled to fit its bounds, as thumbnails are).
+std::unique_ptr<Bitmap32> DrawingPicture(const EditDocument& document, int size)
+{
+    return document.WithModel([&] {
+        std::unique_ptr<zelShape> flat = document.FlattenAll();
+        return flat ? RenderCharacterToBitmap(PixelRect{0, 0, size, size}, flat.get(), 0xFFFFFF) : nullptr;
+    });
+}
+
+Rect DrawingBounds(const EditDocument& document)
+{
+    return document.WithModel([&] {
+        std::unique_ptr<zelShape> flat = document.FlattenAll();
+        return flat ? flat->bounds : Rect();
+    });
+}
+
+TEST_F(ReplaceAndSaveTest, AShapeWithASquareDrawnOverIt_IsSavedAsTheEditorShowedIt)
+{
+    Build();
+    Open("dojox__hfp.swf");
+    const TreeItemId shape = FirstIn(TreeCategory::Shape);
+    const uint16_t shapeId = std::get<CSWFTag*>(tree->GetItemData(shape))->characterId;
+    ClickAndEdit(shape);
+    ShapeEditWindow* editor = frame->GetChildView()->EditGraph();
+    ASSERT_TRUE(editor && editor->IsShownOnScreen());
+    ASSERT_NE(editor->Session().Document().FrameClip().MainShape(), nullptr);
+
+    // A square drawn with the rectangle tool (item 5 of the tool list) in
+    // the canvas's top-left corner, above the shape's own drawing.
+    test::ClickShapeEditorGalleryItem(*editor, shapeedit_ids::kToolList, 5);
+    const wxPoint top = editor->Canvas().GroupToClient(editor->Session().ClipRect().left,
+                                                       editor->Session().ClipRect().top);
+    ASSERT_GT(top.y, 70);
+    test::DragFromTo(editor->Canvas(), wxPoint(20, 20), wxPoint(60, 60));
+    test::PumpEvents();
+    ASSERT_EQ(editor->Session().Document().FrameClip().GetCharacterCount(), 1u);
+    const std::unique_ptr<Bitmap32> shown = DrawingPicture(editor->Session().Document(), 120);
+    ASSERT_TRUE(shown);
+    const Rect shownBounds = DrawingBounds(editor->Session().Document());
+    test::ClickShapeEditorButton(*editor, shapeedit_ids::kFinishEdit);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u) << editor->Session().LastError();
+
+    const std::string saved = (scratch / "saved.swf").string();
+    frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
+    wxCommandEvent saveAs(wxEVT_MENU, CMainFrame::kSaveAsMenuId);
+    frame->GetEventHandler()->ProcessEvent(saveAs);
+    PumpUntil([&] { return tree->GetCurrentPath() == saved; });
+    ASSERT_EQ(tree->GetCurrentPath(), saved);
+
+    // The saved shape draws what the editor showed: its own drawing and the square.
+    const std::unique_ptr<CMySWFParse> reopened = ParsedMovie(saved);
+    const CSWFTag* savedShape = Definition(*reopened, shapeId);
+    ASSERT_NE(savedShape, nullptr);
+    EditDocument document;
+    ASSERT_TRUE(document.LoadShapeRecord(*reopened, *savedShape));
+    const std::unique_ptr<Bitmap32> drawn = DrawingPicture(document, 120);
+    ASSERT_TRUE(drawn);
+    // In the character's own place: where it is placed, nothing moves.
+    const Rect savedBounds = DrawingBounds(document);
+    for (const auto& [is, was] : {std::pair{savedBounds.left, shownBounds.left}, {savedBounds.top, shownBounds.top},
+                                  {savedBounds.right, shownBounds.right}, {savedBounds.bottom, shownBounds.bottom}})
+        EXPECT_NEAR(is, was, 20);
+    size_t differing = 0;
+    for (size_t i = 0; i < shown->pixels.size(); ++i)
+        if (shown->pixels[i] != drawn->pixels[i]) ++differing;
+    // Edges may round to other twips on the way through the movie.
+    EXPECT_LT(differing, shown->pixels.size() / 50);
+    test::SaveScreenshot("replace-and-save-drawn-square.png");
 }
 
 TEST_F(ReplaceAndSaveTest, EventSounds_ReplacedByWaveAndMp3Files_AreSavedAsTheFilesSoundAndAllElseIsKept)
@@ -350,6 +458,91 @@ TEST_F(ReplaceAndSaveTest, SaveOverTheFile_AsksUnlessTurnedOff_FailuresLeaveItWh
     EXPECT_EQ(tree->GetCurrentPath(), movie);
 }
 
+TEST_F(ReplaceAndSaveTest, ReplacedImage_PlaysWhole_AndTheGeneralPageShowsTheOpenedRecordWithTheNewSize)
+{
+    // A grey 19 x 24 picture with the id 7, after a shape.
+    const test::ByteVector grey = test::ByteVector(19 * 24 * 4, 0x80);
+    test::SwfFixtureBuilder builder;
+    builder.Tag(2, test::Bytes().U16(1).Raw(test::RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0).U8(0))
+        .Tag(20, test::LosslessBody(7, 5, 19, 24, {}, grey))
+        .ShowFrame()
+        .End();
+    const std::string movie = (scratch / "picture.swf").string();
+    test::WriteFile(movie, builder.Fws());
+    // A blue 120 x 80 one.
+    test::BmpSpec bmp{.width = 120, .height = 80};
+    for (int i = 0; i < 120 * 80; ++i) bmp.pixels.insert(bmp.pixels.end(), {0xFF, 0x00, 0x00});
+    const std::vector<uint8_t> blue = test::BuildBmp(bmp);
+    const std::string replacement = Write("blue.bmp", std::string(blue.begin(), blue.end()));
+
+    Build();
+    OpenFile(movie);
+    const TreeItemId image = FirstIn(TreeCategory::Image);
+    const CSWFTag& opened = *std::get<CSWFTag*>(tree->GetItemData(image));
+    ClickAndEdit(image);
+    BrowseTo(replacement);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+    ASSERT_NE(tree->pendingEdits.Lookup(image), nullptr);
+
+    // Whole, though its edges may fall between pixels.
+    constexpr int kWhole = 119 * 79;
+    EXPECT_GE(test::ScreenPixelsOf(*frame->GetChildView()->Player(), 0x0000FF), kWhole);
+    test::SaveScreenshot("replaced-image-preview.png");
+    const auto row = [&](const std::u16string& name) {
+        for (const auto& r : frame->GetInfoSheet()->GetGeneralPage()->Model().Rows())
+            if (r.size() > 1 && r[0] == name) return r[1];
+        return std::u16string(u"(none)");
+    };
+    EXPECT_EQ(row(u"Tag ID"), u"7");
+    EXPECT_EQ(row(u"Offset"), Utf8ToWideString(kvx::FormatSizeText(opened.recordOffset)));
+    EXPECT_EQ(row(u"Bounds"), u"(0, 0)[120 x 80]");
+
+    // Selected again, the item shows the same.
+    ClickItem(tree->GetCategoryItem(TreeCategory::Image));
+    ClickItem(image);
+    EXPECT_GE(test::ScreenPixelsOf(*frame->GetChildView()->Player(), 0x0000FF), kWhole);
+    EXPECT_EQ(row(u"Tag ID"), u"7");
+}
+
+TEST_F(ReplaceAndSaveTest, SavedWithCtrlS_TheExplorerListShowsTheFilesNewSizeAndTime)
+{
+    Build();
+    kvx::AppProfile().SetInt("Options\\General", "Overrite Warning", 0);
+    const fs::path copy = scratch / "dojox__hfp.swf";
+    fs::copy_file(test::FixturesDir() / "swf" / "dojox__hfp.swf", copy);
+    // A year old, so that the save's time shows.
+    fs::last_write_time(copy, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const std::string movie = OpenFile(copy.string());
+    const CExplorerList& list = *frame->GetShellBar()->GetFileList();
+    const auto row = list.Model().Find("dojox__hfp.swf");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(list.GetSelectedRow(), long(*row));
+    const wxString oldTime = list.GetItemText(long(*row), 3);
+
+    ClickAndEdit(FirstIn(TreeCategory::Image));
+    const auto png = test::ImageFixture("rgb-8.png");
+    BrowseTo(Write("new.png", std::string(png.begin(), png.end())));
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+    pane->GetTreeView()->SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+    PumpUntil([&] { return tree->pendingEdits.GetCount() == 0; });
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 0u);
+
+    struct stat written {};
+    ASSERT_EQ(stat(movie.c_str(), &written), 0);
+    const uint64_t size = uint64_t(written.st_size);
+    const int64_t time = written.st_mtime;
+    const auto saved = list.Model().Find("dojox__hfp.swf");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(list.Model().Row(*saved).size, size);
+    EXPECT_EQ(list.GetItemText(long(*saved), 1).utf8_string(), kvx::FileSizeText(size));
+    EXPECT_EQ(list.GetItemText(long(*saved), 3).utf8_string(), kvx::FileDateText(time));
+    EXPECT_NE(list.GetItemText(long(*saved), 3), oldTime);
+    EXPECT_EQ(list.GetSelectedRow(), long(*saved));
+    test::SaveScreenshot("explorer-row-after-save.png");
+}
+
 TEST_F(ReplaceAndSaveTest, StaticText_TypedOnTheTextPage_IsSavedIntoTheMovie)
 {
     Build();
@@ -377,6 +570,58 @@ TEST_F(ReplaceAndSaveTest, StaticText_TypedOnTheTextPage_IsSavedIntoTheMovie)
     EXPECT_TRUE(frame->OnSaveModifications());
     EXPECT_EQ(tree->pendingEdits.GetCount(), 0u);
     EXPECT_FALSE(ListDefinitions(movie).empty());
+}
+
+TEST_F(ReplaceAndSaveTest, StaticTextOfTwoLines_OneCharacterTyped_KeepsItsLinesSizeAndFont)
+{
+    Build();
+    kvx::AppProfile().SetInt("Options\\General", "Overrite Warning", 0);
+    const std::string movie = Open("e2guardian__blockedflash.swf");
+    // Text 5 draws "content" over "blocked" at 61 pixels in an embedded font.
+    TreeItemId text = kvx::kNoItem;
+    for (TreeItemId item : tree->GetChildren(tree->GetCategoryItem(TreeCategory::Text)))
+        if (std::get<CSWFTag*>(tree->GetItemData(item))->characterId == 5) text = item;
+    ASSERT_NE(text, kvx::kNoItem);
+    const kvx::StaticTextLayout before = kvx::ReadStaticTextLayout(*GetSwfParser(), *std::get<CSWFTag*>(tree->GetItemData(text)));
+    ClickAndEdit(text);
+    auto* page = static_cast<CPageEditText*>(pane->GetTextPage());
+    ASSERT_TRUE(page->IsShownOnScreen());
+    EXPECT_EQ(page->GetTextBox()->GetValue(), "content\nblocked");
+    auto* size = static_cast<wxChoice*>(page->Control(CPageEditText::kSizeId));
+    EXPECT_EQ(size->GetStringSelection(), "61");
+
+    page->GetTextBox()->SetFocus();
+    page->GetTextBox()->SetInsertionPointEnd();
+    test::PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char('1', wxMOD_SHIFT);  // "!" on the test display's keyboard
+    PumpUntil([&] { return tree->pendingEdits.GetCount() == 1 && !page->IsApplyPending(); });
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u) << (messages.empty() ? wxString() : messages[0]);
+    EXPECT_TRUE(frame->OnSaveModifications());
+    PumpUntil([&] { return !frame->IsOpenPending(); });
+
+    const std::unique_ptr<CMySWFParse> saved = ParsedMovie(movie);
+    const CSWFTag* savedText = Definition(*saved, 5);
+    ASSERT_NE(savedText, nullptr);
+    const kvx::StaticTextLayout after = kvx::ReadStaticTextLayout(*saved, *savedText);
+    EXPECT_EQ(after.Text(), u"content\r\nblocked!");
+    ASSERT_EQ(after.lines.size(), before.lines.size());
+    for (size_t line = 0; line < after.lines.size(); ++line) {
+        EXPECT_EQ(after.lines[line].y, before.lines[line].y) << line;
+        for (size_t i = 0; i < before.lines[line].glyphs.size(); ++i) {
+            const kvx::StaticTextGlyph& was = before.lines[line].glyphs[i];
+            const kvx::StaticTextGlyph& is = after.lines[line].glyphs.at(i);
+            EXPECT_EQ(is.x, was.x) << line << " " << i;
+            EXPECT_EQ(is.index, was.index) << line << " " << i;
+            EXPECT_EQ(is.style.height, was.style.height) << line << " " << i;
+            EXPECT_EQ(is.style.color, was.style.color) << line << " " << i;
+        }
+    }
+    // The "!" comes from the installed face, in a copy of the text's font.
+    const kvx::StaticTextGlyph& mark = after.lines.back().glyphs.back();
+    EXPECT_EQ(mark.style.height, before.lines.back().glyphs.back().style.height);
+    EXPECT_NE(mark.style.fontId, before.lines.back().glyphs.back().style.fontId);
+    EXPECT_EQ(Definition(*saved, mark.style.fontId)->tagCode, 75);
 }
 
 } // namespace

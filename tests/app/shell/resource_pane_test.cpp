@@ -7,6 +7,9 @@
 #include "controls/history_combo_box.h"
 #include "export/pane/single_resource_export.h"
 #include "modal_helpers.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/movie_caption.h"
+#include "ui_actions.h"
 #include "support/swf_fixture_builder.h"
 
 #include <wx/app.h>
@@ -88,28 +91,67 @@ TEST_F(ResourcePaneTest, OpenedMovie_TakesTheFocus_SoTheArrowKeysMoveInTheTreeAt
     EXPECT_EQ(tree.GetSelection(), tree.GetChildren(tree.GetRootItem()).at(0));
 }
 
-TEST_F(ResourcePaneTest, CorruptMovie_ShowsOneErrorBox_LeavesRootAndCategories_ExpandingRetries)
+// A movie browsed without parsing whose body is damaged: expanding its root
+// says so once and leaves the tree, the caption and the status bar empty;
+// the next movie opens.
+TEST_F(ResourcePaneTest, MovieDamagedPastItsHeader_ShowsOneErrorBox_AndLeavesNothingToRetry)
 {
     CMainFrame& main = Build();
-    const fs::path corrupt = scratch / "broken.swf";
-    test::WriteFile(corrupt, test::ByteVector{'X', 'W', 'S', 10, 10, 0, 0, 0, 0, 0});
+    test::ByteVector noise(400000);
+    uint32_t state = 12345;
+    for (uint8_t& byte : noise) byte = uint8_t((state = state * 1103515245 + 12345) >> 24);
+    test::SwfFixtureBuilder movie;
+    movie.ShowFrame().Tag(2, test::Bytes().U16(1).Raw(noise)).ShowFrame().End();
+    test::ByteVector cws = movie.Cws();
+    for (size_t i = cws.size() / 2; i < cws.size() - 4; ++i) cws[i] = 0xFF;
+    const fs::path damaged = scratch / "broken.swf";
+    test::WriteFile(damaged, cws);
     messages.clear();
-    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(corrupt.string())));
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(damaged.string())));
+    EXPECT_TRUE(messages.empty()) << "its header reads";
+
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    ASSERT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);
+    CResourceTreeView& view = *main.GetResourcePane()->GetTreeView();
+    view.Expand(view.ViewItem(tree.GetRootItem()));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The swf file \"broken.swf\" is corrupted.");
     EXPECT_TRUE(styles[0] & wxICON_ERROR);
-
-    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
-    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Failed);
-    EXPECT_EQ(tree.GetChildren(tree.GetRootItem()).size(), 12u);
-    CResourceTreeView& view = *main.GetResourcePane()->GetTreeView();
-    const wxTreeItemId root = view.ViewItem(tree.GetRootItem());
-    view.Expand(root);
-    EXPECT_EQ(messages.size(), 2u);
-    EXPECT_FALSE(view.IsExpanded(root));
+    EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Empty);
+    EXPECT_EQ(view.GetCount(), 0u);
+    EXPECT_EQ(main.GetChildView()->Caption()->Layout().Text(), u"");
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(1), "File Version: None");
     // Still alive: the next movie opens.
     OpenPathInExplorer(wxString::FromUTF8(IntroPath().string()));
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// A file cut off opens with what there is; the status bar says so until
+// the next movie.
+TEST_F(ResourcePaneTest, CutShortMovie_Opens_AndTheStatusBarSaysSo)
+{
+    CMainFrame& main = Build();
+    test::SwfFixtureBuilder movie;
+    movie.Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector whole = movie.Fws();
+    const fs::path cut = scratch / "cut.swf";
+    test::WriteFile(cut, test::ByteVector(whole.begin(), whole.end() - 100));
+    messages.clear();
+    EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(cut.string())));
+    const wxString warning = wxString::Format("cut.swf: the movie is cut short: %zu of %zu bytes", whole.size() - 100,
+                                              whole.size());
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), warning);
+    // Browsed without parsing: expanding the root parses it, and it still says so.
+    CResourceTreeView& view = *main.GetResourcePane()->GetTreeView();
+    view.Expand(view.ViewItem(main.GetResourcePane()->GetResourceTree()->GetRootItem()));
+    EXPECT_EQ(main.GetResourcePane()->GetResourceTree()->GetState(), kvx::CResourceTree::State::Parsed);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), warning);
+    EXPECT_TRUE(messages.empty());
+    test::SaveScreenshot("movie-cut-short.png");
+
+    OpenPathInExplorer(wxString::FromUTF8(IntroPath().string()));
     EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "Ready");
 }
 

@@ -16,8 +16,11 @@
 #include "model/render/bitmap_32.h"
 #include "preview/core/movie_player.h"
 #include "preview/pane/player_view.h"
+#include "support/movie_kit/kit_writer.h"
 #include "support/screen_picture.h"
+#include "ui_actions.h"
 #include "support/swf_fixture_builder.h"
+#include "swf/write/control_tags.h"
 #include "swf/parse/swf_tag.h"
 #include "app/ui/wx_text.h"
 #include "util/utf.h"
@@ -47,6 +50,15 @@ test::ByteVector ScriptShapeImageMovie()
         .ShowFrame()
         .End();
     return movie.Fws();
+}
+
+// A white 100 x 50 pixel rectangle on a green stage.
+test::ByteVector GreenStageMovie()
+{
+    FMovieWriter writer;
+    writer.AddTag(std::make_unique<FCTSetBackgroundColor>(FColor(0x00, 0x99, 0x33)));
+    const uint16_t rectangle = test::kit::AddRectangle(writer, 2000, 1000, FColor(0xFF, 0xFF, 0xFF));
+    return test::kit::PlacedOnce(writer, rectangle, 1000, 1000);
 }
 
 // One of the shared real movies; empty when they are not there.
@@ -133,6 +145,14 @@ protected:
                                             test::ScreenArea{area.x, area.y, area.width, area.height}));
     }
 
+    // The share of the preview's pixels on the screen that have the colour (0xRRGGBB).
+    double ShareOfPreviewIn(uint32_t rgb)
+    {
+        wxWindow& preview = *frame->GetChildView()->Player();
+        const wxSize size = preview.GetSize();
+        return size.x * size.y > 0 ? double(test::ScreenPixelsOf(preview, rgb)) / (size.x * size.y) : -1;
+    }
+
     std::vector<std::u16string> PropertyRow(const std::u16string& name)
     {
         for (const auto& row : frame->GetInfoSheet()->GetGeneralPage()->Model().Rows())
@@ -183,6 +203,91 @@ TEST_F(SelectionTest, ClickingScriptsShapesAndImagesShowsSourcePropertiesAndByte
     Screenshot("selection-image.png");
 }
 
+TEST_F(SelectionTest, ThePreviewShowsTheMoviesOwnBackgroundUntilTheUserPicksOne)
+{
+    struct PlayerSectionGone {
+        PlayerSectionGone() { kvx::AppProfile().DeleteSection("Player"); }
+        ~PlayerSectionGone() { kvx::AppProfile().DeleteSection("Player"); }
+    } noPickedColour;
+    const fs::path movie = scratch / "green.swf";
+    test::WriteFile(movie, GreenStageMovie());
+    CMainFrame& main = Open(movie);
+    constexpr uint32_t kGreen = 0x009933;
+    // The rectangle alone, from a movie whose stage is green.
+    Click(Find({"Shape", "shape 1"}));
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), kGreen);
+    EXPECT_GT(ShareOfPreviewIn(kGreen), 0.5);
+    EXPECT_GT(ShareOfPreviewIn(0xFFFFFF), 0.01);
+    Screenshot("preview-background-shape.png");
+    Click(Tree().GetRootItem());
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), kGreen);
+    EXPECT_GT(ShareOfPreviewIn(kGreen), 0.5);
+    Screenshot("preview-background-movie.png");
+
+    // A colour picked on the player bar (kept with red in the low byte) wins.
+    kvx::AppProfile().SetInt("Player", "PlayerBkColor", 0x0000C0);
+    Click(Find({"Shape", "shape 1"}));
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), 0xC00000u);
+    EXPECT_GT(ShareOfPreviewIn(0xC00000), 0.5);
+}
+
+// Sixty shapes: the last one's bytes lie well below the first screen of the
+// Hex page.
+test::ByteVector ManyShapesMovie()
+{
+    SwfFixtureBuilder movie;
+    for (uint16_t id = 1; id <= 60; ++id)
+        movie.Tag(2, Bytes().U16(id).Raw(test::RectBytes(0, 400, 0, 400)).U8(0).U8(0).U8(0).U8(0));
+    movie.ShowFrame().End();
+    return movie.Fws();
+}
+
+// A point on the tab of that page, in the sheet's client coordinates.
+wxPoint TabPoint(const wxNotebook& sheet, int page)
+{
+    const wxSize size = sheet.GetClientSize();
+    for (int y = size.y - 2; y > size.y - 60; y -= 3)
+        for (int x = 2; x < size.x; x += 3) {
+            long flags = 0;
+            if (sheet.HitTest(wxPoint(x, y), &flags) == page && (flags & wxBK_HITTEST_ONLABEL)) return {x + 3, y};
+        }
+    return wxDefaultPosition;
+}
+
+TEST_F(SelectionTest, HexTabBroughtToFrontAfterASelection_ShowsThatRecordsBytesMarked)
+{
+    const fs::path movie = scratch / "shapes.swf";
+    test::WriteFile(movie, ManyShapesMovie());
+    CMainFrame& main = Open(movie);
+    CDlgInfoSheet& sheet = *main.GetInfoSheet();
+    sheet.SetActivePage(CDlgInfoSheet::kGeneral);
+    CHexView& hex = *sheet.GetHexPage()->GetHexView();
+
+    // Selected while the General page is in front, then seen on the Hex
+    // page: the last shape below the first screen of a page that shows
+    // nothing yet, then the tenth above the lines the page shows now.
+    for (const char* name : {"shape 60", "shape 10"}) {
+        SCOPED_TRACE(name);
+        const TreeItemId shape = Find({"Shape", name});
+        ASSERT_NE(shape, kvx::kNoItem);
+        Click(shape);
+        const CSWFTag& record = *std::get<CSWFTag*>(Tree().GetItemData(shape));
+        const wxPoint tab = TabPoint(sheet, CDlgInfoSheet::kHex);
+        ASSERT_NE(tab, wxDefaultPosition);
+        test::ClickAt(sheet, tab);
+        ASSERT_EQ(sheet.GetSelection(), CDlgInfoSheet::kHex);
+        wxTheApp->Yield();
+        EXPECT_EQ(hex.GetRangeStart(), record.recordOffset);
+        EXPECT_EQ(hex.GetRangeLength(), record.recordLength);
+        const uint64_t line = record.recordOffset / 16;
+        EXPECT_LE(hex.GetVisibleRowsBegin(), line);
+        EXPECT_GT(hex.GetVisibleRowsEnd(), line);
+        Screenshot("hex-tab-after-selecting-" + std::string(name).substr(6) + ".png");
+        test::ClickAt(sheet, TabPoint(sheet, CDlgInfoSheet::kGeneral));
+        ASSERT_EQ(sheet.GetSelection(), CDlgInfoSheet::kGeneral);
+    }
+}
+
 TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
 {
     const fs::path movie = SharedMovie("zeroclipboard-2.3__ZeroClipboard.swf");
@@ -207,15 +312,20 @@ TEST_F(SelectionTest, ClickingAnActionScript3ClassShowsItsSource)
 // The player paints something besides its background at the movie's first
 // frame. A playing movie may be on any frame by the time the test looks (a
 // loaded machine takes longer), and a movie's later frames may be empty: the
-// last two of the blocked-flash movie are.
+// last two of the blocked-flash movie are. The picture is taken on a
+// background of the test's own: the movie's black shapes lie on its black
+// stage.
 bool PlayerShowsAPicture(CMainFrame& main)
 {
     kvx::MoviePlayer& player = main.GetChildView()->Player()->Control();
     player.GotoFrame(0);
+    constexpr uint32_t kProbeBackground = 0x123456;
+    player.SetBackgroundColor(kProbeBackground);
     const std::unique_ptr<Bitmap32> picture = player.RenderTo(320, 240);
+    player.UseMovieBackground();
     if (!picture) return false;
-    const uint32_t background = 0xFF000000 | player.GetBackgroundColor();
-    return std::any_of(picture->pixels.begin(), picture->pixels.end(), [&](uint32_t p) { return p != background; });
+    return std::any_of(picture->pixels.begin(), picture->pixels.end(),
+                       [&](uint32_t p) { return p != (0xFF000000 | kProbeBackground); });
 }
 
 TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)

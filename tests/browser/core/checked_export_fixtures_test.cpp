@@ -36,8 +36,9 @@ TEST_P(CheckedExportFixtures, ExportsAsMovies_InsideTheBaseFolder)
     test::RecordingHost host;
     kvx::CResourceTree tree(host);
     if (!tree.OpenFile(movie.string(), false)) {
-        // A movie this version does not read (LZMA) is refused before the export.
-        EXPECT_EQ(kvx::ResourceExportRefusal(tree), 62114u);
+        // A movie this version does not read (LZMA) is not opened: the export
+        // asks for a movie first.
+        EXPECT_EQ(kvx::ResourceExportRefusal(tree), 62105u);
         DeleteSwfParser();
         return;
     }

@@ -37,7 +37,8 @@ TEST(HexDump, SixteenBytesAreOneLine_SeventeenTwo)
 TEST(HexDump, CharactersAndOffsetColumn)
 {
     const std::vector<uint8_t> bytes = {0x00, 0x20, 0x80, 0xFF, 0x21, 0x7E, 0x7F};
-    EXPECT_EQ(HexDumpLine(bytes, 0).substr(11 + 48), "....!~\x7F");
+    // DEL has no glyph: a font draws it as a box that widens its line.
+    EXPECT_EQ(HexDumpLine(bytes, 0).substr(11 + 48), "....!~.");
     std::vector<uint8_t> large(4096 + 3, 0x41);
     EXPECT_EQ(HexDumpLine(large, 256).substr(0, 11), "0x00001000 ");
 }

@@ -125,71 +125,92 @@ TEST_F(TreeTest, ExportAssetsNamingTheSameSymbolTwice_GiveOneMiscItem)
     for (kvx::TreeItemId item : tree.GetChildren(misc)) EXPECT_EQ(tree.GetItemImage(item), kvx::kImageMisc);
 }
 
-TEST_F(TreeTest, BadMovies_ShowOneCorruptMessageWithTheFileName)
+// A file that cannot be read is said once and leaves the tree as it was:
+// empty, or showing the movie before it, still usable. It joins no recent
+// files and is not opened again at the next start.
+TEST_F(TreeTest, BadMovies_ShowOneMessageWithTheFileName_AndLeaveTheTreeAsItWas)
 {
-    const test::ByteVector valid = test::MixedResourceMovie();
+    const std::string good = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
     SwfFixtureBuilder compressed;
     compressed.Tag(2, Bytes().U16(1)).ShowFrame().End();
     const test::ByteVector cws = compressed.Cws();
     struct Case {
         const char* name;
         test::ByteVector bytes;
+        unsigned message;
     };
     const Case cases[] = {
-        {"ten-bytes.swf", test::ByteVector{'X', 'W', 'S', 10, 10, 0, 0, 0, 0, 0}},
-        {"cws-cut-in-header.swf", test::ByteVector(cws.begin(), cws.begin() + 6)},
-        {"empty.swf", {}},
+        {"ten-bytes.swf", test::ByteVector{'X', 'W', 'S', 10, 10, 0, 0, 0, 0, 0}, 62110},
+        {"cws-cut-in-header.swf", test::ByteVector(cws.begin(), cws.begin() + 6), 62110},
+        {"empty.swf", {}, 62110},
+        // "ZWS", version 13, 40 bytes, then the LZMA fields.
+        {"camera.swf", test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0},
+         62190},
     };
     for (const Case& c : cases) {
+        const std::string path = test::WriteMovie(scratch, c.name, c.bytes);
         for (const bool lazy : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (lazy ? " lazy" : " full"));
+            DeleteSwfParser();  // the movie of the case before
             test::RecordingHost host;
             CResourceTree tree(host);
-            const std::string path = test::WriteMovie(scratch, c.name, c.bytes);
+            host.lastLoadFile = path;  // reopened at start
             EXPECT_FALSE(tree.OpenFile(path, lazy));
             ASSERT_EQ(host.errors.size(), 1u);
-            EXPECT_EQ(host.errors[0].first, 62110u);
+            EXPECT_EQ(host.errors[0].first, c.message);
             EXPECT_EQ(WideToNativeUtf8(host.errors[0].second), c.name);
-            EXPECT_EQ(tree.GetState(), CResourceTree::State::Failed);
-            EXPECT_EQ(ChildTexts(tree, tree.GetRootItem()), kPlainCategories);
-            EXPECT_EQ(tree.GetSelection(), tree.GetRootItem());
-            EXPECT_TRUE(host.recentFiles.empty());
-            EXPECT_TRUE(IsMovieOpen());
+            EXPECT_EQ(tree.GetState(), CResourceTree::State::Empty);
+            EXPECT_EQ(tree.GetCount(), 0u);
+            EXPECT_FALSE(IsMovieOpen());
+            EXPECT_EQ(host.lastLoadFile, "");
 
-            // Expanding retries the parse and says so again.
-            EXPECT_FALSE(tree.ExpandByUser(tree.GetRootItem(), true));
+            ASSERT_TRUE(tree.OpenFile(good, lazy));
+            const size_t items = tree.GetCount();
+            EXPECT_FALSE(tree.OpenFile(path, lazy));
             EXPECT_EQ(host.errors.size(), 2u);
-            EXPECT_FALSE(tree.IsExpanded(tree.GetRootItem()));
+            EXPECT_EQ(tree.GetCurrentPath(), good);
+            EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), u"mixed.swf");
+            EXPECT_EQ(tree.GetCount(), items);
+            EXPECT_EQ(GetSwfParser()->GetSourcePath(), good);
+            EXPECT_EQ(host.lastLoadFile, good);
+            // The status bar keeps the facts of the movie shown.
+            EXPECT_EQ(host.shownVersions, std::vector<int>{10});  // the builder writes version 10
+            // Still usable: a movie browsed without parsing parses when expanded.
+            if (lazy) {
+                EXPECT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
+            }
+            EXPECT_EQ(tree.GetState(), CResourceTree::State::Parsed);
+            EXPECT_EQ(host.recentFiles, std::vector<std::string>{good});
+            EXPECT_EQ(host.errors.size(), 2u);
         }
     }
+    EXPECT_EQ(test::RecordingHost().LoadString(62190),
+              u"The swf file \"%s\" is compressed with LZMA, which this version of Korvex does not read.");
 }
 
-TEST_F(TreeTest, LzmaMovie_IsNamedAsSuch_AndAFileThatFailsIsNotOpenedAtTheNextStart)
+// A movie browsed without parsing whose body turns out damaged: the parse
+// that expanding starts says so once and leaves an empty tree, with nothing
+// that would fail again.
+TEST_F(TreeTest, MovieDamagedPastItsHeader_FailsOnceWhenExpanded_AndLeavesTheTreeEmpty)
 {
-    const std::string good = test::WriteMovie(scratch, "mixed.swf", test::MixedResourceMovie());
-    // "ZWS", version 13, 40 bytes, then the LZMA fields.
-    const std::string lzma = test::WriteMovie(
-        scratch, "camera.swf", test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
-    for (const bool lazy : {true, false}) {
-        SCOPED_TRACE(lazy ? "lazy" : "full");
-        test::RecordingHost host;
-        CResourceTree tree(host);
-        host.lastLoadFile = lzma;  // reopened at start
-        EXPECT_FALSE(tree.OpenFile(lzma, lazy));
-        ASSERT_EQ(host.errors.size(), 1u);
-        EXPECT_EQ(host.errors[0].first, 62190u);
-        EXPECT_EQ(host.LoadString(62190), u"The swf file \"%s\" is compressed with LZMA, which this version of Korvex does not read.");
-        EXPECT_EQ(host.errors[0].second, u"camera.swf");
-        EXPECT_EQ(host.lastLoadFile, "");
-
-        ASSERT_TRUE(tree.OpenFile(good, lazy));
-        EXPECT_EQ(host.lastLoadFile, good);
-        // Another file's failure leaves the last good one.
-        EXPECT_FALSE(tree.OpenFile(lzma, lazy));
-        EXPECT_EQ(host.lastLoadFile, good);
-        // The status bar shows the good movie's header, and nothing of it after the failure.
-        EXPECT_EQ(host.shownVersions, (std::vector<int>{-1, 10, -1}));  // the builder writes version 10
-    }
+    // In the second frame, bytes deflate can hardly shrink: the damage lies
+    // far past what reading the header inflates.
+    test::ByteVector noise(400000);
+    uint32_t state = 12345;
+    for (uint8_t& byte : noise) byte = uint8_t((state = state * 1103515245 + 12345) >> 24);
+    SwfFixtureBuilder movie;
+    movie.ShowFrame().Tag(2, Bytes().U16(1).Raw(noise)).ShowFrame().End();
+    test::ByteVector cws = movie.Cws();
+    for (size_t i = cws.size() / 2; i < cws.size() - 4; ++i) cws[i] = 0xFF;
+    const std::string path = test::WriteMovie(scratch, "damaged.swf", cws);
+    ASSERT_TRUE(tree.OpenFile(path, true)) << "its header reads";
+    EXPECT_FALSE(tree.ExpandByUser(tree.GetRootItem(), true));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].first, 62110u);
+    EXPECT_EQ(tree.GetState(), CResourceTree::State::Empty);
+    EXPECT_FALSE(IsMovieOpen());
+    EXPECT_EQ(host.lastLoadFile, "");
+    EXPECT_TRUE(host.recentFiles.empty());
 }
 
 TEST_F(TreeTest, CompressedMovieCutInItsBody_OpensWithWhatWasInflated)
@@ -201,6 +222,45 @@ TEST_F(TreeTest, CompressedMovieCutInItsBody_OpensWithWhatWasInflated)
     EXPECT_TRUE(tree.OpenFile(path, false));
     EXPECT_TRUE(host.errors.empty());
     EXPECT_NE(tree.GetCategoryItem(TreeCategory::Sprite), kNoItem);
+}
+
+// A file cut off opens with what there is, lazily or not, and says so.
+TEST_F(TreeTest, MovieCutShort_OpensWithWhatThereIs_AndSaysSo)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(39, test::SpriteBody(5, 1, {})).Tag(2, Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector fws = movie.Fws();
+    const test::ByteVector cws = movie.Cws();
+    const std::string cutShort = "cut.swf: the movie is cut short: ";
+    const std::string of = " of " + std::to_string(movie.MovieSize()) + " bytes";
+    for (const bool compressed : {false, true}) {
+        const test::ByteVector& whole = compressed ? cws : fws;
+        const std::string path =
+            test::WriteMovie(scratch, "cut.swf", test::ByteVector(whole.begin(), whole.end() - 8));
+        for (const bool lazy : {true, false}) {
+            SCOPED_TRACE(std::string(compressed ? "CWS" : "FWS") + (lazy ? " lazy" : " full"));
+            test::RecordingHost host;
+            CResourceTree tree(host);
+            ASSERT_TRUE(tree.OpenFile(path, lazy));
+            EXPECT_TRUE(host.errors.empty());
+            ASSERT_FALSE(host.movieWarnings.empty());
+            const std::string warning = host.movieWarnings.back();
+            EXPECT_TRUE(warning.starts_with(cutShort) && warning.ends_with(of)) << warning;
+            if (!compressed) {
+                EXPECT_EQ(warning, cutShort + std::to_string(fws.size() - 8) + of);
+            }
+            if (lazy) {
+                ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
+            }
+            EXPECT_NE(tree.GetChildren(tree.GetCategoryItem(TreeCategory::Sprite)).size(), 0u)
+                << "what was read is shown";
+        }
+    }
+    // The next movie, whole, takes the warning away.
+    const test::ByteVector cut(fws.begin(), fws.end() - 8);
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "cut.swf", cut), true));
+    ASSERT_TRUE(tree.OpenFile(test::WriteMovie(scratch, "whole.swf", cws), true));
+    EXPECT_EQ(host.movieWarnings.back(), "");
 }
 
 TEST_F(TreeTest, MissingFile_ReportsTheOpenError_AndLeavesTheTreeEmpty)
@@ -264,12 +324,13 @@ TEST(ResourceTreeCorpus, EveryMovieOpensLazilyAndFully_WithoutEmptyCategories)
         const bool lazy = tree.OpenFile(movie.string(), true);
         const bool zws = test::ReadBytes(movie).at(0) == 'Z';
         EXPECT_EQ(lazy, !zws);
-        EXPECT_EQ(tree.ExpandByUser(tree.GetRootItem(), true), !zws);
-        EXPECT_EQ(host.errors.size(), zws ? 2u : 0u);
+        EXPECT_EQ(host.errors.size(), zws ? 1u : 0u);
         if (zws) {
             EXPECT_EQ(host.errors[0].first, 62190u);
+            EXPECT_EQ(tree.GetState(), CResourceTree::State::Empty) << "nothing to expand and fail again";
             continue;
         }
+        EXPECT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
         const std::string dump = kvx::DumpTree(tree);
         EXPECT_EQ(dump.find("(0)"), std::string::npos);
         EXPECT_NE(tree.GetCategoryItem(TreeCategory::Frame), kNoItem);

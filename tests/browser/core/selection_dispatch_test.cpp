@@ -61,7 +61,6 @@ struct DispatchTest : ::testing::Test {
         tree.OpenFile(path, false);
         // Opening selects the root, which plays the movie.
         views.played.clear();
-        views.backgrounds.clear();
         views.hexRanges.clear();
         return path;
     }
@@ -192,7 +191,7 @@ TEST_F(DispatchTest, RecordOutsideTheBuffer_NoCrash)
 TEST_F(DispatchTest, Projector_RootPlaysTheMovieFoundAtAnOffset)
 {
     const ByteVector movie = TwoFrameMovie();
-    Open("game.exe", test::ProjectorFile(movie, 0x46000));
+    const std::string game = Open("game.exe", test::ProjectorFile(movie, 0x46000));
     tree.SelectItem(tree.GetRootItem());
     ASSERT_EQ(views.played.size(), 1u);
     EXPECT_NE(views.played[0].path.find("~korvex"), std::string::npos);
@@ -200,24 +199,55 @@ TEST_F(DispatchTest, Projector_RootPlaysTheMovieFoundAtAnOffset)
     EXPECT_EQ(views.general.Kind(), kvx::InfoListKind::Characters);
     EXPECT_EQ(views.general.Rows().size(), 3u);
 
-    // No movie at any offset: nothing plays and nothing is said.
-    Open("plain.exe", ByteVector(0x50000, 0x90));
+    // No movie at any offset any more (a projector without one does not
+    // open): nothing plays and nothing is said.
+    test::WriteFile(game, ByteVector(0x50000, 0x90));
     views.played.clear();
-    host.errors.clear();
+    tree.SelectItem(kNoItem);
     tree.SelectItem(tree.GetRootItem());
     EXPECT_TRUE(views.played.empty());
+    EXPECT_TRUE(host.errors.empty());
     EXPECT_TRUE(host.fileErrors.empty());
 }
 
-TEST_F(DispatchTest, RootOfAFailedMovie_WhiteBackground)
+TEST_F(DispatchTest, Root_ListsCharacters_NotTheRecordsWithoutAnId)
 {
-    Open("broken.swf", ByteVector{'F', 'W', 'S', 10, 1, 2});
+    SwfFixtureBuilder movie;
+    movie.Tag(69, Bytes().U32(0x08))                                        // FileAttributes
+        .Tag(77, Bytes().Raw(ByteVector{'<', 'x', '/', '>', 0}))            // Metadata
+        .Tag(41, ByteVector(26, 0))                                         // SerialNumber
+        .Tag(18, Bytes().U8(0x02).U8(0x22).U16(0))                          // SoundStreamHead
+        .Tag(2, SizedShapeBody(0, 400))                                     // a character, though its id is 0
+        .Tag(2, SizedShapeBody(1, 400))
+        .Tag(76, Bytes().U16(1).U16(1).Raw(ByteVector{'A', 0}))             // SymbolClass
+        .Tag(82, Bytes().U32(1).U8(0).U16(16).U16(46).Raw(ByteVector(12, 0))) // DoABC, an empty block
+        .ShowFrame()
+        .End();
+    Open("attributes.swf", movie.Fws());
+    tree.SelectItem(kNoItem);
     tree.SelectItem(tree.GetRootItem());
-    EXPECT_EQ(views.backgrounds, std::vector<uint32_t>{0xFFFFFF});
+    ASSERT_EQ(views.general.Kind(), kvx::InfoListKind::Characters);
+    std::vector<std::u16string> ids;
+    for (const auto& row : views.general.Rows()) ids.push_back(row[0] + u"|" + row[1]);
+    EXPECT_EQ(ids, (std::vector<std::u16string>{u"shape 0|0", u"shape 1|1"}));
 
-    Open("movie.swf", TwoFrameMovie());
+    // The Misc category still lists what it holds.
+    tree.SelectItem(Category(TreeCategory::Misc));
+    EXPECT_EQ(views.general.Kind(), kvx::InfoListKind::Characters);
+    EXPECT_GE(views.general.Rows().size(), 3u);
+}
+
+// A file that cannot be read leaves the movie shown before it, whose root
+// still plays it.
+TEST_F(DispatchTest, FailedOpen_KeepsTheMovieShown_AndItsRootPlaysIt)
+{
+    const std::string movie = Open("movie.swf", TwoFrameMovie());
+    Open("broken.swf", ByteVector{'F', 'W', 'S', 10, 1, 2});
+    EXPECT_EQ(host.errors.size(), 1u);
+    tree.SelectItem(kNoItem);
     tree.SelectItem(tree.GetRootItem());
-    EXPECT_TRUE(views.backgrounds.empty());
+    ASSERT_EQ(views.played.size(), 1u);
+    EXPECT_EQ(views.played[0].path, movie);
 }
 
 } // namespace

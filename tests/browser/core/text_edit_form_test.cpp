@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using kvx::TextForm;
@@ -20,19 +22,31 @@ TEST(TextEditForm, Colour_SkipsAlpha_AndReadsBlanksAsZero)
     }
 }
 
-TEST(TextEditForm, SizePrefixSearch_StartsAfterTheFirstEntry_AndMissesLeaveTheSize)
+TEST(TextEditForm, SizeList_HoldsTheTextsOwnSize_InItsPlace)
 {
     struct Case {
-        int height;
-        int index;  // -1: unchanged
+        int size;
+        int index;  // of the size in the list
+        size_t count;
     };
-    for (const Case& c : {Case{12, 4}, Case{1, 2}, Case{8, 0}, Case{13, -1}, Case{-1, -1}})
-        EXPECT_EQ(kvx::FindSizeIndex(c.height), c.index) << c.height;
+    // A size the list lacks joins it in order; one it has stays once.
+    for (const Case& c : {Case{12, 4, 17}, Case{61, 15, 18}, Case{3, 0, 18}, Case{130, 17, 18}, Case{1, 0, 18}}) {
+        const std::vector<int> sizes = kvx::SizeEntries(c.size);
+        EXPECT_EQ(sizes.size(), c.count) << c.size;
+        ASSERT_LT(size_t(c.index), sizes.size()) << c.size;
+        EXPECT_EQ(sizes[size_t(c.index)], c.size) << c.size;
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << c.size;
+    }
+    // A text of 61 pixels is shown and rebuilt at 61, not at the list's default.
     TextForm form;
     CReplaceText part;
-    part.height = 13;
+    part.height = 61;
     kvx::FillForm(form, part);
-    EXPECT_EQ(form.sizeIndex, kvx::kDefaultTextSizeIndex);
+    EXPECT_EQ(form.size, 61);
+    CSWFTag label(9, TagCode::DefineText, 0, 0, 0);
+    CReplaceText built;
+    kvx::BuildReplaceText(built, form, label);
+    EXPECT_EQ(built.height, 61);
 }
 
 TEST(TextEditForm, StaticAndEditTexts_ReadAndBuildTheirParts)
@@ -55,7 +69,7 @@ TEST(TextEditForm, StaticAndEditTexts_ReadAndBuildTheirParts)
     TextForm form;
     kvx::FillForm(form, read);
     EXPECT_TRUE(form.centre && !form.left && !form.right);
-    EXPECT_EQ(kvx::kTextSizes[size_t(form.sizeIndex)], 12);
+    EXPECT_EQ(form.size, 12);
     EXPECT_EQ(uint32_t(form.color), 0xFFFF0000u);
 
     form.text = "one\ntwo\r\nthree";

@@ -6,6 +6,7 @@
 #include "swf/parse/swf_parse.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
+#include "util/utf.h"
 
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     void ShowFileError(const std::string& path, int error) override { fileErrors.emplace_back(path, error); }
     void ReportParseProgress(int stage, int) override { progressStages.push_back(stage); }
     void SetProgressText(const std::u16string& text) override { progressTexts.push_back(text); }
+    void ShowMovieWarning(const std::u16string& text) override { movieWarnings.push_back(WideToNativeUtf8(text)); }
     void ReportExportProgress(int stage, int value) override { exportProgress.emplace_back(stage, value); }
     void SetBusy(bool busy) override { busyCalls.push_back(busy); }
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
@@ -37,6 +39,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     std::vector<std::pair<std::string, int>> fileErrors;
     std::vector<int> progressStages;
     std::vector<std::u16string> progressTexts;
+    std::vector<std::string> movieWarnings;
     std::vector<std::pair<int, int>> exportProgress;  // (stage, value)
     std::vector<bool> busyCalls;
     std::vector<std::string> recentFiles;

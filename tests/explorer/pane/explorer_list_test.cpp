@@ -1,11 +1,15 @@
 #include "explorer_pane_fixture.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/display_helpers.h"
+#include "controls/notice_strip.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"
 #include "support/explorer_files.h"
 #include "ui_actions.h"
+#include "util/utf.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <wx/app.h>
 
@@ -187,6 +191,8 @@ TEST_F(MovieList, AFolderThatVanishes_LeavesAnEmptyList)
     fs::remove_all(scratch / "T");
     bar->GetFolderTree()->RefreshSelectedFolder();
     EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(list.GetNotice()->GetNotice().utf8_string(),
+              "Cannot read the folder \"" + Root() + "\": " + WideToNativeUtf8(GetLastErrorText(ENOENT)) + ".");
     EXPECT_FALSE(list.SelectFile("a.swf"));
 }
 

@@ -16,10 +16,11 @@ namespace test {
 struct RecordingHost : ExplorerListHost {
     std::string CurrentFile() const override { return current; }
     bool IsFileLoaded(const std::string& path) const override { return path == current; }
-    void OpenMovie(const std::string& path) override
+    bool OpenMovie(const std::string& path) override
     {
         current = path;
         movies.push_back(path);
+        return true;
     }
     void OpenVideo(const std::string& path) override
     {

@@ -1,12 +1,16 @@
 #include "explorer_pane_fixture.h"
 
 #include "app/core/app_profile.h"
+#include "app/core/display_helpers.h"
+#include "controls/notice_strip.h"
 #include "explorer/core/folder_entries.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"
 #include "support/explorer_files.h"
 #include "ui_actions.h"
+#include "util/utf.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <wx/app.h>
 
@@ -197,6 +201,40 @@ TEST_F(FolderTree, ClickingAFolder_ShowsItsMoviesInTheList)
     EXPECT_EQ(path, PathOf("b"));
     EXPECT_EQ(ListColumn(0), (std::vector<std::string>{"c", "movie.swf"}));
     test::SaveScreenshot("explorer-tree-click.png");
+}
+
+TEST_F(FolderTree, ClickingAFolderThatCannotBeRead_SaysWhyAboveItsEmptyList)
+{
+    test::WriteSizedFile(scratch / "T" / "a" / "movie.swf", 100);
+    kvx::SetFolderListFault([this](const std::string& folder) { return folder == PathOf("Z"); });
+    Build();
+    // A narrow pane: the text wraps instead of running out of sight.
+    frame->SetSize(240, 700);
+    test::PumpEvents();
+    CExplorerTree& tree = Tree();
+    tree.Expand(Place());
+    const auto click = [&](const char* name) {
+        wxRect rect;
+        ASSERT_TRUE(tree.GetBoundingRect(Child(tree, Place(), name), rect, true));
+        test::ClickAt(tree, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    };
+    click("Z");
+    const CExplorerList& list = *bar->GetFileList();
+    const CNoticeStrip& notice = *list.GetNotice();
+    EXPECT_EQ(list.GetItemCount(), 0);
+    ASSERT_TRUE(notice.IsShownOnScreen());
+    EXPECT_EQ(notice.GetNotice().utf8_string(),
+              "Cannot read the folder \"" + PathOf("Z") + "\": " + WideToNativeUtf8(GetLastErrorText(EACCES)) + ".");
+    EXPECT_GT(notice.GetLines().size(), 1u);
+    EXPECT_GE(notice.GetSize().y, int(notice.GetLines().size()) * notice.GetCharHeight());
+    EXPECT_LE(notice.GetScreenRect().GetBottom(), list.GetScreenRect().GetTop());
+    EXPECT_LE(notice.GetScreenRect().GetRight(), frame->GetScreenRect().GetRight());
+    EXPECT_TRUE(messages.empty());
+    test::SaveScreenshot("explorer-unreadable-folder.png");
+
+    click("a");
+    EXPECT_FALSE(notice.IsShown());
+    EXPECT_EQ(ListColumn(0), std::vector<std::string>{"movie.swf"});
 }
 
 } // namespace

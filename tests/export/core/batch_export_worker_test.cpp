@@ -16,10 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WorkerHost : kvx::BatchExportHost {
-    void ShowError(const std::u16string& text) override { errors.push_back(WideToNativeUtf8(text)); }
-    void ShowWarning(const std::u16string&) override {}
-    std::vector<std::string> errors;
+    void ShowWarning(const std::u16string& text) override { warnings.push_back(WideToNativeUtf8(text)); }
+    std::vector<std::string> warnings;
 };
+
+// A movie to cut the tail off.
+test::ByteVector WholeMovie()
+{
+    return test::SwfFixtureBuilder().Version(8).Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End().Fws();
+}
 
 struct WorkerBench {
     WorkerBench()
@@ -29,14 +34,22 @@ struct WorkerBench {
         settings.kind = 1;
         fla.exportedAction = 2;
     }
-    // Files named by the letters; "x" is a corrupt movie.
+    // Files named by the letters; "x" is a corrupt movie, "z" an LZMA movie
+    // and "c" a movie cut short.
     std::vector<kvx::BatchQueueItem> Queue(const std::string& letters)
     {
         std::vector<kvx::BatchQueueItem> items;
         for (size_t i = 0; i < letters.size(); ++i) {
             const fs::path path = dir / (std::string(1, letters[i]) + std::to_string(i) + ".swf");
-            test::WriteFile(path, letters[i] == 'x' ? test::ByteVector{'C', 'W', 'S', 10, 9, 0, 0, 0, 1, 2}
-                                                    : test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws());
+            const test::ByteVector whole = WholeMovie();
+            switch (letters[i]) {
+            case 'x': test::WriteFile(path, {'C', 'W', 'S', 10, 9, 0, 0, 0, 1, 2}); break;
+            case 'z':
+                test::WriteFile(path, {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
+                break;
+            case 'c': test::WriteFile(path, test::ByteVector(whole.begin(), whole.end() - 50)); break;
+            default: test::WriteFile(path, test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws());
+            }
             items.push_back({int(i) * 2, path.string()});
         }
         return items;
@@ -72,6 +85,31 @@ TEST(BatchExportWorker, ReportsEachFileThenTheEnd_AndCountsTheFilesThatFailed)
         EXPECT_EQ(total, int(std::string(c.queue).size()));
         EXPECT_EQ(notExported, c.notExported) << c.queue;
     }
+}
+
+// An unattended batch asks nothing about a file it cannot read: the file
+// counts as not exported and the summary says why, as an open would. A movie
+// cut short is exported with what there is, and the summary says so too.
+TEST(BatchExportWorker, UnreadableAndCutShortMovies_AreToldInTheSummary)
+{
+    WorkerBench bench;
+    FixedOverwritePolicy overwrite(OverwriteChoice::Overwrite);
+    kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
+    kvx::BatchExportWorker worker(exporter, bench.settings, bench.Queue("azxc"), false);
+    worker.Run([](const kvx::BatchProgress&) {});
+    EXPECT_EQ(worker.ExportedItems(), (std::vector<int>{0, 6}));
+    int total = 0, notExported = 0;
+    worker.GetBatchItemCount(total, notExported);
+    EXPECT_EQ(notExported, 2);
+    EXPECT_TRUE(bench.host.warnings.empty());
+    EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "c3.fla"));
+    const size_t size = WholeMovie().size();
+    EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(total, notExported, worker.Notes())),
+              "2 of the 4 files have been exported successfully.\n"
+              "The swf file \"z1.swf\" is compressed with LZMA, which this version of Korvex does not read.\n"
+              "The swf file \"x2.swf\" is corrupted.\n"
+              "c3.swf: the movie is cut short: " + std::to_string(size - 50) + " of " + std::to_string(size) +
+                  " bytes");
 }
 
 TEST(BatchExportWorker, CancelStopsAtTheNextFile_AndOverwriteCancelPassesOverTheRest)
@@ -123,6 +161,12 @@ TEST(BatchRun, RefusalsSummaryAndTheSettingsARunHoldsFixed)
 
     EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(0, 0)), "All files have been exported successfully.");
     EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(5, 2)), "3 of the 5 files have been exported successfully.");
+    // A long batch names its first ten notes.
+    std::vector<std::u16string> notes;
+    for (int i = 0; i < 12; ++i) notes.push_back(u"note " + NativeUtf8ToWide(std::to_string(i)));
+    const std::string summary = WideToNativeUtf8(kvx::BatchSummaryText(12, 0, notes));
+    EXPECT_TRUE(summary.starts_with("All files have been exported successfully.\nnote 0\n")) << summary;
+    EXPECT_TRUE(summary.ends_with("\nnote 9\n...")) << summary;
 
     kvx::FlaExportSettings fla;
     fla.versionSelect = 2;

@@ -95,9 +95,7 @@ TEST(SetBatchTargetFolder, TakesExistingFoldersOnly)
 }
 
 struct RecordingBatchHost : kvx::BatchExportHost {
-    void ShowError(const std::u16string& text) override { errors.push_back(WideToNativeUtf8(text)); }
     void ShowWarning(const std::u16string& text) override { warnings.push_back(WideToNativeUtf8(text)); }
-    std::vector<std::string> errors;
     std::vector<std::string> warnings;
 };
 
@@ -228,7 +226,7 @@ TEST(BatchExportOneFile, ExistingFlexProjectAnsweredSkip_WritesNothing)
     EXPECT_FALSE(fs::exists(bench.dir / "out" / "app.fla"));
 }
 
-TEST(BatchExportOneFile, CorruptMovieAndUncreatableFolder_TellOnceAndThrowTheirCodes)
+TEST(BatchExportOneFile, CorruptMovieAndUncreatableFolder_ThrowTheirCodesWithWhatTheUserIsTold)
 {
     BatchBench bench;
     const fs::path corrupt = bench.Movie("bad.swf", {'C', 'W', 'S', 10, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
@@ -241,10 +239,9 @@ TEST(BatchExportOneFile, CorruptMovieAndUncreatableFolder_TellOnceAndThrowTheirC
     };
     const Case cases[] = {
         {corrupt, (bench.dir / "out").string(), 4, "The swf file \"bad.swf\" is corrupted."},
-        {fine, "/proc/no-such/out", 3, "Create Dir:/proc/no-such/out/fine Error!\n"},
+        {fine, "/proc/no-such/out", 3, "Create Dir:/proc/no-such/out/fine Error!"},
     };
     for (const Case& c : cases) {
-        bench.host.errors.clear();
         bench.settings.targetFolder = c.target;
         bench.settings.cancelRequested = true;
         auto exporter = bench.Exporter();
@@ -253,8 +250,8 @@ TEST(BatchExportOneFile, CorruptMovieAndUncreatableFolder_TellOnceAndThrowTheirC
             ADD_FAILURE() << c.movie << " did not throw";
         } catch (const kvx::BatchExportError& error) {
             EXPECT_EQ(error.GetCode(), c.code);
+            EXPECT_EQ(WideToNativeUtf8(error.Message()), c.message);
         }
-        EXPECT_EQ(bench.host.errors, std::vector<std::string>{c.message});
         EXPECT_EQ(exporter.BatchParser(), nullptr) << "no parser left behind";
         EXPECT_TRUE(bench.settings.cancelRequested) << "a user's Cancel is kept";
     }

@@ -16,7 +16,7 @@ TEST(DefaultFlaPath, PutsATildeBeforeTheNameAndEndsInFla)
         {"m/intro.swf", "m/~intro.fla"},
         {"m/a.b.swf", "m/~a.b.fla"},
         {"/movies/intro.swf", "/movies/~intro.fla"},
-        {"intro.swf", "~intro.fla"},  // no folder: beside it, not in "/"
+        {"intro.swf", "./~intro.fla"},  // no folder: beside it in the working folder, not in "/"
         {"m/clip", "m/~clip.fla"},
         {"m.d/clip", "m.d/~clip.fla"},
     };
@@ -26,6 +26,7 @@ TEST(DefaultFlaPath, PutsATildeBeforeTheNameAndEndsInFla)
 struct ConversionRun {
     bool converted = false;
     std::vector<std::string> messages;
+    std::vector<std::string> warnings;
 };
 
 ConversionRun Convert(const fs::path& movie, const std::string& target = {})
@@ -33,6 +34,7 @@ ConversionRun Convert(const fs::path& movie, const std::string& target = {})
     ConversionRun run;
     kvx::FlaConversionSink sink;
     sink.message = [&](const std::u16string& text) { run.messages.push_back(WideToNativeUtf8(text)); };
+    sink.warning = [&](const std::string& text) { run.warnings.push_back(text); };
     kvx::FlaExportSettings settings;
     settings.exportedAction = 2;
     const std::atomic<bool> cancel{false};
@@ -52,6 +54,22 @@ TEST(ConvertSwfToFla, WritesACompoundFileBesideTheMovie)
     EXPECT_EQ(document.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
 }
 
+// A file cut off converts what there is, with a warning that is no failure.
+TEST(ConvertSwfToFla, MovieCutShort_IsConverted_WithAWarning)
+{
+    test::ScratchDir dir;
+    test::SwfFixtureBuilder movie;
+    movie.Tag(2, test::Bytes().U16(1).Fill(200, 0x55)).ShowFrame().End();
+    const test::ByteVector whole = movie.Fws();
+    test::WriteFile(dir / "cut.swf", test::ByteVector(whole.begin(), whole.end() - 100));
+    const ConversionRun run = Convert(dir / "cut.swf");
+    EXPECT_TRUE(run.converted);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(run.warnings, std::vector<std::string>{"the movie is cut short: " + std::to_string(whole.size() - 100) +
+                                                     " of " + std::to_string(whole.size()) + " bytes"});
+    EXPECT_TRUE(fs::is_regular_file(dir / "~cut.fla"));
+}
+
 TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
 {
     test::ScratchDir dir;
@@ -60,6 +78,7 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
     test::WriteFile(dir / "corrupt.swf", notZlib);
     test::WriteFile(dir / "~corrupt.fla", {'O', 'L', 'D'});
     test::WriteFile(dir / "fine.swf", test::SwfFixtureBuilder().ShowFrame().End().Fws());
+    test::WriteFile(dir / "camera.swf", {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
     struct Case {
         fs::path movie;
         std::string target;
@@ -68,6 +87,9 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
     const Case cases[] = {
         {dir / "notes.txt", "", "\"" + (dir / "notes.txt").string() + "\" is not a valid SWF file."},
         {dir / "corrupt.swf", "", "The swf file \"corrupt.swf\" is corrupted."},
+        // The reason an open gives.
+        {dir / "camera.swf", "",
+         "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read."},
         {dir / "fine.swf", "/proc/no-such-folder/~fine.fla", "/proc/no-such-folder/~fine.fla: "},
     };
     for (const Case& c : cases) {
@@ -79,7 +101,7 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
     EXPECT_EQ(test::ReadText(dir / "~corrupt.fla"), "OLD");
     EXPECT_FALSE(fs::exists(dir / "~notes.fla"));
     const std::vector<fs::path> left(fs::directory_iterator(dir.path()), {});
-    EXPECT_EQ(left.size(), 4u) << "nothing written beside the movies";
+    EXPECT_EQ(left.size(), 5u) << "nothing written beside the movies";
 }
 
 } // namespace

@@ -91,11 +91,14 @@ struct BatchDialogsTest : ::testing::Test {
 
 test::ByteVector SmallMovie() { return test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws(); }
 
-TEST_F(BatchDialogsTest, PadButtons_RunTheBatchWithRealClicks_AndTheSummaryCountsTheCorruptFile)
+// The batch runs unattended: a file it cannot read stops it at no message
+// box; the summary counts it and says why, as an open would.
+TEST_F(BatchDialogsTest, PadButtons_RunTheBatchWithRealClicks_AndTheSummaryCountsAndNamesTheUnreadableFiles)
 {
     fs::create_directories(scratch / "in");
+    const test::ByteVector lzma = {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0};
     for (const fs::path& movie : {Movie("one.swf", SmallMovie()), Movie("bad.swf", {'C', 'W', 'S', 9, 40, 0, 0, 0, 1, 2, 3}),
-                                  Movie("two.swf", SmallMovie())})
+                                  Movie("camera.swf", lzma), Movie("two.swf", SmallMovie())})
         queued->AddItem(movie.string());
     kvx::FlaExportSettings& fla = kvx::GetFlaExportSettings();
     fla.useSubDir = 1;
@@ -121,12 +124,17 @@ TEST_F(BatchDialogsTest, PadButtons_RunTheBatchWithRealClicks_AndTheSummaryCount
             test::ClickButton(dialog, wxID_OK);
         });
         test::ClickButton(*bar->GetPad(), c.button);
-        EXPECT_EQ(summary.text, "2 of the 3 files have been exported successfully.") << c.extension;
+        // The message wraps its lines where it likes.
+        wxString said = summary.text;
+        said.Replace("\n", " ");
+        EXPECT_EQ(said, "2 of the 4 files have been exported successfully. The swf file \"bad.swf\" is corrupted. "
+                        "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not "
+                        "read.")
+            << c.extension;
         for (const char* name : {"one", "two"})
             EXPECT_TRUE(fs::is_regular_file(out / name / (std::string(name) + c.extension))) << name << c.extension;
         EXPECT_FALSE(fs::exists(out / "bad")) << c.extension;
-        ASSERT_EQ(messages.size(), 1u) << c.extension;
-        EXPECT_EQ(messages[0], "The swf file \"bad.swf\" is corrupted.");
+        EXPECT_TRUE(messages.empty()) << c.extension << ": " << messages.front();
     }
     if (test::fla::GsfMissing().empty()) {
         const test::fla::ReadBack read = test::fla::ReadWithGsf(scratch / "out.fla" / "one" / "one.fla", false);

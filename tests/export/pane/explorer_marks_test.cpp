@@ -18,7 +18,7 @@ namespace {
 struct QuietListHost : ExplorerListHost {
     std::string CurrentFile() const override { return {}; }
     bool IsFileLoaded(const std::string&) const override { return false; }
-    void OpenMovie(const std::string&) override {}
+    bool OpenMovie(const std::string&) override { return true; }
     void OpenVideo(const std::string&) override {}
 };
 

@@ -7,10 +7,12 @@
 #include "model/object/data_keeper.h"
 #include "model/render/character_render.h"
 #include "model/timeline/sprite.h"
+#include "support/movie_kit/kit_writer.h"
 #include "support/movie_kit/movie_kit.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/write/font_tag.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,21 @@ TEST_F(PlayerTest, BackgroundAndLowQuality)
     EXPECT_EQ(colours(), (std::set<uint32_t>{0xFF1E1E1E, kRed}));
 }
 
+TEST_F(PlayerTest, TheMoviesOwnBackgroundShowsUnlessAnotherIsSet)
+{
+    test::SwfFixtureBuilder builder;
+    builder.Tag(9, {0x00, 0x99, 0x33}).ShowFrame().End();
+    ASSERT_TRUE(player.PutMovie(Write("green.swf", builder.Fws())));
+    EXPECT_EQ(player.GetBackgroundColor(), 0x009933u);
+    player.SetBackgroundColor(0xC00000);
+    EXPECT_EQ(player.GetBackgroundColor(), 0xC00000u);
+    player.UseMovieBackground();
+    EXPECT_EQ(player.RenderTo(4, 4)->At(0, 0), 0xFF009933u);
+    // Nothing loaded: white, not the last movie's.
+    player.Unload();
+    EXPECT_EQ(player.GetBackgroundColor(), 0xFFFFFFu);
+}
+
 TEST_F(PlayerTest, ABadFileKeepsThePlayingMovie)
 {
     Load(test::kit::MovingSquare());
@@ -255,6 +272,49 @@ TEST_F(PlayerTest, EveryFilterKindDrawsWithoutFault)
     const auto picture = Stage();
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->At(50, 37), kWhite);
+}
+
+// The first rows of the runs of rows that hold something besides white,
+// with the height of each run.
+std::vector<std::pair<int, int>> InkedBands(const Bitmap32& picture)
+{
+    std::vector<std::pair<int, int>> bands;
+    bool lastInked = false;
+    for (int y = 0; y < picture.height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < picture.width && !inked; ++x) inked = picture.At(x, y) != kWhite;
+        if (inked && !lastInked) bands.emplace_back(y, 0);
+        if (inked) ++bands.back().second;
+        lastInked = inked;
+    }
+    return bands;
+}
+
+TEST_F(PlayerTest, AFontsPreviewShowsEveryRowOfItsGlyphGridWhole)
+{
+    // Nine glyphs of "H", which the preview draws in a grid of three rows.
+    FMovieWriter writer;
+    auto font = std::make_unique<FDTDefineFont2>(writer, "DejaVu Sans", FDTDefineFont2::kNone, false, false, 800,
+                                                 200, 0, 1);
+    for (int i = 0; i < 9; ++i) font->AddGlyph(nullptr, 'H', 1000, FRect(0, -800, 800, 0));
+    const uint16_t fontId = test::kit::Add(writer, std::move(font));
+    CMySWFParse parse;
+    ASSERT_TRUE(parse.ParseFile(Write("font.swf", test::kit::Finish(writer)), false));
+    const CSWFTag* record = nullptr;
+    for (const CSWFTag* child : parse.GetRoot()->Children())
+        if (child->characterId == fontId) record = child;
+    ASSERT_NE(record, nullptr);
+    kvx::TwipsRect bounds;
+    const std::string preview = (dir / "preview.swf").string();
+    ASSERT_TRUE(parse.ExportTagAsSwf(preview, *record, bounds, true));
+
+    ASSERT_TRUE(player.PutMovie(preview));
+    const auto picture = player.RenderTo(player.StageRight() / 20, player.StageBottom() / 20);
+    ASSERT_NE(picture, nullptr);
+    const auto bands = InkedBands(*picture);
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_GT(bands.front().first, 0);
+    for (const auto& [top, height] : bands) EXPECT_NEAR(height, bands.back().second, 1) << top;
 }
 
 TEST(PlayerCorpus, EveryRealMovieLoadsAndDrawsItsFrames)

@@ -363,6 +363,53 @@ TEST(MovieLoading, WrongDeclaredLength_LoadsWhole_WithAWarning)
     }
 }
 
+// A file that ends before the movie its header declares was cut off: it
+// says so with the bytes there were, and what was read still parses. A
+// compressed movie whose stream is whole is not cut short, whatever its
+// header declares.
+TEST(MovieLoading, FileCutOff_IsCutShort_WithTheBytesItHeld)
+{
+    SwfFixtureBuilder movie;
+    movie.Tag(77, Noise(3000)).ShowFrame().End();
+    const uint32_t size = movie.MovieSize();
+    const ByteVector fws = movie.Fws();
+    const ByteVector cws = movie.Cws();
+    const std::string ofSize = " of " + std::to_string(size) + " bytes";
+    const struct {
+        const char* name;
+        ByteVector bytes;
+        std::string cutShort;  // its start and end: what a stream held is the inflater's
+    } cases[] = {
+        {"FWS whole", fws, ""},
+        {"FWS cut", ByteVector(fws.begin(), fws.end() - 1000),
+         "the movie is cut short: " + std::to_string(size - 1000) + ofSize},
+        {"FWS cut in its header", ByteVector(fws.begin(), fws.begin() + 12),
+         "the movie is cut short: 12" + ofSize},
+        {"CWS whole", cws, ""},
+        {"CWS declaring more", SwfFixtureBuilder(movie).DeclaredSize(size + 5000).Cws(), ""},
+        {"CWS cut", ByteVector(cws.begin(), cws.end() - 1000), "the movie is cut short: " + ofSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MovieFile file(c.bytes);
+        CMySWFParse parse;
+        ASSERT_TRUE(parse.ParseFile(file.path(), false)) << parse.GetLoadError();
+        const std::string& cutShort = parse.GetCutShortWarning();
+        if (c.cutShort.empty()) {
+            EXPECT_EQ(cutShort, "");
+            continue;
+        }
+        const std::string start = c.cutShort.substr(0, c.cutShort.find(" of "));
+        EXPECT_TRUE(cutShort.starts_with(start) && cutShort.ends_with(ofSize)) << cutShort;
+        EXPECT_LT(std::stoul(cutShort.substr(24)), size) << cutShort;
+        // The header alone tells an uncompressed file's length.
+        if (c.bytes[0] == 'F') {
+            ASSERT_TRUE(parse.ParseFile(file.path(), true));
+            EXPECT_EQ(parse.GetCutShortWarning(), cutShort);
+        }
+    }
+}
+
 TEST(MovieLoading, FwsDeclaringMoreThanTheFile_LoadsWithAWarning)
 {
     ByteVector bytes = Minimal().DeclaredSize(0xFFFFFFFF).Fws();
