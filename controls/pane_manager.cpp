@@ -31,6 +31,10 @@ unsigned CaptionButtonTipId(int button, bool ctrlDown)
 PaneManager::PaneManager(wxWindow* managed) : wxAuiManager(managed)
 {
     Bind(wxEVT_AUI_PANE_BUTTON, &PaneManager::OnPaneButton, this);
+    Bind(wxEVT_AUI_PANE_CLOSE, &PaneManager::OnPaneClose, this);
+    // A dock made anew may take up to half the window (wx allows a third), so
+    // that a pane shown again gets the width it was dragged to.
+    SetDockSizeConstraint(0.5, 0.5);
     Bind(wxEVT_MOTION, &PaneManager::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &PaneManager::OnLeaveWindow, this);
 }
@@ -47,10 +51,31 @@ wxAuiToolBar* PaneManager::MinimizedBar()
     return minimizedBar_;
 }
 
+void PaneManager::KeepSize(wxAuiPaneInfo& info)
+{
+    if (info.IsOk() && info.IsShown() && info.IsDocked() && info.window) info.BestSize(info.window->GetSize());
+}
+
+void PaneManager::HidePane(wxWindow* pane)
+{
+    wxAuiPaneInfo& info = GetPane(pane);
+    if (!info.IsOk()) return;
+    KeepSize(info);
+    info.Hide();
+    Update();
+}
+
+void PaneManager::OnPaneClose(wxAuiManagerEvent& event)
+{
+    if (event.GetPane()) KeepSize(*event.GetPane());
+    event.Skip();
+}
+
 void PaneManager::MinimizePane(wxWindow* pane)
 {
     wxAuiPaneInfo& info = GetPane(pane);
     if (!info.IsOk() || IsMinimized(pane)) return;
+    KeepSize(info);
     wxAuiToolBar* bar = MinimizedBar();
     const int toolId = nextToolId_++;
     bar->AddTool(toolId, info.caption, wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_TOOLBAR, wxSize(16, 16)),

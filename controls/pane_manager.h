@@ -20,6 +20,8 @@ public:
     explicit PaneManager(wxWindow* managed);
     ~PaneManager() override;
 
+    // Hides a pane; shown again, it comes back at the size it had.
+    void HidePane(wxWindow* pane);
     // Hides the pane and puts a button for it on the minimised-panes toolbar.
     void MinimizePane(wxWindow* pane);
     // Shows a minimised pane again and drops its button.
@@ -31,7 +33,11 @@ public:
     wxRect PaneButtonRect(wxWindow* pane, int button) const;
 
 private:
+    // A docked pane's dock goes when its last pane is hidden, and a new one
+    // is made at the pane's best size: the size it has is kept as that.
+    void KeepSize(wxAuiPaneInfo& info);
     void OnPaneButton(wxAuiManagerEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void OnToolClicked(wxCommandEvent& event);

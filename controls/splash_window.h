@@ -1,12 +1,18 @@
 // The start-up picture: the main window shows it while it builds itself and
 // the application hides it when start-up is complete, or earlier, when a
-// modal dialog opens.
+// modal dialog opens. It is on the screen, drawn, before start-up goes on.
 #pragma once
 
-#include <wx/splash.h>
+#include <wx/bitmap.h>
+#include <wx/frame.h>
 
-class CSplashWnd : public wxSplashScreen {
+class wxImage;
+
+class CSplashWnd : public wxFrame {
 public:
+    // How long showing the picture waits for it to be drawn.
+    static constexpr int kFirstPaintLimitMs = 3000;
+
     ~CSplashWnd() override;
 
     static void EnableSplashScreen(bool enable);
@@ -19,5 +25,8 @@ public:
     static CSplashWnd* Current();
 
 private:
-    CSplashWnd(const wxBitmap& bitmap, wxWindow* parent);
+    CSplashWnd(wxWindow* parent, const wxImage& picture);
+    void OnPaint(wxPaintEvent& event);
+
+    wxBitmap bitmap_;
 };

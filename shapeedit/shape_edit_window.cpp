@@ -2,6 +2,7 @@
 
 #include "app/core/lang_manager.h"
 #include "app/ui/message_box.h"
+#include "app/ui/window_translation.h"
 #include "app/ui/wx_text.h"
 #include "shapeedit/shape_edit_ribbon.h"
 #include "swf/parse/swf_tag.h"
@@ -82,7 +83,8 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
         return int32_t(dialog.GetValue());
     };
     chooseFile = [this](bool save, const std::u16string& filter, const std::string& name) {
-        wxFileDialog dialog(this, wxString(), wxString(), wxString::FromUTF8(name), kvx::ToWx(filter),
+        wxFileDialog dialog(this, TranslatedText(save ? u"Export" : u"Import"), wxString(), wxString::FromUTF8(name),
+                            kvx::ToWx(filter),
                             save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return dialog.ShowModal() == wxID_OK ? std::string(dialog.GetPath().utf8_str()) : std::string();
     };

@@ -33,14 +33,14 @@ MovieStatusTexts NoMovieStatusTexts()
 MovieStatusTexts SwfStatusTexts(int version, double frameRate)
 {
     const long long rate = std::isfinite(frameRate) ? static_cast<long long>(std::trunc(frameRate)) : 0;
-    return {LangString(kFileVersion) + u":" + Number(version) + u".0",
-            LangString(kFrameRate) + u":" + Number(rate) + u" fps"};
+    return {LangString(kFileVersion) + u": " + Number(version) + u".0",
+            LangString(kFrameRate) + u": " + Number(rate) + u" fps"};
 }
 
 MovieStatusTexts VideoStatusTexts(bool flv)
 {
-    return {Translated(u"File Type") + u":" + (flv ? u"FLV" : u"F4V"),
-            LangString(kVideoSize) + u":" + LangString(kUnknown)};
+    return {Translated(u"File Type") + u": " + (flv ? u"FLV" : u"F4V"),
+            LangString(kVideoSize) + u": " + LangString(kUnknown)};
 }
 
 } // namespace kvx

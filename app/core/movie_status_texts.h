@@ -15,9 +15,9 @@ struct MovieStatusTexts {
 // Before a movie is open, and after one failed: "File Version: None",
 // "Frame Rate: 0 fps".
 MovieStatusTexts NoMovieStatusTexts();
-// "File Version:8.0", "Frame Rate:24 fps" (the rate cut to a whole number).
+// "File Version: 8.0", "Frame Rate: 24 fps" (the rate cut to a whole number).
 MovieStatusTexts SwfStatusTexts(int version, double frameRate);
-// "File Type:FLV" or "File Type:F4V", "Video Size:Unknown".
+// "File Type: FLV" or "File Type: F4V", "Video Size: Unknown".
 MovieStatusTexts VideoStatusTexts(bool flv);
 
 } // namespace kvx

@@ -13,6 +13,7 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "app/ui/first_paint.h"
 #include "app/ui/message_box.h"
 #include "app/ui/window_placement.h"
 #include "app/ui/window_translation.h"
@@ -36,6 +37,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 namespace {
@@ -96,6 +98,8 @@ bool CMainFrame::LoadFrame()
     if (!Create(nullptr, wxID_ANY, kvx::AppName(), wxPoint(r.left, r.top), wxSize(r.right - r.left, r.bottom - r.top),
                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, kWindowName))
         return false;
+    // What shows of the window before its first drawing.
+    SetFirstPaintColour(*this, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     TrackWindowPlacement(this);
     placedRect_ = GetRect();
     Bind(wxEVT_SIZE, &CMainFrame::KeepPlacedSize, this);
@@ -182,7 +186,8 @@ void CMainFrame::CreateMenuBar()
         list->AddFilesToMenu(recent);
     }
     file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", GetMessageString(kExitCommand));
+    // Ctrl+Q quits, as everywhere on the desktop; it has no other meaning here.
+    file->Append(wxID_EXIT, "E&xit\tCtrl+Q", GetMessageString(kExitCommand));
 
     auto* looks = new wxMenu;
     for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
@@ -194,14 +199,15 @@ void CMainFrame::CreateMenuBar()
     view->AppendSeparator();
     view->AppendSubMenu(looks, "Application Look");
 
-    // The explorer's places and history; the explorer pane carries them out.
+    // The explorer's history and the desktop's places, named as its file
+    // manager names them; the explorer pane carries them out.
     namespace cmd = explorer_command;
     auto* go = new wxMenu;
     const std::pair<int, const char*> goItems[] = {
-        {cmd::kBack, "&Back\tAlt+Left"},  {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
-        {0, nullptr},                    {cmd::kMyDocuments, "My &Documents"},      {cmd::kDesktop, "&Desktop"},
-        {cmd::kMyComputer, "My &Computer"}, {cmd::kNetworkPlace, "&Network Place"}, {0, nullptr},
-        {cmd::kRefresh, "&Refresh"}};
+        {cmd::kBack, "&Back\tAlt+Left"}, {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
+        {0, nullptr},                   {cmd::kHome, "&Home"},                   {cmd::kDesktop, "&Desktop"},
+        {cmd::kMyDocuments, "D&ocuments"}, {cmd::kMyComputer, "&Computer"},     {cmd::kNetworkPlace, "&Network"},
+        {0, nullptr},                   {cmd::kRefresh, "&Refresh"}};
     for (const auto& [id, text] : goItems) {
         if (id) go->Append(id, text, GetMessageString(cmd::CommandNumber(id)));
         else go->AppendSeparator();
@@ -262,9 +268,8 @@ void CMainFrame::CreateMenuBar()
 
     // The developer test has a key and no menu entry.
     wxAcceleratorEntry keys[] = {
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId),
-        wxAcceleratorEntry(wxACCEL_CTRL, 'Q', kGoToPathId)};
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId)};
+    SetAcceleratorTable(wxAcceleratorTable(1, keys));
 }
 
 wxString CMainFrame::GetMessageString(unsigned id)

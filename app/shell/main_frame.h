@@ -56,7 +56,7 @@ public:
     static constexpr int kSaveMenuId = wxID_HIGHEST + 9;
     static constexpr int kSaveAsMenuId = wxID_HIGHEST + 10;
     static constexpr int kDiscardMenuId = wxID_HIGHEST + 11;
-    // The quick-open box's Go (106, Ctrl+Q) and its list (108).
+    // The quick-open box's Go (106; Enter in the box) and its list (108).
     static constexpr int kGoToPathId = wxID_HIGHEST + 7;
     static constexpr int kQuickOpenListId = wxID_HIGHEST + 8;
     // The player commands 32775 to 32782, in their order.

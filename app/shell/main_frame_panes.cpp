@@ -134,9 +134,10 @@ void CMainFrame::TogglePane(int paneId)
     if (!pane || closing_) return;
     if (panes_.IsMinimized(pane)) {
         panes_.RestoreMinimizedPane(pane);
+    } else if (panes_.GetPane(pane).IsShown()) {
+        panes_.HidePane(pane);
     } else {
-        wxAuiPaneInfo& info = panes_.GetPane(pane);
-        info.Show(!info.IsShown());
+        panes_.GetPane(pane).Show();
         panes_.Update();
     }
     if (IsPaneShown(paneId)) pane->SetFocus();
@@ -144,8 +145,8 @@ void CMainFrame::TogglePane(int paneId)
 
 void CMainFrame::UpdatePaneCommand(wxUpdateUIEvent& event, int paneId)
 {
-    // The properties pane belongs to shape editing, which this version lacks.
-    event.Enable(paneId != kPropertiesId);
+    // The properties pane serves the shape being edited.
+    event.Enable(paneId != kPropertiesId || IsEditingShape());
     event.Check(IsPaneShown(paneId));
 }
 

@@ -30,6 +30,11 @@ void CMainFrame::WireShapeEditor()
     editor->Session().SetSink(shapeEditSink_.get());
     // Finish Edit comes up from the editor's bar.
     childView_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFinishEdit(); }, shapeedit_ids::kFinishEdit);
+    // The properties pane goes with the editor: nothing is left for it.
+    editor->GetEventHandler()->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() && !closing_ && IsPaneShown(kPropertiesId)) panes_.HidePane(properties_);
+    });
     pane->SetShapeEditor({
         .edit = [this](kvx::TreeItemId item) { return EditShape(item); },
         .editing = [this] { return IsEditingShape(); },

@@ -10,6 +10,7 @@
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "app/ui/first_paint.h"
 #include "app/ui/folder_prompt.h"
 #include "app/ui/message_box.h"
 #include "app/ui/modal_dialogs.h"
@@ -104,15 +105,18 @@ bool CTessalyBrowserApp::InitInstance()
     }
     if (frame->ShowMaximized()) frame->Maximize();
     frame->Show();
-    frame->Update();
+    // Drawn once (its status bar is drawn with the rest of it) before
+    // start-up goes on, which keeps the program from handling events for a
+    // while: no part of the window is ever on the screen unpainted.
+    WaitForFirstPaint(*frame->GetStatusBar(), CSplashWnd::kFirstPaintLimitMs);
     GetQuickOpenHistory();
     GetFindHistoryRecord();
     GetMultiExportDirRecord();
-    // What start-up opens may have to say something: the window is up first.
-    CSplashWnd::HideSplashScreen();
-
+    // What start-up opens may have to say something: the window is up first,
+    // and a message hides the splash.
     frame->FollowStartupChoice();
     if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
+    CSplashWnd::HideSplashScreen();
     // Another korvex started with a file hands it to this one from now on.
     ListenForHandovers(handover_, kvx::HandoverFolder());
     std::srand(static_cast<unsigned>(std::time(nullptr)));

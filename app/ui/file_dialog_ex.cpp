@@ -2,6 +2,7 @@
 
 #include "app/core/app_profile.h"
 #include "app/core/file_dialog_settings.h"
+#include "app/ui/window_translation.h"
 
 #include <wx/filename.h>
 
@@ -18,7 +19,7 @@ wxString Wildcard(const wxString& filter) { return wxString::FromUTF8(kvx::Filte
 
 CFileDialogEx::CFileDialogEx(bool open, const wxString& defaultExtension, const wxString& fileName, long style,
                              const wxString& filter, wxWindow* parent)
-    : wxFileDialog(parent, wxFileSelectorPromptStr, wxString(), fileName, Wildcard(filter),
+    : wxFileDialog(parent, TranslatedText(open ? u"Open" : u"Save As"), wxString(), fileName, Wildcard(filter),
                    (style & ~(wxFD_OPEN | wxFD_SAVE)) | (open ? wxFD_OPEN : wxFD_SAVE)),
       defaultExtension_(defaultExtension)
 {

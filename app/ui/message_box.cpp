@@ -9,7 +9,10 @@
 #include <future>
 #include <wx/thread.h>
 #include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/generic/msgdlgg.h>
 
 namespace kvx {
@@ -22,6 +25,52 @@ MessageBoxPresenter& Presenter()
 {
     static MessageBoxPresenter presenter;
     return presenter;
+}
+
+// How wide a message's lines may grow, in the window's independent pixels.
+constexpr int kMessageWidth = 480;
+
+int TextWidth(wxDC& dc, const wxString& text) { return dc.GetTextExtent(text).x; }
+
+// The longest start of `word` that fits the width, one character at least.
+size_t FittingLength(wxDC& dc, const wxString& word, int width)
+{
+    size_t length = 1;
+    while (length < word.length() && TextWidth(dc, word.Left(length + 1)) <= width) ++length;
+    return length;
+}
+
+// Breaks the lines of a message at blanks, and a word wider than the width
+// (a long path) anywhere, so that no message box spans the screen.
+wxString WrappedMessage(const wxString& text, wxWindow* parent)
+{
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const int width = parent ? parent->FromDIP(kMessageWidth) : kMessageWidth;
+    wxString wrapped;
+    wxString normalised = text;
+    normalised.Replace("\r\n", "\n");
+    const wxArrayString paragraphs = wxSplit(normalised, '\n', '\0');
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) wrapped += '\n';
+        wxString line;
+        for (wxString word : wxSplit(paragraphs[p], ' ', '\0')) {
+            const wxString longer = line.empty() ? word : line + ' ' + word;
+            if (TextWidth(dc, longer) <= width) {
+                line = longer;
+                continue;
+            }
+            if (!line.empty()) wrapped += line + '\n';
+            while (word.length() > 1 && TextWidth(dc, word) > width) {
+                const size_t fits = FittingLength(dc, word, width);
+                wrapped += word.Left(fits) + '\n';
+                word = word.Mid(fits);
+            }
+            line = word;
+        }
+        wrapped += line;
+    }
+    return wrapped;
 }
 
 } // namespace
@@ -43,7 +92,9 @@ int AppMessageBox(std::u16string_view text, long style)
     if (Presenter()) return Presenter()(parent, ToWx(translated), AppName(), style);
     // wx's own dialog rather than GTK's: it has a dialog's title buttons, and
     // a shut-down can end it (app/ui/modal_dialogs.h).
-    wxGenericMessageDialog dialog(parent, ToWx(translated), AppName(), style);
+    wxGenericMessageDialog dialog(parent, WrappedMessage(ToWx(translated), parent), AppName(), style);
+    // wx would let Escape answer Yes to a question without Cancel.
+    if ((style & wxYES_NO) && !(style & wxCANCEL)) dialog.SetEscapeId(wxID_NO);
     return dialog.ShowModal();
 }
 

@@ -21,7 +21,7 @@ CMessageDialog::CMessageDialog(wxWindow* parent, const wxString& caption, const 
                                const wxString& okLabel)
     : KxDialog(parent, "Dialog"), caption_(caption), text_(text), okLabel_(okLabel)
 {
-    icon_ = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX));
+    icon_ = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX));
     message_ = new wxStaticText(this, wxID_ANY, wxString());
     auto* ok = new wxButton(this, wxID_OK, "OK");
     auto* close = new wxButton(this, wxID_CANCEL, "Close");

@@ -1,4 +1,5 @@
-// A modal message with a question icon, the text wrapped to the dialog's
+// A modal message with an information icon (it tells of work done, mostly
+// an export, and offers a next step), the text wrapped to the dialog's
 // width, an OK button with a label of the caller's choice and a Close button.
 #pragma once
 

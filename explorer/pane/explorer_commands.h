@@ -28,7 +28,8 @@ enum : int {
     kAddToBatchWithFolders, // 40017
     kAddToFavorites,        // 40049
     kGridLines,             // 32809
-    kLast = kGridLines,
+    kHome,                  // (none: the desktop's place beside Desktop and Documents)
+    kLast = kHome,
 };
 
 // The favourite folders 63001 to 63041 and the recent files 63042 to 63082,

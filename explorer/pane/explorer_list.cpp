@@ -60,7 +60,9 @@ CExplorerList::~CExplorerList()
     kvx::ProfileStore& profile = kvx::AppProfile();
     profile.SetInt(kProfileSection, "Column", static_cast<int>(model_.SortColumn()));
     profile.SetInt(kProfileSection, "Order", model_.SortAscending() ? 1 : 0);
-    for (int i = 0; i < kvx::kFileListColumnCount; ++i)
+    // The Name column's own width, not what the pane's width added to it.
+    profile.SetInt(kProfileSection, kColumns[0].valueName, NameWidth());
+    for (int i = 1; i < kvx::kFileListColumnCount; ++i)
         profile.SetInt(kProfileSection, kColumns[i].valueName, GetColumnWidth(i));
 }
 
@@ -74,7 +76,32 @@ bool CExplorerList::Create(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_ITEM_SELECTED, &CExplorerList::OnItemSelected, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CExplorerList::OnItemActivated, this);
     Bind(wxEVT_LIST_COL_CLICK, &CExplorerList::OnColumnClick, this);
+    // The Name column takes what the others leave of the list's width.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitNameColumn();
+    });
+    Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitNameColumn(); });
+    });
     return true;
+}
+
+int CExplorerList::NameWidth()
+{
+    // A width the fit did not set is the user's.
+    if (columnsReady_ && GetColumnWidth(0) != fittedNameWidth_) nameWidth_ = GetColumnWidth(0);
+    return nameWidth_;
+}
+
+void CExplorerList::FitNameColumn()
+{
+    if (!columnsReady_ || GetColumnCount() != kvx::kFileListColumnCount) return;
+    int others = 0;
+    for (int i = 1; i < kvx::kFileListColumnCount; ++i) others += GetColumnWidth(i);
+    fittedNameWidth_ = std::max(NameWidth(), GetClientSize().x - others);
+    if (GetColumnWidth(0) != fittedNameWidth_) SetColumnWidth(0, fittedNameWidth_);
 }
 
 void CExplorerList::InitColumns()
@@ -97,8 +124,10 @@ void CExplorerList::InitColumns()
         const int fitting = std::max(FromDIP(kColumns[i].width), GetTextExtent(samples[i]).x + FromDIP(16));
         const int width = profile.GetInt(kProfileSection, kColumns[i].valueName, fitting);
         InsertColumn(i, title, kColumns[i].format, width);
+        if (i == 0) nameWidth_ = fittedNameWidth_ = width;
     }
     ShowSortIndicator(static_cast<int>(model_.SortColumn()), model_.SortAscending());
+    FitNameColumn();
 }
 
 void CExplorerList::SetExtendedStyleBits(int bits)

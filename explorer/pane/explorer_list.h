@@ -44,6 +44,9 @@ public:
     void RefreshMarks();
     // The columns, their widths and the sort order from the profile.
     void InitColumns();
+    // Widens the Name column over the list's width the others leave, never
+    // below its own width (the stored one, or the one the user gives it).
+    void FitNameColumn();
 
     // The strip above the rows that tells why a folder shows none; set by
     // the pane, which lays it out.
@@ -102,6 +105,7 @@ private:
     void StopHeaderReads();
     void AddReadRows(unsigned generation, std::vector<kvx::FileRow> rows);
     std::string SelectedName() const;
+    int NameWidth();
     void SetNoticeText(const wxString& text);
 
     CExplorerTree* tree_ = nullptr;
@@ -111,6 +115,9 @@ private:
     kvx::FileListModel model_;
     kvx::VideoFileKind videoKind_ = kvx::VideoFileKind::None;
     int extendedStyle_ = 0;
+    // The Name column's own width, and the width the fit last gave it.
+    int nameWidth_ = 0;
+    int fittedNameWidth_ = 0;
     bool columnsReady_ = false;
     bool quiet_ = false;
     // The reading of projector headers for the folder shown.

@@ -10,6 +10,7 @@
 #include "app/ui/wx_text.h"
 #include "controls/notice_strip.h"
 #include "explorer/core/file_manager_launch.h"
+#include "explorer/pane/arrow_pictures.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_places.h"
@@ -63,10 +64,11 @@ void AppendAddItems(wxMenu& menu)
     menu.Append(cmd::kAddToFavorites, "Add to Favorites");
 }
 
+// A button of the strip: its command, width and picture.
 struct ButtonSpec {
     int id;
-    wxArtID art;
     int width;
+    wxBitmap picture;
 };
 
 } // namespace
@@ -147,13 +149,14 @@ void CShellBar::RequestMarksRefresh()
 
 void CShellBar::CreateButtons(wxWindow* strip)
 {
-    const ButtonSpec left[] = {{cmd::kBack, wxART_GO_BACK, 22},
-                               {cmd::kForward, wxART_GO_FORWARD, 22},
-                               {cmd::kUp, wxART_GO_UP, 22}};
     const wxSize icon = FromDIP(wxSize(16, 16));
+    const auto art = [&](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_BUTTON, icon); };
+    const ButtonSpec left[] = {{cmd::kBack, 22, ArrowPicture(ArrowDirection::Left, icon.x)},
+                               {cmd::kForward, 22, ArrowPicture(ArrowDirection::Right, icon.x)},
+                               {cmd::kUp, 22, ArrowPicture(ArrowDirection::Up, icon.x)}};
     const auto make = [&](const ButtonSpec& spec) {
-        auto* button = new wxBitmapButton(strip, spec.id, wxArtProvider::GetBitmap(spec.art, wxART_BUTTON, icon),
-                                          wxDefaultPosition, FromDIP(wxSize(spec.width, 22)), wxBORDER_NONE);
+        auto* button = new wxBitmapButton(strip, spec.id, spec.picture, wxDefaultPosition,
+                                          FromDIP(wxSize(spec.width, 22)), wxBORDER_NONE);
         const unsigned number = cmd::CommandNumber(spec.id);
         if (spec.id == cmd::kFavorites) button->SetToolTip(LoadLangText(kFavoritesTip).BeforeFirst('\n'));
         else if (spec.id != cmd::kAddToBatchArrow) button->SetToolTip(CommandTooltip(number));
@@ -166,10 +169,11 @@ void CShellBar::CreateButtons(wxWindow* strip)
     sizer->Add(new wxStaticLine(strip, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
                wxEXPAND | wxTOP | wxBOTTOM, FromDIP(5));
     sizer->AddSpacer(FromDIP(3));
-    sizer->Add(make({cmd::kFavorites, wxART_ADD_BOOKMARK, 33}), 0, wxTOP | wxBOTTOM, FromDIP(2));
+    sizer->Add(make({cmd::kFavorites, 33, art(wxART_ADD_BOOKMARK)}), 0, wxTOP | wxBOTTOM, FromDIP(2));
     sizer->AddStretchSpacer();
-    sizer->Add(make({cmd::kAddToBatchPane, wxART_PLUS, 36}), 0, wxTOP | wxBOTTOM, FromDIP(2));
-    sizer->Add(make({cmd::kAddToBatchArrow, wxART_GO_DOWN, 14}), 0, wxTOP | wxBOTTOM | wxRIGHT, FromDIP(2));
+    sizer->Add(make({cmd::kAddToBatchPane, 36, art(wxART_PLUS)}), 0, wxTOP | wxBOTTOM, FromDIP(2));
+    sizer->Add(make({cmd::kAddToBatchArrow, 14, DropDownPicture(FromDIP(10), icon.y)}), 0,
+               wxTOP | wxBOTTOM | wxRIGHT, FromDIP(2));
     strip->SetSizer(sizer);
 }
 
@@ -293,6 +297,7 @@ void CShellBar::OnCommand(wxCommandEvent& event)
     case cmd::kFavorites: OnFavoritesButton(); break;
     case cmd::kAddToBatchArrow: OnBatchArrow(); break;
     case cmd::kRefresh: RefreshTree(); break;
+    case cmd::kHome:
     case cmd::kMyDocuments:
     case cmd::kDesktop:
     case cmd::kMyComputer: GoToSpecialFolder(event.GetId()); break;
@@ -364,7 +369,10 @@ void CShellBar::GoUp()
 
 void CShellBar::GoToSpecialFolder(int id)
 {
-    std::string folder = id == cmd::kMyDocuments ? DocumentsFolder() : id == cmd::kDesktop ? DesktopFolder() : "/";
+    std::string folder = id == cmd::kHome          ? wxGetHomeDir().utf8_string()
+                         : id == cmd::kMyDocuments ? DocumentsFolder()
+                         : id == cmd::kDesktop     ? DesktopFolder()
+                                                   : "/";
     if (!IsBarFolder(folder)) {
         MessageBoxFormatId(wxOK | wxICON_ERROR, kFolderNotLocated, {});
         return;

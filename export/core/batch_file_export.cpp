@@ -176,13 +176,13 @@ LegResult BatchFileExport::ExportMovieToFlex(const std::string& name, const std:
 {
     if (OverwriteCancelled()) return LegResult::Skipped;
     CFlexExportTask task;
-    if (!task.FindApplicationClass(movie)) {
+    if (!FindFlexApplication(task, movie)) {
         if (!singleMovie) return ExportMovieToFla(name, folder, movie);
-        std::u16string question;
-        LoadLangString(question, kNotFlex);
-        if (!host_.AskYesNo(question)) throw BatchExportError(BatchExportError::FlexDeclined, name);
-        ExportMovieToFla(name, folder, movie);
-        throw BatchExportError(BatchExportError::FlaInsteadOfFlex, name);
+        // Told, not asked: the user exports the FLA from the dialog.
+        std::u16string sorry;
+        LoadLangString(sorry, kNotFlex);
+        host_.ShowWarning(sorry);
+        throw BatchExportError(BatchExportError::NoFlexApplication, name);
     }
     EnsureFolder(folder);
     const std::string project = "~" + WithoutExtension(name);

@@ -33,15 +33,14 @@ public:
     enum Code : int {
         FolderNotCreated = 3,
         MovieNotParsed = 4,
-        FlaInsteadOfFlex = 5,   // single-movie Flex export: the FLA was written instead
-        FlexDeclined = 6,       // single-movie Flex export: nothing written
+        NoFlexApplication = 6,  // single-movie Flex export of a movie that is none: told, nothing written
     };
     BatchExportError(Code code, const std::string& what, std::u16string message = {})
         : std::runtime_error(what), code_(code), message_(std::move(message))
     {
     }
     Code GetCode() const { return code_; }
-    // Empty for the codes that are the user's answers, not failures.
+    // Empty where the user has been told already.
     const std::u16string& Message() const { return message_; }
 
 private:
@@ -54,8 +53,9 @@ private:
 class BatchExportHost {
 public:
     virtual ~BatchExportHost() = default;
-    // A warning with Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::u16string& text) = 0;
+    // A message with the warning icon and OK; a batch never has one to show,
+    // only the export of a single movie.
+    virtual void ShowWarning(const std::u16string& text) = 0;
     virtual void ParseProgress(int /*stage*/, int /*value*/) {}
     virtual void ExportProgress(int /*stage*/, int /*value*/) {}
 };

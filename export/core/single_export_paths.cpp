@@ -69,7 +69,7 @@ SingleExportPaths::SingleExportPaths(const SingleExportStart& start)
     recommendedVersion_ = recommended < 6 + kVersionCount ? recommended : 0;
     targetFileName_ = sourceFileName_;
     targetPath_ = start.historyFirst.empty() ? start.documentsFolder : start.historyFirst;
-    if (start.hasProductInfo) {
+    if (start.flexApplication) {
         targetPath_ = Trim(WithoutExtension(WithSeparator(targetPath_) + targetFileName_));
         flexAvailable_ = flexMode_ = true;
     } else {
@@ -204,10 +204,12 @@ std::optional<ReplaceQuestion> FlaReplaceQuestion(const std::string& target, int
     const unsigned companionBit = flpCompanion ? kExistingFlp : kExistingProjectProperties;
     const bool fla = bits & kExistingFla;
     const bool companion = bits & companionBit;
-    if (fla && companion) return ReplaceQuestion{flpCompanion ? 30u : 260u, {}};
+    const std::string companionPath =
+        flpCompanion ? FlpPath(target) : WithoutLastComponent(target) + ".flashProjectProperties";
+    // Both named, as the files are.
+    if (fla && companion) return ReplaceQuestion{46, target + "\n" + companionPath};
     if (!fla && !companion) return std::nullopt;
-    if (fla) return ReplaceQuestion{159, target};
-    return ReplaceQuestion{159, flpCompanion ? FlpPath(target) : WithoutLastComponent(target) + ".flashProjectProperties"};
+    return ReplaceQuestion{159, fla ? target : companionPath};
 }
 
 } // namespace kvx

@@ -14,7 +14,7 @@ namespace kvx {
 struct SingleExportStart {
     std::string sourcePath;      // the current movie's file
     int swfVersion = 0;          // from its header
-    bool hasProductInfo = false;  // built by Flex
+    bool flexApplication = false;  // FindFlexApplication said so
     std::string historyFirst;    // the path history's first entry, if any
     std::string documentsFolder;
     bool useSubDir = true;       // "Use SubDir For Export FLA"
@@ -78,8 +78,8 @@ enum ExistingFileBits : unsigned { kExistingFla = 1, kExistingProjectProperties 
 unsigned ProbeExistingFiles(const std::string& target);
 
 struct ReplaceQuestion {
-    unsigned stringId = 0;  // 30, 260 or 159
-    std::string path;       // the file 159 names
+    unsigned stringId = 0;  // 46 (the document and its companion) or 159 (one of them)
+    std::string path;       // the files it names, one a line
 };
 // The question to ask before writing version index `versionIndex` to the
 // target; none when nothing would be replaced.

@@ -42,7 +42,7 @@ CDlgFlaFlexExport::CDlgFlaFlexExport(wxWindow* parent, kvx::BatchQueue queue)
 
     auto* advanced = new wxButton(this, kAdvanced, "Advanced>>");
     advanced->Bind(wxEVT_BUTTON, &CDlgFlaFlexExport::OnAdvanced, this);
-    auto* ok = new wxButton(this, wxID_OK, "Ok");
+    auto* ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();
     ok->Bind(wxEVT_BUTTON, &CDlgFlaFlexExport::OnOk, this);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

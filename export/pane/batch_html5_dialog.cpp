@@ -10,7 +10,7 @@ constexpr unsigned kHtml5Caption = 62024;  // "Export HTML5"
 
 CDlgExportHTML5::CDlgExportHTML5(wxWindow* parent, kvx::BatchQueue queue)
     : CHtml5FolderDialog(parent, kHistorySection, kHistoryMax,
-                         "Convert SWF files to HTML 5 animations,allowing you to reuse Flash content on devices "
+                         "Convert SWF files to HTML 5 animations, allowing you to reuse Flash content on devices "
                          "without a Flash player (such as iPhones and iPads). Each converted HTML 5 animation will be "
                          "saved in a sub-folder below the defined export path."),
       queue_(std::move(queue))

@@ -38,7 +38,7 @@ constexpr size_t kSpriteCategory = size_t(kvx::BatchCategory::Sprite);
 } // namespace
 
 CMultiExportResourceDlg::CMultiExportResourceDlg(wxWindow* parent, kvx::BatchQueue queue)
-    : KxDialog(parent, "Export  Resources"), queue_(std::move(queue))
+    : KxDialog(parent, "Export Resources"), queue_(std::move(queue))
 {
     const int margin = FromDIP(10);
     const int gap = FromDIP(6);

@@ -1,4 +1,4 @@
-// "Export  Resources": the batch to resource files. Twelve categories, each
+// "Export Resources": the batch to resource files. Twelve categories, each
 // with a check box that enables its format list, "Export Frames of Sprite"
 // (only while sprites are not written as HTML5), a target folder with its
 // history of three. OK stores the choices, closes, and then runs the batch.

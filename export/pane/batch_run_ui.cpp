@@ -27,10 +27,7 @@ constexpr unsigned kOpenFolder = 24;  // "Open the folder"
 // The per-file export's questions, from the worker thread.
 class WxBatchExportHost : public BatchExportHost {
 public:
-    bool AskYesNo(const std::u16string& text) override
-    {
-        return AppMessageBoxFromAnyThread(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
-    }
+    void ShowWarning(const std::u16string& text) override { AppMessageBoxFromAnyThread(text, wxOK | wxICON_WARNING); }
 };
 
 } // namespace

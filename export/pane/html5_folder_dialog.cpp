@@ -38,7 +38,7 @@ CHtml5FolderDialog::CHtml5FolderDialog(wxWindow* parent, const char* historySect
     noteText->Wrap(FromDIP(400));
     noteRow->Add(noteText, 1);
 
-    auto* ok = new wxButton(this, wxID_OK, "Ok");
+    auto* ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();
     ok->Bind(wxEVT_BUTTON, &CHtml5FolderDialog::OnOk, this);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

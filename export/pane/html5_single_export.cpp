@@ -25,9 +25,9 @@ constexpr unsigned kFolderFailed = 50002;        // "Failed to create directory:
 
 CDlgExportHTML5One::CDlgExportHTML5One(wxWindow* parent, kvx::CResourceTree& tree, kvx::ResourceTreeHost& host)
     : CHtml5FolderDialog(parent, kHistorySection, kHistoryMax,
-                         "Convert single SWF file to HTML 5 animation,allowing you to reuse Flash content on devices "
-                         "without a Flash player (such as iPhones and iPads). The converted HTML 5 animation will be  "
-                         "saved in sub-folder below the defined export path."),
+                         "Convert single SWF file to HTML 5 animation, allowing you to reuse Flash content on devices "
+                         "without a Flash player (such as iPhones and iPads). The converted HTML 5 animation will be "
+                         "saved in a sub-folder below the defined export path."),
       dataFolder(kvx::GetApplicationFolder()), tree_(tree), host_(host)
 {
 }

@@ -119,7 +119,7 @@ std::unique_ptr<wxMenu> CMultiPadDlg::CreateContextMenu() const
         bool enabled;
     } items[] = {
         {kMenuExportFlaFlex, "Export FLA/FLEX", selection},   {kMenuExportHtml5, "Export HTML5", selection},
-        {kMenuExportResources, "Export Resource", selection}, {kMenuDeleteSelected, "Delete Select item(s)", selection},
+        {kMenuExportResources, "Export Resource", selection}, {kMenuDeleteSelected, "Delete Selected item(s)", selection},
         {kMenuDeleteAll, "Delete All", !model_->Items().empty()},
     };
     for (const auto& item : items) {
@@ -134,6 +134,9 @@ std::unique_ptr<wxMenu> CMultiPadDlg::CreateContextMenu() const
 void CMultiPadDlg::OnContextMenu(wxContextMenuEvent&)
 {
     const std::unique_ptr<wxMenu> menu = CreateContextMenu();
+    // An entry's tooltip would show over the menu; the next move over the
+    // list brings it back.
+    list_->UnsetToolTip();
     PopupMenu(menu.get());
 }
 

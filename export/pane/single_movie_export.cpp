@@ -25,6 +25,7 @@
 #include "exportkit/export_context.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
+#include "web/flex/flex_export_task.h"
 #include "xfl/packing/xfl_packing.h"
 
 #include <wx/artprov.h>
@@ -58,10 +59,7 @@ void FillContext(kvx::ExportContext& context, const std::string& dataFolder, kvx
 // The Flex leg's questions, asked on this thread.
 struct DialogLegHost : kvx::BatchExportHost {
     explicit DialogLegHost(kvx::ResourceTreeHost& host) : host(host) {}
-    bool AskYesNo(const std::u16string& text) override
-    {
-        return kvx::AppMessageBox(text, wxYES_NO | wxICON_WARNING) == wxID_YES;
-    }
+    void ShowWarning(const std::u16string& text) override { kvx::AppMessageBox(text, wxOK | wxICON_WARNING); }
     void ExportProgress(int stage, int value) override { host.ReportExportProgress(stage, value); }
     kvx::ResourceTreeHost& host;
 };
@@ -166,13 +164,14 @@ void CSinglePrjExport::InitControls()
     pathBox_->SetHistorySection(kHistorySection, kHistoryMax);
     pathBox_->LoadHistory();
     kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
-    const CMySWFParse* movie = GetSwfParser();
 
     kvx::SingleExportStart start;
     sourcePath_ = tree_.GetCurrentPath();
     start.sourcePath = sourcePath_;
+    // First: deciding may parse the movie anew.
+    start.flexApplication = IsFlexApplication();
+    const CMySWFParse* movie = GetSwfParser();
     start.swfVersion = movie ? movie->GetVersion() : 0;
-    start.hasProductInfo = movie && movie->HasProductInfo(1) != 0;
     if (pathBox_->GetCount() > 0) start.historyFirst = pathBox_->GetString(0).utf8_string();
     start.documentsFolder = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
     start.useSubDir = settings.useSubDir != 0;
@@ -205,6 +204,18 @@ void CSinglePrjExport::InitControls()
     ShowBox();
     wxCommandEvent unused;
     OnVersionChange(unused);
+}
+
+bool CSinglePrjExport::IsFlexApplication()
+{
+    const CMySWFParse* movie = GetSwfParser();
+    // Most movies say at once that they are not.
+    if (!movie || !movie->HasProductInfo(1)) return false;
+    wxBusyCursor busy;
+    if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return false;
+    CMySWFParse* parsed = GetSwfParser();
+    CFlexExportTask task;
+    return parsed && FindFlexApplication(task, *parsed);
 }
 
 void CSinglePrjExport::ShowBox() { pathBox_->SetValue(wxString::FromUTF8(paths_->BoxText())); }
@@ -307,10 +318,8 @@ bool CSinglePrjExport::ExportFla()
     if (!kvx::CheckTargetFolderWritable(folder) || !kvx::EnsureFolderExists(folder, true)) return false;
     kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
     if (const auto question = kvx::FlaReplaceQuestion(target, settings.versionIndex)) {
-        const int answer = question->path.empty()
-                               ? MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId, {})
-                               : MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId,
-                                                    {question->path});
+        const int answer =
+            MessageBoxFormatId(wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, question->stringId, {question->path});
         if (answer != wxID_YES) return false;
     }
     if (!tree_.IsParsed() && !tree_.OpenFile(sourcePath_, false)) return true;
@@ -372,7 +381,14 @@ bool CSinglePrjExport::ExportFlex()
             return false;
         }
     });
-    if (code == kvx::BatchExportError::FlexDeclined) return true;
+    if (code == kvx::BatchExportError::NoFlexApplication) {
+        // Told so; the movie can still become an FLA, from here.
+        toFla_->SetValue(true);
+        toFlex_->Disable();
+        wxCommandEvent toFla;
+        OnToFla(toFla);
+        return false;
+    }
     if (written) kvx::OfferToOpenFolder(kMovieExportCaption, FormatLangString(kExported, {target}), target);
     RememberFolder();
     return true;

@@ -49,6 +49,9 @@ public:
 
 private:
     void InitControls() override;
+    // The same test as the Flex export makes, on the movie parsed in full
+    // (it is parsed here when it was opened without).
+    bool IsFlexApplication();
     void ShowFlaOptions(bool show);
     void ShowBox();
     void OnToFla(wxCommandEvent& event);

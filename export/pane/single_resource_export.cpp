@@ -39,7 +39,7 @@ wxString CategoryLabel(size_t category)
 } // namespace
 
 CSingleResourceExport::CSingleResourceExport(wxWindow* parent, const kvx::CResourceTree& tree)
-    : KxDialog(parent, "Export  Resources"), tree_(tree)
+    : KxDialog(parent, "Export Resources"), tree_(tree)
 {
     const int margin = FromDIP(10);
     const int gap = FromDIP(6);

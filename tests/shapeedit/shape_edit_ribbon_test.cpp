@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/gallery.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 
 namespace {
 
@@ -133,6 +137,29 @@ TEST_F(ShapeEditRibbonTest, HoveringANestedGroupPreviewsItLeavingRestoresAndACli
     test::ClickShapeEditorGalleryItem(*window_, kEditGrouped, 0);
     EXPECT_EQ(window_->Canvas().EditPath(), std::vector<size_t>{0});
     EXPECT_FALSE(window_->Canvas().QuestPath());
+}
+
+// However narrow the window (the explorer pane beside it, say), every
+// panel shows its whole title; what does not fit scrolls.
+TEST_F(ShapeEditRibbonTest, PanelTitlesShowWhole_AtEveryWidth)
+{
+    for (int width : {1260, 900, 640, 480}) {
+        frame_->SetSize(width, 600);
+        window_->SetSize(frame_->GetClientSize());
+        test::PumpEvents();
+        int panels = 0;
+        for (wxWindow* page : ribbon_->GetChildren())
+            for (wxWindow* child : page->GetChildren()) {
+                auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+                if (!panel || panel->GetLabel().empty()) continue;
+                ++panels;
+                wxClientDC dc(panel);
+                dc.SetFont(panel->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+                EXPECT_GT(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 4)
+                    << panel->GetLabel() << " at a width of " << width;
+            }
+        EXPECT_GE(panels, 8);
+    }
 }
 
 } // namespace

@@ -16,12 +16,6 @@ namespace test {
 
 namespace {
 
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows top down, three bytes a pixel
-};
-
 // One colour channel of the picture's pixels, scaled to 8 bits.
 class Channel {
 public:
@@ -42,7 +36,7 @@ private:
 
 // Read from the X server itself: a picture once took an ImageMagick process
 // of a quarter of a second, and the window tests take one every few polls.
-bool GrabScreen(const std::string& display, const std::optional<ScreenArea>& area, RgbPicture& picture)
+bool GrabScreen(const std::string& display, const std::optional<ScreenArea>& area, ScreenPicture& picture)
 {
     const std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(display.c_str()), XCloseDisplay);
     if (!x) return false;
@@ -76,13 +70,13 @@ bool GrabScreen(const std::string& display, const std::optional<ScreenArea>& are
     return true;
 }
 
-bool WritePpm(const RgbPicture& picture, std::FILE* file)
+bool WritePpm(const ScreenPicture& picture, std::FILE* file)
 {
     return std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height) > 0 &&
            std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), file) == picture.rgb.size();
 }
 
-bool WritePng(const RgbPicture& picture, std::FILE* file)
+bool WritePng(const ScreenPicture& picture, std::FILE* file)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -107,13 +101,20 @@ bool WritePng(const RgbPicture& picture, std::FILE* file)
 
 } // namespace
 
+std::optional<ScreenPicture> TakeScreenPicture(const std::string& display, const std::optional<ScreenArea>& area)
+{
+    ScreenPicture picture;
+    if (!GrabScreen(display, area, picture)) return std::nullopt;
+    return picture;
+}
+
 bool SaveScreenPicture(const std::string& display, const fs::path& file, const std::optional<ScreenArea>& area)
 {
     std::error_code ec;
     fs::remove(file, ec);
     const fs::path extension = file.extension();
     if (extension != ".png" && extension != ".ppm") return false;
-    RgbPicture picture;
+    ScreenPicture picture;
     if (!GrabScreen(display, area, picture)) return false;
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -14,6 +15,17 @@ struct ScreenArea {
     int width = 0;
     int height = 0;
 };
+
+struct ScreenPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // rows top down, three bytes a pixel
+};
+
+// The screen of `display` (":<n>"), or only the part of `area` on it; none
+// when the server cannot be reached.
+std::optional<ScreenPicture> TakeScreenPicture(const std::string& display,
+                                               const std::optional<ScreenArea>& area = std::nullopt);
 
 // Writes the screen of `display` (":<n>"), or only `area` of it, to `file`
 // (".png" or ".ppm"); true when a non-empty picture was written.

@@ -65,6 +65,11 @@ bool CFlexExportTask::FindApplicationClass(CSWFParse& parsedMovie, std::vector<s
     return applicationClass != nullptr;
 }
 
+bool FindFlexApplication(CFlexExportTask& task, CSWFParse& movie)
+{
+    return movie.HasProductInfo(1) && task.FindApplicationClass(movie);
+}
+
 bool CFlexExportTask::IsMxmlComponentClass(const AS3ClassSource& classSource)
 {
     const AS3AbcFile* block = classSource.GetAbcFile();

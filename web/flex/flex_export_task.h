@@ -75,3 +75,9 @@ private:
     std::unique_ptr<CBananaParse> strategy_;
     std::vector<std::unique_ptr<AS3AbcFile>> abcFiles_;
 };
+
+// The one test of a Flex application, which the export dialog's choice of
+// "to FLEX" and the Flex export both make: a movie built by Flex (its
+// ProductInfo record) whose ActionScript 3 holds the MXML application
+// class, which `task` then holds. Needs the movie parsed in full.
+bool FindFlexApplication(CFlexExportTask& task, CSWFParse& movie);

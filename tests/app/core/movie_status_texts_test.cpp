@@ -14,11 +14,11 @@ TEST(MovieStatusTexts, MovieVideoAndNothing_ShowTheirFacts)
         std::u16string frameRate;
     } cases[] = {
         {kvx::NoMovieStatusTexts(), u"File Version: None", u"Frame Rate: 0 fps"},
-        {kvx::SwfStatusTexts(8, 24.0), u"File Version:8.0", u"Frame Rate:24 fps"},
-        {kvx::SwfStatusTexts(10, 29.97), u"File Version:10.0", u"Frame Rate:29 fps"},  // cut, not rounded
-        {kvx::SwfStatusTexts(255, 0.5), u"File Version:255.0", u"Frame Rate:0 fps"},
-        {kvx::VideoStatusTexts(true), u"File Type:FLV", u"Video Size:Unknown"},
-        {kvx::VideoStatusTexts(false), u"File Type:F4V", u"Video Size:Unknown"},
+        {kvx::SwfStatusTexts(8, 24.0), u"File Version: 8.0", u"Frame Rate: 24 fps"},
+        {kvx::SwfStatusTexts(10, 29.97), u"File Version: 10.0", u"Frame Rate: 29 fps"},  // cut, not rounded
+        {kvx::SwfStatusTexts(255, 0.5), u"File Version: 255.0", u"Frame Rate: 0 fps"},
+        {kvx::VideoStatusTexts(true), u"File Type: FLV", u"Video Size: Unknown"},
+        {kvx::VideoStatusTexts(false), u"File Type: F4V", u"Video Size: Unknown"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.texts.fileVersion, c.fileVersion);

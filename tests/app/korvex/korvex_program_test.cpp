@@ -246,6 +246,51 @@ TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigter
     EXPECT_EQ(profile.GetInt("Windows\\Main", "showCmd", 0), 1);
 }
 
+// The share of a picture that nothing has drawn: black, as the bare
+// display shows through a window before its first drawing.
+double UndrawnShare(const test::ScreenPicture& picture)
+{
+    size_t black = 0;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        black += picture.rgb[i] == 0 && picture.rgb[i + 1] == 0 && picture.rgb[i + 2] == 0;
+    return picture.rgb.empty() ? 0 : double(black) * 3 / double(picture.rgb.size());
+}
+
+// Start-up as the user sees it, picture after picture until only the main
+// window is left: the splash shows drawn, and no window of the program is
+// ever on the screen unpainted.
+TEST(KorvexProgram, StartUp_ShowsTheSplashDrawn_AndNeverAnUnpaintedWindow)
+{
+    KorvexSession session(KorvexSession::Desktop::WindowManager);
+    REQUIRE_WINDOW_MANAGER(session);
+    session.UseSplash();
+    session.Start();
+    bool splashDrawn = false;
+    bool unpaintedSaved = false;
+    int mainAlone = 0;
+    const bool settled = test::WaitUntil(
+        [&] {
+            const std::vector<test::ShownWindow> shown = session.ShownWindows();
+            for (const test::ShownWindow& window : shown) {
+                // A little inside, where a window moved by its frame still is.
+                const test::WindowGeometry& g = window.geometry;
+                const auto picture = session.Picture({g.x + 8, g.y + 8, g.width - 16, g.height - 16});
+                if (!picture || picture->rgb.empty()) continue;
+                const double undrawn = UndrawnShare(*picture);
+                EXPECT_LT(undrawn, 0.1) << "\"" << window.name << "\" " << g.width << "x" << g.height;
+                if (undrawn >= 0.1 && !unpaintedSaved) unpaintedSaved = session.Screenshot("korvex-startup-unpainted.png");
+                // The splash is the window without a title.
+                if (window.name.empty() && undrawn < 0.01) splashDrawn = true;
+            }
+            mainAlone = shown.size() == 1 && shown[0].name == "Korvex" ? mainAlone + 1 : 0;
+            return mainAlone >= 3;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(settled) << session.Output();
+    EXPECT_TRUE(splashDrawn);
+    EXPECT_EQ(session.Close(), 0);
+}
+
 TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarnings)
 {
     KorvexSession session;
@@ -265,7 +310,7 @@ TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarni
     ASSERT_TRUE(windowCount(2));
     ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(windowCount(1));
-    // View > Application Look > Windows 2000, from the keyboard.
+    // View > Application Look > its first look, from the keyboard.
     ASSERT_TRUE(session.Xdotool({"key", "--delay", "300", "alt+v", "Up", "Right", "Return"}));
     EXPECT_TRUE(session.WaitForMainWindow());  // settled after the new look
     EXPECT_EQ(session.Close(), 0);

@@ -205,6 +205,11 @@ bool KorvexSession::Screenshot(const std::string& artefactName) const
     return SaveScreenPicture(display_.Name(), fs::path(KORVEX_ARTIFACTS) / artefactName);
 }
 
+std::optional<ScreenPicture> KorvexSession::Picture(const ScreenArea& area) const
+{
+    return TakeScreenPicture(display_.Name(), area);
+}
+
 std::optional<int> KorvexSession::Close()
 {
     if (!korvex_) return std::nullopt;

@@ -69,6 +69,8 @@ public:
     std::optional<WindowGeometry> MainWindowGeometry() const;
     // A picture of the whole screen, kept as a test artefact.
     bool Screenshot(const std::string& artefactName) const;
+    // The part of the screen in `area`, now.
+    std::optional<ScreenPicture> Picture(const ScreenArea& area) const;
     // Asks the program to close as a desktop session would, and waits for its
     // exit status.
     std::optional<int> Close();

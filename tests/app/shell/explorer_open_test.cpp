@@ -27,7 +27,9 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -195,13 +197,9 @@ TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWha
     wxComboBox& combo = *box.GetCombo();
     HISTORY_RECORD::CHistoryRecord& history = GetQuickOpenHistory();
 
-    // Ctrl+Q is Go.
+    // Enter in the box is Go.
     combo.SetValue(" " + wxString::FromUTF8(In("readme.txt")) + " ");
-    combo.SetFocus();
-    test::PumpEvents(5);
-    wxUIActionSimulator keys;
-    keys.Char('q', wxMOD_CONTROL);
-    test::PumpEvents();
+    test::PressKey(combo, WXK_RETURN);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "\"" + wxString::FromUTF8(In("readme.txt")) +
                                "\" is not a valid file. Please select a swf, flv, or f4v file.");
@@ -230,6 +228,26 @@ TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWha
     EXPECT_TRUE(messages[1].StartsWith("Failed to open \"" + wxString::FromUTF8(In("gone.swf"))));
     EXPECT_EQ(combo.FindString(wxString::FromUTF8(In("gone.swf"))), wxNOT_FOUND);
     EXPECT_EQ(history.GetRecords(), std::vector<std::string>{In("a.swf")});
+}
+
+// Ctrl+Q has one meaning, the desktop's: even typed in the quick-open box it
+// quits instead of going to the box's path.
+TEST_F(ExplorerOpenTest, CtrlQ_InTheQuickOpenBox_Quits)
+{
+    CMainFrame& main = Build();
+    wxComboBox& combo = *main.GetQuickOpenBox()->GetCombo();
+    combo.SetValue(wxString::FromUTF8(In("a.swf")));
+    const wxWeakRef<CMainFrame> window(&main);
+    combo.SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator keys;
+    keys.Char('q', wxMOD_CONTROL);
+    test::PumpEvents();
+    EXPECT_TRUE(!window || window->IsClosing());
+    EXPECT_TRUE(GetQuickOpenHistory().GetRecords().empty()) << "the path was not gone to";
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(window);
 }
 
 // A movie that cannot be read (an LZMA movie, a file that is no movie)
@@ -353,6 +371,18 @@ TEST_F(ExplorerOpenTest, TheGoMenu_ReachesTheExplorer)
     EXPECT_FALSE(main.GetMenuBar()->IsEnabled(explorer_command::kNetworkPlace));
     command(explorer_command::kMyComputer);
     EXPECT_EQ(main.SelectedFolder(), "/");
+
+    // The desktop's places, named as its file manager names them.
+    namespace cmd = explorer_command;
+    const std::pair<int, const char*> places[] = {{cmd::kHome, "Home"},
+                                                  {cmd::kDesktop, "Desktop"},
+                                                  {cmd::kMyDocuments, "Documents"},
+                                                  {cmd::kMyComputer, "Computer"},
+                                                  {cmd::kNetworkPlace, "Network"}};
+    for (const auto& [id, label] : places) EXPECT_EQ(wxMenuItem::GetLabelText(main.GetMenuBar()->GetLabel(id)), label);
+    EXPECT_EQ(main.GetMenuBar()->GetHelpString(cmd::kMyDocuments), "Goto Documents");
+    command(cmd::kHome);
+    EXPECT_EQ(main.SelectedFolder(), wxGetHomeDir().utf8_string());
 }
 
 TEST_F(ExplorerOpenTest, APendingOpen_StopsAfterItsAttempts_OrWhenAnotherFileOpens)

@@ -9,6 +9,7 @@
 #include "browser/pane/resource_bar.h"
 #include "controls/flat_bitmap_button.h"
 #include "support/swf_fixture_builder.h"
+#include "ui_actions.h"
 
 #include <thread>
 #include <wx/app.h>
@@ -82,12 +83,12 @@ TEST_F(MainFrameTest, StatusBar_ShowsReady_AndTheOpenedMoviesVersionAndFrameRate
     const fs::path path = scratch / "seven.swf";
     test::WriteFile(path, movie.Fws());
     ASSERT_TRUE(OpenPathInExplorer(wxString::FromUTF8(path.string())));
-    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
-    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate:30 fps");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 30 fps");
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
     EXPECT_EQ(bar->GetStatusText(0), "Ready");
-    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
 
     // A file that cannot be read leaves the movie before it on show, with its facts.
     kvx::SetMessageBoxPresenter([](wxWindow*, const wxString&, const wxString&, long) { return wxID_OK; });
@@ -95,8 +96,8 @@ TEST_F(MainFrameTest, StatusBar_ShowsReady_AndTheOpenedMoviesVersionAndFrameRate
     test::WriteFile(broken, test::ByteVector{'Z', 'W', 'S', 13, 40, 0, 0, 0});
     OpenPathInExplorer(wxString::FromUTF8(broken.string()));
     kvx::SetMessageBoxPresenter(nullptr);
-    EXPECT_EQ(bar->GetStatusText(1), "File Version:7.0");
-    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate:30 fps");
+    EXPECT_EQ(bar->GetStatusText(1), "File Version: 7.0");
+    EXPECT_EQ(bar->GetStatusText(3), "Frame Rate: 30 fps");
 }
 
 TEST_F(MainFrameTest, Progress_ShowsTheGaugeAfterTheText_AndHidingItSaysReady)
@@ -204,7 +205,16 @@ TEST_F(MainFrameTest, ResetLayout_BringsBackTheDefaultPanes)
     Pane(main, CMainFrame::kInformationId).Show();
     panes.Update();
 
-    main.ResetPaneLayout();
+    // View > Reset All Bars asks first.
+    wxString question;
+    kvx::SetMessageBoxPresenter([&question](wxWindow*, const wxString& text, const wxString&, long style) {
+        question = text;
+        return style & wxYES_NO ? wxID_YES : wxID_OK;
+    });
+    wxCommandEvent reset(wxEVT_MENU, CMainFrame::kResetPanesMenuId);
+    main.GetEventHandler()->ProcessEvent(reset);
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(question, "Reset every bar to its default position?");
     EXPECT_TRUE(Pane(main, CMainFrame::kExplorerId).IsShown());
     EXPECT_FALSE(panes.IsMinimized(Pane(main, CMainFrame::kExplorerId).window));
     EXPECT_TRUE(Pane(main, CMainFrame::kExportId).IsDocked());
@@ -253,6 +263,36 @@ TEST_F(MainFrameTest, PaneClosedWithItsX_ComesBackFromTheViewMenu_AndTheLayoutIs
     EXPECT_TRUE(again.GetMenuBar()->IsChecked(CMainFrame::kExplorerBarMenuId));
     again.GetEventHandler()->ProcessEvent(command);
     EXPECT_FALSE(Pane(again, CMainFrame::kExplorerId).IsShown());
+}
+
+// The width the user drags a pane to comes back when the pane is hidden and
+// shown again, from the View menu or its X.
+TEST_F(MainFrameTest, APaneHiddenAndShownAgain_KeepsTheWidthTheUserGaveIt)
+{
+    CMainFrame& main = Build();
+    main.SetSize(1100, 700);
+    test::PumpEvents();
+    wxWindow* explorer = Pane(main, CMainFrame::kExplorerId).window;
+    const wxRect before = explorer->GetRect();
+    // The sash beside the pane's right border, dragged to the right.
+    const wxPoint sash(before.GetRight() + 3, before.y + before.height / 2);
+    test::DragFromTo(main, sash, sash + wxPoint(150, 0));
+    test::PumpEvents();
+    const int dragged = explorer->GetSize().x;
+    ASSERT_GT(dragged, before.width + 100);
+
+    wxCommandEvent toggle(wxEVT_MENU, CMainFrame::kExplorerBarMenuId);
+    for (int i = 0; i < 2; ++i) main.GetEventHandler()->ProcessEvent(toggle);
+    test::PumpEvents();
+    ASSERT_TRUE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    EXPECT_NEAR(explorer->GetSize().x, dragged, 2);
+
+    const wxRect close = main.Panes().PaneButtonRect(explorer, wxAUI_BUTTON_CLOSE);
+    ClickAt(main, close);
+    ASSERT_FALSE(Pane(main, CMainFrame::kExplorerId).IsShown());
+    main.GetEventHandler()->ProcessEvent(toggle);
+    test::PumpEvents();
+    EXPECT_NEAR(explorer->GetSize().x, dragged, 2);
 }
 
 TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)

@@ -25,6 +25,7 @@
 
 #include <fstream>
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -247,6 +248,36 @@ TEST_F(ShapeEditHostTest, AnotherShapeSelectedWhileEditing_QueuesTheFirstAndEdit
     EXPECT_EQ(Clip().GetCharacterCount(), 1u) << "the drawn rectangle";
     EXPECT_EQ(tree->pendingEdits.GetCount(), 1u);
     ASSERT_TRUE(messages.empty()) << messages[0];
+}
+
+// View > Properties Bar works while a shape is edited: it shows and hides
+// the properties pane, which goes when the editor closes.
+TEST_F(ShapeEditHostTest, ThePropertiesBar_ShowsItsPaneWhileAShapeIsEdited)
+{
+    Build();
+    OpenKitMovie();
+    wxMenuBar& menus = *frame->GetMenuBar();
+    menus.UpdateMenus();
+    EXPECT_FALSE(menus.IsEnabled(CMainFrame::kPropertiesBarMenuId));
+
+    ClickAndEdit(ShapeItem(0));
+    ASSERT_TRUE(frame->IsEditingShape());
+    menus.UpdateMenus();
+    ASSERT_TRUE(menus.IsEnabled(CMainFrame::kPropertiesBarMenuId));
+    EXPECT_FALSE(menus.IsChecked(CMainFrame::kPropertiesBarMenuId));
+    wxCommandEvent toggle(wxEVT_MENU, CMainFrame::kPropertiesBarMenuId);
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    test::PumpEvents();
+    EXPECT_TRUE(frame->IsPaneShown(CMainFrame::kPropertiesId));
+    menus.UpdateMenus();
+    EXPECT_TRUE(menus.IsChecked(CMainFrame::kPropertiesBarMenuId));
+
+    ClickButton(shapeedit_ids::kFinishEdit);
+    test::PumpEvents();
+    EXPECT_FALSE(frame->IsEditingShape());
+    EXPECT_FALSE(frame->IsPaneShown(CMainFrame::kPropertiesId));
+    menus.UpdateMenus();
+    EXPECT_FALSE(menus.IsEnabled(CMainFrame::kPropertiesBarMenuId));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(FileDialogTest, SettingsNameReopensInTheLastFolderWithTheLastFilter)
     EXPECT_EQ(dialog.GetFilterIndex(), 1) << "stored from 1";
     EXPECT_EQ(dialog.GetWildcard(), "Flash Document (*.fla)|*.fla|All files|*");
     EXPECT_TRUE(dialog.HasFdFlag(wxFD_SAVE) && dialog.HasFdFlag(wxFD_OVERWRITE_PROMPT));
+    EXPECT_EQ(dialog.GetMessage(), "Save As");
 
     fs::remove(folder);
     profile.SetInt("File Dialogs\\Export FLA", "Filter Index", 3);
@@ -55,6 +56,7 @@ TEST_F(FileDialogTest, SettingsNameReopensInTheLastFolderWithTheLastFilter)
     EXPECT_NE(later.GetDirectory(), wxString::FromUTF8(folder.string())) << "a folder that is gone is not used";
     EXPECT_EQ(later.GetFilterIndex(), 0) << "no third filter";
     EXPECT_TRUE(later.HasFdFlag(wxFD_OPEN) && later.HasFdFlag(wxFD_FILE_MUST_EXIST));
+    EXPECT_EQ(later.GetMessage(), "Open");
 }
 
 TEST_F(FileDialogTest, ConfirmingStoresTheFilter_CancellingStoresNothing)

@@ -5,7 +5,11 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include "modal_helpers.h"
 
 namespace {
 
@@ -74,6 +78,50 @@ TEST_F(MessageBoxTest, HeadlessErrorReports_BecomeErrorBoxes)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Something failed");
     EXPECT_EQ(shown[0].style, wxOK | wxICON_ERROR);
+}
+
+// A long message wraps to a box of a sensible width, a path wider than
+// that too, and no word of it is lost.
+TEST(MessageBoxOnScreen, LongTexts_AreWrappedToASensibleWidth)
+{
+    const std::u16string sentence =
+        u"You must select a Flash Movie file (*.swf; *.exe) in the Explorer List before you can convert it to "
+        u"FLA/Flex/HTML5 or export resources from it.";
+    const std::u16string path = u"Failed to open \"/" + std::u16string(180, u'a') + u".swf\"";
+    for (const std::u16string& text : {sentence, path}) {
+        int width = 0;
+        wxString shown;
+        test::WhenModalShows([&](wxDialog& dialog) {
+            width = dialog.GetSize().x;
+            for (wxWindow* child : dialog.GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child)) shown += label->GetLabel();
+            test::ClickButton(dialog, wxID_OK);
+        });
+        kvx::AppMessageBox(text, wxOK | wxICON_INFORMATION);
+        EXPECT_GT(width, 0);
+        EXPECT_LT(width, 640);
+        shown.Replace("\n", "");
+        shown.Replace(" ", "");
+        wxString expected = kvx::ToWx(text);
+        expected.Replace(" ", "");
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// Escape never says Yes: a question without Cancel takes it for No, one
+// with Cancel for Cancel.
+TEST(MessageBoxOnScreen, EscapeAnswersNoOrCancel)
+{
+    const struct {
+        long style;
+        int answer;
+    } cases[] = {{wxYES_NO | wxICON_WARNING, wxID_NO},
+                 {wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, wxID_NO},
+                 {wxYES_NO | wxCANCEL | wxICON_QUESTION, wxID_CANCEL}};
+    for (const auto& c : cases) {
+        test::WhenModalShows([](wxDialog& dialog) { test::PressEscape(dialog); });
+        EXPECT_EQ(kvx::AppMessageBox(u"Replace the existing files?", c.style), c.answer) << c.style;
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "modal_helpers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -12,7 +15,21 @@ struct Seen {
     wxString title;
     wxSize client;
     int templateHeight = 0;
+    wxImage icon;
 };
+
+wxImage IconOf(wxWindow& dialog)
+{
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* icon = dynamic_cast<wxStaticBitmap*>(child)) return icon->GetBitmap().ConvertToImage();
+    return wxImage();
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
 
 // Shows the dialog, records what it looks like and presses `button`.
 bool ShowAndPress(const wxChar* caption, const wxChar* text, const wxChar* okLabel, int button, Seen& seen)
@@ -22,6 +39,7 @@ bool ShowAndPress(const wxChar* caption, const wxChar* text, const wxChar* okLab
         seen.title = dialog.GetTitle();
         seen.client = dialog.GetClientSize();
         seen.templateHeight = dialog.ConvertDialogToPixels(wxSize(0, 71)).y;
+        seen.icon = IconOf(dialog);
         test::ClickButton(dialog, button);
     });
     return ShowMessageDialog(caption, text, okLabel);
@@ -34,6 +52,8 @@ TEST(MessageDialog, OkAnswersTrue_CloseAnswersFalse)
     EXPECT_EQ(seen.okLabel, "Open Folder");
     EXPECT_EQ(seen.title, "Export");
     EXPECT_FALSE(ShowAndPress(wxT("Export"), wxT("Done."), wxT("Open Folder"), wxID_CANCEL, seen));
+    // It tells of work done, and asks nothing that needs a question mark.
+    EXPECT_TRUE(SamePicture(seen.icon, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX).ConvertToImage()));
 }
 
 TEST(MessageDialog, NullOkLabel_KeepsOk_AndNullCaptionGivesTheApplicationName)

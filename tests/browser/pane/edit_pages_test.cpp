@@ -159,8 +159,8 @@ TEST_F(EditPagesTest, ImagePage_ChosenPng_IsQueuedMarkedAndPlayed_CancelAndBadFi
     Browse("");  // cancelled
     EXPECT_TRUE(imagePage->GetPathBox()->IsEmpty());
     ASSERT_EQ(filters.size(), 1u);
-    EXPECT_EQ(filters[0], "All Graphic Files (*.bmp;*jpg;*.png)|*.bmp;*.jpg;*.png|Bitmap Files (*.bmp)|*.bmp|"
-                          "JPG Files (*.jpg)|*.jpg|PNG Files (*.png)|*.png||");
+    EXPECT_EQ(filters[0], "All Graphic Files (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png|"
+                          "Bitmap Files (*.bmp)|*.bmp|JPG Files (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG Files (*.png)|*.png||");
     const std::string bad = WriteText("bad.png", "not a picture");
     Browse(bad);
     ASSERT_EQ(messages.size(), 1u);

@@ -67,6 +67,27 @@ TEST_F(MovieList, ShowsFoldersMoviesAndVideos_WithTheirSizes)
     EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_RIGHT);
 }
 
+// The Name column takes the width the pane gains, and gives it back.
+TEST_F(MovieList, TheNameColumnWidensAndNarrowsWithThePane)
+{
+    CExplorerList& list = List();
+    const auto othersWidth = [&] { return list.GetColumnWidth(1) + list.GetColumnWidth(2) + list.GetColumnWidth(3); };
+    for (int width : {700, 520, 900}) {
+        frame->SetSize(width, 700);
+        test::PumpEvents();
+        EXPECT_EQ(list.GetColumnWidth(0) + othersWidth(), list.GetClientSize().x) << width;
+    }
+    // Narrower than the columns need: the Name column keeps its default.
+    frame->SetSize(200, 700);
+    test::PumpEvents();
+    EXPECT_EQ(list.GetColumnWidth(0), list.FromDIP(120));
+    // What the pane added is not kept as the column's width.
+    frame->SetSize(900, 700);
+    test::PumpEvents();
+    Destroy();
+    EXPECT_EQ(kvx::AppProfile().GetInt("Explorer List", "Name", -1), List().FromDIP(120));
+}
+
 TEST_F(MovieList, HeaderClicksSortBySize_FoldersFirstThenLast_AndTheOrderIsKept)
 {
     CExplorerList& list = List();

@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <algorithm>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/image.h>
 #include <wx/splitter.h>
 
 namespace fs = std::filesystem;
@@ -161,6 +164,29 @@ TEST_F(ExplorerPaneTest, ButtonsCarryTheirTooltips_AndBackAndForwardStayEnabled)
     }
     EXPECT_TRUE(pane.GetButton(cmd::kBack)->IsEnabled());
     EXPECT_TRUE(pane.GetButton(cmd::kForward)->IsEnabled());
+}
+
+// Enabled, the arrows look it: a solid coloured arrow over a good part of
+// the button's picture, not a faint grey symbol.
+TEST_F(ExplorerPaneTest, TheEnabledArrowsAreDrawnInFullColour)
+{
+    CShellBar& pane = Build();
+    for (int id : {cmd::kBack, cmd::kForward, cmd::kUp}) {
+        auto* button = dynamic_cast<wxBitmapButton*>(pane.GetButton(id));
+        ASSERT_TRUE(button && button->IsEnabled()) << id;
+        const wxImage picture = button->GetBitmap().ConvertToImage();
+        int solid = 0, colourful = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) {
+                if (picture.HasAlpha() && picture.GetAlpha(x, y) < 200) continue;
+                ++solid;
+                const int r = picture.GetRed(x, y), g = picture.GetGreen(x, y), b = picture.GetBlue(x, y);
+                colourful += std::max({r, g, b}) - std::min({r, g, b}) >= 80;
+            }
+        const int area = picture.GetWidth() * picture.GetHeight();
+        EXPECT_GE(solid * 4, area) << id;
+        EXPECT_GE(colourful * 2, solid) << id;
+    }
 }
 
 } // namespace

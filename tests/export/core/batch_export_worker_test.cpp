@@ -16,12 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WorkerHost : kvx::BatchExportHost {
-    bool AskYesNo(const std::u16string&) override
-    {
-        ++questions;
-        return true;
-    }
-    int questions = 0;
+    void ShowWarning(const std::u16string& text) override { warnings.push_back(WideToNativeUtf8(text)); }
+    std::vector<std::string> warnings;
 };
 
 // A movie to cut the tail off.
@@ -105,7 +101,7 @@ TEST(BatchExportWorker, UnreadableAndCutShortMovies_AreToldInTheSummary)
     int total = 0, notExported = 0;
     worker.GetBatchItemCount(total, notExported);
     EXPECT_EQ(notExported, 2);
-    EXPECT_EQ(bench.host.questions, 0);
+    EXPECT_TRUE(bench.host.warnings.empty());
     EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "c3.fla"));
     const size_t size = WholeMovie().size();
     EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(total, notExported, worker.Notes())),

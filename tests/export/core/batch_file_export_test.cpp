@@ -4,6 +4,7 @@
 #include "export/core/fla_export_settings.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
+#include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 #include "web/flex/flex_movies.h"
 
@@ -94,12 +95,8 @@ TEST(SetBatchTargetFolder, TakesExistingFoldersOnly)
 }
 
 struct RecordingBatchHost : kvx::BatchExportHost {
-    bool AskYesNo(const std::u16string& text) override
-    {
-        questions.push_back(WideToNativeUtf8(text));
-        return true;
-    }
-    std::vector<std::string> questions;
+    void ShowWarning(const std::u16string& text) override { warnings.push_back(WideToNativeUtf8(text)); }
+    std::vector<std::string> warnings;
 };
 
 // One batch run over files of a scratch folder.
@@ -135,6 +132,41 @@ test::ByteVector FlexBuiltMovie(bool withApplication)
     movie.Tag(69, {8, 0, 0, 0}).Tag(41, test::ByteVector(26, 0));
     if (withApplication) movie.Tag(72, test::flex::FlexBlock({test::flex::ClassSpec{"", "Main"}}));
     return movie.ShowFrame().End().Fws();
+}
+
+// The single-movie Flex export of a movie that the one test finds no Flex
+// application (built by Flex, with an MXML application class) says so, with
+// OK only, and writes nothing.
+TEST(BatchExportMovieToFlex, ASingleMovieThatIsNoFlexApplication_IsToldSo_AndNothingIsWritten)
+{
+    test::SwfFixtureBuilder applicationWithoutProductInfo;
+    applicationWithoutProductInfo.Tag(69, {8, 0, 0, 0}).Tag(72, test::flex::FlexBlock({test::flex::ClassSpec{"", "Main"}}));
+    const struct {
+        const char* name;
+        test::ByteVector bytes;
+    } cases[] = {
+        {"no-class.swf", FlexBuiltMovie(false)},
+        {"no-product-info.swf", applicationWithoutProductInfo.ShowFrame().End().Fws()},
+    };
+    for (const auto& c : cases) {
+        BatchBench bench;
+        const fs::path movie = bench.Movie(c.name, c.bytes);
+        CMySWFParse parsed;
+        ASSERT_TRUE(parsed.ParseFile(movie.string(), false)) << c.name;
+        auto exporter = bench.Exporter();
+        int code = 0;
+        try {
+            exporter.ExportMovieToFlex(c.name, (bench.dir / "out").string(), parsed, true);
+        } catch (const kvx::BatchExportError& failure) {
+            code = failure.GetCode();
+        }
+        EXPECT_EQ(code, kvx::BatchExportError::NoFlexApplication) << c.name;
+        EXPECT_EQ(bench.host.warnings, std::vector<std::string>{"Sorry, since this is a normal SWF file not FLEX after "
+                                                                "further parsing, you can only export this Flash in "
+                                                                "FLA format."})
+            << c.name;
+        EXPECT_TRUE(fs::is_empty(bench.dir / "out")) << c.name;
+    }
 }
 
 TEST(BatchExportOneFile, FlaGoesIntoTheMovieSubFolder_AndResourcesFollow)
@@ -179,7 +211,7 @@ TEST(BatchExportOneFile, FlexBuiltMovieWithoutApplicationClass_WritesTheFlaWitho
     auto exporter = bench.Exporter();
     EXPECT_TRUE(exporter.ExportOneFile(movie.string(), false));
     EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "f.fla"));
-    EXPECT_TRUE(bench.host.questions.empty());
+    EXPECT_TRUE(bench.host.warnings.empty());
 }
 
 TEST(BatchExportOneFile, ExistingFlexProjectAnsweredSkip_WritesNothing)

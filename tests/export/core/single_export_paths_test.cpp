@@ -13,7 +13,7 @@ kvx::SingleExportStart ClipStart(int swfVersion = 8, bool flex = false)
     kvx::SingleExportStart start;
     start.sourcePath = "/in/clip.swf";
     start.swfVersion = swfVersion;
-    start.hasProductInfo = flex;
+    start.flexApplication = flex;
     start.documentsFolder = "/home/u/Documents";
     return start;
 }
@@ -99,10 +99,10 @@ TEST(FlaReplaceQuestion, AsksAboutTheDocumentAndTheCompanionOfItsVersion)
         std::string named;
     };
     const Case cases[] = {
-        {{target, flp}, 3, 30, ""},
+        {{target, flp}, 3, 46, target + "\n" + flp},
         {{flp}, 3, 159, flp},
         {{target}, 3, 159, target},
-        {{target, properties}, 4, 260, ""},
+        {{target, properties}, 4, 46, target + "\n" + properties},
         {{properties}, 5, 159, properties},
         {{flp}, 4, 0, ""},
         {{}, 0, 0, ""},

@@ -10,6 +10,8 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -70,6 +72,44 @@ TEST_F(BatchPadTest, ListFromFile_DeleteButtonAndSelectionWithRealClicks_AndTheF
     test::PumpEvents();
     EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(listFile)),
               (std::vector<std::string>{PathOf("a.swf"), PathOf("b.swf"), PathOf("c.swf")}));
+}
+
+// No tooltip covers the context menu: while it is open, the entry under the
+// pointer has none; moving over the list again brings it back.
+TEST_F(BatchPadTest, ContextMenu_OpensWithoutTheEntrysTooltip)
+{
+    CMultiPadDlg& pad = Open();
+    for (const char* name : {"a.swf", "b.swf"}) queued->AddItem(PathOf(name));
+    test::PumpEvents();
+    CPadList& list = *pad.GetList();
+    const wxPoint entry = list.ClientToScreen(list.GetItemRect(0).GetPosition() + wxPoint(30, 4));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(entry);
+    test::PumpEvents();
+    ASSERT_EQ(list.GetToolTipText(), wxString::FromUTF8(PathOf("a.swf")));
+
+    // Looked at, and closed, while the menu is open.
+    std::string tipWhileOpen = "the menu did not open";
+    bool opened = false;
+    pad.Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
+        opened = true;
+        event.Skip();
+    });
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (opened) tipWhileOpen = list.GetToolTipText().utf8_string();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    look.StartOnce(500);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    test::PumpEvents();
+    while (look.IsRunning()) test::PumpEvents(5);
+    test::PumpEvents();
+    EXPECT_EQ(tipWhileOpen, "");
+
+    mouse.MouseMove(entry + wxPoint(10, 0));
+    test::PumpEvents();
+    EXPECT_EQ(list.GetToolTipText(), wxString::FromUTF8(PathOf("a.swf")));
 }
 
 TEST_F(BatchPadTest, ContextMenu_EnablesByTheList_AndItsDeletesEmptyTheFile)

@@ -13,9 +13,12 @@
 #include "modal_helpers.h"
 #include "support/fixtures.h"
 #include "support/run_command.h"
+#include "support/swf_fixture_builder.h"
+#include "web/flex/flex_movies.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/radiobut.h>
 #include <wx/stdpaths.h>
 
 namespace {
@@ -92,6 +95,38 @@ TEST_F(MovieExportDialogTest, StartsInTheDocumentsMovieFolder_WithTheRecommended
         test::ClickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+}
+
+// "to FLEX" is chosen only for what the Flex export takes for a Flex
+// application, also when the movie was opened without parsing: a movie built
+// by Flex without the application class starts on "to FLA".
+TEST_F(MovieExportDialogTest, ToFlexIsChosenOnlyForAFlexApplication)
+{
+    const struct {
+        const char* name;
+        bool application;
+    } cases[] = {{"built.swf", false}, {"app.swf", true}};
+    for (const auto& c : cases) {
+        test::SwfFixtureBuilder built;
+        built.Tag(69, {8, 0, 0, 0}).Tag(41, test::ByteVector(26, 0));
+        if (c.application) built.Tag(72, test::flex::FlexBlock({test::flex::ClassSpec{"", "Main"}}));
+        const fs::path path = scratch / c.name;
+        test::WriteFile(path, built.ShowFrame().End().Fws());
+        ASSERT_TRUE(tree.OpenFile(path.string(), true)) << c.name;
+        CSinglePrjExport dialog(nullptr, tree, host);
+        test::WhenModalShows([&](wxDialog& shown) {
+            auto* toFla = dynamic_cast<wxRadioButton*>(shown.FindWindow(CSinglePrjExport::kToFla));
+            auto* toFlex = dynamic_cast<wxRadioButton*>(shown.FindWindow(CSinglePrjExport::kToFlex));
+            ASSERT_TRUE(toFla && toFlex);
+            EXPECT_EQ(toFlex->GetValue(), c.application) << c.name;
+            EXPECT_EQ(toFla->GetValue(), !c.application) << c.name;
+            EXPECT_EQ(toFlex->IsEnabled(), c.application) << c.name;
+            EXPECT_EQ(dialog.FlaOptionsShown(), !c.application) << c.name;
+            test::ClickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MovieExportDialogTest, AdvancedOpensTheExportConfiguration)
