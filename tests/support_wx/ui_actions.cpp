@@ -110,7 +110,7 @@ bool SaveScreenshot(const std::string& name)
     return SaveScreenPicture(display, folder / name);
 }
 
-int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
+void WaitUntilDrawn(wxWindow& window)
 {
     wxWindow* top = wxGetTopLevelParent(&window);
     top->Refresh();
@@ -120,6 +120,11 @@ int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
+}
+
+int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
+{
+    WaitUntilDrawn(window);
     const char* display = std::getenv("DISPLAY");
     const wxRect area = window.GetScreenRect();
     const std::filesystem::path shot =

@@ -30,9 +30,11 @@ void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to);
 void PressKey(wxWindow& window, int keyCode);
 // A picture of the whole screen, kept as build/<preset>/artifacts/<name>.
 bool SaveScreenshot(const std::string& name);
+// Redraws the window's top-level window and lets GTK, which paints on its
+// frame clock, put what is pending on the screen.
+void WaitUntilDrawn(wxWindow& window);
 // The window's pixels on the screen that have the colour (0xRRGGBB), once
-// GTK, which paints on its frame clock, has drawn what is pending; -1 when
-// the screen cannot be read.
+// drawn (WaitUntilDrawn); -1 when the screen cannot be read.
 int ScreenPixelsOf(wxWindow& window, uint32_t rgb);
 
 } // namespace test

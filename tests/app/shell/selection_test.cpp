@@ -130,13 +130,7 @@ protected:
     // paints on its frame clock, has drawn this click's state.
     void Screenshot(const std::string& name)
     {
-        frame->Refresh();
-        frame->Update();
-        const wxLongLong until = wxGetLocalTimeMillis() + 400;
-        while (wxGetLocalTimeMillis() < until) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        test::WaitUntilDrawn(*frame);
         const char* display = std::getenv("DISPLAY");
         ASSERT_NE(display, nullptr);
         const wxRect area = frame->GetScreenRect();
