@@ -141,8 +141,9 @@ std::unique_ptr<CSWFStatement> CAS3Decompiler::NewStatement(StatementKind kind, 
 CSWFStatement* CAS3Decompiler::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
                                             uint32_t target)
 {
-    statements_.push_back(NewStatement(kind, code, offset, std::move(text), target));
-    return statements_.back().get();
+    StatementList& statements = program_.Statements();
+    statements.push_back(NewStatement(kind, code, offset, std::move(text), target));
+    return statements.back().get();
 }
 
 std::string CAS3Decompiler::OperatorSymbol(OperatorCode op) const
@@ -152,12 +153,8 @@ std::string CAS3Decompiler::OperatorSymbol(OperatorCode op) const
 
 CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start, int64_t offset, bool lastOfEqual)
 {
-    const StatementPos end = statements_.end();
-    StatementPos it = start;
-    if (passIndex_)
-        it = offset < 0 ? start : passIndex_->FirstAtOrAfter(start, uint32_t(std::min<int64_t>(offset, UINT32_MAX)));
-    else
-        while (it != end && (*it)->offset < offset) ++it;
+    const StatementPos end = program_.end();
+    StatementPos it = program_.FirstAtOrAfter(start, offset);
     if (!lastOfEqual) return it;
     while (it != end && (*it)->offset == offset) {
         const StatementPos next = std::next(it);
@@ -169,23 +166,7 @@ CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start,
 
 CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementBefore(StatementPos position, int64_t offset)
 {
-    if (statements_.empty() || statements_.front()->offset >= offset) return statements_.begin();
-    if (passIndex_) {
-        // The first statement lies below the offset, so one is found.
-        const StatementPos from = position == statements_.end() ? position : std::next(position);
-        const StatementPos below = passIndex_->LastBelowBefore(from, uint32_t(std::min<int64_t>(offset, UINT32_MAX)));
-        return below == position ? statements_.end() : std::next(below);
-    }
-    StatementPos found = statements_.end();
-    // The first statement lies below the offset, so the walk stops at it at the latest.
-    for (StatementPos it = position;; --it) {
-        if (it != statements_.end()) {
-            if ((*it)->offset < offset) break;
-            found = it;
-        }
-        if (it == statements_.begin()) break;
-    }
-    return found;
+    return program_.WalkBackToOffset(position, offset);
 }
 
 void CAS3Decompiler::PushOperand(std::unique_ptr<CSWFOperand> operand)
@@ -298,7 +279,7 @@ void CAS3Decompiler::CloseCatch(uint32_t offset)
 std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
 {
     std::string side;
-    for (StatementPos it = from; it != to && it != statements_.end(); ++it) {
+    for (StatementPos it = from; it != to && it != program_.end(); ++it) {
         CSWFStatement& statement = **it;
         if (statement.kind == SK_HIDDEN) continue;
         if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "script/operand.h"
-#include "script/pass_work.h"
 #include "script/statement.h"
-#include "script/statement_index.h"
+#include "script/statement_program.h"
 #include "as3/abc_records.h"
+#include "as3/decode_facts.h"
 #include "as3/entry_stores.h"
+#include "as3/lookup_switch.h"
 #include "as3/method_context.h"
 #include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
@@ -67,8 +68,8 @@ public:
     // which grows with the code. With stopAfterDecoding the branches stay
     // flat "goto" statements.
     bool Decompile(bool stopAfterDecoding = false);
-    const StatementList& GetStatements() const { return statements_; }
-    StatementList& GetStatements() { return statements_; }
+    const StatementList& GetStatements() const { return program_.Statements(); }
+    StatementList& GetStatements() { return program_.Statements(); }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
     // Lists the whole body, one line per instruction (mnemonic and operands,
@@ -152,14 +153,7 @@ public:
     void WriteText(std::string_view text);
 
     // The operands of lookupswitch at pc, offsets relative to the instruction.
-    struct LookupSwitchOperands {
-        int32_t defaultOffset = 0;
-        uint32_t caseCount = 0;
-        // As many of the count + 1 case offsets as the code holds.
-        std::vector<int32_t> caseOffsets;
-        bool Complete() const { return caseOffsets.size() == uint64_t{caseCount} + 1; }
-    };
-    LookupSwitchOperands ReadLookupSwitch();
+    As3LookupSwitch ReadLookupSwitch();
 
 private:
     friend struct As3OpcodeRows;
@@ -213,9 +207,6 @@ private:
     std::string OperatorSymbol(OperatorCode op) const;
     // x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
     void ApplyIncrement(bool decrement);
-    // An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
-    // that the stores make of one keep its operator but are finished values.
-    static bool IsIncrementNode(const CSWFOperand& operand);
     void ReadOperands(As3Operands layout);
     // Pops count operands, no more than the stack holds; in the order pushed.
     std::vector<std::unique_ptr<CSWFOperand>> PopValues(uint64_t count);
@@ -279,9 +270,6 @@ private:
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
-    // The "var name:type" a folded-away declaring store owed, for the
-    // statement that shows the store instead; empty when it declares nothing.
-    std::string DeclarationOf(const CSWFStatement& store) const;
     // A name looked up through the scopes: a slot of the activation by that name is used.
     void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read
@@ -328,8 +316,6 @@ private:
     bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
     // target op= v, or target++ / target-- for a numeric step of one.
     std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
-    // The store statement is the store into register index (the local-store handler's).
-    static bool IsStoreIntoRegister(const CSWFStatement& statement, int32_t index);
     // The folded store no longer shows: a local it declared is declared by its next store.
     void ForgetStore(StatementPos store);
     void HandleGetDescendants();
@@ -388,30 +374,17 @@ private:
     // The label instruction the source put before a loop, the end when none;
     // a labelled while with its init before and its step last becomes a for.
     StatementPos LabelLoop(StatementPos opener);
-    // The last statement before position that is printed; the end when none.
-    StatementPos PreviousShown(StatementPos position);
     // A label instruction that starts a labelled statement, not a loop body.
     bool IsStatementLabel(StatementPos position);
-    // After the other passes: the loops that compilers make of E4X filters.
-    void StructureXmlFilters();
-    void FoldKeptReturns();
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
     void RunStructuringPasses();
-    // Takes steps from the passes' work; false once it is spent.
-    bool SpendPassWork(uint64_t steps);
-    // A pass changes kinds, offsets and the list only through these.
-    void SetKind(StatementPos position, StatementKind kind);
-    // The statement becomes a block statement (or break or continue): its code is cleared.
-    void MakeBlock(StatementPos position, StatementKind kind, std::string text);
-    StatementPos InsertStatement(StatementPos before, StatementKind kind, uint16_t code, uint32_t offset,
-                                 std::string text, uint32_t target);
-    // The first statement from position on that is printed (not hidden).
-    StatementPos FirstShown(StatementPos position);
+    // What decoding learnt, for the passes.
+    As3DecodeFacts DecodeFacts() const;
     // The cases of a recognised switch: the labels that start the case bodies and
     // their values, then the ends of the bodies.
-    void BuildSwitchCases(StatementPos dispatch, StatementPos end, const LookupSwitchOperands& operands);
+    void BuildSwitchCases(StatementPos dispatch, StatementPos end, const As3LookupSwitch& operands);
     // The case and default blocks of a switch whose bodies lie from its
     // opening to bodiesEnd: the case values by the offset of their body, and
     // the default's start (-1 for none).
@@ -481,19 +454,9 @@ private:
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).
     std::unordered_set<const CSWFOperand*> filterSources_;
-    struct LocalDeclaration {
-        CSWFStatement* statement;
-        std::string name;
-        std::string type;
-        bool scopeHolder;  // the activation or a catch object: never declared
-    };
-    std::map<uint32_t, LocalDeclaration> localDeclarations_;
+    As3LocalDeclarations localDeclarations_;
 
-    StatementList statements_;
-    // While the passes run: the index over the statements, and the work their
-    // walks may still do (a cap that only pathological code reaches).
-    std::unique_ptr<StatementIndex> passIndex_;
-    PassWork passWork_;
+    StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
     // The opening statement of each switch end the switch pass made.
     std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
     // Finally blocks whose end is found: no later dispatch ends them again.

@@ -19,7 +19,7 @@ void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> con
     // A jump that ends right at the target may close the first value of c ? a : b.
     const int64_t before = target - kJumpSize;
     if (before >= 0 && before < int64_t(code_.size()) && code_[size_t(before)] == kOpJump)
-        candidates_.push_back({stack_.size(), target - 5, std::prev(statements_.end()), blockStatements_});
+        candidates_.push_back({stack_.size(), target - 5, std::prev(program_.end()), blockStatements_});
 }
 
 void CAS3Decompiler::BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset)
@@ -96,19 +96,17 @@ void CAS3Decompiler::HandleLabel()
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(pc_));
 }
 
-CAS3Decompiler::LookupSwitchOperands CAS3Decompiler::ReadLookupSwitch()
+As3LookupSwitch CAS3Decompiler::ReadLookupSwitch()
 {
-    LookupSwitchOperands operands;
-    operands.defaultOffset = ReadS24();
-    operands.caseCount = ReadU30();
-    // The count is the file's: the offsets stop where the code does.
-    for (uint64_t i = 0; i <= operands.caseCount && Need(3); ++i) operands.caseOffsets.push_back(ReadS24());
+    As3LookupSwitch operands = ReadLookupSwitchOperands(code_, pc_);
+    pc_ = operands.end;
+    if (operands.cut) endedInsideInstruction_ = true;
     return operands;
 }
 
 void CAS3Decompiler::HandleLookupSwitch()
 {
-    const LookupSwitchOperands operands = ReadLookupSwitch();
+    const As3LookupSwitch operands = ReadLookupSwitch();
     std::unique_ptr<CSWFOperand> index = PopOperand();
     std::string text = "switch(" + index->text + ") branch count is:<" + std::to_string(operands.caseCount) + ">[";
     for (size_t i = 0; i < operands.caseOffsets.size(); ++i) {

@@ -26,7 +26,7 @@ void CAS3Decompiler::StructureBreakContinue()
         uint32_t end;
     };
     std::vector<Block> blocks;
-    for (StatementPos d = statements_.begin(); d != statements_.end(); ++d) {
+    for (StatementPos d = program_.begin(); d != program_.end(); ++d) {
         CSWFStatement& statement = **d;
         while (!blocks.empty() && blocks.back().end < statement.offset) blocks.pop_back();
         // Before the if pass only loops and switches carry an end offset.
@@ -34,16 +34,16 @@ void CAS3Decompiler::StructureBreakContinue()
         if (blocks.empty() || statement.code != kOpJump) continue;
         const Block& block = blocks.back();
         if (statement.IsForwardJump() && statement.target > block.end) {
-            MakeBlock(d, SK_BREAK, Keyword("break") + ";");
+            program_.MakeBlock(d, SK_BREAK, Keyword("break") + ";");
             continue;
         }
         bool continues = statement.IsBackwardJump() && statement.target <= block.start;
         if (statement.IsForwardJump()) {
             // A jump to the loop's closing test.
-            const StatementPos at = FirstShown(FindStatementAt(d, statement.target));
-            continues = at != statements_.end() && (*at)->offset == block.end;
+            const StatementPos at = program_.FirstShown(FindStatementAt(d, statement.target));
+            continues = at != program_.end() && (*at)->offset == block.end;
         }
-        if (continues) MakeBlock(d, SK_CONTINUE, Keyword("continue") + ";");
+        if (continues) program_.MakeBlock(d, SK_CONTINUE, Keyword("continue") + ";");
     }
 }
 
@@ -51,16 +51,16 @@ void CAS3Decompiler::StructureIfElse()
 {
     // Every forward branch left skips the block it guards: the block runs when its condition fails.
     std::unordered_map<const CSWFStatement*, StatementPos> endOf;
-    for (StatementPos b = statements_.begin(); b != statements_.end(); ++b) {
+    for (StatementPos b = program_.begin(); b != program_.end(); ++b) {
         CSWFStatement& branch = **b;
         if (!branch.IsConditionalBranch() || !branch.IsForwardJump() || branch.children.empty()) continue;
         const uint32_t target = branch.target;
         const StatementPos after = FindStatementAt(b, target);
-        if (after == statements_.end()) continue;
+        if (after == program_.end()) continue;
         branch.children.front() = CSWFOperand::Simplify(CSWFOperand::Negate(std::move(branch.children.front())));
-        MakeBlock(b, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
+        program_.MakeBlock(b, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
         branch.endOffset = target;
-        const StatementPos end = InsertStatement(after, SK_END_IF, 0, target - 1, Comment("// end if"), target);
+        const StatementPos end = program_.Insert(after, SK_END_IF, 0, target - 1, Comment("// end if"), target);
         branch.closingStatement = end->get();
         endOf.emplace(&branch, end);
     }
@@ -73,7 +73,7 @@ void CAS3Decompiler::StructureIfElse()
         openIfs.pop_back();
         openEnds.pop_back();
     };
-    for (StatementPos y = statements_.begin(); y != statements_.end(); ++y) {
+    for (StatementPos y = program_.begin(); y != program_.end(); ++y) {
         CSWFStatement& statement = **y;
         while (!openEnds.empty() && statement.offset >= (*openEnds.back())->offset) pop();
         if (statement.kind == SK_IF) {
@@ -82,8 +82,8 @@ void CAS3Decompiler::StructureIfElse()
             const StatementPos closing = found->second;
             if (!openEnds.empty() && (*openEnds.back())->offset < (*closing)->offset) {
                 // It would end after the block that holds it.
-                SetKind(y, SK_HIDDEN);
-                SetKind(closing, SK_HIDDEN);
+                program_.SetKind(y, SK_HIDDEN);
+                program_.SetKind(closing, SK_HIDDEN);
             } else {
                 openIfs.push_back(y);
                 openEnds.push_back(closing);
@@ -100,14 +100,14 @@ void CAS3Decompiler::StructureIfElse()
         const bool makesElse = openEnds.empty() ? !elseEnds.count(end->get())
                                                 : int64_t{(*openEnds.back())->offset} + 1 >= int64_t{target};
         if (!makesElse) {
-            SetKind(y, SK_HIDDEN);
+            program_.SetKind(y, SK_HIDDEN);
             continue;
         }
-        MakeBlock(y, SK_ELSE, Keyword("else"));
+        program_.MakeBlock(y, SK_ELSE, Keyword("else"));
         statement.endOffset = target;
         CSWFStatement& endElse = **end;
-        passIndex_->MoveBefore(end, FindStatementAt(y, target));
-        passIndex_->SetOffset(end, target - 1);
+        program_.MoveBefore(end, FindStatementAt(y, target));
+        program_.SetOffset(end, target - 1);
         endElse.target = target;
         endElse.text = Comment("// end else if");
         elseEnds.insert(&endElse);
@@ -118,18 +118,18 @@ void CAS3Decompiler::StructureIfElse()
 
 void CAS3Decompiler::JoinElseIf()
 {
-    for (StatementPos c = statements_.begin(); c != statements_.end(); ++c) {
+    for (StatementPos c = program_.begin(); c != program_.end(); ++c) {
         const CSWFStatement& elsePart = **c;
         if (elsePart.kind != SK_ELSE) continue;
-        const StatementPos inner = FirstShown(std::next(c));
-        if (inner == statements_.end() || (*inner)->kind != SK_IF || (*inner)->endOffset != elsePart.target) continue;
-        SetKind(c, SK_HIDDEN);
+        const StatementPos inner = program_.FirstShown(std::next(c));
+        if (inner == program_.end() || (*inner)->kind != SK_IF || (*inner)->endOffset != elsePart.target) continue;
+        program_.SetKind(c, SK_HIDDEN);
         CSWFStatement& elseIf = **inner;
         elseIf.children.front() = CSWFOperand::Simplify(std::move(elseIf.children.front()));
-        MakeBlock(inner, SK_ELSE_IF,
+        program_.MakeBlock(inner, SK_ELSE_IF,
                   JoinText({Keyword("else"), " ", Keyword("if"), " (", elseIf.children.front()->text, ")"}));
         // The if and the else end at the same place: one end is enough.
-        const StatementPos end = passIndex_->FirstOfKinds(FindStatementAt(c, int64_t{elsePart.target} - 1), {SK_END_IF});
-        if (end != statements_.end()) SetKind(end, SK_HIDDEN);
+        const StatementPos end = program_.FirstOfKinds(FindStatementAt(c, int64_t{elsePart.target} - 1), {SK_END_IF});
+        if (end != program_.end()) program_.SetKind(end, SK_HIDDEN);
     }
 }

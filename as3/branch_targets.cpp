@@ -22,7 +22,7 @@ void CAS3Decompiler::ScanBranchTargets()
             mark(int64_t(pc_) + offset);
         } else if (opcode == kOpLookupSwitch) {
             // Its offsets are relative to the switch itself.
-            const LookupSwitchOperands operands = ReadLookupSwitch();
+            const As3LookupSwitch operands = ReadLookupSwitch();
             mark(int64_t(at) + operands.defaultOffset);
             for (const int32_t offset : operands.caseOffsets) mark(int64_t(at) + offset);
         } else {

@@ -31,28 +31,27 @@ void CAS3Decompiler::StructureSelectorFinally()
     for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions) {
         // A finally handler catches everything and names no variable.
         if (handler.varName != 0 || handler.type != 0) continue;
-        if (!SpendPassWork(1)) return;
-        const StatementPos handlerStart = FindStatementAt(statements_.begin(), handler.target);
-        if (handlerStart == statements_.begin() || handlerStart == statements_.end()) continue;
+        if (!program_.SpendWork(1)) return;
+        const StatementPos handlerStart = FindStatementAt(program_.begin(), handler.target);
+        if (handlerStart == program_.begin() || handlerStart == program_.end()) continue;
         const StatementPos normalJump = std::prev(handlerStart);
         if ((*normalJump)->code != kOpJump || (*normalJump)->target <= handler.target) continue;
         const uint32_t finallyStart = (*normalJump)->target;
 
         // The handler keeps the exception and sets the selector last.
         int32_t selector = -1;
-        for (StatementPos it = handlerStart; it != statements_.end() && (*it)->offset < finallyStart; ++it)
+        for (StatementPos it = handlerStart; it != program_.end() && (*it)->offset < finallyStart; ++it)
             if (IsStore(**it)) selector = (*it)->children[0]->sourceRegister;
         if (selector < 0) continue;
         StatementPos dispatch = FindStatementAt(handlerStart, finallyStart);
-        while (dispatch != statements_.end() &&
+        while (dispatch != program_.end() &&
                !((*dispatch)->code == kOpLookupSwitch && (*dispatch)->kind == SK_PLAIN &&
                  !(*dispatch)->children.empty() && (*dispatch)->children.front()->sourceRegister == selector)) {
-            if (!SpendPassWork(1)) return;
+            if (!program_.SpendWork(1)) return;
             ++dispatch;
         }
-        if (dispatch == statements_.end()) continue;
-        pc_ = size_t((*dispatch)->offset) + 1;
-        const LookupSwitchOperands operands = ReadLookupSwitch();
+        if (dispatch == program_.end()) continue;
+        const As3LookupSwitch operands = ReadLookupSwitchOperands(code_, size_t((*dispatch)->offset) + 1);
         if (!operands.Complete()) continue;
         const int64_t base = (*dispatch)->offset;
         const int64_t continuation = base + operands.caseOffsets[0];
@@ -61,23 +60,23 @@ void CAS3Decompiler::StructureSelectorFinally()
         std::map<int, const CSWFStatement*> returns;
         for (size_t i = 1; i < operands.caseOffsets.size(); ++i) {
             const StatementPos at = FindStatementAt(dispatch, base + operands.caseOffsets[i]);
-            if (at != statements_.end() && ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid))
+            if (at != program_.end() && ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid))
                 returns.emplace(int(i), at->get());
         }
 
         // The protected code leaves through the selector: a normal end shows
         // nothing, a return shows as the return it stands for.
-        for (StatementPos it = FindStatementAt(statements_.begin(), handler.from);
-             it != statements_.end() && (*it)->offset < handler.target; ++it) {
+        for (StatementPos it = FindStatementAt(program_.begin(), handler.from);
+             it != program_.end() && (*it)->offset < handler.target; ++it) {
             if (!IsStoreIntoRegister(**it, selector)) continue;
             // The selector's values are integer literals, coerced or not.
             const CSWFOperand& stored = *(*it)->children[1];
             const int value = stored.IsPlainValue() ? stored.GetInt() : -1;
             const StatementPos next = std::next(it);
-            if (next != statements_.end() && (*next)->code == kOpJump && (*next)->target == finallyStart)
-                MakeBlock(next, SK_HIDDEN, "");
+            if (next != program_.end() && (*next)->code == kOpJump && (*next)->target == finallyStart)
+                program_.MakeBlock(next, SK_HIDDEN, "");
             const auto found = returns.find(value);
-            if (found != returns.end() && it != statements_.begin()) {
+            if (found != returns.end() && it != program_.begin()) {
                 const CSWFStatement& exit = *found->second;
                 const StatementPos kept = std::prev(it);
                 if (exit.code == kOpReturnVoid) {
@@ -92,43 +91,43 @@ void CAS3Decompiler::StructureSelectorFinally()
                     (*kept)->code = kOpReturnValue;
                 }
             }
-            MakeBlock(it, SK_HIDDEN, "");
+            program_.MakeBlock(it, SK_HIDDEN, "");
         }
         // The selector's first value, set before the protected code.
-        for (StatementPos it = FindStatementAt(statements_.begin(), handler.from); it != statements_.begin();) {
+        for (StatementPos it = FindStatementAt(program_.begin(), handler.from); it != program_.begin();) {
             --it;
             if (IsStoreIntoRegister(**it, selector)) {
-                MakeBlock(it, SK_HIDDEN, "");
+                program_.MakeBlock(it, SK_HIDDEN, "");
                 break;
             }
         }
 
         // try: unless a try with catches opened there already.
-        const StatementPos from = FindStatementAt(statements_.begin(), handler.from);
+        const StatementPos from = FindStatementAt(program_.begin(), handler.from);
         bool opened = false;
-        for (StatementPos it = from; it != statements_.end() && (*it)->offset == handler.from; ++it)
+        for (StatementPos it = from; it != program_.end() && (*it)->offset == handler.from; ++it)
             opened = opened || (*it)->kind == SK_TRY;
         if (!opened) {
-            InsertStatement(from, SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from);
-            InsertStatement(normalJump, SK_END_TRY, kBlockCode, (*normalJump)->offset, Comment("// end try"),
+            program_.Insert(from, SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from);
+            program_.Insert(normalJump, SK_END_TRY, kBlockCode, (*normalJump)->offset, Comment("// end try"),
                             (*normalJump)->offset);
         }
-        MakeBlock(normalJump, SK_HIDDEN, "");
-        for (StatementPos it = handlerStart; it != statements_.end() && (*it)->offset < finallyStart; ++it)
-            if ((*it)->kind == SK_PLAIN) MakeBlock(it, SK_HIDDEN, "");
+        program_.MakeBlock(normalJump, SK_HIDDEN, "");
+        for (StatementPos it = handlerStart; it != program_.end() && (*it)->offset < finallyStart; ++it)
+            if ((*it)->kind == SK_PLAIN) program_.MakeBlock(it, SK_HIDDEN, "");
 
         // finally, after the ends of the try and its catches.
         StatementPos body = FindStatementAt(handlerStart, finallyStart);
-        while (body != statements_.end() && (*body)->offset == finallyStart &&
+        while (body != program_.end() && (*body)->offset == finallyStart &&
                ((*body)->kind == SK_END_CATCH || (*body)->kind == SK_END_TRY))
             ++body;
         const StatementPos opening =
-            InsertStatement(body, SK_FINALLY, kBlockCode, finallyStart, Keyword("finally"), finallyStart);
+            program_.Insert(body, SK_FINALLY, kBlockCode, finallyStart, Keyword("finally"), finallyStart);
         endedFinally_.insert(opening->get());
-        MakeBlock(dispatch, SK_END_FINALLY, Comment("// end finally"));
+        program_.MakeBlock(dispatch, SK_END_FINALLY, Comment("// end finally"));
         (*dispatch)->code = kBlockCode;
         // What follows the dispatch up to the code after the try: throwing again and the returns.
-        for (StatementPos it = std::next(dispatch); it != statements_.end() && (*it)->offset < continuation; ++it)
-            MakeBlock(it, SK_HIDDEN, "");
+        for (StatementPos it = std::next(dispatch); it != program_.end() && (*it)->offset < continuation; ++it)
+            program_.MakeBlock(it, SK_HIDDEN, "");
     }
 }

@@ -85,14 +85,6 @@ void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
         if (trait.IsSlotLike() && Pool().GetMultinameName(trait.name) == name) slotsUsedByName_.insert(trait.slotId);
 }
 
-std::string CAS3Decompiler::DeclarationOf(const CSWFStatement& store) const
-{
-    for (const auto& [index, declaration] : localDeclarations_)
-        if (declaration.statement == &store && !declaration.scopeHolder)
-            return kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
-    return {};
-}
-
 bool CAS3Decompiler::IsEntryStore(const CSWFStatement& statement) const
 {
     return statement.kind == SK_PLAIN && entryStores_.hiddenStores.count(statement.offset) &&
@@ -102,7 +94,7 @@ bool CAS3Decompiler::IsEntryStore(const CSWFStatement& statement) const
 void CAS3Decompiler::HideEntryStores()
 {
     if (entryStores_.hiddenStores.empty()) return;
-    for (const std::unique_ptr<CSWFStatement>& statement : statements_)
+    for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements())
         if (IsEntryStore(*statement)) statement->kind = SK_HIDDEN;
 }
 
@@ -111,7 +103,7 @@ void CAS3Decompiler::DeclareNestedFunctions()
     const AS3MethodInfo* method = context_.GetMethodInfo();
     if (entryStores_.functionDeclarations.empty() || !method || method->bodies.empty()) return;
     const AS3MethodBody& body = *method->bodies.front();
-    for (const std::unique_ptr<CSWFStatement>& statement : statements_) {
+    for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements()) {
         const auto found = entryStores_.functionDeclarations.find(statement->offset);
         if (found == entryStores_.functionDeclarations.end() || statement->kind != SK_PLAIN ||
             !IsEntryStoreCode(statement->code))
@@ -144,5 +136,5 @@ void CAS3Decompiler::DeclareHoistedLocals()
             declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
         }
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
-        statements_.push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
+        program_.Statements().push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }

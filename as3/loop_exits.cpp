@@ -27,21 +27,12 @@ int32_t SteppedRegister(const CSWFStatement& statement)
 
 } // namespace
 
-CAS3Decompiler::StatementPos CAS3Decompiler::PreviousShown(StatementPos position)
-{
-    while (position != statements_.begin()) {
-        --position;
-        if ((*position)->kind != SK_HIDDEN) return position;
-    }
-    return statements_.end();
-}
-
 bool CAS3Decompiler::IsStatementLabel(StatementPos position)
 {
     if ((*position)->kind != SK_PLAIN || (*position)->code != kOpLabel) return false;
     // A loop's body and a case's body start with a label of their own.
-    const StatementPos before = PreviousShown(position);
-    if (before == statements_.end()) return true;
+    const StatementPos before = program_.PreviousShown(position);
+    if (before == program_.end()) return true;
     const StatementKind kind = (*before)->kind;
     return kind != SK_WHILE && kind != SK_FOR_IN && kind != SK_FOR && kind != SK_DO && kind != SK_CASE &&
            kind != SK_DEFAULT;
@@ -51,31 +42,31 @@ CAS3Decompiler::StatementPos CAS3Decompiler::LabelLoop(StatementPos opener)
 {
     // A labelled statement starts with a label instruction; a loop's own
     // label follows the jump to its test, so this one lies before the set-up.
-    StatementPos before = PreviousShown(opener);
-    if (before == statements_.end()) return before;
+    StatementPos before = program_.PreviousShown(opener);
+    if (before == program_.end()) return before;
     const bool labelFirst = IsStatementLabel(before);
-    if (labelFirst || (*opener)->kind != SK_WHILE) return labelFirst ? before : statements_.end();
+    if (labelFirst || (*opener)->kind != SK_WHILE) return labelFirst ? before : program_.end();
 
     // for (init; test; step): the label sits before the init, so the loop
     // must print as a for for the label to name it.
     const StatementPos init = before;
     const int32_t reg = SteppedRegister(**init);
-    const StatementPos label = PreviousShown(init);
-    if (reg < 0 || (*init)->code != kStoreCode || label == statements_.end() || !IsStatementLabel(label))
-        return statements_.end();
+    const StatementPos label = program_.PreviousShown(init);
+    if (reg < 0 || (*init)->code != kStoreCode || label == program_.end() || !IsStatementLabel(label))
+        return program_.end();
     const StatementPos end = FindStatementAt(opener, (*opener)->endOffset);
-    if (end == statements_.end() || (*end)->kind != SK_END_WHILE) return statements_.end();
-    const StatementPos step = PreviousShown(end);
-    if (step == opener || SteppedRegister(**step) != reg) return statements_.end();
+    if (end == program_.end() || (*end)->kind != SK_END_WHILE) return program_.end();
+    const StatementPos step = program_.PreviousShown(end);
+    if (step == opener || SteppedRegister(**step) != reg) return program_.end();
 
     CSWFStatement& loop = **opener;
     const std::string head = JoinText({(*init)->text, "; ", loop.children.front()->text, "; ", (*step)->text});
-    MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
+    program_.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
     // A continue goes to the step.
     loop.target = (*step)->offset;
-    SetKind(init, SK_HIDDEN);
-    SetKind(step, SK_HIDDEN);
-    MakeBlock(end, SK_END_FOR, Comment("// end for"));
+    program_.SetKind(init, SK_HIDDEN);
+    program_.SetKind(step, SK_HIDDEN);
+    program_.MakeBlock(end, SK_END_FOR, Comment("// end for"));
     return label;
 }
 
@@ -93,7 +84,7 @@ void CAS3Decompiler::StructureLoopExits()
         StatementPos sourceLabel;
     };
     std::vector<Block> blocks;
-    for (StatementPos s = statements_.begin(); s != statements_.end(); ++s) {
+    for (StatementPos s = program_.begin(); s != program_.end(); ++s) {
         const StatementKind kind = (*s)->kind;
         if (kind == SK_WHILE || kind == SK_FOR_IN || kind == SK_DO) {
             const StatementPos sourceLabel = LabelLoop(s);
@@ -103,17 +94,17 @@ void CAS3Decompiler::StructureLoopExits()
                               "", sourceLabel});
         } else if (kind == SK_SWITCH) {
             blocks.push_back(
-                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, "", statements_.end()});
+                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, "", program_.end()});
         }
     }
     if (blocks.empty()) return;
 
     int labels = 0;
-    for (StatementPos d = statements_.begin(); d != statements_.end(); ++d) {
+    for (StatementPos d = program_.begin(); d != program_.end(); ++d) {
         CSWFStatement& branch = **d;
         const bool conditional = branch.IsConditionalBranch() && !branch.children.empty();
         if (!conditional && branch.code != kOpJump) continue;
-        if (!SpendPassWork(blocks.size())) return;
+        if (!program_.SpendWork(blocks.size())) return;
         // The blocks around the branch, innermost last (openers come in list order).
         std::vector<Block*> around;
         for (Block& block : blocks)
@@ -132,7 +123,7 @@ void CAS3Decompiler::StructureLoopExits()
                 // Where the loop ends an outer labelled loop's body, its exit is
                 // that loop's test: the source's "continue label" means the same.
                 for (auto outer = std::next(it); outer != around.rend(); ++outer)
-                    if ((*outer)->isLoop && (*outer)->sourceLabel != statements_.end() &&
+                    if ((*outer)->isLoop && (*outer)->sourceLabel != program_.end() &&
                         (*outer)->continueAt == int64_t{branch.target} && branch.IsForwardJump()) {
                         keyword = "continue";
                         named = *outer;
@@ -151,10 +142,10 @@ void CAS3Decompiler::StructureLoopExits()
         if (named) {
             if (named->label.empty()) {
                 named->label = "label" + std::to_string(++labels);
-                if (named->sourceLabel != statements_.end())
+                if (named->sourceLabel != program_.end())
                     (*named->sourceLabel)->text = named->label + ":";
                 else
-                    InsertStatement(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset,
+                    program_.Insert(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset,
                                     named->label + ":", (*named->opener)->offset);
             }
             text += " " + named->label;
@@ -162,15 +153,15 @@ void CAS3Decompiler::StructureLoopExits()
         text += ";";
         const StatementKind exitKind = keyword == "break" ? SK_BREAK : SK_CONTINUE;
         if (!conditional) {
-            MakeBlock(d, exitKind, std::move(text));
+            program_.MakeBlock(d, exitKind, std::move(text));
             continue;
         }
         // The branch is taken when its condition holds: if (c) break;
         branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
-        MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
+        program_.MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
         branch.endOffset = branch.offset;
         const StatementPos after = std::next(d);
-        InsertStatement(after, exitKind, 0, branch.offset, std::move(text), branch.target);
-        InsertStatement(after, SK_END_IF, 0, branch.offset, Comment("// end if"), branch.target);
+        program_.Insert(after, exitKind, 0, branch.offset, std::move(text), branch.target);
+        program_.Insert(after, SK_END_IF, 0, branch.offset, Comment("// end if"), branch.target);
     }
 }

@@ -87,7 +87,7 @@ std::string CAS3Decompiler::ListOperands(As3ListingForm form, int64_t& target, s
     }
     case F::kLookupSwitch: {
         // An instruction cut short takes the rest of the code.
-        const LookupSwitchOperands operands = ReadLookupSwitch();
+        const As3LookupSwitch operands = ReadLookupSwitch();
         std::string text = std::to_string(operands.defaultOffset) + "(" + std::to_string(operands.caseCount) + ")[";
         for (size_t i = 0; i < operands.caseOffsets.size(); ++i) {
             if (i > 0) text += ", ";

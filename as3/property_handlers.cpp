@@ -1,7 +1,9 @@
 // Handlers of names and properties: the find instructions, property reads,
-// stores and deletes, descendants and the default XML namespace.
+// stores and deletes, descendants, the default XML namespace and the
+// sources of E4X filters.
 #include "as3/as3_decompiler.h"
 
+#include "as3/as3_operand.h"
 #include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
@@ -74,7 +76,7 @@ void CAS3Decompiler::HandleSetProperty()
     if (FoldCompoundAssignment(multiname, parts, *value)) return;
     if (FoldDuplicatedCompound(multiname, parts, value)) return;
 
-    if (IsIncrementNode(*value)) {
+    if (kvx::IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;
         if (value->child1->text == target->text) {
             // The property stored back incremented: p++ as a statement. When the
@@ -120,3 +122,6 @@ void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + value->text,
                  uint32_t(pc_));
 }
+
+// The value on top is the source of an E4X filter, which the filter pass folds back.
+void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }

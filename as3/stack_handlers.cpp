@@ -2,6 +2,7 @@
 // scope stack, and push constants.
 #include "as3/as3_decompiler.h"
 
+#include "as3/as3_operand.h"
 #include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -227,7 +228,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
-    if (IsIncrementNode(*value)) {
+    if (kvx::IsIncrementNode(*value)) {
         if (!stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
@@ -264,7 +265,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
-    std::optional<LocalDeclaration> declaringStore;
+    std::optional<As3LocalDeclaration> declaringStore;
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         const std::string type = DeclaredLocalType(index, *value);
@@ -278,7 +279,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(*value))
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
-        declaringStore = LocalDeclaration{nullptr, reg->text, type, scopeHolder};
+        declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
         if (StoredValueIsDuplicated(*value)) stack_.back() = kvx::CopyOperandWithinBudget(*reg);

@@ -1,15 +1,25 @@
-// What the structuring passes share: their order, their work cap, and the
-// statement index through which they search and change the list.
+// The structuring passes in the order they run, over the statements and what
+// decoding learnt, and what the statements say when they do not mean what
+// the code does.
 #include "as3/as3_decompiler.h"
 
+#include "as3/passes/structuring_passes.h"
 #include "script/block_repair.h"
 
-#include <utility>
+#include <span>
+
+As3DecodeFacts CAS3Decompiler::DecodeFacts() const
+{
+    std::span<const AS3ExceptionInfo> handlers;
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty() && method->bodies.front())
+        handlers = method->bodies.front()->exceptions;
+    return {code_, branchTargets_, localTypes_, handlers, filterSources_};
+}
 
 void CAS3Decompiler::RunStructuringPasses()
 {
-    passIndex_ = std::make_unique<StatementIndex>(statements_);
-    passWork_ = PassWork(statements_.size());
+    program_.StartPasses();
+    const As3DecodeFacts facts = DecodeFacts();
     StructureSelectorFinally();
     // Before the loops: its comparisons branch back like a loop's test.
     StructureCompareChainSwitch();
@@ -23,13 +33,13 @@ void CAS3Decompiler::RunStructuringPasses()
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
-    StructureXmlFilters();
+    kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_);
     // After the filters, whose result a kept return may hold.
-    FoldKeptReturns();
-    RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
+    kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_);
+    RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     switchOpenings_.clear();
     endedFinally_.clear();
-    passIndex_.reset();
+    program_.EndPasses();
 }
 
 bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
@@ -44,7 +54,7 @@ std::string CAS3Decompiler::UnstructuredReason() const
     if (branchInExpression_ >= 0)
         return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
     constexpr uint16_t kLookupSwitchCode = 0x1B;
-    for (const auto& statement : statements_) {
+    for (const auto& statement : program_.Statements()) {
         const std::string at = std::to_string(statement->offset);
         if (statement->kind == SK_PLAIN && statement->code == kLookupSwitchCode)
             return "the jump table at " + at + " is not laid out as a switch";
@@ -53,33 +63,4 @@ std::string CAS3Decompiler::UnstructuredReason() const
             return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
     }
     return {};
-}
-
-bool CAS3Decompiler::SpendPassWork(uint64_t steps) { return passWork_.Spend(steps); }
-
-void CAS3Decompiler::SetKind(StatementPos position, StatementKind kind)
-{
-    if (passIndex_)
-        passIndex_->SetKind(position, kind);
-    else
-        (*position)->kind = kind;
-}
-
-void CAS3Decompiler::MakeBlock(StatementPos position, StatementKind kind, std::string text)
-{
-    SetKind(position, kind);
-    CSWFStatement& statement = **position;
-    statement.code = 0;
-    statement.text = std::move(text);
-}
-
-CAS3Decompiler::StatementPos CAS3Decompiler::InsertStatement(StatementPos before, StatementKind kind, uint16_t code,
-                                                             uint32_t offset, std::string text, uint32_t target)
-{
-    return passIndex_->InsertBefore(before, NewStatement(kind, code, offset, std::move(text), target));
-}
-
-CAS3Decompiler::StatementPos CAS3Decompiler::FirstShown(StatementPos position)
-{
-    return passIndex_->FirstOfKinds(position, StatementKindSet{SK_HIDDEN}.Complement());
 }
