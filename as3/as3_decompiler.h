@@ -370,12 +370,6 @@ private:
     void StructureSwitch();
     void StructureFinally();
     void StructureJumpTableSwitch();
-    void StructureLoopExits();
-    // The label instruction the source put before a loop, the end when none;
-    // a labelled while with its init before and its step last becomes a for.
-    StatementPos LabelLoop(StatementPos opener);
-    // A label instruction that starts a labelled statement, not a loop body.
-    bool IsStatementLabel(StatementPos position);
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();

@@ -1,5 +1,5 @@
 // The passes that turn the branches left after the loop and switch passes
-// into break and continue, if and else, and else-if chains.
+// into if and else, and else-if chains.
 #include "as3/as3_decompiler.h"
 
 #include "as3/opcode_codes.h"
@@ -18,34 +18,6 @@ using kvx::JoinText;
 using kvx::Keyword;
 
 } // namespace
-
-void CAS3Decompiler::StructureBreakContinue()
-{
-    struct Block {
-        uint32_t start;
-        uint32_t end;
-    };
-    std::vector<Block> blocks;
-    for (StatementPos d = program_.begin(); d != program_.end(); ++d) {
-        CSWFStatement& statement = **d;
-        while (!blocks.empty() && blocks.back().end < statement.offset) blocks.pop_back();
-        // Before the if pass only loops and switches carry an end offset.
-        if (statement.endOffset != 0 && statement.kind != SK_IF) blocks.push_back({statement.offset, statement.endOffset});
-        if (blocks.empty() || statement.code != kOpJump) continue;
-        const Block& block = blocks.back();
-        if (statement.IsForwardJump() && statement.target > block.end) {
-            program_.MakeBlock(d, SK_BREAK, Keyword("break") + ";");
-            continue;
-        }
-        bool continues = statement.IsBackwardJump() && statement.target <= block.start;
-        if (statement.IsForwardJump()) {
-            // A jump to the loop's closing test.
-            const StatementPos at = program_.FirstShown(FindStatementAt(d, statement.target));
-            continues = at != program_.end() && (*at)->offset == block.end;
-        }
-        if (continues) program_.MakeBlock(d, SK_CONTINUE, Keyword("continue") + ";");
-    }
-}
 
 void CAS3Decompiler::StructureIfElse()
 {

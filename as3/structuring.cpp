@@ -29,7 +29,7 @@ void CAS3Decompiler::RunStructuringPasses()
     StructureFinally();
     // After the finally pass, which reads the lookupswitch that ends a finally block.
     StructureJumpTableSwitch();
-    StructureLoopExits();
+    kvx::as3::StructureLoopExits(program_);
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
@@ -41,6 +41,12 @@ void CAS3Decompiler::RunStructuringPasses()
     endedFinally_.clear();
     program_.EndPasses();
 }
+
+void CAS3Decompiler::StructureLoops() { kvx::as3::StructureLoops(program_); }
+
+void CAS3Decompiler::StructureForIn() { kvx::as3::StructureForIn(program_, localDeclarations_); }
+
+void CAS3Decompiler::StructureBreakContinue() { kvx::as3::StructureBreakContinue(program_); }
 
 bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 {

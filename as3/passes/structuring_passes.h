@@ -11,6 +11,15 @@ namespace kvx::as3 {
 
 using Pos = StatementProgram::Pos;
 
+// while and do-while from the backward branches.
+void StructureLoops(StatementProgram& program);
+// for..in and for each..in from the while loops over hasnext2.
+void StructureForIn(StatementProgram& program, const As3LocalDeclarations& declarations);
+// Branches that leave a loop or a switch, to its exit or its test, labelled
+// where they leave an outer loop.
+void StructureLoopExits(StatementProgram& program);
+// The jumps left inside loops and switches: break and continue.
+void StructureBreakContinue(StatementProgram& program);
 // The loops that compilers make of E4X filters, folded back into the filter.
 void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
                          const As3LocalDeclarations& declarations);
