@@ -10,6 +10,7 @@
 #include "as3/decode_facts.h"
 #include "as3/entry_stores.h"
 #include "as3/lookup_switch.h"
+#include "as3/passes/structuring_passes.h"
 #include "as3/method_context.h"
 #include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
@@ -361,29 +362,18 @@ private:
     void HandleHasNext2();
     void HandleNextName();
     void HandleNextValue();
-    // The structuring passes, in the order they run after decoding: each
-    // rewrites the flat statements in place into blocks.
-    void StructureSelectorFinally();
-    void StructureCompareChainSwitch();
+    // After decoding: the structuring passes of as3/passes, in their order,
+    // over the statements and what decoding learnt.
+    void RunStructuringPasses();
+    As3DecodeFacts DecodeFacts() const;
+    // The passes known by their member names; each runs its pass function.
     void StructureLoops();
     void StructureForIn();
-    void StructureSwitch();
-    void StructureFinally();
-    void StructureJumpTableSwitch();
+    void StructureSwitch(kvx::as3::SwitchOpenings& openings);
+    void StructureFinally(const kvx::as3::SwitchOpenings& openings, kvx::as3::EndedFinallyBlocks& ended);
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
-    void RunStructuringPasses();
-    // What decoding learnt, for the passes.
-    As3DecodeFacts DecodeFacts() const;
-    // The cases of a recognised switch: the labels that start the case bodies and
-    // their values, then the ends of the bodies.
-    void BuildSwitchCases(StatementPos dispatch, StatementPos end, const As3LookupSwitch& operands);
-    // The case and default blocks of a switch whose bodies lie from its
-    // opening to bodiesEnd: the case values by the offset of their body, and
-    // the default's start (-1 for none).
-    void WriteSwitchBodies(StatementPos opening, const std::map<uint32_t, std::vector<std::string>>& cases,
-                           int64_t defaultStart, uint32_t bodiesEnd);
 
     // The operands of the instruction being listed, as its listing form
     // prints them; nested function text goes to tail, already final.
@@ -451,10 +441,6 @@ private:
     As3LocalDeclarations localDeclarations_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
-    // The opening statement of each switch end the switch pass made.
-    std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
-    // Finally blocks whose end is found: no later dispatch ends them again.
-    std::unordered_set<const CSWFStatement*> endedFinally_;
     Listing listing_;
     ListingLabels labels_;
 };

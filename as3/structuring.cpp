@@ -20,15 +20,17 @@ void CAS3Decompiler::RunStructuringPasses()
 {
     program_.StartPasses();
     const As3DecodeFacts facts = DecodeFacts();
-    StructureSelectorFinally();
+    kvx::as3::SwitchOpenings switchOpenings;
+    kvx::as3::EndedFinallyBlocks endedFinally;
+    kvx::as3::StructureSelectorFinally(program_, facts, endedFinally);
     // Before the loops: its comparisons branch back like a loop's test.
-    StructureCompareChainSwitch();
+    kvx::as3::StructureCompareChainSwitch(program_);
     StructureLoops();
     StructureForIn();
-    StructureSwitch();
-    StructureFinally();
+    StructureSwitch(switchOpenings);
+    StructureFinally(switchOpenings, endedFinally);
     // After the finally pass, which reads the lookupswitch that ends a finally block.
-    StructureJumpTableSwitch();
+    kvx::as3::StructureJumpTableSwitch(program_, facts);
     kvx::as3::StructureLoopExits(program_);
     StructureBreakContinue();
     StructureIfElse();
@@ -37,14 +39,22 @@ void CAS3Decompiler::RunStructuringPasses()
     // After the filters, whose result a kept return may hold.
     kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_);
     RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
-    switchOpenings_.clear();
-    endedFinally_.clear();
     program_.EndPasses();
 }
 
 void CAS3Decompiler::StructureLoops() { kvx::as3::StructureLoops(program_); }
 
 void CAS3Decompiler::StructureForIn() { kvx::as3::StructureForIn(program_, localDeclarations_); }
+
+void CAS3Decompiler::StructureSwitch(kvx::as3::SwitchOpenings& openings)
+{
+    kvx::as3::StructureSwitch(program_, DecodeFacts(), openings);
+}
+
+void CAS3Decompiler::StructureFinally(const kvx::as3::SwitchOpenings& openings, kvx::as3::EndedFinallyBlocks& ended)
+{
+    kvx::as3::StructureFinally(program_, openings, ended);
+}
 
 void CAS3Decompiler::StructureBreakContinue() { kvx::as3::StructureBreakContinue(program_); }
 

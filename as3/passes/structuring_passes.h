@@ -7,14 +7,37 @@
 #include "as3/decode_facts.h"
 #include "script/statement_program.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace kvx::as3 {
 
 using Pos = StatementProgram::Pos;
 
+// The opening statement of each switch end the switch pass made.
+using SwitchOpenings = std::unordered_map<const CSWFStatement*, Pos>;
+// Finally blocks whose end is found: no later dispatch ends them again.
+using EndedFinallyBlocks = std::unordered_set<const CSWFStatement*>;
+
+// try/finally through a selector local: the protected code, the handler for
+// any exception and the lookupswitch on the selector after the finally body.
+void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& facts, EndedFinallyBlocks& ended);
+// A switch as a chain of strict comparisons after the case bodies. Before
+// the loops: its comparisons branch back like a loop's test.
+void StructureCompareChainSwitch(StatementProgram& program);
 // while and do-while from the backward branches.
 void StructureLoops(StatementProgram& program);
 // for..in and for each..in from the while loops over hasnext2.
 void StructureForIn(StatementProgram& program, const As3LocalDeclarations& declarations);
+// A switch whose dispatch (a lookupswitch) follows the case bodies.
+void StructureSwitch(StatementProgram& program, const As3DecodeFacts& facts, SwitchOpenings& openings);
+// The ends of finally blocks at the dispatch after them, and the stores of
+// a caught value.
+void StructureFinally(StatementProgram& program, const SwitchOpenings& openings, EndedFinallyBlocks& ended);
+// A switch as a jump table right after the value, its case bodies after
+// it. After the finally pass, which reads the lookupswitch that ends a
+// finally block.
+void StructureJumpTableSwitch(StatementProgram& program, const As3DecodeFacts& facts);
 // Branches that leave a loop or a switch, to its exit or its test, labelled
 // where they leave an outer loop.
 void StructureLoopExits(StatementProgram& program);
