@@ -58,6 +58,10 @@ void CAS3Decompiler::StructureFinally(const kvx::as3::SwitchOpenings& openings, 
 
 void CAS3Decompiler::StructureBreakContinue() { kvx::as3::StructureBreakContinue(program_); }
 
+void CAS3Decompiler::StructureIfElse() { kvx::as3::StructureIfElse(program_); }
+
+void CAS3Decompiler::JoinElseIf() { kvx::as3::JoinElseIf(program_); }
+
 bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 {
     constexpr uint16_t kJumpCode = 0x10;

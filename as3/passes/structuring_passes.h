@@ -43,6 +43,10 @@ void StructureJumpTableSwitch(StatementProgram& program, const As3DecodeFacts& f
 void StructureLoopExits(StatementProgram& program);
 // The jumps left inside loops and switches: break and continue.
 void StructureBreakContinue(StatementProgram& program);
+// The forward branches left: if, and else where a jump leaps over what follows.
+void StructureIfElse(StatementProgram& program);
+// An else whose part is one if: else if.
+void JoinElseIf(StatementProgram& program);
 // The loops that compilers make of E4X filters, folded back into the filter.
 void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
                          const As3LocalDeclarations& declarations);
