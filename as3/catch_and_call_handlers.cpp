@@ -21,12 +21,13 @@ void CAS3Decompiler::HandleNewCatch()
     const std::string type = ResolveName(handler.type);
     const std::string variable = ResolveName(handler.varName);
 
-    const StatementPos fromPos = FindStatementAt(program_.begin(), handler.from, true);
+    StatementList& statements = program_.Statements();
+    const StatementPos fromPos = FindStatementAt(statements.begin(), handler.from, true);
     StatementPos toPos = FindStatementAt(fromPos, handler.to);
     // An inner try's catch block ending there comes before the jump.
-    while (toPos != program_.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
+    while (toPos != statements.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
     const StatementPos targetPos = FindStatementAt(toPos, handler.target);
-    CSWFStatement* atTo = toPos == program_.end() ? nullptr : toPos->get();
+    CSWFStatement* atTo = toPos == statements.end() ? nullptr : toPos->get();
     auto catchStatement = [&] {
         std::string text = kvx::Keyword("catch") + " (" + variable + (type.empty() ? "" : ":" + type) + ")";
         return NewStatement(SK_CATCH, kBlockCode, handler.target, std::move(text), handler.target);
@@ -34,10 +35,10 @@ void CAS3Decompiler::HandleNewCatch()
 
     if (!variable.empty() && atTo && atTo->code == kOpJump) {
         // The first handler of a try: the jump at its end leaps over the handlers.
-        program_.Statements().insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
-        program_.Statements().insert(toPos,
-                           NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
-        program_.Statements().insert(targetPos, catchStatement());
+        statements.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
+        statements.insert(toPos,
+                          NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
+        statements.insert(targetPos, catchStatement());
         openCatches_.push_back({&handler, atTo->target, true});
         atTo->kind = SK_HIDDEN;
         atTo->text.clear();
@@ -49,7 +50,7 @@ void CAS3Decompiler::HandleNewCatch()
         } else {
             openCatches_.push_back({&handler, -1, true});
         }
-        program_.Statements().insert(targetPos, catchStatement());
+        statements.insert(targetPos, catchStatement());
     } else if (variable.empty()) {
         AddStatement(SK_FINALLY, kBlockCode, handler.target, kvx::Keyword("finally"), handler.target);
         openCatches_.push_back({&handler, atTo ? int64_t(atTo->target) : -1, true});

@@ -11,8 +11,8 @@
 As3DecodeFacts CAS3Decompiler::DecodeFacts() const
 {
     std::span<const AS3ExceptionInfo> handlers;
-    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty() && method->bodies.front())
-        handlers = method->bodies.front()->exceptions;
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (method && !method->bodies.empty() && method->bodies.front()) handlers = method->bodies.front()->exceptions;
     return {code_, branchTargets_, localTypes_, handlers, filterSources_};
 }
 

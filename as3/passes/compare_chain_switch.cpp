@@ -16,7 +16,7 @@
 namespace kvx::as3 {
 namespace {
 
-bool IsKeptValueStore(const CSWFStatement& statement)
+bool IsLocalStore(const CSWFStatement& statement)
 {
     return (statement.code == kOpSetLocal || (statement.code >= kOpSetLocal0 && statement.code <= kOpSetLocal3)) &&
            statement.children.size() >= 2;
@@ -60,7 +60,7 @@ void StructureCompareChainSwitch(StatementProgram& program)
         std::string valueText = compared->text;
         if (j != program.begin()) {
             const Pos keep = std::prev(j);
-            if (IsKeptValueStore(**keep) && (*keep)->children[0]->text == compared->text) {
+            if (IsLocalStore(**keep) && (*keep)->children[0]->text == compared->text) {
                 valueText = (*keep)->children[1]->text;
                 program.SetKind(keep, SK_HIDDEN);
             }

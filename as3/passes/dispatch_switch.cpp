@@ -56,7 +56,7 @@ void BuildSwitchCases(StatementProgram& program, Pos dispatch, Pos end, const As
         else
             program.MakeBlock(start, SK_CASE, SwitchCaseLabel(values[i]));
         program.Insert(next, isDefault ? SK_END_DEFAULT : SK_END_CASE, 0, (*last)->offset,
-                        Comment(isDefault ? "// end default" : "// end case"), (*last)->offset);
+                       Comment(isDefault ? "// end default" : "// end case"), (*last)->offset);
     }
 }
 

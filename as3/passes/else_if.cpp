@@ -19,7 +19,7 @@ void JoinElseIf(StatementProgram& program)
         CSWFStatement& elseIf = **inner;
         elseIf.children.front() = CSWFOperand::Simplify(std::move(elseIf.children.front()));
         program.MakeBlock(inner, SK_ELSE_IF,
-                  JoinText({Keyword("else"), " ", Keyword("if"), " (", elseIf.children.front()->text, ")"}));
+                          JoinText({Keyword("else"), " ", Keyword("if"), " (", elseIf.children.front()->text, ")"}));
         // The if and the else end at the same place: one end is enough.
         const Pos end = program.FirstOfKinds(program.FirstAtOrAfter(c, int64_t{elsePart.target} - 1), {SK_END_IF});
         if (end != program.end()) program.SetKind(end, SK_HIDDEN);

@@ -80,8 +80,8 @@ void StructureForIn(StatementProgram& program, const As3LocalDeclarations& decla
         const std::string variable = declaration.empty() ? test.child1->GetUnquotedText() : declaration;
         const std::string inner = JoinText({variable, " ", Keyword("in"), " ", test.child2->GetUnquotedText()});
         program.MakeBlock(v, SK_FOR_IN,
-                  forEach ? JoinText({Keyword("for"), " ", Keyword("each"), " (", inner, ")"})
-                          : JoinText({Keyword("for"), " (", inner, ")"}));
+                          forEach ? JoinText({Keyword("for"), " ", Keyword("each"), " (", inner, ")"})
+                                  : JoinText({Keyword("for"), " (", inner, ")"}));
     }
 }
 

@@ -146,7 +146,7 @@ void StructureLoopExits(StatementProgram& program)
                     (*named->sourceLabel)->text = named->label + ":";
                 else
                     program.Insert(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset,
-                                    named->label + ":", (*named->opener)->offset);
+                                   named->label + ":", (*named->opener)->offset);
             }
             text += " " + named->label;
         }

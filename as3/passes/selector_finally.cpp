@@ -15,8 +15,7 @@
 namespace kvx::as3 {
 namespace {
 
-// A store of a value into a local: the selector's, or the kept value of a return.
-bool IsSelectorStore(const CSWFStatement& statement)
+bool IsStore(const CSWFStatement& statement)
 {
     return statement.code == kStoreCode && statement.children.size() >= 2;
 }
@@ -38,7 +37,7 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
         // The handler keeps the exception and sets the selector last.
         int32_t selector = -1;
         for (Pos it = handlerStart; it != program.end() && (*it)->offset < finallyStart; ++it)
-            if (IsSelectorStore(**it)) selector = (*it)->children[0]->sourceRegister;
+            if (IsStore(**it)) selector = (*it)->children[0]->sourceRegister;
         if (selector < 0) continue;
         Pos dispatch = program.FirstAtOrAfter(handlerStart, finallyStart);
         while (dispatch != program.end() &&
@@ -83,7 +82,7 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
                     continue;
                 }
                 // The value to return was kept in a local just before.
-                if (IsSelectorStore(**kept)) {
+                if (IsStore(**kept)) {
                     (*kept)->text = Keyword("return") + " " + (*kept)->children[1]->text;
                     (*kept)->code = kOpReturnValue;
                 }
@@ -107,7 +106,7 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
         if (!opened) {
             program.Insert(from, SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from);
             program.Insert(normalJump, SK_END_TRY, kBlockCode, (*normalJump)->offset, Comment("// end try"),
-                            (*normalJump)->offset);
+                           (*normalJump)->offset);
         }
         program.MakeBlock(normalJump, SK_HIDDEN, "");
         for (Pos it = handlerStart; it != program.end() && (*it)->offset < finallyStart; ++it)

@@ -25,7 +25,7 @@ void WriteSwitchBodies(StatementProgram& program, StatementProgram::Pos opening,
         const StatementProgram::Pos at = program.FirstAtOrAfter(opening, start);
         if (openKind != SK_HIDDEN)
             program.Insert(at, openKind == SK_DEFAULT ? SK_END_DEFAULT : SK_END_CASE, 0, start,
-                            Comment(openKind == SK_DEFAULT ? "// end default" : "// end case"), start);
+                           Comment(openKind == SK_DEFAULT ? "// end default" : "// end case"), start);
         const auto values = cases.find(start);
         std::vector<std::string> labels = values == cases.end() ? std::vector<std::string>{} : values->second;
         const bool isDefault = it->second;
@@ -35,12 +35,12 @@ void WriteSwitchBodies(StatementProgram& program, StatementProgram::Pos opening,
             program.Insert(at, SK_PLAIN, kOpLabel, start, SwitchBodyLabel(labels[i]), start);
         openKind = isDefault ? SK_DEFAULT : SK_CASE;
         program.Insert(at, openKind, 0, start, isDefault ? Keyword("default") + ":" : SwitchBodyLabel(labels.back()),
-                        start);
+                       start);
     }
     const StatementProgram::Pos end = program.FirstAtOrAfter(opening, bodiesEnd);
     if (openKind != SK_HIDDEN)
         program.Insert(end, openKind == SK_DEFAULT ? SK_END_DEFAULT : SK_END_CASE, 0, bodiesEnd,
-                        Comment(openKind == SK_DEFAULT ? "// end default" : "// end case"), bodiesEnd);
+                       Comment(openKind == SK_DEFAULT ? "// end default" : "// end case"), bodiesEnd);
     program.Insert(end, SK_END_SWITCH, 0, bodiesEnd, Comment("// end switch"), bodiesEnd);
 }
 
