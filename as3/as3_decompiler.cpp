@@ -43,7 +43,7 @@ bool IsParenthesised(std::string_view text)
 } // namespace
 
 CAS3Decompiler::CAS3Decompiler(AS3SourceWriter* writer, std::ostream* out, std::vector<uint8_t> code)
-    : writer_(writer), file_(writer ? &writer->GetFile() : nullptr), out_(out), code_(std::move(code)),
+    : writer_(writer), file_(writer ? &writer->GetFile() : nullptr), out_(out), code_(std::move(code)), body_(code_),
       context_(writer)
 {
 }
@@ -56,65 +56,39 @@ const AS3ConstantPool& CAS3Decompiler::Pool() const
     return file_ ? file_->GetConstantPool() : kEmptyPool;
 }
 
-bool CAS3Decompiler::Need(size_t count)
+void CAS3Decompiler::BeginInstruction(const As3Instruction& instruction)
 {
-    if (count <= code_.size() - pc_) return true;
-    endedInsideInstruction_ = true;
-    pc_ = code_.size();
-    return false;
+    instruction_ = &instruction;
+    operandsRead_ = 0;
+    instructionOffset_ = instruction.offset;
+    opcode_ = instruction.opcode;
+    pc_ = size_t(instruction.offset) + 1;
+}
+
+const As3Operand* CAS3Decompiler::NextOperand()
+{
+    if (!instruction_ || operandsRead_ >= instruction_->operandCount) return nullptr;
+    const As3Operand& operand = body_.OperandsOf(*instruction_)[operandsRead_++];
+    pc_ = operand.end;
+    return &operand;
 }
 
 uint8_t CAS3Decompiler::ReadU8()
 {
-    return Need(1) ? code_[pc_++] : 0;
+    const As3Operand* operand = NextOperand();
+    return operand ? uint8_t(operand->value) : 0;
 }
 
 uint32_t CAS3Decompiler::ReadU30()
 {
-    uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (!Need(1)) break;
-        const uint8_t byte = code_[pc_++];
-        value |= uint32_t(byte & 0x7F) << shift;
-        if (!(byte & 0x80)) break;
-    }
-    return value;
+    const As3Operand* operand = NextOperand();
+    return operand ? operand->value : 0;
 }
 
 int32_t CAS3Decompiler::ReadS24()
 {
-    if (!Need(3)) return 0;
-    const uint32_t bits = code_[pc_] | code_[pc_ + 1] << 8 | code_[pc_ + 2] << 16;
-    pc_ += 3;
-    // Sign-extend from bit 23.
-    return int32_t(bits << 8) >> 8;
-}
-
-void CAS3Decompiler::ReadOperands(As3Operands layout)
-{
-    switch (layout) {
-    case As3Operands::kNone: break;
-    case As3Operands::kU8: ReadU8(); break;
-    case As3Operands::kU30: ReadU30(); break;
-    case As3Operands::kU30U30:
-        ReadU30();
-        ReadU30();
-        break;
-    case As3Operands::kS24: ReadS24(); break;
-    case As3Operands::kLookupSwitch: {
-        ReadS24();
-        const uint32_t caseCount = ReadU30();
-        // The count is the file's: the offsets stop where the code does.
-        for (uint64_t i = 0; i <= caseCount && Need(3); ++i) pc_ += 3;
-        break;
-    }
-    case As3Operands::kDebug:
-        ReadU8();
-        ReadU30();
-        ReadU8();
-        ReadU30();
-        break;
-    }
+    const As3Operand* operand = NextOperand();
+    return operand ? int32_t(operand->value) : 0;
 }
 
 std::unique_ptr<CSWFOperand> CAS3Decompiler::NewOperand(std::string text, OperandValueType type, uint16_t flags)
@@ -211,7 +185,10 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
             handlerStarts.emplace(handler.target, &handler);
-    while (pc_ < code_.size()) {
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    for (size_t next = 0; next < instructions.size();) {
+        const As3Instruction& instruction = instructions[next];
+        pc_ = instruction.offset;
         if (const auto start = handlerStarts.find(uint32_t(pc_)); start != handlerStarts.end()) {
             context_.ClearScopeStack();
             stack_.clear();
@@ -223,8 +200,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
             CloseCatch(uint32_t(pc_));
         CloseExpressionsEndingAt(int64_t(pc_));
 
-        instructionOffset_ = pc_;
-        opcode_ = code_[pc_++];
+        BeginInstruction(instruction);
         // Code nothing continues at never runs: the values it leaves are not
         // on the stack of the code that is reached next.
         if (branchTargets_[instructionOffset_]) {
@@ -236,11 +212,14 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
         fallsOff = EndsStraightLine(opcode_);
         const size_t afterOpcode = pc_;
         (this->*Row().handler)();
+        // Every handler reads its instruction's operands: the next one follows.
+        ++next;
         if (jumpAdjustment_ != 0) {
-            pc_ = std::min(code_.size(), afterOpcode + size_t(jumpAdjustment_));
+            next = body_.IndexAt(std::min(code_.size(), afterOpcode + size_t(jumpAdjustment_)));
             jumpAdjustment_ = 0;
         }
     }
+    instruction_ = nullptr;
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     HideEntryStores();
@@ -328,4 +307,8 @@ void CAS3Decompiler::CloseConditional()
     PushOperand(std::move(node));
 }
 
-void CAS3Decompiler::HandleSkipOperands() { ReadOperands(Row().operands); }
+void CAS3Decompiler::HandleSkipOperands()
+{
+    operandsRead_ = instruction_->operandCount;
+    pc_ = instruction_->end;
+}

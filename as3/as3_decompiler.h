@@ -8,6 +8,7 @@
 #include "script/statement_program.h"
 #include "as3/abc_records.h"
 #include "as3/decode_facts.h"
+#include "as3/decoded_body.h"
 #include "as3/entry_stores.h"
 #include "as3/lookup_switch.h"
 #include "as3/passes/structuring_passes.h"
@@ -85,9 +86,10 @@ public:
     std::string UnstructuredReason() const;
 
     // A read would have passed the end of the code: the body ends inside an instruction.
-    bool EndedInsideInstruction() const { return endedInsideInstruction_; }
+    bool EndedInsideInstruction() const { return body_.Cut(); }
 
-    // Code readers; past the end they give 0 and stop at the end.
+    // The next operand of the instruction being decoded or listed, as the
+    // body's decoding read it (0 past its operands); pc moves past it.
     uint8_t ReadU8();
     uint32_t ReadU30();
     int32_t ReadS24();
@@ -152,7 +154,7 @@ public:
 
     void WriteText(std::string_view text);
 
-    // The operands of lookupswitch at pc, offsets relative to the instruction.
+    // The operands of the lookupswitch being decoded or listed, offsets relative to the instruction.
     As3LookupSwitch ReadLookupSwitch();
 
 private:
@@ -193,7 +195,6 @@ private:
     const As3OpcodeInfo& Row() const { return As3OpcodeTable[opcode_]; }
     // A branch on a condition (not the jump): a goto while it stays flat.
     static bool IsConditionalBranch(const CSWFStatement& statement);
-    bool Need(size_t count);
     void CloseConditional();
     // Closes the conditionals and logical operators whose values end at the offset.
     void CloseExpressionsEndingAt(int64_t offset);
@@ -207,7 +208,9 @@ private:
     std::string OperatorSymbol(OperatorCode op) const;
     // x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
     void ApplyIncrement(bool decrement);
-    void ReadOperands(As3Operands layout);
+    // The instruction's operands are read from the body from here on.
+    void BeginInstruction(const As3Instruction& instruction);
+    const As3Operand* NextOperand();
     // Pops count operands, no more than the stack holds; in the order pushed.
     std::vector<std::unique_ptr<CSWFOperand>> PopValues(uint64_t count);
     // Pushes a property or name result (the name flag).
@@ -382,11 +385,14 @@ private:
     const AS3AbcFile* file_;
     std::ostream* out_;
     std::vector<uint8_t> code_;
+    // The code decoded once, for decoding, the scans, the listing and the passes.
+    As3DecodedBody body_;
+    const As3Instruction* instruction_ = nullptr;
+    uint32_t operandsRead_ = 0;
     size_t pc_ = 0;
     size_t instructionOffset_ = 0;
     uint8_t opcode_ = 0;
     int jumpAdjustment_ = 0;
-    bool endedInsideInstruction_ = false;
     bool componentDescriptor_ = false;
 
     AS3MethodContext context_;

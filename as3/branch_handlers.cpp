@@ -98,9 +98,14 @@ void CAS3Decompiler::HandleLabel()
 
 As3LookupSwitch CAS3Decompiler::ReadLookupSwitch()
 {
-    As3LookupSwitch operands = ReadLookupSwitchOperands(code_, pc_);
-    pc_ = operands.end;
-    if (operands.cut) endedInsideInstruction_ = true;
+    As3LookupSwitch operands;
+    operands.defaultOffset = ReadS24();
+    operands.caseCount = ReadU30();
+    // As many case offsets as the code held.
+    while (instruction_ && operandsRead_ < instruction_->operandCount) operands.caseOffsets.push_back(ReadS24());
+    // A table cut short takes the rest of the code.
+    if (instruction_) pc_ = instruction_->end;
+    operands.end = pc_;
     return operands;
 }
 

@@ -8,25 +8,21 @@
 
 void CAS3Decompiler::ScanBranchTargets()
 {
-    const size_t savedPc = pc_;
-    const bool savedEnd = endedInsideInstruction_;
     branchTargets_.assign(code_.size() + 1, false);
     auto mark = [this](int64_t target) {
         if (target >= 0 && target < int64_t(branchTargets_.size())) branchTargets_[size_t(target)] = true;
     };
-    while (pc_ < code_.size()) {
-        const size_t at = pc_;
-        const uint8_t opcode = code_[pc_++];
+    for (const As3Instruction& instruction : body_.Instructions()) {
+        const uint8_t opcode = instruction.opcode;
         if (opcode >= kOpFirstBranch && opcode <= kOpLastBranch) {
-            const int32_t offset = ReadS24();
-            mark(int64_t(pc_) + offset);
+            // AVM2 branches are relative to the next instruction.
+            const As3Operand& offset = body_.OperandsOf(instruction)[0];
+            mark(int64_t(offset.end) + int32_t(offset.value));
         } else if (opcode == kOpLookupSwitch) {
             // Its offsets are relative to the switch itself.
-            const As3LookupSwitch operands = ReadLookupSwitch();
-            mark(int64_t(at) + operands.defaultOffset);
-            for (const int32_t offset : operands.caseOffsets) mark(int64_t(at) + offset);
-        } else {
-            ReadOperands(As3OpcodeTable[opcode].operands);
+            const As3LookupSwitch operands = body_.SwitchOf(instruction);
+            mark(int64_t(instruction.offset) + operands.defaultOffset);
+            for (const int32_t offset : operands.caseOffsets) mark(int64_t(instruction.offset) + offset);
         }
     }
     if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
@@ -35,8 +31,6 @@ void CAS3Decompiler::ScanBranchTargets()
             mark(handler.to);
             mark(handler.target);
         }
-    pc_ = savedPc;
-    endedInsideInstruction_ = savedEnd;
 }
 
 bool CAS3Decompiler::EndsStraightLine(uint8_t opcode)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "as3/abc_records.h"
+#include "as3/decoded_body.h"
 #include "script/statement.h"
 
 #include <cstdint>
@@ -30,8 +31,8 @@ std::string DeclarationOf(const As3LocalDeclarations& declarations, const CSWFSt
 bool IsStoreIntoRegister(const CSWFStatement& statement, int32_t index);
 
 struct As3DecodeFacts {
-    // The body's code: the passes read the jump tables' operands from it.
-    std::span<const uint8_t> code;
+    // The body's instructions: the passes read the jump tables' operands there.
+    const As3DecodedBody& body;
     // Per code offset (and the end): some branch or handler continues there.
     const std::vector<bool>& branchTargets;
     // The type of the first coerced store into each register.

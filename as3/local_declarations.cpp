@@ -12,6 +12,7 @@
 #include "script/source_text.h"
 
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -38,24 +39,22 @@ const char* ConversionType(uint8_t opcode)
 
 void CAS3Decompiler::ScanLocalTypes()
 {
-    const size_t savedPc = pc_;
-    const bool savedEnd = endedInsideInstruction_;
     std::string pendingType;
-    while (pc_ < code_.size()) {
-        const uint8_t opcode = code_[pc_++];
+    for (const As3Instruction& instruction : body_.Instructions()) {
+        const uint8_t opcode = instruction.opcode;
+        // coerce and setlocal carry one u30.
+        const std::span<const As3Operand> operands = body_.OperandsOf(instruction);
         std::string type;
         if (opcode == kOpCoerce) {
-            type = FormatTypeText(Pool().GetMultiname(ReadU30()));
+            type = FormatTypeText(Pool().GetMultiname(operands[0].value));
         } else if (const char* converted = ConversionType(opcode)) {
             type = converted;
         } else {
             uint32_t index = UINT32_MAX;
             if (opcode == kOpSetLocal)
-                index = ReadU30();
+                index = operands[0].value;
             else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
                 index = opcode - kOpSetLocal0;
-            else
-                ReadOperands(As3OpcodeTable[opcode].operands);
             // The first typed store decides: compilers coerce every store alike.
             if (index != UINT32_MAX && !pendingType.empty()) localTypes_.emplace(index, pendingType);
         }
@@ -64,8 +63,6 @@ void CAS3Decompiler::ScanLocalTypes()
         if (opcode == kOpDup) continue;
         pendingType = std::move(type);
     }
-    pc_ = savedPc;
-    endedInsideInstruction_ = savedEnd;
 }
 
 std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand& value) const

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 struct As3LookupSwitch {
@@ -14,11 +13,5 @@ struct As3LookupSwitch {
     std::vector<int32_t> caseOffsets;
     // Where the operands end: the next instruction, or the code end.
     size_t end = 0;
-    // The code ended inside the operands.
-    bool cut = false;
     bool Complete() const { return caseOffsets.size() == uint64_t{caseCount} + 1; }
 };
-
-// The operands that start at `at`, just after the opcode. The count is the
-// file's: the offsets stop where the code does.
-As3LookupSwitch ReadLookupSwitchOperands(std::span<const uint8_t> code, size_t at);

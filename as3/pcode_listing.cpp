@@ -30,15 +30,13 @@ bool CAS3Decompiler::WriteListing(bool withRawBytes)
 {
     listing_.clear();
     labels_.clear();
-    pc_ = 0;
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     const bool html = formatter->IsHtmlMode();
     int lineNumber = 0;
-    while (pc_ < code_.size()) {
+    for (const As3Instruction& instruction : body_.Instructions()) {
         ++lineNumber;
-        instructionOffset_ = pc_;
-        if (const auto label = labels_.find(uint32_t(pc_)); label != labels_.end()) label->second = lineNumber;
-        opcode_ = code_[pc_++];
+        if (const auto label = labels_.find(instruction.offset); label != labels_.end()) label->second = lineNumber;
+        BeginInstruction(instruction);
 
         int64_t target = -1;
         std::string tail;
@@ -63,6 +61,7 @@ bool CAS3Decompiler::WriteListing(bool withRawBytes)
         if (target >= 0) labels_.emplace(uint32_t(target), 1);
         listing_.push_back({uint32_t(instructionOffset_), opcode_, std::move(text), target >= 0 ? uint32_t(target) : 0});
     }
+    instruction_ = nullptr;
     return true;
 }
 

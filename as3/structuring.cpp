@@ -13,7 +13,7 @@ As3DecodeFacts CAS3Decompiler::DecodeFacts() const
     std::span<const AS3ExceptionInfo> handlers;
     const AS3MethodInfo* method = context_.GetMethodInfo();
     if (method && !method->bodies.empty() && method->bodies.front()) handlers = method->bodies.front()->exceptions;
-    return {code_, branchTargets_, localTypes_, handlers, filterSources_};
+    return {body_, branchTargets_, localTypes_, handlers, filterSources_};
 }
 
 void CAS3Decompiler::RunStructuringPasses()

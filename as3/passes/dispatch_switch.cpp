@@ -68,7 +68,7 @@ void StructureSwitch(StatementProgram& program, const As3DecodeFacts& facts, Swi
         CSWFStatement& lookup = **w;
         if (lookup.code != kOpLookupSwitch || lookup.kind != SK_PLAIN) continue;
         if (!program.SpendWork(1)) return;
-        const As3LookupSwitch operands = ReadLookupSwitchOperands(facts.code, size_t(lookup.offset) + 1);
+        const As3LookupSwitch operands = facts.body.SwitchAt(lookup.offset);
         // A switch cut short by the end of the code is no switch.
         if (!operands.Complete() || !program.SpendWork(2 * operands.caseOffsets.size())) continue;
         const int64_t base = lookup.offset;

@@ -23,7 +23,7 @@ void StructureJumpTableSwitch(StatementProgram& program, const As3DecodeFacts& f
         CSWFStatement& lookup = **w;
         if (lookup.code != kOpLookupSwitch || lookup.kind != SK_PLAIN || lookup.children.empty()) continue;
         if (!program.SpendWork(1)) return;
-        const As3LookupSwitch operands = ReadLookupSwitchOperands(facts.code, size_t(lookup.offset) + 1);
+        const As3LookupSwitch operands = facts.body.SwitchAt(lookup.offset);
         const uint32_t bodiesStart = uint32_t(operands.end);
         if (!operands.Complete() || !program.SpendWork(2 * operands.caseOffsets.size())) continue;
         const int64_t base = lookup.offset;
@@ -34,10 +34,10 @@ void StructureJumpTableSwitch(StatementProgram& program, const As3DecodeFacts& f
             forward = forward && base + offset >= bodiesStart;
             end = std::max(end, base + offset);
         }
-        if (!forward || end > int64_t(facts.code.size())) continue;
+        if (!forward || end > int64_t(facts.body.CodeSize())) continue;
 
         // A loop around the switch: its test and exit are no case bodies.
-        int64_t limit = int64_t(facts.code.size());
+        int64_t limit = int64_t(facts.body.CodeSize());
         for (Pos it = program.begin(); it != w; ++it) {
             const CSWFStatement& loop = **it;
             if ((loop.kind == SK_WHILE || loop.kind == SK_FOR_IN || loop.kind == SK_DO) && loop.endOffset > base)

@@ -47,7 +47,7 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
             ++dispatch;
         }
         if (dispatch == program.end()) continue;
-        const As3LookupSwitch operands = ReadLookupSwitchOperands(facts.code, size_t((*dispatch)->offset) + 1);
+        const As3LookupSwitch operands = facts.body.SwitchAt((*dispatch)->offset);
         if (!operands.Complete()) continue;
         const int64_t base = (*dispatch)->offset;
         const int64_t continuation = base + operands.caseOffsets[0];

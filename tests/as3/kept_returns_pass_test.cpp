@@ -77,7 +77,8 @@ TEST(As3KeptReturnsPass, FoldsOnlyAReturnNothingElseReaches)
         std::map<uint32_t, std::string> localTypes;
         if (c.typed) localTypes[2] = "int";
         const std::unordered_set<const CSWFOperand*> filterSources;
-        const As3DecodeFacts facts{{}, branchTargets, localTypes, {}, filterSources};
+        const As3DecodedBody body;
+        const As3DecodeFacts facts{body, branchTargets, localTypes, {}, filterSources};
         As3LocalDeclarations declarations{{2, {&store, "_loc2_", "*", false}}};
 
         program.StartPasses();
