@@ -58,37 +58,21 @@ const AS3ConstantPool& CAS3Decompiler::Pool() const
 
 void CAS3Decompiler::BeginInstruction(const As3Instruction& instruction)
 {
-    instruction_ = &instruction;
-    operandsRead_ = 0;
     instructionOffset_ = instruction.offset;
     opcode_ = instruction.opcode;
-    pc_ = size_t(instruction.offset) + 1;
+    cursor_.Begin(body_, instruction);
 }
 
-const As3Operand* CAS3Decompiler::NextOperand()
-{
-    if (!instruction_ || operandsRead_ >= instruction_->operandCount) return nullptr;
-    const As3Operand& operand = body_.OperandsOf(*instruction_)[operandsRead_++];
-    pc_ = operand.end;
-    return &operand;
-}
+uint8_t CAS3Decompiler::ReadU8() { return cursor_.U8(); }
 
-uint8_t CAS3Decompiler::ReadU8()
-{
-    const As3Operand* operand = NextOperand();
-    return operand ? uint8_t(operand->value) : 0;
-}
+uint32_t CAS3Decompiler::ReadU30() { return cursor_.U30(); }
 
-uint32_t CAS3Decompiler::ReadU30()
-{
-    const As3Operand* operand = NextOperand();
-    return operand ? operand->value : 0;
-}
+int32_t CAS3Decompiler::ReadS24() { return cursor_.S24(); }
 
-int32_t CAS3Decompiler::ReadS24()
+bool CAS3Decompiler::WriteListing(bool withRawBytes)
 {
-    const As3Operand* operand = NextOperand();
-    return operand ? int32_t(operand->value) : 0;
+    As3PcodePrinter(writer_, context_.GetMethodInfo(), code_, body_).Print(withRawBytes, listing_, labels_);
+    return true;
 }
 
 std::unique_ptr<CSWFOperand> CAS3Decompiler::NewOperand(std::string text, OperandValueType type, uint16_t flags)
@@ -188,17 +172,17 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     for (size_t next = 0; next < instructions.size();) {
         const As3Instruction& instruction = instructions[next];
-        pc_ = instruction.offset;
-        if (const auto start = handlerStarts.find(uint32_t(pc_)); start != handlerStarts.end()) {
+        const uint32_t at = instruction.offset;
+        if (const auto start = handlerStarts.find(at); start != handlerStarts.end()) {
             context_.ClearScopeStack();
             stack_.clear();
             const std::string variable = ResolveName(start->second->varName);
             PushOperand(variable.empty() ? kvx::MakeAs3Null() : NewOperand(variable, VT_OBJECT, OF_ENUMERATION));
         }
         // At the first instruction at or past the end: an end inside an instruction still ends the block.
-        while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(pc_))
-            CloseCatch(uint32_t(pc_));
-        CloseExpressionsEndingAt(int64_t(pc_));
+        while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(at))
+            CloseCatch(at);
+        CloseExpressionsEndingAt(int64_t(at));
 
         BeginInstruction(instruction);
         // Code nothing continues at never runs: the values it leaves are not
@@ -210,7 +194,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
             unreachableDepth = stack_.size();
         }
         fallsOff = EndsStraightLine(opcode_);
-        const size_t afterOpcode = pc_;
+        const size_t afterOpcode = Pc();
         (this->*Row().handler)();
         // Every handler reads its instruction's operands: the next one follows.
         ++next;
@@ -219,7 +203,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
             jumpAdjustment_ = 0;
         }
     }
-    instruction_ = nullptr;
+    cursor_.Clear();
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     HideEntryStores();
@@ -307,8 +291,4 @@ void CAS3Decompiler::CloseConditional()
     PushOperand(std::move(node));
 }
 
-void CAS3Decompiler::HandleSkipOperands()
-{
-    operandsRead_ = instruction_->operandCount;
-    pc_ = instruction_->end;
-}
+void CAS3Decompiler::HandleSkipOperands() { cursor_.SkipRest(); }

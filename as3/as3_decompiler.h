@@ -15,6 +15,8 @@
 #include "as3/method_context.h"
 #include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
+#include "as3/operand_cursor.h"
+#include "as3/pcode_listing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,17 +41,6 @@ class CAS3Decompiler {
 public:
     using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
     using StatementPos = StatementList::iterator;
-    // Code offset of a branch target -> the number of its listing line.
-    using ListingLabels = std::map<uint32_t, int>;
-    // One instruction of a listing: where it starts, its opcode, its text and
-    // the code offset a branch goes to.
-    struct ListingLine {
-        uint32_t offset = 0;
-        uint8_t code = 0;
-        std::string text;
-        uint32_t target = 0;
-    };
-    using Listing = std::vector<ListingLine>;
 
     // Takes over the code; the writer and the stream stay the caller's
     // (either may be null). The writer gives the block the code belongs to,
@@ -73,13 +64,14 @@ public:
     StatementList& GetStatements() { return program_.Statements(); }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
-    // Lists the whole body, one line per instruction (mnemonic and operands,
-    // after a comment of its bytes when withRawBytes), and enters branch
-    // targets in the label map. InitMethod it first: the method being listed
-    // shows as "[self]" where it makes itself as a closure.
+    // Lists the whole body through the p-code printer, one line per
+    // instruction (mnemonic and operands, after a comment of its bytes when
+    // withRawBytes), and enters branch targets in the label map. InitMethod
+    // it first: the method being listed shows as "[self]" where it makes
+    // itself as a closure.
     bool WriteListing(bool withRawBytes);
-    const Listing& GetListing() const { return listing_; }
-    ListingLabels& GetListingLabels() { return labels_; }
+    const As3Listing& GetListing() const { return listing_; }
+    As3ListingLabels& GetListingLabels() { return labels_; }
 
     // After Decompile: why its statements do not mean what the code does (a
     // branch the passes left as a goto, a jump table left raw); "" when they do.
@@ -210,7 +202,8 @@ private:
     void ApplyIncrement(bool decrement);
     // The instruction's operands are read from the body from here on.
     void BeginInstruction(const As3Instruction& instruction);
-    const As3Operand* NextOperand();
+    // Just past the opcode, then past each operand read.
+    size_t Pc() const { return cursor_.Pc(); }
     // Pops count operands, no more than the stack holds; in the order pushed.
     std::vector<std::unique_ptr<CSWFOperand>> PopValues(uint64_t count);
     // Pushes a property or name result (the name flag).
@@ -377,19 +370,13 @@ private:
     void StructureIfElse();
     void JoinElseIf();
 
-    // The operands of the instruction being listed, as its listing form
-    // prints them; nested function text goes to tail, already final.
-    std::string ListOperands(As3ListingForm form, int64_t& target, std::string& tail);
-
     AS3SourceWriter* writer_;
     const AS3AbcFile* file_;
     std::ostream* out_;
     std::vector<uint8_t> code_;
     // The code decoded once, for decoding, the scans, the listing and the passes.
     As3DecodedBody body_;
-    const As3Instruction* instruction_ = nullptr;
-    uint32_t operandsRead_ = 0;
-    size_t pc_ = 0;
+    As3OperandCursor cursor_;
     size_t instructionOffset_ = 0;
     uint8_t opcode_ = 0;
     int jumpAdjustment_ = 0;
@@ -446,6 +433,6 @@ private:
     As3LocalDeclarations localDeclarations_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
-    Listing listing_;
-    ListingLabels labels_;
+    As3Listing listing_;
+    As3ListingLabels labels_;
 };

@@ -11,7 +11,7 @@
 
 void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
 {
-    const int64_t target = int64_t(pc_) + offset;
+    const int64_t target = int64_t(Pc()) + offset;
     std::string text = "if (" + condition->text + ") goto " + std::to_string(target);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(target));
@@ -74,11 +74,11 @@ void CAS3Decompiler::HandleIfFalse()
 void CAS3Decompiler::HandleJump()
 {
     const int32_t offset = ReadS24();
-    const int64_t target = int64_t(pc_) + offset;
+    const int64_t target = int64_t(Pc()) + offset;
     // The jump just before the target of the innermost candidate, with one value
     // more on the stack than at the branch: the end of the first value of c ? a : b.
     // (A value left over from before, under a return, is no such value.)
-    if (!candidates_.empty() && candidates_.back().marker == int64_t(pc_) - 5 &&
+    if (!candidates_.empty() && candidates_.back().marker == int64_t(Pc()) - 5 &&
         candidates_.back().depth + 1 == stack_.size() && candidates_.back().blocks == blockStatements_) {
         const StatementPos branch = candidates_.back().branch;
         candidates_.pop_back();
@@ -93,21 +93,10 @@ void CAS3Decompiler::HandleJump()
 
 void CAS3Decompiler::HandleLabel()
 {
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(pc_));
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(Pc()));
 }
 
-As3LookupSwitch CAS3Decompiler::ReadLookupSwitch()
-{
-    As3LookupSwitch operands;
-    operands.defaultOffset = ReadS24();
-    operands.caseCount = ReadU30();
-    // As many case offsets as the code held.
-    while (instruction_ && operandsRead_ < instruction_->operandCount) operands.caseOffsets.push_back(ReadS24());
-    // A table cut short takes the rest of the code.
-    if (instruction_) pc_ = instruction_->end;
-    operands.end = pc_;
-    return operands;
-}
+As3LookupSwitch CAS3Decompiler::ReadLookupSwitch() { return cursor_.LookupSwitch(); }
 
 void CAS3Decompiler::HandleLookupSwitch()
 {
@@ -131,7 +120,7 @@ void CAS3Decompiler::HandleThrow()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "throw " + value->text, uint32_t(pc_));
+        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "throw " + value->text, uint32_t(Pc()));
     statement->children.push_back(std::move(value));
 }
 
@@ -141,17 +130,17 @@ void CAS3Decompiler::HandleReturnVoid()
     // popping it before the return: the call is still a statement.
     for (std::unique_ptr<CSWFOperand>& left : stack_) {
         if (!left->HasSideEffect()) continue;
-        CSWFStatement* call = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), left->text, uint32_t(pc_));
+        CSWFStatement* call = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), left->text, uint32_t(Pc()));
         call->children.push_back(std::move(left));
     }
     stack_.clear();
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(pc_));
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(Pc()));
 }
 
 void CAS3Decompiler::HandleReturnValue()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
     CSWFStatement* statement = AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_),
-                                            kvx::Keyword("return") + " " + value->text, uint32_t(pc_));
+                                            kvx::Keyword("return") + " " + value->text, uint32_t(Pc()));
     statement->children.push_back(std::move(value));
 }

@@ -45,7 +45,7 @@ void CAS3Decompiler::HandleNewCatch()
     } else if (!variable.empty() && atTo && atTo->kind == SK_END_TRY) {
         // A further handler of the same try closes the one before.
         if (!openCatches_.empty() && openCatches_.back().opened) {
-            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
+            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(Pc()), kvx::Comment("// end catch"), uint32_t(Pc()));
             openCatches_.back().handler = &handler;
         } else {
             openCatches_.push_back({&handler, -1, true});
@@ -76,6 +76,6 @@ void CAS3Decompiler::EmitVoidCall(uint8_t opcode, uint32_t argumentCount, uint32
 {
     BuildPropertyCall(argumentCount, multiname, isSuper);
     std::unique_ptr<CSWFOperand> call = PopOperand();
-    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode, uint32_t(instructionOffset_), call->text, uint32_t(pc_));
+    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode, uint32_t(instructionOffset_), call->text, uint32_t(Pc()));
     statement->children.push_back(std::move(call));
 }

@@ -118,7 +118,7 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     const std::vector<AS3ExceptionInfo>& handlers =
         method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    auto readLater = [&](int32_t index) { return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), pc_); };
+    auto readLater = [&](int32_t index) { return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), Pc()); };
     if (readLater(value.sourceRegister)) return false;
 
     // The stores of the object's and the name's registers just before, in

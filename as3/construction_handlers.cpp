@@ -135,7 +135,7 @@ void CAS3Decompiler::HandleConstructSuper()
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kConstructSuperCode, uint32_t(instructionOffset_), receiver->text, uint32_t(pc_));
+        AddStatement(SK_PLAIN, kConstructSuperCode, uint32_t(instructionOffset_), receiver->text, uint32_t(Pc()));
     statement->children.push_back(std::move(receiver));
 }
 

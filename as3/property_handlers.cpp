@@ -14,7 +14,7 @@ void CAS3Decompiler::AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> t
                                    std::unique_ptr<CSWFOperand> value, std::string text)
 {
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
+        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(Pc()));
     statement->children.push_back(std::move(target));
     statement->children.push_back(std::move(value));
 }
@@ -113,14 +113,14 @@ void CAS3Decompiler::HandleGetDescendants()
 void CAS3Decompiler::HandleDefaultXmlNamespace()
 {
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + QuotedString(ReadU30()),
-                 uint32_t(pc_));
+                 uint32_t(Pc()));
 }
 
 void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
 {
     const std::unique_ptr<CSWFOperand> value = PopOperand();
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + value->text,
-                 uint32_t(pc_));
+                 uint32_t(Pc()));
 }
 
 // The value on top is the source of an E4X filter, which the filter pass folds back.

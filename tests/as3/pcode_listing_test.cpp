@@ -41,7 +41,7 @@ public:
     std::string Text()
     {
         std::ostringstream out;
-        writer_->WriteListingText(out, *decompiler_);
+        writer_->WriteListingText(out, decompiler_->GetListing(), decompiler_->GetListingLabels());
         return out.str();
     }
 
