@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <utility>
 
 namespace {
@@ -160,15 +161,16 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     // A handler starts with the scope stack the method started with and the
     // exception alone on the operand stack.
     ScanLocalTypes();
-    ScanBranchTargets();
+    std::span<const AS3ExceptionInfo> handlers;
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+        handlers = method->bodies.front()->exceptions;
+    branchTargets_ = body_.BranchTargets(handlers);
     // Known before decoding: super() asks whether anything shown precedes it.
     if (const AS3MethodInfo* method = context_.GetMethodInfo()) entryStores_ = kvx::ReadEntryStores(*method);
     bool fallsOff = false;
     std::optional<size_t> unreachableDepth;
     std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;
-    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
-        for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
-            handlerStarts.emplace(handler.target, &handler);
+    for (const AS3ExceptionInfo& handler : handlers) handlerStarts.emplace(handler.target, &handler);
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     for (size_t next = 0; next < instructions.size();) {
         const As3Instruction& instruction = instructions[next];

@@ -249,8 +249,6 @@ private:
     // Before decoding: the type of the first coerced store into each
     // register, and whether the method keeps its locals in an activation.
     void ScanLocalTypes();
-    // Marks every offset a branch, a switch or a handler continues at.
-    void ScanBranchTargets();
     void HideEntryStores();
     // The closures stored at entry into the slots of their names print as
     // nested function declarations.
@@ -259,8 +257,6 @@ private:
     static bool IsEntryStoreCode(uint16_t code) { return code == kOpSetSlot || code == kOpSetProperty || code == kOpInitProperty; }
     // A copy of a parameter into the activation, hidden after decoding.
     bool IsEntryStore(const CSWFStatement& statement) const;
-    // Control never falls through past this instruction.
-    static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
     // After the passes: the vars of the activation's slots at the start of

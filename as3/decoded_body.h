@@ -5,6 +5,7 @@
 // as 0 (or as far as it got) and ends there, and the body is marked cut.
 #pragma once
 
+#include "as3/abc_records.h"
 #include "as3/lookup_switch.h"
 
 #include <cstddef>
@@ -50,6 +51,10 @@ public:
     // The operands of the lookupswitch that starts at the offset; none (not
     // complete) when no lookupswitch starts there.
     As3LookupSwitch SwitchAt(uint32_t offset) const;
+    // Per code offset (and the end): some branch, jump table or handler
+    // continues there. Code after a jump, return or throw that nothing
+    // continues at never runs.
+    std::vector<bool> BranchTargets(std::span<const AS3ExceptionInfo> handlers) const;
 
 private:
     std::vector<As3Instruction> instructions_;

@@ -67,4 +67,21 @@ TEST(As3DecodedBody, JumpTablesAreFoundByTheirOffset)
     EXPECT_EQ(body.IndexAt(2), 2u);
 }
 
+// Branches count from the next instruction, a jump table from itself; the
+// handlers' starts, ends and targets are continued at too.
+TEST(As3DecodedBody, BranchTargetsCountFromWhereTheFormatSays)
+{
+    const std::vector<uint8_t> code{0x10, 0x02, 0x00, 0x00,                          // 0: jump +2
+                                    0x47, 0x47,                                      // 4, 5: returnvoid
+                                    0x1B, 0xFA, 0xFF, 0xFF, 0x00, 0x07, 0x00, 0x00,  // 6: lookupswitch -6 [+7]
+                                    0x47};                                           // 14
+    const AS3ExceptionInfo handler{4, 5, 14, 0, 0};
+    const std::vector<bool> targets = As3DecodedBody(code).BranchTargets({&handler, 1});
+    std::vector<size_t> marked;
+    for (size_t offset = 0; offset < targets.size(); ++offset)
+        if (targets[offset]) marked.push_back(offset);
+    EXPECT_EQ(targets.size(), code.size() + 1);
+    EXPECT_EQ(marked, (std::vector<size_t>{0, 4, 5, 6, 13, 14}));
+}
+
 } // namespace
