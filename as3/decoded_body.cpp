@@ -131,7 +131,7 @@ std::vector<bool> As3DecodedBody::BranchTargets(std::span<const AS3ExceptionInfo
     };
     for (const As3Instruction& instruction : instructions_) {
         const uint8_t opcode = instruction.opcode;
-        if (opcode >= kOpFirstBranch && opcode <= kOpLastBranch) {
+        if (opcode >= kOpFirstBranch && opcode <= kOpLastBranch && instruction.operandCount == 1) {
             // AVM2 branches are relative to the next instruction.
             const As3Operand& offset = OperandsOf(instruction)[0];
             mark(int64_t(offset.end) + int32_t(offset.value));

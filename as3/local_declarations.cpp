@@ -44,15 +44,16 @@ void CAS3Decompiler::ScanLocalTypes()
         const uint8_t opcode = instruction.opcode;
         // coerce and setlocal carry one u30.
         const std::span<const As3Operand> operands = body_.OperandsOf(instruction);
+        const uint32_t operand = operands.empty() ? 0 : operands[0].value;
         std::string type;
         if (opcode == kOpCoerce) {
-            type = FormatTypeText(Pool().GetMultiname(operands[0].value));
+            type = FormatTypeText(Pool().GetMultiname(operand));
         } else if (const char* converted = ConversionType(opcode)) {
             type = converted;
         } else {
             uint32_t index = UINT32_MAX;
             if (opcode == kOpSetLocal)
-                index = operands[0].value;
+                index = operand;
             else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
                 index = opcode - kOpSetLocal0;
             // The first typed store decides: compilers coerce every store alike.

@@ -6,6 +6,7 @@
 
 #include "as3/lookup_switch.h"
 #include "as3/opcode_codes.h"
+#include "as3/passes/switch_bodies.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -15,8 +16,6 @@
 
 namespace kvx::as3 {
 namespace {
-
-std::string SwitchCaseLabel(const std::string& value) { return JoinText({Keyword("case"), " ", value, ":"}); }
 
 // The cases of a recognised switch: the labels that start the case bodies and
 // their values, then the ends of the bodies.
@@ -43,7 +42,7 @@ void BuildSwitchCases(StatementProgram& program, Pos dispatch, Pos end, const As
         if (start == program.end()) continue;
         // Cases that share one body: a line of their own each but the last.
         for (; i < count && cases[i + 1] == cases[i]; ++i)
-            program.Insert(start, SK_PLAIN, kOpLabel, (*start)->offset, SwitchCaseLabel(values[i]), (*start)->target);
+            program.Insert(start, SK_PLAIN, kOpLabel, (*start)->offset, CaseLabel(values[i]), (*start)->target);
 
         const Pos next = i < count ? program.WalkBackToOffset(end, base + cases[i + 1]) : dispatch;
         if (next == program.end() || next == program.begin()) continue;
@@ -54,7 +53,7 @@ void BuildSwitchCases(StatementProgram& program, Pos dispatch, Pos end, const As
         if (isDefault)
             program.MakeBlock(start, SK_DEFAULT, Keyword("default") + ":");
         else
-            program.MakeBlock(start, SK_CASE, SwitchCaseLabel(values[i]));
+            program.MakeBlock(start, SK_CASE, CaseLabel(values[i]));
         program.Insert(next, isDefault ? SK_END_DEFAULT : SK_END_CASE, 0, (*last)->offset,
                        Comment(isDefault ? "// end default" : "// end case"), (*last)->offset);
     }

@@ -5,11 +5,8 @@
 #include "script/source_text.h"
 
 namespace kvx::as3 {
-namespace {
 
-std::string SwitchBodyLabel(const std::string& value) { return JoinText({Keyword("case"), " ", value, ":"}); }
-
-} // namespace
+std::string CaseLabel(const std::string& value) { return JoinText({Keyword("case"), " ", value, ":"}); }
 
 void WriteSwitchBodies(StatementProgram& program, StatementProgram::Pos opening,
                        const std::map<uint32_t, std::vector<std::string>>& cases, int64_t defaultStart,
@@ -32,9 +29,9 @@ void WriteSwitchBodies(StatementProgram& program, StatementProgram::Pos opening,
         // Every value but the one that opens the block has a line of its own.
         const size_t lines = isDefault ? labels.size() : labels.size() - 1;
         for (size_t i = 0; i < lines; ++i)
-            program.Insert(at, SK_PLAIN, kOpLabel, start, SwitchBodyLabel(labels[i]), start);
+            program.Insert(at, SK_PLAIN, kOpLabel, start, CaseLabel(labels[i]), start);
         openKind = isDefault ? SK_DEFAULT : SK_CASE;
-        program.Insert(at, openKind, 0, start, isDefault ? Keyword("default") + ":" : SwitchBodyLabel(labels.back()),
+        program.Insert(at, openKind, 0, start, isDefault ? Keyword("default") + ":" : CaseLabel(labels.back()),
                        start);
     }
     const StatementProgram::Pos end = program.FirstAtOrAfter(opening, bodiesEnd);

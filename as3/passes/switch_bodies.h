@@ -1,5 +1,6 @@
-// The case and default blocks of the switch layouts whose case bodies the
-// dispatch names by their offsets (a jump table, a chain of comparisons).
+// The case labels of every switch layout, and the case and default blocks of
+// the layouts whose case bodies the dispatch names by their offsets (a jump
+// table, a chain of comparisons).
 #pragma once
 
 #include "script/statement_program.h"
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace kvx::as3 {
+
+// "case value:"
+std::string CaseLabel(const std::string& value);
 
 // The case and default blocks of a switch whose bodies lie from its opening
 // to bodiesEnd: the case values by the offset of their body, and the
