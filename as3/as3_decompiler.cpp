@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <utility>
 
 namespace {
@@ -43,7 +44,7 @@ bool IsParenthesised(std::string_view text)
 } // namespace
 
 CAS3Decompiler::CAS3Decompiler(AS3SourceWriter* writer, std::ostream* out, std::vector<uint8_t> code)
-    : writer_(writer), file_(writer ? &writer->GetFile() : nullptr), out_(out), code_(std::move(code)),
+    : writer_(writer), file_(writer ? &writer->GetFile() : nullptr), out_(out), code_(std::move(code)), body_(code_),
       context_(writer)
 {
 }
@@ -56,65 +57,23 @@ const AS3ConstantPool& CAS3Decompiler::Pool() const
     return file_ ? file_->GetConstantPool() : kEmptyPool;
 }
 
-bool CAS3Decompiler::Need(size_t count)
+void CAS3Decompiler::BeginInstruction(const As3Instruction& instruction)
 {
-    if (count <= code_.size() - pc_) return true;
-    endedInsideInstruction_ = true;
-    pc_ = code_.size();
-    return false;
+    instructionOffset_ = instruction.offset;
+    opcode_ = instruction.opcode;
+    cursor_.Begin(body_, instruction);
 }
 
-uint8_t CAS3Decompiler::ReadU8()
-{
-    return Need(1) ? code_[pc_++] : 0;
-}
+uint8_t CAS3Decompiler::ReadU8() { return cursor_.U8(); }
 
-uint32_t CAS3Decompiler::ReadU30()
-{
-    uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (!Need(1)) break;
-        const uint8_t byte = code_[pc_++];
-        value |= uint32_t(byte & 0x7F) << shift;
-        if (!(byte & 0x80)) break;
-    }
-    return value;
-}
+uint32_t CAS3Decompiler::ReadU30() { return cursor_.U30(); }
 
-int32_t CAS3Decompiler::ReadS24()
-{
-    if (!Need(3)) return 0;
-    const uint32_t bits = code_[pc_] | code_[pc_ + 1] << 8 | code_[pc_ + 2] << 16;
-    pc_ += 3;
-    // Sign-extend from bit 23.
-    return int32_t(bits << 8) >> 8;
-}
+int32_t CAS3Decompiler::ReadS24() { return cursor_.S24(); }
 
-void CAS3Decompiler::ReadOperands(As3Operands layout)
+bool CAS3Decompiler::WriteListing(bool withRawBytes)
 {
-    switch (layout) {
-    case As3Operands::kNone: break;
-    case As3Operands::kU8: ReadU8(); break;
-    case As3Operands::kU30: ReadU30(); break;
-    case As3Operands::kU30U30:
-        ReadU30();
-        ReadU30();
-        break;
-    case As3Operands::kS24: ReadS24(); break;
-    case As3Operands::kLookupSwitch: {
-        ReadS24();
-        const uint32_t caseCount = ReadU30();
-        // The count is the file's: the offsets stop where the code does.
-        for (uint64_t i = 0; i <= caseCount && Need(3); ++i) pc_ += 3;
-        break;
-    }
-    case As3Operands::kDebug:
-        ReadU8();
-        ReadU30();
-        ReadU8();
-        ReadU30();
-        break;
-    }
+    As3PcodePrinter(writer_, context_.GetMethodInfo(), code_, body_).Print(withRawBytes, listing_, labels_);
+    return true;
 }
 
 std::unique_ptr<CSWFOperand> CAS3Decompiler::NewOperand(std::string text, OperandValueType type, uint16_t flags)
@@ -141,8 +100,9 @@ std::unique_ptr<CSWFStatement> CAS3Decompiler::NewStatement(StatementKind kind, 
 CSWFStatement* CAS3Decompiler::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
                                             uint32_t target)
 {
-    statements_.push_back(NewStatement(kind, code, offset, std::move(text), target));
-    return statements_.back().get();
+    StatementList& statements = program_.Statements();
+    statements.push_back(NewStatement(kind, code, offset, std::move(text), target));
+    return statements.back().get();
 }
 
 std::string CAS3Decompiler::OperatorSymbol(OperatorCode op) const
@@ -152,12 +112,8 @@ std::string CAS3Decompiler::OperatorSymbol(OperatorCode op) const
 
 CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start, int64_t offset, bool lastOfEqual)
 {
-    const StatementPos end = statements_.end();
-    StatementPos it = start;
-    if (passIndex_)
-        it = offset < 0 ? start : passIndex_->FirstAtOrAfter(start, uint32_t(std::min<int64_t>(offset, UINT32_MAX)));
-    else
-        while (it != end && (*it)->offset < offset) ++it;
+    const StatementPos end = program_.end();
+    StatementPos it = program_.FirstAtOrAfter(start, offset);
     if (!lastOfEqual) return it;
     while (it != end && (*it)->offset == offset) {
         const StatementPos next = std::next(it);
@@ -169,23 +125,7 @@ CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementAt(StatementPos start,
 
 CAS3Decompiler::StatementPos CAS3Decompiler::FindStatementBefore(StatementPos position, int64_t offset)
 {
-    if (statements_.empty() || statements_.front()->offset >= offset) return statements_.begin();
-    if (passIndex_) {
-        // The first statement lies below the offset, so one is found.
-        const StatementPos from = position == statements_.end() ? position : std::next(position);
-        const StatementPos below = passIndex_->LastBelowBefore(from, uint32_t(std::min<int64_t>(offset, UINT32_MAX)));
-        return below == position ? statements_.end() : std::next(below);
-    }
-    StatementPos found = statements_.end();
-    // The first statement lies below the offset, so the walk stops at it at the latest.
-    for (StatementPos it = position;; --it) {
-        if (it != statements_.end()) {
-            if ((*it)->offset < offset) break;
-            found = it;
-        }
-        if (it == statements_.begin()) break;
-    }
-    return found;
+    return program_.WalkBackToOffset(position, offset);
 }
 
 void CAS3Decompiler::PushOperand(std::unique_ptr<CSWFOperand> operand)
@@ -221,29 +161,32 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     // A handler starts with the scope stack the method started with and the
     // exception alone on the operand stack.
     ScanLocalTypes();
-    ScanBranchTargets();
+    std::span<const AS3ExceptionInfo> handlers;
+    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+        handlers = method->bodies.front()->exceptions;
+    branchTargets_ = body_.BranchTargets(handlers);
     // Known before decoding: super() asks whether anything shown precedes it.
     if (const AS3MethodInfo* method = context_.GetMethodInfo()) entryStores_ = kvx::ReadEntryStores(*method);
     bool fallsOff = false;
     std::optional<size_t> unreachableDepth;
     std::map<uint32_t, const AS3ExceptionInfo*> handlerStarts;
-    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
-        for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions)
-            handlerStarts.emplace(handler.target, &handler);
-    while (pc_ < code_.size()) {
-        if (const auto start = handlerStarts.find(uint32_t(pc_)); start != handlerStarts.end()) {
+    for (const AS3ExceptionInfo& handler : handlers) handlerStarts.emplace(handler.target, &handler);
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    for (size_t next = 0; next < instructions.size();) {
+        const As3Instruction& instruction = instructions[next];
+        const uint32_t at = instruction.offset;
+        if (const auto start = handlerStarts.find(at); start != handlerStarts.end()) {
             context_.ClearScopeStack();
             stack_.clear();
             const std::string variable = ResolveName(start->second->varName);
             PushOperand(variable.empty() ? kvx::MakeAs3Null() : NewOperand(variable, VT_OBJECT, OF_ENUMERATION));
         }
         // At the first instruction at or past the end: an end inside an instruction still ends the block.
-        while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(pc_))
-            CloseCatch(uint32_t(pc_));
-        CloseExpressionsEndingAt(int64_t(pc_));
+        while (!openCatches_.empty() && openCatches_.back().end >= 0 && openCatches_.back().end <= int64_t(at))
+            CloseCatch(at);
+        CloseExpressionsEndingAt(int64_t(at));
 
-        instructionOffset_ = pc_;
-        opcode_ = code_[pc_++];
+        BeginInstruction(instruction);
         // Code nothing continues at never runs: the values it leaves are not
         // on the stack of the code that is reached next.
         if (branchTargets_[instructionOffset_]) {
@@ -253,13 +196,16 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
             unreachableDepth = stack_.size();
         }
         fallsOff = EndsStraightLine(opcode_);
-        const size_t afterOpcode = pc_;
+        const size_t afterOpcode = Pc();
         (this->*Row().handler)();
+        // Every handler reads its instruction's operands: the next one follows.
+        ++next;
         if (jumpAdjustment_ != 0) {
-            pc_ = std::min(code_.size(), afterOpcode + size_t(jumpAdjustment_));
+            next = body_.IndexAt(std::min(code_.size(), afterOpcode + size_t(jumpAdjustment_)));
             jumpAdjustment_ = 0;
         }
     }
+    cursor_.Clear();
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     HideEntryStores();
@@ -298,7 +244,7 @@ void CAS3Decompiler::CloseCatch(uint32_t offset)
 std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
 {
     std::string side;
-    for (StatementPos it = from; it != to && it != statements_.end(); ++it) {
+    for (StatementPos it = from; it != to && it != program_.end(); ++it) {
         CSWFStatement& statement = **it;
         if (statement.kind == SK_HIDDEN) continue;
         if (statement.kind == SK_FUNCTION_LITERAL) return statement.text;
@@ -347,4 +293,4 @@ void CAS3Decompiler::CloseConditional()
     PushOperand(std::move(node));
 }
 
-void CAS3Decompiler::HandleSkipOperands() { ReadOperands(Row().operands); }
+void CAS3Decompiler::HandleSkipOperands() { cursor_.SkipRest(); }

@@ -4,14 +4,19 @@
 #pragma once
 
 #include "script/operand.h"
-#include "script/pass_work.h"
 #include "script/statement.h"
-#include "script/statement_index.h"
+#include "script/statement_program.h"
 #include "as3/abc_records.h"
+#include "as3/decode_facts.h"
+#include "as3/decoded_body.h"
 #include "as3/entry_stores.h"
+#include "as3/lookup_switch.h"
+#include "as3/passes/structuring_passes.h"
 #include "as3/method_context.h"
 #include "as3/opcode_codes.h"
 #include "as3/opcode_table.h"
+#include "as3/operand_cursor.h"
+#include "as3/pcode_listing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +26,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -37,17 +41,6 @@ class CAS3Decompiler {
 public:
     using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
     using StatementPos = StatementList::iterator;
-    // Code offset of a branch target -> the number of its listing line.
-    using ListingLabels = std::map<uint32_t, int>;
-    // One instruction of a listing: where it starts, its opcode, its text and
-    // the code offset a branch goes to.
-    struct ListingLine {
-        uint32_t offset = 0;
-        uint8_t code = 0;
-        std::string text;
-        uint32_t target = 0;
-    };
-    using Listing = std::vector<ListingLine>;
 
     // Takes over the code; the writer and the stream stay the caller's
     // (either may be null). The writer gives the block the code belongs to,
@@ -67,26 +60,28 @@ public:
     // which grows with the code. With stopAfterDecoding the branches stay
     // flat "goto" statements.
     bool Decompile(bool stopAfterDecoding = false);
-    const StatementList& GetStatements() const { return statements_; }
-    StatementList& GetStatements() { return statements_; }
+    const StatementList& GetStatements() const { return program_.Statements(); }
+    StatementList& GetStatements() { return program_.Statements(); }
     // Set when the body constructs a UIComponentDescriptor (a Flex component).
     bool HasComponentDescriptor() const { return componentDescriptor_; }
-    // Lists the whole body, one line per instruction (mnemonic and operands,
-    // after a comment of its bytes when withRawBytes), and enters branch
-    // targets in the label map. InitMethod it first: the method being listed
-    // shows as "[self]" where it makes itself as a closure.
+    // Lists the whole body through the p-code printer, one line per
+    // instruction (mnemonic and operands, after a comment of its bytes when
+    // withRawBytes), and enters branch targets in the label map. InitMethod
+    // it first: the method being listed shows as "[self]" where it makes
+    // itself as a closure.
     bool WriteListing(bool withRawBytes);
-    const Listing& GetListing() const { return listing_; }
-    ListingLabels& GetListingLabels() { return labels_; }
+    const As3Listing& GetListing() const { return listing_; }
+    As3ListingLabels& GetListingLabels() { return labels_; }
 
     // After Decompile: why its statements do not mean what the code does (a
     // branch the passes left as a goto, a jump table left raw); "" when they do.
     std::string UnstructuredReason() const;
 
     // A read would have passed the end of the code: the body ends inside an instruction.
-    bool EndedInsideInstruction() const { return endedInsideInstruction_; }
+    bool EndedInsideInstruction() const { return body_.Cut(); }
 
-    // Code readers; past the end they give 0 and stop at the end.
+    // The next operand of the instruction being decoded or listed, as the
+    // body's decoding read it (0 past its operands); pc moves past it.
     uint8_t ReadU8();
     uint32_t ReadU30();
     int32_t ReadS24();
@@ -151,15 +146,8 @@ public:
 
     void WriteText(std::string_view text);
 
-    // The operands of lookupswitch at pc, offsets relative to the instruction.
-    struct LookupSwitchOperands {
-        int32_t defaultOffset = 0;
-        uint32_t caseCount = 0;
-        // As many of the count + 1 case offsets as the code holds.
-        std::vector<int32_t> caseOffsets;
-        bool Complete() const { return caseOffsets.size() == uint64_t{caseCount} + 1; }
-    };
-    LookupSwitchOperands ReadLookupSwitch();
+    // The operands of the lookupswitch being decoded or listed, offsets relative to the instruction.
+    As3LookupSwitch ReadLookupSwitch();
 
 private:
     friend struct As3OpcodeRows;
@@ -199,7 +187,6 @@ private:
     const As3OpcodeInfo& Row() const { return As3OpcodeTable[opcode_]; }
     // A branch on a condition (not the jump): a goto while it stays flat.
     static bool IsConditionalBranch(const CSWFStatement& statement);
-    bool Need(size_t count);
     void CloseConditional();
     // Closes the conditionals and logical operators whose values end at the offset.
     void CloseExpressionsEndingAt(int64_t offset);
@@ -213,10 +200,10 @@ private:
     std::string OperatorSymbol(OperatorCode op) const;
     // x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
     void ApplyIncrement(bool decrement);
-    // An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
-    // that the stores make of one keep its operator but are finished values.
-    static bool IsIncrementNode(const CSWFOperand& operand);
-    void ReadOperands(As3Operands layout);
+    // The instruction's operands are read from the body from here on.
+    void BeginInstruction(const As3Instruction& instruction);
+    // Just past the opcode, then past each operand read.
+    size_t Pc() const { return cursor_.Pc(); }
     // Pops count operands, no more than the stack holds; in the order pushed.
     std::vector<std::unique_ptr<CSWFOperand>> PopValues(uint64_t count);
     // Pushes a property or name result (the name flag).
@@ -262,8 +249,6 @@ private:
     // Before decoding: the type of the first coerced store into each
     // register, and whether the method keeps its locals in an activation.
     void ScanLocalTypes();
-    // Marks every offset a branch, a switch or a handler continues at.
-    void ScanBranchTargets();
     void HideEntryStores();
     // The closures stored at entry into the slots of their names print as
     // nested function declarations.
@@ -272,16 +257,11 @@ private:
     static bool IsEntryStoreCode(uint16_t code) { return code == kOpSetSlot || code == kOpSetProperty || code == kOpInitProperty; }
     // A copy of a parameter into the activation, hidden after decoding.
     bool IsEntryStore(const CSWFStatement& statement) const;
-    // Control never falls through past this instruction.
-    static bool EndsStraightLine(uint8_t opcode);
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
-    // The "var name:type" a folded-away declaring store owed, for the
-    // statement that shows the store instead; empty when it declares nothing.
-    std::string DeclarationOf(const CSWFStatement& store) const;
     // A name looked up through the scopes: a slot of the activation by that name is used.
     void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read
@@ -328,8 +308,6 @@ private:
     bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
     // target op= v, or target++ / target-- for a numeric step of one.
     std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
-    // The store statement is the store into register index (the local-store handler's).
-    static bool IsStoreIntoRegister(const CSWFStatement& statement, int32_t index);
     // The folded store no longer shows: a local it declared is declared by its next store.
     void ForgetStore(StatementPos store);
     void HandleGetDescendants();
@@ -375,62 +353,29 @@ private:
     void HandleHasNext2();
     void HandleNextName();
     void HandleNextValue();
-    // The structuring passes, in the order they run after decoding: each
-    // rewrites the flat statements in place into blocks.
-    void StructureSelectorFinally();
-    void StructureCompareChainSwitch();
+    // After decoding: the structuring passes of as3/passes, in their order,
+    // over the statements and what decoding learnt.
+    void RunStructuringPasses();
+    As3DecodeFacts DecodeFacts() const;
+    // The passes known by their member names; each runs its pass function.
     void StructureLoops();
     void StructureForIn();
-    void StructureSwitch();
-    void StructureFinally();
-    void StructureJumpTableSwitch();
-    void StructureLoopExits();
-    // The label instruction the source put before a loop, the end when none;
-    // a labelled while with its init before and its step last becomes a for.
-    StatementPos LabelLoop(StatementPos opener);
-    // The last statement before position that is printed; the end when none.
-    StatementPos PreviousShown(StatementPos position);
-    // A label instruction that starts a labelled statement, not a loop body.
-    bool IsStatementLabel(StatementPos position);
-    // After the other passes: the loops that compilers make of E4X filters.
-    void StructureXmlFilters();
-    void FoldKeptReturns();
+    void StructureSwitch(kvx::as3::SwitchOpenings& openings);
+    void StructureFinally(const kvx::as3::SwitchOpenings& openings, kvx::as3::EndedFinallyBlocks& ended);
     void StructureBreakContinue();
     void StructureIfElse();
     void JoinElseIf();
-    void RunStructuringPasses();
-    // Takes steps from the passes' work; false once it is spent.
-    bool SpendPassWork(uint64_t steps);
-    // A pass changes kinds, offsets and the list only through these.
-    void SetKind(StatementPos position, StatementKind kind);
-    // The statement becomes a block statement (or break or continue): its code is cleared.
-    void MakeBlock(StatementPos position, StatementKind kind, std::string text);
-    StatementPos InsertStatement(StatementPos before, StatementKind kind, uint16_t code, uint32_t offset,
-                                 std::string text, uint32_t target);
-    // The first statement from position on that is printed (not hidden).
-    StatementPos FirstShown(StatementPos position);
-    // The cases of a recognised switch: the labels that start the case bodies and
-    // their values, then the ends of the bodies.
-    void BuildSwitchCases(StatementPos dispatch, StatementPos end, const LookupSwitchOperands& operands);
-    // The case and default blocks of a switch whose bodies lie from its
-    // opening to bodiesEnd: the case values by the offset of their body, and
-    // the default's start (-1 for none).
-    void WriteSwitchBodies(StatementPos opening, const std::map<uint32_t, std::vector<std::string>>& cases,
-                           int64_t defaultStart, uint32_t bodiesEnd);
-
-    // The operands of the instruction being listed, as its listing form
-    // prints them; nested function text goes to tail, already final.
-    std::string ListOperands(As3ListingForm form, int64_t& target, std::string& tail);
 
     AS3SourceWriter* writer_;
     const AS3AbcFile* file_;
     std::ostream* out_;
     std::vector<uint8_t> code_;
-    size_t pc_ = 0;
+    // The code decoded once, for decoding, the scans, the listing and the passes.
+    As3DecodedBody body_;
+    As3OperandCursor cursor_;
     size_t instructionOffset_ = 0;
     uint8_t opcode_ = 0;
     int jumpAdjustment_ = 0;
-    bool endedInsideInstruction_ = false;
     bool componentDescriptor_ = false;
 
     AS3MethodContext context_;
@@ -481,23 +426,9 @@ private:
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).
     std::unordered_set<const CSWFOperand*> filterSources_;
-    struct LocalDeclaration {
-        CSWFStatement* statement;
-        std::string name;
-        std::string type;
-        bool scopeHolder;  // the activation or a catch object: never declared
-    };
-    std::map<uint32_t, LocalDeclaration> localDeclarations_;
+    As3LocalDeclarations localDeclarations_;
 
-    StatementList statements_;
-    // While the passes run: the index over the statements, and the work their
-    // walks may still do (a cap that only pathological code reaches).
-    std::unique_ptr<StatementIndex> passIndex_;
-    PassWork passWork_;
-    // The opening statement of each switch end the switch pass made.
-    std::unordered_map<const CSWFStatement*, StatementPos> switchOpenings_;
-    // Finally blocks whose end is found: no later dispatch ends them again.
-    std::unordered_set<const CSWFStatement*> endedFinally_;
-    Listing listing_;
-    ListingLabels labels_;
+    StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
+    As3Listing listing_;
+    As3ListingLabels labels_;
 };

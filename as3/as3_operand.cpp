@@ -1,5 +1,7 @@
 #include "as3/as3_operand.h"
 
+#include "script/expression_text.h"
+
 #include <utility>
 
 namespace kvx {
@@ -11,6 +13,18 @@ std::unique_ptr<CSWFOperand> MakeAs3Operand(std::string text, OperandValueType t
     operand->valueType = type;
     operand->flags = flags;
     return operand;
+}
+
+std::unique_ptr<CSWFOperand> MakeCappedAs3Operand(std::string text, OperandValueType type, uint16_t flags)
+{
+    CapExpressionText(text);
+    return MakeAs3Operand(std::move(text), type, flags);
+}
+
+bool IsIncrementNode(const CSWFOperand& operand)
+{
+    return operand.pendingStep && operand.IsExpression() && operand.child1 &&
+           (operand.operatorCode == OP_INCREMENT || operand.operatorCode == OP_DECREMENT);
 }
 
 } // namespace kvx

@@ -10,6 +10,8 @@
 namespace kvx {
 
 std::unique_ptr<CSWFOperand> MakeAs3Operand(std::string text, OperandValueType type, uint16_t flags);
+// The same with its text cut at the expression-text cap, as every text the decompiler builds.
+std::unique_ptr<CSWFOperand> MakeCappedAs3Operand(std::string text, OperandValueType type, uint16_t flags);
 // "null" of the null type: what an empty operand or scope stack yields.
 inline std::unique_ptr<CSWFOperand> MakeAs3Null() { return MakeAs3Operand("null", VT_NULL, 0); }
 // The integer literal 1: what an increment adds.
@@ -17,5 +19,8 @@ inline bool IsIntegerOne(const CSWFOperand& operand)
 {
     return operand.IsPlainValue() && operand.valueType == VT_INTEGER && operand.GetIntValue() == 1;
 }
+// An increment node still reading "(x + 1)" or "(x - 1)". The x++ and ++x
+// that the stores make of one keep its operator but are finished values.
+bool IsIncrementNode(const CSWFOperand& operand);
 
 } // namespace kvx

@@ -117,12 +117,11 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
     }
 }
 
-void AS3SourceWriter::WriteListingText(std::ostream& out, CAS3Decompiler& decompiler)
+void AS3SourceWriter::WriteListingText(std::ostream& out, const As3Listing& listing, As3ListingLabels& labels)
 {
-    CAS3Decompiler::ListingLabels& labels = decompiler.GetListingLabels();
     int lineNumber = 0;
     // Line numbers go through to_string: the stream's locale may group digits.
-    for (const auto& line : decompiler.GetListing()) {
+    for (const auto& line : listing) {
         ++lineNumber;
         if (const auto label = labels.find(line.offset); label != labels.end()) {
             label->second = lineNumber;
@@ -134,7 +133,7 @@ void AS3SourceWriter::WriteListingText(std::ostream& out, CAS3Decompiler& decomp
     }
 }
 
-void AS3SourceWriter::WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler)
+void AS3SourceWriter::WriteListingLines(std::ostream& out, const As3Listing& listing)
 {
-    for (const auto& line : decompiler.GetListing()) out << line.text << "\r\n";
+    for (const auto& line : listing) out << line.text << "\r\n";
 }

@@ -11,7 +11,7 @@
 
 void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
 {
-    const int64_t target = int64_t(pc_) + offset;
+    const int64_t target = int64_t(Pc()) + offset;
     std::string text = "if (" + condition->text + ") goto " + std::to_string(target);
     CSWFStatement* statement =
         AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(target));
@@ -19,7 +19,7 @@ void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> con
     // A jump that ends right at the target may close the first value of c ? a : b.
     const int64_t before = target - kJumpSize;
     if (before >= 0 && before < int64_t(code_.size()) && code_[size_t(before)] == kOpJump)
-        candidates_.push_back({stack_.size(), target - 5, std::prev(statements_.end()), blockStatements_});
+        candidates_.push_back({stack_.size(), target - 5, std::prev(program_.end()), blockStatements_});
 }
 
 void CAS3Decompiler::BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset)
@@ -74,11 +74,11 @@ void CAS3Decompiler::HandleIfFalse()
 void CAS3Decompiler::HandleJump()
 {
     const int32_t offset = ReadS24();
-    const int64_t target = int64_t(pc_) + offset;
+    const int64_t target = int64_t(Pc()) + offset;
     // The jump just before the target of the innermost candidate, with one value
     // more on the stack than at the branch: the end of the first value of c ? a : b.
     // (A value left over from before, under a return, is no such value.)
-    if (!candidates_.empty() && candidates_.back().marker == int64_t(pc_) - 5 &&
+    if (!candidates_.empty() && candidates_.back().marker == int64_t(Pc()) - 5 &&
         candidates_.back().depth + 1 == stack_.size() && candidates_.back().blocks == blockStatements_) {
         const StatementPos branch = candidates_.back().branch;
         candidates_.pop_back();
@@ -93,22 +93,14 @@ void CAS3Decompiler::HandleJump()
 
 void CAS3Decompiler::HandleLabel()
 {
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(pc_));
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(Pc()));
 }
 
-CAS3Decompiler::LookupSwitchOperands CAS3Decompiler::ReadLookupSwitch()
-{
-    LookupSwitchOperands operands;
-    operands.defaultOffset = ReadS24();
-    operands.caseCount = ReadU30();
-    // The count is the file's: the offsets stop where the code does.
-    for (uint64_t i = 0; i <= operands.caseCount && Need(3); ++i) operands.caseOffsets.push_back(ReadS24());
-    return operands;
-}
+As3LookupSwitch CAS3Decompiler::ReadLookupSwitch() { return cursor_.LookupSwitch(); }
 
 void CAS3Decompiler::HandleLookupSwitch()
 {
-    const LookupSwitchOperands operands = ReadLookupSwitch();
+    const As3LookupSwitch operands = ReadLookupSwitch();
     std::unique_ptr<CSWFOperand> index = PopOperand();
     std::string text = "switch(" + index->text + ") branch count is:<" + std::to_string(operands.caseCount) + ">[";
     for (size_t i = 0; i < operands.caseOffsets.size(); ++i) {
@@ -128,7 +120,7 @@ void CAS3Decompiler::HandleThrow()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "throw " + value->text, uint32_t(pc_));
+        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "throw " + value->text, uint32_t(Pc()));
     statement->children.push_back(std::move(value));
 }
 
@@ -138,17 +130,17 @@ void CAS3Decompiler::HandleReturnVoid()
     // popping it before the return: the call is still a statement.
     for (std::unique_ptr<CSWFOperand>& left : stack_) {
         if (!left->HasSideEffect()) continue;
-        CSWFStatement* call = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), left->text, uint32_t(pc_));
+        CSWFStatement* call = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), left->text, uint32_t(Pc()));
         call->children.push_back(std::move(left));
     }
     stack_.clear();
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(pc_));
+    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(Pc()));
 }
 
 void CAS3Decompiler::HandleReturnValue()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
     CSWFStatement* statement = AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_),
-                                            kvx::Keyword("return") + " " + value->text, uint32_t(pc_));
+                                            kvx::Keyword("return") + " " + value->text, uint32_t(Pc()));
     statement->children.push_back(std::move(value));
 }

@@ -21,12 +21,13 @@ void CAS3Decompiler::HandleNewCatch()
     const std::string type = ResolveName(handler.type);
     const std::string variable = ResolveName(handler.varName);
 
-    const StatementPos fromPos = FindStatementAt(statements_.begin(), handler.from, true);
+    StatementList& statements = program_.Statements();
+    const StatementPos fromPos = FindStatementAt(statements.begin(), handler.from, true);
     StatementPos toPos = FindStatementAt(fromPos, handler.to);
     // An inner try's catch block ending there comes before the jump.
-    while (toPos != statements_.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
+    while (toPos != statements.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
     const StatementPos targetPos = FindStatementAt(toPos, handler.target);
-    CSWFStatement* atTo = toPos == statements_.end() ? nullptr : toPos->get();
+    CSWFStatement* atTo = toPos == statements.end() ? nullptr : toPos->get();
     auto catchStatement = [&] {
         std::string text = kvx::Keyword("catch") + " (" + variable + (type.empty() ? "" : ":" + type) + ")";
         return NewStatement(SK_CATCH, kBlockCode, handler.target, std::move(text), handler.target);
@@ -34,22 +35,22 @@ void CAS3Decompiler::HandleNewCatch()
 
     if (!variable.empty() && atTo && atTo->code == kOpJump) {
         // The first handler of a try: the jump at its end leaps over the handlers.
-        statements_.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
-        statements_.insert(toPos,
-                           NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
-        statements_.insert(targetPos, catchStatement());
+        statements.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
+        statements.insert(toPos,
+                          NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
+        statements.insert(targetPos, catchStatement());
         openCatches_.push_back({&handler, atTo->target, true});
         atTo->kind = SK_HIDDEN;
         atTo->text.clear();
     } else if (!variable.empty() && atTo && atTo->kind == SK_END_TRY) {
         // A further handler of the same try closes the one before.
         if (!openCatches_.empty() && openCatches_.back().opened) {
-            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(pc_), kvx::Comment("// end catch"), uint32_t(pc_));
+            AddStatement(SK_END_CATCH, kBlockCode, uint32_t(Pc()), kvx::Comment("// end catch"), uint32_t(Pc()));
             openCatches_.back().handler = &handler;
         } else {
             openCatches_.push_back({&handler, -1, true});
         }
-        statements_.insert(targetPos, catchStatement());
+        statements.insert(targetPos, catchStatement());
     } else if (variable.empty()) {
         AddStatement(SK_FINALLY, kBlockCode, handler.target, kvx::Keyword("finally"), handler.target);
         openCatches_.push_back({&handler, atTo ? int64_t(atTo->target) : -1, true});
@@ -75,6 +76,6 @@ void CAS3Decompiler::EmitVoidCall(uint8_t opcode, uint32_t argumentCount, uint32
 {
     BuildPropertyCall(argumentCount, multiname, isSuper);
     std::unique_ptr<CSWFOperand> call = PopOperand();
-    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode, uint32_t(instructionOffset_), call->text, uint32_t(pc_));
+    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode, uint32_t(instructionOffset_), call->text, uint32_t(Pc()));
     statement->children.push_back(std::move(call));
 }

@@ -59,12 +59,6 @@ bool ReadsRegister(const CSWFOperand& root, int32_t index)
 
 } // namespace
 
-bool CAS3Decompiler::IsStoreIntoRegister(const CSWFStatement& statement, int32_t index)
-{
-    return index >= 0 && statement.kind == SK_PLAIN && statement.code == kStoreCode &&
-           statement.children.size() == 2 && statement.children[0]->sourceRegister == index;
-}
-
 void CAS3Decompiler::ForgetStore(StatementPos store)
 {
     const int32_t index = (*store)->children[0]->sourceRegister;
@@ -73,7 +67,7 @@ void CAS3Decompiler::ForgetStore(StatementPos store)
         localDeclarations_.erase(found);
         context_.NameRegister(uint32_t(index));
     }
-    statements_.erase(store);
+    program_.Remove(store);
 }
 
 std::string CAS3Decompiler::CompoundAssignmentText(std::string target, const CSWFOperand& sum) const
@@ -108,8 +102,8 @@ bool CAS3Decompiler::FoldDuplicatedCompound(uint32_t multiname, const PropertyPa
 
 bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value)
 {
-    if (!parts.object || statements_.empty()) return false;
-    const auto valueStore = std::prev(statements_.end());
+    if (!parts.object || program_.Statements().empty()) return false;
+    const auto valueStore = std::prev(program_.end());
     if (!IsStoreIntoRegister(**valueStore, value.sourceRegister)) return false;
     const CSWFOperand& sum = *(*valueStore)->children[1];
     if (!IsCompoundOperator(sum.operatorCode) || !sum.child1 || !sum.child2) return false;
@@ -124,7 +118,7 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     const std::vector<AS3ExceptionInfo>& handlers =
         method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    auto readLater = [&](int32_t index) { return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), pc_); };
+    auto readLater = [&](int32_t index) { return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), Pc()); };
     if (readLater(value.sourceRegister)) return false;
 
     // The stores of the object's and the name's registers just before, in
@@ -133,7 +127,7 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
     std::optional<StatementPos> objectStore;
     std::optional<StatementPos> nameStore;
-    for (auto it = valueStore; it != statements_.begin();) {
+    for (auto it = valueStore; it != program_.begin();) {
         --it;
         if (!nameStore && !objectStore && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
             nameStore = it;

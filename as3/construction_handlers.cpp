@@ -130,12 +130,12 @@ void CAS3Decompiler::HandleConstructSuper()
     // super() without arguments is what every constructor starts with; after
     // shown statements (field initialisers run before it) it must stay there.
     const auto shown = [this](const auto& statement) { return statement->kind != SK_HIDDEN && !IsEntryStore(*statement); };
-    if (arguments == "()" && std::none_of(statements_.begin(), statements_.end(), shown)) return;
+    if (arguments == "()" && std::none_of(program_.begin(), program_.end(), shown)) return;
     receiver->text = kvx::Keyword("super") + arguments;
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kConstructSuperCode, uint32_t(instructionOffset_), receiver->text, uint32_t(pc_));
+        AddStatement(SK_PLAIN, kConstructSuperCode, uint32_t(instructionOffset_), receiver->text, uint32_t(Pc()));
     statement->children.push_back(std::move(receiver));
 }
 

@@ -89,41 +89,37 @@ void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3Metho
                                 const AS3MethodBody& body, const std::string& name)
 {
     ++state_.bodiesWritten;
+    if (state_.outputMode == AS3_PCODE || state_.outputMode == AS3_PCODE_BYTES) {
+        const bool withRawBytes = state_.outputMode == AS3_PCODE_BYTES;
+        As3Listing listing;
+        As3ListingLabels labels;
+        As3PcodePrinter(this, &method, body.code, As3DecodedBody(body.code)).Print(withRawBytes, listing, labels);
+        if (withRawBytes)
+            WriteListingLines(out, listing);
+        else
+            WriteListingText(out, listing, labels);
+        return;
+    }
     CAS3Decompiler decompiler(this, &out, body.code);
     decompiler.GetContext().InitMethod(state_.classBeingWritten, &method, name);
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
-    switch (state_.outputMode) {
-    case AS3_PCODE:
-        decompiler.WriteListing(false);
-        WriteListingText(out, decompiler);
-        break;
-    case AS3_PCODE_BYTES:
-        decompiler.WriteListing(true);
-        WriteListingLines(out, decompiler);
-        break;
-    default:
-        decompiler.Decompile();
-        if (const std::string reason = decompiler.UnstructuredReason(); !reason.empty())
-            WriteUnstructuredBody(out, inner, method, body, name, reason);
-        else
-            WriteDecompiledBody(out, decompiler, inner);
-        break;
-    }
+    decompiler.Decompile();
+    if (const std::string reason = decompiler.UnstructuredReason(); !reason.empty())
+        WriteUnstructuredBody(out, inner, decompiler, reason);
+    else
+        WriteDecompiledBody(out, decompiler, inner);
 }
 
 // Source with gotos would not compile and could mean something else: the
 // p-code in comments, and a body that fails loudly when called.
-void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                                            const AS3MethodBody& body, const std::string& name,
+void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, CAS3Decompiler& decompiler,
                                             const std::string& reason)
 {
     const std::string& indent = GetIndent(level);
     out << indent << kvx::Comment("// Not decompiled: " + reason + ". Its p-code:") << "\r\n";
-    CAS3Decompiler listing(this, nullptr, body.code);
-    listing.GetContext().InitMethod(state_.classBeingWritten, &method, name);
-    listing.WriteListing(false);
+    decompiler.WriteListing(false);
     std::ostringstream text;
-    WriteListingText(text, listing);
+    WriteListingText(text, decompiler.GetListing(), decompiler.GetListingLabels());
     const std::string lines = CCodeFormatter::GetInstance()->StripColorSpans(text.str());
     for (size_t start = 0; start < lines.size();) {
         const size_t end = std::min(lines.find('\n', start), lines.size());

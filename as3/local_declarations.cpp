@@ -12,6 +12,7 @@
 #include "script/source_text.h"
 
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -38,24 +39,23 @@ const char* ConversionType(uint8_t opcode)
 
 void CAS3Decompiler::ScanLocalTypes()
 {
-    const size_t savedPc = pc_;
-    const bool savedEnd = endedInsideInstruction_;
     std::string pendingType;
-    while (pc_ < code_.size()) {
-        const uint8_t opcode = code_[pc_++];
+    for (const As3Instruction& instruction : body_.Instructions()) {
+        const uint8_t opcode = instruction.opcode;
+        // coerce and setlocal carry one u30.
+        const std::span<const As3Operand> operands = body_.OperandsOf(instruction);
+        const uint32_t operand = operands.empty() ? 0 : operands[0].value;
         std::string type;
         if (opcode == kOpCoerce) {
-            type = FormatTypeText(Pool().GetMultiname(ReadU30()));
+            type = FormatTypeText(Pool().GetMultiname(operand));
         } else if (const char* converted = ConversionType(opcode)) {
             type = converted;
         } else {
             uint32_t index = UINT32_MAX;
             if (opcode == kOpSetLocal)
-                index = ReadU30();
+                index = operand;
             else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
                 index = opcode - kOpSetLocal0;
-            else
-                ReadOperands(As3OpcodeTable[opcode].operands);
             // The first typed store decides: compilers coerce every store alike.
             if (index != UINT32_MAX && !pendingType.empty()) localTypes_.emplace(index, pendingType);
         }
@@ -64,8 +64,6 @@ void CAS3Decompiler::ScanLocalTypes()
         if (opcode == kOpDup) continue;
         pendingType = std::move(type);
     }
-    pc_ = savedPc;
-    endedInsideInstruction_ = savedEnd;
 }
 
 std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand& value) const
@@ -85,14 +83,6 @@ void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
         if (trait.IsSlotLike() && Pool().GetMultinameName(trait.name) == name) slotsUsedByName_.insert(trait.slotId);
 }
 
-std::string CAS3Decompiler::DeclarationOf(const CSWFStatement& store) const
-{
-    for (const auto& [index, declaration] : localDeclarations_)
-        if (declaration.statement == &store && !declaration.scopeHolder)
-            return kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
-    return {};
-}
-
 bool CAS3Decompiler::IsEntryStore(const CSWFStatement& statement) const
 {
     return statement.kind == SK_PLAIN && entryStores_.hiddenStores.count(statement.offset) &&
@@ -102,7 +92,7 @@ bool CAS3Decompiler::IsEntryStore(const CSWFStatement& statement) const
 void CAS3Decompiler::HideEntryStores()
 {
     if (entryStores_.hiddenStores.empty()) return;
-    for (const std::unique_ptr<CSWFStatement>& statement : statements_)
+    for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements())
         if (IsEntryStore(*statement)) statement->kind = SK_HIDDEN;
 }
 
@@ -111,7 +101,7 @@ void CAS3Decompiler::DeclareNestedFunctions()
     const AS3MethodInfo* method = context_.GetMethodInfo();
     if (entryStores_.functionDeclarations.empty() || !method || method->bodies.empty()) return;
     const AS3MethodBody& body = *method->bodies.front();
-    for (const std::unique_ptr<CSWFStatement>& statement : statements_) {
+    for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements()) {
         const auto found = entryStores_.functionDeclarations.find(statement->offset);
         if (found == entryStores_.functionDeclarations.end() || statement->kind != SK_PLAIN ||
             !IsEntryStoreCode(statement->code))
@@ -144,5 +134,5 @@ void CAS3Decompiler::DeclareHoistedLocals()
             declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
         }
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
-        statements_.push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
+        program_.Statements().push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }

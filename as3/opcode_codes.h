@@ -53,6 +53,13 @@ inline constexpr uint8_t kOpDebug = 0xEF;
 inline constexpr uint8_t kOpDebugLine = 0xF0;
 inline constexpr uint8_t kOpDebugFile = 0xF1;
 
+// Control never falls through past this instruction.
+inline bool EndsStraightLine(uint8_t opcode)
+{
+    return opcode == kOpJump || opcode == kOpLookupSwitch || opcode == kOpThrow || opcode == kOpReturnVoid ||
+           opcode == kOpReturnValue;
+}
+
 // The code of a statement that opens or closes a block (try, catch, finally).
 inline constexpr uint16_t kBlockCode = 2;
 // Statements are coded by the opcode that made them: a store to a register,

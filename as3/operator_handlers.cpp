@@ -60,12 +60,6 @@ void CAS3Decompiler::ApplyIncrement(bool decrement)
     node.pendingStep = true;
 }
 
-bool CAS3Decompiler::IsIncrementNode(const CSWFOperand& operand)
-{
-    return operand.pendingStep && operand.IsExpression() && operand.child1 &&
-           (operand.operatorCode == OP_INCREMENT || operand.operatorCode == OP_DECREMENT);
-}
-
 void CAS3Decompiler::HandleAdd()
 {
     if (!stack_.empty() && kvx::IsIntegerOne(*stack_.back())) {

@@ -1,7 +1,9 @@
 // Handlers of names and properties: the find instructions, property reads,
-// stores and deletes, descendants and the default XML namespace.
+// stores and deletes, descendants, the default XML namespace and the
+// sources of E4X filters.
 #include "as3/as3_decompiler.h"
 
+#include "as3/as3_operand.h"
 #include "as3/opcode_codes.h"
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
@@ -12,7 +14,7 @@ void CAS3Decompiler::AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> t
                                    std::unique_ptr<CSWFOperand> value, std::string text)
 {
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
+        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(Pc()));
     statement->children.push_back(std::move(target));
     statement->children.push_back(std::move(value));
 }
@@ -74,7 +76,7 @@ void CAS3Decompiler::HandleSetProperty()
     if (FoldCompoundAssignment(multiname, parts, *value)) return;
     if (FoldDuplicatedCompound(multiname, parts, value)) return;
 
-    if (IsIncrementNode(*value)) {
+    if (kvx::IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;
         if (value->child1->text == target->text) {
             // The property stored back incremented: p++ as a statement. When the
@@ -111,12 +113,15 @@ void CAS3Decompiler::HandleGetDescendants()
 void CAS3Decompiler::HandleDefaultXmlNamespace()
 {
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + QuotedString(ReadU30()),
-                 uint32_t(pc_));
+                 uint32_t(Pc()));
 }
 
 void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
 {
     const std::unique_ptr<CSWFOperand> value = PopOperand();
     AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + value->text,
-                 uint32_t(pc_));
+                 uint32_t(Pc()));
 }
+
+// The value on top is the source of an E4X filter, which the filter pass folds back.
+void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }

@@ -39,7 +39,7 @@ void CAS3Decompiler::HandleSetSlot()
         // The runtime binding the exception: the catch line shows it, and the
         // exception is not on our stack.
         catchBindingPending_ = false;
-        AddStatement(SK_HIDDEN, kOpSetSlot, uint32_t(instructionOffset_), CatchVariableName(), uint32_t(pc_));
+        AddStatement(SK_HIDDEN, kOpSetSlot, uint32_t(instructionOffset_), CatchVariableName(), uint32_t(Pc()));
         return;
     }
 

@@ -8,6 +8,7 @@
 // or lie deeper than the render-depth cap, shows a cut marker instead.
 #pragma once
 
+#include "as3/pcode_listing.h"
 #include "as3/writer_state.h"
 
 #include <cstdint>
@@ -94,9 +95,9 @@ public:
     // True when the text was a declared function alone, whose own last line ended it.
     bool WriteStatementText(std::ostream& out, uint8_t level, std::string_view text, bool declaresFunction = false);
     // The p-code listing with line labels and branch targets.
-    void WriteListingText(std::ostream& out, CAS3Decompiler& decompiler);
+    void WriteListingText(std::ostream& out, const As3Listing& listing, As3ListingLabels& labels);
     // Each listing line's text and a line end.
-    void WriteListingLines(std::ostream& out, const CAS3Decompiler& decompiler);
+    void WriteListingLines(std::ostream& out, const As3Listing& listing);
 
 private:
     // Open for the life of each public write; the outermost one starts the
@@ -135,8 +136,7 @@ private:
     void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
                    const std::string& name);
     // A body the passes could not structure: why, its p-code in comments, a throw.
-    void WriteUnstructuredBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                               const AS3MethodBody& body, const std::string& name, const std::string& reason);
+    void WriteUnstructuredBody(std::ostream& out, uint8_t level, CAS3Decompiler& decompiler, const std::string& reason);
     void WriteCutBody(std::ostream& out, uint8_t level);
 
     const AS3AbcFile& file_;

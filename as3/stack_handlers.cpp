@@ -2,6 +2,7 @@
 // scope stack, and push constants.
 #include "as3/as3_decompiler.h"
 
+#include "as3/as3_operand.h"
 #include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -83,7 +84,8 @@ void CAS3Decompiler::HandlePop()
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
     if (!value->HasSideEffect()) return;
-    CSWFStatement* statement = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), value->text, uint32_t(pc_));
+    CSWFStatement* statement =
+        AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), value->text, uint32_t(Pc()));
     statement->children.push_back(std::move(value));
 }
 
@@ -92,7 +94,7 @@ void CAS3Decompiler::HandleDup()
     // a && b is compiled as: a, dup, iffalse L, pop, b, L (|| with iftrue).
     // Some compilers convert the tested copy first (dup, convert_b, iffalse):
     // the kept value is the same.
-    size_t p = pc_;
+    size_t p = Pc();
     if (p < code_.size() && code_[p] == kOpConvertB) ++p;
     if (p + 4 < code_.size() && code_[p + 4] == kOpPop && (code_[p] == kOpIfFalse || code_[p] == kOpIfTrue)) {
         const uint32_t bits = code_[p + 1] | code_[p + 2] << 8 | code_[p + 3] << 16;
@@ -100,7 +102,7 @@ void CAS3Decompiler::HandleDup()
         const OperatorCode op = code_[p] == kOpIfFalse ? OP_LOGICAL_AND : OP_LOGICAL_OR;
         pendingLogical_.push_back({int64_t(p) + 4 + offset, op, ++expressionsOpened_});
         // Decoding goes on after the branch and the pop.
-        jumpAdjustment_ = int(p - pc_) + 5;
+        jumpAdjustment_ = int(p - Pc()) + 5;
         return;
     }
     std::unique_ptr<CSWFOperand> value = PopOperand();
@@ -127,7 +129,7 @@ void CAS3Decompiler::PushLocal(uint32_t index)
     std::unique_ptr<CSWFOperand> value = context_.GetRegister(index);
     value->sourceRegister = int32_t(index);
     PushOperand(std::move(value));
-    lastLocalRead_ = {index, pc_, stack_.size()};
+    lastLocalRead_ = {index, Pc(), stack_.size()};
 }
 
 bool CAS3Decompiler::StepLocalInExpression(uint32_t index, bool decrement)
@@ -160,7 +162,7 @@ void CAS3Decompiler::HandleIncLocal()
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "++", uint32_t(pc_));
+        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "++", uint32_t(Pc()));
     statement->children.push_back(std::move(reg));
 }
 
@@ -171,7 +173,7 @@ void CAS3Decompiler::HandleDecLocal()
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "--", uint32_t(pc_));
+        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "--", uint32_t(Pc()));
     statement->children.push_back(std::move(reg));
 }
 
@@ -184,7 +186,7 @@ void CAS3Decompiler::HandlePushWith()
     std::unique_ptr<CSWFOperand> shown = kvx::CopyOperandWithinBudget(*value);
     context_.PushScope(std::move(value));
     CSWFStatement* statement = AddStatement(SK_WITH, 0x1C, uint32_t(instructionOffset_),
-                                            kvx::Keyword("with") + " (" + shown->text + ")", uint32_t(pc_));
+                                            kvx::Keyword("with") + " (" + shown->text + ")", uint32_t(Pc()));
     statement->children.push_back(std::move(shown));
     withStack_.push_back({statement, scopeEntry, context_.GetScopeDepth()});
 }
@@ -199,7 +201,7 @@ void CAS3Decompiler::HandlePopScope()
     open.statement->endOffset = uint32_t(instructionOffset_);
     open.statement->children.clear();
     withStack_.pop_back();
-    AddStatement(SK_END_WITH, 0x1D, uint32_t(instructionOffset_), "// end with", uint32_t(pc_));
+    AddStatement(SK_END_WITH, 0x1D, uint32_t(instructionOffset_), "// end with", uint32_t(Pc()));
 }
 
 void CAS3Decompiler::HandleGetGlobalScope()
@@ -227,7 +229,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
-    if (IsIncrementNode(*value)) {
+    if (kvx::IsIncrementNode(*value)) {
         if (!stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
@@ -264,7 +266,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
-    std::optional<LocalDeclaration> declaringStore;
+    std::optional<As3LocalDeclaration> declaringStore;
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         const std::string type = DeclaredLocalType(index, *value);
@@ -278,7 +280,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(*value))
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
-        declaringStore = LocalDeclaration{nullptr, reg->text, type, scopeHolder};
+        declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
         if (StoredValueIsDuplicated(*value)) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
@@ -289,7 +291,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     if (duplicated) stack_.back()->sourceRegister = int32_t(index);
     reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
-        AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(pc_));
+        AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(Pc()));
     statement->children.push_back(std::move(reg));
     statement->children.push_back(std::move(value));
     if (declaringStore) {

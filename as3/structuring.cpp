@@ -1,36 +1,66 @@
-// What the structuring passes share: their order, their work cap, and the
-// statement index through which they search and change the list.
+// The structuring passes in the order they run, over the statements and what
+// decoding learnt, and what the statements say when they do not mean what
+// the code does.
 #include "as3/as3_decompiler.h"
 
+#include "as3/passes/structuring_passes.h"
 #include "script/block_repair.h"
 
-#include <utility>
+#include <span>
+
+As3DecodeFacts CAS3Decompiler::DecodeFacts() const
+{
+    std::span<const AS3ExceptionInfo> handlers;
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (method && !method->bodies.empty() && method->bodies.front()) handlers = method->bodies.front()->exceptions;
+    return {body_, branchTargets_, localTypes_, handlers, filterSources_};
+}
 
 void CAS3Decompiler::RunStructuringPasses()
 {
-    passIndex_ = std::make_unique<StatementIndex>(statements_);
-    passWork_ = PassWork(statements_.size());
-    StructureSelectorFinally();
+    program_.StartPasses();
+    const As3DecodeFacts facts = DecodeFacts();
+    kvx::as3::SwitchOpenings switchOpenings;
+    kvx::as3::EndedFinallyBlocks endedFinally;
+    kvx::as3::StructureSelectorFinally(program_, facts, endedFinally);
     // Before the loops: its comparisons branch back like a loop's test.
-    StructureCompareChainSwitch();
+    kvx::as3::StructureCompareChainSwitch(program_);
     StructureLoops();
     StructureForIn();
-    StructureSwitch();
-    StructureFinally();
+    StructureSwitch(switchOpenings);
+    StructureFinally(switchOpenings, endedFinally);
     // After the finally pass, which reads the lookupswitch that ends a finally block.
-    StructureJumpTableSwitch();
-    StructureLoopExits();
+    kvx::as3::StructureJumpTableSwitch(program_, facts);
+    kvx::as3::StructureLoopExits(program_);
     StructureBreakContinue();
     StructureIfElse();
     JoinElseIf();
-    StructureXmlFilters();
+    kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_);
     // After the filters, whose result a kept return may hold.
-    FoldKeptReturns();
-    RepairBlockNesting(statements_, *passIndex_, uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
-    switchOpenings_.clear();
-    endedFinally_.clear();
-    passIndex_.reset();
+    kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_);
+    RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
+    program_.EndPasses();
 }
+
+void CAS3Decompiler::StructureLoops() { kvx::as3::StructureLoops(program_); }
+
+void CAS3Decompiler::StructureForIn() { kvx::as3::StructureForIn(program_, localDeclarations_); }
+
+void CAS3Decompiler::StructureSwitch(kvx::as3::SwitchOpenings& openings)
+{
+    kvx::as3::StructureSwitch(program_, DecodeFacts(), openings);
+}
+
+void CAS3Decompiler::StructureFinally(const kvx::as3::SwitchOpenings& openings, kvx::as3::EndedFinallyBlocks& ended)
+{
+    kvx::as3::StructureFinally(program_, openings, ended);
+}
+
+void CAS3Decompiler::StructureBreakContinue() { kvx::as3::StructureBreakContinue(program_); }
+
+void CAS3Decompiler::StructureIfElse() { kvx::as3::StructureIfElse(program_); }
+
+void CAS3Decompiler::JoinElseIf() { kvx::as3::JoinElseIf(program_); }
 
 bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 {
@@ -44,7 +74,7 @@ std::string CAS3Decompiler::UnstructuredReason() const
     if (branchInExpression_ >= 0)
         return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
     constexpr uint16_t kLookupSwitchCode = 0x1B;
-    for (const auto& statement : statements_) {
+    for (const auto& statement : program_.Statements()) {
         const std::string at = std::to_string(statement->offset);
         if (statement->kind == SK_PLAIN && statement->code == kLookupSwitchCode)
             return "the jump table at " + at + " is not laid out as a switch";
@@ -53,33 +83,4 @@ std::string CAS3Decompiler::UnstructuredReason() const
             return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
     }
     return {};
-}
-
-bool CAS3Decompiler::SpendPassWork(uint64_t steps) { return passWork_.Spend(steps); }
-
-void CAS3Decompiler::SetKind(StatementPos position, StatementKind kind)
-{
-    if (passIndex_)
-        passIndex_->SetKind(position, kind);
-    else
-        (*position)->kind = kind;
-}
-
-void CAS3Decompiler::MakeBlock(StatementPos position, StatementKind kind, std::string text)
-{
-    SetKind(position, kind);
-    CSWFStatement& statement = **position;
-    statement.code = 0;
-    statement.text = std::move(text);
-}
-
-CAS3Decompiler::StatementPos CAS3Decompiler::InsertStatement(StatementPos before, StatementKind kind, uint16_t code,
-                                                             uint32_t offset, std::string text, uint32_t target)
-{
-    return passIndex_->InsertBefore(before, NewStatement(kind, code, offset, std::move(text), target));
-}
-
-CAS3Decompiler::StatementPos CAS3Decompiler::FirstShown(StatementPos position)
-{
-    return passIndex_->FirstOfKinds(position, StatementKindSet{SK_HIDDEN}.Complement());
 }

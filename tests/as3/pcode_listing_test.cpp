@@ -41,7 +41,7 @@ public:
     std::string Text()
     {
         std::ostringstream out;
-        writer_->WriteListingText(out, *decompiler_);
+        writer_->WriteListingText(out, decompiler_->GetListing(), decompiler_->GetListingLabels());
         return out.str();
     }
 
@@ -179,6 +179,9 @@ TEST(As3PcodeListing, CaseCountsEndWithTheCode)
     const std::vector<uint8_t> code = {0x1B, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x02,
                                        0x00, 0x00, 0x03, 0x00, 0x00, 0x04, 0x00, 0x00, 0x47, 0x47};
     EXPECT_EQ(Listing(abc, code).Lines(), (std::vector<std::string>{"_as3_lookupswitch 1(1073741823)[2, 3, 4]"}));
+    // The bytes too short for a case offset are the table's as well.
+    EXPECT_EQ(Listing(abc, code, true).Lines()[0],
+              "//1b 01 00 00 ff ff ff ff 03 02 00 00 03 00 00 04 00 00 47 47 \r\n_as3_lookupswitch 1(1073741823)[2, 3, 4]");
 }
 
 TEST(As3PcodeListing, HtmlEscapesTheLine)

@@ -3,19 +3,17 @@
 // for each return), the finally body follows a handler for any exception,
 // and a lookupswitch on the selector after the finally body goes on, throws
 // again or returns. Folded back into try, finally and the returns.
-#include "as3/as3_decompiler.h"
+#include "as3/passes/structuring_passes.h"
 
+#include "as3/lookup_switch.h"
 #include "as3/opcode_codes.h"
 #include "script/source_text.h"
-#include "as3/abc_file.h"
 
 #include <iterator>
 #include <map>
 
+namespace kvx::as3 {
 namespace {
-
-using kvx::Comment;
-using kvx::Keyword;
 
 bool IsStore(const CSWFStatement& statement)
 {
@@ -24,35 +22,32 @@ bool IsStore(const CSWFStatement& statement)
 
 } // namespace
 
-void CAS3Decompiler::StructureSelectorFinally()
+void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& facts, EndedFinallyBlocks& ended)
 {
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    if (!method || method->bodies.empty() || !method->bodies.front()) return;
-    for (const AS3ExceptionInfo& handler : method->bodies.front()->exceptions) {
+    for (const AS3ExceptionInfo& handler : facts.handlers) {
         // A finally handler catches everything and names no variable.
         if (handler.varName != 0 || handler.type != 0) continue;
-        if (!SpendPassWork(1)) return;
-        const StatementPos handlerStart = FindStatementAt(statements_.begin(), handler.target);
-        if (handlerStart == statements_.begin() || handlerStart == statements_.end()) continue;
-        const StatementPos normalJump = std::prev(handlerStart);
+        if (!program.SpendWork(1)) return;
+        const Pos handlerStart = program.FirstAtOrAfter(program.begin(), handler.target);
+        if (handlerStart == program.begin() || handlerStart == program.end()) continue;
+        const Pos normalJump = std::prev(handlerStart);
         if ((*normalJump)->code != kOpJump || (*normalJump)->target <= handler.target) continue;
         const uint32_t finallyStart = (*normalJump)->target;
 
         // The handler keeps the exception and sets the selector last.
         int32_t selector = -1;
-        for (StatementPos it = handlerStart; it != statements_.end() && (*it)->offset < finallyStart; ++it)
+        for (Pos it = handlerStart; it != program.end() && (*it)->offset < finallyStart; ++it)
             if (IsStore(**it)) selector = (*it)->children[0]->sourceRegister;
         if (selector < 0) continue;
-        StatementPos dispatch = FindStatementAt(handlerStart, finallyStart);
-        while (dispatch != statements_.end() &&
+        Pos dispatch = program.FirstAtOrAfter(handlerStart, finallyStart);
+        while (dispatch != program.end() &&
                !((*dispatch)->code == kOpLookupSwitch && (*dispatch)->kind == SK_PLAIN &&
                  !(*dispatch)->children.empty() && (*dispatch)->children.front()->sourceRegister == selector)) {
-            if (!SpendPassWork(1)) return;
+            if (!program.SpendWork(1)) return;
             ++dispatch;
         }
-        if (dispatch == statements_.end()) continue;
-        pc_ = size_t((*dispatch)->offset) + 1;
-        const LookupSwitchOperands operands = ReadLookupSwitch();
+        if (dispatch == program.end()) continue;
+        const As3LookupSwitch operands = facts.body.SwitchAt((*dispatch)->offset);
         if (!operands.Complete()) continue;
         const int64_t base = (*dispatch)->offset;
         const int64_t continuation = base + operands.caseOffsets[0];
@@ -60,26 +55,26 @@ void CAS3Decompiler::StructureSelectorFinally()
         // Each other case returns: the selector value -> its return.
         std::map<int, const CSWFStatement*> returns;
         for (size_t i = 1; i < operands.caseOffsets.size(); ++i) {
-            const StatementPos at = FindStatementAt(dispatch, base + operands.caseOffsets[i]);
-            if (at != statements_.end() && ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid))
+            const Pos at = program.FirstAtOrAfter(dispatch, base + operands.caseOffsets[i]);
+            if (at != program.end() && ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid))
                 returns.emplace(int(i), at->get());
         }
 
         // The protected code leaves through the selector: a normal end shows
         // nothing, a return shows as the return it stands for.
-        for (StatementPos it = FindStatementAt(statements_.begin(), handler.from);
-             it != statements_.end() && (*it)->offset < handler.target; ++it) {
+        for (Pos it = program.FirstAtOrAfter(program.begin(), handler.from);
+             it != program.end() && (*it)->offset < handler.target; ++it) {
             if (!IsStoreIntoRegister(**it, selector)) continue;
             // The selector's values are integer literals, coerced or not.
             const CSWFOperand& stored = *(*it)->children[1];
             const int value = stored.IsPlainValue() ? stored.GetInt() : -1;
-            const StatementPos next = std::next(it);
-            if (next != statements_.end() && (*next)->code == kOpJump && (*next)->target == finallyStart)
-                MakeBlock(next, SK_HIDDEN, "");
+            const Pos next = std::next(it);
+            if (next != program.end() && (*next)->code == kOpJump && (*next)->target == finallyStart)
+                program.MakeBlock(next, SK_HIDDEN, "");
             const auto found = returns.find(value);
-            if (found != returns.end() && it != statements_.begin()) {
+            if (found != returns.end() && it != program.begin()) {
                 const CSWFStatement& exit = *found->second;
-                const StatementPos kept = std::prev(it);
+                const Pos kept = std::prev(it);
                 if (exit.code == kOpReturnVoid) {
                     (*it)->text = Keyword("return");
                     (*it)->code = kOpReturnVoid;
@@ -92,43 +87,45 @@ void CAS3Decompiler::StructureSelectorFinally()
                     (*kept)->code = kOpReturnValue;
                 }
             }
-            MakeBlock(it, SK_HIDDEN, "");
+            program.MakeBlock(it, SK_HIDDEN, "");
         }
         // The selector's first value, set before the protected code.
-        for (StatementPos it = FindStatementAt(statements_.begin(), handler.from); it != statements_.begin();) {
+        for (Pos it = program.FirstAtOrAfter(program.begin(), handler.from); it != program.begin();) {
             --it;
             if (IsStoreIntoRegister(**it, selector)) {
-                MakeBlock(it, SK_HIDDEN, "");
+                program.MakeBlock(it, SK_HIDDEN, "");
                 break;
             }
         }
 
         // try: unless a try with catches opened there already.
-        const StatementPos from = FindStatementAt(statements_.begin(), handler.from);
+        const Pos from = program.FirstAtOrAfter(program.begin(), handler.from);
         bool opened = false;
-        for (StatementPos it = from; it != statements_.end() && (*it)->offset == handler.from; ++it)
+        for (Pos it = from; it != program.end() && (*it)->offset == handler.from; ++it)
             opened = opened || (*it)->kind == SK_TRY;
         if (!opened) {
-            InsertStatement(from, SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from);
-            InsertStatement(normalJump, SK_END_TRY, kBlockCode, (*normalJump)->offset, Comment("// end try"),
-                            (*normalJump)->offset);
+            program.Insert(from, SK_TRY, kBlockCode, handler.from, Keyword("try"), handler.from);
+            program.Insert(normalJump, SK_END_TRY, kBlockCode, (*normalJump)->offset, Comment("// end try"),
+                           (*normalJump)->offset);
         }
-        MakeBlock(normalJump, SK_HIDDEN, "");
-        for (StatementPos it = handlerStart; it != statements_.end() && (*it)->offset < finallyStart; ++it)
-            if ((*it)->kind == SK_PLAIN) MakeBlock(it, SK_HIDDEN, "");
+        program.MakeBlock(normalJump, SK_HIDDEN, "");
+        for (Pos it = handlerStart; it != program.end() && (*it)->offset < finallyStart; ++it)
+            if ((*it)->kind == SK_PLAIN) program.MakeBlock(it, SK_HIDDEN, "");
 
         // finally, after the ends of the try and its catches.
-        StatementPos body = FindStatementAt(handlerStart, finallyStart);
-        while (body != statements_.end() && (*body)->offset == finallyStart &&
+        Pos body = program.FirstAtOrAfter(handlerStart, finallyStart);
+        while (body != program.end() && (*body)->offset == finallyStart &&
                ((*body)->kind == SK_END_CATCH || (*body)->kind == SK_END_TRY))
             ++body;
-        const StatementPos opening =
-            InsertStatement(body, SK_FINALLY, kBlockCode, finallyStart, Keyword("finally"), finallyStart);
-        endedFinally_.insert(opening->get());
-        MakeBlock(dispatch, SK_END_FINALLY, Comment("// end finally"));
+        const Pos opening =
+            program.Insert(body, SK_FINALLY, kBlockCode, finallyStart, Keyword("finally"), finallyStart);
+        ended.insert(opening->get());
+        program.MakeBlock(dispatch, SK_END_FINALLY, Comment("// end finally"));
         (*dispatch)->code = kBlockCode;
         // What follows the dispatch up to the code after the try: throwing again and the returns.
-        for (StatementPos it = std::next(dispatch); it != statements_.end() && (*it)->offset < continuation; ++it)
-            MakeBlock(it, SK_HIDDEN, "");
+        for (Pos it = std::next(dispatch); it != program.end() && (*it)->offset < continuation; ++it)
+            program.MakeBlock(it, SK_HIDDEN, "");
     }
 }
+
+} // namespace kvx::as3

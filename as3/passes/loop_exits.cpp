@@ -2,7 +2,7 @@
 // exit is "if (c) break;", to its test "if (c) continue;", and a branch out
 // of an outer loop names that loop's label. Without this pass such a branch
 // would become an if around the rest of the body, which loses the exit.
-#include "as3/as3_decompiler.h"
+#include "as3/passes/structuring_passes.h"
 
 #include "as3/opcode_codes.h"
 #include "script/expression_text.h"
@@ -11,11 +11,8 @@
 #include <iterator>
 #include <vector>
 
+namespace kvx::as3 {
 namespace {
-
-using kvx::Comment;
-using kvx::JoinText;
-using kvx::Keyword;
 
 // The register a plain store or increment of a local writes; -1 for none.
 int32_t SteppedRegister(const CSWFStatement& statement)
@@ -25,64 +22,58 @@ int32_t SteppedRegister(const CSWFStatement& statement)
     return statement.children.front()->sourceRegister;
 }
 
-} // namespace
-
-CAS3Decompiler::StatementPos CAS3Decompiler::PreviousShown(StatementPos position)
-{
-    while (position != statements_.begin()) {
-        --position;
-        if ((*position)->kind != SK_HIDDEN) return position;
-    }
-    return statements_.end();
-}
-
-bool CAS3Decompiler::IsStatementLabel(StatementPos position)
+// A label instruction that starts a labelled statement, not a loop body.
+bool IsStatementLabel(StatementProgram& program, Pos position)
 {
     if ((*position)->kind != SK_PLAIN || (*position)->code != kOpLabel) return false;
     // A loop's body and a case's body start with a label of their own.
-    const StatementPos before = PreviousShown(position);
-    if (before == statements_.end()) return true;
+    const Pos before = program.PreviousShown(position);
+    if (before == program.end()) return true;
     const StatementKind kind = (*before)->kind;
     return kind != SK_WHILE && kind != SK_FOR_IN && kind != SK_FOR && kind != SK_DO && kind != SK_CASE &&
            kind != SK_DEFAULT;
 }
 
-CAS3Decompiler::StatementPos CAS3Decompiler::LabelLoop(StatementPos opener)
+// The label instruction the source put before a loop, the end when none;
+// a labelled while with its init before and its step last becomes a for.
+Pos LabelLoop(StatementProgram& program, Pos opener)
 {
     // A labelled statement starts with a label instruction; a loop's own
     // label follows the jump to its test, so this one lies before the set-up.
-    StatementPos before = PreviousShown(opener);
-    if (before == statements_.end()) return before;
-    const bool labelFirst = IsStatementLabel(before);
-    if (labelFirst || (*opener)->kind != SK_WHILE) return labelFirst ? before : statements_.end();
+    Pos before = program.PreviousShown(opener);
+    if (before == program.end()) return before;
+    const bool labelFirst = IsStatementLabel(program, before);
+    if (labelFirst || (*opener)->kind != SK_WHILE) return labelFirst ? before : program.end();
 
     // for (init; test; step): the label sits before the init, so the loop
     // must print as a for for the label to name it.
-    const StatementPos init = before;
+    const Pos init = before;
     const int32_t reg = SteppedRegister(**init);
-    const StatementPos label = PreviousShown(init);
-    if (reg < 0 || (*init)->code != kStoreCode || label == statements_.end() || !IsStatementLabel(label))
-        return statements_.end();
-    const StatementPos end = FindStatementAt(opener, (*opener)->endOffset);
-    if (end == statements_.end() || (*end)->kind != SK_END_WHILE) return statements_.end();
-    const StatementPos step = PreviousShown(end);
-    if (step == opener || SteppedRegister(**step) != reg) return statements_.end();
+    const Pos label = program.PreviousShown(init);
+    if (reg < 0 || (*init)->code != kStoreCode || label == program.end() || !IsStatementLabel(program, label))
+        return program.end();
+    const Pos end = program.FirstAtOrAfter(opener, (*opener)->endOffset);
+    if (end == program.end() || (*end)->kind != SK_END_WHILE) return program.end();
+    const Pos step = program.PreviousShown(end);
+    if (step == opener || SteppedRegister(**step) != reg) return program.end();
 
     CSWFStatement& loop = **opener;
     const std::string head = JoinText({(*init)->text, "; ", loop.children.front()->text, "; ", (*step)->text});
-    MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
+    program.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
     // A continue goes to the step.
     loop.target = (*step)->offset;
-    SetKind(init, SK_HIDDEN);
-    SetKind(step, SK_HIDDEN);
-    MakeBlock(end, SK_END_FOR, Comment("// end for"));
+    program.SetKind(init, SK_HIDDEN);
+    program.SetKind(step, SK_HIDDEN);
+    program.MakeBlock(end, SK_END_FOR, Comment("// end for"));
     return label;
 }
 
-void CAS3Decompiler::StructureLoopExits()
+} // namespace
+
+void StructureLoopExits(StatementProgram& program)
 {
     struct Block {
-        StatementPos opener;
+        Pos opener;
         uint32_t start;
         uint32_t end;
         uint32_t exit;
@@ -90,30 +81,30 @@ void CAS3Decompiler::StructureLoopExits()
         bool isLoop;
         std::string label;
         // The label instruction the source put before the loop; the end when none.
-        StatementPos sourceLabel;
+        Pos sourceLabel;
     };
     std::vector<Block> blocks;
-    for (StatementPos s = statements_.begin(); s != statements_.end(); ++s) {
+    for (Pos s = program.begin(); s != program.end(); ++s) {
         const StatementKind kind = (*s)->kind;
         if (kind == SK_WHILE || kind == SK_FOR_IN || kind == SK_DO) {
-            const StatementPos sourceLabel = LabelLoop(s);
+            const Pos sourceLabel = LabelLoop(program, s);
             const CSWFStatement& statement = **s;
             blocks.push_back({s, statement.offset, statement.endOffset, statement.endOffset + uint32_t(kJumpSize),
                               kind == SK_DO && statement.target == UINT32_MAX ? -1 : int64_t{statement.target}, true,
                               "", sourceLabel});
         } else if (kind == SK_SWITCH) {
             blocks.push_back(
-                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, "", statements_.end()});
+                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, "", program.end()});
         }
     }
     if (blocks.empty()) return;
 
     int labels = 0;
-    for (StatementPos d = statements_.begin(); d != statements_.end(); ++d) {
+    for (Pos d = program.begin(); d != program.end(); ++d) {
         CSWFStatement& branch = **d;
         const bool conditional = branch.IsConditionalBranch() && !branch.children.empty();
         if (!conditional && branch.code != kOpJump) continue;
-        if (!SpendPassWork(blocks.size())) return;
+        if (!program.SpendWork(blocks.size())) return;
         // The blocks around the branch, innermost last (openers come in list order).
         std::vector<Block*> around;
         for (Block& block : blocks)
@@ -132,7 +123,7 @@ void CAS3Decompiler::StructureLoopExits()
                 // Where the loop ends an outer labelled loop's body, its exit is
                 // that loop's test: the source's "continue label" means the same.
                 for (auto outer = std::next(it); outer != around.rend(); ++outer)
-                    if ((*outer)->isLoop && (*outer)->sourceLabel != statements_.end() &&
+                    if ((*outer)->isLoop && (*outer)->sourceLabel != program.end() &&
                         (*outer)->continueAt == int64_t{branch.target} && branch.IsForwardJump()) {
                         keyword = "continue";
                         named = *outer;
@@ -151,26 +142,28 @@ void CAS3Decompiler::StructureLoopExits()
         if (named) {
             if (named->label.empty()) {
                 named->label = "label" + std::to_string(++labels);
-                if (named->sourceLabel != statements_.end())
+                if (named->sourceLabel != program.end())
                     (*named->sourceLabel)->text = named->label + ":";
                 else
-                    InsertStatement(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset,
-                                    named->label + ":", (*named->opener)->offset);
+                    program.Insert(named->opener, SK_PLAIN, kOpLabel, (*named->opener)->offset,
+                                   named->label + ":", (*named->opener)->offset);
             }
             text += " " + named->label;
         }
         text += ";";
         const StatementKind exitKind = keyword == "break" ? SK_BREAK : SK_CONTINUE;
         if (!conditional) {
-            MakeBlock(d, exitKind, std::move(text));
+            program.MakeBlock(d, exitKind, std::move(text));
             continue;
         }
         // The branch is taken when its condition holds: if (c) break;
         branch.children.front() = CSWFOperand::Simplify(std::move(branch.children.front()));
-        MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
+        program.MakeBlock(d, SK_IF, JoinText({Keyword("if"), " (", branch.children.front()->text, ")"}));
         branch.endOffset = branch.offset;
-        const StatementPos after = std::next(d);
-        InsertStatement(after, exitKind, 0, branch.offset, std::move(text), branch.target);
-        InsertStatement(after, SK_END_IF, 0, branch.offset, Comment("// end if"), branch.target);
+        const Pos after = std::next(d);
+        program.Insert(after, exitKind, 0, branch.offset, std::move(text), branch.target);
+        program.Insert(after, SK_END_IF, 0, branch.offset, Comment("// end if"), branch.target);
     }
 }
+
+} // namespace kvx::as3

@@ -1,0 +1,64 @@
+// A method body decoded once into its instructions, each with its operands
+// as the opcode table's layout gives them. The decompiler, its scans, the
+// structuring passes and the p-code listing read this instead of the bytes.
+// Decoding never fails: an operand that runs past the end of the code reads
+// as 0 (or as far as it got) and ends there, and the body is marked cut.
+#pragma once
+
+#include "as3/abc_records.h"
+#include "as3/lookup_switch.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct As3Operand {
+    // A u8 or u30 as read; an s24 holds the bits of its sign-extended value.
+    uint32_t value = 0;
+    // Where the operand ends: the next operand or instruction, or the code end.
+    uint32_t end = 0;
+};
+
+struct As3Instruction {
+    uint32_t offset = 0;
+    // Where the next instruction starts, or the code end (a jump table cut
+    // short takes the rest of the code).
+    uint32_t end = 0;
+    // The operands are the body's from this one on.
+    uint32_t firstOperand = 0;
+    uint32_t operandCount = 0;
+    uint8_t opcode = 0;
+};
+
+class As3DecodedBody {
+public:
+    As3DecodedBody() = default;
+    explicit As3DecodedBody(std::span<const uint8_t> code);
+
+    const std::vector<As3Instruction>& Instructions() const { return instructions_; }
+    std::span<const As3Operand> OperandsOf(const As3Instruction& instruction) const
+    {
+        return std::span(operands_).subspan(instruction.firstOperand, instruction.operandCount);
+    }
+    uint32_t CodeSize() const { return codeSize_; }
+    // The code ends inside its last instruction.
+    bool Cut() const { return cut_; }
+    // The place in Instructions() of the first instruction at or after the offset.
+    size_t IndexAt(uint64_t offset) const;
+    // The operands of a lookupswitch instruction.
+    As3LookupSwitch SwitchOf(const As3Instruction& instruction) const;
+    // The operands of the lookupswitch that starts at the offset; none (not
+    // complete) when no lookupswitch starts there.
+    As3LookupSwitch SwitchAt(uint32_t offset) const;
+    // Per code offset (and the end): some branch, jump table or handler
+    // continues there. Code after a jump, return or throw that nothing
+    // continues at never runs.
+    std::vector<bool> BranchTargets(std::span<const AS3ExceptionInfo> handlers) const;
+
+private:
+    std::vector<As3Instruction> instructions_;
+    std::vector<As3Operand> operands_;
+    uint32_t codeSize_ = 0;
+    bool cut_ = false;
+};
