@@ -1,7 +1,7 @@
 #include "controls/check_message_box.h"
 
-#include "app/ui/message_box.h"
-#include "app/ui/window_translation.h"
+#include "appui/message_box.h"
+#include "appui/window_translation.h"
 
 #include <algorithm>
 #include <wx/artprov.h>

@@ -3,7 +3,7 @@
 // message box (controls/check_message_box_style.h).
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "controls/check_message_box_style.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "controls/history_combo_box.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/history_combo_entries.h"
+#include "appcore/app_profile.h"
+#include "appcore/history_combo_entries.h"
 
 CHistoryComboBox::CHistoryComboBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
     : wxComboBox(parent, id, wxString(), position, size, 0, nullptr, wxCB_DROPDOWN)

@@ -1,7 +1,7 @@
 #include "controls/pane_manager.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/wx_text.h"
 
 #include <vector>
 #include <wx/artprov.h>

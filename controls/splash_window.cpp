@@ -1,7 +1,7 @@
 #include "controls/splash_window.h"
 
-#include "app/core/app_folders.h"
-#include "app/ui/first_paint.h"
+#include "appcore/app_folders.h"
+#include "appui/first_paint.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>

@@ -2,7 +2,7 @@
 // body. What the running program accepts is an absolute, standard UTF-8
 // path of bounded length without control characters, which encodes to the
 // same frame again.
-#include "app/core/handover_protocol.h"
+#include "appcore/handover_protocol.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,8 +3,8 @@
 // same, both as a history record (first byte: the maximum count, the rest:
 // the data value) and as a history combo box's section (the rest split at
 // NUL into its entries).
-#include "app/core/history_combo_entries.h"
-#include "app/core/history_record.h"
+#include "appcore/history_combo_entries.h"
+#include "appcore/history_record.h"
 
 #include <cstdlib>
 #include <string>

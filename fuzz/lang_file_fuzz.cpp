@@ -1,5 +1,5 @@
 // A language file: any bytes must load and translate without harm.
-#include "app/core/lang_string_table.h"
+#include "appcore/lang_string_table.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The settings file: any bytes must load, and what loaded must write and read
 // back the same.
-#include "app/core/profile_text.h"
+#include "appcore/profile_text.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "shapeedit/shape_edit_ribbon.h"
 
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "shapeedit/ribbon_pictures.h"
 #include "shapeedit/shape_edit_window.h"
 

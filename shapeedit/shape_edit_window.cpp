@@ -1,9 +1,9 @@
 #include "shapeedit/shape_edit_window.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/message_box.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/message_box.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "shapeedit/shape_edit_ribbon.h"
 #include "swf/parse/swf_tag.h"
 

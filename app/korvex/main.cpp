@@ -1,11 +1,11 @@
 // The korvex program. The window-less FLA conversion is decided before any
 // part of the user interface starts, so it runs without a display.
-#include "app/core/app_profile.h"
-#include "app/core/command_line.h"
-#include "app/core/display_helpers.h"
-#include "app/core/lang_manager.h"
-#include "app/core/progress_throttle.h"
-#include "app/core/handover_socket.h"
+#include "appcore/app_profile.h"
+#include "appcore/command_line.h"
+#include "appcore/display_helpers.h"
+#include "appcore/lang_manager.h"
+#include "appcore/progress_throttle.h"
+#include "appcore/handover_socket.h"
 #include "app/shell/tessaly_browser_app.h"
 #include "browser/core/resource_tree.h"
 #include "export/core/fla_conversion.h"

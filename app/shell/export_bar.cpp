@@ -1,8 +1,8 @@
 #include "app/shell/export_bar.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "browser/pane/resource_bar.h"
 #include "export/core/batch_list_file.h"
 #include "export/core/fla_export_settings.h"

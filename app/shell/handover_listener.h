@@ -3,7 +3,7 @@
 // thread.
 #pragma once
 
-#include "app/core/handover_socket.h"
+#include "appcore/handover_socket.h"
 
 // Starts the server in the folder; false when it cannot listen.
 bool ListenForHandovers(kvx::HandoverServer& server, const std::string& folder);

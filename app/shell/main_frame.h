@@ -3,7 +3,7 @@
 // opens once it is shown.
 #pragma once
 
-#include "app/core/handover_protocol.h"
+#include "appcore/handover_protocol.h"
 #include "app/shell/progress_status_bar.h"
 #include "browser/core/modified_movie.h"
 #include "controls/pane_manager.h"

@@ -3,15 +3,15 @@
 // from other programs and the pending open of a file just written.
 #include "app/shell/main_frame.h"
 
-#include "app/core/history_records.h"
-#include "app/core/movie_file_recognition.h"
+#include "appcore/history_records.h"
+#include "appcore/movie_file_recognition.h"
 #include "app/shell/open_path.h"
 #include "app/shell/quick_open_box.h"
 #include "app/shell/recent_file_list.h"
-#include "app/ui/message_beep.h"
-#include "app/ui/message_box.h"
-#include "app/ui/pump_messages.h"
-#include "app/ui/wx_text.h"
+#include "appui/message_beep.h"
+#include "appui/message_box.h"
+#include "appui/pump_messages.h"
+#include "appui/wx_text.h"
 #include "explorer/core/video_file_probe.h"
 #include "explorer/pane/explorer_commands.h"
 

@@ -3,10 +3,10 @@
 // another movie ask while replacements are pending.
 #include "app/shell/main_frame.h"
 
-#include "app/core/app_profile.h"
-#include "app/ui/file_dialog_ex.h"
-#include "app/ui/message_box.h"
-#include "app/ui/wx_text.h"
+#include "appcore/app_profile.h"
+#include "appui/file_dialog_ex.h"
+#include "appui/message_box.h"
+#include "appui/wx_text.h"
 #include "browser/core/modified_movie.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/check_message_box.h"

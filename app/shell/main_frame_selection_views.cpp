@@ -1,7 +1,7 @@
 #include "app/shell/main_frame_selection_views.h"
 
-#include "app/core/app_profile.h"
-#include "app/ui/wx_text.h"
+#include "appcore/app_profile.h"
+#include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/hex_view.h"
 #include "browser/pane/info_pages.h"

@@ -1,10 +1,10 @@
 // What the main window opens once it is built.
 #include "app/shell/main_frame.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/startup_options.h"
+#include "appcore/app_profile.h"
+#include "appcore/startup_options.h"
 #include "app/shell/open_path.h"
-#include "app/core/startup_choice.h"
+#include "appcore/startup_choice.h"
 
 #include <filesystem>
 

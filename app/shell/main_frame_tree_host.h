@@ -4,8 +4,8 @@
 // and the option "Last Load File".
 #pragma once
 
-#include "app/core/movie_status_texts.h"
-#include "app/core/progress_throttle.h"
+#include "appcore/movie_status_texts.h"
+#include "appcore/progress_throttle.h"
 #include "browser/core/resource_tree_host.h"
 
 class CMainFrame;

@@ -1,9 +1,9 @@
 #include "app/shell/open_path.h"
 
-#include "app/core/paths.h"
+#include "appcore/paths.h"
 #include "app/shell/main_frame.h"
-#include "app/ui/message_box.h"
-#include "app/ui/wx_text.h"
+#include "appui/message_box.h"
+#include "appui/wx_text.h"
 #include "browser/pane/resource_bar.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"

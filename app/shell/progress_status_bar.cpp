@@ -1,7 +1,7 @@
 #include "app/shell/progress_status_bar.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/wx_text.h"
 
 #include <algorithm>
 #include <wx/gauge.h>

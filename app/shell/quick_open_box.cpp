@@ -1,9 +1,9 @@
 #include "app/shell/quick_open_box.h"
 
-#include "app/core/history_records.h"
-#include "app/core/lang_manager.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/history_records.h"
+#include "appcore/lang_manager.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

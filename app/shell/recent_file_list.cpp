@@ -1,6 +1,6 @@
 #include "app/shell/recent_file_list.h"
 
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 
 #include <memory>
 #include <string>

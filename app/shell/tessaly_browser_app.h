@@ -2,7 +2,7 @@
 // of every process-wide object at exit, each saving its settings.
 #pragma once
 
-#include "app/core/handover_socket.h"
+#include "appcore/handover_socket.h"
 
 #include <optional>
 #include <string>

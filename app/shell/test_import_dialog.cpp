@@ -1,7 +1,7 @@
 #include "app/shell/test_import_dialog.h"
 
-#include "app/core/app_profile.h"
-#include "app/ui/input_box.h"
+#include "appcore/app_profile.h"
+#include "appui/input_box.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

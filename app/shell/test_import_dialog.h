@@ -3,7 +3,7 @@
 // is an empty modeless window.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 
 class CDlgTestImport : public KxDialog {
 public:

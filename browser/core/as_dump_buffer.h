@@ -3,7 +3,7 @@
 // time it is asked for and the same file handed out afterwards.
 #pragma once
 
-#include "app/core/file_dump_buffer.h"
+#include "appcore/file_dump_buffer.h"
 #include "browser/core/tree_model.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "browser/core/character_edit.h"
 
-#include "app/core/temp_names.h"
+#include "appcore/temp_names.h"
 #include "browser/core/resource_tree.h"
 #include "modify/engine/apply_replacements.h"
 #include "modify/svg/svg_reader.h"

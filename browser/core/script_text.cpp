@@ -10,7 +10,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "script/code_formatter.h"
-#include "app/core/temp_names.h"
+#include "appcore/temp_names.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 

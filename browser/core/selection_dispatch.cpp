@@ -3,7 +3,7 @@
 // then the information page, the hex range and the caption path.
 #include "browser/core/resource_tree.h"
 
-#include "app/core/temp_names.h"
+#include "appcore/temp_names.h"
 #include "browser/core/as_dump_buffer.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/info_list.h"

@@ -1,7 +1,7 @@
 #include "browser/pane/info_pages.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/hex_view.h"
 #include "controls/info_list_ctrl.h"

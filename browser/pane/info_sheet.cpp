@@ -1,7 +1,7 @@
 #include "browser/pane/info_sheet.h"
 
-#include "app/core/app_profile.h"
-#include "app/ui/window_translation.h"
+#include "appcore/app_profile.h"
+#include "appui/window_translation.h"
 #include "browser/pane/info_pages.h"
 
 namespace {

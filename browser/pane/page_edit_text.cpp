@@ -1,9 +1,9 @@
 #include "browser/pane/page_edit_text.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/message_box.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/message_box.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "browser/core/character_edit.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/resource_bar.h"

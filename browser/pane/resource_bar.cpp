@@ -1,8 +1,8 @@
 #include "browser/pane/resource_bar.h"
 #include "swf/records/tag_code.h"
 
-#include "app/ui/message_box.h"
-#include "app/ui/window_translation.h"
+#include "appui/message_box.h"
+#include "appui/window_translation.h"
 #include "browser/core/checked_export.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/page_edit_image.h"

@@ -1,9 +1,9 @@
 // The pane's Edit command and its context menu.
 #include "browser/pane/resource_bar.h"
 
-#include "app/ui/message_box.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appui/message_box.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "browser/core/character_text.h"
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_tag.h"

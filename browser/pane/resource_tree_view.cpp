@@ -1,6 +1,6 @@
 #include "browser/pane/resource_tree_view.h"
 
-#include "app/ui/wx_text.h"
+#include "appui/wx_text.h"
 #include "browser/pane/pane_images.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "browser/pane/scintilla_wnd.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/lang_manager.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/app_profile.h"
+#include "appcore/lang_manager.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "browser/pane/scintilla_keywords.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "explorer/core/batch_collect.h"
 
-#include "app/core/movie_file_recognition.h"
+#include "appcore/movie_file_recognition.h"
 #include "explorer/core/folder_entries.h"
 
 #include <algorithm>

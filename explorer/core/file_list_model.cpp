@@ -1,8 +1,8 @@
 #include "explorer/core/file_list_model.h"
 
-#include "app/core/display_helpers.h"
-#include "app/core/movie_file_recognition.h"
-#include "app/core/text_case.h"
+#include "appcore/display_helpers.h"
+#include "appcore/movie_file_recognition.h"
+#include "appcore/text_case.h"
 #include "explorer/core/file_type_names.h"
 #include "explorer/core/video_file_probe.h"
 #include "util/utf.h"

@@ -1,6 +1,6 @@
 #include "explorer/core/video_file_probe.h"
 
-#include "app/core/text_case.h"
+#include "appcore/text_case.h"
 
 #include <cerrno>
 #include <cstdint>

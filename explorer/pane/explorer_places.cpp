@@ -1,8 +1,8 @@
 #include "explorer/pane/explorer_places.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "explorer/core/folder_entries.h"
 #include "util/utf.h"
 

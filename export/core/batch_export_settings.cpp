@@ -1,6 +1,6 @@
 #include "export/core/batch_export_settings.h"
 
-#include "app/core/profile_store.h"
+#include "appcore/profile_store.h"
 #include "util/string_util.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "export/core/batch_list_file.h"
 
-#include "app/core/app_folders.h"
+#include "appcore/app_folders.h"
 #include "util/file_io.h"
 #include "util/utf.h"
 #include "util/utf16le.h"

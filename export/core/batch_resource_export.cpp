@@ -1,7 +1,7 @@
 #include "export/core/batch_resource_export.h"
 
-#include "app/core/folder_tree.h"
-#include "app/core/lang_manager.h"
+#include "appcore/folder_tree.h"
+#include "appcore/lang_manager.h"
 #include "as3/movie_abc_files.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/core/character_text.h"

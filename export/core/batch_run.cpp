@@ -1,6 +1,6 @@
 #include "export/core/batch_run.h"
 
-#include "app/core/lang_manager.h"
+#include "appcore/lang_manager.h"
 #include "export/core/batch_export_settings.h"
 #include "export/core/fla_export_settings.h"
 

@@ -1,6 +1,6 @@
 #include "export/core/batch_script_export.h"
 
-#include "app/core/folder_tree.h"
+#include "appcore/folder_tree.h"
 #include "as2/action_segment.h"
 #include "as2/movie_segments.h"
 #include "as3/abc_file.h"

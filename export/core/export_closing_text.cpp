@@ -1,6 +1,6 @@
 #include "export/core/export_closing_text.h"
 
-#include "app/core/lang_manager.h"
+#include "appcore/lang_manager.h"
 #include "browser/core/export_report.h"
 #include "util/utf.h"
 

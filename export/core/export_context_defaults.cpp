@@ -1,8 +1,8 @@
 #include "export/core/export_context_defaults.h"
 
-#include "app/core/app_folders.h"
-#include "app/core/app_identity.h"
-#include "app/core/paths.h"
+#include "appcore/app_folders.h"
+#include "appcore/app_identity.h"
+#include "appcore/paths.h"
 #include "exportkit/export_context.h"
 
 namespace kvx {

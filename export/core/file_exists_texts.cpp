@@ -1,8 +1,8 @@
 #include "export/core/file_exists_texts.h"
 
-#include "app/core/display_helpers.h"
-#include "app/core/lang_manager.h"
-#include "app/core/safe_format.h"
+#include "appcore/display_helpers.h"
+#include "appcore/lang_manager.h"
+#include "appcore/safe_format.h"
 #include "util/utf.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "export/core/fla_export_settings.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/profile_store.h"
+#include "appcore/app_profile.h"
+#include "appcore/profile_store.h"
 
 #include <memory>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "export/core/flex_mxml_files.h"
 
-#include "app/core/folder_tree.h"
+#include "appcore/folder_tree.h"
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
 #include "export/core/batch_resource_export.h"

@@ -1,6 +1,6 @@
 #include "export/core/folder_replacement.h"
 
-#include "app/core/folder_tree.h"
+#include "appcore/folder_tree.h"
 
 #include <cstdio>
 #include <filesystem>

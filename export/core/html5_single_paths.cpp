@@ -1,6 +1,6 @@
 #include "export/core/html5_single_paths.h"
 
-#include "app/core/folder_tree.h"
+#include "appcore/folder_tree.h"
 
 #include <filesystem>
 

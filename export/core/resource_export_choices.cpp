@@ -1,6 +1,6 @@
 #include "export/core/resource_export_choices.h"
 
-#include "app/core/profile_store.h"
+#include "appcore/profile_store.h"
 #include "browser/core/resource_tree.h"
 #include "util/string_util.h"
 

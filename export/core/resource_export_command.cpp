@@ -1,8 +1,8 @@
 #include "export/core/resource_export_command.h"
 
-#include "app/core/change_notify.h"
-#include "app/core/lang_manager.h"
-#include "app/core/profile_store.h"
+#include "appcore/change_notify.h"
+#include "appcore/lang_manager.h"
+#include "appcore/profile_store.h"
 #include "browser/core/checked_export.h"
 #include "browser/core/resource_tree.h"
 #include "export/core/export_closing_text.h"

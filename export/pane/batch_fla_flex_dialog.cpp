@@ -1,9 +1,9 @@
 #include "export/pane/batch_fla_flex_dialog.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/folder_tree.h"
-#include "app/core/history_records.h"
-#include "app/core/profile_store.h"
+#include "appcore/app_profile.h"
+#include "appcore/folder_tree.h"
+#include "appcore/history_records.h"
+#include "appcore/profile_store.h"
 #include "export/core/fla_export_settings.h"
 #include "export/pane/export_configuration_dialog.h"
 #include "export/pane/export_folder_box.h"

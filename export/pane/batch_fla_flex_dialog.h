@@ -4,7 +4,7 @@
 // the export configuration, and OK, which runs the batch and its summary.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "export/pane/batch_run_ui.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "export/pane/batch_html5_dialog.h"
 
-#include "app/core/folder_tree.h"
+#include "appcore/folder_tree.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // and Enter do nothing while it runs, Escape is the Cancel button.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "export/core/batch_export_worker.h"
 
 #include <atomic>

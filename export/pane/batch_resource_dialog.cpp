@@ -1,9 +1,9 @@
 #include "export/pane/batch_resource_dialog.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/folder_tree.h"
-#include "app/core/profile_store.h"
-#include "app/ui/control_text.h"
+#include "appcore/app_profile.h"
+#include "appcore/folder_tree.h"
+#include "appcore/profile_store.h"
+#include "appui/control_text.h"
 #include "controls/history_combo_box.h"
 #include "export/core/resource_export_choices.h"
 #include "export/pane/export_folder_box.h"

@@ -4,7 +4,7 @@
 // history of three. OK stores the choices, closes, and then runs the batch.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "export/core/batch_export_settings.h"
 #include "export/pane/batch_run_ui.h"
 

@@ -3,7 +3,7 @@
 // is shown but cannot be changed here.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 
 class wxCheckBox;
 class wxSlider;

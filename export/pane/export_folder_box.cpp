@@ -1,7 +1,7 @@
 #include "export/pane/export_folder_box.h"
 
-#include "app/ui/folder_dialog.h"
-#include "app/ui/message_box.h"
+#include "appui/folder_dialog.h"
+#include "appui/message_box.h"
 
 #include <wx/combobox.h>
 

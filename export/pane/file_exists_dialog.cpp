@@ -1,6 +1,6 @@
 #include "export/pane/file_exists_dialog.h"
 
-#include "app/ui/wx_text.h"
+#include "appui/wx_text.h"
 #include "export/core/file_exists_texts.h"
 
 #include <future>

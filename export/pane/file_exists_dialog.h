@@ -4,7 +4,7 @@
 // asks it for every writer of a run (util/overwrite_prompt.h).
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "util/overwrite_prompt.h"
 
 class wxCheckBox;

@@ -1,6 +1,6 @@
 #include "export/pane/html5_folder_dialog.h"
 
-#include "app/core/folder_tree.h"
+#include "appcore/folder_tree.h"
 #include "controls/history_combo_box.h"
 #include "export/pane/export_folder_box.h"
 

@@ -3,7 +3,7 @@
 // that is there (made when missing).
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 
 #include <string>
 

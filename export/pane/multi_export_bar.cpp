@@ -1,9 +1,9 @@
 #include "export/pane/multi_export_bar.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/message_box.h"
-#include "app/ui/window_translation.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/message_box.h"
+#include "appui/window_translation.h"
+#include "appui/wx_text.h"
 #include "export/core/batch_list_file.h"
 #include "export/pane/pad_list.h"
 #include "util/utf.h"

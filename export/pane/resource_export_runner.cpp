@@ -1,9 +1,9 @@
 #include "export/pane/resource_export_runner.h"
 
-#include "app/core/app_profile.h"
-#include "app/ui/message_box.h"
-#include "app/ui/message_dialog.h"
-#include "app/ui/wx_text.h"
+#include "appcore/app_profile.h"
+#include "appui/message_box.h"
+#include "appui/message_dialog.h"
+#include "appui/wx_text.h"
 #include "export/core/exporter_authoring_writers.h"
 #include "export/core/fla_export_settings.h"
 #include "export/core/flex_mxml_files.h"

@@ -5,7 +5,7 @@
 // in a sizer that is shown or hidden with the mode.
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "export/core/single_export_paths.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // tree. It exports nothing itself: after OK the caller reads Choices().
 #pragma once
 
-#include "app/ui/kx_dialog.h"
+#include "appui/kx_dialog.h"
 #include "export/core/resource_export_choices.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "export/pane/wx_after_export_actions.h"
 
-#include "app/ui/message_box.h"
-#include "app/ui/message_dialog.h"
+#include "appui/message_box.h"
+#include "appui/message_dialog.h"
 #include "util/utf.h"
 
 #include <wx/utils.h>

@@ -1,8 +1,8 @@
 #include "preview/pane/child_view.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/lang_manager.h"
-#include "app/ui/wx_text.h"
+#include "appcore/app_profile.h"
+#include "appcore/lang_manager.h"
+#include "appui/wx_text.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/flash_dlg.h"

@@ -1,7 +1,7 @@
 #include "preview/pane/movie_caption.h"
 
-#include "app/core/lang_manager.h"
-#include "app/ui/wx_text.h"
+#include "appcore/lang_manager.h"
+#include "appui/wx_text.h"
 #include "controls/flat_bitmap_button.h"
 
 #include <wx/dcbuffer.h>

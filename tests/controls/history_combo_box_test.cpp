@@ -1,4 +1,4 @@
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "controls/history_combo_box.h"
 
 #include <gtest/gtest.h>

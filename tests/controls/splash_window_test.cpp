@@ -1,6 +1,6 @@
 #include "controls/splash_window.h"
 
-#include "app/core/app_folders.h"
+#include "appcore/app_folders.h"
 #include "modal_helpers.h"
 
 #include <filesystem>

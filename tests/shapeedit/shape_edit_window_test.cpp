@@ -3,8 +3,8 @@
 // rules read through update events.
 #include "shapeedit/shape_edit_window.h"
 
-#include "app/ui/message_box.h"
-#include "app/ui/wx_text.h"
+#include "appui/message_box.h"
+#include "appui/wx_text.h"
 #include "model/render/bitmap_32.h"
 #include "model/shape/shape.h"
 #include "modify/engine/replace_fixtures.h"

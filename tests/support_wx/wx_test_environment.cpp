@@ -1,7 +1,7 @@
 #include "wx_test_environment.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/lang_manager.h"
+#include "appcore/app_profile.h"
+#include "appcore/lang_manager.h"
 #include "support/private_display.h"
 #include "support/user_folders.h"
 

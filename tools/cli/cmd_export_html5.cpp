@@ -5,7 +5,7 @@
 // name with ".html".
 #include "commands.h"
 
-#include "app/core/paths.h"
+#include "appcore/paths.h"
 #include "exportkit/export_context.h"
 #include "web/html5/html5_export.h"
 

@@ -11,9 +11,9 @@
 // fla: the FLA driver writes the document, its class files and its project.
 #include "commands.h"
 
-#include "app/core/app_folders.h"
-#include "app/core/app_identity.h"
-#include "app/core/paths.h"
+#include "appcore/app_folders.h"
+#include "appcore/app_identity.h"
+#include "appcore/paths.h"
 #include "exportkit/export_context.h"
 #include "fla/export_core.h"
 #include "swf/parse/swf_parse.h"

@@ -1,7 +1,7 @@
 #include "xfl/packing/xfl_packing.h"
 
-#include "app/core/folder_tree.h"
-#include "app/core/temp_names.h"
+#include "appcore/folder_tree.h"
+#include "appcore/temp_names.h"
 #include "util/file_io.h"
 #include "xfl/xfl_export.h"
 

@@ -1,7 +1,7 @@
 #include "korvex_session.h"
 
-#include "app/core/handover_socket.h"
-#include "app/core/profile_store.h"
+#include "appcore/handover_socket.h"
+#include "appcore/profile_store.h"
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "korvex_session.h"
 
-#include "app/core/app_identity.h"
+#include "appcore/app_identity.h"
 #include "util/path_name.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "app/shell/test_import_dialog.h"
 
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "modal_helpers.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // records to compare with the opened one's.
 #pragma once
 
-#include "app/core/app_profile.h"
-#include "app/ui/message_box.h"
+#include "appcore/app_profile.h"
+#include "appui/message_box.h"
 #include "browser/pane/resource_bar.h"
 #include "main_frame_fixture.h"
 #include "swf/parse/swf_parse.h"

@@ -4,7 +4,7 @@
 #include "browser/pane/resource_bar.h"
 #include "export/pane/multi_export_bar.h"
 
-#include "app/ui/message_box.h"
+#include "appui/message_box.h"
 #include "modal_helpers.h"
 
 #include <wx/menu.h>

@@ -1,8 +1,8 @@
 #include "main_frame_fixture.h"
 
-#include "app/core/app_folders.h"
-#include "app/core/app_profile.h"
-#include "app/core/startup_options.h"
+#include "appcore/app_folders.h"
+#include "appcore/app_profile.h"
+#include "appcore/startup_options.h"
 #include "app/shell/recent_file_list.h"
 #include "browser/core/current_movie.h"
 

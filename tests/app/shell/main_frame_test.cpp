@@ -1,10 +1,10 @@
 #include "main_frame_fixture.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/startup_options.h"
+#include "appcore/app_profile.h"
+#include "appcore/startup_options.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
-#include "app/ui/message_box.h"
+#include "appui/message_box.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/flat_bitmap_button.h"

@@ -3,10 +3,10 @@
 // edit page, see the preview, save, open the saved movie.
 #include "edit_save_fixture.h"
 
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "app/shell/open_path.h"
-#include "app/ui/message_box.h"
-#include "app/ui/wx_text.h"
+#include "appui/message_box.h"
+#include "appui/wx_text.h"
 #include "browser/core/pending_edits.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/info_sheet.h"

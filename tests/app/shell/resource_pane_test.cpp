@@ -1,8 +1,8 @@
 #include "main_frame_fixture.h"
 
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "app/shell/open_path.h"
-#include "app/ui/message_box.h"
+#include "appui/message_box.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/history_combo_box.h"
 #include "export/pane/single_resource_export.h"

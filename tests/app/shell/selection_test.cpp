@@ -4,7 +4,7 @@
 // bytes. The screenshots stay in the build's artifacts.
 #include "main_frame_fixture.h"
 
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "browser/core/hex_dump_text.h"
 #include "browser/core/info_list.h"
 #include "browser/pane/hex_view.h"
@@ -22,7 +22,7 @@
 #include "support/swf_fixture_builder.h"
 #include "swf/write/control_tags.h"
 #include "swf/parse/swf_tag.h"
-#include "app/ui/wx_text.h"
+#include "appui/wx_text.h"
 #include "util/utf.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // alone.
 #include "edit_save_fixture.h"
 
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "app/shell/open_path.h"
-#include "app/ui/message_box.h"
+#include "appui/message_box.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/pending_edits.h"
 #include "browser/pane/resource_bar.h"

@@ -1,6 +1,6 @@
 #include "tree_fixtures.h"
 
-#include "app/core/string_table.h"
+#include "appcore/string_table.h"
 #include "support/action_asm.h"
 #include "support/media_records.h"
 #include "swf/records/tag_code.h"

@@ -1,4 +1,4 @@
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "browser/pane/hex_view.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/info_sheet.h"

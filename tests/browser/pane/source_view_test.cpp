@@ -1,4 +1,4 @@
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "browser/pane/scintilla_wnd.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "explorer_pane_fixture.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/display_helpers.h"
+#include "appcore/app_profile.h"
+#include "appcore/display_helpers.h"
 #include "controls/notice_strip.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"

@@ -1,9 +1,9 @@
 #include "explorer_pane_fixture.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/startup_options.h"
-#include "app/ui/message_beep.h"
-#include "app/ui/message_box.h"
+#include "appcore/app_profile.h"
+#include "appcore/startup_options.h"
+#include "appui/message_beep.h"
+#include "appui/message_box.h"
 #include "explorer/core/folder_entries.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"

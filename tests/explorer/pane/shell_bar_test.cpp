@@ -1,7 +1,7 @@
 #include "explorer_pane_fixture.h"
 
-#include "app/core/app_profile.h"
-#include "app/core/history_records.h"
+#include "appcore/app_profile.h"
+#include "appcore/history_records.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"

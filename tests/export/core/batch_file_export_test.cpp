@@ -1,4 +1,4 @@
-#include "app/core/profile_store.h"
+#include "appcore/profile_store.h"
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_file_export.h"
 #include "export/core/fla_export_settings.h"

@@ -1,4 +1,4 @@
-#include "app/core/profile_store.h"
+#include "appcore/profile_store.h"
 #include "export/core/export_fla.h"
 #include "export/core/fla_export_settings.h"
 #include "exportkit/export_context.h"

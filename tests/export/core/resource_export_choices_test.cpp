@@ -1,5 +1,5 @@
-#include "app/core/profile_store.h"
-#include "app/core/string_table.h"
+#include "appcore/profile_store.h"
+#include "appcore/string_table.h"
 #include "browser/core/checked_export.h"
 #include "export/core/resource_export_choices.h"
 

@@ -1,5 +1,5 @@
-#include "app/core/change_notify.h"
-#include "app/core/profile_store.h"
+#include "appcore/change_notify.h"
+#include "appcore/profile_store.h"
 #include "browser/core/authoring_writers.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/export_report.h"

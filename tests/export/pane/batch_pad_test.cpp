@@ -1,4 +1,4 @@
-#include "app/ui/message_box.h"
+#include "appui/message_box.h"
 #include "export/core/batch_list_file.h"
 #include "export/pane/batch_run_ui.h"
 #include "export/pane/multi_export_bar.h"

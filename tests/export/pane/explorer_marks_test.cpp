@@ -1,4 +1,4 @@
-#include "app/core/app_profile.h"
+#include "appcore/app_profile.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_list_host.h"

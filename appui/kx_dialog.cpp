@@ -1,0 +1,26 @@
+#include "appui/kx_dialog.h"
+
+#include "appui/window_translation.h"
+
+#include <wx/sizer.h>
+
+KxDialog::KxDialog(wxWindow* parent, const wxString& title, long style)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
+{
+    Bind(wxEVT_INIT_DIALOG, &KxDialog::OnInitDialog, this);
+}
+
+void KxDialog::LayoutDialog()
+{
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+}
+
+void KxDialog::OnInitDialog(wxInitDialogEvent&)
+{
+    // A failed transfer still opens the dialog: the user sees what could be filled.
+    TransferDataToWindow();
+    InitControls();
+    TranslateWindow(this);
+    LayoutDialog();
+    CentreOnParent();
+}

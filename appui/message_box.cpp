@@ -1,0 +1,133 @@
+#include "appui/message_box.h"
+
+#include "appcore/display_helpers.h"
+#include "appcore/error_report.h"
+#include "appcore/lang_manager.h"
+#include "appui/wx_text.h"
+
+#include <cerrno>
+#include <future>
+#include <wx/thread.h>
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/dcscreen.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/generic/msgdlgg.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr unsigned kAppNameId = 57344;
+
+MessageBoxPresenter& Presenter()
+{
+    static MessageBoxPresenter presenter;
+    return presenter;
+}
+
+// How wide a message's lines may grow, in the window's independent pixels.
+constexpr int kMessageWidth = 480;
+
+int TextWidth(wxDC& dc, const wxString& text) { return dc.GetTextExtent(text).x; }
+
+// The longest start of `word` that fits the width, one character at least.
+size_t FittingLength(wxDC& dc, const wxString& word, int width)
+{
+    size_t length = 1;
+    while (length < word.length() && TextWidth(dc, word.Left(length + 1)) <= width) ++length;
+    return length;
+}
+
+// Breaks the lines of a message at blanks, and a word wider than the width
+// (a long path) anywhere, so that no message box spans the screen.
+wxString WrappedMessage(const wxString& text, wxWindow* parent)
+{
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const int width = parent ? parent->FromDIP(kMessageWidth) : kMessageWidth;
+    wxString wrapped;
+    wxString normalised = text;
+    normalised.Replace("\r\n", "\n");
+    const wxArrayString paragraphs = wxSplit(normalised, '\n', '\0');
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) wrapped += '\n';
+        wxString line;
+        for (wxString word : wxSplit(paragraphs[p], ' ', '\0')) {
+            const wxString longer = line.empty() ? word : line + ' ' + word;
+            if (TextWidth(dc, longer) <= width) {
+                line = longer;
+                continue;
+            }
+            if (!line.empty()) wrapped += line + '\n';
+            while (word.length() > 1 && TextWidth(dc, word) > width) {
+                const size_t fits = FittingLength(dc, word, width);
+                wrapped += word.Left(fits) + '\n';
+                word = word.Mid(fits);
+            }
+            line = word;
+        }
+        wrapped += line;
+    }
+    return wrapped;
+}
+
+} // namespace
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
+
+wxString AppName()
+{
+    std::u16string name;
+    LoadLangString(name, kAppNameId);
+    return ToWx(name);
+}
+
+int AppMessageBox(std::u16string_view text, long style)
+{
+    std::u16string translated;
+    TranslateText(translated, text);
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (Presenter()) return Presenter()(parent, ToWx(translated), AppName(), style);
+    // wx's own dialog rather than GTK's: it has a dialog's title buttons, and
+    // a shut-down can end it (appui/modal_dialogs.h).
+    wxGenericMessageDialog dialog(parent, WrappedMessage(ToWx(translated), parent), AppName(), style);
+    // wx would let Escape answer Yes to a question without Cancel.
+    if ((style & wxYES_NO) && !(style & wxCANCEL)) dialog.SetEscapeId(wxID_NO);
+    return dialog.ShowModal();
+}
+
+int AppMessageBoxFromAnyThread(const std::u16string& text, long style)
+{
+    if (wxIsMainThread() || !wxTheApp) return AppMessageBox(text, style);
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> result = answer->get_future();
+    wxTheApp->CallAfter([answer, text, style] { answer->set_value(AppMessageBox(text, style)); });
+    return result.get();
+}
+
+void InstallErrorReporter()
+{
+    SetErrorReporter([](const std::u16string& message) { AppMessageBox(message, wxOK | wxICON_ERROR); });
+}
+
+} // namespace kvx
+
+int MessageBoxFormat(long style, std::u16string_view format, std::initializer_list<kvx::FormatArg> args)
+{
+    return kvx::AppMessageBox(kvx::SafeFormat(format, format, args), style);
+}
+
+int MessageBoxFormatId(long style, unsigned id, std::initializer_list<kvx::FormatArg> args)
+{
+    return kvx::AppMessageBox(FormatLangString(id, args), style);
+}
+
+void ShowLastErrorBox() { kvx::AppMessageBox(GetLastErrorText(), wxOK | wxICON_ERROR); }
+
+void ShowErrorWithLastError(unsigned id)
+{
+    const std::u16string error = GetLastErrorText();
+    MessageBoxFormatId(wxOK | wxICON_ERROR, id, {error});
+}
