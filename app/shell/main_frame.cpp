@@ -7,6 +7,7 @@
 #include "appcore/frame_placement.h"
 #include "appcore/movie_status_texts.h"
 #include "app/shell/content_pane.h"
+#include "app/shell/decompiler_ribbon.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
@@ -104,6 +105,7 @@ bool CMainFrame::LoadFrame()
     CreatePreviewArea();
     CreateMenuBar();
     CreateQuickOpenBar();
+    CreateRibbon();
     if (!CreatePanes()) return false;
     BindCommands();
     BindSaveCommands();
@@ -183,6 +185,7 @@ void CMainFrame::OnApplicationLook(int id)
     const int gradients[] = {wxAUI_GRADIENT_NONE, wxAUI_GRADIENT_VERTICAL, wxAUI_GRADIENT_HORIZONTAL};
     art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, gradients[static_cast<int>(look.gradient)]);
     panes_.SetArtProvider(art);
+    if (ribbon_) ribbon_->ApplyLook(look);
 
     unsigned flags = panes_.GetFlags() & ~(wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_TRANSPARENT_HINT |
                                            wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_HINT_FADE);

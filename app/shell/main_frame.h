@@ -28,6 +28,7 @@ class CMainFrameExplorerHost;
 class CMainFrameTreeHost;
 class CQuickOpenBox;
 class CResourceBar;
+class DecompilerRibbon;
 class CShellBar;
 namespace kvx {
 class CResourceTree;
@@ -110,6 +111,7 @@ public:
     CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }
     CShellBar* GetShellBar() const { return explorer_; }
     CQuickOpenBox* GetQuickOpenBox() const { return quickOpen_; }
+    DecompilerRibbon* GetRibbon() const { return ribbon_; }
     const wxString& CurrentFile() const { return currentFile_; }
     // The folder selected in the explorer's tree; empty without one.
     std::string SelectedFolder() const;
@@ -191,6 +193,8 @@ private:
     void CreatePreviewArea();
     void CreateMenuBar();
     void CreateQuickOpenBar();
+    void CreateRibbon();
+    void KeepRibbonOnTop();
     void OnHistoryCommand(wxCommandEvent& event);
     // Opens a movie or video the quick-open box names; true when it is the
     // file open afterwards.
@@ -242,6 +246,7 @@ private:
     CShellBar* explorer_ = nullptr;
     std::unique_ptr<CMainFrameExplorerHost> explorerHost_;
     CQuickOpenBox* quickOpen_ = nullptr;
+    DecompilerRibbon* ribbon_ = nullptr;
     CExportBar* export_ = nullptr;
     std::unique_ptr<CMainFrameTreeHost> treeHost_;
     kvx::ContentPane* information_ = nullptr;
