@@ -1,6 +1,8 @@
 #include "app/shell/decompiler_ribbon.h"
 
+#include "appcore/app_profile.h"
 #include "appcore/application_look.h"
+#include "appcore/history_records.h"
 #include "appcore/command_text.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/frame_commands.h"
@@ -9,7 +11,10 @@
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
 
+#include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -19,6 +24,8 @@
 namespace {
 
 namespace rl = ribbon_layout;
+
+constexpr unsigned kNotFound = 8606;  // "Cannot find the string "%s"."
 
 std::u16string RibbonString(unsigned id)
 {
@@ -71,7 +78,8 @@ std::unique_ptr<wxMenu> RibbonMenuOf(std::span<const RibbonMenuItem> items)
 DecompilerRibbon::DecompilerRibbon(wxWindow* parent, MenuSources sources)
     : wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                   wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS),
-      sources_(std::move(sources))
+      sources_(std::move(sources)),
+      search_(kvx::ReadRibbonSearchState(kvx::AppProfile()))
 {
     for (size_t i = 0; i < std::size(rl::kPages); ++i) AddPage(i, rl::kPages[i]);
     Realize();
@@ -80,6 +88,44 @@ DecompilerRibbon::DecompilerRibbon(wxWindow* parent, MenuSources sources)
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &DecompilerRibbon::OnDropdown, this);
     // No context menu anywhere on the ribbon (its parts pass theirs up to it).
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    UpdateFindBox();
+}
+
+void DecompilerRibbon::AddFindBox(wxWindow* panel, unsigned label)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(panel, wxID_ANY, kvx::ToWx(RibbonString(label))), 0, wxBOTTOM, 2);
+    findBox_ = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(FromDIP(200), -1), 0, nullptr,
+                              wxTE_PROCESS_ENTER);
+    for (const std::string& text : GetFindHistoryRecord().GetRecords()) findBox_->Append(wxString::FromUTF8(text));
+    findBox_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FindNext(); });
+    column->Add(findBox_);
+    row->Add(column, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    panel->SetSizer(row);
+}
+
+void DecompilerRibbon::UpdateFindBox()
+{
+    if (findBox_ && !search_.findWhat.empty()) findBox_->ChangeValue(wxString::FromUTF8(search_.findWhat));
+}
+
+void DecompilerRibbon::FindNext()
+{
+    if (!findBox_) return;
+    search_.findWhat = findBox_->GetValue().utf8_string();
+    const std::string text = kvx::TrimmedFindText(search_.findWhat);
+    if (text.empty()) return;
+    if (!sources_.findInCodeView || !sources_.findInCodeView(text, kvx::FindFlags(search_))) {
+        const std::u16string missing = kvx::FromWx(wxString::FromUTF8(text));
+        MessageBoxFormatId(wxOK, kNotFound, {missing});
+        return;
+    }
+    GetFindHistoryRecord().AddRecord(text);
+    const wxString shown = wxString::FromUTF8(text);
+    int index = findBox_->FindString(shown, true);
+    if (index == wxNOT_FOUND) index = findBox_->Append(shown);
+    findBox_->SetSelection(index);
 }
 
 void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
@@ -88,6 +134,7 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
         page.name ? kvx::ToWx(kvx::WithoutMnemonics(RibbonString(page.name))) : kvx::AppName();
     auto* ribbonPage = new wxRibbonPage(this, wxID_ANY, name);
     const bool languages = std::unique_ptr<wxMenu>(CreateLanguageMenu()) != nullptr;
+    wxRibbonPanel* panel = nullptr;
     wxRibbonButtonBar* bar = nullptr;
     bool skipping = false;
     for (const rl::RibbonRow& row : page.rows) {
@@ -96,12 +143,22 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
             const auto next = &row + 1;
             skipping = next != page.rows.data() + page.rows.size() && next->menu == rl::Menu::Languages && !languages;
             if (skipping) continue;
-            auto* panel = new wxRibbonPanel(ribbonPage, wxID_ANY, RibbonPanelName(row.label), wxNullBitmap,
-                                            wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
-            bar = new wxRibbonButtonBar(panel);
+            panel = new wxRibbonPanel(ribbonPage, wxID_ANY, RibbonPanelName(row.label), wxNullBitmap,
+                                      wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+            bar = nullptr;
             continue;
         }
-        if (skipping || !bar) continue;
+        if (skipping || !panel) continue;
+        if (row.kind == rl::FindBox) {
+            AddFindBox(panel, row.label);
+            bar = nullptr;
+            continue;
+        }
+        if (!bar) {
+            bar = new wxRibbonButtonBar(panel);
+            // Beside the search box the buttons come second in the panel's row.
+            if (wxSizer* row = panel->GetSizer()) row->Add(bar, 0, wxEXPAND);
+        }
         const int id = frame_command::IdOf(row.command);
         const kvx::CommandText texts = kvx::SplitCommandText(RibbonString(row.tip));
         const wxBitmap large = RibbonStripPicture(page.largeStrip, row.image, page.largeSize, row.command);

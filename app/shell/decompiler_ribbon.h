@@ -5,6 +5,7 @@
 // enables and checks nothing itself. It shows no context menu.
 #pragma once
 
+#include "appcore/ribbon_search_state.h"
 #include "app/shell/ribbon_layout.h"
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 #include <wx/ribbon/bar.h>
 
+class wxComboBox;
 class wxMenu;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
@@ -26,6 +28,9 @@ public:
     struct MenuSources {
         std::function<std::unique_ptr<wxMenu>()> favorites;
         std::function<std::unique_ptr<wxMenu>()> recentFiles;
+        // Searches the code view shown for the text (UTF-8) with the find
+        // flags; false when it is not there.
+        std::function<bool(const std::string& text, int flags)> findInCodeView;
     };
 
     DecompilerRibbon(wxWindow* parent, MenuSources sources);
@@ -36,6 +41,16 @@ public:
     std::unique_ptr<wxMenu> CreateMenu(ribbon_layout::Menu menu) const;
     // The ribbon's colours follow the look of the window.
     void ApplyLook(const kvx::ApplicationLook& look);
+
+    // Search Current AS (113, and Enter in the search box): the box's text,
+    // trimmed, in the code view shown, with the options of the check boxes.
+    // A text found joins the search history ("FindHstRcd") and the box's
+    // list once and is selected; one not found is said so.
+    void FindNext();
+    // Puts the text of the last search into the box.
+    void UpdateFindBox();
+    kvx::RibbonSearchState& SearchState() { return search_; }
+    wxComboBox* FindBox() const { return findBox_; }
 
 private:
     struct Element {
@@ -49,6 +64,10 @@ private:
     void OnClicked(wxRibbonButtonBarEvent& event);
     void OnDropdown(wxRibbonButtonBarEvent& event);
 
+    void AddFindBox(wxWindow* panel, unsigned label);
+
     MenuSources sources_;
+    kvx::RibbonSearchState search_;
+    wxComboBox* findBox_ = nullptr;
     std::vector<Element> elements_;
 };

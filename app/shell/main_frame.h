@@ -195,6 +195,8 @@ private:
     void CreateQuickOpenBar();
     void CreateRibbon();
     void KeepRibbonOnTop();
+    // Search Current AS and the search options of the ribbon.
+    void BindSearchCommands();
     void OnHistoryCommand(wxCommandEvent& event);
     // Opens a movie or video the quick-open box names; true when it is the
     // file open afterwards.

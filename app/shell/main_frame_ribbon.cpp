@@ -5,7 +5,9 @@
 #include "app/shell/decompiler_ribbon.h"
 #include "app/shell/recent_file_list.h"
 #include "appui/window_translation.h"
+#include "browser/pane/scintilla_wnd.h"
 #include "explorer/pane/shell_bar.h"
+#include "preview/pane/child_view.h"
 
 #include <wx/filehistory.h>
 #include <wx/menu.h>
@@ -28,9 +30,38 @@ void CMainFrame::CreateRibbon()
         if (count == 0) menu->Append(wxID_ANY, TranslatedText(u"None"))->Enable(false);
         return menu;
     };
+    sources.findInCodeView = [this](const std::string& text, int flags) {
+        CScintillaWnd* view = childView_ ? childView_->CodeView() : nullptr;
+        if (!view) return false;
+        const wxString what = wxString::FromUTF8(text);
+        const int viewFlags = flags & ~kvx::kFindUp;
+        return (flags & kvx::kFindUp) ? view->FindPrevious(what, viewFlags) : view->FindNext(what, viewFlags);
+    };
     ribbon_ = new DecompilerRibbon(this, std::move(sources));
     panes_.AddPane(ribbon_, wxAuiPaneInfo().Name(kRibbonPane));
     KeepRibbonOnTop();
+    BindSearchCommands();
+}
+
+void CMainFrame::BindSearchCommands()
+{
+    namespace fc = frame_command;
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->FindNext(); }, fc::IdOf(fc::kSearchCurrent));
+    struct Option {
+        unsigned command;
+        bool kvx::RibbonSearchState::*flag;
+    };
+    constexpr Option options[] = {{fc::kWholeWord, &kvx::RibbonSearchState::wholeWord},
+                                  {fc::kIgnoreCase, &kvx::RibbonSearchState::ignoreCase},
+                                  {fc::kSearchUp, &kvx::RibbonSearchState::searchUp}};
+    for (const Option& option : options) {
+        Bind(wxEVT_MENU, [this, option](wxCommandEvent&) {
+            bool& flag = ribbon_->SearchState().*option.flag;
+            flag = !flag;
+        }, fc::IdOf(option.command));
+        Bind(wxEVT_UPDATE_UI, [this, option](wxUpdateUIEvent& event) { event.Check(ribbon_->SearchState().*option.flag); },
+             fc::IdOf(option.command));
+    }
 }
 
 void CMainFrame::KeepRibbonOnTop()

@@ -16,6 +16,7 @@ enum class Kind {
     Split,     // the main part runs the command, the arrow drops `menu` down
     Dropdown,  // only drops `menu` down
     Check,     // a check box of the search options
+    FindBox,   // the search text box, under the label
 };
 
 // The drop-down menus of Split and Dropdown elements.
@@ -76,6 +77,7 @@ inline constexpr RibbonRow kFileRows[] = {
 // The search options are shown in the order To Up, Ignore Case, Whole Word.
 inline constexpr RibbonRow kActionScriptRows[] = {
     {Panel, 0, 178, -1, 0},
+    {FindBox, 0, 179, -1, 0},
     {Check, 112, 182, -1, 112},
     {Check, 111, 181, -1, 111},
     {Check, 110, 180, -1, 110},

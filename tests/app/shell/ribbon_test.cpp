@@ -7,10 +7,17 @@
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/decompiler_ribbon.h"
+#include "app/shell/ribbon_strip_pictures.h"
+#include "appcore/history_records.h"
+#include "appui/message_box.h"
+#include "browser/pane/scintilla_wnd.h"
+#include "preview/pane/child_view.h"
 #include "ui_actions.h"
 
 #include <fstream>
 #include <sstream>
+#include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -85,7 +92,7 @@ TEST_F(MainFrameTest, Ribbon_EveryElementsClickGivesTheFrameItsCommand)
         ribbon.SetActivePage(page);
         test::PumpEvents();
         for (const rl::RibbonRow& row : rl::kPages[page].rows) {
-            if (row.kind == rl::Panel || row.kind == rl::Dropdown) continue;
+            if (row.kind == rl::Panel || row.kind == rl::Dropdown || row.kind == rl::FindBox) continue;
             wxRibbonButtonBar* bar = ribbon.BarOf(page, row.command);
             ASSERT_NE(bar, nullptr) << row.command;
             const wxRect rect = bar->GetItemRect(fc::IdOf(row.command));
@@ -210,6 +217,89 @@ TEST_F(MainFrameTest, Ribbon_WithLanguagesToChoose_TheViewPageHasTheLanguagesPan
     CloseFrame();
     std::ofstream(catalogue) << before.str();
     FreeLangManager();
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the search box searches the code view shown for the trimmed
+// text, as Search Current AS does: matching case while Ignore Case is off
+// (and saying so when nothing matches), ignoring it once the box is
+// checked; a text found joins the search history and the box's list once.
+TEST_F(MainFrameTest, Ribbon_FindBox_SearchesTheCodeViewWithTheOptions_AndRemembersWhatItFound)
+{
+    CMainFrame& main = Build();
+    std::vector<wxString> messages;
+    kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxID_OK;
+    });
+    HISTORY_RECORD::CFindHistoryRecord& history = GetFindHistoryRecord();
+    history.ClearRecords();
+    if (history.GetMaxCount() < 1) history.SetMaxCount(20);
+    CScintillaWnd& code = *main.GetChildView()->CodeView();
+    code.SetText("var Foo = 1;\r\nFoo++;\r\n");
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    ribbon.SetActivePage(size_t(2));
+    test::PumpEvents();
+    test::SaveScreenshot("ribbon-actionscript-page.png");
+    wxComboBox& box = *ribbon.FindBox();
+    ASSERT_TRUE(box.IsShownOnScreen());
+    test::ClickAt(box, wxPoint(20, box.GetSize().y / 2));
+    wxUIActionSimulator keys;
+    keys.Text("  foo ");
+    keys.Char(WXK_RETURN);
+    test::PumpEvents();
+    EXPECT_EQ(messages, std::vector<wxString>{"Cannot find the string \"foo\"."});
+    EXPECT_TRUE(history.GetRecords().empty());
+
+    wxRibbonButtonBar* options = ribbon.BarOf(2, fc::kIgnoreCase);
+    ASSERT_NE(options, nullptr);
+    test::ClickAt(*options, options->GetItemRect(fc::IdOf(fc::kIgnoreCase)).GetTopLeft() + wxPoint(6, 6));
+    EXPECT_TRUE(ribbon.SearchState().ignoreCase);
+    test::ClickAt(box, wxPoint(20, box.GetSize().y / 2));
+    keys.Char(WXK_RETURN);
+    test::PumpEvents();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(code.GetSelectedText(), "Foo");
+    EXPECT_EQ(history.GetRecords(), std::vector<std::string>{"foo"});
+    ASSERT_EQ(box.GetCount(), 1u);
+    EXPECT_EQ(box.GetSelection(), 0);
+
+    // Search Current AS finds the next one; the text is kept once.
+    wxRibbonButtonBar* search = ribbon.BarOf(2, fc::kSearchCurrent);
+    test::ClickAt(*search, search->GetItemRect(fc::IdOf(fc::kSearchCurrent)).GetTopLeft() + wxPoint(6, 6));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(code.GetSelectionStart(), int(std::string("var Foo = 1;\r\n").size()));
+    EXPECT_EQ(history.GetRecords().size(), 1u);
+    EXPECT_EQ(box.GetCount(), 1u);
+    kvx::SetMessageBoxPresenter(nullptr);
+    history.ClearRecords();
+}
+
+// A strip of three 16-pixel tiles (blue, red, blue): tile 1 is the red one;
+// past the strip's end a picture is still there; -1 is a clear picture.
+TEST(RibbonStripPicture, CutsTheTileOfTheIndex_ElseAStockOrClearPicture)
+{
+    // The program loads the image handlers at start.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    test::ScratchDir folder;
+    wxImage strip(48, 16);
+    strip.SetRGB(wxRect(0, 0, 48, 16), 0, 0, 255);
+    strip.SetRGB(wxRect(16, 0, 16, 16), 255, 0, 0);
+    ASSERT_TRUE(strip.SaveFile(wxString::FromUTF8((folder / "990.png").string()), wxBITMAP_TYPE_PNG));
+    SetRibbonStripFolder(folder.path().string());
+
+    const wxImage red = RibbonStripPicture(990, 1, 16, 32869).ConvertToImage();
+    ASSERT_EQ(red.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(red.GetRed(0, 0), 255);
+    EXPECT_EQ(red.GetBlue(15, 15), 0);
+    EXPECT_TRUE(RibbonStripPicture(990, 3, 16, 32869).IsOk());
+    const wxImage clear = RibbonStripPicture(990, -1, 16, 32869).ConvertToImage();
+    ASSERT_TRUE(clear.HasAlpha());
+    EXPECT_EQ(clear.GetAlpha(8, 8), 0);
+    SetRibbonStripFolder(kvx::DataFolder() + "/ribbon");
 }
 
 } // namespace
