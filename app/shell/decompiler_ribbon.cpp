@@ -3,6 +3,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/application_look.h"
 #include "appcore/history_records.h"
+#include "appcore/recent_files_menu.h"
 #include "appcore/command_text.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/frame_commands.h"
@@ -26,6 +27,7 @@ namespace {
 namespace rl = ribbon_layout;
 
 constexpr unsigned kNotFound = 8606;  // "Cannot find the string "%s"."
+constexpr unsigned kNoRecentFile = 385;  // "None", also the item's command
 
 std::u16string RibbonString(unsigned id)
 {
@@ -70,6 +72,20 @@ std::unique_ptr<wxMenu> RibbonMenuOf(std::span<const RibbonMenuItem> items)
 {
     auto menu = std::make_unique<wxMenu>();
     for (const RibbonMenuItem& item : items) menu->Append(frame_command::IdOf(item.command), TranslatedText(item.text));
+    return menu;
+}
+
+// The recent files ("RecentFiles"), the newest 41 oldest first, or a
+// disabled "None".
+std::unique_ptr<wxMenu> RecentFilesMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    const std::vector<std::string>& records = GetRecentFilesRecord().GetRecords();
+    const size_t first = kvx::FirstRecentShown(records.size());
+    for (size_t i = first; i < records.size(); ++i)
+        menu->Append(frame_command::IdOf(frame_command::kRecentFirst + unsigned(i - first)),
+                     wxString::FromUTF8(records[i]));
+    if (records.empty()) menu->Append(frame_command::IdOf(kNoRecentFile), LoadLangText(kNoRecentFile))->Enable(false);
     return menu;
 }
 
@@ -211,9 +227,7 @@ std::unique_ptr<wxMenu> DecompilerRibbon::CreateMenu(rl::Menu menu) const
     case rl::Menu::Favorites:
         if (sources_.favorites) made = sources_.favorites();
         break;
-    case rl::Menu::RecentFiles:
-        if (sources_.recentFiles) made = sources_.recentFiles();
-        break;
+    case rl::Menu::RecentFiles: return RecentFilesMenu();
     case rl::Menu::Looks:
         made = std::make_unique<wxMenu>();
         for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())

@@ -23,11 +23,10 @@ struct ApplicationLook;
 
 class DecompilerRibbon : public wxRibbonBar {
 public:
-    // The menus the ribbon cannot make itself: the explorer's favourites and
-    // the recent files, made afresh each time they drop down.
+    // What the ribbon cannot do itself: the explorer's favourites menu, made
+    // afresh each time it drops down, and the search of the code view.
     struct MenuSources {
         std::function<std::unique_ptr<wxMenu>()> favorites;
-        std::function<std::unique_ptr<wxMenu>()> recentFiles;
         // Searches the code view shown for the text (UTF-8) with the find
         // flags; false when it is not there.
         std::function<bool(const std::string& text, int flags)> findInCodeView;

@@ -5,6 +5,7 @@
 
 #include "appcore/history_records.h"
 #include "appcore/movie_file_recognition.h"
+#include "appcore/recent_files_menu.h"
 #include "app/shell/open_path.h"
 #include "app/shell/quick_open_box.h"
 #include "app/shell/recent_file_list.h"
@@ -138,10 +139,11 @@ void CMainFrame::OnHistoryCommand(wxCommandEvent& event)
     const int id = event.GetId();
     if (id > kFavoriteLast && id < kRecentFirst) return;
     const bool favorite = id <= kFavoriteLast;
-    // Counted from the oldest entry; past the end nothing happens.
+    // Counted from the oldest entry shown; past the end nothing happens.
     const std::vector<std::string>& records =
         favorite ? GetFavoriteRecord().GetRecords() : GetRecentFilesRecord().GetRecords();
-    const size_t index = size_t(id - (favorite ? kFavoriteFirst : kRecentFirst));
+    const size_t index = favorite ? size_t(id - kFavoriteFirst)
+                                  : size_t(id - kRecentFirst) + kvx::FirstRecentShown(records.size());
     if (index < records.size()) OpenHistoryPath(wxString::FromUTF8(records[index]));
 }
 

@@ -3,13 +3,10 @@
 #include "app/shell/main_frame.h"
 
 #include "app/shell/decompiler_ribbon.h"
-#include "app/shell/recent_file_list.h"
-#include "appui/window_translation.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
 
-#include <wx/filehistory.h>
 #include <wx/menu.h>
 
 namespace {
@@ -22,14 +19,6 @@ void CMainFrame::CreateRibbon()
 {
     DecompilerRibbon::MenuSources sources;
     sources.favorites = [this] { return explorer_ ? explorer_->CreateFavoritesMenu() : std::make_unique<wxMenu>(); };
-    sources.recentFiles = [] {
-        auto menu = std::make_unique<wxMenu>();
-        const wxFileHistory* list = kvx::StdRecentFileList();
-        const size_t count = list ? list->GetCount() : 0;
-        for (size_t i = 0; i < count; ++i) menu->Append(kRecentFileMenuId + int(i), list->GetHistoryFile(i));
-        if (count == 0) menu->Append(wxID_ANY, TranslatedText(u"None"))->Enable(false);
-        return menu;
-    };
     sources.findInCodeView = [this](const std::string& text, int flags) {
         CScintillaWnd* view = childView_ ? childView_->CodeView() : nullptr;
         if (!view) return false;

@@ -9,6 +9,7 @@
 #include "app/shell/decompiler_ribbon.h"
 #include "app/shell/ribbon_strip_pictures.h"
 #include "appcore/history_records.h"
+#include "appcore/recent_files_menu.h"
 #include "appui/message_box.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/pane/child_view.h"
@@ -176,6 +177,35 @@ TEST_F(MainFrameTest, Ribbon_DropDownMenusCarryTheFramesCommands)
     EXPECT_EQ(tutorials->GetMenuItems()[1]->GetId(), fc::IdOf(fc::kQuickStartGuide));
     const std::unique_ptr<wxMenu> favorites = ribbon.CreateMenu(rl::Menu::Favorites);
     EXPECT_NE(favorites->FindItem(explorer_command::kAddToFavorites), nullptr);
+}
+
+// With 50 recent files the menu lists the newest 41, oldest first, and
+// item k opens the entry 9 + k; the frame's File menu is not involved.
+TEST_F(MainFrameTest, Ribbon_RecentFiles_ListTheNewest41_EachItemOpeningItsOwnEntry)
+{
+    CMainFrame& main = Build();
+    HISTORY_RECORD::CRecentFilesRecord& recent = GetRecentFilesRecord();
+    recent.ClearRecords();
+    recent.SetMaxCount(128);
+    for (int i = 0; i < 50; ++i) recent.AddRecord((scratch / ("movie" + std::to_string(i) + ".swf")).string());
+    const std::unique_ptr<wxMenu> menu = main.GetRibbon()->CreateMenu(rl::Menu::RecentFiles);
+    ASSERT_EQ(menu->GetMenuItemCount(), 41u);
+    EXPECT_TRUE(menu->GetMenuItems()[0]->GetItemLabelText().EndsWith("movie9.swf"));
+    EXPECT_TRUE(menu->GetMenuItems()[40]->GetItemLabelText().EndsWith("movie49.swf"));
+
+    std::vector<wxString> messages;
+    kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxID_OK;
+    });
+    // The files are not there: the message names the file the item opened.
+    wxCommandEvent item(wxEVT_MENU, menu->GetMenuItems()[3]->GetId());
+    main.ProcessWindowEvent(item);
+    kvx::SetMessageBoxPresenter(nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Contains("movie12.swf")) << messages[0];
+    recent.ClearRecords();
+    EXPECT_EQ(kvx::FirstRecentShown(41), 0u);
 }
 
 // While the language is fixed the View page has no Languages panel.
