@@ -170,6 +170,15 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
             bar = nullptr;
             continue;
         }
+        if (row.kind == rl::QuickOpenBox) {
+            if (wxWindow* box = sources_.quickOpenBox ? sources_.quickOpenBox(panel) : nullptr) {
+                auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+                sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+                panel->SetSizer(sizer);
+            }
+            bar = nullptr;
+            continue;
+        }
         if (!bar) {
             bar = new wxRibbonButtonBar(panel);
             // Beside the search box the buttons come second in the panel's row.

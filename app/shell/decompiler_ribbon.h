@@ -30,6 +30,8 @@ public:
         // Searches the code view shown for the text (UTF-8) with the find
         // flags; false when it is not there.
         std::function<bool(const std::string& text, int flags)> findInCodeView;
+        // Makes the quick-open box in the panel given.
+        std::function<wxWindow*(wxWindow* panel)> quickOpenBox;
     };
 
     DecompilerRibbon(wxWindow* parent, MenuSources sources);

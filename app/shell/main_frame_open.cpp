@@ -17,7 +17,6 @@
 #include "explorer/pane/explorer_commands.h"
 
 #include <sys/stat.h>
-#include <wx/toolbar.h>
 
 namespace {
 
@@ -43,15 +42,10 @@ bool CheckOpenableFile(const wxString& path)
 
 } // namespace
 
-// The tool bar with the quick-open box; the timer of the pending open and
-// the requests handed over that wait for the main loop.
+// What the quick-open box asks for; the timer of the pending open and the
+// requests handed over that wait for the main loop.
 void CMainFrame::CreateQuickOpenBar()
 {
-    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    quickOpen_ = new CQuickOpenBox;
-    quickOpen_->Create(bar, kGoToPathId, kQuickOpenListId);
-    bar->AddControl(quickOpen_);
-    bar->Realize();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnQuickOpenSelChange(); }, kQuickOpenListId);
     handoverRetry_.SetOwner(this);

@@ -3,6 +3,7 @@
 #include "app/shell/main_frame.h"
 
 #include "app/shell/decompiler_ribbon.h"
+#include "app/shell/quick_open_box.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
@@ -25,6 +26,11 @@ void CMainFrame::CreateRibbon()
         const wxString what = wxString::FromUTF8(text);
         const int viewFlags = flags & ~kvx::kFindUp;
         return (flags & kvx::kFindUp) ? view->FindPrevious(what, viewFlags) : view->FindNext(what, viewFlags);
+    };
+    sources.quickOpenBox = [this](wxWindow* panel) {
+        quickOpen_ = new CQuickOpenBox;
+        quickOpen_->Create(panel, kGoToPathId, kQuickOpenListId);
+        return quickOpen_;
     };
     ribbon_ = new DecompilerRibbon(this, std::move(sources));
     panes_.AddPane(ribbon_, wxAuiPaneInfo().Name(kRibbonPane));

@@ -17,6 +17,7 @@ enum class Kind {
     Dropdown,  // only drops `menu` down
     Check,     // a check box of the search options
     FindBox,   // the search text box, under the label
+    QuickOpenBox,  // the quick-open box with its label and Go button
 };
 
 // The drop-down menus of Split and Dropdown elements.
@@ -58,7 +59,7 @@ inline constexpr RibbonRow kApplicationRows[] = {
 
 inline constexpr RibbonRow kFileRows[] = {
     {Panel, 0, 118, -1, 0},
-    {Button, 106, 19, -1, 106},
+    {QuickOpenBox, 106, 0, -1, 0},
     {Dropdown, 141, 114, 9, 21, Menu::RecentFiles},
     {Dropdown, 142, 18, 8, 20, Menu::Favorites},
     {Panel, 0, 125, -1, 0},

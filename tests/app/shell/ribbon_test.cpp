@@ -7,6 +7,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/decompiler_ribbon.h"
+#include "app/shell/quick_open_box.h"
 #include "app/shell/ribbon_strip_pictures.h"
 #include "appcore/history_records.h"
 #include "appcore/recent_files_menu.h"
@@ -93,7 +94,9 @@ TEST_F(MainFrameTest, Ribbon_EveryElementsClickGivesTheFrameItsCommand)
         ribbon.SetActivePage(page);
         test::PumpEvents();
         for (const rl::RibbonRow& row : rl::kPages[page].rows) {
-            if (row.kind == rl::Panel || row.kind == rl::Dropdown || row.kind == rl::FindBox) continue;
+            if (row.kind == rl::Panel || row.kind == rl::Dropdown || row.kind == rl::FindBox ||
+                row.kind == rl::QuickOpenBox)
+                continue;
             wxRibbonButtonBar* bar = ribbon.BarOf(page, row.command);
             ASSERT_NE(bar, nullptr) << row.command;
             const wxRect rect = bar->GetItemRect(fc::IdOf(row.command));
@@ -129,6 +132,9 @@ TEST_F(MainFrameTest, Ribbon_TooltipsAreTheTextsAfterTheLineFeed_AndEmptyLabelsS
     ASSERT_NE(snapshot, nullptr);
     EXPECT_NE(snapshot->GetItemById(fc::IdOf(103)), nullptr);
     EXPECT_EQ(PanelNames(ribbon, 1), (std::vector<wxString>{"Quick Open", "Export", "SnapShot", "Edit"}));
+    // The quick-open box is the Quick Open panel's, no bar of its own.
+    EXPECT_TRUE(ribbon.IsDescendant(main.GetQuickOpenBox()));
+    EXPECT_EQ(main.GetToolBar(), nullptr);
     EXPECT_EQ(PanelNames(ribbon, 2), (std::vector<wxString>{"Search", "ActionScript"}));
 }
 
