@@ -153,26 +153,19 @@ void CHtml5Writer::BuildButton(const CSWFParse& movie, const CSWFTag& record)
     (*root_)["tags"].append(object);
 }
 
-int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySign)
+void CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySign)
 {
     text_.str("");
-    int32_t smallest = 0, largest = 0;
-    const auto meet = [&](int32_t value) {
-        if (value < smallest) smallest = value;
-        if (value > largest) largest = value;
-    };
     for (const auto& record : glyph.records) {
         switch (record->Kind()) {
         case ShapeRecordStyleChange: {
             const auto& change = static_cast<const zelShapeRecordChange&>(*record);
             text_ << 'M' << change.moveX / unit << ' ' << Flip(change.moveY, unit, ySign);
-            meet(change.moveY);
             break;
         }
         case ShapeRecordStraightEdge: {
             const auto& edge = static_cast<const zelShapeRecordEdgeStraight&>(*record);
             text_ << 'l' << edge.dx / unit << ' ' << Flip(edge.dy, unit, ySign);
-            meet(edge.dy);
             break;
         }
         case ShapeRecordCurvedEdge: {
@@ -181,13 +174,11 @@ int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySi
             const int64_t ey = int64_t(edge.controlDy) + edge.anchorDy;
             text_ << 'q' << edge.controlDx / unit << ' ' << Flip(edge.controlDy, unit, ySign) << ' ' << ex / unit << ' '
                   << Flip(ey, unit, ySign);
-            meet(int32_t(ey));
             break;
         }
         default: break;
         }
     }
-    return int32_t((int64_t(largest) - smallest) / 20);
 }
 
 void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
@@ -202,16 +193,16 @@ void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
     object["type"] = 10;
     object["name"] = font.faceName;
     object["fonts"] = Json::Value(Json::arrayValue);
-    int32_t extent = 0;
-    // Paths are in 1024ths of the em from version 8 on: DefineFont3 glyphs
-    // have 20480 units to the em, DefineFont and DefineFont2 glyphs 1024.
-    const double unit = swfVersion_ >= 8 && record.tagCode != TagCode::DefineFont3 ? 1.0 : 20.0;
+    // Paths are in 1024ths of the em whatever the movie's version:
+    // DefineFont and DefineFont2 glyphs have 1024 units to the em,
+    // DefineFont3 glyphs 20480.
+    constexpr int kUnitsPerEm = 1024;
+    const double unit = record.tagCode == TagCode::DefineFont3 ? 20.0 : 1.0;
     const auto& codes = font.CodeTable();
     const auto& shapes = font.ImportedShapes();
     for (size_t i = 0; i < codes.size() && i < shapes.size(); ++i) {
         if (!shapes[i] || !shapes[i]->shape) continue;
-        const int32_t glyphExtent = WriteGlyphPath(*shapes[i]->shape, unit, -1);
-        if (glyphExtent > extent) extent = glyphExtent;
+        WriteGlyphPath(*shapes[i]->shape, unit, -1);
         const std::string data = text_.str();
         if (data.empty()) continue;
         Json::Value glyph(Json::objectValue);
@@ -220,7 +211,7 @@ void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
         if (i < font.AdvanceTable().size()) glyph["advance"] = font.AdvanceTable()[i] / 20.0;
         object["fonts"].append(glyph);
     }
-    object["unitsperem"] = swfVersion_ >= 8 ? 1024 : extent > 20480 ? 20480 : extent > 1024 ? 1024 : extent;
+    object["unitsperem"] = kUnitsPerEm;
     root["tags"].append(object);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using test::ScratchDir;
@@ -26,7 +28,43 @@ protected:
         args.push_back("file://" + page.string());
         return test::RunCommand(chromium_.string(), args).out;
     }
+    // The box of the dark pixels of the page as Chromium draws it in a
+    // window of the stage's size; empty when nothing dark was drawn.
+    struct Ink {
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+        bool Empty() const { return right < 0; }
+        double MiddleX() const { return (left + right + 1) / 2.0; }
+    };
+    Ink DrawnInk(const ScratchDir& folder, const std::filesystem::path& page)
+    {
+        constexpr int kWidth = 550, kHeight = 400;
+        const auto picture = folder / "drawn.png";
+        const auto shot = test::ChromiumScreenshot(chromium_, folder.path(), page, picture, kWidth, kHeight);
+        EXPECT_TRUE(std::filesystem::exists(picture)) << shot.err;
+        const std::string rgb = test::RunCommand(convert_.string(), {picture.string(), "-depth", "8", "rgb:-"}).out;
+        Ink ink;
+        if (rgb.size() != size_t(kWidth) * kHeight * 3) {
+            ADD_FAILURE() << "the picture has " << rgb.size() << " bytes";
+            return ink;
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (size_t(y) * kWidth + x);
+                if (p[0] + p[1] + p[2] >= 3 * 128) continue;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        return ink;
+    }
+    bool NeedsConvert()
+    {
+        convert_ = test::InstalledProgram("convert");
+        return !convert_.empty();
+    }
     std::filesystem::path chromium_;
+    std::filesystem::path convert_;
 };
 
 size_t Count(const std::string& text, const std::string& what)
@@ -83,6 +121,27 @@ TEST_F(Html5Browser, RectangleIsDrawnAtItsPlacement)
     ASSERT_EQ(std::sscanf(matrix.c_str(), "%*[^,],%*[^,],%*[^,],%*[^,],%d,%d", &tx, &ty), 2) << matrix;
     EXPECT_EQ(pixel(tx + 50, ty + 25), "255,0,0");
     EXPECT_EQ(pixel(tx + 150, ty + 25), "255,255,255");
+}
+
+// The kit's "A" is 800 of the 1024 units of the em high: at 24 pixels,
+// 18.75 pixels, its left foot at the placement (50, 50), as the reference
+// player draws it. A DefineFont2 has that em in every version.
+TEST_F(Html5Browser, StaticTextGlyphsHaveTheEmOfTheirFontInEveryVersion)
+{
+    if (!NeedsConvert()) GTEST_SKIP() << "ImageMagick is not installed";
+    for (const uint8_t version : {6, 10}) {
+        SCOPED_TRACE(int(version));
+        const ScratchDir folder;
+        const auto page = test::html5::ExportPage(
+            folder, test::html5::Retagged(test::kit::StaticTextWithFont(), version, 48, 48), PlayerScript());
+        ASSERT_TRUE(page.exported);
+        const Ink ink = DrawnInk(folder, page.path);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_NEAR(ink.bottom - ink.top + 1, 18.75, 1.5);
+        EXPECT_NEAR(ink.right - ink.left + 1, 18.75, 1.5);
+        EXPECT_NEAR(ink.left, 50, 1);
+        EXPECT_NEAR(ink.bottom + 1, 50, 1);
+    }
 }
 
 } // namespace
