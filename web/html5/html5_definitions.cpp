@@ -24,6 +24,14 @@ zelObj* FindComponent(int id, uint32_t type)
     return component && component->IsType(type) ? component : nullptr;
 }
 
+// A line's alignment in the edit text's codes (1 right, 2 centre), which
+// the model numbers 1 centre, 2 right; 0 for a left line.
+int EditTextAlignmentOf(const CParagraph& line)
+{
+    const int32_t alignment = line.GetMargins().alignment;
+    return alignment == 1 ? 2 : alignment == 2 ? 1 : 0;
+}
+
 zelMatrix ModelMatrix(const SWFMatrix& swf)
 {
     zelMatrix matrix;
@@ -278,6 +286,16 @@ void CHtml5Writer::BuildEditText(Json::Value& object, zelText& text)
 {
     const zelDynaTextInfo& info = text.dynaInfo;
     const zelColor& colour = info.textColor;
+    // The box and the alignment in it, which plain and HTML texts share.
+    Json::Value bound(Json::objectValue);
+    bound["left"] = text.bounds.left / 20.0;
+    bound["right"] = text.bounds.right / 20.0;
+    bound["top"] = text.bounds.top / 20.0;
+    bound["bottom"] = text.bounds.bottom / 20.0;
+    object["bound"] = bound;
+    object["align"] = info.alignment;
+    object["leftmargin"] = info.leftMargin;
+    object["rightmargin"] = info.rightMargin;
     if (!info.IsHtml()) {
         Json::Value record(Json::objectValue);
         record["bold"] = false;
@@ -292,31 +310,31 @@ void CHtml5Writer::BuildEditText(Json::Value& object, zelText& text)
         return;
     }
     text.PrepareLayout();
-    Json::Value bound(Json::objectValue);
-    bound["left"] = text.bounds.left / 20.0;
-    bound["right"] = text.bounds.right / 20.0;
-    bound["top"] = text.bounds.top / 20.0;
-    bound["bottom"] = text.bounds.bottom / 20.0;
-    object["bound"] = bound;
-    object["align"] = info.alignment;
-    object["leftmargin"] = info.leftMargin;
-    object["rightmargin"] = info.rightMargin;
     object["indent"] = info.indent;
     object["lineheight"] = info.leading;
     object["wordwarp"] = info.IsWordWrap();
     object["password"] = info.IsPassword();
     object["texttype"] = "html";
     object["records"] = Json::Value(Json::arrayValue);
-    for (const auto& line : text.paragraphs)
-        for (const auto& run : line->runs) {
+    // Each run says its line, so that the player lines the runs up, and a
+    // paragraph's own centre or right alignment, which overrides the
+    // record's. A paragraph read as left keeps the record's: movies write
+    // align="center" in lower case, which the model's HTML reader passes over.
+    for (size_t line = 0; line < text.paragraphs.size(); ++line) {
+        const CParagraph& paragraph = *text.paragraphs[line];
+        const int alignment = EditTextAlignmentOf(paragraph);
+        for (const auto& run : paragraph.runs) {
             Json::Value record(Json::objectValue);
             record["fontsize"] = run->format.size / 20.0;
             const int32_t c = run->format.color;
             record["color"] = FormatColor(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
             record["text"] = Utf8(run->text);
             record["fontid"] = Utf8(run->format.fontName);
+            record["line"] = Json::UInt(line);
+            if (alignment != 0) record["align"] = alignment;
             object["records"].append(record);
         }
+    }
 }
 
 } // namespace kvx
