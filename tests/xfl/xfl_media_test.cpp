@@ -163,6 +163,37 @@ TEST(XflSound, WaveKeepsItsDataChunkAndSetsOnlyFormatAndSampleCount)
     EXPECT_EQ(test::XflQuery(xml, "count(//DOMSoundItem/@*)"), "5");
 }
 
+// An ActionScript 3 movie binds a sound to a class (SymbolClass), which the
+// authoring tool reads from "linkageClassName" only; an ActionScript 2
+// export name stays the identifier.
+TEST(XflSound, LinkageNamesTheClassOfAnActionScript3Sound)
+{
+    ModelRun run;
+    zelSound sound;
+    sound.characterId = 6;
+    ASSERT_TRUE(sound.SetSoundData(Wave16Mono({1, 2}, 11025)));
+    const struct {
+        const char* identifier;
+        const char* className;
+        const char* identifierWritten;
+        const char* classWritten;
+    } cases[] = {{"BlankSound", "BlankSound", "", "BlankSound"}, {"beep", "", "beep", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        kvx::XflContext context;
+        kvx::XFLSound item;
+        item.Build(sound, context);
+        item.linkageKind = 1;
+        item.linkageIdentifier = c.identifier;
+        item.linkageClassName = c.className;
+        const std::string xml = SoundItemXml(item, context);
+        EXPECT_EQ(SoundAttribute(xml, "linkageExportForAS"), "true");
+        EXPECT_EQ(SoundAttribute(xml, "linkageIdentifier"), c.identifierWritten);
+        EXPECT_EQ(SoundAttribute(xml, "linkageClassName"), c.classWritten);
+        EXPECT_EQ(test::XflQuery(xml, "count(//DOMSoundItem/@*[starts-with(name(), 'linkage')])"), "2");
+    }
+}
+
 TEST(XflSound, Mp3WithoutAFrameHeaderKeepsItsItemAndWarns)
 {
     ModelRun run;
