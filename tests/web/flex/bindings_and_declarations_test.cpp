@@ -64,7 +64,7 @@ TEST(Bindings, EachBindingBecomesAnAttributeOfItsTarget)
     const auto& children = parse.root->children;
     ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(Attributes(*children[0]), (Pairs{{"id", "input1"}}));
-    EXPECT_EQ(Attributes(*children[1]), (Pairs{{"id", "label1"}, {"text", "{input1.text}"}, {"toolTip", "count"}}));
+    EXPECT_EQ(Attributes(*children[1]), (Pairs{{"id", "label1"}, {"text", "{input1.text}"}, {"toolTip", "{count}"}}));
     EXPECT_EQ(Attributes(*children[2]), (Pairs{{"id", "img"}, {"source", "{logo}"}}));
 }
 
