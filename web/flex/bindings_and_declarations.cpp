@@ -99,8 +99,13 @@ MxmlNode* CBananaParse::ApplyBinding(MxmlNode* element, const MxmlBinding& bindi
     MxmlNode* target = kvx::FindNodeByAttribute(element, binding.targetId, false);
     if (!target) return nullptr;
     // Every binding in braces: unbraced, the compiler reads "!hideBar" as a
-    // literal text, which a Boolean or a style name does not take.
-    return kvx::AddMarkupAttribute(*target, binding.targetProperty, "{" + binding.source + "}") ? target : nullptr;
+    // literal text, which a Boolean or a style name does not take. The
+    // expression is kept as it is, past the naming rules for literal values
+    // (a colour's hex digits, a data provider's own braces).
+    if (!kvx::IsXmlName(binding.targetProperty)) return nullptr;
+    target->attributeNames.push_back(binding.targetProperty);
+    target->attributeValues.push_back("{" + binding.source + "}");
+    return target;
 }
 
 void CBananaParse::BuildValidator(const ScriptMethod& method)
