@@ -88,7 +88,7 @@ struct MainClass {
                                           {kSetProperty, {"_loc_1.alphaFrom", "0"}},
                                           {kSetProperty, {"_loc_1.duration", "500"}},
                                           {kSetProperty, {"this.fadeEffect", "_loc_1"}},
-                                          {0x4F, {"BindingManager.executeBindings(this, \"fadeEffect\", this.fadeEffect)"}},
+                                          {0x4F, {"BindingManager.executeBindings(this, \"fadeEffect\", fadeEffect)"}},
                                           {0x48, {"_loc_1"}, "return _loc_1"}};
     }
 
