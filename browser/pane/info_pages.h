@@ -1,7 +1,7 @@
 // The information sheet's pages: a page knows when it comes to the front;
 // the General page shows the General list, the Hex page the movie's bytes.
-// The other pages (Movie Info, Instance, Label, Components, Search Results)
-// stand in until their parts come.
+// The other pages (Movie Info, Instance, Label, Components) stand in until
+// their parts come.
 #pragma once
 
 #include "browser/core/info_list.h"

@@ -3,6 +3,7 @@
 #include "appcore/app_profile.h"
 #include "appui/window_translation.h"
 #include "browser/pane/info_pages.h"
+#include "browser/pane/info_search_page.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* hex = new CDlgInfoHex;
             created = hex->Create(this);
             page = hex;
+        } else if (i == kSearchResults) {
+            auto* search = new CDlgInfoSearch;
+            created = search->Create(this);
+            page = search;
         } else {
             page = new CInfoPage;
             created = page->Create(this, titles[i]);
@@ -92,3 +97,4 @@ void CDlgInfoSheet::ClearPages()
 
 CDlgInfoGeneral* CDlgInfoSheet::GetGeneralPage() const { return static_cast<CDlgInfoGeneral*>(pages_[kGeneral]); }
 CDlgInfoHex* CDlgInfoSheet::GetHexPage() const { return static_cast<CDlgInfoHex*>(pages_[kHex]); }
+CDlgInfoSearch* CDlgInfoSheet::GetSearchPage() const { return static_cast<CDlgInfoSearch*>(pages_[kSearchResults]); }
