@@ -158,8 +158,9 @@ void CSWFActionDecompiler::ActionPop()
     const std::unique_ptr<CSWFOperand> operand = PopOperand();
     // The compilers pop nothing at the head of a catch (the caught value is
     // in its register) and after a return: no line shows it.
-    if (missing && !statementList.empty() &&
-        (statementList.back()->kind == SK_CATCH || statementList.back()->code == kActionReturn))
+    const StatementList& statements = statementProgram.Statements();
+    if (missing && !statements.empty() &&
+        (statements.back()->kind == SK_CATCH || statements.back()->code == kActionReturn))
         return;
     // Register reads and class set-ups leave values that no source line shows.
     if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype") ||

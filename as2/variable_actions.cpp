@@ -144,7 +144,8 @@ void CSWFActionDecompiler::ActionDefineLocal()
 bool CSWFActionDecompiler::NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value)
 {
     const CatchInRegister pending = std::exchange(pendingCatchName, {});
-    if (!pending.head || statementList.empty() || statementList.back().get() != pending.head) return false;
+    const StatementList& statements = statementProgram.Statements();
+    if (!pending.head || statements.empty() || statements.back().get() != pending.head) return false;
     if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
         !IsIdentifierStart(kvx::FirstShownChar(name.text)))
         return false;

@@ -31,7 +31,7 @@ public:
     using CSWFActionDecompiler::PendingTryRecords;
     using CSWFActionDecompiler::PendingWithEnds;
     using CSWFActionDecompiler::registers;
-    using CSWFActionDecompiler::statementList;
+    using CSWFActionDecompiler::statementProgram;
     using CSWFActionDecompiler::TellTargetDepth;
     using FunctionEntry = CSWFActionDecompiler::FunctionEntry;
     using PendingConditional = CSWFActionDecompiler::PendingConditional;
