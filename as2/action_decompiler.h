@@ -416,9 +416,9 @@ private:
     void ListDefineFunction(CSWFStatement& line);
     void ListIf(CSWFStatement& line);
     void ListGotoFrame2(CSWFStatement& line);
-    // One value of a Push at pc as the collector of initial assignments
-    // reads it: plain texts, strings quoted, pool entries from `pool`.
-    std::unique_ptr<CSWFOperand> ReadInitValue(const std::vector<std::string>& pool);
+    // One value of a Push at pc, its text as source shows it; pool entries
+    // come from `pool` (the collector of initial assignments keeps its own).
+    std::unique_ptr<CSWFOperand> ReadPushValue(const std::vector<std::string>& pool);
     // Enters a branch target or block end in the label map.
     void AddListingLabel(uint32_t offset);
     // While an operand printer runs: the end of its payload, never past the code end.
