@@ -8,6 +8,7 @@
 #include "script/source_text.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kvx::as2 {
@@ -21,15 +22,22 @@ bool IsCaseTest(const CSWFStatement& statement) { return statement.IsForwardJump
 
 std::string OperandText(const std::unique_ptr<CSWFOperand>& operand) { return operand ? operand->text : "null"; }
 
+// One case or the default, and where its body starts.
+struct SwitchLabel {
+    uint32_t target;
+    std::string value;
+    bool isDefault = false;
+
+    std::string Text() const { return isDefault ? Keyword("default") + ":" : JoinText({Keyword("case"), " ", value, ":"}); }
+};
+
 // The switch whose first case test is `first`, when its tests end in a default or a case body.
 void BuildSwitchAt(StatementProgram& program, Pos first, uint32_t codeEnd)
 {
     auto withinCode = [codeEnd](uint64_t offset) { return uint32_t(std::min<uint64_t>(offset, codeEnd)); };
     const CSWFStatement& test = **first;
-    std::vector<uint32_t> targets;
-    std::vector<std::string> values;
+    std::vector<SwitchLabel> labels;
     std::vector<Pos> branches;
-    bool hasDefault = false;
     for (Pos node = first;; ++node) {
         if (!program.SpendWork(1) || node == program.end()) return;
         const CSWFStatement& statement = **node;
@@ -39,21 +47,21 @@ void BuildSwitchAt(StatementProgram& program, Pos first, uint32_t codeEnd)
             const bool jumpsOn = statement.code == kActionJump && statement.IsForwardJump();
             const bool returns = statement.code == kActionReturn && branches.size() >= 2;
             if (!jumpsOn && !returns) return;
-            targets.push_back(statement.target);
-            values.emplace_back();
+            labels.push_back({statement.target, "", true});
             branches.push_back(node);
-            hasDefault = true;
             break;
         }
-        targets.push_back(statement.target);
-        values.push_back(OperandText(statement.children.front()->child1));
+        labels.push_back({statement.target, OperandText(statement.children.front()->child1)});
         branches.push_back(node);
     }
 
     for (const Pos branch : branches) (*branch)->code = 0;
-    std::sort(targets.begin(), targets.end());
-    uint32_t end = targets.back();
-    const Pos body = program.FirstAtOrAfter(first, targets.front());
+    // The bodies lie in code order, whatever the order of the tests (a
+    // default need not be the last label); labels sharing a body keep theirs.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const SwitchLabel& a, const SwitchLabel& b) { return a.target < b.target; });
+    uint32_t end = labels.back().target;
+    const Pos body = program.FirstAtOrAfter(first, labels.front().target);
     Pos after = program.FirstAtOrAfter(first, end);
     // A Jump past the end reached so far is a break, and the switch ends at its target.
     for (Pos node = body; node != after && node != program.end(); ++node) {
@@ -67,21 +75,20 @@ void BuildSwitchAt(StatementProgram& program, Pos first, uint32_t codeEnd)
 
     program.Insert(body, SK_SWITCH, kActionIf, test.offset,
                    JoinText({Keyword("switch"), " (", OperandText(test.children.front()->child2), ")"}), test.offset);
-    targets.push_back(end);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const uint32_t start = targets[i];
-        const uint32_t next = targets[i + 1];
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const uint32_t start = labels[i].target;
+        const uint32_t next = i + 1 < labels.size() ? labels[i + 1].target : end;
         if (start == next) {
-            // Two labels share one body: the first is a line of its own.
-            if (!values[i].empty())
+            // Two labels share one body: the first is a line of its own. A
+            // default with no body of its own is the jump past the switch.
+            if (!labels[i].isDefault)
                 program.Insert(program.FirstAtOrAfter(first, start), SK_PLAIN, kLabelCode, withinCode(start - 1),
-                               JoinText({Keyword("case"), " ", values[i], ":"}), start);
+                               labels[i].Text(), start);
             continue;
         }
-        const bool isDefault = hasDefault && i + 1 == values.size();
-        std::string label = isDefault ? Keyword("default") + ":" : JoinText({Keyword("case"), " ", values[i], ":"});
+        const bool isDefault = labels[i].isDefault;
         program.Insert(program.FirstAtOrAfter(first, start), isDefault ? SK_DEFAULT : SK_CASE, kActionIf,
-                       withinCode(start), std::move(label), start);
+                       withinCode(start), labels[i].Text(), start);
         program.Insert(program.FirstAtOrAfter(first, next), isDefault ? SK_END_DEFAULT : SK_END_CASE, kLabelCode,
                        withinCode(next - 1), "", end);
     }
