@@ -15,6 +15,7 @@ void CSWFActionDecompiler::RunStructuringPasses()
     BuildWhileLoops();
     BuildForInLoops();
     BuildForLoops();
+    as2::BuildEndlessLoops(program);
     BuildSwitches();
     BuildBreakContinue();
     BuildIfElse();

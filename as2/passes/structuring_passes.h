@@ -23,6 +23,9 @@ void BuildWhileLoops(StatementProgram& program);
 void BuildForInLoops(StatementProgram& program);
 // for (init; condition; step) from a while loop and the assignments around it.
 void BuildForLoops(StatementProgram& program);
+// while (true): a Jump back to a start that no loop took, and no continue
+// of a loop around it.
+void BuildEndlessLoops(StatementProgram& program);
 // Chains of case tests (subject === value) ended by a Jump to the default
 // body or past the switch. Offsets the pass makes stay within codeEnd.
 void BuildSwitches(StatementProgram& program, uint32_t codeEnd);

@@ -18,6 +18,13 @@ using test::Read;
 using V = test::PushValue;
 
 ActionAsm& TraceOf(ActionAsm& code, V value) { return code.Push({value}).Op(kTrace); }
+// name = name + 1, the way a Flash 5 compiler writes name++.
+ActionAsm& IncrementVariable(ActionAsm& code, const char* name)
+{
+    code.Push({V::Str(name)});
+    return Read(code, name).Op(kIncrement).Op(kSetVariable);
+}
+
 TEST(HandWrittenLayouts, UnaryMinusNeverJoinsIntoADecrement)
 {
     ExpectSources({
@@ -73,6 +80,27 @@ TEST(HandWrittenLayouts, AMethodWithoutANameIsTheObjectItself)
              Read(c, "k").Push({V::Undefined()}).Op(kCallMethod).Op(kPop);
          },
          "k();\n"},
+    });
+}
+
+TEST(HandWrittenLayouts, ALoopWithoutAConditionStays)
+{
+    ExpectSources({
+        {"a loop left by a break",
+         [](ActionAsm& c) {
+             c.Push({V::Str("i"), V::Int(0)}).Op(kSetVariable).Label("top");
+             IncrementVariable(c, "i");
+             Read(c, "i").Push({V::Int(9)}).Op(kGreater).Op(kNot).If("next").Jump("end");
+             c.Label("next").Jump("top").Label("end").Op(kStop);
+         },
+         "i = 0;\nwhile (true)\n{\n    ++i;\n    if (i > 9)\n    {\n        break;\n    } // end if\n"
+         "} // end while\nstop ();\n"},
+        {"a bare backward jump at offset 0",
+         [](ActionAsm& c) {
+             c.Label("top");
+             IncrementVariable(c, "i").Jump("top");
+         },
+         "while (true)\n{\n    ++i;\n} // end while\n"},
     });
 }
 
