@@ -45,6 +45,9 @@ void BuildWhileLoops(StatementProgram& program)
         if (!(*back)->IsBackwardJump()) continue;
         Pos head = program.WalkBackFrom(back, (*back)->target);
         if (head != program.end()) head = program.FirstOfKinds(head, notClosing);
+        // A do loop whose body starts with this loop opens at the same
+        // offset: the loop starts inside it.
+        while (head != program.end() && (*head)->kind == SK_DO) head = program.FirstOfKinds(std::next(head), notClosing);
         if (head == program.end()) continue;
 
         auto makeLoop = [&] {

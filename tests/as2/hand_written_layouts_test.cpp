@@ -160,4 +160,43 @@ TEST(HandWrittenLayouts, NamesThatAreNoIdentifiersAreEvaluated)
     });
 }
 
+TEST(HandWrittenLayouts, ADoWhileKeepsTheWhileLoopItBeginsWith)
+{
+    auto build = [](bool withBreak, bool atStart) {
+        return [=](ActionAsm& c) {
+            if (!atStart) c.Op(kPlay);
+            c.Label("top").Label("inner");
+            Read(c, "a").Op(kNot).If("innerEnd");
+            TraceOf(c, V::Int(1));
+            if (withBreak) Read(c, "b").If("end");
+            c.Jump("inner").Label("innerEnd");
+            Read(c, "c").If("top").Label("end").Op(kStop);
+        };
+    };
+    const char* plain = "do\n{\n    while (a)\n    {\n        trace (1);\n    } // end while\n} while (c);\nstop ();\n";
+    const char* withBreak = "do\n{\n    while (a)\n    {\n        trace (1);\n        if (b)\n        {\n"
+                            "            break;\n        } // end if\n    } // end while\n} while (c);\nstop ();\n";
+    const std::string playFirst = std::string("play ();\n") + plain;
+    ExpectSources({
+        {"at offset 0", build(false, true), plain},
+        {"after another action", build(false, false), playFirst.c_str()},
+        {"with a break in the inner loop", build(true, true), withBreak},
+    });
+}
+
+TEST(HandWrittenLayouts, AnIfThatJumpsBackToTheLoopTestStaysInTheLoop)
+{
+    ExpectSources({
+        {"the false branch jumps to the test",
+         [](ActionAsm& c) {
+             c.Label("top");
+             Read(c, "a").Op(kNot).If("end");
+             Read(c, "x").Op(kNot).If("top");
+             c.Push({V::Str("f"), V::Int(0), V::Str("g")}).Op(kCallFunction).Op(kSetVariable);
+             c.Jump("top").Label("end").Op(kStop);
+         },
+         "while (a)\n{\n    if (x)\n    {\n        f = g();\n    } // end if\n} // end while\nstop ();\n"},
+    });
+}
+
 } // namespace
