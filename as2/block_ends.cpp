@@ -156,9 +156,14 @@ void CSWFActionDecompiler::CloseTryRecords()
     while (!PendingTryRecords.empty()) {
         const TryRecord& record = PendingTryRecords.back();
         if (record.tryEnd == pc) {
-            // The Jump over the handlers ends the try body; the blocks replace it.
+            // The Jump over the catch block ends the try body; the blocks
+            // replace it. Without a catch there is nothing to jump over: a
+            // Jump there is the body's own (a break, a continue).
             StatementList& statements = statementProgram.Statements();
-            if (!statements.empty() && statements.back()->code == kActionJump) statements.back()->code = 0;
+            const bool jumpsOverCatch = record.catchEnd != record.tryEnd && !statements.empty() &&
+                                        statements.back()->code == kActionJump &&
+                                        statements.back()->target == record.catchEnd;
+            if (jumpsOverCatch) statements.back()->code = 0;
             AddEndStatement(SK_END_TRY, "// End of try");
             if (record.catchEnd != record.tryEnd) {
                 CSWFStatement* head =

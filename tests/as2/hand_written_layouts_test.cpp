@@ -199,4 +199,24 @@ TEST(HandWrittenLayouts, AnIfThatJumpsBackToTheLoopTestStaysInTheLoop)
     });
 }
 
+TEST(HandWrittenLayouts, ABreakEndingATryWithOnlyAFinallyStays)
+{
+    ExpectSources({
+        {"try with a finally and no catch",
+         [](ActionAsm& c) {
+             c.Label("top");
+             Read(c, "go").Op(kNot).If("end");
+             // Flags: a finally block, the caught value named.
+             c.Begin(kTry).U8(2).Span("try", "tryEnd").U16(0).Span("tryEnd", "finallyEnd").Str("e").End();
+             c.Label("try");
+             Read(c, "i").Push({V::Int(1)}).Op(kEquals).Op(kNot).If("tryEnd").Jump("end");
+             c.Label("tryEnd");
+             TraceOf(c, V::Str("f")).Label("finallyEnd").Jump("top").Label("end").Op(kStop);
+         },
+         "while (go)\n{\n    try\n    {\n        if (i == 1)\n        {\n            break;\n        } // end if\n"
+         "    } // End of try\n    finally\n    {\n        trace (\"f\");\n    } // End of finally\n} // end while\n"
+         "stop ();\n"},
+    });
+}
+
 } // namespace
