@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/render/bitmap_32.h"
+#include "model/render/character_render.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,8 +24,8 @@ public:
     static constexpr int kLoaded = 4;  // the ready state of a loaded movie
     // Pictures are cut to this many pixels a side and in all, whatever the
     // size asked: every picture and its layers stay within a fixed memory.
-    static constexpr int32_t kMaxSide = 4096;
-    static constexpr int64_t kMaxPixels = int64_t(3840) * 2160;
+    static constexpr int32_t kMaxSide = kMaxPictureSide;
+    static constexpr int64_t kMaxPixels = kMaxPicturePixels;
 
     MoviePlayer();
     ~MoviePlayer();

@@ -67,4 +67,20 @@ TEST(KorvexCliRender, EditTextsInDeviceFontsAreDrawn)
     EXPECT_GT(std::stod(darkest(85)), 0.9);
 }
 
+TEST(KorvexCliRender, AHugeStageIsCutToThePictureCapsWithAWarning)
+{
+    if (!std::filesystem::exists(kImageMagickConvert)) GTEST_SKIP() << "ImageMagick is not installed";
+    test::ScratchDir dir;
+    const std::string movie = (dir / "huge.swf").string();
+    // A 16,000 x 16,000 pixel stage and one empty frame: 60 bytes.
+    test::WriteFile(movie, test::SwfFixtureBuilder().Version(10).Stage(0, 320000, 0, 320000).ShowFrame().End().Fws());
+    const std::string out = (dir / "huge.png").string();
+    const auto r = test::RunCommand(KORVEX_CLI, {"render", movie, "--frame", "1", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("the stage is 16000 x 16000 pixels: the picture shows its top left 4096 x 2025"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(test::RunCommand(kImageMagickConvert, {out, "-format", "%wx%h", "info:"}).out, "4096x2025");
+}
+
 } // namespace
