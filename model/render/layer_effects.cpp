@@ -1,5 +1,6 @@
 #include "model/render/layer_effects.h"
 
+#include "model/render/blend_modes.h"
 #include "swf/records/filters.h"
 
 #include <algorithm>
@@ -175,6 +176,30 @@ void Shadow(Bitmap32& layer, const ShadowSettings& s, float scale)
 
 } // namespace
 
+int32_t FilterReach(const CSWFFilter& filter, float scale)
+{
+    const auto reach = [scale](int32_t blurX, int32_t blurY, int passes, double distance) {
+        const int blur = std::max(BoxSize(blurX, scale), BoxSize(blurY, scale)) * std::clamp(passes, 1, kMaxPasses);
+        return int32_t(blur + std::ceil(std::abs(distance) * scale));
+    };
+    switch (filter.filterId) {
+    case kFilterBlur: {
+        const auto& f = static_cast<const CSWFFilterBlur&>(filter);
+        return reach(f.blurX, f.blurY, f.flags >> 3, 0);
+    }
+    case kFilterDropShadow: {
+        const auto& f = static_cast<const CSWFFilterShadow&>(filter);
+        return reach(f.blurX, f.blurY, f.flags & 0x1F, f.distance / 65536.0);
+    }
+    case kFilterGlow: {
+        const auto& f = static_cast<const CSWFFilterGlow&>(filter);
+        return reach(f.blurX, f.blurY, f.flags & 0x1F, 0);
+    }
+    default:
+        return 0;
+    }
+}
+
 bool ApplyLayerFilter(Bitmap32& layer, const CSWFFilter& filter, float scale)
 {
     if (layer.width <= 0 || layer.height <= 0) return false;
@@ -200,22 +225,36 @@ bool ApplyLayerFilter(Bitmap32& layer, const CSWFFilter& filter, float scale)
     }
 }
 
-void CompositeLayer(Bitmap32& target, const Bitmap32& layer, const Bitmap32* mask)
+void CompositeLayer(const PlacedBitmap& target, const PlacedBitmap& layer, const Bitmap32* mask, uint8_t blendMode)
 {
-    if (target.width != layer.width || target.height != layer.height) return;
-    if (mask && (mask->width != layer.width || mask->height != layer.height)) return;
-    for (size_t i = 0; i < layer.pixels.size(); ++i) {
-        uint32_t top = layer.pixels[i];
-        if (top == 0) continue;
-        if (mask) {
-            const uint32_t m = mask->pixels[i] >> 24;
-            if (m == 0) continue;
-            if (m != 255) {
-                uint32_t weighted = 0;
-                for (int c = 0; c < 4; ++c) weighted |= ((top >> (8 * c) & 0xFF) * m + 127) / 255 << (8 * c);
-                top = weighted;
+    if (!target.bitmap || !layer.bitmap) return;
+    const Bitmap32& top = *layer.bitmap;
+    Bitmap32& below = *target.bitmap;
+    if (mask && (mask->width != top.width || mask->height != top.height)) return;
+    const bool normal = blendMode <= 2;
+    // The overlap in picture pixels.
+    const int64_t left = std::max<int64_t>(layer.x, target.x);
+    const int64_t topY = std::max<int64_t>(layer.y, target.y);
+    const int64_t right = std::min<int64_t>(int64_t(layer.x) + top.width, int64_t(target.x) + below.width);
+    const int64_t bottom = std::min<int64_t>(int64_t(layer.y) + top.height, int64_t(target.y) + below.height);
+    for (int64_t y = topY; y < bottom; ++y) {
+        const uint32_t* from = top.pixels.data() + size_t(y - layer.y) * size_t(top.width);
+        const uint32_t* weights = mask ? mask->pixels.data() + size_t(y - layer.y) * size_t(top.width) : nullptr;
+        uint32_t* to = below.Row(int32_t(y - target.y));
+        for (int64_t x = left; x < right; ++x) {
+            uint32_t pixel = from[x - layer.x];
+            if (pixel == 0) continue;
+            if (weights) {
+                const uint32_t m = weights[x - layer.x] >> 24;
+                if (m == 0) continue;
+                if (m != 255) {
+                    uint32_t weighted = 0;
+                    for (int c = 0; c < 4; ++c) weighted |= ((pixel >> (8 * c) & 0xFF) * m + 127) / 255 << (8 * c);
+                    pixel = weighted;
+                }
             }
+            uint32_t& out = to[x - target.x];
+            out = normal ? Over(pixel, out) : BlendPixel(pixel, out, blendMode);
         }
-        target.pixels[i] = Over(top, target.pixels[i]);
     }
 }

@@ -68,7 +68,7 @@ bool MoviePlayer::PutMovie(const std::string& path)
     std::unique_ptr<zelSprite> root;
     {
         ModelRun run(keeper);
-        root = ImportSWF(parse, {}).root;
+        root = ImportSWF(parse, {.fontOutlines = true}).root;
     }
     Unload();
     keeper_ = std::move(keeper);

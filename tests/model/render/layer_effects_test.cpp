@@ -83,7 +83,8 @@ TEST(LayerEffects, CompositingWeighsTheLayerByTheMaskAlpha)
     auto mask = Bitmap32::Make(40, 40);
     for (int x = 0; x < 20; ++x) mask->Row(20)[x] = 0xFF000000;
     mask->Row(20)[17] = 0x80000000;
-    CompositeLayer(*target, *SquareLayer(), mask.get());
+    auto layer = SquareLayer();
+    CompositeLayer({target.get(), 0, 0}, {layer.get(), 0, 0}, mask.get());
     EXPECT_EQ(target->At(16, 20), kRed);
     EXPECT_EQ(target->At(22, 20), 0xFFFFFFFFu);  // outside the mask
     EXPECT_EQ(target->At(16, 16), 0xFFFFFFFFu);
