@@ -1,5 +1,6 @@
 // What the player does with a picture layer before it joins the picture
-// below: the display filters a player can draw (blur, drop shadow, glow),
+// below: the display filters (blur, drop shadow, glow, bevel, gradient glow
+// and bevel, colour matrix, convolution),
 // and compositing through an optional mask and a blend mode. Layers are
 // premultiplied 32-bit bitmaps, transparent where nothing is drawn, each
 // lying at a pixel position of the picture.
@@ -15,9 +16,8 @@ class CSWFFilter;
 int32_t FilterReach(const CSWFFilter& filter, float scale);
 
 // Applies the filter to the layer; `scale` turns the filter's pixels into
-// the layer's (the player's zoom). False, and the layer unchanged, for the
-// kinds not drawn (bevel, gradient glow and bevel, convolution, colour
-// matrix).
+// the layer's (the player's zoom). False, and the layer unchanged, for a
+// kind no player has.
 bool ApplyLayerFilter(Bitmap32& layer, const CSWFFilter& filter, float scale);
 
 // A bitmap and the picture pixel its top left pixel lies on.

@@ -21,9 +21,7 @@ namespace {
 
 bool HasDrawnFilter(const zelCharacter& entry)
 {
-    return std::any_of(entry.filters.begin(), entry.filters.end(), [](const auto& f) {
-        return f && (f->filterId == kFilterBlur || f->filterId == kFilterDropShadow || f->filterId == kFilterGlow);
-    });
+    return std::any_of(entry.filters.begin(), entry.filters.end(), [](const auto& f) { return f != nullptr; });
 }
 
 // A layer's pixels are counted against this budget (a 64-megapixel total)

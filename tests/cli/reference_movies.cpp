@@ -17,6 +17,7 @@
 #include "swf/write/sprite_tag.h"
 #include "swf/write/text_tags.h"
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -125,6 +126,29 @@ Movie FilteredRectangles()
     writer.AddTag(PlaceWith(writer, 2, blue, Translation(1800, 400), shadow, 0));
     writer.AddTag(PlaceWith(writer, 3, red, Translation(2800, 1600), glow, 0));
     writer.AddTag(PlaceWith(writer, 4, blue, Translation(-400, 1800), blur, 0));
+    writer.AddTag(std::make_unique<FCTShowFrame>());
+    return Finish(writer);
+}
+
+Movie MoreFilters()
+{
+    FMovieWriter writer;
+    const uint16_t red = Rectangle(writer, 1000, 800, FColor(220, 40, 40, 255));
+    // An inner bevel 4 pixels deep, white highlight, black shadow, light from the top left.
+    const ByteVector bevel = Bytes()
+                                 .U8(1).U8(3).U32(0xFFFFFFFF).U32(0xFF000000).Raw(Fixed16(4)).Raw(Fixed16(4))
+                                 .Raw(Fixed16(0.785398)).Raw(Fixed16(4)).U16(0x100).U8(0xA1);
+    Bytes grey;
+    grey.U8(1).U8(6);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const float weight = row == 3 ? (column == 3 ? 1.0f : 0.0f) : column < 3 ? 1.0f / 3 : 0.0f;
+            uint32_t bits;
+            std::memcpy(&bits, &weight, sizeof bits);
+            grey.U32(bits);
+        }
+    writer.AddTag(PlaceWith(writer, 1, red, Translation(300, 300), bevel, 0));
+    writer.AddTag(PlaceWith(writer, 3, red, Translation(300, 1800), grey.data(), 0));
     writer.AddTag(std::make_unique<FCTShowFrame>());
     return Finish(writer);
 }

@@ -14,6 +14,8 @@ using Movie = std::vector<uint8_t>;
 Movie NestedMasks();
 // Blur, drop shadow and glow on rectangles, one of them half off the stage.
 Movie FilteredRectangles();
+// An inner bevel and a colour matrix (grey) on rectangles.
+Movie MoreFilters();
 // Rectangles with each blend mode over a backdrop of two colours.
 Movie BlendModes();
 // Thick open polylines: no caps and miter joins, square caps and bevel

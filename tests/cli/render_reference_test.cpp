@@ -89,6 +89,7 @@ TEST(RenderAgainstReference, SmallMoviesMatchTheReferencePlayer)
         {"strokes", StrokeStyles, false, 0.02},
         {"embedded-glyphs", EmbeddedGlyphTexts, false, 0.03},
         {"filters", FilteredRectangles, true, 0.06},
+        {"more-filters", MoreFilters, true, 0.03},
         {"blend-modes", BlendModes, true, 0.01},
     };
     test::ScratchDir dir;
