@@ -13,6 +13,8 @@
 #include "model/text/text.h"
 #include "model/timeline/character.h"
 #include "model/timeline/movie_clip.h"
+#include "model/video/video.h"
+#include "model/video/video_frames.h"
 #include "util/limits.h"
 
 #include <algorithm>
@@ -135,6 +137,9 @@ void CVGDevice::DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix
         break;
     case GObjText:
         if (auto* text = dynamic_cast<zelText*>(object)) DrawText(*text, cxform, matrix);
+        break;
+    case GObjVideo:
+        if (auto* video = dynamic_cast<zelVideo*>(object)) DrawVideo(*video, frame, cxform, matrix);
         break;
     case GObjButton:
     case GObjSprite:
@@ -271,7 +276,23 @@ void CVGDevice::DrawPlacedObject(const Placed& placed, const zelMatrix& matrix, 
         }
         return;
     }
-    DrawCharacter(placed.object, placed.frame, full, colours);
+    // A placed video shows the frame its ratio names.
+    const int frame = placed.object->Type() == GObjVideo ? uint16_t(placed.entry->ratio) : placed.frame;
+    DrawCharacter(placed.object, frame, full, colours);
+}
+
+void CVGDevice::DrawVideo(const zelVideo& video, int frame, const zelCxform& cxform, const zelMatrix& matrix)
+{
+    if (!videoFrames_) {
+        ownVideoFrames_ = std::make_unique<kvx::VideoFrames>();
+        videoFrames_ = ownVideoFrames_.get();
+    }
+    zelImage* picture = videoFrames_->Frame(video, frame);
+    if (!picture) return;
+    picture->bounds.Set(0, 0, picture->width * 20, picture->height * 20);
+    zelShape shape;
+    MakeImageShape(*picture, shape);
+    DrawShape(shape, cxform, matrix);
 }
 
 bool CVGDevice::PushLayer(const PixelRect& rect)

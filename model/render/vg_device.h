@@ -23,6 +23,11 @@ class zelObj;
 class zelShape;
 class zelText;
 class zelTextGlyphRecord;
+class zelVideo;
+
+namespace kvx {
+class VideoFrames;
+}
 
 class CVGDevice {
 public:
@@ -42,8 +47,8 @@ public:
     void FillBackground(const PixelRect& rect);
 
     // By object type: shapes, images (as a clipped bitmap fill), morph
-    // shapes (their start shape), texts, and the display list of `frame` of
-    // buttons and sprites. Timelines nested deeper than the sprite-nesting
+    // shapes (their start shape), texts, frame `frame` of a video stream,
+    // and the display list of `frame` of buttons and sprites. Timelines nested deeper than the sprite-nesting
     // cap (a sprite that places itself) and whatever comes past the draw
     // cap of one picture (kvx::Limits::renderDraws) are not drawn.
     void DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix, const zelCxform& cxform);
@@ -51,7 +56,8 @@ public:
     // each character with its matrix and colour transform followed by the
     // parent's, a morph shape at its entry's ratio, a sprite at the frame
     // it has reached since it was placed (looping; scripts are not run;
-    // see SetElapsedFrames),
+    // see SetElapsedFrames), a video stream at the frame its entry's
+    // ratio names,
     // an entry with a clip depth masking the entries up to that depth, the
     // filters of an entry applied to it and its blend mode blending it into
     // what lies below. A mask, filter or blend draws into a layer the size
@@ -80,6 +86,9 @@ public:
     // Frames played since the movie started (the picture's clock): how far
     // sprites that stay for their parent's whole timeline have played.
     void SetElapsedFrames(int64_t frames) { elapsed_ = frames; }
+    // Where video streams' decoders stay between pictures (the player's);
+    // without one, the device decodes what it shows on its own.
+    void SetVideoFrames(kvx::VideoFrames* frames) { videoFrames_ = frames; }
 
     zelColor background;  // opaque black unless set
     // Layers (a mask and its content, a filtered or blended instance) alive
@@ -98,6 +107,7 @@ private:
     bool TakeDraw();
     void DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix);
+    void DrawVideo(const zelVideo& video, int frame, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawPlacedRange(const Placed* first, const Placed* last, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawMasked(const Placed& mask, const Placed* first, const Placed* last, const zelMatrix& matrix,
@@ -127,4 +137,6 @@ private:
     bool antialias_ = true;
     float filterScale_ = 1.0f;
     int64_t elapsed_ = 0;
+    kvx::VideoFrames* videoFrames_ = nullptr;
+    std::unique_ptr<kvx::VideoFrames> ownVideoFrames_;
 };

@@ -46,6 +46,7 @@ void MoviePlayer::Unload()
     {
         // The model goes inside its own run, with its library.
         ModelRun run(keeper_);
+        videoFrames_.reset();
         root_.reset();
         zelDataKeeper::ReleaseInstance();
     }
@@ -78,6 +79,7 @@ bool MoviePlayer::PutMovie(const std::string& path)
     Unload();
     keeper_ = std::move(keeper);
     root_ = std::move(root);
+    videoFrames_ = std::make_unique<kvx::VideoFrames>();
     path_ = path;
     const TwipsRect& stage = parse.GetStageRect();
     stage_[0] = stage.xmin;
@@ -291,6 +293,7 @@ std::unique_ptr<Bitmap32> MoviePlayer::RenderTo(int32_t width, int32_t height)
         device.SetAntialias(quality_ != "Low");
         device.SetFilterScale(float(std::min(view.scaleX, view.scaleY)));
         device.SetElapsedFrames(played_);
+        device.SetVideoFrames(videoFrames_.get());
         auto fixed = [](double v) { return int32_t(std::clamp(std::lround(v), long(INT32_MIN), long(INT32_MAX))); };
         const zelMatrix matrix(float(view.scaleX), float(view.scaleY), 0, 0, fixed(view.translateX),
                                fixed(view.translateY));

@@ -9,6 +9,7 @@
 
 #include "model/render/bitmap_32.h"
 #include "model/render/character_render.h"
+#include "model/video/video_frames.h"
 
 #include "as2/timeline_commands.h"
 
@@ -130,6 +131,8 @@ private:
     // inside the player's runs, so that no other model run sees or frees it.
     std::unique_ptr<zelDataKeeper> keeper_;
     std::unique_ptr<zelSprite> root_;
+    // The decoders of root_'s video streams, kept from picture to picture.
+    std::unique_ptr<kvx::VideoFrames> videoFrames_;
     int32_t stage_[4] = {};
     uint32_t movieBackground_ = 0xFFFFFF;  // white, as players show a movie without one
     bool backgroundSet_ = false;
