@@ -143,12 +143,12 @@ std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Re
     return device.TakeBitmap();
 }
 
-void MakeImageShape(zelImage& image, zelShape& shape)
+void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed)
 {
     Rect bounds = image.bounds;
     bounds.Normalize();
     auto fill = std::make_unique<zelFillStyle>();
-    fill->type = FillClippedBitmap;
+    fill->type = smoothed ? FillClippedBitmap : FillClippedBitmapUnsmoothed;
     fill->bitmap = &image;
     fill->bitmapMatrix = zelMatrix(20.0f, 20.0f, 0, 0, bounds.left, bounds.top);
     shape.fillStyles.push_back(std::move(fill));

@@ -38,10 +38,10 @@ inline constexpr int64_t kMaxPicturePixels = int64_t(3840) * 2160;
 std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
 
 // Fills `shape` so that it shows the image over the image's bounds, one
-// image pixel to 20 twips: a clipped bitmap fill and the four edges of the
-// bounds. The shape's records become exactly those and its bounds the
-// image's.
-void MakeImageShape(zelImage& image, zelShape& shape);
+// image pixel to 20 twips: a clipped bitmap fill (smoothed or showing each
+// pixel as it is) and the four edges of the bounds. The shape's records
+// become exactly those and its bounds the image's.
+void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed = false);
 
 // The box of a dynamic text with a border: a white fill and a black line
 // one pixel wide around its bounds, where a player draws them.

@@ -291,7 +291,8 @@ void CVGDevice::DrawVideo(const zelVideo& video, int frame, const zelCxform& cxf
     if (!picture) return;
     picture->bounds.Set(0, 0, picture->width * 20, picture->height * 20);
     zelShape shape;
-    MakeImageShape(*picture, shape);
+    // Players smooth a video only where its stream asks for it.
+    MakeImageShape(*picture, shape, (video.videoFlags & 1) != 0);
     DrawShape(shape, cxform, matrix);
 }
 

@@ -4,6 +4,7 @@
 #include "swf/records/bit_stream.h"
 #include "swf/records/tag_code.h"
 #include "swf/write/basic_records.h"
+#include "swf/write/bitmap_tags.h"
 #include "swf/write/block_tag.h"
 #include "swf/write/control_tags.h"
 #include "swf/write/edit_text_tag.h"
@@ -50,15 +51,20 @@ void AddEdges(kvx::ShapeTagBase& shape, std::initializer_list<std::pair<int32_t,
     for (const auto& [dx, dy] : edges) shape.AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(dx, dy));
 }
 
-uint16_t Rectangle(FMovieWriter& writer, int32_t w, int32_t h, const FColor& colour)
+uint16_t Rectangle(FMovieWriter& writer, int32_t w, int32_t h, std::unique_ptr<FFillStyle> fill)
 {
     auto shape = std::make_unique<FDTDefineShape3>(writer, FRect(0, 0, w, h));
-    shape->AddFillStyle(std::make_unique<FFillStyleSolid>(colour));
+    shape->AddFillStyle(std::move(fill));
     shape->FinishStyles();
     shape->AddShapeRec(std::make_unique<FShapeRecChange>(false, false, false, true, true, 0, 0, 1, 0, 0, nullptr, nullptr));
     AddEdges(*shape, {{w, 0}, {0, h}, {-w, 0}, {0, -h}});
     shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
     return Add(writer, std::move(shape));
+}
+
+uint16_t Rectangle(FMovieWriter& writer, int32_t w, int32_t h, const FColor& colour)
+{
+    return Rectangle(writer, w, h, std::make_unique<FFillStyleSolid>(colour));
 }
 
 std::unique_ptr<FObj> Place(uint16_t depth, uint16_t id, const FMatrix& matrix, uint16_t clipDepth = 0)
@@ -250,6 +256,27 @@ Movie EmbeddedGlyphTexts()
     params.initialText = "ABA";
     writer.AddTag(Place(2, Add(writer, std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 3400, 1400), params)),
                         Translation(400, 1500)));
+    writer.AddTag(std::make_unique<FCTShowFrame>());
+    return Finish(writer);
+}
+
+Movie SmoothedBitmaps()
+{
+    FMovieWriter writer;
+    // Three by two texels, each pixel its unused byte, red, green and blue.
+    const ByteVector pixels = {0, 255, 0, 0, 0, 0, 200, 0, 0, 0, 0, 255,
+                               0, 255, 255, 255, 0, 0, 0, 0, 0, 255, 220, 0};
+    auto image = std::make_unique<FDTDefineBitsLosslessBase>(writer, 5, 3, 2, std::span<const uint8_t>(), 0, pixels);
+    const uint16_t bitmap = Add(writer, std::move(image));
+    // Each texel 600 twips (30 pixels) a side: smoothed, not smoothed, and
+    // smoothed repeating 20 pixels a texel across a band.
+    const auto fill = [&](bool repeating, bool smoothed, int32_t texel) {
+        return std::make_unique<FFillStyleBitmap>(repeating, bitmap, FMatrix(true, texel << 16, texel << 16, false, 0, 0, 0, 0),
+                                                  smoothed);
+    };
+    writer.AddTag(Place(1, Rectangle(writer, 1800, 1200, fill(false, true, 600)), Translation(100, 200)));
+    writer.AddTag(Place(2, Rectangle(writer, 1800, 1200, fill(false, false, 600)), Translation(2100, 200)));
+    writer.AddTag(Place(3, Rectangle(writer, 3800, 1200, fill(true, true, 400)), Translation(100, 1600)));
     writer.AddTag(std::make_unique<FCTShowFrame>());
     return Finish(writer);
 }

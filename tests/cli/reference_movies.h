@@ -24,5 +24,7 @@ Movie StrokeStyles();
 // "ABA" in a static text and in an edit text, both with an embedded font
 // whose glyphs are a triangle and a square: no installed font has them.
 Movie EmbeddedGlyphTexts();
+// A three by two texel bitmap scaled up, smoothed and not, clipped and repeating.
+Movie SmoothedBitmaps();
 
 } // namespace test::reference

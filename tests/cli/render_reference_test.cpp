@@ -88,6 +88,7 @@ TEST(RenderAgainstReference, SmallMoviesMatchTheReferencePlayer)
         {"nested-masks", NestedMasks, false, 0.01},
         {"strokes", StrokeStyles, false, 0.02},
         {"embedded-glyphs", EmbeddedGlyphTexts, false, 0.03},
+        {"smoothed-bitmaps", SmoothedBitmaps, true, 0.02},
         {"filters", FilteredRectangles, true, 0.06},
         {"more-filters", MoreFilters, true, 0.03},
         {"blend-modes", BlendModes, true, 0.01},
