@@ -6,8 +6,8 @@
 namespace {
 
 enum : uint8_t {
-    kMultiply = 3, kScreen, kLighten, kDarken, kDifference, kAdd, kSubtract, kInvert, kAlpha, kErase, kOverlay,
-    kHardLight
+    kBlendMultiply = 3, kBlendScreen, kBlendLighten, kBlendDarken, kBlendDifference, kBlendAdd, kBlendSubtract,
+    kBlendInvert, kBlendAlpha, kBlendErase, kBlendOverlay, kBlendHardLight
 };
 
 float Channel(uint32_t pixel, int c) { return float(pixel >> (8 * c) & 0xFF) / 255.0f; }
@@ -28,14 +28,14 @@ float HardLight(float backdrop, float source)
 float Mix(uint8_t mode, float b, float s)
 {
     switch (mode) {
-    case kMultiply: return b * s;
-    case kScreen: return b + s - b * s;
-    case kLighten: return std::max(b, s);
-    case kDarken: return std::min(b, s);
-    case kDifference: return std::abs(b - s);
-    case kInvert: return 1.0f - b;
-    case kOverlay: return HardLight(s, b);
-    case kHardLight: return HardLight(b, s);
+    case kBlendMultiply: return b * s;
+    case kBlendScreen: return b + s - b * s;
+    case kBlendLighten: return std::max(b, s);
+    case kBlendDarken: return std::min(b, s);
+    case kBlendDifference: return std::abs(b - s);
+    case kBlendInvert: return 1.0f - b;
+    case kBlendOverlay: return HardLight(s, b);
+    case kBlendHardLight: return HardLight(b, s);
     default: return s;
     }
 }
@@ -46,20 +46,20 @@ uint32_t BlendPixel(uint32_t source, uint32_t backdrop, uint8_t mode)
 {
     const float as = Channel(source, 3), ab = Channel(backdrop, 3);
     float out[4];
-    if (mode == kAlpha || mode == kErase) {
+    if (mode == kBlendAlpha || mode == kBlendErase) {
         // The layer's alpha cuts the picture below instead of painting on it.
-        const float keep = mode == kAlpha ? as : 1.0f - as;
+        const float keep = mode == kBlendAlpha ? as : 1.0f - as;
         for (int c = 0; c < 4; ++c) out[c] = Channel(backdrop, c) * keep;
         return Pack(out);
     }
-    if (mode == kAdd || mode == kSubtract) {
+    if (mode == kBlendAdd || mode == kBlendSubtract) {
         // The layer's colours added to or taken from the picture's as they are.
-        const float sign = mode == kAdd ? 1.0f : -1.0f;
+        const float sign = mode == kBlendAdd ? 1.0f : -1.0f;
         for (int c = 0; c < 3; ++c) out[c] = Channel(backdrop, c) + sign * Channel(source, c);
         out[3] = as + ab - as * ab;
         return Pack(out);
     }
-    if (mode < kMultiply || mode > kHardLight || ab <= 0.0f) {
+    if (mode < kBlendMultiply || mode > kBlendHardLight || ab <= 0.0f) {
         for (int c = 0; c < 4; ++c) out[c] = Channel(source, c) + Channel(backdrop, c) * (1.0f - as);
         return Pack(out);
     }
