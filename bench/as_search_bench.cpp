@@ -34,7 +34,7 @@ double Seconds(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : std::string(KORVEX_FIXTURES) + "/flashphoner__chat.swf";
+    const std::string path = argc > 1 ? argv[1] : std::string(KORVEX_FIXTURES) + "/swf/flashphoner__chat.swf";
     kvx::ResourceTreeHost host;
     kvx::CResourceTree tree(host);
     if (!tree.OpenFile(path, false)) {
