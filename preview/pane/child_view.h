@@ -7,14 +7,17 @@
 #include "browser/core/selection_views.h"
 #include "preview/core/preview_layout.h"
 
+#include <memory>
+#include <vector>
 #include <wx/panel.h>
 
 class CFlashDlg;
 class CMovieCaption;
 class CPlayerView;
 class CScintillaWnd;
+class MovieThumbnails;
 class ShapeEditWindow;
-class wxListBox;
+class ThumbnailList;
 class wxUpdateUIEvent;
 
 namespace kvx {
@@ -23,6 +26,8 @@ class CPlayer;
 
 class CChildView : public wxPanel {
 public:
+    CChildView();
+    ~CChildView() override;
     enum class Mode : int { Player = 0, Code, Thumbnails, Sound, Edit };
     static constexpr int kPlayerBarId = 1001;
     static constexpr int kThumbnailsId = 1004;
@@ -56,7 +61,11 @@ public:
     // The movie goes away: the shape editor forgets its character without
     // queueing anything, so that hiding it later touches no freed record.
     void DetachEditGraph();
-    wxListBox* ThumbnailList() const { return thumbnails_; }
+    ThumbnailList* GetThumbnailList() const { return thumbnails_; }
+    // The movie changed, or an edit did: every picture is made again.
+    void RestartThumbnails();
+    // The tree items of the selected thumbnails, in list order.
+    std::vector<kvx::TreeItemId> SelectedThumbnailItems() const;
 
     // The player commands (zoom in and out, show all, the three qualities):
     // run, and their menu items' enabled and checked states.
@@ -65,6 +74,9 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    void OnThumbnailMarks(wxCommandEvent& event);
+    void OnThumbnailActivate(wxCommandEvent& event);
+    void OnThumbnailFocus(wxCommandEvent& event);
     wxWindow* Part(kvx::PreviewPart part) const;
 
     bool created_ = false;
@@ -75,5 +87,6 @@ private:
     CScintillaWnd* code_ = nullptr;
     wxWindow* sound_ = nullptr;
     ShapeEditWindow* editor_ = nullptr;
-    wxListBox* thumbnails_ = nullptr;
+    ThumbnailList* thumbnails_ = nullptr;
+    std::unique_ptr<MovieThumbnails> pictures_;
 };

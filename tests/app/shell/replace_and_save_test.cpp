@@ -25,6 +25,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "browser/core/info_list.h"
+#include "controls/thumbnail_list.h"
 #include "support/bitmap_records.h"
 #include "support/bmp_builder.h"
 #include "support/image_files.h"
@@ -187,10 +188,10 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     // Edit with the category's first thumbnail clicked edits that image.
     const TreeItemId image = FirstIn(TreeCategory::Image);
     ClickItem(tree->GetCategoryItem(TreeCategory::Image));
-    wxListBox* thumbnails = frame->GetChildView()->ThumbnailList();
+    ThumbnailList* thumbnails = frame->GetChildView()->GetThumbnailList();
     ASSERT_TRUE(thumbnails->IsShownOnScreen());
-    test::ClickAt(*thumbnails, wxPoint(8, 8));
-    ASSERT_EQ(thumbnails->GetSelection(), 0);
+    test::ClickAt(*thumbnails, thumbnails->Grid().GetItemRect(0).GetTopLeft() + wxPoint(48, 48));
+    ASSERT_EQ(thumbnails->Grid().Selection(), std::vector<int>{0});
     Edit();
     EXPECT_EQ(tree->GetSelection(), image);
     ASSERT_TRUE(pane->IsEditPageShown());

@@ -1,6 +1,7 @@
 // The preview area in a window: its fixed layout in each mode and the
 // player painting a movie through the player commands.
 #include "browser/pane/scintilla_wnd.h"
+#include "controls/thumbnail_list.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
 #include "shapeedit/shape_edit_window.h"
@@ -59,7 +60,7 @@ TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
         {CChildView::Mode::Code, view->CodeView(), false},
         {CChildView::Mode::Sound, view->SoundView(), false},
         {CChildView::Mode::Edit, view->EditGraph(), true},
-        {CChildView::Mode::Thumbnails, view->ThumbnailList(), false},
+        {CChildView::Mode::Thumbnails, view->GetThumbnailList(), false},
         {CChildView::Mode::Player, view->FlashHost(), true},
     };
     for (const Case& c : cases) {
@@ -69,7 +70,7 @@ TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
         const int bottom = c.bar ? 599 - bar - 1 : 599;
         EXPECT_EQ(shown->GetRect(), wxRect(1, 23, 798, bottom - 23));
         for (wxWindow* other : {(wxWindow*)view->FlashHost(), (wxWindow*)view->CodeView(), view->SoundView(),
-                                (wxWindow*)view->EditGraph(), (wxWindow*)view->ThumbnailList()})
+                                (wxWindow*)view->EditGraph(), (wxWindow*)view->GetThumbnailList()})
             EXPECT_EQ(other->IsShown(), other == shown);
         EXPECT_EQ(view->PlayerBar()->IsShown(), c.bar);
         if (shown != view->FlashHost()) {
