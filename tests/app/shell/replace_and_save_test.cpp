@@ -625,4 +625,36 @@ TEST_F(ReplaceAndSaveTest, StaticTextOfTwoLines_OneCharacterTyped_KeepsItsLinesS
     EXPECT_EQ(Definition(*saved, mark.style.fontId)->tagCode, 75);
 }
 
+// The category's thumbnails and the tree stay one: a label click on a
+// selected thumbnail checks its item, a check in the tree marks the
+// thumbnail, a double click selects the item.
+TEST_F(ReplaceAndSaveTest, Thumbnails_FollowAndDriveTheTreesChecksAndSelection)
+{
+    Build();
+    Open("media9__SlideShow.swf");
+    ClickItem(tree->GetCategoryItem(TreeCategory::Sprite));
+    ThumbnailList* thumbnails = frame->GetChildView()->GetThumbnailList();
+    ASSERT_TRUE(thumbnails->IsShownOnScreen());
+    ASSERT_GE(thumbnails->GetItemCount(), 2);
+    const ThumbnailGrid& grid = thumbnails->Grid();
+    const TreeItemId first = FirstIn(TreeCategory::Sprite);
+    const TreeItemId second = tree->GetChildren(tree->GetCategoryItem(TreeCategory::Sprite)).at(1);
+
+    test::ClickAt(*thumbnails, grid.GetItemRect(0).GetTopLeft() + wxPoint(48, 48));
+    const wxRect label = grid.GetLabelRect(grid.GetItemRect(0), 0);
+    test::ClickAt(*thumbnails, wxPoint(label.x + label.width / 2 + 6, label.y + label.height / 2));
+    EXPECT_EQ(tree->GetCheckState(first), kvx::kChecked);
+    EXPECT_EQ(thumbnails->GetItemState(0) & 4u, 4u);
+
+    tree->SetCheckState(second, kvx::kChecked);
+    EXPECT_EQ(thumbnails->GetItemState(1) & 4u, 4u);
+    tree->SetCheckState(tree->GetCategoryItem(TreeCategory::Sprite), kvx::kUnchecked);
+    EXPECT_EQ(thumbnails->GetItemState(0) & 4u, 0u);
+    EXPECT_EQ(thumbnails->GetItemState(1) & 4u, 0u);
+
+    test::ClickAt(*thumbnails, grid.GetItemRect(1).GetTopLeft() + wxPoint(48, 48), true);
+    EXPECT_EQ(tree->GetSelection(), second);
+    test::SaveScreenshot("thumbnails-double-clicked.png");
+}
+
 } // namespace
