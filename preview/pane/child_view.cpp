@@ -209,7 +209,7 @@ void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)
 {
     thumbnails_->Freeze();
     thumbnails_->DeleteAllItems();
-    std::unordered_map<int64_t, const CSWFTag*> records;
+    std::unordered_map<int64_t, MovieThumbnails::Subject> subjects;
     for (const kvx::ThumbnailEntry& entry : list.entries) {
         ThumbnailItem item;
         item.caption = entry.text;
@@ -218,9 +218,9 @@ void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)
         item.category = entry.record ? int(entry.record->GetCategory()) : -1;
         item.sourceMovie = entry.editedMovie;
         thumbnails_->AddItem(std::move(item));
-        records[int64_t(entry.item)] = entry.record;
+        subjects[int64_t(entry.item)] = {entry.record, entry.frame};
     }
-    pictures_->SetRecords(std::move(records));
+    pictures_->SetSubjects(std::move(subjects));
     thumbnails_->UpdateScrollBars();
     thumbnails_->Thaw();
 }

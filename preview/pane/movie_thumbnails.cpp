@@ -117,10 +117,17 @@ bool MovieThumbnails::ImportCurrentMovie()
 wxBitmap MovieThumbnails::RenderThumbnail(const ThumbnailItem& item)
 {
     if (!item.sourceMovie.empty()) return RenderPreviewMovie(item.sourceMovie);
-    const auto found = records_.find(item.data);
-    if (found == records_.end() || !found->second || !ImportCurrentMovie()) return {};
+    const auto found = subjects_.find(item.data);
+    if (found == subjects_.end() || !ImportCurrentMovie()) return {};
+    const Subject& subject = found->second;
     ModelRun run(keeper_);
-    zelObj* object = zelDataKeeper::Instance().Library().FindComponent(found->second->characterId);
+    if (subject.frame >= 0) {
+        if (!root_) return {};
+        const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*root_, subject.frame, StageOf(*imported_), background_);
+        return stage ? FittedToSquare(ImageOf(*stage), background_) : wxBitmap();
+    }
+    if (!subject.record) return {};
+    zelObj* object = zelDataKeeper::Instance().Library().FindComponent(subject.record->characterId);
     if (!object) return {};
     const std::unique_ptr<Bitmap32> picture = RenderCharacterToBitmap({0, 0, kSide, kSide}, object, background_);
     return picture ? wxBitmap(ImageOf(*picture)) : wxBitmap();

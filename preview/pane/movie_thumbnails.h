@@ -22,8 +22,14 @@ public:
     MovieThumbnails();
     ~MovieThumbnails() override;
 
-    // The records the list's items stand for, by the items' data.
-    void SetRecords(std::unordered_map<int64_t, const CSWFTag*> records) { records_ = std::move(records); }
+    // What an item shows: a record of the movie, or a frame of its main
+    // timeline (from 0).
+    struct Subject {
+        const CSWFTag* record = nullptr;
+        int frame = -1;
+    };
+    // The subjects of the list's items, by the items' data.
+    void SetSubjects(std::unordered_map<int64_t, Subject> subjects) { subjects_ = std::move(subjects); }
     // Drops the kept pictures and the imported movie.
     void Restart();
 
@@ -35,7 +41,7 @@ private:
     bool ImportCurrentMovie();
     void DropModel();
 
-    std::unordered_map<int64_t, const CSWFTag*> records_;
+    std::unordered_map<int64_t, Subject> subjects_;
     std::map<std::u16string, wxBitmap> kept_;
     std::unique_ptr<zelDataKeeper> keeper_;
     std::unique_ptr<zelSprite> root_;

@@ -44,7 +44,7 @@ TEST(MovieThumbnails, DrawsRecordsInAModelOfItsOwn)
     zelLibrary& library = zelDataKeeper::Instance().Library();
 
     MovieThumbnails pictures;
-    pictures.SetRecords({{7, shape}});
+    pictures.SetSubjects({{7, {shape, -1}}});
     ThumbnailItem item;
     item.caption = u"shape 1";
     item.data = 7;
@@ -58,6 +58,32 @@ TEST(MovieThumbnails, DrawsRecordsInAModelOfItsOwn)
     pictures.Restart();
     item.data = 7;
     EXPECT_TRUE(RedAtCentre(pictures.RenderThumbnail(item)));
+    SetSwfParser(nullptr);
+}
+
+TEST(MovieThumbnails, FramesOfTheMainTimeline_ShowTheStageScaledDown)
+{
+    const test::kit::Movie bytes = test::kit::MovingSquare();
+    auto movie = std::make_unique<CMySWFParse>();
+    ASSERT_TRUE(movie->ParseBytes(bytes, false));
+    SetSwfParser(std::move(movie));
+    MovieThumbnails pictures;
+    pictures.SetSubjects({{1, {nullptr, 0}}, {2, {nullptr, 2}}});
+    // The red square moves right from frame to frame: its leftmost column
+    // in the picture moves with it.
+    const auto leftmostRed = [&](int64_t data) {
+        ThumbnailItem item;
+        item.data = data;
+        const wxImage image = pictures.RenderThumbnail(item).ConvertToImage();
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (int y = 0; y < image.GetHeight(); ++y)
+                if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60) return x;
+        return -1;
+    };
+    const int first = leftmostRed(1);
+    const int third = leftmostRed(2);
+    EXPECT_GE(first, 0);
+    EXPECT_GT(third, first + 20);
     SetSwfParser(nullptr);
 }
 
