@@ -5,12 +5,12 @@
 #include "controls/colour_pickers.h"
 #include "controls/hex_color_edit.h"
 #include "controls/number_edit.h"
+#include "controls/popup_slider.h"
 #include "controls/swatch_popup.h"
 
 #include <cmath>
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -46,8 +46,10 @@ AdvancedColourDialog::AdvancedColourDialog(wxWindow* parent) : KxDialog(parent, 
     for (int f = 0; f < kFieldCount; ++f) {
         edits_[f] = new NumberEdit;
         edits_[f]->Create(this, wxID_ANY, wxDefaultPosition, wxSize(56, -1));
-        spins_[f] = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24), wxSP_VERTICAL | wxSP_ARROW_KEYS);
-        spins_[f]->SetRange(0, kMaxima[f]);
+        spins_[f] = new SpinPopupButton;
+        spins_[f]->Create(this, wxID_ANY, wxDefaultPosition, wxSize(13, edits_[f]->GetSize().y));
+        spins_[f]->SetBuddy(edits_[f]);
+        spins_[f]->SetBuddyRange(0, kMaxima[f]);
         fields->Add(new wxStaticText(this, wxID_ANY, kLabels[f]), 0, wxALIGN_CENTER_VERTICAL);
         auto* cell = new wxBoxSizer(wxHORIZONTAL);
         cell->Add(edits_[f], 1);
@@ -58,8 +60,9 @@ AdvancedColourDialog::AdvancedColourDialog(wxWindow* parent) : KxDialog(parent, 
             event.Skip();
             OnFieldCommitted(field);
         });
-        spins_[f]->Bind(wxEVT_SPIN, [this, field](wxSpinEvent& event) {
-            edits_[field]->SetText(wxString::Format("%d", event.GetPosition()));
+        // The slider writes its numbers into the edit; each one applies at once.
+        edits_[f]->Bind(EVT_SLIDER_POS_CHANGED, [this, field](wxCommandEvent& event) {
+            edits_[field]->SetText(wxString::Format("%d", event.GetInt()));
             OnFieldCommitted(field);
         });
     }
@@ -150,7 +153,6 @@ void AdvancedColourDialog::FieldsToControls(bool withHtml)
     const int values[] = {h_, s_, v_, r_, g_, b_, a_};
     for (int f = 0; f < kFieldCount; ++f) {
         edits_[f]->SetText(wxString::Format("%d", values[f]));
-        spins_[f]->SetValue(values[f]);
     }
     if (withHtml) html_->SetText(wxString::FromUTF8(FormatHtmlColor(GetColor())));
 }

@@ -15,7 +15,7 @@ class HexColorEdit;
 class HueStrip;
 class NumberEdit;
 class SVSquare;
-class wxSpinButton;
+class SpinPopupButton;
 
 class AdvancedColourDialog : public KxDialog {
 public:
@@ -35,6 +35,8 @@ public:
     HueStrip* Strip() const { return strip_; }
     SVSquare* Square() const { return square_; }
     HexColorEdit* HtmlEdit() const { return html_; }
+    NumberEdit* FieldEdit(int field) const { return edits_[field]; }
+    SpinPopupButton* FieldSpin(int field) const { return spins_[field]; }
 
 protected:
     void InitControls() override;
@@ -62,7 +64,7 @@ private:
     SVSquare* square_ = nullptr;
     HexColorEdit* html_ = nullptr;
     NumberEdit* edits_[kFieldCount] = {};
-    wxSpinButton* spins_[kFieldCount] = {};
+    SpinPopupButton* spins_[kFieldCount] = {};
     ColourAlphaPreview* newPreview_ = nullptr;
     ColourAlphaPreview* initialPreview_ = nullptr;
 };
