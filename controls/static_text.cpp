@@ -11,7 +11,7 @@
 
 namespace {
 
-wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
+wxColour LabelSys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
 
 } // namespace
 
@@ -20,7 +20,7 @@ bool StaticText::Create(wxWindow* parent, wxWindowID id, const wxString& label, 
 {
     if (!wxControl::Create(parent, id, pos, size, style | wxBORDER_NONE)) return false;
     textStyle_ = textStyle;
-    text_ = Sys(wxSYS_COLOUR_WINDOWTEXT);
+    text_ = LabelSys(wxSYS_COLOUR_WINDOWTEXT);
     // The parent's font to start with.
     const wxFont font = parent->GetFont().IsOk() ? parent->GetFont() : *wxNORMAL_FONT;
     face_ = font.GetFaceName();
@@ -114,10 +114,10 @@ void StaticText::OnPaint(wxPaintEvent&)
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
     const wxColour back = background_.IsOk() ? background_ : GetParent()->GetBackgroundColour();
-    dc.SetBackground(wxBrush(back.IsOk() ? back : Sys(wxSYS_COLOUR_BTNFACE)));
+    dc.SetBackground(wxBrush(back.IsOk() ? back : LabelSys(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
     dc.SetFont(TextFont());
-    dc.SetTextForeground(IsEnabled() ? text_ : Sys(wxSYS_COLOUR_GRAYTEXT));
+    dc.SetTextForeground(IsEnabled() ? text_ : LabelSys(wxSYS_COLOUR_GRAYTEXT));
     const long style = GetWindowStyle();
     const int horizontal = (style & wxALIGN_CENTER_HORIZONTAL) ? wxALIGN_CENTER_HORIZONTAL
                            : (style & wxALIGN_RIGHT)           ? wxALIGN_RIGHT

@@ -25,6 +25,8 @@ wxBitmap LoadDataPng(const std::string& name)
 
 int VisualPngBtn::LoadCount() { return loadCount; }
 
+wxBitmap VisualPngBtn::LoadPicture(const std::string& name) { return LoadDataPng(name); }
+
 void VisualPngBtn::SetImages(const std::array<std::string, 4>& names)
 {
     for (size_t i = 0; i < names.size(); ++i) images_[i] = LoadDataPng(names[i]);

@@ -29,6 +29,9 @@ public:
     // number of files read is counted.
     void SetImages(const std::array<std::string, 4>& names);
     static int LoadCount();
+    // One picture of the images folder, counted; none when it does not load.
+    static wxBitmap LoadPicture(const std::string& name);
+    const wxBitmap& Picture(State state) const { return images_[state]; }
 
     // Draws the state's picture at the rectangle's corner: nothing while
     // invisible; the disabled state without a picture of its own shows the
