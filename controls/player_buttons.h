@@ -14,6 +14,11 @@ public:
     // Reloads the four pictures when the look changed since the last call.
     virtual void UpdateLookImages(int look);
     int LoadedLook() const { return look_; }
+    // Without pictures (none installed for the look) a drawn sign stands in.
+    void Draw(wxDC& dc) override;
+
+protected:
+    virtual void DrawSign(wxDC& dc, const wxRect& rect);
 
 private:
     PlayerButton kind_;
@@ -29,6 +34,9 @@ public:
     void Draw(wxDC& dc) override;
     // 0 play, 1 disabled, 2 pause: the sign drawn now; -1 with none loaded.
     int OverlayShown() const;
+
+protected:
+    void DrawSign(wxDC& dc, const wxRect& rect) override;
 
 private:
     std::array<wxBitmap, 3> overlays_;

@@ -11,6 +11,7 @@
 #include "preview/pane/flash_dlg.h"
 #include "preview/pane/movie_thumbnails.h"
 #include "preview/pane/movie_caption.h"
+#include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_tag.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr char kActionSection[] = "Options\\Action";
 constexpr unsigned kDefaultFontId = 168;  // "Courier New"
-// The player bar's height until the bar's own controls give it one.
-constexpr int kPlayerBarHeight = 28;
 
 } // namespace
 
@@ -42,7 +41,8 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     if (!caption_->Create(this)) return false;
     flash_ = new CFlashDlg;
     if (!flash_->Create(this)) return false;
-    bar_ = new wxPanel(this, kPlayerBarId, wxDefaultPosition, wxSize(-1, kPlayerBarHeight));
+    bar_ = new CPlayerBar;
+    if (!bar_->Create(this, kPlayerBarId, flash_->GetPlayerCtrl())) return false;
     thumbnails_ = new ThumbnailList;
     if (!thumbnails_->Create(this, kThumbnailsId)) return false;
     thumbnails_->SetSource(pictures_.get());

@@ -13,6 +13,7 @@
 
 class CFlashDlg;
 class CMovieCaption;
+class CPlayerBar;
 class CPlayerView;
 class CScintillaWnd;
 class MovieThumbnails;
@@ -51,7 +52,7 @@ public:
     CFlashDlg* FlashHost() const { return flash_; }
     CPlayerView* Player() const;
     kvx::CPlayer& GetPlayer() const;
-    wxWindow* PlayerBar() const { return bar_; }
+    CPlayerBar* PlayerBar() const { return bar_; }
     CScintillaWnd* CodeView() const { return code_; }
     wxWindow* SoundView() const { return sound_; }
     ShapeEditWindow* EditGraph() const { return editor_; }
@@ -83,7 +84,7 @@ private:
     kvx::PreviewFlags flags_{.player = true};
     CMovieCaption* caption_ = nullptr;
     CFlashDlg* flash_ = nullptr;
-    wxPanel* bar_ = nullptr;
+    CPlayerBar* bar_ = nullptr;
     CScintillaWnd* code_ = nullptr;
     wxWindow* sound_ = nullptr;
     ShapeEditWindow* editor_ = nullptr;

@@ -1,9 +1,11 @@
 // The preview area in a window: its fixed layout in each mode and the
 // player painting a movie through the player commands.
 #include "browser/pane/scintilla_wnd.h"
+#include "controls/ribbon_slider.h"
 #include "controls/thumbnail_list.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/player_bar.h"
 #include "shapeedit/shape_edit_window.h"
 #include "preview/pane/flash_dlg.h"
 #include "preview/pane/movie_caption.h"
@@ -117,6 +119,40 @@ TEST_F(ChildViewTest, ThePlayerPaintsTheMovieAndZoomsByItsCommands)
     EXPECT_TRUE(view->OnPlayerCommand(kvx::kCmdShowAll));
     EXPECT_FALSE(view->GetPlayer().IsEnabled(kvx::kCmdZoomOut));
     EXPECT_FALSE(view->OnPlayerCommand(wxID_OPEN));
+}
+
+TEST_F(ChildViewTest, ThePlayerBarPlaysPausesAndSeeksTheMovie)
+{
+    CPlayerBar& bar = *view->PlayerBar();
+    view->ShowPlayerMode();
+    test::PumpEvents();
+    EXPECT_FALSE(bar.Position()->IsEnabled());
+    EXPECT_EQ(bar.PlayButton().GetState(), VisualPngBtn::kDisabled);
+
+    const std::string movie = (dir / "square.swf").string();
+    test::WriteFile(movie, test::kit::MovingSquare());
+    CPlayerView& player = *view->Player();
+    ASSERT_TRUE(player.ShowMovie(wxString::FromUTF8(movie), {.left = 0, .right = 550, .top = 0, .bottom = 400}));
+    player.Control().Stop();
+    bar.FollowPlayer();
+    const int frames = player.Control().GetTotalFrames();
+    ASSERT_GT(frames, 1);
+    EXPECT_TRUE(bar.Position()->IsEnabled());
+    EXPECT_EQ(bar.PositionCaption()->GetText(), wxString::Format("1/%d", frames));
+
+    const wxRect play = bar.PlayButton().GetRect();
+    test::ClickAt(bar, play.GetPosition() + play.GetSize() / 2);
+    EXPECT_TRUE(player.Control().IsPlaying());
+    EXPECT_TRUE(bar.PlayButton().IsPlaying());
+    test::ClickAt(bar, play.GetPosition() + play.GetSize() / 2);
+    EXPECT_FALSE(player.Control().IsPlaying());
+
+    // A click at the slider's far end goes to the last frame.
+    const wxRect slider = bar.Position()->GetRect();
+    test::ClickAt(bar, wxPoint(slider.GetRight() - 2, slider.y + slider.height / 2));
+    EXPECT_EQ(player.Control().GetFrameNum(), frames - 1);
+    EXPECT_EQ(bar.PositionCaption()->GetText(), wxString::Format("%d/%d", frames, frames));
+    EXPECT_TRUE(test::SaveScreenshot("preview-player-bar.png"));
 }
 
 } // namespace
