@@ -2,7 +2,7 @@
 // and video, and the moves between them.
 #include "browser/core/resource_tree.h"
 
-#include "browser/core/as_dump_buffer.h"
+#include "browser/core/as_search_engine.h"
 #include "browser/core/component_lookup.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
@@ -181,7 +181,7 @@ void CResourceTree::ResetTree()
     scriptShown_ = false;
     DeleteSwfParser();
     host_.ShowMovieWarning({});
-    SEARCH::CloseAsDumpBuffers();
+    ClearSearchResults();
     if (views_) views_->ClearPages();
 }
 
