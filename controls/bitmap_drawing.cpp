@@ -101,3 +101,20 @@ void BlendRectWithColor(wxImage& image, const wxRect& rect, const wxColour& colo
             for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[c] * (255 - alpha) / 256 + tint[c]);
     }
 }
+
+void DrawKnob(wxDC& dc, const wxRect& rect, bool pressed, bool hot, bool enabled)
+{
+    if (rect.width < 2 || rect.height < 2) return;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour tint(
+        (face.Red() * 3 + 49) / 4, (face.Green() * 3 + 106) / 4, (face.Blue() * 3 + 197) / 4);
+    dc.SetPen(wxPen(enabled ? dark : face));
+    dc.SetBrush(wxBrush((hot || pressed) && enabled ? tint : face));
+    dc.DrawRectangle(rect);
+    const int l = rect.x, t = rect.y, r = rect.GetRight(), b = rect.GetBottom();
+    dc.SetPen(wxPen(pressed ? dark : light));
+    dc.DrawLine(l + 1, b - 1, l + 1, t + 1);
+    dc.DrawLine(l + 1, t + 1, r, t + 1);
+}

@@ -28,6 +28,12 @@ void DrawDisabledBitmap(wxDC& dc, int x, int y, int w, int h, const wxBitmap& bi
                         const wxColour& face);
 
 // Tints the rectangle of the image: each channel becomes
+// A small raised knob (a slider's thumb, a tiny button) in the face colour:
+// light top and left, dark bottom and right, sunken while pressed, the
+// selection colour's tint while hot. The toolkit's button is too large for
+// them.
+void DrawKnob(wxDC& dc, const wxRect& rect, bool pressed, bool hot, bool enabled);
+
 // byte * (255 - alpha) / 256 + colour * alpha / 256, both terms truncated.
 void BlendRectWithColor(wxImage& image, const wxRect& rect, const wxColour& colour, int alpha);
 

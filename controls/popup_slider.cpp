@@ -1,10 +1,10 @@
 #include "controls/popup_slider.h"
 
+#include "controls/bitmap_drawing.h"
 #include "controls/tray_window.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
-#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/textentry.h>
 
@@ -153,7 +153,7 @@ void PopupSlider::OnPaint(wxPaintEvent&)
     const int centre = SliderThumbCentre(track_, shown_);
     const wxRect thumb = horizontal_ ? wxRect(centre - half, 1, track_.thumb, size.y - 2)
                                      : wxRect(1, centre - half, size.x - 2, track_.thumb);
-    wxRendererNative::Get().DrawPushButton(this, dc, thumb, tracking_ ? int(wxCONTROL_PRESSED) : 0);
+    DrawKnob(dc, thumb, false, tracking_, true);
 }
 
 bool SpinPopupButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -208,7 +208,7 @@ void SpinPopupButton::OnPaint(wxPaintEvent&)
     wxRect rect(GetClientSize());
     dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
     dc.Clear();
-    wxRendererNative::Get().DrawPushButton(this, dc, rect, wxCONTROL_CURRENT);
+    DrawKnob(dc, rect, false, false, IsEnabled());
     rect.Deflate(1);
     const int cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
     const wxColour arrow = IsEnabled() ? *wxBLACK : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);

@@ -1,11 +1,11 @@
 #include "controls/ribbon_slider.h"
 
+#include "controls/bitmap_drawing.h"
 #include "controls/player_position_text.h"
 #include "controls/slider_position.h"
 
 #include <algorithm>
 #include <wx/dcbuffer.h>
-#include <wx/renderer.h>
 #include <wx/settings.h>
 
 namespace {
@@ -174,16 +174,11 @@ void RibbonSlider::OnPaint(wxPaintEvent&)
     wxBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
     dc.Clear();
-    wxRendererNative& renderer = wxRendererNative::Get();
-    const int disabled = IsEnabled() ? 0 : int(wxCONTROL_DISABLED);
-    dc.SetPen(wxPen(SliderSys(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT)));
     for (const Part part : {kZoomOut, kZoomIn}) {
         if (!zoomButtons_) break;
         const wxRect rect = ZoomRect(part);
-        int flags = disabled;
-        if (pressed_ == part) flags |= wxCONTROL_PRESSED;
-        else if (highlighted_ && IsEnabled()) flags |= wxCONTROL_CURRENT;
-        renderer.DrawPushButton(this, dc, rect, flags);
+        DrawKnob(dc, rect, pressed_ == part, highlighted_, IsEnabled());
+        dc.SetPen(wxPen(SliderSys(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT)));
         const wxPoint c(rect.x + rect.width / 2, rect.y + rect.height / 2);
         dc.DrawLine(c.x - 3, c.y, c.x + 4, c.y);
         if (part == kZoomIn) dc.DrawLine(c.x, c.y - 3, c.x, c.y + 4);
@@ -192,10 +187,7 @@ void RibbonSlider::OnPaint(wxPaintEvent&)
     dc.SetPen(wxPen(SliderSys(wxSYS_COLOUR_BTNSHADOW)));
     const int middle = channel.y + channel.height / 2;
     dc.DrawLine(channel.x + kThumbWidth / 2, middle, channel.GetRight() - kThumbWidth / 2 + 1, middle);
-    int flags = disabled;
-    if (pressed_ == kThumb) flags |= wxCONTROL_PRESSED;
-    else if (highlighted_ && IsEnabled()) flags |= wxCONTROL_CURRENT;
-    renderer.DrawPushButton(this, dc, ThumbRect(), flags);
+    DrawKnob(dc, ThumbRect(), pressed_ == kThumb, highlighted_, IsEnabled());
 }
 
 bool FocusCaption::Create(wxWindow* parent, wxWindowID id, int mode)
@@ -216,8 +208,12 @@ void FocusCaption::SetText(const wxString& text)
     dc.SetFont(GetFont());
     const wxSize extent = dc.GetTextExtent(text);
     if (slider_) {
-        const wxRect placed =
-            PlaceFocusCaption(mode_, slider_->GetRect(), GetRect(), extent, oldLength, text.length());
+        // The caption is a window of its own: placed against the slider and
+        // as much again below it, it starts under the slider instead of
+        // over its lower half, where it would take the slider's clicks.
+        wxRect linked = slider_->GetRect();
+        linked.height *= 2;
+        const wxRect placed = PlaceFocusCaption(mode_, linked, GetRect(), extent, oldLength, text.length());
         if (placed != GetRect()) SetSize(placed);
     }
     Refresh(false);

@@ -147,8 +147,17 @@ TEST_F(ChildViewTest, ThePlayerBarPlaysPausesAndSeeksTheMovie)
     test::ClickAt(bar, play.GetPosition() + play.GetSize() / 2);
     EXPECT_FALSE(player.Control().IsPlaying());
 
-    // A click at the slider's far end goes to the last frame.
+    // A click on the middle of the slider, low on it where its caption is
+    // centred, goes to a middle frame.
     const wxRect slider = bar.Position()->GetRect();
+    player.Control().GotoFrame(0);
+    bar.FollowPlayer();
+    test::ClickAt(bar, wxPoint(slider.x + slider.width / 2, slider.y + slider.height * 3 / 4));
+    EXPECT_GT(player.Control().GetFrameNum(), 0);
+    EXPECT_LT(player.Control().GetFrameNum(), frames - 1);
+    EXPECT_FALSE(player.Control().IsPlaying());
+
+    // A click at the slider's far end goes to the last frame.
     test::ClickAt(bar, wxPoint(slider.GetRight() - 2, slider.y + slider.height / 2));
     EXPECT_EQ(player.Control().GetFrameNum(), frames - 1);
     EXPECT_EQ(bar.PositionCaption()->GetText(), wxString::Format("%d/%d", frames, frames));
