@@ -42,7 +42,8 @@ bool CPlayerBar::Create(wxWindow* parent, wxWindowID id, CPlayerView* player)
         event.Skip();
         PlaceControls();
     });
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { ForEachButton([&e](VisualPngBtn& b) { b.OnLButtonDown(e.GetPosition()); }); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        ForEachButton([&e](VisualPngBtn& b) { b.OnLButtonDown(e.GetPosition()); }); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
         if (HasCapture()) ReleaseMouse();
         ForEachButton([&e](VisualPngBtn& b) { b.OnLButtonUp(e.GetPosition()); });
@@ -87,11 +88,13 @@ void CPlayerBar::FollowPlayer()
     const bool loaded = player_ && player_->Control().GetReadyState() == kvx::MoviePlayer::kLoaded;
     const int frames = loaded ? player_->Control().GetTotalFrames() : 0;
     if (position_->IsEnabled() != (loaded && frames > 1)) position_->Enable(loaded && frames > 1);
-    play_.SetDisabled(!loaded);
-    back_.SetDisabled(!loaded);
-    previous_.SetDisabled(!loaded);
+    // Only a change: setting the state again would drop a press in progress.
+    ForEachButton([loaded](VisualPngBtn& button) {
+        if ((button.GetState() == VisualPngBtn::kDisabled) == loaded) button.SetDisabled(!loaded);
+    });
     play_.SetPlaying(loaded && player_->Control().IsPlaying());
-    if (dragging_) return;
+    // While the user holds the slider it shows where the user put it.
+    if (position_->PressedPart() != RibbonSlider::kNoPart) return;
     if (position_->GetMax() != std::max(1, frames)) position_->SetRange(1, std::max(1, frames));
     position_->SetPos(loaded ? player_->Control().GetFrameNum() + 1 : 1);
 }
@@ -117,7 +120,6 @@ void CPlayerBar::OnCommand(wxCommandEvent& event)
         // The movie stays where the user drags it.
         player.Stop();
         player.GotoFrame(event.GetInt() - 1);
-        dragging_ = position_->PressedPart() != RibbonSlider::kNoPart;
         break;
     case kZoomId: player.Zoom(event.GetInt() == 100 ? 0 : 10000 / event.GetInt()); break;
     default: event.Skip(); return;

@@ -46,5 +46,4 @@ private:
     FocusCaption* caption_ = nullptr;
     RibbonSlider* zoom_ = nullptr;
     wxTimer follow_;
-    bool dragging_ = false;
 };
