@@ -11,6 +11,7 @@
 #include "app/shell/main_frame_tree_host.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "browser/pane/info_component_page.h"
 #include "browser/pane/info_search_page.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
@@ -112,6 +113,7 @@ void CMainFrame::WireSelectionViews()
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);
     infoSheet_->GetSearchPage()->Attach(tree, childView_->CodeView());
+    infoSheet_->GetComponentPage()->Attach(tree);
     WireShapeEditor();
 }
 
@@ -165,6 +167,7 @@ void CMainFrame::RestorePaneLayout()
         if (!layout.Contains(wxString::Format("name=pane%d;", id))) return;
     const wxString fallback = panes_.SavePerspective();
     if (!panes_.LoadPerspective(layout, false)) panes_.LoadPerspective(fallback, false);
+    KeepRibbonOnTop();
     // The layout keeps the captions of its day; they follow the language.
     for (int id : {kExplorerId, kExportId, kInformationId, kPropertiesId})
         if (CAppDockablePane* pane = PaneById(id)) panes_.GetPane(pane).Caption(pane->Caption());

@@ -1,9 +1,11 @@
 #include "app/shell/main_frame_selection_views.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/colour_order.h"
 #include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/hex_view.h"
+#include "browser/pane/info_component_page.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
@@ -25,8 +27,7 @@ namespace {
 std::optional<uint32_t> PlayerBarBackground()
 {
     if (!kvx::AppProfile().HasValue("Player", "PlayerBkColor")) return std::nullopt;
-    const uint32_t colour = uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF));
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    return kvx::ColorRefToRgb(uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF)));
 }
 
 } // namespace
@@ -112,6 +113,7 @@ void CMainFrameSelectionViews::MovieParsed()
     CMySWFParse* movie = GetSwfParser();
     sheet_->GetInstancePage()->ListInstances(movie->GetNamedInstanceFrames(), movie->GetRoot());
     sheet_->GetLabelPage()->ListLabels(movie->GetFrameLabels());
+    sheet_->GetComponentPage()->OnSetActive();
 }
 
 void CMainFrameSelectionViews::ShowEditPage(kvx::TreeItemId item, const std::u16string& text)

@@ -5,7 +5,12 @@
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -321,6 +326,69 @@ TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarni
     EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
 }
 
+// Two languages beside English, German with one translated text: the
+// explorer pane's caption.
+void WriteLanguages(const std::filesystem::path& data)
+{
+    std::filesystem::create_directories(data / "Languages");
+    std::ofstream(data / "Languages" / "Languages.xml")
+        << "<languages>"
+           "<lang elname=\"English\" ltype=\"en\" langrange=\"0409\" ltransdatas=\"\"/>"
+           "<lang elname=\"Deutsch\" ltype=\"de\" langrange=\"0407\" ltransdatas=\"de.lng\"/>"
+           "<lang elname=\"Italiano\" ltype=\"it\" langrange=\"0410\" ltransdatas=\"it.lng\"/>"
+           "</languages>";
+    std::string german;
+    for (char16_t c : std::u16string(u"\"Explorer\"=\"Dateien\"\r\n")) {
+        german.push_back(char(c & 0xFF));
+        german.push_back(char(c >> 8));
+    }
+    std::ofstream(data / "Languages" / "de.lng", std::ios::binary) << german;
+}
+
+// Waits for a process that is no child of this one to end.
+bool AwaitEnd(pid_t pid)
+{
+    return test::WaitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid || kill(pid, 0) != 0; },
+                           std::chrono::seconds(60));
+}
+
+// View > Languages > Deutsch, and Yes to the restart: the program ends, and
+// a new process of it shows the window in German, with the language saved.
+TEST(KorvexProgram, AnotherLanguage_YesToTheRestart_EndsAndANewProcessShowsTheWindow)
+{
+    // The program started again is orphaned when the first one ends; as the
+    // subreaper of what it starts this test may wait for it.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    WriteLanguages(session.DataFolder());
+    session.WriteProfile(kReturningUser);
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    const pid_t first = session.ProgramPid();
+    const auto main = session.MainWindowGeometry();
+    ASSERT_TRUE(main);
+    const std::string x = std::to_string(main->x + main->width / 2);
+    const std::string y = std::to_string(main->y + main->height / 2);
+    // The last entry of the View menu is the language menu.
+    ASSERT_TRUE(session.Xdotool({"mousemove", x, y, "key", "--delay", "300", "alt+v", "Up", "Right", "Down", "Return"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return session.ShownWindows().size() == 2; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(session.Screenshot("korvex-language-restart-question.png"));
+    ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+    EXPECT_EQ(session.WaitForExit(std::chrono::seconds(60)), 0) << session.Output();
+
+    std::optional<pid_t> second;
+    ASSERT_TRUE(test::WaitUntil([&] { return (second = session.MainWindowPid()).has_value(); }, std::chrono::seconds(60)));
+    EXPECT_NE(*second, first);
+    EXPECT_TRUE(session.WaitForStillScreen());
+    EXPECT_TRUE(session.Screenshot("korvex-language-restarted.png"));
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("", "Lang.name"), "Deutsch");
+    kill(*second, SIGTERM);
+    EXPECT_TRUE(AwaitEnd(*second));
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
+}
+
 TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
 {
     KorvexSession session;
@@ -438,6 +506,7 @@ TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
     test::WriteFile(scratch / "m" / "notes.txt", {'h', 'i'});
     test::WriteFile(scratch / "m" / "corrupt.swf", {'C', 'W', 'S', 10, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     test::WriteFile(scratch / "m" / "~corrupt.fla", {'O', 'L', 'D'});
+    test::WriteFile(scratch / "m" / "camera.swf", {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
     const std::string notes = (scratch / "m" / "notes.txt").string();
     const struct {
         std::string path;
@@ -445,6 +514,9 @@ TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
     } cases[] = {
         {notes, "\"" + notes + "\" is not a valid SWF file.\n"},
         {(scratch / "m" / "corrupt.swf").string(), "The swf file \"corrupt.swf\" is corrupted.\n"},
+        // The reason opening it in the window gives.
+        {(scratch / "m" / "camera.swf").string(),
+         "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read.\n"},
     };
     for (const auto& c : cases) {
         test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", c.path}, {{"DISPLAY", ""}}, scratch / "out");
@@ -453,6 +525,7 @@ TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
     }
     EXPECT_EQ(test::ReadText(scratch / "m" / "~corrupt.fla"), "OLD");
     EXPECT_FALSE(std::filesystem::exists(scratch / "m" / "~notes.fla"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "m" / "~camera.fla"));
 }
 
 TEST(KorvexProgram, FlaSwitchOnAFileThatCannotBeRead_SaysSoFirst)
