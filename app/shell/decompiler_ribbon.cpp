@@ -137,6 +137,20 @@ void DecompilerRibbon::FindNext()
         MessageBoxFormatId(wxOK, kNotFound, {missing});
         return;
     }
+    AddToFindHistory(text);
+}
+
+void DecompilerRibbon::SearchInMovie()
+{
+    if (!findBox_) return;
+    search_.findWhat = findBox_->GetValue().utf8_string();
+    const std::string text = kvx::TrimmedFindText(search_.findWhat);
+    if (text.empty() || !sources_.searchMovie || !sources_.searchMovie(text, kvx::FindFlags(search_))) return;
+    AddToFindHistory(text);
+}
+
+void DecompilerRibbon::AddToFindHistory(const std::string& text)
+{
     GetFindHistoryRecord().AddRecord(text);
     const wxString shown = wxString::FromUTF8(text);
     int index = findBox_->FindString(shown, true);

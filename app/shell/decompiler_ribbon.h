@@ -30,6 +30,9 @@ public:
         // Searches the code view shown for the text (UTF-8) with the find
         // flags; false when it is not there.
         std::function<bool(const std::string& text, int flags)> findInCodeView;
+        // Searches the whole movie's ActionScript, saying itself what went
+        // wrong; false when nothing was found.
+        std::function<bool(const std::string& text, int flags)> searchMovie;
         // Makes the quick-open box in the panel given.
         std::function<wxWindow*(wxWindow* panel)> quickOpenBox;
     };
@@ -48,6 +51,8 @@ public:
     // A text found joins the search history ("FindHstRcd") and the box's
     // list once and is selected; one not found is said so.
     void FindNext();
+    // Search All AS (136): the same text and options over every script of the movie.
+    void SearchInMovie();
     // Puts the text of the last search into the box.
     void UpdateFindBox();
     kvx::RibbonSearchState& SearchState() { return search_; }
@@ -66,6 +71,7 @@ private:
     void OnDropdown(wxRibbonButtonBarEvent& event);
 
     void AddFindBox(wxWindow* panel, unsigned label);
+    void AddToFindHistory(const std::string& text);
 
     MenuSources sources_;
     kvx::RibbonSearchState search_;

@@ -55,6 +55,7 @@ enum Number : unsigned {
     kExportResources = 32888,
     kExportHtml5 = 40051,
     kExportConfiguration = 139,
+    kScanComponents = 32889,
     // Editing and saving.
     kEdit = 32890,
     kSave = 32891,

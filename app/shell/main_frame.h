@@ -197,6 +197,8 @@ private:
     void KeepRibbonOnTop();
     // Search Current AS and the search options of the ribbon.
     void BindSearchCommands();
+    // Search All AS: the whole movie's scripts, the hits on the Search Results page.
+    bool SearchInMovie(const std::string& text, int flags);
     void OnHistoryCommand(wxCommandEvent& event);
     // Opens a movie or video the quick-open box names; true when it is the
     // file open afterwards.

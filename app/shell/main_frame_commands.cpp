@@ -16,6 +16,7 @@
 #include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "export/pane/multi_export_bar.h"
+#include "export/pane/scan_component_dialog.h"
 #include "explorer/pane/shell_bar.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
@@ -73,6 +74,10 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { RunDeveloperTest(); }, fc::IdOf(fc::kDeveloperTest));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CDlgScanComponent dialog(this);
+        dialog.ShowModal();
+    }, fc::IdOf(fc::kScanComponents));
     const auto look = [](const wxEvent& event) { return event.GetId() - fc::IdOf(fc::kFirstLook) + int(fc::kFirstLook); };
     Bind(wxEVT_MENU, [this, look](wxCommandEvent& event) { OnApplicationLook(look(event)); }, fc::IdOf(fc::kFirstLook),
          fc::IdOf(fc::kLastLook));

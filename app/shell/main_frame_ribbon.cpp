@@ -4,7 +4,12 @@
 
 #include "app/shell/decompiler_ribbon.h"
 #include "app/shell/quick_open_box.h"
+#include "browser/core/as_search_engine.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "browser/pane/search_progress_dialog.h"
+#include "util/utf.h"
 #include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
 
@@ -27,6 +32,7 @@ void CMainFrame::CreateRibbon()
         const int viewFlags = flags & ~kvx::kFindUp;
         return (flags & kvx::kFindUp) ? view->FindPrevious(what, viewFlags) : view->FindNext(what, viewFlags);
     };
+    sources.searchMovie = [this](const std::string& text, int flags) { return SearchInMovie(text, flags); };
     sources.quickOpenBox = [this](wxWindow* panel) {
         quickOpen_ = new CQuickOpenBox;
         quickOpen_->Create(panel, kGoToPathId, kQuickOpenListId);
@@ -42,6 +48,7 @@ void CMainFrame::BindSearchCommands()
 {
     namespace fc = frame_command;
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->FindNext(); }, fc::IdOf(fc::kSearchCurrent));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->SearchInMovie(); }, fc::IdOf(fc::kSearchAll));
     struct Option {
         unsigned command;
         bool kvx::RibbonSearchState::*flag;
@@ -79,4 +86,18 @@ void CMainFrame::KeepRibbonOnTop()
         .BestSize(ribbon_->GetBestSize())
         .MinSize(ribbon_->GetBestSize())
         .Show();
+}
+
+bool CMainFrame::SearchInMovie(const std::string& text, int flags)
+{
+    kvx::CResourceTree* tree = GetResourcePane() ? GetResourcePane()->GetResourceTree() : nullptr;
+    CScintillaWnd* view = childView_ ? childView_->CodeView() : nullptr;
+    if (!tree || !view) return false;
+    GetAsSearchEngine().SetFlags(flags);
+    // The hits come to the front, on a pane shown if it was hidden.
+    const auto showResults = [this] {
+        if (infoSheet_) infoSheet_->SetActivePage(CDlgInfoSheet::kSearchResults);
+        if (!IsPaneShown(kInformationId)) TogglePane(kInformationId);
+    };
+    return SearchCurrentMovie(this, *tree, view->GetDisplayMode(), Utf8ToWideString(text), showResults) != 0;
 }

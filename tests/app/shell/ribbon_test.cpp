@@ -12,14 +12,19 @@
 #include "appcore/history_records.h"
 #include "appcore/recent_files_menu.h"
 #include "appui/message_box.h"
+#include "browser/pane/info_search_page.h"
+#include "browser/pane/info_sheet.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "preview/pane/child_view.h"
+#include "support/fixtures.h"
+#include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
 
 #include <fstream>
 #include <sstream>
 #include <wx/combobox.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -312,6 +317,47 @@ TEST_F(MainFrameTest, Ribbon_FindBox_SearchesTheCodeViewWithTheOptions_AndRememb
     EXPECT_EQ(box.GetCount(), 1u);
     kvx::SetMessageBoxPresenter(nullptr);
     history.ClearRecords();
+}
+
+// Search All AS searches every script of the opened movie and shows the
+// hits on the Search Results page, bringing the hidden information pane up.
+TEST_F(MainFrameTest, Ribbon_SearchAll_ListsTheMoviesHitsOnTheSearchResultsPage)
+{
+    CMainFrame& main = Build();
+    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    std::vector<wxString> messages;
+    kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxID_OK;
+    });
+    test::SwfFixtureBuilder movie;
+    movie.Tag(12, test::Bytes().U8(0x07).U8(0x00)).ShowFrame().Tag(12, test::Bytes().U8(0x07).U8(0x00)).ShowFrame().End();
+    const test::ScratchDir scratch;
+    const std::string path = (scratch / "scripts.swf").string();
+    test::WriteFile(path, movie.Fws());
+    if (main.IsPaneShown(CMainFrame::kInformationId)) main.TogglePane(CMainFrame::kInformationId);
+    main.OpenMovieFile(path, false);
+    wxTheApp->Yield();
+
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    ribbon.SetActivePage(size_t(2));
+    test::PumpEvents();
+    wxComboBox& box = *ribbon.FindBox();
+    test::ClickAt(box, wxPoint(20, box.GetSize().y / 2));
+    wxUIActionSimulator keys;
+    keys.Text("stop");
+    wxRibbonButtonBar* bar = ribbon.BarOf(2, fc::kSearchAll);
+    ASSERT_NE(bar, nullptr);
+    test::ClickAt(*bar, bar->GetItemRect(fc::IdOf(fc::kSearchAll)).GetTopLeft() + wxPoint(6, 6));
+    test::PumpEvents();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(main.IsPaneShown(CMainFrame::kInformationId));
+    CDlgInfoSheet& sheet = *main.GetInfoSheet();
+    EXPECT_EQ(sheet.GetSelection(), CDlgInfoSheet::kSearchResults);
+    // The main timeline's entry, its two frames and their scripts.
+    EXPECT_GE(sheet.GetSearchPage()->GetList()->GetItemCount(), 4);
+    test::SaveScreenshot("ribbon-search-all.png");
+    kvx::SetMessageBoxPresenter(nullptr);
 }
 
 // A strip of three 16-pixel tiles (blue, red, blue): tile 1 is the red one;
