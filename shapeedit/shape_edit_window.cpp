@@ -4,13 +4,13 @@
 #include "appui/message_box.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "controls/custom_setting_dialog.h"
 #include "shapeedit/shape_edit_ribbon.h"
 #include "swf/parse/swf_tag.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
-#include <wx/numdlg.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -77,8 +77,8 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
     LoadLangString(groupLabel_, kGroupLabelString);
 
     customDialog = [this](int32_t mode, int32_t value) -> std::optional<int32_t> {
-        static const char* const kPrompts[] = {"Corner radius (pixels):", "Number of sides:", "Number of points:"};
-        wxNumberEntryDialog dialog(this, kPrompts[std::clamp(mode, 0, 2)], wxString(), wxString(), value, 1, 1000);
+        CustomSettingDialog dialog(this);
+        dialog.SetValue(mode, value);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
         return int32_t(dialog.GetValue());
     };

@@ -89,7 +89,7 @@ public:
 
     // What the window asks of its surroundings; tests set their own.
     // The custom-setting dialog (mode, stored value): the confirmed value.
-    CustomSettingDialog customDialog;
+    CustomSettingPrompt customDialog;
     // The file dialogs: the chosen path (UTF-8), empty when cancelled.
     std::function<std::string(bool save, const std::u16string& filter, const std::string& name)> chooseFile;
     // Clears a ribbon gallery's selection.

@@ -18,7 +18,6 @@
 
 #include <optional>
 
-#include <wx/listbox.h>
 
 namespace {
 
@@ -92,15 +91,11 @@ void CMainFrameSelectionViews::ThumbnailsChanged() { preview_.ShowThumbnails(thu
 
 std::vector<kvx::TreeItemId> CMainFrameSelectionViews::SelectedThumbnailItems() const
 {
-    std::vector<kvx::TreeItemId> items;
-    const wxListBox* list = preview_.ThumbnailList();
-    if (preview_.GetMode() != CChildView::Mode::Thumbnails || list->IsEmpty()) return items;
-    wxArrayInt selected;
-    list->GetSelections(selected);
-    for (const int index : selected)
-        if (size_t(index) < thumbnails_.entries.size()) items.push_back(thumbnails_.entries[size_t(index)].item);
-    return items;
+    if (preview_.GetMode() != CChildView::Mode::Thumbnails) return {};
+    return preview_.SelectedThumbnailItems();
 }
+
+void CMainFrameSelectionViews::RestartThumbnailCache() { preview_.RestartThumbnails(); }
 
 void CMainFrameSelectionViews::ClearPages()
 {

@@ -30,6 +30,7 @@ public:
     void RecalcLayout() override;
     kvx::ThumbnailListState* Thumbnails() override { return &thumbnails_; }
     void ThumbnailsChanged() override;
+    void RestartThumbnailCache() override;
     std::vector<kvx::TreeItemId> SelectedThumbnailItems() const override;
     void ClearPages() override;
     void MovieParsed() override;

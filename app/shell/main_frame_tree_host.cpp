@@ -9,6 +9,10 @@
 #include "appui/message_box.h"
 #include "appui/pump_messages.h"
 #include "appui/wx_text.h"
+#include "browser/core/resource_tree.h"
+#include "browser/pane/resource_bar.h"
+#include "controls/thumbnail_list.h"
+#include "preview/pane/child_view.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
@@ -140,4 +144,25 @@ void CMainFrameTreeHost::ForgetLastLoadFile(const std::string& path)
 {
     if (kvx::AppProfile().GetString(kTreeHostGeneralSection, kTreeHostLastLoadFile) == path)
         kvx::AppProfile().SetString(kTreeHostGeneralSection, kTreeHostLastLoadFile, "");
+}
+
+// The thumbnails follow the tree's check boxes: one item, or every item of
+// the list when a category (or the whole movie) changed; each takes its own
+// tree item's state, whichever category the list shows.
+void CMainFrameTreeHost::MarkThumbnails(kvx::TreeItemId, bool)
+{
+    CChildView* preview = frame_.GetChildView();
+    ThumbnailList* list = preview ? preview->GetThumbnailList() : nullptr;
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!list || !tree) return;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemMark(i, tree->GetCheckState(kvx::TreeItemId(list->GetItemData(i))) == kvx::kChecked ? 1 : 0);
+}
+
+void CMainFrameTreeHost::MarkThumbnail(kvx::TreeItemId item, bool marked)
+{
+    CChildView* preview = frame_.GetChildView();
+    ThumbnailList* list = preview ? preview->GetThumbnailList() : nullptr;
+    if (list) list->SetItemMark(list->FindItemByData(int64_t(item)), marked ? 1 : 0);
 }

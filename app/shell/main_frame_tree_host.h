@@ -27,6 +27,8 @@ public:
     void ShowVideoFileProperties(const std::string& path) override;
     void SetLastLoadFile(const std::string& path) override;
     void ForgetLastLoadFile(const std::string& path) override;
+    void MarkThumbnails(kvx::TreeItemId category, bool marked) override;
+    void MarkThumbnail(kvx::TreeItemId item, bool marked) override;
 
 private:
     void ShowStatusTexts(const kvx::MovieStatusTexts& texts);

@@ -182,7 +182,7 @@ void CResourceTree::Dispatch(TreeItemId item)
         if (image == kImageFlexApplication || image == kImageFlexItem) ShowMxmlSource(item);
         else ShowScriptSource(item);
     } else if (parent == root_ && item != GetCategoryItem(TreeCategory::Sound) &&
-               item != GetCategoryItem(TreeCategory::Frame) && item != GetCategoryItem(TreeCategory::Misc)) {
+               item != GetCategoryItem(TreeCategory::Misc)) {
         PreviewCategory(item);
     } else if (item == GetCategoryItem(TreeCategory::Sound)) {
         views_->ShowSoundView();
@@ -264,8 +264,10 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     for (size_t i = 0; i < children.size(); ++i) {
         const TreeItemId child = children[i];
         const EditSWFAndValue* edit = pendingEdits.Lookup(child);
+        const CSWFFrame* frame = DataOf<CSWFFrame>(*this, child);
         list->entries.push_back({child, GetItemText(child), DataOf<CSWFTag>(*this, child),
-                                 GetCheckState(child) == kChecked, edit ? edit->tempMovie : std::string()});
+                                 GetCheckState(child) == kChecked, edit ? edit->tempMovie : std::string(),
+                                 frame ? int(frame->frameNumber) : -1});
         host_.ReportParseProgress(1, int(i + 1));
     }
     list->category = category;

@@ -31,6 +31,7 @@ struct ThumbnailEntry {
     CSWFTag* record = nullptr;
     bool marked = false;       // the item is checked
     std::string editedMovie;   // the pending edit's movie, if any
+    int frame = -1;            // a frame of the main timeline, from 0
 };
 
 // The thumbnail list of a category: what it shows and when it is filled

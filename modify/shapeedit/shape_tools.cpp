@@ -19,7 +19,7 @@ constexpr int32_t kRadiusMode = 0;
 constexpr int32_t kSidesMode = 1;
 constexpr int32_t kPointsMode = 2;
 
-int32_t AskCustom(const CustomSettingDialog& dialog, int32_t mode, int32_t& stored)
+int32_t AskCustom(const CustomSettingPrompt& dialog, int32_t mode, int32_t& stored)
 {
     if (dialog)
         if (const std::optional<int32_t> value = dialog(mode, stored)) stored = *value;
@@ -196,7 +196,7 @@ std::unique_ptr<zelShape> Regular(const Box& box, int32_t corners, double inner,
 } // namespace
 
 std::optional<ToolStart> ChooseToolListItem(int32_t n, ShapeToolParams& params, CustomToolValues& custom,
-                                            const CustomSettingDialog& dialog)
+                                            const CustomSettingPrompt& dialog)
 {
     const auto rectangle = [&](int32_t radius, bool square) {
         params.rectangleRadius = radius;

@@ -110,9 +110,9 @@ struct ToolStart {
     friend bool operator==(const ToolStart&, const ToolStart&) = default;
 };
 
-// The custom-setting dialog: its mode (0 radius, 1 polygon sides, 2 star
+// What asks for a custom setting: its mode (0 radius, 1 polygon sides, 2 star
 // points) and the stored value; the value the user confirmed, or none.
-using CustomSettingDialog = std::function<std::optional<int32_t>(int32_t mode, int32_t value)>;
+using CustomSettingPrompt = std::function<std::optional<int32_t>(int32_t mode, int32_t value)>;
 
 // The custom tool values the window keeps.
 struct CustomToolValues {
@@ -125,7 +125,7 @@ struct CustomToolValues {
 // dialog for the custom items, whose stored value is used whether or not
 // the user confirms) and returns the tool to start; none past 27.
 std::optional<ToolStart> ChooseToolListItem(int32_t n, ShapeToolParams& params, CustomToolValues& custom,
-                                            const CustomSettingDialog& dialog);
+                                            const CustomSettingPrompt& dialog);
 // Layout item n: align or match (48, n) below 11, arrange (49, n - 11) from 11.
 ToolStart LayoutItemTool(int32_t n);
 // Brush or eraser item n: style n / 10, size (10 - n mod 10) x 50.

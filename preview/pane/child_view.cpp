@@ -3,15 +3,21 @@
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
 #include "appui/wx_text.h"
+#include "browser/core/resource_tree.h"
+#include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "controls/thumbnail_list.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/flash_dlg.h"
+#include "preview/pane/movie_thumbnails.h"
 #include "preview/pane/movie_caption.h"
+#include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
 #include "shapeedit/shape_edit_window.h"
+#include "swf/parse/swf_tag.h"
 
+#include <unordered_map>
 #include <wx/dcbuffer.h>
-#include <wx/listbox.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
@@ -19,10 +25,12 @@ namespace {
 
 constexpr char kActionSection[] = "Options\\Action";
 constexpr unsigned kDefaultFontId = 168;  // "Courier New"
-// The player bar's height until the bar's own controls give it one.
-constexpr int kPlayerBarHeight = 28;
 
 } // namespace
+
+CChildView::CChildView() : pictures_(std::make_unique<MovieThumbnails>()) {}
+
+CChildView::~CChildView() = default;
 
 bool CChildView::Create(wxWindow* parent, wxWindowID id)
 {
@@ -33,9 +41,15 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     if (!caption_->Create(this)) return false;
     flash_ = new CFlashDlg;
     if (!flash_->Create(this)) return false;
-    bar_ = new wxPanel(this, kPlayerBarId, wxDefaultPosition, wxSize(-1, kPlayerBarHeight));
-    thumbnails_ = new wxListBox(this, kThumbnailsId);
+    bar_ = new CPlayerBar;
+    if (!bar_->Create(this, kPlayerBarId, flash_->GetPlayerCtrl())) return false;
+    thumbnails_ = new ThumbnailList;
+    if (!thumbnails_->Create(this, kThumbnailsId)) return false;
+    thumbnails_->SetSource(pictures_.get());
     thumbnails_->Hide();
+    thumbnails_->Bind(EVT_THUMBNAIL_MARKS, &CChildView::OnThumbnailMarks, this);
+    thumbnails_->Bind(EVT_THUMBNAIL_ACTIVATE, &CChildView::OnThumbnailActivate, this);
+    thumbnails_->Bind(EVT_THUMBNAIL_FOCUS, &CChildView::OnThumbnailFocus, this);
     code_ = new CScintillaWnd;
     if (!code_->Create(this)) return false;
 
@@ -194,9 +208,74 @@ void CChildView::DetachEditGraph()
 void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)
 {
     thumbnails_->Freeze();
-    thumbnails_->Clear();
-    for (const kvx::ThumbnailEntry& entry : list.entries) thumbnails_->Append(kvx::ToWx(entry.text));
+    thumbnails_->DeleteAllItems();
+    std::unordered_map<int64_t, MovieThumbnails::Subject> subjects;
+    for (const kvx::ThumbnailEntry& entry : list.entries) {
+        ThumbnailItem item;
+        item.caption = entry.text;
+        item.checked = entry.marked ? 1 : 0;
+        item.data = int64_t(entry.item);
+        item.category = entry.record ? int(entry.record->GetCategory()) : -1;
+        item.sourceMovie = entry.editedMovie;
+        thumbnails_->AddItem(std::move(item));
+        subjects[int64_t(entry.item)] = {entry.record, entry.frame};
+    }
+    pictures_->SetSubjects(std::move(subjects));
+    thumbnails_->UpdateScrollBars();
     thumbnails_->Thaw();
+}
+
+void CChildView::RestartThumbnails()
+{
+    pictures_->Restart();
+    thumbnails_->ForgetPictures();
+}
+
+std::vector<kvx::TreeItemId> CChildView::SelectedThumbnailItems() const
+{
+    std::vector<kvx::TreeItemId> items;
+    for (int index : thumbnails_->Grid().Selection()) items.push_back(kvx::TreeItemId(thumbnails_->GetItemData(index)));
+    return items;
+}
+
+// A label click inverted the marks: the tree's check boxes follow, and the
+// tree tells the list back.
+void CChildView::OnThumbnailMarks(wxCommandEvent&)
+{
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!tree) return;
+    for (int index : thumbnails_->ToggledMarks()) {
+        const int checked = thumbnails_->Grid().Item(index).checked;
+        tree->SetCheckState(kvx::TreeItemId(thumbnails_->GetItemData(index)), checked ? kvx::kChecked : kvx::kUnchecked);
+    }
+}
+
+// A double click on an item selects its resource in the tree, which shows it.
+void CChildView::OnThumbnailActivate(wxCommandEvent& event)
+{
+    const int hit = int(event.GetExtraLong());
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!tree || hit < 0 || hit >= thumbnails_->GetItemCount()) return;
+    // After the list's own handling of the click is over.
+    const auto item = kvx::TreeItemId(thumbnails_->GetItemData(hit));
+    CallAfter([item] {
+        if (CResourceBar* bar = GetResourceBar(); bar && bar->GetResourceTree()) bar->GetResourceTree()->SelectItem(item);
+    });
+}
+
+// The information pages show the focus item, or the tree's selection when
+// there is none.
+void CChildView::OnThumbnailFocus(wxCommandEvent& event)
+{
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!tree) return;
+    const int focus = event.GetInt();
+    tree->UpdateInfoPages(focus >= 0 && focus < thumbnails_->GetItemCount()
+                              ? kvx::TreeItemId(thumbnails_->GetItemData(focus))
+                              : tree->GetSelection());
 }
 
 bool CChildView::OnPlayerCommand(int command)

@@ -7,14 +7,18 @@
 #include "browser/core/selection_views.h"
 #include "preview/core/preview_layout.h"
 
+#include <memory>
+#include <vector>
 #include <wx/panel.h>
 
 class CFlashDlg;
 class CMovieCaption;
+class CPlayerBar;
 class CPlayerView;
 class CScintillaWnd;
+class MovieThumbnails;
 class ShapeEditWindow;
-class wxListBox;
+class ThumbnailList;
 class wxUpdateUIEvent;
 
 namespace kvx {
@@ -23,6 +27,8 @@ class CPlayer;
 
 class CChildView : public wxPanel {
 public:
+    CChildView();
+    ~CChildView() override;
     enum class Mode : int { Player = 0, Code, Thumbnails, Sound, Edit };
     static constexpr int kPlayerBarId = 1001;
     static constexpr int kThumbnailsId = 1004;
@@ -46,7 +52,7 @@ public:
     CFlashDlg* FlashHost() const { return flash_; }
     CPlayerView* Player() const;
     kvx::CPlayer& GetPlayer() const;
-    wxWindow* PlayerBar() const { return bar_; }
+    CPlayerBar* PlayerBar() const { return bar_; }
     CScintillaWnd* CodeView() const { return code_; }
     wxWindow* SoundView() const { return sound_; }
     ShapeEditWindow* EditGraph() const { return editor_; }
@@ -56,7 +62,11 @@ public:
     // The movie goes away: the shape editor forgets its character without
     // queueing anything, so that hiding it later touches no freed record.
     void DetachEditGraph();
-    wxListBox* ThumbnailList() const { return thumbnails_; }
+    ThumbnailList* GetThumbnailList() const { return thumbnails_; }
+    // The movie changed, or an edit did: every picture is made again.
+    void RestartThumbnails();
+    // The tree items of the selected thumbnails, in list order.
+    std::vector<kvx::TreeItemId> SelectedThumbnailItems() const;
 
     // The player commands (zoom in and out, show all, the three qualities):
     // run, and their menu items' enabled and checked states.
@@ -65,15 +75,19 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    void OnThumbnailMarks(wxCommandEvent& event);
+    void OnThumbnailActivate(wxCommandEvent& event);
+    void OnThumbnailFocus(wxCommandEvent& event);
     wxWindow* Part(kvx::PreviewPart part) const;
 
     bool created_ = false;
     kvx::PreviewFlags flags_{.player = true};
     CMovieCaption* caption_ = nullptr;
     CFlashDlg* flash_ = nullptr;
-    wxPanel* bar_ = nullptr;
+    CPlayerBar* bar_ = nullptr;
     CScintillaWnd* code_ = nullptr;
     wxWindow* sound_ = nullptr;
     ShapeEditWindow* editor_ = nullptr;
-    wxListBox* thumbnails_ = nullptr;
+    ThumbnailList* thumbnails_ = nullptr;
+    std::unique_ptr<MovieThumbnails> pictures_;
 };

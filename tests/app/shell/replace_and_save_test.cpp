@@ -25,6 +25,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "browser/core/info_list.h"
+#include "controls/thumbnail_list.h"
 #include "support/bitmap_records.h"
 #include "support/bmp_builder.h"
 #include "support/image_files.h"
@@ -187,10 +188,10 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     // Edit with the category's first thumbnail clicked edits that image.
     const TreeItemId image = FirstIn(TreeCategory::Image);
     ClickItem(tree->GetCategoryItem(TreeCategory::Image));
-    wxListBox* thumbnails = frame->GetChildView()->ThumbnailList();
+    ThumbnailList* thumbnails = frame->GetChildView()->GetThumbnailList();
     ASSERT_TRUE(thumbnails->IsShownOnScreen());
-    test::ClickAt(*thumbnails, wxPoint(8, 8));
-    ASSERT_EQ(thumbnails->GetSelection(), 0);
+    test::ClickAt(*thumbnails, thumbnails->Grid().GetItemRect(0).GetTopLeft() + wxPoint(48, 48));
+    ASSERT_EQ(thumbnails->Grid().Selection(), std::vector<int>{0});
     Edit();
     EXPECT_EQ(tree->GetSelection(), image);
     ASSERT_TRUE(pane->IsEditPageShown());
@@ -622,6 +623,38 @@ TEST_F(ReplaceAndSaveTest, StaticTextOfTwoLines_OneCharacterTyped_KeepsItsLinesS
     EXPECT_EQ(mark.style.height, before.lines.back().glyphs.back().style.height);
     EXPECT_NE(mark.style.fontId, before.lines.back().glyphs.back().style.fontId);
     EXPECT_EQ(Definition(*saved, mark.style.fontId)->tagCode, 75);
+}
+
+// The category's thumbnails and the tree stay one: a label click on a
+// selected thumbnail checks its item, a check in the tree marks the
+// thumbnail, a double click selects the item.
+TEST_F(ReplaceAndSaveTest, Thumbnails_FollowAndDriveTheTreesChecksAndSelection)
+{
+    Build();
+    Open("media9__SlideShow.swf");
+    ClickItem(tree->GetCategoryItem(TreeCategory::Sprite));
+    ThumbnailList* thumbnails = frame->GetChildView()->GetThumbnailList();
+    ASSERT_TRUE(thumbnails->IsShownOnScreen());
+    ASSERT_GE(thumbnails->GetItemCount(), 2);
+    const ThumbnailGrid& grid = thumbnails->Grid();
+    const TreeItemId first = FirstIn(TreeCategory::Sprite);
+    const TreeItemId second = tree->GetChildren(tree->GetCategoryItem(TreeCategory::Sprite)).at(1);
+
+    test::ClickAt(*thumbnails, grid.GetItemRect(0).GetTopLeft() + wxPoint(48, 48));
+    const wxRect label = grid.GetLabelRect(grid.GetItemRect(0), 0);
+    test::ClickAt(*thumbnails, wxPoint(label.x + label.width / 2 + 6, label.y + label.height / 2));
+    EXPECT_EQ(tree->GetCheckState(first), kvx::kChecked);
+    EXPECT_EQ(thumbnails->GetItemState(0) & 4u, 4u);
+
+    tree->SetCheckState(second, kvx::kChecked);
+    EXPECT_EQ(thumbnails->GetItemState(1) & 4u, 4u);
+    tree->SetCheckState(tree->GetCategoryItem(TreeCategory::Sprite), kvx::kUnchecked);
+    EXPECT_EQ(thumbnails->GetItemState(0) & 4u, 0u);
+    EXPECT_EQ(thumbnails->GetItemState(1) & 4u, 0u);
+
+    test::ClickAt(*thumbnails, grid.GetItemRect(1).GetTopLeft() + wxPoint(48, 48), true);
+    EXPECT_EQ(tree->GetSelection(), second);
+    test::SaveScreenshot("thumbnails-double-clicked.png");
 }
 
 } // namespace

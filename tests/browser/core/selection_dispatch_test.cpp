@@ -143,6 +143,20 @@ TEST_F(DispatchTest, CategoryTwiceWithoutEdits_DoesNotRefill)
     EXPECT_EQ(views.thumbnails.refills, 2);
 }
 
+TEST_F(DispatchTest, FrameCategory_ShowsItsFramesAsThumbnails)
+{
+    Open("movie.swf", TwoFrameMovie());
+    tree.SelectItem(Category(TreeCategory::Frame));
+    EXPECT_EQ(views.mode, "thumbnails");
+    ASSERT_EQ(views.thumbnails.entries.size(), 2u);
+    EXPECT_EQ(views.thumbnails.entries[0].frame, 0);
+    EXPECT_EQ(views.thumbnails.entries[1].frame, 1);
+    EXPECT_EQ(views.thumbnails.entries[1].record, nullptr);
+    // Other categories' entries are records, not frames.
+    tree.SelectItem(Category(TreeCategory::Shape));
+    EXPECT_EQ(views.thumbnails.entries[0].frame, -1);
+}
+
 TEST_F(DispatchTest, FrameScript_ShowsItsSource_AndScriptProperties)
 {
     Open("movie.swf", TwoFrameMovie());

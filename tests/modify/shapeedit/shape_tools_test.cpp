@@ -63,7 +63,7 @@ TEST(ShapeToolList, CustomItemsKeepTheStoredValueWhenTheDialogIsCancelled)
     ShapeToolParams params;
     CustomToolValues custom;
     std::vector<std::pair<int32_t, int32_t>> asked;
-    const CustomSettingDialog cancel = [&](int32_t mode, int32_t value) -> std::optional<int32_t> {
+    const CustomSettingPrompt cancel = [&](int32_t mode, int32_t value) -> std::optional<int32_t> {
         asked.emplace_back(mode, value);
         return std::nullopt;
     };
@@ -73,7 +73,7 @@ TEST(ShapeToolList, CustomItemsKeepTheStoredValueWhenTheDialogIsCancelled)
     ChooseToolListItem(27, params, custom, cancel);
     EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{0, 7}, {1, 11}, {2, 11}}));
 
-    const CustomSettingDialog confirm = [](int32_t, int32_t) -> std::optional<int32_t> { return 12; };
+    const CustomSettingPrompt confirm = [](int32_t, int32_t) -> std::optional<int32_t> { return 12; };
     ChooseToolListItem(15, params, custom, confirm);
     EXPECT_EQ(params.rectangleRadius, 240);
     EXPECT_EQ(custom.radius, 12);

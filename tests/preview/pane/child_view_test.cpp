@@ -1,8 +1,11 @@
 // The preview area in a window: its fixed layout in each mode and the
 // player painting a movie through the player commands.
 #include "browser/pane/scintilla_wnd.h"
+#include "controls/ribbon_slider.h"
+#include "controls/thumbnail_list.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/player_bar.h"
 #include "shapeedit/shape_edit_window.h"
 #include "preview/pane/flash_dlg.h"
 #include "preview/pane/movie_caption.h"
@@ -59,7 +62,7 @@ TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
         {CChildView::Mode::Code, view->CodeView(), false},
         {CChildView::Mode::Sound, view->SoundView(), false},
         {CChildView::Mode::Edit, view->EditGraph(), true},
-        {CChildView::Mode::Thumbnails, view->ThumbnailList(), false},
+        {CChildView::Mode::Thumbnails, view->GetThumbnailList(), false},
         {CChildView::Mode::Player, view->FlashHost(), true},
     };
     for (const Case& c : cases) {
@@ -69,7 +72,7 @@ TEST_F(ChildViewTest, EachModeShowsItsViewsInTheFixedLayout)
         const int bottom = c.bar ? 599 - bar - 1 : 599;
         EXPECT_EQ(shown->GetRect(), wxRect(1, 23, 798, bottom - 23));
         for (wxWindow* other : {(wxWindow*)view->FlashHost(), (wxWindow*)view->CodeView(), view->SoundView(),
-                                (wxWindow*)view->EditGraph(), (wxWindow*)view->ThumbnailList()})
+                                (wxWindow*)view->EditGraph(), (wxWindow*)view->GetThumbnailList()})
             EXPECT_EQ(other->IsShown(), other == shown);
         EXPECT_EQ(view->PlayerBar()->IsShown(), c.bar);
         if (shown != view->FlashHost()) {
@@ -116,6 +119,49 @@ TEST_F(ChildViewTest, ThePlayerPaintsTheMovieAndZoomsByItsCommands)
     EXPECT_TRUE(view->OnPlayerCommand(kvx::kCmdShowAll));
     EXPECT_FALSE(view->GetPlayer().IsEnabled(kvx::kCmdZoomOut));
     EXPECT_FALSE(view->OnPlayerCommand(wxID_OPEN));
+}
+
+TEST_F(ChildViewTest, ThePlayerBarPlaysPausesAndSeeksTheMovie)
+{
+    CPlayerBar& bar = *view->PlayerBar();
+    view->ShowPlayerMode();
+    test::PumpEvents();
+    EXPECT_FALSE(bar.Position()->IsEnabled());
+    EXPECT_EQ(bar.PlayButton().GetState(), VisualPngBtn::kDisabled);
+
+    const std::string movie = (dir / "square.swf").string();
+    test::WriteFile(movie, test::kit::MovingSquare());
+    CPlayerView& player = *view->Player();
+    ASSERT_TRUE(player.ShowMovie(wxString::FromUTF8(movie), {.left = 0, .right = 550, .top = 0, .bottom = 400}));
+    player.Control().Stop();
+    bar.FollowPlayer();
+    const int frames = player.Control().GetTotalFrames();
+    ASSERT_GT(frames, 1);
+    EXPECT_TRUE(bar.Position()->IsEnabled());
+    EXPECT_EQ(bar.PositionCaption()->GetText(), wxString::Format("1/%d", frames));
+
+    const wxRect play = bar.PlayButton().GetRect();
+    test::ClickAt(bar, play.GetPosition() + play.GetSize() / 2);
+    EXPECT_TRUE(player.Control().IsPlaying());
+    EXPECT_TRUE(bar.PlayButton().IsPlaying());
+    test::ClickAt(bar, play.GetPosition() + play.GetSize() / 2);
+    EXPECT_FALSE(player.Control().IsPlaying());
+
+    // A click on the middle of the slider, low on it where its caption is
+    // centred, goes to a middle frame.
+    const wxRect slider = bar.Position()->GetRect();
+    player.Control().GotoFrame(0);
+    bar.FollowPlayer();
+    test::ClickAt(bar, wxPoint(slider.x + slider.width / 2, slider.y + slider.height * 3 / 4));
+    EXPECT_GT(player.Control().GetFrameNum(), 0);
+    EXPECT_LT(player.Control().GetFrameNum(), frames - 1);
+    EXPECT_FALSE(player.Control().IsPlaying());
+
+    // A click at the slider's far end goes to the last frame.
+    test::ClickAt(bar, wxPoint(slider.GetRight() - 2, slider.y + slider.height / 2));
+    EXPECT_EQ(player.Control().GetFrameNum(), frames - 1);
+    EXPECT_EQ(bar.PositionCaption()->GetText(), wxString::Format("%d/%d", frames, frames));
+    EXPECT_TRUE(test::SaveScreenshot("preview-player-bar.png"));
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+// The pictures of the thumbnail list: each record of the opened movie drawn
+// at 96 by 96 by the character renderer, an edited record from its preview
+// movie, kept by caption until the movie changes. The movie is imported
+// into a model of the list's own, so that the shape editor's and the
+// replacements' models are never touched.
+#pragma once
+
+#include "controls/thumbnail_list.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class CMySWFParse;
+class CSWFTag;
+class zelDataKeeper;
+class zelSprite;
+
+class MovieThumbnails : public ThumbnailSource {
+public:
+    MovieThumbnails();
+    ~MovieThumbnails() override;
+
+    // What an item shows: a record of the movie, or a frame of its main
+    // timeline (from 0).
+    struct Subject {
+        const CSWFTag* record = nullptr;
+        int frame = -1;
+    };
+    // The subjects of the list's items, by the items' data.
+    void SetSubjects(std::unordered_map<int64_t, Subject> subjects) { subjects_ = std::move(subjects); }
+    // Drops the kept pictures and the imported movie.
+    void Restart();
+
+    wxBitmap FindThumbnail(const std::u16string& caption) override;
+    void StoreThumbnail(const std::u16string& caption, const wxBitmap& picture) override;
+    wxBitmap RenderThumbnail(const ThumbnailItem& item) override;
+
+private:
+    bool ImportCurrentMovie();
+    void DropModel();
+
+    std::unordered_map<int64_t, Subject> subjects_;
+    std::map<std::u16string, wxBitmap> kept_;
+    std::unique_ptr<zelDataKeeper> keeper_;
+    std::unique_ptr<zelSprite> root_;
+    const CMySWFParse* imported_ = nullptr;
+    std::string importedPath_;
+    uint32_t background_ = 0xFFFFFF;
+};

@@ -1,0 +1,38 @@
+#include "controls/movie_property_grid.h"
+
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+TEST(MoviePropertyGrid, TheColourRowShowsItsColourAndItsButtonOpensNothing)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "properties", wxPoint(0, 0), wxSize(320, 200));
+    auto* grid = new MoviePropertyGrid;
+    ASSERT_TRUE(grid->Create(frame, wxID_ANY, wxDefaultPosition, wxSize(320, 200)));
+    grid->SetGridFont(wxFontInfo(11).Bold(false));
+    grid->Append(new wxStringProperty("Frame rate", "rate", "24"));
+    wxPGProperty* colour = grid->Append(new ShownColourProperty("Background", "background", wxColour(0x33, 0x66, 0x99)));
+    frame->Show();
+    test::WaitUntilDrawn(*frame);
+    grid->SelectProperty(colour, true);
+    test::PumpEvents();
+    wxWindow* button = grid->GetEditorControlSecondary();
+    ASSERT_NE(button, nullptr);
+    // A colour dialog opened here is modal and native: the test would stop
+    // at its time-out.
+    const size_t windows = wxTopLevelWindows.size();
+    test::ClickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    test::PumpEvents();
+    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+    wxColour shown;
+    shown << colour->GetValue();
+    EXPECT_EQ(shown, wxColour(0x33, 0x66, 0x99));
+    EXPECT_EQ(grid->GetFont().GetPointSize(), 11);
+    frame->Destroy();
+}
+
+} // namespace

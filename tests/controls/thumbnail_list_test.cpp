@@ -1,0 +1,165 @@
+#include "controls/thumbnail_list.h"
+
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+// Draws every item in one colour and keeps its pictures by caption.
+class ColourSource : public ThumbnailSource {
+public:
+    wxBitmap FindThumbnail(const std::u16string& caption) override
+    {
+        const auto found = kept.find(caption);
+        return found == kept.end() ? wxBitmap() : found->second;
+    }
+    void StoreThumbnail(const std::u16string& caption, const wxBitmap& picture) override { kept[caption] = picture; }
+    wxBitmap RenderThumbnail(const ThumbnailItem& item) override
+    {
+        ++renders;
+        rendered.push_back(item.caption);
+        wxImage image(96, 96);
+        image.SetRGB(wxRect(0, 0, 96, 96), 20, 160, 40);
+        return wxBitmap(image);
+    }
+    std::map<std::u16string, wxBitmap> kept;
+    std::vector<std::u16string> rendered;
+    int renders = 0;
+};
+
+class ThumbnailListTest : public ::testing::Test {
+protected:
+    ThumbnailListTest()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "thumbnails", wxPoint(0, 0), wxSize(460, 420));
+        list = new ThumbnailList;
+        list->Create(frame, 1004);
+        list->SetSource(&source);
+        frame->Bind(EVT_THUMBNAIL_ACTIVATE, [this](wxCommandEvent& e) { activated.push_back(int(e.GetExtraLong())); });
+        frame->Bind(EVT_THUMBNAIL_DELETE, [this](wxCommandEvent&) { ++deletes; });
+        frame->Bind(EVT_THUMBNAIL_MARKS, [this](wxCommandEvent&) { toggled = list->ToggledMarks(); });
+        frame->Show();
+        test::WaitUntilDrawn(*frame);
+    }
+    ~ThumbnailListTest() override { frame->Destroy(); }
+
+    void Fill(int count, int category = 0)
+    {
+        list->DeleteAllItems();
+        for (int i = 0; i < count; ++i) {
+            ThumbnailItem item;
+            item.caption = u"shape " + std::u16string(1, char16_t(u'A' + i % 26)) + char16_t(u'0' + i / 26);
+            item.data = 1000 + i;
+            item.category = category;
+            list->AddItem(item);
+        }
+        list->UpdateScrollBars();
+        test::WaitUntilDrawn(*list);
+    }
+    wxPoint PictureOf(int index) const
+    {
+        return list->Grid().GetItemRect(index).GetTopLeft() + wxPoint(48, 48);
+    }
+    wxPoint LabelOf(int index) const
+    {
+        const ThumbnailGrid& grid = list->Grid();
+        const wxRect label = grid.GetLabelRect(grid.GetItemRect(index), index);
+        return label.GetTopLeft() + wxPoint(label.width / 2 + 6, label.height / 2);
+    }
+
+    wxFrame* frame;
+    ThumbnailList* list;
+    ColourSource source;
+    std::vector<int> activated;
+    std::vector<int> toggled;
+    int deletes = 0;
+};
+
+TEST_F(ThumbnailListTest, Clicks_SelectToggleMarksAndActivate)
+{
+    Fill(6);
+    test::ClickAt(*list, PictureOf(1));
+    EXPECT_EQ(list->GetItemState(1), 1u | 2u);
+    test::ClickAt(*list, LabelOf(1));
+    EXPECT_EQ(toggled, (std::vector<int>{1}));
+    EXPECT_EQ(list->GetItemState(1), 1u | 2u | 4u);
+
+    test::ClickAt(*list, PictureOf(4), true);
+    EXPECT_EQ(activated, (std::vector<int>{4}));
+    EXPECT_EQ(list->Grid().Selection(), (std::vector<int>{4}));
+
+    test::PressKey(*list, WXK_RIGHT);
+    EXPECT_EQ(list->Grid().FocusItem(), 5);
+    test::PressKey(*list, WXK_DELETE);
+    EXPECT_EQ(deletes, 1);
+}
+
+TEST_F(ThumbnailListTest, RubberBand_SelectsWhatItCoversAndEscapeDropsIt)
+{
+    Fill(8);
+    const wxRect last = list->Grid().GetItemRect(6);
+    // From the empty margin at the top left across items 0, 1, 4 and 5.
+    test::DragFromTo(*list, wxPoint(2, 2), wxPoint(last.x - 40, last.y + 60));
+    EXPECT_EQ(list->Grid().Selection(), (std::vector<int>{0, 1, 4, 5}));
+    EXPECT_FALSE(list->Grid().InBand());
+
+    wxUIActionSimulator input;
+    test::KeepApartFromLastClick(list->ClientToScreen(wxPoint(2, 2)));
+    input.MouseMove(list->ClientToScreen(wxPoint(2, 2)));
+    test::PumpEvents(5);
+    input.MouseDown();
+    test::PumpEvents(5);
+    input.MouseMove(list->ClientToScreen(PictureOf(2) + wxPoint(30, 30)));
+    test::PumpEvents(5);
+    EXPECT_EQ(list->Grid().Selection(), (std::vector<int>{0, 1, 2}));
+    input.Char(WXK_ESCAPE);
+    test::PumpEvents(5);
+    input.MouseUp();
+    test::NoteMouseRelease();
+    test::PumpEvents();
+    EXPECT_TRUE(list->Grid().Selection().empty());
+    EXPECT_EQ(list->Grid().FocusItem(), -1);
+}
+
+TEST_F(ThumbnailListTest, PicturesAreMadeOnceWhenShown_FocusStays)
+{
+    Fill(60);
+    const int shown = source.renders;
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 60);  // only the visible rows
+    test::PressKey(*list, WXK_RIGHT);
+    EXPECT_EQ(list->Grid().FocusItem(), 0);
+    list->ScrollBy(2000);
+    test::WaitUntilDrawn(*list);
+    EXPECT_GT(source.renders, shown);
+    // New pictures do not take the keyboard's place away.
+    EXPECT_EQ(list->Grid().FocusItem(), 0);
+
+    // Shown again from the kept pictures.
+    const int before = source.renders;
+    list->ForgetPictures();
+    list->ScrollBy(-4000);
+    test::WaitUntilDrawn(*list);
+    EXPECT_EQ(source.renders, before);
+    EXPECT_TRUE(list->HasPicture(0));
+}
+
+TEST_F(ThumbnailListTest, SoundsAndVideosShowPlaceholders_AKeptPictureWins)
+{
+    wxImage kept(96, 96);
+    source.StoreThumbnail(u"shape B0", wxBitmap(kept));
+    for (int category : {4, 5, 6, 7, 17, 18, 19}) {
+        source.renders = 0;
+        Fill(3, category);
+        EXPECT_EQ(source.renders, 0) << category;
+        EXPECT_FALSE(list->HasPicture(0)) << category;
+        EXPECT_TRUE(list->HasPicture(1)) << category;
+    }
+    EXPECT_TRUE(test::SaveScreenshot("thumbnail-list-placeholders.png"));
+}
+
+} // namespace

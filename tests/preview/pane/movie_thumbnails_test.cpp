@@ -1,0 +1,114 @@
+// The thumbnail list's pictures: drawn from the opened movie in a model of
+// their own, or from an edited record's preview movie.
+#include "preview/pane/movie_thumbnails.h"
+
+#include "browser/core/current_movie.h"
+#include "model/library/library.h"
+#include "model/object/data_keeper.h"
+#include "support/fixtures.h"
+#include "support/movie_kit/movie_kit.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
+#include "util/file_io.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+namespace {
+
+const CSWFTag* FirstShape(const CMySWFParse& movie)
+{
+    for (const CSWFTag* record : movie.GetRoot()->Children())
+        if (record->tagCode == TagCode::DefineShape) return record;
+    return nullptr;
+}
+
+bool RedAtCentre(const wxBitmap& picture)
+{
+    if (!picture.IsOk() || picture.GetSize() != wxSize(96, 96)) return false;
+    const wxImage image = picture.ConvertToImage();
+    return image.GetRed(48, 48) == 255 && image.GetGreen(48, 48) == 0 && image.GetBlue(48, 48) == 0;
+}
+
+TEST(MovieThumbnails, DrawsRecordsInAModelOfItsOwn)
+{
+    const test::kit::Movie bytes = test::kit::OneRectangle();
+    auto movie = std::make_unique<CMySWFParse>();
+    ASSERT_TRUE(movie->ParseBytes(bytes, false));
+    const CSWFTag* shape = FirstShape(*movie);
+    ASSERT_NE(shape, nullptr);
+    SetSwfParser(std::move(movie));
+
+    // The shape editor's model, say: the pictures must leave it as it is.
+    ModelRun editor;
+    zelLibrary& library = zelDataKeeper::Instance().Library();
+
+    MovieThumbnails pictures;
+    pictures.SetSubjects({{7, {shape, -1}}});
+    ThumbnailItem item;
+    item.caption = u"shape 1";
+    item.data = 7;
+    EXPECT_TRUE(RedAtCentre(pictures.RenderThumbnail(item)));
+    EXPECT_EQ(&zelDataKeeper::Instance().Library(), &library);
+    EXPECT_EQ(library.FindComponent(shape->characterId), nullptr);
+
+    // Unknown items draw nothing; a restart imports the movie again.
+    item.data = 8;
+    EXPECT_FALSE(pictures.RenderThumbnail(item).IsOk());
+    pictures.Restart();
+    item.data = 7;
+    EXPECT_TRUE(RedAtCentre(pictures.RenderThumbnail(item)));
+    SetSwfParser(nullptr);
+}
+
+TEST(MovieThumbnails, FramesOfTheMainTimeline_ShowTheStageScaledDown)
+{
+    const test::kit::Movie bytes = test::kit::MovingSquare();
+    auto movie = std::make_unique<CMySWFParse>();
+    ASSERT_TRUE(movie->ParseBytes(bytes, false));
+    SetSwfParser(std::move(movie));
+    MovieThumbnails pictures;
+    pictures.SetSubjects({{1, {nullptr, 0}}, {2, {nullptr, 2}}});
+    // The red square moves right from frame to frame: its leftmost column
+    // in the picture moves with it.
+    const auto leftmostRed = [&](int64_t data) {
+        ThumbnailItem item;
+        item.data = data;
+        const wxImage image = pictures.RenderThumbnail(item).ConvertToImage();
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (int y = 0; y < image.GetHeight(); ++y)
+                if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60) return x;
+        return -1;
+    };
+    const int first = leftmostRed(1);
+    const int third = leftmostRed(2);
+    EXPECT_GE(first, 0);
+    EXPECT_GT(third, first + 20);
+    SetSwfParser(nullptr);
+}
+
+TEST(MovieThumbnails, AnEditedRecordShowsItsPreviewMovie)
+{
+    test::ScratchDir dir;
+    const test::kit::Movie bytes = test::kit::OneRectangle();
+    const std::string path = (dir / "edited.swf").string();
+    ASSERT_TRUE(WriteBufferToFile(path, bytes.data(), bytes.size(), false));
+    MovieThumbnails pictures;
+    ThumbnailItem item;
+    item.sourceMovie = path;
+    // The first frame at stage size, scaled into the square: the rectangle
+    // near the stage's top left corner.
+    const wxBitmap picture = pictures.RenderThumbnail(item);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(picture.GetSize(), wxSize(96, 96));
+    const wxImage image = picture.ConvertToImage();
+    int red = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) red += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0;
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(image.GetGreen(90, 90), 255);
+    item.sourceMovie = (dir / "missing.swf").string();
+    EXPECT_FALSE(pictures.RenderThumbnail(item).IsOk());
+}
+
+} // namespace
