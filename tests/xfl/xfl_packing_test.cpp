@@ -149,6 +149,21 @@ TEST(XflPacking, AClassFileThatCannotBeWritten_FailsTheExportBeforeTheArchive)
     EXPECT_EQ(actions.calls, std::vector<std::string>{"error " + problems.back()}) << "no offer to open it";
 }
 
+// Linux file names are bytes; zip entry names must be UTF-8.
+TEST(XflPacking, AnOutputNameThatIsNotUtf8_StillGivesTheArchive)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::OneRectangle(), false)) << movie.GetLoadError();
+    kvx::ExportContext context;
+    std::vector<std::string> problems;
+    const std::string target = (dir / "caf\xE9.fla").string();
+    ASSERT_TRUE(kvx::ExportMovieAsXfl(context, movie, target, {}, problems)) << problems.front();
+    const std::vector<std::string> entries = ZipEntries(target);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "caf\xEF\xBF\xBD.xfl"), entries.end());
+    EXPECT_TRUE(ZipTestPasses(target));
+}
+
 struct RefusingPrompt : FolderPrompt {
     bool ConfirmCreate(const std::u16string&) override
     {

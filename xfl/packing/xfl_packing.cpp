@@ -3,6 +3,7 @@
 #include "appcore/folder_tree.h"
 #include "appcore/temp_names.h"
 #include "util/file_io.h"
+#include "util/utf.h"
 #include "xfl/xfl_export.h"
 
 #include <zip.h>
@@ -29,8 +30,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-std::string EntryName(const std::string& prefix, const std::string& name)
+// Entry names are UTF-8 in the archive: a file name that is not (the user's
+// Latin-1 "café.fla") keeps its other characters, each stray byte U+FFFD.
+std::string EntryName(const std::string& prefix, const std::string& fileName)
 {
+    const std::string name = WideToNativeUtf8(NativeUtf8ToWide(fileName));
     return prefix.empty() ? name : prefix + "/" + name;
 }
 
