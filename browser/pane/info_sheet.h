@@ -8,7 +8,11 @@
 
 class CInfoPage;
 class CDlgInfoGeneral;
+class CDlgInfoComponent;
 class CDlgInfoHex;
+class CDlgInfoInstance;
+class CDlgInfoLabel;
+class CDlgInfoSearch;
 
 class CDlgInfoSheet : public wxNotebook {
 public:
@@ -30,6 +34,10 @@ public:
     CInfoPage* GetPage(int index) const { return pages_.at(size_t(index)); }
     CDlgInfoGeneral* GetGeneralPage() const;
     CDlgInfoHex* GetHexPage() const;
+    CDlgInfoInstance* GetInstancePage() const;
+    CDlgInfoLabel* GetLabelPage() const;
+    CDlgInfoComponent* GetComponentPage() const;
+    CDlgInfoSearch* GetSearchPage() const;
 
 private:
     void OnPageChanging(wxBookCtrlEvent& event);
