@@ -39,7 +39,7 @@ bool SWFImporter::ImportSWF(const CSWFTag& movieRoot, zelSprite& root, bool free
 {
     root_ = &root;
     // Every definition and placement looks its object up; ids are set before an object is added.
-    const zelLibrary::IdIndex index(*library_);
+    const zelLibrary::IdIndex index(library_);
     const std::shared_ptr<CSubject> subject = CSubjectManager::GetInstance().Find(kImportSwfSubject);
     const std::vector<CSWFTag*>& records = movieRoot.Children();
     const double n = double(records.size());
