@@ -10,6 +10,13 @@ namespace kvx {
 struct Limits {
     std::atomic<uint64_t> inflatedMovieBytes{1ull << 30};
     std::atomic<int> spriteNesting{32};
+    // Records of one movie in all its timelines (ShowFrame and End
+    // included). Each costs a few hundred bytes once parsed; real movies
+    // hold thousands.
+    std::atomic<uint64_t> movieRecords{1u << 20};
+    // Characters the frames of one movie show, summed over every frame:
+    // each frame keeps an entry per character it shows.
+    std::atomic<uint64_t> shownCharacters{1u << 23};
     // Shapes and timelines one rendered picture may draw: a sprite tree that
     // fans out at every level stays bounded.
     std::atomic<uint64_t> renderDraws{1u << 17};

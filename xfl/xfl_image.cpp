@@ -14,10 +14,32 @@ namespace kvx {
 
 void XFLImage::Build(zelObj& object, XflContext&) { modelObject = &object; }
 
+namespace {
+
+bool WriteDat(const zelImage& image, const std::vector<uint8_t>& data, const XflContext& context, std::string& error)
+{
+    const std::filesystem::path file = XflItemFilePath(context.binFolder, MakeXflItemName(image), "dat");
+    if (WriteBufferToFile(file.string(), data.data(), data.size(), false)) return true;
+    error = "cannot write " + file.string();
+    return false;
+}
+
+} // namespace
+
 bool XFLImage::WriteFiles(const XflContext& context, std::string& error)
 {
     if (!MakeXflMediaFolders(context, XflImageFolderName, error)) return false;
-    return WriteXflBitmapDat(static_cast<const zelImage*>(modelObject), context, error);
+    const auto* image = static_cast<const zelImage*>(modelObject);
+    if (!image) return WriteXflBitmapDat(image, context, error);
+    std::vector<uint8_t> data;
+    std::string why;
+    // As in the FLA export, a picture the document cannot hold leaves its
+    // item without data and the rest is still written.
+    if (!BuildBitmapMediaData(*image, data, why)) {
+        context.Warn(why);
+        return true;
+    }
+    return WriteDat(*image, data, context, error);
 }
 
 void XFLImage::AddToDocument(XmlElement& domDocument, const XflContext& context)
@@ -44,11 +66,7 @@ bool WriteXflBitmapDat(const zelImage* image, const XflContext& context, std::st
         return false;
     }
     std::vector<uint8_t> data;
-    if (!BuildBitmapMediaData(*image, data, error)) return false;
-    const std::filesystem::path file = XflItemFilePath(context.binFolder, MakeXflItemName(*image), "dat");
-    if (WriteBufferToFile(file.string(), data.data(), data.size(), false)) return true;
-    error = "cannot write " + file.string();
-    return false;
+    return BuildBitmapMediaData(*image, data, error) && WriteDat(*image, data, context, error);
 }
 
 } // namespace kvx

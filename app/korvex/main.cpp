@@ -11,6 +11,7 @@
 #include "browser/core/resource_tree.h"
 #include "export/core/fla_conversion.h"
 #include "export/core/fla_export_settings.h"
+#include "util/out_of_memory.h"
 #include "util/utf.h"
 
 #include <unistd.h>
@@ -87,7 +88,9 @@ int ConvertToFla(const std::string& movie)
     sink.parseProgress = TerminalProgress(62145)  /* "Parsing:" */;
     sink.exportProgress = TerminalProgress(62144)  /* "Exporting:" */;
     const kvx::FlaExportSettings settings = kvx::LoadFlaExportSettings(kvx::AppProfile());
-    const bool converted = kvx::ConvertSwfToFla(movie, {}, settings, g_abortConversion, sink);
+    bool converted = false;
+    if (kvx::RanOutOfMemory([&] { converted = kvx::ConvertSwfToFla(movie, {}, settings, g_abortConversion, sink); }))
+        std::fprintf(stderr, "korvex: %s: %s\n", movie.c_str(), kvx::kOutOfMemoryText);
     if (g_abortConversion) std::fprintf(stderr, "korvex: the conversion was cancelled\n");
     return converted ? 0 : 1;
 }

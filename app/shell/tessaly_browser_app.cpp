@@ -18,6 +18,7 @@
 #include "script/code_formatter.h"
 #include "browser/core/current_movie.h"
 #include "controls/splash_window.h"
+#include "util/out_of_memory.h"
 
 #include <csignal>
 #include <cstdio>
@@ -62,6 +63,14 @@ void CTessalyBrowserApp::OnIdle(wxIdleEvent& event)
     terminating_ = false;
     if (CMainFrame* frame = GetMainFrame()) frame->Close(true);
     else ExitMainLoop();
+}
+
+void CTessalyBrowserApp::HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const
+{
+    if (!kvx::RanOutOfMemory([&] { wxApp::HandleEvent(handler, func, event); })) return;
+    std::u16string text;
+    LoadLangString(text, 62199);
+    kvx::AppMessageBox(text, wxOK | wxICON_ERROR);
 }
 
 bool CTessalyBrowserApp::OnInit()

@@ -19,6 +19,10 @@ public:
     // KORVEX_TRACE_EXIT=1 each release is written to standard error.
     void ExitInstance();
 
+    // An event handler that runs out of memory ends with a message, not the
+    // program.
+    void HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const override;
+
 private:
     static void OnTerminate(int signal);
     void OnIdle(wxIdleEvent& event);

@@ -2,6 +2,10 @@
 
 #include "export/core/batch_export_settings.h"
 #include "export/core/batch_file_export.h"
+#include "util/out_of_memory.h"
+#include "util/utf.h"
+
+#include <filesystem>
 
 namespace kvx {
 
@@ -31,7 +35,11 @@ void BatchExportWorker::Run(const std::function<void(const BatchProgress&)>& pro
         bool exported = false;
         std::u16string failure;
         try {
-            exported = exporter_.ExportOneFile(item.path, useSubFolder_);
+            // A movie too large for memory fails alone; the queue goes on.
+            if (RanOutOfMemory([&] { exported = exporter_.ExportOneFile(item.path, useSubFolder_); })) {
+                exported = false;
+                failure = NativeUtf8ToWide(std::filesystem::path(item.path).filename().string() + ": " + kOutOfMemoryText);
+            }
         } catch (const BatchExportError& error) {
             exported = false;
             failure = error.Message();

@@ -63,10 +63,13 @@ bool SaveBatchList(const std::string& path, const std::vector<std::string>& path
 {
     if (path.empty()) return false;
     std::error_code ec;
-    std::filesystem::remove(path, ec);
     const std::vector<uint8_t> bytes = BatchListText(paths);
-    if (bytes.empty()) return true;
+    if (bytes.empty()) {
+        std::filesystem::remove(path, ec);
+        return true;
+    }
     std::filesystem::create_directories(std::filesystem::u8path(path).parent_path(), ec);
+    // Replaces the old list only once the new one is whole.
     return WriteBufferToFile(path, bytes.data(), bytes.size(), false);
 }
 

@@ -21,8 +21,9 @@ std::vector<uint8_t> BatchListText(const std::vector<std::string>& paths);
 // The paths of the file that name an existing file or folder; nothing when
 // the file is missing, unreadable or larger than a list can be.
 std::vector<std::string> LoadBatchList(const std::string& path);
-// Deletes the old file and writes the paths when there are any, so that an
-// empty list leaves no file; false when the new file cannot be written.
+// Replaces the file by the paths when there are any, and deletes it for an
+// empty list; false, with the old file kept, when the new one cannot be
+// written.
 bool SaveBatchList(const std::string& path, const std::vector<std::string>& paths);
 
 } // namespace kvx

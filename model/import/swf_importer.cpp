@@ -38,6 +38,8 @@ SWFImporter::SWFImporter(const CSWFParse& parser, zelLibrary& library, const kvx
 bool SWFImporter::ImportSWF(const CSWFTag& movieRoot, zelSprite& root, bool freeButtonActions)
 {
     root_ = &root;
+    // Every definition and placement looks its object up; ids are set before an object is added.
+    const zelLibrary::IdIndex index(library_);
     const std::shared_ptr<CSubject> subject = CSubjectManager::GetInstance().Find(kImportSwfSubject);
     const std::vector<CSWFTag*>& records = movieRoot.Children();
     const double n = double(records.size());

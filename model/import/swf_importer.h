@@ -13,6 +13,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CSWFCharacterVal;
@@ -63,7 +64,7 @@ public:
     // The timeline of a movie or sprite record into the sprite. True.
     bool BuildTimeline(const CSWFTag& record, zelSprite& sprite);
     void PrepareLayers(const CSWFTag& record, zelMovieClip& timeline);
-    static zelLayer* GetOrCreateDepthLayer(zelMovieClip& timeline, int depth);
+    zelLayer* GetOrCreateDepthLayer(zelMovieClip& timeline, int depth);
     static zelLayer* FindStreamSoundLayer(const zelMovieClip& timeline);
     static zelLayer* FindActionLayer(const zelMovieClip& timeline);
     zelFrameClip* AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement);
@@ -105,6 +106,10 @@ private:
     void AddInitActions(const CSWFTag& record, zelMovieClip& timeline) const;
     void TakeClassRegistration(zelSprite& sprite) const;
     void PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int w);
+    // The first layer of the name in a timeline being built, as FindLayer
+    // would give it; null when none. KeptLayer records a layer added.
+    zelLayer* BuiltLayer(const zelMovieClip& timeline, const std::string& name) const;
+    zelLayer* KeptLayer(const zelMovieClip& timeline, zelLayer* added);
     // Continues the layer's last clip by the placement at frame w, the frame
     // after its end; returns the clip that then holds frame w.
     zelFrameClip* Continue(zelLayer& layer, zelFrameClip& clip, const CSWFCharacterVal& placement, bool modified,
@@ -126,6 +131,9 @@ private:
     // Records whose conversion is under way: a malformed movie may make
     // them depend on themselves.
     std::set<const CSWFTag*> inProgress_;
+    // The layers of each timeline being built, by name: a movie of thousands
+    // of depths would otherwise search its layers at every placement.
+    std::unordered_map<const zelMovieClip*, std::unordered_map<std::string, zelLayer*>> layersByName_;
     // Font glyph shapes to their shape symbols in the library, for the glyph
     // placements of static texts.
     std::map<const zelObj*, zelObj*> glyphSymbols_;

@@ -43,11 +43,25 @@ zelFrameClip* OneFrameClip(zelLayer& layer, int w)
 
 } // namespace
 
+zelLayer* SWFImporter::BuiltLayer(const zelMovieClip& timeline, const std::string& name) const
+{
+    const auto layers = layersByName_.find(&timeline);
+    if (layers == layersByName_.end()) return timeline.FindLayer(name);
+    const auto found = layers->second.find(name);
+    return found == layers->second.end() ? nullptr : found->second;
+}
+
+zelLayer* SWFImporter::KeptLayer(const zelMovieClip& timeline, zelLayer* added)
+{
+    if (added) layersByName_[&timeline].emplace(added->name, added);
+    return added;
+}
+
 zelLayer* SWFImporter::GetOrCreateDepthLayer(zelMovieClip& timeline, int depth)
 {
     const std::string name = LayerName(kvx::kContentLayer, depth);
-    if (zelLayer* layer = timeline.FindLayer(name)) return layer;
-    return timeline.AddLayer(std::make_unique<zelLayer>(name));
+    if (zelLayer* layer = BuiltLayer(timeline, name)) return layer;
+    return KeptLayer(timeline, timeline.AddLayer(std::make_unique<zelLayer>(name)));
 }
 
 zelLayer* SWFImporter::FindStreamSoundLayer(const zelMovieClip& timeline)
@@ -64,8 +78,8 @@ zelLayer* SWFImporter::FindActionLayer(const zelMovieClip& timeline)
 
 void SWFImporter::PrepareLayers(const CSWFTag& record, zelMovieClip& timeline)
 {
-    timeline.AddLayer(std::make_unique<zelLayer>(kvx::kStreamSoundLayer));
-    timeline.AddLayer(std::make_unique<zelLayer>(kvx::kActionLayer));
+    KeptLayer(timeline, timeline.AddLayer(std::make_unique<zelLayer>(kvx::kStreamSoundLayer)));
+    KeptLayer(timeline, timeline.AddLayer(std::make_unique<zelLayer>(kvx::kActionLayer)));
     std::set<int> depths;
     for (const auto& frame : FramesOf(record))
         for (const auto& entry : frame->Characters()) depths.insert(entry->value->depth);
@@ -83,6 +97,10 @@ bool SWFImporter::BuildTimeline(const CSWFTag& record, zelSprite& sprite)
     AddInitActions(record, timeline);
     TakeClassRegistration(sprite);
     if (!frames.empty()) {
+        auto& byName = layersByName_[&timeline];
+        byName.clear();
+        for (size_t i = 0; i < timeline.LayerCount(); ++i)
+            byName.emplace(timeline.GetLayer(i)->name, timeline.GetLayer(i));
         // The init actions stay the timeline's, not a layer's.
         PrepareLayers(record, timeline);
         for (size_t w = 0; w < frames.size(); ++w) {
@@ -108,6 +126,7 @@ bool SWFImporter::BuildTimeline(const CSWFTag& record, zelSprite& sprite)
             }
             AddStreamSound(timeline, frame, int(w));
         }
+        layersByName_.erase(&timeline);
     }
     for (size_t i = timeline.LayerCount(); i-- > 0;)
         if (timeline.GetLayer(i)->IsEmpty()) timeline.RemoveLayer(i);
@@ -178,7 +197,7 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
         const std::string name = isMask    ? LayerName(kvx::kMaskLayer, d)
                                  : outside ? LayerName(kvx::kContentLayer, d)
                                            : MaskedLayerName(d, maskDepth);
-        if (zelLayer* layer = timeline.FindLayer(name)) {
+        if (zelLayer* layer = BuiltLayer(timeline, name)) {
             zelFrameClip* last = LastClip(*layer);
             if (entry->isNew || !last || !EndsBefore(*last, w))
                 AddPlacement(*layer, w, placement);
@@ -190,14 +209,15 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
         zelLayer* layer = nullptr;
         if (isMask) {
             created->flags[LayerFlagMask] = 1;
-            layer = timeline.InsertLayerBefore(timeline.FindLayer(LayerName(kvx::kContentLayer, maskDepth)),
+            layer = timeline.InsertLayerBefore(BuiltLayer(timeline, LayerName(kvx::kContentLayer, maskDepth)),
                                                std::move(created));
         } else {
             created->flags[LayerFlagMasked] = 1;
             layer = timeline.InsertMaskedLayer(created, maskDepth);
             if (!layer) layer = timeline.AddLayer(std::move(created));
         }
-        zelLayer* plain = timeline.FindLayer(LayerName(kvx::kContentLayer, d));
+        KeptLayer(timeline, layer);
+        zelLayer* plain = BuiltLayer(timeline, LayerName(kvx::kContentLayer, d));
         zelFrameClip* last = plain ? LastClip(*plain) : nullptr;
         if (entry->isNew || !last || !EndsBefore(*last, w) || last->Keys().empty()) {
             AddPlacement(*layer, w, placement);

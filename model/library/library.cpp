@@ -30,15 +30,35 @@ zelObj* zelLibrary::AddComponent(std::unique_ptr<zelObj> object, bool numberIt)
         object->flagWord = uint32_t(sequenceCounter);
     }
     components_.push_back(std::move(object));
-    return components_.back().get();
+    zelObj* added = components_.back().get();
+    if (byId_ && added->characterId != 0) byId_->emplace(added->characterId, added);
+    return added;
 }
 
 zelObj* zelLibrary::FindComponent(uint16_t id) const
 {
     if (id == 0) return nullptr;
+    if (byId_) {
+        const auto found = byId_->find(id);
+        return found == byId_->end() ? nullptr : found->second;
+    }
     for (const auto& component : components_)
         if (component->characterId == id) return component.get();
     return nullptr;
+}
+
+zelLibrary::IdIndex::IdIndex(zelLibrary& library) : library_(library)
+{
+    if (library_.byId_) return;  // an outer index serves
+    owns_ = true;
+    library_.byId_ = std::make_unique<std::unordered_map<uint16_t, zelObj*>>();
+    for (const auto& component : library_.components_)
+        if (component->characterId != 0) library_.byId_->emplace(component->characterId, component.get());
+}
+
+zelLibrary::IdIndex::~IdIndex()
+{
+    if (owns_) library_.byId_.reset();
 }
 
 zelFont* zelLibrary::GetOrCreateFont(std::string_view faceName, bool bold, bool italic)
@@ -59,6 +79,7 @@ void zelLibrary::MakeDefaultName(std::string& name, bool advance)
 
 void zelLibrary::ClearCharacterIds()
 {
+    if (byId_) byId_->clear();
     for (auto& component : components_) component->characterId = 0;
     for (zelObj* object : userObjects)
         if (object) object->characterId = 0;

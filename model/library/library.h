@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class zelFont;
@@ -43,6 +44,22 @@ public:
     zelObj* AddComponent(std::unique_ptr<zelObj> object, bool numberIt);
     // The first component with the id; null for id 0 or none.
     zelObj* FindComponent(uint16_t id) const;
+
+    // While one lives, FindComponent answers from a map of the ids that
+    // AddComponent keeps up to date, not by a search of the list: for a run
+    // that adds thousands of components and looks each up (the import) and
+    // changes no id of a component once added.
+    class IdIndex {
+    public:
+        explicit IdIndex(zelLibrary& library);
+        ~IdIndex();
+        IdIndex(const IdIndex&) = delete;
+        IdIndex& operator=(const IdIndex&) = delete;
+
+    private:
+        zelLibrary& library_;
+        bool owns_ = false;
+    };
     // The first font with the face name and both style flags, else a new
     // font for them, added with a sequence number.
     zelFont* GetOrCreateFont(std::string_view faceName, bool bold, bool italic);
@@ -76,4 +93,6 @@ private:
     std::unique_ptr<zelObj> MakeObject(uint16_t type, std::string& error) const;
 
     std::vector<std::unique_ptr<zelObj>> components_;
+    // The first component of each id, while an IdIndex lives.
+    std::unique_ptr<std::unordered_map<uint16_t, zelObj*>> byId_;
 };

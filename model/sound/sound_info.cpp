@@ -84,15 +84,19 @@ size_t zelSoundInfo::BuildEnvelope(Envelope& points) const
 
 void zelSoundInfo::PrepareEnvelope()
 {
-    const size_t n = BuildEnvelope(working_);
+    Envelope points{};
+    const size_t n = BuildEnvelope(points);
     workingCount_ = n;
     if (n == 0) return;
-    working_[n] = working_[n - 1];
-    working_[n].position = TotalSamples44k();
-    working_[n].leftSlope = working_[n].rightSlope = 0;
+    if (!working_) working_ = std::make_unique<Envelope>();
+    Envelope& working = *working_;
+    working = points;
+    working[n] = working[n - 1];
+    working[n].position = TotalSamples44k();
+    working[n].leftSlope = working[n].rightSlope = 0;
     for (size_t k = 0; k < n; ++k) {
-        zelSoundEnvelope& point = working_[k];
-        const zelSoundEnvelope& next = working_[k + 1];
+        zelSoundEnvelope& point = working[k];
+        const zelSoundEnvelope& next = working[k + 1];
         if (next.position <= point.position) {
             point.leftSlope = point.rightSlope = 0;
             continue;
@@ -105,10 +109,11 @@ void zelSoundInfo::PrepareEnvelope()
 
 int16_t zelSoundInfo::ApplyEnvelope(int16_t sample, uint32_t position, int channel) const
 {
-    if (workingCount_ == 0 || position < working_[0].position) return sample;
+    if (workingCount_ == 0 || position < (*working_)[0].position) return sample;
+    const Envelope& working = *working_;
     size_t k = 0;
-    while (k < workingCount_ && working_[k + 1].position <= position) ++k;
-    const zelSoundEnvelope& point = working_[k];
+    while (k < workingCount_ && working[k + 1].position <= position) ++k;
+    const zelSoundEnvelope& point = working[k];
     const bool left = channel == 0;
     const float level = float(left ? point.leftLevel : point.rightLevel) +
                         (left ? point.leftSlope : point.rightSlope) * float(position - point.position);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class iBinStream;
@@ -100,5 +101,7 @@ private:
     uint32_t TotalSamples44k() const;
 
     size_t workingCount_ = 0;
-    Envelope working_{};
+    // Made by the first envelope prepared: every frame clip holds an info,
+    // few of them a sound with an effect.
+    std::unique_ptr<Envelope> working_;
 };

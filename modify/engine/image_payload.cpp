@@ -3,6 +3,7 @@
 #include "model/image/image.h"
 #include "modify/engine/replace_record.h"
 #include "swf/codec/pixel_forms.h"
+#include "swf/codec/png_decoder.h"
 #include "swf/records/bit_stream.h"
 #include "swf/records/bitmaps.h"
 #include "swf/write/bitmap_tags.h"
@@ -61,6 +62,7 @@ int EncodeLosslessFile(zelImage& image, FMovieWriter& writer, uint8_t swfVersion
     // reads in a DefineBitsJPEG2.
     const bool tooLarge = !kvx::ImageSizeAllowed(image.width, image.height, nullptr);
     if (!tooLarge || image.format != ImageFormatPng) return -1;
+    if (!PngDecodesWhole(image.Data(), error)) return -1;
     if (swfVersion < kPngInJpeg2Version) {
         Fail(error, "the image is too large to encode, and a movie of SWF " + std::to_string(swfVersion) +
                         " cannot hold PNG data");

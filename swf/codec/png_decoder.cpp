@@ -48,6 +48,35 @@ bool ReadInfo(PngReadSession& s, uint32_t& width, uint32_t& height, int& bitCoun
     return true;
 }
 
+bool DataCanHoldThePixels(PngReadSession& s, std::string* error)
+{
+    png_structp png = s.png();
+    const uint32_t width = png_get_image_width(png, s.info());
+    const uint32_t height = png_get_image_height(png, s.info());
+    const uint64_t bitsPerPixel = uint64_t{png_get_channels(png, s.info())} * png_get_bit_depth(png, s.info());
+    if (uint64_t{width} * height * bitsPerPixel / 8 <= IdatBytes(s.Bytes()) * kMaxDeflateRatio + kMaxDeflateRatio)
+        return true;
+    return kvx::Fail(error, "PNG image data too short for " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels");
+}
+
+// Reads every row through one row buffer, keeping nothing.
+bool ReadRowsOnly(PngReadSession& s, std::vector<uint8_t>& row, std::string* error)
+{
+    if (setjmp(png_jmpbuf(s.png()))) return kvx::Fail(error, s.Message());
+    png_structp png = s.png();
+    png_read_info(png, s.info());
+    if (!DataCanHoldThePixels(s, error)) return false;
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, s.info());
+    row.resize(png_get_rowbytes(png, s.info()));
+    const uint32_t height = png_get_image_height(png, s.info());
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t y = 0; y < height; ++y) png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    return true;
+}
+
 // Asks libpng for the decoders' pixel forms: one byte per index for palette
 // images without transparency, else alpha, red, green, blue.
 bool RequestTransforms(PngReadSession& s)
@@ -85,11 +114,7 @@ bool ReadPixels(PngReadSession& s, kvx::PaletteBytes& palette, std::vector<uint8
     png_read_info(png, s.info());
     const uint32_t width = png_get_image_width(png, s.info());
     const uint32_t height = png_get_image_height(png, s.info());
-    if (!kvx::ImageSizeAllowed(width, height, error)) return false;
-    const uint64_t bitsPerPixel = uint64_t{png_get_channels(png, s.info())} * png_get_bit_depth(png, s.info());
-    if (uint64_t{width} * height * bitsPerPixel / 8 > IdatBytes(s.Bytes()) * kMaxDeflateRatio + kMaxDeflateRatio)
-        return kvx::Fail(error, "PNG image data too short for " + std::to_string(width) + " x " +
-                                    std::to_string(height) + " pixels");
+    if (!kvx::ImageSizeAllowed(width, height, error) || !DataCanHoldThePixels(s, error)) return false;
 
     const bool indexed = RequestTransforms(s);
     const uint64_t rowBytes = indexed ? kvx::IndexedStride(width) : uint64_t{width} * 4;
@@ -163,4 +188,13 @@ int DecodePngFromMemory(std::span<const uint8_t> png, kvx::PaletteBytes& palette
         return 0;
     }
     return form;
+}
+
+bool PngDecodesWhole(std::span<const uint8_t> png, std::string* error)
+{
+    if (!kvx::HasPngSignature(png)) return kvx::Fail(error, "not a PNG image");
+    PngReadSession s(png);
+    if (!s.Ready()) return kvx::Fail(error, "out of memory");
+    std::vector<uint8_t> row;
+    return ReadRowsOnly(s, row, error);
 }

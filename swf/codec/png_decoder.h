@@ -24,3 +24,6 @@ bool ReadPngInfoFromMemory(std::span<const uint8_t> png, uint16_t& width, uint16
 // transparency), 32 for the 32-bit form, 0 on failure with `pixels` empty.
 int DecodePngFromMemory(std::span<const uint8_t> png, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
                         std::string* error = nullptr);
+// True when every row of the image decodes, checked one row at a time: an
+// image too large to decode whole is still known to be sound.
+bool PngDecodesWhole(std::span<const uint8_t> png, std::string* error = nullptr);

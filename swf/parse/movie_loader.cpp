@@ -28,6 +28,15 @@ constexpr uint64_t kDeclaredSlack = 64 * 1024;
 constexpr uint64_t kLongestRecordHeader = 6;
 // The frame rate and frame count after the stage rectangle.
 constexpr uint64_t kRateAndCount = 4;
+// The header and the longest stage rectangle: records are followed only past them.
+constexpr uint64_t kLongestMovieStart = kHeaderBytes + 17 + kRateAndCount;
+// Past this many inflated bytes a stream that inflates more than kMostMovieRatio
+// times its compressed bytes is taken for a bomb: a movie's images, sounds
+// and videos are compressed already, and real movies stay far below it.
+constexpr uint64_t kRatioCheckFrom = 64u << 20;
+constexpr uint64_t kMostMovieRatio = 256;
+// Bytes inflated between two looks at the records and the ratio.
+constexpr uint64_t kInflateStep = 4u << 20;
 
 std::string WrongLength(uint32_t declared, const std::string& found)
 {
@@ -56,6 +65,11 @@ void AdviseHugePages(uint8_t* bytes, uint64_t size)
 }
 
 } // namespace
+
+std::string RecordCapText(uint64_t cap)
+{
+    return "the movie holds more than " + std::to_string(cap) + " records, past the cap on records: it is not read";
+}
 
 bool NamesProjector(const std::string& fileName)
 {
@@ -220,6 +234,7 @@ bool MovieLoader::Inflate(uint64_t end)
     z_stream& zs = inflater_->stream;
     while (buffer_->size() < end && !complete_) {
         if (buffer_->size() >= allowedEnd_ && !RecordsGoOn()) {
+            if (!error_.empty()) return false;
             complete_ = true;
             warning_ = WrongLength(declaredSize_, "but the compressed movie holds more: inflating stopped after " +
                                                       std::to_string(buffer_->size()) + " bytes, past its last record");
@@ -235,12 +250,13 @@ bool MovieLoader::Inflate(uint64_t end)
             break;
         }
         const uint64_t size = buffer_->size();
-        const uInt room = uInt(std::min<uint64_t>({buffer_->capacity() - size, allowedEnd_ - size, UINT32_MAX}));
+        const uInt room = uInt(std::min<uint64_t>({buffer_->capacity() - size, allowedEnd_ - size, kInflateStep}));
         zs.next_out = buffer_->data() + size;
         zs.avail_out = room;
         const uInt inputBefore = zs.avail_in;
         const int result = inflate(&zs, Z_SYNC_FLUSH);
         buffer_->SetSize(size + (room - zs.avail_out));
+        if (!FollowRecords() || !RatioIsReal()) return false;
         if (result == Z_STREAM_END) {
             complete_ = true;
         } else if ((result != Z_OK && result != Z_BUF_ERROR) ||
@@ -254,12 +270,13 @@ bool MovieLoader::Inflate(uint64_t end)
     return true;
 }
 
-// Follows the top-level records over the bytes inflated so far. True, with
-// room to inflate further, while they run past those bytes; false once the
-// End record comes first: nothing the walk reads lies further.
-bool MovieLoader::RecordsGoOn()
+// Follows the top-level records over the bytes inflated so far, as they
+// come, so that a flood of tiny records is refused before it fills memory.
+// False, with the error set, past the record cap.
+bool MovieLoader::FollowRecords()
 {
     const uint64_t size = buffer_->size();
+    if (endFound_ || size < kLongestMovieStart) return true;
     RecordReader reader(buffer_->data(), size);
     if (nextRecord_ == 0) {
         reader.Seek(kHeaderBytes);
@@ -267,12 +284,37 @@ bool MovieLoader::RecordsGoOn()
         reader.Skip(kRateAndCount);
         nextRecord_ = reader.Position();
     }
+    const uint64_t cap = GetLimits().movieRecords.load();
     while (nextRecord_ + kLongestRecordHeader <= size) {
         reader.Seek(nextRecord_);
         const RecordHeader header = ReadRecordHeader(reader);
-        if (header.code == TagCode::End) return false;
+        if (++recordsFollowed_ > cap) return Fail(RecordCapText(cap));
+        if (header.code == TagCode::End) {
+            endFound_ = true;
+            return true;
+        }
         nextRecord_ += header.headerBytes + uint64_t{header.bodyLength};
     }
+    return true;
+}
+
+bool MovieLoader::RatioIsReal()
+{
+    const uint64_t size = buffer_->size();
+    const uint64_t consumed = inflater_->stream.total_in;
+    if (size <= kRatioCheckFrom || size <= consumed * kMostMovieRatio) return true;
+    return Fail("the compressed movie inflates to more than " + std::to_string(kMostMovieRatio) +
+                " times its size (" + std::to_string(size) + " bytes from " + std::to_string(consumed) +
+                "): no movie compresses so well, it is not read");
+}
+
+// True, with room to inflate further, while the top-level records run past
+// the bytes inflated so far; false once the End record comes first: nothing
+// the walk reads lies further.
+bool MovieLoader::RecordsGoOn()
+{
+    const uint64_t size = buffer_->size();
+    if (!FollowRecords() || endFound_) return false;
     // Geometric steps keep a movie of many small records from being
     // inflated a few bytes at a time.
     allowedEnd_ = std::max(nextRecord_ + kLongestRecordHeader, size + std::max(kDeclaredSlack, size / 2));

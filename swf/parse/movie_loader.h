@@ -46,6 +46,9 @@ enum class LoadFailure {
     LzmaCompressed,  // "ZWS": a movie compressed with LZMA, which is not read
 };
 
+// The refusal of a movie with more records than the cap.
+std::string RecordCapText(uint64_t cap);
+
 class MovieLoader {
 public:
     MovieLoader();
@@ -92,6 +95,8 @@ private:
     bool GrowForInflate(uint64_t end);
     bool StreamEndsHere();
     bool FeedInput();
+    bool FollowRecords();
+    bool RatioIsReal();
     bool RecordsGoOn();
 
     FilePtr file_;
@@ -109,6 +114,8 @@ private:
     uint64_t sizeHint_ = 0;    // likely size of the whole movie
     uint64_t allowedEnd_ = 0;  // inflate this far before the records are checked again
     uint64_t nextRecord_ = 0;  // the first top-level record not yet followed; 0 before the first
+    uint64_t recordsFollowed_ = 0;
+    bool endFound_ = false;  // nextRecord_ is the End record
     uint32_t declaredSize_ = 0;
     uint8_t version_ = 0;
     bool compressed_ = false;

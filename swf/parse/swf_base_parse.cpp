@@ -116,7 +116,7 @@ bool CSWFBaseParse::ParseOpened(std::unique_ptr<kvx::MovieLoader> loader, bool h
         kvx::LinkReferencedRecords(*root);
         kvx::MarkFirstFrameExports(*root);
     }
-    if (!walked) loadError_ = "the parse was cancelled";
+    if (!walked && loadError_.empty()) loadError_ = "the parse was cancelled";
     return walked;
 }
 

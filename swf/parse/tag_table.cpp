@@ -27,6 +27,7 @@ struct TagDispatch {
     }
     static bool ShowFrame(TagWalker& w, WalkState& walk)
     {
+        if (!w.CountShownCharacters(w.displayList_->size())) return false;
         w.OnShowFrame(walk.frameNumber++, w.header_.recordEnd);
         return true;
     }

@@ -1,7 +1,9 @@
 #include "swf/parse/tag_walker.h"
 
+#include "swf/parse/movie_loader.h"
 #include "swf/parse/tag_table.h"
 #include "swf/records/control_records.h"
+#include "util/limits.h"
 #include "util/progress_subjects.h"
 
 #include <algorithm>
@@ -83,7 +85,7 @@ bool TagWalker::Walk(bool isSprite, int depth, uint32_t endOffset)
     for (;;) {
         const uint64_t position = movieIn.Position();
         if (subject) subject->Notify(ProgressValue(position));
-        if (movie_.cancel_.load(std::memory_order_relaxed)) return AbandonWalk(walk);
+        if (movie_.cancel_.load(std::memory_order_relaxed) || !CountRecord()) return AbandonWalk(walk);
         if (movie_.progress_) movie_.progress_(1, int(std::min<uint64_t>(position, INT_MAX)));
         walk.code = movie_.GetTagHeader();
         header_ = movie_.header_;
@@ -123,6 +125,28 @@ bool TagWalker::AbandonWalk(WalkState& walk)
     const auto inSprite = [&](const CSWFFrame* frame) { return frame->owner == sprite || frame == openFrame; };
     std::erase_if(movie_.frameLabels_, inSprite);
     std::erase_if(movie_.namedInstanceFrames_, inSprite);
+    return false;
+}
+
+bool TagWalker::CountRecord()
+{
+    const uint64_t cap = GetLimits().movieRecords.load();
+    return ++recordsWalked_ <= cap || Refuse(RecordCapText(cap));
+}
+
+bool TagWalker::CountShownCharacters(uint64_t count)
+{
+    const uint64_t cap = GetLimits().shownCharacters.load();
+    charactersShown_ += count;
+    return charactersShown_ <= cap ||
+           Refuse("the movie's frames show more than " + std::to_string(cap) +
+                  " characters in all, past the cap on shown characters: it is not read");
+}
+
+bool TagWalker::Refuse(std::string reason)
+{
+    if (movie_.loadError_.empty()) movie_.loadError_ = std::move(reason);
+    movie_.loadFailure_ = LoadFailure::Damaged;
     return false;
 }
 

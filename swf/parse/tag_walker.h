@@ -51,6 +51,11 @@ private:
     void EndTimeline(WalkState& walk);
     // A cancelled sprite walk drops its sprite: forget what points into it.
     bool AbandonWalk(WalkState& walk);
+    // False, with the movie's load error set, once the movie passes a cap on
+    // what its timelines may hold.
+    bool CountRecord();
+    bool CountShownCharacters(uint64_t count);
+    bool Refuse(std::string reason);
     void ReportVisit(const WalkState& walk) const;
     int ProgressValue(uint64_t position) const;
 
@@ -173,6 +178,8 @@ private:
     // Working state of the font, text and button handlers.
     ParsedFonts fonts_;
     CSWFSpriteTag* currentButton_ = nullptr;
+    uint64_t recordsWalked_ = 0;
+    uint64_t charactersShown_ = 0;
 };
 
 } // namespace kvx

@@ -115,24 +115,49 @@ ByteVector FlushedBlocks(const ByteVector& bytes)
 
 } // namespace
 
-ByteVector ZlibStreamOfZeros(uint32_t mebibytes, const ByteVector& before)
+ByteVector ZlibStreamOfRepeats(const ByteVector& before, const ByteVector& unit, uint64_t count, const ByteVector& after)
 {
-    const ByteVector zeros(1 << 20, 0);
-    const ByteVector block = FlushedBlocks(zeros);
     ByteVector stream = {0x78, 0xDA};
-    if (!before.empty()) {
-        const ByteVector first = FlushedBlocks(before);
-        stream.insert(stream.end(), first.begin(), first.end());
-    }
-    uLong check = adler32(adler32(0, nullptr, 0), before.data(), uInt(before.size()));
-    const uLong blockCheck = adler32(adler32(0, nullptr, 0), zeros.data(), uInt(zeros.size()));
-    for (uint32_t i = 0; i < mebibytes; ++i) {
-        stream.insert(stream.end(), block.begin(), block.end());
-        check = adler32_combine(check, blockCheck, z_off_t(zeros.size()));
-    }
+    uLong check = adler32(0, nullptr, 0);
+    const auto append = [&](const ByteVector& bytes, uint64_t times) {
+        if (bytes.empty() || times == 0) return;
+        const ByteVector blocks = FlushedBlocks(bytes);
+        const uLong bytesCheck = adler32(adler32(0, nullptr, 0), bytes.data(), uInt(bytes.size()));
+        for (uint64_t i = 0; i < times; ++i) {
+            stream.insert(stream.end(), blocks.begin(), blocks.end());
+            check = adler32_combine(check, bytesCheck, z_off_t(bytes.size()));
+        }
+    };
+    append(before, 1);
+    // Units gathered into runs of about 64 KiB, so each compressed run is small.
+    const uint64_t perRun = unit.empty() ? 1 : std::max<uint64_t>(1, (64u << 10) / unit.size());
+    ByteVector run;
+    for (uint64_t i = 0; i < std::min(perRun, count); ++i) run.insert(run.end(), unit.begin(), unit.end());
+    append(run, count / perRun);
+    ByteVector rest;
+    for (uint64_t i = 0; i < count % perRun; ++i) rest.insert(rest.end(), unit.begin(), unit.end());
+    append(rest, 1);
+    append(after, 1);
     stream.insert(stream.end(), {0x03, 0x00});  // the final, empty block
     for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(uint8_t(check >> shift));
     return stream;
+}
+
+ByteVector ZlibStreamOfZeros(uint32_t mebibytes, const ByteVector& before)
+{
+    return ZlibStreamOfRepeats(before, ByteVector(1 << 20, 0), mebibytes, {});
+}
+
+ByteVector CwsFlood(const SwfFixtureBuilder& head, const ByteVector& record, uint64_t count, const ByteVector& after)
+{
+    const ByteVector body = head.Body();
+    const uint64_t size = 8 + body.size() + record.size() * count + after.size();
+    const uint32_t declared = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
+    ByteVector movie = {'C', 'W', 'S', 10};
+    for (int shift = 0; shift < 32; shift += 8) movie.push_back(uint8_t(declared >> shift));
+    const ByteVector stream = ZlibStreamOfRepeats(body, record, count, after);
+    movie.insert(movie.end(), stream.begin(), stream.end());
+    return movie;
 }
 
 SwfFixtureBuilder& SwfFixtureBuilder::Version(uint8_t version)

@@ -38,6 +38,10 @@ ByteVector Deflate(const ByteVector& bytes);
 // zeros, about 1 KiB per MiB: one compressed block repeated, so gigabytes
 // cost nothing to make.
 ByteVector ZlibStreamOfZeros(uint32_t mebibytes, const ByteVector& before = {});
+// A zlib stream of `before`, `unit` `count` times and `after`, made of
+// compressed runs repeated: millions of records cost little to make.
+ByteVector ZlibStreamOfRepeats(const ByteVector& before, const ByteVector& unit, uint64_t count,
+                               const ByteVector& after);
 
 class SwfFixtureBuilder {
 public:
@@ -75,6 +79,10 @@ private:
     uint16_t frameCount_ = 1;
     uint8_t version_ = 10;
 };
+
+// A compressed movie whose records are those of `head`, then `record`
+// `count` times, then `after`; its header declares its true length.
+ByteVector CwsFlood(const SwfFixtureBuilder& head, const ByteVector& record, uint64_t count, const ByteVector& after);
 
 // A DefineSprite body: id, the frame count it claims, its records.
 ByteVector SpriteBody(uint16_t id, uint16_t claimedFrames, const ByteVector& records);

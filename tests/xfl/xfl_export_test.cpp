@@ -7,6 +7,7 @@
 #include "exportkit/xml_check.h"
 #include "exportkit/xml_element.h"
 #include "model/action/zel_action.h"
+#include "model/image/image.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/shape/morph_shape.h"
@@ -231,6 +232,23 @@ TEST(XflExport, AnItemThatCannotBeWrittenFailsTheExportBeforeAnyFile)
         EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing written";
         EXPECT_EQ(stages.back(), 2) << "the progress display is closed";
     }
+}
+
+// Media the document cannot hold are warnings, as in the FLA export: the
+// item stays without its data file and the rest of the document is written.
+TEST(XflExport, AnImageThatDoesNotDecode_IsAWarningAndTheDocumentIsWritten)
+{
+    test::ScratchDir dir;
+    Model model;
+    model.Add<zelImage>(4).SetImageData({1, 2, 3}, ImageFormatPng);
+    kvx::ExportContext context;
+    kvx::XFLExport exporter(context);
+    ASSERT_TRUE(exporter.ExportModel(nullptr, model.Library(), model.root, "", (dir / "m.xfl").string()))
+        << exporter.Problems().front();
+    ASSERT_EQ(exporter.Problems().size(), 1u);
+    EXPECT_NE(exporter.Problems()[0].find("image 4"), std::string::npos) << exporter.Problems()[0];
+    EXPECT_EQ(test::XmlXPath(test::ReadText(dir / "m/DOMDocument.xml"), "count(//*[local-name()='DOMBitmapItem'])"), "1");
+    EXPECT_TRUE(fs::is_empty(dir / "m/bin"));
 }
 
 TEST(XflExport, CancelAfterTheImportWritesNothing)

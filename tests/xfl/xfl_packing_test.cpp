@@ -144,6 +144,44 @@ TEST(XflPacking, MovieExportLeavesOneArchiveAndKeepsExistingFilesBesideIt)
     EXPECT_TRUE(actions.calls.empty()) << "action 2 shows nothing";
 }
 
+// The class files go beside the archive: one that cannot be written (here a
+// file stands where its package folder goes) fails the export, which then
+// writes no archive, rather than saying "written" with classes missing.
+TEST(XflPacking, AClassFileThatCannotBeWritten_FailsTheExportBeforeTheArchive)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::As3Class(), false)) << movie.GetLoadError();
+    WriteText(dir / "clip/com", "in the way");
+    RecordedActions actions;
+    kvx::XflPackingOptions options;
+    options.actions = &actions;
+    options.exportedAction = 1;
+    std::vector<std::string> problems;
+    kvx::ExportContext context;
+    EXPECT_FALSE(kvx::ExportMovieAsXfl(context, movie, (dir / "clip/~clip.fla").string(), options, problems));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back(), "cannot make the folder " + (dir / "clip/com").string());
+    EXPECT_FALSE(fs::exists(dir / "clip/~clip.fla"));
+    EXPECT_EQ(test::ReadText(dir / "clip/com"), "in the way");
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"error " + problems.back()}) << "no offer to open it";
+}
+
+// Linux file names are bytes; zip entry names must be UTF-8.
+TEST(XflPacking, AnOutputNameThatIsNotUtf8_StillGivesTheArchive)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::OneRectangle(), false)) << movie.GetLoadError();
+    kvx::ExportContext context;
+    std::vector<std::string> problems;
+    const std::string target = (dir / "caf\xE9.fla").string();
+    ASSERT_TRUE(kvx::ExportMovieAsXfl(context, movie, target, {}, problems)) << problems.front();
+    const std::vector<std::string> entries = ZipEntries(target);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "caf\xEF\xBF\xBD.xfl"), entries.end());
+    EXPECT_TRUE(ZipTestPasses(target));
+}
+
 struct RefusingPrompt : FolderPrompt {
     bool ConfirmCreate(const std::u16string&) override
     {

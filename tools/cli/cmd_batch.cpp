@@ -128,7 +128,7 @@ int RunBatch(const Args& args)
             return FailInput(args[0], "cannot write the output of command " + name);
         }
         const Command run = FindCommand(command.front());
-        const int status = run ? run(Args(command.begin() + 1, command.end())) : Usage();
+        const int status = run ? RunCommand(run, Args(command.begin() + 1, command.end())) : Usage();
         output.Restore();
         std::printf("%zu %d\n", n, status);
         std::fflush(stdout);

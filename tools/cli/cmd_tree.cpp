@@ -72,8 +72,10 @@ int RunTree(const Args& args)
     std::printf("movie\t%zu\n", root.Frames().size());
     PrintSpriteTimeline(root);
     for (const CSWFTag* record : root.Children()) {
-        if (record->tagCode != TagCode::DefineSprite) continue;
-        const auto& sprite = static_cast<const CSWFSpriteTag&>(*record);
+        // A sprite past the nesting cap is kept as a plain record: no timeline to list.
+        const auto* timeline = dynamic_cast<const CSWFSpriteTag*>(record);
+        if (record->tagCode != TagCode::DefineSprite || !timeline) continue;
+        const CSWFSpriteTag& sprite = *timeline;
         const kvx::TwipsRect& b = sprite.bounds;
         std::printf("sprite\t%u\t%zu\t%d,%d,%d,%d\n", unsigned(sprite.characterId), sprite.Frames().size(), b.xmin,
                     b.xmax, b.ymin, b.ymax);

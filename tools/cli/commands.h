@@ -19,6 +19,9 @@ constexpr int kUsage = 2;
 using Command = int (*)(const Args& args);
 // The command of that name, or null.
 Command FindCommand(std::string_view name);
+// Runs the command; one that runs out of memory prints "korvex-cli: <its
+// first argument>: out of memory: …" and returns kBadInput.
+int RunCommand(Command run, const Args& args);
 // Prints every command's synopsis on stderr and returns kUsage.
 int Usage();
 

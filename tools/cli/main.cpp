@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "swf/parse/swf_base_parse.h"
+#include "util/out_of_memory.h"
 #include "util/utf.h"
 
 #include <charconv>
@@ -97,6 +98,14 @@ bool LoadMovie(CSWFBaseParse& parse, const std::string& file, bool headerOnly)
     return true;
 }
 
+int RunCommand(Command run, const Args& args)
+{
+    int status = kBadInput;
+    if (kvx::RanOutOfMemory([&] { status = run(args); }))
+        return FailInput(args.empty() ? std::string("korvex-cli") : args.front(), kvx::kOutOfMemoryText);
+    return status;
+}
+
 int FailUsage(const std::string& usage)
 {
     std::fprintf(stderr, "usage: korvex-cli %s\n", usage.c_str());
@@ -109,5 +118,5 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return cli::Usage();
     const cli::Command run = cli::FindCommand(argv[1]);
-    return run ? run(cli::Args(argv + 2, argv + argc)) : cli::Usage();
+    return run ? cli::RunCommand(run, cli::Args(argv + 2, argv + argc)) : cli::Usage();
 }

@@ -89,11 +89,12 @@ bool CHtml5Writer::BuildMovieHeader(const CSWFParse& movie, Json::Value& root)
     return true;
 }
 
-void CHtml5Writer::CollectMaskIds(const CSWFTag& record)
+void CHtml5Writer::CollectMaskIds(const CSWFTag& record, std::set<const CSWFTag*>& visited)
 {
+    if (!visited.insert(&record).second) return;
     // Depth first over the clips, so that the outer timeline decides last.
     for (const CSWFTag* child : record.Children())
-        if (child->tagCode == TagCode::DefineSprite) CollectMaskIds(*child);
+        if (child->tagCode == TagCode::DefineSprite) CollectMaskIds(*child, visited);
     const auto* timeline = dynamic_cast<const CSWFSpriteTag*>(&record);
     if (!timeline) return;
     for (const auto& frame : timeline->Frames())
@@ -129,7 +130,8 @@ bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline
     root["FrameRect"] = BuildFrameRect(displayRect ? *displayRect : timeline.bounds);
     if (!BuildMovieHeader(movie, root)) return false;
     maskIds_.clear();
-    CollectMaskIds(timeline);
+    std::set<const CSWFTag*> visited;
+    CollectMaskIds(timeline, visited);
     const size_t n = definitions.size();
     for (size_t k = 1; k <= n; ++k) {
         if (withProgress) context_.Progress(1, int(100 * k / n));

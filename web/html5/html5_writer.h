@@ -49,7 +49,8 @@ public:
     bool WriteHtmlPage(const Json::Value& root, const std::string& htmlPath, const std::string& scriptName);
     // False when the program's copy cannot be read or the copy not written.
     bool CopyHtml5PlayerScript(const std::string& htmlPath);
-    void CollectMaskIds(const CSWFTag& record);
+    // Each clip once: sprites may place each other in a cycle.
+    void CollectMaskIds(const CSWFTag& record, std::set<const CSWFTag*>& visited);
     void RecordUnsupportedFeature(uint16_t tagCode);
     static void OnHtml5ComponentRead(int, zelObj* component);
 

@@ -3,6 +3,7 @@
 #include "appcore/folder_tree.h"
 #include "appcore/temp_names.h"
 #include "util/file_io.h"
+#include "util/utf.h"
 #include "xfl/xfl_export.h"
 
 #include <zip.h>
@@ -33,8 +34,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-std::string EntryName(const std::string& prefix, const std::string& name)
+// Entry names are UTF-8 in the archive: a file name that is not (the user's
+// Latin-1 "café.fla") keeps its other characters, each stray byte U+FFFD.
+std::string EntryName(const std::string& prefix, const std::string& fileName)
 {
+    const std::string name = WideToNativeUtf8(NativeUtf8ToWide(fileName));
     return prefix.empty() ? name : prefix + "/" + name;
 }
 
@@ -76,6 +80,47 @@ struct TempFolder {
         if (!path.empty()) DeleteFolderTree(path);
     }
 };
+
+// Copies the files beside the document folder (class files, the project
+// file) into the target folder, keeping files already there. Every copy is
+// written whole or not at all; the ones that failed are told in `problems`.
+bool CopyBesideDocument(const fs::path& from, const fs::path& document, const fs::path& to,
+                        std::vector<std::string>& problems)
+{
+    bool complete = true;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path() == document) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const fs::path target = to / it->path().lexically_relative(from);
+        const fs::file_status there = fs::symlink_status(target);
+        if (fs::is_directory(it->symlink_status())) {
+            std::error_code made;
+            if (!fs::exists(there)) fs::create_directory(target, made);
+            // A link standing at the target would carry the copies out of the folder.
+            if (made || !fs::is_directory(fs::symlink_status(target))) {
+                problems.push_back("cannot make the folder " + target.string());
+                complete = false;
+                it.disable_recursion_pending();
+            }
+            continue;
+        }
+        if (!fs::is_regular_file(it->symlink_status()) || fs::exists(there)) continue;
+        std::vector<uint8_t> bytes;
+        if (!ReadFileBytes(it->path().string(), bytes, uint64_t(1) << 32) ||
+            !WriteBufferToFile(target.string(), bytes.data(), bytes.size(), false)) {
+            problems.push_back("cannot write " + target.string());
+            complete = false;
+        }
+    }
+    if (ec) {
+        problems.push_back("cannot read the folder " + from.string());
+        complete = false;
+    }
+    return complete;
+}
 
 } // namespace
 
@@ -197,17 +242,20 @@ bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, cons
         problems.push_back("the folder " + targetFolder + " was not made");
         return false;
     }
-    std::string error;
+    // Class files and the project file beside the document, first: a
+    // document whose classes are missing is not written. Files of the same
+    // name already in the target folder are kept.
     const fs::path documentFolder = xflPath.parent_path() / exporter.DocumentName();
+    if (!CopyBesideDocument(temp.path, documentFolder, targetFolder, problems)) {
+        if (options.actions) options.actions->ShowError(problems.back());
+        return false;
+    }
+    std::string error;
     const bool packed = PackFolderToZip(documentFolder.string(), target.string(), error);
     if (!packed) {
         problems.push_back(error);
         if (options.actions) options.actions->ShowError(error);
     }
-    // Class files and the project file beside the document; files of the
-    // same name already in the target folder are kept.
-    DeleteFolderTree(documentFolder.string());
-    CopyFolderTree(targetFolder, temp.path, true);
     if (packed) RunAfterExportAction(target.string(), options.exportedAction, options.actions);
     return packed;
 }

@@ -5,6 +5,7 @@
 #include "export/core/batch_run.h"
 #include "export/core/fla_export_settings.h"
 #include "export/core/scoped_player_pause.h"
+#include "failing_allocations.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 #include "util/utf.h"
@@ -35,7 +36,8 @@ struct WorkerBench {
         fla.exportedAction = 2;
     }
     // Files named by the letters; "x" is a corrupt movie, "z" an LZMA movie
-    // and "c" a movie cut short.
+    // "c" a movie cut short and "m" a movie of 65536 frames, whose frame list
+    // alone takes half a megabyte.
     std::vector<kvx::BatchQueueItem> Queue(const std::string& letters)
     {
         std::vector<kvx::BatchQueueItem> items;
@@ -48,6 +50,12 @@ struct WorkerBench {
                 test::WriteFile(path, {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
                 break;
             case 'c': test::WriteFile(path, test::ByteVector(whole.begin(), whole.end() - 50)); break;
+            case 'm': {
+                test::SwfFixtureBuilder frames;
+                for (int frame = 0; frame < 65536; ++frame) frames.ShowFrame();
+                test::WriteFile(path, frames.End().Fws());
+                break;
+            }
             default: test::WriteFile(path, test::SwfFixtureBuilder().Version(8).ShowFrame().End().Fws());
             }
             items.push_back({int(i) * 2, path.string()});
@@ -110,6 +118,24 @@ TEST(BatchExportWorker, UnreadableAndCutShortMovies_AreToldInTheSummary)
               "The swf file \"x2.swf\" is corrupted.\n"
               "c3.swf: the movie is cut short: " + std::to_string(size - 50) + " of " + std::to_string(size) +
                   " bytes");
+}
+
+// Out of memory in one movie fails that movie alone, with the reason in the
+// summary; the queue goes on.
+TEST(BatchExportWorker, AMovieThatRunsOutOfMemory_FailsAlone)
+{
+    WorkerBench bench;
+    FixedOverwritePolicy overwrite(OverwriteChoice::Overwrite);
+    kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
+    kvx::BatchExportWorker worker(exporter, bench.settings, bench.Queue("ama"), false);
+    {
+        const test::FailingAllocations outOfMemory(256 << 10);
+        worker.Run([](const kvx::BatchProgress&) {});
+        EXPECT_GT(outOfMemory.Refused(), 0);
+    }
+    EXPECT_EQ(worker.ExportedItems(), (std::vector<int>{0, 4}));
+    EXPECT_EQ(worker.Notes(), (std::vector<std::u16string>{u"m1.swf: out of memory: the action was stopped"}));
+    EXPECT_FALSE(fs::exists(bench.dir / "out" / "m1.fla"));
 }
 
 TEST(BatchExportWorker, CancelStopsAtTheNextFile_AndOverwriteCancelPassesOverTheRest)

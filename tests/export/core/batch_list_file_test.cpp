@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,6 +48,26 @@ TEST(BatchListFile, SavesOnePathALineInUtf16_AndAnEmptyListLeavesNoFile)
     EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), (std::vector<std::string>{"/a/b.swf", "/ü.swf"}));
     ASSERT_TRUE(kvx::SaveBatchList(list.string(), {}));
     EXPECT_FALSE(fs::exists(list));
+}
+
+TEST(BatchListFile, ASaveThatStopsPartWay_KeepsTheOldList)
+{
+    test::ScratchDir dir;
+    const fs::path list = dir / "hstRcd.item";
+    ASSERT_TRUE(kvx::SaveBatchList(list.string(), {"/a/b.swf"}));
+    const std::vector<std::string> many(400, "/a/folder/with/a/long/name/movie.swf");
+    // A file size limit makes the write stop part of the way through.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = kvx::SaveBatchList(list.string(), many);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), std::vector<std::string>{"/a/b.swf"});
 }
 
 TEST(BatchListFile, IsKeptInTheStateFolder_WhichSavingMakes)

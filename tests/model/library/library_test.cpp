@@ -58,6 +58,35 @@ TEST(Library, FindsTheFirstComponentWithAnIdButNeverId0)
     EXPECT_EQ(user.characterId, 0);
 }
 
+// The id map an import holds answers as the search of the list would: the
+// first component of an id, whether there before the index or added later,
+// and nothing once the ids are cleared.
+TEST(Library, AnIdIndexAnswersAsTheSearch)
+{
+    zelLibrary library;
+    auto withId = [](uint16_t id) {
+        auto shape = std::make_unique<zelShape>();
+        shape->characterId = id;
+        return shape;
+    };
+    zelObj* before = library.AddComponent(withId(5), true);
+    {
+        const zelLibrary::IdIndex index(library);
+        const zelLibrary::IdIndex inner(library);
+        library.AddComponent(withId(5), true);
+        zelObj* later = library.AddComponent(withId(7), true);
+        library.AddComponent(withId(0), true);
+        EXPECT_EQ(library.FindComponent(5), before);
+        EXPECT_EQ(library.FindComponent(7), later);
+        EXPECT_EQ(library.FindComponent(0), nullptr);
+        EXPECT_EQ(library.FindComponent(8), nullptr);
+        library.ClearCharacterIds();
+        EXPECT_EQ(library.FindComponent(5), nullptr);
+    }
+    before->characterId = 8;
+    EXPECT_EQ(library.FindComponent(8), before) << "the search again once the index is gone";
+}
+
 TEST(Library, StreamRoundTripNumbersAndAnnouncesEachComponent)
 {
     ModelRun run;

@@ -207,6 +207,22 @@ TEST_F(ImageReplacement, APngTooLargeToEncodeIsKeptAsItIsOnlyWhereTheMovieCanHol
     EXPECT_EQ(Body(body.begin() + 2, body.end()), png) << "the PNG file right after the id";
 }
 
+// Kept as it stands only when every row decodes: a broken file past the
+// pixel cap is refused before anything is written.
+TEST_F(ImageReplacement, ABrokenPngTooLargeToEncode_IsRefused)
+{
+    const kvx::ScopedLimit cap(kvx::GetLimits().imagePixels, uint64_t{3});
+    Body png = Png(Body(16 * 16 * 4, 0x40), 16, 16);
+    Open(8);
+    for (const size_t cut : {20, 40}) {
+        SCOPED_TRACE(cut);
+        Body broken(png.begin(), png.end() - cut);
+        std::fill(broken.end() - 10, broken.end(), 0xEE);
+        EXPECT_EQ(Apply(broken), ApplyImageUnusable);
+        EXPECT_FALSE(fs::exists(out()));
+    }
+}
+
 TEST_F(ImageReplacement, ABrokenPngFailsInEveryVersion)
 {
     Body png = Png(Body(4 * 4 * 4, 0x40), 4, 4);
