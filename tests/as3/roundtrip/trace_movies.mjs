@@ -21,9 +21,11 @@ async function traceOf(movie) {
   const lines = [];
   let last = Date.now();
   page.on('console', m => {
-    // The player logs "%cLEVEL%c FILE:LINE%c MESSAGE" followed by the three styles;
-    // a trace is an INFO line of its log adapter, its own errors are ERROR lines.
-    const logged = /^%c(\w+)%c (\S+)%c ([^]*?) color: [^]*color: inherit$/.exec(m.text());
+    // The player logs "%cLEVEL%c FILE:LINE%c MESSAGE" with the three styles as
+    // further arguments; a trace is an INFO line of its log adapter, its own
+    // errors are ERROR lines.
+    const format = m.args().length ? m.args()[0].remoteObject().value : undefined;
+    const logged = typeof format === 'string' ? /^%c(\w+)%c (\S+)%c ?([^]*)$/.exec(format) : null;
     if (!logged) return;
     const [, level, where, message] = logged;
     if (level === 'INFO' && where.startsWith('web/src/log_adapter.rs')) lines.push(...message.split(/\r\n|\r|\n/));
