@@ -329,6 +329,12 @@ private:
     void HandleApplyType();
     void HandleNewObject();
     void HandleNewArray();
+    // new Vector.<T>(n) of a literal n may be the start of a vector literal.
+    void MarkVectorLiteral(CSWFOperand& made, std::string_view constructorName,
+                           const std::vector<std::unique_ptr<CSWFOperand>>& arguments);
+    // A store of the next element into the copy dup made of a vector literal
+    // being built on top of the stack: the value joins the literal.
+    bool FoldVectorLiteralElement(const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
     void HandleNewClass();
     void HandleNewFunction();
     // Exceptions, void calls, and what only moves pc.

@@ -73,6 +73,7 @@ void CAS3Decompiler::HandleSetProperty()
     std::unique_ptr<CSWFOperand> target =
         NewOperand(FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
+    if (FoldVectorLiteralElement(parts, value)) return;
     if (FoldCompoundAssignment(multiname, parts, *value)) return;
     if (FoldDuplicatedCompound(multiname, parts, value)) return;
 

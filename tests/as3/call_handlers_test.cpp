@@ -249,3 +249,35 @@ TEST(As3CallHandlers, HugeCountsOnAnEmptyStackStayBounded)
 }
 
 } // namespace
+
+namespace {
+
+// new <int>[...] as compilers build it: new Vector.<int>(n), then dup and a
+// store of each element at its index.
+TEST(As3ConstructionHandlers, VectorLiteralsKeepTheirElements)
+{
+    struct Case {
+        int length;
+        int stored;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 2, "param2 = new <int>[7, param1]"},
+                          Case{3, 1, "param2 = new <int>[7].concat(new __AS3__.vec::Vector.<int>(2))"},
+                          Case{1, 0, "param2 = new __AS3__.vec::Vector.<int>(1)"}}) {
+        AbcAsm abc;
+        const uint32_t element = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+        AbcCode code;
+        code.Op(op::kGetLex).U30(abc.QName("__AS3__.vec", "Vector")).Op(op::kGetLex).U30(abc.QName("", "int"));
+        code.Op(op::kApplyType).U30(1).Op(op::kPushByte).U8(uint8_t(c.length)).Op(op::kConstruct).U30(1);
+        for (int i = 0; i < c.stored; ++i) {
+            code.Op(op::kDup).Op(op::kPushByte).U8(uint8_t(i));
+            if (i == 0) code.Op(op::kPushByte).U8(7);
+            else code.Op(op::kGetLocal1);
+            code.Op(op::kSetProperty).U30(element);
+        }
+        code.Op(op::kSetLocal2);
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), Texts{c.text}) << c.text;
+    }
+}
+
+} // namespace
