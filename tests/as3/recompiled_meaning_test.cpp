@@ -181,6 +181,32 @@ TEST(As3RecompiledMeaning, LoopExits)
     for (const Case& c : cases) Check(c);
 }
 
+// A method with closures keeps its loop variable in a slot of its activation.
+TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
+{
+    for (const bool each : {false, true}) {
+        AbcAsm abc;
+        std::vector<test::AbcTrait> traits = {test::AbcTrait::Slot(abc.QName("", "k"), abc.QName("", "String"))};
+        traits[0].slotId = 1;
+        AbcCode code;
+        const auto body = code.NewLabel(), test = code.NewLabel();
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
+        code.Op(op::kPushScope).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+        code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(6).Branch(op::kJump, test);
+        code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(5);
+        code.Op(each ? op::kNextValue : op::kNextName).Op(op::kCoerceS);
+        code.Op(op::kGetLocal).U30(4).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+        code.Op(op::kGetLex).U30(abc.QName("", "trace")).Op(op::kGetGlobalScope);
+        code.Op(op::kGetLex).U30(abc.QName("", "k")).Op(op::kCall).U30(1).Op(op::kPop);
+        code.Bind(test).Op(op::kHasNext2).U30(6).U30(5).Branch(op::kIfTrue, body).Op(op::kReturnVoid);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, traits);
+        EXPECT_EQ(Rendered(method), (Lines{"var k:String;", each ? "for each (k in param1)" : "for (k in param1)", "{",
+                                           "trace(k);", each ? "}// end of for each ... in" : "}// end of for ... in",
+                                           "return;"}))
+            << each;
+    }
+}
+
 TEST(As3RecompiledMeaning, SwitchLayouts)
 {
     const Case cases[] = {
