@@ -21,6 +21,7 @@ using Lines = std::vector<std::string>;
 using test::Rendered;
 
 constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
+                  kIncLocalI = 0xC2,
                   kIfNe = 0x14, kCheckFilter = 0x78;
 
 struct Case {
@@ -177,6 +178,26 @@ TEST(As3RecompiledMeaning, LoopExits)
          {"label1:", "for each (var _loc_4:* in param1)", "{", "for each (param2 in _loc_4)", "{",
           "if (param2 < 0)", "{", "continue label1;", "}// end if", "param3++;", "}// end of for each ... in",
           "}// end of for each ... in", "return;"}},
+        {"a jump out of a switch to the step of the loop around it is a continue of a for loop",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel(), zero = code.NewLabel(),
+                        one = code.NewLabel(), dispatch = code.NewLabel(), after = code.NewLabel(),
+                        step = code.NewLabel();
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
+             code.Branch(op::kJump, dispatch);
+             code.Bind(zero).Op(op::kLabel).Op(op::kIncLocal).U30(3).Branch(op::kJump, step);
+             code.Bind(one).Op(op::kLabel).Op(op::kDecLocal).U30(3).Branch(op::kJump, after);
+             code.Bind(dispatch).Op(op::kPushByte).U8(0).Op(op::kGetLocal).U30(5).Branch(kIfStrictEq, zero);
+             code.Op(op::kPushByte).U8(1).Op(op::kGetLocal).U30(5).Branch(kIfStrictEq, one);
+             code.Branch(op::kJump, after);
+             code.Bind(after).Op(op::kIncLocal).U30(2);
+             code.Bind(step).Op(kIncLocalI).U30(4);
+             code.Bind(test).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(op::kIfLt, body).Op(op::kReturnVoid);
+         },
+         {"for (var _loc_4:int = 0; _loc_4 < param1; _loc_4++)", "{", "switch(_loc_4)", "{", "case 0:", "{",
+          "param3++;", "continue;", "}// end case", "case 1:", "{", "param3--;", "break;", "}// end case",
+          "}// end switch", "param2++;", "}// end for", "return;"}},
     };
     for (const Case& c : cases) Check(c);
 }
