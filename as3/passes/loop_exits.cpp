@@ -9,6 +9,7 @@
 #include "script/source_text.h"
 
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace kvx::as3 {
@@ -127,6 +128,8 @@ void StructureLoopExits(StatementProgram& program)
     if (blocks.empty()) return;
 
     int labels = 0;
+    // The labels of the labelled blocks made, by the offset after their end.
+    std::map<uint32_t, std::string> labelledBlocks;
     for (Pos d = program.begin(); d != program.end(); ++d) {
         CSWFStatement& branch = **d;
         const bool conditional = branch.IsConditionalBranch() && !branch.children.empty();
@@ -174,6 +177,31 @@ void StructureLoopExits(StatementProgram& program)
             }
             innermostBreakable = false;
             if (block.isLoop) innermostLoop = false;
+        }
+        if (keyword.empty() && branch.IsForwardJump()) {
+            // Past the end of a labelled statement that holds loops: break label.
+            const auto inside = [&blocks](uint32_t offset, const Block& block) {
+                return block.start < offset && offset < block.end;
+            };
+            for (Block* block : around) {
+                if (block->sourceLabel == program.end() || branch.target <= block->exit) continue;
+                const uint32_t labelAt = (*block->sourceLabel)->offset;
+                const Pos target = program.FirstAtOrAfter(d, branch.target);
+                if (target == program.end()) break;
+                bool sameBlocks = true;
+                for (const Block& other : blocks)
+                    sameBlocks = sameBlocks && inside(labelAt, other) == inside(branch.target, other);
+                if (!sameBlocks) break;
+                std::string& label = labelledBlocks[branch.target];
+                if (label.empty()) {
+                    label = "label" + std::to_string(++labels);
+                    program.MakeBlock(block->sourceLabel, SK_BLOCK, label + ":");
+                    program.Insert(target, SK_END_BLOCK, 0, branch.target, Comment("// end block"), branch.target);
+                    block->sourceLabel = program.end();
+                }
+                keyword = "break " + label;
+                break;
+            }
         }
         if (keyword.empty()) continue;
         std::string text = Keyword(keyword);

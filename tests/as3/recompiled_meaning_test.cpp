@@ -178,6 +178,18 @@ TEST(As3RecompiledMeaning, LoopExits)
          {"label1:", "for each (var _loc_4:* in param1)", "{", "for each (param2 in _loc_4)", "{",
           "if (param2 < 0)", "{", "continue label1;", "}// end if", "param3++;", "}// end of for each ... in",
           "}// end of for each ... in", "return;"}},
+        {"a branch past the end of a labelled statement holding a loop breaks it by its label",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel(), out = code.NewLabel();
+             code.Op(op::kLabel).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal1).Op(op::kPushByte).U8(3).Branch(kIfEq, out);
+             code.Op(op::kIncLocal).U30(1);
+             code.Bind(test).Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+             code.Op(op::kIncLocal).U30(2);
+             code.Bind(out).Op(op::kReturnVoid);
+         },
+         {"label1:", "{", "while (param1 < 10)", "{", "if (param1 == 3)", "{", "break label1;", "}// end if",
+          "param1++;", "}// end while", "param2++;", "}// end block", "return;"}},
         {"a jump out of a switch to the step of the loop around it is a continue of a for loop",
          [](AbcAsm&, AbcCode& code) {
              const auto body = code.NewLabel(), test = code.NewLabel(), zero = code.NewLabel(),
