@@ -55,6 +55,40 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kConvertI).Op(op::kSetLocal).U30(4).Op(op::kReturnVoid);
          },
          {"var _loc_4:int = param2++ + 10;", "return;"}},
+        {"i++ + ++i keeps each step where it is, in its order",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(kIncLocalI).U30(1).Op(kIncLocalI).U30(1).Op(op::kGetLocal1).Op(op::kAdd);
+             code.Op(op::kConvertI).Op(op::kSetLocal).U30(4).Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param1++ + ++param1;", "return;"}},
+        {"--a[k - 1] and a[0]++ used as values through the compiler's registers step once and leave k",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+             auto storeBack = [&](uint32_t result) {
+                 code.Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(7);
+                 code.Op(op::kSetProperty).U30(element).Op(op::kConvertI).Op(op::kSetLocal).U30(result);
+             };
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal2).Op(op::kPushByte).U8(1).Op(op::kSubtract).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(op::kDecrement).Op(op::kDup).Op(op::kSetLocal).U30(7);
+             storeBack(4);
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(kConvertD).Op(op::kDup).Op(op::kIncrement);
+             code.Op(op::kSetLocal).U30(7);
+             storeBack(3);
+             code.Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = --param1[param2 - 1];", "param3 = param1[0]++;", "return;"}},
+        {"a store whose kept value the loop tests is an assignment inside the condition",
+         [](AbcAsm& abc, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel();
+             code.Branch(op::kJump, test).Bind(body).Op(op::kLabel).Op(op::kIncLocal).U30(2);
+             code.Bind(test).Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "next")).U30(0);
+             code.Op(op::kDup).Op(op::kCoerceS).Op(op::kSetLocal3).Op(op::kPushNull).Branch(kIfNe, body);
+             code.Op(op::kReturnVoid);
+         },
+         {"while ((param3 = param1.next()) != null)", "{", "param2++;", "}// end while", "return;"}},
         {"a local's type is its coercion's, and a null start says nothing of it",
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
