@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kConstructSuperCode = 0x49;
-
 bool IsStringLiteral(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
 
 // A string literal's text as the script wrote it: no colour, no quotes, no escapes.
@@ -137,7 +135,7 @@ void CAS3Decompiler::HandleConstructSuper()
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kConstructSuperCode, uint32_t(instructionOffset_), receiver->text, uint32_t(Pc()));
+        AddStatement(SK_PLAIN, kOpConstructSuper, uint32_t(instructionOffset_), receiver->text, uint32_t(Pc()));
     statement->children.push_back(std::move(receiver));
 }
 

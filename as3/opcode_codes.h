@@ -27,6 +27,7 @@ inline constexpr uint8_t kOpPushScope = 0x30;
 inline constexpr uint8_t kOpHasNext2 = 0x32;
 inline constexpr uint8_t kOpReturnVoid = 0x47;
 inline constexpr uint8_t kOpReturnValue = 0x48;
+inline constexpr uint8_t kOpConstructSuper = 0x49;
 inline constexpr uint8_t kOpCallSuperVoid = 0x4E;
 inline constexpr uint8_t kOpCallPropVoid = 0x4F;
 inline constexpr uint8_t kOpNewActivation = 0x57;

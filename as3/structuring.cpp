@@ -64,8 +64,7 @@ void CAS3Decompiler::JoinElseIf() { kvx::as3::JoinElseIf(program_); }
 
 bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 {
-    constexpr uint16_t kJumpCode = 0x10;
-    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kJumpCode &&
+    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kOpJump &&
            As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
 }
 
@@ -73,10 +72,9 @@ std::string CAS3Decompiler::UnstructuredReason() const
 {
     if (branchInExpression_ >= 0)
         return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
-    constexpr uint16_t kLookupSwitchCode = 0x1B;
     for (const auto& statement : program_.Statements()) {
         const std::string at = std::to_string(statement->offset);
-        if (statement->kind == SK_PLAIN && statement->code == kLookupSwitchCode)
+        if (statement->kind == SK_PLAIN && statement->code == kOpLookupSwitch)
             return "the jump table at " + at + " is not laid out as a switch";
         // A jump left over is a comment: the passes decided it falls through.
         if (IsConditionalBranch(*statement))

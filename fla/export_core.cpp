@@ -117,7 +117,7 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     CFlaCompoundFile document([this] { return int32_t(context_.LocalUnixTime()); });
     document.Contents().libraryFolders = options.createLibraryFolders;
     std::vector<zelObj*> components;
-    for (const auto& component : keeper.Library().Components()) {
+    for (const auto& component : imported.library->Components()) {
         // Shapes still hold their records' bytes; their bitmap fills name images by the ids of the movie,
         // which the first pass renumbers.
         ParseKeptShapeData(0, component.get());

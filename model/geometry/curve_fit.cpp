@@ -1,6 +1,7 @@
 // Fitting a path through points: least-squares cubic Bezier fitting after
 // P. J. Schneider's algorithm ("An Algorithm for Automatically Fitting
 // Digitized Curves", Graphics Gems), each cubic then made four quadratics.
+#include "model/geometry/cubic_split.h"
 #include "model/geometry/edge_list.h"
 
 #include <algorithm>
@@ -72,27 +73,15 @@ std::vector<DoublePoint> WithoutClosePoints(std::span<const IntPoint> points)
     return kept;
 }
 
-DoublePoint Mix(DoublePoint p0, double w0, DoublePoint p1, double w1, DoublePoint p2, double w2, DoublePoint p3,
-                double w3, double divisor)
-{
-    return (p0 * w0 + p1 * w1 + p2 * w2 + p3 * w3) * (1 / divisor);
-}
-
-// The four quadratics that stand for a cubic: its start, then control and
-// end anchor of each (the anchors are the cubic at 1/4, 1/2, 3/4 and 1).
+// The four quadratics that stand for a cubic (see SplitCubic).
 using Quadratics = std::array<DoublePoint, 9>;
 Quadratics ToQuadratics(const Bezier& b)
 {
-    const auto& [p0, p1, p2, p3] = b;
-    return {p0,
-            Mix(p0, 5, p1, 3, p2, 0, p3, 0, 8),
-            Mix(p0, 27, p1, 27, p2, 9, p3, 1, 64),
-            Mix(p0, 7, p1, 15, p2, 9, p3, 1, 32),
-            Mix(p0, 1, p1, 3, p2, 3, p3, 1, 8),
-            Mix(p0, 1, p1, 9, p2, 15, p3, 7, 32),
-            Mix(p0, 1, p1, 9, p2, 27, p3, 27, 64),
-            Mix(p0, 0, p1, 0, p2, 3, p3, 5, 8),
-            p3};
+    return SplitCubic<DoublePoint>(b, [](const Bezier& p, const CubicSplitWeights& row) {
+        const auto& w = row.weights;
+        return (p[0] * double(w[0]) + p[1] * double(w[1]) + p[2] * double(w[2]) + p[3] * double(w[3])) *
+               (1 / double(int64_t{1} << row.shift));
+    });
 }
 
 class CubicFitter {

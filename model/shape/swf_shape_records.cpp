@@ -4,16 +4,6 @@
 
 #include <variant>
 
-std::unique_ptr<zelShapeRecord> ModelEdge(const kvx::ShapeRecord& record)
-{
-    if (const auto* line = std::get_if<kvx::StraightEdgeRecord>(&record))
-        return std::make_unique<zelShapeRecordEdgeStraight>(line->dx, line->dy);
-    if (const auto* curve = std::get_if<kvx::CurvedEdgeRecord>(&record))
-        return std::make_unique<zelShapeRecordEdgeCurved>(curve->controlDx, curve->controlDy, curve->anchorDx,
-                                                          curve->anchorDy);
-    return nullptr;
-}
-
 namespace {
 
 std::unique_ptr<zelShapeRecord> ModelStyleChange(const kvx::StyleChangeRecord& swf)
@@ -45,6 +35,6 @@ void AppendGlyphRecords(const kvx::Shape& glyph, zelShape& shape)
 {
     for (const kvx::ShapeRecord& record : glyph.records) {
         const auto* change = std::get_if<kvx::StyleChangeRecord>(&record);
-        shape.records.push_back(change ? ModelStyleChange(*change) : ModelEdge(record));
+        shape.records.push_back(change ? ModelStyleChange(*change) : EdgeFromSwf(record));
     }
 }

@@ -8,8 +8,6 @@
 
 class zelShape;
 
-// A straight or curved edge; null for a style change.
-std::unique_ptr<zelShapeRecord> ModelEdge(const kvx::ShapeRecord& record);
 // Appends the records of a SHAPE (a font's glyph): moves, style indexes and
 // edges. Style arrays inside it, which glyphs are not meant to have, are
 // left out: a glyph is drawn with the one fill its font gives it.

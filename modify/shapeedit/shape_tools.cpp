@@ -2,6 +2,7 @@
 
 #include "model/shape/shape.h"
 #include "modify/shapeedit/twip_math.h"
+#include "swf/records/swf_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kTwipsPerPixel = 20;
 // A custom number of sides or points past this draws nothing: the outline
 // would be a circle already, and the count comes from a dialog's text.
 constexpr int32_t kMaxCorners = 1000;
@@ -214,7 +214,7 @@ std::optional<ToolStart> ChooseToolListItem(int32_t n, ShapeToolParams& params, 
     case 8: params.starPoints = 5; return ToolStart{ToolStar, 0};
     case 9: params.polygonSides = 5; return ToolStart{ToolPolygon, 0};
     case 15:
-        rectangle(AskCustom(dialog, kRadiusMode, custom.radius) * kTwipsPerPixel, false);
+        rectangle(AskCustom(dialog, kRadiusMode, custom.radius) * kvx::kTwipsPerPixel, false);
         return ToolStart{ToolRoundRectangle, 0};
     case 21: params.polygonSides = AskCustom(dialog, kSidesMode, custom.polygonSides); return ToolStart{ToolPolygon, 0};
     case 27: params.starPoints = AskCustom(dialog, kPointsMode, custom.starPoints); return ToolStart{ToolStar, 0};

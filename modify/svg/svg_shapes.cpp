@@ -1,4 +1,5 @@
 // Rectangles, lines, ellipses, polygons and their dashed outlines.
+#include "model/geometry/cubic_split.h"
 #include "modify/svg/svg_reader.h"
 #include "modify/svg/svg_records.h"
 #include "modify/svg/svg_units.h"
@@ -21,33 +22,14 @@ double NumberAttribute(const tinyxml2::XMLElement* element, std::string_view nam
     return LeadingNumber(CSvgReader::GetAttribute(element, name));
 }
 
-int64_t Shift(int64_t value, int bits)
-{
-    // Arithmetic shift: rounds toward minus infinity.
-    return value >= 0 ? value >> bits : -((-value + (int64_t(1) << bits) - 1) >> bits);
-}
-
-// One coordinate of the four quadratic pieces.
-std::array<int32_t, 7> SplitCubic(int64_t p0, int64_t p1, int64_t p2, int64_t p3)
-{
-    return {int32_t(Shift(5 * p0 + 3 * p1, 3)),
-            int32_t(Shift(27 * p0 + 27 * p1 + 9 * p2 + p3, 6)),
-            int32_t(Shift(7 * p0 + 15 * p1 + 9 * p2 + p3, 5)),
-            int32_t(Shift(p0 + 3 * p1 + 3 * p2 + p3, 3)),
-            int32_t(Shift(p0 + 9 * p1 + 15 * p2 + 7 * p3, 5)),
-            int32_t(Shift(p0 + 9 * p1 + 27 * p2 + 27 * p3, 6)),
-            int32_t(Shift(3 * p2 + 5 * p3, 3))};
-}
-
 } // namespace
 
 std::array<SvgQuadratic, 4> CSvgReader::CubicToQuadratics(SvgPoint p0, SvgPoint p1, SvgPoint p2, SvgPoint p3)
 {
-    const auto x = SplitCubic(p0.x, p1.x, p2.x, p3.x);
-    const auto y = SplitCubic(p0.y, p1.y, p2.y, p3.y);
-    const SvgPoint m1{x[1], y[1]}, m2{x[3], y[3]}, m3{x[5], y[5]};
-    return {SvgQuadratic{p0, {x[0], y[0]}, m1}, SvgQuadratic{m1, {x[2], y[2]}, m2},
-            SvgQuadratic{m2, {x[4], y[4]}, m3}, SvgQuadratic{m3, {x[6], y[6]}, p3}};
+    const auto q = ::CubicToQuadratics({p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y});
+    const auto at = [&](size_t i) { return SvgPoint{q[i].x, q[i].y}; };
+    return {SvgQuadratic{at(0), at(1), at(2)}, SvgQuadratic{at(2), at(3), at(4)}, SvgQuadratic{at(4), at(5), at(6)},
+            SvgQuadratic{at(6), at(7), at(8)}};
 }
 
 std::array<std::array<SvgPoint, 4>, 4> CSvgReader::EllipseQuarterArcs(int32_t cx, int32_t cy, int32_t rx, int32_t ry)

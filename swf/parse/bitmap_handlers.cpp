@@ -5,15 +5,15 @@
 #include "swf/parse/bitmap_properties.h"
 #include "swf/parse/tag_walker.h"
 #include "swf/records/bitmaps.h"
+#include "swf/records/swf_values.h"
 
 #include <variant>
 
 namespace {
-constexpr int32_t kTwipsPerPixel = 20;
 
 kvx::TwipsRect PixelBounds(uint32_t width, uint32_t height)
 {
-    return {0, int32_t(width) * kTwipsPerPixel, 0, int32_t(height) * kTwipsPerPixel};
+    return {0, int32_t(width) * kvx::kTwipsPerPixel, 0, int32_t(height) * kvx::kTwipsPerPixel};
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "swf/write/place_object.h"
 #include "swf/write/shape_tags.h"
 #include "swf/write/sound_tags.h"
+#include "swf/records/swf_values.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr uint16_t kMorphFrames = 25;
 constexpr uint16_t kMorphRatioStep = 2621;
-constexpr int32_t kTwipsPerPixel = 20;
 
 // The bitmaps the fills use, DefineBits after the JPEG tables it needs.
 void AddFillBitmaps(StandaloneMovie& movie, const CSWFTag& shape)

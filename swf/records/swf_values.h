@@ -5,6 +5,9 @@
 
 namespace kvx {
 
+// A movie measures in twips: twenty to a pixel.
+inline constexpr int32_t kTwipsPerPixel = 20;
+
 // A rectangle in twips, kept in the order xmin, xmax, ymin, ymax.
 struct TwipsRect {
     int32_t xmin = 0;

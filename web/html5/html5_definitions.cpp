@@ -2,7 +2,7 @@
 
 #include "model/import/swf_importer.h"
 #include "model/library/library.h"
-#include "model/object/data_keeper.h"
+#include "model/library/library.h"
 #include "model/shape/morph_shape.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
@@ -18,9 +18,9 @@ namespace kvx {
 
 namespace {
 
-zelObj* FindComponent(int id, uint32_t type)
+zelObj* FindComponent(const zelLibrary& library, int id, uint32_t type)
 {
-    zelObj* component = zelDataKeeper::Instance().Library().FindComponent(uint16_t(id));
+    zelObj* component = library.FindComponent(uint16_t(id));
     return component && component->IsType(type) ? component : nullptr;
 }
 
@@ -64,7 +64,7 @@ void CHtml5Writer::BuildDefinition(const CSWFParse& movie, const CSWFTag& record
         Json::Value object(Json::objectValue);
         object["type"] = 2;
         object["id"] = id;
-        if (const zelObj* shape = FindComponent(id, GObjShape))
+        if (const zelObj* shape = FindComponent(*library_, id, GObjShape))
             BuildShapeObject(static_cast<const zelShape&>(*shape), object, 0, false);
         root["tags"].append(object);
         if (bitmapFill_) bitmapFilledIds_.insert(id);
@@ -193,7 +193,7 @@ int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySi
 void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
 {
     const int id = record.characterId;
-    const zelObj* component = FindComponent(id, GObjFont);
+    const zelObj* component = FindComponent(*library_, id, GObjFont);
     if (!component) return;
     const zelFont& font = static_cast<const zelFont&>(*component);
     if (font.CodeTable().empty()) return;
@@ -230,10 +230,7 @@ void CHtml5Writer::BuildText(Json::Value& object, const CSWFTag& record, const C
     object["id"] = record.characterId;
     // Converted again without glyph outlines: the import made static texts
     // into glyph placements, the page wants their characters.
-    SWFImporter importer;
-    importer.Init(movie, zelDataKeeper::Instance().Library());
-    SwfImportOptions options;
-    importer.SetOptions(options);
+    SWFImporter importer(movie, *library_);
     std::unique_ptr<zelObj> converted = importer.ConvertTag(record);
     if (converted && converted->IsType(GObjText)) {
         auto& text = static_cast<zelText&>(*converted);

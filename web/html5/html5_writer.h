@@ -21,6 +21,7 @@ class CSWFFrame;
 class CSWFParse;
 class CSWFTag;
 class zelFillStyle;
+class zelLibrary;
 class zelLineStyle;
 class zelMorphShape;
 class zelObj;
@@ -93,6 +94,8 @@ private:
                        const std::string& scriptName, bool withProgress);
 
     const ExportContext& context_;
+    // The page's import, filled by BuildMovieHeader.
+    zelLibrary* library_ = nullptr;
     std::map<int32_t, const zelMorphShape*> morphs_;
     Json::Value* root_ = nullptr;
     int32_t idCounter_ = 1;
