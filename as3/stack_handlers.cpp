@@ -25,14 +25,18 @@ bool SameDuplicate(const CSWFOperand& a, const CSWFOperand& b)
     return a.duplicateGroup >= 0 && a.duplicateGroup == b.duplicateGroup;
 }
 
-// convert_* and coerce_*: the value stays the same value.
-bool IsConversion(uint8_t opcode) { return (opcode >= 0x70 && opcode <= 0x78) || (opcode >= 0x80 && opcode <= 0x89); }
+// convert_* and coerce_*: the value stays the same value (astype may make it null).
+bool IsConversion(uint8_t opcode)
+{
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
+           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
+}
 
 // A constant or a local: no side effect between a store and the branch after it.
 bool PushesPlainValue(uint8_t opcode)
 {
     const bool constant = opcode == kOpPushNull || opcode == kOpPushUndefined ||
-                          (opcode >= kOpPushByte && opcode <= kOpPushNaN) || (opcode >= 0x2C && opcode <= 0x2F);
+                          (opcode >= kOpPushByte && opcode <= kOpPushNaN) || (opcode >= kOpPushString && opcode <= kOpPushDouble);
     return constant ||
            opcode == kOpGetLocal || (opcode >= kOpGetLocal0 && opcode <= kOpGetLocal0 + 3);
 }
@@ -283,14 +287,17 @@ bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
 
 bool CAS3Decompiler::StoredValueIsTested() const
 {
-    // dup, setlocal, then a branch on the kept value, maybe against one
-    // pushed operand: while ((line = next()) != null).
+    // dup, setlocal, then a loop's branch back on the kept value, maybe
+    // against one pushed operand: while ((line = next()) != null). Before
+    // an if the store may stay a statement of its own.
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     size_t at = body_.IndexAt(Pc());
     auto isBranch = [&](size_t i) {
-        return i < instructions.size() && instructions[i].opcode >= kOpFirstBranch &&
-               instructions[i].opcode <= kOpLastBranch && instructions[i].opcode != kOpJump &&
-               !branchTargets_[instructions[i].offset];
+        if (i >= instructions.size()) return false;
+        const As3Instruction& branch = instructions[i];
+        const std::span<const As3Operand> operands = body_.OperandsOf(branch);
+        return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
+               !branchTargets_[branch.offset] && !operands.empty() && int32_t(operands[0].value) < 0;
     };
     if (isBranch(at)) return true;
     return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
