@@ -349,6 +349,10 @@ private:
     void HandleSetGlobalSlot();
     // Calls.
     void HandleCall();
+    // The placeholder of a literal that only wraps a named function
+    // expression (the compilers' closure that binds its name): the named
+    // literal's placeholder, else empty.
+    std::string NamedFunctionExpression(std::string_view wrapperText) const;
     void HandleCallMethod();
     void HandleCallProperty();
     // Construction and literals.

@@ -23,6 +23,7 @@ inline constexpr uint8_t kOpPushFalse = 0x27;
 inline constexpr uint8_t kOpPushNaN = 0x28;
 inline constexpr uint8_t kOpPop = 0x29;
 inline constexpr uint8_t kOpDup = 0x2A;
+inline constexpr uint8_t kOpSwap = 0x2B;
 inline constexpr uint8_t kOpPushString = 0x2C;  // pushstring, pushint, pushuint, pushdouble
 inline constexpr uint8_t kOpPushDouble = 0x2F;
 inline constexpr uint8_t kOpPushScope = 0x30;

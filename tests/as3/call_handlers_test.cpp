@@ -281,3 +281,29 @@ TEST(As3ConstructionHandlers, VectorLiteralsKeepTheirElements)
 }
 
 } // namespace
+
+// A function value called with the method's own receiver (how some compilers
+// call a local or a parameter) is no member of this; a literal called where
+// it is made keeps its parentheses, and the closure compilers wrap around a
+// named function expression gives back the named literal.
+TEST(As3CallHandlers, FunctionValuesCalledWithTheMethodsReceiver)
+{
+    AbcAsm abc;
+    const uint32_t literal = abc.AddMethod({});
+    const uint32_t named = abc.AddMethod({});
+    AbcCode wrapper;
+    wrapper.Op(op::kNewActivation).Op(op::kPushScope).Op(op::kNewFunction).U30(named).Op(op::kDup);
+    wrapper.Op(op::kFindProperty).U30(abc.QName("", "down")).Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kReturnValue);
+    test::AbcBody body;
+    body.method = abc.AddMethod({});
+    body.code = wrapper.Finish();
+    abc.AddBody(body);
+    AbcCode code;
+    code.Op(op::kGetLocal1).Op(op::kGetLocal0).Op(op::kGetLocal2).Op(op::kCall).U30(1).Op(op::kPop);
+    code.Op(op::kNewFunction).U30(literal).Op(op::kGetLocal0).Op(op::kPushByte).U8(9).Op(op::kCall).U30(1).Op(op::kPop);
+    code.Op(op::kNewFunction).U30(body.method).Op(op::kGetLocal0).Op(op::kCall).U30(0).Op(op::kSetLocal3);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(),
+              (Texts{"param1(param2)", "(@%@function ()@%@" + std::to_string(literal) + "@%@)(9)",
+                     "param3 = @%@down@%@" + std::to_string(named) + "@%@"}));
+}
