@@ -22,7 +22,11 @@ void CAS3Decompiler::HandleNewCatch()
     const std::string variable = ResolveName(handler.varName);
 
     StatementList& statements = program_.Statements();
-    const StatementPos fromPos = FindStatementAt(statements.begin(), handler.from, true);
+    StatementPos fromPos = FindStatementAt(statements.begin(), handler.from, true);
+    // A catch closed where this try starts (two tries in a row) ends before it.
+    while (fromPos != statements.end() && (*fromPos)->offset == handler.from &&
+           ((*fromPos)->kind == SK_END_CATCH || (*fromPos)->kind == SK_END_FINALLY))
+        ++fromPos;
     StatementPos toPos = FindStatementAt(fromPos, handler.to);
     // An inner try's catch block ending there comes before the jump.
     while (toPos != statements.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;

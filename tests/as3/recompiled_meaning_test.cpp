@@ -409,4 +409,32 @@ TEST(As3RecompiledMeaning, FinallyWithItsSelector)
                                        "{", "trace(param1);", "}// end finally", "return;"}));
 }
 
+// Two tries in a row, each with an empty catch: the second protects its own
+// code and is no part of the first one's catch.
+TEST(As3RecompiledMeaning, TriesInARow)
+{
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    AbcCode code;
+    std::vector<AbcException> handlers;
+    const auto after = code.NewLabel(), end = code.NewLabel();
+    for (const char* name : {"first", "second"}) {
+        const uint32_t from = code.Position();
+        code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", name)).U30(0);
+        const uint32_t to = code.Position();
+        code.Branch(op::kJump, handlers.empty() ? after : end);
+        const uint32_t target = code.Position();
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(uint32_t(handlers.size()));
+        code.Op(op::kDup).Op(op::kSetLocal).U30(5 + uint32_t(handlers.size())).Op(op::kDup).Op(op::kPushScope);
+        code.Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kPopScope);
+        if (handlers.empty()) code.Bind(after);
+        handlers.push_back({from, to, target, error, e});
+    }
+    code.Bind(end).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers);
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1.first();", "}// end try", "catch (e:Error)", "{",
+                                       "}// end catch", "try", "{", "param1.second();", "}// end try",
+                                       "catch (e:Error)", "{", "}// end catch", "return;"}));
+}
+
 } // namespace
