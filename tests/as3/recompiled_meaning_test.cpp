@@ -409,6 +409,41 @@ TEST(As3RecompiledMeaning, FinallyWithItsSelector)
                                        "{", "trace(param1);", "}// end finally", "return;"}));
 }
 
+// break and continue out of try/finally in a loop: the selector's value
+// says which, and the dispatch after the finally body jumps there.
+TEST(As3RecompiledMeaning, JumpsOutOfFinallyThroughItsSelector)
+{
+    AbcAsm abc;
+    const uint32_t trace = abc.QName("", "trace");
+    AbcCode code;
+    const auto body = code.NewLabel(), test = code.NewLabel(), exit = code.NewLabel(), second = code.NewLabel(),
+               last = code.NewLabel(), finallyBody = code.NewLabel(), rethrow = code.NewLabel(),
+               continues = code.NewLabel(), breaks = code.NewLabel(), after = code.NewLabel();
+    code.Branch(op::kJump, test).Bind(body).Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Branch(kIfNe, second);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(4).Branch(op::kJump, finallyBody);
+    code.Bind(second).Op(op::kGetLocal1).Op(op::kPushByte).U8(2).Branch(kIfNe, last);
+    code.Op(op::kPushByte).U8(2).Op(op::kSetLocal).U30(4).Branch(op::kJump, finallyBody);
+    code.Bind(last).Op(op::kIncLocal).U30(2);
+    const uint32_t to = code.Position();
+    code.Branch(op::kJump, finallyBody);
+    const uint32_t target = code.Position();
+    code.Op(op::kSetLocal).U30(5).Op(op::kPushByte).U8(3).Op(op::kSetLocal).U30(4);
+    code.Bind(finallyBody).Op(op::kFindPropStrict).U30(trace).Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(trace).U30(1);
+    code.Op(op::kGetLocal).U30(4).Op(op::kConvertI).LookupSwitch(rethrow, {after, continues, breaks});
+    code.Bind(rethrow).Op(op::kGetLocal).U30(5).Op(op::kThrow);
+    code.Bind(continues).Branch(op::kJump, test);
+    code.Bind(breaks).Branch(op::kJump, exit);
+    code.Bind(after).Bind(test).Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+    code.Bind(exit).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, 0, 0}});
+    EXPECT_EQ(Rendered(method),
+              (Lines{"while (param1 < 10)", "{", "try", "{", "if (param1 == 1)", "{", "continue;", "}// end if",
+                     "if (param1 == 2)", "{", "break;", "}// end if", "param2++;", "}// end try", "finally", "{",
+                     "trace(param1);", "}// end finally", "}// end while", "return;"}));
+}
+
 // Two tries in a row, each with an empty catch: the second protects its own
 // code and is no part of the first one's catch.
 TEST(As3RecompiledMeaning, TriesInARow)
