@@ -472,4 +472,26 @@ TEST(As3RecompiledMeaning, TriesInARow)
                                        "catch (e:Error)", "{", "}// end catch", "return;"}));
 }
 
+// A protected range that ends past the jump over its handler, on a nop (as
+// newer compilers leave it before a finally): the catch is still the try's.
+TEST(As3RecompiledMeaning, TryEndingOnANopKeepsItsCatch)
+{
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    AbcCode code;
+    const auto end = code.NewLabel();
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", "open")).U30(0).Branch(op::kJump, end);
+    const uint32_t to = code.Position();
+    code.Op(0x02);
+    const uint32_t target = code.Position();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5);
+    code.Op(op::kDup).Op(op::kPushScope).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+    code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", "close")).U30(0).Op(op::kPopScope);
+    code.Bind(end).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to + 1, target, error, e}});
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1.open();", "}// end try", "catch (e:Error)", "{",
+                                       "param1.close();", "}// end catch", "return;"}));
+}
+
 } // namespace
