@@ -113,6 +113,10 @@ void CMainFrameSelectionViews::MovieParsed()
 {
     // The Hex page shows the movie now when in front, else when it comes to the front.
     if (sheet_ && sheet_->GetActivePage() == sheet_->GetHexPage()) sheet_->GetHexPage()->OnSetActive();
+    if (!sheet_) return;
+    CMySWFParse* movie = GetSwfParser();
+    sheet_->GetInstancePage()->ListInstances(movie->GetNamedInstanceFrames(), movie->GetRoot());
+    sheet_->GetLabelPage()->ListLabels(movie->GetFrameLabels());
 }
 
 void CMainFrameSelectionViews::ShowEditPage(kvx::TreeItemId item, const std::u16string& text)

@@ -3,6 +3,7 @@
 #include "appcore/app_profile.h"
 #include "appui/window_translation.h"
 #include "browser/pane/info_pages.h"
+#include "browser/pane/info_search_page.h"
 
 namespace {
 
@@ -35,6 +36,18 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* hex = new CDlgInfoHex;
             created = hex->Create(this);
             page = hex;
+        } else if (i == kInstance) {
+            auto* instance = new CDlgInfoInstance;
+            created = instance->Create(this);
+            page = instance;
+        } else if (i == kLabel) {
+            auto* label = new CDlgInfoLabel;
+            created = label->Create(this);
+            page = label;
+        } else if (i == kSearchResults) {
+            auto* search = new CDlgInfoSearch;
+            created = search->Create(this);
+            page = search;
         } else {
             page = new CInfoPage;
             created = page->Create(this, titles[i]);
@@ -92,3 +105,9 @@ void CDlgInfoSheet::ClearPages()
 
 CDlgInfoGeneral* CDlgInfoSheet::GetGeneralPage() const { return static_cast<CDlgInfoGeneral*>(pages_[kGeneral]); }
 CDlgInfoHex* CDlgInfoSheet::GetHexPage() const { return static_cast<CDlgInfoHex*>(pages_[kHex]); }
+CDlgInfoInstance* CDlgInfoSheet::GetInstancePage() const
+{
+    return static_cast<CDlgInfoInstance*>(pages_[kInstance]);
+}
+CDlgInfoLabel* CDlgInfoSheet::GetLabelPage() const { return static_cast<CDlgInfoLabel*>(pages_[kLabel]); }
+CDlgInfoSearch* CDlgInfoSheet::GetSearchPage() const { return static_cast<CDlgInfoSearch*>(pages_[kSearchResults]); }

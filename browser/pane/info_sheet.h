@@ -9,6 +9,9 @@
 class CInfoPage;
 class CDlgInfoGeneral;
 class CDlgInfoHex;
+class CDlgInfoInstance;
+class CDlgInfoLabel;
+class CDlgInfoSearch;
 
 class CDlgInfoSheet : public wxNotebook {
 public:
@@ -30,6 +33,9 @@ public:
     CInfoPage* GetPage(int index) const { return pages_.at(size_t(index)); }
     CDlgInfoGeneral* GetGeneralPage() const;
     CDlgInfoHex* GetHexPage() const;
+    CDlgInfoInstance* GetInstancePage() const;
+    CDlgInfoLabel* GetLabelPage() const;
+    CDlgInfoSearch* GetSearchPage() const;
 
 private:
     void OnPageChanging(wxBookCtrlEvent& event);
