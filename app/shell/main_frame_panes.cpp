@@ -11,6 +11,7 @@
 #include "app/shell/main_frame_tree_host.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "browser/pane/info_component_page.h"
 #include "browser/pane/info_search_page.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
@@ -112,6 +113,7 @@ void CMainFrame::WireSelectionViews()
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);
     infoSheet_->GetSearchPage()->Attach(tree, childView_->CodeView());
+    infoSheet_->GetComponentPage()->Attach(tree);
     WireShapeEditor();
 }
 

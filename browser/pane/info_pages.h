@@ -1,6 +1,6 @@
 // The information sheet's pages: a page knows when it comes to the front;
 // the General page shows the General list, the Hex page the movie's bytes.
-// The other pages (Movie Info, Components) stand in until their parts come.
+// The Movie Info page stands in until its part comes.
 #pragma once
 
 #include "browser/core/info_list.h"

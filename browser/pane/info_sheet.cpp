@@ -2,6 +2,7 @@
 
 #include "appcore/app_profile.h"
 #include "appui/window_translation.h"
+#include "browser/pane/info_component_page.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/info_search_page.h"
 
@@ -44,6 +45,10 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* label = new CDlgInfoLabel;
             created = label->Create(this);
             page = label;
+        } else if (i == kComponents) {
+            auto* components = new CDlgInfoComponent;
+            created = components->Create(this);
+            page = components;
         } else if (i == kSearchResults) {
             auto* search = new CDlgInfoSearch;
             created = search->Create(this);
@@ -110,4 +115,8 @@ CDlgInfoInstance* CDlgInfoSheet::GetInstancePage() const
     return static_cast<CDlgInfoInstance*>(pages_[kInstance]);
 }
 CDlgInfoLabel* CDlgInfoSheet::GetLabelPage() const { return static_cast<CDlgInfoLabel*>(pages_[kLabel]); }
+CDlgInfoComponent* CDlgInfoSheet::GetComponentPage() const
+{
+    return static_cast<CDlgInfoComponent*>(pages_[kComponents]);
+}
 CDlgInfoSearch* CDlgInfoSheet::GetSearchPage() const { return static_cast<CDlgInfoSearch*>(pages_[kSearchResults]); }

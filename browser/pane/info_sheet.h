@@ -8,6 +8,7 @@
 
 class CInfoPage;
 class CDlgInfoGeneral;
+class CDlgInfoComponent;
 class CDlgInfoHex;
 class CDlgInfoInstance;
 class CDlgInfoLabel;
@@ -35,6 +36,7 @@ public:
     CDlgInfoHex* GetHexPage() const;
     CDlgInfoInstance* GetInstancePage() const;
     CDlgInfoLabel* GetLabelPage() const;
+    CDlgInfoComponent* GetComponentPage() const;
     CDlgInfoSearch* GetSearchPage() const;
 
 private:

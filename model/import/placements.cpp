@@ -28,6 +28,7 @@ std::unique_ptr<zelCharacter> EntryOf(const CSWFCharacterVal& placement)
 
 zelObj* SWFImporter::FindPlacedObject(uint16_t id)
 {
+    if (id == 0) id = idOfZero_;
     if (zelObj* object = library_.FindComponent(id)) return object;
     ConvertMissing(parser_.GetRoot()->FindById(id, false));
     return library_.FindComponent(id);

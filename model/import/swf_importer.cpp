@@ -9,6 +9,26 @@
 #include "swf/records/tag_code.h"
 #include "util/progress_subjects.h"
 
+#include <vector>
+
+namespace {
+
+// The lowest id that no record of the movie defines or refers to; 0 when
+// the movie uses them all.
+uint16_t UnusedCharacterId(const CSWFTag& movieRoot)
+{
+    std::vector<bool> used(0x10000);
+    for (const CSWFTag* record : movieRoot.Children()) {
+        used[record->characterId] = true;
+        for (const uint16_t id : record->referencedIds) used[id] = true;
+    }
+    for (uint32_t id = 1; id < used.size(); ++id)
+        if (!used[id]) return uint16_t(id);
+    return 0;
+}
+
+} // namespace
+
 SWFImporter::SWFImporter(const CSWFParse& parser, zelLibrary& library, const kvx::SwfImportOptions& options,
                          kvx::ImportCancelled cancelled)
     : parser_(parser), library_(library), options_(options), cancelled_(std::move(cancelled))
@@ -23,6 +43,13 @@ bool SWFImporter::ImportSWF(const CSWFTag& movieRoot, zelSprite& root, bool free
     const double n = double(records.size());
     for (size_t i = 1; i <= records.size(); ++i) {
         std::unique_ptr<zelObj> object = ConvertTag(*records[i - 1]);
+        // The player shows a definition of id 0 like any other, where the
+        // model's 0 means "no id": the first one takes an id the movie leaves
+        // free, and its placements follow it there.
+        if (object && object->characterId == 0 && idOfZero_ == 0) {
+            idOfZero_ = UnusedCharacterId(movieRoot);
+            object->characterId = idOfZero_;
+        }
         if (object && object->characterId != 0 &&
             (!library_.FindComponent(object->characterId) || object->IsType(GObjFont))) {
             AddByLabel(std::move(object), *records[i - 1]);

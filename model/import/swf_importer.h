@@ -130,4 +130,6 @@ private:
     // placements of static texts.
     std::map<const zelObj*, zelObj*> glyphSymbols_;
     std::string documentClass_;
+    // The model's id of the movie's definition of id 0; 0 when it has none.
+    uint16_t idOfZero_ = 0;
 };

@@ -63,8 +63,8 @@ public:
     void BuildButton(const CSWFParse& movie, const CSWFTag& record);
     void BuildFont(Json::Value& root, const CSWFTag& record);
     // The glyph's path text, its units divided by `unit`, into the text
-    // stream; returns its extent in twips / 20.
-    int32_t WriteGlyphPath(const zelShape& glyph, double unit, int ySign);
+    // stream.
+    void WriteGlyphPath(const zelShape& glyph, double unit, int ySign);
     void BuildText(Json::Value& object, const CSWFTag& record, const CSWFParse& movie);
     void BuildStaticText(Json::Value& object, const zelText& text);
     void BuildEditText(Json::Value& object, zelText& text);
