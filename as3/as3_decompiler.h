@@ -24,6 +24,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <set>
@@ -108,6 +109,10 @@ public:
     void StoreLocal(uint32_t index);
     // The value being stored was duplicated just before (dup): its copy is on top.
     bool StoredValueIsDuplicated(const CSWFOperand& value) const;
+    // After a store: the value kept by its dup is tested by the branch that follows.
+    bool StoredValueIsTested() const;
+    // The store into the register becomes (reg = value) in place of the kept copy.
+    void KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg, std::unique_ptr<CSWFOperand> value);
     // Pop one (or two) operands and push the operator node built from them.
     void BuildUnary(OperatorCode op, bool prefix);
     void BuildBinary(OperatorCode op);
@@ -267,6 +272,9 @@ private:
     // inclocal or declocal of the register read just before: the read
     // becomes i++ (or i--) on the stack. False when it is no such step.
     bool StepLocalInExpression(uint32_t index, bool decrement);
+    // inclocal or declocal inside an expression with a read of the same
+    // register next: ++i (or --i) on the stack, the read skipped.
+    bool StepLocalBeforeRead(uint32_t index, bool decrement);
     void HandleSetLocal();
     void HandleSetLocalN();
     void HandleKill();
@@ -298,6 +306,10 @@ private:
     void HandleSetSuper();
     void HandleSetProperty();
     void HandleDeleteProperty();
+    // A property stored back stepped while dup kept its old value (p++) or
+    // its new one (++p) on the stack: that value becomes the step used as a
+    // value, and no statement is made. False when nothing was kept.
+    bool StepPropertyInExpression(const CSWFOperand& target, const CSWFOperand& step, bool decrement);
     // A store of value into the property (multiname, parts) that compilers
     // made of o[k] op= v through registers of their own (o, k and the new
     // value kept in registers read nowhere else): the stores of those
@@ -308,8 +320,25 @@ private:
     bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
     // target op= v, or target++ / target-- for a numeric step of one.
     std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
+    // o[k]++ or ++o[k] used as a value, through the same registers: the
+    // kept value becomes the step and no statement is made.
+    bool FoldIndexedStepInExpression(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value);
     // The folded store no longer shows: a local it declared is declared by its next store.
     void ForgetStore(StatementPos store);
+    // The register is read after the current instruction.
+    bool RegisterReadLater(int32_t index) const;
+    // The statements that stored the object and the runtime name of a
+    // property into registers just before end; none where the operand or
+    // later code reads the register.
+    struct PartStores {
+        std::optional<StatementPos> object;
+        std::optional<StatementPos> name;
+    };
+    PartStores FindPartStores(StatementPos end, const PropertyParts& parts, const CSWFOperand& operand);
+    // The property's text with its parts read back from those stores' values.
+    std::string StoredPropertyText(uint32_t multiname, const PropertyParts& parts,
+                                   const std::optional<StatementPos>& objectStore,
+                                   const std::optional<StatementPos>& nameStore);
     void HandleGetDescendants();
     void HandleDefaultXmlNamespace();
     void HandleDefaultXmlNamespaceLate();
@@ -320,6 +349,10 @@ private:
     void HandleSetGlobalSlot();
     // Calls.
     void HandleCall();
+    // The placeholder of a literal that only wraps a named function
+    // expression (the compilers' closure that binds its name): the named
+    // literal's placeholder, else empty.
+    std::string NamedFunctionExpression(std::string_view wrapperText) const;
     void HandleCallMethod();
     void HandleCallProperty();
     // Construction and literals.
@@ -329,6 +362,12 @@ private:
     void HandleApplyType();
     void HandleNewObject();
     void HandleNewArray();
+    // new Vector.<T>(n) of a literal n may be the start of a vector literal.
+    void MarkVectorLiteral(CSWFOperand& made, std::string_view constructorName,
+                           const std::vector<std::unique_ptr<CSWFOperand>>& arguments);
+    // A store of the next element into the copy dup made of a vector literal
+    // being built on top of the stack: the value joins the literal.
+    bool FoldVectorLiteralElement(const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
     void HandleNewClass();
     void HandleNewFunction();
     // Exceptions, void calls, and what only moves pc.

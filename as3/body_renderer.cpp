@@ -45,8 +45,10 @@ bool AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
         // Each nested function ends its own last line; the text goes on indented.
         if (!first) out << GetIndent(level);
         out << text.substr(pos, placeholder.start - pos);
-        const std::string_view head =
-            declaresFunction ? text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart) : "";
+        // A literal's head is only a stand-in; a declared function's, or a
+        // named function expression's, is its name.
+        std::string_view head = text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart);
+        if (!declaresFunction && head.starts_with(kLiteralHead)) head = {};
         WriteNestedFunction(out, level, placeholder.number, head);
         pos = placeholder.end;
     }

@@ -1,5 +1,6 @@
 // Calls: of a function value, of a method by its index, of a property, of super.
 #include "as3/as3_decompiler.h"
+#include "script/function_placeholder.h"
 
 #include "script/code_formatter.h"
 #include "as3/abc_file.h"
@@ -18,10 +19,21 @@ void CAS3Decompiler::HandleCall()
     const std::unique_ptr<CSWFOperand> function = PopOperand();
     // A function value called without a receiver: f(x), not null.f(x); the
     // global scope as receiver is how compilers call a top-level function or
-    // a function value: trace(x), not this.trace(x).
-    if (receiver->IsScopeObject() ||
+    // a function value: trace(x), not this.trace(x). Inside a method some
+    // pass the method's own receiver (register 0) for a function value held
+    // in a local, a parameter or a call's result: step(n), not this.step(n).
+    if (receiver->IsScopeObject() || receiver->sourceRegister == 0 ||
         (receiver->IsPlainValue() && CCodeFormatter::GetInstance()->StripColorSpans(receiver->text) == "null")) {
-        PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
+        if (arguments == "()") {
+            if (std::string named = NamedFunctionExpression(function->text); !named.empty()) {
+                PushOperand(NewOperand(std::move(named), VT_OBJECT, OF_SIDE_EFFECT));
+                return;
+            }
+        }
+        // A function literal called where it is made: (function (a) {...})(9).
+        const bool literal = function->text.starts_with(kFunctionMarker);
+        std::string callee = literal || function->IsExpression() ? "(" + function->text + ")" : function->text;
+        PushOperand(NewOperand(callee + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;
     }
     PushCall(receiver->text, function->text, arguments);

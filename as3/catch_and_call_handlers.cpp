@@ -22,8 +22,23 @@ void CAS3Decompiler::HandleNewCatch()
     const std::string variable = ResolveName(handler.varName);
 
     StatementList& statements = program_.Statements();
-    const StatementPos fromPos = FindStatementAt(statements.begin(), handler.from, true);
+    StatementPos fromPos = FindStatementAt(statements.begin(), handler.from, true);
+    // A catch closed where this try starts (two tries in a row) ends before it.
+    while (fromPos != statements.end() && (*fromPos)->offset == handler.from &&
+           ((*fromPos)->kind == SK_END_CATCH || (*fromPos)->kind == SK_END_FINALLY))
+        ++fromPos;
     StatementPos toPos = FindStatementAt(fromPos, handler.to);
+    // Some compilers end the protected range past the jump over the handlers,
+    // on nops: the jump is still the try's end.
+    if (toPos != fromPos && (toPos == statements.end() || (*toPos)->offset > handler.to)) {
+        const StatementPos before = std::prev(toPos);
+        const CSWFStatement& jump = **before;
+        const size_t jumpEnd = size_t(jump.offset) + 4;
+        bool nopsOnly = jump.code == kOpJump && jump.kind == SK_PLAIN && jump.target > handler.target &&
+                        jumpEnd <= handler.to && handler.to <= code_.size();
+        for (size_t at = jumpEnd; nopsOnly && at < handler.to; ++at) nopsOnly = code_[at] == kOpNop;
+        if (nopsOnly) toPos = before;
+    }
     // An inner try's catch block ending there comes before the jump.
     while (toPos != statements.end() && (*toPos)->offset == handler.to && (*toPos)->kind == SK_END_CATCH) ++toPos;
     const StatementPos targetPos = FindStatementAt(toPos, handler.target);

@@ -57,6 +57,17 @@ bool ReadsRegister(const CSWFOperand& root, int32_t index)
     return false;
 }
 
+// The part the read took is the one the store reads back: the same
+// register, or the copy of the value the register's store kept (a constant
+// key stays on the stack as itself).
+bool ReadsPart(const CSWFOperand& readPart, const CSWFOperand& storedPart, const std::optional<CAS3Decompiler::StatementPos>& store)
+{
+    if (ReadsSameRegister(readPart, storedPart)) return true;
+    if (!store) return false;
+    const CSWFOperand& stored = *(**store)->children[1];
+    return stored.duplicateGroup >= 0 && stored.duplicateGroup == readPart.duplicateGroup;
+}
+
 } // namespace
 
 void CAS3Decompiler::ForgetStore(StatementPos store)
@@ -100,6 +111,49 @@ bool CAS3Decompiler::FoldDuplicatedCompound(uint32_t multiname, const PropertyPa
     return true;
 }
 
+bool CAS3Decompiler::RegisterReadLater(int32_t index) const
+{
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    static const std::vector<AS3ExceptionInfo> kNoHandlers;
+    const std::vector<AS3ExceptionInfo>& handlers =
+        method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
+    return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), Pc());
+}
+
+CAS3Decompiler::PartStores CAS3Decompiler::FindPartStores(StatementPos end, const PropertyParts& parts,
+                                                          const CSWFOperand& operand)
+{
+    // The stores of the object's and the name's registers just before, in
+    // that order, give the values the registers stand for.
+    const int32_t objectRegister = parts.object->sourceRegister;
+    const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
+    PartStores stores;
+    for (auto it = end; it != program_.begin();) {
+        --it;
+        if (!stores.name && !stores.object && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
+            stores.name = it;
+        else if (!stores.object && IsStoreIntoRegister(**it, objectRegister))
+            stores.object = it;
+        else
+            break;
+    }
+    // A register the operand reads too, or that is read later, keeps its store.
+    auto keeps = [&](int32_t index) { return ReadsRegister(operand, index) || RegisterReadLater(index); };
+    if (stores.object && keeps(objectRegister)) stores.object.reset();
+    if (stores.name && keeps(nameRegister)) stores.name.reset();
+    return stores;
+}
+
+std::string CAS3Decompiler::StoredPropertyText(uint32_t multiname, const PropertyParts& parts,
+                                               const std::optional<StatementPos>& objectStore,
+                                               const std::optional<StatementPos>& nameStore)
+{
+    PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
+    if (parts.runtimeName)
+        PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
+    return FormatPropertyName(Pool().GetMultiname(multiname), true, false);
+}
+
 bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value)
 {
     if (!parts.object || program_.Statements().empty()) return false;
@@ -111,40 +165,11 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     if (read.propertyMultiname != multiname || read.arguments.empty() ||
         !ReadsSameRegister(*read.arguments[0], *parts.object))
         return false;
-    if (parts.runtimeName && (read.arguments.size() < 2 || !ReadsSameRegister(*read.arguments[1], *parts.runtimeName)))
-        return false;
-
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    static const std::vector<AS3ExceptionInfo> kNoHandlers;
-    const std::vector<AS3ExceptionInfo>& handlers =
-        method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    auto readLater = [&](int32_t index) { return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), Pc()); };
-    if (readLater(value.sourceRegister)) return false;
-
-    // The stores of the object's and the name's registers just before, in
-    // that order, give the values the registers stand for.
-    const int32_t objectRegister = parts.object->sourceRegister;
-    const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
-    std::optional<StatementPos> objectStore;
-    std::optional<StatementPos> nameStore;
-    for (auto it = valueStore; it != program_.begin();) {
-        --it;
-        if (!nameStore && !objectStore && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
-            nameStore = it;
-        else if (!objectStore && IsStoreIntoRegister(**it, objectRegister))
-            objectStore = it;
-        else
-            break;
-    }
-    // A register the operand reads too, or that is read later, keeps its store.
-    auto keeps = [&](int32_t index) { return ReadsRegister(*sum.child1, index) || readLater(index); };
-    if (objectStore && keeps(objectRegister)) objectStore.reset();
-    if (nameStore && keeps(nameRegister)) nameStore.reset();
-
-    PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
-    if (parts.runtimeName)
-        PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
-    std::string text = CompoundAssignmentText(FormatPropertyName(Pool().GetMultiname(multiname), true, false), sum);
+    if (parts.runtimeName && read.arguments.size() < 2) return false;
+    if (RegisterReadLater(value.sourceRegister)) return false;
+    auto [objectStore, nameStore] = FindPartStores(valueStore, parts, *sum.child1);
+    if (parts.runtimeName && !ReadsPart(*read.arguments[1], *parts.runtimeName, nameStore)) return false;
+    std::string text = CompoundAssignmentText(StoredPropertyText(multiname, parts, objectStore, nameStore), sum);
 
     std::unique_ptr<CSWFOperand> target = NewOperand(text, VT_OBJECT, OF_ENUMERATION);
     std::unique_ptr<CSWFOperand> stored = kvx::CopyOperandWithinBudget(sum);
@@ -152,5 +177,37 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     if (nameStore) ForgetStore(*nameStore);
     if (objectStore) ForgetStore(*objectStore);
     AddAssignment(kSetPropertyCode, std::move(target), std::move(stored), std::move(text));
+    return true;
+}
+
+// o[k]++ used as a value through the same registers: the store of the step
+// into C already left o[k]++ (or ++o[k]) as the kept value; the store of C
+// back into the property folds into it and makes no statement.
+bool CAS3Decompiler::FoldIndexedStepInExpression(uint32_t multiname, const PropertyParts& parts,
+                                                 const CSWFOperand& value)
+{
+    if (!parts.object || parts.object->sourceRegister < 0 || value.sourceRegister < 0 || stack_.empty()) return false;
+    if ((value.operatorCode != OP_INCREMENT && value.operatorCode != OP_DECREMENT) || !value.child1) return false;
+    const CSWFOperand& read = *value.child1;
+    const CSWFOperand& kept = *stack_.back();
+    if (read.propertyMultiname != multiname || kept.operatorCode != value.operatorCode ||
+        kept.prefix != value.prefix || kept.text != value.text || RegisterReadLater(value.sourceRegister))
+        return false;
+    // The copies dup made of the read lost its parts: the registers' stores
+    // just before, in the compiler's order, are what ties them.
+    auto [objectStore, nameStore] = FindPartStores(program_.end(), parts, read);
+    if (!objectStore || (parts.runtimeName && !nameStore)) return false;
+
+    std::string target = StoredPropertyText(multiname, parts, objectStore, nameStore);
+    const std::string op = value.operatorCode == OP_DECREMENT ? "--" : "++";
+    std::unique_ptr<CSWFOperand> step =
+        NewOperand(value.prefix ? op + target : target + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    kvx::CapExpressionText(step->text);
+    step->operatorCode = value.operatorCode;
+    step->prefix = value.prefix;
+    step->child1 = NewOperand(std::move(target), VT_OBJECT, OF_ENUMERATION);
+    if (nameStore) ForgetStore(*nameStore);
+    if (objectStore) ForgetStore(*objectStore);
+    stack_.back() = std::move(step);
     return true;
 }

@@ -109,7 +109,9 @@ void CAS3Decompiler::HandleConstruct()
     } else {
         text = kvx::Keyword("new") + " " + name + (argumentCount > 0 ? argumentText : "");
     }
-    PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
+    std::unique_ptr<CSWFOperand> made = NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
+    MarkVectorLiteral(*made, name, arguments);
+    PushOperand(std::move(made));
 }
 
 void CAS3Decompiler::HandleConstructProp()

@@ -2,6 +2,7 @@
 // stores and deletes, descendants, the default XML namespace and the
 // sources of E4X filters.
 #include "as3/as3_decompiler.h"
+#include "script/operand_copy.h"
 
 #include "as3/as3_operand.h"
 #include "as3/opcode_codes.h"
@@ -46,7 +47,7 @@ void CAS3Decompiler::HandleGetProperty()
     // stores back through the same registers or copy. Others would only hold
     // text twice.
     if (parts.object && (parts.object->sourceRegister >= 0 || parts.object->duplicateGroup >= 0) &&
-        (!parts.runtimeName || parts.runtimeName->sourceRegister >= 0)) {
+        (!parts.runtimeName || parts.runtimeName->sourceRegister >= 0 || parts.runtimeName->duplicateGroup >= 0)) {
         read->propertyMultiname = multiname;
         read->arguments.push_back(std::move(parts.object));
         if (parts.runtimeName) read->arguments.push_back(std::move(parts.runtimeName));
@@ -73,8 +74,10 @@ void CAS3Decompiler::HandleSetProperty()
     std::unique_ptr<CSWFOperand> target =
         NewOperand(FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
+    if (FoldVectorLiteralElement(parts, value)) return;
     if (FoldCompoundAssignment(multiname, parts, *value)) return;
     if (FoldDuplicatedCompound(multiname, parts, value)) return;
+    if (FoldIndexedStepInExpression(multiname, parts, *value)) return;
 
     if (kvx::IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;
@@ -82,6 +85,7 @@ void CAS3Decompiler::HandleSetProperty()
             // The property stored back incremented: p++ as a statement. When the
             // result was kept in a register as well, the register's store shows it.
             if (value->IsLocalRegister() && !stack_.empty() && stack_.back()->text == value->text) return;
+            if (StepPropertyInExpression(*target, *value, decrement)) return;
             std::string text = target->text + (decrement ? "--" : "++");
             AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
             return;
@@ -95,6 +99,24 @@ void CAS3Decompiler::HandleSetProperty()
     }
     std::string text = target->text + " = " + value->text;
     AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+}
+
+bool CAS3Decompiler::StepPropertyInExpression(const CSWFOperand& target, const CSWFOperand& step, bool decrement)
+{
+    if (stack_.empty()) return false;
+    CSWFOperand& kept = *stack_.back();
+    // dup before the step keeps the old value (p++), dup after it the new one (++p).
+    const bool postfix = step.child1->duplicateGroup >= 0 && kept.duplicateGroup == step.child1->duplicateGroup;
+    const bool prefix = !postfix && step.duplicateGroup >= 0 && kept.duplicateGroup == step.duplicateGroup;
+    if (!postfix && !prefix) return false;
+    const std::string op = decrement ? "--" : "++";
+    std::unique_ptr<CSWFOperand> node =
+        NewOperand(prefix ? op + target.text : target.text + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    node->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    node->prefix = prefix;
+    node->child1 = kvx::CopyOperandWithinBudget(target);
+    stack_.back() = std::move(node);
+    return true;
 }
 
 void CAS3Decompiler::HandleDeleteProperty()

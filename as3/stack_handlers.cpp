@@ -25,6 +25,22 @@ bool SameDuplicate(const CSWFOperand& a, const CSWFOperand& b)
     return a.duplicateGroup >= 0 && a.duplicateGroup == b.duplicateGroup;
 }
 
+// convert_* and coerce_*: the value stays the same value (astype may make it null).
+bool IsConversion(uint8_t opcode)
+{
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
+           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
+}
+
+// A constant or a local: no side effect between a store and the branch after it.
+bool PushesPlainValue(uint8_t opcode)
+{
+    const bool constant = opcode == kOpPushNull || opcode == kOpPushUndefined ||
+                          (opcode >= kOpPushByte && opcode <= kOpPushNaN) || (opcode >= kOpPushString && opcode <= kOpPushDouble);
+    return constant ||
+           opcode == kOpGetLocal || (opcode >= kOpGetLocal0 && opcode <= kOpGetLocal0 + 3);
+}
+
 } // namespace
 
 void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(kvx::Keyword("null"), VT_NULL, 0)); }
@@ -149,6 +165,48 @@ bool CAS3Decompiler::StepLocalInExpression(uint32_t index, bool decrement)
     return true;
 }
 
+bool CAS3Decompiler::StepLocalBeforeRead(uint32_t index, bool decrement)
+{
+    // Printed as a statement the step would run before the operands already
+    // on the stack (i++ + ++i).
+    if (stack_.empty()) return false;
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t next = body_.IndexAt(Pc());
+    if (next >= instructions.size() || branchTargets_[instructions[next].offset]) return false;
+    const As3Instruction& read = instructions[next];
+    if (read.opcode >= kOpGetLocal0 && read.opcode <= kOpGetLocal0 + 3) {
+        if (uint32_t(read.opcode - kOpGetLocal0) != index) return false;
+    } else if (read.opcode != kOpGetLocal || body_.OperandsOf(read).empty() || body_.OperandsOf(read)[0].value != index) {
+        return false;
+    }
+    PushLocal(index);
+    std::unique_ptr<CSWFOperand> reg = PopOperand();
+    std::unique_ptr<CSWFOperand> step = NewOperand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
+                                                   OF_EXPRESSION | OF_SIDE_EFFECT);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = true;
+    step->child1 = std::move(reg);
+    PushOperand(std::move(step));
+    // Decoding goes on after the read.
+    jumpAdjustment_ = int(read.end - instructionOffset_ - 1);
+    return true;
+}
+
+void CAS3Decompiler::KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg,
+                                      std::unique_ptr<CSWFOperand> value)
+{
+    context_.SetRegisterType(index, value->valueType, value->typeName);
+    reg->sourceRegister = int32_t(index);
+    std::unique_ptr<CSWFOperand> assignment =
+        NewOperand(reg->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
+    kvx::CapExpressionText(assignment->text);
+    assignment->operatorCode = OP_ASSIGN;
+    assignment->typeName = value->typeName;
+    assignment->child1 = std::move(value);
+    assignment->child2 = std::move(reg);
+    stack_.back() = std::move(assignment);
+}
+
 void CAS3Decompiler::HandleSetLocal() { StoreLocal(ReadU30()); }
 
 void CAS3Decompiler::HandleSetLocalN() { StoreLocal(Row().argument); }
@@ -158,7 +216,7 @@ void CAS3Decompiler::HandleKill() { context_.NameRegister(ReadU30()); }
 void CAS3Decompiler::HandleIncLocal()
 {
     const uint32_t index = ReadU30();
-    if (StepLocalInExpression(index, false)) return;
+    if (StepLocalInExpression(index, false) || StepLocalBeforeRead(index, false)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
@@ -169,7 +227,7 @@ void CAS3Decompiler::HandleIncLocal()
 void CAS3Decompiler::HandleDecLocal()
 {
     const uint32_t index = ReadU30();
-    if (StepLocalInExpression(index, true)) return;
+    if (StepLocalInExpression(index, true) || StepLocalBeforeRead(index, true)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
@@ -216,8 +274,34 @@ void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(Read
 
 bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
 {
-    return !stack_.empty() && SameDuplicate(*stack_.back(), value) && instructionOffset_ > 0 &&
-           code_[instructionOffset_ - 1] == kOpDup;
+    if (stack_.empty() || !SameDuplicate(*stack_.back(), value)) return false;
+    // The stored copy may be converted first (dup, coerce_s, setlocal).
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    for (size_t at = body_.IndexAt(instructionOffset_); at > 0;) {
+        const uint8_t opcode = instructions[--at].opcode;
+        if (opcode == kOpDup) return true;
+        if (!IsConversion(opcode)) return false;
+    }
+    return false;
+}
+
+bool CAS3Decompiler::StoredValueIsTested() const
+{
+    // dup, setlocal, then a loop's branch back on the kept value, maybe
+    // against one pushed operand: while ((line = next()) != null). Before
+    // an if the store may stay a statement of its own.
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    size_t at = body_.IndexAt(Pc());
+    auto isBranch = [&](size_t i) {
+        if (i >= instructions.size()) return false;
+        const As3Instruction& branch = instructions[i];
+        const std::span<const As3Operand> operands = body_.OperandsOf(branch);
+        return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
+               !branchTargets_[branch.offset] && !operands.empty() && int32_t(operands[0].value) < 0;
+    };
+    if (isBranch(at)) return true;
+    return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
+           !branchTargets_[instructions[at].offset] && isBranch(at + 1);
 }
 
 void CAS3Decompiler::StoreLocal(uint32_t index)
@@ -229,23 +313,28 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
+    // j - 1 stored into another register is no step of j.
+    const bool stepsOtherRegister = value->child1 && value->child1->sourceRegister >= 0 &&
+                                    value->child1->sourceRegister != int32_t(index);
     if (kvx::IsIncrementNode(*value)) {
-        if (!stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
+        if (!stepsOtherRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
             kvx::CapExpressionText(text);
             CSWFOperand& top = *stack_.back();
             top.text = text;
             top.pendingStep = false;
+            top.prefix = true;
             value->text = std::move(text);
             value->pendingStep = false;
+            value->prefix = true;
             // Once the value on the stack is used the register reads by its name again.
             top.flags |= OF_LOCAL_REGISTER;
             top.SetUInt(index);
             context_.SetRegister(index, std::move(value));
             return;
         }
-        if (!stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
+        if (!stepsOtherRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
             BuildUnary(op, false);
             CSWFOperand& top = *stack_.back();
@@ -255,11 +344,13 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             return;
         }
         const bool numeric = value->numericStep;
+        const int32_t duplicateGroup = value->duplicateGroup;
         PushOperand(std::move(value->child1));
         PushOperand(NewInteger(1));
         BuildBinary(op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
         value = PopOperand();
         value->numericStep = numeric;
+        value->duplicateGroup = duplicateGroup;
     }
 
     const bool duplicated = StoredValueIsDuplicated(*value);
@@ -281,9 +372,14 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
+    } else if (duplicated && StoredValueIsTested()) {
+        // The store is part of the condition: as a statement it would run
+        // in the loop's body, not each time the condition is.
+        KeepStoreAsValue(index, std::move(reg), std::move(value));
+        return;
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
-        if (StoredValueIsDuplicated(*value)) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
+        if (duplicated) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
         text = reg->text + " = " + value->text;
     }

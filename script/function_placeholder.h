@@ -8,6 +8,8 @@
 #include <string_view>
 
 inline constexpr std::string_view kFunctionMarker = "@%@";
+// The head of an unnamed function literal's placeholder.
+inline constexpr std::string_view kLiteralHead = "function (";
 
 struct FunctionPlaceholder {
     size_t start = 0;      // the first marker

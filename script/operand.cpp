@@ -56,6 +56,7 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     copy->typeName = source.typeName;
     copy->sourceRegister = source.sourceRegister;
     copy->duplicateGroup = source.duplicateGroup;
+    copy->vectorLength = source.vectorLength;
     copy->propertyMultiname = source.propertyMultiname;
     copy->numericStep = source.numericStep;
     copy->pendingStep = source.pendingStep;
@@ -358,6 +359,7 @@ void CSWFOperand::Assign(const CSWFOperand& source)
     raw = copy->raw;
     sourceRegister = copy->sourceRegister;
     duplicateGroup = copy->duplicateGroup;
+    vectorLength = copy->vectorLength;
     propertyMultiname = copy->propertyMultiname;
     numericStep = copy->numericStep;
     pendingStep = copy->pendingStep;

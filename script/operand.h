@@ -130,6 +130,9 @@ public:
     // ActionScript 3: operands with one number >= 0 are one runtime value
     // (a dup made them); -1 for none. Tells o.x += v from o.x = o.x + v.
     int32_t duplicateGroup = -1;
+    // ActionScript 3: new Vector.<T>(n) of a literal n, which compilers fill
+    // in order through dup to build the literal new <T>[...]: n, else -1.
+    int32_t vectorLength = -1;
     // ActionScript 3: the multiname of a property read, 0 for other values.
     uint32_t propertyMultiname = 0;
     // ActionScript 3: made by increment or decrement, which make a number

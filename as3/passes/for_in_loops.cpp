@@ -26,12 +26,21 @@ const CSWFOperand* ChildAt(const CSWFStatement& statement, size_t index)
     return index < statement.children.size() ? statement.children[index].get() : nullptr;
 }
 
-// The store of the current name or value into the loop variable.
-bool StoresLoopVariable(const CSWFStatement& statement)
+// The current name (nextname) or value (nextvalue) of the loop's object at
+// its index, converted or not: object[index] of the loop's registers.
+bool IsLoopElement(const CSWFOperand& value, const CSWFOperand& test)
+{
+    return value.text == test.child2->text + "[" + test.child1->text + "]";
+}
+
+// The store of the current name or value into the loop variable: a local, a
+// property, or the slot of the activation of a method with closures.
+bool StoresLoopVariable(const CSWFStatement& statement, const CSWFOperand& test)
 {
     const uint16_t code = statement.code;
-    return (code == kOpSetProperty || code == kOpSetLocal || (code >= kOpSetLocal0 && code <= kOpSetLocal3)) &&
-           ChildAt(statement, 0) && ChildAt(statement, 1);
+    if (!ChildAt(statement, 0) || !ChildAt(statement, 1)) return false;
+    if (code == kOpSetSlot) return IsLoopElement(*ChildAt(statement, 1), test);
+    return code == kOpSetProperty || code == kOpSetLocal || (code >= kOpSetLocal0 && code <= kOpSetLocal3);
 }
 
 // A store into the register whose text is the given operand's.
@@ -54,7 +63,7 @@ void StructureForIn(StatementProgram& program, const As3LocalDeclarations& decla
             continue;
         Pos w = std::next(v);
         if (w != program.end() && (*w)->code == kOpLabel) ++w;
-        if (w == program.end() || !StoresLoopVariable(**w)) continue;
+        if (w == program.end() || !StoresLoopVariable(**w, test)) continue;
 
         // The index and the object set up in their registers just before the loop.
         if (v != program.begin() && std::prev(v) != program.begin()) {

@@ -9,16 +9,28 @@
 #include "script/source_text.h"
 
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace kvx::as3 {
+
+// The step of a while loop that ends with one (a local stored or stepped
+// last in its body); the end when it has none.
+Pos LoopStep(StatementProgram& program, Pos opener);
+// The while loop as for (init; test; step), init left out when it is the end:
+// a continue then runs the step as the source's did.
+void MakeForLoop(StatementProgram& program, Pos opener, Pos init, Pos step);
+
 namespace {
 
 // The register a plain store or increment of a local writes; -1 for none.
 int32_t SteppedRegister(const CSWFStatement& statement)
 {
     if (statement.kind != SK_PLAIN || statement.children.empty()) return -1;
-    if (statement.code != kStoreCode && statement.code != kOpIncLocal) return -1;
+    const uint16_t code = statement.code;
+    if (code != kStoreCode && code != kOpIncLocal && code != kOpIncLocalI && code != kOpDecLocal &&
+        code != kOpDecLocalI)
+        return -1;
     return statement.children.front()->sourceRegister;
 }
 
@@ -52,23 +64,36 @@ Pos LabelLoop(StatementProgram& program, Pos opener)
     const Pos label = program.PreviousShown(init);
     if (reg < 0 || (*init)->code != kStoreCode || label == program.end() || !IsStatementLabel(program, label))
         return program.end();
-    const Pos end = program.FirstAtOrAfter(opener, (*opener)->endOffset);
-    if (end == program.end() || (*end)->kind != SK_END_WHILE) return program.end();
-    const Pos step = program.PreviousShown(end);
-    if (step == opener || SteppedRegister(**step) != reg) return program.end();
-
-    CSWFStatement& loop = **opener;
-    const std::string head = JoinText({(*init)->text, "; ", loop.children.front()->text, "; ", (*step)->text});
-    program.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
-    // A continue goes to the step.
-    loop.target = (*step)->offset;
-    program.SetKind(init, SK_HIDDEN);
-    program.SetKind(step, SK_HIDDEN);
-    program.MakeBlock(end, SK_END_FOR, Comment("// end for"));
+    const Pos step = LoopStep(program, opener);
+    if (step == program.end() || SteppedRegister(**step) != reg) return program.end();
+    MakeForLoop(program, opener, init, step);
     return label;
 }
 
 } // namespace
+
+Pos LoopStep(StatementProgram& program, Pos opener)
+{
+    if ((*opener)->kind != SK_WHILE) return program.end();
+    const Pos end = program.FirstAtOrAfter(opener, (*opener)->endOffset);
+    if (end == program.end() || (*end)->kind != SK_END_WHILE) return program.end();
+    const Pos step = program.PreviousShown(end);
+    return step == opener || SteppedRegister(**step) < 0 ? program.end() : step;
+}
+
+void MakeForLoop(StatementProgram& program, Pos opener, Pos init, Pos step)
+{
+    CSWFStatement& loop = **opener;
+    const std::string initText = init == program.end() ? std::string() : (*init)->text;
+    const std::string head = JoinText({initText, "; ", loop.children.front()->text, "; ", (*step)->text});
+    const Pos end = program.FirstAtOrAfter(opener, loop.endOffset);
+    program.MakeBlock(opener, SK_FOR, JoinText({Keyword("for"), " (", head, ")"}));
+    // A continue goes to the step.
+    loop.target = (*step)->offset;
+    if (init != program.end()) program.SetKind(init, SK_HIDDEN);
+    program.SetKind(step, SK_HIDDEN);
+    program.MakeBlock(end, SK_END_FOR, Comment("// end for"));
+}
 
 void StructureLoopExits(StatementProgram& program)
 {
@@ -79,6 +104,9 @@ void StructureLoopExits(StatementProgram& program)
         uint32_t exit;
         int64_t continueAt;  // -1: not known
         bool isLoop;
+        // A while loop's last statement that steps a local: a jump to it from
+        // a switch in the body is a continue, once the loop prints as a for.
+        Pos step;
         std::string label;
         // The label instruction the source put before the loop; the end when none.
         Pos sourceLabel;
@@ -91,15 +119,17 @@ void StructureLoopExits(StatementProgram& program)
             const CSWFStatement& statement = **s;
             blocks.push_back({s, statement.offset, statement.endOffset, statement.endOffset + uint32_t(kJumpSize),
                               kind == SK_DO && statement.target == UINT32_MAX ? -1 : int64_t{statement.target}, true,
-                              "", sourceLabel});
+                              LoopStep(program, s), "", sourceLabel});
         } else if (kind == SK_SWITCH) {
             blocks.push_back(
-                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, "", program.end()});
+                {s, (*s)->offset, (*s)->endOffset, (*s)->target, -1, false, program.end(), "", program.end()});
         }
     }
     if (blocks.empty()) return;
 
     int labels = 0;
+    // The labels of the labelled blocks made, by the offset after their end.
+    std::map<uint32_t, std::string> labelledBlocks;
     for (Pos d = program.begin(); d != program.end(); ++d) {
         CSWFStatement& branch = **d;
         const bool conditional = branch.IsConditionalBranch() && !branch.children.empty();
@@ -133,9 +163,45 @@ void StructureLoopExits(StatementProgram& program)
                        branch.IsForwardJump()) {
                 keyword = "continue";
                 if (!innermostLoop) named = &block;
+            } else if (block.isLoop && block.step != program.end() && !around.back()->isLoop &&
+                       branch.target == (*block.step)->offset && branch.IsForwardJump()) {
+                // Out of a switch to the loop's step: the source's continue of a for loop.
+                const Pos before = program.PreviousShown(block.opener);
+                const bool initBefore = before != program.end() && (*before)->code == kStoreCode &&
+                                        SteppedRegister(**before) == SteppedRegister(**block.step);
+                MakeForLoop(program, block.opener, initBefore ? before : program.end(), block.step);
+                block.continueAt = (*block.step)->offset;
+                block.step = program.end();
+                keyword = "continue";
+                if (!innermostLoop) named = &block;
             }
             innermostBreakable = false;
             if (block.isLoop) innermostLoop = false;
+        }
+        if (keyword.empty() && branch.IsForwardJump()) {
+            // Past the end of a labelled statement that holds loops: break label.
+            const auto inside = [&blocks](uint32_t offset, const Block& block) {
+                return block.start < offset && offset < block.end;
+            };
+            for (Block* block : around) {
+                if (block->sourceLabel == program.end() || branch.target <= block->exit) continue;
+                const uint32_t labelAt = (*block->sourceLabel)->offset;
+                const Pos target = program.FirstAtOrAfter(d, branch.target);
+                if (target == program.end()) break;
+                bool sameBlocks = true;
+                for (const Block& other : blocks)
+                    sameBlocks = sameBlocks && inside(labelAt, other) == inside(branch.target, other);
+                if (!sameBlocks) break;
+                std::string& label = labelledBlocks[branch.target];
+                if (label.empty()) {
+                    label = "label" + std::to_string(++labels);
+                    program.MakeBlock(block->sourceLabel, SK_BLOCK, label + ":");
+                    program.Insert(target, SK_END_BLOCK, 0, branch.target, Comment("// end block"), branch.target);
+                    block->sourceLabel = program.end();
+                }
+                keyword = "break " + label;
+                break;
+            }
         }
         if (keyword.empty()) continue;
         std::string text = Keyword(keyword);

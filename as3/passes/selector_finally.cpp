@@ -52,12 +52,24 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
         const int64_t base = (*dispatch)->offset;
         const int64_t continuation = base + operands.caseOffsets[0];
 
-        // Each other case returns: the selector value -> its return.
+        // Each other case returns, or jumps on (a break or continue out of
+        // the protected code): the selector value -> its exit.
         std::map<int, const CSWFStatement*> returns;
+        std::map<int, uint32_t> jumps;
+        // Or it sets the selector of a try around this one and goes on to its
+        // finally (a return out of nested finally blocks).
+        std::map<int, const CSWFStatement*> forwards;
         for (size_t i = 1; i < operands.caseOffsets.size(); ++i) {
             const Pos at = program.FirstAtOrAfter(dispatch, base + operands.caseOffsets[i]);
-            if (at != program.end() && ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid))
+            if (at == program.end()) continue;
+            if ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid)
                 returns.emplace(int(i), at->get());
+            else if (IsStore(**at) && (*at)->children[0]->sourceRegister >= 0 &&
+                     (*at)->children[0]->sourceRegister != selector && std::next(at) != program.end() &&
+                     (*std::next(at))->code == kOpJump)
+                forwards.emplace(int(i), at->get());
+            else if ((*at)->code == kOpJump && (*at)->kind == SK_PLAIN && (*at)->offset == base + operands.caseOffsets[i])
+                jumps.emplace(int(i), (*at)->target);
         }
 
         // The protected code leaves through the selector: a normal end shows
@@ -71,6 +83,22 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
             const Pos next = std::next(it);
             if (next != program.end() && (*next)->code == kOpJump && (*next)->target == finallyStart)
                 program.MakeBlock(next, SK_HIDDEN, "");
+            if (const auto forward = forwards.find(value); forward != forwards.end()) {
+                // The outer try's pass reads it as its own selector's store.
+                const CSWFStatement& store = *forward->second;
+                (*it)->children[0] = store.children[0]->Clone();
+                (*it)->children[1] = store.children[1]->Clone();
+                (*it)->text = store.text;
+                continue;
+            }
+            if (const auto jump = jumps.find(value); jump != jumps.end()) {
+                // The selector's store stands for the jump the dispatch makes after the finally body.
+                (*it)->code = kOpJump;
+                (*it)->target = jump->second;
+                (*it)->text = "// Jump to " + std::to_string(jump->second);
+                (*it)->children.clear();
+                continue;
+            }
             const auto found = returns.find(value);
             if (found != returns.end() && it != program.begin()) {
                 const CSWFStatement& exit = *found->second;

@@ -249,3 +249,61 @@ TEST(As3CallHandlers, HugeCountsOnAnEmptyStackStayBounded)
 }
 
 } // namespace
+
+namespace {
+
+// new <int>[...] as compilers build it: new Vector.<int>(n), then dup and a
+// store of each element at its index.
+TEST(As3ConstructionHandlers, VectorLiteralsKeepTheirElements)
+{
+    struct Case {
+        int length;
+        int stored;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 2, "param2 = new <int>[7, param1]"},
+                          Case{3, 1, "param2 = new <int>[7].concat(new __AS3__.vec::Vector.<int>(2))"},
+                          Case{1, 0, "param2 = new __AS3__.vec::Vector.<int>(1)"}}) {
+        AbcAsm abc;
+        const uint32_t element = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+        AbcCode code;
+        code.Op(op::kGetLex).U30(abc.QName("__AS3__.vec", "Vector")).Op(op::kGetLex).U30(abc.QName("", "int"));
+        code.Op(op::kApplyType).U30(1).Op(op::kPushByte).U8(uint8_t(c.length)).Op(op::kConstruct).U30(1);
+        for (int i = 0; i < c.stored; ++i) {
+            code.Op(op::kDup).Op(op::kPushByte).U8(uint8_t(i));
+            if (i == 0) code.Op(op::kPushByte).U8(7);
+            else code.Op(op::kGetLocal1);
+            code.Op(op::kSetProperty).U30(element);
+        }
+        code.Op(op::kSetLocal2);
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), Texts{c.text}) << c.text;
+    }
+}
+
+} // namespace
+
+// A function value called with the method's own receiver (how some compilers
+// call a local or a parameter) is no member of this; a literal called where
+// it is made keeps its parentheses, and the closure compilers wrap around a
+// named function expression gives back the named literal.
+TEST(As3CallHandlers, FunctionValuesCalledWithTheMethodsReceiver)
+{
+    AbcAsm abc;
+    const uint32_t literal = abc.AddMethod({});
+    const uint32_t named = abc.AddMethod({});
+    AbcCode wrapper;
+    wrapper.Op(op::kNewActivation).Op(op::kPushScope).Op(op::kNewFunction).U30(named).Op(op::kDup);
+    wrapper.Op(op::kFindProperty).U30(abc.QName("", "down")).Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kReturnValue);
+    test::AbcBody body;
+    body.method = abc.AddMethod({});
+    body.code = wrapper.Finish();
+    abc.AddBody(body);
+    AbcCode code;
+    code.Op(op::kGetLocal1).Op(op::kGetLocal0).Op(op::kGetLocal2).Op(op::kCall).U30(1).Op(op::kPop);
+    code.Op(op::kNewFunction).U30(literal).Op(op::kGetLocal0).Op(op::kPushByte).U8(9).Op(op::kCall).U30(1).Op(op::kPop);
+    code.Op(op::kNewFunction).U30(body.method).Op(op::kGetLocal0).Op(op::kCall).U30(0).Op(op::kSetLocal3);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(),
+              (Texts{"param1(param2)", "(@%@function ()@%@" + std::to_string(literal) + "@%@)(9)",
+                     "param3 = @%@down@%@" + std::to_string(named) + "@%@"}));
+}

@@ -21,6 +21,7 @@ using Lines = std::vector<std::string>;
 using test::Rendered;
 
 constexpr uint8_t kConvertD = 0x75, kDivide = 0xA3, kIfLe = 0x16, kIfEq = 0x13, kIfStrictEq = 0x19, kDecLocalI = 0xC3,
+                  kIncLocalI = 0xC2,
                   kIfNe = 0x14, kCheckFilter = 0x78;
 
 struct Case {
@@ -54,6 +55,40 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kConvertI).Op(op::kSetLocal).U30(4).Op(op::kReturnVoid);
          },
          {"var _loc_4:int = param2++ + 10;", "return;"}},
+        {"i++ + ++i keeps each step where it is, in its order",
+         [](AbcAsm&, AbcCode& code) {
+             code.Op(op::kGetLocal1).Op(kIncLocalI).U30(1).Op(kIncLocalI).U30(1).Op(op::kGetLocal1).Op(op::kAdd);
+             code.Op(op::kConvertI).Op(op::kSetLocal).U30(4).Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = param1++ + ++param1;", "return;"}},
+        {"--a[k - 1] and a[0]++ used as values through the compiler's registers step once and leave k",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t element = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+             auto storeBack = [&](uint32_t result) {
+                 code.Op(op::kGetLocal).U30(5).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(7);
+                 code.Op(op::kSetProperty).U30(element).Op(op::kConvertI).Op(op::kSetLocal).U30(result);
+             };
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kGetLocal2).Op(op::kPushByte).U8(1).Op(op::kSubtract).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(op::kDecrement).Op(op::kDup).Op(op::kSetLocal).U30(7);
+             storeBack(4);
+             code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(5);
+             code.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal).U30(6);
+             code.Op(op::kGetProperty).U30(element).Op(kConvertD).Op(op::kDup).Op(op::kIncrement);
+             code.Op(op::kSetLocal).U30(7);
+             storeBack(3);
+             code.Op(op::kReturnVoid);
+         },
+         {"var _loc_4:int = --param1[param2 - 1];", "param3 = param1[0]++;", "return;"}},
+        {"a store whose kept value the loop tests is an assignment inside the condition",
+         [](AbcAsm& abc, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel();
+             code.Branch(op::kJump, test).Bind(body).Op(op::kLabel).Op(op::kIncLocal).U30(2);
+             code.Bind(test).Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "next")).U30(0);
+             code.Op(op::kDup).Op(op::kCoerceS).Op(op::kSetLocal3).Op(op::kPushNull).Branch(kIfNe, body);
+             code.Op(op::kReturnVoid);
+         },
+         {"while ((param3 = param1.next()) != null)", "{", "param2++;", "}// end while", "return;"}},
         {"a local's type is its coercion's, and a null start says nothing of it",
          [](AbcAsm&, AbcCode& code) {
              code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(kDivide).Op(op::kConvertI).Op(op::kSetLocal).U30(4);
@@ -177,8 +212,66 @@ TEST(As3RecompiledMeaning, LoopExits)
          {"label1:", "for each (var _loc_4:* in param1)", "{", "for each (param2 in _loc_4)", "{",
           "if (param2 < 0)", "{", "continue label1;", "}// end if", "param3++;", "}// end of for each ... in",
           "}// end of for each ... in", "return;"}},
+        {"a branch past the end of a labelled statement holding a loop breaks it by its label",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel(), out = code.NewLabel();
+             code.Op(op::kLabel).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal1).Op(op::kPushByte).U8(3).Branch(kIfEq, out);
+             code.Op(op::kIncLocal).U30(1);
+             code.Bind(test).Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+             code.Op(op::kIncLocal).U30(2);
+             code.Bind(out).Op(op::kReturnVoid);
+         },
+         {"label1:", "{", "while (param1 < 10)", "{", "if (param1 == 3)", "{", "break label1;", "}// end if",
+          "param1++;", "}// end while", "param2++;", "}// end block", "return;"}},
+        {"a jump out of a switch to the step of the loop around it is a continue of a for loop",
+         [](AbcAsm&, AbcCode& code) {
+             const auto body = code.NewLabel(), test = code.NewLabel(), zero = code.NewLabel(),
+                        one = code.NewLabel(), dispatch = code.NewLabel(), after = code.NewLabel(),
+                        step = code.NewLabel();
+             code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4).Branch(op::kJump, test);
+             code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
+             code.Branch(op::kJump, dispatch);
+             code.Bind(zero).Op(op::kLabel).Op(op::kIncLocal).U30(3).Branch(op::kJump, step);
+             code.Bind(one).Op(op::kLabel).Op(op::kDecLocal).U30(3).Branch(op::kJump, after);
+             code.Bind(dispatch).Op(op::kPushByte).U8(0).Op(op::kGetLocal).U30(5).Branch(kIfStrictEq, zero);
+             code.Op(op::kPushByte).U8(1).Op(op::kGetLocal).U30(5).Branch(kIfStrictEq, one);
+             code.Branch(op::kJump, after);
+             code.Bind(after).Op(op::kIncLocal).U30(2);
+             code.Bind(step).Op(kIncLocalI).U30(4);
+             code.Bind(test).Op(op::kGetLocal).U30(4).Op(op::kGetLocal1).Branch(op::kIfLt, body).Op(op::kReturnVoid);
+         },
+         {"for (var _loc_4:int = 0; _loc_4 < param1; _loc_4++)", "{", "switch(_loc_4)", "{", "case 0:", "{",
+          "param3++;", "continue;", "}// end case", "case 1:", "{", "param3--;", "break;", "}// end case",
+          "}// end switch", "param2++;", "}// end for", "return;"}},
     };
     for (const Case& c : cases) Check(c);
+}
+
+// A method with closures keeps its loop variable in a slot of its activation.
+TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
+{
+    for (const bool each : {false, true}) {
+        AbcAsm abc;
+        std::vector<test::AbcTrait> traits = {test::AbcTrait::Slot(abc.QName("", "k"), abc.QName("", "String"))};
+        traits[0].slotId = 1;
+        AbcCode code;
+        const auto body = code.NewLabel(), test = code.NewLabel();
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
+        code.Op(op::kPushScope).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+        code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(6).Branch(op::kJump, test);
+        code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(5);
+        code.Op(each ? op::kNextValue : op::kNextName).Op(op::kCoerceS);
+        code.Op(op::kGetLocal).U30(4).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+        code.Op(op::kGetLex).U30(abc.QName("", "trace")).Op(op::kGetGlobalScope);
+        code.Op(op::kGetLex).U30(abc.QName("", "k")).Op(op::kCall).U30(1).Op(op::kPop);
+        code.Bind(test).Op(op::kHasNext2).U30(6).U30(5).Branch(op::kIfTrue, body).Op(op::kReturnVoid);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, traits);
+        EXPECT_EQ(Rendered(method), (Lines{"var k:String;", each ? "for each (k in param1)" : "for (k in param1)", "{",
+                                           "trace(k);", each ? "}// end of for each ... in" : "}// end of for ... in",
+                                           "return;"}))
+            << each;
+    }
 }
 
 TEST(As3RecompiledMeaning, SwitchLayouts)
@@ -314,6 +407,91 @@ TEST(As3RecompiledMeaning, FinallyWithItsSelector)
     DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, 0, 0}});
     EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1 = param1 * 2;", "return param2;", "}// end try", "finally",
                                        "{", "trace(param1);", "}// end finally", "return;"}));
+}
+
+// break and continue out of try/finally in a loop: the selector's value
+// says which, and the dispatch after the finally body jumps there.
+TEST(As3RecompiledMeaning, JumpsOutOfFinallyThroughItsSelector)
+{
+    AbcAsm abc;
+    const uint32_t trace = abc.QName("", "trace");
+    AbcCode code;
+    const auto body = code.NewLabel(), test = code.NewLabel(), exit = code.NewLabel(), second = code.NewLabel(),
+               last = code.NewLabel(), finallyBody = code.NewLabel(), rethrow = code.NewLabel(),
+               continues = code.NewLabel(), breaks = code.NewLabel(), after = code.NewLabel();
+    code.Branch(op::kJump, test).Bind(body).Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal1).Op(op::kPushByte).U8(1).Branch(kIfNe, second);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(4).Branch(op::kJump, finallyBody);
+    code.Bind(second).Op(op::kGetLocal1).Op(op::kPushByte).U8(2).Branch(kIfNe, last);
+    code.Op(op::kPushByte).U8(2).Op(op::kSetLocal).U30(4).Branch(op::kJump, finallyBody);
+    code.Bind(last).Op(op::kIncLocal).U30(2);
+    const uint32_t to = code.Position();
+    code.Branch(op::kJump, finallyBody);
+    const uint32_t target = code.Position();
+    code.Op(op::kSetLocal).U30(5).Op(op::kPushByte).U8(3).Op(op::kSetLocal).U30(4);
+    code.Bind(finallyBody).Op(op::kFindPropStrict).U30(trace).Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(trace).U30(1);
+    code.Op(op::kGetLocal).U30(4).Op(op::kConvertI).LookupSwitch(rethrow, {after, continues, breaks});
+    code.Bind(rethrow).Op(op::kGetLocal).U30(5).Op(op::kThrow);
+    code.Bind(continues).Branch(op::kJump, test);
+    code.Bind(breaks).Branch(op::kJump, exit);
+    code.Bind(after).Bind(test).Op(op::kGetLocal1).Op(op::kPushByte).U8(10).Branch(op::kIfLt, body);
+    code.Bind(exit).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, 0, 0}});
+    EXPECT_EQ(Rendered(method),
+              (Lines{"while (param1 < 10)", "{", "try", "{", "if (param1 == 1)", "{", "continue;", "}// end if",
+                     "if (param1 == 2)", "{", "break;", "}// end if", "param2++;", "}// end try", "finally", "{",
+                     "trace(param1);", "}// end finally", "}// end while", "return;"}));
+}
+
+// Two tries in a row, each with an empty catch: the second protects its own
+// code and is no part of the first one's catch.
+TEST(As3RecompiledMeaning, TriesInARow)
+{
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    AbcCode code;
+    std::vector<AbcException> handlers;
+    const auto after = code.NewLabel(), end = code.NewLabel();
+    for (const char* name : {"first", "second"}) {
+        const uint32_t from = code.Position();
+        code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", name)).U30(0);
+        const uint32_t to = code.Position();
+        code.Branch(op::kJump, handlers.empty() ? after : end);
+        const uint32_t target = code.Position();
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(uint32_t(handlers.size()));
+        code.Op(op::kDup).Op(op::kSetLocal).U30(5 + uint32_t(handlers.size())).Op(op::kDup).Op(op::kPushScope);
+        code.Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kPopScope);
+        if (handlers.empty()) code.Bind(after);
+        handlers.push_back({from, to, target, error, e});
+    }
+    code.Bind(end).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers);
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1.first();", "}// end try", "catch (e:Error)", "{",
+                                       "}// end catch", "try", "{", "param1.second();", "}// end try",
+                                       "catch (e:Error)", "{", "}// end catch", "return;"}));
+}
+
+// A protected range that ends past the jump over its handler, on a nop (as
+// newer compilers leave it before a finally): the catch is still the try's.
+TEST(As3RecompiledMeaning, TryEndingOnANopKeepsItsCatch)
+{
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    AbcCode code;
+    const auto end = code.NewLabel();
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", "open")).U30(0).Branch(op::kJump, end);
+    const uint32_t to = code.Position();
+    code.Op(0x02);
+    const uint32_t target = code.Position();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5);
+    code.Op(op::kDup).Op(op::kPushScope).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+    code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(abc.QName("", "close")).U30(0).Op(op::kPopScope);
+    code.Bind(end).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to + 1, target, error, e}});
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1.open();", "}// end try", "catch (e:Error)", "{",
+                                       "param1.close();", "}// end catch", "return;"}));
 }
 
 } // namespace

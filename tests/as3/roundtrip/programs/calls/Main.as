@@ -8,6 +8,9 @@ package {
             super();
             trace(1);
             trace(2);
+            trace(builtins("12.5"), conversions(7, 3), typedLocals(["q"]), increments([1, 2, 3]));
+            trace(compound({count: 1}, [4, 5, 6], "0").a, describe(), defaults(1, 2, "y", false, 2.5, 9, 9), twice(4), count);
+            trace(operators(5, 9, {k: 1}), operators(0, 0, this));
         }
 
         public function builtins(x:*):String {

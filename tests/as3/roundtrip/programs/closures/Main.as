@@ -1,6 +1,9 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         public function Main() {
+            trace(make(4)(), nested(3), resets(5), localValue());
         }
 
         public function make(n:int):Function {

@@ -1,6 +1,10 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         public function Main() {
+            var x:* = <list name="L"><item id="a">one</item><item id="b"><leaf/>two</item></list>;
+            trace(find(x, "b").toXMLString(), names(x));
         }
 
         public function find(x:*, v:String):* {

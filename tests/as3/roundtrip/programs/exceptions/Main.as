@@ -1,8 +1,12 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         private var log:Array = [];
 
         public function Main() {
+            trace(tryFinally(2), tryCatchFinally(-1), tryCatchFinally(3), returnInTry(2.5), twoCatches(null), twoCatches({}), log.join(","));
+            try { throws(7); } catch (e:*) { trace("caught", e); }
         }
 
         public function tryFinally(n:int):int {

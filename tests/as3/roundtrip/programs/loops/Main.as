@@ -1,6 +1,11 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         public function Main() {
+            trace(doWhile(4), whileTrue(6), labelled(5), continueRows([[1, 2], [3, -1, 4], [5]]), whileLoop(30));
+            var keys:Array = forIn({a: 1}).split("");
+            trace(keys.join(" "));
         }
 
         public function doWhile(n:int):int {

@@ -1,8 +1,11 @@
 package {
+    import flash.display.Sprite;
+
     use namespace experimental;
 
-    public class Main {
+    public class Main extends Sprite {
         public function Main() {
+            trace(speedOf(new Engine()), space());
         }
 
         public function speedOf(e:Engine):int {

@@ -1,9 +1,11 @@
 package {
+    import flash.display.Sprite;
     import util.clamp;
     import util.MAX_LEVEL;
 
-    public class Main {
+    public class Main extends Sprite {
         public function Main() {
+            trace(level(3));
         }
 
         public function level(v:int):int {

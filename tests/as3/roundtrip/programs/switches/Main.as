@@ -1,6 +1,9 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         public function Main() {
+            trace(intSwitch(0), intSwitch(2), intSwitch(9), stringSwitch("b"), stringSwitch("zz"), fallThrough(1), fallThrough(3));
         }
 
         public function intSwitch(n:int):int {

@@ -1,6 +1,9 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         public function Main() {
+            trace(pick(0), pick(5), minOf(3, -2), chains(true, false, true), logic(false, true, true));
         }
 
         public function pick(a:int):String {

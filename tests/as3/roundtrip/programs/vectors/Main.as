@@ -1,8 +1,11 @@
 package {
-    public class Main {
+    import flash.display.Sprite;
+
+    public class Main extends Sprite {
         private var items:Vector.<int> = new Vector.<int>();
 
         public function Main() {
+            trace(fill(3).join("|"), total());
         }
 
         public function fill(n:int):Vector.<String> {

@@ -1,0 +1,46 @@
+// Named function expressions, function down(k) { ... down(k - 1) ... }:
+// compilers make the name visible inside by wrapping the literal in a
+// closure of its own that stores it into its activation and returns it,
+//     newactivation, pushscope, newfunction F, dup, findproperty down,
+//     swap, setslot, returnvalue
+// called at once with no arguments. Printed as that call, the function came
+// out twice; the literal with its name is what the source had.
+#include "as3/as3_decompiler.h"
+
+#include "as3/abc_file.h"
+#include "as3/decoded_body.h"
+#include "as3/opcode_codes.h"
+#include "script/function_placeholder.h"
+
+#include <array>
+
+std::string CAS3Decompiler::NamedFunctionExpression(std::string_view wrapperText) const
+{
+    const int wrapper = ParseFunctionMarker(wrapperText, 0);
+    FunctionPlaceholder placeholder;
+    if (wrapper < 0 || !file_ || !FindFunctionPlaceholder(wrapperText, 0, placeholder) || placeholder.start != 0 ||
+        placeholder.end != wrapperText.size())
+        return {};
+    const AS3MethodInfo* method = file_->GetMethodInfo(size_t(wrapper));
+    if (!method || method->bodies.empty()) return {};
+    const As3DecodedBody body(method->bodies.front()->code);
+    constexpr std::array<uint8_t, 8> kShape = {kOpNewActivation, kOpPushScope, kOpNewFunction, kOpDup,
+                                               kOpFindProperty,  kOpSwap,      kOpSetSlot,     kOpReturnValue};
+    size_t matched = 0;
+    uint32_t function = 0, name = 0;
+    for (const As3Instruction& instruction : body.Instructions()) {
+        if (instruction.opcode == kOpDebug || instruction.opcode == kOpDebugLine || instruction.opcode == kOpDebugFile)
+            continue;
+        if (matched == kShape.size() || instruction.opcode != kShape[matched]) return {};
+        const std::span<const As3Operand> operands = body.OperandsOf(instruction);
+        if (instruction.opcode == kOpNewFunction && !operands.empty()) function = operands[0].value;
+        if (instruction.opcode == kOpFindProperty && !operands.empty()) name = operands[0].value;
+        ++matched;
+    }
+    if (matched != kShape.size() || !method->bodies.front()->exceptions.empty()) return {};
+    const AS3MethodInfo* literal = file_->GetMethodInfo(function);
+    if (!literal || literal == context_.GetMethodInfo()) return {};
+    const std::string shownName = ResolveName(name);
+    if (shownName.empty()) return {};
+    return MakeFunctionMarker(shownName, function);
+}
