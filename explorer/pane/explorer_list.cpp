@@ -210,6 +210,18 @@ void CExplorerList::FillFromFolder(const std::string& folder)
     if (!listing->projectorNames.empty()) StartHeaderReads(std::move(listing->projectorNames));
 }
 
+void CExplorerList::ReloadFolder(const std::string& folder)
+{
+    const std::string selected = folder == model_.Folder() ? SelectedName() : std::string();
+    auto listing = kvx::ListFolderForExplorer(folder);
+    if (!listing) return;
+    StopHeaderReads();
+    SetNoticeText({});
+    model_.Assign(folder, std::move(listing->rows));
+    ShowModel(selected);
+    if (!listing->projectorNames.empty()) StartHeaderReads(std::move(listing->projectorNames));
+}
+
 void CExplorerList::ShowModel(const std::string& selectedName)
 {
     wxWindowUpdateLocker frozen(this);

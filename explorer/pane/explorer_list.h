@@ -55,6 +55,10 @@ public:
     // Shows the folder's rows; a folder that cannot be listed shows none,
     // and the notice says why.
     void FillFromFolder(const std::string& folder);
+    // Reads the folder shown again after it changed on disk; the selected
+    // file stays selected (nothing opens) while it is there. A folder that
+    // cannot be read now keeps its rows.
+    void ReloadFolder(const std::string& folder);
     void Clear();
     const kvx::FileListModel& Model() const { return model_; }
 
