@@ -1,7 +1,8 @@
 // The information sheet's pages: a page knows when it comes to the front;
-// the General page shows the General list, the Hex page the movie's bytes.
-// The other pages (Movie Info, Instance, Label, Components, Search Results)
-// stand in until their parts come.
+// the General page shows the General list, the Hex page the movie's bytes
+// (the Movie Info page is movie_property_page.h). The other pages
+// (Instance, Label, Components, Search Results) stand in until their parts
+// come.
 #pragma once
 
 #include "browser/core/info_list.h"

@@ -3,6 +3,7 @@
 #include "appcore/app_profile.h"
 #include "appui/window_translation.h"
 #include "browser/pane/info_pages.h"
+#include "browser/pane/movie_property_page.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* general = new CDlgInfoGeneral;
             created = general->Create(this);
             page = general;
+        } else if (i == kMovieInfo) {
+            auto* movie = new CMoviePropertyBar;
+            created = movie->Create(this);
+            page = movie;
         } else if (i == kHex) {
             auto* hex = new CDlgInfoHex;
             created = hex->Create(this);
@@ -91,4 +96,8 @@ void CDlgInfoSheet::ClearPages()
 }
 
 CDlgInfoGeneral* CDlgInfoSheet::GetGeneralPage() const { return static_cast<CDlgInfoGeneral*>(pages_[kGeneral]); }
+CMoviePropertyBar* CDlgInfoSheet::GetMoviePage() const
+{
+    return static_cast<CMoviePropertyBar*>(pages_[kMovieInfo]);
+}
 CDlgInfoHex* CDlgInfoSheet::GetHexPage() const { return static_cast<CDlgInfoHex*>(pages_[kHex]); }

@@ -9,6 +9,7 @@
 class CInfoPage;
 class CDlgInfoGeneral;
 class CDlgInfoHex;
+class CMoviePropertyBar;
 
 class CDlgInfoSheet : public wxNotebook {
 public:
@@ -30,6 +31,7 @@ public:
     CInfoPage* GetPage(int index) const { return pages_.at(size_t(index)); }
     CDlgInfoGeneral* GetGeneralPage() const;
     CDlgInfoHex* GetHexPage() const;
+    CMoviePropertyBar* GetMoviePage() const;
 
 private:
     void OnPageChanging(wxBookCtrlEvent& event);
