@@ -85,7 +85,7 @@ wxPropertyGridManager* CMoviePropertyBar::MakeGrid()
     grid->AddPage();
     grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     // Two lines of description under the rows.
-    grid->SetDescBoxHeight(grid->GetCharHeight() * 4);
+    grid->SetDescBoxHeight(grid->GetCharHeight() * 2 + FromDIP(10));
     return grid;
 }
 
