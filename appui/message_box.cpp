@@ -109,7 +109,11 @@ int AppMessageBoxFromAnyThread(const std::u16string& text, long style)
 
 void InstallErrorReporter()
 {
-    SetErrorReporter([](const std::u16string& message) { AppMessageBox(message, wxOK | wxICON_ERROR); });
+    SetErrorReporter([](const std::u16string& message) {
+        // A worker's message waits for the window thread; the worker goes on.
+        if (wxIsMainThread() || !wxTheApp) AppMessageBox(message, wxOK | wxICON_ERROR);
+        else wxTheApp->CallAfter([message] { AppMessageBox(message, wxOK | wxICON_ERROR); });
+    });
 }
 
 } // namespace kvx

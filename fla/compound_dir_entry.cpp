@@ -33,6 +33,14 @@ void CFlaDirEntry::Write(FlaStream& out) const
     out.WriteInt32(startSector).WriteUInt32(size).WriteUInt32(0);
 }
 
+void WriteFreeDirEntry(FlaStream& out)
+{
+    for (size_t i = 0; i < kNameFieldUnits; ++i) out.WriteUInt16(0);
+    out.WriteUInt16(0).WriteByte(DirFree).WriteByte(0);
+    out.WriteInt32(kNoSector).WriteInt32(kNoSector).WriteInt32(kNoSector);
+    for (int i = 0; i < 12; ++i) out.WriteUInt32(0);
+}
+
 std::unique_ptr<CFlaDirEntry> MakeRootEntry()
 {
     auto root = std::make_unique<CFlaDirEntry>("Root Entry", 0);

@@ -17,7 +17,7 @@ inline constexpr int32_t kEndOfChain = -2;
 inline constexpr int32_t kFatSector = -3;
 inline constexpr int32_t kDifatSector = -4;
 
-enum CFlaDirType : uint8_t { DirStream = 2, DirRoot = 5 };
+enum CFlaDirType : uint8_t { DirFree = 0, DirStream = 2, DirRoot = 5 };
 
 class CFlaDirEntry {
 public:
@@ -46,6 +46,10 @@ public:
 private:
     std::u16string name_;
 };
+
+// An unused slot of the directory's last sector: all zero but its three
+// links, which say "no entry", so that readers list nothing there.
+void WriteFreeDirEntry(FlaStream& out);
 
 std::unique_ptr<CFlaDirEntry> MakeRootEntry();
 std::unique_ptr<CFlaDirEntry> MakeContentsEntry();

@@ -200,7 +200,7 @@ std::string CFlaCompoundFile::Build(std::vector<uint8_t>& file)
         FillSector(out, 0xFF);
     }
     for (const auto& entry : directory_) entry->Write(out);
-    FillSector(out, 0xFF);
+    for (size_t slot = directory_.size(); slot % (kSectorSize / kDirEntrySize) != 0; ++slot) WriteFreeDirEntry(out);
     WriteIds(out, layout_.fat);
     for (uint32_t d = 0; d < layout_.difatSectors; ++d) {
         for (uint32_t slot = 0; slot < kDifatSlots; ++slot) {

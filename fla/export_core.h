@@ -48,7 +48,7 @@ class CFLAExportCore {
 public:
     // Builds the model into the run's keeper with the given library (the
     // SWF importer; tests put small models in its place).
-    using Importer = std::function<ImportedMovie(const CSWFParse&, const SwfImportOptions&, ImportObserver*,
+    using Importer = std::function<ImportedMovie(const CSWFParse&, const SwfImportOptions&, const ImportCancelled&,
                                                  std::unique_ptr<zelLibrary>)>;
 
     explicit CFLAExportCore(ExportContext& context);

@@ -261,51 +261,83 @@
       }
     });
   }
+  // An edit text's runs by line: an HTML text's runs say their line, and a
+  // line end in a run's text starts a new one.
+  function editLines(def) {
+    var lines = [], line = null, lineIndex;
+    list(def.records).forEach(function (r) {
+      if (!r || typeof r !== "object") return;
+      var text = typeof r.text === "string" ? r.text : "";
+      var hidden = def.password === true || r.psd === true;
+      var size = num(r.height !== undefined ? r.height : r.fontsize, 12);
+      var align = num(r.align !== undefined ? r.align : def.align, 0);
+      text.split(/\r\n|\r|\n/).forEach(function (part, i) {
+        if (!line || i > 0 || (r.line !== undefined && r.line !== lineIndex)) {
+          line = { align: align, runs: [] };
+          lines.push(line);
+        }
+        line.runs.push({ text: hidden ? "*".repeat(Array.from(part).length) : part, size: size, color: r.color });
+      });
+      lineIndex = r.line;
+    });
+    return lines;
+  }
+  // Edit texts draw in a device font, each line from the box's top down and
+  // placed by its alignment (1 right, 2 centre) between the margins.
+  function drawEditText(def, cx) {
+    var bound = def.bound;
+    var left = num(bound.left, 0) + 2 + num(def.leftmargin, 0) / 20;
+    var right = num(bound.right, 0) - 2 - num(def.rightmargin, 0) / 20;
+    var y = num(bound.top, 0) + 2;
+    ctx.textBaseline = "top";
+    editLines(def).forEach(function (line) {
+      var lineWidth = 0, lineHeight = 0;
+      line.runs.forEach(function (run) {
+        ctx.font = run.size + "px sans-serif";
+        run.width = ctx.measureText(run.text).width;
+        lineWidth += run.width;
+        lineHeight = Math.max(lineHeight, run.size * 1.15);
+      });
+      var x = line.align === 1 ? right - lineWidth : line.align === 2 ? (left + right - lineWidth) / 2 : left;
+      line.runs.forEach(function (run) {
+        ctx.font = run.size + "px sans-serif";
+        ctx.fillStyle = colour(run.color, 1, cx);
+        ctx.fillText(run.text, x, y);
+        x += run.width;
+      });
+      y += lineHeight;
+    });
+  }
   function drawText(def, cx) {
     ctx.save();
     var m = def._matrix;
     ctx.transform(m[0], m[1], m[2], m[3], m[4], m[5]);
-    // HTML edit texts: runs follow each other, a line end starts a new line.
-    var bound = def.bound || {};
-    var pen = {x: num(bound.left, 0) + 2, y: num(bound.top, 0) + 2, line: 0};
+    if (def.bound && typeof def.bound === "object") {
+      drawEditText(def, cx);
+      ctx.restore();
+      return;
+    }
     list(def.records).forEach(function (r) {
-      if (!r || typeof r !== "object") return;
+      if (!r || typeof r !== "object" || typeof r.x !== "string") return;
       var text = typeof r.text === "string" ? Array.from(r.text) : [];
-      var size = num(r.height !== undefined ? r.height : r.fontsize, 12);
+      var size = num(r.height, 12);
       ctx.fillStyle = colour(r.color, 1, cx);
       var font = r.fontid !== undefined ? defs[String(r.fontid)] : null;
-      if (typeof r.x === "string") {
-        var xs = r.x.trim().split(/\s+/), ys = r.y.trim().split(/\s+/);
-        text.forEach(function (ch, i) {
-          var x = num(xs[i], 0), y = num(ys[i], 0), glyph = font && font._glyphs ? font._glyphs[ch] : null;
-          if (glyph) {
-            if (!glyph._path) glyph._path = path2d(glyph.data);
-            var scale = size / Math.max(1, num(font.unitsperem, 1024));
-            ctx.save();
-            ctx.transform(scale, 0, 0, -scale, x, y);
-            ctx.fill(glyph._path);
-            ctx.restore();
-          } else {
-            ctx.font = (r.bold ? "bold " : "") + size + "px sans-serif";
-            ctx.fillText(ch, x, y);
-          }
-        });
-      } else if (r.x !== undefined) {
-        // A plain edit text: its one record, a device font, above the bounds' bottom.
-        ctx.font = size + "px sans-serif";
-        ctx.textBaseline = "top";
-        ctx.fillText(r.psd ? "*".repeat(text.length) : text.join(""), num(r.x, 0) + 2, num(r.y, 0) - size - 2);
-      } else {
-        ctx.font = size + "px sans-serif";
-        ctx.textBaseline = "top";
-        var lines = (def.password ? "*".repeat(text.length) : text.join("")).split(/\r\n|\r|\n/);
-        lines.forEach(function (part, i) {
-          if (i > 0) { pen.y += pen.line || size * 1.15; pen.x = num(bound.left, 0) + 2; pen.line = 0; }
-          ctx.fillText(part, pen.x, pen.y);
-          pen.x += ctx.measureText(part).width;
-          pen.line = Math.max(pen.line, size * 1.15);
-        });
-      }
+      var xs = r.x.trim().split(/\s+/), ys = r.y.trim().split(/\s+/);
+      text.forEach(function (ch, i) {
+        var x = num(xs[i], 0), y = num(ys[i], 0), glyph = font && font._glyphs ? font._glyphs[ch] : null;
+        if (glyph) {
+          if (!glyph._path) glyph._path = path2d(glyph.data);
+          var scale = size / Math.max(1, num(font.unitsperem, 1024));
+          ctx.save();
+          ctx.transform(scale, 0, 0, -scale, x, y);
+          ctx.fill(glyph._path);
+          ctx.restore();
+        } else {
+          ctx.font = (r.bold ? "bold " : "") + size + "px sans-serif";
+          ctx.fillText(ch, x, y);
+        }
+      });
     });
     ctx.restore();
   }

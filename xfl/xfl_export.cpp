@@ -76,18 +76,6 @@ bool EndsWithXfl(const std::string& path)
     return suffix == ".xfl";
 }
 
-// Ends the import once the export is cancelled; the importer's progress
-// goes through the "ImportSWF" subject.
-class ImportCancelWatch : public ImportObserver {
-public:
-    explicit ImportCancelWatch(const ExportContext& context) : context_(context) {}
-    void ImportProgress(int) override {}
-    bool ImportCancelled() override { return context_.Cancelled(); }
-
-private:
-    const ExportContext& context_;
-};
-
 bool DefinesAs2Class(const zelSprite& sprite)
 {
     const zelAction* actions = sprite.Timeline().initClipActions.get();
@@ -111,11 +99,11 @@ bool XFLExport::Export(const CSWFParse& movie, const std::string& path)
         SwfImportOptions options;
         options.glyphOutlines = convertStaticTextToShape;
         options.imageForm = RecordImageForm::Pixels;  // images are only wanted as pixels for their ".dat" files
-        ImportCancelWatch cancelWatch(context_);
         ImportedMovie imported;
         {
+            // The import's progress comes through the "ImportSWF" subject.
             const ImportProgressRelay relay(context_);
-            imported = ImportSWF(movie, options, &cancelWatch);
+            imported = ImportSWF(movie, options, [this] { return context_.Cancelled(); });
         }
         if (!imported.complete) {
             Fail(context_.Cancelled() ? "the export was cancelled" : "the movie could not be imported");

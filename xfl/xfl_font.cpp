@@ -38,10 +38,7 @@ void XFLFont::AddToDocument(XmlElement& domDocument, const XflContext&)
     item.SetAttribute("name", MakeXflNumberedName("font", font.characterId))
         .SetAttribute("font", face)
         .SetAttribute("id", FormatXflInt(font.characterId));
-    if (linkageKind == 1) {
-        item.SetAttribute("linkageExportForAS", "true");
-        item.SetAttribute("linkageIdentifier", linkageIdentifier);
-    }
+    SetMediaLinkage(item);
     item.SetAttribute("embeddedCharacters", WideToUtf8String(characters));
     item.SetAttribute("embedRanges", font.CodeTable().size() > kMostListedGlyphs ? "9999" : "1|2|3|4");
 }

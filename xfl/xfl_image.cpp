@@ -27,14 +27,7 @@ void XFLImage::AddToDocument(XmlElement& domDocument, const XflContext& context)
     const std::string path = XflLibraryPath(XflImageFolderName, itemName, context.createLibraryFolder);
     XmlElement& item = XflDocumentContainer(domDocument, "media").AddElement("DOMBitmapItem");
     item.SetAttribute("name", path).SetAttribute("href", path).SetAttribute("bitmapDataHRef", itemName + ".dat");
-    if (linkageKind == 1) {
-        item.SetAttribute("linkageExportForAS", "true");
-        item.SetAttribute("linkageIdentifier", linkageIdentifier);
-    }
-    if (!linkageUrl.empty()) {
-        item.SetAttribute("linkageExportForRS", "true");
-        item.SetAttribute("linkageURL", linkageUrl);
-    }
+    SetMediaLinkage(item);
     if (image.format == ImageFormatJpeg) {
         item.SetAttribute("isJPEG", "true");
     } else {

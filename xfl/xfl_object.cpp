@@ -36,6 +36,18 @@ bool XFLObject::WriteLibraryFile(const XflContext& context, std::string_view fol
 
 void XFLObject::AddToDocument(XmlElement&, const XflContext&) {}
 
+void XFLObject::SetMediaLinkage(XmlElement& item) const
+{
+    if (linkageKind == 1) {
+        item.SetAttribute("linkageExportForAS", "true");
+        if (linkageClassName.empty())
+            item.SetAttribute("linkageIdentifier", linkageIdentifier);
+        else
+            item.SetAttribute("linkageClassName", linkageClassName);
+    }
+    if (!linkageUrl.empty()) item.SetAttribute("linkageExportForRS", "true").SetAttribute("linkageURL", linkageUrl);
+}
+
 bool MakeXflMediaFolders(const XflContext& context, std::string_view folderWord, std::string& error)
 {
     std::vector<std::filesystem::path> folders = {context.binFolder};

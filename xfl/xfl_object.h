@@ -50,6 +50,11 @@ protected:
     // xml := the element written as an XFL file; on failure xml stays
     // empty and the reason is kept for the driver.
     void SetXmlFrom(const XmlElement& root);
+    // A media item's (bitmap, sound, font) linkage attributes. A symbol
+    // bound to a class (an ActionScript 3 movie) says so by
+    // "linkageClassName" alone, as the authoring tool's own documents do:
+    // it ignores an identifier there.
+    void SetMediaLinkage(XmlElement& item) const;
     // Writes xml as name + ".xml" to the library folder, or to its
     // sub-folder of the kind's word (made when missing) when the library
     // is sorted into folders. False, with the reason, when either fails.

@@ -78,14 +78,7 @@ void XFLSound::AddToDocument(XmlElement& domDocument, const XflContext& context)
     const std::string path = XflLibraryPath(XflSoundFolderName, name, context.createLibraryFolder);
     XmlElement& item = XflDocumentContainer(domDocument, "media").AddElement("DOMSoundItem");
     item.SetAttribute("name", path);
-    if (linkageKind == 1) {
-        item.SetAttribute("linkageExportForAS", "true");
-        item.SetAttribute("linkageIdentifier", linkageIdentifier);
-    }
-    if (!linkageUrl.empty()) {
-        item.SetAttribute("linkageExportForRS", "true");
-        item.SetAttribute("linkageURL", linkageUrl);
-    }
+    SetMediaLinkage(item);
     item.SetAttribute("href", path).SetAttribute("soundDataHRef", name + ".dat").SetAttribute("format", formatText);
     if (!exportFormatText.empty()) item.SetAttribute("exportFormat", exportFormatText);
     if (!exportBitsText.empty()) item.SetAttribute("exportBits", exportBitsText);

@@ -11,6 +11,8 @@
 #include "app/shell/main_frame_tree_host.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "browser/pane/info_component_page.h"
+#include "browser/pane/info_search_page.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
@@ -110,6 +112,8 @@ void CMainFrame::WireSelectionViews()
     selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);
+    infoSheet_->GetSearchPage()->Attach(tree, childView_->CodeView());
+    infoSheet_->GetComponentPage()->Attach(tree);
     WireShapeEditor();
 }
 

@@ -4,6 +4,7 @@
 #include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/hex_view.h"
+#include "browser/pane/info_component_page.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
@@ -113,6 +114,11 @@ void CMainFrameSelectionViews::MovieParsed()
 {
     // The Hex page shows the movie now when in front, else when it comes to the front.
     if (sheet_ && sheet_->GetActivePage() == sheet_->GetHexPage()) sheet_->GetHexPage()->OnSetActive();
+    if (!sheet_) return;
+    CMySWFParse* movie = GetSwfParser();
+    sheet_->GetInstancePage()->ListInstances(movie->GetNamedInstanceFrames(), movie->GetRoot());
+    sheet_->GetLabelPage()->ListLabels(movie->GetFrameLabels());
+    sheet_->GetComponentPage()->OnSetActive();
 }
 
 void CMainFrameSelectionViews::ShowEditPage(kvx::TreeItemId item, const std::u16string& text)

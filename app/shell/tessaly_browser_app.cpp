@@ -8,6 +8,7 @@
 #include "app/shell/handover_listener.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/open_path.h"
+#include "browser/core/component_index.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
 #include "appui/first_paint.h"
@@ -87,8 +88,13 @@ bool CTessalyBrowserApp::InitInstance()
     Bind(wxEVT_IDLE, &CTessalyBrowserApp::OnIdle, this);
     kvx::InstallFolderPrompt();
 
-    if (CheckFirstRun(false)) InitLangManagerFromLocale();
-    else GetLangManager();
+    if (CheckFirstRun(false)) {
+        InitLangManagerFromLocale();
+        CComponentIndex::GetInstance().StartScan();
+    } else {
+        CComponentIndex::GetInstance().LoadCache();
+        GetLangManager();
+    }
     SetAppDisplayName(kvx::AppName());
 
     std::vector<std::string> args;
@@ -140,6 +146,8 @@ void CTessalyBrowserApp::ExitInstance()
     released("current movie");
     ReleaseTestImportDlg();
     released("developer test dialog");
+    CComponentIndex::ReleaseInstance();
+    released("component index");
     kvx::SaveStdRecentFileList();
     released("recent-file list");
     ReleaseQuickOpenHistory();

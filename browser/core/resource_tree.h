@@ -56,6 +56,8 @@ public:
     bool IsParsed() const { return parsed_; }
     bool IsHeaderRead() const { return headerRead_; }
     const std::string& GetCurrentPath() const { return currentPath_; }
+    // Where the tree's messages go; what works on its items reports there too.
+    ResourceTreeHost& Host() const { return host_; }
     // A quiet tree shows no message when a full parse fails.
     void SetQuiet(bool quiet) { quiet_ = quiet; }
     void SetSelectRootAfterOpen(bool select) { selectRootAfterOpen_ = select; }

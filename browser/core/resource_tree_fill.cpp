@@ -2,7 +2,7 @@
 #include "browser/core/resource_tree.h"
 #include "swf/records/tag_code.h"
 
-#include "browser/core/component_lookup.h"
+#include "browser/core/component_index.h"
 #include "browser/core/tree_images.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
@@ -12,6 +12,13 @@
 namespace kvx {
 
 namespace {
+
+// A component of the current authoring-tool version, or a class its catalogs name.
+bool IsComponentClass(const std::string& className)
+{
+    CComponentIndex& index = CComponentIndex::GetInstance();
+    return index.LookupComponent(className) || index.HasPackageClass(className);
+}
 
 
 bool IsListed(const CSWFTag& record, const RecordPlacement& placement, std::set<std::string>& exportsSeen)
@@ -56,8 +63,7 @@ void CResourceTree::FillCategories(CMySWFParse& movie)
         if (parent == kNoItem) continue;
         std::u16string label = TreeText(record->FormatLabel(true, true));
         auto* sprite = placement.category == TreeCategory::Sprite ? dynamic_cast<CSWFSpriteTag*>(record) : nullptr;
-        const bool component =
-            sprite && GetComponentLookup().IsComponent(WideToUtf8String(ParenthesisedPart(label)));
+        const bool component = sprite && IsComponentClass(WideToUtf8String(ParenthesisedPart(label)));
         const TreeItemId item = InsertItem(parent, std::move(label), PlacementImage(*record, component), record);
         if (item != kNoItem && sprite) AddTimelineFrames(item, *sprite);
     }

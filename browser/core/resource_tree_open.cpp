@@ -2,8 +2,8 @@
 // and video, and the moves between them.
 #include "browser/core/resource_tree.h"
 
-#include "browser/core/as_dump_buffer.h"
-#include "browser/core/component_lookup.h"
+#include "browser/core/as_search_engine.h"
+#include "browser/core/component_index.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
@@ -85,7 +85,7 @@ bool CResourceTree::OpenFile(const std::string& path, bool lazy)
     ResetTree();
     currentPath_ = path;
     SetCheckMode(true);
-    GetComponentLookup().ClearFound();
+    CComponentIndex::GetInstance().ClearUsedClasses();
     headerRead_ = true;
     bool ok = true;
     if (lazy) {
@@ -142,7 +142,7 @@ bool CResourceTree::LoadMovie(const std::string& path)
     TellCutShort(*movie, host_);
     if (root_ != kNoItem && GetCheckState(root_) == kChecked) SetCheckState(root_, kChecked);
     const TreeItemId sprites = GetCategoryItem(TreeCategory::Sprite);
-    if (sprites != kNoItem && !GetComponentLookup().HasEntries())
+    if (sprites != kNoItem && !CComponentIndex::GetInstance().HasEntries())
         for (TreeItemId item : GetChildren(sprites)) SetItemImage(item, kImageSprite);
     if (views_) views_->MovieParsed();
     host_.SetBusy(false);
@@ -181,7 +181,7 @@ void CResourceTree::ResetTree()
     scriptShown_ = false;
     DeleteSwfParser();
     host_.ShowMovieWarning({});
-    SEARCH::CloseAsDumpBuffers();
+    ClearSearchResults();
     if (views_) views_->ClearPages();
 }
 

@@ -93,3 +93,47 @@ void CDlgInfoHex::OnSetActive()
 }
 
 void CDlgInfoHex::ClearPage() { view_->ClearText(); }
+
+bool CDlgInfoMovieList::Create(wxWindow* parent, const wxString& title, int listId, std::vector<Column> columns)
+{
+    if (!CInfoPage::Create(parent, title)) return false;
+    list_ = new CInfoListCtrl;
+    if (!list_->Create(this, listId)) return false;
+    GetSizer()->Add(list_, 1, wxEXPAND);
+    int index = 0;
+    for (const Column& column : columns)
+        list_->InsertColumn(index++, kvx::ToWx(LangString(column.stringId)), wxLIST_FORMAT_LEFT, FromDIP(column.width));
+    return true;
+}
+
+void CDlgInfoMovieList::ShowRows(const std::vector<kvx::MovieListRow>& rows)
+{
+    list_->Freeze();
+    list_->DeleteAllItems();
+    const int columns = list_->GetColumnCount();
+    for (const kvx::MovieListRow& row : rows) {
+        const long item = list_->InsertItem(list_->GetItemCount(), row.empty() ? wxString() : kvx::ToWx(row[0]));
+        for (int column = 1; column < columns && size_t(column) < row.size(); ++column)
+            list_->SetItem(item, column, kvx::ToWx(row[size_t(column)]));
+    }
+    list_->Thaw();
+}
+
+void CDlgInfoMovieList::ClearPage() { list_->DeleteAllItems(); }
+
+bool CDlgInfoInstance::Create(wxWindow* parent)
+{
+    return CDlgInfoMovieList::Create(parent, "Instance", kListId, {{62133, 100}, {62137, 100}, {62140, 300}});
+}
+
+void CDlgInfoInstance::ListInstances(const std::vector<CSWFFrame*>& frames, CSWFTag* root)
+{
+    ShowRows(kvx::InstanceRows(frames, root));
+}
+
+bool CDlgInfoLabel::Create(wxWindow* parent)
+{
+    return CDlgInfoMovieList::Create(parent, "Label", kListId, {{62142, 100}, {62140, 100}, {62143, 100}});
+}
+
+void CDlgInfoLabel::ListLabels(const std::vector<CSWFFrame*>& frames) { ShowRows(kvx::LabelRows(frames)); }

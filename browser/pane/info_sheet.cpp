@@ -2,8 +2,10 @@
 
 #include "appcore/app_profile.h"
 #include "appui/window_translation.h"
+#include "browser/pane/info_component_page.h"
 #include "browser/pane/info_pages.h"
 #include "browser/pane/movie_property_page.h"
+#include "browser/pane/info_search_page.h"
 
 namespace {
 
@@ -22,9 +24,7 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
 {
     if (!wxNotebook::Create(parent, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM | wxCLIP_CHILDREN))
         return false;
-    // In tab order; the pages of later parts stand in with their titles.
-    const char* const titles[kPageCount] = {"General", "Movie Info", "Instance", "Label", "Components", "Hex",
-                                            "Search Results"};
+    // In tab order.
     for (int i = 0; i < kPageCount; ++i) {
         CInfoPage* page = nullptr;
         bool created = false;
@@ -40,9 +40,22 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* hex = new CDlgInfoHex;
             created = hex->Create(this);
             page = hex;
+        } else if (i == kInstance) {
+            auto* instance = new CDlgInfoInstance;
+            created = instance->Create(this);
+            page = instance;
+        } else if (i == kLabel) {
+            auto* label = new CDlgInfoLabel;
+            created = label->Create(this);
+            page = label;
+        } else if (i == kComponents) {
+            auto* components = new CDlgInfoComponent;
+            created = components->Create(this);
+            page = components;
         } else {
-            page = new CInfoPage;
-            created = page->Create(this, titles[i]);
+            auto* search = new CDlgInfoSearch;
+            created = search->Create(this);
+            page = search;
         }
         if (!created) {
             delete page;
@@ -101,3 +114,13 @@ CMoviePropertyBar* CDlgInfoSheet::GetMoviePage() const
     return static_cast<CMoviePropertyBar*>(pages_[kMovieInfo]);
 }
 CDlgInfoHex* CDlgInfoSheet::GetHexPage() const { return static_cast<CDlgInfoHex*>(pages_[kHex]); }
+CDlgInfoInstance* CDlgInfoSheet::GetInstancePage() const
+{
+    return static_cast<CDlgInfoInstance*>(pages_[kInstance]);
+}
+CDlgInfoLabel* CDlgInfoSheet::GetLabelPage() const { return static_cast<CDlgInfoLabel*>(pages_[kLabel]); }
+CDlgInfoComponent* CDlgInfoSheet::GetComponentPage() const
+{
+    return static_cast<CDlgInfoComponent*>(pages_[kComponents]);
+}
+CDlgInfoSearch* CDlgInfoSheet::GetSearchPage() const { return static_cast<CDlgInfoSearch*>(pages_[kSearchResults]); }

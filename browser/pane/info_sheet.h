@@ -8,8 +8,12 @@
 
 class CInfoPage;
 class CDlgInfoGeneral;
+class CDlgInfoComponent;
 class CDlgInfoHex;
 class CMoviePropertyBar;
+class CDlgInfoInstance;
+class CDlgInfoLabel;
+class CDlgInfoSearch;
 
 class CDlgInfoSheet : public wxNotebook {
 public:
@@ -32,6 +36,10 @@ public:
     CDlgInfoGeneral* GetGeneralPage() const;
     CDlgInfoHex* GetHexPage() const;
     CMoviePropertyBar* GetMoviePage() const;
+    CDlgInfoInstance* GetInstancePage() const;
+    CDlgInfoLabel* GetLabelPage() const;
+    CDlgInfoComponent* GetComponentPage() const;
+    CDlgInfoSearch* GetSearchPage() const;
 
 private:
     void OnPageChanging(wxBookCtrlEvent& event);

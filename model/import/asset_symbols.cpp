@@ -14,26 +14,26 @@
 
 void SWFImporter::ApplyExportAssets(const CSWFTag& record)
 {
-    kvx::RecordReader body(parser_->GetRecordBody(record));
+    kvx::RecordReader body(parser_.GetRecordBody(record));
     const bool inFirstFrame = record.GetPropertyText("Export in first frame") == "true";
     for (const kvx::SymbolEntry& entry : kvx::ReadExportAssets(body).entries) {
-        zelObj* object = library_->FindComponent(entry.characterId);
+        zelObj* object = library_.FindComponent(entry.characterId);
         if (!object) continue;
         object->exportState = ExportLinked;
         object->exportInFirstFrame = inFirstFrame;
-        object->linkageName = parser_->SwfStringToUtf8(entry.name);
+        object->linkageName = parser_.SwfStringToUtf8(entry.name);
     }
 }
 
 void SWFImporter::MakeImportPlaceholders(const CSWFTag& record)
 {
-    kvx::RecordReader body(parser_->GetRecordBody(record));
+    kvx::RecordReader body(parser_.GetRecordBody(record));
     const kvx::ImportAssetsRecord imports = kvx::ReadImportAssets(body, record.tagCode);
-    const std::string url = parser_->SwfStringToUtf8(imports.url);
+    const std::string url = parser_.SwfStringToUtf8(imports.url);
     // The ids in use, looked up once: a record may import thousands of
     // symbols, and the library finds an id by walking all its components.
     std::unordered_set<uint16_t> used;
-    for (const auto& component : library_->Components()) used.insert(component->characterId);
+    for (const auto& component : library_.Components()) used.insert(component->characterId);
     for (const kvx::SymbolEntry& entry : imports.entries) {
         // An id the movie uses already keeps its first owner.
         if (entry.characterId == 0 || !used.insert(entry.characterId).second) continue;
@@ -44,20 +44,20 @@ void SWFImporter::MakeImportPlaceholders(const CSWFTag& record)
         sprite->characterId = entry.characterId;
         sprite->exportState = ExportImported;
         sprite->exportInFirstFrame = true;
-        sprite->linkageName = parser_->SwfStringToUtf8(entry.name);
+        sprite->linkageName = parser_.SwfStringToUtf8(entry.name);
         sprite->importSource = url;
         zelObj* added = AddByLabel(std::move(sprite), record);
-        if (library_->onComponentRead) library_->onComponentRead(0, added);
+        if (library_.onComponentRead) library_.onComponentRead(0, added);
         added->bounds = Rect{record.bounds.xmin, record.bounds.ymin, record.bounds.xmax, record.bounds.ymax};
     }
 }
 
 void SWFImporter::ApplySymbolClass(const CSWFTag& record)
 {
-    kvx::RecordReader body(parser_->GetRecordBody(record));
+    kvx::RecordReader body(parser_.GetRecordBody(record));
     for (const kvx::SymbolEntry& entry : kvx::ReadSymbolClass(body).entries) {
-        const std::string name = parser_->SwfStringToUtf8(entry.name);
-        zelObj* object = entry.characterId == 0 ? root_ : library_->FindComponent(entry.characterId);
+        const std::string name = parser_.SwfStringToUtf8(entry.name);
+        zelObj* object = entry.characterId == 0 ? root_ : library_.FindComponent(entry.characterId);
         if (entry.characterId == 0) documentClass_ = name;
         if (!object) continue;
         object->exportState = ExportLinked;

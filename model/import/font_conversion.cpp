@@ -52,7 +52,7 @@ private:
 
 std::unique_ptr<zelObj> SWFImporter::MakeFont(const CSWFTag& record)
 {
-    const bool unicode = parser_->GetVersion() >= 6;
+    const bool unicode = parser_.GetVersion() >= 6;
     if (record.tagCode == TagCode::DefineFont) {
         // Such a font comes from its information record.
         if (!options_.glyphOutlines || HasFontInfo(record)) return nullptr;
@@ -72,12 +72,12 @@ std::unique_ptr<zelObj> SWFImporter::MakeFont(const CSWFTag& record)
 
 std::unique_ptr<zelObj> SWFImporter::MakeFontFromInfo(const CSWFTag& record)
 {
-    const bool unicode = parser_->GetVersion() >= 6;
+    const bool unicode = parser_.GetVersion() >= 6;
     auto font = std::make_unique<zelFont>();
     KeepTag(*font, record);
     font->ConvertFontInfoTag(unicode);
     if (!options_.glyphOutlines) return font;
-    const CSWFTag* glyphs = parser_->GetRoot()->FindByIdAndCode(record.characterId, TagCode::DefineFont, false);
+    const CSWFTag* glyphs = parser_.GetRoot()->FindByIdAndCode(record.characterId, TagCode::DefineFont, false);
     if (!glyphs) return font;
     // The font reads its glyphs from the DefineFont tag, then keeps its own tag again.
     std::vector<uint8_t> info = font->TagBytes();
@@ -96,7 +96,7 @@ void SWFImporter::AddGlyphSymbols(const zelFont& font, bool numberedNames)
     if (font.italic) face += "_Italic";
     const auto& shapes = font.ImportedShapes();
     const auto& codes = font.CodeTable();
-    const bool unicode = parser_->GetVersion() >= 6;
+    const bool unicode = parser_.GetVersion() >= 6;
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (!shapes[i]->shape) continue;
         std::unique_ptr<zelObj> symbol = shapes[i]->shape->Clone();
@@ -104,7 +104,7 @@ void SWFImporter::AddGlyphSymbols(const zelFont& font, bool numberedNames)
         // Glyphs without a code take "?".
         const uint16_t code = i < codes.size() ? codes[i] : uint16_t('?');
         symbol->name = face + "_" + (numberedNames ? std::to_string(i + 1) : kvx::GlyphLabel(code, unicode));
-        glyphSymbols_[shapes[i]->shape.get()] = library_->AddComponent(std::move(symbol), true);
+        glyphSymbols_[shapes[i]->shape.get()] = library_.AddComponent(std::move(symbol), true);
     }
 }
 
@@ -112,8 +112,8 @@ std::unique_ptr<zelObj> SWFImporter::MakeText(const CSWFTag& record)
 {
     std::unique_ptr<zelText> text = std::make_unique<zelText>();
     KeepTag(*text, record);
-    if (library_->textFactory) {
-        std::unique_ptr<zelObj> made = library_->textFactory();
+    if (library_.textFactory) {
+        std::unique_ptr<zelObj> made = library_.textFactory();
         if (made && made->IsType(GObjText)) {
             made->SetTagBytes(text->TagBytes());
             made->characterId = text->characterId;
@@ -124,11 +124,11 @@ std::unique_ptr<zelObj> SWFImporter::MakeText(const CSWFTag& record)
     text->bounds = Rect{record.bounds.xmin, record.bounds.ymin, record.bounds.xmax, record.bounds.ymax};
     for (const CSWFTag* child : record.Children()) {
         if (child->tagCode == TagCode::CsmTextSettings)
-            text->ApplyTextSettings(parser_->GetRecordBody(*child));
+            text->ApplyTextSettings(parser_.GetRecordBody(*child));
         else
             ConvertMissing(FontSource(*child));
     }
-    const bool unicode = parser_->GetVersion() >= 6;
+    const bool unicode = parser_.GetVersion() >= 6;
     const bool isStatic = record.tagCode == TagCode::DefineText || record.tagCode == TagCode::DefineText2;
     if (!options_.glyphOutlines || !isStatic) {
         text->ConvertTextTag(unicode, nullptr);

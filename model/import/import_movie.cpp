@@ -8,7 +8,7 @@
 
 namespace kvx {
 
-ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options, ImportObserver* observer,
+ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options, const ImportCancelled& cancelled,
                         std::unique_ptr<zelLibrary> library)
 {
     zelDataKeeper& keeper = zelDataKeeper::Instance();
@@ -16,10 +16,7 @@ ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options,
     ImportedMovie imported;
     imported.library = &keeper.Library();
     imported.root = std::make_unique<zelSprite>();
-    SWFImporter importer;
-    importer.Init(movie, *imported.library);
-    importer.SetOptions(options);
-    importer.SetObserver(observer);
+    SWFImporter importer(movie, *imported.library, options, cancelled);
     if (const CSWFTag* root = movie.MovieRoot())
         imported.complete = importer.ImportSWF(*root, *imported.root, true);
     imported.documentClass = importer.DocumentClassName();

@@ -2,7 +2,6 @@
 // in, the library and the root timeline of the model out.
 #pragma once
 
-#include "model/import/import_observer.h"
 #include "model/import/import_options.h"
 #include "model/library/library.h"
 #include "model/timeline/sprite.h"
@@ -21,7 +20,7 @@ struct ImportedMovie {
     zelLibrary* library = nullptr;
     // The class a SymbolClass entry of id 0 binds to the movie; empty when none.
     std::string documentClass;
-    // False when the observer or the parser's cancel flag stopped the import:
+    // False when the cancel question or the parser's cancel flag stopped the import:
     // the library keeps what was added, the root has no timeline.
     bool complete = false;
 };
@@ -30,7 +29,7 @@ struct ImportedMovie {
 // keeper gets `library` (a new one with the callbacks the caller set; an
 // empty one when null), which the import then fills. The parser must hold
 // its buffer; nothing of the model refers to it afterwards.
-ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options, ImportObserver* observer = nullptr,
+ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options, const ImportCancelled& cancelled = {},
                         std::unique_ptr<zelLibrary> library = nullptr);
 
 } // namespace kvx

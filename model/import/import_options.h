@@ -5,6 +5,8 @@
 
 #include "model/image/image_record.h"
 
+#include <functional>
+
 namespace kvx {
 
 struct SwfImportOptions {
@@ -20,5 +22,9 @@ struct SwfImportOptions {
     // instead of a PNG file they would decode again.
     RecordImageForm imageForm = RecordImageForm::File;
 };
+
+// Asked after each record; true ends the import. The import's progress goes
+// through the "ImportSWF" subject only.
+using ImportCancelled = std::function<bool()>;
 
 } // namespace kvx

@@ -28,9 +28,10 @@ std::unique_ptr<zelCharacter> EntryOf(const CSWFCharacterVal& placement)
 
 zelObj* SWFImporter::FindPlacedObject(uint16_t id)
 {
-    if (zelObj* object = library_->FindComponent(id)) return object;
-    ConvertMissing(parser_->GetRoot()->FindById(id, false));
-    return library_->FindComponent(id);
+    if (id == 0) id = idOfZero_;
+    if (zelObj* object = library_.FindComponent(id)) return object;
+    ConvertMissing(parser_.GetRoot()->FindById(id, false));
+    return library_.FindComponent(id);
 }
 
 zelFrameClip* SWFImporter::AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement)
@@ -50,11 +51,11 @@ zelFrameClip* SWFImporter::AddPlacement(zelLayer& layer, int frame, const CSWFCh
     key->clipDepth = int16_t(placement.clipDepth);
     key->blendMode = placement.blendMode;
     key->bitmapCaching = placement.bitmapCaching;
-    const std::span<const uint8_t> events = parser_->GetClipActionBytes(placement);
+    const std::span<const uint8_t> events = parser_.GetClipActionBytes(placement);
     if (!events.empty()) {
         key->clipActions = std::make_unique<zelAction>();
         key->clipActions->kind = ActionKindClipEvent;
-        key->clipActions->swfVersion = parser_->GetVersion();
+        key->clipActions->swfVersion = parser_.GetVersion();
         ParseClipActions(events, *key->clipActions);
         key->clipActions->BuildScriptText();
     }
@@ -95,7 +96,7 @@ zelFrameClip* SWFImporter::Continue(zelLayer& layer, zelFrameClip& clip, const C
 void SWFImporter::ParseClipActions(std::span<const uint8_t> block, zelAction& actions) const
 {
     kvx::RecordReader in(block);
-    for (const kvx::ClipActionRecord& record : kvx::ReadClipActions(in, parser_->GetVersion()).records) {
+    for (const kvx::ClipActionRecord& record : kvx::ReadClipActions(in, parser_.GetVersion()).records) {
         // A key press needs its key code: a record of no bytes has none.
         if ((record.events & kvx::kClipEventKeyPress) && !record.keyCode) continue;
         zelActionBlock kept;

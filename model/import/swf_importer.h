@@ -5,7 +5,6 @@
 // clips and character keys.
 #pragma once
 
-#include "model/import/import_observer.h"
 #include "model/import/import_options.h"
 
 #include <cstdint>
@@ -39,14 +38,12 @@ struct SoundInfo;
 
 class SWFImporter {
 public:
-    SWFImporter() = default;
+    // One importer serves one conversion of the parsed movie into the
+    // library; both must outlive it.
+    SWFImporter(const CSWFParse& parser, zelLibrary& library, const kvx::SwfImportOptions& options = {},
+                kvx::ImportCancelled cancelled = {});
     SWFImporter(const SWFImporter&) = delete;
     SWFImporter& operator=(const SWFImporter&) = delete;
-
-    // Both must outlive the import; the root is cleared.
-    void Init(const CSWFParse& parser, zelLibrary& library);
-    void SetOptions(const kvx::SwfImportOptions& options) { options_ = options; }
-    void SetObserver(kvx::ImportObserver* observer) { observer_ = observer; }
 
     // Converts every child record of the movie root in order and builds the
     // root timeline into `root`. False when cancelled after a record: the
@@ -121,11 +118,11 @@ private:
     // of the authoring tool's effects where it is one.
     static void SetEventSound(zelSoundInstance& instance, zelSound& sound, const kvx::SoundInfo& info);
 
-    const CSWFParse* parser_ = nullptr;
-    zelLibrary* library_ = nullptr;
+    const CSWFParse& parser_;
+    zelLibrary& library_;
+    const kvx::SwfImportOptions options_;
+    const kvx::ImportCancelled cancelled_;
     zelSprite* root_ = nullptr;
-    kvx::SwfImportOptions options_;
-    kvx::ImportObserver* observer_ = nullptr;
     // Records whose conversion is under way: a malformed movie may make
     // them depend on themselves.
     std::set<const CSWFTag*> inProgress_;
@@ -133,4 +130,6 @@ private:
     // placements of static texts.
     std::map<const zelObj*, zelObj*> glyphSymbols_;
     std::string documentClass_;
+    // The model's id of the movie's definition of id 0; 0 when it has none.
+    uint16_t idOfZero_ = 0;
 };

@@ -53,7 +53,7 @@ std::unique_ptr<zelObj> SWFImporter::ConvertDefinition(const CSWFTag& record)
     case TagCode::DefineButton2: {
         auto button = std::make_unique<zelButton>();
         KeepTag(*button, record);
-        button->ParseFromSwf(parser_->GetVersion());
+        button->ParseFromSwf(parser_.GetVersion());
         return button;
     }
     case TagCode::DefineFont:
@@ -85,20 +85,20 @@ void SWFImporter::ConvertDependencies(const CSWFTag& record)
 
 void SWFImporter::ConvertMissing(const CSWFTag* record)
 {
-    if (!record || record->characterId == 0 || library_->FindComponent(record->characterId)) return;
+    if (!record || record->characterId == 0 || library_.FindComponent(record->characterId)) return;
     std::unique_ptr<zelObj> object = ConvertTag(*record);
     if (object && object->characterId != 0) AddByLabel(std::move(object), *record);
 }
 
 std::unique_ptr<zelObj> SWFImporter::MakeImage(const CSWFTag& record)
 {
-    return MakeImageFromRecord(*parser_, record, options_.imageForm);
+    return MakeImageFromRecord(parser_, record, options_.imageForm);
 }
 
 std::unique_ptr<zelObj> SWFImporter::MakeSound(const CSWFTag& record)
 {
     std::vector<uint8_t> file;
-    if (!parser_->DecodeSoundTag(file, record)) return nullptr;
+    if (!parser_.DecodeSoundTag(file, record)) return nullptr;
     auto sound = std::make_unique<zelSound>();
     KeepTag(*sound, record);
     sound->SetTagBytes(CopyTagBody(record, true));
@@ -129,7 +129,7 @@ std::unique_ptr<zelObj> SWFImporter::MakeVideo(const CSWFTag& record)
 {
     auto video = std::make_unique<zelVideo>();
     KeepTag(*video, record);
-    kvx::RecordReader body(parser_->GetRecordBody(record));
+    kvx::RecordReader body(parser_.GetRecordBody(record));
     const kvx::DefineVideoStreamRecord stream = kvx::ReadDefineVideoStream(body);
     video->frameCount = stream.frameCount;
     video->width = stream.width;
@@ -138,7 +138,7 @@ std::unique_ptr<zelObj> SWFImporter::MakeVideo(const CSWFTag& record)
     video->codecId = stream.codec >= 2 && stream.codec <= 5 ? stream.codec : 0;
     for (const CSWFTag* child : record.Children()) {
         if (child->tagCode != TagCode::VideoFrame) continue;
-        kvx::RecordReader frameBody(parser_->GetRecordBody(*child));
+        kvx::RecordReader frameBody(parser_.GetRecordBody(*child));
         const kvx::VideoFrameRecord frame = kvx::ReadVideoFrame(frameBody);
         video->frames.emplace_back(frame.data.begin(), frame.data.end());
     }

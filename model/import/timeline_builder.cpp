@@ -92,8 +92,8 @@ bool SWFImporter::BuildTimeline(const CSWFTag& record, zelSprite& sprite)
                 if (control->tagCode == TagCode::DoAction) {
                     AddFrameAction(timeline, *control, int(w));
                 } else if (control->tagCode == TagCode::FrameLabel) {
-                    kvx::RecordReader body(parser_->GetRecordBody(*control));
-                    const std::string label = parser_->SwfStringToUtf8(kvx::ReadFrameLabel(body).name);
+                    kvx::RecordReader body(parser_.GetRecordBody(*control));
+                    const std::string label = parser_.SwfStringToUtf8(kvx::ReadFrameLabel(body).name);
                     MarkerClip(timeline, kvx::kLabelLayer, int(w), false)->label = label;
                 } else if (control->tagCode == TagCode::StartSound) {
                     zelFrameClip* clip = timeline.FindSoundFreeKeyFrame(int(w));
@@ -126,9 +126,9 @@ void SWFImporter::AddInitActions(const CSWFTag& record, zelMovieClip& timeline) 
         if (!timeline.initClipActions) {
             timeline.initClipActions = std::make_unique<zelAction>();
             timeline.initClipActions->kind = ActionKindInitClip;
-            timeline.initClipActions->swfVersion = parser_->GetVersion();
+            timeline.initClipActions->swfVersion = parser_.GetVersion();
         }
-        const std::span<const uint8_t> bytes = parser_->GetBlockBytes(block);
+        const std::span<const uint8_t> bytes = parser_.GetBlockBytes(block);
         zelActionBlock kept;
         kept.bytes.assign(bytes.begin(), bytes.end());
         kept.keyCodeOrInitOrder = block.keyCodeOrInitOrder;
@@ -220,7 +220,7 @@ void SWFImporter::AddFrameAction(zelMovieClip& timeline, const CSWFTag& record, 
     if (!clip->actions) {
         clip->actions = std::make_unique<zelAction>();
         clip->actions->kind = ActionKindFrame;
-        clip->actions->swfVersion = parser_->GetVersion();
+        clip->actions->swfVersion = parser_.GetVersion();
     }
     zelActionBlock block;
     block.bytes = CopyTagBody(record, false);

@@ -85,9 +85,9 @@ void SWFImporter::SetEventSound(zelSoundInstance& instance, zelSound& sound, con
 
 bool SWFImporter::ParseStartSound(const CSWFTag& record, zelSoundInstance& instance)
 {
-    kvx::RecordReader body(parser_->GetRecordBody(record));
+    kvx::RecordReader body(parser_.GetRecordBody(record));
     const kvx::StartSoundRecord start = kvx::ReadStartSound(body);
-    zelObj* object = library_->FindComponent(start.soundId);
+    zelObj* object = library_.FindComponent(start.soundId);
     if (!object || !object->IsType(GObjSound)) return false;
     auto& sound = static_cast<zelSound&>(*object);
     if (sound.Data().empty()) return false;
@@ -97,13 +97,13 @@ bool SWFImporter::ParseStartSound(const CSWFTag& record, zelSoundInstance& insta
 
 bool SWFImporter::ParseButtonSound(const CSWFTag& record)
 {
-    kvx::RecordReader body(parser_->GetRecordBody(record));
+    kvx::RecordReader body(parser_.GetRecordBody(record));
     const kvx::DefineButtonSoundRecord sounds = kvx::ReadDefineButtonSound(body);
-    zelObj* object = library_->FindComponent(sounds.buttonId);
+    zelObj* object = library_.FindComponent(sounds.buttonId);
     if (!object || !object->IsType(GObjButton)) return false;
     zelLayer* states = static_cast<zelButton&>(*object).States().FindLayer(kvx::LayerName(kvx::kContentLayer, 1));
     for (size_t state = 0; state < sounds.sounds.size(); ++state) {
-        zelObj* sound = library_->FindComponent(sounds.sounds[state].soundId);
+        zelObj* sound = library_.FindComponent(sounds.sounds[state].soundId);
         if (!sound) continue;
         if (!sound->IsType(GObjSound)) return false;
         zelFrameClip* clip = states ? states->FindFrameClip(int(state)) : nullptr;
@@ -144,7 +144,7 @@ void SWFImporter::FlushStreamRun(zelMovieClip& timeline, const CSWFTag& head, co
     CSWFTag runHead(head.characterId, head.tagCode, head.sequence, head.recordOffset, head.recordLength);
     for (CSWFTag* block : blocks) runHead.AddChild(block);
     std::vector<uint8_t> file;
-    if (!parser_->DecodeSoundTag(file, runHead)) return;
+    if (!parser_.DecodeSoundTag(file, runHead)) return;
     auto sound = std::make_unique<zelSound>();
     if (!sound->SetSoundData(std::move(file))) return;
     sound->tagCode = head.tagCode;

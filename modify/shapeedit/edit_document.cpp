@@ -118,8 +118,7 @@ bool EditDocument::LoadShapeRecord(const CSWFParse& parse, const CSWFTag& record
 {
     Clear();
     return WithModel([&] {
-        SWFImporter importer;
-        importer.Init(parse, zelDataKeeper::Instance().Library());
+        SWFImporter importer(parse, zelDataKeeper::Instance().Library());
         std::unique_ptr<zelObj> object = importer.ConvertTag(record);
         if (!object || !object->IsType(GObjShape)) return Fail(error, "the record gives no shape");
         auto& shape = static_cast<zelShape&>(*object);

@@ -42,16 +42,16 @@ TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
         {"export-movie", "fla", movie, out, "--colour"}};
     std::vector<std::vector<std::string>> commands = {
         {"export-movie", "fla", (dir / "missing.swf").string(), out},
-        {"export-movie", "html5-sprite", movie, out}};
+        {"export-movie", "html5-sprite", movie, out, "--id", "1"}};
     commands.insert(commands.end(), wrong.begin(), wrong.end());
     const auto runs = test::RunBatch(KORVEX_CLI, commands);
     const auto& missing = runs[0];
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot read input"), std::string::npos) << missing.err;
 
-    const auto& later = runs[1];
-    EXPECT_EQ(later.exitCode, 1);
-    EXPECT_EQ(later.err, "korvex-cli: html5-sprite: this export is not built yet\n");
+    const auto& noSprite = runs[1];
+    EXPECT_EQ(noSprite.exitCode, 1);
+    EXPECT_EQ(noSprite.err, "korvex-cli: " + movie + ": no movie clip has the id 1\n");
     for (size_t i = 0; i < wrong.size(); ++i) EXPECT_EQ(runs[i + 2].exitCode, 2) << wrong[i].back();
     EXPECT_FALSE(fs::exists(project));
 }

@@ -275,6 +275,31 @@ TEST_F(FlaCompoundReadBack, CfbReadsEveryStreamAsAdded)
     EXPECT_EQ(back.streams, expected);
 }
 
+// Eleven entries leave one slot of the third directory sector unused: it
+// is a free entry (zeroes, links to no entry), not one with a garbage name.
+TEST_F(FlaCompoundReadBack, TheUnusedDirectorySlotIsAFreeEntryWithoutAName)
+{
+    ASSERT_EQ(doc->Directory().size(), 11u);
+    const ByteVector file = test::ReadBytes(path);
+    const size_t slot = SectorOffset(Int32At(file, 48)) + 11 * 128;
+    ASSERT_LE(slot + 128, file.size());
+    ByteVector free(128, 0);
+    std::fill(free.begin() + 68, free.begin() + 80, 0xFF);
+    EXPECT_EQ(ByteVector(file.begin() + slot, file.begin() + slot + 128), free);
+
+    if (const std::string missing = test::fla::CfbMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    const test::fla::ReadBack back = test::fla::ReadWithCfb(path);
+    ASSERT_TRUE(back.ok) << back.error;
+    // cfb lists a free entry as a path without a name, as it does in the
+    // authoring tool's own documents.
+    std::vector<std::string> listed = {"Root Entry/", "/"};
+    for (const auto& [name, bytes] : expected) listed.push_back("Root Entry/" + name);
+    std::vector<std::string> entries = back.entries;
+    std::sort(entries.begin(), entries.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(entries, listed);
+}
+
 TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
 {
     if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;

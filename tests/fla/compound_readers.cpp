@@ -91,7 +91,8 @@ std::vector<ReadBack> ReadWithCfb(const std::vector<fs::path>& files)
         " catch (e) { console.log('#error ' + n + ' ' + String(e).split('\\n')[0]); return; }"
         " console.log('#file ' + n);"
         " doc.FileIndex.forEach((e) => { if (e.type === 2) console.log(e.name + '\\t' + e.size + '\\t' +"
-        " Buffer.from(e.content || []).toString('hex')); }); });";
+        " Buffer.from(e.content || []).toString('hex')); });"
+        " doc.FullPaths.forEach((p) => console.log('#entry\\t' + p)); });";
     std::vector<ReadBack> backs(files.size());
     if (files.empty()) return backs;
     std::vector<std::string> args = {"node", "-e", kScript, CfbModule().string()};
@@ -105,6 +106,10 @@ std::vector<ReadBack> ReadWithCfb(const std::vector<fs::path>& files)
     std::string line;
     ReadBack* back = nullptr;
     while (std::getline(lines, line)) {
+        if (line.starts_with("#entry\t")) {
+            if (back && back->ok) back->entries.push_back(line.substr(7));
+            continue;
+        }
         const size_t tab1 = line.find('\t');
         const size_t tab2 = line.find('\t', tab1 + 1);
         if (tab2 == std::string::npos) {

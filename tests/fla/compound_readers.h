@@ -16,6 +16,8 @@ using Streams = std::map<std::string, std::vector<uint8_t>>;
 struct ReadBack {
     bool ok = false;
     Streams streams;
+    // Every directory entry's path as the reader lists it (cfb only).
+    std::vector<std::string> entries;
     // Why the read failed, or why the reader is missing.
     std::string error;
 };

@@ -59,7 +59,7 @@ protected:
     std::unique_ptr<CFLAExportCore> Driver(std::function<void(kvx::ImportedMovie&)> build)
     {
         auto core = std::make_unique<CFLAExportCore>(context);
-        core->importer = [build](const CSWFParse&, const kvx::SwfImportOptions&, kvx::ImportObserver*,
+        core->importer = [build](const CSWFParse&, const kvx::SwfImportOptions&, const kvx::ImportCancelled&,
                                  std::unique_ptr<zelLibrary> library) {
             zelDataKeeper::Instance().SetLibrary(std::move(library));
             kvx::ImportedMovie imported;

@@ -93,6 +93,20 @@ TEST_F(FlaMovies, ShapeImageAndSpriteAreNumberedInLibraryOrder)
     EXPECT_EQ(StreamNames(back.streams), (Names{"Contents", "Media 1", "Page 1", "Symbol 1", "Symbol 2"}));
 }
 
+// The player shows a video stream defined with id 0: the document keeps it
+// as a symbol with its media stream beside the rectangle's.
+TEST_F(FlaMovies, AVideoStreamOfIdZeroKeepsItsMedia)
+{
+    if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    CSWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::VideoStreamOfIdZero(), false));
+    const auto core = Export(movie, "video");
+    ASSERT_EQ(core->Result(), kvx::FlaExportResult::Exported) << core->Error();
+    const test::fla::ReadBack back = test::fla::ReadWithGsf(Document("video"));
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(StreamNames(back.streams), (Names{"Contents", "Media 1", "Page 1", "Symbol 1"}));
+}
+
 TEST_F(FlaMovies, ProgressRunsFromTheImportToTheEnd)
 {
     CSWFParse movie;

@@ -42,6 +42,8 @@ struct XflReadBack {
     int unpackStatus = -1;
     std::vector<fs::path> files;
     std::vector<fs::path> unpackedFiles;
+    // The packing's own entry, besides the folder's files.
+    std::string mimetype;
     // Files whose unpacked bytes differ from the folder's.
     std::vector<fs::path> differing;
 };
@@ -61,6 +63,8 @@ XflReadBack ReadXflBack(fs::path movie, std::unique_ptr<test::ScratchDir> dir)
     const fs::path unpacked = *dir / "unpacked";
     back.unpackStatus = test::RunCommand("/usr/bin/unzip", {"-q", archive.string(), "-d", unpacked.string()}).exitCode;
     if (back.unpackStatus != 0) return back;
+    back.mimetype = test::ReadText(unpacked / "mimetype");
+    fs::remove(unpacked / "mimetype");
     back.files = test::FilesBelow(folder);
     back.unpackedFiles = test::FilesBelow(unpacked);
     if (back.unpackedFiles != back.files) return back;
@@ -75,6 +79,7 @@ void CheckXflReadBack(const XflReadBack& back)
     ASSERT_TRUE(back.packed) << back.movie << back.packError;
     EXPECT_EQ(back.testStatus, 0) << back.movie;
     ASSERT_EQ(back.unpackStatus, 0) << back.movie;
+    EXPECT_EQ(back.mimetype, "application/vnd.adobe.xfl") << back.movie;
     ASSERT_EQ(back.unpackedFiles, back.files) << back.movie;
     for (const fs::path& file : back.differing) ADD_FAILURE() << back.movie << " " << file << ": unpacked bytes differ";
 }

@@ -3,6 +3,11 @@
 #include "xfl/xfl_sound.h"
 #include "xfl/xfl_video.h"
 
+#include "exportkit/export_context.h"
+#include "support/movie_kit/movie_kit.h"
+#include "swf/parse/swf_parse.h"
+#include "xfl/xfl_export.h"
+
 #include "exportkit/xml_element.h"
 #include "model/object/data_keeper.h"
 #include "model/sound/mp3_codec.h"
@@ -163,6 +168,37 @@ TEST(XflSound, WaveKeepsItsDataChunkAndSetsOnlyFormatAndSampleCount)
     EXPECT_EQ(test::XflQuery(xml, "count(//DOMSoundItem/@*)"), "5");
 }
 
+// An ActionScript 3 movie binds a sound to a class (SymbolClass), which the
+// authoring tool reads from "linkageClassName" only; an ActionScript 2
+// export name stays the identifier.
+TEST(XflSound, LinkageNamesTheClassOfAnActionScript3Sound)
+{
+    ModelRun run;
+    zelSound sound;
+    sound.characterId = 6;
+    ASSERT_TRUE(sound.SetSoundData(Wave16Mono({1, 2}, 11025)));
+    const struct {
+        const char* identifier;
+        const char* className;
+        const char* identifierWritten;
+        const char* classWritten;
+    } cases[] = {{"BlankSound", "BlankSound", "", "BlankSound"}, {"beep", "", "beep", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        kvx::XflContext context;
+        kvx::XFLSound item;
+        item.Build(sound, context);
+        item.linkageKind = 1;
+        item.linkageIdentifier = c.identifier;
+        item.linkageClassName = c.className;
+        const std::string xml = SoundItemXml(item, context);
+        EXPECT_EQ(SoundAttribute(xml, "linkageExportForAS"), "true");
+        EXPECT_EQ(SoundAttribute(xml, "linkageIdentifier"), c.identifierWritten);
+        EXPECT_EQ(SoundAttribute(xml, "linkageClassName"), c.classWritten);
+        EXPECT_EQ(test::XflQuery(xml, "count(//DOMSoundItem/@*[starts-with(name(), 'linkage')])"), "2");
+    }
+}
+
 TEST(XflSound, Mp3WithoutAFrameHeaderKeepsItsItemAndWarns)
 {
     ModelRun run;
@@ -252,6 +288,26 @@ TEST(XflVideo, ItemInTheVideoFolderWithItsDataFile)
     EXPECT_EQ(test::XflQuery(xml, "//DOMVideoItem/@name"), "Video/streamvideo 5");
     EXPECT_EQ(test::XflQuery(xml, "//DOMVideoItem/@videoDataHRef"), "streamvideo 5.dat");
     EXPECT_EQ(test::XflQuery(xml, "count(//DOMVideoItem/@*)"), "3");
+}
+
+// A stream the movie defines with id 0 keeps its item, its data file and
+// its instance on the main timeline: the player shows it.
+TEST(XflVideo, AStreamOfIdZeroIsKeptWithItsInstance)
+{
+    test::ScratchDir dir;
+    CSWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::VideoStreamOfIdZero(), false)) << movie.GetLoadError();
+    kvx::ExportContext context;
+    kvx::XFLExport exporter(context);
+    ASSERT_TRUE(exporter.Export(movie, (dir.path() / "v.xfl").string()));
+    const std::string xml = test::ReadText(dir.path() / "v/DOMDocument.xml");
+    ASSERT_EQ(test::XflQuery(xml, "count(//DOMVideoItem)"), "1");
+    const std::string item = test::XflQuery(xml, "//DOMVideoItem/@name");
+    EXPECT_EQ(test::XflQuery(xml, "//DOMVideoInstance/@libraryItemName"), item);
+    const std::string data = test::XflQuery(xml, "//DOMVideoItem/@videoDataHRef");
+    ASSERT_FALSE(data.empty());
+    EXPECT_GT(fs::file_size(dir.path() / "v/bin" / data), 9u) << "the three frames' bytes";
+    EXPECT_EQ(test::XflQuery(xml, "count(//DOMSymbolInstance|//DOMShape)"), "1") << "the rectangle stays";
 }
 
 } // namespace

@@ -81,8 +81,26 @@ TEST(XflPacking, FolderBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
     ASSERT_TRUE(kvx::PackFolderToZip(folder.string(), (dir / "doc.fla").string(), error)) << error;
     EXPECT_EQ(ZipEntries(dir / "doc.fla"),
               (std::vector<std::string>{"DOMDocument.xml", "LIBRARY/", "LIBRARY/Shape/shape 2.xml",
-                                        "LIBRARY/shape 1.xml", "bin/Library/deep.dat"}));
+                                        "LIBRARY/shape 1.xml", "bin/Library/deep.dat", "mimetype"}));
     EXPECT_TRUE(ZipTestPasses(dir / "doc.fla"));
+}
+
+// As in the authoring tool's own archives: the type stands stored, without
+// extra fields, at the start of the file, where a reader looks for it.
+TEST(XflPacking, MimetypeIsTheFirstEntryStoredAtTheStartOfTheFile)
+{
+    test::ScratchDir dir;
+    WriteText(dir / "doc/DOMDocument.xml", "<DOMDocument/>");
+    std::string error;
+    ASSERT_TRUE(kvx::PackFolderToZip((dir / "doc").string(), (dir / "doc.fla").string(), error)) << error;
+    const test::CommandResult listing = test::RunCommand("/usr/bin/unzip", {"-Z", (dir / "doc.fla").string()});
+    const size_t first = listing.out.find('\n', listing.out.find('\n') + 1) + 1;
+    const std::string firstEntry = listing.out.substr(first, listing.out.find('\n', first) - first);
+    EXPECT_NE(firstEntry.find(" stor "), std::string::npos) << listing.out;
+    EXPECT_TRUE(firstEntry.ends_with(" mimetype")) << listing.out;
+    EXPECT_EQ(test::RunCommand("/usr/bin/unzip", {"-p", (dir / "doc.fla").string(), "mimetype"}).out,
+              "application/vnd.adobe.xfl");
+    EXPECT_EQ(test::ReadText(dir / "doc.fla").substr(30, 33), "mimetypeapplication/vnd.adobe.xfl");
 }
 
 TEST(XflPacking, AnUnreadableFileFailsThePackingAndKeepsTheOldArchive)

@@ -1,8 +1,8 @@
 // korvex-cli export-movie FORMAT IN.swf OUT [--version N] [--no-folders]
 //                         [--progress] [--summary]
 // exports a whole movie headless, as the export dialogs and the batch do.
-// FORMAT is one of the formats of kFormats; each exporter, as it comes,
-// fills its row. --progress prints every (stage, value) report on stderr as
+// FORMAT is one of the formats of kFormats, or html5, html5-sprite, svg,
+// flex or mxml, which have commands of their own. --progress prints every (stage, value) report on stderr as
 // "progress <stage> <value>"; --summary prints the export's one-line summary
 // on stdout. What could not be written goes to stderr as warnings; the exit
 // status is 0 when everything was written, 1 when the input cannot be read or
@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kExportMovieUsage =
     "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
-    "[--progress] [--summary]";
+    "[--id N] [--progress] [--summary]";
 
 struct ExportOptions {
     std::string format;
@@ -53,12 +53,13 @@ int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const Expo
 
 struct MovieFormat {
     std::string_view name;
-    Exporter run;  // null until its exporter is built
+    Exporter run;
 };
 
 constexpr MovieFormat kFormats[] = {
-    {"fla", ExportFlaDocument}, {"xfl", ExportXflFolder},  {"xfl-zip", ExportXflZip}, {"html5", nullptr},
-    {"html5-sprite", nullptr},    {"svg", nullptr},  {"flex", nullptr},    {"mxml", nullptr},
+    {"fla", ExportFlaDocument},
+    {"xfl", ExportXflFolder},
+    {"xfl-zip", ExportXflZip},
 };
 
 bool ParseExportOptions(const Args& args, ExportOptions& options)
@@ -139,7 +140,7 @@ int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const Expo
 int RunExportMovie(const Args& args)
 {
     if (!args.empty() && (args[0] == "flex" || args[0] == "mxml")) return RunExportFlex(args);
-    if (!args.empty() && args[0] == "html5") return RunExportHtml5(args);
+    if (!args.empty() && (args[0] == "html5" || args[0] == "html5-sprite")) return RunExportHtml5(args);
     if (!args.empty() && args[0] == "svg") return RunExportSvg(args);
     ExportOptions options;
     if (!ParseExportOptions(args, options)) return FailUsage(kExportMovieUsage);
@@ -147,7 +148,6 @@ int RunExportMovie(const Args& args)
     for (const MovieFormat& f : kFormats)
         if (f.name == options.format) format = &f;
     if (!format) return FailUsage(kExportMovieUsage);
-    if (!format->run) return FailInput(options.format, "this export is not built yet");
 
     CMySWFParse movie;
     if (!movie.ParseFile(options.in, false)) return FailInput(options.in, "cannot read input: " + movie.GetLoadError());

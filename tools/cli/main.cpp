@@ -38,7 +38,7 @@ constexpr CommandEntry kCommands[] = {
     {"batch", "batch DIR COMMAND [ARG]... [\";\" COMMAND [ARG]...]...", cli::RunBatch},
     {"export-movie",
      "export-movie {fla|xfl|xfl-zip|html5|html5-sprite|svg|flex|mxml} IN.swf OUT [--version N] [--no-folders] "
-     "[--progress] [--summary]",
+     "[--id N] [--progress] [--summary]",
      cli::RunExportMovie},
     {"render", "render FILE (--id N | --frame N) OUT.png [--size S]", cli::RunRender},
     {"svg", "svg IN.svg OUT.zls", cli::RunSvg},

@@ -25,6 +25,7 @@ void CBananaParse::ResetClassState()
     cssRules.clear();
     xmlLists.clear();
     followedFactories_.clear();
+    elementIds_.clear();
     descriptorDepth_ = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "web/flex/method_statements.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // The element that took the binding; null when none has its target id.
     MxmlNode* ApplyBinding(MxmlNode* element, const MxmlBinding& binding);
     void BuildValidator(const ScriptMethod& method);
+    // An id-ed non-visual element (an effect, a formatter…) from the factory
+    // the compiler made of it: built, stored in its id's member, returned.
+    // False when the method does not have that shape.
+    bool BuildFactoryElement(const ScriptMethod& method);
     void ParseXmlList(const ScriptMethod& method);
 
     // Style rules of the styles initialiser, and their CSS text.
@@ -110,6 +115,9 @@ private:
     // "_" + class name + "_".
     std::string GeneratedPrefix() const;
     ScriptMember SlotMember(const AS3TraitInfo& trait, bool isStatic, const StatementList* classInit);
+    // The [Bindable] variable of a backing slot ("_" + a hash number + the
+    // name) whose getter of the name the class has; kind kGenerated otherwise.
+    ScriptMember BindableMember(const AS3TraitInfo& slot, const std::map<std::string, const AS3TraitInfo*>& getters);
     // The method of the first function placeholder of the text with its name
     // text; null without a placeholder or for an index out of range.
     const AS3MethodInfo* FunctionOfText(std::string_view text, std::string& name) const;
@@ -127,6 +135,9 @@ private:
     // how deep it is: byte code may name a factory that builds itself again.
     std::set<uint32_t> followedFactories_;
     int descriptorDepth_ = 0;
+    // The ids of the elements the factories built: their members are the
+    // elements' own, not the script block's.
+    std::set<std::string> elementIds_;
     // The texts of the class being parsed: its type names, imports and methods.
     std::unique_ptr<AS3SourceWriter> writer_;
 };

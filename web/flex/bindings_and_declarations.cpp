@@ -1,10 +1,12 @@
 // Markup the Flex compiler turned into generated methods: data bindings
-// (put back as braced attribute values), validators (elements under the
-// root) and XMLList declarations.
+// (put back as braced attribute values), validators and other id-ed
+// non-visual elements such as effects (elements under the root) and XMLList
+// declarations.
 #include "web/flex/banana_parse.h"
 
 #include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
+#include "exportkit/xml_writer.h"
 
 #include <algorithm>
 
@@ -96,9 +98,14 @@ MxmlNode* CBananaParse::ApplyBinding(MxmlNode* element, const MxmlBinding& bindi
     if (binding.targetId.empty() || binding.targetProperty.empty()) return nullptr;
     MxmlNode* target = kvx::FindNodeByAttribute(element, binding.targetId, false);
     if (!target) return nullptr;
-    const bool braced = Contains(binding.source, ".") || binding.targetProperty == "source";
-    const std::string value = braced ? "{" + binding.source + "}" : binding.source;
-    return kvx::AddMarkupAttribute(*target, binding.targetProperty, value) ? target : nullptr;
+    // Every binding in braces: unbraced, the compiler reads "!hideBar" as a
+    // literal text, which a Boolean or a style name does not take. The
+    // expression is kept as it is, past the naming rules for literal values
+    // (a colour's hex digits, a data provider's own braces).
+    if (!kvx::IsXmlName(binding.targetProperty)) return nullptr;
+    target->attributeNames.push_back(binding.targetProperty);
+    target->attributeValues.push_back("{" + binding.source + "}");
+    return target;
 }
 
 void CBananaParse::BuildValidator(const ScriptMethod& method)
@@ -125,6 +132,41 @@ void CBananaParse::BuildValidator(const ScriptMethod& method)
         if (dot == std::string::npos) break;
         kvx::AddMarkupAttribute(element, property->substr(dot + 1), Unquote(*value));
     }
+}
+
+bool CBananaParse::BuildFactoryElement(const ScriptMethod& method)
+{
+    const std::unique_ptr<DecompiledMethod> decompiled =
+        method.trait ? DecompileMethod(method.trait->methodIndex, method.name) : nullptr;
+    if (!decompiled || decompiled->Statements().empty() || !root) return false;
+    const StatementList& statements = decompiled->Statements();
+    // var local = new Type(); local.property = value; ...; this.id = local
+    const std::string* local = OperandText(*statements.front(), 0);
+    const std::string* construction = OperandText(*statements.front(), 1);
+    if (!local || local->empty() || !construction || !construction->starts_with("new ")) return false;
+    const size_t open = construction->find('(');
+    std::string type = construction->substr(4, open == std::string::npos ? std::string::npos : open - 4);
+    if (const size_t qualifier = type.find_last_of(".:"); qualifier != std::string::npos) type.erase(0, qualifier + 1);
+    auto element = std::make_unique<MxmlNode>();
+    element->SetName("mx", type);
+    std::string id;
+    for (auto statement = std::next(statements.begin()); statement != statements.end() && id.empty(); ++statement) {
+        const std::string* target = OperandText(**statement, 0);
+        const std::string* value = OperandText(**statement, 1);
+        if (!target || !value || (*statement)->children.size() != 2) break;
+        if (target->starts_with(*local + "."))
+            kvx::AddMarkupAttribute(*element, target->substr(local->size() + 1), Unquote(*value));
+        else if (*value == *local)
+            id = target->starts_with("this.") ? target->substr(5) : *target;
+        else
+            break;
+    }
+    if (type.empty() || id.empty() || !kvx::IsXmlName(type) || !kvx::IsXmlName(id)) return false;
+    element->attributeNames.insert(element->attributeNames.begin(), "id");
+    element->attributeValues.insert(element->attributeValues.begin(), id);
+    root->AddChild(std::move(element));
+    elementIds_.insert(id);
+    return true;
 }
 
 void CBananaParse::ParseXmlList(const ScriptMethod& method)

@@ -17,6 +17,7 @@ enum ScriptMethodRole : int {
     kGetterMethod = 27,
     kSetterMethod = 28,
     kValidatorFactory = 30,
+    kElementFactory = 31,
     kRootListenerMethod = 32,
     kComponentHandlerMethod = 33,
 };

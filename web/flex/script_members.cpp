@@ -22,7 +22,7 @@ using kvx::LeadingInteger;
 bool IsWrittenRole(int role)
 {
     return !(role >= kDroppedMethod && role <= kSetterMethod) && role != kValidatorFactory &&
-           role != kRootListenerMethod && role != kComponentHandlerMethod;
+           role != kElementFactory && role != kRootListenerMethod && role != kComponentHandlerMethod;
 }
 
 // The value the class initialiser assigns to the static: the first
@@ -52,6 +52,19 @@ void RewriteClassPackageImport(std::string& text, const std::string& className)
         text.replace(packageStart, pos + className.size() - packageStart, "mx.events");
         return;
     }
+}
+
+// The name a [Bindable] variable's backing slot keeps after the compiler's
+// "_" and hash number ("_1175537958hideBar" gives "hideBar"); empty for
+// another name.
+std::string_view BoundPropertyName(std::string_view slotName)
+{
+    if (!slotName.starts_with('_')) return {};
+    size_t at = 1;
+    if (at < slotName.size() && slotName[at] == '-') ++at;
+    const size_t digits = at;
+    while (at < slotName.size() && std::isdigit(uint8_t(slotName[at]))) ++at;
+    return at == digits ? std::string_view() : slotName.substr(at);
 }
 
 } // namespace
@@ -92,13 +105,36 @@ ScriptMember CBananaParse::SlotMember(const AS3TraitInfo& trait, bool isStatic, 
     return member;
 }
 
+ScriptMember CBananaParse::BindableMember(const AS3TraitInfo& slot,
+                                          const std::map<std::string, const AS3TraitInfo*>& getters)
+{
+    ScriptMember member;
+    member.kind = ScriptMember::kGenerated;
+    const std::string slotName = ResolveTypeName(slot.name);
+    const auto getter = getters.find(std::string(BoundPropertyName(slotName)));
+    if (getter == getters.end() || slot.Kind() != AS3TraitInfo::Slot) return member;
+    member.name = getter->first;
+    member.declaration = "[Bindable]" + std::string(kScriptLineEnd) + std::string(kMemberIndent) +
+                         abcFile->GetAccessKeyword(getter->second->name) + "var ";
+    if (slot.typeName != 0) member.type = ResolveTypeName(slot.typeName);
+    if (slot.valueIndex != 0) member.value = abcFile->GetConstantPool().FormatConstant(slot.valueIndex, slot.valueKind);
+    member.kind = ScriptMember::kInstance;
+    return member;
+}
+
 void CBananaParse::CollectMembers(const AS3ClassSource& classSource)
 {
     if (!abcFile) return;
     const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
+    // A [Bindable] variable became a backing slot behind a getter and a
+    // setter of its name, which the script block writes as the variable again.
+    std::map<std::string, const AS3TraitInfo*> getters;
+    for (const AS3TraitInfo& trait : classSource.instanceTraits)
+        if (trait.Kind() == AS3TraitInfo::Getter) getters.emplace(ResolveTypeName(trait.name), &trait);
     for (const AS3TraitInfo& trait : classSource.instanceTraits) {
         if (trait.IsSlotLike()) {
             ScriptMember member = SlotMember(trait, false, nullptr);
+            if (member.kind == ScriptMember::kGenerated) member = BindableMember(trait, getters);
             if (member.kind != ScriptMember::kGenerated) members.push_back(std::move(member));
         } else if (trait.IsMethodLike()) {
             ScriptMethod method{ResolveTypeName(trait.name), &trait, kPlainMethod};
@@ -112,6 +148,8 @@ void CBananaParse::CollectMembers(const AS3ClassSource& classSource)
         ScriptMember member = SlotMember(trait, true, classInit ? &classInit->Statements() : nullptr);
         if (member.kind != ScriptMember::kGenerated) members.push_back(std::move(member));
     }
+    // An element's id declares its member: a second declaration would not compile.
+    std::erase_if(members, [&](const ScriptMember& member) { return elementIds_.contains(member.name); });
 }
 
 void CBananaParse::ClassifyMethod(ScriptMethod& method)
@@ -137,6 +175,8 @@ void CBananaParse::ClassifyMethod(ScriptMethod& method)
     } else if (Contains(name, prefix) && Contains(name, "Validator")) {
         method.role = kValidatorFactory;
         BuildValidator(method);
+    } else if (Contains(name, prefix) && name.ends_with("_i") && BuildFactoryElement(method)) {
+        method.role = kElementFactory;
     } else if (method.trait && method.trait->Kind() == AS3TraitInfo::Getter) {
         method.role = kGetterMethod;
     } else if (method.trait && method.trait->Kind() == AS3TraitInfo::Setter) {

@@ -2,7 +2,7 @@
 
 #include "model/import/swf_importer.h"
 #include "model/library/library.h"
-#include "model/object/data_keeper.h"
+#include "model/library/library.h"
 #include "model/shape/morph_shape.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
@@ -18,10 +18,18 @@ namespace kvx {
 
 namespace {
 
-zelObj* FindComponent(int id, uint32_t type)
+zelObj* FindComponent(const zelLibrary& library, int id, uint32_t type)
 {
-    zelObj* component = zelDataKeeper::Instance().Library().FindComponent(uint16_t(id));
+    zelObj* component = library.FindComponent(uint16_t(id));
     return component && component->IsType(type) ? component : nullptr;
+}
+
+// A line's alignment in the edit text's codes (1 right, 2 centre), which
+// the model numbers 1 centre, 2 right; 0 for a left line.
+int EditTextAlignmentOf(const CParagraph& line)
+{
+    const int32_t alignment = line.GetMargins().alignment;
+    return alignment == 1 ? 2 : alignment == 2 ? 1 : 0;
 }
 
 zelMatrix ModelMatrix(const SWFMatrix& swf)
@@ -64,7 +72,7 @@ void CHtml5Writer::BuildDefinition(const CSWFParse& movie, const CSWFTag& record
         Json::Value object(Json::objectValue);
         object["type"] = 2;
         object["id"] = id;
-        if (const zelObj* shape = FindComponent(id, GObjShape))
+        if (const zelObj* shape = FindComponent(*library_, id, GObjShape))
             BuildShapeObject(static_cast<const zelShape&>(*shape), object, 0, false);
         root["tags"].append(object);
         if (bitmapFill_) bitmapFilledIds_.insert(id);
@@ -153,26 +161,19 @@ void CHtml5Writer::BuildButton(const CSWFParse& movie, const CSWFTag& record)
     (*root_)["tags"].append(object);
 }
 
-int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySign)
+void CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySign)
 {
     text_.str("");
-    int32_t smallest = 0, largest = 0;
-    const auto meet = [&](int32_t value) {
-        if (value < smallest) smallest = value;
-        if (value > largest) largest = value;
-    };
     for (const auto& record : glyph.records) {
         switch (record->Kind()) {
         case ShapeRecordStyleChange: {
             const auto& change = static_cast<const zelShapeRecordChange&>(*record);
             text_ << 'M' << change.moveX / unit << ' ' << Flip(change.moveY, unit, ySign);
-            meet(change.moveY);
             break;
         }
         case ShapeRecordStraightEdge: {
             const auto& edge = static_cast<const zelShapeRecordEdgeStraight&>(*record);
             text_ << 'l' << edge.dx / unit << ' ' << Flip(edge.dy, unit, ySign);
-            meet(edge.dy);
             break;
         }
         case ShapeRecordCurvedEdge: {
@@ -181,19 +182,17 @@ int32_t CHtml5Writer::WriteGlyphPath(const zelShape& glyph, double unit, int ySi
             const int64_t ey = int64_t(edge.controlDy) + edge.anchorDy;
             text_ << 'q' << edge.controlDx / unit << ' ' << Flip(edge.controlDy, unit, ySign) << ' ' << ex / unit << ' '
                   << Flip(ey, unit, ySign);
-            meet(int32_t(ey));
             break;
         }
         default: break;
         }
     }
-    return int32_t((int64_t(largest) - smallest) / 20);
 }
 
 void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
 {
     const int id = record.characterId;
-    const zelObj* component = FindComponent(id, GObjFont);
+    const zelObj* component = FindComponent(*library_, id, GObjFont);
     if (!component) return;
     const zelFont& font = static_cast<const zelFont&>(*component);
     if (font.CodeTable().empty()) return;
@@ -202,16 +201,16 @@ void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
     object["type"] = 10;
     object["name"] = font.faceName;
     object["fonts"] = Json::Value(Json::arrayValue);
-    int32_t extent = 0;
-    // Paths are in 1024ths of the em from version 8 on: DefineFont3 glyphs
-    // have 20480 units to the em, DefineFont and DefineFont2 glyphs 1024.
-    const double unit = swfVersion_ >= 8 && record.tagCode != TagCode::DefineFont3 ? 1.0 : 20.0;
+    // Paths are in 1024ths of the em whatever the movie's version:
+    // DefineFont and DefineFont2 glyphs have 1024 units to the em,
+    // DefineFont3 glyphs 20480.
+    constexpr int kUnitsPerEm = 1024;
+    const double unit = record.tagCode == TagCode::DefineFont3 ? 20.0 : 1.0;
     const auto& codes = font.CodeTable();
     const auto& shapes = font.ImportedShapes();
     for (size_t i = 0; i < codes.size() && i < shapes.size(); ++i) {
         if (!shapes[i] || !shapes[i]->shape) continue;
-        const int32_t glyphExtent = WriteGlyphPath(*shapes[i]->shape, unit, -1);
-        if (glyphExtent > extent) extent = glyphExtent;
+        WriteGlyphPath(*shapes[i]->shape, unit, -1);
         const std::string data = text_.str();
         if (data.empty()) continue;
         Json::Value glyph(Json::objectValue);
@@ -220,7 +219,7 @@ void CHtml5Writer::BuildFont(Json::Value& root, const CSWFTag& record)
         if (i < font.AdvanceTable().size()) glyph["advance"] = font.AdvanceTable()[i] / 20.0;
         object["fonts"].append(glyph);
     }
-    object["unitsperem"] = swfVersion_ >= 8 ? 1024 : extent > 20480 ? 20480 : extent > 1024 ? 1024 : extent;
+    object["unitsperem"] = kUnitsPerEm;
     root["tags"].append(object);
 }
 
@@ -230,10 +229,7 @@ void CHtml5Writer::BuildText(Json::Value& object, const CSWFTag& record, const C
     object["id"] = record.characterId;
     // Converted again without glyph outlines: the import made static texts
     // into glyph placements, the page wants their characters.
-    SWFImporter importer;
-    importer.Init(movie, zelDataKeeper::Instance().Library());
-    SwfImportOptions options;
-    importer.SetOptions(options);
+    SWFImporter importer(movie, *library_);
     std::unique_ptr<zelObj> converted = importer.ConvertTag(record);
     if (converted && converted->IsType(GObjText)) {
         auto& text = static_cast<zelText&>(*converted);
@@ -287,6 +283,16 @@ void CHtml5Writer::BuildEditText(Json::Value& object, zelText& text)
 {
     const zelDynaTextInfo& info = text.dynaInfo;
     const zelColor& colour = info.textColor;
+    // The box and the alignment in it, which plain and HTML texts share.
+    Json::Value bound(Json::objectValue);
+    bound["left"] = text.bounds.left / 20.0;
+    bound["right"] = text.bounds.right / 20.0;
+    bound["top"] = text.bounds.top / 20.0;
+    bound["bottom"] = text.bounds.bottom / 20.0;
+    object["bound"] = bound;
+    object["align"] = info.alignment;
+    object["leftmargin"] = info.leftMargin;
+    object["rightmargin"] = info.rightMargin;
     if (!info.IsHtml()) {
         Json::Value record(Json::objectValue);
         record["bold"] = false;
@@ -301,31 +307,31 @@ void CHtml5Writer::BuildEditText(Json::Value& object, zelText& text)
         return;
     }
     text.PrepareLayout();
-    Json::Value bound(Json::objectValue);
-    bound["left"] = text.bounds.left / 20.0;
-    bound["right"] = text.bounds.right / 20.0;
-    bound["top"] = text.bounds.top / 20.0;
-    bound["bottom"] = text.bounds.bottom / 20.0;
-    object["bound"] = bound;
-    object["align"] = info.alignment;
-    object["leftmargin"] = info.leftMargin;
-    object["rightmargin"] = info.rightMargin;
     object["indent"] = info.indent;
     object["lineheight"] = info.leading;
     object["wordwarp"] = info.IsWordWrap();
     object["password"] = info.IsPassword();
     object["texttype"] = "html";
     object["records"] = Json::Value(Json::arrayValue);
-    for (const auto& line : text.paragraphs)
-        for (const auto& run : line->runs) {
+    // Each run says its line, so that the player lines the runs up, and a
+    // paragraph's own centre or right alignment, which overrides the
+    // record's. A paragraph read as left keeps the record's: movies write
+    // align="center" in lower case, which the model's HTML reader passes over.
+    for (size_t line = 0; line < text.paragraphs.size(); ++line) {
+        const CParagraph& paragraph = *text.paragraphs[line];
+        const int alignment = EditTextAlignmentOf(paragraph);
+        for (const auto& run : paragraph.runs) {
             Json::Value record(Json::objectValue);
             record["fontsize"] = run->format.size / 20.0;
             const int32_t c = run->format.color;
             record["color"] = FormatColor(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
             record["text"] = Utf8(run->text);
             record["fontid"] = Utf8(run->format.fontName);
+            record["line"] = Json::UInt(line);
+            if (alignment != 0) record["align"] = alignment;
             object["records"].append(record);
         }
+    }
 }
 
 } // namespace kvx

@@ -72,7 +72,7 @@ bool CHtml5Writer::BuildMovieHeader(const CSWFParse& movie, Json::Value& root)
     // Fonts keep one outline per glyph, which the font definitions write.
     options.glyphOutlines = true;
     options.keepDefaultNames = false;
-    ImportSWF(movie, options, nullptr, std::move(library));
+    library_ = ImportSWF(movie, options, nullptr, std::move(library)).library;
 
     root_ = &root;
     idCounter_ = 1;

@@ -1,7 +1,7 @@
 #include "web/html5/html5_writer.h"
 
 #include "model/library/library.h"
-#include "model/object/data_keeper.h"
+#include "model/library/library.h"
 #include "model/shape/morph_shape.h"
 #include "swf/parse/swf_tag.h"
 #include "web/html5/morph_frames.h"
@@ -10,7 +10,7 @@ namespace kvx {
 
 void CHtml5Writer::BuildMorphShapeObject(Json::Value& object, const CSWFTag& record)
 {
-    const zelObj* component = zelDataKeeper::Instance().Library().FindComponent(record.characterId);
+    const zelObj* component = library_->FindComponent(record.characterId);
     if (!component || !component->IsType(GObjMorphShape)) return;
     const auto& morph = static_cast<const zelMorphShape&>(*component);
     BuildShapeObject(morph.StartShape(), object, record.characterId, false);

@@ -21,6 +21,7 @@ class CSWFFrame;
 class CSWFParse;
 class CSWFTag;
 class zelFillStyle;
+class zelLibrary;
 class zelLineStyle;
 class zelMorphShape;
 class zelObj;
@@ -62,8 +63,8 @@ public:
     void BuildButton(const CSWFParse& movie, const CSWFTag& record);
     void BuildFont(Json::Value& root, const CSWFTag& record);
     // The glyph's path text, its units divided by `unit`, into the text
-    // stream; returns its extent in twips / 20.
-    int32_t WriteGlyphPath(const zelShape& glyph, double unit, int ySign);
+    // stream.
+    void WriteGlyphPath(const zelShape& glyph, double unit, int ySign);
     void BuildText(Json::Value& object, const CSWFTag& record, const CSWFParse& movie);
     void BuildStaticText(Json::Value& object, const zelText& text);
     void BuildEditText(Json::Value& object, zelText& text);
@@ -93,6 +94,8 @@ private:
                        const std::string& scriptName, bool withProgress);
 
     const ExportContext& context_;
+    // The page's import, filled by BuildMovieHeader.
+    zelLibrary* library_ = nullptr;
     std::map<int32_t, const zelMorphShape*> morphs_;
     Json::Value* root_ = nullptr;
     int32_t idCounter_ = 1;

@@ -47,12 +47,8 @@ void CSvgWriter::WriteSvgOfTexts(const CSWFParse& movie)
     keeper.SetLibrary(std::move(library));
     keeper.analysis.MotionAnalysePrecision = 1;
     keeper.analysis.GenerateGuideLine = false;
-    SWFImporter importer;
-    importer.Init(movie, keeper.Library());
-    SwfImportOptions options;
     // A static text becomes a clip of glyph shapes.
-    options.glyphOutlines = true;
-    importer.SetOptions(options);
+    SWFImporter importer(movie, keeper.Library(), {.glyphOutlines = true});
     for (const CSWFTag* record : movie.GetRoot()->Children()) {
         if (!IsTextDefinition(record->tagCode)) continue;
         const std::unique_ptr<zelObj> converted = importer.ConvertTag(*record);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace kvx {
 
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 constexpr const char* kLaunchFailed = "Failed to launch Macromedia Flash. Please make sure it is installed correctly.";
 constexpr const char* kExportedCaption = "Export FLA/FLEX";
 constexpr const char* kOpenTheFile = "Open the file";
+// Every zipped authoring document starts with this entry, stored, so that
+// the archive's type shows in its first bytes.
+constexpr std::string_view kMimeType = "application/vnd.adobe.xfl";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -35,6 +39,22 @@ std::string EntryName(const std::string& prefix, const std::string& name)
 }
 
 std::string ZipError(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+
+bool AddMimeTypeEntry(zip_t* archive, std::string& error)
+{
+    zip_source_t* source = zip_source_buffer(archive, kMimeType.data(), kMimeType.size(), 0);
+    const zip_int64_t index = source ? zip_file_add(archive, "mimetype", source, 0) : -1;
+    if (index < 0) {
+        if (source) zip_source_free(source);
+        error = "cannot add the mimetype entry: " + ZipError(archive);
+        return false;
+    }
+    if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0) {
+        error = "cannot store the mimetype entry: " + ZipError(archive);
+        return false;
+    }
+    return true;
+}
 
 // The folder's entries in name order, so that archives come out the same
 // from one run to the next.
@@ -124,7 +144,7 @@ bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std:
         zip_error_fini(&zipError);
         return false;
     }
-    if (!AddFolderToZip(archive, folder, -1, "", error)) {
+    if (!AddMimeTypeEntry(archive, error) || !AddFolderToZip(archive, folder, -1, "", error)) {
         // The file at the zip path, if any, stays as it was.
         zip_discard(archive);
         return false;

@@ -51,7 +51,8 @@ bool ExportMovieAsXfl(const ExportContext& context, const CSWFParse& movie, cons
                       const XflPackingOptions& options, std::vector<std::string>& problems);
 
 // A new archive at the zip path (replacing a file there only once the whole
-// archive is written) holding the folder's contents. False, with the
+// archive is written) holding the stored "mimetype" entry first, then the
+// folder's contents. False, with the
 // reason, when any file cannot be read or the archive cannot be written.
 bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error);
 // The folder's files and sub-folders below the entry prefix ("" at the top),

@@ -438,6 +438,7 @@ TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
     test::WriteFile(scratch / "m" / "notes.txt", {'h', 'i'});
     test::WriteFile(scratch / "m" / "corrupt.swf", {'C', 'W', 'S', 10, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     test::WriteFile(scratch / "m" / "~corrupt.fla", {'O', 'L', 'D'});
+    test::WriteFile(scratch / "m" / "camera.swf", {'Z', 'W', 'S', 13, 40, 0, 0, 0, 12, 0, 0, 0, 0x5D, 0, 0, 16, 0, 0, 0});
     const std::string notes = (scratch / "m" / "notes.txt").string();
     const struct {
         std::string path;
@@ -445,6 +446,9 @@ TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
     } cases[] = {
         {notes, "\"" + notes + "\" is not a valid SWF file.\n"},
         {(scratch / "m" / "corrupt.swf").string(), "The swf file \"corrupt.swf\" is corrupted.\n"},
+        // The reason opening it in the window gives.
+        {(scratch / "m" / "camera.swf").string(),
+         "The swf file \"camera.swf\" is compressed with LZMA, which this version of Korvex does not read.\n"},
     };
     for (const auto& c : cases) {
         test::ChildProcess korvex(KORVEX_PROGRAM, {"-fla", c.path}, {{"DISPLAY", ""}}, scratch / "out");
@@ -453,6 +457,7 @@ TEST(KorvexProgram, FlaSwitchOnNoMovie_SaysSoOnOneLine_AndKeepsTheOldDocument)
     }
     EXPECT_EQ(test::ReadText(scratch / "m" / "~corrupt.fla"), "OLD");
     EXPECT_FALSE(std::filesystem::exists(scratch / "m" / "~notes.fla"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "m" / "~camera.fla"));
 }
 
 TEST(KorvexProgram, FlaSwitchOnAFileThatCannotBeRead_SaysSoFirst)

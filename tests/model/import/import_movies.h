@@ -52,13 +52,13 @@ inline ByteVector PlaceBody(uint16_t depth, uint16_t id, int32_t x = 0, uint16_t
 class ImportedTestMovie {
 public:
     explicit ImportedTestMovie(const SwfFixtureBuilder& movie, kvx::SwfImportOptions options = {},
-                               kvx::ImportObserver* observer = nullptr)
+                               kvx::ImportCancelled cancelled = {})
     {
         // A record after the End record is never read: a second End changes nothing.
         SwfFixtureBuilder ended = movie;
         const ByteVector bytes = ended.End().Fws();
         EXPECT_TRUE(parser.ParseBytes(bytes, false)) << parser.GetLoadError();
-        imported = kvx::ImportSWF(parser, options, observer);
+        imported = kvx::ImportSWF(parser, options, cancelled);
     }
 
     zelLibrary& Library() const { return *imported.library; }

@@ -24,37 +24,24 @@ SwfFixtureBuilder FourShapes()
     return movie;
 }
 
-class RecordingObserver : public kvx::ImportObserver {
-public:
-    explicit RecordingObserver(size_t cancelAfter = 0) : cancelAfter_(cancelAfter) {}
-    void ImportProgress(int percent) override { reports.push_back(percent); }
-    bool ImportCancelled() override { return cancelAfter_ != 0 && reports.size() >= cancelAfter_; }
-    std::vector<int> reports;
-
-private:
-    size_t cancelAfter_;
-};
-
 class SubjectRecorder : public CObserver {
 public:
     void Update(int value) override { values.push_back(value); }
     std::vector<int> values;
 };
 
-TEST(SwfImporter, FourDefinitionsReportProgressFrom50To80ToObserverAndSubject)
+TEST(SwfImporter, FourDefinitionsReportProgressFrom50To80ToTheSubject)
 {
     auto subject = std::make_shared<CSubject>();
     SubjectRecorder heard;
     subject->Attach(&heard);
     CSubjectManager::GetInstance().Register(kImportSwfSubject, subject);
-    RecordingObserver observer;
-    ImportedTestMovie movie(FourShapes(), {}, &observer);
+    ImportedTestMovie movie(FourShapes());
     CSubjectManager::GetInstance().Unregister(kImportSwfSubject);
-    EXPECT_EQ(observer.reports, (std::vector<int>{50, 60, 70, 80}));
     // The parse before the import reported its share up to 40.
     ASSERT_GE(heard.values.size(), 4u);
     EXPECT_LE(heard.values.front(), 40);
-    EXPECT_EQ(std::vector<int>(heard.values.end() - 4, heard.values.end()), observer.reports);
+    EXPECT_EQ(std::vector<int>(heard.values.end() - 4, heard.values.end()), (std::vector<int>{50, 60, 70, 80}));
     EXPECT_TRUE(movie.imported.complete);
 }
 
@@ -90,8 +77,8 @@ TEST(SwfImporter, DuplicateIdsKeepTheFirstObject)
 
 TEST(SwfImporter, CancelAfterTheThirdRecordKeepsWhatWasAdded)
 {
-    RecordingObserver observer(3);
-    const ImportedTestMovie movie(FourShapes().ShowFrame(), {}, &observer);
+    int asked = 0;
+    const ImportedTestMovie movie(FourShapes().ShowFrame(), {}, [&asked] { return ++asked == 3; });
     EXPECT_FALSE(movie.imported.complete);
     EXPECT_EQ(movie.Library().Components().size(), 3u);
     EXPECT_TRUE(movie.Root().Layers().empty());

@@ -121,8 +121,7 @@ TEST(TimelineImport, ClipActionsKeepEachEventAndSkipAKeyPressWithoutItsKey)
         SwfFixtureBuilder empty;
         empty.Version(c.version);
         const ImportedTestMovie movie(empty);
-        SWFImporter importer;
-        importer.Init(movie.parser, movie.Library());
+        SWFImporter importer(movie.parser, movie.Library());
         zelAction actions;
         importer.ParseClipActions(c.block, actions);
         std::vector<uint32_t> events;

@@ -8,6 +8,7 @@
 #include "swf/codec/jpeg_encoder.h"
 #include "swf/records/tag_code.h"
 #include "swf/write/bitmap_tags.h"
+#include "swf/write/place_object.h"
 #include "swf/write/sound_tags.h"
 
 #include <cmath>
@@ -135,6 +136,22 @@ Movie VideoStream()
         if (frame == 0) writer.AddTag(Place(1, id, Translation(0, 0)));
         // VP6 frames start with the horizontal and vertical adjustment byte.
         writer.AddTag(Block(writer, TagCode::VideoFrame, VideoFrameBody(id, frame, {0x00, 0x42, uint8_t(frame)})));
+        writer.AddTag(ShowFrame());
+    }
+    return Finish(writer);
+}
+
+Movie VideoStreamOfIdZero()
+{
+    FMovieWriter writer;
+    const uint16_t rectangle = AddRectangle(writer, 100, 50, FColor(255, 0, 0));
+    writer.AddTag(Block(writer, TagCode::DefineVideoStream, VideoStreamBody(0, 3, 16, 16, 0, 4)));
+    writer.AddTag(Place(1, rectangle, Translation(0, 0)));
+    for (uint16_t frame = 0; frame < 3; ++frame) {
+        if (frame == 0)
+            writer.AddTag(std::make_unique<FCTPlaceObject2>(false, false, true, false, 2, 0, Translation(0, 0),
+                                                            std::nullopt, 0, std::nullopt, 0));
+        writer.AddTag(Block(writer, TagCode::VideoFrame, VideoFrameBody(0, frame, {0x00, 0x42, uint8_t(frame)})));
         writer.AddTag(ShowFrame());
     }
     return Finish(writer);

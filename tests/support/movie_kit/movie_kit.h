@@ -31,6 +31,9 @@ Movie EventSounds();
 Movie StreamSound();
 // A VP6 video stream (codec 4) placed once, with three dummy frames.
 Movie VideoStream();
+// The same stream defined with character id 0, which the player shows like
+// any other, placed at depth 2 beside the rectangle of id 1 at depth 1.
+Movie VideoStreamOfIdZero();
 // A static text of the glyph "A" of an embedded font.
 Movie StaticTextWithFont();
 // A dynamic text holding HTML.

@@ -47,6 +47,7 @@ TEST(Bindings, EachBindingBecomesAnAttributeOfItsTarget)
         Binding({"this", source3, "null", "\"img.source\""}),
         Binding({"this", source1, "null", "\"nobody.text\""}),
         Binding({"this", source1, "null", "\"nodot\""}),
+        Binding({"this", source3, "null", "\"label1.color\""}),
         Binding({"this", source1, "\"label1.text\""}),
         {kSetProperty, Binding({"this", source1, "null", "\"img.alpha\""}).operands},
     };
@@ -57,14 +58,15 @@ TEST(Bindings, EachBindingBecomesAnAttributeOfItsTarget)
     doc.Statements(doc.spare[3]) = {{0, {"_loc_1", "logo"}}, {0x48, {"_loc_1"}}};
 
     const CBananaParse& parse = doc.Parse();
-    ASSERT_EQ(parse.bindings.size(), 5u);
+    ASSERT_EQ(parse.bindings.size(), 6u);
     EXPECT_EQ(parse.bindings[0].targetId, "label1");
     EXPECT_EQ(parse.bindings[0].targetProperty, "text");
     EXPECT_EQ(parse.bindings[0].source, "input1.text");
     const auto& children = parse.root->children;
     ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(Attributes(*children[0]), (Pairs{{"id", "input1"}}));
-    EXPECT_EQ(Attributes(*children[1]), (Pairs{{"id", "label1"}, {"text", "{input1.text}"}, {"toolTip", "count"}}));
+    EXPECT_EQ(Attributes(*children[1]),
+              (Pairs{{"id", "label1"}, {"text", "{input1.text}"}, {"toolTip", "{count}"}, {"color", "{logo}"}}));
     EXPECT_EQ(Attributes(*children[2]), (Pairs{{"id", "img"}, {"source", "{logo}"}}));
 }
 

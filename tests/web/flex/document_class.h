@@ -11,6 +11,7 @@
 #include "support/abc_asm.h"
 #include "web/flex/banana_parse.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ class DocumentClass {
 public:
     static constexpr size_t kSpareMethods = 12;
 
-    DocumentClass()
+    // moreTraits adds instance traits of a test's own after the class's.
+    explicit DocumentClass(const std::function<void(AbcAsm&, std::vector<AbcTrait>&)>& moreTraits = {})
     {
         const uint8_t returnVoid = 0x47;
         const auto method = [&] { return abc.AddMethodWithBody({returnVoid}); };
@@ -50,6 +52,7 @@ public:
             trait("_Main_XMLList1_i", xmlList),
             trait("greet", greet),
         };
+        if (moreTraits) moreTraits(abc, c.instanceTraits);
         const uint32_t index = abc.AddClass(c);
         abc.AddScript(method(), {AbcTrait::Class(c.name, index)});
         const std::vector<uint8_t> bytes = abc.Build();

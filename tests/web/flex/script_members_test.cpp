@@ -57,6 +57,16 @@ struct MainClass {
             AbcTrait::Method(1, name(pub, "doStringWork"), stringWork = Method(abc)),
             AbcTrait::Method(1, name(priv, "_Main_XMLList1_i"), Method(abc)),
             AbcTrait::Method(1, name(priv, "_Main_EmailValidator1_i"), Method(abc)),
+            // [Bindable] public var hideBar:Boolean; [Bindable] public var message:String = "Ready";
+            AbcTrait::Slot(name(priv, "_1175537958hideBar"), abc.QName("", "Boolean")),
+            AbcTrait::Method(2, name(pub, "hideBar"), Method(abc)),
+            AbcTrait::Method(3, name(pub, "hideBar"), Method(abc)),
+            AbcTrait::Slot(name(priv, "_-954925063message"), abc.QName("", "String"), abc.String("Ready"), 0x01),
+            AbcTrait::Method(2, name(pub, "message"), Method(abc)),
+            AbcTrait::Method(3, name(pub, "message"), Method(abc)),
+            // <mx:Fade id="fadeEffect" alphaFrom="0" duration="500"/>
+            AbcTrait::Slot(name(pub, "fadeEffect"), abc.QName("mx.effects", "Fade")),
+            AbcTrait::Method(1, name(priv, "_Main_Fade1_i"), fadeFactory = Method(abc)),
         };
         AbcTrait limit = AbcTrait::Slot(name(pub, "LIMIT"), intType);
         limit.kind = 6;
@@ -74,12 +84,18 @@ struct MainClass {
         // var _loc_1:Array = ["a", "b"]; items = _loc_1; return _loc_1;
         fakes->statements[arrayFactory] = {{0, {"_loc_1", "[\"a\", \"b\"]"}}, {0, {"items", "_loc_1"}}, {0x48, {}}};
         fakes->statements[stringWork] = {{0, {"x"}}, {0, {"y", "z"}}, {0, {}}};
+        fakes->statements[fadeFactory] = {{0, {"_loc_1", "new Fade()"}},
+                                          {kSetProperty, {"_loc_1.alphaFrom", "0"}},
+                                          {kSetProperty, {"_loc_1.duration", "500"}},
+                                          {kSetProperty, {"this.fadeEffect", "_loc_1"}},
+                                          {0x4F, {"BindingManager.executeBindings(this, \"fadeEffect\", fadeEffect)"}},
+                                          {0x48, {"_loc_1"}, "return _loc_1"}};
     }
 
     const AS3ClassSource& Class() const { return block->GetClassSources().at(0); }
 
     AbcAsm abc;
-    uint32_t classInit = 0, greet = 0, arrayFactory = 0, stringWork = 0;
+    uint32_t classInit = 0, greet = 0, arrayFactory = 0, stringWork = 0, fadeFactory = 0;
     std::unique_ptr<AS3AbcFile> block;
     std::shared_ptr<FakeStatements> fakes;
 };
@@ -154,11 +170,34 @@ TEST(ScriptMembers, ScriptTextOfMain)
              "        public static var  counter:int;\r\n",
              "\r\n        public function greet()",
              "\r\n        public function doStringWork()",
+             "        [Bindable]\r\n        public var  hideBar:Boolean;\r\n",
+             "        [Bindable]\r\n        public var  message:String = \"Ready\";\r\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     for (const char* absent : {"_Main_Button1", "chatArea", "function size", "function status", "function initialize",
-                               "function Main", "StylesInit", "bindingsSetup", "Array1_c", "XMLList", "Validator"})
+                               "function Main", "StylesInit", "bindingsSetup", "Array1_c", "XMLList", "Validator",
+                               "_1175537958", "function hideBar", "fadeEffect", "Fade1"})
         EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+}
+
+// An id-ed effect is an element of the document, whose id declares its
+// member: the script block declaring it again would not compile.
+TEST(ScriptMembers, IdedEffectBecomesAnElementInsteadOfAMember)
+{
+    MainClass main;
+    CBananaParse parse(main.fakes);
+    parse.ParseClass(main.Class());
+    std::vector<std::pair<std::string, std::vector<std::string>>> elements;
+    for (const auto& child : parse.root->children) {
+        std::vector<std::string> attributes;
+        for (size_t i = 0; i < child->attributeNames.size(); ++i)
+            attributes.push_back(child->attributeNames[i] + "=" + child->attributeValues[i]);
+        elements.emplace_back(child->GetQualifiedName(), attributes);
+    }
+    const std::pair<std::string, std::vector<std::string>> fade{"mx:Fade",
+                                                                {"id=fadeEffect", "alphaFrom=0", "duration=500"}};
+    EXPECT_NE(std::find(elements.begin(), elements.end(), fade), elements.end());
+    for (const ScriptMember& member : parse.members) EXPECT_NE(member.name, "fadeEffect");
 }
 
 TEST(ScriptMembers, ImportOfAPackageEndingInTheClassNameIsRewrittenOnce)
@@ -227,10 +266,12 @@ TEST(BananaParse, ParsingAClassReplacesTheClassStateButKeepsTheAssets)
     ASSERT_TRUE(parse.ParseClass(second.Class()));
     EXPECT_EQ(parse.currentClass, &second.Class());
     EXPECT_EQ(parse.abcFile, second.block.get());
-    // No descriptor pass has named the document: the root as it was created.
+    // No descriptor pass has named the document: the root as it was created,
+    // with only the element of the class's effect factory.
     ASSERT_NE(parse.root, nullptr);
     EXPECT_EQ(parse.root->GetQualifiedName(), "mx:root");
-    EXPECT_TRUE(parse.root->children.empty());
+    ASSERT_EQ(parse.root->children.size(), 1u);
+    EXPECT_EQ(parse.root->children[0]->GetQualifiedName(), "mx:Fade");
     EXPECT_EQ(parse.root->attributeNames, std::vector<std::string>{"xmlns:mx"});
     EXPECT_FALSE(parse.HasStyles());
     EXPECT_FALSE(parse.HasXmlLists());

@@ -212,8 +212,9 @@ TEST(Html5Morphs, EveryRatioPlacementGetsAFrameShapeOfItsOwn)
 }
 
 // Glyph heights over the em: the kit's "A" is 800 units tall. DefineFont2
-// glyphs have 1024 units to the em, DefineFont3 glyphs 20480; before
-// version 8 the glyphs' extent (over their steps, 1600 units) stands for it.
+// glyphs have 1024 units to the em, DefineFont3 glyphs 20480, before
+// version 8 too (where the glyphs' extent, 1600 units over their steps,
+// once stood for the em and halved the text).
 TEST(Html5Fonts, GlyphsKeepTheirSizeOnTheEm)
 {
     const struct {
@@ -223,7 +224,8 @@ TEST(Html5Fonts, GlyphsKeepTheirSizeOnTheEm)
     } cases[] = {
         {10, 48, 800.0 / 1024},
         {10, 75, 800.0 / 20480},
-        {6, 48, 0.5},
+        {6, 48, 800.0 / 1024},
+        {6, 75, 800.0 / 20480},
     };
     for (const auto& c : cases) {
         const ScratchDir folder;

@@ -2,6 +2,8 @@
 
 #include "exportkit/export_context.h"
 #include "support/movie_kit/kit_writer.h"
+#include "swf/write/edit_text_tag.h"
+#include "swf/write/font_tag.h"
 #include "swf/write/place_object.h"
 #include "web/html5/html5_export.h"
 
@@ -49,6 +51,34 @@ Movie NamedToCloseTheScript()
     const uint16_t id = kit::AddRectangle(writer, 400, 400, FColor(0, 0, 0));
     writer.AddTag(std::make_unique<FCTPlaceObject2>(false, false, true, false, 1, id, kit::Translation(0, 0),
                                                     std::nullopt, 0, "</script><script>alert(1)</script>", 0));
+    writer.AddTag(kit::ShowFrame());
+    return kit::Finish(writer);
+}
+
+Movie AlignedEditTexts()
+{
+    FMovieWriter writer;
+    const uint16_t font = kit::Add(
+        writer, std::make_unique<FDTDefineFont2>(writer, "_sans", FDTDefineFont2::kNone, false, false, 0, 0, 0, 1));
+    const struct {
+        uint8_t alignment;
+        const char* paragraphAlign;  // null for a plain text
+    } texts[] = {{0, nullptr}, {1, nullptr}, {2, nullptr}, {1, "right"}, {2, "center"}, {0, "CENTER"}};
+    uint16_t depth = 1;
+    for (const auto& text : texts) {
+        FDTDefineEditText::Params params;
+        params.hasFont = params.hasColor = params.hasText = params.readOnly = params.hasLayout = true;
+        params.fontId = font;
+        params.height = 480;
+        params.alignment = text.alignment;
+        params.html = text.paragraphAlign != nullptr;
+        params.initialText = params.html ? std::string("<p align=\"") + text.paragraphAlign +
+                                               "\"><font face=\"_sans\" size=\"24\" color=\"#000000\">WWWW</font></p>"
+                                         : "WWWW";
+        const uint16_t id = kit::Add(writer, std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 8000, 800), params));
+        writer.AddTag(kit::Place(depth, id, kit::Translation(1000, 200 + 1200 * (depth - 1))));
+        ++depth;
+    }
     writer.AddTag(kit::ShowFrame());
     return kit::Finish(writer);
 }

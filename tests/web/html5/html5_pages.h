@@ -23,6 +23,14 @@ Movie LoopRemovingDepth2();
 // A rectangle placed with the instance name "</script><script>alert(1)</script>".
 Movie NamedToCloseTheScript();
 
+// Six 400 x 40 pixel edit texts in the device font "_sans", 24 pixels
+// high, each holding "WWWW", one under the other at x 50 and y 10, 70, 130,
+// 190, 250 and 310 pixels: plain texts aligned left, right and centre by
+// their records; HTML texts whose records say right and centre and whose
+// paragraphs say the same in lower case, as movies write it; an HTML text
+// whose record says left and whose paragraph says "CENTER".
+Movie AlignedEditTexts();
+
 // The movie with its version byte set and every top-level record of code
 // `from` retagged `to` (an uncompressed movie of the kit).
 Movie Retagged(Movie movie, uint8_t version, uint16_t from, uint16_t to);
