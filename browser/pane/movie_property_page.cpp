@@ -7,6 +7,9 @@
 #include <wx/propgrid/manager.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +77,15 @@ bool CMoviePropertyBar::Create(wxWindow* parent)
 
     GetSizer()->Add(movieGrid_, 1, wxEXPAND);
     GetSizer()->Add(videoGrid_, 1, wxEXPAND);
+    // The selected row's description, two lines under the rows. (The grid
+    // manager's own description box draws with negative sizes on GTK.)
+    description_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                    wxSize(-1, GetCharHeight() * 2 + FromDIP(6)), wxST_NO_AUTORESIZE);
+    GetSizer()->Add(description_, 0, wxEXPAND | wxALL, FromDIP(4));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        ShowGrid(showsVideo_);
+    });
     ShowGrid(false);
     return true;
 }
@@ -81,11 +93,14 @@ bool CMoviePropertyBar::Create(wxWindow* parent)
 wxPropertyGridManager* CMoviePropertyBar::MakeGrid()
 {
     auto* grid = new wxPropertyGridManager(this, 2, wxDefaultPosition, FromDIP(wxSize(300, 200)),
-                                           wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER);
+                                           wxPG_SPLITTER_AUTO_CENTER);
     grid->AddPage();
     grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    // Two lines of description under the rows.
-    grid->SetDescBoxHeight(grid->GetCharHeight() * 2 + FromDIP(10));
+    grid->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
+        const wxPGProperty* row = event.GetProperty();
+        description_->SetLabel(row ? row->GetHelpString() : wxString());
+        description_->Wrap(std::max(GetClientSize().x - FromDIP(8), 1));
+    });
     return grid;
 }
 
@@ -103,12 +118,15 @@ void CMoviePropertyBar::SetText(wxPGProperty* row, const wxString& text) { row->
 
 void CMoviePropertyBar::ShowGrid(bool video)
 {
-    movieGrid_->Show(!video);
-    videoGrid_->Show(video);
+    showsVideo_ = video;
+    // A grid squeezed below its margins (the pane closed or tiny) makes GTK
+    // complain of negative sizes: it waits hidden until there is room.
+    const wxSize room = GetClientSize();
+    const bool fits = room.x >= FromDIP(60) && room.y >= FromDIP(60);
+    movieGrid_->Show(fits && !video);
+    videoGrid_->Show(fits && video);
     Layout();
 }
-
-bool CMoviePropertyBar::ShowsVideo() const { return videoGrid_->IsShown(); }
 
 void CMoviePropertyBar::ShowSwfProperties(const kvx::MovieFacts& facts)
 {
@@ -187,7 +205,7 @@ void CMoviePropertyBar::ShowFlvProperties(const VideoPlayerReplies& replies)
 
 wxString CMoviePropertyBar::ValueOf(const wxString& row) const
 {
-    const wxPropertyGridManager* grid = ShowsVideo() ? videoGrid_ : movieGrid_;
+    const wxPropertyGridManager* grid = showsVideo_ ? videoGrid_ : movieGrid_;
     const wxPGProperty* property = grid->GetProperty(row);
     return property ? property->GetValueAsString() : wxString();
 }

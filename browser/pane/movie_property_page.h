@@ -11,6 +11,7 @@
 
 class wxPGProperty;
 class wxPropertyGridManager;
+class wxStaticText;
 
 // What the video player answers once it has a video's metadata; a reply
 // it did not give is empty.
@@ -33,7 +34,7 @@ public:
     // Fills what the file's header left open (all of it for an MP4/F4V).
     void ShowFlvProperties(const VideoPlayerReplies& replies);
 
-    bool ShowsVideo() const;
+    bool ShowsVideo() const { return showsVideo_; }
     // A row's value as shown, by its English name; "" for none.
     wxString ValueOf(const wxString& row) const;
     // The name the last audio row has now.
@@ -48,6 +49,7 @@ private:
 
     wxPropertyGridManager* movieGrid_ = nullptr;
     wxPropertyGridManager* videoGrid_ = nullptr;
+    wxStaticText* description_ = nullptr;
     struct MovieRows {
         wxPGProperty *fileName, *compressed, *size, *version, *type, *width, *height, *rate, *count, *background;
     } movie_{};
@@ -56,4 +58,5 @@ private:
             *lastAudio;
     } video_{};
     bool mp4_ = false;
+    bool showsVideo_ = false;
 };
