@@ -1,7 +1,6 @@
 #include "as2/action_decompiler.h"
 
 #include "as2/action_table.h"
-#include "script/block_repair.h"
 #include "script/expression_text.h"
 #include "script/operand_copy.h"
 #include "script/source_text.h"
@@ -33,7 +32,7 @@ void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
 {
     ClassMode = 0;
     pc = 0;
-    statementList.clear();
+    statementProgram.Statements().clear();
     ActionCounter = 0;
     unreachedStart = codeLength;
     const kvx::ExpressionTextBudget textBudget(codeLength);
@@ -81,43 +80,12 @@ bool CSWFActionDecompiler::EndStopsTheBlock() const
            PendingIfFrameLoadedCount < 0;
 }
 
-void CSWFActionDecompiler::RunStructuringPasses()
-{
-    passIndex = std::make_unique<StatementIndex>(statementList);
-    passWork = PassWork(statementList.size());
-    BuildDoWhileLoops();
-    BuildWhileLoops();
-    BuildForInLoops();
-    BuildForLoops();
-    BuildSwitches();
-    BuildBreakContinue();
-    BuildIfElse();
-    MergeElseIf();
-    HideJumpsToNextAction();
-    CollapseAssignments();
-    MergeGotoAndPlay();
-    CloseOpenBlocks();
-    RebuildClass();
-    RepairBlockNesting(statementList, *passIndex, codeLength, FinallyEnd::kOwnOnly);
-    NameIfEnds();
-    passIndex.reset();
-}
-
-StatementList::iterator CSWFActionDecompiler::InsertStatement(StatementList::iterator position, StatementKind kind,
-                                                              uint16_t code, uint32_t offset, std::string text,
-                                                              uint32_t target)
-{
-    return passIndex->InsertBefore(position,
-                                   std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target));
-}
-
-bool CSWFActionDecompiler::SpendPassWork(uint64_t steps) { return passWork.Spend(steps); }
-
 CSWFStatement* CSWFActionDecompiler::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
                                                   uint32_t target)
 {
-    statementList.push_back(std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target));
-    return statementList.back().get();
+    StatementList& statements = statementProgram.Statements();
+    statements.push_back(std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target));
+    return statements.back().get();
 }
 
 CSWFStatement* CSWFActionDecompiler::AddActionStatement(StatementKind kind, uint16_t code, std::string text)
@@ -206,35 +174,14 @@ std::string CSWFActionDecompiler::EscapeString(std::string_view text, bool quote
     return EscapeStringLiteral(text, quote);
 }
 
-StatementList::iterator CSWFActionDecompiler::FindStatementAtOrAfter(StatementList::iterator from, uint32_t offset)
-{
-    if (passIndex) return passIndex->FirstAtOrAfter(from, offset);
-    return std::find_if(from, statementList.end(), [offset](const auto& s) { return !s->IsBefore(offset); });
-}
-
-StatementList::iterator CSWFActionDecompiler::FindStatementBackward(StatementList::iterator from, uint32_t offset)
-{
-    if (statementList.empty() || !statementList.front()->IsBefore(offset)) return statementList.begin();
-    if (passIndex) {
-        const StatementList::iterator below = passIndex->LastBelowBefore(from, offset);
-        return below == statementList.end() ? from : std::next(below);
-    }
-    StatementList::iterator node = from;
-    while (node != statementList.begin()) {
-        const StatementList::iterator before = std::prev(node);
-        if ((*before)->IsBefore(offset)) break;
-        node = before;
-    }
-    return node;
-}
-
 StatementList::iterator CSWFActionDecompiler::FindStatementFromEnd(uint32_t offset)
 {
     // The raw list is in code order and the statements sought are recent,
     // so searching from the end finds the same node without a walk over
     // the whole list.
-    if (statementList.empty() || statementList.back()->IsBefore(offset)) return statementList.end();
-    return FindStatementBackward(std::prev(statementList.end()), offset);
+    const StatementList& statements = statementProgram.Statements();
+    if (statements.empty() || statements.back()->IsBefore(offset)) return statementProgram.end();
+    return FindStatementBackward(std::prev(statementProgram.end()), offset);
 }
 
 bool CSWFActionDecompiler::CheckJumpIntoAction()
@@ -255,7 +202,7 @@ bool CSWFActionDecompiler::CheckJumpIntoAction()
 
     if (branchCode == kActionIf) {
         const StatementList::iterator hidden = FindStatementFromEnd(branch);
-        if (hidden != statementList.end()) {
+        if (hidden != statementProgram.end()) {
             (*hidden)->kind = SK_HIDDEN;
             (*hidden)->code = 1;
             (*hidden)->text.clear();

@@ -9,12 +9,12 @@
 // lengths past the end are cut, unknown actions are skipped.
 #pragma once
 
+#include "as2/class_record.h"
 #include "as2/init_assignment.h"
 #include "script/operand.h"
 #include "script/operator_code.h"
-#include "script/pass_work.h"
 #include "script/statement.h"
-#include "script/statement_index.h"
+#include "script/statement_program.h"
 
 #include <algorithm>
 #include <array>
@@ -62,9 +62,6 @@ using RegisterSet = std::array<CSWFOperand, 256>;
 // and value of each one that was set. Most of the 256 never are.
 using SavedRegisters = std::vector<std::pair<uint8_t, CSWFOperand>>;
 
-// An If action whose condition is a raw == or === node (a switch case test).
-bool IsIfEqualityTest(const CSWFStatement& statement);
-
 class CSWFActionDecompiler {
 public:
     using Arguments = std::vector<std::unique_ptr<CSWFOperand>>;
@@ -89,7 +86,7 @@ public:
     // the player runs none of the actions from here on. The code end when
     // the walk went through.
     uint32_t GetUnreachedStart() const { return unreachedStart; }
-    const StatementList& GetStatements() const { return statementList; }
+    const StatementList& GetStatements() const { return statementProgram.Statements(); }
 
     // Set by the member handlers when the block defines an ActionScript 2 class.
     uint8_t GetClassMode() const { return ClassMode; }
@@ -135,11 +132,17 @@ public:
     static std::string EscapeString(std::string_view text, bool quote);
 
     // The first node from `from` on whose offset is not below `offset`, or the list end.
-    StatementList::iterator FindStatementAtOrAfter(StatementList::iterator from, uint32_t offset);
+    StatementList::iterator FindStatementAtOrAfter(StatementList::iterator from, uint32_t offset)
+    {
+        return statementProgram.FirstAtOrAfter(from, offset);
+    }
     // Walks back from `from` while the statements are not below `offset`
     // and returns the earliest one so reached; the first node when the list
     // starts at or after `offset`.
-    StatementList::iterator FindStatementBackward(StatementList::iterator from, uint32_t offset);
+    StatementList::iterator FindStatementBackward(StatementList::iterator from, uint32_t offset)
+    {
+        return statementProgram.WalkBackFrom(from, offset);
+    }
 
     // False when a branch just before the current action lands inside it:
     // the action is then skipped up to the branch target (obfuscated code).
@@ -216,27 +219,6 @@ protected:
         uint8_t number = 0;
     };
 
-    struct As2ClassRecord {
-        // Inside a function body neither register holds the class (register 0
-        // may: the compiler keeps the constructor there).
-        static constexpr int kNoRegister = -1;
-        int PrototypeRegister = 0;
-        int ConstructorRegister = 0;
-        // The dotted class name.
-        std::string ClassPath;
-        uint8_t HasExtends = 0;
-        uint8_t HasImplements = 0;
-        std::vector<std::string> ExtendsNames;
-        std::vector<std::string> ImplementsNames;
-        // Members read or called on the class: those never assigned are declared.
-        std::vector<std::string> InstanceMemberNames;
-        std::vector<std::string> AssignedInstanceMembers;
-        std::vector<std::string> StaticMemberNames;
-        std::vector<std::string> AssignedStaticMembers;
-        // Methods as declared ("get x" for an accessor), and the accessors' member names.
-        std::vector<std::string> MethodNames;
-        std::vector<std::string> AccessorNames;
-    };
 
     // The loop's own handlers.
     void ActionEnd();
@@ -306,7 +288,8 @@ protected:
     void ActionExtends();
     void ActionImplements();
 
-    // The structuring passes, in the order Decompile runs them.
+    // The structuring passes (as2/passes) over this block's statements, in
+    // the order Decompile runs them.
     void BuildDoWhileLoops();
     void BuildWhileLoops();
     void BuildForInLoops();
@@ -315,14 +298,11 @@ protected:
     void BuildBreakContinue();
     void BuildIfElse();
     void MergeElseIf();
-    // A Jump no pass used that lands on the next action does nothing: no line shows it.
-    void HideJumpsToNextAction();
     void CollapseAssignments();
     void MergeGotoAndPlay();
     void CloseOpenBlocks();
+    // Only in class mode.
     void RebuildClass();
-    // After the nesting repair: each end of an if says which part it closes.
-    void NameIfEnds();
 
     // GetMember of the global class object right before the If that guards
     // its definition: class mode starts, or the class path grows by a package.
@@ -377,7 +357,7 @@ protected:
     // budget; past it a copy is one node whose text is the cut marker.
     std::unique_ptr<CSWFOperand> CopyOperand(const CSWFOperand& source);
 
-    StatementList statementList;
+    StatementProgram statementProgram;
     StatementList listingLines;
     ListingLabels ListingLabelMap;
     FunctionLiteralRecords functionLiterals;
@@ -436,9 +416,9 @@ private:
     void ListDefineFunction(CSWFStatement& line);
     void ListIf(CSWFStatement& line);
     void ListGotoFrame2(CSWFStatement& line);
-    // One value of a Push at pc as the collector of initial assignments
-    // reads it: plain texts, strings quoted, pool entries from `pool`.
-    std::unique_ptr<CSWFOperand> ReadInitValue(const std::vector<std::string>& pool);
+    // One value of a Push at pc, its text as source shows it; pool entries
+    // come from `pool` (the collector of initial assignments keeps its own).
+    std::unique_ptr<CSWFOperand> ReadPushValue(const std::vector<std::string>& pool);
     // Enters a branch target or block end in the label map.
     void AddListingLabel(uint32_t offset);
     // While an operand printer runs: the end of its payload, never past the code end.
@@ -487,32 +467,7 @@ private:
     // An offset past `base`, saturated instead of wrapping.
     static uint32_t OffsetAfter(uint64_t base, uint64_t size);
 
-    // While the passes run: the index over the statement list, and the work
-    // their walks may still do (a cap that only pathological code reaches).
-    std::unique_ptr<StatementIndex> passIndex;
-    PassWork passWork;
     void RunStructuringPasses();
-    // Turns an If inside a loop that jumps past its end into if (condition) { break; }.
-    void BreakWhen(StatementList::iterator node);
-    // The end-while of a while loop, or the list end.
-    StatementList::iterator LoopEnd(StatementList::iterator loop);
-    // A Jump right before `head` enters the loop at its test, passing over
-    // what lies between; it is used up (removed) when it does.
-    bool EntersAtTest(StatementList::iterator head, StatementList::iterator test);
-    // The switch whose first case test is `first`, when its tests end in a default or a case body.
-    void BuildSwitchAt(StatementList::iterator first);
-    // A statement the passes make, inserted before `position`.
-    StatementList::iterator InsertStatement(StatementList::iterator position, StatementKind kind, uint16_t code,
-                                            uint32_t offset, std::string text, uint32_t target);
-    void SetKind(StatementList::iterator node, StatementKind kind)
-    {
-        if (passIndex)
-            passIndex->SetKind(node, kind);
-        else
-            (*node)->kind = kind;
-    }
-    // Takes `steps` from the passes' work; false once it is spent.
-    bool SpendPassWork(uint64_t steps);
     // An offset the renderer walks to: never past the code end.
     uint32_t WithinCode(uint64_t offset) const { return static_cast<uint32_t>(std::min<uint64_t>(offset, codeLength)); }
 

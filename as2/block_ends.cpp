@@ -114,8 +114,8 @@ void CSWFActionDecompiler::JoinConditionalExpression()
     const StatementList::iterator falseBranch = FindStatementFromEnd(pending.ifOffset);
     const StatementList::iterator trueBranch = FindStatementFromEnd(pending.jumpOffset);
     const StatementList::iterator after = FindStatementFromEnd(pending.endOffset);
-    const std::string falseJoined = JoinBranch(falseBranch, trueBranch, statementList.end());
-    const std::string trueJoined = JoinBranch(trueBranch, after, statementList.end());
+    const std::string falseJoined = JoinBranch(falseBranch, trueBranch, statementProgram.end());
+    const std::string trueJoined = JoinBranch(trueBranch, after, statementProgram.end());
 
     // Crafted code can complete more expressions than If actions recorded:
     // the condition then reads as a missing operand.
@@ -156,8 +156,14 @@ void CSWFActionDecompiler::CloseTryRecords()
     while (!PendingTryRecords.empty()) {
         const TryRecord& record = PendingTryRecords.back();
         if (record.tryEnd == pc) {
-            // The Jump over the handlers ends the try body; the blocks replace it.
-            if (!statementList.empty() && statementList.back()->code == kActionJump) statementList.back()->code = 0;
+            // The Jump over the catch block ends the try body; the blocks
+            // replace it. Without a catch there is nothing to jump over: a
+            // Jump there is the body's own (a break, a continue).
+            StatementList& statements = statementProgram.Statements();
+            const bool jumpsOverCatch = record.catchEnd != record.tryEnd && !statements.empty() &&
+                                        statements.back()->code == kActionJump &&
+                                        statements.back()->target == record.catchEnd;
+            if (jumpsOverCatch) statements.back()->code = 0;
             AddEndStatement(SK_END_TRY, "// End of try");
             if (record.catchEnd != record.tryEnd) {
                 CSWFStatement* head =

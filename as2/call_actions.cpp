@@ -7,6 +7,19 @@
 
 #include <string_view>
 
+namespace {
+
+// Without a method name (undefined, null or the empty string) the object
+// itself is the function called or constructed.
+bool NamesNoMethod(const CSWFOperand& name)
+{
+    if (!name.IsPlainValue()) return false;
+    if (name.valueType == VT_NULL || name.valueType == VT_UNDEFINED) return true;
+    return name.valueType == VT_STRING && kvx::ReadsAs(name.text, "\"\"");
+}
+
+} // namespace
+
 void CSWFActionDecompiler::ActionCallFunction()
 {
     const std::unique_ptr<CSWFOperand> name = PopOperand();
@@ -24,9 +37,7 @@ void CSWFActionDecompiler::ActionCallMethod()
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
     if (count == 0) HoistAssignedObject(*object, 0);
     if (count == 0 && ReadsThroughGetter(object, name)) return;
-    // Without a method name the object itself is the function called.
-    const bool noName = name->IsPlainValue() && (name->valueType == VT_NULL || name->valueType == VT_UNDEFINED);
-    const std::string callee = noName ? object->text : kvx::MemberPathText(*object, false, *name);
+    const std::string callee = NamesNoMethod(*name) ? object->text : kvx::MemberPathText(*object, false, *name);
     PushCallExpression(callee, count, true);
     if (IsClassSetUpCall(object.get(), name->GetUnquotedText())) operandStack.back()->flags |= OF_CLASS_SETUP;
 }
@@ -44,8 +55,13 @@ void CSWFActionDecompiler::ActionNewMethod()
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
     if (count == 0) HoistAssignedObject(*object, 0);
-    PushCallExpression(kvx::JoinText({kvx::Keyword("new"), " ", kvx::MemberPathText(*object, true, *name)}), count,
-                       true);
+    const bool noName = NamesNoMethod(*name);
+    std::string constructor = noName ? object->GetUnquotedText() : kvx::MemberPathText(*object, true, *name);
+    // new f()() would construct f and call what it gives: a call, or an
+    // operator the path did not wrap, keeps the constructor whole.
+    if (object->HasSideEffect() || (noName && object->IsExpression()))
+        constructor = kvx::JoinText({"(", constructor, ")"});
+    PushCallExpression(kvx::JoinText({kvx::Keyword("new"), " ", constructor}), count, true);
 }
 
 // o.__get__x() is how the compiler reads the property x that a getter

@@ -202,10 +202,11 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
 void CSWFActionDecompiler::HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property)
 {
     // The setter's body has just ended: its end is the last statement.
-    if (statementList.empty() || statementList.back()->kind != SK_END_FUNCTION) return;
-    auto node = std::prev(statementList.end());
-    while (node != statementList.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
-    if (node == statementList.begin()) return;
+    const StatementList& statements = statementProgram.Statements();
+    if (statements.empty() || statements.back()->kind != SK_END_FUNCTION) return;
+    auto node = std::prev(statements.end());
+    while (node != statements.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
+    if (node == statements.begin()) return;
     CSWFStatement& last = **std::prev(node);
     if (&last == &setter || last.code != kActionReturn || last.children.empty() || !last.children[0]) return;
     const CSWFOperand& value = *last.children[0];

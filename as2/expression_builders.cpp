@@ -84,8 +84,10 @@ void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
     std::string& text = node->text;
     if (op == OP_SUBTRACT && !left->NeedsParentheses(precedence, false) && left->text == "0") {
         // 0 - x is how the compiler wrote a negation.
-        text = "-";
-        right->AppendAsOperand(text, precedence, true);
+        std::string negated;
+        right->AppendAsOperand(negated, precedence, true);
+        // Two minus signs in a row would read as a decrement.
+        text = kvx::FirstShownChar(negated) == '-' ? kvx::JoinText({"-(", negated, ")"}) : "-" + negated;
         node->flags = 0;
     } else {
         AppendSide(text, *left, precedence, false);

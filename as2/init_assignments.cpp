@@ -3,29 +3,13 @@
 // collector's own without building statements.
 #include "as2/action_decompiler.h"
 
-#include "script/expression_text.h"
-#include "util/limits.h"
-#include "util/number_text.h"
 #include "as2/action_codes.h"
+#include "script/code_formatter.h"
+#include "script/expression_text.h"
 
 #include <algorithm>
-#include <bit>
-#include <cfloat>
-#include <cmath>
 
 namespace {
-
-// Values this close to zero are rounding noise of the compiler.
-constexpr double kZeroBound = 2.220446049250313e-16;
-
-std::string DoubleValueText(double value)
-{
-    if (std::fabs(value) <= kZeroBound) return "0";
-    if (value == DBL_MAX) return "Number.MAX_VALUE";
-    if (value == -DBL_MAX) return "-Number.MAX_VALUE";
-    if (std::fabs(value) <= FLT_MAX) return kvx::FormatFixed(value);
-    return kvx::FormatExponent(value);
-}
 
 uint8_t KindOf(const CSWFOperand& value)
 {
@@ -44,71 +28,12 @@ uint8_t KindOf(const CSWFOperand& value)
 
 } // namespace
 
-std::unique_ptr<CSWFOperand> CSWFActionDecompiler::ReadInitValue(const std::vector<std::string>& pool)
-{
-    const uint8_t type = ReadU8();
-    auto operand = std::make_unique<CSWFOperand>();
-    operand->valueType = static_cast<OperandValueType>(type);
-    switch (type) {
-    case VT_STRING: operand->text = EscapeString(ReadString(), true); break;
-    case VT_FLOAT: {
-        const float value = std::bit_cast<float>(ReadU32());
-        operand->SetFloat(value);
-        operand->text = kvx::FormatFixed(value);
-        break;
-    }
-    case VT_NULL: operand->text = "null"; break;
-    case VT_UNDEFINED: operand->text = "undefined"; break;
-    case VT_REGISTER: {
-        const uint8_t number = ReadU8();
-        operand->Assign(registers[number]);
-        operand->valueType = VT_REGISTER;
-        operand->value = number;
-        break;
-    }
-    case VT_BOOLEAN: {
-        const bool value = ReadU8() != 0;
-        operand->SetBool(value);
-        operand->text = value ? "true" : "false";
-        break;
-    }
-    case VT_DOUBLE: {
-        // High word first, as Push stores doubles.
-        const uint32_t high = ReadU32();
-        const uint32_t low = ReadU32();
-        const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
-        operand->SetDouble(value);
-        operand->text = DoubleValueText(value);
-        break;
-    }
-    case VT_INTEGER: {
-        const auto value = static_cast<int32_t>(ReadU32());
-        operand->SetInt(value);
-        operand->text = kvx::FormatInt(value);
-        break;
-    }
-    case VT_CONSTANT8:
-    case VT_CONSTANT16: {
-        const uint32_t index = type == VT_CONSTANT8 ? ReadU8() : ReadU16();
-        operand->valueType = VT_STRING;
-        // Quoted like every string, so that the value reads NULL once unquoted.
-        if (index >= pool.size())
-            operand->text = EscapeString("NULL", true);
-        else if (kvx::SpendExpressionTextBudget(pool[index].size()))
-            operand->text = EscapeString(pool[index], true);
-        else
-            operand->text = EscapeString(kvx::kCutMarker, true);
-        break;
-    }
-    default: break; // an unknown type keeps an empty text
-    }
-    return operand;
-}
-
 void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& output)
 {
     pc = 0;
     const kvx::ExpressionTextBudget textBudget(codeLength);
+    // The values are parameter texts of a document, never coloured source.
+    const kvx::FormatModeScope plainTexts(kvx::FormatMode::kPlain);
     std::deque<std::unique_ptr<CSWFOperand>> stack;
     std::vector<std::string> pool;
     InitAssignment record;
@@ -134,7 +59,7 @@ void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& o
             const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
             switch (code) {
             case kActionPush:
-                while (pc < payloadEnd) stack.push_back(ReadInitValue(pool));
+                while (pc < payloadEnd) stack.push_back(ReadPushValue(pool));
                 break;
             case kActionConstantPool:
                 pool.clear();

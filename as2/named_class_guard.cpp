@@ -17,24 +17,6 @@ constexpr uint8_t kFirstActionWithPayload = 0x80;
 // An If record: code, length and offset.
 constexpr uint64_t kIfSize = 5;
 
-// a.b.C: names joined by dots, nothing computed.
-bool IsDottedName(std::string_view text)
-{
-    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
-    bool atStart = true;
-    for (const char c : text) {
-        if (c == '.') {
-            if (atStart) return false;
-            atStart = true;
-            continue;
-        }
-        const bool letter = IsIdentifierStart(c);
-        if (!letter && (atStart || c < '0' || c > '9')) return false;
-        atStart = false;
-    }
-    return true;
-}
-
 } // namespace
 
 CSWFActionDecompiler::PeekedAction CSWFActionDecompiler::PeekAction(uint64_t at) const

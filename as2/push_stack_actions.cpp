@@ -10,33 +10,23 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
 
-struct SpecialDouble {
-    uint32_t high;
-    uint32_t low;
-    const char* text;
-};
-
-constexpr SpecialDouble kSpecialDoubles[] = {
-    {0x7FEFFFFF, 0xFFFFFFFF, "Number.MAX_VALUE"},
-    {0xFFEFFFFF, 0xFFFFFFFF, "-Number.MAX_VALUE"},
-    {0x00000000, 0x00000001, "Number.MIN_VALUE"},
-    {0x80000000, 0x00000001, "-Number.MIN_VALUE"},
-    {0x7FF80000, 0, "Number.NaN"},
-    {0xFFF80000, 0, "-Number.NaN"},
-    {0x7FF00000, 0, "Number.POSITIVE_INFINITY"},
-    {0xFFF00000, 0, "Number.NEGATIVE_INFINITY"},
-};
-
-std::string DoubleText(uint32_t high, uint32_t low)
+// The number's text in source: the constants of Number where the value is
+// one of them (every NaN, whatever its payload, is Number.NaN), else the
+// shortest text that reads back to the value.
+std::string DoubleText(double value)
 {
-    for (const SpecialDouble& special : kSpecialDoubles)
-        if (special.high == high && special.low == low) return special.text;
-    const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
-    return std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
+    using Limits = std::numeric_limits<double>;
+    const std::string sign = std::signbit(value) ? "-" : "";
+    if (std::isnan(value)) return sign + "Number.NaN";
+    if (std::isinf(value)) return value > 0 ? "Number.POSITIVE_INFINITY" : "Number.NEGATIVE_INFINITY";
+    if (std::fabs(value) == Limits::max()) return sign + "Number.MAX_VALUE";
+    if (std::fabs(value) == Limits::denorm_min()) return sign + "Number.MIN_VALUE";
+    return kvx::FormatActionScriptNumber(value);
 }
 
 // The whole text as a base-10 integer (leading white space and a sign
@@ -58,89 +48,95 @@ std::string StringLiteralText(const std::string& text)
 
 } // namespace
 
+std::unique_ptr<CSWFOperand> CSWFActionDecompiler::ReadPushValue(const std::vector<std::string>& pool)
+{
+    const uint8_t type = ReadU8();
+    auto operand = std::make_unique<CSWFOperand>();
+    operand->valueType = static_cast<OperandValueType>(type);
+    switch (type) {
+    case VT_STRING: {
+        const std::string text = ReadString();
+        int32_t number = 0;
+        // SWF 4 had no number type in Push: numbers came as strings.
+        if (swfVersion == 4 && ReadWholeInteger(text, number)) {
+            operand->valueType = VT_INTEGER;
+            operand->SetInt(number);
+            operand->text = text;
+        } else {
+            operand->text = StringLiteralText(text);
+        }
+        break;
+    }
+    case VT_FLOAT: {
+        const float value = std::bit_cast<float>(ReadU32());
+        operand->SetFloat(value);
+        // The non-finite floats keep the text they always had.
+        operand->text = std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
+        break;
+    }
+    case VT_NULL: operand->text = kvx::Keyword("null"); break;
+    case VT_UNDEFINED: operand->text = kvx::Keyword("undefined"); break;
+    case VT_REGISTER: {
+        const uint8_t number = ReadU8();
+        operand = CopyOperand(registers[number]);
+        operand->valueType = VT_REGISTER;
+        operand->value = number;
+        // An assignment kept as the register's value is evaluated where
+        // it is read first; later reads read the name it was stored under.
+        if (IsAssignedValue(registers[number])) {
+            const std::unique_ptr<CSWFOperand> name = std::move(registers[number].child2);
+            registers[number].Assign(*name);
+            registers[number].flags &= static_cast<uint16_t>(~OF_UNDECLARED);
+            registers[number].valueType = VT_REGISTER;
+        }
+        break;
+    }
+    case VT_BOOLEAN: {
+        const bool value = ReadU8() != 0;
+        operand->SetBool(value);
+        operand->text = kvx::Keyword(value ? "true" : "false");
+        break;
+    }
+    case VT_DOUBLE: {
+        // High word first: the player's own order for Push doubles.
+        const uint32_t high = ReadU32();
+        const uint32_t low = ReadU32();
+        const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
+        operand->SetDouble(value);
+        operand->text = DoubleText(value);
+        break;
+    }
+    case VT_INTEGER: {
+        const auto value = static_cast<int32_t>(ReadU32());
+        operand->SetInt(value);
+        operand->text = kvx::FormatInt(value);
+        break;
+    }
+    case VT_CONSTANT8:
+    case VT_CONSTANT16: {
+        const uint32_t index = type == VT_CONSTANT8 ? ReadU8() : ReadU16();
+        operand->valueType = VT_STRING;
+        // Two bytes can push a pool string of 64 KiB again, so each
+        // copy counts against the run's text budget. An index past the
+        // pool's end is still a string, quoted like every string: it
+        // reads NULL as a name too.
+        if (index >= pool.size())
+            operand->text = StringLiteralText("NULL");
+        else if (kvx::SpendExpressionTextBudget(pool[index].size()))
+            operand->text = StringLiteralText(pool[index]);
+        else
+            operand->text = kvx::Comment(kvx::kCutMarker);
+        break;
+    }
+    default: break; // an unknown type keeps an empty text
+    }
+    return operand;
+}
+
 void CSWFActionDecompiler::ActionPush()
 {
     const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
-    while (pc < payloadEnd) {
-        const uint8_t type = ReadU8();
-        auto operand = std::make_unique<CSWFOperand>();
-        operand->valueType = static_cast<OperandValueType>(type);
-        switch (type) {
-        case VT_STRING: {
-            const std::string text = ReadString();
-            int32_t number = 0;
-            // SWF 4 had no number type in Push: numbers came as strings.
-            if (swfVersion == 4 && ReadWholeInteger(text, number)) {
-                operand->valueType = VT_INTEGER;
-                operand->SetInt(number);
-                operand->text = text;
-            } else {
-                operand->text = StringLiteralText(text);
-            }
-            break;
-        }
-        case VT_FLOAT: {
-            const float value = std::bit_cast<float>(ReadU32());
-            operand->SetFloat(value);
-            // The non-finite floats keep the text they always had.
-            operand->text = std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
-            break;
-        }
-        case VT_NULL: operand->text = kvx::Keyword("null"); break;
-        case VT_UNDEFINED: operand->text = kvx::Keyword("undefined"); break;
-        case VT_REGISTER: {
-            const uint8_t number = ReadU8();
-            operand = CopyOperand(registers[number]);
-            operand->valueType = VT_REGISTER;
-            operand->value = number;
-            // An assignment kept as the register's value is evaluated where
-            // it is read first; later reads read the name it was stored under.
-            if (IsAssignedValue(registers[number])) {
-                const std::unique_ptr<CSWFOperand> name = std::move(registers[number].child2);
-                registers[number].Assign(*name);
-                registers[number].flags &= static_cast<uint16_t>(~OF_UNDECLARED);
-                registers[number].valueType = VT_REGISTER;
-            }
-            break;
-        }
-        case VT_BOOLEAN: {
-            const bool value = ReadU8() != 0;
-            operand->SetBool(value);
-            operand->text = kvx::Keyword(value ? "true" : "false");
-            break;
-        }
-        case VT_DOUBLE: {
-            // High word first: the player's own order for Push doubles.
-            const uint32_t high = ReadU32();
-            const uint32_t low = ReadU32();
-            operand->SetDouble(std::bit_cast<double>(uint64_t{high} << 32 | low));
-            operand->text = DoubleText(high, low);
-            break;
-        }
-        case VT_INTEGER: {
-            const auto value = static_cast<int32_t>(ReadU32());
-            operand->SetInt(value);
-            operand->text = kvx::FormatInt(value);
-            break;
-        }
-        case VT_CONSTANT8:
-        case VT_CONSTANT16: {
-            const uint32_t index = type == VT_CONSTANT8 ? ReadU8() : ReadU16();
-            operand->valueType = VT_STRING;
-            // Two bytes can push a pool string of 64 KiB again, so each
-            // copy counts against the run's text budget.
-            if (index >= constantPool.size())
-                operand->text = "NULL";
-            else if (kvx::SpendExpressionTextBudget(constantPool[index].size()))
-                operand->text = StringLiteralText(constantPool[index]);
-            else
-                operand->text = kvx::Comment(kvx::kCutMarker);
-            break;
-        }
-        default: break; // an unknown type keeps an empty text
-        }
-        PushOperand(std::move(operand));
-    }
+    while (pc < payloadEnd) PushOperand(ReadPushValue(constantPool));
 }
 
 void CSWFActionDecompiler::ActionConstantPool()
@@ -158,8 +154,9 @@ void CSWFActionDecompiler::ActionPop()
     const std::unique_ptr<CSWFOperand> operand = PopOperand();
     // The compilers pop nothing at the head of a catch (the caught value is
     // in its register) and after a return: no line shows it.
-    if (missing && !statementList.empty() &&
-        (statementList.back()->kind == SK_CATCH || statementList.back()->code == kActionReturn))
+    const StatementList& statements = statementProgram.Statements();
+    if (missing && !statements.empty() &&
+        (statements.back()->kind == SK_CATCH || statements.back()->code == kActionReturn))
         return;
     // Register reads and class set-ups leave values that no source line shows.
     if (operand->valueType == VT_REGISTER || operand->text.ends_with("prototype") ||

@@ -40,16 +40,24 @@ bool ReadsTheSameAfterTheStore(const CSWFOperand& value)
     return value.IsConstantLiteral();
 }
 
+// A variable name the bytecode spells as a string that source can't write
+// bare: a slash or colon path of Flash 4, or any other character.
+bool NeedsEval(const CSWFOperand& name)
+{
+    return name.IsPlainValue() && name.valueType == VT_STRING && !IsDottedName(name.GetUnquotedText());
+}
+
 } // namespace
 
 void CSWFActionDecompiler::ActionGetVariable()
 {
     CSWFOperand* name = PeekOperand();
+    const bool spelledAsString = NeedsEval(*name);
     MakeNameWithinCap(*name);
     if (kvx::ReadsAs(name->text, "/:$version")) {
         name->text = "getVersion()";
         name->flags = OF_SIDE_EFFECT;
-    } else if (!IsIdentifierStart(kvx::FirstShownChar(name->text))) {
+    } else if (spelledAsString || !IsIdentifierStart(kvx::FirstShownChar(name->text))) {
         // A slash path or another name no identifier can spell.
         name->text = kvx::JoinText({"eval(\"", name->text, "\")"});
     } else if (kvx::ReadsAs(name->text, "true")) {
@@ -67,7 +75,7 @@ void CSWFActionDecompiler::ActionSetVariable()
     // A name computed at run time keeps the set() form.
     const bool computedName = name->IsExpression() || (name->IsName() && !name->IsMemberPath());
     std::string text;
-    if (computedName) {
+    if (computedName || NeedsEval(*name)) {
         text = kvx::JoinText({"set(", name->text, ", ", value->text, ");"});
     } else {
         if (!name->IsName()) MakeNameWithinCap(*name);
@@ -144,7 +152,8 @@ void CSWFActionDecompiler::ActionDefineLocal()
 bool CSWFActionDecompiler::NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value)
 {
     const CatchInRegister pending = std::exchange(pendingCatchName, {});
-    if (!pending.head || statementList.empty() || statementList.back().get() != pending.head) return false;
+    const StatementList& statements = statementProgram.Statements();
+    if (!pending.head || statements.empty() || statements.back().get() != pending.head) return false;
     if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
         !IsIdentifierStart(kvx::FirstShownChar(name.text)))
         return false;

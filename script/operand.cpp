@@ -80,6 +80,23 @@ bool HasGrandchildren(const CSWFOperand& node)
 
 bool IsIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 
+bool IsDottedName(std::string_view text)
+{
+    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
+    bool atStart = true;
+    for (const char c : text) {
+        if (c == '.') {
+            if (atStart) return false;
+            atStart = true;
+            continue;
+        }
+        const bool letter = IsIdentifierStart(c);
+        if (!letter && (atStart || c < '0' || c > '9')) return false;
+        atStart = false;
+    }
+    return true;
+}
+
 CSWFOperand::~CSWFOperand()
 {
     // A node whose children are all leaves (most are) is freed by its

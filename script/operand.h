@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSWFStatement;
 
 // May a name begin with this character: a letter, "_" or "$".
 bool IsIdentifierStart(char c);
+// a.b.C: identifiers joined by dots, nothing computed.
+bool IsDottedName(std::string_view text);
 
 class CSWFOperand {
 public:

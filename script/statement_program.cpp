@@ -53,6 +53,21 @@ StatementProgram::Pos StatementProgram::WalkBackToOffset(Pos position, int64_t o
     return found;
 }
 
+StatementProgram::Pos StatementProgram::WalkBackFrom(Pos position, int64_t offset)
+{
+    if (list_.empty() || list_.front()->offset >= offset) return list_.begin();
+    if (index_) {
+        const Pos below = index_->LastBelowBefore(position, IndexOffset(offset));
+        return below == list_.end() ? position : std::next(below);
+    }
+    while (position != list_.begin()) {
+        const Pos before = std::prev(position);
+        if ((*before)->offset < offset) break;
+        position = before;
+    }
+    return position;
+}
+
 StatementProgram::Pos StatementProgram::FirstShown(Pos from)
 {
     if (index_) return index_->FirstOfKinds(from, StatementKindSet{SK_HIDDEN}.Complement());

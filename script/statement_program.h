@@ -51,6 +51,11 @@ public:
     // reached; the end when there is none. The first statement when no
     // statement lies below the offset.
     Pos WalkBackToOffset(Pos position, int64_t offset);
+    // Walking back from `position` over the statements before it whose
+    // offset is not below `offset`, the earliest one reached: `position`
+    // itself when the one before it lies below, whatever its own offset.
+    // The first statement when no statement lies below the offset.
+    Pos WalkBackFrom(Pos position, int64_t offset);
     // The first statement from `from` on that is printed (not hidden); the end when none is.
     Pos FirstShown(Pos from);
     // The last statement before `position` that is printed; the end when none is.

@@ -4,6 +4,7 @@
 #include "appcore/command_line.h"
 #include "appcore/display_helpers.h"
 #include "appcore/lang_manager.h"
+#include "appcore/program_restart.h"
 #include "appcore/progress_throttle.h"
 #include "appcore/handover_socket.h"
 #include "app/shell/tessaly_browser_app.h"
@@ -119,5 +120,10 @@ int main(int argc, char** argv)
     // Scroll bars that show only under the pointer leave a long tree label
     // looking cut at the pane's edge.
     setenv("GTK_OVERLAY_SCROLLING", "0", 0);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    // A new language: the window has closed and every setting is saved, so
+    // the new process starts with them.
+    if (kvx::IsRestartRequested() && !kvx::StartProgramAgain(argv[0]))
+        std::fprintf(stderr, "korvex: the program could not be started again\n");
+    return status;
 }

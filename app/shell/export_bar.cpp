@@ -49,12 +49,11 @@ const std::array<int, 4> CExportBar::kMenuCommands = {CResourceBar::kExportProje
 
 wxMenu* CExportBar::CreateExportMenu()
 {
-    // No accelerators here: F2, F4 and F7 belong to the resource pane and act
-    // only while the keyboard focus is in it.
+    // The keys act in the whole window, on the tab in front.
     auto* menu = new wxMenu;
-    menu->Append(CResourceBar::kExportProject, "Export FLA/FLEX...");
-    menu->Append(CResourceBar::kExportResources, "&Export Resources...");
-    menu->Append(CResourceBar::kExportHtml5, "Export &HTML5...");
+    menu->Append(CResourceBar::kExportProject, "Export FLA/FLEX...\tF4");
+    menu->Append(CResourceBar::kExportResources, "&Export Resources...\tF2");
+    menu->Append(CResourceBar::kExportHtml5, "Export &HTML5...\tF7");
     menu->AppendSeparator();
     menu->Append(kExportConfiguration, "Export &Configuration...");
     return menu;
@@ -79,3 +78,8 @@ void CExportBar::RunExportCommand(int command)
                                                                : CMultiPadDlg::kExportResources;
     batch_->GetPad()->RunExport(button, true);
 }
+
+// The frame's export commands are the resource pane's own.
+static_assert(CResourceBar::kExportProject == frame_command::IdOf(frame_command::kExportFlaFlex));
+static_assert(CResourceBar::kExportResources == frame_command::IdOf(frame_command::kExportResources));
+static_assert(CResourceBar::kExportHtml5 == frame_command::IdOf(frame_command::kExportHtml5));

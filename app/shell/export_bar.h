@@ -4,6 +4,7 @@
 // batch pad (its selected files) otherwise.
 #pragma once
 
+#include "app/shell/frame_commands.h"
 #include "controls/app_dockable_pane.h"
 
 #include <array>
@@ -22,7 +23,7 @@ class CExportBar : public CAppDockablePane {
 public:
     // "Export Configuration", with the three export commands (the resource
     // pane's ids) the frame's Export menu.
-    static constexpr int kExportConfiguration = 139;
+    static constexpr int kExportConfiguration = frame_command::IdOf(frame_command::kExportConfiguration);
     static const std::array<int, 4> kMenuCommands;
     static wxMenu* CreateExportMenu();
     void RunExportCommand(int command);

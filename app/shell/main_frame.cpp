@@ -7,6 +7,7 @@
 #include "appcore/frame_placement.h"
 #include "appcore/movie_status_texts.h"
 #include "app/shell/content_pane.h"
+#include "app/shell/decompiler_ribbon.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
@@ -51,21 +52,6 @@ constexpr unsigned kIdleMessage = 57345;  // "Ready"
 wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 wxString DataFile(const char* name) { return wxString::FromUTF8(kvx::DataFolder() + "/" + name); }
-
-// The View menu's pane commands: each shows its pane when hidden and hides it
-// when shown, and is marked while the pane is visible.
-struct PaneCommand {
-    int menuId;
-    const char* text;
-    int paneId;
-};
-const PaneCommand kPaneCommands[] = {
-    {CMainFrame::kExplorerBarMenuId, "Explorer Bar", CMainFrame::kExplorerId},
-    {CMainFrame::kResourceBarMenuId, "Resource Bar", CMainFrame::kExportId},
-    {CMainFrame::kInformationMenuId, "Information", CMainFrame::kInformationId},
-    {CMainFrame::kPropertiesBarMenuId, "Properties Bar", CMainFrame::kPropertiesId},
-};
-constexpr unsigned kResetPanesQuestion = 62118;  // "Reset every bar to its default position?"
 
 } // namespace
 
@@ -119,7 +105,9 @@ bool CMainFrame::LoadFrame()
     CreatePreviewArea();
     CreateMenuBar();
     CreateQuickOpenBar();
+    CreateRibbon();
     if (!CreatePanes()) return false;
+    BindCommands();
     BindSaveCommands();
     OnApplicationLook(look_);
 
@@ -170,108 +158,6 @@ void CMainFrame::CreatePreviewArea()
     panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
 }
 
-// The ribbon's place: the commands the program has so far.
-void CMainFrame::CreateMenuBar()
-{
-    auto* file = new wxMenu;
-    file->Append(wxID_OPEN, "&Open...\tCtrl+O", GetMessageString(kOpenCommand));
-    file->Append(kSaveMenuId, "&Save\tCtrl+S");
-    file->Append(kSaveAsMenuId, "Save &As...");
-    file->Append(kDiscardMenuId, "&Discard Modifications");
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent Files");
-    if (wxFileHistory* list = kvx::StdRecentFileList()) {
-        list->SetBaseId(kRecentFileMenuId);
-        list->UseMenu(recent);
-        list->AddFilesToMenu(recent);
-    }
-    file->AppendSeparator();
-    // Ctrl+Q quits, as everywhere on the desktop; it has no other meaning here.
-    file->Append(wxID_EXIT, "E&xit\tCtrl+Q", GetMessageString(kExitCommand));
-
-    auto* looks = new wxMenu;
-    for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
-        looks->AppendRadioItem(look.id, wxString::FromUTF8(look.menuText));
-    auto* view = new wxMenu;
-    for (const PaneCommand& command : kPaneCommands) view->AppendCheckItem(command.menuId, command.text);
-    view->AppendSeparator();
-    view->Append(kResetPanesMenuId, "Reset &All Bars");
-    view->AppendSeparator();
-    view->AppendSubMenu(looks, "Application Look");
-
-    // The explorer's history and the desktop's places, named as its file
-    // manager names them; the explorer pane carries them out.
-    namespace cmd = explorer_command;
-    auto* go = new wxMenu;
-    const std::pair<int, const char*> goItems[] = {
-        {cmd::kBack, "&Back\tAlt+Left"}, {cmd::kForward, "&Forward\tAlt+Right"}, {cmd::kUp, "&Up\tAlt+Up"},
-        {0, nullptr},                   {cmd::kHome, "&Home"},                   {cmd::kDesktop, "&Desktop"},
-        {cmd::kMyDocuments, "D&ocuments"}, {cmd::kMyComputer, "&Computer"},     {cmd::kNetworkPlace, "&Network"},
-        {0, nullptr},                   {cmd::kRefresh, "&Refresh"}};
-    for (const auto& [id, text] : goItems) {
-        if (id) go->Append(id, text, GetMessageString(cmd::CommandNumber(id)));
-        else go->AppendSeparator();
-    }
-
-    // The preview's player commands (zoom and quality), as menu 129 has
-    // them; wx menu ids stop below 32767, so each command has an id of the
-    // menu's own.
-    auto* player = new wxMenu;
-    for (const kvx::PlayerCommandText& command : kvx::kPlayerCommands) {
-        const int id = command.id - kvx::kCmdZoomIn + kPlayerMenuFirstId;
-        if (command.id >= kvx::kCmdQualityLow && command.id <= kvx::kCmdQualityHigh) {
-            if (command.id == kvx::kCmdQualityLow) player->AppendSeparator();
-            player->AppendCheckItem(id, command.text);
-        } else {
-            player->Append(id, command.text);
-        }
-    }
-
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(view, "&View");
-    bar->Append(player, "&Player");
-    bar->Append(go, "&Go");
-    bar->Append(CExportBar::CreateExportMenu(), "&Export");
-    SetMenuBar(bar);
-    for (int id : CExportBar::kMenuCommands)
-        Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-            if (export_ && !closing_) export_->RunExportCommand(event.GetId());
-        }, id);
-    const auto toExplorer = [this](wxEvent& event) {
-        if (explorer_ && !closing_) explorer_->ProcessWindowEventLocally(event);
-    };
-    Bind(wxEVT_MENU, toExplorer, cmd::kBase, cmd::kLast);
-    Bind(wxEVT_UPDATE_UI, toExplorer, cmd::kBase, cmd::kLast);
-
-    const auto command = [](const wxEvent& event) { return event.GetId() - kPlayerMenuFirstId + kvx::kCmdZoomIn; };
-    Bind(wxEVT_MENU, [this, command](wxCommandEvent& event) {
-        if (childView_) childView_->OnPlayerCommand(command(event));
-    }, kPlayerMenuFirstId, kPlayerMenuLastId);
-    Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
-        if (childView_) childView_->OnUpdatePlayerCommand(event, command(event));
-    }, kPlayerMenuFirstId, kPlayerMenuLastId);
-    Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
-    Bind(wxEVT_MENU, &CMainFrame::OnLook, this, kvx::kFirstLookId, kvx::kLastLookId);
-    Bind(wxEVT_MENU, &CMainFrame::OnDeveloperTest, this, kDeveloperTestMenuId);
-    for (const PaneCommand& command : kPaneCommands) {
-        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { TogglePane(command.paneId); }, command.menuId);
-        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { UpdatePaneCommand(event, command.paneId); },
-             command.menuId);
-    }
-    Bind(wxEVT_MENU, &CMainFrame::OnResetPanes, this, kResetPanesMenuId);
-    Bind(wxEVT_MENU, &CMainFrame::OnHistoryCommand, this, explorer_command::kFavoriteFirst,
-         explorer_command::kRecentLast);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
-
-    // The developer test has a key and no menu entry.
-    wxAcceleratorEntry keys[] = {
-        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, kDeveloperTestMenuId)};
-    SetAcceleratorTable(wxAcceleratorTable(1, keys));
-}
-
 wxString CMainFrame::GetMessageString(unsigned id)
 {
     std::u16string text;
@@ -299,6 +185,7 @@ void CMainFrame::OnApplicationLook(int id)
     const int gradients[] = {wxAUI_GRADIENT_NONE, wxAUI_GRADIENT_VERTICAL, wxAUI_GRADIENT_HORIZONTAL};
     art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, gradients[static_cast<int>(look.gradient)]);
     panes_.SetArtProvider(art);
+    if (ribbon_) ribbon_->ApplyLook(look);
 
     unsigned flags = panes_.GetFlags() & ~(wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_TRANSPARENT_HINT |
                                            wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_HINT_FADE);
@@ -307,13 +194,11 @@ void CMainFrame::OnApplicationLook(int id)
     panes_.Update();
 
     if (wxMenuBar* bar = GetMenuBar())
-        if (wxMenuItem* item = bar->FindItem(look_)) item->Check();
+        if (wxMenuItem* item = bar->FindItem(frame_command::IdOf(unsigned(look_)))) item->Check();
     Refresh();
     Update();
     kvx::WriteApplicationLook(kvx::AppProfile(), look_);
 }
-
-void CMainFrame::OnLook(wxCommandEvent& event) { OnApplicationLook(event.GetId()); }
 
 bool CMainFrame::OpenIntroMovie()
 {
@@ -363,29 +248,6 @@ bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
 CResourceBar* CMainFrame::GetResourcePane() const { return export_ ? export_->GetResourcePane() : nullptr; }
 
 kvx::ResourceTreeHost* CMainFrame::GetTreeHost() const { return treeHost_.get(); }
-
-void CMainFrame::OnOpen(wxCommandEvent&)
-{
-    wxFileDialog dialog(this, TranslatedText(u"Open"), wxString::FromUTF8(SelectedFolder()), wxString(),
-                        TranslatedText(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + TranslatedText(u"All files") + "|*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) OpenPathInExplorer(dialog.GetPath());
-}
-
-void CMainFrame::OnRecentFile(wxCommandEvent& event)
-{
-    wxFileHistory* list = kvx::StdRecentFileList();
-    const size_t index = static_cast<size_t>(event.GetId() - kRecentFileMenuId);
-    if (!list || index >= list->GetCount()) return;
-    OpenHistoryPath(list->GetHistoryFile(index));
-}
-
-void CMainFrame::OnDeveloperTest(wxCommandEvent&) { RunDeveloperTest(); }
-
-void CMainFrame::OnResetPanes(wxCommandEvent&)
-{
-    if (MessageBoxFormatId(wxYES_NO | wxICON_QUESTION, kResetPanesQuestion, {}) == wxID_YES) ResetPaneLayout();
-}
 
 // The first dropped file is opened; the others are ignored.
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event)

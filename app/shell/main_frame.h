@@ -4,14 +4,17 @@
 #pragma once
 
 #include "appcore/handover_protocol.h"
+#include "app/shell/frame_commands.h"
 #include "app/shell/progress_status_bar.h"
 #include "browser/core/modified_movie.h"
 #include "controls/pane_manager.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include <wx/colour.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -25,6 +28,7 @@ class CMainFrameExplorerHost;
 class CMainFrameTreeHost;
 class CQuickOpenBox;
 class CResourceBar;
+class DecompilerRibbon;
 class CShellBar;
 namespace kvx {
 class CResourceTree;
@@ -44,24 +48,21 @@ public:
     // The commands' string ids (description and tooltip).
     static constexpr unsigned kOpenCommand = 57601;
     static constexpr unsigned kExitCommand = 57665;
-    // Menu ids; wx keeps them below 32767, where the commands' numbers are not.
-    static constexpr int kDeveloperTestMenuId = wxID_HIGHEST + 1;
+    // Menu ids of the frame's own menu entries with no number of the program.
     static constexpr int kRecentFileMenuId = wxID_HIGHEST + 100;
-    static constexpr int kExplorerBarMenuId = wxID_HIGHEST + 2;
-    static constexpr int kResourceBarMenuId = wxID_HIGHEST + 3;
-    static constexpr int kInformationMenuId = wxID_HIGHEST + 4;
-    static constexpr int kPropertiesBarMenuId = wxID_HIGHEST + 5;
-    static constexpr int kResetPanesMenuId = wxID_HIGHEST + 6;
-    // Save 32891, Save as 32892 and Discard 32893.
-    static constexpr int kSaveMenuId = wxID_HIGHEST + 9;
-    static constexpr int kSaveAsMenuId = wxID_HIGHEST + 10;
-    static constexpr int kDiscardMenuId = wxID_HIGHEST + 11;
-    // The quick-open box's Go (106; Enter in the box) and its list (108).
-    static constexpr int kGoToPathId = wxID_HIGHEST + 7;
-    static constexpr int kQuickOpenListId = wxID_HIGHEST + 8;
-    // The player commands 32775 to 32782, in their order.
-    static constexpr int kPlayerMenuFirstId = wxID_HIGHEST + 200;
-    static constexpr int kPlayerMenuLastId = kPlayerMenuFirstId + 7;
+    // The commands of the frame (frame_commands.h) as their window ids.
+    static constexpr int kDeveloperTestMenuId = frame_command::IdOf(frame_command::kDeveloperTest);
+    static constexpr int kExplorerBarMenuId = frame_command::IdOf(frame_command::kExplorerBar);
+    static constexpr int kResourceBarMenuId = frame_command::IdOf(frame_command::kExportBar);
+    static constexpr int kInformationMenuId = frame_command::IdOf(frame_command::kInformation);
+    static constexpr int kPropertiesBarMenuId = frame_command::IdOf(frame_command::kPropertiesBar);
+    static constexpr int kResetPanesMenuId = frame_command::IdOf(frame_command::kResetAllBars);
+    static constexpr int kSaveMenuId = frame_command::IdOf(frame_command::kSave);
+    static constexpr int kSaveAsMenuId = frame_command::IdOf(frame_command::kSaveAs);
+    static constexpr int kDiscardMenuId = frame_command::IdOf(frame_command::kDiscard);
+    // The quick-open box's Go (Enter in the box) and its list.
+    static constexpr int kGoToPathId = frame_command::IdOf(frame_command::kGoToPath);
+    static constexpr int kQuickOpenListId = frame_command::IdOf(frame_command::kQuickOpenList);
     // How often the pending open is tried (once a second) before it is dropped.
     static constexpr int kPendingOpenAttempts = 30;
     // How soon a hand-over that had to wait is tried again.
@@ -110,6 +111,7 @@ public:
     CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }
     CShellBar* GetShellBar() const { return explorer_; }
     CQuickOpenBox* GetQuickOpenBox() const { return quickOpen_; }
+    DecompilerRibbon* GetRibbon() const { return ribbon_; }
     const wxString& CurrentFile() const { return currentFile_; }
     // The folder selected in the explorer's tree; empty without one.
     std::string SelectedFolder() const;
@@ -138,7 +140,8 @@ public:
     // the overwrite question unless it is switched off; false when nothing
     // was saved.
     bool OnSaveModifications();
-    bool SaveOverOpenedFile();
+    // With `askFirst`, after the overwrite question unless it is switched off.
+    bool SaveOverOpenedFile(bool askFirst = true);
     void OnSaveAs();
     void OnDiscardModifications();
     // The movie has replacements not saved yet.
@@ -158,19 +161,44 @@ public:
     // empty when cancelled. The system's save dialog unless tests set another.
     using SavePathChooser = std::function<wxString(const wxString& folder, const wxString& name)>;
     void SetSavePathChooser(SavePathChooser chooser) { savePathChooser_ = std::move(chooser); }
+    // Asks for the player's background colour, starting at the current one;
+    // an invalid colour when cancelled. The colour dialog unless tests set another.
+    using ColourChooser = std::function<wxColour(const wxColour& current)>;
+    void SetBackgroundChooser(ColourChooser chooser) { backgroundChooser_ = std::move(chooser); }
+
+    // A language of the language menu (its command id): the pending
+    // replacements are settled, and the program starts again in the new
+    // language when the user agrees.
+    void OnLanguageCommand(int id);
+    // Shows the code view's mode 0 (source), 1 (p-code) or 2 (raw data) and
+    // shows the selected script again in it.
+    void SetCodeViewMode(int mode);
 
     bool IsClosing() const { return closing_; }
     bool Destroy() override;
+    // The parts that see every command and update event before the frame's
+    // own handlers, in this order: the preview area, the explorer pane, the
+    // batch-export pane and the shape editor; none once closing began.
+    std::array<wxWindow*, 4> CommandParts() const;
 
     // The help text of a command for the status bar: the translated
     // description, without the tooltip after its line feed.
     static wxString GetMessageString(unsigned id);
+
+protected:
+    bool TryBefore(wxEvent& event) override;
 
 private:
     void CreateStatusBarElements();
     void CreatePreviewArea();
     void CreateMenuBar();
     void CreateQuickOpenBar();
+    void CreateRibbon();
+    void KeepRibbonOnTop();
+    // Search Current AS and the search options of the ribbon.
+    void BindSearchCommands();
+    // Search All AS: the whole movie's scripts, the hits on the Search Results page.
+    bool SearchInMovie(const std::string& text, int flags);
     void OnHistoryCommand(wxCommandEvent& event);
     // Opens a movie or video the quick-open box names; true when it is the
     // file open afterwards.
@@ -179,12 +207,13 @@ private:
     void RetryHandovers();
     void OnClose(wxCloseEvent& event);
     void OnIconize(wxIconizeEvent& event);
+    // The frame's own commands and their update rules.
+    void BindCommands();
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
-    void OnLook(wxCommandEvent& event);
-    void OnDeveloperTest(wxCommandEvent& event);
-    void OnResetPanes(wxCommandEvent& event);
+    void OnPaneCommand(int paneId);
     void UpdatePaneCommand(wxUpdateUIEvent& event, int paneId);
+    void OnBackgroundColor();
     // The docking layout is kept in the profile; a stored one replaces the
     // default when it names every pane.
     void SavePaneLayout();
@@ -221,6 +250,7 @@ private:
     CShellBar* explorer_ = nullptr;
     std::unique_ptr<CMainFrameExplorerHost> explorerHost_;
     CQuickOpenBox* quickOpen_ = nullptr;
+    DecompilerRibbon* ribbon_ = nullptr;
     CExportBar* export_ = nullptr;
     std::unique_ptr<CMainFrameTreeHost> treeHost_;
     kvx::ContentPane* information_ = nullptr;
@@ -237,6 +267,7 @@ private:
     int pendingOpenAttempts_ = 0;
     kvx::MovieFileReplacer fileReplacer_;
     SavePathChooser savePathChooser_;
+    ColourChooser backgroundChooser_;
 };
 
 // The main window, or null while there is none.

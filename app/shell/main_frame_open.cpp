@@ -5,6 +5,7 @@
 
 #include "appcore/history_records.h"
 #include "appcore/movie_file_recognition.h"
+#include "appcore/recent_files_menu.h"
 #include "app/shell/open_path.h"
 #include "app/shell/quick_open_box.h"
 #include "app/shell/recent_file_list.h"
@@ -16,7 +17,6 @@
 #include "explorer/pane/explorer_commands.h"
 
 #include <sys/stat.h>
-#include <wx/toolbar.h>
 
 namespace {
 
@@ -42,15 +42,10 @@ bool CheckOpenableFile(const wxString& path)
 
 } // namespace
 
-// The tool bar with the quick-open box; the timer of the pending open and
-// the requests handed over that wait for the main loop.
+// What the quick-open box asks for; the timer of the pending open and the
+// requests handed over that wait for the main loop.
 void CMainFrame::CreateQuickOpenBar()
 {
-    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    quickOpen_ = new CQuickOpenBox;
-    quickOpen_->Create(bar, kGoToPathId, kQuickOpenListId);
-    bar->AddControl(quickOpen_);
-    bar->Realize();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToPath(); }, kGoToPathId);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnQuickOpenSelChange(); }, kQuickOpenListId);
     handoverRetry_.SetOwner(this);
@@ -138,10 +133,11 @@ void CMainFrame::OnHistoryCommand(wxCommandEvent& event)
     const int id = event.GetId();
     if (id > kFavoriteLast && id < kRecentFirst) return;
     const bool favorite = id <= kFavoriteLast;
-    // Counted from the oldest entry; past the end nothing happens.
+    // Counted from the oldest entry shown; past the end nothing happens.
     const std::vector<std::string>& records =
         favorite ? GetFavoriteRecord().GetRecords() : GetRecentFilesRecord().GetRecords();
-    const size_t index = size_t(id - (favorite ? kFavoriteFirst : kRecentFirst));
+    const size_t index = favorite ? size_t(id - kFavoriteFirst)
+                                  : size_t(id - kRecentFirst) + kvx::FirstRecentShown(records.size());
     if (index < records.size()) OpenHistoryPath(wxString::FromUTF8(records[index]));
 }
 

@@ -167,6 +167,7 @@ void CMainFrame::RestorePaneLayout()
         if (!layout.Contains(wxString::Format("name=pane%d;", id))) return;
     const wxString fallback = panes_.SavePerspective();
     if (!panes_.LoadPerspective(layout, false)) panes_.LoadPerspective(fallback, false);
+    KeepRibbonOnTop();
     // The layout keeps the captions of its day; they follow the language.
     for (int id : {kExplorerId, kExportId, kInformationId, kPropertiesId})
         if (CAppDockablePane* pane = PaneById(id)) panes_.GetPane(pane).Caption(pane->Caption());

@@ -6,6 +6,7 @@
 #include "appcore/app_profile.h"
 #include "appui/file_dialog_ex.h"
 #include "appui/message_box.h"
+#include "appui/window_translation.h"
 #include "appui/wx_text.h"
 #include "browser/core/modified_movie.h"
 #include "browser/pane/resource_bar.h"
@@ -13,6 +14,7 @@
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/shell_bar.h"
 
+#include <wx/colordlg.h>
 #include <wx/filename.h>
 
 namespace {
@@ -34,6 +36,9 @@ kvx::CResourceTree* CMainFrame::ResourceTree() const
 
 void CMainFrame::BindSaveCommands()
 {
+    backgroundChooser_ = [this](const wxColour& current) {
+        return wxGetColourFromUser(this, current, TranslatedText(u"Background Color"));
+    };
     savePathChooser_ = [this](const wxString& folder, const wxString& name) {
         CFileDialogEx dialog(false, "swf", name, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "SWF Files (*.swf)|*.swf||", this);
         dialog.SetDirectory(folder);
@@ -77,14 +82,14 @@ std::string CMainFrame::PrepareRebuiltMovie()
 
 bool CMainFrame::OnSaveModifications() { return SaveOverOpenedFile(); }
 
-bool CMainFrame::SaveOverOpenedFile()
+bool CMainFrame::SaveOverOpenedFile(bool askFirst)
 {
     kvx::CResourceTree* tree = ResourceTree();
     if (!tree || !QueueShapeEdit() || tree->pendingEdits.GetCount() == 0) return false;
     const std::string rebuilt = PrepareRebuiltMovie();
     if (rebuilt.empty()) return false;
     kvx::ProfileStore& profile = kvx::AppProfile();
-    if (profile.GetInt(kSaveGeneralSection, kOverwriteWarning, 1) != 0) {
+    if (askFirst && profile.GetInt(kSaveGeneralSection, kOverwriteWarning, 1) != 0) {
         int checked = 0;
         const int answer = CCheckMessageBox::ShowFromResources(kOverwriteQuestion, kDoNotAskAgain, checked,
                                                                kvx::kMbYesNo | kvx::kMbIconQuestion);

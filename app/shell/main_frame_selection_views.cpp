@@ -1,6 +1,7 @@
 #include "app/shell/main_frame_selection_views.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/colour_order.h"
 #include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/hex_view.h"
@@ -27,8 +28,7 @@ namespace {
 std::optional<uint32_t> PlayerBarBackground()
 {
     if (!kvx::AppProfile().HasValue("Player", "PlayerBkColor")) return std::nullopt;
-    const uint32_t colour = uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF));
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    return kvx::ColorRefToRgb(uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF)));
 }
 
 } // namespace

@@ -35,8 +35,6 @@ constexpr unsigned kFavoritesTip = 20;         // "Click to add a folder to Favo
 constexpr unsigned kFileListed = 242;          // "The file already exists."
 constexpr unsigned kSomeFilesListed = 243;     // "Some files already exist in the multi-export list ..."
 constexpr unsigned kFolderNotLocated = 62107;  // "Can not locate the specified folder."
-constexpr unsigned kOpenText = 135;            // "&Open"
-constexpr unsigned kPlayText = 136;            // "&Play..."
 constexpr size_t kMaxFavoritesShown = 41;
 
 bool IsBarFolder(const std::string& path)
@@ -209,9 +207,9 @@ std::unique_ptr<wxMenu> CShellBar::CreateListMenu() const
     // A folder row is opened, a file row played.
     const long row = list_->GetSelectedRow();
     if (row >= 0 && size_t(row) < list_->Model().Count() && list_->Model().Row(size_t(row)).isFolder)
-        menu->Append(cmd::kOpenItem, LoadLangText(kOpenText));
+        menu->Append(cmd::kOpenItem, "&Open");
     else
-        menu->Append(cmd::kPlayItem, LoadLangText(kPlayText));
+        menu->Append(cmd::kPlayItem, "&Play...");
     menu->Append(cmd::kExploreItem, "&Explore");
     menu->AppendSeparator();
     menu->Append(cmd::kCopyItem, "&Copy\tCtrl+C");

@@ -99,6 +99,16 @@ const std::vector<uint8_t>& zelImage::Data() const
     return data_;
 }
 
+void zelImage::SetShownBitmap(std::unique_ptr<zelBitmap32> bitmap)
+{
+    data_.clear();
+    decoded_.reset();
+    format = ImageFormatNone;
+    width = bitmap ? uint16_t(bitmap->width) : 0;
+    height = bitmap ? uint16_t(bitmap->height) : 0;
+    bitmap_ = std::move(bitmap);
+}
+
 zelBitmap32* zelImage::CreateBitmap(bool premultiply)
 {
     if (bitmap_) return bitmap_.get();

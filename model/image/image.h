@@ -54,6 +54,9 @@ public:
     // The decoded bitmap, made on the first call and kept; null when the
     // image does not decode.
     zelBitmap32* CreateBitmap(bool premultiply);
+    // A picture that lives only on screen (a video frame): CreateBitmap
+    // gives this bitmap, premultiplied as it is; the image keeps no file.
+    void SetShownBitmap(std::unique_ptr<zelBitmap32> bitmap);
     // The decoder's forms: 8 (indexed, palette entries red, green, blue,
     // alpha) or 32 (alpha, red, green, blue bytes); 0 on failure. Width and
     // height are the decoded image's.

@@ -64,7 +64,7 @@ std::unique_ptr<zelObj> SWFImporter::MakeFont(const CSWFTag& record)
     }
     auto font = std::make_unique<zelFont>();
     KeepTag(*font, record);
-    font->ConvertFontTag(unicode, options_.glyphOutlines);
+    font->ConvertFontTag(unicode, options_.glyphOutlines || options_.fontOutlines);
     if (record.tagCode == TagCode::DefineFont3) font->glyphScaleDivisor = 20;
     if (options_.glyphOutlines) AddGlyphSymbols(*font, false);
     return font;
@@ -76,7 +76,7 @@ std::unique_ptr<zelObj> SWFImporter::MakeFontFromInfo(const CSWFTag& record)
     auto font = std::make_unique<zelFont>();
     KeepTag(*font, record);
     font->ConvertFontInfoTag(unicode);
-    if (!options_.glyphOutlines) return font;
+    if (!options_.glyphOutlines && !options_.fontOutlines) return font;
     const CSWFTag* glyphs = parser_.GetRoot()->FindByIdAndCode(record.characterId, TagCode::DefineFont, false);
     if (!glyphs) return font;
     // The font reads its glyphs from the DefineFont tag, then keeps its own tag again.
@@ -85,7 +85,7 @@ std::unique_ptr<zelObj> SWFImporter::MakeFontFromInfo(const CSWFTag& record)
     font->ConvertFontTag(unicode, true);
     font->SetTagBytes(std::move(info));
     font->tagCode = record.tagCode;
-    AddGlyphSymbols(*font, false);
+    if (options_.glyphOutlines) AddGlyphSymbols(*font, false);
     return font;
 }
 

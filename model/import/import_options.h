@@ -17,6 +17,10 @@ struct SwfImportOptions {
     // shape symbols of their own, and static texts become one-frame sprites
     // of glyph placements.
     bool glyphOutlines = false;
+    // Fonts keep the movie's own glyph outlines (glyphOutlines does too)
+    // while texts stay texts: what the player and the frame pictures draw
+    // them with.
+    bool fontOutlines = false;
     // What images made from pixels (lossless bitmaps, JPEGs with alpha)
     // keep: exporters that only want the pixels take them as decoded
     // instead of a PNG file they would decode again.

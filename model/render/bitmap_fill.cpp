@@ -45,6 +45,20 @@ struct Texels {
     {
         return At(std::clamp<int64_t>(u >> 16, 0, width - 1), std::clamp<int64_t>(v >> 16, 0, height - 1));
     }
+    // The four texels around (u, v), 16.16 texels from their centres,
+    // weighted by nearness; past the bitmap's edges it repeats or its edge
+    // texels go on.
+    PixelWords Smoothed(int64_t u, int64_t v, bool repeat) const
+    {
+        const auto column = [&](int64_t c) { return repeat ? FloorMod(c, width) : std::clamp<int64_t>(c, 0, width - 1); };
+        const auto line = [&](int64_t l) { return repeat ? FloorMod(l, height) : std::clamp<int64_t>(l, 0, height - 1); };
+        const int64_t c0 = column(u >> 16), c1 = column((u >> 16) + 1), l0 = line(v >> 16), l1 = line((v >> 16) + 1);
+        const uint32_t fu = uint32_t(u >> 8) & 0xFF, fv = uint32_t(v >> 8) & 0xFF;
+        // Weights out of 256: four 8-bit channels times them still fit a 16-bit lane.
+        const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
+        const uint32_t w11 = 256 - w00 - w10 - w01;
+        return ShiftDown(At(c0, l0) * w00 + At(c1, l0) * w10 + At(c0, l1) * w01 + At(c1, l1) * w11, 8);
+    }
     // (u, v) in 16.16 texels, inside the bitmap for all `count` steps.
     void Run(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t count, PixelWords* out) const
     {
@@ -92,8 +106,17 @@ void Clipped(const Texels& t, int64_t u, int64_t v, int64_t du, int64_t dv, int 
 void BitmapColours(const ColorRecord& r, int32_t x, int32_t y, int count, PixelWords* out)
 {
     int64_t u, v;
-    MapPoint(r.inverse, int64_t(x) << 16, int64_t(y) << 16, u, v);
     const Texels texels(r);
+    if ((r.shapeCode & 2) == 0) {
+        // Smoothed: sampled at each pixel's centre, from the texels' centres.
+        MapPoint(r.inverse, (int64_t(x) << 16) + 0x8000, (int64_t(y) << 16) + 0x8000, u, v);
+        u -= 0x8000;
+        v -= 0x8000;
+        const bool repeat = (r.shapeCode & 1) == 0;
+        for (int i = 0; i < count; ++i) out[i] = texels.Smoothed(u + i * r.inverse.a, v + i * r.inverse.b, repeat);
+        return;
+    }
+    MapPoint(r.inverse, int64_t(x) << 16, int64_t(y) << 16, u, v);
     if (r.shapeCode & 1)
         Clipped(texels, u, v, r.inverse.a, r.inverse.b, count, out);
     else

@@ -1,5 +1,5 @@
-// Bitmap fills: nearest-texel sampling, repeating or clipped, through the
-// record's colour table.
+// Bitmap fills: repeating or clipped, smoothed (bilinear) or nearest-texel
+// as the fill kind says, through the record's colour table.
 #pragma once
 
 #include "model/render/color_record.h"

@@ -130,8 +130,10 @@ std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj*
 std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background)
 {
     Rect box = stage;
-    const int64_t width = (int64_t(box.Width()) + 19) / 20;
-    const int64_t height = (int64_t(box.Height()) + 19) / 20;
+    const int64_t width = std::min<int64_t>((int64_t(box.Width()) + 19) / 20, kMaxPictureSide);
+    const int64_t height = width <= 0 ? 0
+                                      : std::min<int64_t>({(int64_t(box.Height()) + 19) / 20, kMaxPictureSide,
+                                                           kMaxPicturePixels / width});
     CVGDevice device;
     if (width <= 0 || height <= 0 || !device.Create(int32_t(width), int32_t(height))) return nullptr;
     device.background = zelColor(uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background), 255);
@@ -141,12 +143,12 @@ std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Re
     return device.TakeBitmap();
 }
 
-void MakeImageShape(zelImage& image, zelShape& shape)
+void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed)
 {
     Rect bounds = image.bounds;
     bounds.Normalize();
     auto fill = std::make_unique<zelFillStyle>();
-    fill->type = FillClippedBitmap;
+    fill->type = smoothed ? FillClippedBitmap : FillClippedBitmapUnsmoothed;
     fill->bitmap = &image;
     fill->bitmapMatrix = zelMatrix(20.0f, 20.0f, 0, 0, bounds.left, bounds.top);
     shape.fillStyles.push_back(std::move(fill));

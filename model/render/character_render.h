@@ -24,18 +24,24 @@ class zelText;
 // a size of 0 (or less) on either side, or one past the pixel cap.
 std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj* object, uint32_t background);
 
+// Stage pictures are cut to this many pixels a side and in all: whatever
+// the stage declares, a picture and its layers stay within a fixed memory.
+inline constexpr int32_t kMaxPictureSide = 4096;
+inline constexpr int64_t kMaxPicturePixels = int64_t(3840) * 2160;
+
 // Frame `frame` of the timeline of a sprite or button at scale 1 on a
-// picture of the stage's size in whole pixels, with twip (0, 0) at the
+// picture of the stage's size in whole pixels (its top left part where the
+// stage is larger than the caps above), with twip (0, 0) at the
 // picture's origin whatever the stage rectangle's minimum (players place a
 // movie so); background as above. The timeline is taken as played from its
 // first frame to this one, as the player shows it. Null as above.
 std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
 
 // Fills `shape` so that it shows the image over the image's bounds, one
-// image pixel to 20 twips: a clipped bitmap fill and the four edges of the
-// bounds. The shape's records become exactly those and its bounds the
-// image's.
-void MakeImageShape(zelImage& image, zelShape& shape);
+// image pixel to 20 twips: a clipped bitmap fill (smoothed or showing each
+// pixel as it is) and the four edges of the bounds. The shape's records
+// become exactly those and its bounds the image's.
+void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed = false);
 
 // The box of a dynamic text with a border: a white fill and a black line
 // one pixel wide around its bounds, where a player draws them.

@@ -76,7 +76,7 @@ void PrepareGradient(ColorRecord& r)
         BecomeSolid(r, r.stops.count > 0 ? PremultipliedStop(r.stops.colour[0]) : PixelWords{});
         return;
     }
-    BuildGradientRamp(r.stops, r.linearRgb, r.ramp);
+    BuildGradientRamp(r.stops, r.linearRgb, r.ramp, r.cxform);
     r.spanPainter = GradientSpanPainter;
     r.compositePainter = GradientCompositePainter;
 }
@@ -144,8 +144,8 @@ void SetUpFillTransform(ColorRecord& r, const FixedMatrix& shapeMatrix, const Fi
         // Bitmaps map 16.16 texels, gradients gradient units x 256 in 24.8.
         const int bits = r.kind == RecordKind::Bitmap ? 16 : 8;
         r.inverse = Invert(Compose(WithTranslationShifted(r.matrix, bits), WithTranslationShifted(toPixels, bits)));
+        r.cxform = cxform;
         if (r.kind == RecordKind::Bitmap) {
-            r.cxform = cxform;
             r.transparent = (r.source && r.source->transparent) || cxform.LowersAlpha();
         }
     }

@@ -26,6 +26,8 @@ inline constexpr uint8_t kLinearGradient = 0x10;
 inline constexpr uint8_t kRadialGradient = 0x12;
 inline constexpr uint8_t kRepeatingBitmap = 0x40;
 inline constexpr uint8_t kClippedBitmap = 0x41;
+inline constexpr uint8_t kRepeatingUnsmoothedBitmap = 0x42;
+inline constexpr uint8_t kClippedUnsmoothedBitmap = 0x43;
 
 enum class SpreadMode : uint8_t { Pad = 0, Reflect = 1, Repeat = 2 };
 

@@ -31,6 +31,16 @@ uint32_t RampEntry(Channels c, const RasterTables* linear)
     return uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | uint32_t(c[2]);
 }
 
+Channels Transformed(const Channels& c, const FixedCxform& f)
+{
+    const bool multiply = (f.flags & 1) != 0;
+    auto channel = [multiply](int32_t v, int16_t mul, int16_t add) {
+        return std::clamp(multiply ? ((v * mul) >> 8) + add : v + add, 0, 255);
+    };
+    return {channel(c[0], f.redMul, f.redAdd), channel(c[1], f.greenMul, f.greenAdd),
+            channel(c[2], f.blueMul, f.blueAdd), channel(c[3], f.alphaMul, f.alphaAdd)};
+}
+
 constexpr int64_t kFarIndex = int64_t(1) << 40;
 
 int64_t Distance(int64_t u, int64_t v)
@@ -47,7 +57,7 @@ int64_t RampIndexAt(const ColorRecord& r, int64_t u, int64_t v)
 
 } // namespace
 
-void BuildGradientRamp(const GradientStops& stops, bool linearRgb, uint32_t* ramp)
+void BuildGradientRamp(const GradientStops& stops, bool linearRgb, uint32_t* ramp, const FixedCxform& cxform)
 {
     const int count = std::clamp(stops.count, 0, kMaxGradientStops);
     if (count == 0) {
@@ -75,6 +85,7 @@ void BuildGradientRamp(const GradientStops& stops, bool linearRgb, uint32_t* ram
             // Stops out of order make d1 negative; the blend is then kept in range.
             for (int k = 0; k < 4; ++k) c[k] = std::clamp((lower[k] * d1 + upper[k] * d0) / (d0 + d1), 0, 255);
         }
+        if (!cxform.Empty()) c = Transformed(c, cxform);
         ramp[i] = RampEntry(c, linear);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/render/color_record.h"
+#include "model/render/fixed_matrix.h"
 
 #include <cstdint>
 
@@ -10,7 +11,9 @@ inline constexpr int kRampEntries = 257;
 
 // Entries for ratios 0..256 as 0xAARRGGBB, premultiplied; in linear light
 // when `linearRgb` is set. No stops give transparent black.
-void BuildGradientRamp(const GradientStops& stops, bool linearRgb, uint32_t* ramp);
+// `cxform` colours each entry after the stops are blended, as players do:
+// a stop pushed out of range by it still blends from its own colour.
+void BuildGradientRamp(const GradientStops& stops, bool linearRgb, uint32_t* ramp, const FixedCxform& cxform = {});
 // An index of any size brought into 0..256: pad clamps, reflect mirrors,
 // repeat wraps (values other than reflect and repeat pad).
 int64_t SpreadRampIndex(int64_t index, SpreadMode mode);

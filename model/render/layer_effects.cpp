@@ -1,5 +1,8 @@
 #include "model/render/layer_effects.h"
 
+#include "model/render/blend_modes.h"
+#include "model/render/layer_planes.h"
+#include "model/render/more_layer_filters.h"
 #include "swf/records/filters.h"
 
 #include <algorithm>
@@ -9,98 +12,10 @@
 
 namespace {
 
-// Filter passes and blur widths past these add nothing a viewer can see and
-// would only cost time.
-constexpr int kMaxPasses = 15;
-constexpr int kMaxBlur = 255;
-
-// Premultiplied `top` over `bottom`.
-uint32_t Over(uint32_t top, uint32_t bottom)
-{
-    const uint32_t keep = 255 - (top >> 24);
-    uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) {
-        const uint32_t v = (top >> (8 * c) & 0xFF) + ((bottom >> (8 * c) & 0xFF) * keep + 127) / 255;
-        out |= std::min<uint32_t>(v, 255) << (8 * c);
-    }
-    return out;
-}
-
-// The rectangle of the layer that holds any pixel; empty when none.
-PixelRect UsedRect(const Bitmap32& layer)
-{
-    PixelRect used{layer.width, layer.height, 0, 0};
-    for (int32_t y = 0; y < layer.height; ++y) {
-        const uint32_t* row = layer.pixels.data() + size_t(y) * uint32_t(layer.width);
-        for (int32_t x = 0; x < layer.width; ++x) {
-            if (row[x] == 0) continue;
-            used.left = std::min(used.left, x);
-            used.right = std::max(used.right, x + 1);
-            used.top = std::min(used.top, y);
-            used.bottom = y + 1;
-        }
-    }
-    return used;
-}
-
-PixelRect Grow(PixelRect r, int32_t dx, int32_t dy, const Bitmap32& layer)
-{
-    if (r.left >= r.right) return r;
-    return {std::max(r.left - dx, 0), std::max(r.top - dy, 0), std::min(r.right + dx, layer.width),
-            std::min(r.bottom + dy, layer.height)};
-}
-
-// One channel plane of the layer's size.
-struct Plane {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<float> v;
-
-    Plane(int32_t w, int32_t h) : width(w), height(h), v(size_t(w) * size_t(h), 0.0f) {}
-    float& At(int32_t x, int32_t y) { return v[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-// A box average of `size` samples along rows (dx 1) or columns, inside `r`.
-void BoxPass(Plane& plane, const PixelRect& r, int size, bool horizontal)
-{
-    if (size <= 1) return;
-    const int before = size / 2, after = size - 1 - before;
-    const int32_t lines = horizontal ? r.bottom - r.top : r.right - r.left;
-    const int32_t first = horizontal ? r.left : r.top;
-    const int32_t last = horizontal ? r.right : r.bottom;
-    std::vector<float> line(size_t(last - first));
-    for (int32_t l = 0; l < lines; ++l) {
-        auto at = [&](int32_t i) -> float& {
-            return horizontal ? plane.At(i, r.top + l) : plane.At(r.left + l, i);
-        };
-        for (int32_t i = first; i < last; ++i) line[size_t(i - first)] = at(i);
-        double sum = 0;
-        auto sample = [&](int64_t i) { return i < first || i >= last ? 0.0f : line[size_t(i - first)]; };
-        for (int64_t i = int64_t(first) - before; i <= int64_t(first) + after; ++i) sum += sample(i);
-        for (int32_t i = first; i < last; ++i) {
-            at(i) = float(sum / size);
-            sum += sample(int64_t(i) + after + 1) - sample(int64_t(i) - before);
-        }
-    }
-}
-
-void Blur(Plane& plane, const PixelRect& r, int sizeX, int sizeY, int passes)
-{
-    for (int p = 0; p < passes; ++p) {
-        BoxPass(plane, r, sizeX, true);
-        BoxPass(plane, r, sizeY, false);
-    }
-}
-
-int BoxSize(int32_t fixed16, float scale)
-{
-    return std::clamp(int(std::lround(fixed16 / 65536.0 * scale)), 1, kMaxBlur);
-}
-
 void BlurLayer(Bitmap32& layer, const CSWFFilterBlur& blur, float scale)
 {
     const int sx = BoxSize(blur.blurX, scale), sy = BoxSize(blur.blurY, scale);
-    const int passes = std::clamp(int(blur.flags >> 3), 1, kMaxPasses);
+    const int passes = std::clamp(int(blur.flags >> 3), 1, kMaxFilterPasses);
     const PixelRect r = Grow(UsedRect(layer), sx * passes, sy * passes, layer);
     if (r.left >= r.right) return;
     Plane channels[4] = {{layer.width, layer.height}, {layer.width, layer.height}, {layer.width, layer.height},
@@ -133,7 +48,7 @@ struct ShadowSettings {
 void Shadow(Bitmap32& layer, const ShadowSettings& s, float scale)
 {
     const bool inner = s.flags & 0x80, knockout = s.flags & 0x40, composite = s.flags & 0x20;
-    const int passes = std::clamp(int(s.flags & 0x1F), 1, kMaxPasses);
+    const int passes = std::clamp(int(s.flags & 0x1F), 1, kMaxFilterPasses);
     const int sx = BoxSize(s.blurX, scale), sy = BoxSize(s.blurY, scale);
     const int32_t ox = int32_t(std::lround(s.dx * scale)), oy = int32_t(std::lround(s.dy * scale));
     const int32_t reachX = sx * passes + std::abs(ox), reachY = sy * passes + std::abs(oy);
@@ -175,6 +90,43 @@ void Shadow(Bitmap32& layer, const ShadowSettings& s, float scale)
 
 } // namespace
 
+int32_t FilterReach(const CSWFFilter& filter, float scale)
+{
+    const auto reach = [scale](int32_t blurX, int32_t blurY, int passes, double distance) {
+        const int blur = std::max(BoxSize(blurX, scale), BoxSize(blurY, scale)) * std::clamp(passes, 1, kMaxFilterPasses);
+        return int32_t(blur + std::ceil(std::abs(distance) * scale));
+    };
+    switch (filter.filterId) {
+    case kFilterBlur: {
+        const auto& f = static_cast<const CSWFFilterBlur&>(filter);
+        return reach(f.blurX, f.blurY, f.flags >> 3, 0);
+    }
+    case kFilterDropShadow: {
+        const auto& f = static_cast<const CSWFFilterShadow&>(filter);
+        return reach(f.blurX, f.blurY, f.flags & 0x1F, f.distance / 65536.0);
+    }
+    case kFilterGlow: {
+        const auto& f = static_cast<const CSWFFilterGlow&>(filter);
+        return reach(f.blurX, f.blurY, f.flags & 0x1F, 0);
+    }
+    case kFilterBevel: {
+        const auto& f = static_cast<const CSWFFilterBevel&>(filter);
+        return reach(f.blurX, f.blurY, f.flags & 0x0F, f.distance / 65536.0);
+    }
+    case kFilterGradientGlow:
+    case kFilterGradientBevel: {
+        const auto& f = static_cast<const CSWFFilterGradientGlow&>(filter);
+        return reach(f.blurX, f.blurY, f.flags & 0x0F, f.distance / 65536.0);
+    }
+    case kFilterConvolution: {
+        const auto& f = static_cast<const CSWFConvolutionFilter&>(filter);
+        return std::max(f.columns, f.rows) / 2 + 1;
+    }
+    default:
+        return 0;
+    }
+}
+
 bool ApplyLayerFilter(Bitmap32& layer, const CSWFFilter& filter, float scale)
 {
     if (layer.width <= 0 || layer.height <= 0) return false;
@@ -195,27 +147,55 @@ bool ApplyLayerFilter(Bitmap32& layer, const CSWFFilter& filter, float scale)
         Shadow(layer, {f.color, f.blurX, f.blurY, 0, 0, f.strength / 256.0, f.flags}, scale);
         return true;
     }
+    case kFilterBevel:
+        BevelLayer(layer, static_cast<const CSWFFilterBevel&>(filter), scale);
+        return true;
+    case kFilterGradientGlow:
+    case kFilterGradientBevel:
+        GradientLayer(layer, static_cast<const CSWFFilterGradientGlow&>(filter), scale,
+                      filter.filterId == kFilterGradientBevel);
+        return true;
+    case kFilterColorMatrix:
+        ColourMatrixLayer(layer, static_cast<const CSWFFilterAdjustColor&>(filter));
+        return true;
+    case kFilterConvolution:
+        ConvolutionLayer(layer, static_cast<const CSWFConvolutionFilter&>(filter));
+        return true;
     default:
         return false;
     }
 }
 
-void CompositeLayer(Bitmap32& target, const Bitmap32& layer, const Bitmap32* mask)
+void CompositeLayer(const PlacedBitmap& target, const PlacedBitmap& layer, const Bitmap32* mask, uint8_t blendMode)
 {
-    if (target.width != layer.width || target.height != layer.height) return;
-    if (mask && (mask->width != layer.width || mask->height != layer.height)) return;
-    for (size_t i = 0; i < layer.pixels.size(); ++i) {
-        uint32_t top = layer.pixels[i];
-        if (top == 0) continue;
-        if (mask) {
-            const uint32_t m = mask->pixels[i] >> 24;
-            if (m == 0) continue;
-            if (m != 255) {
-                uint32_t weighted = 0;
-                for (int c = 0; c < 4; ++c) weighted |= ((top >> (8 * c) & 0xFF) * m + 127) / 255 << (8 * c);
-                top = weighted;
+    if (!target.bitmap || !layer.bitmap) return;
+    const Bitmap32& top = *layer.bitmap;
+    Bitmap32& below = *target.bitmap;
+    if (mask && (mask->width != top.width || mask->height != top.height)) return;
+    const bool normal = blendMode <= 2;
+    // The overlap in picture pixels.
+    const int64_t left = std::max<int64_t>(layer.x, target.x);
+    const int64_t topY = std::max<int64_t>(layer.y, target.y);
+    const int64_t right = std::min<int64_t>(int64_t(layer.x) + top.width, int64_t(target.x) + below.width);
+    const int64_t bottom = std::min<int64_t>(int64_t(layer.y) + top.height, int64_t(target.y) + below.height);
+    for (int64_t y = topY; y < bottom; ++y) {
+        const uint32_t* from = top.pixels.data() + size_t(y - layer.y) * size_t(top.width);
+        const uint32_t* weights = mask ? mask->pixels.data() + size_t(y - layer.y) * size_t(top.width) : nullptr;
+        uint32_t* to = below.Row(int32_t(y - target.y));
+        for (int64_t x = left; x < right; ++x) {
+            uint32_t pixel = from[x - layer.x];
+            if (pixel == 0) continue;
+            if (weights) {
+                const uint32_t m = weights[x - layer.x] >> 24;
+                if (m == 0) continue;
+                if (m != 255) {
+                    uint32_t weighted = 0;
+                    for (int c = 0; c < 4; ++c) weighted |= ((pixel >> (8 * c) & 0xFF) * m + 127) / 255 << (8 * c);
+                    pixel = weighted;
+                }
             }
+            uint32_t& out = to[x - target.x];
+            out = normal ? Over(pixel, out) : BlendPixel(pixel, out, blendMode);
         }
-        target.pixels[i] = Over(top, target.pixels[i]);
     }
 }

@@ -62,6 +62,21 @@ uint32_t Rgba(uint32_t argb)
     return (argb >> 16 & 0xFF) | (argb & 0xFF00) | (argb & 0xFF) << 16 | (argb & 0xFF000000);
 }
 
+// Only a line style read from a DefineShape4 record (which keeps its start
+// cap) holds the SWF codes of caps and joins; every other line is round.
+StrokeShape ShapeOfLine(const zelLineStyle& style)
+{
+    StrokeShape shape;
+    shape.nonScaling = style.scaleFlags != 0;
+    if (!style.startCap) return shape;
+    const auto cap = [](uint8_t code) { return code == 1 ? StrokeCap::None : code == 2 ? StrokeCap::Square : StrokeCap::Round; };
+    shape.startCap = cap(*style.startCap);
+    shape.endCap = cap(style.cap);
+    shape.join = style.join == 1 ? StrokeJoin::Bevel : style.join == 2 ? StrokeJoin::Miter : StrokeJoin::Round;
+    shape.miterLimit = std::max(style.miterLimit / 256.0, 1.0);
+    return shape;
+}
+
 class ShapeWalk {
 public:
     ShapeWalk(ShapeTools& tools, Bitmap32& target, const zelCxform& cxform, const zelMatrix& matrix,
@@ -105,15 +120,20 @@ private:
     {
         fill0_ = fill1_ = line_ = 0;
         if (fillOverride_) {
-            AddSolidFill(*fillOverride_);
+            AddSolidFill(fillRecords_, *fillOverride_);
         } else {
-            for (const auto& style : fills) AddFill(*style);
+            for (const auto& style : fills) AddFill(fillRecords_, *style);
         }
         lineWidths_.clear();
+        lineShapes_.clear();
         for (const auto& style : lines) {
-            ColorRecord& record = lineRecords_.emplace_back();
-            MakeSolid(record, &r_, uint32_t(lineRecords_.size()), Premultiplied(TransformedArgb(style->color, cxform_)));
+            // A line style of DefineShape4 may paint with a gradient or bitmap fill.
+            if (style->fill && (IsGradientFill(style->fill->type) || IsBitmapFill(style->fill->type)))
+                AddFill(lineRecords_, *style->fill);
+            else
+                AddSolidFill(lineRecords_, style->color);
             lineWidths_.push_back(style->width);
+            lineShapes_.push_back(ShapeOfLine(*style));
         }
         Chain(fillRecords_);
         Chain(lineRecords_);
@@ -124,24 +144,24 @@ private:
         for (size_t i = 0; i + 1 < records.size(); ++i) records[i].chainNext = &records[i + 1];
     }
 
-    void AddSolidFill(const zelColor& colour)
+    void AddSolidFill(std::deque<ColorRecord>& records, const zelColor& colour)
     {
-        ColorRecord& record = fillRecords_.emplace_back();
-        MakeSolid(record, &r_, uint32_t(fillRecords_.size()), Premultiplied(TransformedArgb(colour, cxform_)));
+        ColorRecord& record = records.emplace_back();
+        MakeSolid(record, &r_, uint32_t(records.size()), Premultiplied(TransformedArgb(colour, cxform_)));
     }
 
-    void AddFill(const zelFillStyle& style)
+    void AddFill(std::deque<ColorRecord>& records, const zelFillStyle& style)
     {
         if (IsGradientFill(style.type) && style.gradient) {
-            AddGradientFill(style);
+            AddGradientFill(records, style);
         } else if (IsBitmapFill(style.type)) {
-            AddBitmapFill(style);
+            AddBitmapFill(records, style);
         } else {
-            AddSolidFill(style.color);
+            AddSolidFill(records, style.color);
         }
     }
 
-    void AddGradientFill(const zelFillStyle& style)
+    void AddGradientFill(std::deque<ColorRecord>& records, const zelFillStyle& style)
     {
         const zelGradient& g = *style.gradient;
         GradientStops stops;
@@ -149,11 +169,12 @@ private:
         stops.count = int(std::min<size_t>(g.records.size(), kMaxGradientStops));
         for (int i = 0; i < stops.count; ++i) {
             stops.ratio[i] = g.records[size_t(i)]->ratio;
-            stops.colour[i] = Rgba(TransformedArgb(g.records[size_t(i)]->color, cxform_));
+            // The colour transform applies to the blended ramp, not to each stop.
+            stops.colour[i] = Rgba(g.records[size_t(i)]->color.Argb());
         }
         const SpreadMode spread = g.spreadMode <= 2 ? SpreadMode(g.spreadMode) : SpreadMode::Pad;
-        ColorRecord& record = fillRecords_.emplace_back();
-        MakeGradient(record, &r_, uint32_t(fillRecords_.size()),
+        ColorRecord& record = records.emplace_back();
+        MakeGradient(record, &r_, uint32_t(records.size()),
                      style.type == FillLinearGradient ? kLinearGradient : kRadialGradient,
                      ToFixedMatrix(style.gradientMatrix), stops, spread, g.interpolationMode == 1,
                      int16_t(g.focalPoint));
@@ -161,7 +182,7 @@ private:
         SetUpFillTransform(record, fixedMatrix_, cxform_);
     }
 
-    void AddBitmapFill(const zelFillStyle& style)
+    void AddBitmapFill(std::deque<ColorRecord>& records, const zelFillStyle& style)
     {
         BitmapSource* source = nullptr;
         if (style.bitmap) {
@@ -170,9 +191,9 @@ private:
                 if (s.pixels) source = &sources_.emplace_back(s);
             }
         }
-        ColorRecord& record = fillRecords_.emplace_back();
+        ColorRecord& record = records.emplace_back();
         const uint8_t code = uint8_t(kRepeatingBitmap + (style.type - FillRepeatingBitmap));
-        MakeBitmap(record, &r_, uint32_t(fillRecords_.size()), code, source, ToFixedMatrix(style.bitmapMatrix));
+        MakeBitmap(record, &r_, uint32_t(records.size()), code, source, ToFixedMatrix(style.bitmapMatrix));
         SetUpFillTransform(record, fixedMatrix_, cxform_);
     }
 
@@ -214,8 +235,10 @@ private:
     void BeginStroke()
     {
         const int32_t twips = std::max(lineWidths_[size_t(line_ - 1)], 0);
-        const int32_t width = std::max(Stroker::StrokeWidth(fixedMatrix_, twips / 5), 4);
-        stroker_.BeginPath(width, &lineRecords_[size_t(line_ - 1)]);
+        const StrokeShape& shape = lineShapes_[size_t(line_ - 1)];
+        // A non-scaling line keeps its width in pixels whatever the matrix.
+        const int32_t width = std::max(shape.nonScaling ? twips / 5 : Stroker::StrokeWidth(fixedMatrix_, twips / 5), 4);
+        stroker_.BeginPath(width, &lineRecords_[size_t(line_ - 1)], shape);
     }
 
     void Straight(int32_t dx, int32_t dy)
@@ -303,6 +326,7 @@ private:
     std::deque<ColorRecord> lineRecords_;
     std::deque<BitmapSource> sources_;
     std::vector<int32_t> lineWidths_;
+    std::vector<StrokeShape> lineShapes_;
     std::deque<RasterEdge> fillEdges_;
     RasterEdge* fillHead_ = nullptr;
     std::vector<QuarterPoint> polyline_;

@@ -3,6 +3,7 @@
 #include "model/render/raster_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -75,9 +76,10 @@ int32_t Stroker::StrokeWidth(const FixedMatrix& m, int32_t w)
     return int32_t(std::clamp<int64_t>(width, 1, INT32_MAX));
 }
 
-void Stroker::BeginPath(int32_t width, ColorRecord* colour)
+void Stroker::BeginPath(int32_t width, ColorRecord* colour, const StrokeShape& shape)
 {
     width_ = std::clamp(width, 4, kMaxWidth);
+    shape_ = shape;
     colour_ = colour;
     started_ = false;
     hasLastPoint_ = false;
@@ -147,29 +149,84 @@ void Stroker::ThickSegment(const Quad& q, bool straight, int depth)
         EdgePiece({end.left, control(start.left, end.left), start.left}, false);
         EdgePiece({start.right, control(start.right, end.right), end.right}, false);
     }
+    auto direction = [](const StrokePoint& from, const StrokePoint& to, const StrokePoint& otherwise) {
+        return from == to ? otherwise : to - from;
+    };
     if (!started_) {
         first_ = start;
+        firstTangent_ = direction(q.p0, q.c, q.p1 - q.p0);
         started_ = true;
     } else {
-        Arc(start.left, previous_.left, previous_.centre);
-        Arc(previous_.right, start.right, previous_.centre);
+        Join(start.left, previous_.left, previous_.centre);
+        Join(previous_.right, start.right, previous_.centre);
     }
     previous_ = end;
+    lastTangent_ = direction(q.c, q.p1, q.p1 - q.p0);
 }
 
 void Stroker::EndPath()
 {
     if (started_) {
         if (hasLastPoint_ && lastPoint_ == firstStart_) {
-            Arc(first_.left, previous_.left, previous_.centre);
-            Arc(previous_.right, first_.right, previous_.centre);
+            Join(first_.left, previous_.left, previous_.centre);
+            Join(previous_.right, first_.right, previous_.centre);
         } else {
-            Arc(first_.left, first_.right, first_.centre);
-            Arc(previous_.right, previous_.left, previous_.centre);
+            Cap(shape_.startCap, first_.left, first_.right, first_.centre, StrokePoint{} - firstTangent_);
+            Cap(shape_.endCap, previous_.right, previous_.left, previous_.centre, lastTangent_);
         }
     }
     started_ = false;
     hasLastPoint_ = false;
+}
+
+void Stroker::Join(const StrokePoint& from, const StrokePoint& to, const StrokePoint& centre)
+{
+    if (shape_.join == StrokeJoin::Round) {
+        Arc(from, to, centre);
+        return;
+    }
+    int64_t a1 = Angle(from.x - centre.x, from.y - centre.y);
+    const int64_t a2 = Angle(to.x - centre.x, to.y - centre.y);
+    while (a1 < a2) a1 += 360 * kDegree;
+    const int64_t sweep = a1 - a2;
+    // The inner side of a turn, and turns of a degree or less, need no corner.
+    const bool outer = uint64_t(sweep - 0x10001) <= 0xB2FFFF;
+    if (outer && shape_.join == StrokeJoin::Miter) {
+        // The corner's tip lies on the bisector at (width / 2) / cos(turn / 2).
+        // The limit counts in whole widths: a player keeps a miter that
+        // reaches limit x width from the corner.
+        const double turn = double(sweep) / kDegree * 3.14159265358979 / 180;
+        const double c = std::cos(turn / 2);
+        const double bx = double(from.x - centre.x) + double(to.x - centre.x);
+        const double by = double(from.y - centre.y) + double(to.y - centre.y);
+        const double length = std::hypot(bx, by);
+        if (c > 0 && 1 / c <= 2 * shape_.miterLimit && length > 0) {
+            const double reach = (width_ / 2.0) / c / length;
+            const StrokePoint tip{centre.x + std::llround(bx * reach), centre.y + std::llround(by * reach)};
+            EdgePiece({from, Middle(from, tip), tip}, true);
+            EdgePiece({tip, Middle(tip, to), to}, true);
+            return;
+        }
+    }
+    EdgePiece({from, Middle(from, to), to}, true);
+}
+
+void Stroker::Cap(StrokeCap cap, const StrokePoint& from, const StrokePoint& to, const StrokePoint& centre,
+                  const StrokePoint& outward)
+{
+    if (cap == StrokeCap::Round) {
+        Arc(from, to, centre);
+        return;
+    }
+    if (cap == StrokeCap::Square && outward != StrokePoint{}) {
+        const StrokePoint out = WithLength(outward, width_ / 2);
+        const StrokePoint a = from + out, b = to + out;
+        EdgePiece({from, Middle(from, a), a}, true);
+        EdgePiece({a, Middle(a, b), b}, true);
+        EdgePiece({b, Middle(b, to), to}, true);
+        return;
+    }
+    EdgePiece({from, Middle(from, to), to}, true);
 }
 
 void Stroker::Arc(const StrokePoint& from, const StrokePoint& to, const StrokePoint& centre)

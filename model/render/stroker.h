@@ -1,5 +1,5 @@
 // The stroker: turns the pieces of a stroke path into closed outlines of
-// straight and quadratic edges with round joins and caps, which the
+// straight and quadratic edges with the line's joins and caps, which the
 // rasteriser fills with the non-zero winding rule in the line's colour.
 // All coordinates are quarter pixels.
 #pragma once
@@ -10,6 +10,21 @@
 #include "model/render/stroke_math.h"
 
 #include <cstdint>
+
+enum class StrokeCap : uint8_t { Round, None, Square };
+enum class StrokeJoin : uint8_t { Round, Bevel, Miter };
+
+// How a line's ends and corners look.
+struct StrokeShape {
+    StrokeCap startCap = StrokeCap::Round;
+    StrokeCap endCap = StrokeCap::Round;
+    StrokeJoin join = StrokeJoin::Round;
+    // A miter reaching further than this many widths from its corner is
+    // bevelled.
+    double miterLimit = 3;
+    // The width stays in pixels under any matrix (read by the caller).
+    bool nonScaling = false;
+};
 
 struct StrokeSegment {
     StrokePoint start;
@@ -36,7 +51,7 @@ public:
     static int32_t StrokeWidth(const FixedMatrix& matrix, int32_t w);
 
     // Ends nothing: a path still open is dropped.
-    void BeginPath(int32_t width, ColorRecord* colour);
+    void BeginPath(int32_t width, ColorRecord* colour, const StrokeShape& shape = {});
     void AddSegment(const StrokeSegment& segment);
     // A straight piece from a to b.
     void AddLine(const StrokePoint& a, const StrokePoint& b);
@@ -59,6 +74,11 @@ private:
 
     void ThickSegment(const Quad& q, bool straight, int depth);
     void Arc(const StrokePoint& from, const StrokePoint& to, const StrokePoint& centre);
+    // The outer side of a corner from one segment's end to the next one's start.
+    void Join(const StrokePoint& from, const StrokePoint& to, const StrokePoint& centre);
+    // An open end from one side to the other; `outward` points away from the line.
+    void Cap(StrokeCap cap, const StrokePoint& from, const StrokePoint& to, const StrokePoint& centre,
+             const StrokePoint& outward);
     void EdgePiece(Quad q, bool straight);
 
     TypedPool<RasterEdge> pool_;
@@ -73,6 +93,10 @@ private:
     Ends first_;
     StrokePoint firstStart_;  // as given, before snapping
     Ends previous_;
+    StrokeShape shape_;
+    // The first segment's direction at its start, the last one's at its end.
+    StrokePoint firstTangent_;
+    StrokePoint lastTangent_;
     bool hasLastPoint_ = false;
     StrokePoint lastPoint_;
 };

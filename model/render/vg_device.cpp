@@ -2,6 +2,7 @@
 
 #include "model/image/image.h"
 #include "model/render/character_render.h"
+#include "model/render/covered_area.h"
 #include "model/render/layer_effects.h"
 #include "model/render/morph_blend.h"
 #include "model/shape/morph_shape.h"
@@ -10,71 +11,41 @@
 #include "model/text/edit_text_display.h"
 #include "model/text/font.h"
 #include "model/text/text.h"
-#include "model/timeline/button.h"
 #include "model/timeline/character.h"
-#include "model/timeline/character_key.h"
-#include "model/timeline/frame_clip.h"
-#include "model/timeline/layer.h"
-#include "model/timeline/sprite.h"
+#include "model/timeline/movie_clip.h"
+#include "model/video/video.h"
+#include "model/video/video_frames.h"
 #include "util/limits.h"
 
 #include <algorithm>
 
-// One entry of a display list with what drawing it needs from its key.
-struct CVGDevice::Placed {
-    const zelCharacter* entry = nullptr;
-    zelObj* object = nullptr;
-    int depth = 0;
-    int clipDepth = 0;
-    int frame = 0;  // of a sprite: the frame it shows
-};
-
 namespace {
-
-// The frame a placed sprite has reached on frame `frame` of its parent: it
-// starts at its own first frame where its placement starts (the run of
-// clips of its layer that place the same object without a gap) and loops.
-// A placement that lasts the parent's whole timeline never restarts: it has
-// played every frame of the picture's clock.
-int ReachedFrame(const zelCharacter& entry, zelObj& object, int frame, int64_t elapsed)
-{
-    const auto* sprite = dynamic_cast<const zelSprite*>(&object);
-    const zelCharacterKey* key = entry.owner;
-    if (!sprite || !key || !key->owner) return 0;
-    const int count = sprite->Timeline().GetFrameCount();
-    if (count <= 1) return 0;
-    const zelFrameClip* clip = key->owner;
-    int start = clip->start;
-    int end = int(clip->start) + int(clip->length);
-    int parentFrames = end;
-    if (const zelLayer* layer = clip->layer) {
-        auto samePlacement = [&](const zelFrameClip& c) {
-            return !c.Keys().empty() && c.Keys().front()->GetPlacedObject() == &object;
-        };
-        const auto& clips = layer->FrameClips();
-        auto at = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.get() == clip; });
-        for (auto it = at; it != clips.end() && it != clips.begin();) {
-            const zelFrameClip& before = **--it;
-            if (int(before.start) + int(before.length) != start || !samePlacement(before)) break;
-            start = before.start;
-        }
-        for (auto it = at; it != clips.end() && std::next(it) != clips.end();) {
-            const zelFrameClip& after = **++it;
-            if (after.start != end || !samePlacement(after)) break;
-            end = int(after.start) + int(after.length);
-        }
-        if (layer->parent) parentFrames = layer->parent->GetFrameCount();
-    }
-    const int64_t age = start == 0 && end >= parentFrames ? elapsed : std::max(frame - start, 0);
-    return int(std::max<int64_t>(age, 0) % count);
-}
 
 bool HasDrawnFilter(const zelCharacter& entry)
 {
-    return std::any_of(entry.filters.begin(), entry.filters.end(), [](const auto& f) {
-        return f && (f->filterId == kFilterBlur || f->filterId == kFilterDropShadow || f->filterId == kFilterGlow);
-    });
+    return std::any_of(entry.filters.begin(), entry.filters.end(), [](const auto& f) { return f != nullptr; });
 }
+
+// A layer's pixels are counted against this budget (a 64-megapixel total)
+// besides the nesting cap: past either, content is drawn without its layer.
+constexpr int64_t kLayerPixelBudget = int64_t(1) << 26;
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b)
+{
+    PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+PixelRect Grown(const PixelRect& r, int32_t by)
+{
+    auto add = [](int32_t v, int64_t d) { return int32_t(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX)); };
+    return {add(r.left, -int64_t(by)), add(r.top, -int64_t(by)), add(r.right, by), add(r.bottom, by)};
+}
+
+bool IsEmpty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 } // namespace
 
@@ -84,6 +55,9 @@ CVGDevice::~CVGDevice() = default;
 bool CVGDevice::Create(int32_t width, int32_t height)
 {
     bitmap_ = Bitmap32::Make(width, height);
+    below_.clear();
+    originX_ = originY_ = 0;
+    layerPixels_ = 0;
     drawsLeft_ = kvx::GetLimits().renderDraws.load();
     return bitmap_ != nullptr;
 }
@@ -123,7 +97,11 @@ void CVGDevice::DrawShape(const zelShape& shape, const zelCxform& cxform, const 
         tools_ = std::make_unique<ShapeTools>();
         tools_->rasterizer.SetAntialias(antialias_);
     }
-    PaintShape(*tools_, *bitmap_, shape, cxform, matrix, fillOverride);
+    // A layer lies somewhere on the picture: the shape moves by its position.
+    zelMatrix onLayer = matrix;
+    onLayer.translateX = TruncateToInt32(double(matrix.translateX) - double(originX_) * 20);
+    onLayer.translateY = TruncateToInt32(double(matrix.translateY) - double(originY_) * 20);
+    PaintShape(*tools_, *bitmap_, shape, cxform, onLayer, fillOverride);
 }
 
 bool CVGDevice::TakeDraw()
@@ -160,6 +138,9 @@ void CVGDevice::DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix
     case GObjText:
         if (auto* text = dynamic_cast<zelText*>(object)) DrawText(*text, cxform, matrix);
         break;
+    case GObjVideo:
+        if (auto* video = dynamic_cast<zelVideo*>(object)) DrawVideo(*video, frame, cxform, matrix);
+        break;
     case GObjButton:
     case GObjSprite:
     case GObjLibrarySprite:
@@ -172,9 +153,7 @@ void CVGDevice::DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix
 
 void CVGDevice::DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform)
 {
-    const zelMovieClip* timeline = nullptr;
-    if (auto* sprite = dynamic_cast<zelSprite*>(&owner)) timeline = &sprite->Timeline();
-    if (auto* button = dynamic_cast<zelButton*>(&owner)) timeline = &button->States();
+    const zelMovieClip* timeline = TimelineOf(owner);
     if (!timeline || timelineDepth_ >= kvx::GetLimits().spriteNesting.load() || !TakeDraw()) return;
     std::vector<zelCharacter*> list;
     timeline->GetDisplayList(list, frame);
@@ -186,16 +165,7 @@ void CVGDevice::DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& mat
 void CVGDevice::DrawDisplayList(const std::vector<zelCharacter*>& list, int frame, const zelMatrix& matrix,
                                 const zelCxform& cxform)
 {
-    std::vector<Placed> placed;
-    placed.reserve(list.size());
-    for (const zelCharacter* entry : list) {
-        if (!entry || !entry->owner) continue;
-        zelObj* object = entry->owner->GetPlacedObject();
-        if (!object) continue;
-        placed.push_back({entry, object, entry->owner->depth, entry->owner->clipDepth, ReachedFrame(*entry, *object, frame, elapsed_)});
-    }
-    // Mask layers sit above the layers they mask: depths give the player's order.
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    const std::vector<Placed> placed = PlacedEntries(list, frame, elapsed_);
     DrawPlacedRange(placed.data(), placed.data() + placed.size(), matrix, cxform);
 }
 
@@ -215,11 +185,39 @@ void CVGDevice::DrawPlacedRange(const Placed* first, const Placed* last, const z
     }
 }
 
+PixelRect CVGDevice::TargetRect() const
+{
+    if (!bitmap_) return {};
+    return {originX_, originY_, int32_t(int64_t(originX_) + bitmap_->width),
+            int32_t(int64_t(originY_) + bitmap_->height)};
+}
+
+CoveredArea CVGDevice::AreaOf(const Placed& placed, const zelMatrix& matrix) const
+{
+    CoveredArea area;
+    const int depthLeft = kvx::GetLimits().spriteNesting.load() - timelineDepth_;
+    AddCoveredArea(area, *placed.object, placed.frame, placed.entry->matrix.Concat(matrix), elapsed_, filterScale_,
+                   depthLeft);
+    return area;
+}
+
 void CVGDevice::DrawMasked(const Placed& mask, const Placed* first, const Placed* last, const zelMatrix& matrix,
                            const zelCxform& cxform)
 {
-    if (first == last) return;
-    if (!PushLayer()) {
+    if (first == last || !bitmap_) return;
+    CoveredArea content;
+    for (const Placed* p = first; p != last; ++p) {
+        CoveredArea part = AreaOf(*p, matrix);
+        double reach = 0;
+        for (const auto& filter : p->entry->filters)
+            if (filter) reach += FilterReach(*filter, filterScale_);
+        part.Grow(reach * 20);
+        content.Add(part);
+    }
+    // Only what lies inside both the mask and the content can show.
+    const PixelRect rect = Intersect(AreaOf(mask, matrix).Pixels(TargetRect()), content.Pixels(TargetRect()));
+    if (IsEmpty(rect)) return;
+    if (!PushLayer(rect)) {
         DrawPlacedRange(first, last, matrix, cxform);
         return;
     }
@@ -228,28 +226,42 @@ void CVGDevice::DrawMasked(const Placed& mask, const Placed* first, const Placed
     opaque.alphaMul = 0;
     opaque.alphaAdd = 255;
     DrawPlacedObject(mask, matrix, opaque);
-    std::unique_ptr<Bitmap32> area = PopLayer();
-    if (!PushLayer()) {
+    Layer area = PopLayer();
+    if (!PushLayer(rect)) {
         DrawPlacedRange(first, last, matrix, cxform);
         return;
     }
     DrawPlacedRange(first, last, matrix, cxform);
-    std::unique_ptr<Bitmap32> content = PopLayer();
-    if (bitmap_ && area && content) CompositeLayer(*bitmap_, *content, area.get());
+    Layer shown = PopLayer();
+    CompositeLayer(Current(), shown.At(), area.bitmap.get());
 }
 
 void CVGDevice::DrawPlaced(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform)
 {
-    if (!HasDrawnFilter(*placed.entry) || !PushLayer()) {
+    const bool filtered = HasDrawnFilter(*placed.entry);
+    // Layer and normal blends need no layer of their own: the colours they give are the same.
+    const bool blended = placed.blendMode > 2;
+    if ((!filtered && !blended) || !bitmap_) {
+        DrawPlacedObject(placed, matrix, cxform);
+        return;
+    }
+    int32_t reach = 0;
+    for (const auto& filter : placed.entry->filters)
+        if (filter) reach += FilterReach(*filter, filterScale_);
+    CoveredArea area = AreaOf(placed, matrix);
+    area.Grow(double(reach) * 20);
+    // What lies just off the picture can still blur or shadow onto it.
+    const PixelRect rect = area.Pixels(Grown(TargetRect(), reach));
+    if (IsEmpty(rect)) return;
+    if (!PushLayer(rect)) {
         DrawPlacedObject(placed, matrix, cxform);
         return;
     }
     DrawPlacedObject(placed, matrix, cxform);
-    std::unique_ptr<Bitmap32> layer = PopLayer();
-    if (!layer || !bitmap_) return;
+    Layer layer = PopLayer();
     for (const auto& filter : placed.entry->filters)
-        if (filter) ApplyLayerFilter(*layer, *filter, filterScale_);
-    CompositeLayer(*bitmap_, *layer, nullptr);
+        if (filter) ApplyLayerFilter(*layer.bitmap, *filter, filterScale_);
+    CompositeLayer(Current(), layer.At(), nullptr, placed.blendMode);
 }
 
 void CVGDevice::DrawPlacedObject(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform)
@@ -264,25 +276,55 @@ void CVGDevice::DrawPlacedObject(const Placed& placed, const zelMatrix& matrix, 
         }
         return;
     }
-    DrawCharacter(placed.object, placed.frame, full, colours);
+    // A placed video shows the frame its ratio names.
+    const int frame = placed.object->Type() == GObjVideo ? uint16_t(placed.entry->ratio) : placed.frame;
+    DrawCharacter(placed.object, frame, full, colours);
 }
 
-bool CVGDevice::PushLayer()
+void CVGDevice::DrawVideo(const zelVideo& video, int frame, const zelCxform& cxform, const zelMatrix& matrix)
 {
-    if (!bitmap_ || int(below_.size()) >= kMaxLayers) return false;
-    std::unique_ptr<Bitmap32> layer = Bitmap32::Make(bitmap_->width, bitmap_->height);
+    if (!videoFrames_) {
+        ownVideoFrames_ = std::make_unique<kvx::VideoFrames>();
+        videoFrames_ = ownVideoFrames_.get();
+    }
+    zelImage* picture = videoFrames_->Frame(video, frame);
+    if (!picture) return;
+    picture->bounds.Set(0, 0, picture->width * 20, picture->height * 20);
+    zelShape shape;
+    // Players smooth a video only where its stream asks for it.
+    MakeImageShape(*picture, shape, (video.videoFlags & 1) != 0);
+    DrawShape(shape, cxform, matrix);
+}
+
+bool CVGDevice::PushLayer(const PixelRect& rect)
+{
+    if (!bitmap_ || int(below_.size()) >= kMaxLayers || IsEmpty(rect)) return false;
+    const int64_t pixels = (int64_t(rect.right) - rect.left) * (int64_t(rect.bottom) - rect.top);
+    if (layerPixels_ + pixels > kLayerPixelBudget) return false;
+    std::unique_ptr<Bitmap32> layer = Bitmap32::Make(rect.right - rect.left, rect.bottom - rect.top);
     if (!layer) return false;
-    below_.push_back(std::move(bitmap_));
+    layerPixels_ += pixels;
+    below_.push_back({std::move(bitmap_), originX_, originY_});
     bitmap_ = std::move(layer);
+    originX_ = rect.left;
+    originY_ = rect.top;
     return true;
 }
 
-std::unique_ptr<Bitmap32> CVGDevice::PopLayer()
+CVGDevice::Layer CVGDevice::PopLayer()
 {
-    std::unique_ptr<Bitmap32> layer = std::move(bitmap_);
-    bitmap_ = std::move(below_.back());
+    Layer layer{std::move(bitmap_), originX_, originY_};
+    layerPixels_ -= int64_t(layer.bitmap->width) * layer.bitmap->height;
+    bitmap_ = std::move(below_.back().bitmap);
+    originX_ = below_.back().x;
+    originY_ = below_.back().y;
     below_.pop_back();
     return layer;
+}
+
+PlacedBitmap CVGDevice::Current()
+{
+    return {bitmap_.get(), originX_, originY_};
 }
 
 void CVGDevice::DrawText(zelText& text, const zelCxform& cxform, const zelMatrix& matrix)
@@ -309,30 +351,46 @@ void CVGDevice::DrawEditText(const zelText& text, const zelCxform& cxform, const
     const auto drawGlyphs = [&] {
         for (const zelTextGlyphRecord& glyph : display.glyphs) DrawGlyph(glyph, cxform, matrix);
     };
-    if (!display.overflows || !PushLayer()) {
+    if (!display.overflows) {
+        drawGlyphs();
+        return;
+    }
+    Rect bounds = text.bounds;
+    bounds.Normalize();
+    CoveredArea box;
+    AddBoundsArea(box, bounds, matrix);
+    const PixelRect rect = box.Pixels(TargetRect());
+    if (IsEmpty(rect)) return;
+    if (!PushLayer(rect)) {
         drawGlyphs();
         return;
     }
     // A player shows only what lies inside the text's box.
-    zelShape box;
-    MakeTextBoxShape(text, box);
-    DrawShape(box, zelCxform(), matrix);
-    std::unique_ptr<Bitmap32> area = PopLayer();
-    if (!PushLayer()) {
+    zelShape boxShape;
+    MakeTextBoxShape(text, boxShape);
+    DrawShape(boxShape, zelCxform(), matrix);
+    Layer area = PopLayer();
+    if (!PushLayer(rect)) {
         drawGlyphs();
         return;
     }
     drawGlyphs();
-    std::unique_ptr<Bitmap32> content = PopLayer();
-    if (bitmap_ && area && content) CompositeLayer(*bitmap_, *content, area.get());
+    Layer shown = PopLayer();
+    CompositeLayer(Current(), shown.At(), area.bitmap.get());
 }
 
 void CVGDevice::DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix)
 {
     if (!glyph.font) return;
-    const zelShape* outline = glyph.font->GetGlyphShape(glyph.code, false);
+    // The movie's own outline wins over the installed face's.
+    const zelShape* outline = glyph.font->OwnGlyphShape(glyph.code);
+    double em = 1024.0 * std::max(glyph.font->glyphScaleDivisor, 1);
+    if (!outline) {
+        outline = glyph.font->GetGlyphShape(glyph.code, false);
+        em = 1020.0;
+    }
     if (!outline || outline->records.empty()) return;
-    const float scale = float(glyph.height / 1020.0);
+    const float scale = float(glyph.height / em);
     const zelMatrix local(scale, scale, 0, 0, glyph.x, glyph.y);
     DrawShape(*outline, cxform, local.Concat(matrix), &glyph.color);
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "model/render/bitmap_32.h"
+#include "model/render/covered_area.h"
+#include "model/render/layer_effects.h"
+#include "model/render/placed_list.h"
 #include "model/render/raster_types.h"
 #include "model/render/shape_painter.h"
 #include "model/value/color.h"
@@ -20,6 +23,11 @@ class zelObj;
 class zelShape;
 class zelText;
 class zelTextGlyphRecord;
+class zelVideo;
+
+namespace kvx {
+class VideoFrames;
+}
 
 class CVGDevice {
 public:
@@ -39,8 +47,8 @@ public:
     void FillBackground(const PixelRect& rect);
 
     // By object type: shapes, images (as a clipped bitmap fill), morph
-    // shapes (their start shape), texts, and the display list of `frame` of
-    // buttons and sprites. Timelines nested deeper than the sprite-nesting
+    // shapes (their start shape), texts, frame `frame` of a video stream,
+    // and the display list of `frame` of buttons and sprites. Timelines nested deeper than the sprite-nesting
     // cap (a sprite that places itself) and whatever comes past the draw
     // cap of one picture (kvx::Limits::renderDraws) are not drawn.
     void DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix, const zelCxform& cxform);
@@ -48,11 +56,13 @@ public:
     // each character with its matrix and colour transform followed by the
     // parent's, a morph shape at its entry's ratio, a sprite at the frame
     // it has reached since it was placed (looping; scripts are not run;
-    // see SetElapsedFrames),
-    // an entry with a clip depth masking the entries up to that depth, and
-    // the blur, drop shadow and glow filters of an entry applied to it
-    // (other filters are left out). Masks and filters nested deeper than
-    // kMaxLayers draw their content plainly.
+    // see SetElapsedFrames), a video stream at the frame its entry's
+    // ratio names,
+    // an entry with a clip depth masking the entries up to that depth, the
+    // filters of an entry applied to it and its blend mode blending it into
+    // what lies below. A mask, filter or blend draws into a layer the size
+    // of what it covers (with the filters' reach); past kMaxLayers nested
+    // layers, or the layers' pixel budget, content is drawn plainly.
     void DrawDisplayList(const std::vector<zelCharacter*>& list, int frame, const zelMatrix& matrix,
                          const zelCxform& cxform);
     // The border of a dynamic text that has one, then every glyph record
@@ -76,35 +86,57 @@ public:
     // Frames played since the movie started (the picture's clock): how far
     // sprites that stay for their parent's whole timeline have played.
     void SetElapsedFrames(int64_t frames) { elapsed_ = frames; }
+    // Where video streams' decoders stay between pictures (the player's);
+    // without one, the device decodes what it shows on its own.
+    void SetVideoFrames(kvx::VideoFrames* frames) { videoFrames_ = frames; }
 
     zelColor background;  // opaque black unless set
-    // Layers (a mask and its content, a filtered instance) alive at once:
-    // each is a bitmap of the picture's size.
-    static constexpr int kMaxLayers = 3;
+    // Layers (a mask and its content, a filtered or blended instance) alive
+    // at once: far deeper than movies nest them.
+    static constexpr int kMaxLayers = 64;
 
 private:
-    struct Placed;
+    using Placed = PlacedEntry;
+    struct Layer {
+        std::unique_ptr<Bitmap32> bitmap;
+        int32_t x = 0;
+        int32_t y = 0;
+        PlacedBitmap At() { return {bitmap.get(), x, y}; }
+    };
     // False once the picture's budget is spent.
     bool TakeDraw();
     void DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxform, const zelMatrix& matrix);
+    void DrawVideo(const zelVideo& video, int frame, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawPlacedRange(const Placed* first, const Placed* last, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawMasked(const Placed& mask, const Placed* first, const Placed* last, const zelMatrix& matrix,
                     const zelCxform& cxform);
     void DrawPlaced(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform);
     void DrawPlacedObject(const Placed& placed, const zelMatrix& matrix, const zelCxform& cxform);
-    // A new transparent layer to draw into, the picture kept below; false
-    // when none can be made. PopLayer gives it back and draws on the picture again.
-    bool PushLayer();
-    std::unique_ptr<Bitmap32> PopLayer();
+    // The current bitmap's pixels on the picture.
+    PixelRect TargetRect() const;
+    PlacedBitmap Current();
+    // What the entry covers under the parent's matrix.
+    CoveredArea AreaOf(const Placed& placed, const zelMatrix& matrix) const;
+    // A new transparent layer over the picture's pixels `rect` to draw
+    // into, the current bitmap kept below; false when none can be made.
+    // PopLayer gives it back and draws on the bitmap below again.
+    bool PushLayer(const PixelRect& rect);
+    Layer PopLayer();
 
     std::unique_ptr<Bitmap32> bitmap_;
     std::unique_ptr<ShapeTools> tools_;
-    std::vector<std::unique_ptr<Bitmap32>> below_;
+    // Where the current bitmap's top left pixel lies on the picture.
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
+    std::vector<Layer> below_;
+    int64_t layerPixels_ = 0;
     int timelineDepth_ = 0;
     uint64_t drawsLeft_ = 0;
     bool antialias_ = true;
     float filterScale_ = 1.0f;
     int64_t elapsed_ = 0;
+    kvx::VideoFrames* videoFrames_ = nullptr;
+    std::unique_ptr<kvx::VideoFrames> ownVideoFrames_;
 };

@@ -152,6 +152,13 @@ std::vector<Block> HtmlBlocks(const zelText& text, FontChooser& fonts)
     return blocks;
 }
 
+// The advance in ems: the font's own where it brings the glyph, else the installed face's.
+double MeasureOf(zelFont& font, char16_t code)
+{
+    if (font.OwnGlyphShape(code)) return double(font.OwnAdvance(code)) / (1024.0 * std::max(font.glyphScaleDivisor, 1));
+    return double(font.GetAdvance(code, 0)) / SystemFont::kEmUnits;
+}
+
 std::vector<Character> CharactersOf(const Block& block, bool password)
 {
     std::vector<Character> characters;
@@ -161,7 +168,7 @@ std::vector<Character> CharactersOf(const Block& block, bool password)
             if (password) code = u'*';
             // Tabs take the room of a space; the font has no glyph for them.
             const char16_t measured = code == u'\t' ? u' ' : code;
-            const double measure = double(span.font->GetAdvance(measured, 0)) * span.size / SystemFont::kEmUnits;
+            const double measure = MeasureOf(*span.font, measured) * span.size;
             const int64_t advance = int64_t(measure) + span.letterSpacing;
             characters.push_back({code, s, std::max<int64_t>(advance, 0)});
         }

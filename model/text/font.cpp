@@ -125,6 +125,7 @@ void zelFont::ClearGlyphs()
 {
     ClearSystemGlyphs();
     codeTable_.clear();
+    ownIndex_.clear();
     importedShapes_.clear();
     advanceTable_.clear();
 }
@@ -220,4 +221,26 @@ std::string zelFont::GetSystemFontPath()
 {
     SystemFont* system = System();
     return system ? system->Path() : std::string();
+}
+
+size_t zelFont::OwnIndex(uint16_t code) const
+{
+    if (importedShapes_.empty()) return SIZE_MAX;
+    if (ownIndex_.empty())
+        // The first of a code given twice wins, as players find it.
+        for (size_t i = codeTable_.size(); i-- > 0;) ownIndex_[codeTable_[i]] = i;
+    const auto found = ownIndex_.find(code);
+    return found == ownIndex_.end() || found->second >= importedShapes_.size() ? SIZE_MAX : found->second;
+}
+
+const zelShape* zelFont::OwnGlyphShape(uint16_t code) const
+{
+    const size_t index = OwnIndex(code);
+    return index == SIZE_MAX ? nullptr : importedShapes_[index]->shape.get();
+}
+
+int32_t zelFont::OwnAdvance(uint16_t code) const
+{
+    const size_t index = OwnIndex(code);
+    return index < advanceTable_.size() ? int16_t(advanceTable_[index]) : 0;
 }

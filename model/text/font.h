@@ -97,6 +97,11 @@ public:
     const std::vector<std::unique_ptr<FontShape>>& ImportedShapes() const { return importedShapes_; }
     // From a DefineFont2/3 layout, by glyph index.
     const std::vector<uint16_t>& AdvanceTable() const { return advanceTable_; }
+    // The movie's own outline of the code and its advance, in units of an
+    // em of 1024 x glyphScaleDivisor: a player draws with these wherever
+    // the font has them. Null (0) when it has none for the code.
+    const zelShape* OwnGlyphShape(uint16_t code) const;
+    int32_t OwnAdvance(uint16_t code) const;
 
     std::string faceName = "Arial";
     uint8_t bold = 0;
@@ -125,4 +130,8 @@ private:
     std::vector<uint16_t> codeTable_;
     std::vector<std::unique_ptr<FontShape>> importedShapes_;
     std::vector<uint16_t> advanceTable_;
+    // Code to glyph index, made on first use.
+    mutable std::map<uint16_t, size_t> ownIndex_;
+    // The glyph index of the code's own outline; SIZE_MAX when none.
+    size_t OwnIndex(uint16_t code) const;
 };

@@ -34,6 +34,7 @@ void zelFont::AddCode(uint16_t code, bool unicodeStrings)
     }
     GetGlyphShape(code, false);
     codeTable_.push_back(code);
+    ownIndex_.clear();
 }
 
 bool zelFont::ConvertFontTag(bool unicodeStrings, bool glyphOutlines)

@@ -8,6 +8,9 @@
 #include "model/value/matrix.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/timeline_records.h"
+#include "swf/records/control_records.h"
+#include "swf/records/record_reader.h"
+#include "swf/records/tag_code.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +46,15 @@ void MoviePlayer::Unload()
     {
         // The model goes inside its own run, with its library.
         ModelRun run(keeper_);
+        videoFrames_.reset();
         root_.reset();
         zelDataKeeper::ReleaseInstance();
     }
     path_.clear();
     readyState_ = 0;
     totalFrames_ = 0;
+    frameScripts_.clear();
+    labels_.clear();
     frame_ = 0;
     played_ = 0;
     playing_ = false;
@@ -68,11 +74,12 @@ bool MoviePlayer::PutMovie(const std::string& path)
     std::unique_ptr<zelSprite> root;
     {
         ModelRun run(keeper);
-        root = ImportSWF(parse, {}).root;
+        root = ImportSWF(parse, {.fontOutlines = true}).root;
     }
     Unload();
     keeper_ = std::move(keeper);
     root_ = std::move(root);
+    videoFrames_ = std::make_unique<kvx::VideoFrames>();
     path_ = path;
     const TwipsRect& stage = parse.GetStageRect();
     stage_[0] = stage.xmin;
@@ -81,6 +88,18 @@ bool MoviePlayer::PutMovie(const std::string& path)
     stage_[3] = stage.ymax;
     movieBackground_ = parse.HasBackgroundColor() ? parse.GetBackgroundColor() & 0xFFFFFF : kWhite;
     totalFrames_ = int(parse.GetRoot()->Frames().size());
+    frameScripts_.assign(size_t(totalFrames_), {});
+    for (int f = 0; f < totalFrames_; ++f)
+        for (const auto& record : parse.GetRoot()->Frames()[size_t(f)]->Records()) {
+            RecordReader body(parse.GetRecordBody(*record));
+            if (record->tagCode == TagCode::DoAction) {
+                for (TimelineCommand& command : TimelineCommandsOf(body.Rest()))
+                    frameScripts_[size_t(f)].push_back(std::move(command));
+            } else if (record->tagCode == TagCode::FrameLabel) {
+                // The first frame of a label given twice wins.
+                labels_.emplace(std::string(ReadFrameLabel(body).name), f);
+            }
+        }
     animated_ = totalFrames_ > 1 || std::ranges::any_of(parse.GetRoot()->Children(), [](const CSWFTag* record) {
                     const auto* sprite = dynamic_cast<const CSWFSpriteTag*>(record);
                     return sprite && sprite->Frames().size() > 1;
@@ -91,6 +110,7 @@ bool MoviePlayer::PutMovie(const std::string& path)
     played_ = 0;
     clock_ = 0;
     playing_ = totalFrames_ > 0;
+    RunFrameScript();
     zoomed_ = false;
     readyState_ = kLoaded;
     if (onReadyState_) onReadyState_(readyState_);
@@ -123,8 +143,48 @@ void MoviePlayer::AdvanceClock(double milliseconds)
     const double frames = std::floor(clock_ / 1000.0 + 1e-4);
     clock_ = std::max(clock_ - frames * 1000.0, 0.0);
     const int64_t step = int64_t(std::min<double>(frames, totalFrames_));
-    frame_ = int((frame_ + step) % totalFrames_);
-    played_ += step;
+    for (int64_t i = 0; i < step && playing_; ++i) {
+        frame_ = (frame_ + 1) % totalFrames_;
+        ++played_;
+        RunFrameScript();
+    }
+}
+
+void MoviePlayer::RunFrameScript()
+{
+    for (int jumps = 0; jumps < kMaxJumps && frame_ < int(frameScripts_.size()); ++jumps) {
+        const int at = frame_;
+        int target = at;
+        // Every action of the script runs; a jump takes effect after it.
+        for (const TimelineCommand& command : frameScripts_[size_t(at)]) {
+            using Kind = TimelineCommand::Kind;
+            switch (command.kind) {
+            case Kind::Stop: playing_ = false; break;
+            case Kind::Play: playing_ = true; break;
+            case Kind::NextFrame:
+            case Kind::PrevFrame:
+                target = std::clamp(at + (command.kind == Kind::NextFrame ? 1 : -1), 0, totalFrames_ - 1);
+                playing_ = false;
+                break;
+            case Kind::GotoFrame:
+            case Kind::GotoLabel: {
+                int frame = command.frame;
+                if (command.kind == Kind::GotoLabel) {
+                    const auto label = labels_.find(command.label);
+                    frame = label == labels_.end() ? -1 : label->second;
+                }
+                // A frame the movie does not have is ignored, as players do.
+                if (frame < 0 || frame >= totalFrames_) break;
+                target = frame;
+                playing_ = command.play;
+                break;
+            }
+            }
+        }
+        if (target == at) return;
+        frame_ = target;
+        played_ = target;
+    }
 }
 
 void MoviePlayer::Zoom(int percent)
@@ -233,6 +293,7 @@ std::unique_ptr<Bitmap32> MoviePlayer::RenderTo(int32_t width, int32_t height)
         device.SetAntialias(quality_ != "Low");
         device.SetFilterScale(float(std::min(view.scaleX, view.scaleY)));
         device.SetElapsedFrames(played_);
+        device.SetVideoFrames(videoFrames_.get());
         auto fixed = [](double v) { return int32_t(std::clamp(std::lround(v), long(INT32_MIN), long(INT32_MAX))); };
         const zelMatrix matrix(float(view.scaleX), float(view.scaleY), 0, 0, fixed(view.translateX),
                                fixed(view.translateY));

@@ -1,17 +1,24 @@
 // The player of the preview: a movie loaded from a SWF file into a model of
-// its own, played at the movie's frame rate (looping; ActionScript is not
-// run) and drawn by the character renderer into a 32-bit picture of any
+// its own, played at the movie's frame rate (looping; of ActionScript only
+// the main timeline's frame scripts' stop, play, frame steps and gotos to a
+// literal frame or label are honoured) and drawn by the character renderer into a 32-bit picture of any
 // size, with the zoom, background and quality settings of the player
 // control it replaces. It has no window: PlayerView shows it and drives
 // its clock.
 #pragma once
 
 #include "model/render/bitmap_32.h"
+#include "model/render/character_render.h"
+#include "model/video/video_frames.h"
+
+#include "as2/timeline_commands.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class zelDataKeeper;
 class zelSprite;
@@ -23,8 +30,8 @@ public:
     static constexpr int kLoaded = 4;  // the ready state of a loaded movie
     // Pictures are cut to this many pixels a side and in all, whatever the
     // size asked: every picture and its layers stay within a fixed memory.
-    static constexpr int32_t kMaxSide = 4096;
-    static constexpr int64_t kMaxPixels = int64_t(3840) * 2160;
+    static constexpr int32_t kMaxSide = kMaxPictureSide;
+    static constexpr int64_t kMaxPixels = kMaxPicturePixels;
 
     MoviePlayer();
     ~MoviePlayer();
@@ -50,14 +57,16 @@ public:
     void Stop();
     // Halts before a jump: the same as Stop here, where no script runs.
     void StopPlay() { Stop(); }
-    // Frames past the last one are refused.
+    // Shows the frame without running its script; frames past the last one
+    // are refused.
     void GotoFrame(int frame);
     bool IsPlaying() const { return playing_; }
     // The movie's frames a second; a movie that says 0 plays at 12.
     double FrameRate() const { return frameRate_; }
     // The clock: while playing, every 1000 / rate milliseconds one frame
-    // on, after the last frame the first again. A long pause moves on at
-    // most one loop of the movie.
+    // on, after the last frame the first again, each frame reached running
+    // its frame script's timeline actions (a stop halts there). A long
+    // pause moves on at most one loop of the movie.
     void AdvanceClock(double milliseconds);
 
     // 0 shows the whole movie; any other percentage scales the visible
@@ -109,6 +118,10 @@ public:
 
 private:
     struct View;
+    // The timeline actions of the current frame's script, and of each frame
+    // a goto lands on (a chain of jumps ends after kMaxJumps).
+    void RunFrameScript();
+    static constexpr int kMaxJumps = 16;
     View VisibleView(int32_t width, int32_t height) const;
 
     std::string path_;
@@ -118,11 +131,16 @@ private:
     // inside the player's runs, so that no other model run sees or frees it.
     std::unique_ptr<zelDataKeeper> keeper_;
     std::unique_ptr<zelSprite> root_;
+    // The decoders of root_'s video streams, kept from picture to picture.
+    std::unique_ptr<kvx::VideoFrames> videoFrames_;
     int32_t stage_[4] = {};
     uint32_t movieBackground_ = 0xFFFFFF;  // white, as players show a movie without one
     bool backgroundSet_ = false;
     uint32_t background_ = 0xFFFFFF;
     int totalFrames_ = 0;
+    // Per frame of the main timeline, what its scripts do to the timeline.
+    std::vector<std::vector<TimelineCommand>> frameScripts_;
+    std::map<std::string, int> labels_;
     int frame_ = 0;
     // Frames played since the movie started or the last jump: the clock of
     // the sprites that stay on the stage.

@@ -268,7 +268,9 @@ public:
                 scan.undecided.push_back(where);
                 return;
             }
-            for (unsigned id : ids) scan.uses.push_back({id, where});
+            // 0 names no string (a table's row without a text); no loader is given it.
+            for (unsigned id : ids)
+                if (id != 0) scan.uses.push_back({id, where});
         });
         return scan;
     }

@@ -57,6 +57,10 @@ TEST(StringIdScan, FindsTheIdsWhereverTheCodeKeepsThem)
         {"void G() { const auto add = [&](int command, unsigned textId) { LoadLangText(textId); };\n"
          "add(1, 35); add(2, 36); }",
          {35, 36}},
+        // 0 in a column is a row without a text, never a string.
+        {"struct Row { unsigned label; };\nconstexpr Row kRows[] = {{0}, {35}};\n"
+         "void F(const Row& row) { if (row.label) LoadLangText(row.label); }",
+         {35}},
         // Declarations and comments are no uses.
         {"wxString LoadLangText(unsigned id);\nstd::u16string Host::LoadString(unsigned) { return {}; }\n"
          "/* LoadLangText(3) */",

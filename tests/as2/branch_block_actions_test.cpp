@@ -99,13 +99,7 @@ protected:
         code.Raw({0x96, 0x02, 0x00, 0x04, 0x00, kReturn}).Label("end");
         return code.Op(kStop);
     }
-    std::string Source() const
-    {
-        const std::vector<uint8_t> bytes = code.Bytes();
-        CSWFActionSegment segment(bytes.data(), static_cast<uint32_t>(bytes.size()), 6, ASK_FRAME, 0, nullptr, 0, 0,
-                                  1);
-        return segment.GetDecompiledText(1, 0, 4);
-    }
+    std::string Source() const { return test::SourceOf(code.Bytes()); }
 
     ActionAsm code;
 };

@@ -1,13 +1,13 @@
 // Source that means what the bytecode means: each case is an action
 // sequence built with the assembler and the source it must print.
 #include "decompiler_probe.h"
+#include "source_cases.h"
 
 #include "support/action_asm.h"
 #include "support/action_codes.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -18,31 +18,8 @@ using test::ActionAsm;
 using test::SourceOf;
 using V = test::PushValue;
 
-struct Case {
-    const char* name;
-    std::function<void(ActionAsm&)> build;
-    // Lines end with "\n" here; the source ends them with CR LF.
-    const char* source;
-};
-
-std::string WithCrLf(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-void ExpectSources(std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        ActionAsm code;
-        c.build(code);
-        EXPECT_EQ(SourceOf(code.Bytes()), WithCrLf(c.source)) << c.name;
-    }
-}
+using Case = test::SourceCase;
+using test::ExpectSources;
 
 using test::Read;
 ActionAsm& Trace(ActionAsm& code, V value) { return code.Push({value}).Op(kTrace); }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "as2/action_decompiler.h"
-#include "as2/action_segment.h"
+#include "support/as2_source.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ public:
     using CSWFActionDecompiler::PendingTryRecords;
     using CSWFActionDecompiler::PendingWithEnds;
     using CSWFActionDecompiler::registers;
-    using CSWFActionDecompiler::statementList;
+    using CSWFActionDecompiler::statementProgram;
     using CSWFActionDecompiler::TellTargetDepth;
     using FunctionEntry = CSWFActionDecompiler::FunctionEntry;
     using PendingConditional = CSWFActionDecompiler::PendingConditional;
@@ -70,14 +70,6 @@ inline std::vector<std::string> DecodeTexts(const std::vector<uint8_t>& code, in
     CSWFActionDecompiler decompiler(code.data(), static_cast<uint32_t>(code.size()), swfVersion);
     decompiler.Decompile(true);
     return Texts(decompiler.GetStatements());
-}
-
-// The decompiled source of the code as frame actions, four-space indents, braces on lines of their own.
-inline std::string SourceOf(const std::vector<uint8_t>& code, uint8_t endComments = 1, int swfVersion = 6)
-{
-    CSWFActionSegment segment(code.data(), static_cast<uint32_t>(code.size()), static_cast<uint8_t>(swfVersion),
-                              ASK_FRAME, 0, nullptr, 0, 0, 1);
-    return segment.GetDecompiledText(endComments, 0, 4);
 }
 
 } // namespace test

@@ -54,11 +54,7 @@ size_t ChangedOutsideBody(const DecompilerProbe& probe, const std::vector<uint8_
     return changed;
 }
 
-std::string Source(const std::vector<uint8_t>& code)
-{
-    CSWFActionSegment segment(code.data(), static_cast<uint32_t>(code.size()), 7, ASK_FRAME, 0, nullptr, 0, 0, 1);
-    return segment.GetDecompiledText(1, 0, 4);
-}
+std::string Source(const std::vector<uint8_t>& code) { return test::SourceOf(code, 1, 7); }
 
 TEST(FunctionActions, NamedFunctionWithItsBody)
 {

@@ -41,9 +41,10 @@ TEST(InitAssignments, StringArrayAndObjectParameters)
     SetMember(code, "other", V::Str("label"), V::Str("ignored"));
     code.Push({V::Str("d"), V::Bool(true)}).Op(kSetVariable);
     code.Push({V::Str("e"), V::Float(0.5f)}).Op(kSetVariable);
+    code.Push({V::Str("f"), V::Double(1.5e-7)}).Op(kSetVariable);
     const auto records = Collect(code.Bytes());
 
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[0].kind, IAK_STRING);
     EXPECT_EQ(records[0].name, "a");
     EXPECT_EQ(records[0].value, "x");
@@ -51,14 +52,16 @@ TEST(InitAssignments, StringArrayAndObjectParameters)
     EXPECT_EQ(records[1].kind, IAK_ARRAY);
     EXPECT_EQ(records[1].value, "[]");
     EXPECT_EQ(records[1].keys, Strings({"0", "1"}));
-    EXPECT_EQ(records[1].values, Strings({"1", "2.000000"}));
+    // Numbers read as the decompiled source shows them: the text gives back the value.
+    EXPECT_EQ(records[1].values, Strings({"1", "2"}));
     EXPECT_EQ(records[2].kind, IAK_OBJECT);
     EXPECT_EQ(records[2].keys, Strings{"label"});
     EXPECT_EQ(records[2].values, Strings{"OK"});
     EXPECT_EQ(records[3].kind, IAK_BOOLEAN);
     EXPECT_EQ(records[3].value, "true");
     EXPECT_EQ(records[4].kind, IAK_NUMBER);
-    EXPECT_EQ(records[4].value, "0.500000");
+    EXPECT_EQ(records[4].value, "0.5");
+    EXPECT_EQ(records[5].value, "1.5e-7");
 }
 
 TEST(InitAssignments, ValuesFromTheConstantPoolAndMemberPaths)

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <locale>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -57,25 +63,54 @@ TEST(Push, ValueTextsByType)
     for (const auto& [value, text] : cases) EXPECT_EQ(PushedTexts({value}), Strings({text})) << text;
 }
 
-TEST(Push, DoubleSpecialPatterns)
+// What a number text of the source means to ActionScript: a decimal
+// literal or one of Number's constants, with an optional minus; nothing
+// for any other text.
+std::optional<double> ActionScriptNumber(std::string_view text)
 {
-    const std::tuple<uint32_t, uint32_t, const char*> cases[] = {
-        {0x7FEFFFFF, 0xFFFFFFFF, "Number.MAX_VALUE"},
-        {0xFFEFFFFF, 0xFFFFFFFF, "-Number.MAX_VALUE"},
-        {0x00000000, 0x00000001, "Number.MIN_VALUE"},
-        {0x80000000, 0x00000001, "-Number.MIN_VALUE"},
-        {0x7FF80000, 0, "Number.NaN"},
-        {0xFFF80000, 0, "-Number.NaN"},
-        {0x7FF00000, 0, "Number.POSITIVE_INFINITY"},
-        {0xFFF00000, 0, "Number.NEGATIVE_INFINITY"},
-        {0x00000000, 0x00000000, "0"},
-        {0x80000000, 0x00000000, "-0"},
+    const bool negative = text.starts_with("-");
+    if (negative) text.remove_prefix(1);
+    using Limits = std::numeric_limits<double>;
+    const std::pair<std::string_view, double> constants[] = {
+        {"Number.MAX_VALUE", Limits::max()},          {"Number.MIN_VALUE", Limits::denorm_min()},
+        {"Number.NaN", Limits::quiet_NaN()},          {"Number.POSITIVE_INFINITY", Limits::infinity()},
+        {"Number.NEGATIVE_INFINITY", -Limits::infinity()},
     };
-    for (const auto& [high, low, text] : cases)
-        EXPECT_EQ(PushedTexts({V::DoubleBits(high, low)}), Strings({text})) << text;
-    // Values near zero keep their value.
-    EXPECT_EQ(PushedTexts({V::Double(1e-20), V::Double(-2.220446049250313e-16), V::Double(3e-16)}),
-              Strings({"1e-20", "-2.220446049250313e-16", "3e-16"}));
+    double value = 0;
+    const auto found = std::find_if(std::begin(constants), std::end(constants),
+                                    [text](const auto& constant) { return constant.first == text; });
+    if (found != std::end(constants)) {
+        value = found->second;
+    } else {
+        if (text.empty() || text.find_first_not_of("0123456789.e+-") != std::string_view::npos) return std::nullopt;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// Every double a Push holds prints as a text that gives back that very
+// value, the special ones included.
+TEST(Push, DoubleTextsGiveBackTheirValues)
+{
+    using Limits = std::numeric_limits<double>;
+    const double values[] = {Limits::max(), Limits::lowest(), Limits::denorm_min(), -Limits::denorm_min(),
+                             Limits::min(), Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(),
+                             -Limits::quiet_NaN(), Limits::signaling_NaN(), 0.0, -0.0, 1e-20,
+                             -2.220446049250313e-16, 3e-16, 0.1, 123456789.125, 1.7976931348623155e308};
+    for (const double value : values) {
+        const uint64_t bits = std::bit_cast<uint64_t>(value);
+        const Strings texts = PushedTexts({V::DoubleBits(uint32_t(bits >> 32), uint32_t(bits))});
+        ASSERT_EQ(texts.size(), 1u);
+        const std::optional<double> read = ActionScriptNumber(texts[0]);
+        ASSERT_TRUE(read) << texts[0];
+        if (std::isnan(value)) {
+            EXPECT_TRUE(std::isnan(*read)) << texts[0];
+            EXPECT_EQ(std::signbit(*read), std::signbit(value)) << texts[0];
+        } else {
+            EXPECT_EQ(std::bit_cast<uint64_t>(*read), bits) << texts[0];
+        }
+    }
     // Floats have no special texts.
     EXPECT_EQ(PushedTexts({V::Float(std::numeric_limits<float>::infinity())}), Strings({"inf"}));
 }
@@ -138,13 +173,17 @@ TEST(Push, ConstantPoolEntriesByIndex)
     code.Push({V::Constant(1), V::Constant(0, true), V::Constant(2), V::Constant(300, true)});
     DecompilerProbe probe(code.Bytes());
     probe.Decompile(true);
-    EXPECT_EQ(probe.StackTexts(), Strings({"\"sec\\\"ond\"", "\"first\"", "NULL", "NULL"}));
+    // An index past the pool is a string like the others.
+    EXPECT_EQ(probe.StackTexts(), Strings({"\"sec\\\"ond\"", "\"first\"", "\"NULL\"", "\"NULL\""}));
     for (const auto& operand : probe.operandStack) EXPECT_EQ(operand->valueType, VT_STRING);
     // A later pool replaces the earlier one.
     code.ConstantPool({"other"}).Push({V::Constant(0), V::Constant(1)});
     DecompilerProbe replaced(code.Bytes());
     replaced.Decompile(true);
-    EXPECT_EQ(replaced.StackTexts(), Strings({"\"sec\\\"ond\"", "\"first\"", "NULL", "NULL", "\"other\"", "NULL"}));
+    EXPECT_EQ(replaced.StackTexts(),
+              Strings({"\"sec\\\"ond\"", "\"first\"", "\"NULL\"", "\"NULL\"", "\"other\"", "\"NULL\""}));
+    // As a name it reads NULL whole.
+    EXPECT_EQ(DecodeTexts(ActionAsm().Push({V::Constant(5)}).Op(kGetVariable).Op(kPop).Bytes()), Strings({"NULL;"}));
 }
 
 TEST(Push, RepeatedPoolStringsStopAtTheTextBudget)

@@ -220,7 +220,7 @@ TEST(SetStatementKind, TextsOfEveryKind)
         Read(code, "b").Op(kEquals).If("end").Label("end");
         test::DecompilerProbe probe(code.Bytes());
         probe.Decompile(true);
-        StatementList& list = probe.statementList;
+        StatementList& list = probe.statementProgram.Statements();
         probe.SetStatementKind(list.begin(), c.kind);
         EXPECT_EQ(list.front()->text, c.text);
         EXPECT_EQ(list.front()->kind, c.kind);

@@ -1,11 +1,12 @@
 // The If actions the switch pass takes for case tests.
-#include "as2/action_decompiler.h"
+#include "as2/passes/structuring_passes.h"
 #include "script/operand_builders.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using kvx::as2::IsIfEqualityTest;
 using test::Binary;
 using test::Value;
 

@@ -25,16 +25,49 @@ using test::Value;
 OperandPtr Compare(OperatorCode op, const char* left, const char* right) { return Binary(op, Value(left), Value(right)); }
 OperandPtr Not(OperandPtr operand) { return Unary(OP_NOT, std::move(operand)); }
 
-TEST(Operators, TableGivesTextsAndPrecedences)
+OperandPtr Leaf(OperandPtr node) { return node; }
+OperandPtr Leaf(const char* name) { return Value(name); }
+// left op right, each side a name or a node.
+template <typename Left, typename Right>
+OperandPtr Infix(OperatorCode op, Left left, Right right)
 {
-    std::string listing;
-    for (const OperatorInfo& row : kOperators)
-        listing += std::to_string(row.code) + ":" + row.text + ":" + std::to_string(row.precedence) + " ";
-    EXPECT_EQ(listing,
-              "0::0 1:++:1 2:--:1 3:!:2 4:*:3 5:/:3 6:%:3 7:+:4 8:-:4 9:<<:5 10:>>:5 11:>>>:5 12:<:6 13:<=:6 14:>:6 "
-              "15:>=:6 16:==:8 17:!=:8 18:&:9 19:^:10 20:|:11 21:&&:12 22:||:13 23:?::14 24:===:8 25:!==:8 "
-              "26:instanceof:7 27:=:255 28:add:4 29:eq:8 30:ne:8 31:gt:6 32:ge:6 33:lt:6 34:le:6 35:is:7 36:in:7 "
-              "37:~:2 38:as:7 39:typeof:7 ");
+    return Binary(op, Leaf(std::move(left)), Leaf(std::move(right)));
+}
+
+// Each operator's text, and its binding against its neighbours, as the
+// source shows a nested expression: a looser operand gets parentheses, an
+// equally loose one only on the right.
+TEST(Operators, NestedExpressionsShowTextsAndBinding)
+{
+    const std::pair<OperandPtr, const char*> cases[] = {
+        {Infix(OP_MULTIPLY, Infix(OP_ADD, "a", "b"), "c"), "(a + b) * c"},
+        {Infix(OP_MODULO, Infix(OP_DIVIDE, "a", "b"), "c"), "a / b % c"},
+        {Infix(OP_MULTIPLY, "a", Infix(OP_DIVIDE, "b", "c")), "a * (b / c)"},
+        {Infix(OP_ADD, Infix(OP_SUBTRACT, "a", "b"), Infix(OP_MULTIPLY, "c", "d")), "a - b + c * d"},
+        {Infix(OP_SUBTRACT, "a", Infix(OP_ADD, "b", "c")), "a - (b + c)"},
+        {Infix(OP_SHIFT_LEFT, Infix(OP_ADD, "a", "b"), "c"), "a + b << c"},
+        {Infix(OP_SHIFT_RIGHT, "a", Infix(OP_SHIFT_RIGHT_UNSIGNED, "b", "c")), "a >> (b >>> c)"},
+        {Infix(OP_SHIFT_LEFT, Infix(OP_LESS, "a", "b"), "c"), "(a < b) << c"},
+        {Infix(OP_LESS_EQUAL, Infix(OP_SHIFT_LEFT, "a", "b"), "c"), "a << b <= c"},
+        {Infix(OP_EQUAL, Infix(OP_GREATER, "a", "b"), "c"), "a > b == c"},
+        {Infix(OP_NOT_EQUAL, "a", Infix(OP_GREATER_EQUAL, "b", "c")), "a != b >= c"},
+        {Infix(OP_LESS, Infix(OP_INSTANCEOF, "a", "b"), "c"), "(a instanceof b) < c"},
+        {Infix(OP_EQUAL, Infix(OP_INSTANCEOF, "a", "b"), "c"), "a instanceof b == c"},
+        {Infix(OP_BIT_AND, Infix(OP_STRICT_EQUAL, "a", "b"), Infix(OP_STRICT_NOT_EQUAL, "c", "d")), "a === b & c !== d"},
+        {Infix(OP_BIT_AND, Infix(OP_BIT_XOR, "a", "b"), "c"), "(a ^ b) & c"},
+        {Infix(OP_BIT_OR, Infix(OP_BIT_XOR, "a", "b"), "c"), "a ^ b | c"},
+        {Infix(OP_LOGICAL_AND, Infix(OP_BIT_OR, "a", "b"), "c"), "a | b && c"},
+        {Infix(OP_LOGICAL_AND, Infix(OP_LOGICAL_OR, "a", "b"), "c"), "(a || b) && c"},
+        {Infix(OP_LOGICAL_OR, Infix(OP_LOGICAL_AND, "a", "b"), "c"), "a && b || c"},
+        {Infix(OP_STRING_EQUAL, Infix(OP_STRING_ADD, "a", "b"), Infix(OP_STRING_NOT_EQUAL, "c", "d")), "a add b eq (c ne d)"},
+        {Infix(OP_STRING_LESS, "a", Infix(OP_STRING_GREATER, "b", "c")), "a lt (b gt c)"},
+        {Infix(OP_STRING_NOT_EQUAL, Infix(OP_STRING_GREATER_EQUAL, "a", "b"), Infix(OP_STRING_LESS_EQUAL, "c", "d")),
+         "a ge b ne c le d"},
+        {Infix(OP_LESS, Infix(OP_IS, "a", "b"), Infix(OP_AS, Infix(OP_IN, "c", "d"), "e")), "(a is b) < (c in d as e)"},
+        {Infix(OP_MULTIPLY, Unary(OP_NOT, Value("a")), Unary(OP_BIT_NOT, Infix(OP_ADD, "b", "c"))), "!a * ~(b + c)"},
+        {Infix(OP_SUBTRACT, Unary(OP_INCREMENT, Value("a"), false), Unary(OP_DECREMENT, Value("b"))), "a++ - --b"},
+    };
+    for (const auto& [node, source] : cases) EXPECT_EQ(node->text, source);
     EXPECT_EQ(OperatorText(200), "");
     EXPECT_EQ(OperatorPrecedence(200), 0);
 }

@@ -37,6 +37,7 @@ std::vector<long> AllAnswers(StatementProgram& program)
         for (const int64_t offset : offsets) {
             answers.push_back(Place(program, program.FirstAtOrAfter(position, offset)));
             answers.push_back(Place(program, program.WalkBackToOffset(position, offset)));
+            answers.push_back(Place(program, program.WalkBackFrom(position, offset)));
         }
         answers.push_back(Place(program, program.FirstShown(position)));
         answers.push_back(Place(program, program.PreviousShown(position)));
@@ -61,6 +62,13 @@ TEST(StatementProgram, SearchesAnswerAlikeWithAndWithoutTheIndex)
     EXPECT_EQ(Place(program, program.WalkBackToOffset(program.end(), 4)), 1);
     EXPECT_EQ(program.WalkBackToOffset(program.begin(), 4), program.end());
     EXPECT_EQ(Place(program, program.WalkBackToOffset(last, 0)), 0);
+
+    // Walking back from a position never asks about the position itself:
+    // one below the offset is its own answer.
+    EXPECT_EQ(Place(program, program.WalkBackFrom(last, 4)), 1);
+    EXPECT_EQ(Place(program, program.WalkBackFrom(program.begin(), 4)), 0);
+    EXPECT_EQ(Place(program, program.WalkBackFrom(std::next(program.begin()), 13)), 1);
+    EXPECT_EQ(Place(program, program.WalkBackFrom(last, 0)), 0);
 }
 
 TEST(StatementProgram, InsertedTextsAreCutOnlyWhenCapped)

@@ -1,9 +1,10 @@
 // korvex-cli render FILE (--id N | --frame N) OUT.png [--size S]: pictures
 // drawn by the character renderer. --id writes the S x S thumbnail (96 by
 // default) of the character with id N; --frame draws frame N (1 is the
-// first) of the main timeline at stage size and scale 1. Both use the
+// first) of the main timeline at stage size and scale 1 (the top left part,
+// with a warning, of a stage past the picture caps). Both use the
 // movie's background colour, white when it has none, and the movie as the
-// SWF importer brings it into the model.
+// SWF importer brings it into the model, fonts with their own outlines.
 #include "commands.h"
 
 #include "model/import/import_movie.h"
@@ -41,7 +42,7 @@ int RunRender(const Args& args)
     const uint32_t frameCount = parse.GetRoot() ? uint32_t(parse.GetRoot()->Frames().size()) : 0;
     if (frame && number > frameCount) return FailInput(args[0], "the movie has no frame " + args[2]);
     ModelRun run;
-    const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {});
+    const kvx::ImportedMovie movie = kvx::ImportSWF(parse, {.fontOutlines = true});
     const uint32_t background = parse.HasBackgroundColor() ? parse.GetBackgroundColor() : kWhite;
 
     std::unique_ptr<Bitmap32> picture;
@@ -50,6 +51,11 @@ int RunRender(const Args& args)
         Rect rect;
         rect.Set(r.xmin, r.ymin, r.xmax, r.ymax);
         picture = RenderStageFrame(*movie.root, int(number - 1), rect, background);
+        const int64_t width = (int64_t(rect.Width()) + 19) / 20, height = (int64_t(rect.Height()) + 19) / 20;
+        if (picture && (picture->width < width || picture->height < height))
+            Warn(args[0], "the stage is " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels: the picture shows its top left " + std::to_string(picture->width) + " x " +
+                              std::to_string(picture->height));
     } else {
         zelObj* object = zelDataKeeper::Instance().Library().FindComponent(uint16_t(number));
         if (!object) return FailInput(args[0], "no character with the id " + args[2] + " can be drawn yet");

@@ -5,7 +5,12 @@
 #include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -319,6 +324,69 @@ TEST(KorvexProgram, FileDialogAndLookChange_WithoutASettingsService_PrintNoWarni
     const std::string output = session.Output();
     EXPECT_EQ(output.find("dconf"), std::string::npos) << output;
     EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
+}
+
+// Two languages beside English, German with one translated text: the
+// explorer pane's caption.
+void WriteLanguages(const std::filesystem::path& data)
+{
+    std::filesystem::create_directories(data / "Languages");
+    std::ofstream(data / "Languages" / "Languages.xml")
+        << "<languages>"
+           "<lang elname=\"English\" ltype=\"en\" langrange=\"0409\" ltransdatas=\"\"/>"
+           "<lang elname=\"Deutsch\" ltype=\"de\" langrange=\"0407\" ltransdatas=\"de.lng\"/>"
+           "<lang elname=\"Italiano\" ltype=\"it\" langrange=\"0410\" ltransdatas=\"it.lng\"/>"
+           "</languages>";
+    std::string german;
+    for (char16_t c : std::u16string(u"\"Explorer\"=\"Dateien\"\r\n")) {
+        german.push_back(char(c & 0xFF));
+        german.push_back(char(c >> 8));
+    }
+    std::ofstream(data / "Languages" / "de.lng", std::ios::binary) << german;
+}
+
+// Waits for a process that is no child of this one to end.
+bool AwaitEnd(pid_t pid)
+{
+    return test::WaitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid || kill(pid, 0) != 0; },
+                           std::chrono::seconds(60));
+}
+
+// View > Languages > Deutsch, and Yes to the restart: the program ends, and
+// a new process of it shows the window in German, with the language saved.
+TEST(KorvexProgram, AnotherLanguage_YesToTheRestart_EndsAndANewProcessShowsTheWindow)
+{
+    // The program started again is orphaned when the first one ends; as the
+    // subreaper of what it starts this test may wait for it.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    KorvexSession session;
+    REQUIRE_DISPLAY(session);
+    WriteLanguages(session.DataFolder());
+    session.WriteProfile(kReturningUser);
+    session.Start();
+    ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
+    const pid_t first = session.ProgramPid();
+    const auto main = session.MainWindowGeometry();
+    ASSERT_TRUE(main);
+    const std::string x = std::to_string(main->x + main->width / 2);
+    const std::string y = std::to_string(main->y + main->height / 2);
+    // The last entry of the View menu is the language menu.
+    ASSERT_TRUE(session.Xdotool({"mousemove", x, y, "key", "--delay", "300", "alt+v", "Up", "Right", "Down", "Return"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return session.ShownWindows().size() == 2; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(session.Screenshot("korvex-language-restart-question.png"));
+    ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+    EXPECT_EQ(session.WaitForExit(std::chrono::seconds(60)), 0) << session.Output();
+
+    std::optional<pid_t> second;
+    ASSERT_TRUE(test::WaitUntil([&] { return (second = session.MainWindowPid()).has_value(); }, std::chrono::seconds(60)));
+    EXPECT_NE(*second, first);
+    EXPECT_TRUE(session.WaitForStillScreen());
+    EXPECT_TRUE(session.Screenshot("korvex-language-restarted.png"));
+    const kvx::ProfileStore profile(session.ProfilePath().string());
+    EXPECT_EQ(profile.GetString("", "Lang.name"), "Deutsch");
+    kill(*second, SIGTERM);
+    EXPECT_TRUE(AwaitEnd(*second));
+    EXPECT_EQ(session.Output().find("ERROR: "), std::string::npos) << session.Output();
 }
 
 TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)

@@ -172,6 +172,11 @@ bool KorvexSession::WaitForMainWindow()
 {
     if (!WaitUntil([&] { return MainWindowGeometry().has_value() || !korvex_->Running(); }, 60s)) return false;
     if (!korvex_->Running()) return false;
+    return WaitForStillScreen();
+}
+
+bool KorvexSession::WaitForStillScreen() const
+{
     // Painting follows the mapping: wait until three pictures in a row agree.
     std::string last;
     int same = 0;
@@ -215,6 +220,23 @@ std::optional<int> KorvexSession::Close()
     if (!korvex_) return std::nullopt;
     korvex_->Signal(SIGTERM);
     return korvex_->WaitFor(60s);
+}
+
+std::optional<int> KorvexSession::WaitForExit(std::chrono::milliseconds timeout)
+{
+    return korvex_ ? korvex_->WaitFor(timeout) : std::nullopt;
+}
+
+pid_t KorvexSession::ProgramPid() const { return korvex_ ? korvex_->Pid() : -1; }
+
+std::optional<pid_t> KorvexSession::MainWindowPid() const
+{
+    ChildProcess search(kXdotool, {"search", "--onlyvisible", "--name", std::string("^") + kWindowTitle + "$", "getwindowpid"},
+                        {{"DISPLAY", display_.Name()}}, scratch_.path() / "pid.out");
+    if (search.WaitFor(20s) != 0) return std::nullopt;
+    const std::string text = ReadText(scratch_.path() / "pid.out");
+    const int pid = std::atoi(text.c_str());
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
 }
 
 std::string KorvexSession::Output() const { return ReadText(scratch_.path() / "korvex.out"); }

@@ -7,6 +7,7 @@
 #include "support/private_display.h"
 #include "support/screen_picture.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     // has stopped changing.
     void Start(const std::vector<std::string>& args = {});
     bool WaitForMainWindow();
+    // Waits until the screen stops changing.
+    bool WaitForStillScreen() const;
     std::optional<WindowGeometry> MainWindowGeometry() const;
     // A picture of the whole screen, kept as a test artefact.
     bool Screenshot(const std::string& artefactName) const;
@@ -74,6 +77,12 @@ public:
     // Asks the program to close as a desktop session would, and waits for its
     // exit status.
     std::optional<int> Close();
+    // The exit status once the program ends by itself; nothing after `timeout`.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+    // The process id of the program started, and of the process that shows
+    // the main window (which may be another one the program started).
+    pid_t ProgramPid() const;
+    std::optional<pid_t> MainWindowPid() const;
     // What the program wrote to standard output and error.
     std::string Output() const;
 

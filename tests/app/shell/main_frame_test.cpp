@@ -303,7 +303,7 @@ TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)
     main.OnApplicationLook(777);
     EXPECT_EQ(main.CurrentLook(), 777);
     EXPECT_EQ(kvx::AppProfile().GetInt("Workspace", "ApplicationLook", 0), 777);
-    EXPECT_TRUE(main.GetMenuBar()->FindItem(777)->IsChecked());
+    EXPECT_TRUE(main.GetMenuBar()->FindItem(frame_command::IdOf(777))->IsChecked());
     EXPECT_EQ(main.Panes().GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR), wxColour(0x53, 0x53, 0x53));
 }
 

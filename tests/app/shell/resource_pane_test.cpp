@@ -53,7 +53,9 @@ protected:
     std::vector<long> styles;
 };
 
-TEST_F(ResourcePaneTest, F2_RunsTheResourceExport_OnlyWithTheFocusInThePane)
+// F2 is a key of the whole window: it exports the opened movie's resources
+// wherever the focus is, while the resource pane's tab is in front.
+TEST_F(ResourcePaneTest, F2_RunsTheResourceExport_WhereverTheFocusIs)
 {
     CMainFrame& main = Build();
     CResourceBar* pane = main.GetResourcePane();
@@ -68,7 +70,8 @@ TEST_F(ResourcePaneTest, F2_RunsTheResourceExport_OnlyWithTheFocusInThePane)
     wxWindow* explorer = main.Panes().GetPane(wxString::Format("pane%d", CMainFrame::kExplorerId)).window;
     ASSERT_NE(explorer, nullptr);
     PressKey(*explorer, WXK_F2);
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], messages[0]);
 }
 
 TEST_F(ResourcePaneTest, OpenedMovie_TakesTheFocus_SoTheArrowKeysMoveInTheTreeAtOnce)

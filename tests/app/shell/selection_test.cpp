@@ -197,6 +197,37 @@ TEST_F(SelectionTest, ClickingScriptsShapesAndImagesShowsSourcePropertiesAndByte
     Screenshot("selection-image.png");
 }
 
+// The code view's modes, from the ActionScript menu: the selected script is
+// shown again as p-code, as p-code with its bytes, and back as source.
+TEST_F(SelectionTest, SourcePCodeAndRawDataCommands_ShowTheSelectedScriptAgainInThatMode)
+{
+    const fs::path movie = scratch / "scripted.swf";
+    test::WriteFile(movie, ScriptShapeImageMovie());
+    CMainFrame& main = Open(movie);
+    Click(Find({"Action", "MainMovie", "frame 1"}));
+    const wxString source = SourceText();
+    ASSERT_TRUE(source.Contains("stop ();")) << source;
+    const auto run = [&](unsigned number) {
+        wxCommandEvent command(wxEVT_MENU, frame_command::IdOf(number));
+        main.ProcessWindowEvent(command);
+        wxTheApp->Yield();
+        main.GetMenuBar()->UpdateMenus();
+    };
+    run(frame_command::kPCode);
+    const wxString pcode = SourceText();
+    EXPECT_NE(pcode, source);
+    EXPECT_TRUE(pcode.Lower().Contains("stop")) << pcode;
+    EXPECT_TRUE(main.GetMenuBar()->IsChecked(frame_command::IdOf(frame_command::kPCode)));
+    // Change goes on to the raw data, which adds the action's byte.
+    run(frame_command::kChangeMode);
+    EXPECT_EQ(main.GetChildView()->CodeView()->GetDisplayMode(), 2);
+    EXPECT_TRUE(SourceText().Contains("07")) << SourceText();
+    EXPECT_NE(SourceText(), pcode);
+    run(frame_command::kChangeMode);
+    EXPECT_EQ(SourceText(), source);
+    EXPECT_TRUE(main.GetMenuBar()->IsChecked(frame_command::IdOf(frame_command::kSourceCode)));
+}
+
 TEST_F(SelectionTest, ThePreviewShowsTheMoviesOwnBackgroundUntilTheUserPicksOne)
 {
     struct PlayerSectionGone {

@@ -306,18 +306,44 @@ TEST(BitmapFill, RepeatingWrapsEveryWayAndClippedRepeatsTheEdgeTexels)
         T expected;
     };
     const Case cases[] = {
-        {"at exactly -W: column 0", kRepeatingBitmap, -4 * one, 0, one, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 0}}},
-        {"just left of 0: the last column", kRepeatingBitmap, -1, one, one, 0, {{3, 1}, {0, 1}, {1, 1}}},
-        {"stepping left from column 0", kRepeatingBitmap, 0, 0, -one, 0, {{0, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}},
-        {"standing still (du = 0)", kRepeatingBitmap, 2 * one, 0, 0, 0, T(300, {2, 0})},
-        {"down a column", kRepeatingBitmap, one, -one / 2, 0, one, {{1, 1}, {1, 0}, {1, 1}, {1, 0}}},
-        {"clipped, across", kClippedBitmap, -2 * one, 5 * one, one, 0, {{0, 1}, {0, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 1}}},
-        {"clipped, outside throughout", kClippedBitmap, 9 * one, -one, 0, -one, {{3, 0}, {3, 0}}},
+        {"at exactly -W: column 0", kRepeatingUnsmoothedBitmap, -4 * one, 0, one, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 0}}},
+        {"just left of 0: the last column", kRepeatingUnsmoothedBitmap, -1, one, one, 0, {{3, 1}, {0, 1}, {1, 1}}},
+        {"stepping left from column 0", kRepeatingUnsmoothedBitmap, 0, 0, -one, 0, {{0, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}},
+        {"standing still (du = 0)", kRepeatingUnsmoothedBitmap, 2 * one, 0, 0, 0, T(300, {2, 0})},
+        {"down a column", kRepeatingUnsmoothedBitmap, one, -one / 2, 0, one, {{1, 1}, {1, 0}, {1, 1}, {1, 0}}},
+        {"clipped, across", kClippedUnsmoothedBitmap, -2 * one, 5 * one, one, 0, {{0, 1}, {0, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 1}}},
+        {"clipped, outside throughout", kClippedUnsmoothedBitmap, 9 * one, -one, 0, -one, {{3, 0}, {3, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BitmapCase bitmap(c.code, c.u, c.v, c.du, c.dv);
         EXPECT_EQ(bitmap.Texels(int(c.expected.size())), c.expected);
+    }
+}
+
+// A black and a white texel four pixels each: smoothed fills blend the
+// texels nearest each pixel's centre, repeating the bitmap past its edges
+// or, clipped, going on with its edge texels.
+TEST(BitmapFill, SmoothedFillsBlendTheNearestTexels)
+{
+    std::array<uint32_t, 2> pixels = {0xFF000000, 0xFFFFFFFF};
+    const struct {
+        uint8_t code;
+        std::array<int, 8> red;
+    } cases[] = {
+        {kRepeatingBitmap, {96, 32, 32, 96, 159, 223, 223, 159}},
+        {kClippedBitmap, {0, 0, 32, 96, 159, 223, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        BitmapSource source{pixels.data(), 5, 2, 1, 8};
+        ColorRecord record;
+        MakeBitmap(record, nullptr, 1, c.code, &source, {});
+        PrepareRecord(record);
+        record.inverse = {0x4000, 0, 0, 0x4000, 0, 0};
+        std::array<PixelWords, 8> out;
+        BitmapColours(record, 0, 0, 8, out.data());
+        for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(int(PackArgb(out[i]) >> 16 & 0xFF), c.red[i], 2) << i;
     }
 }
 
@@ -337,7 +363,7 @@ TEST(BitmapFill, PaintedThroughTheShapeMatrixShowsEachTexelOverTwoPixels)
     Rasterizer r;
     ColorRecord record;
     // 40 twips (2 pixels) a texel, placed at pixel (1, 1).
-    MakeBitmap(record, &r, 1, kClippedBitmap, &source, {40 << 16, 0, 0, 40 << 16, 20, 20});
+    MakeBitmap(record, &r, 1, kClippedUnsmoothedBitmap, &source, {40 << 16, 0, 0, 40 << 16, 20, 20});
     SetUpFillTransform(record, {}, {});
     EXPECT_TRUE(record.transparent);
     EXPECT_EQ(source.useCount, 1);

@@ -68,12 +68,33 @@ TEST(LayerEffects, GlowAndShadowPaintTheirColourOutsideAndInside)
     }
 }
 
-TEST(LayerEffects, KindsNotDrawnLeaveTheLayerAlone)
+TEST(LayerEffects, AKindNoPlayerHasLeavesTheLayerAlone)
 {
     auto layer = SquareLayer();
     const std::vector<uint32_t> before = layer->pixels;
-    EXPECT_FALSE(ApplyLayerFilter(*layer, CSWFFilterBevel(), 1.0f));
+    EXPECT_FALSE(ApplyLayerFilter(*layer, CSWFFilter(9), 1.0f));
     EXPECT_EQ(layer->pixels, before);
+}
+
+TEST(LayerEffects, BevelLightsTheSideFacingItsLightAndColourMatrixMixesChannels)
+{
+    auto layer = SquareLayer();
+    CSWFFilterBevel bevel;  // white highlight, black shadow, light from the top left
+    bevel.blurX = bevel.blurY = 2 << 16;
+    bevel.distance = 2 << 16;
+    bevel.flags = 0xA1;  // inner, one pass
+    ASSERT_TRUE(ApplyLayerFilter(*layer, bevel, 1.0f));
+    const auto brightness = [](uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF); };
+    EXPECT_GT(brightness(layer->At(15, 20)), brightness(kRed));  // the left edge: lit
+    EXPECT_LT(brightness(layer->At(24, 20)), brightness(kRed));  // the right edge: in shadow
+    EXPECT_EQ(layer->At(5, 5), 0u);                              // an inner bevel stays on the object
+
+    auto swapped = SquareLayer();
+    CSWFFilterAdjustColor matrix;  // red into blue, blue into red
+    matrix.matrix = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    ASSERT_TRUE(ApplyLayerFilter(*swapped, matrix, 1.0f));
+    EXPECT_EQ(swapped->At(20, 20), 0xFF0000FFu);
+    EXPECT_EQ(swapped->At(5, 5), 0u);
 }
 
 TEST(LayerEffects, CompositingWeighsTheLayerByTheMaskAlpha)
@@ -83,7 +104,8 @@ TEST(LayerEffects, CompositingWeighsTheLayerByTheMaskAlpha)
     auto mask = Bitmap32::Make(40, 40);
     for (int x = 0; x < 20; ++x) mask->Row(20)[x] = 0xFF000000;
     mask->Row(20)[17] = 0x80000000;
-    CompositeLayer(*target, *SquareLayer(), mask.get());
+    auto layer = SquareLayer();
+    CompositeLayer({target.get(), 0, 0}, {layer.get(), 0, 0}, mask.get());
     EXPECT_EQ(target->At(16, 20), kRed);
     EXPECT_EQ(target->At(22, 20), 0xFFFFFFFFu);  // outside the mask
     EXPECT_EQ(target->At(16, 16), 0xFFFFFFFFu);

@@ -9,6 +9,8 @@
 #include "model/timeline/sprite.h"
 #include "support/movie_kit/kit_writer.h"
 #include "support/movie_kit/movie_kit.h"
+#include "support/action_asm.h"
+#include "support/action_codes.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/parse/swf_parse.h"
@@ -55,6 +57,40 @@ void ExpectOnlyIn(const Bitmap32& picture, uint32_t colour, int left, int top, i
         }
     EXPECT_EQ(inside, (right - left) * (bottom - top));
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PlayerTest, FrameScriptsStopPlayAndGoToFramesAndLabelsOfTheMainTimeline)
+{
+    using namespace test::action_codes;
+    using V = test::PushValue;
+    constexpr uint16_t kDoAction = 12, kFrameLabel = 43;
+    const auto script = [](test::ActionAsm code) { return code.Op(0).Bytes(); };
+    // Frame 1 stops; frame 2 goes to the label "end" (frame 4) and stops
+    // there; frame 5 plays from frame 2 again, which goes to "end".
+    test::SwfFixtureBuilder builder;
+    builder.FrameCount(5)
+        .Tag(kDoAction, script(test::ActionAsm().Op(kStop))).ShowFrame()
+        .Tag(kDoAction, script(test::ActionAsm().Push({V::Str("end")}).Begin(kGotoFrame2).U8(0).End())).ShowFrame()
+        .ShowFrame()
+        .Tag(kFrameLabel, test::Bytes().Str("end")).ShowFrame()
+        .Tag(kDoAction, script(test::ActionAsm().Push({V::Int(2)}).Begin(kGotoFrame2).U8(1).End())).ShowFrame()
+        .End();
+    ASSERT_TRUE(player.PutMovie(Write("scripts.swf", builder.Fws())));
+    const double frame = 1000 / player.FrameRate();
+    player.AdvanceClock(10 * frame);
+    EXPECT_EQ(player.GetFrameNum(), 0);
+    EXPECT_FALSE(player.IsPlaying());
+    player.Play();
+    player.AdvanceClock(frame);
+    EXPECT_EQ(player.GetFrameNum(), 3);
+    EXPECT_FALSE(player.IsPlaying());
+    player.Play();
+    player.AdvanceClock(frame);
+    EXPECT_EQ(player.GetFrameNum(), 3);
+    EXPECT_FALSE(player.IsPlaying());
+    // Showing a frame runs none of its script.
+    player.GotoFrame(1);
+    EXPECT_EQ(player.GetFrameNum(), 1);
 }
 
 TEST_F(PlayerTest, GotoFrameShowsTheSquareWhereThatFrameHasItOnTheBackground)

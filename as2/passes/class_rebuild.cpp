@@ -2,23 +2,23 @@
 // guarded block the compiler made of it, with what the member handlers
 // recorded while decoding: the header with its base class and interfaces,
 // the member declarations, and the end of the class.
-#include "as2/action_decompiler.h"
+#include "as2/passes/structuring_passes.h"
 
-#include "script/code_formatter.h"
-#include "script/expression_text.h"
-#include "script/source_text.h"
 #include "as2/action_codes.h"
 #include "as2/action_table.h"
+#include "as2/passes/pass_texts.h"
+#include "script/expression_text.h"
+#include "script/source_text.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <unordered_set>
 
+namespace kvx::as2 {
+
 namespace {
 
-using kvx::JoinText;
-using kvx::Keyword;
 using NameSet = std::unordered_set<std::string_view>;
 
 NameSet SetOf(const std::vector<std::string>& names) { return NameSet(names.begin(), names.end()); }
@@ -31,10 +31,10 @@ std::string Undeclared(const std::vector<std::string>& used, std::initializer_li
     std::string joined;
     for (const std::string& name : used) {
         if (declared.count(name)) continue;
-        if (!joined.empty()) kvx::AppendCapped(joined, ", ");
-        kvx::AppendCapped(joined, name);
+        if (!joined.empty()) AppendCapped(joined, ", ");
+        AppendCapped(joined, name);
     }
-    kvx::CapExpressionText(joined);
+    CapExpressionText(joined);
     return joined;
 }
 
@@ -42,37 +42,36 @@ std::string JoinNames(const std::vector<std::string>& names)
 {
     std::string joined;
     for (const std::string& name : names) {
-        if (!joined.empty()) kvx::AppendCapped(joined, ", ");
-        kvx::AppendCapped(joined, name);
+        if (!joined.empty()) AppendCapped(joined, ", ");
+        AppendCapped(joined, name);
     }
-    kvx::CapExpressionText(joined);
+    CapExpressionText(joined);
     return joined;
 }
 
 } // namespace
 
-void CSWFActionDecompiler::RebuildClass()
+void RebuildClass(StatementProgram& program, const As2ClassRecord& record, bool isInterface, uint32_t guardOffset)
 {
-    if (!ClassMode || statementList.empty()) return;
-    const As2ClassRecord& record = ClassRecord;
-    const StatementList::iterator header = FindStatementAtOrAfter(statementList.begin(), ClassGuardOffset);
-    if (header == statementList.end()) return;
+    if (program.Statements().empty()) return;
+    const Pos header = program.FirstAtOrAfter(program.begin(), guardOffset);
+    if (header == program.end()) return;
     // The guard and the package objects made before it.
-    for (StatementList::iterator node = statementList.begin(); node != header; ++node) SetKind(node, SK_HIDDEN);
+    for (Pos node = program.begin(); node != header; ++node) program.SetKind(node, SK_HIDDEN);
 
-    std::string text = JoinText({Keyword(ClassIsInterface ? "interface" : "class"), " ", record.ClassPath});
+    std::string text = JoinText({Keyword(isInterface ? "interface" : "class"), " ", record.ClassPath});
     if (record.HasExtends && !record.ExtendsNames.empty())
         text = JoinText({text, " ", Keyword("extends"), " ", JoinNames(record.ExtendsNames)});
     if (record.HasImplements && !record.ImplementsNames.empty())
         text = JoinText({text, " ", Keyword("implements"), " ", JoinNames(record.ImplementsNames)});
     (*header)->text = std::move(text);
-    SetKind(header, SK_CLASS);
+    program.SetKind(header, SK_CLASS);
 
     // Assignments of the class body declare their members.
     const NameSet staticMembers = SetOf(record.AssignedStaticMembers);
     const NameSet instanceMembers = SetOf(record.AssignedInstanceMembers);
     int functionDepth = 0;
-    for (StatementList::iterator node = header; node != statementList.end(); ++node) {
+    for (Pos node = header; node != program.end(); ++node) {
         CSWFStatement& statement = **node;
         if (statement.kind == SK_FUNCTION || statement.kind == SK_FUNCTION_LITERAL) ++functionDepth;
         if (statement.kind == SK_END_FUNCTION) --functionDepth;
@@ -87,7 +86,7 @@ void CSWFActionDecompiler::RebuildClass()
 
     // Members only read are declared after the header; a movie clip's own
     // properties are inherited, not declared.
-    const StatementList::iterator body = std::next(header);
+    const Pos body = std::next(header);
     std::vector<std::string> inherited;
     if (record.HasExtends && std::count(record.ExtendsNames.begin(), record.ExtendsNames.end(), "MovieClip")) {
         inherited.assign(As2PropertyNames.begin(), As2PropertyNames.end());
@@ -97,26 +96,28 @@ void CSWFActionDecompiler::RebuildClass()
         Undeclared(record.InstanceMemberNames,
                    {&record.AssignedInstanceMembers, &record.MethodNames, &record.AccessorNames, &inherited});
     if (!instanceNames.empty())
-        InsertStatement(body, SK_PLAIN, kActionDefineLocal, 0, JoinText({Keyword("var"), " ", instanceNames, ";"}), 0);
+        program.Insert(body, SK_PLAIN, kActionDefineLocal, 0, JoinText({Keyword("var"), " ", instanceNames, ";"}), 0);
     const std::string staticNames = Undeclared(
         record.StaticMemberNames, {&record.AssignedStaticMembers, &record.MethodNames, &record.AccessorNames});
     if (!staticNames.empty())
-        InsertStatement(body, SK_PLAIN, kActionDefineLocal, 0,
-                        JoinText({Keyword("static"), " ", Keyword("var"), " ", staticNames, ";"}), 0);
+        program.Insert(body, SK_PLAIN, kActionDefineLocal, 0,
+                       JoinText({Keyword("static"), " ", Keyword("var"), " ", staticNames, ";"}), 0);
 
     // The class ends where the guard ends; the authoring tool then pops the
     // flags call, or nothing, before the End action.
-    const StatementList::iterator last = std::prev(statementList.end());
-    if (last == statementList.begin()) return;
-    const StatementList::iterator flags = std::prev(last);
-    const std::string shown = CCodeFormatter::GetInstance()->StripColorSpans((*flags)->text);
-    if (shown == "null;" || shown.starts_with("ASSetPropFlags")) SetKind(flags, SK_HIDDEN);
+    const Pos last = std::prev(program.end());
+    if (last == program.begin()) return;
+    const Pos flags = std::prev(last);
+    const std::string shown = ShownText((*flags)->text);
+    if (shown == "null;" || shown.starts_with("ASSetPropFlags")) program.SetKind(flags, SK_HIDDEN);
     const CSWFStatement* guardEnd = (*header)->closingStatement;
-    for (StatementList::iterator end = last; guardEnd && end != header; --end) {
+    for (Pos end = last; guardEnd && end != header; --end) {
         if (end->get() != guardEnd) continue;
         if ((*end)->kind != SK_END_IF) return;
-        (*end)->text = kvx::Comment("// End of Class");
-        SetKind(end, SK_END_CLASS);
+        (*end)->text = Comment("// End of Class");
+        program.SetKind(end, SK_END_CLASS);
         return;
     }
 }
+
+} // namespace kvx::as2

@@ -1,0 +1,103 @@
+// The ribbon across the top of the main window, above the panes; it stays
+// there whatever layout the panes are given.
+#include "app/shell/main_frame.h"
+
+#include "app/shell/decompiler_ribbon.h"
+#include "app/shell/quick_open_box.h"
+#include "browser/core/as_search_engine.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/resource_bar.h"
+#include "browser/pane/scintilla_wnd.h"
+#include "browser/pane/search_progress_dialog.h"
+#include "util/utf.h"
+#include "explorer/pane/shell_bar.h"
+#include "preview/pane/child_view.h"
+
+#include <wx/menu.h>
+
+namespace {
+
+constexpr char kRibbonPane[] = "ribbon";
+
+} // namespace
+
+void CMainFrame::CreateRibbon()
+{
+    DecompilerRibbon::MenuSources sources;
+    sources.favorites = [this] { return explorer_ ? explorer_->CreateFavoritesMenu() : std::make_unique<wxMenu>(); };
+    sources.findInCodeView = [this](const std::string& text, int flags) {
+        CScintillaWnd* view = childView_ ? childView_->CodeView() : nullptr;
+        if (!view) return false;
+        const wxString what = wxString::FromUTF8(text);
+        const int viewFlags = flags & ~kvx::kFindUp;
+        return (flags & kvx::kFindUp) ? view->FindPrevious(what, viewFlags) : view->FindNext(what, viewFlags);
+    };
+    sources.searchMovie = [this](const std::string& text, int flags) { return SearchInMovie(text, flags); };
+    sources.quickOpenBox = [this](wxWindow* panel) {
+        quickOpen_ = new CQuickOpenBox;
+        quickOpen_->Create(panel, kGoToPathId, kQuickOpenListId);
+        return quickOpen_;
+    };
+    ribbon_ = new DecompilerRibbon(this, std::move(sources));
+    panes_.AddPane(ribbon_, wxAuiPaneInfo().Name(kRibbonPane));
+    KeepRibbonOnTop();
+    BindSearchCommands();
+}
+
+void CMainFrame::BindSearchCommands()
+{
+    namespace fc = frame_command;
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->FindNext(); }, fc::IdOf(fc::kSearchCurrent));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->SearchInMovie(); }, fc::IdOf(fc::kSearchAll));
+    struct Option {
+        unsigned command;
+        bool kvx::RibbonSearchState::*flag;
+    };
+    constexpr Option options[] = {{fc::kWholeWord, &kvx::RibbonSearchState::wholeWord},
+                                  {fc::kIgnoreCase, &kvx::RibbonSearchState::ignoreCase},
+                                  {fc::kSearchUp, &kvx::RibbonSearchState::searchUp}};
+    for (const Option& option : options) {
+        Bind(wxEVT_MENU, [this, option](wxCommandEvent&) {
+            bool& flag = ribbon_->SearchState().*option.flag;
+            flag = !flag;
+        }, fc::IdOf(option.command));
+        Bind(wxEVT_UPDATE_UI, [this, option](wxUpdateUIEvent& event) { event.Check(ribbon_->SearchState().*option.flag); },
+             fc::IdOf(option.command));
+    }
+}
+
+void CMainFrame::KeepRibbonOnTop()
+{
+    if (!ribbon_) return;
+    // Outside every dock, as wide as the window, not to be moved or closed.
+    panes_.GetPane(ribbon_)
+        .Top()
+        .Layer(10)
+        .Row(0)
+        .Position(0)
+        .CaptionVisible(false)
+        .PaneBorder(false)
+        .Gripper(false)
+        .Floatable(false)
+        .Movable(false)
+        .Dockable(false)
+        .CloseButton(false)
+        .Fixed()
+        .BestSize(ribbon_->GetBestSize())
+        .MinSize(ribbon_->GetBestSize())
+        .Show();
+}
+
+bool CMainFrame::SearchInMovie(const std::string& text, int flags)
+{
+    kvx::CResourceTree* tree = GetResourcePane() ? GetResourcePane()->GetResourceTree() : nullptr;
+    CScintillaWnd* view = childView_ ? childView_->CodeView() : nullptr;
+    if (!tree || !view) return false;
+    GetAsSearchEngine().SetFlags(flags);
+    // The hits come to the front, on a pane shown if it was hidden.
+    const auto showResults = [this] {
+        if (infoSheet_) infoSheet_->SetActivePage(CDlgInfoSheet::kSearchResults);
+        if (!IsPaneShown(kInformationId)) TogglePane(kInformationId);
+    };
+    return SearchCurrentMovie(this, *tree, view->GetDisplayMode(), Utf8ToWideString(text), showResults) != 0;
+}

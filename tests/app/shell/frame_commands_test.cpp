@@ -1,0 +1,189 @@
+// The main window's commands as the user gives them: which part of the
+// window a command reaches, the keys of the whole window, the player's
+// command states, and the language switch with its questions.
+#include "main_frame_fixture.h"
+
+#include "appcore/app_folders.h"
+#include "appcore/app_profile.h"
+#include "appcore/lang_manager.h"
+#include "appcore/program_restart.h"
+#include "app/shell/export_bar.h"
+#include "appui/message_box.h"
+#include "browser/pane/resource_bar.h"
+#include "explorer/core/batch_collect.h"
+#include "explorer/pane/shell_bar.h"
+#include "export/pane/batch_fla_flex_dialog.h"
+#include "export/pane/multi_export_bar.h"
+#include "modal_helpers.h"
+#include "preview/core/movie_player.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/player_view.h"
+#include "app/shell/quick_open_box.h"
+#include "ui_actions.h"
+
+#include <fstream>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+namespace fc = frame_command;
+using test::MainFrameTest;
+
+CExportBar& ExportPane(CMainFrame& main)
+{
+    return *dynamic_cast<CExportBar*>(main.Panes().GetPane(wxString::Format("pane%d", CMainFrame::kExportId)).window);
+}
+
+// The four parts see a command before the frame, in their order; a part that
+// handles it ends the routing, and once closing began none of them sees it.
+TEST_F(MainFrameTest, Commands_ReachPreviewExplorerBatchPaneAndShapeEditorBeforeTheFrame_NoneOnceClosing)
+{
+    CMainFrame& main = Build();
+    constexpr int kProbe = wxID_HIGHEST + 900;
+    std::vector<std::string> seen;
+    const char* const names[] = {"preview", "explorer", "batch pane", "shape editor"};
+    const auto parts = main.CommandParts();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        ASSERT_NE(parts[i], nullptr) << names[i];
+        parts[i]->Bind(wxEVT_MENU, [&seen, name = names[i]](wxCommandEvent& event) {
+            seen.push_back(name);
+            event.Skip();
+        }, kProbe);
+    }
+    main.Bind(wxEVT_MENU, [&seen](wxCommandEvent&) { seen.push_back("frame"); }, kProbe);
+    wxCommandEvent probe(wxEVT_MENU, kProbe);
+    main.ProcessWindowEvent(probe);
+    EXPECT_EQ(seen, (std::vector<std::string>{"preview", "explorer", "batch pane", "shape editor", "frame"}));
+
+    // F5, a key of the frame, is the explorer's Refresh: with the focus in
+    // the resource tree it reaches the explorer, and not a handler of the
+    // frame's own for the same command.
+    int explorerSaw = 0, frameSaw = 0;
+    main.GetShellBar()->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        ++explorerSaw;
+        event.Skip();
+    }, explorer_command::kRefresh);
+    main.Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++frameSaw; }, explorer_command::kRefresh);
+    test::PressKey(*main.GetResourcePane()->GetTreeView(), WXK_F5);
+    EXPECT_EQ(explorerSaw, 1);
+    EXPECT_EQ(frameSaw, 0);
+
+    seen.clear();
+    main.Destroy();
+    ASSERT_TRUE(main.IsClosing());
+    wxCommandEvent late(wxEVT_MENU, kProbe);
+    main.ProcessWindowEvent(late);
+    EXPECT_EQ(seen, std::vector<std::string>{"frame"});
+}
+
+// F4 anywhere in the window exports by the export pane's tab in front: the
+// opened movie through the resource pane, or the batch pad's list.
+TEST_F(MainFrameTest, F4_GoesToTheResourcePane_OrWithTheBatchTabInFrontToTheBatchPad)
+{
+    CMainFrame& main = Build();
+    int resourcePaneSaw = 0;
+    main.GetResourcePane()->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++resourcePaneSaw; }, CResourceBar::kExportProject);
+    wxWindow& explorer = *main.GetShellBar();
+    test::PressKey(explorer, WXK_F4);
+    EXPECT_EQ(resourcePaneSaw, 1);
+
+    const std::shared_ptr<kvx::BatchExportList> queue = main.GetShellBar()->ShareBatchExportList();
+    queue->AddItem(IntroPath().string());
+    ExportPane(main).GetTabs()->SetSelection(1);
+    bool batchDialogShown = false;
+    // Armed once the key has arrived, so that the wait for the dialog starts with it.
+    main.Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        test::WhenModalShows([&](wxDialog& dialog) {
+            batchDialogShown = dynamic_cast<CDlgFlaFlexExport*>(&dialog) != nullptr;
+            test::ClickButton(dialog, wxID_CANCEL);
+        });
+        event.Skip();
+    }, CResourceBar::kExportProject);
+    test::PressKey(explorer, WXK_F4);
+    EXPECT_TRUE(batchDialogShown);
+    EXPECT_EQ(resourcePaneSaw, 1);
+    queue->RemoveItem(0);
+
+    // The Export menu names the keys.
+    const struct {
+        int id;
+        const char* key;
+    } hints[] = {{CResourceBar::kExportProject, "F4"}, {CResourceBar::kExportResources, "F2"},
+                 {CResourceBar::kExportHtml5, "F7"}};
+    for (const auto& hint : hints)
+        EXPECT_EQ(main.GetMenuBar()->FindItem(hint.id)->GetItemLabel().AfterFirst('\t'), hint.key);
+}
+
+TEST_F(MainFrameTest, ZoomOutIsDisabledAfterShowAll_AndTheQualityMarkFollowsThePlayer)
+{
+    CMainFrame& main = Build();
+    wxMenuBar& menus = *main.GetMenuBar();
+    const auto run = [&](unsigned number) {
+        wxCommandEvent command(wxEVT_MENU, fc::IdOf(number));
+        main.ProcessWindowEvent(command);
+        menus.UpdateMenus();
+    };
+    run(fc::kZoomIn);
+    EXPECT_TRUE(menus.IsEnabled(fc::IdOf(fc::kZoomOut)));
+    run(fc::kShowAll);
+    EXPECT_FALSE(menus.IsEnabled(fc::IdOf(fc::kZoomOut)));
+
+    kvx::MoviePlayer& player = main.GetChildView()->Player()->Control();
+    for (const char* quality : {"Low", "High", "Medium"}) {
+        player.SetQuality2(quality);
+        menus.UpdateMenus();
+        EXPECT_TRUE(menus.IsChecked(fc::IdOf(fc::kQualityLow)) == (std::string(quality) == "Low"));
+        EXPECT_TRUE(menus.IsChecked(fc::IdOf(fc::kQualityMedium)) == (std::string(quality) == "Medium"));
+        EXPECT_TRUE(menus.IsChecked(fc::IdOf(fc::kQualityHigh)) == (std::string(quality) == "High"));
+    }
+    // A quality item sets the player's quality.
+    run(fc::kQualityLow);
+    EXPECT_EQ(player.GetQuality2(), "Low");
+}
+
+// The background colour command hands the chosen colour to the player,
+// which keeps red in the high byte, and every later movie shows it.
+TEST_F(MainFrameTest, BackgroundColor_ReachesThePlayerWithRedInTheHighByte)
+{
+    struct PlayerSectionGone {
+        PlayerSectionGone() { kvx::AppProfile().DeleteSection("Player"); }
+        ~PlayerSectionGone() { kvx::AppProfile().DeleteSection("Player"); }
+    } noPickedColour;
+    CMainFrame& main = Build();
+    main.SetBackgroundChooser([](const wxColour&) { return wxColour(0xC0, 0x10, 0x20); });
+    wxCommandEvent command(wxEVT_MENU, fc::IdOf(fc::kBackgroundColor));
+    main.ProcessWindowEvent(command);
+    EXPECT_EQ(main.GetChildView()->Player()->BackgroundRgb(), 0xC01020u);
+    EXPECT_EQ(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0), 0x2010C0);
+}
+
+// Ctrl+C typed in the quick-open box copies its selected text: no key of
+// the window takes it first.
+TEST_F(MainFrameTest, CtrlC_InTheQuickOpenBox_CopiesTheText)
+{
+    CMainFrame& main = Build();
+    wxComboBox& combo = *main.GetQuickOpenBox()->GetCombo();
+    combo.SetValue("/some/folder/movie.swf");
+    combo.SetFocus();
+    test::PumpEvents(5);
+    combo.SelectAll();
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    wxUIActionSimulator keys;
+    keys.Char('c', wxMOD_CONTROL);
+    test::PumpEvents();
+    wxTextDataObject copied;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->GetData(copied);
+    wxTheClipboard->Close();
+    EXPECT_EQ(copied.GetText(), "/some/folder/movie.swf");
+}
+
+} // namespace
