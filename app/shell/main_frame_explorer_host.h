@@ -15,7 +15,13 @@ public:
     bool OpenMovie(const std::string& path) override;
     void OpenVideo(const std::string& path) override;
     void SetOpenFileExists(bool exists) override;
+    void PausePreview(bool paused) override;
+    void RenameCurrentFile(const std::string& newPath) override;
+    bool IsMovieInformationShown() const override;
+    void ToggleMovieInformation() override;
 
 private:
     CMainFrame& frame_;
+    // The player played when the list paused it.
+    bool resumePlay_ = false;
 };

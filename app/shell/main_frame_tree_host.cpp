@@ -4,6 +4,11 @@
 #include "appcore/display_helpers.h"
 #include "appcore/lang_manager.h"
 #include "appcore/movie_status_texts.h"
+#include "browser/core/movie_properties.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/movie_property_page.h"
+#include "browser/pane/resource_bar.h"
+#include "explorer/core/video_file_probe.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/recent_file_list.h"
 #include "appui/message_box.h"
@@ -16,8 +21,6 @@
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
-#include <strings.h>
-#include <wx/filename.h>
 #include <wx/thread.h>
 
 #include <wx/utils.h>
@@ -114,12 +117,17 @@ void CMainFrameTreeHost::SetBusy(bool busy)
 void CMainFrameTreeHost::ShowSwfProperties(const CMySWFParse* movie)
 {
     ShowStatusTexts(movie ? kvx::SwfStatusTexts(movie->GetVersion(), movie->GetFrameRate()) : kvx::NoMovieStatusTexts());
+    CDlgInfoSheet* sheet = frame_.GetInfoSheet();
+    const CResourceBar* pane = frame_.GetResourcePane();
+    const kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (movie && sheet && tree) sheet->GetMoviePage()->ShowSwfProperties(kvx::MovieFactsOf(*movie, tree->GetCurrentPath()));
 }
 
 void CMainFrameTreeHost::ShowVideoFileProperties(const std::string& path)
 {
-    // The file's type by its name, until the video probe reads it.
-    ShowStatusTexts(kvx::VideoStatusTexts(strcasecmp(wxFileName(wxString::FromUTF8(path)).GetExt().utf8_str(), "flv") == 0));
+    const bool flv = kvx::ProbeVideoFileType(path) == kvx::VideoFileKind::Flv;
+    ShowStatusTexts(kvx::VideoStatusTexts(flv));
+    if (CDlgInfoSheet* sheet = frame_.GetInfoSheet()) sheet->GetMoviePage()->ShowVideoFileProperties(kvx::ReadVideoFacts(path, flv));
 }
 
 void CMainFrameTreeHost::ShowStatusTexts(const kvx::MovieStatusTexts& texts)

@@ -1,6 +1,6 @@
 // The information sheet's pages: a page knows when it comes to the front;
-// the General page shows the General list, the Hex page the movie's bytes.
-// The Movie Info page stands in until its part comes.
+// the General page shows the General list, the Hex page the movie's bytes
+// (the Movie Info page is movie_property_page.h).
 #pragma once
 
 #include "browser/core/info_list.h"

@@ -4,6 +4,7 @@
 #include "appui/window_translation.h"
 #include "browser/pane/info_component_page.h"
 #include "browser/pane/info_pages.h"
+#include "browser/pane/movie_property_page.h"
 #include "browser/pane/info_search_page.h"
 
 namespace {
@@ -23,9 +24,7 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
 {
     if (!wxNotebook::Create(parent, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM | wxCLIP_CHILDREN))
         return false;
-    // In tab order; the pages of later parts stand in with their titles.
-    const char* const titles[kPageCount] = {"General", "Movie Info", "Instance", "Label", "Components", "Hex",
-                                            "Search Results"};
+    // In tab order.
     for (int i = 0; i < kPageCount; ++i) {
         CInfoPage* page = nullptr;
         bool created = false;
@@ -33,6 +32,10 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* general = new CDlgInfoGeneral;
             created = general->Create(this);
             page = general;
+        } else if (i == kMovieInfo) {
+            auto* movie = new CMoviePropertyBar;
+            created = movie->Create(this);
+            page = movie;
         } else if (i == kHex) {
             auto* hex = new CDlgInfoHex;
             created = hex->Create(this);
@@ -49,13 +52,10 @@ bool CDlgInfoSheet::Create(wxWindow* parent)
             auto* components = new CDlgInfoComponent;
             created = components->Create(this);
             page = components;
-        } else if (i == kSearchResults) {
+        } else {
             auto* search = new CDlgInfoSearch;
             created = search->Create(this);
             page = search;
-        } else {
-            page = new CInfoPage;
-            created = page->Create(this, titles[i]);
         }
         if (!created) {
             delete page;
@@ -109,6 +109,10 @@ void CDlgInfoSheet::ClearPages()
 }
 
 CDlgInfoGeneral* CDlgInfoSheet::GetGeneralPage() const { return static_cast<CDlgInfoGeneral*>(pages_[kGeneral]); }
+CMoviePropertyBar* CDlgInfoSheet::GetMoviePage() const
+{
+    return static_cast<CMoviePropertyBar*>(pages_[kMovieInfo]);
+}
 CDlgInfoHex* CDlgInfoSheet::GetHexPage() const { return static_cast<CDlgInfoHex*>(pages_[kHex]); }
 CDlgInfoInstance* CDlgInfoSheet::GetInstancePage() const
 {

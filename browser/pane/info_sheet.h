@@ -10,6 +10,7 @@ class CInfoPage;
 class CDlgInfoGeneral;
 class CDlgInfoComponent;
 class CDlgInfoHex;
+class CMoviePropertyBar;
 class CDlgInfoInstance;
 class CDlgInfoLabel;
 class CDlgInfoSearch;
@@ -34,6 +35,7 @@ public:
     CInfoPage* GetPage(int index) const { return pages_.at(size_t(index)); }
     CDlgInfoGeneral* GetGeneralPage() const;
     CDlgInfoHex* GetHexPage() const;
+    CMoviePropertyBar* GetMoviePage() const;
     CDlgInfoInstance* GetInstancePage() const;
     CDlgInfoLabel* GetLabelPage() const;
     CDlgInfoComponent* GetComponentPage() const;

@@ -15,6 +15,10 @@ namespace kvx {
 // selected. The explorer adds to it; the batch pad shows it (selection
 // included), removes from it and keeps it between runs. The list is the one
 // owner of the selection: the pad only draws it and forwards clicks here.
+// The window name of the list that shows it: a row of the explorer list
+// dropped on a window of that name joins the batch.
+inline constexpr char kBatchListWindowName[] = "BatchExportList";
+
 class BatchExportList {
 public:
     // The index of the entry with exactly this text, or -1.

@@ -10,11 +10,19 @@ namespace kvx {
 bool OpenInFileManager(const std::string& path)
 {
     if (path.empty()) return false;
+    return StartDetached({"xdg-open", path});
+}
+
+bool StartDetached(const std::vector<std::string>& args)
+{
+    if (args.empty() || args.front().empty()) return false;
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     // The exec's failure comes back through the pipe; a successful exec
     // closes it.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
-    char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(path.c_str()), nullptr};
     const pid_t child = fork();
     if (child < 0) {
         close(report[0]);
@@ -28,7 +36,7 @@ bool OpenInFileManager(const std::string& path)
         const pid_t grandchild = fork();
         if (grandchild == 0) {
             setsid();
-            execvp(argv[0], argv);
+            execvp(argv[0], argv.data());
             const int error = errno;
             (void)!write(report[1], &error, sizeof error);
             _exit(127);
@@ -46,6 +54,7 @@ bool OpenInFileManager(const std::string& path)
     ssize_t got;
     while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
     close(report[0]);
+    if (got > 0) errno = error;
     return got == 0;
 }
 

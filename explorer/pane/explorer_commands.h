@@ -28,6 +28,15 @@ enum : int {
     kAddToBatchWithFolders, // 40017
     kAddToFavorites,        // 40049
     kGridLines,             // 32809
+    kFullRowSelect,         // 32808
+    kOpenItem,              // 32847: a folder row is entered
+    kPlayItem,              // 32848: a movie plays in the default application
+    kExploreItem,           // 32845
+    kCopyItem,              // 32852
+    kDeleteItem,            // 32853
+    kRenameItem,            // 32855
+    kExtractor,             // 40023
+    kMovieInformation,      // 32788
     kHome,                  // (none: the desktop's place beside Desktop and Documents)
     kLast = kHome,
 };

@@ -25,7 +25,6 @@ namespace {
 constexpr unsigned kColumnTitles = 62012;     // "Name,Size,Type,Modified"
 constexpr unsigned kSaveChanges = 50006;      // "You have not saved your modifications. ..."
 constexpr unsigned kCorruptVideo = 307;       // "The video file \"%s\" is corrupted."
-constexpr unsigned kFolderNotFound = 62101;   // "Can not open the folder. ..."
 constexpr unsigned kFolderUnreadable = 62198; // "Cannot read the folder \"%s\": %s."
 
 struct ColumnDefaults {
@@ -76,6 +75,7 @@ bool CExplorerList::Create(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_ITEM_SELECTED, &CExplorerList::OnItemSelected, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CExplorerList::OnItemActivated, this);
     Bind(wxEVT_LIST_COL_CLICK, &CExplorerList::OnColumnClick, this);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &CExplorerList::OnBeginDrag, this);
     // The Name column takes what the others leave of the list's width.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -207,6 +207,18 @@ void CExplorerList::FillFromFolder(const std::string& folder)
     SetNoticeText({});
     model_.Assign(folder, std::move(listing->rows));
     ShowModel({});
+    if (!listing->projectorNames.empty()) StartHeaderReads(std::move(listing->projectorNames));
+}
+
+void CExplorerList::ReloadFolder(const std::string& folder)
+{
+    const std::string selected = folder == model_.Folder() ? SelectedName() : std::string();
+    auto listing = kvx::ListFolderForExplorer(folder);
+    if (!listing) return;
+    StopHeaderReads();
+    SetNoticeText({});
+    model_.Assign(folder, std::move(listing->rows));
+    ShowModel(selected);
     if (!listing->projectorNames.empty()) StartHeaderReads(std::move(listing->projectorNames));
 }
 
@@ -357,13 +369,8 @@ void CExplorerList::OpenSelectedPath(const std::string& path)
     host_->SetOpenFileExists(true);
 }
 
-void CExplorerList::OnItemActivated(wxListEvent& event)
-{
-    // A folder row is entered.
-    std::string path;
-    if (!GetItemPath(event.GetIndex(), path) || !model_.Row(size_t(event.GetIndex())).isFolder || !tree_) return;
-    if (!tree_->SelectPath(path).IsOk()) MessageBoxFormatId(wxOK | wxICON_ERROR, kFolderNotFound, {});
-}
+// A folder row is entered, a movie played, as the Open or Play command does.
+void CExplorerList::OnItemActivated(wxListEvent&) { OpenItem(); }
 
 void CExplorerList::StartHeaderReads(std::vector<std::string> names)
 {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <wx/dataobj.h>
 #include <wx/listctrl.h>
 
 class CExplorerTree;
@@ -55,6 +56,10 @@ public:
     // Shows the folder's rows; a folder that cannot be listed shows none,
     // and the notice says why.
     void FillFromFolder(const std::string& folder);
+    // Reads the folder shown again after it changed on disk; the selected
+    // file stays selected (nothing opens) while it is there. A folder that
+    // cannot be read now keeps its rows.
+    void ReloadFolder(const std::string& folder);
     void Clear();
     const kvx::FileListModel& Model() const { return model_; }
 
@@ -77,6 +82,17 @@ public:
     bool IsExportAvailable(bool& padDecides) const;
     kvx::VideoFileKind GetVideoFileType() const { return videoKind_; }
 
+    // The list's own commands (explorer_commands.h): the view, open or
+    // play, explore, copy, delete, rename, the extractor tool and the movie
+    // information. False for a command that is not the list's.
+    bool RunCommand(int id);
+    bool UpdateCommand(wxUpdateUIEvent& event);
+    // The data a copy or a drag of the selected row offers: its path as a
+    // file list; null without a selection or for a path the desktop cannot carry.
+    std::unique_ptr<wxFileDataObject> MakeFileData() const;
+    // Where the tool is looked for (the program's data folder); tests point it elsewhere.
+    void SetToolFolder(std::string folder) { toolFolder_ = std::move(folder); }
+
     // A click on a column's header.
     void ClickColumn(int column);
     int GetExtendedStyleBits() const { return extendedStyle_; }
@@ -92,6 +108,21 @@ protected:
 private:
     void OnItemSelected(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);
+    void OnBeginDrag(wxListEvent& event);
+    // The commands, each on the selected row.
+    void OpenItem();
+    void PlayMovie(const std::string& path);
+    void ExploreItem();
+    void CopyItem();
+    void DeleteItem();
+    void RenameItem();
+    void StartExtractor();
+    std::string ExtractorTool() const;
+    // The selected row's path when it exists on disk, else "".
+    std::string SelectedExistingPath() const;
+    // The row of a file or folder that changed on disk follows it.
+    void ReplaceRow(long row, const std::string& newName);
+    bool VideoInUse() const;
     void OnColumnClick(wxListEvent& event);
     // Shows the model: count, sort mark and selection of `selectedName`.
     void ShowModel(const std::string& selectedName);
@@ -105,6 +136,7 @@ private:
     void StopHeaderReads();
     void AddReadRows(unsigned generation, std::vector<kvx::FileRow> rows);
     std::string SelectedName() const;
+    std::string SelectedPath() const;
     int NameWidth();
     void SetNoticeText(const wxString& text);
 
@@ -112,6 +144,7 @@ private:
     CNoticeStrip* notice_ = nullptr;
     ExplorerListHost* host_ = nullptr;
     const kvx::MultiExportPathTree* marks_ = nullptr;
+    std::string toolFolder_;
     kvx::FileListModel model_;
     kvx::VideoFileKind videoKind_ = kvx::VideoFileKind::None;
     int extendedStyle_ = 0;

@@ -26,4 +26,14 @@ public:
     virtual void CloseVideo() {}
     // A selected file exists (the frame's m_bOpenFileExists).
     virtual void SetOpenFileExists(bool) {}
+
+    // The preview's movie stops while the list asks the user something
+    // about its file, and plays again after.
+    virtual void PausePreview(bool /*paused*/) {}
+    // The file the tree shows was renamed by the list.
+    virtual void RenameCurrentFile(const std::string& /*newPath*/) {}
+    // The information pane showing its Movie Info page; the command that
+    // shows it, or hides it when it shows that page already.
+    virtual bool IsMovieInformationShown() const { return false; }
+    virtual void ToggleMovieInformation() {}
 };

@@ -10,6 +10,7 @@
 #include "explorer/core/multi_export_marks.h"
 #include "explorer/pane/art_images.h"
 #include "explorer/pane/explorer_list.h"
+#include "explorer/pane/tree_change_monitor.h"
 #include "util/utf.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ public:
 
 CExplorerTree::~CExplorerTree()
 {
+    if (monitor_) {
+        monitor_->Stop();
+        if (kvx::GetTreeChangeMonitor() == monitor_.get()) kvx::SetTreeChangeMonitor(nullptr);
+    }
     if (GetRootItem().IsOk()) SaveState();
 }
 
@@ -79,6 +84,8 @@ bool CExplorerTree::Create(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CExplorerTree::OnExpanding, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CExplorerTree::OnSelChanged, this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CExplorerTree::OnBeginDrag, this);
+    monitor_ = std::make_unique<CTreeDirectoryChangeMonitor>(*this);
+    kvx::SetTreeChangeMonitor(monitor_.get());
     return true;
 }
 
@@ -267,10 +274,68 @@ void CExplorerTree::RefreshItemChildren(const wxTreeItemId& item)
     ListChildren(item);
 }
 
+void CExplorerTree::SyncItemChildren(const wxTreeItemId& item)
+{
+    FolderData* data = DataOf(item);
+    if (!data || data->path.empty()) return;
+    if (!data->listed) {
+        // Listed when it is opened.
+        SetItemHasChildren(item, true);
+        return;
+    }
+    auto entries = kvx::ReadFolderEntries(data->path, kvx::EntryDetail::FoldersOnly);
+    if (!entries) return;
+    std::vector<std::string> paths;
+    for (const kvx::FolderEntry& entry : *entries) paths.push_back(kvx::JoinPath(data->path, entry.name));
+    std::sort(paths.begin(), paths.end());
+    wxWindowUpdateLocker frozen(this);
+    std::vector<std::string> shown;
+    std::vector<wxTreeItemId> gone;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie)) {
+        const FolderData* childData = DataOf(child);
+        if (!childData) continue;
+        if (std::binary_search(paths.begin(), paths.end(), childData->path)) shown.push_back(childData->path);
+        else gone.push_back(child);
+    }
+    for (const wxTreeItemId& child : gone) Delete(child);
+    std::sort(shown.begin(), shown.end());
+    bool added = false;
+    for (const kvx::FolderEntry& entry : *entries) {
+        const std::string path = kvx::JoinPath(data->path, entry.name);
+        if (std::binary_search(shown.begin(), shown.end(), path)) continue;
+        AppendFolder(item, path, wxString::FromUTF8(DisplayText(entry.name)), PlaceKind::Folder);
+        added = true;
+    }
+    if (added) SortChildren(item);
+    SetItemHasChildren(item, !entries->empty());
+}
+
 void CExplorerTree::OnSelChanged(wxTreeEvent& event)
 {
     event.Skip();
+    // Order matters: the old watcher ends before the list is read, the new
+    // one starts after.
+    if (monitor_) monitor_->Stop();
     RefreshSelectedFolder();
+    WatchSelectedFolder();
+}
+
+void CExplorerTree::WatchSelectedFolder()
+{
+    std::string path;
+    if (!monitor_ || !GetSelectedPath(path)) return;
+    monitor_->Stop();
+    // A folder that cannot be watched is shown all the same, without following its changes.
+    if (monitor_->AddWatch(path)) monitor_->Start();
+}
+
+void CExplorerTree::ReloadAfterChange()
+{
+    std::string path;
+    if (!list_ || !GetSelectedPath(path)) return;
+    SyncItemChildren(GetSelection());
+    list_->ReloadFolder(path);
 }
 
 void CExplorerTree::RefreshSelectedFolder()

@@ -17,6 +17,7 @@
 #include <wx/treectrl.h>
 
 class CExplorerList;
+class CTreeDirectoryChangeMonitor;
 namespace kvx {
 class MultiExportPathTree;
 }
@@ -54,6 +55,11 @@ public:
     void RefreshItemChildren(const wxTreeItemId& item);
     // Fills the list with the selected folder and records it in the history.
     void RefreshSelectedFolder();
+    // The selected folder changed on disk: its sub-folders and the list are
+    // read again; the list keeps its selected file when it is still there.
+    void ReloadAfterChange();
+    // The watcher of the selected folder; null when the tree has none.
+    CTreeDirectoryChangeMonitor* GetChangeMonitor() const { return monitor_.get(); }
 
     // Back and Forward through the folders shown; a beep at either end.
     void GoBack();
@@ -83,6 +89,11 @@ private:
     // Lists the item's sub-folders once; a folder that cannot be listed
     // loses its expand button.
     void ListChildren(const wxTreeItemId& item);
+    // A listed folder's items follow its sub-folders on disk: new ones
+    // join, gone ones leave, the others stay as they are (opened or not).
+    void SyncItemChildren(const wxTreeItemId& item);
+    // Watches the selected folder from now on, or nothing without one.
+    void WatchSelectedFolder();
     wxTreeItemId FindChild(const wxTreeItemId& parent, const std::string& path);
     // Selects the history's entry, skipping folders that are gone.
     void Walk(bool back);
@@ -97,4 +108,5 @@ private:
     std::vector<ExplorerPlace> places_;
     kvx::FolderHistory history_;
     bool recording_ = true;
+    std::unique_ptr<CTreeDirectoryChangeMonitor> monitor_;
 };

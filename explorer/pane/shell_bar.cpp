@@ -129,6 +129,8 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     Bind(wxEVT_UPDATE_UI, &CShellBar::OnUpdateCommand, this, cmd::kBase, cmd::kLast);
     tree_->Bind(wxEVT_TREE_ITEM_MENU, &CShellBar::OnTreeMenu, this);
     list_->Bind(wxEVT_CONTEXT_MENU, &CShellBar::OnListMenu, this);
+    // The keys reach the list's rows window, a child of the list.
+    for (wxWindow* part : list_->GetChildren()) part->Bind(wxEVT_KEY_DOWN, &CShellBar::OnListKey, this);
     wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, cmd::kRefresh)};
     SetAcceleratorTable(wxAcceleratorTable(1, keys));
     return true;
@@ -202,6 +204,22 @@ std::unique_ptr<wxMenu> CShellBar::CreateTreeMenu() const
 std::unique_ptr<wxMenu> CShellBar::CreateListMenu() const
 {
     auto menu = std::make_unique<wxMenu>();
+    // A folder row is opened, a file row played.
+    const long row = list_->GetSelectedRow();
+    if (row >= 0 && size_t(row) < list_->Model().Count() && list_->Model().Row(size_t(row)).isFolder)
+        menu->Append(cmd::kOpenItem, "&Open");
+    else
+        menu->Append(cmd::kPlayItem, "&Play...");
+    menu->Append(cmd::kExploreItem, "&Explore");
+    menu->AppendSeparator();
+    menu->Append(cmd::kCopyItem, "&Copy\tCtrl+C");
+    menu->Append(cmd::kDeleteItem, "&Delete\tDel");
+    menu->Append(cmd::kRenameItem, "&Rename...\tF2");
+    menu->AppendSeparator();
+    menu->Append(cmd::kExtractor, "Tarvolex");
+    menu->AppendCheckItem(cmd::kMovieInformation, "Movie &Information...");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(cmd::kFullRowSelect, "&Full Row Select");
     menu->AppendCheckItem(cmd::kGridLines, "&Grid Lines");
     menu->AppendSeparator();
     AppendAddItems(*menu);
@@ -266,8 +284,25 @@ void CShellBar::OnListMenu(wxContextMenuEvent& event)
     // From the keyboard: the list's top-left corner.
     point = point == wxDefaultPosition ? wxPoint(0, 0) : list_->ScreenToClient(point);
     const std::unique_ptr<wxMenu> menu = CreateListMenu();
-    menu->Check(cmd::kGridLines, (list_->GetExtendedStyleBits() & CExplorerList::kGridLines) != 0);
     list_->PopupMenu(menu.get(), point);
+}
+
+// The keys of the list menu's commands work in the list alone: Delete in the
+// tree must not remove the list's file.
+void CShellBar::OnListKey(wxKeyEvent& event)
+{
+    const int modifiers = event.GetModifiers();
+    int id = 0;
+    if (event.GetKeyCode() == WXK_DELETE && modifiers == wxMOD_NONE) id = cmd::kDeleteItem;
+    else if (event.GetKeyCode() == WXK_F2 && modifiers == wxMOD_NONE) id = cmd::kRenameItem;
+    else if (event.GetKeyCode() == 'C' && modifiers == wxMOD_CONTROL) id = cmd::kCopyItem;
+    if (!id) {
+        event.Skip();
+        return;
+    }
+    wxUpdateUIEvent state(id);
+    list_->UpdateCommand(state);
+    if (state.GetEnabled()) list_->RunCommand(id);
 }
 
 void CShellBar::OnFavoritesButton()
@@ -321,8 +356,9 @@ void CShellBar::OnCommand(wxCommandEvent& event)
         break;
     }
     case cmd::kAddToFavorites: AddToFavorites(); break;
-    case cmd::kGridLines: list_->SetExtendedStyleBits(list_->GetExtendedStyleBits() ^ CExplorerList::kGridLines); break;
-    default: event.Skip(); break;
+    default:
+        if (!list_->RunCommand(event.GetId())) event.Skip();
+        break;
     }
 }
 
@@ -344,7 +380,7 @@ void CShellBar::OnUpdateCommand(wxUpdateUIEvent& event)
         if (dynamic_cast<wxMenu*>(event.GetEventObject()))
             event.Enable(event.GetId() == cmd::kBack ? tree_->History().CanGoBack() : tree_->History().CanGoForward());
         break;
-    default: break;
+    default: list_->UpdateCommand(event); break;
     }
 }
 

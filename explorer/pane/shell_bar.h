@@ -64,6 +64,7 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnTreeMenu(wxTreeEvent& event);
     void OnListMenu(wxContextMenuEvent& event);
+    void OnListKey(wxKeyEvent& event);
     void OnFavoritesButton();
     void OnBatchArrow();
     void GoToSpecialFolder(int id);

@@ -12,6 +12,8 @@ CPadList::CPadList(wxWindow* parent, int id, kvx::BatchExportList& list)
     : wxVListBox(parent, id), list_(list)
 {
     icon_ = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, FromDIP(wxSize(16, 16)));
+    // A row of the explorer list dropped here joins the list.
+    SetName(kvx::kBatchListWindowName);
     Bind(wxEVT_LEFT_DOWN, &CPadList::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CPadList::OnMotion, this);
     Bind(wxEVT_LISTBOX, &CPadList::OnCaretMoved, this);

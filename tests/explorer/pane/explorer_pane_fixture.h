@@ -34,7 +34,20 @@ struct RecordingHost : ExplorerListHost {
         ++discards;
     }
 
+    void SetOpenFileExists(bool exists) override { openFileExists = exists ? 1 : 0; }
+    void PausePreview(bool paused) override { pausedNow += paused ? 1 : -1; }
+    void RenameCurrentFile(const std::string& path) override
+    {
+        EXPECT_EQ(pausedNow, 1) << "the movie plays on while its file is renamed";
+        current = path;
+    }
+    bool IsMovieInformationShown() const override { return informationShown; }
+    void ToggleMovieInformation() override { informationShown = !informationShown; }
+
     std::string current;
+    int openFileExists = -1;
+    int pausedNow = 0;
+    bool informationShown = false;
     std::vector<std::string> movies;
     std::vector<std::string> videos;
     bool pending = false;
