@@ -38,7 +38,11 @@ std::string Attribute(const tinyxml2::XMLElement& element, const char* name)
 
 std::unique_ptr<CLangManager>& Instance()
 {
+    // The profile is made first so that it goes last: the manager saves its
+    // settings into it when it goes at exit.
+    static kvx::ProfileStore& profile = kvx::AppProfile();
     static std::unique_ptr<CLangManager> manager;
+    (void)profile;
     return manager;
 }
 

@@ -28,10 +28,13 @@ int FillNeeds(const zelFillStyle& fill)
 }
 
 // Cap and join in the SWF coding: anything but round (0) needs LINESTYLE2.
+// Only a line read from a LINESTYLE2 (it keeps its start cap) holds that
+// coding; every other line is drawn round and written round.
 int LineNeeds(const zelLineStyle& line)
 {
     int v = line.HasAlpha() ? 3 : 1;
-    if (line.fill || line.cap != 0 || line.join != 0 || line.scaleFlags != 0 || line.pixelHinting != 0) v = 4;
+    const bool shaped = line.startCap && (*line.startCap != 0 || line.cap != 0 || line.join != 0);
+    if (line.fill || shaped || line.scaleFlags != 0 || line.pixelHinting != 0) v = 4;
     return v;
 }
 

@@ -202,8 +202,14 @@ std::unique_ptr<FALineStyle> zelSWFEngine::MakeLineStyle(const zelLineStyle& lin
     if (!extended) return std::make_unique<FLineStyle>(width, MakeColor(line.color, alpha));
     const bool noHScale = line.scaleFlags == 2 || line.scaleFlags == 3;
     const bool noVScale = line.scaleFlags == 1 || line.scaleFlags == 3;
-    return std::make_unique<FLineStyle2>(width, line.startCap.value_or(line.cap), line.join, noHScale, noVScale,
-                                         line.pixelHinting != 0, line.noClose, line.cap, line.miterLimit, MakeColor(line.color, true),
+    // Caps and joins in the SWF coding come only with a line read from a
+    // LINESTYLE2; any other line (drawn in the editor, say) is round, as the
+    // renderer draws it.
+    const uint8_t startCap = line.startCap ? *line.startCap : 0;
+    const uint8_t endCap = line.startCap ? line.cap : 0;
+    const uint8_t join = line.startCap ? line.join : 0;
+    return std::make_unique<FLineStyle2>(width, startCap, join, noHScale, noVScale, line.pixelHinting != 0, line.noClose,
+                                         endCap, line.miterLimit, MakeColor(line.color, true),
                                          line.fill ? MakeFillStyle(*line.fill, true, true) : nullptr);
 }
 

@@ -361,10 +361,13 @@ TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
     struct Step {
         std::initializer_list<std::string> path;
         const char* screenshot;
+        // The movie's frame 1 calls stop(), which the player honours; a
+        // frame's preview is that frame alone, without its script.
+        bool playing;
     };
-    const Step steps[] = {{{}, "preview-movie.png"},
-                          {{"Frame", "frame 1"}, "preview-frame-1.png"},
-                          {{"Shape", "shape"}, "preview-shape.png"}};
+    const Step steps[] = {{{}, "preview-movie.png", false},
+                          {{"Frame", "frame 1"}, "preview-frame-1.png", true},
+                          {{"Shape", "shape"}, "preview-shape.png", true}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.screenshot);
         TreeItemId item = Find(step.path);
@@ -380,7 +383,7 @@ TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
         Click(item);
         EXPECT_EQ(main.GetChildView()->GetMode(), CChildView::Mode::Player);
         EXPECT_EQ(main.GetChildView()->Player()->Control().GetReadyState(), kvx::MoviePlayer::kLoaded);
-        EXPECT_TRUE(main.GetChildView()->Player()->Control().IsPlaying());
+        EXPECT_EQ(main.GetChildView()->Player()->Control().IsPlaying(), step.playing);
         EXPECT_TRUE(PlayerShowsAPicture(main));
         Screenshot(step.screenshot);
     }
