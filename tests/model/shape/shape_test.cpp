@@ -216,7 +216,20 @@ TEST(Shape, DefineShapeVersionFollowsTheTagOrWhatTheStylesNeed)
          },
          4},
         {"a round-capped opaque line", [](zelShape& s) { s.lineStyles.push_back(Line(0, 0)); }, 1},
+        // Drawn in the editor: round, whatever the caps say in the model's coding.
         {"a line with the default caps", [](zelShape& s) { s.lineStyles.push_back(std::make_unique<zelLineStyle>()); },
+         1},
+        {"a LINESTYLE2 line without caps",
+         [](zelShape& s) {
+             s.lineStyles.push_back(Line(1, 0));
+             s.lineStyles.back()->startCap = 1;
+         },
+         4},
+        {"a LINESTYLE2 line with a mitred join",
+         [](zelShape& s) {
+             s.lineStyles.push_back(Line(0, 2));
+             s.lineStyles.back()->startCap = 0;
+         },
          4},
         {"new styles in a style change",
          [](zelShape& s) {
