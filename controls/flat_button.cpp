@@ -117,6 +117,16 @@ void FlatButton::OnLeftDown(wxMouseEvent&)
 
 void FlatButton::OnDrag(const wxPoint&) {}
 
+void FlatButton::DoEnable(bool enable)
+{
+    wxControl::DoEnable(enable);
+    captured_ = false;
+    if (HasCapture()) ReleaseMouse();
+    hover_ = false;
+    visual_ = RestState();
+    Refresh(false);
+}
+
 void FlatButton::OnMotion(wxMouseEvent& event)
 {
     const bool over = IsOver(event.GetPosition());

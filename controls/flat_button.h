@@ -38,6 +38,8 @@ protected:
     virtual void OnDrag(const wxPoint& point);
     bool IsCaptured() const { return captured_; }
     wxSize DoGetBestSize() const override;
+    // Enabled or disabled, the button rests: no hover, no press in progress.
+    void DoEnable(bool enable) override;
     void Draw(wxDC& dc);
 
 private:

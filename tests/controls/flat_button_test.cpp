@@ -91,6 +91,31 @@ TEST_F(FlatButtonTest, ToggleStaysDownAfterTheMouseLeaves_DisabledIgnoresPresses
     EXPECT_FALSE(button->IsChecked());
 }
 
+// Disabling a hot or pressed button leaves it at rest, and a press cut short
+// that way clicks nothing when the mouse comes up.
+TEST_F(FlatButtonTest, DisablingLeavesTheButtonAtRest_APressCutShortClicksNothing)
+{
+    test::KeepApartFromLastClick(panel->ClientToScreen(wxPoint(60, 35)));
+    MoveTo(wxPoint(60, 35));
+    ASSERT_EQ(button->GetVisualState(), kFlatHot);
+    button->Disable();
+    EXPECT_EQ(button->GetVisualState(), kFlatNormal);
+    EXPECT_FALSE(button->IsHover());
+    button->Enable();
+    mouse.MouseDown();
+    test::PumpEvents(5);
+    ASSERT_EQ(button->GetVisualState(), kFlatDown);
+    button->Disable();
+    EXPECT_EQ(button->GetVisualState(), kFlatNormal);
+    EXPECT_FALSE(button->HasCapture());
+    button->Enable();
+    mouse.MouseUp();
+    test::NoteMouseRelease();
+    test::PumpEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button->GetVisualState(), kFlatNormal);
+}
+
 TEST_F(FlatButtonTest, BitmapButtonShowsTheFrameOfItsState)
 {
     // Four 8 x 8 frames: red, green, blue, black.
