@@ -7,6 +7,7 @@
 #include "browser/core/tree_model.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class CResourceTree;
 }
 
 namespace SEARCH {
+
+// A script text larger than this is not ours: the dump files are.
+inline constexpr uint64_t kMaxDumpBytes = uint64_t(1) << 30;
 
 class CAsDumpBuffer : public CFileDumpBuffer {
 public:

@@ -2,11 +2,10 @@
 
 #include "browser/core/as_dump_buffer.h"
 #include "browser/core/resource_tree.h"
+#include "util/file_io.h"
 #include "util/utf.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <variant>
 
 namespace {
@@ -76,17 +75,13 @@ int AsSearchEngine::SearchItem(const kvx::CResourceTree& tree, kvx::TreeItemId i
 
 void AsSearchEngine::SearchFile(const std::string& path, kvx::TreeItemId item)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        fileErrors_.push_back({path, errno != 0 ? errno : ENOENT});
+    std::vector<uint8_t> bytes;
+    errno = 0;
+    if (path.empty() || !ReadFileBytes(path, bytes, SEARCH::kMaxDumpBytes)) {
+        fileErrors_.push_back({path, errno != 0 ? errno : path.empty() ? ENOENT : EIO});
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        fileErrors_.push_back({path, EIO});
-        return;
-    }
-    SearchInText(text.data(), text.size(), utf8Text_, item);
+    SearchInText(reinterpret_cast<char*>(bytes.data()), bytes.size(), utf8Text_, item);
 }
 
 void AsSearchEngine::SearchInText(char* data, size_t size, const std::string& pattern, kvx::TreeItemId item)

@@ -242,6 +242,8 @@ void CComponentIndex::RunScan(std::vector<std::pair<int, std::string>> tools)
 {
     Tables tables;
     tables.iconFolder = cacheFolder_;
+    // The icons go there as the archives are read.
+    EnsureFolderUtf8(cacheFolder_);
     std::set<std::string> iconNames;
     for (const auto& [version, folder] : tools) {
         std::error_code error;
@@ -256,7 +258,6 @@ void CComponentIndex::RunScan(std::vector<std::pair<int, std::string>> tools)
     }
     tables.packagesLoaded = true;
     tables.currentVersion = tables.lists.empty() ? -1 : tables.lists.rbegin()->first;
-    EnsureFolderUtf8(cacheFolder_);
     WritePackagesFile(tables);
     WriteComponentsFile(tables);
     {
@@ -303,8 +304,7 @@ void CComponentIndex::ScanSwcFile(const std::string& path, int version, Tables& 
         std::string name = kvx::SafeFileName(swcStem + "_" + entryStem, extension.substr(1));
         for (int n = 2; iconNames.count(name); ++n)
             name = kvx::SafeFileName(swcStem + "_" + entryStem + "_" + std::to_string(n), extension.substr(1));
-        if (!EnsureFolderUtf8(cacheFolder_) || !WriteBufferToFile(cacheFolder_ + name, bytes->data(), bytes->size(), false))
-            continue;
+        if (!WriteBufferToFile(cacheFolder_ + name, bytes->data(), bytes->size(), false)) continue;
         iconNames.insert(name);
         entry.icon = name;
     }

@@ -27,8 +27,6 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kSelectionLoading = 62146;  // "Loading:"
-// A script text larger than this is not ours: the dump files are.
-constexpr uint64_t kMaxScriptText = uint64_t(1) << 30;
 
 PixelRect ToPixels(const TwipsRect& rect) { return {rect.xmin / 20, rect.xmax / 20, rect.ymin / 20, rect.ymax / 20}; }
 
@@ -432,7 +430,7 @@ void CResourceTree::ShowScriptFile(const std::string& path)
     if (path.empty() || !std::filesystem::exists(path, error)) return;
     std::vector<uint8_t> bytes;
     errno = 0;
-    if (!ReadFileBytes(path, bytes, kMaxScriptText)) {
+    if (!ReadFileBytes(path, bytes, SEARCH::kMaxDumpBytes)) {
         host_.ShowFileError(path, errno != 0 ? errno : EIO);
         return;
     }
