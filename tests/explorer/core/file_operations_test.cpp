@@ -13,14 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(RenameNoReplace, RenamesFilesAndFolders_ButNeverOverAnExistingName)
 {
     test::ScratchDir dir;
@@ -31,12 +23,12 @@ TEST(RenameNoReplace, RenamesFilesAndFolders_ButNeverOverAnExistingName)
 
     for (const char* taken : {"b.swf", "folder"}) {
         EXPECT_EQ(kvx::RenameNoReplace((dir / "a.swf").string(), taken, newPath), kvx::RenameResult::NameTaken);
-        EXPECT_EQ(Read(dir / "a.swf"), "movie a");
-        EXPECT_EQ(Read(dir / "b.swf"), "movie b");
+        EXPECT_EQ(test::ReadText(dir / "a.swf"), "movie a");
+        EXPECT_EQ(test::ReadText(dir / "b.swf"), "movie b");
     }
     ASSERT_EQ(kvx::RenameNoReplace((dir / "a.swf").string(), "c d.swf", newPath), kvx::RenameResult::Renamed);
     EXPECT_EQ(newPath, (dir / "c d.swf").string());
-    EXPECT_EQ(Read(dir / "c d.swf"), "movie a");
+    EXPECT_EQ(test::ReadText(dir / "c d.swf"), "movie a");
     EXPECT_FALSE(fs::exists(dir / "a.swf"));
 
     ASSERT_EQ(kvx::RenameNoReplace((dir / "folder").string(), "moved", newPath), kvx::RenameResult::Renamed);
@@ -54,7 +46,7 @@ TEST(MoveToTrash, AFailingTrash_LeavesTheFileWhereItWas)
     EXPECT_FALSE(kvx::MoveToTrash((dir / "keep.swf").string(), error));
     kvx::SetTrashFault(nullptr);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Read(dir / "keep.swf"), "movie");
+    EXPECT_EQ(test::ReadText(dir / "keep.swf"), "movie");
 }
 
 TEST(ExtractorTool, FoundInToolsFirst_ThenBesideTheData_OnlyWhenItCanRun)
@@ -85,7 +77,7 @@ TEST(StartDetached, PassesEachArgumentAsItIs)
     fs::permissions(tool, fs::perms::owner_all);
     ASSERT_TRUE(kvx::StartDetached({tool.string(), "/My Movies/a b.exe", "-x;$(rm -rf /)", "'\""}));
     for (int i = 0; i < 300 && !fs::exists(out); ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(Read(out), "[/My Movies/a b.exe][-x;$(rm -rf /)]['\"]");
+    EXPECT_EQ(test::ReadText(out), "[/My Movies/a b.exe][-x;$(rm -rf /)]['\"]");
 
     errno = 0;
     EXPECT_FALSE(kvx::StartDetached({(dir / "missing").string()}));

@@ -8,6 +8,7 @@
 #include "explorer/pane/tree_change_monitor.h"
 #include "modal_helpers.h"
 #include "support/explorer_files.h"
+#include "support/fixtures.h"
 #include "ui_actions.h"
 
 #include <cstdlib>
@@ -26,14 +27,6 @@ namespace cmd = explorer_command;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 template <typename Control>
 Control* ChildOf(wxDialog& dialog)
@@ -140,8 +133,8 @@ TEST_F(ListCommands, RenameOntoAnExistingName_IsRefused_BadNamesKeepTheBoxOpen)
     ASSERT_EQ(messages.size(), 4u);
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(messages[i].Contains("Invalid directory/file name")) << messages[i];
     EXPECT_TRUE(messages[3].Contains("Cannot rename \"a.swf\"")) << messages[3];
-    EXPECT_EQ(Read(PathOf("a.swf")), "FWS movie a");
-    EXPECT_EQ(Read(PathOf("b.swf")), "FWS movie b");
+    EXPECT_EQ(test::ReadText(PathOf("a.swf")), "FWS movie a");
+    EXPECT_EQ(test::ReadText(PathOf("b.swf")), "FWS movie b");
 }
 
 TEST_F(ListCommands, RenamingTheOpenMovie_MovesItsRow_AndTellsTheTree)
@@ -154,7 +147,7 @@ TEST_F(ListCommands, RenamingTheOpenMovie_MovesItsRow_AndTellsTheTree)
     });
     ASSERT_TRUE(List().RunCommand(cmd::kRenameItem));
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Read(PathOf("c d.swf")), "FWS movie a");
+    EXPECT_EQ(test::ReadText(PathOf("c d.swf")), "FWS movie a");
     EXPECT_EQ(host.current, PathOf("c d.swf"));
     EXPECT_EQ(host.pausedNow, 0);
     EXPECT_EQ(Selected(), "c d.swf");
@@ -179,7 +172,7 @@ TEST_F(ListCommands, DeleteMovesTheFileToTheTrash_AndTheTipCanBeSwitchedOff)
     });
     EXPECT_TRUE(tipShown);
     EXPECT_FALSE(fs::exists(PathOf("a.swf")));
-    EXPECT_EQ(Read(TrashFiles() / "a.swf"), "FWS movie a");
+    EXPECT_EQ(test::ReadText(TrashFiles() / "a.swf"), "FWS movie a");
     EXPECT_FALSE(List().Model().Find("a.swf"));
     EXPECT_EQ(kvx::AppProfile().GetInt("Tips", "Delete File", 1), 0);
     // The open movie is gone: Save and Discard have nothing to work on.
@@ -197,7 +190,7 @@ TEST_F(ListCommands, AFailingTrash_IsTold_AndTheFileStays)
     Click("b.swf");
     test::PressKey(List(), WXK_DELETE);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(Read(PathOf("b.swf")), "FWS movie b");
+    EXPECT_EQ(test::ReadText(PathOf("b.swf")), "FWS movie b");
     EXPECT_TRUE(List().Model().Find("b.swf"));
     EXPECT_EQ(host.openFileExists, 1);
 }
@@ -253,7 +246,7 @@ TEST_F(ListCommands, TheExtractorTool_RunsOnlyWhereItIs_WithThePathAsOneArgument
     ASSERT_TRUE(Enabled(cmd::kExtractor));
     List().RunCommand(cmd::kExtractor);
     for (int i = 0; i < 300 && !fs::exists(out); ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(Read(out), "1|" + PathOf("my movie.exe") + "|");
+    EXPECT_EQ(test::ReadText(out), "1|" + PathOf("my movie.exe") + "|");
 }
 
 TEST_F(ListCommands, MovieInformation_TogglesThePage_WithItsCheckMark)
