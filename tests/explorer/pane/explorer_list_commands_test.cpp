@@ -232,6 +232,8 @@ TEST_F(ListCommands, TheExtractorTool_RunsOnlyWhereItIs_WithThePathAsOneArgument
     test::WriteProjector(scratch / "T" / "my movie.exe", true);
     List().ReloadFolder(Root());
     List().WaitForHeaderReads();
+    // The rows the header reads marked are shown again before the clicks below.
+    test::PumpEvents();
     EXPECT_FALSE(Enabled(cmd::kExtractor));
 
     fs::create_directories(tools / "Tools");
