@@ -74,6 +74,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const kvx::AppIdentity& identity) : KxDia
 
 void CAboutDlg::InitControls()
 {
+    // Enter closes the box; it never follows a link by surprise.
+    FindWindow(wxID_OK)->SetFocus();
     const kvx::AppVersion& version = identity_.version;
     wxString number = wxString::Format("%d.%d", version.major, version.minor);
     if (version.build != 0) number += wxString::Format(".%d", version.build);

@@ -8,6 +8,7 @@
 #include "appui/pump_messages.h"
 #include "browser/core/resource_tree.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -201,9 +202,13 @@ void CDlgTestImport::OnStart()
     for (int run = 0; run < loop_->GetValue() && !stop_; ++run) last_ = kvx::RunTestImport(*tree, settings_, files, hooks);
     tree->SetSelectRootAfterOpen(true);
 
-    if (!stop_)
-        MessageBoxFormat(wxOK | wxICON_INFORMATION, kDone,
-                         {last_.tested, last_.failed, kvx::TestImportLogPath(settings_)});
+    if (!stop_) {
+        // The counts show over this window, not behind it over the main one.
+        wxWindow* top = wxTheApp->GetTopWindow();
+        wxTheApp->SetTopWindow(this);
+        MessageBoxFormat(wxOK | wxICON_INFORMATION, kDone, {last_.tested, last_.failed, kvx::TestImportLogPath(settings_)});
+        if (top) wxTheApp->SetTopWindow(top);
+    }
     loop_->Enable();
     FindWindow(kStart)->SetLabel("&Start");
     SetTitle("Debug: Test Import");

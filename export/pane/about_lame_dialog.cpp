@@ -82,6 +82,9 @@ CDlgAboutLame::CDlgAboutLame(wxWindow* parent)
     all->Add(licence, 1, wxEXPAND | wxALL, margin);
     all->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, margin);
     SetSizer(all);
+    // Sized before it is shown, so the window manager places it over its parent.
+    all->SetSizeHints(this);
+    CentreOnParent();
 }
 
 void CDlgAboutLame::InitControls()
