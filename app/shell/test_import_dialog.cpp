@@ -58,6 +58,8 @@ CDlgTestImport::CDlgTestImport()
     loop_ = new wxSpinCtrl(this, kLoop, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 32767, 1);
     options->Add(loop_, 0, wxALIGN_CENTER_VERTICAL);
     all->Add(options, 0, wxLEFT | wxRIGHT | wxTOP, margin);
+    resourcePreview_ = new wxCheckBox(this, kResourcePreview, "Test resource &preview");
+    all->Add(resourcePreview_, 0, wxLEFT | wxRIGHT | wxTOP, margin);
     exportFla_ = new wxCheckBox(this, kExportFla, "&Test export fla");
     all->Add(exportFla_, 0, wxLEFT | wxRIGHT | wxTOP, margin);
     flaFolder_ = folderRow(all, "To:", kFlaFolder, 1330, "...");
@@ -110,6 +112,7 @@ void CDlgTestImport::InitControls()
     scriptFolder_->ChangeValue(wxString::FromUTF8(settings_.scriptFolder));
     logFolder_->ChangeValue(wxString::FromUTF8(settings_.logFolder));
     includeSub_->SetValue(settings_.includeSubFolders);
+    resourcePreview_->SetValue(settings_.testResourcePreview);
     exportFla_->SetValue(settings_.exportFla);
     exportScripts_->SetValue(settings_.exportScripts);
     showMovie_->SetValue(settings_.showMovie);
@@ -127,6 +130,7 @@ void CDlgTestImport::ReadControls()
     settings_.scriptFolder = scriptFolder_->GetValue().utf8_string();
     settings_.logFolder = logFolder_->GetValue().utf8_string();
     settings_.includeSubFolders = includeSub_->GetValue();
+    settings_.testResourcePreview = resourcePreview_->GetValue();
     settings_.exportFla = exportFla_->GetValue();
     settings_.exportScripts = exportScripts_->GetValue();
     settings_.showMovie = showMovie_->GetValue();

@@ -31,6 +31,7 @@ public:
     static constexpr int kFlaFolder = 1015;
     static constexpr int kScriptFolder = 1016;
     static constexpr int kIncludeSubFolders = 1071;
+    static constexpr int kResourcePreview = 1323;
     static constexpr int kLoop = 1231;
     static constexpr int kExportFla = 1324;
     static constexpr int kExportScripts = 1325;
@@ -61,6 +62,7 @@ private:
     wxTextCtrl* scriptFolder_ = nullptr;
     wxTextCtrl* logFolder_ = nullptr;
     wxCheckBox* includeSub_ = nullptr;
+    wxCheckBox* resourcePreview_ = nullptr;
     wxCheckBox* exportFla_ = nullptr;
     wxCheckBox* exportScripts_ = nullptr;
     wxCheckBox* showMovie_ = nullptr;

@@ -177,6 +177,26 @@ TestImportCounts RunTestImport(CResourceTree& tree, const TestImportSettings& se
         if (!opened) ++counts.failed;
         log.Write(std::string(" [") + Result(opened) + "]\r\n");
 
+        if (settings.testResourcePreview) {
+            log.Write(TimeNow() + ": Resource Preview " + file + ".");
+            // Selecting an item builds its preview, as a click would.
+            const std::vector<TreeItemId> categories = tree.GetChildren(tree.GetRootItem());
+            for (TreeItemId category : categories) {
+                std::vector<TreeItemId> items{category};
+                const std::vector<TreeItemId>& children = tree.GetChildren(category);
+                items.insert(items.end(), children.begin(), children.end());
+                for (TreeItemId item : items) {
+                    log.Write("    Export: " + WideToUtf8String(tree.GetItemText(item)) + ".");
+                    tree.SelectItem(item);
+                    log.Write(" [Done]\r\n");
+                    if (stop()) break;
+                }
+                if (counts.stopped) break;
+            }
+            log.Write(std::string(" [") + Result(opened) + "]\r\n");
+            if (counts.stopped) break;
+        }
+
         const fs::path relative = RelativeFolder(file, settings.swfFolder);
         const std::string baseName = fs::path(file).stem().string();
         if (settings.exportFla) {

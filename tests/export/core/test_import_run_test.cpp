@@ -118,6 +118,25 @@ TEST_F(TestImportRunTest, RunOpensExportsAndLogsEveryFile_AndNamesStayInTheirFol
         EXPECT_NE(entry.path().filename(), "x.as") << entry.path();
 }
 
+TEST_F(TestImportRunTest, ResourcePreview_SelectsEveryCategoryAndItsItems)
+{
+    kvx::CResourceTree tree(host);
+    settings.exportFla = false;
+    settings.exportScripts = false;
+    settings.testResourcePreview = true;
+    const kvx::TestImportCounts counts = kvx::RunTestImport(tree, settings, {(movies / "rectangle.swf").string()}, {});
+    EXPECT_EQ(counts.failed, 0);
+    const std::string log = LogText(kvx::TestImportLogPath(settings));
+    EXPECT_NE(log.find(": Resource Preview " + (movies / "rectangle.swf").string() + ".    Export: "), std::string::npos)
+        << log;
+    size_t items = 0;
+    for (kvx::TreeItemId category : tree.GetChildren(tree.GetRootItem())) items += 1 + tree.GetChildren(category).size();
+    EXPECT_GT(items, 1u);
+    EXPECT_EQ(Count(log, "    Export: "), items) << log;
+    EXPECT_EQ(Count(log, ". [Done]\r\n"), items + 1) << log;  // and the import
+    EXPECT_NE(tree.GetSelection(), kvx::kNoItem);
+}
+
 TEST_F(TestImportRunTest, StopEndsTheRunAfterTheFileInHand)
 {
     kvx::CResourceTree tree(host);
