@@ -1,6 +1,7 @@
 #include "preview/core/player_background.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/colour_order.h"
 #include "preview/core/player_bar_model.h"
 
 namespace kvx {
@@ -8,11 +9,14 @@ namespace kvx {
 std::optional<uint32_t> ChosenPlayerBackground()
 {
     if (!AppProfile().HasValue("Player", "PlayerBkColor")) return std::nullopt;
-    return uint32_t(AppProfile().GetInt("Player", "PlayerBkColor", int32_t(kDefaultPlayerBackground))) & 0xFFFFFF;
+    return ColorRefToRgb(uint32_t(AppProfile().GetInt("Player", "PlayerBkColor", 0)) & 0xFFFFFF);
 }
 
 uint32_t PlayerBackgroundOrDefault() { return ChosenPlayerBackground().value_or(kDefaultPlayerBackground); }
 
-void SavePlayerBackground(uint32_t rgb) { AppProfile().SetInt("Player", "PlayerBkColor", int32_t(rgb & 0xFFFFFF)); }
+void SavePlayerBackground(uint32_t rgb)
+{
+    AppProfile().SetInt("Player", "PlayerBkColor", int32_t(RgbToColorRef(rgb & 0xFFFFFF)));
+}
 
 } // namespace kvx

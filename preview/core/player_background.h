@@ -1,6 +1,8 @@
-// The preview background the user picks on the player bar, kept in the
-// profile (section "Player", value "PlayerBkColor", 0x00RRGGBB) from one run
-// to the next. Until one is picked each movie shows its own.
+// The preview background the user picks on the player bar or the Player
+// menu, kept in the profile (section "Player", value "PlayerBkColor") from
+// one run to the next, with red in the low byte as the program has always
+// stored it. Colours here are 0x00RRGGBB. Until one is picked each movie
+// shows its own.
 #pragma once
 
 #include <cstdint>

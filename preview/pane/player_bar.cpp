@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 namespace {
@@ -24,28 +25,40 @@ constexpr int kIconSide = 16;
 const wxColour kIconKey(255, 0, 255);
 
 // The fit and original-size pictures, drawn: the data folder has none.
+// Drawn black on white and then made two-coloured, so that no blended edge
+// pixel keeps a trace of the transparent key colour.
 wxBitmap DrawnIcon(bool fit)
 {
-    wxBitmap icon(kIconSide, kIconSide, 24);
-    wxMemoryDC dc(icon);
-    dc.SetBackground(wxBrush(kIconKey));
-    dc.Clear();
-    const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
-    dc.SetPen(wxPen(ink));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    if (fit) {
-        // A frame with its four corners pushed out.
-        dc.DrawRectangle(4, 4, 8, 8);
-        for (const auto& [x, y, dx, dy] : {std::array{1, 1, 1, 1}, {14, 1, -1, 1}, {1, 14, 1, -1}, {14, 14, -1, -1}}) {
-            dc.DrawLine(x, y, x + 3 * dx, y);
-            dc.DrawLine(x, y, x, y + 3 * dy);
+    wxBitmap drawing(kIconSide, kIconSide, 24);
+    {
+        wxMemoryDC dc(drawing);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        if (fit) {
+            // A frame with its four corners pushed out.
+            dc.DrawRectangle(4, 4, 8, 8);
+            for (const auto& [x, y, dx, dy] : {std::array{1, 1, 1, 1}, {14, 1, -1, 1}, {1, 14, 1, -1}, {14, 14, -1, -1}}) {
+                dc.DrawLine(x, y, x + 3 * dx, y);
+                dc.DrawLine(x, y, x, y + 3 * dy);
+            }
+        } else {
+            dc.SetFont(wxFont(wxFontInfo(7).Bold()));
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawLabel("1:1", wxRect(0, 0, kIconSide, kIconSide), wxALIGN_CENTRE);
         }
-    } else {
-        dc.SetFont(wxFont(wxFontInfo(7)));
-        dc.DrawLabel("1:1", wxRect(0, 0, kIconSide, kIconSide), wxALIGN_CENTRE);
     }
-    dc.SelectObject(wxNullBitmap);
-    return icon;
+    wxImage image = drawing.ConvertToImage();
+    const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    unsigned char* pixel = image.GetData();
+    for (int i = 0; i < kIconSide * kIconSide; ++i, pixel += 3) {
+        const wxColour& shown = pixel[0] < 160 ? ink : kIconKey;
+        pixel[0] = shown.Red();
+        pixel[1] = shown.Green();
+        pixel[2] = shown.Blue();
+    }
+    return wxBitmap(image);
 }
 
 FlatBitmapButton* MakeModeButton(wxWindow* parent, int id, bool fit, const wxString& tip)
@@ -255,10 +268,12 @@ void CPlayerBar::OnCommand(wxCommandEvent& event)
     RunCommand(event.GetId(), event.GetInt());
 }
 
-void CPlayerBar::OnColourChosen(wxCommandEvent&)
+void CPlayerBar::OnColourChosen(wxCommandEvent&) { ChooseBackground(uint32_t(colour_->GetColor()) & 0xFFFFFF); }
+
+void CPlayerBar::ChooseBackground(uint32_t rgb)
 {
-    const uint32_t rgb = uint32_t(colour_->GetColor()) & 0xFFFFFF;
     kvx::SavePlayerBackground(rgb);
+    if (uint32_t(colour_->GetColor()) != rgb) colour_->SetColor(int32_t(rgb), 255);
     if (model_->OnBackgroundColor(rgb) && backgroundChanged_) backgroundChanged_();
     player_->Refresh(false);
 }

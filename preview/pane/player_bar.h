@@ -49,6 +49,9 @@ public:
     void SetEditMode(kvx::BarShapeEditor* editor);
     // The player's window changed size: the bar's fit mode again.
     void ReapplyFit();
+    // A background picked here or in the Player menu: saved, shown by the
+    // colour button and the preview (or the shape editor in edit mode).
+    void ChooseBackground(uint32_t rgb);
     // Called when a new background makes the thumbnails stale.
     void SetBackgroundChanged(std::function<void()> changed) { backgroundChanged_ = std::move(changed); }
 
