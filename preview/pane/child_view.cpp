@@ -89,7 +89,7 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     editorTarget_ = std::make_unique<BarEditorTarget>(*editor_);
     // Cached thumbnails carry the old background.
     bar_->SetBackgroundChanged([this] {
-        pictures_->CloseCache();
+        pictures_->DropCachedPictures();
         thumbnails_->ForgetPictures();
         thumbnails_->Refresh(false);
     });
