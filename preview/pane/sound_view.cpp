@@ -68,6 +68,7 @@ bool CSoundView::Create(wxWindow* parent)
     play_ = new wxButton(this, wxID_ANY, "Play");
     pause_ = new wxButton(this, wxID_ANY, "Pause");
     stop_ = new wxButton(this, wxID_ANY, "Stop");
+    state_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(FromDIP(90), -1));
     // Sound only: the control stays out of sight.
     media_ = new wxMediaCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(0, 0));
     media_->Hide();
@@ -76,6 +77,7 @@ bool CSoundView::Create(wxWindow* parent)
     buttons->Add(play_, 0, wxALL, 4);
     buttons->Add(pause_, 0, wxALL, 4);
     buttons->Add(stop_, 0, wxALL, 4);
+    buttons->Add(state_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(pages_, 1, wxEXPAND);
     sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -94,9 +96,17 @@ bool CSoundView::Create(wxWindow* parent)
     });
     media_->Bind(wxEVT_MEDIA_LOADED, &CSoundView::OnMediaLoaded, this);
     media_->Bind(wxEVT_MEDIA_FINISHED, &CSoundView::OnMediaFinished, this);
+    // What the buttons did shows beside them: the sound itself is not seen.
+    media_->Bind(wxEVT_MEDIA_PLAY, [this](wxMediaEvent&) { state_->SetLabel("Playing"); });
+    media_->Bind(wxEVT_MEDIA_PAUSE, [this](wxMediaEvent&) { state_->SetLabel("Paused"); });
     Bind(wxEVT_SHOW, &CSoundView::OnShow, this);
     Raise(kvx::SoundListModel::IsReadyRequest());
     return true;
+}
+
+wxString CSoundView::PlaybackState() const
+{
+    return state_->GetLabel();
 }
 
 bool CSoundView::ShowsList() const
@@ -212,7 +222,10 @@ void CSoundView::OnPause()
 void CSoundView::OnStop()
 {
     playWhenLoaded_ = false;
-    if (!loaded_.empty()) media_->Stop();
+    if (loaded_.empty()) return;
+    // The control also stops at the end of a sound: only a stop of ours says so.
+    media_->Stop();
+    state_->SetLabel("Stopped");
 }
 
 void CSoundView::OnMediaLoaded(wxMediaEvent&)
@@ -224,6 +237,7 @@ void CSoundView::OnMediaLoaded(wxMediaEvent&)
 void CSoundView::OnMediaFinished(wxMediaEvent& event)
 {
     ++finished_;
+    state_->SetLabel("Finished");
     event.Skip();
 }
 

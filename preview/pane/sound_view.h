@@ -43,6 +43,7 @@ public:
     wxButton* PauseButton() const { return pause_; }
     wxButton* StopButton() const { return stop_; }
     wxMediaCtrl* Media() const { return media_; }
+    wxString PlaybackState() const;
     const std::string& LoadedPath() const { return loaded_; }
     bool ShowsList() const;
     // Playback ended on its own at the file's end; counts and the last error.
@@ -71,6 +72,7 @@ private:
     wxButton* play_ = nullptr;
     wxButton* pause_ = nullptr;
     wxButton* stop_ = nullptr;
+    wxStaticText* state_ = nullptr;
     wxMediaCtrl* media_ = nullptr;
     std::string singlePath_;
     std::string loaded_;

@@ -109,6 +109,7 @@ TEST_F(SoundViewTest, List_ChecksReachTheTree_AndTheSelectedSoundPlaysToItsEnd)
     test::ClickAt(*view->PlayButton(), wxPoint(10, 10));
     ASSERT_TRUE(WaitForFinished(1)) << view->MediaError();
     EXPECT_EQ(view->MediaError(), "");
+    EXPECT_EQ(view->PlaybackState(), "Finished");
     EXPECT_NE(view->LoadedPath().find(".wav.mp3"), std::string::npos) << view->LoadedPath();
     test::SaveScreenshot("sound-view-list.png");
 }
