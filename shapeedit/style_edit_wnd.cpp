@@ -12,6 +12,7 @@
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -71,6 +72,9 @@ CzelDataLFStyleEditWnd::CzelDataLFStyleEditWnd(wxWindow* parent, int id)
     : LineFillStyleEditor()
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS);
+    // The pane paints its background in the highlight colour; the editor
+    // covers it with a face of its own.
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     BuildControls();
     Bind(wxEVT_KEY_DOWN, &CzelDataLFStyleEditWnd::OnKeyDown, this);
     ShowStyle();
@@ -125,6 +129,7 @@ void CzelDataLFStyleEditWnd::BuildControls()
     stopRow->Add(addStop_, 0, wxLEFT, FromDIP(4));
     stopRow->Add(removeStop_, 0, wxLEFT, FromDIP(2));
     sizer->Add(stopRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
+    stopRow_ = stopRow;
     SetSizer(sizer);
 
     Bind(EVT_COLOUR_BUTTON_CHANGED, [this](wxCommandEvent&) { LineChanged(); }, kLineColourId);
@@ -210,7 +215,11 @@ void CzelDataLFStyleEditWnd::ShowStyle()
         stops_->SetStops({}, 0);
     }
     fillColour_->Enable(fill_ != FillKind::None && fill_ != FillKind::Bitmap);
-    stops_->Enable(gradient);
+    // The stops show only for a gradient.
+    if (GetSizer()->IsShown(stopRow_) != gradient) {
+        GetSizer()->Show(stopRow_, gradient);
+        Layout();
+    }
     addStop_->Enable(gradient && style_.gradient->stops.size() < kMaxGradientStops);
     removeStop_->Enable(gradient && style_.gradient->stops.size() > kMinGradientStops);
 }

@@ -25,6 +25,7 @@ class PassiveBitmapButton;
 class ShapeEditWindow;
 class StaticText;
 class wxChoice;
+class wxSizer;
 
 class CzelDataLFStyleEditWnd : public LineFillStyleEditor {
 public:
@@ -74,4 +75,5 @@ private:
     GradientStopsBar* stops_ = nullptr;
     PassiveBitmapButton* addStop_ = nullptr;
     PassiveBitmapButton* removeStop_ = nullptr;
+    wxSizer* stopRow_ = nullptr;
 };
