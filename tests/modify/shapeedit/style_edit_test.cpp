@@ -5,10 +5,15 @@
 
 #include "model/shape/shape.h"
 #include "model/stream/o_bin_stream.h"
+#include "modify/engine/apply_replacements.h"
 #include "modify/engine/replace_fixtures.h"
 #include "modify/shapeedit/shape_edit_session.h"
 #include "shapeedit_fixtures.h"
 #include "support/fixtures.h"
+#include "swf/parse/swf_parse.h"
+#include "swf/parse/swf_tag.h"
+#include "swf/records/define_shape.h"
+#include "swf/records/record_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,47 @@ TEST_F(StyleEditTest, ToolsDrawWithTheGradient_AndTheEyedropperPicksIt)
     ASSERT_TRUE(PickItemStyle(Clip(), 2, picked));
     EXPECT_EQ(picked.gradient, style.gradient);
     EXPECT_EQ(picked.fill, kStyleRed);
+}
+
+TEST_F(StyleEditTest, AGradientWithOpacityAndAColouredLineAreSavedIntoTheMovie)
+{
+    shapeedit_test::RecordingSink sink;
+    session_.SetSink(&sink);
+    session_.SetTempFolder(dir_.path().string());
+    const int32_t main = EditSelection::kMainShape;
+    EditSelection square;
+    square.items = {main};
+    ToolStyle style;
+    style.gradient = ToolGradient{true, {{0, kStyleRed}, {90, kHalfGreen}, {255, kStyleBlue}}};
+    style.lineWidth = 100;
+    style.lineColor = zelColor(10, 20, 30);
+    ASSERT_TRUE(SetItemsFill(session_, {}, square, style));
+    ASSERT_TRUE(SetItemsLine(session_, {}, square, style));
+    ASSERT_TRUE(session_.QueueShapeReplacement()) << session_.LastError();
+    ASSERT_EQ(sink.calls.size(), 1u);
+
+    ApplyReport report;
+    const std::filesystem::path out = dir_.path() / "styled.swf";
+    ASSERT_EQ(ApplyReplacements(*movie_, {test::FileRecord(sink.calls[0].target, ReplaceKindShape, sink.calls[0].zlsPath)},
+                                out.string(), &report),
+              ApplyOk)
+        << report.error;
+    const auto saved = test::OpenMovie(out);
+    const CSWFTag* record = test::FindDefinition(*saved, 1);
+    ASSERT_NE(record, nullptr);
+    const int version = kvx::DefineShapeVersion(record->tagCode);
+    EXPECT_GE(version, 3) << "the opacity needs DefineShape3";
+    kvx::RecordReader body(saved->GetRecordBody(*record));
+    const kvx::DefineShapeRecord shape = kvx::ReadDefineShape(body, version);
+    ASSERT_FALSE(shape.shape.styles.fillStyles.empty());
+    const kvx::FillStyle& fill = shape.shape.styles.fillStyles[0];
+    EXPECT_EQ(fill.type, kvx::FillType::kRadialGradient);
+    ASSERT_EQ(fill.gradient.records.size(), 3u);
+    EXPECT_EQ(fill.gradient.records[1].ratio, 90);
+    EXPECT_EQ(fill.gradient.records[1].color, 0x8000FF00u);
+    ASSERT_FALSE(shape.shape.styles.lineStyles.empty());
+    EXPECT_EQ(shape.shape.styles.lineStyles[0].width, 100);
+    EXPECT_EQ(shape.shape.styles.lineStyles[0].color, 0xFF0A141Eu);
 }
 
 } // namespace
