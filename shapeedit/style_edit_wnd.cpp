@@ -69,7 +69,6 @@ wxString PixelText(int32_t twips)
 } // namespace
 
 CzelDataLFStyleEditWnd::CzelDataLFStyleEditWnd(wxWindow* parent, int id)
-    : LineFillStyleEditor()
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS);
     // The pane paints its background in the highlight colour; the editor
@@ -154,7 +153,6 @@ void CzelDataLFStyleEditWnd::SetTabStyle(int, int, int windowStyle)
 {
     const size_t look = size_t(windowStyle - kDefaultWindowStyle);
     if (look >= std::size(kHeadingLooks)) return;
-    windowStyle_ = windowStyle;
     for (StaticText* heading : headings_) {
         heading->SetBkColour(Rgb(kHeadingLooks[look].background));
         heading->SetTextColour(Rgb(kHeadingLooks[look].text));

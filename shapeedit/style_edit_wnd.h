@@ -43,7 +43,6 @@ public:
     const ToolStyle& ShownStyle() const { return style_; }
     FillKind ShownFill() const { return fill_; }
     size_t SelectedStop() const { return stop_; }
-    int WindowStyle() const { return windowStyle_; }
     ShapeEditWindow* DataView() const { return view_.get(); }
 
 private:
@@ -66,7 +65,6 @@ private:
     ToolStyle style_;
     FillKind fill_ = FillKind::Solid;
     size_t stop_ = 0;
-    int windowStyle_ = kDefaultWindowStyle;
     StaticText* headings_[2] = {};
     FlatColorButton* lineColour_ = nullptr;
     NumberEdit* lineWidth_ = nullptr;

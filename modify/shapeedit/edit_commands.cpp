@@ -135,6 +135,31 @@ void DropStyles(zelShape& shape, bool fills)
     });
 }
 
+std::unique_ptr<zelLineStyle> LineOfStyle(const ToolStyle& style)
+{
+    auto line = std::make_unique<zelLineStyle>();
+    line->width = style.lineWidth;
+    line->color = style.lineColor;
+    return line;
+}
+
+// A shape without lines gets the style's line along all its edges: every
+// style list holds it as its first line and every style change draws with it.
+void AddLines(zelShape& shape, const ToolStyle& style)
+{
+    bool hasLines = false;
+    ForEachStyleList(shape, [&](auto&, auto& lineList) { hasLines = hasLines || !lineList.empty(); });
+    if (hasLines) return;
+    shape.lineStyles.push_back(LineOfStyle(style));
+    for (auto& record : shape.records) {
+        if (record->Kind() != ShapeRecordStyleChange) continue;
+        auto& change = static_cast<zelShapeRecordChange&>(*record);
+        if (change.stateNewStyles) change.newLineStyles.push_back(LineOfStyle(style));
+        change.stateLineStyle = 1;
+        change.lineStyle = 1;
+    }
+}
+
 void RestyleShapes(const std::vector<zelShape*>& shapes, bool fills, const ToolStyle& style)
 {
     const bool none = fills ? !style.fill : style.lineWidth <= 0;
@@ -143,6 +168,7 @@ void RestyleShapes(const std::vector<zelShape*>& shapes, bool fills, const ToolS
             DropStyles(*shape, fills);
             continue;
         }
+        if (!fills) AddLines(*shape, style);
         ForEachStyleList(*shape, [&](auto& fillList, auto& lineList) {
             if (fills) {
                 for (auto& fill : fillList) fill = RestyledFill(*fill, *shape, style);

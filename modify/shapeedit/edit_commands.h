@@ -89,8 +89,8 @@ struct ItemsStyle {
 ItemsStyle StyleOfItems(const EditGroup& group, std::span<const int32_t> items);
 // The style editor's changes, each one undoable step over all the selected
 // items: every fill (or line) of their shapes takes the style's fill (or
-// width and colour). No fill (or a width of 0) takes the fills (or lines)
-// away. A gradient that replaces a gradient keeps its placement, any other
+// width and colour); a shape without lines gets the line along all its
+// edges. No fill (or a width of 0) takes the fills (or lines) away. A gradient that replaces a gradient keeps its placement, any other
 // is stretched over the shape. False when nothing changed.
 bool SetItemsFill(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
                   const ToolStyle& style);
