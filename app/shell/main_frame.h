@@ -110,6 +110,7 @@ public:
     kvx::ResourceTreeHost* GetTreeHost() const;
     // The preview area and the information sheet, which follow the tree's selection.
     CChildView* GetChildView() const { return childView_; }
+    CColorMixerBar* GetPropertiesPane() const { return properties_; }
     CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }
     CShellBar* GetShellBar() const { return explorer_; }
     CQuickOpenBox* GetQuickOpenBox() const { return quickOpen_; }
