@@ -102,6 +102,7 @@ void CMainFrame::BindCommands()
         if (childView_) childView_->OnUpdatePlayerCommand(event, player(event));
     }, fc::IdOf(fc::kZoomIn), fc::IdOf(fc::kShowAll));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnBackgroundColor(); }, fc::IdOf(fc::kBackgroundColor));
+    BindSnapshotCommands();
 
     for (int mode = 0; mode < 3; ++mode) {
         Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { SetCodeViewMode(mode); }, fc::IdOf(kModeCommands[mode]));

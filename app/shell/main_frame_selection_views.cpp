@@ -53,6 +53,8 @@ void CMainFrameSelectionViews::ShowPlayer() { preview_.SetMode(CChildView::Mode:
 void CMainFrameSelectionViews::ShowCodeView() { preview_.SetMode(CChildView::Mode::Code); }
 void CMainFrameSelectionViews::ShowThumbnails() { preview_.SetMode(CChildView::Mode::Thumbnails); }
 void CMainFrameSelectionViews::ShowSoundView() { preview_.SetMode(CChildView::Mode::Sound); }
+void CMainFrameSelectionViews::PlayVideoFile(const std::string& path) { preview_.PlayVideoFile(path); }
+void CMainFrameSelectionViews::CloseVideo() { preview_.CloseVideo(); }
 
 int CMainFrameSelectionViews::CodeDisplayMode() const { return preview_.CodeView()->GetDisplayMode(); }
 

@@ -20,6 +20,8 @@ public:
     void ShowCodeView() override;
     void ShowThumbnails() override;
     void ShowSoundView() override;
+    void PlayVideoFile(const std::string& path) override;
+    void CloseVideo() override;
     int CodeDisplayMode() const override;
     void SetCodeText(const std::string& text) override;
     int CodeLineCount() const override;

@@ -62,6 +62,10 @@ public:
     virtual void ShowCodeView() {}
     virtual void ShowThumbnails() {}
     virtual void ShowSoundView() {}
+    // A video file (UTF-8 path) plays in the preview's video player; a
+    // movie opening closes it.
+    virtual void PlayVideoFile(const std::string&) {}
+    virtual void CloseVideo() {}
 
     // The source view: its display mode (0 source, 1 p-code, 2 with bytes),
     // its text (UTF-8, shown read-only) and its line count.

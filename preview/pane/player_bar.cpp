@@ -85,6 +85,15 @@ void CPlayerBar::PlaceControls()
 
 void CPlayerBar::FollowPlayer()
 {
+    if (InVideoMode()) {
+        FollowVideo();
+        return;
+    }
+    if (timeShown_) {
+        timeShown_ = false;
+        position_->SetTimeFormat(false);
+        zoom_->Enable(true);
+    }
     const bool loaded = player_ && player_->Control().GetReadyState() == kvx::MoviePlayer::kLoaded;
     const int frames = loaded ? player_->Control().GetTotalFrames() : 0;
     if (position_->IsEnabled() != (loaded && frames > 1)) position_->Enable(loaded && frames > 1);
@@ -101,6 +110,10 @@ void CPlayerBar::FollowPlayer()
 
 void CPlayerBar::OnCommand(wxCommandEvent& event)
 {
+    if (InVideoMode()) {
+        OnVideoCommand(event);
+        return;
+    }
     if (!player_ || player_->Control().GetReadyState() != kvx::MoviePlayer::kLoaded) return;
     kvx::MoviePlayer& player = player_->Control();
     switch (event.GetId()) {

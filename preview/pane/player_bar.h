@@ -7,9 +7,13 @@
 
 #include "controls/player_buttons.h"
 
+#include <functional>
+#include <string>
+
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+class CFlashDlg;
 class CPlayerView;
 class FocusCaption;
 class PlayerSlider;
@@ -32,11 +36,22 @@ public:
     // Takes the player's frame, length and state into the controls.
     void FollowPlayer();
 
+    // While the host shows its video player, the bar drives that instead.
+    void SetVideoHost(CFlashDlg* host) { videoHost_ = host; }
+    bool InVideoMode() const;
+    // The video player started a video: its facts are asked for again, at
+    // most six times, until it knows them; then the callback runs.
+    void ResetVideoInfoPoll() { videoInfoDone_ = false, videoInfoAttempts_ = 0; }
+    void SetVideoInfoCallback(std::function<void()> callback) { onVideoInfo_ = std::move(callback); }
+
 private:
     void PlaceControls();
     void OnPaint(wxPaintEvent& event);
     void OnCommand(wxCommandEvent& event);
     void ForEachButton(const std::function<void(VisualPngBtn&)>& action);
+    void FollowVideo();
+    void OnVideoCommand(wxCommandEvent& event);
+    std::string CallVideo(const std::string& request) const;
 
     CPlayerView* player_ = nullptr;
     PlayerBigButton play_;
@@ -46,4 +61,9 @@ private:
     FocusCaption* caption_ = nullptr;
     RibbonSlider* zoom_ = nullptr;
     wxTimer follow_;
+    CFlashDlg* videoHost_ = nullptr;
+    bool timeShown_ = false;  // the slider shows a video's time
+    bool videoInfoDone_ = false;
+    int videoInfoAttempts_ = 0;
+    std::function<void()> onVideoInfo_;
 };

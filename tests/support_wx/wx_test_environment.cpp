@@ -63,6 +63,11 @@ public:
         dataFolder_ = std::make_unique<test::ScopedEnv>("KORVEX_DATA_DIR", data_->path().string());
         kvx::AppProfile().SetString("", "Lang.name", "Français");
         WriteGtkSettings();
+        // Videos and sounds play without a sound: GStreamer finds no audio
+        // sink of any rank and plays into a fake one.
+        silence_ = std::make_unique<test::ScopedEnv>(
+            "GST_PLUGIN_FEATURE_RANK", "pulsesink:NONE,alsasink:NONE,pipewiresink:NONE,jackaudiosink:NONE,"
+                                       "osssink:NONE,oss4sink:NONE,openalsink:NONE,sdlaudiosink:NONE");
 
         wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
                               const wxString& msg) {
@@ -92,12 +97,14 @@ public:
         displayName_.reset();
         display_.reset();
         dataFolder_.reset();
+        silence_.reset();
         data_.reset();
         folders_.reset();
     }
 
 private:
     std::unique_ptr<test::ScopedUserFolders> folders_;
+    std::unique_ptr<test::ScopedEnv> silence_;
     std::unique_ptr<test::ScratchDir> data_;
     std::unique_ptr<test::ScopedEnv> dataFolder_;
     std::unique_ptr<test::PrivateDisplay> display_;
