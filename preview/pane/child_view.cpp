@@ -30,6 +30,20 @@ namespace {
 constexpr char kActionSection[] = "Options\\Action";
 constexpr unsigned kDefaultFontId = 168;  // "Courier New"
 
+// The shape editor as the player bar drives it in edit mode.
+class BarEditorTarget : public kvx::BarShapeEditor {
+public:
+    explicit BarEditorTarget(ShapeEditWindow& editor) : editor_(editor) {}
+    void ZoomBy(double factor) override { editor_.ZoomBy(float(factor)); }
+    void FitToWindow() override { editor_.FitToWindow(); }
+    double GetZoom() const override { return editor_.GetZoom(); }
+    void ZoomToActualSize() override { editor_.ZoomToActualSize(); }
+    void SetBackColor(uint32_t rgb) override { editor_.SetBackColor(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)); }
+
+private:
+    ShapeEditWindow& editor_;
+};
+
 } // namespace
 
 CChildView::CChildView() : pictures_(std::make_unique<MovieThumbnails>()) {}
@@ -47,6 +61,7 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     if (!flash_->Create(this)) return false;
     bar_ = new CPlayerBar;
     if (!bar_->Create(this, kPlayerBarId, flash_->GetPlayerCtrl())) return false;
+    flash_->SetZoomAfterSize([this] { bar_->ReapplyFit(); });
     bar_->SetVideoHost(flash_);
     flash_->SetVideoStartCallback([this] { bar_->ResetVideoInfoPoll(); });
     thumbnails_ = new ThumbnailList;
@@ -77,6 +92,13 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
 
     sound_ = new wxStaticText(this, wxID_ANY, "Sound view", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
     editor_ = new ShapeEditWindow(this);
+    editorTarget_ = std::make_unique<BarEditorTarget>(*editor_);
+    // Cached thumbnails carry the old background.
+    bar_->SetBackgroundChanged([this] {
+        pictures_->CloseCache();
+        thumbnails_->ForgetPictures();
+        thumbnails_->Refresh(false);
+    });
     // Hidden until the shape-edit mode shows it (its shown state starts at 0).
     editor_->Hide();
     created_ = true;
@@ -201,6 +223,7 @@ void CChildView::RecalcLayout()
     caption_->SetSize(layout.caption.x, layout.caption.y, layout.caption.width, layout.caption.height);
     caption_->Show();
     flash_->SetEditMode(flags_.edit);
+    if (bar_->Model().InEditMode() != flags_.edit) bar_->SetEditMode(flags_.edit ? editorTarget_.get() : nullptr);
     for (size_t i = 0; i < kvx::kPreviewPartCount; ++i) {
         const auto part = kvx::PreviewPart(i);
         wxWindow* window = Part(part);

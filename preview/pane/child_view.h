@@ -23,6 +23,7 @@ class ThumbnailList;
 class wxUpdateUIEvent;
 
 namespace kvx {
+class BarShapeEditor;
 class CPlayer;
 }
 
@@ -100,4 +101,5 @@ private:
     ShapeEditWindow* editor_ = nullptr;
     ThumbnailList* thumbnails_ = nullptr;
     std::unique_ptr<MovieThumbnails> pictures_;
+    std::unique_ptr<kvx::BarShapeEditor> editorTarget_;
 };

@@ -43,6 +43,7 @@ void CFlashDlg::OnSize(wxSizeEvent&)
     video_->SetSize(0, 0, size.x, size.y);
     control_->SetSize(0, 0, size.x, size.y);
     control_->Host().SetWindowSize(size.x, size.y);
-    control_->Host().SetScaleMode();
+    if (zoomAfterSize_) zoomAfterSize_();
+    else control_->Host().SetScaleMode();
     control_->Refresh(false);
 }

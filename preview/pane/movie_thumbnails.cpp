@@ -84,19 +84,31 @@ void MovieThumbnails::DropModel()
 
 void MovieThumbnails::Restart()
 {
-    kept_.clear();
+    // Without a file thumbnails are still made, only not kept.
+    cache_.ResetThumbnailCache();
+    cacheStarted_ = true;
     DropModel();
 }
 
 wxBitmap MovieThumbnails::FindThumbnail(const std::u16string& caption)
 {
-    const auto found = kept_.find(caption);
-    return found == kept_.end() ? wxBitmap() : found->second;
+    const std::unique_ptr<Bitmap32> kept = cache_.FindThumbnail(caption);
+    return kept ? wxBitmap(ImageOf(*kept)) : wxBitmap();
 }
 
 void MovieThumbnails::StoreThumbnail(const std::u16string& caption, const wxBitmap& picture)
 {
-    kept_[caption] = picture;
+    if (!cacheStarted_) Restart();
+    const wxImage image = picture.ConvertToImage();
+    if (image.GetWidth() != kSide || image.GetHeight() != kSide) return;
+    std::unique_ptr<Bitmap32> cell = Bitmap32::Make(kSide, kSide);
+    if (!cell) return;
+    const unsigned char* rgb = image.GetData();
+    for (uint32_t& pixel : cell->pixels) {
+        pixel = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+        rgb += 3;
+    }
+    cache_.StoreThumbnail(*cell, caption);
 }
 
 bool MovieThumbnails::ImportCurrentMovie()

@@ -1,11 +1,12 @@
 // The pictures of the thumbnail list: each record of the opened movie drawn
 // at 96 by 96 by the character renderer, an edited record from its preview
-// movie, kept by caption until the movie changes. The movie is imported
+// movie, kept by caption in the thumbnail cache file until the movie changes. The movie is imported
 // into a model of the list's own, so that the shape editor's and the
 // replacements' models are never touched.
 #pragma once
 
 #include "controls/thumbnail_list.h"
+#include "preview/core/thumbnail_cache.h"
 
 #include <map>
 #include <memory>
@@ -30,8 +31,12 @@ public:
     };
     // The subjects of the list's items, by the items' data.
     void SetSubjects(std::unordered_map<int64_t, Subject> subjects) { subjects_ = std::move(subjects); }
-    // Drops the kept pictures and the imported movie.
+    // Drops the kept pictures and the imported movie; a new cache starts.
     void Restart();
+    // Pictures are no longer kept until the next restart (a new background
+    // makes the kept ones stale).
+    void CloseCache() { cache_.CloseThumbnailCache(); }
+    const kvx::ThumbnailCache& Cache() const { return cache_; }
 
     wxBitmap FindThumbnail(const std::u16string& caption) override;
     void StoreThumbnail(const std::u16string& caption, const wxBitmap& picture) override;
@@ -42,7 +47,8 @@ private:
     void DropModel();
 
     std::unordered_map<int64_t, Subject> subjects_;
-    std::map<std::u16string, wxBitmap> kept_;
+    kvx::ThumbnailCache cache_;
+    bool cacheStarted_ = false;
     std::unique_ptr<zelDataKeeper> keeper_;
     std::unique_ptr<zelSprite> root_;
     const CMySWFParse* imported_ = nullptr;
