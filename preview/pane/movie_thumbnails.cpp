@@ -1,6 +1,7 @@
 #include "preview/pane/movie_thumbnails.h"
 
 #include "browser/core/current_movie.h"
+#include "preview/core/player_background.h"
 #include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
@@ -59,7 +60,8 @@ wxBitmap RenderPreviewMovie(const std::string& path)
     ModelRun run;
     const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {});
     if (!imported.root) return {};
-    const uint32_t background = movie.HasBackgroundColor() ? movie.GetBackgroundColor() : kWhite;
+    const uint32_t own = movie.HasBackgroundColor() ? movie.GetBackgroundColor() : kWhite;
+    const uint32_t background = kvx::ChosenPlayerBackground().value_or(own);
     const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*imported.root, 0, StageOf(movie), background);
     return stage ? FittedToSquare(ImageOf(*stage), background) : wxBitmap();
 }
@@ -133,14 +135,16 @@ wxBitmap MovieThumbnails::RenderThumbnail(const ThumbnailItem& item)
     if (found == subjects_.end() || !ImportCurrentMovie()) return {};
     const Subject& subject = found->second;
     ModelRun run(keeper_);
+    // The preview's background once the user picked one, as the player shows it.
+    const uint32_t background = kvx::ChosenPlayerBackground().value_or(background_);
     if (subject.frame >= 0) {
         if (!root_) return {};
-        const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*root_, subject.frame, StageOf(*imported_), background_);
-        return stage ? FittedToSquare(ImageOf(*stage), background_) : wxBitmap();
+        const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*root_, subject.frame, StageOf(*imported_), background);
+        return stage ? FittedToSquare(ImageOf(*stage), background) : wxBitmap();
     }
     if (!subject.record) return {};
     zelObj* object = zelDataKeeper::Instance().Library().FindComponent(subject.record->characterId);
     if (!object) return {};
-    const std::unique_ptr<Bitmap32> picture = RenderCharacterToBitmap({0, 0, kSide, kSide}, object, background_);
+    const std::unique_ptr<Bitmap32> picture = RenderCharacterToBitmap({0, 0, kSide, kSide}, object, background);
     return picture ? wxBitmap(ImageOf(*picture)) : wxBitmap();
 }

@@ -53,5 +53,5 @@ private:
     std::unique_ptr<zelSprite> root_;
     const CMySWFParse* imported_ = nullptr;
     std::string importedPath_;
-    uint32_t background_ = 0xFFFFFF;
+    uint32_t background_ = 0xFFFFFF;  // the movie's own
 };
