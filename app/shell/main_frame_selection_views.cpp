@@ -12,6 +12,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_view.h"
+#include "preview/pane/sound_view.h"
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
@@ -35,7 +36,21 @@ void CMainFrameSelectionViews::ResumePlayer() { preview_.Player()->Control().Pla
 void CMainFrameSelectionViews::ShowPlayer() { preview_.SetMode(CChildView::Mode::Player); }
 void CMainFrameSelectionViews::ShowCodeView() { preview_.SetMode(CChildView::Mode::Code); }
 void CMainFrameSelectionViews::ShowThumbnails() { preview_.SetMode(CChildView::Mode::Thumbnails); }
-void CMainFrameSelectionViews::ShowSoundView() { preview_.SetMode(CChildView::Mode::Sound); }
+void CMainFrameSelectionViews::ShowSoundView()
+{
+    preview_.SetMode(CChildView::Mode::Sound);
+    preview_.GetSoundView()->ShowList();
+}
+
+void CMainFrameSelectionViews::PreviewSound(kvx::TreeItemId item)
+{
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!tree) return;
+    preview_.SetMode(CChildView::Mode::Sound);
+    preview_.GetSoundView()->ShowSinglePlayer(kvx::BuildSetSoundCall(*tree, item));
+}
+
 void CMainFrameSelectionViews::PlayVideoFile(const std::string& path) { preview_.PlayVideoFile(path); }
 void CMainFrameSelectionViews::CloseVideo() { preview_.CloseVideo(); }
 

@@ -20,6 +20,7 @@ public:
     void ShowCodeView() override;
     void ShowThumbnails() override;
     void ShowSoundView() override;
+    void PreviewSound(kvx::TreeItemId item) override;
     void PlayVideoFile(const std::string& path) override;
     void CloseVideo() override;
     int CodeDisplayMode() const override;

@@ -62,6 +62,8 @@ public:
     virtual void ShowCodeView() {}
     virtual void ShowThumbnails() {}
     virtual void ShowSoundView() {}
+    // A sound of the Sound category plays alone in the sound player.
+    virtual void PreviewSound(TreeItemId) {}
     // A video file (UTF-8 path) plays in the preview's video player; a
     // movie opening closes it.
     virtual void PlayVideoFile(const std::string&) {}

@@ -13,6 +13,7 @@
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
+#include "preview/pane/sound_view.h"
 #include "preview/pane/video_panel.h"
 #include "preview/core/video_calls.h"
 #include "util/utf.h"
@@ -90,12 +91,13 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     code_->SetPopupOwner(this);
     code_->ApplyOptions();
 
-    sound_ = new wxStaticText(this, wxID_ANY, "Sound view", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
+    sound_ = new CSoundView;
+    if (!sound_->Create(this)) return false;
     editor_ = new ShapeEditWindow(this);
     editorTarget_ = std::make_unique<BarEditorTarget>(*editor_);
     // Cached thumbnails carry the old background.
     bar_->SetBackgroundChanged([this] {
-        pictures_->CloseCache();
+        pictures_->DropCachedPictures();
         thumbnails_->ForgetPictures();
         thumbnails_->Refresh(false);
     });
@@ -189,6 +191,11 @@ CChildView::Mode CChildView::GetMode() const
     case kvx::PreviewMode::Thumbnails: break;
     }
     return Mode::Thumbnails;
+}
+
+wxWindow* CChildView::SoundView() const
+{
+    return sound_;
 }
 
 CPlayerView* CChildView::Player() const

@@ -17,6 +17,7 @@ class CMovieCaption;
 class CPlayerBar;
 class CPlayerView;
 class CScintillaWnd;
+class CSoundView;
 class MovieThumbnails;
 class ShapeEditWindow;
 class ThumbnailList;
@@ -65,7 +66,8 @@ public:
     kvx::CPlayer& GetPlayer() const;
     CPlayerBar* PlayerBar() const { return bar_; }
     CScintillaWnd* CodeView() const { return code_; }
-    wxWindow* SoundView() const { return sound_; }
+    wxWindow* SoundView() const;
+    CSoundView* GetSoundView() const { return sound_; }
     ShapeEditWindow* EditGraph() const { return editor_; }
     // A reset of the pending edits: the shape editor, when shown, drops its
     // drawing.
@@ -97,7 +99,7 @@ private:
     CFlashDlg* flash_ = nullptr;
     CPlayerBar* bar_ = nullptr;
     CScintillaWnd* code_ = nullptr;
-    wxWindow* sound_ = nullptr;
+    CSoundView* sound_ = nullptr;
     ShapeEditWindow* editor_ = nullptr;
     ThumbnailList* thumbnails_ = nullptr;
     std::unique_ptr<MovieThumbnails> pictures_;

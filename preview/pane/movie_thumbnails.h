@@ -33,9 +33,11 @@ public:
     void SetSubjects(std::unordered_map<int64_t, Subject> subjects) { subjects_ = std::move(subjects); }
     // Drops the kept pictures and the imported movie; a new cache starts.
     void Restart();
-    // Pictures are no longer kept until the next restart (a new background
-    // makes the kept ones stale).
-    void CloseCache() { cache_.CloseThumbnailCache(); }
+    // Forgets the kept pictures (a new background makes them stale) and keeps
+    // the ones made from now on in a new cache: the list, which holds only
+    // the pictures near its view, would otherwise draw every picture again
+    // each time it scrolls back.
+    void DropCachedPictures() { cache_.ResetThumbnailCache(); }
     const kvx::ThumbnailCache& Cache() const { return cache_; }
 
     wxBitmap FindThumbnail(const std::u16string& caption) override;

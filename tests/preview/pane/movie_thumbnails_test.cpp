@@ -141,8 +141,10 @@ TEST(MovieThumbnails, PickedBackgroundAndCachedPictures)
     EXPECT_FALSE(pictures.FindThumbnail(u"shape 1").IsOk());
     pictures.StoreThumbnail(u"shape 1", picture);
     EXPECT_TRUE(RedAtCentre(pictures.FindThumbnail(u"shape 1")));
-    pictures.CloseCache();
+    pictures.DropCachedPictures();
     EXPECT_FALSE(pictures.FindThumbnail(u"shape 1").IsOk());
+    pictures.StoreThumbnail(u"shape 1", picture);
+    EXPECT_TRUE(RedAtCentre(pictures.FindThumbnail(u"shape 1")));
     SetSwfParser(nullptr);
 }
 

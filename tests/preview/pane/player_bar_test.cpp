@@ -8,6 +8,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
+#include "shapeedit/shape_edit_window.h"
 #include "support/fixtures.h"
 #include "support/movie_kit/movie_kit.h"
 #include "support/swf_fixture_builder.h"
@@ -149,6 +150,41 @@ TEST_F(PlayerBarTest, ChosenBackground_SavedAndShownAndKeptForTheNextMovie)
     Show(EmptyFrames(3));
     EXPECT_EQ(control().GetBackgroundColor(), 0x336699u);
     kvx::AppProfile().DeleteSection("Player");
+}
+
+} // namespace
+
+namespace {
+
+// In edit mode the fit buttons and the zoom slider act on the shape editor.
+TEST_F(PlayerBarTest, EditMode_FitButtonsAndZoomDriveTheShapeEditor)
+{
+    Show(EmptyFrames(25));
+    double before[4];
+    ASSERT_TRUE(control().GetZoomRect(before));  // the original size
+    view->ShowEditMode();
+    test::PumpEvents();
+    ASSERT_TRUE(bar().Model().InEditMode());
+    ShapeEditWindow& editor = *view->EditGraph();
+
+    test::ClickAt(*bar().AutoFitButton(), Middle(wxRect(bar().AutoFitButton()->GetClientSize())));
+    ASSERT_TRUE(bar().ZoomSlider()->IsEnabled());
+    RibbonSlider& zoom = *bar().ZoomSlider();
+    test::ClickAt(zoom, wxPoint(zoom.GetClientSize().x - 4, zoom.GetClientSize().y / 2));
+    EXPECT_EQ(zoom.GetPos(), bar().Model().ZoomPosition());
+    EXPECT_FLOAT_EQ(editor.GetZoom(), float(kvx::ZoomFactor(zoom.GetPos(), true)));
+
+    test::ClickAt(*bar().ActualSizeButton(), Middle(wxRect(bar().ActualSizeButton()->GetClientSize())));
+    EXPECT_FLOAT_EQ(editor.GetZoom(), 1.0f);
+    EXPECT_EQ(zoom.GetPos(), 95);
+    EXPECT_FALSE(zoom.IsEnabled());
+    // The preview's own zoom was left alone.
+    double after[4];
+    ASSERT_TRUE(control().GetZoomRect(after));
+    EXPECT_EQ(after[2] - after[0], before[2] - before[0]);
+
+    view->ShowPlayerMode();
+    EXPECT_FALSE(bar().Model().InEditMode());
 }
 
 } // namespace
