@@ -43,4 +43,10 @@ MovieStatusTexts VideoStatusTexts(bool flv)
             LangString(kVideoSize) + u": " + LangString(kUnknown)};
 }
 
+std::u16string VideoSizeStatusText(const std::string& width, const std::string& height)
+{
+    const std::u16string size = height.empty() ? LangString(kUnknown) : NativeUtf8ToWide(width + "x" + height);
+    return LangString(kVideoSize) + u": " + size;
+}
+
 } // namespace kvx

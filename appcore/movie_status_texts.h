@@ -19,5 +19,8 @@ MovieStatusTexts NoMovieStatusTexts();
 MovieStatusTexts SwfStatusTexts(int version, double frameRate);
 // "File Type: FLV" or "File Type: F4V", "Video Size: Unknown".
 MovieStatusTexts VideoStatusTexts(bool flv);
+// Once the video player knows the size: "Video Size: 320x240", or
+// "Video Size: Unknown" when it gave no height.
+std::u16string VideoSizeStatusText(const std::string& width, const std::string& height);
 
 } // namespace kvx

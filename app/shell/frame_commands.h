@@ -32,6 +32,8 @@ enum Number : unsigned {
     kQualityHigh = 32781,
     kShowAll = 32782,
     kBackgroundColor = 32786,
+    kSnapshotToFile = 102,
+    kSnapshotToClipboard = 103,
     // Script views.
     kSourceCode = 156,
     kPCode = 157,

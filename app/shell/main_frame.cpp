@@ -25,6 +25,7 @@
 #include "app/shell/main_frame_selection_views.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/player_bar.h"
 #include "browser/core/pending_shape_edits.h"
 #include "shapeedit/shape_edit_window.h"
 #include "preview/pane/movie_caption.h"
@@ -156,7 +157,10 @@ void CMainFrame::CreatePreviewArea()
     preview_ = new kvx::ContentPane;
     preview_->CreatePane(this, TranslatedText(u"Preview"), wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS, kPreviewId);
     childView_ = new CChildView;
-    if (childView_->Create(preview_, wxID_ANY)) preview_->SetContent(childView_);
+    if (childView_->Create(preview_, wxID_ANY)) {
+        preview_->SetContent(childView_);
+        childView_->PlayerBar()->SetVideoInfoCallback([this] { ShowVideoPlayerFacts(); });
+    }
     panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
 }
 

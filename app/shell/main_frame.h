@@ -168,6 +168,10 @@ public:
     // an invalid colour when cancelled. The colour dialog unless tests set another.
     using ColourChooser = std::function<wxColour(const wxColour& current)>;
     void SetBackgroundChooser(ColourChooser chooser) { backgroundChooser_ = std::move(chooser); }
+    // The file a snapshot is saved to, asked in the save dialog; empty when
+    // the user cancels. Tests put their own.
+    using SnapshotPathChooser = std::function<wxString()>;
+    void SetSnapshotPathChooser(SnapshotPathChooser chooser) { snapshotPathChooser_ = std::move(chooser); }
 
     // A language of the language menu (its command id): the pending
     // replacements are settled, and the program starts again in the new
@@ -213,11 +217,18 @@ private:
     // The frame's own commands and their update rules.
     void BindCommands();
     void BindHelpCommands();
+    void BindSnapshotCommands();
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnPaneCommand(int paneId);
     void UpdatePaneCommand(wxUpdateUIEvent& event, int paneId);
     void OnBackgroundColor();
+    // The video player knows the video: the Movie Info page and the status
+    // bar show its codecs and size.
+    void ShowVideoPlayerFacts();
+    // Commands 102 ("To File") and 103 ("To ClipBoard"): the preview's
+    // picture as a BMP file or on the clipboard, in player mode only.
+    void SavePreviewSnapshot(bool toFile);
     // The docking layout is kept in the profile; a stored one replaces the
     // default when it names every pane.
     void SavePaneLayout();
@@ -274,6 +285,7 @@ private:
     kvx::MovieFileReplacer fileReplacer_;
     SavePathChooser savePathChooser_;
     ColourChooser backgroundChooser_;
+    SnapshotPathChooser snapshotPathChooser_;
 };
 
 // The main window, or null while there is none.

@@ -119,6 +119,7 @@ void CMainFrame::BindCommands()
             event.Enable(bar && bar->PictureButtonsEnabled() && bar->Playing() == (command == kvx::kCmdBarStop));
         }, fc::IdOf(number));
     }
+    BindSnapshotCommands();
 
     for (int mode = 0; mode < 3; ++mode) {
         Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { SetCodeViewMode(mode); }, fc::IdOf(kModeCommands[mode]));

@@ -74,4 +74,9 @@ bool CMainFrameExplorerHost::OpenMovie(const std::string& path) { return frame_.
 
 void CMainFrameExplorerHost::OpenVideo(const std::string& path) { frame_.OpenMovieFile(path, true); }
 
+void CMainFrameExplorerHost::CloseVideo()
+{
+    if (CChildView* preview = frame_.GetChildView()) preview->CloseVideo();
+}
+
 void CMainFrameExplorerHost::SetOpenFileExists(bool exists) { frame_.SetOpenFileExists(exists); }

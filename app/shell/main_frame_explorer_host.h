@@ -14,6 +14,7 @@ public:
     bool IsFileLoaded(const std::string& path) const override;
     bool OpenMovie(const std::string& path) override;
     void OpenVideo(const std::string& path) override;
+    void CloseVideo() override;
     void SetOpenFileExists(bool exists) override;
     void PausePreview(bool paused) override;
     void RenameCurrentFile(const std::string& newPath) override;

@@ -13,7 +13,7 @@
 #include "appui/message_box.h"
 #include "appui/pump_messages.h"
 #include "appui/wx_text.h"
-#include "explorer/core/video_file_probe.h"
+#include "appcore/video_file.h"
 #include "explorer/pane/explorer_commands.h"
 
 #include <sys/stat.h>

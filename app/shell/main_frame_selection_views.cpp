@@ -51,6 +51,9 @@ void CMainFrameSelectionViews::PreviewSound(kvx::TreeItemId item)
     preview_.GetSoundView()->ShowSinglePlayer(kvx::BuildSetSoundCall(*tree, item));
 }
 
+void CMainFrameSelectionViews::PlayVideoFile(const std::string& path) { preview_.PlayVideoFile(path); }
+void CMainFrameSelectionViews::CloseVideo() { preview_.CloseVideo(); }
+
 int CMainFrameSelectionViews::CodeDisplayMode() const { return preview_.CodeView()->GetDisplayMode(); }
 
 void CMainFrameSelectionViews::SetCodeText(const std::string& text)

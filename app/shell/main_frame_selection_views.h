@@ -21,6 +21,8 @@ public:
     void ShowThumbnails() override;
     void ShowSoundView() override;
     void PreviewSound(kvx::TreeItemId item) override;
+    void PlayVideoFile(const std::string& path) override;
+    void CloseVideo() override;
     int CodeDisplayMode() const override;
     void SetCodeText(const std::string& text) override;
     int CodeLineCount() const override;

@@ -8,7 +8,7 @@
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/movie_property_page.h"
 #include "browser/pane/resource_bar.h"
-#include "explorer/core/video_file_probe.h"
+#include "appcore/video_file.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/recent_file_list.h"
 #include "appui/message_box.h"
@@ -128,7 +128,9 @@ void CMainFrameTreeHost::ShowVideoFileProperties(const std::string& path)
 {
     const bool flv = kvx::ProbeVideoFileType(path) == kvx::VideoFileKind::Flv;
     ShowStatusTexts(kvx::VideoStatusTexts(flv));
-    if (CDlgInfoSheet* sheet = frame_.GetInfoSheet()) sheet->GetMoviePage()->ShowVideoFileProperties(kvx::ReadVideoFacts(path, flv));
+    const kvx::VideoFacts facts = kvx::ReadVideoFacts(path, flv);
+    if (facts.readError != 0) ShowFileError(path, facts.readError);
+    if (CDlgInfoSheet* sheet = frame_.GetInfoSheet()) sheet->GetMoviePage()->ShowVideoFileProperties(facts);
 }
 
 void CMainFrameTreeHost::ShowStatusTexts(const kvx::MovieStatusTexts& texts)

@@ -1,10 +1,11 @@
 #include "browser/core/movie_properties.h"
 
+#include "appcore/video_file.h"
 #include "swf/parse/swf_base_parse.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 
 namespace kvx {
 
@@ -35,17 +36,6 @@ const char* NameOf(const std::array<const char*, N>& names, long long code)
 {
     return code >= 0 && code < static_cast<long long>(N) ? names[size_t(code)] : kUnknown;
 }
-
-uint32_t Be(const unsigned char* bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
-    return value;
-}
-
-// Enough tags to pass a script tag and a few frames of one stream before
-// the other stream's first tag.
-constexpr int kMaxTagsRead = 256;
 
 } // namespace
 
@@ -96,41 +86,15 @@ VideoFacts ReadVideoFacts(const std::string& path, bool flv)
     VideoFacts facts;
     facts.path = path;
     facts.flv = flv;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return facts;
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    facts.fileLength = length > 0 ? uint64_t(length) : 0;
-    if (!flv) return facts;
-    in.seekg(0);
-    unsigned char header[9] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 'F' || header[1] != 'L' ||
-        header[2] != 'V')
-        return facts;
-    facts.version = header[3];
-    // The tags start after the header (its size is stated) and the first
-    // previous-tag size; each tag: type, data size (3), time (4), stream (3).
-    std::streamoff at = std::streamoff(Be(header + 5, 4)) + 4;
-    bool audio = false;
-    bool video = false;
-    for (int tag = 0; tag < kMaxTagsRead && !(audio && video) && at + 12 <= length; ++tag) {
-        unsigned char head[12] = {};
-        in.seekg(at);
-        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) break;
-        const uint32_t size = Be(head + 1, 3);
-        const unsigned char first = head[11];
-        if (size > 0 && (head[0] & 0x1F) == 8 && !audio) {
-            audio = true;
-            facts.audioFormat = first >> 4;
-            facts.sampleRateIndex = (first >> 2) & 3;
-            facts.sixteenBit = (first & 2) != 0;
-            facts.stereo = (first & 1) != 0;
-        } else if (size > 0 && (head[0] & 0x1F) == 9 && !video) {
-            video = true;
-            facts.videoCodec = first & 0x0F;
-        }
-        at += 11 + std::streamoff(size) + 4;
-    }
+    FlvMediaInfo info;
+    if (!(flv ? ReadFlvMediaInfo(path, info) : GetVideoFileLength(path, info))) facts.readError = errno;
+    facts.fileLength = info.fileLength;
+    facts.version = info.version;
+    facts.videoCodec = info.videoCodecId;
+    facts.audioFormat = info.soundFormat;
+    facts.sampleRateIndex = info.soundRateIndex;
+    facts.sixteenBit = info.sampleSize == 16;
+    facts.stereo = info.soundType == 1;
     return facts;
 }
 

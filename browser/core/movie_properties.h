@@ -49,9 +49,10 @@ struct VideoFacts {
     int sampleRateIndex = 0;
     bool sixteenBit = false;
     bool stereo = false;
+    int readError = 0;  // the system's error when the file could not be read
 };
-// An FLV is read up to its first audio and video tags (a bounded walk); an
-// unreadable file gives zeroed facts.
+// An FLV gives its header and the first audio and video tags among its
+// first 11; an MP4/F4V its length. An unreadable file gives zeroed facts.
 VideoFacts ReadVideoFacts(const std::string& path, bool flv);
 
 // "8.0" for version 8.

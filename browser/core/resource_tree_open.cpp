@@ -184,7 +184,10 @@ void CResourceTree::ResetTree()
     GetSoundDumpBuffer().Close();
     host_.ShowMovieWarning({});
     ClearSearchResults();
-    if (views_) views_->ClearPages();
+    if (views_) {
+        views_->CloseVideo();
+        views_->ClearPages();
+    }
 }
 
 bool CResourceTree::IsFileLoaded(const std::string& path) const
@@ -201,6 +204,7 @@ bool CResourceTree::SetCurrentFile(const std::string& path)
     root_ = InsertItem(kNoItem, TreeText(FileNamePart(path)), kImageVideo);
     video_ = true;
     host_.ShowVideoFileProperties(path);
+    if (views_) views_->PlayVideoFile(path);
     return true;
 }
 

@@ -64,6 +64,10 @@ public:
     virtual void ShowSoundView() {}
     // A sound of the Sound category plays alone in the sound player.
     virtual void PreviewSound(TreeItemId) {}
+    // A video file (UTF-8 path) plays in the preview's video player; a
+    // movie opening closes it.
+    virtual void PlayVideoFile(const std::string&) {}
+    virtual void CloseVideo() {}
 
     // The source view: its display mode (0 source, 1 p-code, 2 with bytes),
     // its text (UTF-8, shown read-only) and its line count.

@@ -4,7 +4,7 @@
 #include "appcore/movie_file_recognition.h"
 #include "appcore/text_case.h"
 #include "explorer/core/file_type_names.h"
-#include "explorer/core/video_file_probe.h"
+#include "appcore/video_file.h"
 #include "util/utf.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "explorer/core/file_list_model.h"
-#include "explorer/core/video_file_probe.h"
+#include "appcore/video_file.h"
 
 #include <atomic>
 #include <memory>

@@ -34,13 +34,29 @@ void RemoveAll(std::string& text, std::string_view what)
 
 bool NameIs(const std::string& name, const char* wanted) { return strcasecmp(name.c_str(), wanted) == 0; }
 
+// The program's own calls write numbers in hexadecimal (CXmlNumber), which
+// the native player panels read back; the movies' decimal numbers as before.
+int32_t ReadNumber(std::string_view text)
+{
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return ReadDecimal(text);
+    uint32_t value = 0;
+    for (const char c : text.substr(2)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0 || value > 0x0FFFFFFF) break;
+        value = value << 4 | uint32_t(digit);
+    }
+    return int32_t(value);
+}
+
 CXmlArgument ReadArgument(const CXmlNodeWrapper& node)
 {
     CXmlArgument argument;
     const std::string name = node.GetName();
     if (NameIs(name, "number")) {
         argument.kind = VT_INT;
-        argument.number = ReadDecimal(node.GetText());
+        argument.number = ReadNumber(node.GetText());
+    } else if (NameIs(name, "true") || NameIs(name, "false")) {
+        argument.boolean = NameIs(name, "true");
     } else if (NameIs(name, "string")) {
         argument.kind = VT_BSTR;
         argument.text = node.GetText();
@@ -51,7 +67,7 @@ CXmlArgument ReadArgument(const CXmlNodeWrapper& node)
             const std::string kind = value.GetName();
             if (NameIs(kind, "number")) {
                 argument.kind |= VT_INT;
-                argument.numbers.push_back(ReadDecimal(value.GetText()));
+                argument.numbers.push_back(ReadNumber(value.GetText()));
             } else if (NameIs(kind, "string")) {
                 argument.kind |= VT_BSTR;
                 argument.strings.push_back(value.GetText());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ struct CXmlArgument {
     std::vector<std::string> strings;
     std::vector<int32_t> numbers;
     std::string text;
+    // A boolean keeps kind 0, as the movies' requests are sorted; only the
+    // program's own calls to its native player panels carry one.
+    std::optional<bool> boolean;
 };
 using CXmlArgumentList = std::vector<CXmlArgument>;
 

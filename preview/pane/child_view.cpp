@@ -14,9 +14,13 @@
 #include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
 #include "preview/pane/sound_view.h"
+#include "preview/pane/video_panel.h"
+#include "preview/core/video_calls.h"
+#include "util/utf.h"
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_tag.h"
 
+#include <filesystem>
 #include <unordered_map>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -59,6 +63,8 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     bar_ = new CPlayerBar;
     if (!bar_->Create(this, kPlayerBarId, flash_->GetPlayerCtrl())) return false;
     flash_->SetZoomAfterSize([this] { bar_->ReapplyFit(); });
+    bar_->SetVideoHost(flash_);
+    flash_->SetVideoStartCallback([this] { bar_->ResetVideoInfoPoll(); });
     thumbnails_ = new ThumbnailList;
     if (!thumbnails_->Create(this, kThumbnailsId)) return false;
     thumbnails_->SetSource(pictures_.get());
@@ -108,6 +114,36 @@ void CChildView::ShowPlayerMode()
 {
     flags_ = {.player = true};
     RecalcLayout();
+}
+
+void CChildView::ShowVideoPlayerMode()
+{
+    flash_->ShowVideo(true);
+    ShowPlayerMode();
+}
+
+void CChildView::PlayVideoFile(const std::string& path)
+{
+    ShowVideoPlayerMode();
+    CVideoPanel* video = flash_->GetVideoPlayer();
+    // A second video closes the first; the player stays.
+    if (video->Movie().IsLoaded()) video->CallFunction(kvx::VideoCall("closeVideo"));
+    kvx::XML_FUNC::CXmlString file;
+    file.SetValue(path);
+    video->CallFunction(kvx::VideoCall("loadFlv", file));
+    bar_->ResetVideoInfoPoll();
+    caption_->SetCaption(NativeUtf8ToWide(std::filesystem::path(path).filename().string()));
+    caption_->Refresh();
+}
+
+void CChildView::CloseVideo() { flash_->ShowVideo(false); }
+
+bool CChildView::IsPreviewInPlayerMode() const { return GetMode() == Mode::Player; }
+
+wxBitmap CChildView::PlayerSnapshot() const
+{
+    if (flash_->ShowsVideo()) return flash_->GetVideoPlayer()->Snapshot();
+    return Player()->Snapshot();
 }
 
 void CChildView::ShowCodeMode()

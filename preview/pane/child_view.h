@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <vector>
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 class CFlashDlg;
@@ -42,8 +43,17 @@ public:
     void ShowSoundMode();
     void ShowEditMode();
     void ShowThumbnailMode();
-    // Player mode for a video file.
-    void ShowVideoPlayerMode() { ShowPlayerMode(); }
+    // Player mode for a video file: the video player in place of the movie
+    // player, until a movie plays again (CloseVideo).
+    void ShowVideoPlayerMode();
+    // Plays a video file (UTF-8 path) in the video player; the caption shows its name.
+    void PlayVideoFile(const std::string& path);
+    // Back to the movie player; the video player closes its video.
+    void CloseVideo();
+    // The snapshot of what the player shows, at its client size; only in
+    // player mode (commands 102 and 103).
+    bool IsPreviewInPlayerMode() const;
+    wxBitmap PlayerSnapshot() const;
     void SetMode(Mode mode);
     Mode GetMode() const;
     const kvx::PreviewFlags& Flags() const { return flags_; }

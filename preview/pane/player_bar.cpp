@@ -126,6 +126,7 @@ bool CPlayerBar::Create(wxWindow* parent, wxWindowID id, CPlayerView* player)
     Bind(wxEVT_BUTTON, &CPlayerBar::OnCommand, this);
     Bind(wxEVT_SLIDER, &CPlayerBar::OnCommand, this);
     frameTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FollowPlayer(); });
+    videoTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FollowVideo(); });
     fitTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         model_->OnFitTimer();
         player_->Refresh(false);
@@ -242,6 +243,7 @@ void CPlayerBar::ReapplyFit()
 
 void CPlayerBar::RunCommand(int command, int value)
 {
+    if (InVideoMode() && RunVideoCommand(command, value)) return;
     switch (command) {
     case kvx::kCmdBarPlay: model_->OnPlay(); break;
     case kvx::kCmdBarStop: model_->OnPause(); break;

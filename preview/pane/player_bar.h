@@ -9,9 +9,12 @@
 #include "preview/core/player_bar_model.h"
 
 #include <functional>
+#include <string>
+
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+class CFlashDlg;
 class CPlayerView;
 class FlatBitmapButton;
 class FlatColorButton;
@@ -55,6 +58,14 @@ public:
     // Called when a new background makes the thumbnails stale.
     void SetBackgroundChanged(std::function<void()> changed) { backgroundChanged_ = std::move(changed); }
 
+    // While the host shows its video player, the bar drives that instead.
+    void SetVideoHost(CFlashDlg* host) { videoHost_ = host; }
+    bool InVideoMode() const;
+    // The video player started a video: its facts are asked for again, at
+    // most six times, until it knows them; then the callback runs.
+    void ResetVideoInfoPoll();
+    void SetVideoInfoCallback(std::function<void()> callback) { onVideoInfo_ = std::move(callback); }
+
 private:
     void PlaceControls();
     void ShowModel();
@@ -62,6 +73,10 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnColourChosen(wxCommandEvent& event);
     void ForEachButton(const std::function<void(VisualPngBtn&)>& action);
+    void FollowVideo();
+    // A bar command while the video player shows; false for one it leaves to the movie.
+    bool RunVideoCommand(int command, int value);
+    std::string CallVideo(const std::string& request) const;
 
     CPlayerView* player_ = nullptr;
     std::unique_ptr<kvx::PlayerBarModel> model_;
@@ -78,4 +93,10 @@ private:
     wxTimer fitTimer_;
     bool loadPending_ = false;
     std::function<void()> backgroundChanged_;
+    // Timer 1200: while the video player shows, the bar follows it.
+    wxTimer videoTimer_;
+    CFlashDlg* videoHost_ = nullptr;
+    bool videoInfoDone_ = false;
+    int videoInfoAttempts_ = 0;
+    std::function<void()> onVideoInfo_;
 };

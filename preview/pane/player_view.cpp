@@ -1,6 +1,7 @@
 #include "preview/pane/player_view.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 CPlayerView::CPlayerView() : host_(player_), clock_(this) {}
@@ -77,6 +78,20 @@ void CPlayerView::OnSize(wxSizeEvent& event)
     host_.SetWindowSize(event.GetSize().x, event.GetSize().y);
     Refresh(false);
     event.Skip();
+}
+
+wxBitmap CPlayerView::Snapshot()
+{
+    const wxSize size = GetClientSize();
+    wxBitmap snapshot(std::max(1, size.x), std::max(1, size.y), 24);
+    wxMemoryDC dc(snapshot);
+    const uint32_t rgb = player_.GetBackgroundColor();
+    dc.SetBackground(wxBrush(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
+    dc.Clear();
+    const wxBitmap picture = PictureOf(player_.RenderTo(size.x, size.y).get());
+    if (picture.IsOk()) dc.DrawBitmap(picture, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    return snapshot;
 }
 
 void CPlayerView::OnPaint(wxPaintEvent&)

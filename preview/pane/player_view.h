@@ -36,6 +36,8 @@ public:
     wxString MoviePath() const { return wxString::FromUTF8(player_.GetMovie()); }
     const kvx::PixelRect& Frame() const { return host_.GetMovieRect(); }
     kvx::MoviePlayer& Control() { return player_; }
+    // The current frame as painted, at the window's client size.
+    wxBitmap Snapshot();
     kvx::CPlayer& Host() { return host_; }
 
 private:

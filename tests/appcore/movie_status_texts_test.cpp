@@ -24,6 +24,8 @@ TEST(MovieStatusTexts, MovieVideoAndNothing_ShowTheirFacts)
         EXPECT_EQ(c.texts.fileVersion, c.fileVersion);
         EXPECT_EQ(c.texts.frameRate, c.frameRate);
     }
+    EXPECT_EQ(kvx::VideoSizeStatusText("320", "240"), u"Video Size: 320x240");
+    EXPECT_EQ(kvx::VideoSizeStatusText("320", ""), u"Video Size: Unknown");
     FreeLangManager();  // made by the texts; it saves into the profile, which goes at exit
 }
 

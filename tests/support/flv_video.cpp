@@ -45,4 +45,13 @@ std::vector<ByteVector> MovingBarFrames(const std::string& encoder)
     return VideoPackets(ReadBytes(flv));
 }
 
+bool WriteTestVideo(const std::string& file, const std::vector<std::string>& codecArguments)
+{
+    std::vector<std::string> args = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=2",
+                                     "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=2"};
+    args.insert(args.end(), codecArguments.begin(), codecArguments.end());
+    args.push_back(file);
+    return RunCommand("/usr/bin/ffmpeg", args).exitCode == 0;
+}
+
 } // namespace test

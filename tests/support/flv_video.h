@@ -21,4 +21,12 @@ inline int MovingBarLeft(int frame) { return (frame + 1) * 4; }
 // when ffmpeg is not there or fails.
 std::vector<ByteVector> MovingBarFrames(const std::string& encoder);
 
+// A 2-second video file of ffmpeg's test picture (kTestVideoWidth x
+// kTestVideoHeight, 10 frames a second) with a tone, in the format of the
+// file name's extension, with the codec arguments (for example "-c:v",
+// "flv1", "-c:a", "libmp3lame", "-ar", "22050"); false when ffmpeg is not
+// there or fails.
+inline constexpr int kTestVideoWidth = 160, kTestVideoHeight = 120;
+bool WriteTestVideo(const std::string& file, const std::vector<std::string>& codecArguments);
+
 } // namespace test
