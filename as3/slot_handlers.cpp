@@ -10,6 +10,22 @@
 
 std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to_string(slotId); }
 
+const AS3TraitInfo* CAS3Decompiler::SlotTraitOf(const CSWFOperand& object, uint32_t slotId) const
+{
+    // Compilers reach the activation through the scope stack or the register
+    // they keep it in.
+    const bool activation = (object.flags & OF_ACTIVATION) || object.IsLocalRegister();
+    if (const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr) return trait;
+    return GlobalSlotTraitOf(object, slotId);
+}
+
+const AS3TraitInfo* CAS3Decompiler::GlobalSlotTraitOf(const CSWFOperand& object, uint32_t slotId) const
+{
+    // The global object (getglobalscope, or findproperty finding it) holds
+    // the traits of the script: its classes, functions and variables.
+    return object.IsScopeObject() ? context_.FindScriptSlotTrait(slotId) : nullptr;
+}
+
 std::string CAS3Decompiler::CatchVariableName() const
 {
     const AS3ExceptionInfo* handler = PendingCatch();
@@ -22,8 +38,7 @@ void CAS3Decompiler::HandleGetSlot()
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     // Compilers reach the activation through the scope stack or the register
     // they keep it in.
-    const bool activation = (object->flags & OF_ACTIVATION) || object->IsLocalRegister();
-    const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr;
+    const AS3TraitInfo* trait = SlotTraitOf(*object, slotId);
     if (trait) PushName(ResolveName(trait->name));
     else PushName(PendingCatch() ? CatchVariableName() : SlotName(slotId));
 }
@@ -44,8 +59,11 @@ void CAS3Decompiler::HandleSetSlot()
     }
 
     const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
+    const AS3TraitInfo* global = catchObject || trait ? nullptr : GlobalSlotTraitOf(*object, slotId);
     std::string name;
-    if (trait) {
+    if (global) {
+        name = ResolveName(global->name);
+    } else if (trait) {
         // Declared at the start of the body: a closure made before this store
         // may use it, and a store in a loop sets the value every time.
         name = ResolveName(trait->name);

@@ -41,6 +41,8 @@ public:
     // level times the indent width in spaces.
     const std::string& GetIndent(uint8_t level);
     const AS3ClassSource* GetClassBeingWritten() const { return state_.classBeingWritten; }
+    // The script of the package-level definition or script being written.
+    const AS3ScriptInfo* GetScriptBeingWritten() const { return state_.scriptBeingWritten; }
     // Bodies decompiled or listed by this writer.
     uint64_t GetBodiesWritten() const { return state_.bodiesWritten; }
 
