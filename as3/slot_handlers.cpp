@@ -5,6 +5,7 @@
 
 #include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/as3_operand.h"
 
 #include <utility>
 
@@ -71,9 +72,14 @@ void CAS3Decompiler::HandleSetSlot()
     } else {
         name = PendingCatch() ? CatchVariableName() : SlotName(slotId);
     }
-    std::string text = name + " = " + value->text;
-    AddAssignment(kOpSetSlot, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
-                  std::move(text));
+    std::unique_ptr<CSWFOperand> target = NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION);
+    // The slot stored back incremented while its old or new value stays on
+    // the stack: data[i++] of a closure variable.
+    if (kvx::IsIncrementNode(*value) && value->child1->text == target->text &&
+        StepPropertyInExpression(*target, *value, value->operatorCode == OP_DECREMENT))
+        return;
+    std::string text = target->text + " = " + value->text;
+    AddAssignment(kOpSetSlot, std::move(target), std::move(value), std::move(text));
 }
 
 std::string CAS3Decompiler::GlobalSlotName(uint32_t index) const

@@ -69,4 +69,27 @@ TEST(As3SlotNames, ActivationSlotsAfterACatchHandler)
                                            "catch (e:Error)", "{", "}// end catch", "return total;"}));
 }
 
+// A closure variable stepped while its old (i++) or new (++i) value is used.
+TEST(As3SlotNames, ActivationSlotSteppedInsideAnExpression)
+{
+    for (const bool postfix : {true, false}) {
+        AbcAsm abc;
+        std::vector<AbcTrait> traits = {AbcTrait::Slot(abc.QName("", "i"), abc.QName("", "int"))};
+        traits[0].slotId = 1;
+        AbcCode code;
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
+        code.Op(op::kPushScope).Op(op::kGetLocal1).Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1);
+        if (postfix)
+            code.Op(op::kDup).Op(op::kIncrementI);
+        else
+            code.Op(op::kIncrementI).Op(op::kDup);
+        code.Op(op::kGetScopeObject).U8(1).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+        code.Op(op::kCallProperty).U30(abc.QName("", "take")).U30(1).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, traits);
+        EXPECT_EQ(Rendered(method),
+                  (SlotLines{"var i:int;", postfix ? "return param1.take(i++);" : "return param1.take(++i);"}))
+            << postfix;
+    }
+}
+
 } // namespace
