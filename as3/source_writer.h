@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -118,6 +119,7 @@ private:
     // "package <name>", "{" and the import lines.
     std::string PackageHead(const AS3ClassSource& classSource);
     std::string ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured);
+    std::string ImportLines(const std::set<std::string>& packages, uint8_t level, bool coloured);
     // The class into a buffer at the level.
     std::string WriteClassText(const AS3ClassSource& classSource, uint8_t level);
     // A type name (through the class being written) for the output mode.
