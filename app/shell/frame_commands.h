@@ -77,6 +77,7 @@ enum Number : unsigned {
     kCheckForUpdates = 150,
     kUpdateSettings = 145,
     kAbout = 57664,
+    kAboutLame = 32877,
     kExit = 57665,
     kDeveloperTest = 32864,
 };

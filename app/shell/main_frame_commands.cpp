@@ -9,11 +9,15 @@
 #include "app/shell/export_bar.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "appui/about_dialog.h"
 #include "appui/message_box.h"
+#include "appui/online_help.h"
+#include "appui/update_checker.h"
 #include "appui/window_translation.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "export/pane/about_lame_dialog.h"
 #include "export/pane/multi_export_bar.h"
 #include "export/pane/scan_component_dialog.h"
 #include "explorer/pane/shell_bar.h"
@@ -74,6 +78,9 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { RunDeveloperTest(); }, fc::IdOf(fc::kDeveloperTest));
+    // The developer test opens its movies in this window's resource tree.
+    SetTestImportTree([this] { return ResourceTree(); });
+    BindHelpCommands();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         CDlgScanComponent dialog(this);
         dialog.ShowModal();
@@ -147,6 +154,25 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         event.Check(event.GetId() == fc::IdOf(fc::kFirstLanguage) + GetLangManager().GetCurrentIndex());
     }, fc::IdOf(fc::kFirstLanguage), fc::IdOf(fc::kLastLanguage));
+}
+
+void CMainFrame::BindHelpCommands()
+{
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CAboutDlg dialog(this);
+        dialog.ShowModal();
+    }, fc::IdOf(fc::kAbout));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CDlgAboutLame dialog(this);
+        dialog.ShowModal();
+    }, fc::IdOf(fc::kAboutLame));
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { CheckForUpdatesNow(); }, fc::IdOf(fc::kCheckForUpdates));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetUpdateChecker().ShowSettings(this); }, fc::IdOf(fc::kUpdateSettings));
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { kvx::OpenOnlineHelp(kvx::GetHelpTopicPage(0)); }, fc::IdOf(fc::kHelpTopics));
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { kvx::OpenHelpFromFocus(wxWindow::FindFocus()); },
+         fc::IdOf(fc::kHelpFromFocus));
+    // F1 in the main window: its own page.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { kvx::OpenOnlineHelp(kvx::GetHelpTopicPage(1)); }, kMainWindowHelpId);
 }
 
 void CMainFrame::OnPaneCommand(int paneId)

@@ -21,6 +21,7 @@
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/sound_view.h"
 #include "browser/core/sound_dump_buffer.h"
+#include "shapeedit/style_edit_wnd.h"
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
 
@@ -89,8 +90,11 @@ bool CMainFrame::CreatePanes()
     if (!infoSheet_->Create(information_)) return false;
     information_->SetContent(infoSheet_);
     WireSelectionViews();
-    properties_ = new CColorMixerBar;
+    properties_ = new CColorMixerBar([](wxWindow* parent, int id) -> LineFillStyleEditor* {
+        return new CzelDataLFStyleEditWnd(parent, id);
+    });
     if (!create(properties_, kPropertiesId)) return false;
+    if (childView_ && childView_->EditGraph()) properties_->GetEditor()->SetDataView(childView_->EditGraph());
 
     for (CAppDockablePane* pane : {static_cast<CAppDockablePane*>(explorer_), static_cast<CAppDockablePane*>(export_),
                                    static_cast<CAppDockablePane*>(information_),
