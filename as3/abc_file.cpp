@@ -32,6 +32,20 @@ const AS3MethodInfo* AS3AbcFile::GetMethodInfo(size_t index) const
     return index < methods_.size() ? &methods_[index] : nullptr;
 }
 
+const AS3ScriptInfo* AS3AbcFile::ScriptHolding(const AS3TraitInfo& trait) const
+{
+    for (const AS3ScriptInfo& script : scripts_)
+        if (!script.traits.empty() && &trait >= script.traits.data() && &trait < script.traits.data() + script.traits.size())
+            return &script;
+    return nullptr;
+}
+
+const AS3ScriptInfo* AS3AbcFile::ScriptOf(const AS3ClassSource& classSource) const
+{
+    return classSource.script >= 0 && size_t(classSource.script) < scripts_.size() ? &scripts_[size_t(classSource.script)]
+                                                                                   : nullptr;
+}
+
 const AS3ClassSource* AS3AbcFile::GetClassSource(size_t index) const
 {
     return index < classes_.size() ? &classes_[index] : nullptr;

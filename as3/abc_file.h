@@ -59,6 +59,10 @@ public:
     const std::vector<AS3MethodInfo>& GetMethodInfos() const { return methods_; }
     const std::vector<AS3ClassSource>& GetClassSources() const { return classes_; }
     const std::vector<AS3ScriptInfo>& GetScripts() const { return scripts_; }
+    // The script whose traits hold the trait (by address), or whose traits
+    // declare the class; null when none does.
+    const AS3ScriptInfo* ScriptHolding(const AS3TraitInfo& trait) const;
+    const AS3ScriptInfo* ScriptOf(const AS3ClassSource& classSource) const;
     const std::vector<AS3MethodBody>& GetMethodBodies() const { return bodies_; }
 
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }

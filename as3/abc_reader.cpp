@@ -226,12 +226,13 @@ void AS3AbcFile::ReadScripts()
 
 void AS3AbcFile::LinkTrailingClasses()
 {
-    for (const AS3ScriptInfo& script : scripts_) {
+    for (size_t index = 0; index < scripts_.size(); ++index) {
         AS3ClassSource* main = nullptr;
         std::vector<uint32_t> trailing;
-        for (const AS3TraitInfo& trait : script.traits) {
+        for (const AS3TraitInfo& trait : scripts_[index].traits) {
             if (trait.Kind() != AS3TraitInfo::Class || trait.classIndex >= classes_.size()) continue;
             AS3ClassSource& c = classes_[trait.classIndex];
+            if (c.script < 0) c.script = int64_t(index);
             if (c.isPrivate) trailing.push_back(trait.classIndex);
             else if (!main) main = &c;
         }

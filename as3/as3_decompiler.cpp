@@ -191,6 +191,9 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
         // on the stack of the code that is reached next.
         if (branchTargets_[instructionOffset_]) {
             if (unreachableDepth) while (stack_.size() > *unreachableDepth) stack_.pop_back();
+            // A catch handler's scopes, popped before its jump out, are not
+            // those of the code after it.
+            if ((fallsOff || unreachableDepth) && !handlerStarts.contains(at)) TakeScopesKeptFor(at);
             unreachableDepth.reset();
         } else if (fallsOff && !unreachableDepth) {
             unreachableDepth = stack_.size();
@@ -198,6 +201,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
         fallsOff = EndsStraightLine(opcode_);
         const size_t afterOpcode = Pc();
         (this->*Row().handler)();
+        KeepScopesForTargets(instruction);
         // Every handler reads its instruction's operands: the next one follows.
         ++next;
         if (jumpAdjustment_ != 0) {
@@ -215,6 +219,23 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
         DeclareHoistedLocals();
     }
     return true;
+}
+
+void CAS3Decompiler::KeepScopesForTargets(const As3Instruction& instruction)
+{
+    body_.VisitTargets(instruction, [&](int64_t target) {
+        if (target > int64_t(instruction.offset) && target <= int64_t(code_.size()) &&
+            !scopesAtTargets_.contains(uint32_t(target)))
+            scopesAtTargets_.emplace(uint32_t(target), context_.CopyScopes());
+    });
+}
+
+void CAS3Decompiler::TakeScopesKeptFor(uint32_t offset)
+{
+    const auto kept = scopesAtTargets_.find(offset);
+    if (kept == scopesAtTargets_.end()) return;
+    context_.SetScopes(std::move(kept->second));
+    scopesAtTargets_.erase(kept);
 }
 
 void CAS3Decompiler::CloseExpressionsEndingAt(int64_t offset)

@@ -195,6 +195,8 @@ private:
     void CloseConditional();
     // Closes the conditionals and logical operators whose values end at the offset.
     void CloseExpressionsEndingAt(int64_t offset);
+    void KeepScopesForTargets(const As3Instruction& instruction);
+    void TakeScopesKeptFor(uint32_t offset);
     std::string JoinSideTexts(StatementPos from, StatementPos to);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
     std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
@@ -227,6 +229,10 @@ private:
     void CloseCatch(uint32_t offset);
     // The variable of the catch block being decoded; "" when none is.
     std::string CatchVariableName() const;
+    // The trait a slot of the object stands for: of the activation, else of
+    // the global object; null when neither declares it.
+    const AS3TraitInfo* SlotTraitOf(const CSWFOperand& object, uint32_t slotId) const;
+    const AS3TraitInfo* GlobalSlotTraitOf(const CSWFOperand& object, uint32_t slotId) const;
     // Names of slots that no trait names.
     static std::string SlotName(uint32_t slotId);
     // The class's static trait at position index - 1, else a name of the index.
@@ -461,6 +467,9 @@ private:
     std::set<uint32_t> declaredFunctionSlots_;
     // Per code offset (and the end): some branch or handler continues there.
     std::vector<bool> branchTargets_;
+    // The scope stack the first branch to a later offset left with: code
+    // reached only by branches starts with it.
+    std::map<uint32_t, std::vector<std::unique_ptr<CSWFOperand>>> scopesAtTargets_;
     bool usesActivation_ = false;
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).

@@ -71,6 +71,8 @@ public:
     // Classes written after the package block: those of the same script
     // that lie outside its package block (class indexes).
     std::set<uint32_t> trailingClasses;
+    // The script whose traits declare the class (its global object); -1 when none does.
+    int64_t script = -1;
 
 private:
     const AS3AbcFile* abcFile_ = nullptr;

@@ -8,6 +8,7 @@
 #include "as3/abc_file.h"
 
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -37,10 +38,15 @@ std::string AS3SourceWriter::PackageHead(const AS3ClassSource& classSource)
 
 std::string AS3SourceWriter::ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured)
 {
+    return ImportLines(ImportsOf(classSource).GetImports(), level, coloured);
+}
+
+std::string AS3SourceWriter::ImportLines(const std::set<std::string>& packages, uint8_t level, bool coloured)
+{
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     const std::string keyword = coloured ? kvx::Keyword("import") : std::string("import");
     std::string lines;
-    for (const std::string& package : ImportsOf(classSource).GetImports())
+    for (const std::string& package : packages)
         if (IsImportable(package))
             lines += GetIndent(level) + keyword + " " + formatter->EscapeHtml(package) + ".*;\r\n";
     return lines;
@@ -54,12 +60,19 @@ std::string AS3SourceWriter::GetSourceText(const AS3ClassSource& classSource, ui
     std::string text = WriteClassText(classSource, level);
     text.insert(0, PackageHead(classSource) + "\r\n");
     text += "}\r\n";
+    // The package block's imports end with it: the classes after it import
+    // what they name, once, before the first of them.
+    std::string trailingTexts;
+    std::set<std::string> trailingImports;
     for (const uint32_t index : classSource.trailingClasses) {
         const AS3ClassSource* trailing = file_.GetClassSource(index);
         if (!trailing) continue;
-        text += "\r\n" + WriteClassText(*trailing, 0) + "\r\n";
+        trailingTexts += "\r\n" + WriteClassText(*trailing, 0) + "\r\n";
+        const std::set<std::string>& imports = ImportsOf(*trailing).GetImports();
+        trailingImports.insert(imports.begin(), imports.end());
     }
-    return text;
+    if (!trailingTexts.empty()) text += ImportLines(trailingImports, 0, true);
+    return text + trailingTexts;
 }
 
 void AS3SourceWriter::WriteSourceWithInsert(std::ostream& out, const AS3ClassSource& classSource,

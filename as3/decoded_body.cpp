@@ -129,19 +129,7 @@ std::vector<bool> As3DecodedBody::BranchTargets(std::span<const AS3ExceptionInfo
     auto mark = [&targets](int64_t target) {
         if (target >= 0 && target < int64_t(targets.size())) targets[size_t(target)] = true;
     };
-    for (const As3Instruction& instruction : instructions_) {
-        const uint8_t opcode = instruction.opcode;
-        if (opcode >= kOpFirstBranch && opcode <= kOpLastBranch && instruction.operandCount == 1) {
-            // AVM2 branches are relative to the next instruction.
-            const As3Operand& offset = OperandsOf(instruction)[0];
-            mark(int64_t(offset.end) + int32_t(offset.value));
-        } else if (opcode == kOpLookupSwitch) {
-            // Its offsets are relative to the switch itself.
-            const As3LookupSwitch operands = SwitchOf(instruction);
-            mark(int64_t(instruction.offset) + operands.defaultOffset);
-            for (const int32_t offset : operands.caseOffsets) mark(int64_t(instruction.offset) + offset);
-        }
-    }
+    for (const As3Instruction& instruction : instructions_) VisitTargets(instruction, mark);
     for (const AS3ExceptionInfo& handler : handlers) {
         mark(handler.from);
         mark(handler.to);

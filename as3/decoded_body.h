@@ -7,6 +7,7 @@
 
 #include "as3/abc_records.h"
 #include "as3/lookup_switch.h"
+#include "as3/opcode_codes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,23 @@ public:
     // continues there. Code after a jump, return or throw that nothing
     // continues at never runs.
     std::vector<bool> BranchTargets(std::span<const AS3ExceptionInfo> handlers) const;
+    // Calls visit(target) for each code offset a branch or lookupswitch
+    // instruction continues at (unchecked: it may lie outside the code).
+    template <class Visit>
+    void VisitTargets(const As3Instruction& instruction, Visit&& visit) const
+    {
+        const uint8_t opcode = instruction.opcode;
+        if (opcode >= kOpFirstBranch && opcode <= kOpLastBranch && instruction.operandCount == 1) {
+            // AVM2 branches are relative to the next instruction.
+            const As3Operand& offset = OperandsOf(instruction)[0];
+            visit(int64_t(offset.end) + int32_t(offset.value));
+        } else if (opcode == kOpLookupSwitch) {
+            // Its offsets are relative to the switch itself.
+            const As3LookupSwitch operands = SwitchOf(instruction);
+            visit(int64_t(instruction.offset) + operands.defaultOffset);
+            for (const int32_t offset : operands.caseOffsets) visit(int64_t(instruction.offset) + offset);
+        }
+    }
 
 private:
     std::vector<As3Instruction> instructions_;

@@ -24,6 +24,7 @@ bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
 std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
 {
     const WriteSession session(state_);
+    const AS3ScriptBeingWritten writing(state_, file_.ScriptHolding(trait));
     const AS3ConstantPool& pool = file_.GetConstantPool();
     const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
     const std::string access = pool.GetAccessKeyword(trait.name);

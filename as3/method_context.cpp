@@ -1,9 +1,11 @@
 #include "as3/method_context.h"
 
 #include "script/code_formatter.h"
+#include "as3/abc_file.h"
 #include "as3/as3_operand.h"
 #include "as3/class_source.h"
 #include "as3/function_signature.h"
+#include "as3/source_writer.h"
 #include "script/operand_copy.h"
 
 #include <algorithm>
@@ -13,6 +15,13 @@ namespace {
 
 std::string LocalName(uint32_t index) { return "_loc_" + std::to_string(index); }
 
+const AS3TraitInfo* TraitWithSlot(const std::vector<AS3TraitInfo>& traits, uint32_t slotId)
+{
+    const auto it =
+        std::find_if(traits.begin(), traits.end(), [slotId](const AS3TraitInfo& t) { return t.slotId == slotId; });
+    return it == traits.end() ? nullptr : &*it;
+}
+
 } // namespace
 
 void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method,
@@ -21,6 +30,10 @@ void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3Me
     classSource_ = classSource;
     method_ = method;
     methodName_ = std::move(methodName);
+    if (classSource && classSource->GetAbcFile())
+        script_ = classSource->GetAbcFile()->ScriptOf(*classSource);
+    else
+        script_ = writer_ ? writer_->GetScriptBeingWritten() : nullptr;
     ClearRegisters();
     ClearScopeStack();
     declaredSlots_.clear();
@@ -121,11 +134,21 @@ std::unique_ptr<CSWFOperand> AS3MethodContext::GetScope(size_t index) const
 
 void AS3MethodContext::ClearScopeStack() { scopes_.clear(); }
 
+std::vector<std::unique_ptr<CSWFOperand>> AS3MethodContext::CopyScopes() const
+{
+    std::vector<std::unique_ptr<CSWFOperand>> copies;
+    copies.reserve(scopes_.size());
+    for (const std::unique_ptr<CSWFOperand>& scope : scopes_) copies.push_back(kvx::CopyOperandWithinBudget(*scope));
+    return copies;
+}
+
 const AS3TraitInfo* AS3MethodContext::FindSlotTrait(uint32_t slotId) const
 {
     if (!method_ || method_->bodies.empty() || !method_->bodies.front()) return nullptr;
-    const std::vector<AS3TraitInfo>& traits = method_->bodies.front()->traits;
-    const auto it =
-        std::find_if(traits.begin(), traits.end(), [slotId](const AS3TraitInfo& t) { return t.slotId == slotId; });
-    return it == traits.end() ? nullptr : &*it;
+    return TraitWithSlot(method_->bodies.front()->traits, slotId);
+}
+
+const AS3TraitInfo* AS3MethodContext::FindScriptSlotTrait(uint32_t slotId) const
+{
+    return script_ && slotId != 0 ? TraitWithSlot(script_->traits, slotId) : nullptr;
 }

@@ -53,9 +53,16 @@ public:
     std::unique_ptr<CSWFOperand> GetScope(size_t index) const;
     size_t GetScopeDepth() const { return scopes_.size(); }
     void ClearScopeStack();
+    // The scope stack as a branch leaves it, and back for the code the branch
+    // continues at (the code before that may have ended with other scopes).
+    std::vector<std::unique_ptr<CSWFOperand>> CopyScopes() const;
+    void SetScopes(std::vector<std::unique_ptr<CSWFOperand>> scopes) { scopes_ = std::move(scopes); }
 
     // The trait of the method's first body with that slot id, or null.
     const AS3TraitInfo* FindSlotTrait(uint32_t slotId) const;
+    // The trait of the method's script with that slot id (what the global
+    // object holds there), or null.
+    const AS3TraitInfo* FindScriptSlotTrait(uint32_t slotId) const;
     std::set<uint32_t>& DeclaredSlots() { return declaredSlots_; }
 
     const AS3ClassSource* GetClassSource() const { return classSource_; }
@@ -74,6 +81,7 @@ private:
     AS3SourceWriter* writer_;
     const AS3ClassSource* classSource_ = nullptr;
     const AS3MethodInfo* method_ = nullptr;
+    const AS3ScriptInfo* script_ = nullptr;
     std::string methodName_;
     uint32_t registerCount_ = 0;
     std::string registerZeroName_;

@@ -144,12 +144,12 @@ std::string As3PcodePrinter::ListOperands(As3ListingForm form, int64_t& target, 
         return pool.GetMultinameText(created ? created->name : 0);
     }
     case F::kDebug: {
+        // The register's name as the string it indexes, as pushstring shows a string.
         const uint8_t type = cursor_.U8();
-        const uint32_t index = cursor_.U30();
+        const std::string name = EscapeStringLiteral(pool.GetString(cursor_.U30()), true);
         const uint8_t reg = cursor_.U8();
         const uint32_t extra = cursor_.U30();
-        return std::to_string(type) + ", " + std::to_string(index) + ", " + std::to_string(reg) + ", " +
-               std::to_string(extra);
+        return std::to_string(type) + ", " + name + ", " + std::to_string(reg) + ", " + std::to_string(extra);
     }
     case F::kLineNumber: return "line number: " + std::to_string(cursor_.U30());
     }

@@ -5,10 +5,27 @@
 
 #include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/as3_operand.h"
 
 #include <utility>
 
 std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to_string(slotId); }
+
+const AS3TraitInfo* CAS3Decompiler::SlotTraitOf(const CSWFOperand& object, uint32_t slotId) const
+{
+    // Compilers reach the activation through the scope stack or the register
+    // they keep it in.
+    const bool activation = (object.flags & OF_ACTIVATION) || object.IsLocalRegister();
+    if (const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr) return trait;
+    return GlobalSlotTraitOf(object, slotId);
+}
+
+const AS3TraitInfo* CAS3Decompiler::GlobalSlotTraitOf(const CSWFOperand& object, uint32_t slotId) const
+{
+    // The global object (getglobalscope, or findproperty finding it) holds
+    // the traits of the script: its classes, functions and variables.
+    return object.IsScopeObject() ? context_.FindScriptSlotTrait(slotId) : nullptr;
+}
 
 std::string CAS3Decompiler::CatchVariableName() const
 {
@@ -22,8 +39,7 @@ void CAS3Decompiler::HandleGetSlot()
     const std::unique_ptr<CSWFOperand> object = PopOperand();
     // Compilers reach the activation through the scope stack or the register
     // they keep it in.
-    const bool activation = (object->flags & OF_ACTIVATION) || object->IsLocalRegister();
-    const AS3TraitInfo* trait = activation ? context_.FindSlotTrait(slotId) : nullptr;
+    const AS3TraitInfo* trait = SlotTraitOf(*object, slotId);
     if (trait) PushName(ResolveName(trait->name));
     else PushName(PendingCatch() ? CatchVariableName() : SlotName(slotId));
 }
@@ -44,8 +60,11 @@ void CAS3Decompiler::HandleSetSlot()
     }
 
     const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
+    const AS3TraitInfo* global = catchObject || trait ? nullptr : GlobalSlotTraitOf(*object, slotId);
     std::string name;
-    if (trait) {
+    if (global) {
+        name = ResolveName(global->name);
+    } else if (trait) {
         // Declared at the start of the body: a closure made before this store
         // may use it, and a store in a loop sets the value every time.
         name = ResolveName(trait->name);
@@ -53,9 +72,14 @@ void CAS3Decompiler::HandleSetSlot()
     } else {
         name = PendingCatch() ? CatchVariableName() : SlotName(slotId);
     }
-    std::string text = name + " = " + value->text;
-    AddAssignment(kOpSetSlot, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
-                  std::move(text));
+    std::unique_ptr<CSWFOperand> target = NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION);
+    // The slot stored back incremented while its old or new value stays on
+    // the stack: data[i++] of a closure variable.
+    if (kvx::IsIncrementNode(*value) && value->child1->text == target->text &&
+        StepPropertyInExpression(*target, *value, value->operatorCode == OP_DECREMENT))
+        return;
+    std::string text = target->text + " = " + value->text;
+    AddAssignment(kOpSetSlot, std::move(target), std::move(value), std::move(text));
 }
 
 std::string CAS3Decompiler::GlobalSlotName(uint32_t index) const

@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ public:
     // level times the indent width in spaces.
     const std::string& GetIndent(uint8_t level);
     const AS3ClassSource* GetClassBeingWritten() const { return state_.classBeingWritten; }
+    // The script of the package-level definition or script being written.
+    const AS3ScriptInfo* GetScriptBeingWritten() const { return state_.scriptBeingWritten; }
     // Bodies decompiled or listed by this writer.
     uint64_t GetBodiesWritten() const { return state_.bodiesWritten; }
 
@@ -116,6 +119,7 @@ private:
     // "package <name>", "{" and the import lines.
     std::string PackageHead(const AS3ClassSource& classSource);
     std::string ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured);
+    std::string ImportLines(const std::set<std::string>& packages, uint8_t level, bool coloured);
     // The class into a buffer at the level.
     std::string WriteClassText(const AS3ClassSource& classSource, uint8_t level);
     // A type name (through the class being written) for the output mode.

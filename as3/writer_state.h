@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 class AS3ClassSource;
+struct AS3ScriptInfo;
 
 struct AS3WriterState {
     int outputMode = AS3_SOURCE;
@@ -25,6 +26,9 @@ struct AS3WriterState {
     // out stay where they are.
     std::deque<std::string> indents;
     const AS3ClassSource* classBeingWritten = nullptr;
+    // The script of a package-level definition or script being written: its
+    // traits name what the code reads from the global object.
+    const AS3ScriptInfo* scriptBeingWritten = nullptr;
     // The type names and imports of each class whose text has been written,
     // kept for the life of the writer.
     std::unordered_map<const AS3ClassSource*, AS3ClassImports> classImports;
@@ -78,4 +82,21 @@ public:
 private:
     AS3WriterState& state_;
     const AS3ClassSource* previous_;
+};
+
+// Makes a script the one being written for the life of the scope.
+class AS3ScriptBeingWritten {
+public:
+    AS3ScriptBeingWritten(AS3WriterState& state, const AS3ScriptInfo* script)
+        : state_(state), previous_(state.scriptBeingWritten)
+    {
+        state.scriptBeingWritten = script;
+    }
+    ~AS3ScriptBeingWritten() { state_.scriptBeingWritten = previous_; }
+    AS3ScriptBeingWritten(const AS3ScriptBeingWritten&) = delete;
+    AS3ScriptBeingWritten& operator=(const AS3ScriptBeingWritten&) = delete;
+
+private:
+    AS3WriterState& state_;
+    const AS3ScriptInfo* previous_;
 };

@@ -31,6 +31,21 @@ size_t SequenceLength(std::string_view s, size_t pos)
     return len;
 }
 
+// A code point of the Basic Multilingual Plane (surrogates too, each on its own).
+void AppendUtf8(std::string& out, int code)
+{
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
 void AppendHexEscape(std::string& out, unsigned char c)
 {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -84,7 +99,11 @@ std::string EscapeStringLiteral(std::string_view text, bool withQuotes)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             if (const size_t len = SequenceLength(text, i)) {
-                out.append(text.substr(i, len));
+                // U+2028 and U+2029 end a line inside a literal, as a line break would.
+                if (len == 3 && text.compare(i, 2, "\xE2\x80") == 0 && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9'))
+                    out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+                else
+                    out.append(text.substr(i, len));
                 i += len;
             } else {
                 AppendHexEscape(out, c);
@@ -131,6 +150,17 @@ std::string UnescapeStringLiteral(std::string_view text, bool withQuotes)
         case 'n': out.push_back('\n'); break;
         case 'r': out.push_back('\r'); break;
         case 't': out.push_back('\t'); break;
+        case 'u':
+            if (i + 4 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0 &&
+                HexValue(text[i + 3]) >= 0 && HexValue(text[i + 4]) >= 0) {
+                int code = 0;
+                for (int digit = 1; digit <= 4; ++digit) code = code * 16 + HexValue(text[i + size_t(digit)]);
+                AppendUtf8(out, code);
+                i += 4;
+                break;
+            }
+            out.push_back(text[i]);
+            break;
         case 'x':
             if (i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
                 out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));

@@ -20,10 +20,12 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks = " \t\r
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 // The text as the body of a script string literal (in double quotes when
-// withQuotes). Complete UTF-8 sequences are copied; quotes, backslash and
-// control characters are escaped; a byte that starts no sequence becomes \xNN.
+// withQuotes). Complete UTF-8 sequences are copied, but for the line and
+// paragraph separators (\u2028, \u2029); quotes, backslash and control
+// characters are escaped; a byte that starts no sequence becomes \xNN.
 std::string EscapeStringLiteral(std::string_view text, bool withQuotes);
 
-// The exact inverse of EscapeStringLiteral; a backslash before any other
-// character is dropped. Quotes are put around the result when withQuotes.
+// The exact inverse of EscapeStringLiteral (\uXXXX gives that character in
+// UTF-8); a backslash before any other character is dropped. Quotes are put
+// around the result when withQuotes.
 std::string UnescapeStringLiteral(std::string_view text, bool withQuotes);

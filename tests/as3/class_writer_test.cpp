@@ -421,6 +421,26 @@ TEST(AS3ClassSource, ClassesOutsideThePackageBlockFollowIt)
         << SourceOf(*file, 0);
 }
 
+// The package block's imports do not reach past it.
+TEST(AS3ClassSource, ClassesOutsideThePackageBlockImportWhatTheyName)
+{
+    AbcAsm abc;
+    const uint32_t main = abc.QName("ui", "Main");
+    const uint32_t helper = abc.QName(abc.Namespace(kPrivateNs, "Main.as$1"), "Helper");
+    AbcTrait view = AbcTrait::Slot(abc.QName("", "view"), abc.QName("flash.display", "Sprite"));
+    for (const uint32_t name : {main, helper})
+        abc.AddClass({.name = name,
+                      .flags = AS3ClassSource::kSealed,
+                      .instanceInit = MethodWithBody(abc, {}, {}),
+                      .instanceTraits = {view},
+                      .classInit = abc.AddMethod({})});
+    abc.AddScript(abc.AddMethod({}), {AbcTrait::Class(main, 0), AbcTrait::Class(helper, 1)});
+    const auto file = ReadBlock(abc);
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_TRUE(text.starts_with("package ui\r\n{\r\n    import flash.display.*;\r\n")) << text;
+    EXPECT_NE(text.find("}\r\nimport flash.display.*;\r\n\r\nclass Helper\r\n"), std::string::npos) << text;
+}
+
 TEST(AS3ClassSource, LayoutOptions)
 {
     OneClass c;

@@ -52,6 +52,14 @@ bool BracesBalance(const std::string& text)
     return depth == 0;
 }
 
+// "_slot" and a number: a slot the decompiler found no trait for.
+bool NamesANumberedSlot(const std::string& text)
+{
+    for (size_t at = text.find("_slot"); at != std::string::npos; at = text.find("_slot", at + 1))
+        if (at + 5 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 5]))) return true;
+    return false;
+}
+
 bool EveryLineEndsWithCrLf(const std::string& text)
 {
     for (size_t i = 0; i < text.size(); ++i)
@@ -119,6 +127,8 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
         // A body that cannot be structured shows its p-code in comments, never a goto.
         EXPECT_EQ(text.find(") goto "), std::string::npos) << name;
         EXPECT_EQ(text.find("branch count is:"), std::string::npos) << name;
+        // Every slot the code reads or writes is named by its trait.
+        EXPECT_FALSE(NamesANumberedSlot(text)) << name;
         EXPECT_TRUE(EveryLineEndsWithCrLf(text)) << name;
     }
 }

@@ -39,6 +39,7 @@ TEST(EscapeStringLiteral, Table)
         {"\xF0\x9F\x98\x80 tail", "\xF0\x9F\x98\x80 tail"},  // nothing after a 4-byte character is lost
         {"a\xA9z", "a\\xa9z"},                               // stray byte is escaped, not the end of the text
         {"\xE2\x82", "\\xe2\\x82"},                          // sequence cut off by the end
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},     // they would end the literal's line
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(EscapeStringLiteral(in, false), out) << in;
     EXPECT_EQ(EscapeStringLiteral("a\"b", true), "\"a\\\"b\"");
@@ -52,6 +53,7 @@ TEST(EscapeStringLiteral, UnescapeIsItsExactInverse)
     inputs.push_back(WideToNativeUtf8(u"\x20AC"));
     inputs.push_back(WideToNativeUtf8(u"\U0001F600 after"));
     inputs.push_back("\xFF\x80 stray\\");
+    inputs.push_back(WideToNativeUtf8(u"line\x2028para\x2029\\u2028"));
     for (const std::string& s : inputs)
         EXPECT_EQ(UnescapeStringLiteral(EscapeStringLiteral(s, false), false), s) << EscapeStringLiteral(s, false);
 }

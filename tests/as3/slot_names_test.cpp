@@ -1,0 +1,95 @@
+// Slots read and written by their names: the global object's slots are the
+// traits of the script that declares the class, and the activation's slots
+// keep their names in code reached only by branches after a catch handler,
+// which ends with other scopes than the code after it.
+#include "as3_decompile_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace op = test::op;
+using test::AbcAsm;
+using test::AbcCode;
+using test::AbcTrait;
+using test::DecompiledMethod;
+using test::Rendered;
+using SlotLines = std::vector<std::string>;
+
+TEST(As3SlotNames, GlobalObjectSlotsAreTheScriptsTraits)
+{
+    AbcAsm abc;
+    const uint32_t registry = abc.QName("", "Registry"), counter = abc.QName("", "counter");
+    test::AbcClass c;
+    c.name = registry;
+    c.instanceInit = abc.AddMethodWithBody({op::kReturnVoid});
+    c.classInit = abc.AddMethodWithBody({op::kReturnVoid});
+    abc.AddClass(c);
+    AbcTrait classTrait = AbcTrait::Class(registry, 0), variable = AbcTrait::Slot(counter, abc.QName("", "int"));
+    classTrait.slotId = 1;
+    variable.slotId = 2;
+    abc.AddScript(abc.AddMethodWithBody({op::kReturnVoid}), {classTrait, variable});
+
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushScope);
+    code.Op(op::kGetGlobalScope).Op(op::kGetSlot).U30(1).Op(op::kGetGlobalScope).Op(op::kGetSlot).U30(2);
+    code.Op(op::kCallPropVoid).U30(abc.QName("", "make")).U30(1);
+    code.Op(op::kGetGlobalScope).Op(op::kPushByte).U8(3).Op(op::kSetSlot).U30(2);
+    code.Op(op::kGetGlobalScope).Op(op::kGetSlot).U30(9).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, {}, 0);
+    // A slot the script does not declare keeps its number.
+    EXPECT_EQ(Rendered(method), (SlotLines{"Registry.make(counter);", "counter = 3;", "return _slot9;"}));
+}
+
+TEST(As3SlotNames, ActivationSlotsAfterACatchHandler)
+{
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    std::vector<AbcTrait> traits = {AbcTrait::Slot(abc.QName("", "total"), abc.QName("", "int"))};
+    traits[0].slotId = 1;
+    AbcCode code;
+    const auto after = code.NewLabel();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushScope);
+    const uint32_t from = code.Position();
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "count")).U30(0);
+    code.Op(op::kSetSlot).U30(1);
+    const uint32_t to = code.Position();
+    code.Branch(op::kJump, after);
+    // The compiler's handler: its own scopes, popped again before the jump
+    // back and once more in code nothing reaches.
+    const uint32_t target = code.Position();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetLocal).U30(4).Op(op::kPushScope);
+    code.Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kDup).Op(op::kPushScope);
+    code.Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kPopScope).Op(op::kKill).U30(5).Branch(op::kJump, after);
+    code.Op(op::kPopScope).Op(op::kKill).U30(5);
+    code.Bind(after).Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, error, e}}, traits);
+    EXPECT_EQ(Rendered(method), (SlotLines{"var total:int;", "try", "{", "total = param1.count();", "}// end try",
+                                           "catch (e:Error)", "{", "}// end catch", "return total;"}));
+}
+
+// A closure variable stepped while its old (i++) or new (++i) value is used.
+TEST(As3SlotNames, ActivationSlotSteppedInsideAnExpression)
+{
+    for (const bool postfix : {true, false}) {
+        AbcAsm abc;
+        std::vector<AbcTrait> traits = {AbcTrait::Slot(abc.QName("", "i"), abc.QName("", "int"))};
+        traits[0].slotId = 1;
+        AbcCode code;
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
+        code.Op(op::kPushScope).Op(op::kGetLocal1).Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1);
+        if (postfix)
+            code.Op(op::kDup).Op(op::kIncrementI);
+        else
+            code.Op(op::kIncrementI).Op(op::kDup);
+        code.Op(op::kGetScopeObject).U8(1).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+        code.Op(op::kCallProperty).U30(abc.QName("", "take")).U30(1).Op(op::kReturnValue);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {}, traits);
+        EXPECT_EQ(Rendered(method),
+                  (SlotLines{"var i:int;", postfix ? "return param1.take(i++);" : "return param1.take(++i);"}))
+            << postfix;
+    }
+}
+
+} // namespace
