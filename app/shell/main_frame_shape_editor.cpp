@@ -7,8 +7,10 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/pending_shape_edits.h"
 #include "browser/pane/resource_bar.h"
+#include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
 #include "shapeedit/shape_edit_window.h"
+#include "swf/parse/swf_parse.h"
 
 namespace {
 

@@ -97,6 +97,12 @@ void CPlayerView::OnPaint(wxPaintEvent&)
     tickAfterPaint_ = false;
 }
 
+wxBitmap CPlayerView::Snapshot()
+{
+    const wxSize size = GetClientSize();
+    return PictureOf(player_.RenderTo(size.x, size.y).get());
+}
+
 wxBitmap CPlayerView::PictureOf(const Bitmap32* picture)
 {
     if (!picture) return wxBitmap();

@@ -34,6 +34,8 @@ public:
     const kvx::PixelRect& Frame() const { return host_.GetMovieRect(); }
     kvx::MoviePlayer& Control() { return player_; }
     kvx::CPlayer& Host() { return host_; }
+    // The frame shown now, as large as the view; not Ok before a movie.
+    wxBitmap Snapshot();
 
 private:
     void OnPaint(wxPaintEvent& event);
