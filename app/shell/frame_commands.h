@@ -25,6 +25,8 @@ enum Number : unsigned {
     // The preview's player.
     kZoomIn = 32775,
     kZoomOut = 32776,
+    kPlay = 32777,
+    kStop = 32778,
     kQualityLow = 32779,
     kQualityMedium = 32780,
     kQualityHigh = 32781,

@@ -221,6 +221,8 @@ private:
     CAppDockablePane* PaneById(int paneId) const;
     // The tree's selection drives the preview area and the information sheet.
     void WireSelectionViews();
+    // The sound view answers through the tree; the sound dump warns here.
+    void WireSoundView(kvx::CResourceTree& tree);
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);

@@ -3,7 +3,6 @@
 // batch-export pane and the shape editor see every command first (TryBefore).
 #include "app/shell/main_frame.h"
 
-#include "appcore/app_profile.h"
 #include "appcore/application_look.h"
 #include "appcore/colour_order.h"
 #include "appcore/lang_manager.h"
@@ -20,6 +19,7 @@
 #include "explorer/pane/shell_bar.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
 #include "shapeedit/shape_edit_window.h"
 
@@ -102,6 +102,16 @@ void CMainFrame::BindCommands()
         if (childView_) childView_->OnUpdatePlayerCommand(event, player(event));
     }, fc::IdOf(fc::kZoomIn), fc::IdOf(fc::kShowAll));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnBackgroundColor(); }, fc::IdOf(fc::kBackgroundColor));
+    // Play and Stop do what the player bar's big button does.
+    for (const auto& [number, command] : {std::pair{fc::kPlay, kvx::kCmdBarPlay}, {fc::kStop, kvx::kCmdBarStop}}) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
+            if (childView_) childView_->PlayerBar()->RunCommand(command);
+        }, fc::IdOf(number));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+            const kvx::PlayerBarModel* bar = childView_ ? &childView_->PlayerBar()->Model() : nullptr;
+            event.Enable(bar && bar->PictureButtonsEnabled() && bar->Playing() == (command == kvx::kCmdBarStop));
+        }, fc::IdOf(number));
+    }
 
     for (int mode = 0; mode < 3; ++mode) {
         Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { SetCodeViewMode(mode); }, fc::IdOf(kModeCommands[mode]));
@@ -154,10 +164,8 @@ void CMainFrame::OnBackgroundColor()
     current.SetRGB(kvx::RgbToColorRef(view->BackgroundRgb()));
     const wxColour chosen = backgroundChooser_(current);
     if (!chosen.IsOk()) return;
-    // Kept as the player bar keeps its pick, with red in the low byte as wx
-    // gives it; every movie shown from now on shows it.
-    kvx::AppProfile().SetInt("Player", "PlayerBkColor", int(chosen.GetRGB()));
-    view->SetBackgroundRgb(kvx::ColorRefToRgb(chosen.GetRGB()));
+    // The player bar keeps the pick, and every movie shown from now on shows it.
+    childView_->PlayerBar()->ChooseBackground(kvx::ColorRefToRgb(chosen.GetRGB()));
 }
 
 void CMainFrame::SetCodeViewMode(int mode)

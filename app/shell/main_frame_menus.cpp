@@ -88,6 +88,7 @@ void CMainFrame::CreateMenuBar()
 
     // The preview's player commands (zoom and quality), as menu 129 has them.
     auto* player = new wxMenu;
+    AppendEntries(*player, {{fc::kPlay, "&Play"}, {fc::kStop, "&Stop"}, {0, nullptr}});
     for (const kvx::PlayerCommandText& command : kvx::kPlayerCommands) {
         if (command.id == kvx::kCmdQualityLow) player->AppendSeparator();
         const bool quality = command.id >= kvx::kCmdQualityLow && command.id <= kvx::kCmdQualityHigh;

@@ -1,5 +1,6 @@
 // The dockable panes of the main window and their default layout.
 #include "app/shell/main_frame.h"
+#include <wx/msgdlg.h>
 
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
@@ -20,6 +21,8 @@
 #include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
+#include "preview/pane/sound_view.h"
+#include "browser/core/sound_dump_buffer.h"
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
 
@@ -115,9 +118,21 @@ void CMainFrame::WireSelectionViews()
     selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);
+    WireSoundView(*tree);
     infoSheet_->GetSearchPage()->Attach(tree, childView_->CodeView());
     infoSheet_->GetComponentPage()->Attach(tree);
     WireShapeEditor();
+}
+
+void CMainFrame::WireSoundView(kvx::CResourceTree& tree)
+{
+    kvx::SoundViewModel::Actions actions;
+    actions.showInfo = [&tree](kvx::TreeItemId item) { tree.UpdateInfoPages(item); };
+    actions.select = [&tree](kvx::TreeItemId item) { tree.SelectItem(item); };
+    childView_->GetSoundView()->Attach(std::make_unique<kvx::SoundViewModel>(tree, std::move(actions)));
+    kvx::GetSoundDumpBuffer().SetWarningSink([this](const std::string& text) {
+        wxMessageBox(wxString::FromUTF8(text), "WARNING", wxOK | wxICON_EXCLAMATION, this);
+    });
 }
 
 CAppDockablePane* CMainFrame::PaneById(int paneId) const
