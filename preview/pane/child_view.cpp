@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr char kActionSection[] = "Options\\Action";
-constexpr unsigned kDefaultFontId = 168;  // "Courier New"
-
 // The shape editor as the player bar drives it in edit mode.
 class BarEditorTarget : public kvx::BarShapeEditor {
 public:
