@@ -1,6 +1,7 @@
 #include "controls/color_button_tip.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/program_options.h"
 #include "controls/balloon_tip.h"
 
 namespace {
@@ -12,9 +13,7 @@ constexpr unsigned kTipTitleId = 277;
 
 bool IsColorButtonTipDue()
 {
-    const kvx::ProfileStore& profile = kvx::AppProfile();
-    return profile.GetInt("Options", "Show Context Sensitive Tips", 1) != 0 &&
-           profile.GetInt("Tips", "Color Button", 1) != 0;
+    return GetProgramOptions().showContextSensitiveTips != 0 && kvx::AppProfile().GetInt("Tips", "Color Button", 1) != 0;
 }
 
 bool ShowColorButtonTip(int x, int y)

@@ -5,8 +5,8 @@
 // frame is the very command the pane answers), a number below 1000 plus
 // 31000 (clear of the ids of the panes' own controls, whose update events
 // reach the frame too), the languages as they are; the favourites, the recent
-// files and the folder refresh are the explorer's own commands, and the
-// framework's commands wx's stock ones.
+// files, the folder refresh and the extractor tool are the explorer's own
+// commands, and the framework's commands wx's stock ones.
 #pragma once
 
 #include "explorer/pane/explorer_commands.h"
@@ -82,6 +82,7 @@ enum Number : unsigned {
     kAboutLame = 32877,
     kExit = 57665,
     kDeveloperTest = 32864,
+    kExtractor = 40023,
 };
 
 // The window id of a command number; wxID_NONE for a number the frame does not know.
@@ -93,6 +94,7 @@ constexpr int IdOf(unsigned number)
         return explorer_command::kRecentFirst + int(number - kRecentFirst);
     switch (number) {
     case kRefreshFolders: return explorer_command::kRefresh;
+    case kExtractor: return explorer_command::kExtractor;
     case kAbout: return wxID_ABOUT;
     case kExit: return wxID_EXIT;
     case kHelpFromFocus: return wxID_HELP;

@@ -3,6 +3,7 @@
 #include "appcore/app_folders.h"
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
 #include "appcore/application_look.h"
 #include "appcore/frame_placement.h"
 #include "appcore/movie_status_texts.h"
@@ -47,8 +48,6 @@ namespace {
 // The first of the looks shaded down (pale blue, black, silver, aqua).
 constexpr int kFirstShadedDownLook = 776;
 constexpr char kPlacementName[] = "Main";
-constexpr char kGeneralSection[] = "Options\\General";
-constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
 constexpr unsigned kIdleMessage = 57345;  // "Ready"
 
@@ -112,6 +111,7 @@ bool CMainFrame::LoadFrame()
     if (!CreatePanes()) return false;
     BindCommands();
     BindSaveCommands();
+    BindOptionCommands();
     OnApplicationLook(look_);
 
     wxIcon icon;
@@ -247,7 +247,7 @@ bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
     CResourceBar* pane = GetResourcePane();
     kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!tree) return false;
-    const bool lazy = kvx::AppProfile().GetInt(kGeneralSection, kBrowseWithoutParsing, 1) != 0;
+    const bool lazy = kvx::GetOptionValues().general.browseWithoutParsing != 0;
     if (!tree->IsFileLoaded(file) && !(video ? tree->SetCurrentFile(file) : tree->OpenFile(file, lazy))) {
         // The tree shows what was open before it, or nothing.
         currentFile_ = wxString::FromUTF8(tree->GetCurrentPath());

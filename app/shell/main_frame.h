@@ -242,6 +242,10 @@ private:
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);
     void BindSaveCommands();
+    // The options sheet (32821, 109).
+    void BindOptionCommands();
+    void OnOptions(bool generalPage);
+    // Help Topics, the player's snapshots and the MP3 encoder's about box.
     // Edit on a shape opens the shape edit window in the preview area.
     void WireShapeEditor();
     bool EditShape(uint64_t item);

@@ -4,6 +4,8 @@
 
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
+#include "export/core/resource_export_command.h"
 #include "app/shell/content_pane.h"
 #include "app/shell/export_bar.h"
 #include "export/pane/multi_export_bar.h"
@@ -116,6 +118,7 @@ void CMainFrame::WireSelectionViews()
     kvx::CResourceTree* tree = GetResourcePane() ? GetResourcePane()->GetResourceTree() : nullptr;
     if (!tree || !childView_) return;
     GetResourcePane()->CreateEditPages();
+    tree->scriptOptions = kvx::ScriptTextOptionsFrom(kvx::GetOptionValues().action);
     selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);

@@ -10,6 +10,7 @@
 #include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
 #include "shapeedit/shape_edit_window.h"
+#include "swf/parse/swf_parse.h"
 
 namespace {
 

@@ -2,33 +2,27 @@
 #include "app/shell/main_frame.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "appcore/startup_options.h"
 #include "app/shell/open_path.h"
 #include "appcore/startup_choice.h"
 
 #include <filesystem>
 
-namespace {
-
-constexpr char kStartupGeneralSection[] = "Options\\General";
-constexpr char kStartupLastLoadFile[] = "Last Load File";
-
-} // namespace
-
 void CMainFrame::FollowStartupChoice()
 {
     using Kind = kvx::StartupAction::Kind;
-    kvx::ProfileStore& profile = kvx::AppProfile();
     CStartupOptions& options = GetStartupOptions();
+    std::string& lastLoadFile = kvx::GetOptionValues().general.lastLoadFile;
     const kvx::StartupAction action = kvx::DecideStartupAction(
-        CheckFirstRun(false), options, profile.GetString(kStartupGeneralSection, kStartupLastLoadFile),
+        CheckFirstRun(false), options, lastLoadFile,
         [](const std::string& folder) {
             std::error_code ec;
             return std::filesystem::is_directory(folder, ec);
         });
     // Paths that lead nowhere any more are forgotten.
     if (action.clearCustomFolder) options.customFolderPath.clear();
-    if (action.clearLastLoadFile) profile.SetString(kStartupGeneralSection, kStartupLastLoadFile, "");
+    if (action.clearLastLoadFile) lastLoadFile.clear();
 
     switch (action.kind) {
     case Kind::IntroMovie: OpenIntroMovie(); break;

@@ -3,6 +3,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/display_helpers.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
 #include "appcore/movie_status_texts.h"
 #include "browser/core/movie_properties.h"
 #include "browser/pane/info_sheet.h"
@@ -33,8 +34,6 @@ constexpr unsigned kExporting = 62144;  // "Exporting:"
 // The status bar's extended elements: file version, a separator, frame rate.
 constexpr int kFileVersionElement = 0;
 constexpr int kFrameRateElement = 2;
-constexpr char kTreeHostGeneralSection[] = "Options\\General";
-constexpr char kTreeHostLastLoadFile[] = "Last Load File";
 
 } // namespace
 
@@ -148,13 +147,13 @@ void CMainFrameTreeHost::AddRecentFile(const std::string& path)
 
 void CMainFrameTreeHost::SetLastLoadFile(const std::string& path)
 {
-    kvx::AppProfile().SetString(kTreeHostGeneralSection, kTreeHostLastLoadFile, path);
+    kvx::GetOptionValues().general.lastLoadFile = path;
 }
 
 void CMainFrameTreeHost::ForgetLastLoadFile(const std::string& path)
 {
-    if (kvx::AppProfile().GetString(kTreeHostGeneralSection, kTreeHostLastLoadFile) == path)
-        kvx::AppProfile().SetString(kTreeHostGeneralSection, kTreeHostLastLoadFile, "");
+    std::string& last = kvx::GetOptionValues().general.lastLoadFile;
+    if (last == path) last.clear();
 }
 
 // The thumbnails follow the tree's check boxes: one item, or every item of

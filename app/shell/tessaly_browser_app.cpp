@@ -3,6 +3,8 @@
 #include "appcore/app_profile.h"
 #include "appcore/history_records.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
+#include "appcore/program_options.h"
 #include "appcore/startup_options.h"
 #include "appcore/command_line.h"
 #include "app/shell/handover_listener.h"
@@ -111,6 +113,7 @@ bool CTessalyBrowserApp::InitInstance()
     for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
     commandLinePath_ = kvx::CommandLinePath(args);
 
+    kvx::GetOptionValues();
     kvx::LoadStdRecentFileList(kRecentFileCount);
     auto* frame = new CMainFrame;
     SetTopWindow(frame);
@@ -152,6 +155,10 @@ void CTessalyBrowserApp::ExitInstance()
     };
 
     handover_.Stop();
+    kvx::ReleaseOptionValues();
+    released("options");
+    ReleaseProgramOptions();
+    released("program options");
     if (CheckFirstRun(false)) CheckFirstRun(true);
     released("first-run flag");
     DeleteSwfParser();

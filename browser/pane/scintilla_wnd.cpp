@@ -2,6 +2,7 @@
 
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
 #include "browser/pane/scintilla_keywords.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr char kActionSection[] = "Options\\Action";
 constexpr char kFindSection[] = "CrystalEdit\\Find";
 constexpr int kCLexer = 3;  // wxSTC_LEX_CPP
 
@@ -103,10 +103,8 @@ void CScintillaWnd::EnableHighlighting(bool syntaxColoring, bool selMargin, bool
 
 void CScintillaWnd::ApplyOptions()
 {
-    const kvx::ProfileStore& profile = kvx::AppProfile();
-    EnableHighlighting(profile.GetInt(kActionSection, "Enable Syntax Coloring", 1) != 0,
-                       profile.GetInt(kActionSection, "Show Sel Margin", 1) != 0,
-                       profile.GetInt(kActionSection, "Show Line Number", 1) != 0);
+    const kvx::ActionOptions& options = kvx::GetOptionValues().action;
+    EnableHighlighting(options.syntaxColoring != 0, options.selectionMargin != 0, options.lineNumbers != 0);
 }
 
 void CScintillaWnd::UpdateMargin()

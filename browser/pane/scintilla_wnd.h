@@ -29,8 +29,8 @@ public:
     void SetFontName(const wxString& face);
     void SetFontSize(int points);
     void EnableHighlighting(bool syntaxColoring, bool selMargin, bool lineNumbers);
-    // Options "Enable Syntax Coloring", "Show Sel Margin", "Show Line Number"
-    // of section "Options\Action", as when the view is shown.
+    // The colouring, selection-margin and line-number flags of the
+    // ActionScript options, as when the view is shown.
     void ApplyOptions();
     // The context menu is offered only with an owner.
     void SetPopupOwner(wxWindow* owner);

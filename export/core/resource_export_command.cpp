@@ -20,13 +20,12 @@ constexpr unsigned kOpenLabel = 24;   // "Open the folder"
 
 } // namespace
 
-ScriptTextOptions LoadScriptTextOptions(const ProfileStore& profile)
+ScriptTextOptions ScriptTextOptionsFrom(const ActionOptions& action)
 {
-    constexpr char kSection[] = "Options\\Action";
     ScriptTextOptions options;
-    options.insertComments = profile.GetInt(kSection, "Insert Comment", 1) != 0;
-    options.braceOnSameLine = profile.GetInt(kSection, "Braces", 0) != 0 ? 1 : 0;
-    options.indentWidth = std::clamp(profile.GetInt(kSection, "Indent Size", 4), 1, 16);
+    options.insertComments = action.insertComment != 0;
+    options.braceOnSameLine = action.braces != 0 ? 1 : 0;
+    options.indentWidth = std::clamp(action.indentSize, kMinIndentSize, kMaxIndentSize);
     return options;
 }
 

@@ -6,6 +6,8 @@
 // windows comes through ResourceExportUi, so it runs headless in tests.
 #pragma once
 
+#include "appcore/option_values.h"
+
 #include "browser/core/resource_tree.h"
 #include "export/core/resource_export_choices.h"
 
@@ -42,8 +44,8 @@ struct ResourceExportServices {
     ScriptTextOptions scripts;
 };
 
-// The layout options of "Options\Action" that script files are written with.
-ScriptTextOptions LoadScriptTextOptions(const ProfileStore& profile);
+// The layout of script files, as the ActionScript options give it.
+ScriptTextOptions ScriptTextOptionsFrom(const ActionOptions& options);
 
 // False when the dialog was cancelled; the report of the export otherwise.
 bool RunResourceExport(CResourceTree& tree, ResourceExportServices& services, CheckedExportReport* report = nullptr);

@@ -63,7 +63,7 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
     WxBatchExportHost host;
     WxOverwritePrompt prompt;
     BatchFileExport exporter(settings, fla, host, &prompt);
-    exporter.scriptOptions = LoadScriptTextOptions(AppProfile());
+    exporter.scriptOptions = ScriptTextOptionsFrom(GetOptionValues().action);
     BatchExportWorker worker(exporter, settings, queue.items, fla.useSubDir != 0);
     CMultiExportProgessDlg dialog(parent, settings, [&worker](const CMultiExportProgessDlg::Report& report) {
         worker.Run(report);

@@ -62,7 +62,7 @@ void InstallResourceExport(CResourceBar& pane, ResourceTreeHost& host)
         static WxOverwritePrompt prompt;
         kvx::CResourceTree& tree = *pane.GetResourceTree();
         WxResourceExportUi ui(&pane, tree);
-        ResourceExportServices services{host, writers, ui, &prompt, LoadScriptTextOptions(AppProfile())};
+        ResourceExportServices services{host, writers, ui, &prompt, ScriptTextOptionsFrom(GetOptionValues().action)};
         RunResourceExport(tree, services);
     });
 }

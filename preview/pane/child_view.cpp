@@ -2,6 +2,7 @@
 
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
 #include "appui/wx_text.h"
 #include "browser/core/resource_tree.h"
 #include "browser/pane/resource_bar.h"
@@ -27,9 +28,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-constexpr char kActionSection[] = "Options\\Action";
-constexpr unsigned kDefaultFontId = 168;  // "Courier New"
 
 // The shape editor as the player bar drives it in edit mode.
 class BarEditorTarget : public kvx::BarShapeEditor {
@@ -75,17 +73,10 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     code_ = new CScintillaWnd;
     if (!code_->Create(this)) return false;
 
-    const kvx::ProfileStore& profile = kvx::AppProfile();
-    std::string face = profile.GetString(kActionSection, "As View Font", "");
-    if (face.empty()) {
-        std::u16string text;
-        LoadLangString(text, kDefaultFontId);
-        face = kvx::ToWx(text).utf8_string();
-        if (face.empty()) face = "Courier New";
-    }
-    code_->SetFontName(wxString::FromUTF8(face));
+    const kvx::ActionOptions& options = kvx::GetOptionValues().action;
+    code_->SetFontName(wxString::FromUTF8(options.fontName));
     long size = 9;
-    wxString::FromUTF8(profile.GetString(kActionSection, "As View Font Size", "9")).ToLong(&size);
+    wxString::FromUTF8(options.fontSize).ToLong(&size);
     code_->SetFontSize(int(size > 0 ? size : 9));
     code_->SetReadOnly(true);
     code_->SetPopupOwner(this);

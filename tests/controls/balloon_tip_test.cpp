@@ -2,6 +2,7 @@
 #include "controls/color_button_tip.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/program_options.h"
 #include "appui/online_help.h"
 #include "ui_actions.h"
 
@@ -120,13 +121,13 @@ TEST_F(BalloonTipTest, TheLinkOpensItsHelpPage_OtherClicksOnlyHide)
 TEST_F(BalloonTipTest, ColourButtonTip_ShowsOnceAndOnlyWithContextTips)
 {
     kvx::ProfileStore& profile = kvx::AppProfile();
-    profile.SetInt("Options", "Show Context Sensitive Tips", 0);
+    GetProgramOptions().showContextSensitiveTips = 0;
     profile.SetInt("Tips", "Color Button", 1);
     EXPECT_FALSE(ShowColorButtonTip(200, 300));
     EXPECT_FALSE(BalloonTip::Get().IsShown());
     EXPECT_EQ(profile.GetInt("Tips", "Color Button", 1), 1);
 
-    profile.SetInt("Options", "Show Context Sensitive Tips", 1);
+    GetProgramOptions().showContextSensitiveTips = 1;
     EXPECT_TRUE(ShowColorButtonTip(200, 300));
     EXPECT_TRUE(BalloonTip::Get().IsShown());
     EXPECT_EQ(profile.GetInt("Tips", "Color Button", 1), 0);

@@ -3,6 +3,7 @@
 #include "controls/swatch_popup.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/program_options.h"
 #include "controls/balloon_tip.h"
 #include "ui_actions.h"
 
@@ -228,7 +229,7 @@ TEST_F(ColourButtonTest, EscapeAbandons_NoneGivesNoColour_FirstPressOnlyExplains
     EXPECT_EQ(colour->GetColor(), -1);
     EXPECT_EQ(colour->GetAlpha(), 255);
 
-    kvx::AppProfile().SetInt("Options", "Show Context Sensitive Tips", 1);
+    GetProgramOptions().showContextSensitiveTips = 1;
     kvx::AppProfile().SetInt("Tips", "Color Button", 1);
     test::ClickAt(*panel, ButtonMiddle());
     EXPECT_FALSE(PopupShown());

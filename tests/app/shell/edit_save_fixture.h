@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "appui/message_box.h"
 #include "browser/pane/resource_bar.h"
 #include "main_frame_fixture.h"
@@ -61,7 +62,7 @@ protected:
             messages.push_back(text);
             return answer;
         });
-        kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+        kvx::GetOptionValues().general.browseWithoutParsing = 0;
     }
     ~EditSaveFrameTest() override
     {

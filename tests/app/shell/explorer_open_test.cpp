@@ -230,6 +230,29 @@ TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWha
     EXPECT_EQ(history.GetRecords(), std::vector<std::string>{In("a.swf")});
 }
 
+// A full history loses its oldest path, and the box's list its first item
+// with it, so the two keep showing the same paths.
+TEST_F(ExplorerOpenTest, QuickOpen_FullHistory_DropsTheOldestPathFromTheList)
+{
+    CMainFrame& main = Build();
+    wxComboBox& combo = *main.GetQuickOpenBox()->GetCombo();
+    HISTORY_RECORD::CHistoryRecord& history = GetQuickOpenHistory();
+    history.SetMaxCount(3);
+    const std::string folders[] = {In("sub"), In("sub2"), In("sub3"), In("sub4")};
+    for (const std::string& path : folders) {
+        fs::create_directories(path);
+        combo.SetValue(wxString::FromUTF8(path));
+        test::PressKey(combo, WXK_RETURN);
+        EXPECT_EQ(main.SelectedFolder(), path);
+    }
+    EXPECT_EQ(history.GetRecords(), (std::vector<std::string>{In("sub2"), In("sub3"), In("sub4")}));
+    std::vector<std::string> listed;
+    for (unsigned i = 0; i < combo.GetCount(); ++i) listed.push_back(combo.GetString(i).utf8_string());
+    EXPECT_EQ(listed, history.GetRecords());
+    EXPECT_EQ(combo.GetStringSelection(), wxString::FromUTF8(In("sub4")));
+    EXPECT_TRUE(messages.empty());
+}
+
 // Ctrl+Q has one meaning, the desktop's: even typed in the quick-open box it
 // quits instead of going to the box's path.
 TEST_F(ExplorerOpenTest, CtrlQ_InTheQuickOpenBox_Quits)

@@ -9,6 +9,8 @@
 #include "appcore/program_restart.h"
 #include "app/shell/export_bar.h"
 #include "appui/message_box.h"
+#include "appui/online_help.h"
+#include "app/shell/decompiler_ribbon.h"
 #include "browser/pane/resource_bar.h"
 #include "explorer/core/batch_collect.h"
 #include "explorer/pane/shell_bar.h"
@@ -27,6 +29,7 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -184,6 +187,47 @@ TEST_F(MainFrameTest, CtrlC_InTheQuickOpenBox_CopiesTheText)
     wxTheClipboard->GetData(copied);
     wxTheClipboard->Close();
     EXPECT_EQ(copied.GetText(), "/some/folder/movie.swf");
+}
+
+// Help Topics opens the manual's index from the Help page; the extractor
+// tool is the explorer's own command; the player's snapshots are offered in
+// player mode only.
+TEST_F(MainFrameTest, HelpTopicsSnapshotAndExtractor_DoWhatTheRibbonPromises)
+{
+    CMainFrame& main = Build();
+    std::vector<std::string> opened;
+    const kvx::UrlOpener before = kvx::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    constexpr size_t kHelpPage = 6;
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    ribbon.SetActivePage(kHelpPage);
+    test::PumpEvents();
+    wxRibbonButtonBar* bar = ribbon.BarOf(kHelpPage, fc::kHelpTopics);
+    ASSERT_NE(bar, nullptr);
+    test::ClickAt(*bar, bar->GetItemRect(fc::IdOf(fc::kHelpTopics)).GetTopLeft() + wxPoint(6, 6));
+    kvx::SetUrlOpener(before);
+    EXPECT_EQ(opened, std::vector<std::string>{kvx::OnlineHelpAddress() + "index.htm"});
+
+    EXPECT_EQ(fc::IdOf(fc::kExtractor), explorer_command::kExtractor);
+
+    const auto enabled = [&main](unsigned command) {
+        wxUpdateUIEvent state(fc::IdOf(command));
+        state.SetEventObject(&main);
+        main.GetEventHandler()->ProcessEvent(state);
+        return state.GetSetEnabled() && state.GetEnabled();
+    };
+    main.GetChildView()->ShowCodeMode();
+    EXPECT_FALSE(enabled(fc::kSnapshotToClipboard));
+    EXPECT_FALSE(enabled(fc::kSnapshotToFile));
+    main.GetChildView()->ShowPlayerMode();
+    EXPECT_TRUE(enabled(fc::kSnapshotToClipboard));
+    EXPECT_TRUE(enabled(fc::kSnapshotToFile));
+    // What the snapshot commands take: the frame shown, as large as the view.
+    const wxBitmap shot = main.GetChildView()->Player()->Snapshot();
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(shot.GetSize(), main.GetChildView()->Player()->GetClientSize());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "appcore/app_folders.h"
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "appcore/startup_options.h"
 #include "app/shell/recent_file_list.h"
 #include "browser/core/current_movie.h"
@@ -21,6 +22,7 @@ const char* const kSections[] = {"AppRun",        "Options",       "Windows\\Mai
 
 MainFrameTest::MainFrameTest()
 {
+    kvx::ReleaseOptionValues();
     for (const char* section : kSections) kvx::AppProfile().DeleteSection(section);
     ReleaseStartupOptions();
     kvx::AppProfile().DeleteSection("Options");
@@ -37,6 +39,7 @@ MainFrameTest::~MainFrameTest()
     DeleteSwfParser();
     kvx::SaveStdRecentFileList();
     ReleaseStartupOptions();
+    kvx::ReleaseOptionValues();
     std::error_code ec;
     fs::remove(IntroPath(), ec);
 }

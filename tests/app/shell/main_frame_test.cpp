@@ -1,6 +1,7 @@
 #include "main_frame_fixture.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "appcore/startup_options.h"
 #include "app/shell/open_path.h"
 #include "app/shell/recent_file_list.h"
@@ -349,7 +350,7 @@ TEST_F(MainFrameTest, LastFileInADeletedFolder_OpensTheIntroInstead)
     kvx::AppProfile().SetString("Options\\General", "Last Load File", gone);
     CMainFrame& main = Build();
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
-    EXPECT_NE(kvx::AppProfile().GetString("Options\\General", "Last Load File"), gone);
+    EXPECT_NE(kvx::GetOptionValues().general.lastLoadFile, gone);
 }
 
 TEST_F(MainFrameTest, LastFileDeletedFromItsFolder_SelectsTheFolderAndOpensNothing)
@@ -369,7 +370,9 @@ TEST_F(MainFrameTest, OpenPath_OpensFilesAndSelectsFolders_RefusesWhatIsNotThere
 
     EXPECT_TRUE(OpenPathInExplorer(wxString::FromUTF8(movie.string())));
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(movie.string()));
-    EXPECT_EQ(kvx::AppProfile().GetString("Options\\General", "Last Load File"), movie.string());
+    EXPECT_EQ(kvx::GetOptionValues().general.lastLoadFile, movie.string());
+    // Written at exit only: a movie that brings the program down is not opened again.
+    EXPECT_EQ(kvx::AppProfile().GetString("Options\\General", "Last Load File", "x"), "");
     // Browsed without parsing: the movie joins the recent files once it is parsed.
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);

@@ -1,6 +1,7 @@
 #include "main_frame_fixture.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "app/shell/open_path.h"
 #include "appui/message_box.h"
 #include "browser/pane/resource_bar.h"
@@ -76,7 +77,7 @@ TEST_F(ResourcePaneTest, F2_RunsTheResourceExport_WhereverTheFocusIs)
 
 TEST_F(ResourcePaneTest, OpenedMovie_TakesTheFocus_SoTheArrowKeysMoveInTheTreeAtOnce)
 {
-    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    kvx::GetOptionValues().general.browseWithoutParsing = 0;
     CMainFrame& main = Build();
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     ASSERT_EQ(tree.GetSelection(), tree.GetRootItem());
@@ -160,7 +161,7 @@ TEST_F(ResourcePaneTest, CutShortMovie_Opens_AndTheStatusBarSaysSo)
 
 TEST_F(ResourcePaneTest, WithoutBrowsingOption_OpensFully_AndAVideoShowsABareRoot)
 {
-    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    kvx::GetOptionValues().general.browseWithoutParsing = 0;
     CMainFrame& main = Build();
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Parsed);
@@ -177,7 +178,7 @@ TEST_F(ResourcePaneTest, WithoutBrowsingOption_OpensFully_AndAVideoShowsABareRoo
 // frame is written below it, and the closing message offers the folder.
 TEST_F(ResourcePaneTest, ExportResources_WritesTheCheckedResources_IntoTheChosenFolder)
 {
-    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    kvx::GetOptionValues().general.browseWithoutParsing = 0;
     CMainFrame& main = Build();
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     ASSERT_EQ(tree.GetState(), kvx::CResourceTree::State::Parsed);

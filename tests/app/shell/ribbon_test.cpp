@@ -5,6 +5,7 @@
 
 #include "appcore/app_folders.h"
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/decompiler_ribbon.h"
 #include "app/shell/quick_open_box.h"
@@ -324,7 +325,7 @@ TEST_F(MainFrameTest, Ribbon_FindBox_SearchesTheCodeViewWithTheOptions_AndRememb
 TEST_F(MainFrameTest, Ribbon_SearchAll_ListsTheMoviesHitsOnTheSearchResultsPage)
 {
     CMainFrame& main = Build();
-    kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0);
+    kvx::GetOptionValues().general.browseWithoutParsing = 0;
     std::vector<wxString> messages;
     kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
         messages.push_back(text);

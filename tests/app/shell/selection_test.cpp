@@ -5,6 +5,7 @@
 #include "main_frame_fixture.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "browser/core/hex_dump_text.h"
 #include "browser/core/info_list.h"
 #include "browser/pane/hex_view.h"
@@ -71,7 +72,7 @@ fs::path SharedMovie(const std::string& name)
 
 class SelectionTest : public test::MainFrameTest {
 protected:
-    SelectionTest() { kvx::AppProfile().SetInt("Options\\General", "Browse Without Parsing", 0); }
+    SelectionTest() { kvx::GetOptionValues().general.browseWithoutParsing = 0; }
 
     CMainFrame& Open(const fs::path& movie)
     {

@@ -149,13 +149,18 @@ TEST_F(ResourceExportCommandTest, CancelInTheOverwritePrompt_IsSaidSo)
 TEST(ScriptTextOptions, ComeFromTheActionOptions)
 {
     kvx::ProfileStore profile;
-    const kvx::ScriptTextOptions defaults = kvx::LoadScriptTextOptions(profile);
+    const auto load = [&profile] {
+        kvx::ActionOptions action;
+        action.Load(profile);
+        return kvx::ScriptTextOptionsFrom(action);
+    };
+    const kvx::ScriptTextOptions defaults = load();
     EXPECT_TRUE(defaults.insertComments);
     EXPECT_EQ(defaults.indentWidth, 4);
     profile.SetInt("Options\\Action", "Insert Comment", 0);
     profile.SetInt("Options\\Action", "Braces", 1);
     profile.SetInt("Options\\Action", "Indent Size", 99);
-    const kvx::ScriptTextOptions set = kvx::LoadScriptTextOptions(profile);
+    const kvx::ScriptTextOptions set = load();
     EXPECT_FALSE(set.insertComments);
     EXPECT_EQ(set.braceOnSameLine, 1);
     EXPECT_EQ(set.indentWidth, 16);
