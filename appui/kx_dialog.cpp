@@ -1,5 +1,6 @@
 #include "appui/kx_dialog.h"
 
+#include "appui/online_help.h"
 #include "appui/window_translation.h"
 
 #include <wx/sizer.h>
@@ -8,6 +9,13 @@ KxDialog::KxDialog(wxWindow* parent, const wxString& title, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
 {
     Bind(wxEVT_INIT_DIALOG, &KxDialog::OnInitDialog, this);
+    // F1 opens the manual's page of this dialog (or of its page shown).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            kvx::OpenHelpFromFocus(FindFocus() ? FindFocus() : this);
+        else
+            event.Skip();
+    });
 }
 
 void KxDialog::LayoutDialog()

@@ -186,6 +186,10 @@ protected:
         // here on no Return is left. Past the end offset: nothing known yet.
         uint32_t nopTailStart = UINT32_MAX;
         uint32_t returnsClearedFrom = UINT32_MAX;
+        CSWFStatement* opening = nullptr;
+        // Registers first stored inside an expression, (_loc2 = f()): no
+        // statement of the body declares them, so the body begins with var.
+        std::vector<std::string> declaredByValue;
     };
 
     // If actions that may start a conditional expression (a ? b : c). The
@@ -475,6 +479,7 @@ private:
     bool EndStopsTheBlock() const;
     void CloseBlocksEndingAtPc();
     void CloseFunctionBodies();
+    void DeclareRegistersStoredByValue(const FunctionEntry& entry);
     void CloseConditionalExpressions();
     void CloseTryRecords();
     void CloseWithBlocks();

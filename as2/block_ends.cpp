@@ -87,6 +87,7 @@ void CSWFActionDecompiler::CloseFunctionBodies()
                 AddStatement(SK_END_TELL_TARGET, kActionSetTarget, ActionStart, comment, pc);
             TellTargetDepth = 0;
         }
+        DeclareRegistersStoredByValue(entry);
         AddEndStatement(SK_END_FUNCTION, "// End of the function");
         while (operandStack.size() > entry.stackFloor) operandStack.pop_back();
         ClassRecord.PrototypeRegister = entry.prototypeRegister;
@@ -98,6 +99,24 @@ void CSWFActionDecompiler::CloseFunctionBodies()
         FunctionStack.pop_back();
         if (ClassMode) --ClassFunctionDepth;
     }
+}
+
+void CSWFActionDecompiler::DeclareRegistersStoredByValue(const FunctionEntry& entry)
+{
+    if (entry.declaredByValue.empty() || !entry.opening) return;
+    std::string names;
+    for (const std::string& name : entry.declaredByValue) {
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    StatementList& statements = statementProgram.Statements();
+    auto opening = statements.end();
+    while (opening != statements.begin() && (--opening)->get() != entry.opening) {
+    }
+    if (opening->get() != entry.opening) return;
+    // At the opening's offset: a loop at the body's first action does not take it in.
+    statementProgram.Insert(std::next(opening), SK_PLAIN, kActionDefineLocal, entry.opening->offset,
+                            kvx::JoinText({kvx::Keyword("var"), " ", names, ";"}), entry.opening->target);
 }
 
 void CSWFActionDecompiler::CloseConditionalExpressions()

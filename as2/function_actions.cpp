@@ -82,19 +82,20 @@ void CSWFActionDecompiler::DefineFunction(bool withRegisters)
     const uint32_t bodyStart = pc;
     const uint32_t bodyEnd = OffsetAfter(bodyStart, codeSize);
 
+    CSWFStatement* opening = nullptr;
     if (name.empty()) {
         const auto number = static_cast<uint32_t>(functionLiterals.openings.size());
         std::string placeholder = CSWFActionSegment::MakeFunctionMarker(head, number);
         auto literal = std::make_unique<CSWFOperand>();
         literal->flags = OF_FUNCTION_LITERAL;
         literal->text = placeholder;
-        CSWFStatement* opening =
+        opening =
             AddStatement(SK_FUNCTION_LITERAL, kActionDefineFunction, ActionStart, std::move(placeholder), bodyStart);
         literal->functionStatement = opening;
         RegisterFunctionLiteral(opening, bodyEnd);
         PushOperand(std::move(literal));
     } else {
-        AddStatement(SK_FUNCTION, kActionDefineFunction, ActionStart, std::move(head), bodyStart);
+        opening = AddStatement(SK_FUNCTION, kActionDefineFunction, ActionStart, std::move(head), bodyStart);
     }
 
     FunctionEntry entry;
@@ -105,6 +106,7 @@ void CSWFActionDecompiler::DefineFunction(bool withRegisters)
     entry.tellTargetDepth = TellTargetDepth;
     entry.stackFloor = operandStack.size();
     entry.savedRegisters = std::move(savedRegisters);
+    entry.opening = opening;
     FunctionStack.push_back(std::move(entry));
     if (ClassMode) ++ClassFunctionDepth;
 

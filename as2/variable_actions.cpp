@@ -262,6 +262,8 @@ void CSWFActionDecompiler::KeepStoreAsValue(uint8_t number, bool declares)
     assignment->child2->valueType = VT_REGISTER;
     assignment->child2->value = number;
     if (declares) assignment->child2->flags |= OF_UNDECLARED;
+    // Undeclared, it would be a timeline variable when the source is compiled again.
+    if (declares && !FunctionStack.empty()) FunctionStack.back().declaredByValue.push_back(registers[number].text);
     PushOperand(std::move(assignment));
 }
 

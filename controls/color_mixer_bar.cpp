@@ -1,11 +1,21 @@
 #include "controls/color_mixer_bar.h"
 
+CColorMixerBar::~CColorMixerBar()
+{
+    // The drawing window may outlive the pane: it must not call into a
+    // destroyed editor.
+    if (editor_) editor_->SetDataView(nullptr);
+}
+
 bool CColorMixerBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSize& defaultSize, long style,
                                 int paneId)
 {
     if (!CAppDockablePane::CreatePane(parent, caption, defaultSize, style, paneId)) return false;
     // Sized by the first size event.
-    editor_ = new wxWindow(this, kEditorId, wxPoint(0, 0), wxSize(0, 0), wxWANTS_CHARS);
+    editor_ = factory_ ? factory_(this, kEditorId) : nullptr;
+    if (!editor_) return false;
+    editor_->SetSize(0, 0, 0, 0);
+    editor_->SetTabStyle(kTabStyle3D, kTabsOnTop, LineFillStyleEditor::kDefaultWindowStyle);
     Bind(wxEVT_SIZE, &CColorMixerBar::OnSize, this);
     Bind(wxEVT_CHAR_HOOK, &CColorMixerBar::OnKeyDown, this);
     return true;

@@ -44,13 +44,12 @@ void PlayerPictureButton::Draw(wxDC& dc)
 
 void PlayerPictureButton::DrawSign(wxDC& dc, const wxRect& rect)
 {
-    if (kind_ == PlayerButton::kBack) {
-        // To the start: a bar and a triangle.
-        dc.DrawRectangle(rect.x, rect.y, 2, rect.height);
-        DrawTriangle(dc, wxRect(rect.x + 3, rect.y, rect.width - 3, rect.height), false);
-    } else {
-        DrawTriangle(dc, rect, false);
-    }
+    // Ten frames on (the back button) or back (the previous button): two
+    // triangles pointing that way.
+    const bool forward = kind_ == PlayerButton::kBack;
+    const int half = rect.width / 2;
+    DrawTriangle(dc, wxRect(rect.x, rect.y, half + 1, rect.height), forward);
+    DrawTriangle(dc, wxRect(rect.x + half, rect.y, rect.width - half, rect.height), forward);
 }
 
 void PlayerBigButton::DrawSign(wxDC& dc, const wxRect& rect)

@@ -1,8 +1,8 @@
-// The player bar's picture buttons: the big play/pause button and the back
-// and previous buttons. Each shows the pictures of the application look it
-// was last updated for (UpdateLookImages, called as the bar paints its
-// background); the big one draws a play, pause or disabled sign over its
-// picture.
+// The player bar's picture buttons: the big play/pause button, the back
+// button (ten frames on) and the previous button (ten frames back). Each
+// shows the pictures of the application look it was last updated for
+// (UpdateLookImages, called as the bar paints its background); the big one
+// draws a play, pause or disabled sign over its picture.
 #pragma once
 
 #include "controls/player_position_text.h"

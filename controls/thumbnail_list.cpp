@@ -73,6 +73,7 @@ void ThumbnailList::DeleteAllItems()
     grid_.Clear();
     pictures_.clear();
     tried_.clear();
+    held_.clear();
     Refresh(false);
 }
 
@@ -97,6 +98,7 @@ void ThumbnailList::ForgetPictures()
 {
     std::fill(pictures_.begin(), pictures_.end(), wxBitmap());
     std::fill(tried_.begin(), tried_.end(), false);
+    held_.clear();
     Refresh(false);
 }
 
@@ -147,15 +149,40 @@ const wxBitmap& ThumbnailList::Picture(int index)
     if (picture.IsOk() || tried_[size_t(index)]) return picture;
     const ThumbnailItem& item = grid_.Item(index);
     if (source_) picture = source_->FindThumbnail(item.caption);
-    if (picture.IsOk()) return picture;
+    if (picture.IsOk()) {
+        held_.push_back(index);
+        return picture;
+    }
     if (const wxBitmap* placeholder = PlaceholderOfCategory(item.category)) return *placeholder;
     // One attempt per picture: a record that cannot be drawn is not drawn
     // again on every paint. The focus item stays as it is.
     tried_[size_t(index)] = true;
     if (!source_) return picture;
     picture = source_->RenderThumbnail(item);
-    if (picture.IsOk()) source_->StoreThumbnail(item.caption, picture);
+    if (picture.IsOk()) {
+        source_->StoreThumbnail(item.caption, picture);
+        held_.push_back(index);
+    }
     return picture;
+}
+
+// Only the pictures within a screen of the view stay in memory; the source
+// keeps the others (in the thumbnail cache file) and gives them back when
+// the list scrolls over them again, so a long list costs a few screens.
+void ThumbnailList::DropPicturesOutOfView()
+{
+    const wxSize client = GetClientSize();
+    const int kept = int(grid_.GetCellRange(wxRect(0, grid_.ScrollOffset(), client.x, client.y)).size());
+    if (int(held_.size()) <= 3 * std::max(kept, 16)) return;
+    const wxRect nearby(0, grid_.ScrollOffset() - client.y, client.x, 3 * client.y);
+    std::vector<int> near = grid_.GetCellRange(nearby);
+    std::sort(near.begin(), near.end());
+    std::erase_if(held_, [&](int index) {
+        if (std::binary_search(near.begin(), near.end(), index)) return false;
+        pictures_[size_t(index)] = wxBitmap();
+        tried_[size_t(index)] = false;
+        return true;
+    });
 }
 
 void ThumbnailList::DrawItem(wxDC& dc, int index)
@@ -253,6 +280,7 @@ void ThumbnailList::OnPaint(wxPaintEvent&)
         dc.DrawRectangle(band);
     }
     paint.Blit(clip.GetTopLeft(), clip.GetSize(), &dc, clip.GetTopLeft());
+    DropPicturesOutOfView();
 }
 
 void ThumbnailList::OnLeftDown(wxMouseEvent& event)

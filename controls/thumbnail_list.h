@@ -58,6 +58,8 @@ public:
     // Forgets every item's picture, so that the next paint makes them again.
     void ForgetPictures();
     bool HasPicture(int index) const { return pictures_[size_t(index)].IsOk(); }
+    // How many pictures are held in memory: those near the view.
+    size_t HeldPictureCount() const { return held_.size(); }
 
     void UpdateScrollBars();
     void ScrollBy(int delta);
@@ -76,12 +78,15 @@ private:
     void OnTracker(MouseTracker::Event event, const wxPoint& point, unsigned keys);
     void DrawItem(wxDC& dc, int index);
     const wxBitmap& Picture(int index);
+    void DropPicturesOutOfView();
     void Notify(const wxEventType& type, int value, long extra = 0);
     void NotifyFocus(int before);
 
     ThumbnailGrid grid_;
     std::vector<wxBitmap> pictures_;
     std::vector<bool> tried_;
+    // The items whose picture is held, in the order they got it.
+    std::vector<int> held_;
     std::vector<int> toggled_;
     ThumbnailSource* source_ = nullptr;
     MouseTracker tracker_;

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+wxDEFINE_EVENT(EVT_SHAPE_EDIT_CHANGED, wxCommandEvent);
+
 namespace {
 
 using namespace shapeedit_ids;
@@ -96,12 +98,36 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
                                        {wxACCEL_CTRL, 'V', kPaste}, {wxACCEL_CTRL, 'A', kSelectAll}};
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
     canvas_->Bind(wxEVT_CHAR_HOOK, &ShapeEditWindow::OnCharHook, this);
+    // Presses and releases on the canvas select, draw and move; the listeners
+    // hear of it once the canvas is done with the event.
+    const auto notifyAfter = [this](wxMouseEvent& event) {
+        event.Skip();
+        CallAfter(&ShapeEditWindow::NotifyChanged);
+    };
+    canvas_->Bind(wxEVT_LEFT_DOWN, notifyAfter);
+    canvas_->Bind(wxEVT_LEFT_UP, notifyAfter);
+    canvas_->Bind(wxEVT_LEFT_DCLICK, notifyAfter);
     // Another program may have changed the clipboard meanwhile.
     canvas_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         canPaste_.reset();
         event.Skip();
     });
     if (wxWindow* top = wxGetTopLevelParent(this)) top->Bind(wxEVT_ACTIVATE, &ShapeEditWindow::OnActivate, this);
+}
+
+void ShapeEditWindow::NotifyChanged()
+{
+    wxCommandEvent event(EVT_SHAPE_EDIT_CHANGED, GetId());
+    event.SetEventObject(this);
+    // Only the window's own listeners: the parents have no use for it.
+    GetEventHandler()->ProcessEventLocally(event);
+}
+
+void ShapeEditWindow::DrawingChangedOutside()
+{
+    canvas_->Refresh(false);
+    StartTimer();
+    NotifyChanged();
 }
 
 void ShapeEditWindow::OnActivate(wxActivateEvent& event)
@@ -167,6 +193,7 @@ void ShapeEditWindow::AfterLoad()
     canvas_->SetClipRect(session_.ClipRect());
     ZoomToActualSize();
     RebuildGroupMenu();
+    NotifyChanged();
 }
 
 bool ShapeEditWindow::LoadCharacter(const CSWFTag* record)
@@ -190,6 +217,7 @@ bool ShapeEditWindow::CommitAndClear()
     canvas_->ResetView();
     const bool done = session_.CommitAndClear();
     canvas_->Refresh(false);
+    NotifyChanged();
     return done;
 }
 
@@ -216,6 +244,7 @@ void ShapeEditWindow::ClearData()
     canvas_->ResetView();
     session_.ClearData();
     canvas_->Refresh(false);
+    NotifyChanged();
 }
 
 void ShapeEditWindow::SetBackColor(uint8_t red, uint8_t green, uint8_t blue)
@@ -307,6 +336,7 @@ bool ShapeEditWindow::RunCommand(int id)
     default: return false;
     }
     canvas_->Refresh(false);
+    NotifyChanged();
     return true;
 }
 
@@ -359,6 +389,7 @@ void ShapeEditWindow::OnLayoutItem(int32_t n)
         clearGallery(kLayout);
     }
     canvas_->Refresh(false);
+    NotifyChanged();
 }
 
 void ShapeEditWindow::OnBrushItem(int32_t n)

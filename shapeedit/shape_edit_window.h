@@ -21,6 +21,10 @@
 class CSWFParse;
 class CSWFTag;
 
+// Sent to the window itself whenever its selection or its drawing may have
+// changed: the style editor follows the selection with it.
+wxDECLARE_EVENT(EVT_SHAPE_EDIT_CHANGED, wxCommandEvent);
+
 // The command ids of the shape-edit category.
 namespace shapeedit_ids {
 inline constexpr int kSelect = 40170, kLasso = 63, kSubselect = 61, kTransform = 62, kHand = 40121;
@@ -87,6 +91,12 @@ public:
     // Leaves the preview: the drawing as it is edited again.
     void EndPreview();
 
+    // The group being edited; null when the edit path names none.
+    EditGroup* EditedGroup() const;
+    // A change of the drawing made from outside (the style editor): redraws
+    // and lets the group menu and the listeners follow.
+    void DrawingChangedOutside();
+
     // What the window asks of its surroundings; tests set their own.
     // The custom-setting dialog (mode, stored value): the confirmed value.
     CustomSettingPrompt customDialog;
@@ -112,7 +122,7 @@ private:
     void Export();
     void Paste();
     void Copy(bool cut);
-    EditGroup* EditedGroup() const;
+    void NotifyChanged();
 
     ShapeEditSession session_;
     ShapeEditCanvas* canvas_ = nullptr;

@@ -37,7 +37,10 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
            "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n"
            "leak:libatk-bridge\nleak:libdbus\nleak:libX11\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n"
-           "leak:libwx_gtk3u_stc\n";
+           "leak:libwx_gtk3u_stc\n"
+           // GStreamer's plugins (the sound players) keep theirs too; their
+           // stacks end in the codec libraries they load.
+           "leak:libgstreamer-1.0\nleak:libsrt-gnutls\nleak:av_packet_add_side_data\nleak:av_malloc\n";
 }
 #endif
 

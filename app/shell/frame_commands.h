@@ -25,6 +25,8 @@ enum Number : unsigned {
     // The preview's player.
     kZoomIn = 32775,
     kZoomOut = 32776,
+    kPlay = 32777,
+    kStop = 32778,
     kQualityLow = 32779,
     kQualityMedium = 32780,
     kQualityHigh = 32781,
@@ -75,6 +77,7 @@ enum Number : unsigned {
     kCheckForUpdates = 150,
     kUpdateSettings = 145,
     kAbout = 57664,
+    kAboutLame = 32877,
     kExit = 57665,
     kDeveloperTest = 32864,
 };

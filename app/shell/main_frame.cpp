@@ -43,6 +43,8 @@
 
 namespace {
 
+// The first of the looks shaded down (pale blue, black, silver, aqua).
+constexpr int kFirstShadedDownLook = 776;
 constexpr char kPlacementName[] = "Main";
 constexpr char kGeneralSection[] = "Options\\General";
 constexpr char kBrowseWithoutParsing[] = "Browse Without Parsing";
@@ -186,6 +188,13 @@ void CMainFrame::OnApplicationLook(int id)
     art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, gradients[static_cast<int>(look.gradient)]);
     panes_.SetArtProvider(art);
     if (ribbon_) ribbon_->ApplyLook(look);
+    // The four shaded-down looks have a style-editor look each; the others
+    // take its first.
+    if (properties_ && properties_->GetEditor()) {
+        const int editorLook = look.id >= kFirstShadedDownLook ? look.id - kFirstShadedDownLook : 0;
+        properties_->GetEditor()->SetTabStyle(CColorMixerBar::kTabStyle3D, CColorMixerBar::kTabsOnTop,
+                                              LineFillStyleEditor::kDefaultWindowStyle + editorLook);
+    }
 
     unsigned flags = panes_.GetFlags() & ~(wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_TRANSPARENT_HINT |
                                            wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_HINT_FADE);

@@ -62,6 +62,8 @@ public:
     static constexpr int kDiscardMenuId = frame_command::IdOf(frame_command::kDiscard);
     // The quick-open box's Go (Enter in the box) and its list.
     static constexpr int kGoToPathId = frame_command::IdOf(frame_command::kGoToPath);
+    // F1 in the main window.
+    static constexpr int kMainWindowHelpId = wxID_HIGHEST + 120;
     static constexpr int kQuickOpenListId = frame_command::IdOf(frame_command::kQuickOpenList);
     // How often the pending open is tried (once a second) before it is dropped.
     static constexpr int kPendingOpenAttempts = 30;
@@ -108,6 +110,7 @@ public:
     kvx::ResourceTreeHost* GetTreeHost() const;
     // The preview area and the information sheet, which follow the tree's selection.
     CChildView* GetChildView() const { return childView_; }
+    CColorMixerBar* GetPropertiesPane() const { return properties_; }
     CDlgInfoSheet* GetInfoSheet() const { return infoSheet_; }
     CShellBar* GetShellBar() const { return explorer_; }
     CQuickOpenBox* GetQuickOpenBox() const { return quickOpen_; }
@@ -209,6 +212,7 @@ private:
     void OnIconize(wxIconizeEvent& event);
     // The frame's own commands and their update rules.
     void BindCommands();
+    void BindHelpCommands();
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnPaneCommand(int paneId);
@@ -221,6 +225,8 @@ private:
     CAppDockablePane* PaneById(int paneId) const;
     // The tree's selection drives the preview area and the information sheet.
     void WireSelectionViews();
+    // The sound view answers through the tree; the sound dump warns here.
+    void WireSoundView(kvx::CResourceTree& tree);
     void OnDropFiles(wxDropFilesEvent& event);
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);

@@ -3,23 +3,27 @@
 // batch-export pane and the shape editor see every command first (TryBefore).
 #include "app/shell/main_frame.h"
 
-#include "appcore/app_profile.h"
 #include "appcore/application_look.h"
 #include "appcore/colour_order.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
+#include "appui/about_dialog.h"
 #include "appui/message_box.h"
+#include "appui/online_help.h"
+#include "appui/update_checker.h"
 #include "appui/window_translation.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "export/pane/about_lame_dialog.h"
 #include "export/pane/multi_export_bar.h"
 #include "export/pane/scan_component_dialog.h"
 #include "explorer/pane/shell_bar.h"
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
 #include "shapeedit/shape_edit_window.h"
 
@@ -74,6 +78,9 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { RunDeveloperTest(); }, fc::IdOf(fc::kDeveloperTest));
+    // The developer test opens its movies in this window's resource tree.
+    SetTestImportTree([this] { return ResourceTree(); });
+    BindHelpCommands();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         CDlgScanComponent dialog(this);
         dialog.ShowModal();
@@ -102,6 +109,16 @@ void CMainFrame::BindCommands()
         if (childView_) childView_->OnUpdatePlayerCommand(event, player(event));
     }, fc::IdOf(fc::kZoomIn), fc::IdOf(fc::kShowAll));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnBackgroundColor(); }, fc::IdOf(fc::kBackgroundColor));
+    // Play and Stop do what the player bar's big button does.
+    for (const auto& [number, command] : {std::pair{fc::kPlay, kvx::kCmdBarPlay}, {fc::kStop, kvx::kCmdBarStop}}) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
+            if (childView_) childView_->PlayerBar()->RunCommand(command);
+        }, fc::IdOf(number));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+            const kvx::PlayerBarModel* bar = childView_ ? &childView_->PlayerBar()->Model() : nullptr;
+            event.Enable(bar && bar->PictureButtonsEnabled() && bar->Playing() == (command == kvx::kCmdBarStop));
+        }, fc::IdOf(number));
+    }
 
     for (int mode = 0; mode < 3; ++mode) {
         Bind(wxEVT_MENU, [this, mode](wxCommandEvent&) { SetCodeViewMode(mode); }, fc::IdOf(kModeCommands[mode]));
@@ -139,6 +156,25 @@ void CMainFrame::BindCommands()
     }, fc::IdOf(fc::kFirstLanguage), fc::IdOf(fc::kLastLanguage));
 }
 
+void CMainFrame::BindHelpCommands()
+{
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CAboutDlg dialog(this);
+        dialog.ShowModal();
+    }, fc::IdOf(fc::kAbout));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CDlgAboutLame dialog(this);
+        dialog.ShowModal();
+    }, fc::IdOf(fc::kAboutLame));
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { CheckForUpdatesNow(); }, fc::IdOf(fc::kCheckForUpdates));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetUpdateChecker().ShowSettings(this); }, fc::IdOf(fc::kUpdateSettings));
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { kvx::OpenOnlineHelp(kvx::GetHelpTopicPage(0)); }, fc::IdOf(fc::kHelpTopics));
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { kvx::OpenHelpFromFocus(wxWindow::FindFocus()); },
+         fc::IdOf(fc::kHelpFromFocus));
+    // F1 in the main window: its own page.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { kvx::OpenOnlineHelp(kvx::GetHelpTopicPage(1)); }, kMainWindowHelpId);
+}
+
 void CMainFrame::OnPaneCommand(int paneId)
 {
     // The information pane comes up on its General page.
@@ -154,10 +190,8 @@ void CMainFrame::OnBackgroundColor()
     current.SetRGB(kvx::RgbToColorRef(view->BackgroundRgb()));
     const wxColour chosen = backgroundChooser_(current);
     if (!chosen.IsOk()) return;
-    // Kept as the player bar keeps its pick, with red in the low byte as wx
-    // gives it; every movie shown from now on shows it.
-    kvx::AppProfile().SetInt("Player", "PlayerBkColor", int(chosen.GetRGB()));
-    view->SetBackgroundRgb(kvx::ColorRefToRgb(chosen.GetRGB()));
+    // The player bar keeps the pick, and every movie shown from now on shows it.
+    childView_->PlayerBar()->ChooseBackground(kvx::ColorRefToRgb(chosen.GetRGB()));
 }
 
 void CMainFrame::SetCodeViewMode(int mode)

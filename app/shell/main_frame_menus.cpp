@@ -88,6 +88,7 @@ void CMainFrame::CreateMenuBar()
 
     // The preview's player commands (zoom and quality), as menu 129 has them.
     auto* player = new wxMenu;
+    AppendEntries(*player, {{fc::kPlay, "&Play"}, {fc::kStop, "&Stop"}, {0, nullptr}});
     for (const kvx::PlayerCommandText& command : kvx::kPlayerCommands) {
         if (command.id == kvx::kCmdQualityLow) player->AppendSeparator();
         const bool quality = command.id >= kvx::kCmdQualityLow && command.id <= kvx::kCmdQualityHigh;
@@ -117,7 +118,16 @@ void CMainFrame::CreateMenuBar()
     }
 
     auto* help = new wxMenu;
-    AppendEntries(*help, {{fc::kIntroMovie, "Korvex &Intro"}, {fc::kQuickStartGuide, "&Quick Start Guide"}});
+    AppendEntries(*help, {{fc::kHelpTopics, "&Help Topics"},
+                          {0, nullptr},
+                          {fc::kIntroMovie, "Korvex &Intro"},
+                          {fc::kQuickStartGuide, "&Quick Start Guide"},
+                          {0, nullptr},
+                          {fc::kCheckForUpdates, "&Check For Updates..."},
+                          {fc::kUpdateSettings, "&Update Configuration..."},
+                          {0, nullptr},
+                          {fc::kAboutLame, "About &LAME MP3 Encoder..."},
+                          {fc::kAbout, "&About Korvex"}});
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -129,7 +139,8 @@ void CMainFrame::CreateMenuBar()
     bar->Append(help, "&Help");
     SetMenuBar(bar);
 
-    wxAcceleratorEntry keys[std::size(kKeys)];
+    wxAcceleratorEntry keys[std::size(kKeys) + 1];
     for (size_t i = 0; i < std::size(kKeys); ++i) keys[i].Set(kKeys[i].flags, kKeys[i].code, fc::IdOf(kKeys[i].number));
+    keys[std::size(kKeys)].Set(wxACCEL_NORMAL, WXK_F1, kMainWindowHelpId);
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
 }

@@ -1,5 +1,6 @@
 // The dockable panes of the main window and their default layout.
 #include "app/shell/main_frame.h"
+#include <wx/msgdlg.h>
 
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
@@ -18,6 +19,9 @@
 #include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
+#include "preview/pane/sound_view.h"
+#include "browser/core/sound_dump_buffer.h"
+#include "shapeedit/style_edit_wnd.h"
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
 
@@ -86,8 +90,11 @@ bool CMainFrame::CreatePanes()
     if (!infoSheet_->Create(information_)) return false;
     information_->SetContent(infoSheet_);
     WireSelectionViews();
-    properties_ = new CColorMixerBar;
+    properties_ = new CColorMixerBar([](wxWindow* parent, int id) -> LineFillStyleEditor* {
+        return new CzelDataLFStyleEditWnd(parent, id);
+    });
     if (!create(properties_, kPropertiesId)) return false;
+    if (childView_ && childView_->EditGraph()) properties_->GetEditor()->SetDataView(childView_->EditGraph());
 
     for (CAppDockablePane* pane : {static_cast<CAppDockablePane*>(explorer_), static_cast<CAppDockablePane*>(export_),
                                    static_cast<CAppDockablePane*>(information_),
@@ -112,9 +119,21 @@ void CMainFrame::WireSelectionViews()
     selectionViews_ = std::make_unique<CMainFrameSelectionViews>(*childView_, infoSheet_);
     tree->SetSelectionViews(selectionViews_.get());
     childView_->Caption()->SetTree(tree);
+    WireSoundView(*tree);
     infoSheet_->GetSearchPage()->Attach(tree, childView_->CodeView());
     infoSheet_->GetComponentPage()->Attach(tree);
     WireShapeEditor();
+}
+
+void CMainFrame::WireSoundView(kvx::CResourceTree& tree)
+{
+    kvx::SoundViewModel::Actions actions;
+    actions.showInfo = [&tree](kvx::TreeItemId item) { tree.UpdateInfoPages(item); };
+    actions.select = [&tree](kvx::TreeItemId item) { tree.SelectItem(item); };
+    childView_->GetSoundView()->Attach(std::make_unique<kvx::SoundViewModel>(tree, std::move(actions)));
+    kvx::GetSoundDumpBuffer().SetWarningSink([this](const std::string& text) {
+        wxMessageBox(wxString::FromUTF8(text), "WARNING", wxOK | wxICON_EXCLAMATION, this);
+    });
 }
 
 CAppDockablePane* CMainFrame::PaneById(int paneId) const

@@ -1,7 +1,5 @@
 #include "app/shell/main_frame_selection_views.h"
 
-#include "appcore/app_profile.h"
-#include "appcore/colour_order.h"
 #include "appui/wx_text.h"
 #include "browser/core/current_movie.h"
 #include "browser/pane/hex_view.h"
@@ -10,29 +8,15 @@
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
+#include "preview/core/player_background.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_view.h"
+#include "preview/pane/sound_view.h"
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
-#include <optional>
-
-
-namespace {
-
-// The background the user picked on the player bar, kept as a Windows
-// colour (red in the low byte); none until one is picked, and then each
-// movie shows its own.
-std::optional<uint32_t> PlayerBarBackground()
-{
-    if (!kvx::AppProfile().HasValue("Player", "PlayerBkColor")) return std::nullopt;
-    return kvx::ColorRefToRgb(uint32_t(kvx::AppProfile().GetInt("Player", "PlayerBkColor", 0xFFFFFF)));
-}
-
-} // namespace
-
-void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(PlayerBarBackground()); }
+void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(kvx::ChosenPlayerBackground()); }
 
 void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
 {
@@ -52,7 +36,20 @@ void CMainFrameSelectionViews::ResumePlayer() { preview_.Player()->Control().Pla
 void CMainFrameSelectionViews::ShowPlayer() { preview_.SetMode(CChildView::Mode::Player); }
 void CMainFrameSelectionViews::ShowCodeView() { preview_.SetMode(CChildView::Mode::Code); }
 void CMainFrameSelectionViews::ShowThumbnails() { preview_.SetMode(CChildView::Mode::Thumbnails); }
-void CMainFrameSelectionViews::ShowSoundView() { preview_.SetMode(CChildView::Mode::Sound); }
+void CMainFrameSelectionViews::ShowSoundView()
+{
+    preview_.SetMode(CChildView::Mode::Sound);
+    preview_.GetSoundView()->ShowList();
+}
+
+void CMainFrameSelectionViews::PreviewSound(kvx::TreeItemId item)
+{
+    CResourceBar* pane = GetResourceBar();
+    kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
+    if (!tree) return;
+    preview_.SetMode(CChildView::Mode::Sound);
+    preview_.GetSoundView()->ShowSinglePlayer(kvx::BuildSetSoundCall(*tree, item));
+}
 
 int CMainFrameSelectionViews::CodeDisplayMode() const { return preview_.CodeView()->GetDisplayMode(); }
 

@@ -20,6 +20,7 @@ public:
     void ShowCodeView() override;
     void ShowThumbnails() override;
     void ShowSoundView() override;
+    void PreviewSound(kvx::TreeItemId item) override;
     int CodeDisplayMode() const override;
     void SetCodeText(const std::string& text) override;
     int CodeLineCount() const override;

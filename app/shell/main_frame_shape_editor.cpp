@@ -1,5 +1,5 @@
 // The shape edit window in the program: Edit on a shape opens it in the
-// preview area, its finished edits queue into the resource tree's pending
+// preview area with the style pane beside it, its finished edits queue into the resource tree's pending
 // edits, every save queues the edit under way first, and Finish Edit goes
 // back to the player showing the edited shape.
 #include "app/shell/main_frame.h"
@@ -7,6 +7,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/pending_shape_edits.h"
 #include "browser/pane/resource_bar.h"
+#include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
 #include "shapeedit/shape_edit_window.h"
 
@@ -57,6 +58,11 @@ bool CMainFrame::EditShape(uint64_t item)
     // Another shape while the editor is open: its edit is queued first.
     if (IsEditingShape() && editor->Session().EditedItem() != item) editor->CommitAndClear();
     childView_->ShowEditMode();
+    // The style pane comes with the editor (a minimised one stays put).
+    if (properties_ && !IsPaneShown(kPropertiesId) && !panes_.IsMinimized(properties_)) {
+        panes_.GetPane(properties_).Show();
+        panes_.Update();
+    }
     editor->SetEditedItem(item, GetSwfParser(), record);
     const kvx::EditSWFAndValue* edit = tree->pendingEdits.Lookup(item);
     const bool loaded = (edit && editor->LoadFromFile(edit->tempMovie)) || editor->LoadCharacter(record);

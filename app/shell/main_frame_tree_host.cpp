@@ -18,6 +18,7 @@
 #include "browser/pane/resource_bar.h"
 #include "controls/thumbnail_list.h"
 #include "preview/pane/child_view.h"
+#include "preview/pane/sound_view.h"
 #include "swf/parse/swf_parse.h"
 #include "util/utf.h"
 
@@ -166,6 +167,16 @@ void CMainFrameTreeHost::MarkThumbnails(kvx::TreeItemId, bool)
     if (!list || !tree) return;
     for (int i = 0; i < list->GetItemCount(); ++i)
         list->SetItemMark(i, tree->GetCheckState(kvx::TreeItemId(list->GetItemData(i))) == kvx::kChecked ? 1 : 0);
+}
+
+// A check box of a sound changed while the sound list is up: the list
+// checks the same sounds.
+void CMainFrameTreeHost::SelectSounds(const std::vector<int>& positions)
+{
+    CChildView* preview = frame_.GetChildView();
+    CSoundView* sounds = preview ? preview->GetSoundView() : nullptr;
+    if (sounds && sounds->IsShownOnScreen() && sounds->ShowsList())
+        sounds->CallSoundList(kvx::SoundViewModel::SetSelectedCall(positions));
 }
 
 void CMainFrameTreeHost::MarkThumbnail(kvx::TreeItemId item, bool marked)

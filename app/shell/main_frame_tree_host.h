@@ -29,6 +29,7 @@ public:
     void ForgetLastLoadFile(const std::string& path) override;
     void MarkThumbnails(kvx::TreeItemId category, bool marked) override;
     void MarkThumbnail(kvx::TreeItemId item, bool marked) override;
+    void SelectSounds(const std::vector<int>& positions) override;
 
 private:
     void ShowStatusTexts(const kvx::MovieStatusTexts& texts);

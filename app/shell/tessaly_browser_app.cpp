@@ -15,6 +15,7 @@
 #include "appui/folder_prompt.h"
 #include "appui/message_box.h"
 #include "appui/modal_dialogs.h"
+#include "appui/update_checker.h"
 #include "script/code_formatter.h"
 #include "browser/core/current_movie.h"
 #include "controls/splash_window.h"
@@ -132,6 +133,8 @@ bool CTessalyBrowserApp::InitInstance()
     frame->FollowStartupChoice();
     if (commandLinePath_) OpenPathInExplorer(wxString::FromUTF8(*commandLinePath_));
     CSplashWnd::HideSplashScreen();
+    // The test runs never reach the network (KORVEX_NO_UPDATE_CHECK=1).
+    if (!wxGetEnv("KORVEX_NO_UPDATE_CHECK", nullptr)) CheckForUpdatesAtStartup();
     // Another korvex started with a file hands it to this one from now on.
     ListenForHandovers(handover_, kvx::HandoverFolder());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -155,6 +158,9 @@ void CTessalyBrowserApp::ExitInstance()
     released("current movie");
     ReleaseTestImportDlg();
     released("developer test dialog");
+    // A check still running is cancelled and its worker joined.
+    ReleaseUpdateChecker();
+    released("update check");
     CComponentIndex::ReleaseInstance();
     released("component index");
     kvx::SaveStdRecentFileList();

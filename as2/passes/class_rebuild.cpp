@@ -23,19 +23,29 @@ using NameSet = std::unordered_set<std::string_view>;
 
 NameSet SetOf(const std::vector<std::string>& names) { return NameSet(names.begin(), names.end()); }
 
-// The names of `used` found in none of the other lists, joined by ", ".
-std::string Undeclared(const std::vector<std::string>& used, std::initializer_list<const std::vector<std::string>*> known)
+// The names of `used` found in none of the other lists, joined by ", " in
+// lines of about kMemberLineWidth characters: a class of hundreds of members
+// would otherwise declare them on one line.
+constexpr size_t kMemberLineWidth = 100;
+
+std::vector<std::string> Undeclared(const std::vector<std::string>& used,
+                                    std::initializer_list<const std::vector<std::string>*> known)
 {
     NameSet declared;
     for (const std::vector<std::string>* names : known) declared.insert(names->begin(), names->end());
-    std::string joined;
+    std::vector<std::string> lines;
     for (const std::string& name : used) {
         if (declared.count(name)) continue;
-        if (!joined.empty()) AppendCapped(joined, ", ");
-        AppendCapped(joined, name);
+        if (lines.empty() || ShownText(lines.back()).size() + name.size() > kMemberLineWidth) {
+            if (!lines.empty()) CapExpressionText(lines.back());
+            lines.emplace_back();
+        } else {
+            AppendCapped(lines.back(), ", ");
+        }
+        AppendCapped(lines.back(), name);
     }
-    CapExpressionText(joined);
-    return joined;
+    if (!lines.empty()) CapExpressionText(lines.back());
+    return lines;
 }
 
 std::string JoinNames(const std::vector<std::string>& names)
@@ -92,16 +102,14 @@ void RebuildClass(StatementProgram& program, const As2ClassRecord& record, bool 
         inherited.assign(As2PropertyNames.begin(), As2PropertyNames.end());
         inherited.emplace_back("_parent");
     }
-    const std::string instanceNames =
-        Undeclared(record.InstanceMemberNames,
-                   {&record.AssignedInstanceMembers, &record.MethodNames, &record.AccessorNames, &inherited});
-    if (!instanceNames.empty())
-        program.Insert(body, SK_PLAIN, kActionDefineLocal, 0, JoinText({Keyword("var"), " ", instanceNames, ";"}), 0);
-    const std::string staticNames = Undeclared(
-        record.StaticMemberNames, {&record.AssignedStaticMembers, &record.MethodNames, &record.AccessorNames});
-    if (!staticNames.empty())
+    for (const std::string& names :
+         Undeclared(record.InstanceMemberNames,
+                    {&record.AssignedInstanceMembers, &record.MethodNames, &record.AccessorNames, &inherited}))
+        program.Insert(body, SK_PLAIN, kActionDefineLocal, 0, JoinText({Keyword("var"), " ", names, ";"}), 0);
+    for (const std::string& names : Undeclared(record.StaticMemberNames, {&record.AssignedStaticMembers,
+                                                                          &record.MethodNames, &record.AccessorNames}))
         program.Insert(body, SK_PLAIN, kActionDefineLocal, 0,
-                       JoinText({Keyword("static"), " ", Keyword("var"), " ", staticNames, ";"}), 0);
+                       JoinText({Keyword("static"), " ", Keyword("var"), " ", names, ";"}), 0);
 
     // The class ends where the guard ends; the authoring tool then pops the
     // flags call, or nothing, before the End action.

@@ -6,6 +6,7 @@
 #include "browser/core/component_index.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
+#include "browser/core/sound_dump_buffer.h"
 #include "browser/core/tree_images.h"
 #include "browser/core/unreadable_movie.h"
 #include "swf/parse/swf_parse.h"
@@ -180,6 +181,7 @@ void CResourceTree::ResetTree()
     parsed_ = headerRead_ = video_ = false;
     scriptShown_ = false;
     DeleteSwfParser();
+    GetSoundDumpBuffer().Close();
     host_.ShowMovieWarning({});
     ClearSearchResults();
     if (views_) views_->ClearPages();

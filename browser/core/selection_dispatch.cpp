@@ -300,8 +300,10 @@ void CResourceTree::PreviewResource(TreeItemId item)
             PlayWritten(target, rect);
         return;
     }
-    // A single sound plays in the sound player, which comes with the sound view.
-    if (parent == GetCategoryItem(TreeCategory::Sound)) return;
+    if (parent == GetCategoryItem(TreeCategory::Sound)) {
+        views_->PreviewSound(item);
+        return;
+    }
     if (pendingEdits.HasEntry(item)) {
         if (CMySWFParse* edited = LoadEditedPreview(item)) PlayWritten(editedPreviewPath_, edited->GetStageRect());
         return;

@@ -62,6 +62,8 @@ public:
     virtual void ShowCodeView() {}
     virtual void ShowThumbnails() {}
     virtual void ShowSoundView() {}
+    // A sound of the Sound category plays alone in the sound player.
+    virtual void PreviewSound(TreeItemId) {}
 
     // The source view: its display mode (0 source, 1 p-code, 2 with bytes),
     // its text (UTF-8, shown read-only) and its line count.

@@ -21,18 +21,9 @@ lame_t Lame(void* handle)
     return static_cast<lame_t>(handle);
 }
 
-// The codec fills process-wide tables when a decoder or encoder is set up;
-// runs on other threads (a batch export beside a preview) set theirs up one
-// at a time.
-std::mutex& SetupMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 hip_t OpenHip()
 {
-    std::lock_guard lock(SetupMutex());
+    std::lock_guard lock(LameSetupMutex());
     hip_t hip = hip_decode_init();
     if (hip) {
         hip_set_errorf(hip, Quiet);
@@ -52,6 +43,12 @@ unsigned char* Input(std::span<const uint8_t> bytes)
 constexpr int kIdleCalls = 10;
 
 } // namespace
+
+std::mutex& LameSetupMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 Mp3Decoder::Mp3Decoder() : handle_(OpenHip()) {}
 
@@ -89,7 +86,7 @@ Mp3Encoder::~Mp3Encoder()
 
 bool Mp3Encoder::Open(int inRate, int outRate, bool stereo, int bitRate)
 {
-    std::lock_guard lock(SetupMutex());
+    std::lock_guard lock(LameSetupMutex());
     if (handle_) lame_close(Lame(handle_));
     handle_ = lame_init();
     if (!handle_) return false;

@@ -5,8 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
+
+// The codec fills process-wide tables when a decoder or encoder is set up;
+// runs on other threads (a batch export beside a preview) set theirs up one
+// at a time under this lock.
+std::mutex& LameSetupMutex();
 
 // What the decoder's header record tells once a frame was decoded.
 struct Mp3StreamInfo {

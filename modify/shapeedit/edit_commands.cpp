@@ -102,31 +102,117 @@ void ForEachStyleList(zelShape& shape, Visit&& visit)
         }
 }
 
+// A gradient keeps its placement; any other fill gets the style's fill
+// stretched over the shape.
+std::unique_ptr<zelFillStyle> RestyledFill(const zelFillStyle& old, const zelShape& shape, const ToolStyle& style)
+{
+    const Rect& edges = shape.edgeBounds == Rect() ? shape.bounds : shape.edgeBounds;
+    std::unique_ptr<zelFillStyle> fill = MakeToolFill(style, edges);
+    if (fill && IsGradientFill(fill->type) && IsGradientFill(old.type)) fill->gradientMatrix = old.gradientMatrix;
+    return fill;
+}
+
+// Points every style change of the shape at no fill (or no line) and drops
+// the styles.
+void DropStyles(zelShape& shape, bool fills)
+{
+    for (auto& record : shape.records) {
+        if (record->Kind() != ShapeRecordStyleChange) continue;
+        auto& change = static_cast<zelShapeRecordChange&>(*record);
+        if (fills) {
+            if (change.stateFillStyle0) change.fillStyle0 = 0;
+            if (change.stateFillStyle1) change.fillStyle1 = 0;
+        } else if (change.stateLineStyle) {
+            change.lineStyle = 0;
+        }
+    }
+    // Nothing refers to the styles any more.
+    ForEachStyleList(shape, [&](auto& fillList, auto& lineList) {
+        if (fills)
+            fillList.clear();
+        else
+            lineList.clear();
+    });
+}
+
+std::unique_ptr<zelLineStyle> LineOfStyle(const ToolStyle& style)
+{
+    auto line = std::make_unique<zelLineStyle>();
+    line->width = style.lineWidth;
+    line->color = style.lineColor;
+    return line;
+}
+
+// A shape without lines gets the style's line along all its edges: every
+// style list holds it as its first line and every style change draws with it.
+void AddLines(zelShape& shape, const ToolStyle& style)
+{
+    bool hasLines = false;
+    ForEachStyleList(shape, [&](auto&, auto& lineList) { hasLines = hasLines || !lineList.empty(); });
+    if (hasLines) return;
+    shape.lineStyles.push_back(LineOfStyle(style));
+    for (auto& record : shape.records) {
+        if (record->Kind() != ShapeRecordStyleChange) continue;
+        auto& change = static_cast<zelShapeRecordChange&>(*record);
+        if (change.stateNewStyles) change.newLineStyles.push_back(LineOfStyle(style));
+        change.stateLineStyle = 1;
+        change.lineStyle = 1;
+    }
+}
+
+void RestyleShapes(const std::vector<zelShape*>& shapes, bool fills, const ToolStyle& style)
+{
+    const bool none = fills ? !style.fill : style.lineWidth <= 0;
+    for (zelShape* shape : shapes) {
+        if (none) {
+            DropStyles(*shape, fills);
+            continue;
+        }
+        if (!fills) AddLines(*shape, style);
+        ForEachStyleList(*shape, [&](auto& fillList, auto& lineList) {
+            if (fills) {
+                for (auto& fill : fillList) fill = RestyledFill(*fill, *shape, style);
+                return;
+            }
+            for (auto& line : lineList) {
+                line->width = style.lineWidth;
+                line->color = style.lineColor;
+                line->fill.reset();
+            }
+        });
+    }
+}
+
+bool RestyleItems(ShapeEditSession& session, const std::vector<size_t>& path, std::span<const int32_t> items,
+                  bool fills, const ToolStyle& style)
+{
+    return ChangeAt(session, path, [&](EditGroup& group) {
+        std::vector<zelShape*> shapes;
+        for (int32_t item : items) ItemShapes(group, item, shapes);
+        RestyleShapes(shapes, fills, style);
+    });
+}
+
 bool RestyleItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, bool fills,
                  const ToolStyle& style)
 {
     if (fills ? !style.fill : style.lineWidth <= 0) return false;
-    return ChangeAt(session, path, [&](EditGroup& group) {
-        std::vector<zelShape*> shapes;
-        ItemShapes(group, item, shapes);
-        for (zelShape* shape : shapes)
-            ForEachStyleList(*shape, [&](auto& fillList, auto& lineList) {
-                if (fills) {
-                    for (auto& fill : fillList) {
-                        auto solid = std::make_unique<zelFillStyle>();
-                        solid->type = FillSolid;
-                        solid->color = *style.fill;
-                        fill = std::move(solid);
-                    }
-                    return;
-                }
-                for (auto& line : lineList) {
-                    line->width = style.lineWidth;
-                    line->color = style.lineColor;
-                    line->fill.reset();
-                }
-            });
-    });
+    return RestyleItems(session, path, std::span(&item, 1), fills, style);
+}
+
+// The style a fill shows in the style editor.
+void ReadFill(const zelFillStyle& fill, ItemsStyle& out)
+{
+    out.fill = IsGradientFill(fill.type) ? (fill.type == FillRadialGradient ? FillKind::Radial : FillKind::Linear)
+               : IsBitmapFill(fill.type) ? FillKind::Bitmap
+                                          : FillKind::Solid;
+    out.style.gradient.reset();
+    if (out.fill == FillKind::Solid) out.style.fill = fill.color;
+    if (!IsGradientFill(fill.type) || !fill.gradient || fill.gradient->records.empty()) return;
+    ToolGradient gradient{fill.type == FillRadialGradient, {}};
+    for (const auto& record : fill.gradient->records) gradient.stops.push_back({record->ratio, record->color});
+    out.style.fill = gradient.stops.front().color;
+    out.style.gradient = std::move(gradient);
 }
 
 } // namespace
@@ -148,25 +234,54 @@ bool StrokeItem(ShapeEditSession& session, const std::vector<size_t>& path, int3
     return RestyleItem(session, path, item, false, style);
 }
 
-bool PickItemStyle(const EditGroup& group, int32_t item, ToolStyle& style)
+ItemsStyle StyleOfItems(const EditGroup& group, std::span<const int32_t> items)
 {
-    std::vector<zelShape*> shapes;
-    ItemShapes(const_cast<EditGroup&>(group), item, shapes);
+    ItemsStyle out;
+    out.style.fill.reset();
+    out.style.lineWidth = 0;
     bool fillFound = false, lineFound = false;
+    std::vector<zelShape*> shapes;
+    for (int32_t item : items) ItemShapes(const_cast<EditGroup&>(group), item, shapes);
     for (zelShape* shape : shapes)
         ForEachStyleList(*shape, [&](auto& fillList, auto& lineList) {
-            for (auto& fill : fillList)
-                if (!fillFound && fill->type == FillSolid) {
-                    style.fill = fill->color;
-                    fillFound = true;
-                }
+            if (!fillFound && !fillList.empty()) {
+                ReadFill(*fillList.front(), out);
+                fillFound = true;
+            }
             if (!lineFound && !lineList.empty()) {
-                style.lineWidth = lineList.front()->width;
-                style.lineColor = lineList.front()->color;
+                out.style.lineWidth = lineList.front()->width;
+                out.style.lineColor = lineList.front()->color;
                 lineFound = true;
             }
         });
-    return fillFound || lineFound;
+    out.found = fillFound || lineFound;
+    return out;
+}
+
+bool PickItemStyle(const EditGroup& group, int32_t item, ToolStyle& style)
+{
+    const ItemsStyle picked = StyleOfItems(group, std::span(&item, 1));
+    if (picked.fill == FillKind::Solid || picked.fill == FillKind::Linear || picked.fill == FillKind::Radial) {
+        style.fill = picked.style.fill;
+        style.gradient = picked.style.gradient;
+    }
+    if (picked.style.lineWidth > 0) {
+        style.lineWidth = picked.style.lineWidth;
+        style.lineColor = picked.style.lineColor;
+    }
+    return picked.found;
+}
+
+bool SetItemsFill(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
+                  const ToolStyle& style)
+{
+    return RestyleItems(session, path, selection.items, true, style);
+}
+
+bool SetItemsLine(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
+                  const ToolStyle& style)
+{
+    return RestyleItems(session, path, selection.items, false, style);
 }
 
 bool EditSelection::Has(int32_t item) const

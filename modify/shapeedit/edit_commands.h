@@ -72,9 +72,30 @@ bool LayoutItems(ShapeEditSession& session, const std::vector<size_t>& path, Edi
 // False when the item has none or the style has no fill or line.
 bool FillItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style);
 bool StrokeItem(ShapeEditSession& session, const std::vector<size_t>& path, int32_t item, const ToolStyle& style);
-// Eyedropper: the item's first solid fill and first line become the
-// current ones. False when the item has neither.
+// Eyedropper: the item's first fill (solid or gradient) and first line
+// become the current ones. False when the item has neither.
 bool PickItemStyle(const EditGroup& group, int32_t item, ToolStyle& style);
+
+// The kind of a fill as the style editor names it.
+enum class FillKind { None, Solid, Linear, Radial, Bitmap };
+// What the style editor shows for items: the first fill and the first line
+// of their shapes. Without a fill the style has none, without a line its
+// width is 0; a bitmap fill leaves the style's fill empty.
+struct ItemsStyle {
+    bool found = false;
+    FillKind fill = FillKind::None;
+    ToolStyle style;
+};
+ItemsStyle StyleOfItems(const EditGroup& group, std::span<const int32_t> items);
+// The style editor's changes, each one undoable step over all the selected
+// items: every fill (or line) of their shapes takes the style's fill (or
+// width and colour); a shape without lines gets the line along all its
+// edges. No fill (or a width of 0) takes the fills (or lines) away. A gradient that replaces a gradient keeps its placement, any other
+// is stretched over the shape. False when nothing changed.
+bool SetItemsFill(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
+                  const ToolStyle& style);
+bool SetItemsLine(ShapeEditSession& session, const std::vector<size_t>& path, const EditSelection& selection,
+                  const ToolStyle& style);
 
 // The clipboard image of the selection: "KCLP", the source's designation
 // path and a group of copies of the items.

@@ -29,14 +29,9 @@ int32_t AskCustom(const CustomSettingPrompt& dialog, int32_t mode, int32_t& stor
 // Builds one shape of absolute points, emitting the relative records.
 class OutlineBuilder {
 public:
-    OutlineBuilder(const ToolStyle& style, bool filled) : shape_(std::make_unique<zelShape>())
+    OutlineBuilder(const ToolStyle& style, bool filled) : shape_(std::make_unique<zelShape>()), style_(style)
     {
-        if (filled && style.fill) {
-            auto fill = std::make_unique<zelFillStyle>();
-            fill->type = FillSolid;
-            fill->color = *style.fill;
-            shape_->fillStyles.push_back(std::move(fill));
-        }
+        if (filled && style.fill) shape_->fillStyles.push_back(MakeToolFill(style, Rect()));
         if (style.lineWidth > 0) {
             auto line = std::make_unique<zelLineStyle>();
             line->width = style.lineWidth;
@@ -86,6 +81,8 @@ public:
     {
         if (shape_->records.size() < 2) return nullptr;
         shape_->edgeBounds.Set(min_.x, min_.y, max_.x, max_.y);
+        // A gradient spans the finished outline.
+        if (!shape_->fillStyles.empty()) shape_->fillStyles[0] = MakeToolFill(style_, shape_->edgeBounds);
         const int32_t grow = lineWidth_ / 2;
         shape_->bounds.Set(RoundToTwips(double(min_.x) - grow), RoundToTwips(double(min_.y) - grow), RoundToTwips(double(max_.x) + grow),
                            RoundToTwips(double(max_.y) + grow));
@@ -105,6 +102,7 @@ private:
     }
 
     std::unique_ptr<zelShape> shape_;
+    ToolStyle style_;
     TwipPoint2 pen_;
     TwipPoint2 min_, max_;
     bool any_ = false;
@@ -251,6 +249,30 @@ void SetEraserItem(int32_t n, ShapeToolParams& params)
     params.eraserStyle = n / 10;
     params.eraserSize = (10 - n % 10) * 50;
     params.eraserColor = zelColor(255, 255, 255, 255);
+}
+
+std::unique_ptr<zelFillStyle> MakeToolFill(const ToolStyle& style, const Rect& box)
+{
+    if (!style.fill) return nullptr;
+    auto fill = std::make_unique<zelFillStyle>();
+    fill->color = *style.fill;
+    if (!style.gradient || style.gradient->stops.empty()) {
+        fill->type = FillSolid;
+        return fill;
+    }
+    fill->type = style.gradient->radial ? FillRadialGradient : FillLinearGradient;
+    fill->gradient = std::make_unique<zelGradient>();
+    for (const GradientStop& stop : style.gradient->stops)
+        fill->gradient->records.push_back(std::make_unique<zelGradientRecord>(stop.ratio, stop.color));
+    // The gradient square (32768 twips a side, centred on 0) stretched over
+    // the box; an empty side keeps one twip so the matrix stays invertible.
+    constexpr double kGradientSide = 32768;
+    const double width = std::max(1.0, double(box.right) - box.left);
+    const double height = std::max(1.0, double(box.bottom) - box.top);
+    fill->gradientMatrix = zelMatrix(float(width / kGradientSide), float(height / kGradientSide), 0, 0,
+                                     TruncateToInt32((double(box.left) + box.right) / 2),
+                                     TruncateToInt32((double(box.top) + box.bottom) / 2));
+    return fill;
 }
 
 std::unique_ptr<zelShape> MakePrimitiveShape(int32_t tool, const ShapeToolParams& params, const ToolStyle& style,

@@ -42,6 +42,7 @@
 #pragma once
 
 #include "model/value/color.h"
+#include "model/value/rect.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,7 @@
 #include <optional>
 #include <vector>
 
+class zelFillStyle;
 class zelShape;
 
 // The drawing window's tool codes (`StartTool`).
@@ -96,12 +98,34 @@ struct ShapeToolParams {
     zelColor eraserColor{255, 255, 255, 255};
 };
 
-// The current fill and line: no fill or a width of 0 draws none.
+// One colour of a gradient at its place (ratio 0 to 255 along it).
+struct GradientStop {
+    uint8_t ratio = 0;
+    zelColor color;
+    friend bool operator==(const GradientStop&, const GradientStop&) = default;
+};
+
+// A gradient fill as the tools draw it: its stops in ascending ratios,
+// stretched over the drawn shape's box (radial: the circle inside it).
+struct ToolGradient {
+    bool radial = false;
+    std::vector<GradientStop> stops;
+    friend bool operator==(const ToolGradient&, const ToolGradient&) = default;
+};
+
+// The current fill and line: no fill or a width of 0 draws none. With a
+// gradient the shapes are filled with it; the fill colour stays the solid
+// one (the brush paints with it).
 struct ToolStyle {
     std::optional<zelColor> fill = zelColor(0x33, 0x66, 0xCC);
+    std::optional<ToolGradient> gradient;
     int32_t lineWidth = 20;  // twips
     zelColor lineColor{0, 0, 0};
 };
+
+// The fill the style gives a shape whose edges span `box` (twips): solid,
+// or its gradient stretched over the box; null without a fill.
+std::unique_ptr<zelFillStyle> MakeToolFill(const ToolStyle& style, const Rect& box);
 
 // `StartTool` with its parameter.
 struct ToolStart {

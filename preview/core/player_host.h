@@ -42,6 +42,8 @@ public:
     void ZoomOut();
     void ShowAll();
     int GetZoomLevel() const { return zoomLevel_; }
+    int WindowWidth() const { return windowWidth_; }
+    int WindowHeight() const { return windowHeight_; }
     const PixelRect& GetMovieRect() const { return movieRect_; }
 
     // Plays the movie (UTF-8 path) framed by the rectangle in pixels. A

@@ -13,6 +13,7 @@
 #include "preview/pane/movie_caption.h"
 #include "preview/pane/player_bar.h"
 #include "preview/pane/player_view.h"
+#include "preview/pane/sound_view.h"
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_tag.h"
 
@@ -25,6 +26,20 @@ namespace {
 
 constexpr char kActionSection[] = "Options\\Action";
 constexpr unsigned kDefaultFontId = 168;  // "Courier New"
+
+// The shape editor as the player bar drives it in edit mode.
+class BarEditorTarget : public kvx::BarShapeEditor {
+public:
+    explicit BarEditorTarget(ShapeEditWindow& editor) : editor_(editor) {}
+    void ZoomBy(double factor) override { editor_.ZoomBy(float(factor)); }
+    void FitToWindow() override { editor_.FitToWindow(); }
+    double GetZoom() const override { return editor_.GetZoom(); }
+    void ZoomToActualSize() override { editor_.ZoomToActualSize(); }
+    void SetBackColor(uint32_t rgb) override { editor_.SetBackColor(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)); }
+
+private:
+    ShapeEditWindow& editor_;
+};
 
 } // namespace
 
@@ -43,6 +58,7 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     if (!flash_->Create(this)) return false;
     bar_ = new CPlayerBar;
     if (!bar_->Create(this, kPlayerBarId, flash_->GetPlayerCtrl())) return false;
+    flash_->SetZoomAfterSize([this] { bar_->ReapplyFit(); });
     thumbnails_ = new ThumbnailList;
     if (!thumbnails_->Create(this, kThumbnailsId)) return false;
     thumbnails_->SetSource(pictures_.get());
@@ -69,8 +85,16 @@ bool CChildView::Create(wxWindow* parent, wxWindowID id)
     code_->SetPopupOwner(this);
     code_->ApplyOptions();
 
-    sound_ = new wxStaticText(this, wxID_ANY, "Sound view", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
+    sound_ = new CSoundView;
+    if (!sound_->Create(this)) return false;
     editor_ = new ShapeEditWindow(this);
+    editorTarget_ = std::make_unique<BarEditorTarget>(*editor_);
+    // Cached thumbnails carry the old background.
+    bar_->SetBackgroundChanged([this] {
+        pictures_->DropCachedPictures();
+        thumbnails_->ForgetPictures();
+        thumbnails_->Refresh(false);
+    });
     // Hidden until the shape-edit mode shows it (its shown state starts at 0).
     editor_->Hide();
     created_ = true;
@@ -133,6 +157,11 @@ CChildView::Mode CChildView::GetMode() const
     return Mode::Thumbnails;
 }
 
+wxWindow* CChildView::SoundView() const
+{
+    return sound_;
+}
+
 CPlayerView* CChildView::Player() const
 {
     return flash_ ? flash_->GetPlayerCtrl() : nullptr;
@@ -165,6 +194,7 @@ void CChildView::RecalcLayout()
     caption_->SetSize(layout.caption.x, layout.caption.y, layout.caption.width, layout.caption.height);
     caption_->Show();
     flash_->SetEditMode(flags_.edit);
+    if (bar_->Model().InEditMode() != flags_.edit) bar_->SetEditMode(flags_.edit ? editorTarget_.get() : nullptr);
     for (size_t i = 0; i < kvx::kPreviewPartCount; ++i) {
         const auto part = kvx::PreviewPart(i);
         wxWindow* window = Part(part);

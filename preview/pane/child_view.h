@@ -16,12 +16,14 @@ class CMovieCaption;
 class CPlayerBar;
 class CPlayerView;
 class CScintillaWnd;
+class CSoundView;
 class MovieThumbnails;
 class ShapeEditWindow;
 class ThumbnailList;
 class wxUpdateUIEvent;
 
 namespace kvx {
+class BarShapeEditor;
 class CPlayer;
 }
 
@@ -54,7 +56,8 @@ public:
     kvx::CPlayer& GetPlayer() const;
     CPlayerBar* PlayerBar() const { return bar_; }
     CScintillaWnd* CodeView() const { return code_; }
-    wxWindow* SoundView() const { return sound_; }
+    wxWindow* SoundView() const;
+    CSoundView* GetSoundView() const { return sound_; }
     ShapeEditWindow* EditGraph() const { return editor_; }
     // A reset of the pending edits: the shape editor, when shown, drops its
     // drawing.
@@ -86,8 +89,9 @@ private:
     CFlashDlg* flash_ = nullptr;
     CPlayerBar* bar_ = nullptr;
     CScintillaWnd* code_ = nullptr;
-    wxWindow* sound_ = nullptr;
+    CSoundView* sound_ = nullptr;
     ShapeEditWindow* editor_ = nullptr;
     ThumbnailList* thumbnails_ = nullptr;
     std::unique_ptr<MovieThumbnails> pictures_;
+    std::unique_ptr<kvx::BarShapeEditor> editorTarget_;
 };

@@ -17,6 +17,7 @@ void CFlashDlg::OnSize(wxSizeEvent&)
     const wxSize size = GetClientSize();
     control_->SetSize(0, 0, size.x, size.y);
     control_->Host().SetWindowSize(size.x, size.y);
-    control_->Host().SetScaleMode();
+    if (zoomAfterSize_) zoomAfterSize_();
+    else control_->Host().SetScaleMode();
     control_->Refresh(false);
 }

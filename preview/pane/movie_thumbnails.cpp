@@ -1,6 +1,7 @@
 #include "preview/pane/movie_thumbnails.h"
 
 #include "browser/core/current_movie.h"
+#include "preview/core/player_background.h"
 #include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
@@ -59,7 +60,8 @@ wxBitmap RenderPreviewMovie(const std::string& path)
     ModelRun run;
     const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {});
     if (!imported.root) return {};
-    const uint32_t background = movie.HasBackgroundColor() ? movie.GetBackgroundColor() : kWhite;
+    const uint32_t own = movie.HasBackgroundColor() ? movie.GetBackgroundColor() : kWhite;
+    const uint32_t background = kvx::ChosenPlayerBackground().value_or(own);
     const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*imported.root, 0, StageOf(movie), background);
     return stage ? FittedToSquare(ImageOf(*stage), background) : wxBitmap();
 }
@@ -84,19 +86,31 @@ void MovieThumbnails::DropModel()
 
 void MovieThumbnails::Restart()
 {
-    kept_.clear();
+    // Without a file thumbnails are still made, only not kept.
+    cache_.ResetThumbnailCache();
+    cacheStarted_ = true;
     DropModel();
 }
 
 wxBitmap MovieThumbnails::FindThumbnail(const std::u16string& caption)
 {
-    const auto found = kept_.find(caption);
-    return found == kept_.end() ? wxBitmap() : found->second;
+    const std::unique_ptr<Bitmap32> kept = cache_.FindThumbnail(caption);
+    return kept ? wxBitmap(ImageOf(*kept)) : wxBitmap();
 }
 
 void MovieThumbnails::StoreThumbnail(const std::u16string& caption, const wxBitmap& picture)
 {
-    kept_[caption] = picture;
+    if (!cacheStarted_) Restart();
+    const wxImage image = picture.ConvertToImage();
+    if (image.GetWidth() != kSide || image.GetHeight() != kSide) return;
+    std::unique_ptr<Bitmap32> cell = Bitmap32::Make(kSide, kSide);
+    if (!cell) return;
+    const unsigned char* rgb = image.GetData();
+    for (uint32_t& pixel : cell->pixels) {
+        pixel = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+        rgb += 3;
+    }
+    cache_.StoreThumbnail(*cell, caption);
 }
 
 bool MovieThumbnails::ImportCurrentMovie()
@@ -121,14 +135,16 @@ wxBitmap MovieThumbnails::RenderThumbnail(const ThumbnailItem& item)
     if (found == subjects_.end() || !ImportCurrentMovie()) return {};
     const Subject& subject = found->second;
     ModelRun run(keeper_);
+    // The preview's background once the user picked one, as the player shows it.
+    const uint32_t background = kvx::ChosenPlayerBackground().value_or(background_);
     if (subject.frame >= 0) {
         if (!root_) return {};
-        const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*root_, subject.frame, StageOf(*imported_), background_);
-        return stage ? FittedToSquare(ImageOf(*stage), background_) : wxBitmap();
+        const std::unique_ptr<Bitmap32> stage = RenderStageFrame(*root_, subject.frame, StageOf(*imported_), background);
+        return stage ? FittedToSquare(ImageOf(*stage), background) : wxBitmap();
     }
     if (!subject.record) return {};
     zelObj* object = zelDataKeeper::Instance().Library().FindComponent(subject.record->characterId);
     if (!object) return {};
-    const std::unique_ptr<Bitmap32> picture = RenderCharacterToBitmap({0, 0, kSide, kSide}, object, background_);
+    const std::unique_ptr<Bitmap32> picture = RenderCharacterToBitmap({0, 0, kSide, kSide}, object, background);
     return picture ? wxBitmap(ImageOf(*picture)) : wxBitmap();
 }

@@ -1,11 +1,12 @@
 // The pictures of the thumbnail list: each record of the opened movie drawn
 // at 96 by 96 by the character renderer, an edited record from its preview
-// movie, kept by caption until the movie changes. The movie is imported
+// movie, kept by caption in the thumbnail cache file until the movie changes. The movie is imported
 // into a model of the list's own, so that the shape editor's and the
 // replacements' models are never touched.
 #pragma once
 
 #include "controls/thumbnail_list.h"
+#include "preview/core/thumbnail_cache.h"
 
 #include <map>
 #include <memory>
@@ -30,8 +31,14 @@ public:
     };
     // The subjects of the list's items, by the items' data.
     void SetSubjects(std::unordered_map<int64_t, Subject> subjects) { subjects_ = std::move(subjects); }
-    // Drops the kept pictures and the imported movie.
+    // Drops the kept pictures and the imported movie; a new cache starts.
     void Restart();
+    // Forgets the kept pictures (a new background makes them stale) and keeps
+    // the ones made from now on in a new cache: the list, which holds only
+    // the pictures near its view, would otherwise draw every picture again
+    // each time it scrolls back.
+    void DropCachedPictures() { cache_.ResetThumbnailCache(); }
+    const kvx::ThumbnailCache& Cache() const { return cache_; }
 
     wxBitmap FindThumbnail(const std::u16string& caption) override;
     void StoreThumbnail(const std::u16string& caption, const wxBitmap& picture) override;
@@ -42,10 +49,11 @@ private:
     void DropModel();
 
     std::unordered_map<int64_t, Subject> subjects_;
-    std::map<std::u16string, wxBitmap> kept_;
+    kvx::ThumbnailCache cache_;
+    bool cacheStarted_ = false;
     std::unique_ptr<zelDataKeeper> keeper_;
     std::unique_ptr<zelSprite> root_;
     const CMySWFParse* imported_ = nullptr;
     std::string importedPath_;
-    uint32_t background_ = 0xFFFFFF;
+    uint32_t background_ = 0xFFFFFF;  // the movie's own
 };

@@ -19,6 +19,7 @@ void CPlayerView::Reset(std::optional<uint32_t> background)
 {
     clock_.Stop();
     tickMs_ = 0;
+    if (onReset_) onReset_();
     // The zoom level, movie rectangle and quality stay: they are the preview's.
     player_.Unload();
     if (background) {

@@ -8,6 +8,7 @@
 #include "preview/core/movie_player.h"
 #include "preview/core/player_host.h"
 
+#include <functional>
 #include <optional>
 
 #include <wx/bitmap.h>
@@ -24,6 +25,8 @@ public:
     // A fresh player, nothing loaded, on the background (0xRRGGBB) when
     // one is given, else on the background of each movie it plays.
     void Reset(std::optional<uint32_t> background);
+    // Called by each Reset (a new selection), before the player unloads.
+    void SetResetCallback(std::function<void()> reset) { onReset_ = std::move(reset); }
     void SetBackgroundRgb(uint32_t background);
     // Plays the movie framed by the rectangle at one movie pixel to one
     // screen pixel; a file the player refuses changes nothing.
@@ -44,6 +47,7 @@ private:
 
     kvx::MoviePlayer player_;
     kvx::CPlayer host_;
+    std::function<void()> onReset_;
     // One-shot: every tick sets the next, 0 ms while the clock is off.
     wxTimer clock_;
     int tickMs_ = 0;

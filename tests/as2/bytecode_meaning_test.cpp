@@ -72,7 +72,7 @@ TEST(RegisterFaults, AValueKeptInARegisterIsEvaluatedOnce)
              });
              c.Op(kSetVariable);
          },
-         "f = function ()\n{\n    while ((_loc2 = q.shift()) != undefined)\n    {\n        trace (_loc2);\n"
+         "f = function ()\n{\n    var _loc2;\n    while ((_loc2 = q.shift()) != undefined)\n    {\n        trace (_loc2);\n"
          "    } // end while\n};\n"},
         {"a stored call that an if's test reads runs once",
          [](ActionAsm& c) {

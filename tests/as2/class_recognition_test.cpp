@@ -117,6 +117,33 @@ TEST(ClassRebuild, FullClassReadsAsItsSource)
     EXPECT_EQ(probe.ClassRecord.AssignedStaticMembers, std::vector<std::string>{"count"});
 }
 
+TEST(ClassRebuild, ALongMemberListIsDeclaredOverSeveralLines)
+{
+    ActionAsm code;
+    ClassHead(code);
+    code.Push({V::Register(1), V::Str("prototype")}).Op(kGetMember).Begin(kStoreRegister).U8(2).End().Op(kPop);
+    code.Push({V::Register(2), V::Str("m")});
+    Function2(code, "m", {}, kPreloadThis, [](ActionAsm& body) {
+        for (int i = 0; i < 40; ++i)
+            body.Push({V::Register(1), V::Str("member" + std::to_string(i))}).Op(kGetMember).Op(kTrace);
+    }).Op(kSetMember);
+    const std::string source = SourceOf(ClassTail(code).Bytes());
+
+    std::string names;
+    size_t lines = 0;
+    for (size_t at = source.find("    var "); at != std::string::npos; at = source.find("    var ", at + 1)) {
+        const size_t end = source.find(";\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - at, 120u) << "a line of declarations stays readable";
+        names += (names.empty() ? "" : ", ") + source.substr(at + 8, end - at - 8);
+        ++lines;
+    }
+    EXPECT_GT(lines, 1u);
+    std::string expected;
+    for (int i = 0; i < 40; ++i) expected += (i ? ", member" : "member") + std::to_string(i);
+    EXPECT_EQ(names, expected) << "every member declared once, in order";
+}
+
 // The guard reads _global.B as the fifth action: after a constant pool.
 TEST(ClassRecognition, GuardAfterTheConstantPoolOnly)
 {

@@ -9,6 +9,18 @@
 
 namespace {
 
+// An editor that records what the pane asks of it.
+class RecordingEditor : public LineFillStyleEditor {
+public:
+    RecordingEditor(wxWindow* parent, int id) { Create(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS); }
+    void SetTabStyle(int, int, int windowStyle) override { this->windowStyle = windowStyle; }
+    void SetDataView(wxWindow* view) override { dataView = view; ++dataViewCalls; }
+
+    int windowStyle = 0;
+    wxWindow* dataView = nullptr;
+    int dataViewCalls = 0;
+};
+
 class DockablePane : public ::testing::Test {
 protected:
     DockablePane()
@@ -38,7 +50,7 @@ protected:
     std::unique_ptr<kvx::PaneManager> manager;
     CAppDockablePane* left = new CAppDockablePane;
     CAppDockablePane* bottom = new CAppDockablePane;
-    CColorMixerBar* mixer = new CColorMixerBar;
+    CColorMixerBar* mixer = new CColorMixerBar([](wxWindow* parent, int id) { return new RecordingEditor(parent, id); });
 };
 
 TEST_F(DockablePane, PaneInfo_CarriesCaptionSizeAndButtons)
@@ -69,9 +81,10 @@ TEST_F(DockablePane, LayoutQueries)
 
 TEST_F(DockablePane, ColorMixer_EditorFillsThePane_AndHearsItsKeys)
 {
-    wxWindow* editor = mixer->GetEditor();
+    auto* editor = dynamic_cast<RecordingEditor*>(mixer->GetEditor());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetId(), CColorMixerBar::kEditorId);
+    EXPECT_EQ(editor->windowStyle, LineFillStyleEditor::kDefaultWindowStyle);
     mixer->SetSize(wxSize(300, 420));
     wxSizeEvent size(mixer->GetSize(), mixer->GetId());
     size.SetEventObject(mixer);
@@ -85,6 +98,28 @@ TEST_F(DockablePane, ColorMixer_EditorFillsThePane_AndHearsItsKeys)
     key.SetEventObject(mixer);
     mixer->GetEventHandler()->ProcessEvent(key);
     EXPECT_EQ(heard, WXK_DELETE);
+}
+
+TEST(ColorMixerBar, WithoutAnEditorTheCreationFails_AndThePaneDetachesItsEditorWhenItGoes)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "mixer");
+    auto* lacking = new CColorMixerBar([](wxWindow*, int) -> LineFillStyleEditor* { return nullptr; });
+    EXPECT_FALSE(lacking->CreatePane(frame, "Properties", wxSize(285, 515), 0, 59436));
+
+    auto* mixer = new CColorMixerBar([](wxWindow* parent, int id) { return new RecordingEditor(parent, id); });
+    ASSERT_TRUE(mixer->CreatePane(frame, "Properties", wxSize(285, 515), 0, 59436));
+    auto* editor = static_cast<RecordingEditor*>(mixer->GetEditor());
+    editor->SetDataView(frame);
+    // The editor outlives the pane's own destructor long enough to hear it.
+    int detachedWith = -1;
+    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == editor) detachedWith = editor->dataView == nullptr ? editor->dataViewCalls : -1;
+        event.Skip();
+    });
+    mixer->Destroy();
+    EXPECT_EQ(detachedWith, 2);
+    frame->Destroy();
+    wxTheApp->Yield();
 }
 
 TEST_F(DockablePane, PinButton_MinimisesToTheToolbar_AndOneClickBringsItBack)

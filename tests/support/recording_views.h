@@ -24,6 +24,7 @@ struct RecordingViews : kvx::SelectionViews {
     void ShowPlayer() override { mode = "player"; }
     void ShowThumbnails() override { mode = "thumbnails"; }
     void ShowSoundView() override { mode = "sound"; }
+    void PreviewSound(kvx::TreeItemId item) override { previewedSounds.push_back(item); }
     int CodeDisplayMode() const override { return codeMode; }
     void SetCodeText(const std::string& text) override { codeTexts.push_back(text); }
     int CodeLineCount() const override { return 3; }
@@ -41,6 +42,7 @@ struct RecordingViews : kvx::SelectionViews {
     int codeMode = 0;
     int resets = 0;
     std::vector<PlayedMovie> played;
+    std::vector<kvx::TreeItemId> previewedSounds;
     std::string mode;
     std::vector<std::string> codeTexts;
     kvx::InfoListModel general;

@@ -21,6 +21,12 @@ private:
     std::optional<std::string> old_;
 };
 
+// GST_PLUGIN_FEATURE_RANK that ranks every real GStreamer audio output out,
+// so that an automatic audio sink falls back to a fake one: the programs
+// under test make no sound.
+inline constexpr const char* kSilentAudioRanks =
+    "pulsesink:0,pipewiresink:0,alsasink:0,jackaudiosink:0,osssink:0,oss4sink:0,openalsink:0,sdlaudiosink:0";
+
 // Points HOME, XDG_CONFIG_HOME, XDG_STATE_HOME and XDG_DATA_HOME at a fresh
 // scratch folder for as long as it lives.
 class ScopedUserFolders {

@@ -20,7 +20,10 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
            "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libatk\n"
            "leak:libatk-bridge\nleak:libdbus\nleak:libX11\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n"
-           "leak:libwx_gtk3u_stc\n";
+           "leak:libwx_gtk3u_stc\n"
+           // GStreamer's plugins (the sound players) keep theirs too; their
+           // stacks end in the codec libraries they load.
+           "leak:libgstreamer-1.0\nleak:libsrt-gnutls\nleak:av_packet_add_side_data\nleak:av_malloc\n";
 }
 
 namespace {
@@ -61,6 +64,10 @@ public:
                "<lang elname=\"Français\" ltype=\"fr\" langrange=\"040c\" ltransdatas=\"fr.lng\"/></languages>";
         std::ofstream(languages / "fr.lng", std::ios::binary) << Utf16Le(test::kFrenchFile);
         dataFolder_ = std::make_unique<test::ScopedEnv>("KORVEX_DATA_DIR", data_->path().string());
+        // The sound players play through GStreamer: with every real audio
+        // output ranked out, its automatic sink falls back to a fake one, so
+        // tests make no sound.
+        silentAudio_ = std::make_unique<test::ScopedEnv>("GST_PLUGIN_FEATURE_RANK", test::kSilentAudioRanks);
         kvx::AppProfile().SetString("", "Lang.name", "Français");
         WriteGtkSettings();
 
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<test::ScopedEnv> dataFolder_;
     std::unique_ptr<test::PrivateDisplay> display_;
     std::unique_ptr<test::ScopedEnv> displayName_;
+    std::unique_ptr<test::ScopedEnv> silentAudio_;
     bool started_ = false;
 };
 

@@ -120,6 +120,7 @@ std::vector<std::pair<std::string, std::string>> KorvexSession::Environment() co
             {"XDG_RUNTIME_DIR", RuntimeFolder().string()},
             {"KORVEX_DATA_DIR", data_.string()},
             {"KORVEX_TRACE_EXIT", "1"},
+            {"KORVEX_NO_UPDATE_CHECK", "1"},
             {"LC_ALL", "C"},
             {"NO_AT_BRIDGE", "1"}};
     environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());

@@ -18,6 +18,12 @@
 #include "preview/pane/flash_dlg.h"
 #include "shape_editor_driver.h"
 #include "shapeedit/shape_edit_window.h"
+#include "shapeedit/style_edit_wnd.h"
+#include "controls/color_mixer_bar.h"
+#include "controls/flat_color_button.h"
+#include "controls/swatch_popup.h"
+#include "swf/records/define_shape.h"
+#include "swf/records/record_reader.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -26,6 +32,7 @@
 #include <fstream>
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -260,17 +267,22 @@ TEST_F(ShapeEditHostTest, ThePropertiesBar_ShowsItsPaneWhileAShapeIsEdited)
     menus.UpdateMenus();
     EXPECT_FALSE(menus.IsEnabled(CMainFrame::kPropertiesBarMenuId));
 
+    // The pane comes with the editor; the command hides it and brings it back.
     ClickAndEdit(ShapeItem(0));
     ASSERT_TRUE(frame->IsEditingShape());
+    EXPECT_TRUE(frame->IsPaneShown(CMainFrame::kPropertiesId));
     menus.UpdateMenus();
     ASSERT_TRUE(menus.IsEnabled(CMainFrame::kPropertiesBarMenuId));
-    EXPECT_FALSE(menus.IsChecked(CMainFrame::kPropertiesBarMenuId));
+    EXPECT_TRUE(menus.IsChecked(CMainFrame::kPropertiesBarMenuId));
     wxCommandEvent toggle(wxEVT_MENU, CMainFrame::kPropertiesBarMenuId);
     frame->GetEventHandler()->ProcessEvent(toggle);
     test::PumpEvents();
-    EXPECT_TRUE(frame->IsPaneShown(CMainFrame::kPropertiesId));
+    EXPECT_FALSE(frame->IsPaneShown(CMainFrame::kPropertiesId));
     menus.UpdateMenus();
-    EXPECT_TRUE(menus.IsChecked(CMainFrame::kPropertiesBarMenuId));
+    EXPECT_FALSE(menus.IsChecked(CMainFrame::kPropertiesBarMenuId));
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    test::PumpEvents();
+    EXPECT_TRUE(frame->IsPaneShown(CMainFrame::kPropertiesId));
 
     ClickButton(shapeedit_ids::kFinishEdit);
     test::PumpEvents();
@@ -278,6 +290,87 @@ TEST_F(ShapeEditHostTest, ThePropertiesBar_ShowsItsPaneWhileAShapeIsEdited)
     EXPECT_FALSE(frame->IsPaneShown(CMainFrame::kPropertiesId));
     menus.UpdateMenus();
     EXPECT_FALSE(menus.IsEnabled(CMainFrame::kPropertiesBarMenuId));
+}
+
+// The user's path through the style pane: a fill colour with opacity and
+// a line width chosen in the pane, a rectangle drawn, the edit finished and
+// the movie saved; the saved shape holds that fill and that line.
+TEST_F(ShapeEditHostTest, StylePaneFillAndWidth_DrawnRectangleIsSavedWithThem)
+{
+    Build();
+    OpenKitMovie();
+    const TreeItemId shape = ShapeItem(1);
+    const uint16_t shapeId = RecordOf(shape)->characterId;
+    ClickAndEdit(shape);
+    ASSERT_TRUE(frame->IsPaneShown(CMainFrame::kPropertiesId));
+    auto* style = dynamic_cast<CzelDataLFStyleEditWnd*>(frame->GetPropertiesPane()->GetEditor());
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->DataView(), editor);
+    test::WaitUntilDrawn(*style);
+
+    // The width typed into the pane (pixels), committed with Enter.
+    auto& width = *static_cast<wxTextCtrl*>(style->FindWindow(CzelDataLFStyleEditWnd::kLineWidthId));
+    test::ClickAt(width, wxPoint(width.GetSize().x / 2, width.GetSize().y / 2));
+    width.SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text("4");
+    keys.Char(WXK_RETURN);
+    test::PumpEvents();
+    EXPECT_EQ(editor->Canvas().Style().lineWidth, 80);
+    // The fill colour with half opacity, as the Advanced dialog answers.
+    auto& fill = *static_cast<FlatColorButton*>(style->FindWindow(CzelDataLFStyleEditWnd::kFillColourId));
+    fill.SetAdvancedChooser([](int32_t& colour, int& alpha, bool) {
+        colour = 0x00AA44;
+        alpha = 128;
+        return true;
+    });
+    wxCommandEvent advanced(EVT_COLOUR_ADVANCED, fill.GetId());
+    fill.GetEventHandler()->ProcessEvent(advanced);
+    test::PumpEvents();
+    EXPECT_EQ(editor->Canvas().Style().fill, zelColor(0, 0xAA, 0x44, 128));
+
+    DrawRectangleBeside();
+    ASSERT_EQ(Clip().GetCharacterCount(), 1u);
+    test::SaveScreenshot("style-pane-drawn.png");
+    ClickButton(shapeedit_ids::kFinishEdit);
+    ASSERT_EQ(tree->pendingEdits.GetCount(), 1u);
+
+    const std::string saved = (scratch / "styled.swf").string();
+    frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
+    frame->OnSaveAs();
+    for (int i = 0; i < 600 && tree->GetCurrentPath() != saved; ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+    ASSERT_EQ(tree->GetCurrentPath(), saved);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+
+    // Every fill and line style the saved shape holds, new ones included.
+    std::vector<kvx::FillStyle> fills;
+    std::vector<kvx::LineStyle> lines;
+    bool found = false;
+    for (const test::RecordCopy& record : test::CopyRecords(saved)) {
+        const int version = kvx::DefineShapeVersion(record.code);
+        if (version == 0 || record.id != shapeId) continue;
+        found = true;
+        kvx::RecordReader body(record.body);
+        const kvx::DefineShapeRecord read = kvx::ReadDefineShape(body, version);
+        EXPECT_GE(read.version, 3) << "the opacity needs DefineShape3";
+        std::vector<const kvx::ShapeStyles*> lists = {&read.shape.styles};
+        for (const kvx::ShapeRecord& item : read.shape.shape.records)
+            if (const auto* change = std::get_if<kvx::StyleChangeRecord>(&item); change && change->newStyles)
+                lists.push_back(&*change->newStyles);
+        for (const kvx::ShapeStyles* list : lists) {
+            fills.insert(fills.end(), list->fillStyles.begin(), list->fillStyles.end());
+            lines.insert(lines.end(), list->lineStyles.begin(), list->lineStyles.end());
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](const kvx::FillStyle& f) {
+        return f.type == kvx::FillType::kSolid && f.color == 0x8000AA44u;
+    })) << "a solid fill of 0x00AA44 at opacity 128";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const kvx::LineStyle& l) { return l.width == 80; }))
+        << "a line 4 pixels wide";
 }
 
 } // namespace

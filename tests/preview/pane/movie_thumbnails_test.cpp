@@ -2,7 +2,9 @@
 // their own, or from an edited record's preview movie.
 #include "preview/pane/movie_thumbnails.h"
 
+#include "appcore/app_profile.h"
 #include "browser/core/current_movie.h"
+#include "preview/core/player_background.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "support/fixtures.h"
@@ -109,6 +111,41 @@ TEST(MovieThumbnails, AnEditedRecordShowsItsPreviewMovie)
     EXPECT_EQ(image.GetGreen(90, 90), 255);
     item.sourceMovie = (dir / "missing.swf").string();
     EXPECT_FALSE(pictures.RenderThumbnail(item).IsOk());
+}
+
+} // namespace
+
+namespace {
+
+// A background picked for the preview shows behind the thumbnails too; a
+// picture stored under a caption comes back from the cache file.
+TEST(MovieThumbnails, PickedBackgroundAndCachedPictures)
+{
+    const test::kit::Movie bytes = test::kit::OneRectangle();
+    auto movie = std::make_unique<CMySWFParse>();
+    ASSERT_TRUE(movie->ParseBytes(bytes, false));
+    const CSWFTag* shape = FirstShape(*movie);
+    SetSwfParser(std::move(movie));
+    MovieThumbnails pictures;
+    pictures.SetSubjects({{7, {shape, -1}}});
+    ThumbnailItem item;
+    item.caption = u"shape 1";
+    item.data = 7;
+    kvx::SavePlayerBackground(0x102030);
+    const wxBitmap picture = pictures.RenderThumbnail(item);
+    kvx::AppProfile().DeleteSection("Player");
+    ASSERT_TRUE(RedAtCentre(picture));
+    const wxImage image = picture.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), wxColour(0x10, 0x20, 0x30));
+
+    EXPECT_FALSE(pictures.FindThumbnail(u"shape 1").IsOk());
+    pictures.StoreThumbnail(u"shape 1", picture);
+    EXPECT_TRUE(RedAtCentre(pictures.FindThumbnail(u"shape 1")));
+    pictures.DropCachedPictures();
+    EXPECT_FALSE(pictures.FindThumbnail(u"shape 1").IsOk());
+    pictures.StoreThumbnail(u"shape 1", picture);
+    EXPECT_TRUE(RedAtCentre(pictures.FindThumbnail(u"shape 1")));
+    SetSwfParser(nullptr);
 }
 
 } // namespace

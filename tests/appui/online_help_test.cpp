@@ -1,0 +1,100 @@
+#include "appui/about_dialog.h"
+#include "appui/kx_dialog.h"
+#include "appui/online_help.h"
+
+#include "ui_actions.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class RecordedUrls {
+public:
+    RecordedUrls() { previous_ = kvx::SetUrlOpener([this](const std::string& url) { urls.push_back(url); return true; }); }
+    ~RecordedUrls() { kvx::SetUrlOpener(previous_); }
+    std::vector<std::string> urls;
+
+private:
+    kvx::UrlOpener previous_;
+};
+
+TEST(OnlineHelp, TopicTableGivesThePageOfEachKey)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "index.htm"}, {1, "interface.htm"}, {4170, "exportsetting.htm#version"}, {4131, "config.htm#as"},
+        {144, "config.htm#general"}, {271, "config.htm#export"}, {999, "index.htm"}, {-1, "index.htm"}};
+    for (const auto& [key, page] : cases) EXPECT_EQ(kvx::GetHelpTopicPage(key), page) << key;
+    EXPECT_TRUE(kvx::OnlineHelpAddress().ends_with("/help/"));
+}
+
+TEST(OnlineHelp, HelpFromFocus_OpensThePageOfTheFocusedDialogPage)
+{
+    RecordedUrls opened;
+    auto* sheet = new KxDialog(nullptr, "Options");
+    auto* pages = new wxNotebook(sheet, wxID_ANY);
+    auto* general = new wxPanel(pages, 144);
+    auto* action = new wxPanel(pages, 4131);
+    auto* edit = new wxTextCtrl(general, wxID_ANY);
+    pages->AddPage(general, "General");
+    pages->AddPage(action, "Action");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pages, 1, wxEXPAND);
+    sheet->SetSizerAndFit(sizer);
+    sheet->Show();
+    test::WaitUntilDrawn(*sheet);
+
+    // F1 pressed in the General page's box.
+    test::PressKey(*edit, WXK_F1);
+    pages->SetSelection(1);
+    EXPECT_TRUE(kvx::OpenHelpFromFocus(action));
+    const std::string base = kvx::OnlineHelpAddress();
+    EXPECT_EQ(opened.urls, (std::vector<std::string>{base + "config.htm#general", base + "config.htm#as"}));
+    sheet->Destroy();
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
+    opened.urls.clear();
+    EXPECT_TRUE(kvx::OpenHelpFromFocus(frame));
+    EXPECT_EQ(opened.urls, std::vector<std::string>{base + "index.htm"});
+    frame->Destroy();
+    test::PumpEvents(2);
+}
+
+TEST(AboutBox, BuildLineIsCutBeforeTheRemark)
+{
+    EXPECT_EQ(AboutEntryLine("Build:", "4642 (beta)"), "Build: 4642 ");
+    EXPECT_EQ(AboutEntryLine("Build:", "4642"), "Build: 4642");
+    EXPECT_EQ(AboutEntryLine("Vexan:", "(x)"), "Vexan: ");
+}
+
+TEST(AboutBox, ShowsTitleVersionAndBuild_AndItsLinksOpenInTheBrowser)
+{
+    RecordedUrls opened;
+    kvx::AppIdentity identity;
+    identity.version = {7, 1, 3, "4642 (beta)"};
+    identity.vexanVersion = "2.0";
+    auto* about = new CAboutDlg(nullptr, identity);
+    about->InitDialog();
+    about->Show();
+    test::WaitUntilDrawn(*about);
+    EXPECT_EQ(about->FindWindow(CAboutDlg::kTitleId)->GetLabel(), "Vantrel Korvex 7.1.3");
+    EXPECT_EQ(about->FindWindow(CAboutDlg::kBuildId)->GetLabel(), "Build: 4642 ");
+    EXPECT_FALSE(about->FindWindow(CAboutDlg::kVexanId)->IsShown());
+    EXPECT_EQ(about->FindWindow(CAboutDlg::kVexanId)->GetLabel(), "Vexan: 2.0");
+    for (int id : {CAboutDlg::kWebLinkId, CAboutDlg::kSupportLinkId}) {
+        wxWindow* link = about->FindWindow(id);
+        test::ClickAt(*link, wxPoint(4, link->GetSize().y / 2));
+    }
+    ASSERT_EQ(opened.urls.size(), 2u);
+    EXPECT_TRUE(opened.urls[0].starts_with("https://")) << opened.urls[0];
+    EXPECT_TRUE(opened.urls[1].starts_with("mailto:")) << opened.urls[1];
+    test::SaveScreenshot("about-box.png");
+    about->Destroy();
+    test::PumpEvents(2);
+}
+
+} // namespace
