@@ -14,7 +14,7 @@ constexpr int kWidestIndent = 64;
 } // namespace
 
 CSWFActionSegment::CSWFActionSegment(const uint8_t* data, uint32_t length, uint8_t swfVersion, uint8_t kind,
-                                     uint32_t eventFlags, CSWFTag* owner, uint32_t actionOffset,
+                                     uint32_t eventFlags, const kvx::RecordSpan* owner, uint32_t actionOffset,
                                      uint8_t keyCodeOrInitOrder, uint8_t byteCodeKind)
     : keyCodeOrInitOrder_(keyCodeOrInitOrder), byteCodeKind_(byteCodeKind), data_(data), length_(data ? length : 0),
       swfVersion_(swfVersion), kind_(kind), eventFlags_(eventFlags), owner_(owner), actionOffset_(actionOffset)

@@ -38,7 +38,7 @@ public:
     // the clip event flags of a clip action. keyCodeOrInitOrder: the key of
     // a clip's keyPress event, the init order of init clip actions.
     CSWFActionSegment(const uint8_t* data, uint32_t length, uint8_t swfVersion, uint8_t kind, uint32_t eventFlags,
-                      CSWFTag* owner, uint32_t actionOffset, uint8_t keyCodeOrInitOrder, uint8_t byteCodeKind);
+                      const kvx::RecordSpan* owner, uint32_t actionOffset, uint8_t keyCodeOrInitOrder, uint8_t byteCodeKind);
     virtual ~CSWFActionSegment();
     CSWFActionSegment(const CSWFActionSegment&) = delete;
     CSWFActionSegment& operator=(const CSWFActionSegment&) = delete;
@@ -69,7 +69,7 @@ public:
     int GetFrame() const { return frame_; }
     uint32_t GetEventFlags() const { return eventFlags_; }
     uint8_t GetKeyCode() const { return keyCodeOrInitOrder_; }
-    CSWFTag* GetOwner() const { return owner_; }
+    const kvx::RecordSpan* GetOwner() const { return owner_; }
     uint32_t GetActionOffset() const { return actionOffset_; }
     const uint8_t* GetData() const { return data_; }
     uint32_t GetLength() const { return length_; }
@@ -131,7 +131,7 @@ private:
     int swfVersion_;
     uint8_t kind_;
     uint32_t eventFlags_;
-    CSWFTag* owner_;
+    const kvx::RecordSpan* owner_;
     uint32_t actionOffset_;
     int spriteId_ = -1;
     int frame_ = -1;

@@ -16,7 +16,7 @@ MovieSegments::MovieSegments(const CSWFParse& movie)
         const ActionBlock& block = *place.block;
         const std::span<const uint8_t> bytes = movie.GetBlockBytes(block);
         auto segment = std::make_unique<CSWFActionSegment>(bytes.data(), uint32_t(bytes.size()), movie.GetVersion(),
-                                                           block.kind, block.eventFlags, block.owner,
+                                                           block.kind, block.eventFlags, &block.owner,
                                                            block.actionOffset, block.keyCodeOrInitOrder,
                                                            kActionRecords);
         if (block.spriteId >= 0) segment->SetSpriteAndFrame(uint16_t(block.spriteId), uint16_t(block.frame));

@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     textBytes += RenderClasses(parse);
     for (const auto& frame : parse.GetRoot()->Frames()) {
         for (const auto& entry : frame->Characters()) {
-            textBytes += FormatPositionText(entry->value->matrix).size();
-            textBytes += FormatScaleText(entry->value->matrix).size();
-            textBytes += FormatColorTransformText(entry->value->colorTransform).size();
+            textBytes += FormatPositionText(entry.value->matrix).size();
+            textBytes += FormatScaleText(entry.value->matrix).size();
+            textBytes += FormatColorTransformText(entry.value->colorTransform).size();
         }
     }
     return textBytes == size_t(-1) ? 1 : 0;

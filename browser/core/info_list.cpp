@@ -101,8 +101,8 @@ void InfoListModel::AddPlacementRows(const CSWFFrame& frame, bool withFrame)
 {
     CSWFSpriteTag* root = GetSwfParser()->GetRoot();
     for (const auto& character : frame.Characters()) {
-        if (!character || !character->value) continue;
-        const CSWFCharacterVal& value = *character->value;
+        if (!character.value) continue;
+        const CSWFCharacterVal& value = *character.value;
         Row row;
         if (withFrame) row.push_back(Number(uint64_t(frame.frameNumber) + 1));
         row.push_back(Number(value.depth));

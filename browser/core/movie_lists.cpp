@@ -28,8 +28,8 @@ std::vector<MovieListRow> InstanceRows(const std::vector<CSWFFrame*>& frames, CS
         if (!frame) continue;
         for (const auto& character : frame->Characters()) {
             // Instances the frame only keeps on the stage were listed with the frame that placed them.
-            if (!character || !character->value || !character->isNew || character->value->name.empty()) continue;
-            const CSWFCharacterVal& value = *character->value;
+            if (!character.value || !character.isNew || character.value->name.empty()) continue;
+            const CSWFCharacterVal& value = *character.value;
             const CSWFTag* placed = root ? root->FindById(value.characterId, false) : nullptr;
             std::u16string location;
             if (frame->owner) location = TimelineText(*frame->owner) + u", " + FrameText(*frame);

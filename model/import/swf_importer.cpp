@@ -92,7 +92,7 @@ void SWFImporter::KeepTag(zelObj& object, const CSWFTag& record) const
     object.tagCode = record.tagCode;
 }
 
-std::vector<uint8_t> SWFImporter::CopyTagBody(const CSWFTag& record, bool skipId) const
+std::vector<uint8_t> SWFImporter::CopyTagBody(const kvx::RecordSpan& record, bool skipId) const
 {
     std::span<const uint8_t> body = parser_.GetRecordBody(record);
     if (skipId) body = body.subspan(std::min<size_t>(2, body.size()));

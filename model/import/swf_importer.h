@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/import/import_options.h"
+#include "swf/parse/record_span.h"
 
 #include <cstdint>
 #include <map>
@@ -57,7 +58,7 @@ public:
     std::unique_ptr<zelObj> ConvertTag(const CSWFTag& record);
     // The tag body after its header (and after its character id with
     // skipId); empty when the movie buffer does not hold it.
-    std::vector<uint8_t> CopyTagBody(const CSWFTag& record, bool skipId) const;
+    std::vector<uint8_t> CopyTagBody(const kvx::RecordSpan& record, bool skipId) const;
     // DefineButtonSound: the event sounds of the button's four states.
     bool ParseButtonSound(const CSWFTag& record);
 
@@ -68,7 +69,7 @@ public:
     static zelLayer* FindStreamSoundLayer(const zelMovieClip& timeline);
     static zelLayer* FindActionLayer(const zelMovieClip& timeline);
     zelFrameClip* AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement);
-    bool ParseStartSound(const CSWFTag& record, zelSoundInstance& instance);
+    bool ParseStartSound(const kvx::RecordSpan& record, zelSoundInstance& instance);
     // Appends one block per clip event of a CLIPACTIONS block.
     void ParseClipActions(std::span<const uint8_t> block, zelAction& actions) const;
 
@@ -114,7 +115,7 @@ private:
     // after its end; returns the clip that then holds frame w.
     zelFrameClip* Continue(zelLayer& layer, zelFrameClip& clip, const CSWFCharacterVal& placement, bool modified,
                            int w) const;
-    void AddFrameAction(zelMovieClip& timeline, const CSWFTag& record, int w) const;
+    void AddFrameAction(zelMovieClip& timeline, const kvx::RecordSpan& record, int w) const;
     zelFrameClip* MarkerClip(zelMovieClip& timeline, const char* layerName, int w, bool passLabels) const;
     void AddStreamSound(zelMovieClip& timeline, const CSWFFrame& frame, int w);
     void FlushStreamRun(zelMovieClip& timeline, const CSWFTag& head, const std::vector<CSWFTag*>& blocks, int start);

@@ -82,7 +82,7 @@ void SWFImporter::PrepareLayers(const CSWFTag& record, zelMovieClip& timeline)
     KeptLayer(timeline, timeline.AddLayer(std::make_unique<zelLayer>(kvx::kActionLayer)));
     std::set<int> depths;
     for (const auto& frame : FramesOf(record))
-        for (const auto& entry : frame->Characters()) depths.insert(entry->value->depth);
+        for (const auto& entry : frame->Characters()) depths.insert(entry.value->depth);
     // Content layers follow in descending depth order: the first layer is drawn on top.
     for (auto depth = depths.rbegin(); depth != depths.rend(); ++depth) GetOrCreateDepthLayer(timeline, *depth);
     if (!depths.empty() && timeline.layerCounter < *depths.rbegin()) timeline.layerCounter = *depths.rbegin();
@@ -106,18 +106,18 @@ bool SWFImporter::BuildTimeline(const CSWFTag& record, zelSprite& sprite)
         for (size_t w = 0; w < frames.size(); ++w) {
             const CSWFFrame& frame = *frames[w];
             PlaceFrame(timeline, frame, int(w));
-            for (const auto& control : frame.Records()) {
-                if (control->tagCode == TagCode::DoAction) {
-                    AddFrameAction(timeline, *control, int(w));
-                } else if (control->tagCode == TagCode::FrameLabel) {
-                    kvx::RecordReader body(parser_.GetRecordBody(*control));
+            for (const kvx::RecordSpan& control : frame.Records()) {
+                if (control.tagCode == TagCode::DoAction) {
+                    AddFrameAction(timeline, control, int(w));
+                } else if (control.tagCode == TagCode::FrameLabel) {
+                    kvx::RecordReader body(parser_.GetRecordBody(control));
                     const std::string label = parser_.SwfStringToUtf8(kvx::ReadFrameLabel(body).name);
                     MarkerClip(timeline, kvx::kLabelLayer, int(w), false)->label = label;
-                } else if (control->tagCode == TagCode::StartSound) {
+                } else if (control.tagCode == TagCode::StartSound) {
                     zelFrameClip* clip = timeline.FindSoundFreeKeyFrame(int(w));
                     if (!clip) clip = MarkerClip(timeline, kvx::kEventSoundLayer, int(w), true);
                     if (!clip->soundStart) clip->soundStart = std::make_unique<zelSoundInstance>();
-                    ParseStartSound(*control, *clip->soundStart);
+                    ParseStartSound(control, *clip->soundStart);
                 }
             }
             if (zelLayer* actions = FindActionLayer(timeline)) {
@@ -185,7 +185,7 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
     int maskDepth = -1;
     int maskEnd = -1;
     for (const auto& entry : frame.Characters()) {
-        const CSWFCharacterVal& placement = *entry->value;
+        const CSWFCharacterVal& placement = *entry.value;
         const int d = placement.depth;
         const int c = placement.clipDepth;
         if (c != 0 && (maskDepth >= d || maskEnd < d)) {
@@ -199,10 +199,10 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
                                            : MaskedLayerName(d, maskDepth);
         if (zelLayer* layer = BuiltLayer(timeline, name)) {
             zelFrameClip* last = LastClip(*layer);
-            if (entry->isNew || !last || !EndsBefore(*last, w))
+            if (entry.isNew || !last || !EndsBefore(*last, w))
                 AddPlacement(*layer, w, placement);
             else if (!last->Keys().empty())
-                Continue(*layer, *last, placement, entry->moved, w);
+                Continue(*layer, *last, placement, entry.moved, w);
             continue;
         }
         auto created = std::make_unique<zelLayer>(name);
@@ -219,19 +219,19 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
         KeptLayer(timeline, layer);
         zelLayer* plain = BuiltLayer(timeline, LayerName(kvx::kContentLayer, d));
         zelFrameClip* last = plain ? LastClip(*plain) : nullptr;
-        if (entry->isNew || !last || !EndsBefore(*last, w) || last->Keys().empty()) {
+        if (entry.isNew || !last || !EndsBefore(*last, w) || last->Keys().empty()) {
             AddPlacement(*layer, w, placement);
             continue;
         }
         // The instance was placed before the mask came: its clip moves along.
-        zelFrameClip* continued = Continue(*plain, *last, placement, entry->moved, w);
+        zelFrameClip* continued = Continue(*plain, *last, placement, entry.moved, w);
         const int start = continued->start;
         std::unique_ptr<zelFrameClip> moved = plain->RemoveFrameClip(start);
         if (moved) layer->SplitFrameClip(std::move(moved), start, false);
     }
 }
 
-void SWFImporter::AddFrameAction(zelMovieClip& timeline, const CSWFTag& record, int w) const
+void SWFImporter::AddFrameAction(zelMovieClip& timeline, const kvx::RecordSpan& record, int w) const
 {
     zelLayer* layer = FindActionLayer(timeline);
     if (!layer) return;

@@ -83,7 +83,7 @@ void SWFImporter::SetEventSound(zelSoundInstance& instance, zelSound& sound, con
     }
 }
 
-bool SWFImporter::ParseStartSound(const CSWFTag& record, zelSoundInstance& instance)
+bool SWFImporter::ParseStartSound(const kvx::RecordSpan& record, zelSoundInstance& instance)
 {
     kvx::RecordReader body(parser_.GetRecordBody(record));
     const kvx::StartSoundRecord start = kvx::ReadStartSound(body);

@@ -90,12 +90,12 @@ bool MoviePlayer::PutMovie(const std::string& path)
     totalFrames_ = int(parse.GetRoot()->Frames().size());
     frameScripts_.assign(size_t(totalFrames_), {});
     for (int f = 0; f < totalFrames_; ++f)
-        for (const auto& record : parse.GetRoot()->Frames()[size_t(f)]->Records()) {
-            RecordReader body(parse.GetRecordBody(*record));
-            if (record->tagCode == TagCode::DoAction) {
+        for (const RecordSpan& record : parse.GetRoot()->Frames()[size_t(f)]->Records()) {
+            RecordReader body(parse.GetRecordBody(record));
+            if (record.tagCode == TagCode::DoAction) {
                 for (TimelineCommand& command : TimelineCommandsOf(body.Rest()))
                     frameScripts_[size_t(f)].push_back(std::move(command));
-            } else if (record->tagCode == TagCode::FrameLabel) {
+            } else if (record.tagCode == TagCode::FrameLabel) {
                 // The first frame of a label given twice wins.
                 labels_.emplace(std::string(ReadFrameLabel(body).name), f);
             }

@@ -32,7 +32,7 @@ void kvx::TagWalker::LinkButtonRecord(const ButtonRecord& record)
 // The action offset counts from the button id, the record's first byte.
 void kvx::TagWalker::AddButtonActions(CSWFSpriteTag& button, uint32_t condition, ByteView actions)
 {
-    button.AddActionBlock(BlockOver(actions, ASK_BUTTON, condition, &button, 0));
+    button.AddActionBlock(BlockOver(actions, ASK_BUTTON, condition, button, 0));
 }
 
 // The actions after the records are one segment, possibly empty.

@@ -54,11 +54,3 @@ std::unique_ptr<FCTPlaceObject2> CSWFCharacterVal::ToPlaceObject2(bool withClipA
         place->SetClipActionData(movie.GetClipActionBytes(*this), movie.GetVersion());
     return place;
 }
-
-CSWFCharacter::~CSWFCharacter() = default;
-
-std::unique_ptr<CSWFCharacter> CSWFCharacter::Clone() const
-{
-    if (!OwnsValue()) return std::make_unique<CSWFCharacter>(value);
-    return std::make_unique<CSWFCharacter>(std::shared_ptr<CSWFCharacterVal>(value->Clone()), isNew, moved);
-}

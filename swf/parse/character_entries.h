@@ -48,17 +48,14 @@ public:
     uint8_t bitmapCaching = 0;
 };
 
+// One character of a frame's stage, kept by value in the frame: a shared
+// value and two flags, so a frame showing many characters costs a few words
+// per character.
 class CSWFCharacter {
 public:
     explicit CSWFCharacter(std::shared_ptr<CSWFCharacterVal> value, bool isNew = false, bool moved = false)
         : value(std::move(value)), isNew(isNew), moved(moved) {}
-    virtual ~CSWFCharacter();
-    CSWFCharacter(const CSWFCharacter&) = delete;
-    CSWFCharacter& operator=(const CSWFCharacter&) = delete;
 
-    // An entry whose value is its own gets a copy of the value; otherwise the
-    // copy shares it.
-    std::unique_ptr<CSWFCharacter> Clone() const;
     // The placement made or changed the value in this frame; no earlier frame
     // shares it.
     bool OwnsValue() const { return isNew || moved; }

@@ -66,8 +66,8 @@ void kvx::TagWalker::OnProductInfo()
 void kvx::TagWalker::OnFrameLabel()
 {
     const FrameLabelRecord read = ReadFrameLabel(Bytes());
-    CSWFTag* label = AddFrameRecord(TagCode::FrameLabel);
-    label->name = SwfStringToUtf8(read.name);
+    AddFrameRecord(TagCode::FrameLabel);
+    currentFrame_->AddLabel(SwfStringToUtf8(read.name));
     movie_.frameLabels_.push_back(currentFrame_.get());
 }
 

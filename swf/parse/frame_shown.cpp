@@ -55,9 +55,9 @@ void AddShownVideoFrames(StandaloneMovie& movie, const CSWFTag& root, const CSWF
 {
     std::vector<const CSWFTag*> videoFrames;
     for (const auto& entry : frame.Characters()) {
-        const CSWFTag* placed = DefinitionShown(root, entry->value->characterId, frame);
+        const CSWFTag* placed = DefinitionShown(root, entry.value->characterId, frame);
         if (placed && placed->tagCode == TagCode::DefineVideoStream)
-            CollectShownVideoFrames(movie.Source(), *placed, entry->value->ratio, videoFrames);
+            CollectShownVideoFrames(movie.Source(), *placed, entry.value->ratio, videoFrames);
     }
     // A stream placed twice may need frames of both: each once, in file order.
     std::sort(videoFrames.begin(), videoFrames.end(),

@@ -36,6 +36,8 @@ bool CSWFBaseParse::BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSW
 std::unique_ptr<FDTDefineBlockTag> CSWFBaseParse::MakeBlockTag(FMovieWriter& writer, const CSWFTag& record,
                                                                bool keepId) const
 {
+    // A placeholder spans the text that names its font.
+    if (record.isPlaceholder) return nullptr;
     return kvx::MakeRecordBlockTag(*this, writer, record, keepId);
 }
 

@@ -31,89 +31,78 @@ void MakeStageRelative(SWFMatrix& matrix, const kvx::TwipsRect& stage)
 
 void kvx::TagWalker::OnPlaceObject()
 {
-    auto record = std::make_unique<CSWFPlaceObjTag>(TagCode::PlaceObject, header_.pendingStart,
-                                                    header_.pendingLength);
-    CSWFPlaceObjTag& place = *record;
-    currentFrame_->AddTag(std::move(record));
+    AddFrameRecord(TagCode::PlaceObject, header_.pendingStart, header_.pendingLength);
     const PlaceObjectRecord read = ReadPlaceObject(Bytes());
-    place.placedId = read.characterId;
-    place.depth = read.depth;
     if (!movie_.detail_) return;
-    place.matrix = read.matrix;
-    if (!currentSprite_) MakeStageRelative(place.matrix, movie_.stageRect_);
-    if (read.colorTransform) place.colorTransform = *read.colorTransform;
-
-    auto value = std::make_shared<CSWFCharacterVal>(place.depth, place.placedId, 0, 0);
-    value->matrix = place.matrix;
-    value->colorTransform = place.colorTransform;
-    (*displayList_)[place.depth] = std::make_unique<CSWFCharacter>(std::move(value), true, false);
+    auto value = std::make_shared<CSWFCharacterVal>(read.depth, read.characterId, 0, 0);
+    value->matrix = read.matrix;
+    if (!currentSprite_) MakeStageRelative(value->matrix, movie_.stageRect_);
+    if (read.colorTransform) value->colorTransform = *read.colorTransform;
+    displayList_->insert_or_assign(read.depth, CSWFCharacter(std::move(value), true, false));
 }
 
 void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
 {
     const uint16_t code = version == 3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2;
-    auto record = std::make_unique<CSWFPlaceObjTag>(code, header_.pendingStart, header_.pendingLength);
-    CSWFPlaceObjTag& place = *record;
-    currentFrame_->AddTag(std::move(record));
+    const RecordSpan record = AddFrameRecord(code, header_.pendingStart, header_.pendingLength);
 
     PlaceObject2Record read = ReadPlaceObject2(Bytes(), version, movie_.version_);
-    place.flags = read.flags;
-    const auto has = [&place](uint16_t flag) { return (place.flags & flag) != 0; };
-    place.depth = read.depth;
-    if (version == 3 && has(kPlaceHasClassName)) place.className = SwfStringToUtf8(read.className);
-    place.placedId = read.characterId;
-    if (has(kPlaceHasMatrix)) {
-        place.matrix = read.matrix;
-        if (place.matrix.IsSingular()) place.flags &= ~kPlaceHasMatrix;
-        if (!currentSprite_) MakeStageRelative(place.matrix, movie_.stageRect_);
-    }
-    place.colorTransform = read.colorTransform;
-    place.ratio = read.ratio;
+    // A degenerate matrix is ignored.
+    uint16_t flags = read.flags;
+    if ((flags & kPlaceHasMatrix) && read.matrix.IsSingular()) flags &= ~kPlaceHasMatrix;
+    const auto has = [flags](uint16_t flag) { return (flags & flag) != 0; };
+    const uint16_t depth = read.depth;
+    const uint16_t placedId = read.characterId;
+    if (has(kPlaceHasMatrix) && !currentSprite_) MakeStageRelative(read.matrix, movie_.stageRect_);
+    std::string instanceName;
     if (has(kPlaceHasName)) {
-        place.instanceName = SwfStringToUtf8(read.name);
-        movie_.lastInstanceName_ = place.instanceName;
+        instanceName = SwfStringToUtf8(read.name);
+        movie_.lastInstanceName_ = instanceName;
     }
-    place.clipDepth = read.clipDepth;
-    CSWFTag* placed = place.placedId != 0 ? FindCharacter(place.placedId) : nullptr;
+    CSWFTag* placed = placedId != 0 ? FindCharacter(placedId) : nullptr;
     std::vector<std::unique_ptr<CSWFFilter>> filters = std::move(read.filters.filters);
-    if (has(kPlaceHasClipActions)) AddClipEventBlocks(place, read.clipActions, placed, frameNumber);
+    if (has(kPlaceHasClipActions)) AddClipEventBlocks(record, read.clipActions, placed, frameNumber);
 
-    if (currentSprite_ && place.placedId != 0) {
-        currentSprite_->referencedIds.insert(place.placedId);
-        if (placed && !currentSprite_->IdMap().contains(place.placedId)) currentSprite_->AddChild(placed);
+    if (currentSprite_ && placedId != 0) {
+        currentSprite_->referencedIds.insert(placedId);
+        if (placed && !currentSprite_->IdMap().contains(placedId)) currentSprite_->AddChild(placed);
     }
     if (placed) placed->placingTimelines.insert(currentSpriteIndex_);
 
     if (!has(kPlaceMove) && !has(kPlaceHasCharacter)) return;  // no entry is touched
-    std::unique_ptr<CSWFCharacter>& slot = (*displayList_)[place.depth];
+    const auto found = displayList_->find(depth);
     if (has(kPlaceMove)) {
-        if (!slot) {
-            slot = std::make_unique<CSWFCharacter>(std::make_shared<CSWFCharacterVal>(place.depth, 0, 0, 0));
-        } else if (!slot->OwnsValue()) {
+        if (found == displayList_->end()) {
+            displayList_->emplace(depth, CSWFCharacter(std::make_shared<CSWFCharacterVal>(depth, 0, 0, 0)));
+        } else if (!found->second.OwnsValue()) {
             // Shared with an earlier frame, which keeps what it showed.
-            std::shared_ptr<CSWFCharacterVal> copy = slot->value->Clone();
+            std::shared_ptr<CSWFCharacterVal> copy = found->second.value->Clone();
             copy->ClearFilters();
-            slot->value = std::move(copy);
-        }
-        slot->moved = true;
-        if (has(kPlaceHasCharacter)) {
-            slot->value->characterId = place.placedId;
-            slot->isNew = true;
+            found->second.value = std::move(copy);
         }
     } else {
-        slot = std::make_unique<CSWFCharacter>(
-            std::make_shared<CSWFCharacterVal>(place.depth, place.placedId, place.ratio, place.clipDepth), true, false);
+        displayList_->insert_or_assign(
+            depth, CSWFCharacter(std::make_shared<CSWFCharacterVal>(depth, placedId, read.ratio, read.clipDepth),
+                                 true, false));
     }
-    CSWFCharacter& entry = *slot;
+    CSWFCharacter& entry = displayList_->at(depth);
+    if (has(kPlaceMove)) {
+        entry.moved = true;
+        if (has(kPlaceHasCharacter)) {
+            entry.value->characterId = placedId;
+            entry.isNew = true;
+        }
+    }
 
-    if (currentSprite_) WidenSpriteBounds(entry, place);
+    // The bounds take even a degenerate matrix, as the record gave it.
+    if (currentSprite_) WidenSpriteBounds(entry, (read.flags & kPlaceHasMatrix) ? read.matrix : SWFMatrix{});
 
     CSWFCharacterVal& value = *entry.value;
-    if (has(kPlaceHasRatio)) value.ratio = place.ratio;
-    if (has(kPlaceHasClipDepth)) value.clipDepth = place.clipDepth;
-    if (has(kPlaceHasName)) value.name = place.instanceName;
-    if (has(kPlaceHasMatrix)) value.matrix = place.matrix;
-    if (has(kPlaceHasColorTransform)) value.colorTransform = place.colorTransform;
+    if (has(kPlaceHasRatio)) value.ratio = read.ratio;
+    if (has(kPlaceHasClipDepth)) value.clipDepth = read.clipDepth;
+    if (has(kPlaceHasName)) value.name = std::move(instanceName);
+    if (has(kPlaceHasMatrix)) value.matrix = read.matrix;
+    if (has(kPlaceHasColorTransform)) value.colorTransform = read.colorTransform;
     if (has(kPlaceHasClipActions)) {
         value.clipActionsOffset = uint32_t(MovieOffsetOf(read.clipActionBytes));
         value.clipActionsLength = uint32_t(read.clipActionBytes.size());
@@ -134,24 +123,24 @@ void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
 }
 
 // Each event record becomes a clip-event block of the timeline.
-void kvx::TagWalker::AddClipEventBlocks(CSWFPlaceObjTag& placement, const ClipActions& actions, const CSWFTag* placed,
+void kvx::TagWalker::AddClipEventBlocks(const RecordSpan& placement, const ClipActions& actions, const CSWFTag* placed,
                                         uint32_t frameNumber)
 {
     CSWFSpriteTag& timeline = currentSprite_ ? *currentSprite_ : *movie_.root_;
     for (const ClipActionRecord& record : actions.records) {
         ActionBlock block =
-            BlockOver(record.actions, ASK_CLIP_EVENT, record.events, &placement, record.keyCode.value_or(0));
+            BlockOver(record.actions, ASK_CLIP_EVENT, record.events, placement, record.keyCode.value_or(0));
         block.spriteId = placed ? placed->characterId : kUnknownPlacedId;
         block.frame = int32_t(uint16_t(frameNumber));
         timeline.AddActionBlock(block);
     }
 }
 
-void kvx::TagWalker::WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement)
+void kvx::TagWalker::WidenSpriteBounds(const CSWFCharacter& entry, const SWFMatrix& matrix)
 {
     const CSWFTag* shown = FindCharacter(entry.value->characterId);
     if (!shown) return;
     kvx::TwipsRect rect = shown->bounds;
-    placement.matrix.TransformRect(rect);
+    matrix.TransformRect(rect);
     currentSprite_->bounds = kvx::Union(currentSprite_->bounds, rect);
 }

@@ -24,7 +24,7 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
     // another, is listed once.
     std::vector<CSWFTag*> needed;
     for (const auto& entry : frame.Characters()) {
-        CSWFTag* placed = DefinitionShown(*root, entry->value->characterId, frame);
+        CSWFTag* placed = DefinitionShown(*root, entry.value->characterId, frame);
         if (!placed) continue;
         if (std::find(needed.begin(), needed.end(), placed) != needed.end()) continue;
         placed->CollectDependencies(needed);
@@ -33,7 +33,7 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
     if (withClipActions) {
         const auto& entries = frame.Characters();
         const bool placesClipActions = std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
-            return entry->value->clipActionsLength != 0;
+            return entry.value->clipActionsLength != 0;
         });
         AddClassPackages(source, needed, placesClipActions);
     }
@@ -42,7 +42,7 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
     AddShownVideoFrames(movie, *root, frame);
     // Scripts come with the clip actions: what a frame shows may be built by them.
     if (withClipActions) AddInitialisingScripts(movie, source, needed);
-    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(withClipActions, source));
+    for (const auto& entry : frame.Characters()) movie.Add(entry.value->ToPlaceObject2(withClipActions, source));
     movie.Add(std::make_unique<FCTShowFrame>());
     return movie.Write(path);
 }

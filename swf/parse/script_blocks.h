@@ -3,6 +3,8 @@
 // action segments and ABC files from them.
 #pragma once
 
+#include "swf/parse/record_span.h"
+
 #include <cstdint>
 
 class CSWFFrame;
@@ -26,7 +28,7 @@ struct ActionBlock {
     // The condition word of a button condition, the event flags of a clip event.
     uint32_t eventFlags = 0;
     // The DoAction, DoInitAction, button or placement record.
-    CSWFTag* owner = nullptr;
+    RecordSpan owner;
     // Of the actions from the owner's body start (after its id for buttons).
     uint32_t actionOffset = 0;
     // The key of a clip's keyPress event, the init order of init clip actions.

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-kvx::ActionBlock kvx::TagWalker::BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, CSWFTag* owner,
+kvx::ActionBlock kvx::TagWalker::BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, const RecordSpan& owner,
                                            uint8_t keyCodeOrInitOrder) const
 {
     kvx::ActionBlock block;
@@ -24,7 +24,7 @@ kvx::ActionBlock kvx::TagWalker::BlockOver(ByteView actions, uint8_t kind, uint3
 void kvx::TagWalker::OnDoAction()
 {
     const DoActionRecord read = ReadDoAction(Bytes());
-    CSWFTag* record = AddFrameRecord(TagCode::DoAction);
+    const RecordSpan record = AddFrameRecord(TagCode::DoAction);
     currentFrame_->AddActionBlock(BlockOver(read.actions, ASK_FRAME, 0, record, 0));
 }
 
@@ -40,7 +40,7 @@ void kvx::TagWalker::OnDoInitAction(uint8_t initOrder)
     auto* sprite = found && found->tagCode == TagCode::DefineSprite ? dynamic_cast<CSWFSpriteTag*>(found) : nullptr;
     // A body too short for the sprite id has no actions.
     if (!sprite || Bytes().Overran()) return;
-    kvx::ActionBlock block = BlockOver(read.actions, ASK_INIT_CLIP, 0, record, initOrder);
+    kvx::ActionBlock block = BlockOver(read.actions, ASK_INIT_CLIP, 0, *record, initOrder);
     block.spriteId = read.spriteId;
     block.frame = 0;
     sprite->AddActionBlock(block);

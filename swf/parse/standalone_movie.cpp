@@ -36,7 +36,13 @@ void StandaloneMovie::Add(std::unique_ptr<FObj> tag)
 
 uint16_t StandaloneMovie::AddBlock(const CSWFTag& record, bool keepId)
 {
-    if (record.isPlaceholder || copiedOffsets_.contains(record.recordOffset)) return 0;
+    // A placeholder spans the text that names its font.
+    return record.isPlaceholder ? 0 : AddSpan(record, keepId);
+}
+
+uint16_t StandaloneMovie::AddSpan(const RecordSpan& record, bool keepId)
+{
+    if (copiedOffsets_.contains(record.recordOffset)) return 0;
     std::unique_ptr<FDTDefineBlockTag> block = MakeRecordBlockTag(source_, writer_, record, keepId);
     if (!block) return 0;
     copiedOffsets_.insert(record.recordOffset);

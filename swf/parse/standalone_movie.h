@@ -4,6 +4,7 @@
 // of the writer's own.
 #pragma once
 
+#include "swf/parse/record_span.h"
 #include "swf/records/swf_values.h"
 #include "swf/write/basic_records.h"
 #include "swf/write/movie_writer.h"
@@ -42,6 +43,8 @@ public:
     // character once. A FileAttributes record goes first, where players look
     // for it. Returns the id of the copy, 0 when nothing was added.
     uint16_t AddBlock(const CSWFTag& record, bool keepId);
+    // A control record of a frame (a sound start, frame actions), the same way.
+    void AddControlRecord(const RecordSpan& record) { AddSpan(record, false); }
     // The loaded movie's JPEGTables record, when it has one.
     void AddJpegTables();
     // Places the character at depth 1 without a transform and shows a frame.
@@ -54,6 +57,8 @@ public:
     float rate;
 
 private:
+    uint16_t AddSpan(const RecordSpan& record, bool keepId);
+
     const CSWFBaseParse& source_;
     CSWFTag* root_;
     FMovieWriter writer_;
@@ -64,10 +69,9 @@ private:
 // A raw copy of the record for `writer`, its body borrowed from the movie
 // buffer: the tag code and body as the record header gives them, the id of
 // a definition apart. A definition keeps its id with keepId and takes the
-// writer's next id otherwise. Null for a placeholder font and for a record
-// the buffer does not hold.
+// writer's next id otherwise. Null for a record the buffer does not hold.
 std::unique_ptr<FDTDefineBlockTag> MakeRecordBlockTag(const CSWFBaseParse& source, FMovieWriter& writer,
-                                                      const CSWFTag& record, bool keepId);
+                                                      const RecordSpan& record, bool keepId);
 // A movie that shows the one record with what it needs, written to the UTF-8
 // path after the overwrite prompt; `rect` receives its frame rectangle in
 // twips. Without includeScripts a sprite's scripts are left out. False when

@@ -186,14 +186,14 @@ bool CSWFBaseParse::ScanHeaderTags()
     }
 }
 
-std::span<const uint8_t> CSWFBaseParse::GetRecordBytes(const CSWFTag& record) const
+std::span<const uint8_t> CSWFBaseParse::GetRecordBytes(const kvx::RecordSpan& record) const
 {
     const uint64_t end = uint64_t(record.recordOffset) + record.recordLength;
     if (!buffer_.data() || end > buffer_.size()) return {};
     return {buffer_.data() + record.recordOffset, record.recordLength};
 }
 
-std::span<const uint8_t> CSWFBaseParse::GetRecordBody(const CSWFTag& record) const
+std::span<const uint8_t> CSWFBaseParse::GetRecordBody(const kvx::RecordSpan& record) const
 {
     const auto bytes = GetRecordBytes(record);
     if (bytes.size() < 2) return {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "swf/parse/movie_loader.h"
+#include "swf/parse/record_span.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/swf_values.h"
 
@@ -96,7 +97,7 @@ public:
 
     // The bytes of a record; empty once the buffer is released or when the
     // record does not lie in it. Decoders read records only through this.
-    std::span<const uint8_t> GetRecordBytes(const CSWFTag& record) const;
+    std::span<const uint8_t> GetRecordBytes(const kvx::RecordSpan& record) const;
 
     // The 4-bit SoundFormat of a DefineSound, the StreamSoundCompression of a
     // stream-sound head; -1 for any other record.
@@ -113,7 +114,7 @@ public:
     bool BuildFlvFromVideoStream(std::vector<uint8_t>& out, const CSWFTag& record) const;
 
     // The body of a record, after its header; empty as GetRecordBytes.
-    std::span<const uint8_t> GetRecordBody(const CSWFTag& record) const;
+    std::span<const uint8_t> GetRecordBody(const kvx::RecordSpan& record) const;
     // The part of [offset, offset + length) that the buffer holds: a movie
     // cut short holds fewer bytes than its records claim.
     std::span<const uint8_t> GetBufferBytes(uint64_t offset, uint64_t length) const;

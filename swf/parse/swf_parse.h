@@ -3,7 +3,6 @@
 // timeline.
 #pragma once
 
-#include "swf/parse/placement_record.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/timeline_records.h"
 
@@ -30,7 +29,7 @@ struct TagVisit {
 };
 
 // Depth to the character shown there.
-using DisplayList = std::map<uint16_t, std::unique_ptr<CSWFCharacter>>;
+using DisplayList = std::map<uint16_t, CSWFCharacter>;
 
 } // namespace kvx
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 CSWFTag::CSWFTag(uint16_t id, uint16_t code, uint16_t sequence, uint32_t recordOffset, uint32_t recordLength)
-    : characterId(id), tagCode(code), sequence(sequence), recordOffset(recordOffset), recordLength(recordLength)
+    : kvx::RecordSpan{recordOffset, recordLength, code}, characterId(id), sequence(sequence)
 {
 }
 

@@ -3,6 +3,7 @@
 // the information page and the links to the records it depends on.
 #pragma once
 
+#include "swf/parse/record_span.h"
 #include "swf/records/swf_values.h"
 #include "swf/parse/tag_table.h"
 
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-class CSWFTag {
+class CSWFTag : public kvx::RecordSpan {
 public:
     struct Property {
         std::string name;
@@ -27,13 +28,10 @@ public:
     CSWFTag& operator=(const CSWFTag&) = delete;
 
     uint16_t characterId;
-    uint16_t tagCode;
     // Number among the records of its type; frame number for frames; the
     // last exported id for ExportAssets.
     uint16_t sequence;
     std::string name;
-    uint32_t recordOffset;
-    uint32_t recordLength;  // header included
     kvx::TwipsRect bounds;
     bool hasScalingGrid = false;
     kvx::TwipsRect scalingGrid;

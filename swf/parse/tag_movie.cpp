@@ -184,10 +184,8 @@ constexpr CategoryBranch kBranches[] = {
 } // namespace
 
 std::unique_ptr<FDTDefineBlockTag> MakeRecordBlockTag(const CSWFBaseParse& source, FMovieWriter& writer,
-                                                      const CSWFTag& record, bool keepId)
+                                                      const RecordSpan& record, bool keepId)
 {
-    // A placeholder spans the text that names its font.
-    if (record.isPlaceholder) return nullptr;
     const std::span<const uint8_t> bytes = source.GetRecordBytes(record);
     if (bytes.size() < 2) return nullptr;
     RecordReader reader(bytes);

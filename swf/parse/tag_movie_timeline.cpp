@@ -81,10 +81,11 @@ bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, cons
                 movie.AddBlock(*record, true);
         AddShownVideoFrames(movie, *root, frame);
     }
-    for (const auto& entry : frame.Characters()) movie.Add(entry->value->ToPlaceObject2(includeScripts, source));
-    for (const auto& record : frame.Records())
-        if (record->tagCode == TagCode::StartSound || record->tagCode == TagCode::DoAction)
-            movie.AddBlock(*record, false);
+    for (const CSWFCharacter& entry : frame.Characters())
+        movie.Add(entry.value->ToPlaceObject2(includeScripts, source));
+    for (const RecordSpan& record : frame.Records())
+        if (record.tagCode == TagCode::StartSound || record.tagCode == TagCode::DoAction)
+            movie.AddControlRecord(record);
     movie.Add(std::make_unique<FCTShowFrame>());
     rect = movie.rect;
     return movie.Write(path);

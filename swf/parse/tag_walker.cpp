@@ -38,12 +38,16 @@ CSWFTag* TagWalker::AddPlainRootRecord(uint16_t code)
     return AddRootRecord(std::make_unique<CSWFTag>(0, code, 0, header_.pendingStart, header_.pendingLength));
 }
 
-CSWFTag* TagWalker::AddFrameRecord(uint16_t code)
+RecordSpan TagWalker::AddFrameRecord(uint16_t code)
 {
-    auto record = std::make_unique<CSWFTag>(0, code, 0, header_.recordStart, header_.recordEnd - header_.recordStart);
-    CSWFTag* added = record.get();
-    currentFrame_->AddTag(std::move(record));
-    return added;
+    return AddFrameRecord(code, header_.recordStart, header_.recordEnd - header_.recordStart);
+}
+
+RecordSpan TagWalker::AddFrameRecord(uint16_t code, uint32_t start, uint32_t length)
+{
+    const RecordSpan record{start, length, code};
+    currentFrame_->AddRecord(record);
+    return record;
 }
 
 void TagWalker::CountResource(ResourceCounter counter)

@@ -102,11 +102,11 @@ private:
     void OnVideoFrame();
 
     // A block over action bytes that a typed record of the current body shows.
-    ActionBlock BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, CSWFTag* owner,
+    ActionBlock BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, const RecordSpan& owner,
                           uint8_t keyCodeOrInitOrder) const;
-    void AddClipEventBlocks(CSWFPlaceObjTag& placement, const ClipActions& actions, const CSWFTag* placed,
+    void AddClipEventBlocks(const RecordSpan& placement, const ClipActions& actions, const CSWFTag* placed,
                             uint32_t frameNumber);
-    void WidenSpriteBounds(const CSWFCharacter& entry, const CSWFPlaceObjTag& placement);
+    void WidenSpriteBounds(const CSWFCharacter& entry, const SWFMatrix& matrix);
     void RemoveFromDisplayList(uint16_t depth);
 
     // Shapes and morph shapes.
@@ -149,8 +149,9 @@ private:
     CSWFTag* AddRootRecord(std::unique_ptr<CSWFTag> record) { return movie_.AddRootRecord(std::move(record)); }
     // A movie-level record with id 0 and sequence 0 for the current record.
     CSWFTag* AddPlainRootRecord(uint16_t code);
-    // A control record of the current frame, owned by the frame.
-    CSWFTag* AddFrameRecord(uint16_t code);
+    // A control record of the current frame, kept by the frame as where it lies.
+    RecordSpan AddFrameRecord(uint16_t code);
+    RecordSpan AddFrameRecord(uint16_t code, uint32_t start, uint32_t length);
     // Counts the current record; its sequence number is the count - 1.
     void CountResource(ResourceCounter counter);
     std::string SwfStringToUtf8(std::string_view bytes) const { return movie_.SwfStringToUtf8(bytes); }

@@ -10,9 +10,8 @@ void kvx::TagWalker::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
     currentFrame_->recordLength = recordEnd - header_.recordStart;
     currentFrame_->frameNumber = frameNumber;
     for (auto& [depth, entry] : *displayList_) {
-        auto next = std::make_unique<CSWFCharacter>(entry->value);
-        if (FindCharacter(entry->value->characterId)) currentFrame_->AddCharacter(std::move(entry));
-        entry = std::move(next);
+        if (FindCharacter(entry.value->characterId)) currentFrame_->AddCharacter(entry);
+        entry = CSWFCharacter(entry.value);
     }
     CSWFFrame* closed = currentFrame_.get();
     CSWFSpriteTag* timeline = currentSprite_ ? currentSprite_ : movie_.root_.get();

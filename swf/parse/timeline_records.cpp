@@ -1,19 +1,18 @@
 #include "swf/parse/timeline_records.h"
-#include "swf/records/tag_code.h"
 
 CSWFFrame::~CSWFFrame() = default;
 
-void CSWFFrame::AddCharacter(std::unique_ptr<CSWFCharacter> entry)
+void CSWFFrame::AddCharacter(CSWFCharacter entry)
 {
-    if (entry->isNew && !entry->value->name.empty()) hasNamedInstance = true;
+    if (entry.isNew && !entry.value->name.empty()) hasNamedInstance = true;
     characters_.push_back(std::move(entry));
 }
 
-const std::string* CSWFFrame::FindLabel() const
+void CSWFFrame::AddLabel(std::string name)
 {
-    for (const auto& record : records_)
-        if (record->tagCode == TagCode::FrameLabel) return &record->name;
-    return nullptr;
+    if (hasLabel_) return;
+    label_ = std::move(name);
+    hasLabel_ = true;
 }
 
 void CSWFFrame::AddActionBlock(const kvx::ActionBlock& block)

@@ -32,25 +32,30 @@ public:
     // The stream-sound head read in this frame; not owned.
     CSWFTag* streamSoundHead = nullptr;
 
-    // The frame's control records, in file order.
-    void AddTag(std::unique_ptr<CSWFTag> record) { records_.push_back(std::move(record)); }
-    const std::vector<std::unique_ptr<CSWFTag>>& Records() const { return records_; }
+    // The frame's control records (placements, removals, labels, sounds,
+    // actions), in file order: where each lies, read again from there.
+    void AddRecord(const kvx::RecordSpan& record) { records_.push_back(record); }
+    const std::vector<kvx::RecordSpan>& Records() const { return records_; }
 
     // The stage at the end of the frame, in depth order.
-    void AddCharacter(std::unique_ptr<CSWFCharacter> entry);
-    const std::vector<std::unique_ptr<CSWFCharacter>>& Characters() const { return characters_; }
+    void AddCharacter(CSWFCharacter entry);
+    const std::vector<CSWFCharacter>& Characters() const { return characters_; }
 
+    // The frame's first label counts; later ones stay records only.
+    void AddLabel(std::string name);
     // The name of the frame's first FrameLabel record; null when none.
-    const std::string* FindLabel() const;
+    const std::string* FindLabel() const { return hasLabel_ ? &label_ : nullptr; }
 
     // The frame's DoAction blocks, in file order.
     void AddActionBlock(const kvx::ActionBlock& block);
     const std::vector<kvx::ActionBlock>& ActionBlocks() const { return blocks_; }
 
 private:
-    std::vector<std::unique_ptr<CSWFTag>> records_;
-    std::vector<std::unique_ptr<CSWFCharacter>> characters_;
+    std::vector<kvx::RecordSpan> records_;
+    std::vector<CSWFCharacter> characters_;
     std::vector<kvx::ActionBlock> blocks_;
+    std::string label_;
+    bool hasLabel_ = false;
 };
 
 // A sprite, the movie root (code 255) or a button with actions.

@@ -68,7 +68,7 @@ TEST(MovieSegments, OnePerBlock_WithTheBlocksPlacesAndFields)
         EXPECT_EQ(segments.Find(block), place.segment);
         const CSWFActionSegment& segment = *place.segment;
         EXPECT_EQ(segment.GetKind(), block.kind);
-        EXPECT_EQ(segment.GetOwner(), block.owner);
+        EXPECT_EQ(segment.GetOwner(), &block.owner);
         EXPECT_EQ(segment.GetSpriteId(), block.spriteId);
         EXPECT_EQ(segment.GetFrame(), block.frame);
         EXPECT_EQ(segment.GetSwfVersion(), 9);

@@ -60,7 +60,7 @@ TEST(MovieKit, TheFilterPlacementCarriesEveryKindInOrder)
     ASSERT_FALSE(frames.empty());
     ASSERT_EQ(frames[0]->Characters().size(), 1u);
     std::vector<unsigned> kinds;
-    for (const auto& filter : frames[0]->Characters()[0]->value->filters) kinds.push_back(filter->filterId);
+    for (const auto& filter : frames[0]->Characters()[0].value->filters) kinds.push_back(filter->filterId);
     EXPECT_EQ(kinds, (std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 

@@ -50,7 +50,7 @@ void PrintSpriteTimeline(const CSWFSpriteTag& timeline)
         const std::string* label = frame->FindLabel();
         std::printf("\tframe\t%u\t%s\n", unsigned(frame->frameNumber + 1), TreeField(label ? *label : "").c_str());
         for (const auto& entry : frame->Characters()) {
-            const CSWFCharacterVal& v = *entry->value;
+            const CSWFCharacterVal& v = *entry.value;
             std::printf("\t\tplace\t%u\t%u\t%u\t%s\t%s\t%s\t%s\t%u\t%s\t%u\n", unsigned(v.depth),
                         unsigned(v.characterId), unsigned(v.ratio), FormatPositionText(v.matrix).c_str(),
                         FormatScaleText(v.matrix).c_str(), TreeField(FormatColorTransformText(v.colorTransform)).c_str(),

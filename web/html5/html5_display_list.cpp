@@ -6,7 +6,9 @@
 #include "script/code_formatter.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/timeline_records.h"
+#include "swf/records/control_records.h"
 #include "swf/records/filters.h"
+#include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 #include "web/html5/matrix_text.h"
 
@@ -193,18 +195,19 @@ void CHtml5Writer::BuildFrameActionList(Json::Value& frameEnd, const CSWFParse& 
 
 void CHtml5Writer::BuildFrameSoundsAndLabels(Json::Value& container, const CSWFParse& movie, const CSWFFrame& frame)
 {
-    for (const auto& record : frame.Records()) {
-        if (record->tagCode == TagCode::StartSound) {
-            const auto body = movie.GetRecordBody(*record);
+    for (const RecordSpan& record : frame.Records()) {
+        if (record.tagCode == TagCode::StartSound) {
+            const auto body = movie.GetRecordBody(record);
             Json::Value sound(Json::objectValue);
             sound["type"] = 14;
             sound["id"] = body.size() >= 2 ? body[0] | body[1] << 8 : 0;
             if (body.size() >= 3 && (body[2] & 0x20)) sound["stop"] = true;
             container["ShowFrame"].append(sound);
-        } else if (record->tagCode == TagCode::FrameLabel) {
+        } else if (record.tagCode == TagCode::FrameLabel) {
+            RecordReader body(movie.GetRecordBody(record));
             Json::Value label(Json::objectValue);
             label["type"] = 43;
-            label["labelname"] = record->name;
+            label["labelname"] = movie.SwfStringToUtf8(ReadFrameLabel(body).name);
             container["ShowFrame"].append(label);
         }
     }
@@ -221,14 +224,14 @@ void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timel
     std::set<int> previous;
     if (!frames.empty())
         for (const auto& entry : frames.back()->Characters())
-            if (definedIds_.count(entry->value->characterId)) previous.insert(entry->value->depth);
+            if (definedIds_.count(entry.value->characterId)) previous.insert(entry.value->depth);
     for (const auto& frame : frames) {
         std::set<int> current;
         for (const auto& entry : frame->Characters()) {
-            const CSWFCharacterVal& placement = *entry->value;
+            const CSWFCharacterVal& placement = *entry.value;
             const int id = placement.characterId;
             Json::Value record(Json::objectValue);
-            bool replace = entry->isNew;
+            bool replace = entry.isNew;
             if (placement.ratio != 0 && MorphFrameShape(id, placement.ratio)) {
                 record["id"] = std::to_string(id) + "-" + std::to_string(idCounter_);
                 replace = true;

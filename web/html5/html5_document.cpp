@@ -99,7 +99,7 @@ void CHtml5Writer::CollectMaskIds(const CSWFTag& record, std::set<const CSWFTag*
     if (!timeline) return;
     for (const auto& frame : timeline->Frames())
         for (const auto& entry : frame->Characters()) {
-            const CSWFCharacterVal& placement = *entry->value;
+            const CSWFCharacterVal& placement = *entry.value;
             if (placement.clipDepth != 0)
                 maskIds_.insert(placement.characterId);
             else

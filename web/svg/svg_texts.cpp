@@ -189,9 +189,9 @@ void CSvgWriter::FindFirstPlacement(const CSWFParse& movie, uint16_t id, zelMatr
     if (!movie.GetRoot()) return;
     for (const auto& frame : movie.GetRoot()->Frames())
         for (const auto& entry : frame->Characters()) {
-            if (!entry->value || entry->value->characterId != id) continue;
-            MatrixFromSwf(entry->value->matrix, matrix);
-            filterNumber = WriteSvgFilter(entry->value->filters, int(w / 20.0), int(h / 20.0));
+            if (!entry.value || entry.value->characterId != id) continue;
+            MatrixFromSwf(entry.value->matrix, matrix);
+            filterNumber = WriteSvgFilter(entry.value->filters, int(w / 20.0), int(h / 20.0));
             return;
         }
 }

@@ -37,7 +37,7 @@ zelMatrix FirstFrameMatrix(const CSWFSpriteTag& root)
     zelMatrix matrix;
     if (root.Frames().empty()) return matrix;
     const auto& placements = root.Frames().front()->Characters();
-    if (!placements.empty() && placements.front()->value) MatrixFromSwf(placements.front()->value->matrix, matrix);
+    if (!placements.empty() && placements.front().value) MatrixFromSwf(placements.front().value->matrix, matrix);
     return matrix;
 }
 

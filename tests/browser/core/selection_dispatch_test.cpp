@@ -86,7 +86,7 @@ TEST_F(DispatchTest, MainFrame_PlaysThatFrameAlone_OnTheMovieStage)
     ASSERT_EQ(written.GetRoot()->Frames().size(), 1u);
     const auto& placed = written.GetRoot()->Frames()[0]->Characters();
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0]->value->depth, 1);
+    EXPECT_EQ(placed[0].value->depth, 1);
     // The frame's bytes are marked: the frame runs from the movie's first
     // record through its ShowFrame.
     ASSERT_FALSE(views.hexRanges.empty());

@@ -145,7 +145,7 @@ public:
     {
         auto sprite = std::make_unique<CSWFSpriteTag>(id, TagCode::DefineSprite, 0, 0, 0);
         auto frame = std::make_unique<CSWFFrame>();
-        frame->AddCharacter(std::make_unique<CSWFCharacter>(std::make_shared<CSWFCharacterVal>(1, placed, 0, 0), true));
+        frame->AddCharacter(CSWFCharacter(std::make_shared<CSWFCharacterVal>(1, placed, 0, 0), true));
         sprite->AddFrame(std::move(frame));
         AddRootRecord(std::move(sprite));
     }

@@ -182,7 +182,7 @@ TEST(ButtonHandlers, ConditionRecords_BecomeSegmentsInFileOrder)
         EXPECT_EQ(block.eventFlags, expected[i].condition);
         EXPECT_EQ(block.length, expected[i].length);
         EXPECT_EQ(block.actionOffset, expected[i].offset);
-        EXPECT_EQ(block.owner, button);
+        EXPECT_EQ(block.owner, kvx::RecordSpan(*button));
         EXPECT_EQ(block.spriteId, -1);
         EXPECT_EQ(parsed.parse.GetBlockBytes(block)[0], i == 0 ? 0x07 : i == 1 ? 0x06 : 0x09);
     }

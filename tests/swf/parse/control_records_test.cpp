@@ -93,7 +93,7 @@ TEST(ControlRecords, Version5Names_AreConvertedFromTheLegacyCodePage_Version6Nam
         EXPECT_EQ(parsed.Record(TagCode::ExportAssets)->name, expected);
         EXPECT_EQ(parsed.Record(TagCode::ImportAssets)->name, expected);
         EXPECT_EQ(parsed.Record(TagCode::ImportAssets)->GetPropertyText("From"), expected);
-        EXPECT_EQ(parsed.Frame(0).Characters().at(0)->value->name, expected);
+        EXPECT_EQ(parsed.Frame(0).Characters().at(0).value->name, expected);
         ASSERT_EQ(parsed.parse.GetFrameLabels().size(), 1u);
         EXPECT_EQ(parsed.parse.GetFrameLabels()[0], &parsed.Frame(0));
     }
@@ -157,7 +157,7 @@ TEST(ControlRecords, MovieSettings_AndRecordsThatLeaveNothing)
     for (const CSWFTag* record : parsed.Root().Children()) codes.push_back(record->tagCode);
     EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::DefineBinaryData, 16, 120, 77, 63, 86}));
     ASSERT_EQ(parsed.Frame(0).Records().size(), 1u);
-    EXPECT_EQ(parsed.Frame(0).Records()[0]->tagCode, TagCode::NameCharacter);
+    EXPECT_EQ(parsed.Frame(0).Records()[0].tagCode, TagCode::NameCharacter);
 }
 
 TEST(ControlRecords, ProductInfo_OverrideWinsOverTheMovie)
@@ -188,9 +188,9 @@ TEST(ControlRecords, Removals_ClearTheirDepth)
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(parsed.Frame(0).Characters().size(), 2u);
     ASSERT_EQ(parsed.Frame(1).Characters().size(), 1u);
-    EXPECT_EQ(parsed.Frame(1).Characters()[0]->value->depth, 2);
+    EXPECT_EQ(parsed.Frame(1).Characters()[0].value->depth, 2);
     EXPECT_TRUE(parsed.Frame(2).Characters().empty());
-    EXPECT_EQ(parsed.Frame(1).Records().at(0)->tagCode, 5);
+    EXPECT_EQ(parsed.Frame(1).Records().at(0).tagCode, 5);
 }
 
 } // namespace

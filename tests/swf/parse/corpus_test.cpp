@@ -65,9 +65,9 @@ TEST(Corpus, EveryTimelineHoldsItsFramesAndStages)
                 EXPECT_EQ(frame.owner, timeline);
                 int lastDepth = -1;
                 for (const auto& entry : frame.Characters()) {
-                    ASSERT_NE(entry->value, nullptr);
-                    EXPECT_GT(int(entry->value->depth), lastDepth);
-                    lastDepth = entry->value->depth;
+                    ASSERT_NE(entry.value, nullptr);
+                    EXPECT_GT(int(entry.value->depth), lastDepth);
+                    lastDepth = entry.value->depth;
                     ++placed;
                 }
             }
@@ -75,7 +75,7 @@ TEST(Corpus, EveryTimelineHoldsItsFramesAndStages)
         // Every action block lies inside the record it belongs to.
         for (const kvx::ActionBlockPlace& place : parse.GetActionBlocks()) {
             const kvx::ActionBlock& block = *place.block;
-            const CSWFTag& owner = *block.owner;
+            const kvx::RecordSpan& owner = block.owner;
             EXPECT_GE(block.offset, owner.recordOffset + block.actionOffset);
             EXPECT_LE(block.offset + block.length, uint64_t(owner.recordOffset) + owner.recordLength);
         }

@@ -35,7 +35,7 @@ struct FilteredPlacement {
         movie.Version(8).Tag(TagCode::DefineBinaryData, test::BinaryDataBody(5)).Tag(TagCode::PlaceObject3, test::PlaceBody(p, 3));
         return movie.ShowFrame().End().Fws();
     }
-    const CSWFCharacterVal& Value() const { return *parsed.Frame(0).Characters().at(0)->value; }
+    const CSWFCharacterVal& Value() const { return *parsed.Frame(0).Characters().at(0).value; }
     const std::vector<std::unique_ptr<CSWFFilter>>& Filters() const { return Value().filters; }
     template <typename Filter>
     const Filter& At(size_t index) const
@@ -146,7 +146,7 @@ TEST(FilterList, ListRunningPastTheRecord_KeepsTheFiltersRead)
     movie.Tag(TagCode::DefineBinaryData, test::BinaryDataBody(6)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
-    const auto& filters = parsed.Frame(0).Characters().at(0)->value->filters;
+    const auto& filters = parsed.Frame(0).Characters().at(0).value->filters;
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0]->filterId, kFilterBlur);
     EXPECT_EQ(dynamic_cast<const CSWFFilterGlow&>(*filters[1]).color, 7u);
@@ -184,11 +184,11 @@ TEST(FilterList, MovedCharacter_TakesNewFiltersInFrontOfItsOwn)
     movie.Tag(TagCode::PlaceObject3, test::PlaceBody(later, 3)).ShowFrame().End();
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
-    const auto& shown = *parsed.Frame(0).Characters().at(0)->value;
+    const auto& shown = *parsed.Frame(0).Characters().at(0).value;
     ASSERT_EQ(shown.filters.size(), 2u);
     EXPECT_EQ(shown.filters[0]->filterId, kFilterGlow);
     EXPECT_EQ(shown.filters[1]->filterId, kFilterBlur);
-    const CSWFCharacter& moved = *parsed.Frame(1).Characters().at(0);
+    const CSWFCharacter& moved = parsed.Frame(1).Characters().at(0);
     EXPECT_TRUE(moved.value->filters.empty());
     EXPECT_EQ(moved.value->blendMode, 2);
     EXPECT_TRUE(moved.isNew) << "a changed blend mode";

@@ -256,7 +256,7 @@ TEST(ExportPlacementsAsMovie, VideoStream_ComesWithTheFramesItsPictureIsDecodedF
             EXPECT_EQ(videoFrames, c.videoFrames);
             ASSERT_EQ(out.Frames().size(), 1u);
             ASSERT_EQ(out.Frames()[0]->Characters().size(), 1u);
-            EXPECT_EQ(out.Frames()[0]->Characters()[0]->value->ratio, c.frame);
+            EXPECT_EQ(out.Frames()[0]->Characters()[0].value->ratio, c.frame);
         }
     }
 }

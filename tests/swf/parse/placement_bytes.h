@@ -1,7 +1,7 @@
 // Bodies of PlaceObject records and their parts for hand-made test movies.
 #pragma once
 
-#include "swf/parse/placement_record.h"
+#include "swf/records/placement_records.h"
 #include "swf/records/swf_values.h"
 #include "swf/write/basic_records.h"
 #include "swf/records/bit_stream.h"

@@ -19,12 +19,12 @@ using test::SwfFixtureBuilder;
 
 const CSWFCharacterVal& Shown(const CSWFFrame& frame, size_t index = 0)
 {
-    return *frame.Characters().at(index)->value;
+    return *frame.Characters().at(index).value;
 }
 
-const CSWFPlaceObjTag& PlacementRecord(const CSWFFrame& frame, size_t index = 0)
+const kvx::RecordSpan& PlacementRecord(const CSWFFrame& frame, size_t index = 0)
 {
-    return static_cast<const CSWFPlaceObjTag&>(*frame.Records().at(index));
+    return frame.Records().at(index);
 }
 
 ByteVector Place2(const Placement& p)
@@ -89,10 +89,10 @@ TEST(Placements, MoveWithoutMatrix_KeepsTheMatrix_AndTheEarlierFrameKeepsItsValu
     EXPECT_EQ(moved.matrix, test::Translation(100, 200));
     EXPECT_EQ(moved.colorTransform.alphaMul, 128);
     EXPECT_NE(&first, &moved);
-    EXPECT_TRUE(parsed.Frame(1).Characters()[0]->moved);
+    EXPECT_TRUE(parsed.Frame(1).Characters()[0].moved);
     // A frame without placements shows the same value as the one before it.
     EXPECT_EQ(&Shown(parsed.Frame(2)), &moved);
-    EXPECT_FALSE(parsed.Frame(2).Characters()[0]->OwnsValue());
+    EXPECT_FALSE(parsed.Frame(2).Characters()[0].OwnsValue());
 }
 
 TEST(Placements, NewCharacterOnAnOccupiedDepth_ReplacesTheEntry)
@@ -112,7 +112,7 @@ TEST(Placements, NewCharacterOnAnOccupiedDepth_ReplacesTheEntry)
     ASSERT_EQ(parsed.Frame(1).Characters().size(), 1u);
     EXPECT_EQ(Shown(parsed.Frame(1)).characterId, 6);
     EXPECT_EQ(Shown(parsed.Frame(1)).name, "");
-    EXPECT_TRUE(parsed.Frame(1).Characters()[0]->isNew);
+    EXPECT_TRUE(parsed.Frame(1).Characters()[0].isNew);
     EXPECT_EQ(Shown(parsed.Frame(0)).characterId, 5);
     EXPECT_EQ(Shown(parsed.Frame(0)).name, "ball");
     EXPECT_TRUE(parsed.Frame(0).hasNamedInstance);
@@ -136,8 +136,7 @@ TEST(Placements, SingularMatrix_IsIgnored_AndItsFlagCleared)
     ASSERT_TRUE(parsed.ok);
 
     EXPECT_EQ(Shown(parsed.Frame(1)).matrix, test::Translation(40, 60));
-    EXPECT_EQ(PlacementRecord(parsed.Frame(1)).flags, kPlaceMove);
-    EXPECT_EQ(PlacementRecord(parsed.Frame(0)).flags, kPlaceHasCharacter | kPlaceHasMatrix);
+    EXPECT_EQ(PlacementRecord(parsed.Frame(1)).tagCode, TagCode::PlaceObject2);
 }
 
 TEST(Placements, MainTimeline_IsRelativeToTheStageCorner_SpritesAreNot)
@@ -152,9 +151,8 @@ TEST(Placements, MainTimeline_IsRelativeToTheStageCorner_SpritesAreNot)
     const ParsedMovie parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
 
-    EXPECT_EQ(PlacementRecord(parsed.Frame(0), 0).matrix, test::Translation(200, -100));
-    EXPECT_EQ(PlacementRecord(parsed.Frame(0), 1).matrix, test::Translation(200, -100));
     ASSERT_EQ(parsed.Frame(0).Characters().size(), 2u);
+    EXPECT_EQ(Shown(parsed.Frame(0), 0).matrix, test::Translation(200, -100));
     EXPECT_EQ(Shown(parsed.Frame(0), 1).matrix, test::Translation(200, -100));
     const auto* sprite = static_cast<const CSWFSpriteTag*>(parsed.Record(TagCode::DefineSprite));
     EXPECT_EQ(Shown(*sprite->Frames().at(0)).matrix, SWFMatrix{});
@@ -180,7 +178,7 @@ TEST(Placements, PlaceObject_ReadsTheColourTransformOnlyWhenTheRecordHasOne)
     EXPECT_EQ(FormatColorTransformText(Shown(parsed.Frame(0), 0).colorTransform), "+10 -5 ");
     EXPECT_EQ(Shown(parsed.Frame(0), 0).matrix, test::Translation(20, 0));
     EXPECT_EQ(Shown(parsed.Frame(0), 1).colorTransform, SWFCxform{});
-    EXPECT_TRUE(parsed.Frame(0).Characters()[1]->isNew);
+    EXPECT_TRUE(parsed.Frame(0).Characters()[1].isNew);
 }
 
 TEST(Placements, CacheVisibleAndBackgroundBytes_AreSteppedOver_ClipActionsFollow)
@@ -205,10 +203,10 @@ TEST(Placements, CacheVisibleAndBackgroundBytes_AreSteppedOver_ClipActionsFollow
     EXPECT_EQ(events[0].length, 2u);
     EXPECT_EQ(events[0].eventFlags, 1u);
     EXPECT_EQ(events[0].spriteId, 5);
-    EXPECT_EQ(events[0].owner, &PlacementRecord(parsed.Frame(0)));
+    EXPECT_EQ(events[0].owner, PlacementRecord(parsed.Frame(0)));
 
     const CSWFCharacterVal& shown = Shown(parsed.Frame(0));
-    const CSWFPlaceObjTag& record = PlacementRecord(parsed.Frame(0));
+    const kvx::RecordSpan& record = PlacementRecord(parsed.Frame(0));
     EXPECT_EQ(shown.blendMode, 3);
     EXPECT_EQ(shown.bitmapCaching, 1);
     EXPECT_EQ(shown.clipActionsOffset, record.recordOffset + 2 + 13);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using test::Bytes;
@@ -48,9 +50,9 @@ TEST(ScriptBlocks, TwoDoActionsInAFrame_GiveTwoBlocksAndTwoFrameRecords_InFileOr
     ASSERT_EQ(frame.ActionBlocks().size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const kvx::ActionBlock& block = frame.ActionBlocks()[i];
-        const CSWFTag& record = *frame.Records()[i];
+        const kvx::RecordSpan& record = frame.Records()[i];
         EXPECT_EQ(record.tagCode, TagCode::DoAction);
-        EXPECT_EQ(block.owner, &record);
+        EXPECT_EQ(block.owner, record);
         EXPECT_EQ(block.kind, ASK_FRAME);
         EXPECT_EQ(block.actionOffset, 0u);
         EXPECT_EQ(block.spriteId, -1);
@@ -96,11 +98,14 @@ TEST(ScriptBlocks, InitActions_NumberTheirOrderPerWalk_AndWrapAfter256)
         EXPECT_EQ(block.spriteId, 5);
         EXPECT_EQ(block.frame, 0);
         EXPECT_EQ(block.actionOffset, 2u);
-        ASSERT_NE(block.owner, nullptr);
-        EXPECT_EQ(block.owner->tagCode, TagCode::DoInitAction);
-        EXPECT_EQ(block.owner->sequence, c.order);
+        const auto& records = parsed.parse.GetRoot()->Children();
+        const auto owner = std::ranges::find_if(
+            records, [&](const CSWFTag* record) { return kvx::RecordSpan(*record) == block.owner; });
+        ASSERT_NE(owner, records.end()) << "the record lies under the root";
+        EXPECT_EQ((*owner)->tagCode, TagCode::DoInitAction);
+        EXPECT_EQ((*owner)->sequence, c.order);
     }
-    EXPECT_EQ(parsed.Record(TagCode::DoInitAction, 2), blocks[2].owner) << "the record lies under the root";
+    EXPECT_EQ(kvx::RecordSpan(*parsed.Record(TagCode::DoInitAction, 2)), blocks[2].owner);
 }
 
 TEST(ScriptBlocks, InitActionsWithoutTheirSprite_KeepTheRecordAndMakeNoBlock)

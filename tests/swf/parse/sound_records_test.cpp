@@ -150,10 +150,10 @@ TEST(SoundRecords, StartSound_RecordsWhichTimelinesStartTheSound)
     EXPECT_EQ(sprite.Children(), (std::vector<CSWFTag*>{const_cast<CSWFTag*>(sound)}));
 
     std::vector<uint16_t> codes;
-    for (const auto& record : sprite.Frames().at(0)->Records()) codes.push_back(record->tagCode);
+    for (const auto& record : sprite.Frames().at(0)->Records()) codes.push_back(record.tagCode);
     EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::StartSound, TagCode::StartSound, TagCode::StartSound2}));
     ASSERT_EQ(parsed.Frame(0).Records().size(), 1u);
-    EXPECT_EQ(parsed.Frame(0).Records()[0]->tagCode, TagCode::StartSound);
+    EXPECT_EQ(parsed.Frame(0).Records()[0].tagCode, TagCode::StartSound);
 }
 
 } // namespace

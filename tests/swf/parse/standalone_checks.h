@@ -67,7 +67,7 @@ using Stage = std::vector<std::pair<uint16_t, uint16_t>>;
 inline Stage StageOf(const CSWFFrame& frame)
 {
     Stage stage;
-    for (const auto& entry : frame.Characters()) stage.emplace_back(entry->value->depth, entry->value->characterId);
+    for (const auto& entry : frame.Characters()) stage.emplace_back(entry.value->depth, entry.value->characterId);
     return stage;
 }
 

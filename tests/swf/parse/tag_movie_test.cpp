@@ -115,9 +115,9 @@ TEST(StandaloneMovies, MorphShape_25FramesOfRatiosUpTo62904_WithItsBitmap)
     ASSERT_EQ(frames.size(), 25u);
     for (size_t i = 0; i < frames.size(); ++i) {
         ASSERT_EQ(frames[i]->Characters().size(), 1u);
-        EXPECT_EQ(frames[i]->Characters()[0]->value->ratio, i * 2621);
+        EXPECT_EQ(frames[i]->Characters()[0].value->ratio, i * 2621);
     }
-    EXPECT_EQ(frames.back()->Characters()[0]->value->ratio, 62904);
+    EXPECT_EQ(frames.back()->Characters()[0].value->ratio, 62904);
     EXPECT_EQ(exported.rect, (kvx::TwipsRect{0, 200, 0, 200}));
 }
 

@@ -1,4 +1,3 @@
-#include "swf/parse/placement_record.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
 #include "util/limits.h"
@@ -318,9 +317,11 @@ TEST(TagWalk, ShortRecord_ReadsZerosNotTheNextRecord_AndIsNoted)
     const Parsed parsed(movie.Fws());
     ASSERT_TRUE(parsed.ok);
     const uint32_t shortAt = parsed.visits.at(0).offset;
-    const auto& place = dynamic_cast<const CSWFPlaceObjTag&>(*parsed.parse.GetRoot()->Frames().at(0)->Records().at(0));
-    EXPECT_EQ(place.depth, 1);
-    EXPECT_EQ(place.placedId, 0) << "not the id the next record's header would give";
+    EXPECT_EQ(parsed.parse.GetRoot()->Frames().at(0)->Records().at(0).tagCode, TagCode::PlaceObject2);
+    const kvx::DisplayList& stage = parsed.parse.GetMainDisplayList();
+    ASSERT_EQ(stage.size(), 1u);
+    EXPECT_EQ(stage.begin()->first, 1);
+    EXPECT_EQ(stage.begin()->second.value->characterId, 0) << "not the id the next record's header would give";
     EXPECT_EQ(parsed.parse.GetShortRecords(), std::vector<uint32_t>{shortAt});
 }
 

@@ -236,8 +236,8 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
 
     // The placement's CLIPACTIONS bytes, as the parsed value points at them.
     const CSWFFrame& frame = *source.parse.GetRoot()->Frames().at(0);
-    const CSWFCharacterVal& placed = *frame.Characters().at(0)->value;
-    const CSWFTag& record = *frame.Records().at(0);
+    const CSWFCharacterVal& placed = *frame.Characters().at(0).value;
+    const kvx::RecordSpan& record = frame.Records().at(0);
     const auto raw = source.parse.GetRecordBytes(record).subspan(placed.clipActionsOffset - record.recordOffset,
                                                                  placed.clipActionsLength);
     ASSERT_EQ(ByteVector(raw.begin(), raw.end()), ByteVector(placement.begin() + 5, placement.end()));
