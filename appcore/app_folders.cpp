@@ -10,7 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 
@@ -68,6 +72,8 @@ std::string ProfilePath() { return ConfigFolder() + "/" + SafePathComponent(Buil
 
 } // namespace kvx
 
+namespace kvx {
+
 std::string GetModuleFilePath()
 {
     std::error_code ec;
@@ -76,3 +82,5 @@ std::string GetModuleFilePath()
 }
 
 std::string GetModulePathTrimmed() { return kvx::ExecutableFolder() + "/"; }
+
+} // namespace kvx

@@ -31,5 +31,9 @@ std::string ProfilePath();
 } // namespace kvx
 
 // The program file's full path, and its folder with a trailing "/".
+namespace kvx {
+
 std::string GetModuleFilePath();
 std::string GetModulePathTrimmed();
+
+} // namespace kvx

@@ -34,6 +34,8 @@ ProductInfo ReadProductInfo(const std::string& dataFolder)
 
 } // namespace kvx
 
+namespace kvx {
+
 std::string BuildAppTitle(const kvx::AppVersion& version)
 {
     char text[128];
@@ -49,3 +51,5 @@ std::string BuildAppTitle(const kvx::AppVersion& version)
 std::string BuildAppTitle() { return BuildAppTitle(kvx::GetAppIdentity().version); }
 
 const char* GetProductUrlText() { return KORVEX_PRODUCT_URL "."; }
+
+} // namespace kvx

@@ -44,8 +44,12 @@ ProductInfo ReadProductInfo(const std::string& dataFolder);
 
 // "Vantrel Korvex 7.1", "Vantrel Korvex 7.1.3", plus "." and the private build
 // text when there is one. It is also the profile name.
+namespace kvx {
+
 std::string BuildAppTitle(const kvx::AppVersion& version);
 std::string BuildAppTitle();
 
 // The product's web address followed by a full stop.
 const char* GetProductUrlText();
+
+} // namespace kvx

@@ -12,6 +12,8 @@ ProfileStore& AppProfile()
 
 } // namespace kvx
 
+namespace kvx {
+
 bool CheckFirstRun(kvx::ProfileStore& profile, bool set)
 {
     const bool first = profile.GetInt("AppRun", "NoFirst-Run", 0) == 0;
@@ -20,3 +22,5 @@ bool CheckFirstRun(kvx::ProfileStore& profile, bool set)
 }
 
 bool CheckFirstRun(bool set) { return CheckFirstRun(kvx::AppProfile(), set); }
+
+} // namespace kvx

@@ -13,5 +13,9 @@ ProfileStore& AppProfile();
 
 // True until the program has been closed once ("AppRun"/"NoFirst-Run" is 0);
 // with `set` it also marks the first run done.
+namespace kvx {
+
 bool CheckFirstRun(kvx::ProfileStore& profile, bool set);
 bool CheckFirstRun(bool set);
+
+} // namespace kvx

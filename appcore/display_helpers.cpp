@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstring>
 
+namespace kvx {
+
 std::string FormatNumberGrouped(double value, int decimals)
 {
     decimals = std::clamp(decimals, 0, 20);
@@ -30,7 +32,7 @@ std::string FormatNumberGrouped(double value, int decimals)
     return out;
 }
 
-void FitRectToScreen(kvx::Rect& rect, int screenWidth, int screenHeight)
+void FitRectToScreen(kvx::ScreenRect& rect, int screenWidth, int screenHeight)
 {
     const auto fit = [](int& low, int& high, int limit) {
         int shift = 0;
@@ -69,3 +71,5 @@ uint64_t RoundedKilobytes(uint64_t bytes)
     if (bytes == 0) return 0;
     return bytes < 1024 ? 1 : bytes / 1024 + (bytes % 1024 >= 512 ? 1 : 0);
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "appcore/folder_tree.h"
 #include "appcore/temp_names.h"
 
+namespace kvx {
+
 CFileDumpBuffer::CFileDumpBuffer() : folder_(kvx::MakeTempSubFolder(true)) {}
 
 CFileDumpBuffer::~CFileDumpBuffer()
@@ -24,3 +26,5 @@ int CFileDumpBuffer::Clear()
     if (!folder_.empty()) kvx::DeleteFilesInFolder(folder_);
     return 1;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+namespace kvx {
+
 class CFileDumpBuffer {
 public:
     // Makes the buffer's own numbered folder in the private temporary folder.
@@ -31,3 +33,5 @@ private:
     std::string folder_;
     std::map<uint64_t, std::string> files_;
 };
+
+} // namespace kvx

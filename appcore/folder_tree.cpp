@@ -13,7 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -10,7 +10,7 @@ constexpr char kMainWindowSection[] = "Windows\\Main";
 constexpr int kShowMaximized = 3;
 constexpr int kMaxCoordinate = 1 << 20;
 
-bool IsUsable(const Rect& r)
+bool IsUsable(const ScreenRect& r)
 {
     const auto inRange = [](int v) { return v > -kMaxCoordinate && v < kMaxCoordinate; };
     return inRange(r.left) && inRange(r.top) && inRange(r.right) && inRange(r.bottom) && r.right > r.left &&
@@ -18,7 +18,7 @@ bool IsUsable(const Rect& r)
 }
 
 // Smaller than this, the docked panes are crushed to slivers.
-bool IsLargeEnough(const Rect& r)
+bool IsLargeEnough(const ScreenRect& r)
 {
     return r.right - r.left >= kMinimumFrameWidth && r.bottom - r.top >= kMinimumFrameHeight;
 }
@@ -27,15 +27,15 @@ bool IsLargeEnough(const Rect& r)
 
 FramePlacement ReadMainFramePlacement(const ProfileStore& profile, int screenWidth, int screenHeight)
 {
-    const Rect fallback{50, 50, screenWidth - 100, screenHeight - 100};
+    const ScreenRect fallback{50, 50, screenWidth - 100, screenHeight - 100};
     FramePlacement placement;
     placement.maximized = profile.GetInt(kMainWindowSection, "showCmd", 1) == kShowMaximized;
-    Rect rect{profile.GetInt(kMainWindowSection, "Left", fallback.left),
+    ScreenRect rect{profile.GetInt(kMainWindowSection, "Left", fallback.left),
               profile.GetInt(kMainWindowSection, "Top", fallback.top),
               profile.GetInt(kMainWindowSection, "Right", fallback.right),
               profile.GetInt(kMainWindowSection, "Bottom", fallback.bottom)};
     if (!IsUsable(rect) || !IsLargeEnough(rect)) rect = fallback;
-    if (!IsUsable(rect)) rect = Rect{0, 0, std::max(1, screenWidth), std::max(1, screenHeight)};
+    if (!IsUsable(rect)) rect = ScreenRect{0, 0, std::max(1, screenWidth), std::max(1, screenHeight)};
     rect.right = rect.left + std::min(rect.right - rect.left, std::max(1, screenWidth));
     rect.bottom = rect.top + std::min(rect.bottom - rect.top, std::max(1, screenHeight));
     FitRectToScreen(rect, screenWidth, screenHeight);

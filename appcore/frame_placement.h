@@ -8,7 +8,7 @@
 namespace kvx {
 
 struct FramePlacement {
-    Rect rect;
+    ScreenRect rect;
     bool maximized = false;
 };
 

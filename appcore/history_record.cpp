@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace HISTORY_RECORD {
 
 namespace {
@@ -89,3 +91,5 @@ void CHistoryRecord::RemoveRecord(std::string_view text)
 }
 
 } // namespace HISTORY_RECORD
+
+} // namespace kvx

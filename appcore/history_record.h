@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace HISTORY_RECORD {
 
 // Used on the user-interface thread only.
@@ -59,3 +61,5 @@ private:
 };
 
 } // namespace HISTORY_RECORD
+
+} // namespace kvx

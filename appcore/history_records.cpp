@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace HISTORY_RECORD {
 
 CExportPathRecord::CExportPathRecord(kvx::ProfileStore& profile) : CHistoryRecord("ExportPath", profile)
@@ -57,3 +59,5 @@ HISTORY_RECORD::CMultiExporHistoryDirRecord& GetMultiExportDirRecord()
     return Get<HISTORY_RECORD::CMultiExporHistoryDirRecord>();
 }
 void ReleaseMultiExportDirRecord() { Release<HISTORY_RECORD::CMultiExporHistoryDirRecord>(); }
+
+} // namespace kvx

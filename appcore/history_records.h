@@ -5,6 +5,8 @@
 
 #include "appcore/history_record.h"
 
+namespace kvx {
+
 namespace HISTORY_RECORD {
 
 // Favourite folders ("FavoriteRecord").
@@ -62,3 +64,5 @@ HISTORY_RECORD::CRecentFilesRecord& GetRecentFilesRecord();
 void ReleaseRecentFilesRecord();
 HISTORY_RECORD::CMultiExporHistoryDirRecord& GetMultiExportDirRecord();
 void ReleaseMultiExportDirRecord();
+
+} // namespace kvx

@@ -5,6 +5,7 @@
 #include "appcore/error_report.h"
 #include "appcore/lang_id.h"
 #include "appcore/string_table.h"
+#include "appcore/text_case.h"
 #include "util/string_util.h"
 #include "util/utf.h"
 
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <tinyxml2.h>
+
+namespace kvx {
 
 namespace fs = std::filesystem;
 
@@ -22,13 +25,6 @@ constexpr char kEnglish[] = "English";
 constexpr unsigned kFailedToOpenId = 62109;
 constexpr uint64_t kMaxCatalogueBytes = 4u << 20;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return fold(x) == fold(y);
-           });
-}
 
 std::string Attribute(const tinyxml2::XMLElement& element, const char* name)
 {
@@ -240,3 +236,5 @@ std::u16string FormatLangString(unsigned id, std::initializer_list<kvx::FormatAr
 {
     return GetLangManager().FormatString(id, args);
 }
+
+} // namespace kvx

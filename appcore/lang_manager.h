@@ -14,6 +14,8 @@
 #include <vector>
 
 // One catalogue entry; texts are UTF-8.
+namespace kvx {
+
 struct LangInfo {
     std::string name;      // "elname"; shown in the menu, stored as "Lang.name"
     std::string type;      // "ltype", stored as "Lang.type"
@@ -103,3 +105,5 @@ std::u16string LangString(unsigned id);
 void TranslateText(std::u16string& result, std::u16string_view english);
 // LoadLangString's text formatted with SafeFormat against the English text.
 std::u16string FormatLangString(unsigned id, std::initializer_list<kvx::FormatArg> args);
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 char16_t FoldAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
@@ -110,3 +112,5 @@ std::u16string CStringTable::Translate(std::u16string_view english) const
     std::u16string found = Find(key);
     return found.empty() ? std::u16string(english) : found;
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace kvx {
+
 class CStringTable {
 public:
     // Reads the file; IsLoaded() tells whether that worked.
@@ -38,3 +40,5 @@ private:
     std::unordered_map<std::u16string, std::u16string> entries_;
     bool loaded_ = false;
 };
+
+} // namespace kvx

@@ -6,7 +6,11 @@
 #include <climits>
 #include <filesystem>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

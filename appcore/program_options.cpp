@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kProgramSection[] = "Options";
@@ -57,6 +59,8 @@ std::unique_ptr<CProgramOptions>& ProgramOptionsInstance()
 
 } // namespace
 
+} // namespace kvx
+
 namespace kvx {
 
 std::vector<std::string> SplitPathList(std::string_view text)
@@ -102,6 +106,8 @@ std::array<int, 4> ParsePreviewOrder(std::string_view text)
 
 } // namespace kvx
 
+namespace kvx {
+
 CProgramOptions::CProgramOptions(kvx::ProfileStore& profile)
 {
     const int firstRun = profile.GetInt(kProgramSection, "First Run", 1);
@@ -142,3 +148,5 @@ void ReleaseProgramOptions()
     options->Save(kvx::AppProfile());
     options.reset();
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CProgramOptions {
 public:
     // Loads every value; the first load also gives the class path ".".
@@ -39,6 +41,8 @@ public:
     std::vector<std::string> externalLibraryPath;
 };
 
+} // namespace kvx
+
 namespace kvx {
 
 // Each entry is followed by a line feed; empty pieces are dropped on reading.
@@ -51,5 +55,9 @@ std::array<int, 4> ParsePreviewOrder(std::string_view text);
 
 // The one record, made from the application profile on first use (the first
 // colour-button tip); the release saves it.
+namespace kvx {
+
 CProgramOptions& GetProgramOptions();
 void ReleaseProgramOptions();
+
+} // namespace kvx

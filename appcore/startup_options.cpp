@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kSection[] = "Options\\General";
@@ -65,3 +67,5 @@ void ReleaseStartupOptions()
     options->Save(kvx::AppProfile());
     options.reset();
 }
+
+} // namespace kvx

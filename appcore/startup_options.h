@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kvx {
+
 class CStartupOptions {
 public:
     enum class Choice { LastFile, LastFolder, CustomFolder };
@@ -30,3 +32,5 @@ public:
 CStartupOptions& GetStartupOptions();
 // Saves the record to the application profile and forgets it.
 void ReleaseStartupOptions();
+
+} // namespace kvx

@@ -9,7 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,6 +11,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kWebAddress = 200;
@@ -99,3 +101,5 @@ void CAboutDlg::InitControls()
         FindWindow(id)->SetLabel(AboutEntryLine(TranslatedText(label), *entry));
     }
 }
+
+} // namespace kvx

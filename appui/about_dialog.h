@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kvx {
+
 class CAboutDlg : public KxDialog {
 public:
     static constexpr int kTitleId = 1077;
@@ -28,3 +30,5 @@ private:
 // A version line: the translated label, a blank and the entry cut before its
 // first "(" ("Build:" and "4642 (beta)" give "Build: 4642 ").
 wxString AboutEntryLine(const wxString& translatedLabel, const std::string& entry);
+
+} // namespace kvx

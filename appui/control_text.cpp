@@ -7,6 +7,8 @@
 #include <wx/ctrlsub.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 void FillComboFromString(wxItemContainer* combo, unsigned id)
 {
     if (!combo) return;
@@ -23,3 +25,5 @@ wxString GetControlTooltipText(const wxWindow* control)
     const size_t lf = text.find(u'\n');
     return kvx::ToWx(lf == std::u16string::npos ? text : text.substr(lf + 1));
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <wx/filename.h>
 
+namespace kvx {
+
 namespace {
 
 long SettingsStyle(bool open)
@@ -58,3 +60,5 @@ void CFileDialogEx::OnFileNameOK()
     kvx::StoreFileDialogSettings(kvx::AppProfile(), settingsName_, GetFilterIndex() + 1,
                                  GetPath().utf8_string());
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <wx/filedlg.h>
 
+namespace kvx {
+
 class CFileDialogEx : public wxFileDialog {
 public:
     // The plain dialog: it reads and writes no settings. `filter` is of the
@@ -29,3 +31,5 @@ private:
     std::string settingsName_;
     wxString defaultExtension_;
 };
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 namespace {
 
 // GTK and GDK are loaded with wxWidgets; the build sees wx's headers only,
@@ -63,3 +65,5 @@ bool WaitForFirstPaint(wxWindow& window, int limitMs)
     window.Unbind(wxEVT_PAINT, onPaint);
     return painted;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kTitleId = 39;  // "Current Selection"
@@ -26,3 +28,5 @@ int CFolderDialog::DoModal()
     path_ = dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     return path_.empty() ? wxID_CANCEL : wxID_OK;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 class wxWindow;
 
+namespace kvx {
+
 class CFolderDialog {
 public:
     // `initialFolder` may be empty or missing: the browser then opens at its
@@ -21,3 +23,5 @@ private:
     wxWindow* parent_;
     wxString path_;
 };
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
+namespace kvx {
+
 CInputBox::CInputBox(wxWindow* parent, const wxString& title, const wxString& prompt, const wxString& initial,
                      InputValidator validator)
     : KxDialog(parent, title), title_(title), prompt_(prompt), validator_(std::move(validator)), text_(initial)
@@ -72,3 +74,5 @@ bool PromptInputBoxEx(wxWindow* parent, const wxString& title, const wxString& p
     buffer[count] = u'\0';
     return true;
 }
+
+} // namespace kvx

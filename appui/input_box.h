@@ -11,6 +11,8 @@ class wxTextCtrl;
 
 // Answers whether the entered text is acceptable; when it is not, the box
 // stays open (the validator shows its own message).
+namespace kvx {
+
 using InputValidator = std::function<bool(const wxString& text)>;
 
 class CInputBox : public KxDialog {
@@ -41,3 +43,5 @@ bool PromptInputBox(const wxString& title, const wxString& prompt, const wxStrin
 // into the buffer and answers true. An empty buffer takes nothing.
 bool PromptInputBoxEx(wxWindow* parent, const wxString& title, const wxString& prompt, const wxString& initial,
                       std::span<char16_t> buffer, InputValidator validator = {});
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <wx/sizer.h>
 
+namespace kvx {
+
 KxDialog::KxDialog(wxWindow* parent, const wxString& title, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
 {
@@ -32,3 +34,5 @@ void KxDialog::OnInitDialog(wxInitDialogEvent&)
     LayoutDialog();
     CentreOnParent();
 }
+
+} // namespace kvx

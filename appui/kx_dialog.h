@@ -4,6 +4,8 @@
 
 #include <wx/dialog.h>
 
+namespace kvx {
+
 class KxDialog : public wxDialog {
 public:
     KxDialog(wxWindow* parent, const wxString& title, long style = wxDEFAULT_DIALOG_STYLE);
@@ -17,3 +19,5 @@ protected:
 private:
     void OnInitDialog(wxInitDialogEvent& event);
 };
+
+} // namespace kvx

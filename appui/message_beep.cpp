@@ -2,6 +2,8 @@
 
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 std::function<void()>& Hook()
@@ -19,3 +21,5 @@ void MessageBeep()
 }
 
 void SetMessageBeepHook(std::function<void()> hook) { Hook() = std::move(hook); }
+
+} // namespace kvx

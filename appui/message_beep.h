@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace kvx {
+
 void MessageBeep();
 // Tests count the beeps instead of hearing them; null restores the bell.
 void SetMessageBeepHook(std::function<void()> hook);
+
+} // namespace kvx

@@ -118,6 +118,8 @@ void InstallErrorReporter()
 
 } // namespace kvx
 
+namespace kvx {
+
 int MessageBoxFormat(long style, std::u16string_view format, std::initializer_list<kvx::FormatArg> args)
 {
     return kvx::AppMessageBox(kvx::SafeFormat(format, format, args), style);
@@ -135,3 +137,5 @@ void ShowErrorWithLastError(unsigned id)
     const std::u16string error = GetLastErrorText();
     MessageBoxFormatId(wxOK | wxICON_ERROR, id, {error});
 }
+
+} // namespace kvx

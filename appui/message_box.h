@@ -35,6 +35,8 @@ void InstallErrorReporter();
 } // namespace kvx
 
 // The format is checked against itself, so a stray conversion cannot crash.
+namespace kvx {
+
 int MessageBoxFormat(long style, std::u16string_view format, std::initializer_list<kvx::FormatArg> args);
 // The string's translation formats the arguments when its conversions match
 // the English text's; otherwise the English text does.
@@ -44,3 +46,5 @@ void ShowLastErrorBox();
 // The string (one "%s") formatted with the last system error's text, which is
 // read before anything else can change errno.
 void ShowErrorWithLastError(unsigned id);
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 // The width of the text area, in dialog units.
@@ -63,3 +65,5 @@ bool ShowMessageDialog(const wxChar* caption, const wxChar* text, const wxChar* 
     CMessageDialog dialog(nullptr, OrEmpty(caption), OrEmpty(text), OrEmpty(okLabel));
     return dialog.ShowModal() == wxID_OK;
 }
+
+} // namespace kvx

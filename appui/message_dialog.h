@@ -8,6 +8,8 @@
 class wxStaticBitmap;
 class wxStaticText;
 
+namespace kvx {
+
 class CMessageDialog : public KxDialog {
 public:
     // Empty texts keep the defaults: the application name as caption, "OK".
@@ -29,3 +31,5 @@ private:
 
 // Answers true when the dialog was closed with OK. Null texts count as empty.
 bool ShowMessageDialog(const wxChar* caption, const wxChar* text, const wxChar* okLabel, int reserved = 0);
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 CDlgProgress::CDlgProgress(wxWindow* parent, const wxString& title) : KxDialog(parent, title)
 {
     text_ = new wxStaticText(this, kTextId, wxString(), wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
@@ -48,3 +50,5 @@ void CDlgProgress::OnCancel(wxCommandEvent&)
     else
         Hide();
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 class wxGauge;
 class wxStaticText;
 
+namespace kvx {
+
 class CDlgProgress : public KxDialog {
 public:
     static constexpr int kTextId = 1029;
@@ -36,3 +38,5 @@ private:
     std::atomic<bool> cancelled_{false};
     std::function<void()> onCancel_;
 };
+
+} // namespace kvx

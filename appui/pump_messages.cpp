@@ -4,6 +4,8 @@
 #include <wx/dialog.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 bool pumping = false;
@@ -26,3 +28,5 @@ bool IsUserInterfaceBusy()
         if (const auto* dialog = dynamic_cast<const wxDialog*>(window); dialog && dialog->IsModal()) return true;
     return false;
 }
+
+} // namespace kvx

@@ -7,9 +7,13 @@ class wxWindow;
 // `progressDialog` (and its children) disabled, so the user can watch and
 // cancel the work but cannot start anything that would pull its data away.
 // Does nothing when called from inside itself.
+namespace kvx {
+
 void PumpWaitingMessages(wxWindow* progressDialog = nullptr);
 
 // True while PumpWaitingMessages runs or a modal dialog is open: requests
 // from outside the program then wait, so that nothing is pulled away from
 // under the work or the question on the screen.
 bool IsUserInterfaceBusy();
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <wx/app.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kBadProductInfo = 5013;  // "Incorrect product information…"
@@ -141,3 +143,5 @@ void ReleaseUpdateChecker() { Checker().reset(); }
 void CheckForUpdatesNow() { GetUpdateChecker().CheckForUpdates(false); }
 
 void CheckForUpdatesAtStartup() { GetUpdateChecker().CheckForUpdates(true); }
+
+} // namespace kvx

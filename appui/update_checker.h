@@ -10,6 +10,8 @@
 #include <thread>
 #include <wx/weakref.h>
 
+namespace kvx {
+
 class CDlgProgress;
 
 class CUpdateChecker {
@@ -54,3 +56,5 @@ void ReleaseUpdateChecker();
 // Command 150 and the end of start-up.
 void CheckForUpdatesNow();
 void CheckForUpdatesAtStartup();
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 wxSizer* OkCancel(wxWindow* parent)
@@ -159,3 +161,5 @@ void CDlgNetwork::OnOK(wxCommandEvent&)
     kvx::SaveProxySettings(profile, proxy);
     EndModal(wxID_OK);
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@ class wxSpinCtrl;
 class wxTextCtrl;
 class wxWindow;
 
+namespace kvx {
+
 class CDlgCheckForUpdatesSettings : public KxDialog {
 public:
     static constexpr int kAutoCheckId = 1013;
@@ -52,3 +54,5 @@ private:
     wxSpinCtrl* port_ = nullptr;
     wxWindow* proxyLabels_[2] = {};
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kShowNormal = 1;
@@ -129,3 +131,5 @@ int RestoreWindowPlacement(wxTopLevelWindow* window, const wxString& name, kvx::
     }
     return kShowNormal;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@ class wxTopLevelWindow;
 
 // Follows the window's moves and sizes while it is neither maximised nor
 // minimised, so its normal rectangle is known later. Restoring starts it.
+namespace kvx {
+
 void TrackWindowPlacement(wxTopLevelWindow* window);
 
 void SaveWindowPlacement(wxTopLevelWindow* window, const wxString& name,
@@ -21,3 +23,5 @@ void SaveWindowPlacement(wxTopLevelWindow* window, const wxString& name,
 // shown normal. Answers the state applied (1 or 3); showing it is the caller's.
 int RestoreWindowPlacement(wxTopLevelWindow* window, const wxString& name,
                            kvx::ProfileStore& profile = kvx::AppProfile());
+
+} // namespace kvx

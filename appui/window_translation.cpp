@@ -8,6 +8,8 @@
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 
+namespace kvx {
+
 namespace {
 
 wxString Translated(const wxString& english)
@@ -88,3 +90,5 @@ wxMenu* CreateLanguageMenu()
         menu->AppendCheckItem(item.commandId, wxString::FromUTF8(item.name));
     return menu;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@ class wxWindow;
 // The window's own text, its children's (depth first) and the page labels of
 // notebooks; text entries keep their contents. Dialogs call it at the end of
 // their set-up.
+namespace kvx {
+
 void TranslateWindow(wxWindow* window);
 
 // Every item label and its accelerator text ("Save &As...\tCtrl+S"), sub-menus
@@ -27,3 +29,5 @@ wxString LoadLangText(unsigned id);
 // The language menu: one checkable item per catalogue language, ids from
 // 11024; null when no menu is offered. The caller owns it.
 wxMenu* CreateLanguageMenu();
+
+} // namespace kvx

@@ -39,6 +39,8 @@ std::u16string FromWx(const wxString& text)
 
 } // namespace kvx
 
+namespace kvx {
+
 wxString Utf8ToCString(const char* bytes)
 {
     if (!bytes) return {};
@@ -51,3 +53,5 @@ std::string WideToUtf8CStringA(const wxString& text) { return WideToUtf8String(k
 wxString AnsiToCString(const char* text) { return text ? wxString::FromUTF8(text) : wxString(); }
 
 std::string WideToAnsiCStringA(const wxString& text) { return text.utf8_string(); }
+
+} // namespace kvx

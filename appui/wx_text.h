@@ -16,9 +16,13 @@ std::u16string FromWx(const wxString& text);
 // The program's UTF-8 (surrogate halves coded one by one) to and from wxString;
 // text that is no UTF-8 at all is widened byte by byte, a broken sequence gives
 // an empty text.
+namespace kvx {
+
 wxString Utf8ToCString(const char* bytes);
 std::string WideToUtf8CStringA(const wxString& text);
 
 // The system's narrow text, which is standard UTF-8 here.
 wxString AnsiToCString(const char* text);
 std::string WideToAnsiCStringA(const wxString& text);
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 inline constexpr uint8_t kActionEnd = 0x00;
 inline constexpr uint8_t kActionNextFrame = 0x04;
 inline constexpr uint8_t kActionPrevFrame = 0x05;
@@ -48,3 +50,5 @@ inline constexpr uint8_t kActionDefineFunction = 0x9B;
 inline constexpr uint8_t kActionIf = 0x9D;
 inline constexpr uint8_t kActionCall = 0x9E;
 inline constexpr uint8_t kActionGotoFrame2 = 0x9F;
+
+} // namespace kvx

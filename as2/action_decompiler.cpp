@@ -12,6 +12,8 @@
 #include <iterator>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // Code byte and 16-bit length of a record with a payload.
@@ -217,3 +219,6 @@ bool CSWFActionDecompiler::CheckJumpIntoAction()
 void CSWFActionDecompiler::ActionEnd() { AddStatement(SK_PLAIN, 0, ActionStart, "// End of the action", pc); }
 
 void CSWFActionDecompiler::ActionNop() { AddStatement(SK_HIDDEN, 1, ActionStart, "// Nop", pc); }
+
+
+} // namespace kvx

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 class CSWFActionDecompiler;
 
 // Runs with pc at the first payload byte of the current action; the loop
@@ -492,3 +494,5 @@ private:
     uint8_t ByteAt(uint64_t offset) const { return offset < codeLength ? codeBytes[offset] : 0; }
     size_t StackFloor() const { return FunctionStack.empty() ? 0 : FunctionStack.back().stackFloor; }
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Indent widths past this are a mistake; they would only make huge lines.
@@ -162,3 +164,5 @@ void CSWFActionSegment::WriteListingText(CSWFActionDecompiler& decompiler)
         output_ += "\r\n";
     }
 }
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kvx {
+
 class CSWFActionDecompiler;
 class CSWFStatement;
 class CSWFTag;
@@ -152,3 +154,5 @@ private:
     int literalDepth_ = 0;
     RenderScope* renderScope_ = nullptr;
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "as2/action_table.h"
 
+namespace kvx {
+
 using D = CSWFActionDecompiler;
 
 // The last column prints the operands of the p-code line; SetTarget and
@@ -143,3 +145,5 @@ const std::array<std::string_view, 256>& As2ActionNames()
     }();
     return names;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <string_view>
 
 // 256 handlers indexed by action code; codes without their own handler share the empty one.
+namespace kvx {
+
 const std::array<ActionHandler, 256>& As2ActionTable();
 
 // 256 operand printers of the p-code listing indexed by action code; null
@@ -127,3 +129,5 @@ inline constexpr std::array<std::string_view, 22> As2PropertyNames = {
     "_framesloaded", "_name",     "_droptarget", "_url",       "_highquality",  "_focusrect",
     "_soundbuftime", "_quality",  "_xmouse",    "_ymouse",
 };
+
+} // namespace kvx

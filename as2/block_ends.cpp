@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
-using kvx::InsertedText;
-using kvx::Keyword;
 
 // The statements of one branch of a conditional expression as one
 // comma-separated text; they are hidden, since the expression now shows them.
@@ -218,3 +218,5 @@ void CSWFActionDecompiler::CloseLogicalOperators()
         PendingLogicalOperators.pop_back();
     }
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kNop = 0x01;
@@ -182,3 +184,5 @@ void CSWFActionDecompiler::ActionThrow()
         AddActionStatement(SK_PLAIN, kActionThrow, kvx::JoinText({kvx::Keyword("throw"), " ", value->text, ";"}));
     statement->children.push_back(std::move(value));
 }
+
+} // namespace kvx

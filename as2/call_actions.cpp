@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 // Without a method name (undefined, null or the empty string) the object
@@ -84,3 +86,5 @@ bool CSWFActionDecompiler::ReadsThroughGetter(std::unique_ptr<CSWFOperand>& obje
     PushOperand(std::move(read));
     return true;
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kGlobal = "_global";
@@ -276,3 +278,5 @@ void CSWFActionDecompiler::ActionImplements()
         ClassRecord.ImplementsNames.emplace_back(text);
     }
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 struct As2ClassRecord {
     // Inside a function body neither register holds the class (register 0
     // may: the compiler keeps the constructor there).
@@ -28,3 +30,5 @@ struct As2ClassRecord {
     std::vector<std::string> MethodNames;
     std::vector<std::string> AccessorNames;
 };
+
+} // namespace kvx

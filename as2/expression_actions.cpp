@@ -4,6 +4,8 @@
 
 #include "as2/action_table.h"
 
+namespace kvx {
+
 void CSWFActionDecompiler::ActionOperator()
 {
     const As2OperatorAction* row = FindActionRow(kAs2OperatorActions, codeBytes[ActionStart]);
@@ -22,3 +24,5 @@ void CSWFActionDecompiler::ActionFunctionStyle()
     if (row->arguments == kCountFromOperand) count = CapElementCount(PopOperand()->GetIntValue());
     PushCallExpression(row->name, count, row->firstPoppedFirst);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 using Arguments = CSWFActionDecompiler::Arguments;
@@ -165,3 +167,5 @@ void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t co
     kvx::CapExpressionText(node->text);
     PushOperand(std::move(node));
 }
+
+} // namespace kvx

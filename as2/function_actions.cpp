@@ -15,6 +15,8 @@
 #include <cstring>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kNopAction = 0x01;
@@ -171,3 +173,5 @@ void CSWFActionDecompiler::PrepareFunctionBody(uint32_t bodyStart, uint16_t code
 }
 
 void CSWFActionDecompiler::ActionReturn() { AddCallStatement(kActionReturn, "return", 1); }
+
+} // namespace kvx

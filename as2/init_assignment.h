@@ -8,6 +8,8 @@
 #include <vector>
 
 // What the assigned value is; 0 while nothing said.
+namespace kvx {
+
 enum InitAssignmentKind : uint8_t {
     IAK_ARRAY = 2,
     IAK_OBJECT = 3,
@@ -26,3 +28,5 @@ struct InitAssignment {
 
     void Clear() { *this = InitAssignment{}; }
 };
+
+} // namespace kvx

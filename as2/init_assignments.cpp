@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 uint8_t KindOf(const CSWFOperand& value)
@@ -116,3 +118,5 @@ void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& o
     }
     finishRecord();
 }
+
+} // namespace kvx

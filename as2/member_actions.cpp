@@ -7,6 +7,8 @@
 #include "script/source_text.h"
 #include "util/limits.h"
 
+namespace kvx {
+
 void CSWFActionDecompiler::ActionGetMember()
 {
     const std::unique_ptr<CSWFOperand> name = PopOperand();
@@ -119,3 +121,5 @@ void CSWFActionDecompiler::ActionInitObject()
     object->valueType = VT_OBJECT;
     PushOperand(std::move(object));
 }
+
+} // namespace kvx

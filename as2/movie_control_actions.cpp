@@ -10,6 +10,8 @@
 #include "util/number_text.h"
 #include "as2/action_codes.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kGotoFramePlay = 0x01;
@@ -207,3 +209,5 @@ void CSWFActionDecompiler::ActionWaitForFrame2()
     AddActionStatement(SK_IF_FRAME_LOADED, kActionWaitForFrame2, kvx::JoinText({"ifFrameLoaded(", frame->text, ")"}));
     PendingIfFrameLoadedCount = skip;
 }
+
+} // namespace kvx

@@ -9,9 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFrame;
 class CSWFParse;
 class CSWFSpriteTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kGuardGlobalPrefix = "_global.";
@@ -94,3 +96,5 @@ void CSWFActionDecompiler::RecognizeClassGuardedByName(std::string_view path)
     record.PrototypeRegister = As2ClassRecord::kNoRegister;
     ClassGuardOffset = pc + 2;
 }
+
+} // namespace kvx

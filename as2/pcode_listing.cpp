@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 // Long constant pools continue on a new line once they pass each multiple
@@ -285,3 +287,5 @@ void CSWFActionDecompiler::ListGotoFrame2(CSWFStatement& line)
     if ((flags & kGotoFrameSceneBias) && uint64_t{pc} + 2 <= PayloadEnd())
         line.text += " _scene offset is:" + kvx::FormatInt(ReadU16());
 }
+
+} // namespace kvx

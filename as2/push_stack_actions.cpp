@@ -13,6 +13,8 @@
 #include <limits>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // The number's text in source: the constants of Number where the value is
@@ -231,3 +233,5 @@ void CSWFActionDecompiler::ActionCastOp()
     cast->text = std::move(text);
     PushOperand(std::move(cast));
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <span>
 
+namespace kvx {
+
 namespace {
 
 struct EventName {
@@ -130,3 +132,5 @@ void CSWFActionSegment::OpenHeaderBrace()
     output_ += braceOnSameLine_ != 0 ? " " : "\r\n";
     output_ += "{\r\n";
 }
+
+} // namespace kvx

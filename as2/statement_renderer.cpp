@@ -15,6 +15,8 @@
 #include <memory>
 #include <unordered_map>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kNotInList = std::numeric_limits<size_t>::max();
@@ -105,12 +107,12 @@ void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
 
 int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
 {
-    return ::ParseFunctionMarker(text, n);
+    return kvx::ParseFunctionMarker(text, n);
 }
 
 std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
 {
-    return ::MakeFunctionMarker(head, number);
+    return kvx::MakeFunctionMarker(head, number);
 }
 
 void CSWFActionSegment::AppendIndent(uint8_t level)
@@ -251,3 +253,5 @@ void CSWFActionSegment::WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8
     --literalDepth_;
     literalsInProgress_[size_t(number)] = 0;
 }
+
+} // namespace kvx

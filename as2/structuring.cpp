@@ -5,6 +5,8 @@
 #include "as2/passes/structuring_passes.h"
 #include "script/block_repair.h"
 
+namespace kvx {
+
 namespace as2 = kvx::as2;
 
 void CSWFActionDecompiler::RunStructuringPasses()
@@ -67,3 +69,5 @@ bool CSWFActionDecompiler::IsParenthesizedAssignment(const CSWFStatement& statem
 {
     return as2::IsParenthesizedAssignment(statement);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include "util/string_util.h"
 #include "as2/action_codes.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kFsCommandPrefix = "fscommand:";
@@ -130,3 +132,5 @@ void CSWFActionDecompiler::ActionGetUrl2()
     statement->children.push_back(std::move(url));
     statement->children.push_back(std::move(target));
 }
+
+} // namespace kvx

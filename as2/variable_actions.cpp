@@ -12,6 +12,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 bool IsIncrementOperator(OperatorCode op) { return op == OP_INCREMENT || op == OP_DECREMENT; }
@@ -284,3 +286,5 @@ void CSWFActionDecompiler::HoistAssignedObject(CSWFOperand& object, size_t opera
     object.Assign(*name);
     object.flags &= static_cast<uint16_t>(~OF_UNDECLARED);
 }
+
+} // namespace kvx

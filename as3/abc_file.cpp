@@ -6,6 +6,8 @@
 #include <atomic>
 #include <bit>
 
+namespace kvx {
+
 AS3AbcFile::AS3AbcFile(const uint8_t* data, size_t size, int tag, CSWFTag* owner)
     : tagCode_(tag), bytes_(data, data + size), owner_(owner)
 {
@@ -170,3 +172,5 @@ std::string AS3AbcFile::GetNamespaceQualifier(uint32_t multiname) const
     }
     return pool_.GetAccessKeyword(multiname);
 }
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 class CSWFTag;
 
 class AS3AbcFile {
@@ -155,3 +157,5 @@ private:
     std::string error_;
     std::vector<std::pair<const char*, int64_t>> where_;  // records being read (and their index), outermost first
 };
+
+} // namespace kvx

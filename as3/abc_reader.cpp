@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 // Names the record being read while it is read, for the truncation message.
+namespace kvx {
+
 class AS3AbcFile::Where {
 public:
     Where(AS3AbcFile& file, const char* what, int64_t index = -1) : file_(file)
@@ -357,3 +359,5 @@ AS3TraitInfo AS3AbcFile::ReadTrait(bool isStatic)
     if (t.kindByte & AS3TraitInfo::kHasMetadata) t.metadata = ReadU30List(ReadU30());
     return t;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 struct AS3MethodBody;
 
@@ -98,3 +100,5 @@ struct AS3ScriptInfo {
     uint32_t init = 0;  // method index
     std::vector<AS3TraitInfo> traits;
 };
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <span>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // The text is one parenthesised group: its first "(" closes at its last
@@ -315,3 +317,5 @@ void CAS3Decompiler::CloseConditional()
 }
 
 void CAS3Decompiler::HandleSkipOperands() { cursor_.SkipRest(); }
+
+} // namespace kvx

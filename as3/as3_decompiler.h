@@ -31,6 +31,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3ClassImports;
 class AS3ConstantPool;
@@ -480,3 +482,5 @@ private:
     As3Listing listing_;
     As3ListingLabels labels_;
 };
+
+} // namespace kvx

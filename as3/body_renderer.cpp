@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 uint8_t Deeper(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
@@ -139,3 +141,5 @@ void AS3SourceWriter::WriteListingLines(std::ostream& out, const As3Listing& lis
 {
     for (const auto& line : listing) out << line.text << "\r\n";
 }
+
+} // namespace kvx

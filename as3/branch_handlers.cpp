@@ -9,6 +9,8 @@
 #include <iterator>
 #include <utility>
 
+namespace kvx {
+
 void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
 {
     const int64_t target = int64_t(Pc()) + offset;
@@ -144,3 +146,5 @@ void CAS3Decompiler::HandleReturnValue()
                                             kvx::Keyword("return") + " " + value->text, uint32_t(Pc()));
     statement->children.push_back(std::move(value));
 }
+
+} // namespace kvx

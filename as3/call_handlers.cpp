@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 void CAS3Decompiler::PushCall(std::string receiver, std::string_view name, const std::string& arguments)
 {
     PushOperand(NewOperand(receiver.append(".").append(name).append(arguments), VT_OBJECT, OF_SIDE_EFFECT));
@@ -57,3 +59,5 @@ void CAS3Decompiler::HandleCallProperty()
     const uint32_t multiname = ReadU30();
     BuildPropertyCall(ReadU30(), multiname, Row().argument != 0);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 void CAS3Decompiler::HandleNewCatch()
 {
     const uint32_t index = ReadU30();
@@ -94,3 +96,5 @@ void CAS3Decompiler::EmitVoidCall(uint8_t opcode, uint32_t argumentCount, uint32
     CSWFStatement* statement = AddStatement(SK_PLAIN, opcode, uint32_t(instructionOffset_), call->text, uint32_t(Pc()));
     statement->children.push_back(std::move(call));
 }
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "as3/abc_file.h"
 
+namespace kvx {
+
 namespace {
 
 // A qualified name whose namespace is not a package (private, protected,
@@ -66,3 +68,5 @@ std::string AS3ClassImports::ResolveTypeName(uint32_t multiname)
     resolvedTypeNames_.emplace(multiname, text);
     return text;
 }
+
+} // namespace kvx

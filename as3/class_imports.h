@@ -10,6 +10,8 @@
 #include <tuple>
 #include <unordered_map>
 
+namespace kvx {
+
 class AS3ClassSource;
 struct AS3Multiname;
 
@@ -48,3 +50,5 @@ private:
     // decompiling it.
     std::map<MultinameKey, std::string> settledTypeNames_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace kvx {
+
 namespace {
 
 AS3SourceWriter MakeWriter(const AS3AbcFile& file, int mode, uint8_t endComments, int braceOnSameLine,
@@ -55,3 +57,5 @@ void AS3ClassSource::WriteImports(std::ostream& out, uint8_t level, int, uint8_t
     if (!abcFile_) return;
     MakeWriter(*abcFile_, AS3_SOURCE, endComments, braceOnSameLine, indentWidth).WriteImports(out, *this, level);
 }
+
+} // namespace kvx

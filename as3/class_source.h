@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3ConstantPool;
 
@@ -80,3 +82,5 @@ private:
     std::string shortName_;
     std::string packageName_;
 };
+
+} // namespace kvx

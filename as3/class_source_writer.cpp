@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 // Compiler artefacts ("as$" private namespaces, "ns:Class" protected ones)
@@ -91,3 +93,5 @@ void AS3SourceWriter::WriteImports(std::ostream& out, const AS3ClassSource& clas
     WriteClassText(classSource, level);
     out << ImportLines(classSource, level, false);
 }
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 
 #include <ostream>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kFinalAttribute = 0x10;
@@ -163,3 +165,5 @@ void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS
     }
     if (store) store->kind = SK_HIDDEN;
 }
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <vector>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 bool IsCompoundOperator(OperatorCode op)
@@ -211,3 +213,5 @@ bool CAS3Decompiler::FoldIndexedStepInExpression(uint32_t multiname, const Prope
     stack_.back() = std::move(step);
     return true;
 }
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "as3/constant_pool.h"
 
+namespace kvx {
+
 namespace {
 
 template <typename T>
@@ -101,3 +103,5 @@ std::string AS3ConstantPool::GetMultinameNamespace(uint32_t index) const
 {
     return GetMultiname(index).FormatNamespace(this);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 struct AS3Namespace {
     // Kind bytes the model looks at.
     enum Kind : uint8_t {
@@ -66,3 +68,5 @@ public:
     std::vector<AS3NamespaceSet> namespaceSets;
     std::vector<AS3Multiname> multinames;
 };
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 // How a constant of each AVM2 constant kind prints.
@@ -75,3 +77,5 @@ std::string AS3ConstantPool::GetAccessKeyword(uint32_t multiname) const
     default: return {};
     }
 }
+
+} // namespace kvx

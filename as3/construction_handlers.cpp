@@ -14,6 +14,8 @@
 #include <cctype>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 bool IsStringLiteral(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
@@ -205,3 +207,5 @@ void CAS3Decompiler::HandleNewFunction()
     if (method && method != context_.GetMethodInfo()) text = MakeFunctionMarker("function ()", index);
     PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <vector>
 
 // The store that declares a local ("var name:type = value").
+namespace kvx {
+
 struct As3LocalDeclaration {
     CSWFStatement* statement;
     std::string name;
@@ -42,3 +44,5 @@ struct As3DecodeFacts {
     // Values checkfilter saw: sources of E4X filters (identity only).
     const std::unordered_set<const CSWFOperand*>& filterSources;
 };
+
+} // namespace kvx

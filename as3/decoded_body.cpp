@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Reads operands at pc: a read past the end gives 0 (or the bits it got),
@@ -137,3 +139,5 @@ std::vector<bool> As3DecodedBody::BranchTargets(std::span<const AS3ExceptionInfo
     }
     return targets;
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 struct As3Operand {
     // A u8 or u30 as read; an s24 holds the bits of its sign-extended value.
     uint32_t value = 0;
@@ -80,3 +82,5 @@ private:
     uint32_t codeSize_ = 0;
     bool cut_ = false;
 };
+
+} // namespace kvx

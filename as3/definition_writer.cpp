@@ -12,6 +12,8 @@
 #include <ostream>
 #include <sstream>
 
+namespace kvx {
+
 bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
 {
     const uint8_t kind = trait.Kind();
@@ -52,3 +54,5 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
     out << "}\r\n";
     return out.str();
 }
+
+} // namespace kvx

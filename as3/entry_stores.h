@@ -8,7 +8,11 @@
 #include <map>
 #include <set>
 
+namespace kvx {
+
 struct AS3MethodInfo;
+
+} // namespace kvx
 
 namespace kvx {
 

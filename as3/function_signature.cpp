@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace kvx {
+
 void AS3Function::WriteSignature(std::ostream& out, AS3SourceWriter& writer, const AS3MethodInfo& method,
                                  const std::string& name, const std::string& modifiers, bool withParameters)
 {
@@ -34,3 +36,5 @@ void AS3Function::WriteSignature(std::ostream& out, AS3SourceWriter& writer, con
     if (method.returnType != 0)
         out << " : " << kvx::Keyword(formatter->EscapeHtml(writer.ResolveTypeName(method.returnType)));
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3SourceWriter;
 struct AS3MethodInfo;
 
@@ -26,3 +28,5 @@ struct AS3Function {
     // else "arguments" with NEED_ARGUMENTS.
     static std::vector<std::string> ParamNames(AS3SourceWriter* writer, const AS3MethodInfo& method);
 };
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string_view>
 
+namespace kvx {
+
 void AS3SourceWriter::WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
                                     const std::string& name, const std::string& modifiers, bool leadingBreak)
 {
@@ -145,3 +147,5 @@ void AS3SourceWriter::WriteCutBody(std::ostream& out, uint8_t level)
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
     out << GetIndent(inner) << kvx::Comment(kvx::kCutMarker) << "\r\n";
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // The "in" test of an enumeration; its second child is marked as enumerated.
@@ -61,3 +63,5 @@ void CAS3Decompiler::HandleNextValue()
     std::unique_ptr<CSWFOperand> node = NewOperand(object->text + "[" + index->text + "]", VT_OBJECT, OF_EXPRESSION);
     PushOperand(Element(std::move(node), std::move(object), std::move(index)));
 }
+
+} // namespace kvx

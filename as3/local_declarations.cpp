@@ -14,6 +14,8 @@
 #include <iterator>
 #include <span>
 
+namespace kvx {
+
 namespace {
 
 // The type a conversion or coercion gives its value; null for other opcodes.
@@ -136,3 +138,5 @@ void CAS3Decompiler::DeclareHoistedLocals()
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
         program_.Statements().push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }
+
+} // namespace kvx

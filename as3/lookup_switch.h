@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 struct As3LookupSwitch {
     int32_t defaultOffset = 0;
     uint32_t caseCount = 0;
@@ -15,3 +17,5 @@ struct As3LookupSwitch {
     size_t end = 0;
     bool Complete() const { return caseOffsets.size() == uint64_t{caseCount} + 1; }
 };
+
+} // namespace kvx

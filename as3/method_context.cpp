@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 std::string LocalName(uint32_t index) { return "_loc_" + std::to_string(index); }
@@ -152,3 +154,5 @@ const AS3TraitInfo* AS3MethodContext::FindScriptSlotTrait(uint32_t slotId) const
 {
     return script_ && slotId != 0 ? TraitWithSlot(script_->traits, slotId) : nullptr;
 }
+
+} // namespace kvx

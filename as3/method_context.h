@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3ClassSource;
 class AS3SourceWriter;
 
@@ -90,3 +92,5 @@ private:
     std::vector<std::unique_ptr<CSWFOperand>> scopes_;
     std::set<uint32_t> declaredSlots_;
 };
+
+} // namespace kvx

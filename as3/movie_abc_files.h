@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -136,3 +138,5 @@ std::string AS3Multiname::EscapeName(std::string_view text)
     }
     return out;
 }
+
+} // namespace kvx

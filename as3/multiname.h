@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class AS3ConstantPool;
 
 struct AS3Multiname {
@@ -86,3 +88,5 @@ inline constexpr AS3MultinameKindInfo kAS3MultinameKinds[] = {
 
 // The row of a kind byte, or null for an unknown kind.
 const AS3MultinameKindInfo* FindMultinameKind(uint8_t code);
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 std::string EscapedName(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
@@ -133,3 +135,5 @@ void CAS3Decompiler::BuildPropertyCall(uint32_t argumentCount, uint32_t multinam
     call->arguments = std::move(arguments);
     PushOperand(std::move(call));
 }
+
+} // namespace kvx

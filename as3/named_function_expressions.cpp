@@ -14,6 +14,8 @@
 
 #include <array>
 
+namespace kvx {
+
 std::string CAS3Decompiler::NamedFunctionExpression(std::string_view wrapperText) const
 {
     const int wrapper = ParseFunctionMarker(wrapperText, 0);
@@ -44,3 +46,5 @@ std::string CAS3Decompiler::NamedFunctionExpression(std::string_view wrapperText
     if (shownName.empty()) return {};
     return MakeFunctionMarker(shownName, function);
 }
+
+} // namespace kvx

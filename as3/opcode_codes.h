@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 inline constexpr uint8_t kOpNop = 0x02;
 inline constexpr uint8_t kOpThrow = 0x03;
 inline constexpr uint8_t kOpKill = 0x08;
@@ -83,3 +85,5 @@ inline constexpr int64_t kJumpSize = 4;
 // internal, protected, static protected, private.
 inline constexpr uint8_t kExplicitNamespace = 0x08;
 inline bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
+
+} // namespace kvx

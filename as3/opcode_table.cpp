@@ -4,6 +4,8 @@
 #include "script/operator_code.h"
 #include "as3/as3_decompiler.h"
 
+namespace kvx {
+
 namespace {
 
 struct Row {
@@ -227,3 +229,5 @@ void AppendAs3OpcodeName(std::string& out, uint8_t opcode)
     out += kHex[opcode >> 4];
     out += kHex[opcode & 0x0F];
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class CAS3Decompiler;
 
 using As3OpcodeHandler = void (CAS3Decompiler::*)();
@@ -87,3 +89,5 @@ extern const std::array<As3OpcodeInfo, 256> As3OpcodeTable;
 
 // Appends the listing name: "_as3_" + mnemonic, or "_as3_OP_0x" + two upper-case hex digits.
 void AppendAs3OpcodeName(std::string& out, uint8_t opcode);
+
+} // namespace kvx

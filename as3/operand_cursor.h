@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kvx {
+
 class As3OperandCursor {
 public:
     void Begin(const As3DecodedBody& body, const As3Instruction& instruction)
@@ -72,3 +74,5 @@ private:
     uint32_t read_ = 0;
     size_t pc_ = 0;
 };
+
+} // namespace kvx

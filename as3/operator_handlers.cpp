@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 void CAS3Decompiler::BuildUnary(OperatorCode op, bool prefix)
 {
     std::unique_ptr<CSWFOperand> x = PopOperand();
@@ -133,3 +135,5 @@ void CAS3Decompiler::HandleCoerce()
     top.typeName = FormatTypeText(type);
     kvx::CapExpressionText(top.typeName);
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include "script/code_formatter.h"
 #include "as3/source_writer.h"
 
+namespace kvx {
+
 std::string AS3Function::ParamName(AS3SourceWriter* writer, const AS3MethodInfo& method, size_t i)
 {
     if (i >= method.paramTypes.size()) return {};
@@ -32,3 +34,5 @@ std::vector<std::string> AS3Function::ParamNames(AS3SourceWriter* writer, const 
     else if (method.flags & AS3MethodInfo::kNeedArguments) names.push_back("arguments");
     return names;
 }
+
+} // namespace kvx

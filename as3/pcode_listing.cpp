@@ -11,6 +11,8 @@
 #include <sstream>
 #include <span>
 
+namespace kvx {
+
 namespace {
 
 // newfunction lists the nested function's text at this level.
@@ -155,3 +157,5 @@ std::string As3PcodePrinter::ListOperands(As3ListingForm form, int64_t& target, 
     }
     return {};
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3SourceWriter;
 struct AS3MethodInfo;
@@ -52,3 +54,5 @@ private:
     const As3DecodedBody& body_;
     As3OperandCursor cursor_;
 };
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 void CAS3Decompiler::AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target,
                                    std::unique_ptr<CSWFOperand> value, std::string text)
 {
@@ -147,3 +149,5 @@ void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
 
 // The value on top is the source of an E4X filter, which the filter pass folds back.
 void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }
+
+} // namespace kvx

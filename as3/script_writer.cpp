@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+namespace kvx {
+
 void AS3SourceWriter::WriteScript(std::ostream& out, uint8_t level, const AS3ScriptInfo& script, uint32_t index)
 {
     const WriteSession session(state_);
@@ -15,3 +17,5 @@ void AS3SourceWriter::WriteScript(std::ostream& out, uint8_t level, const AS3Scr
     out << "\r\n";
     for (const AS3TraitInfo& trait : script.traits) WriteTraits(out, level, trait, nullptr);
 }
+
+} // namespace kvx

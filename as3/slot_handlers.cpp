@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to_string(slotId); }
 
 const AS3TraitInfo* CAS3Decompiler::SlotTraitOf(const CSWFOperand& object, uint32_t slotId) const
@@ -100,3 +102,5 @@ void CAS3Decompiler::HandleSetGlobalSlot()
     AddAssignment(kOpSetSlot, NewOperand(std::move(name), VT_OBJECT, OF_ENUMERATION), std::move(value),
                   std::move(text));
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Indent widths past this are a mistake; they would only make huge lines.
@@ -58,3 +60,5 @@ std::string AS3SourceWriter::TypeText(uint32_t multiname)
 {
     return CCodeFormatter::GetInstance()->EscapeHtml(ResolveTypeName(multiname));
 }
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3ClassSource;
 class CAS3Decompiler;
@@ -146,3 +148,5 @@ private:
     const AS3AbcFile& file_;
     AS3WriterState state_;
 };
+
+} // namespace kvx

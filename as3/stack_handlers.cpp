@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // The objects newactivation and newcatch make: the runtime's, not the script's.
@@ -395,3 +397,5 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         localDeclarations_.emplace(index, std::move(*declaringStore));
     }
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <span>
 
+namespace kvx {
+
 As3DecodeFacts CAS3Decompiler::DecodeFacts() const
 {
     std::span<const AS3ExceptionInfo> handlers;
@@ -82,3 +84,5 @@ std::string CAS3Decompiler::UnstructuredReason() const
     }
     return {};
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace kvx {
+
 inline constexpr std::string_view kAS3TraitKeywords[8] = {
     "var",           // 0 slot
     "function",      // 1 method
@@ -21,3 +23,5 @@ constexpr std::string_view GetTraitKeyword(uint8_t kind)
 {
     return kind < std::size(kAS3TraitKeywords) ? kAS3TraitKeywords[kind] : std::string_view();
 }
+
+} // namespace kvx

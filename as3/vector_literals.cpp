@@ -7,6 +7,8 @@
 #include "script/source_text.h"
 #include "util/string_util.h"
 
+namespace kvx {
+
 namespace {
 
 // The element type of Vector.<T> as the name prints it (escaped in HTML mode); "" for other names.
@@ -66,3 +68,5 @@ bool CAS3Decompiler::FoldVectorLiteralElement(const PropertyParts& parts, std::u
     vector.text = std::move(text);
     return true;
 }
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "util/limits.h"
 
+namespace kvx {
+
 AS3WritingGuard::AS3WritingGuard(AS3WriterState& state, std::set<uint32_t>& items, uint32_t id)
     : state_(state), items_(items), id_(id),
       entered_(state.nesting < kvx::GetLimits().renderDepth.load() && items.insert(id).second)
@@ -15,3 +17,5 @@ AS3WritingGuard::~AS3WritingGuard()
     items_.erase(id_);
     --state_.nesting;
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace kvx {
+
 class AS3ClassSource;
 struct AS3ScriptInfo;
 
@@ -100,3 +102,5 @@ private:
     AS3WriterState& state_;
     const AS3ScriptInfo* previous_;
 };
+
+} // namespace kvx

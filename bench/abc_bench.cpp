@@ -14,6 +14,8 @@
 #include <malloc.h>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 std::atomic<size_t> g_heapNow{0};
@@ -40,10 +42,16 @@ std::atomic<size_t> g_heapPeak{0};
     std::free(p);
 }
 
+} // namespace kvx
+
+using namespace kvx;
+
 void operator delete(void* p, size_t) noexcept
 {
     operator delete(p);
 }
+
+namespace kvx {
 
 namespace {
 
@@ -100,3 +108,5 @@ void BM_AbcParse_HugeCount(benchmark::State& state)
 BENCHMARK(BM_AbcParse_HugeCount)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kvx

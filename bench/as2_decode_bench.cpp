@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <ctime>
 
+namespace kvx {
+
 namespace {
 
 // CPU time of this thread, so a busy machine does not count against a block.
@@ -169,3 +171,5 @@ void CorpusBlocks(benchmark::State& state)
 BENCHMARK(CorpusBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kNesting = 10000;
@@ -88,3 +90,5 @@ void NestedDefineFunctionBlock(benchmark::State& state)
 BENCHMARK(NestedDefineFunctionBlock)->DenseRange(RM_SOURCE, RM_PCODE_BYTES)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using test::ActionAsm;
@@ -151,3 +153,5 @@ void RandomBlocks(benchmark::State& state)
 BENCHMARK(RandomBlocks)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using bench::As3Opcode;
@@ -110,3 +112,5 @@ void BM_As3Decompile_ConcatenationChain(benchmark::State& state)
 BENCHMARK(BM_As3Decompile_ConcatenationChain)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace kvx {
+
 namespace bench {
 
 // The opcode the table names `mnemonic` ("iflt", "getlocal <1>"); a name it
@@ -22,3 +24,5 @@ inline uint8_t As3Opcode(std::string_view mnemonic)
 }
 
 } // namespace bench
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using bench::As3Opcode;
@@ -92,3 +94,5 @@ void BM_As3Structure_BranchesBackToOneLabel(benchmark::State& state)
 BENCHMARK(BM_As3Structure_BranchesBackToOneLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

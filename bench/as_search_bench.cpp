@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 int Search(AsSearchEngine& engine, const kvx::CResourceTree& tree, const std::u16string& text)
@@ -31,6 +33,10 @@ double Seconds(std::chrono::steady_clock::time_point start)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -25,6 +25,8 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -153,6 +155,10 @@ void BenchHostile(const char* what, const std::function<bool()>& read)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -92,6 +94,10 @@ std::vector<Case> Cases()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

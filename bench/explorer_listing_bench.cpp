@@ -15,8 +15,12 @@
 #include <string>
 #include <unistd.h>
 
+using namespace kvx;
+
 // GIO keeps the MIME database it read for the type names until the end.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libgio-2.0\nleak:libglib-2.0\n"; }
+
+namespace kvx {
 
 namespace {
 
@@ -82,3 +86,5 @@ void ShownTexts(benchmark::State& state)
 BENCHMARK(ShownTexts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kvx

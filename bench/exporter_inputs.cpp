@@ -20,6 +20,8 @@
 #include <numbers>
 #include <random>
 
+namespace kvx {
+
 namespace bench {
 
 namespace {
@@ -277,3 +279,5 @@ std::vector<uint8_t> StereoMp3(int seconds)
 }
 
 } // namespace bench
+
+} // namespace kvx

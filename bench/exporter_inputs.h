@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace bench {
 
 using MovieBytes = std::vector<uint8_t>;
@@ -31,3 +33,5 @@ MovieBytes FlexApplication(int classes, int components);
 std::vector<uint8_t> StereoMp3(int seconds);
 
 } // namespace bench
+
+} // namespace kvx

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kObjects = 10, kFrames = 24;
@@ -88,6 +90,10 @@ std::vector<uint8_t> FilteredMovie()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

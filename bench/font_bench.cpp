@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -37,6 +39,10 @@ uint16_t Code(int i)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

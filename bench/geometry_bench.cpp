@@ -17,6 +17,8 @@
 #include <limits>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,6 +50,10 @@ size_t Fit(const std::vector<IntPoint>& points)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

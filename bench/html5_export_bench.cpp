@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -45,6 +47,10 @@ std::filesystem::path FiveThousandPlacements(const test::ScratchDir& folder)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -36,6 +38,10 @@ std::string LargestFixture()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -64,6 +66,10 @@ Bytes PlacedSquares(int count)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -52,6 +52,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -426,6 +428,10 @@ void CompoundFileCase(const test::ScratchDir& folder, int streams, uint64_t tota
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

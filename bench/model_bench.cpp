@@ -27,6 +27,8 @@
 #include <functional>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -136,6 +138,10 @@ Bytes Le32(std::initializer_list<uint32_t> words, size_t padTo)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

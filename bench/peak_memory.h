@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+namespace kvx {
+
 namespace bench {
 
 // Starts a new peak from the memory in use now.
@@ -23,3 +25,5 @@ inline uint64_t PeakMemory()
 }
 
 } // namespace bench
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace kvx;
+
 int main(int argc, char** argv)
 {
     const std::string movie = argc > 1 ? argv[1] : std::string(KORVEX_FIXTURES) + "/swf/e2guardian__blockedflash.swf";

@@ -16,6 +16,8 @@
 #include <malloc.h>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -57,6 +59,10 @@ uint64_t HeapInUse()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

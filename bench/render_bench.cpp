@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -89,6 +91,10 @@ void BenchFill(const char* what, const std::function<void(Rasterizer&, ColorReco
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

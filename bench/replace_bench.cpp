@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,3 +81,5 @@ BENCHMARK(ResaveRealMovie)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplaceEveryRecord)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

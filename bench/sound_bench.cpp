@@ -22,6 +22,8 @@
 #include <random>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -128,6 +130,10 @@ void BenchConversion(const Bytes& wave)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

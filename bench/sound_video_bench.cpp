@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 
@@ -100,3 +102,5 @@ void FlvOfARealMovie(benchmark::State& state)
 BENCHMARK(FlvOfARealMovie)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 // The drawing's file; its data URI is about `uriBytes` long.
@@ -38,6 +40,10 @@ std::filesystem::path WriteDrawing(size_t uriBytes, size_t& uriSize)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 void BuildMovieOfRawBlocks(benchmark::State& state)
@@ -33,3 +35,5 @@ void BuildMovieOfRawBlocks(benchmark::State& state)
 BENCHMARK(BuildMovieOfRawBlocks)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -56,6 +58,10 @@ void Time(const char* what, const std::function<size_t()>& run)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvx;
+
 int main(int argc, char** argv)
 {
     const std::string movie = argc > 1 ? argv[1] : std::string(KORVEX_FIXTURES) + "/swf/dojox__hfp.swf";

@@ -14,6 +14,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+namespace kvx {
+
 namespace {
 
 class KeptPictures : public ThumbnailSource {
@@ -33,6 +35,10 @@ private:
 };
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -63,6 +65,10 @@ zelLayer& LongMotion(zelMovieClip& timeline, zelObj* object, const std::function
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

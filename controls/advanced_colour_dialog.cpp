@@ -14,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kMaxima[] = {360, 100, 100, 255, 255, 255, 100};
@@ -228,3 +230,5 @@ void AdvancedColourDialog::OnAddToCustomColors()
     wxBusyCursor wait;
     swatch::AddCustomColour(GetColor());
 }
+
+} // namespace kvx

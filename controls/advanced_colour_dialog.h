@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class ColourAlphaPreview;
 class HexColorEdit;
 class HueStrip;
@@ -68,3 +70,5 @@ private:
     ColourAlphaPreview* newPreview_ = nullptr;
     ColourAlphaPreview* initialPreview_ = nullptr;
 };
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <wx/window.h>
 
+namespace kvx {
+
 wxRect AnchoredRect(const wxRect& current, unsigned flags, const AnchorMargins& margins, const wxSize& page)
 {
     // Edges as left, top, right, bottom with the right and bottom exclusive.
@@ -50,3 +52,5 @@ void AnchorLayout::Relayout()
         entry.control->Refresh();
     }
 }
+
+} // namespace kvx

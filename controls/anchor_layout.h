@@ -8,6 +8,8 @@
 
 class wxWindow;
 
+namespace kvx {
+
 struct AnchorMargins {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -48,3 +50,5 @@ private:
     wxWindow* page_;
     std::vector<Entry> entries_;
 };
+
+} // namespace kvx

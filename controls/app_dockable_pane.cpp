@@ -3,6 +3,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 bool CAppDockablePane::CreatePane(wxWindow* parent, const wxString& caption, const wxSize& defaultSize, long style,
                                   int paneId)
 {
@@ -57,3 +59,5 @@ void CAppDockablePane::OnPaint(wxPaintEvent&)
     dc.DrawRectangle(GetClientRect());
     DrawPane(dc);
 }
+
+} // namespace kvx

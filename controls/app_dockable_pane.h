@@ -6,6 +6,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CAppDockablePane : public wxPanel {
 public:
     CAppDockablePane() = default;
@@ -41,3 +43,5 @@ private:
     wxSize defaultSize_;
     int paneId_ = 0;
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "controls/balloon_layout.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr int kSingleLineWidth = 120;
@@ -49,3 +51,5 @@ BalloonLayout LayoutBalloon(const wxSize& textLine, const std::function<int(int 
     layout.window.SetPosition(point - layout.stem[1]);
     return layout;
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <functional>
 #include <wx/gdicmn.h>
 
+namespace kvx {
+
 struct BalloonLayout {
     wxRect body;                    // the rounded body
     std::array<wxPoint, 3> stem;    // the stem's corners; stem[1] is its tip
@@ -25,3 +27,5 @@ struct BalloonLayout {
 // stem touches.
 BalloonLayout LayoutBalloon(const wxSize& textLine, const std::function<int(int width)>& wrappedHeight,
                             const wxSize& link, int titleHeight, const wxPoint& point, int screenWidth);
+
+} // namespace kvx

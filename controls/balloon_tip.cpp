@@ -15,6 +15,8 @@
 #include <wx/settings.h>
 #include <wx/weakref.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kProgramTitleId = 57344;
@@ -218,3 +220,5 @@ void BalloonTip::OnPaint(wxPaintEvent&)
         }
     }
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <wx/eventfilter.h>
 #include <wx/popupwin.h>
 
+namespace kvx {
+
 class BalloonTip : public wxPopupWindow, public wxEventFilter {
 public:
     // The shared balloon, made on first use.
@@ -47,3 +49,5 @@ private:
     bool filtering_ = false;
     bool linkHot_ = false;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 wxImage PixelBufferImage(const PixelBuffer& buffer)
 {
     if (buffer.IsEmpty()) return {};
@@ -118,3 +120,5 @@ void DrawKnob(wxDC& dc, const wxRect& rect, bool pressed, bool hot, bool enabled
     dc.DrawLine(l + 1, b - 1, l + 1, t + 1);
     dc.DrawLine(l + 1, t + 1, r, t + 1);
 }
+
+} // namespace kvx

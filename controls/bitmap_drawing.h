@@ -8,10 +8,16 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 class PixelBuffer;
+
+} // namespace kvx
 class wxDC;
 
 // The buffer as an opaque image, top row first.
+namespace kvx {
+
 wxImage PixelBufferImage(const PixelBuffer& buffer);
 // Draws w x h pixels of the buffer's bottom-left corner at (x, y); nothing
 // for an empty buffer.
@@ -39,3 +45,5 @@ void BlendRectWithColor(wxImage& image, const wxRect& rect, const wxColour& colo
 
 inline RgbColour ToRgb(const wxColour& colour) { return {colour.Red(), colour.Green(), colour.Blue()}; }
 inline wxColour ToWxColour(RgbColour colour) { return wxColour(colour.r, colour.g, colour.b); }
+
+} // namespace kvx

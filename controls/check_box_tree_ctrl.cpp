@@ -5,6 +5,8 @@
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 
+namespace kvx {
+
 namespace {
 
 // Unchecked, checked, partly checked: the state images 0 to 2.
@@ -58,3 +60,5 @@ void CCheckBoxTreeCtrl::OnLeftDown(wxMouseEvent& event)
     }
     OnCheckBoxClicked(item);
 }
+
+} // namespace kvx

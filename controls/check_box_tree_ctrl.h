@@ -5,6 +5,8 @@
 
 #include <wx/treectrl.h>
 
+namespace kvx {
+
 class CCheckBoxTreeCtrl : public wxTreeCtrl {
 public:
     CCheckBoxTreeCtrl() = default;
@@ -28,3 +30,5 @@ private:
 
     bool checkMode_ = true;
 };
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 // The box's template, in dialog units.
@@ -170,3 +172,5 @@ void CCheckMessageBox::OnCharHook(wxKeyEvent& event)
 }
 
 void CCheckMessageBox::OnClose(wxCloseEvent&) { EndModal(kvx::CloseAnswerOf(buttons_)); }
+
+} // namespace kvx

@@ -13,6 +13,8 @@ class wxCheckBox;
 class wxStaticBitmap;
 class wxStaticText;
 
+namespace kvx {
+
 class CCheckMessageBox : public KxDialog {
 public:
     CCheckMessageBox(const wxString& caption, const wxString& text, const wxString& checkText, int checkState,
@@ -52,3 +54,5 @@ private:
     wxStaticText* message_ = nullptr;
     wxCheckBox* check_ = nullptr;
 };
+
+} // namespace kvx

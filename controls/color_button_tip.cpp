@@ -4,6 +4,8 @@
 #include "appcore/program_options.h"
 #include "controls/balloon_tip.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kTipTextId = 276;
@@ -23,3 +25,5 @@ bool ShowColorButtonTip(int x, int y)
     kvx::AppProfile().SetInt("Tips", "Color Button", 0);
     return true;
 }
+
+} // namespace kvx

@@ -4,7 +4,11 @@
 
 // True when the tip was due and is shown at (x, y) on the screen; it is then
 // not shown again. False with the program's context tips switched off.
+namespace kvx {
+
 bool ShowColorButtonTip(int x, int y);
 
 // Whether the next call would show it.
 bool IsColorButtonTipDue();
+
+} // namespace kvx

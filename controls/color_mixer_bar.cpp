@@ -1,5 +1,7 @@
 #include "controls/color_mixer_bar.h"
 
+namespace kvx {
+
 CColorMixerBar::~CColorMixerBar()
 {
     // The drawing window may outlive the pane: it must not call into a
@@ -40,3 +42,5 @@ void CColorMixerBar::OnKeyDown(wxKeyEvent& event)
     }
     event.Skip();
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace kvx {
+
 class CColorMixerBar : public CAppDockablePane {
 public:
     static constexpr int kEditorId = 1124;
@@ -31,3 +33,5 @@ private:
     EditorFactory factory_;
     LineFillStyleEditor* editor_ = nullptr;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 bool ColourAlphaPreview::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
     if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE)) return false;
@@ -45,3 +47,5 @@ void ColourAlphaPreview::OnPaint(wxPaintEvent&)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(wxRect(size));
 }
+
+} // namespace kvx

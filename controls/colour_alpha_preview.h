@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <wx/control.h>
 
+namespace kvx {
+
 class ColourAlphaPreview : public wxControl {
 public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
@@ -22,3 +24,5 @@ private:
     int32_t colour_ = -1;
     int alpha_ = 255;
 };
+
+} // namespace kvx

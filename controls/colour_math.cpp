@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 int Scaled(int channel, double factor)
@@ -59,3 +61,5 @@ HsbColour RgbToHsb(RgbColour colour)
     if (h == 360) h = 0;
     return {int(h), s, high};
 }
+
+} // namespace kvx

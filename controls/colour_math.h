@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct RgbColour {
     int r = 0, g = 0, b = 0;
     friend bool operator==(const RgbColour&, const RgbColour&) = default;
@@ -21,3 +23,5 @@ RgbColour LightenColor(RgbColour colour);
 
 RgbColour HsbToRgb(HsbColour colour);
 HsbColour RgbToHsb(RgbColour colour);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <wx/dcbuffer.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_COLOUR_PICKER_CHANGED, wxCommandEvent);
 
 bool ColourPickerBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -142,3 +144,5 @@ void SVSquare::Draw(wxDC& dc)
     }
     DrawPickerMarker(dc, SaturationValueMarker(sv_, size));
 }
+
+} // namespace kvx

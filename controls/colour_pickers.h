@@ -9,6 +9,8 @@
 
 #include <wx/control.h>
 
+namespace kvx {
+
 wxDECLARE_EVENT(EVT_COLOUR_PICKER_CHANGED, wxCommandEvent);
 
 // Press, drag and release with the mouse captured; shared by the pickers.
@@ -63,3 +65,5 @@ private:
 
 // The marker: four short bars around the point, leaving its colour visible.
 void DrawPickerMarker(wxDC& dc, const wxPoint& at);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kSwatchSection[] = "Color Swatch";
@@ -152,3 +154,5 @@ int AlphaPercent(int alpha)
     const int product = std::clamp(alpha, 0, 255) * 100;
     return product / 255 + (product % 255 > 127 ? 1 : 0);
 }
+
+} // namespace kvx

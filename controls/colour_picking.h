@@ -14,6 +14,8 @@
 
 // The strip of `length` pixels: the hue at position a (0..length, the
 // pixel past the end included) and the marker's position of a hue.
+namespace kvx {
+
 int HueFromPosition(int a, int length);
 int HueMarkerPosition(int hue, int length);
 
@@ -64,3 +66,5 @@ std::optional<int32_t> ParseHtmlColor(std::string_view text);
 std::string FormatHtmlColor(int32_t colour);
 // The opacity in percent, the remainder above 127 rounding up.
 int AlphaPercent(int alpha);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 wxColour FromRgb(int32_t colour) { return wxColour((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF); }
@@ -72,3 +74,5 @@ void Swatch::OnPaint(wxPaintEvent&)
         dc.DrawRectangle(selected_.column * cw, selected_.row * ch, cw + 1, ch + 1);
     }
 }
+
+} // namespace kvx

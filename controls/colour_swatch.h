@@ -8,6 +8,8 @@
 
 #include <wx/control.h>
 
+namespace kvx {
+
 class Swatch : public wxControl {
 public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
@@ -31,3 +33,5 @@ private:
     swatch::Cell selected_;
     bool hoverSelects_ = true;
 };
+
+} // namespace kvx

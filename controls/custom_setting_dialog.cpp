@@ -10,6 +10,8 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kRadiusLabel = 51;
@@ -72,3 +74,5 @@ void CustomSettingDialog::OnOk(wxCommandEvent& event)
     value_ = edit_->ValidateValue();
     event.Skip();
 }
+
+} // namespace kvx

@@ -5,9 +5,15 @@
 
 #include "appui/kx_dialog.h"
 
+namespace kvx {
+
 class NumberEdit;
+
+} // namespace kvx
 class wxSpinButton;
 class wxStaticText;
+
+namespace kvx {
 
 class CustomSettingDialog : public KxDialog {
 public:
@@ -38,3 +44,5 @@ private:
     NumberEdit* edit_ = nullptr;
     wxSpinButton* spin_ = nullptr;
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kPadding = 4;
@@ -98,3 +100,5 @@ void CFlatBitmapButton::OnPaint(wxPaintEvent&)
     dc.DrawLabel(caption, wxNullBitmap, wxRect(client.x + shift.x, top + iconHeight, client.width, text.y),
                  wxALIGN_CENTER_HORIZONTAL, accel);
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+namespace kvx {
+
 class CFlatBitmapButton : public wxControl {
 public:
     CFlatBitmapButton() = default;
@@ -31,3 +33,5 @@ private:
     bool hot_ = false;
     bool pressed_ = false;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
@@ -329,3 +331,5 @@ void FlatBitmapButton::DrawContent(wxDC& dc, const wxRect& rect)
     if (IsEnabled()) DrawTransparentBitmap(dc, rect.x, rect.y, rect.width, rect.height, strip_, sx, 0, key_);
     else DrawDisabledBitmap(dc, rect.x, rect.y, rect.width, rect.height, strip_, sx, 0, Sys(wxSYS_COLOUR_BTNFACE));
 }
+
+} // namespace kvx

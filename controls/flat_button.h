@@ -10,6 +10,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+namespace kvx {
+
 class FlatButton : public wxControl {
 public:
     FlatButton() = default;
@@ -90,3 +92,5 @@ protected:
     wxSize GetContentSize() const override { return {}; }
     int ArrowOffset() const override { return 5; }
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "controls/flat_button_rules.h"
 
+namespace kvx {
+
 int BitmapFrameFor(bool enabled, int visualState, int frameCount, uint32_t style)
 {
     if (!enabled) return frameCount > 1 ? 1 : 0;
@@ -36,3 +38,5 @@ int WrapTextLines(std::string& text, int width, const std::function<int(std::str
     }
     return lines;
 }
+
+} // namespace kvx

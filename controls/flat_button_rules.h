@@ -8,6 +8,8 @@
 #include <string_view>
 
 // Style bits of the flat buttons.
+namespace kvx {
+
 enum FlatButtonStyle : uint32_t {
     FBS_FLAT = 0x00000001,
     FBS_OUTER_SUNKEN = 0x00000004,
@@ -35,3 +37,5 @@ int BitmapFrameFor(bool enabled, int visualState, int frameCount, uint32_t style
 // spaces allow: each space is a candidate; when the part up to a space is too
 // wide, the last candidate becomes a line break. Returns the line count.
 int WrapTextLines(std::string& text, int width, const std::function<int(std::string_view)>& measure);
+
+} // namespace kvx

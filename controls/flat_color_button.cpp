@@ -8,6 +8,8 @@
 
 #include <wx/settings.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_COLOUR_BUTTON_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_COLOUR_BUTTON_POPUP, wxCommandEvent);
 
@@ -146,3 +148,5 @@ void FlatColorButton::DrawContent(wxDC& dc, const wxRect& rect)
     dc.SetPen(wxPen(highlight));
     dc.DrawLine(cr - 8, cb - 1, cr, cb - 9);
 }
+
+} // namespace kvx

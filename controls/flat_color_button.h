@@ -8,6 +8,8 @@
 
 #include "controls/flat_button.h"
 
+namespace kvx {
+
 wxDECLARE_EVENT(EVT_COLOUR_BUTTON_CHANGED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_COLOUR_BUTTON_POPUP, wxCommandEvent);
 
@@ -44,3 +46,5 @@ private:
     bool allowNone_ = false;
     AdvancedChooser chooser_;
 };
+
+} // namespace kvx

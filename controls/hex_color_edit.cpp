@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <wx/utils.h>
 
+namespace kvx {
+
 bool HexColorEdit::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
     if (!SmartEdit::Create(parent, id, wxString(), pos, size)) return false;
@@ -61,3 +63,5 @@ void HexColorEdit::OnTextChanged(wxCommandEvent& event)
     lastGood_ = GetValue();
     Remember();
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include "controls/smart_edit.h"
 
+namespace kvx {
+
 class HexColorEdit : public SmartEdit {
 public:
     HexColorEdit() = default;
@@ -23,3 +25,5 @@ private:
     long selectionTo_ = 0;
     bool updating_ = false;
 };
+
+} // namespace kvx

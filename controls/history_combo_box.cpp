@@ -3,6 +3,8 @@
 #include "appcore/app_profile.h"
 #include "appcore/history_combo_entries.h"
 
+namespace kvx {
+
 CHistoryComboBox::CHistoryComboBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
     : wxComboBox(parent, id, wxString(), position, size, 0, nullptr, wxCB_DROPDOWN)
 {
@@ -43,3 +45,5 @@ std::vector<std::string> CHistoryComboBox::Entries() const
     for (unsigned i = 0; i < GetCount(); ++i) entries.push_back(GetString(i).utf8_string());
     return entries;
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <vector>
 #include <wx/combobox.h>
 
+namespace kvx {
+
 class CHistoryComboBox : public wxComboBox {
 public:
     CHistoryComboBox(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
@@ -31,3 +33,5 @@ private:
     std::string section_;
     int maxCount_ = 16;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 
+namespace kvx {
+
 bool CInfoListCtrl::Create(wxWindow* parent, wxWindowID id)
 {
     if (!wxListCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES))
@@ -56,3 +58,5 @@ void CInfoListCtrl::OnContextMenu(wxContextMenuEvent&)
     if (chosen == wxID_COPY) CopySelectedRows();
     else if (chosen == wxID_SELECTALL) SelectAllRows();
 }
+
+} // namespace kvx

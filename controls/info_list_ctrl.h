@@ -5,6 +5,8 @@
 
 #include <wx/listctrl.h>
 
+namespace kvx {
+
 class CInfoListCtrl : public wxListCtrl {
 public:
     bool Create(wxWindow* parent, wxWindowID id);
@@ -18,3 +20,5 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <wx/panel.h>
 
+namespace kvx {
+
 class LineFillStyleEditor : public wxPanel {
 public:
     // The window-style values the main window passes for its looks.
@@ -18,3 +20,5 @@ public:
     // which edits change nothing.
     virtual void SetDataView(wxWindow* view) = 0;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 namespace {
 
 int DragDistance(wxSystemMetric metric)
@@ -127,3 +129,5 @@ void MouseTracker::OnKey(wxKeyEvent& event)
     keys_ = keys & (kShift | kControl);
     Send(kKeysChanged, CursorInClient(), keys);
 }
+
+} // namespace kvx

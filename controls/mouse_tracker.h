@@ -10,6 +10,8 @@
 
 class wxWindow;
 
+namespace kvx {
+
 class MouseTracker : public wxEvtHandler {
 public:
     // Event codes: the drag started (at the press point), moved, finished
@@ -52,3 +54,5 @@ private:
     bool dragging_ = false;
     unsigned keys_ = 0;
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "controls/movie_property_grid.h"
 
+namespace kvx {
+
 namespace {
 
 const wxColour kGridGrey(240, 240, 240);
@@ -34,3 +36,5 @@ bool ShownColourProperty::OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEve
     if (event.GetEventType() == wxEVT_BUTTON) return false;
     return wxColourProperty::OnEvent(grid, primary, event);
 }
+
+} // namespace kvx

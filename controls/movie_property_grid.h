@@ -7,6 +7,8 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 
+namespace kvx {
+
 class MoviePropertyGrid : public wxPropertyGrid {
 public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -22,3 +24,5 @@ public:
 protected:
     bool OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEvent& event) override;
 };
+
+} // namespace kvx

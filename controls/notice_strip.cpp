@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kMargin = 4;
@@ -128,3 +130,5 @@ void CNoticeStrip::OnPaint(wxPaintEvent&)
         y += GetCharHeight();
     }
 }
+
+} // namespace kvx

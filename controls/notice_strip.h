@@ -9,6 +9,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 class CNoticeStrip : public wxWindow {
 public:
     CNoticeStrip() = default;
@@ -38,3 +40,5 @@ private:
 // least one character a line); the blanks at a break are dropped.
 std::vector<wxString> WrapNoticeText(const wxString& text, int width,
                                      const std::function<int(const wxString&)>& measure);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include "appui/message_box.h"
 
 
+namespace kvx {
+
 bool NumberEdit::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
     if (!SmartEdit::Create(parent, id, wxString(), pos, size)) return false;
@@ -85,3 +87,5 @@ bool NumberEdit::Commit()
     NotifyCommit();
     return false;
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include "controls/number_rules.h"
 #include "controls/smart_edit.h"
 
+namespace kvx {
+
 class NumberEdit : public SmartEdit {
 public:
     NumberEdit() = default;
@@ -39,3 +41,5 @@ private:
     NumberRules rules_;
     std::u16string errorText_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kDecimalClosest = 320;
@@ -198,3 +200,5 @@ void NumberRules::Commit(std::string_view text)
     if (mode_ == Mode::Integer) lastValid_ = ValidateValue(text);
     else flastValid_ = ValidateFloatValue(text);
 }
+
+} // namespace kvx

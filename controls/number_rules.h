@@ -14,6 +14,8 @@
 
 // A whole number: spaces trimmed at both ends, an optional "-", then
 // digits only; one that does not fit 32 bits is not a number.
+namespace kvx {
+
 std::optional<int32_t> ParseInteger(std::string_view text);
 // A decimal number in the C notation ("1.5", "-2", "3e2"); the whole text
 // must be the number; an empty text reads as 0.
@@ -78,3 +80,5 @@ private:
     bool minusAllowed_ = false;
     int limit_ = 0;
 };
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // A control's picture never needs more; a hostile size asks for nothing.
@@ -115,3 +117,5 @@ void PixelBuffer::Blend(const PixelBuffer& other, int alpha)
             bytes_[i + c] = uint8_t(d - ((alpha * (d - s) + 255) >> 8));
         }
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class PixelBuffer {
 public:
     // Replaces any earlier picture; false (and an empty buffer) for a size of
@@ -48,3 +50,5 @@ private:
     int height_ = 0;
     std::vector<uint8_t> bytes_;
 };
+
+} // namespace kvx

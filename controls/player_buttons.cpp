@@ -3,6 +3,8 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 // A triangle pointing left or right, filling the rectangle's height.
@@ -101,3 +103,5 @@ void PlayerBigButton::Draw(wxDC& dc)
     dc.DrawBitmap(sign, corner.x + (base.GetWidth() - sign.GetWidth()) / 2,
                   corner.y + (base.GetHeight() - sign.GetHeight()) / 2, true);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include "controls/player_position_text.h"
 #include "controls/visual_png_btn.h"
 
+namespace kvx {
+
 class PlayerPictureButton : public VisualPngBtn {
 public:
     explicit PlayerPictureButton(PlayerButton kind) : kind_(kind) {}
@@ -42,3 +44,5 @@ private:
     std::array<wxBitmap, 3> overlays_;
     bool playing_ = false;
 };
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 std::string TwoDigits(int value)
@@ -67,3 +69,5 @@ std::array<std::string, 4> PlayerButtonImages(PlayerButton button, int look)
 }
 
 std::array<std::string, 3> PlayerOverlayImages() { return {Picture(302), Picture(352), Picture(303)}; }
+
+} // namespace kvx

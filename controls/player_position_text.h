@@ -8,6 +8,8 @@
 #include <string>
 #include <wx/gdicmn.h>
 
+namespace kvx {
+
 std::string PlayerPositionText(int position, int maximum, bool timeFormat);
 
 // The caption's rectangle for a text of `textSize` against the linked
@@ -25,3 +27,5 @@ enum class PlayerButton { kBig, kBack, kPrevious };
 std::array<std::string, 4> PlayerButtonImages(PlayerButton button, int look);
 // The big button's three overlay pictures: play, disabled, pause.
 std::array<std::string, 3> PlayerOverlayImages();
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <wx/settings.h>
 #include <wx/textentry.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_SLIDER_POS_INIT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_SLIDER_POS_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_SLIDER_END_TRACKING, wxCommandEvent);
@@ -67,7 +69,7 @@ void PopupSlider::ShowPopup(const wxPoint& screen)
         wxCommandEvent init(EVT_SLIDER_POS_INIT, buddy_->GetId());
         init.SetEventObject(this);
         if (buddy_->GetEventHandler()->ProcessEvent(init)) value = init.GetInt();
-        else value = LeadingInteger(BuddyText(*buddy_).utf8_string());
+        else value = LeadingIntegerOrZero(BuddyText(*buddy_).utf8_string());
     }
     SetPos(value);
 
@@ -229,3 +231,5 @@ void SpinPopupButton::OnPaint(wxPaintEvent&)
         dc.DrawPoint(cx + 1, cy + 2);
     }
 }
+
+} // namespace kvx

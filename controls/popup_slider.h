@@ -19,6 +19,8 @@
 #include <wx/control.h>
 #include <wx/weakref.h>
 
+namespace kvx {
+
 class TrayWindow;
 
 wxDECLARE_EVENT(EVT_SLIDER_POS_INIT, wxCommandEvent);
@@ -90,3 +92,5 @@ private:
     PopupSlider* slider_ = nullptr;
     bool horizontal_ = false;
 };
+
+} // namespace kvx

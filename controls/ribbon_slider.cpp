@@ -8,6 +8,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kThumbWidth = 8;
@@ -265,3 +267,5 @@ void PlayerSlider::Changed()
     caption_->SetText(wxString::FromUTF8(PlayerPositionText(GetPos(), GetMax(), timeFormat_)));
     caption_->Refresh(false);
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <string>
 #include <wx/control.h>
 
+namespace kvx {
+
 class RibbonSlider : public wxControl {
 public:
     enum Part { kNoPart = -1, kThumb = 0, kChannel = 1, kZoomIn = 2, kZoomOut = 3 };
@@ -96,3 +98,5 @@ private:
     FocusCaption* caption_ = nullptr;
     bool timeFormat_ = false;
 };
+
+} // namespace kvx

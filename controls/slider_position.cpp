@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+namespace kvx {
+
 namespace {
 
 bool Inverted(const SliderTrack& track) { return track.mode == 2 || track.mode == 3; }
@@ -38,7 +40,7 @@ int SliderThumbCentre(const SliderTrack& track, int shown)
     return track.thumb / 2 + int(offset * Span(track) / range);
 }
 
-int LeadingInteger(std::string_view text)
+int LeadingIntegerOrZero(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -46,3 +48,5 @@ int LeadingInteger(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() ? value : 0;
 }
+
+} // namespace kvx

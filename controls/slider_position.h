@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace kvx {
+
 struct SliderTrack {
     int minimum = 0;
     int maximum = 100;
@@ -25,4 +27,6 @@ int SliderThumbCentre(const SliderTrack& track, int shown);
 
 // The decimal number at the start of the text ("250" 250, "-7px" -7); 0
 // when there is none or it does not fit.
-int LeadingInteger(std::string_view text);
+int LeadingIntegerOrZero(std::string_view text);
+
+} // namespace kvx

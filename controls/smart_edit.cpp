@@ -3,6 +3,8 @@
 #include <wx/button.h>
 #include <wx/toplevel.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_SMART_EDIT_COMMIT, wxCommandEvent);
 
 bool SmartEdit::Create(wxWindow* parent, wxWindowID id, const wxString& text, const wxPoint& pos, const wxSize& size)
@@ -73,3 +75,5 @@ void SmartEdit::PressDefaultButton()
     press.SetEventObject(button);
     button->ProcessWindowEvent(press);
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 wxDECLARE_EVENT(EVT_SMART_EDIT_COMMIT, wxCommandEvent);
 
 class SmartEdit : public wxTextCtrl {
@@ -43,3 +45,5 @@ private:
     bool reportErrors_ = false;
     bool changed_ = false;
 };
+
+} // namespace kvx

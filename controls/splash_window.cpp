@@ -9,6 +9,8 @@
 #include <wx/image.h>
 #include <wx/modalhook.h>
 
+namespace kvx {
+
 namespace {
 
 bool g_allowed = false;
@@ -106,3 +108,5 @@ void CSplashWnd::HideSplashScreen()
 }
 
 CSplashWnd* CSplashWnd::Current() { return g_current; }
+
+} // namespace kvx

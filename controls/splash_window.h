@@ -8,6 +8,8 @@
 
 class wxImage;
 
+namespace kvx {
+
 class CSplashWnd : public wxFrame {
 public:
     // How long showing the picture waits for it to be drawn.
@@ -30,3 +32,5 @@ private:
 
     wxBitmap bitmap_;
 };
+
+} // namespace kvx

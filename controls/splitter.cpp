@@ -6,6 +6,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 void CSplitter::SetRange(int minimum, int maximum)
 {
     minimum_ = minimum;
@@ -76,3 +78,5 @@ bool CSplitter::TrackDrag(wxWindow* owner, const wxPoint& press)
     if (owner->HasCapture()) owner->ReleaseMouse();
     return moved_;
 }
+
+} // namespace kvx

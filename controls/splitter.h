@@ -7,6 +7,8 @@
 
 class wxWindow;
 
+namespace kvx {
+
 class CSplitter : public wxRect {
 public:
     CSplitter() = default;
@@ -40,3 +42,5 @@ private:
     int maximum_ = 5;
     int barSize_ = 5;
 };
+
+} // namespace kvx

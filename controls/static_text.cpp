@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 wxColour LabelSys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
@@ -210,3 +212,5 @@ void PassiveBitmapButton::OnPaint(wxPaintEvent&)
                           (rect.height - bitmap_.GetHeight()) / 2 + shift, bitmap_.GetWidth(), bitmap_.GetHeight(),
                           bitmap_, 0, 0, key_);
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <wx/control.h>
 
+namespace kvx {
+
 class StaticText : public wxControl {
 public:
     // Style bits of the text itself (the wx style keeps alignment and
@@ -83,3 +85,5 @@ private:
     wxColour key_;
     bool pressed_ = false;
 };
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_COLOUR_CHANGE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_COLOUR_ADVANCED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_COLOUR_NONE, wxCommandEvent);
@@ -204,4 +206,6 @@ int SwatchPopup::FilterEvent(wxEvent& event)
     if (type == wxEVT_LEFT_UP && !OverOwner(screen)) CallAfter(&SwatchPopup::HidePopup);
     return Event_Skip;
 }
+
+} // namespace kvx
 

@@ -12,10 +12,16 @@
 #include <wx/eventfilter.h>
 #include <wx/popupwin.h>
 
+namespace kvx {
+
 class ColourAlphaPreview;
 class Swatch;
+
+} // namespace kvx
 class wxButton;
 class wxStaticText;
+
+namespace kvx {
 
 wxDECLARE_EVENT(EVT_COLOUR_CHANGE, wxCommandEvent);
 wxDECLARE_EVENT(EVT_COLOUR_ADVANCED, wxCommandEvent);
@@ -62,3 +68,5 @@ private:
     bool changed_ = false;
     bool filtering_ = false;
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <wx/defs.h>
 
+namespace kvx {
+
 void ThumbnailGrid::SetFontHeight(int height)
 {
     textHeight_ = (std::max(height, 0) + 1) / 2 * 2 + 4;
@@ -307,3 +309,5 @@ int ThumbnailGrid::EnsureVisibleDelta(int index) const
     if (item.GetBottom() > inner.GetBottom()) return item.GetBottom() - inner.GetBottom();
     return 0;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <vector>
 #include <wx/gdicmn.h>
 
+namespace kvx {
+
 struct ThumbnailItem {
     std::u16string caption;    // shown under the picture; the cache key
     int checked = 0;           // the export mark; any value but 0 is checked
@@ -121,3 +123,5 @@ private:
     wxPoint anchor_;  // content coordinates
     wxPoint corner_;
 };
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_THUMBNAIL_DELETE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_THUMBNAIL_ACTIVATE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_THUMBNAIL_MARKS, wxCommandEvent);
@@ -399,3 +401,5 @@ void ThumbnailList::OnFocusChange(wxFocusEvent& event)
     event.Skip();
     Refresh(false);
 }
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/window.h>
 
 // Makes and keeps the pictures of the list's items.
+namespace kvx {
+
 class ThumbnailSource {
 public:
     virtual ~ThumbnailSource() = default;
@@ -94,3 +96,5 @@ private:
     wxBitmap backBuffer_;
     wxFont font_;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kSide = 96;
@@ -101,3 +103,5 @@ const wxBitmap* PlaceholderOfCategory(int category)
     default: return nullptr;
     }
 }
+
+} // namespace kvx

@@ -6,4 +6,8 @@
 
 // The placeholder of a resource category, or null for categories that have
 // their own pictures.
+namespace kvx {
+
 const wxBitmap* PlaceholderOfCategory(int category);
+
+} // namespace kvx

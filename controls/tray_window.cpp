@@ -3,6 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 TrayWindow::TrayWindow(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE)
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
@@ -64,3 +66,5 @@ void TrayWindow::OnPaint(wxPaintEvent&)
     dc.DrawLine(r - 1, 1, r - 1, b - 1);
     dc.DrawLine(r - 1, b - 1, 0, b - 1);
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <wx/popupwin.h>
 
+namespace kvx {
+
 class TrayWindow : public wxPopupWindow {
 public:
     explicit TrayWindow(wxWindow* parent);
@@ -23,3 +25,5 @@ private:
     wxWindow* content_ = nullptr;
     int border_ = 0;
 };
+
+} // namespace kvx

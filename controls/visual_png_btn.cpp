@@ -7,6 +7,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 namespace {
 
 int loadCount = 0;
@@ -104,3 +106,5 @@ void VisualPngBtn::OnLButtonUp(const wxPoint& point)
         SetState(kNormal);
     }
 }
+
+} // namespace kvx

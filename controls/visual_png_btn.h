@@ -13,6 +13,8 @@
 class wxDC;
 class wxWindow;
 
+namespace kvx {
+
 class VisualPngBtn {
 public:
     enum State { kNormal = 0, kHot = 1, kPressed = 2, kDisabled = 3 };
@@ -60,3 +62,5 @@ private:
     wxWindow* host_ = nullptr;
     bool visible_ = true;
 };
+
+} // namespace kvx

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
 class zelLibrary;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -13,7 +13,11 @@
 #include "util/path_name.h"
 #include "util/utf.h"
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -12,10 +12,14 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3ClassSource;
 class CFlashProjectWriter;
 class CSWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

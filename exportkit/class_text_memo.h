@@ -11,7 +11,11 @@
 #include <string>
 #include <tuple>
 
+namespace kvx {
+
 class AS3AbcFile;
+
+} // namespace kvx
 
 namespace kvx {
 

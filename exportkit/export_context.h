@@ -11,7 +11,11 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class OverwritePrompt;
+
+} // namespace kvx
 
 namespace kvx {
 

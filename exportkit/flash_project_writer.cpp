@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 constexpr const char* kTemplateFolder = "/Adobe/Flash CS4/en/Configuration/Project/templates/";
@@ -132,3 +134,5 @@ std::string CFlashProjectWriter::RecentFilePath(std::string_view entry) const
     ToForwardSlashes(relative);
     return projectFolder_ + "/" + relative + ".as";
 }
+
+} // namespace kvx

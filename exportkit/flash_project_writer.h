@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CFlashProjectWriter {
 public:
     // The user's local data folder, below which the authoring tool kept its
@@ -55,3 +57,5 @@ private:
     std::string projectFilePath_;
     std::string localDataFolder_;
 };
+
+} // namespace kvx

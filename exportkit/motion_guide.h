@@ -9,9 +9,13 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelFrameClip;
 class zelLayer;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

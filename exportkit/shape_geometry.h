@@ -10,12 +10,16 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelFillStyle;
 class zelLineStyle;
 class zelMatrix;
 class zelShape;
 class zelShapeRecord;
 class zelShapeRecordChange;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelSound;
+
+} // namespace kvx
 
 namespace kvx {
 

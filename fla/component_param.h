@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelAction;
+
+} // namespace kvx
 
 namespace kvx {
 

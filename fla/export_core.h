@@ -19,10 +19,14 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CFlashProjectWriter;
 class CSWFParse;
 class zelObj;
 class zelSprite;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFilter;
+
+} // namespace kvx
 
 namespace kvx {
 

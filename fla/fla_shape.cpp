@@ -88,7 +88,7 @@ void WriteLineStyle(FlaStream& stream, const zelLineStyle& line)
 
 void WriteFillDetails(FlaStream& stream, const zelFillStyle& fill)
 {
-    if (::IsGradientFill(fill.type)) {
+    if (kvx::IsGradientFill(fill.type)) {
         stream.WriteUInt16(fill.type == FillLinearGradient ? FillKindLinear : FillKindRadial);
         stream.WriteMatrix(fill.gradientMatrix);
         const zelGradient* gradient = fill.gradient.get();
@@ -102,7 +102,7 @@ void WriteFillDetails(FlaStream& stream, const zelFillStyle& fill)
             stream.WriteByte(gradient->records[i]->ratio).WriteColor(gradient->records[i]->color);
         return;
     }
-    if (::IsBitmapFill(fill.type)) {
+    if (kvx::IsBitmapFill(fill.type)) {
         stream.WriteUInt16(fill.type == FillRepeatingBitmap ? FillKindRepeatingBitmap : FillKindClippedBitmap);
         stream.WriteMatrix(fill.bitmapMatrix);
         stream.WriteUInt16(fill.bitmap ? fill.bitmap->characterId : 0);

@@ -8,8 +8,12 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class zelFillStyle;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

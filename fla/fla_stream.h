@@ -15,9 +15,13 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class zelColor;
 class zelCxform;
 class zelMatrix;
+
+} // namespace kvx
 
 namespace kvx {
 

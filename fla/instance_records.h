@@ -9,8 +9,12 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class zelCharacter;
 class zelCharacterKey;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -12,9 +12,13 @@
 #include <optional>
 #include <vector>
 
+namespace kvx {
+
 class zelImage;
 class zelSound;
 class zelVideo;
+
+} // namespace kvx
 
 namespace kvx {
 

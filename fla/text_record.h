@@ -5,7 +5,11 @@
 
 #include "fla/instance_records.h"
 
+namespace kvx {
+
 class zelText;
+
+} // namespace kvx
 
 namespace kvx {
 

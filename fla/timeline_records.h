@@ -12,11 +12,15 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelAction;
 class zelCharacterKey;
 class zelFrameClip;
 class zelLayer;
 class zelMovieClip;
+
+} // namespace kvx
 
 namespace kvx {
 

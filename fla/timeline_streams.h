@@ -7,8 +7,12 @@
 
 #include <memory>
 
+namespace kvx {
+
 class zelMovieClip;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

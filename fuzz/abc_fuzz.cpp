@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (int tag : {TagCode::DoAbc2, TagCode::DoAbc}) {

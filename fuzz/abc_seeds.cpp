@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
@@ -24,6 +26,10 @@ bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <sstream>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (int tag : {TagCode::DoAbc2, TagCode::DoAbc}) {

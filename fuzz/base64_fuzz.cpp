@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<char> text(data, data + size);

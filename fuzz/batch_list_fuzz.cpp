@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<std::string> lines = kvx::ParseBatchListText({data, size});

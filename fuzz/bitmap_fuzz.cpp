@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 void Check(bool condition)
@@ -75,6 +77,10 @@ bool FileSize(ImageFileType type, const std::vector<uint8_t>& file, uint32_t& wi
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

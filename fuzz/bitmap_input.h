@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kvx {
+
 namespace fuzz {
 
 inline constexpr uint16_t kBitmapCodes[] = {6, 20, 21, 35, 36, 90};
 inline constexpr size_t kBitmapInputHeader = 3;
 
 } // namespace fuzz
+
+} // namespace kvx

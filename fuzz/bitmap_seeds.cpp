@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace kvx;
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {

@@ -25,6 +25,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::Check;
@@ -40,6 +42,10 @@ void FillLibrary()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,6 +47,10 @@ void CheckSpread(kvx::CResourceTree& tree, kvx::TreeItemId parent)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

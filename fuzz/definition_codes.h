@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iterator>
 
+namespace kvx {
+
 namespace fuzz {
 
 // Shapes, morph shapes, fonts and their records, texts and buttons.
@@ -22,3 +24,5 @@ inline constexpr unsigned kFirstVersion = 4;
 inline constexpr unsigned kVersionCount = 12;
 
 } // namespace fuzz
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 
@@ -45,6 +47,10 @@ Bytes Prelude()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

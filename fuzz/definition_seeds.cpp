@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace kvx;
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {

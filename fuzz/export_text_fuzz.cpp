@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 void Check(bool condition)
@@ -52,6 +54,10 @@ void CheckXmlText(std::string_view text)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

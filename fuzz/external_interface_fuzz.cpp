@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace kvx::XML_FUNC;

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kClassCap = 64;
@@ -53,6 +55,10 @@ std::vector<uint8_t> MovieOf(const uint8_t* data, size_t size)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

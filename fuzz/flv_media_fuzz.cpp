@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     kvx::FlvByteSource source;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;

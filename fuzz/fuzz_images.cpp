@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kvx {
+
 namespace {
 
 void Check(bool condition)
@@ -22,6 +24,10 @@ uint64_t FormSize(int form, uint64_t width, uint64_t height)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

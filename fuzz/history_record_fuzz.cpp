@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 void CheckHistoryRecord(int maxCount, const std::vector<uint8_t>& data)
@@ -44,6 +46,10 @@ void CheckComboSection(int count, const std::string& text)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

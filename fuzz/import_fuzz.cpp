@@ -9,6 +9,8 @@
 
 #include <span>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static kvx::ScopedLimit<uint64_t> cap(kvx::GetLimits().inflatedMovieBytes, uint64_t{65536});

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const CStringTable table(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -10,6 +10,8 @@
 #include "swf/records/video_records.h"
 #include "util/limits.h"
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Sounds may repeat blocks up to the cap; keep each run small.

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::ModelStreamKind;
@@ -94,6 +96,10 @@ std::unique_ptr<zelText> MakeText()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

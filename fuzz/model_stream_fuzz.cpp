@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::Check;
@@ -106,6 +108,10 @@ void FuzzObject(std::span<const uint8_t> stream)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 namespace fuzz {
 
 enum class ModelStreamKind : uint8_t { Library = 0, Shape = 1, Image = 2, Styles = 3 };
@@ -21,3 +23,5 @@ inline uint8_t ModelStreamHeader(ModelStreamKind kind, int version)
 }
 
 } // namespace fuzz
+
+} // namespace kvx

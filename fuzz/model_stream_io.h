@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace fuzz {
 
 inline void Check(bool condition)
@@ -78,3 +80,5 @@ inline bool SaveSeed(const std::filesystem::path& folder, const std::string& nam
 }
 
 } // namespace fuzz
+
+} // namespace kvx

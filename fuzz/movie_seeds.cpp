@@ -18,6 +18,8 @@
 #include <random>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 // The -max_len of fuzz_parse, which also caps its inflated movies.
@@ -89,6 +91,10 @@ bool WriteMovieHeads(const std::filesystem::path& folder, const std::filesystem:
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

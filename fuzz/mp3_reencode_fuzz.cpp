@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <span>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto encoded = kvx::Mp3Reencoder::Reencode(std::span<const uint8_t>(data, size));

@@ -16,6 +16,8 @@
 #include "swf/parse/value_texts.h"
 #include "util/limits.h"
 
+namespace kvx {
+
 namespace {
 
 size_t RenderSegments(const CSWFParse& parse)
@@ -46,6 +48,10 @@ size_t RenderClasses(const CSWFParse& parse)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

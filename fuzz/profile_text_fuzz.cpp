@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const kvx::ProfileData first = kvx::ParseProfileText(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -13,6 +13,8 @@
 #include <deque>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 void Check(bool condition)
@@ -64,6 +66,10 @@ uint32_t Premultiplied(uint32_t argb)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

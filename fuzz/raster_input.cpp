@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace fuzz {
 
 namespace {
@@ -126,3 +128,5 @@ std::vector<uint8_t> WriteScene(const SceneInput& s)
 }
 
 } // namespace fuzz
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace fuzz {
 
 struct MatrixInput {
@@ -56,3 +58,5 @@ SceneInput ReadScene(kvx::RecordReader& in);
 std::vector<uint8_t> WriteScene(const SceneInput& scene);
 
 } // namespace fuzz
+
+} // namespace kvx

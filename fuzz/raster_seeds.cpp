@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::EdgeInput;
@@ -75,6 +77,10 @@ bool Save(const std::filesystem::path& folder, const std::string& name, const Sc
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

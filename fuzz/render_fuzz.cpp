@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <span>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Pictures and decoded images stay small enough for many inputs a second.

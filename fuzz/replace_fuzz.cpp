@@ -15,6 +15,8 @@
 #include "swf/parse/swf_tag.h"
 #include "swf/records/tag_code.h"
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = fuzz::WriteScratchMovie(data, size);

@@ -6,6 +6,8 @@
 
 #include "scratch_movie.h"
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = fuzz::WriteScratchMovie(data, size);

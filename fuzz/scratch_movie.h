@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace fuzz {
 
 // The path of the scratch file, which now holds the bytes.
@@ -45,3 +47,5 @@ inline const std::string& ScratchOutput()
 }
 
 } // namespace fuzz
+
+} // namespace kvx

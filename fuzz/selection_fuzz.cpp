@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace {
 
 // Lines of a marked range formatted per selection: what a view shows at once.
@@ -111,6 +113,10 @@ void SelectEveryItem(kvx::CResourceTree& tree, test::RecordingViews& views)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

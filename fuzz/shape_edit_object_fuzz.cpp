@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kvx {
+
 namespace {
 
 bool Moderate(const std::vector<PathEdge>& edges)
@@ -55,6 +57,10 @@ void EditPaths(const zelShape& shape)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ModelRun run;

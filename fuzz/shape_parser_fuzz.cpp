@@ -22,6 +22,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 void Check(bool condition)
@@ -62,6 +64,10 @@ void Use(const zelShape& shape)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

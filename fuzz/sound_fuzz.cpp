@@ -23,6 +23,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::Check;
@@ -91,6 +93,10 @@ void FuzzStream(std::span<const uint8_t> stream)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

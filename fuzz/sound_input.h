@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 namespace fuzz {
 
 enum class SoundInputKind : uint8_t { Probes = 0, SoundData = 1, SoundStream = 2, InstanceStream = 3 };
@@ -21,3 +23,5 @@ inline uint8_t SoundInputHeader(SoundInputKind kind, int version)
 }
 
 } // namespace fuzz
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::SoundInputKind;
@@ -65,6 +67,10 @@ Bytes Wave(uint16_t channels, uint32_t rate, uint16_t bits, size_t frames)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+using namespace kvx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static kvx::ScopedLimit<uint64_t> pixels(kvx::GetLimits().imagePixels, uint64_t(1) << 20);

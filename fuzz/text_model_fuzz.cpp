@@ -25,6 +25,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -132,6 +134,10 @@ void UseText(zelText& text)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

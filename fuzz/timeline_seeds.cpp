@@ -31,6 +31,8 @@
 #include <fstream>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::TimelineStreamKind;
@@ -112,6 +114,10 @@ void FillAction(zelAction& action)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -27,6 +27,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using fuzz::Check;
@@ -178,6 +180,10 @@ void FuzzGuide(std::span<const uint8_t> stream)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 namespace fuzz {
 
 enum class TimelineStreamKind : uint8_t {
@@ -34,3 +36,5 @@ inline TimelineStreamKind TimelineStreamKindOf(uint8_t header)
 }
 
 } // namespace fuzz
+
+} // namespace kvx

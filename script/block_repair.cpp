@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 bool IsFunctionKind(uint16_t kind) { return kind == SK_FUNCTION || kind == SK_FUNCTION_LITERAL; }
@@ -98,3 +100,5 @@ void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32
     const uint32_t target = offset < codeEnd ? offset + 1 : codeEnd;
     for (; !open.empty(); open.pop_back()) insertEnd(statements.end(), GetClosingKind(open.back()), offset, target);
 }
+
+} // namespace kvx

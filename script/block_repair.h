@@ -11,6 +11,8 @@
 
 // What ends a finally block besides its own end: ActionScript 3 decoding
 // ends it as a catch block until the finally pass finds its dispatch.
+namespace kvx {
+
 enum class FinallyEnd { kOwnOnly, kCatchEndToo };
 
 // Blocks still open at the end close there (at an offset no further than
@@ -18,3 +20,5 @@ enum class FinallyEnd { kOwnOnly, kCatchEndToo };
 // ends an outer block closes the inner ones with it. Every change goes
 // through the index.
 void RepairBlockNesting(StatementList& statements, StatementIndex& index, uint32_t codeEnd, FinallyEnd finallyEnd);
+
+} // namespace kvx

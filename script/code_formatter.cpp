@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // Indexed by colour kind.
@@ -165,6 +167,8 @@ std::string CCodeFormatter::HtmlPageTail() const
 {
     return IsHtmlMode() ? "</pre>\n</body>\n</html>\n" : std::string();
 }
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -13,6 +13,8 @@
 #include <string_view>
 
 // The kind argument of CCodeFormatter::Colorize; any other value counts as a keyword.
+namespace kvx {
+
 enum CodeColorKind : int {
     CK_KEYWORD = 0,
     CK_COMMENT = 1,
@@ -60,6 +62,8 @@ private:
     std::string styleHead_;
     std::atomic<bool> htmlMode_{false};
 };
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 // What a text keeps once the run's budget is spent.
@@ -34,6 +36,8 @@ size_t AvoidSplitting(std::string_view text, size_t cut, char open, char close)
 }
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -2,6 +2,8 @@
 
 #include "util/number_text.h"
 
+namespace kvx {
+
 bool FindFunctionPlaceholder(std::string_view text, size_t from, FunctionPlaceholder& out)
 {
     const size_t first = text.find(kFunctionMarker, from);
@@ -33,3 +35,5 @@ std::string MakeFunctionMarker(std::string_view head, uint32_t number)
     text.append(head).append(kFunctionMarker).append(std::to_string(number)).append(kFunctionMarker);
     return text;
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 inline constexpr std::string_view kFunctionMarker = "@%@";
 // The head of an unnamed function literal's placeholder.
 inline constexpr std::string_view kLiteralHead = "function (";
@@ -29,3 +31,5 @@ std::string MakeFunctionMarker(std::string_view head, uint32_t number);
 // The number of placeholder n (counted from 0), scanning from the start of
 // the text; -1 when the text holds fewer placeholders.
 int ParseFunctionMarker(std::string_view text, uint8_t n);
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // Characters that keep a string from being written as a member name after a dot.
@@ -383,3 +385,5 @@ bool CSWFOperand::UsesRegister(int n) const
     }
     return false;
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CSWFStatement;
 
 // May a name begin with this character: a letter, "_" or "$".
@@ -142,3 +144,5 @@ public:
     // as the sum it stands for until a store shows it as x++.
     bool pendingStep = false;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 enum OperandValueType : uint8_t {
     VT_STRING = 0,
     VT_FLOAT = 1,
@@ -91,3 +93,5 @@ inline constexpr OperandFlagInfo kOperandFlags[] = {
     {OF_CATCH_SCOPE, "OF_CATCH_SCOPE"},
     {OF_SCOPE_OBJECT, "OF_SCOPE_OBJECT"},
 };
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace kvx {
+
 const OperatorInfo& GetOperatorInfo(uint8_t code)
 {
     return code < std::size(kOperators) ? kOperators[code] : kOperators[OP_NONE];
@@ -12,3 +14,5 @@ static_assert([] {
         if (kOperators[i].code != i) return false;
     return std::size(kOperators) == 40;
 }(), "operator rows must stand at their codes");
+
+} // namespace kvx

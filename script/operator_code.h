@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kvx {
+
 enum OperatorCode : uint8_t {
     OP_NONE = 0,
     OP_INCREMENT = 1,
@@ -106,3 +108,5 @@ inline constexpr OperatorInfo kOperators[] = {
 const OperatorInfo& GetOperatorInfo(uint8_t code);
 inline uint8_t OperatorPrecedence(uint8_t code) { return GetOperatorInfo(code).precedence; }
 inline std::string_view OperatorText(uint8_t code) { return GetOperatorInfo(code).text; }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class PassWork {
 public:
     PassWork() = default;
@@ -29,3 +31,5 @@ public:
 private:
     uint64_t left_ = 0;
 };
+
+} // namespace kvx

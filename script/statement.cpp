@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 bool HasRole(StatementKind kind, uint8_t role)
@@ -31,4 +33,6 @@ bool CSWFStatement::IsConditionalBranch() const
     // ifnlt .. ifnge and iftrue .. ifstrictne; 0x10 between them is the plain jump.
     return (code >= 0x0C && code <= 0x0F) || (code >= 0x11 && code <= 0x1A);
 }
+
+} // namespace kvx
 

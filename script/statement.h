@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFStatement {
 public:
     CSWFStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text, uint32_t target);
@@ -57,3 +59,5 @@ public:
 
 // A decompiler's statements in output order; the list owns them.
 using StatementList = std::list<std::unique_ptr<CSWFStatement>>;
+
+} // namespace kvx

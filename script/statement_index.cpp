@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kShortestRun = 32;
@@ -279,3 +281,5 @@ void StatementIndex::Renumber(size_t from)
 {
     for (size_t i = from; i < runs_.size(); ++i) runs_[i]->number = i;
 }
+
+} // namespace kvx

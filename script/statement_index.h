@@ -20,6 +20,8 @@
 #include <vector>
 
 // A set of statement kinds, one bit each.
+namespace kvx {
+
 class StatementKindSet {
 public:
     static constexpr int kBits = 41;
@@ -107,3 +109,5 @@ private:
     // Runs longer than twice this are split.
     size_t runLength_;
 };
+
+} // namespace kvx

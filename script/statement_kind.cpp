@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint16_t kHighestKind = SK_END_DEFAULT;
@@ -28,3 +30,5 @@ uint16_t GetClosingKind(uint16_t kind)
     const StatementKindInfo* info = FindStatementKind(kind);
     return info ? info->closingKind : 0;
 }
+
+} // namespace kvx

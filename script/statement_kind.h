@@ -5,6 +5,8 @@
 
 // Opening and closing kinds come in pairs; SK_ELSE and SK_ELSE_IF close the
 // if body and open the else part.
+namespace kvx {
+
 enum StatementKind : uint16_t {
     SK_HIDDEN = 0,
     SK_PLAIN = 1,
@@ -108,3 +110,5 @@ const StatementKindInfo* FindStatementKind(uint16_t kind);
 // The kind that closes a block opened by `kind` (SK_ELSE and SK_ELSE_IF give
 // SK_END_IF too); 0 for every other kind.
 uint16_t GetClosingKind(uint16_t kind);
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // The index searches by the offsets statements can have.
@@ -131,3 +133,5 @@ void StatementProgram::SetOffset(Pos position, uint32_t offset)
     else
         (*position)->offset = offset;
 }
+
+} // namespace kvx

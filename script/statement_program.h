@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class StatementProgram {
 public:
     using Pos = StatementList::iterator;
@@ -82,3 +84,5 @@ private:
     std::unique_ptr<StatementIndex> index_;
     PassWork work_;
 };
+
+} // namespace kvx

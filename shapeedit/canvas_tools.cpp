@@ -9,6 +9,8 @@
 
 #include <wx/dc.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kPointerReach = 5;  // pixels
@@ -243,3 +245,5 @@ void ShapeEditCanvas::PaintToolOverlay(wxDC& dc)
             dc.DrawLine(GroupToClient(curvePoints_[i - 1].x, curvePoints_[i - 1].y),
                         GroupToClient(curvePoints_[i].x, curvePoints_[i].y));
 }
+
+} // namespace kvx

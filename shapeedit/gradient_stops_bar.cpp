@@ -7,6 +7,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_GRADIENT_STOPS_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GRADIENT_STOP_SELECTED, wxCommandEvent);
 
@@ -157,3 +159,5 @@ void GradientStopsBar::Send(const wxEventType& type)
     event.SetInt(int(selected_));
     ProcessWindowEvent(event);
 }
+
+} // namespace kvx

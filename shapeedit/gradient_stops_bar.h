@@ -12,6 +12,8 @@
 
 #include <wx/control.h>
 
+namespace kvx {
+
 wxDECLARE_EVENT(EVT_GRADIENT_STOPS_CHANGED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GRADIENT_STOP_SELECTED, wxCommandEvent);
 
@@ -44,3 +46,5 @@ private:
     bool dragging_ = false;
     bool moved_ = false;
 };
+
+} // namespace kvx

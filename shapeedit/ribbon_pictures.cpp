@@ -13,6 +13,8 @@
 #include <numbers>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using namespace shapeedit_ids;
@@ -373,3 +375,5 @@ wxBitmap CommandPicture(int command, int size)
     }
     return sketch.Done();
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <wx/bitmap.h>
 
 // A picture as a disabled button shows it: faded.
+namespace kvx {
+
 wxBitmap DisabledPicture(const wxBitmap& picture);
 // A picture on a highlight, for a split button whose command is checked
 // (wx shows a checked state on plain toggle buttons only).
@@ -24,3 +26,5 @@ wxBitmap LayoutPicture(int n, int size);
 wxBitmap SizePicture(int n, bool eraser, int size);
 // A group list entry: its path below the frame clip ("2>0" for Group_2_0).
 wxBitmap GroupPicture(const std::u16string& label, int size);
+
+} // namespace kvx

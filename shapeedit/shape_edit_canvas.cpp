@@ -13,6 +13,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr float kMinZoom = 0.05f;
@@ -376,3 +378,5 @@ void ShapeEditCanvas::OnWheel(wxMouseEvent& event)
     if (!event.ControlDown()) return;
     SetZoom(zoom_ * (event.GetWheelRotation() > 0 ? 1.25f : 0.8f));
 }
+
+} // namespace kvx

@@ -18,9 +18,15 @@
 
 #include <wx/window.h>
 
+namespace kvx {
+
 struct Bitmap32;
 class ShapeEditSession;
+
+} // namespace kvx
 class wxDC;
+
+namespace kvx {
 
 class ShapeEditCanvas : public wxWindow {
 public:
@@ -135,3 +141,5 @@ private:
     std::optional<FillHandle> fillHandle_;
     std::optional<int32_t> boxHandle_;
 };
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 using namespace shapeedit_ids;
@@ -394,3 +396,5 @@ void ShapeEditRibbon::UpdateWindowUI(long flags)
         barOf_.at(split)->SetButtonIcon(split, large, small, DisabledPicture(large), DisabledPicture(small));
     }
 }
+
+} // namespace kvx

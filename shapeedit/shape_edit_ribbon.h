@@ -16,12 +16,18 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class ShapeEditWindow;
+
+} // namespace kvx
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
 class wxRibbonGallery;
 class wxRibbonGalleryEvent;
 class wxRibbonPage;
+
+namespace kvx {
 
 class ShapeEditRibbon : public wxRibbonBar {
 public:
@@ -67,3 +73,5 @@ private:
     // whether checked.
     std::map<int, std::pair<int, bool>> splitShown_;
 };
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 wxDEFINE_EVENT(EVT_SHAPE_EDIT_CHANGED, wxCommandEvent);
 
 namespace {
@@ -490,3 +492,5 @@ void ShapeEditWindow::Export()
     canvas_->StartTool(ToolNone, 0);
     if (!ExportShapeFile(session_, path)) MessageBoxFormatId(wxOK | wxICON_INFORMATION, kExportFailedString, {path});
 }
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+namespace kvx {
+
 class CSWFParse;
 class CSWFTag;
 
@@ -135,3 +137,5 @@ private:
     // on some platforms, too slow for every idle update.
     mutable std::optional<bool> canPaste_;
 };
+
+} // namespace kvx

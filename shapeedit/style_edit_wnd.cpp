@@ -16,6 +16,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr double kMaxWidthPixels = kMaxLineWidth / 20.0;
@@ -329,3 +331,5 @@ void CzelDataLFStyleEditWnd::Apply(bool fill)
                               : SetItemsLine(view_->Session(), view_->Canvas().EditPath(), selection, style_);
     if (changed) view_->DrawingChangedOutside();
 }
+
+} // namespace kvx

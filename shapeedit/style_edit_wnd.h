@@ -18,14 +18,20 @@
 
 #include <wx/weakref.h>
 
+namespace kvx {
+
 class FlatColorButton;
 class GradientStopsBar;
 class NumberEdit;
 class PassiveBitmapButton;
 class ShapeEditWindow;
 class StaticText;
+
+} // namespace kvx
 class wxChoice;
 class wxSizer;
+
+namespace kvx {
 
 class CzelDataLFStyleEditWnd : public LineFillStyleEditor {
 public:
@@ -75,3 +81,5 @@ private:
     PassiveBitmapButton* removeStop_ = nullptr;
     wxSizer* stopRow_ = nullptr;
 };
+
+} // namespace kvx

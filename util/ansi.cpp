@@ -8,6 +8,8 @@
 #include <iconv.h>
 #include <mutex>
 
+namespace kvx {
+
 namespace {
 
 constexpr const char* kWideEncoding = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
@@ -131,3 +133,5 @@ char16_t AnsiFirstWideChar(std::string_view text)
     const std::u16string wide = AnsiToWide(text);
     return wide.empty() ? 0 : wide[0];
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 void SetLegacyCodePage(std::string_view iconvName);
 std::string LegacyCodePage();
 
@@ -23,3 +25,5 @@ std::string Utf8ToAnsi(std::string_view text);
 std::string WideCharToAnsi(char16_t unit);
 // The first UTF-16 unit of the converted text, 0 for empty text.
 char16_t AnsiFirstWideChar(std::string_view text);
+
+} // namespace kvx

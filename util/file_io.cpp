@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -251,3 +253,5 @@ int32_t GetCurrentUnixTime()
     using namespace std::chrono;
     return static_cast<int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 // folder, so a failed write leaves the old file (or none) and never a partial
 // one; the temporary file replacing an existing one is synced first. Every
 // write and the close are checked; false on any failure.
+namespace kvx {
+
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
 // The same for a regular file (or none yet), without a byte-order mark:
 // `check` is given the path of the written and closed temporary file
@@ -56,3 +58,5 @@ unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefi
 
 // Whole seconds since 1970-01-01 00:00:00 UTC.
 int32_t GetCurrentUnixTime();
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,3 +60,5 @@ bool EnsureNativeFolderExists(const std::string& path, bool prompt)
     }
     return false;
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 // Asks the user before a missing folder is made, and tells them when making it
 // failed. The file explorer installs the real one; without one nothing is asked.
+namespace kvx {
+
 class FolderPrompt {
 public:
     virtual ~FolderPrompt() = default;
@@ -25,3 +27,5 @@ bool EnsureFolderExists(const std::u16string& path, bool prompt);
 // The same for a path as the file system takes it (bytes, see NativePath),
 // which need not be UTF-8.
 bool EnsureNativeFolderExists(const std::string& path, bool prompt);
+
+} // namespace kvx

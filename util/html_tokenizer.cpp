@@ -2,6 +2,8 @@
 
 #include "util/string_util.h"
 
+namespace kvx {
+
 namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -85,3 +87,5 @@ void HtmlTokenizer::ReadAttributes(std::u16string_view body, std::map<std::u16st
         if (!name.empty()) attributes.emplace(Upper(name), std::move(value));
     }
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 struct HtmlToken {
     static constexpr uint16_t kTag = 0;
     static constexpr uint16_t kText = 1;
@@ -32,3 +34,5 @@ private:
     std::u16string_view text_;
     size_t pos_ = 0;
 };
+
+} // namespace kvx

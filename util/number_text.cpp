@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kDecimals = 6;
@@ -86,6 +88,8 @@ std::string FormatShortest(Number value)
 }
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace kvx {
+
 namespace {
 
 std::atomic<OverwritePrompt*> g_overwritePrompt{nullptr};
@@ -52,6 +54,8 @@ bool ConfirmOverwriteFile(const std::string& path)
 }
 
 uint64_t OverwriteRefusalCount() { return t_refusals; }
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 enum class OverwriteChoice : uint8_t {
     Overwrite = 1,
     Cancel = 2,  // nothing more is written in the run
@@ -62,6 +64,8 @@ bool ConfirmOverwriteFile(const std::string& path);
 // caller compares it before and after the writer to tell a file the user
 // kept from one that could not be written.
 uint64_t OverwriteRefusalCount();
+
+} // namespace kvx
 
 namespace kvx {
 

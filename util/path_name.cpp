@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 void CSubject::Attach(CObserver* observer)
 {
     std::lock_guard lock(mutex_);
@@ -54,3 +56,5 @@ std::shared_ptr<CSubject> CSubjectManager::Find(const std::string& name) const
     const auto it = subjects_.find(name);
     return it == subjects_.end() ? nullptr : it->second;
 }
+
+} // namespace kvx

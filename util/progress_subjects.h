@@ -15,6 +15,8 @@
 #include <vector>
 
 // Notified by every movie walk with 0 to 40.
+namespace kvx {
+
 inline constexpr const char* kImportSwfSubject = "ImportSWF";
 // Looked up by the movie writer.
 inline constexpr const char* kCreateMovieSubject = "CreateMovie";
@@ -61,3 +63,5 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<CSubject>> subjects_;
 };
+
+} // namespace kvx

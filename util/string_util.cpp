@@ -2,6 +2,8 @@
 
 #include "util/utf.h"
 
+namespace kvx {
+
 namespace {
 
 template <typename Str, typename View>
@@ -197,3 +199,5 @@ std::string EscapeMarkup(std::string_view text, bool quotes)
     }
     return out;
 }
+
+} // namespace kvx

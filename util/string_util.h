@@ -6,6 +6,8 @@
 
 // Replaces every occurrence in place, searching on after each inserted
 // replacement; an empty search text changes nothing.
+namespace kvx {
+
 void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement);
 void ReplaceAllW(std::u16string& text, std::u16string_view find, std::u16string_view replacement);
 
@@ -29,3 +31,5 @@ std::string EscapeStringLiteral(std::string_view text, bool withQuotes);
 // UTF-8); a backslash before any other character is dropped. Quotes are put
 // around the result when withQuotes.
 std::string UnescapeStringLiteral(std::string_view text, bool withQuotes);
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "util/utf.h"
 
+namespace kvx {
+
 namespace {
 
 size_t ProgramUnitBytes(char16_t u)
@@ -300,3 +302,5 @@ std::string DisplayText(std::string_view text)
     }
     return out;
 }
+
+} // namespace kvx

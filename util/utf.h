@@ -14,6 +14,8 @@
 #include <string_view>
 
 // A byte that continues a UTF-8 sequence (10xxxxxx).
+namespace kvx {
+
 inline bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // A new NUL-terminated buffer holding the program UTF-8 of the units.
@@ -61,3 +63,5 @@ std::optional<std::string> NativePath(std::string_view path);
 // program surrogate pairs joined, and every other byte and every control
 // character as \xNN, so that a name that is not UTF-8 shows what it holds.
 std::string DisplayText(std::string_view text);
+
+} // namespace kvx

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelLibrary;
+
+} // namespace kvx
 
 namespace kvx {
 

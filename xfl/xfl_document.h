@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class zelMovieClip;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kvx {
+
 class zelColor;
 class zelCxform;
 class zelMatrix;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -19,11 +19,15 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CFlashProjectWriter;
 class CSWFParse;
 class zelLibrary;
 class zelObj;
 class zelSprite;
+
+} // namespace kvx
 
 namespace kvx {
 

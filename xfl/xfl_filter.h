@@ -7,7 +7,11 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFilter;
+
+} // namespace kvx
 
 namespace kvx {
 

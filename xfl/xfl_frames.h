@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class zelAction;
 class zelFrameClip;
 class zelMorphShape;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

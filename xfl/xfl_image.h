@@ -6,7 +6,11 @@
 
 #include <string>
 
+namespace kvx {
+
 class zelImage;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,8 +7,12 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelLayer;
 class zelMovieClip;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class zelMatrix;
 class zelMorphShape;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

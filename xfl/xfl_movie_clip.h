@@ -8,7 +8,11 @@
 
 #include <string>
 
+namespace kvx {
+
 class zelMovieClip;
+
+} // namespace kvx
 
 namespace kvx {
 

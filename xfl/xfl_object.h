@@ -10,7 +10,11 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class zelObj;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -5,7 +5,11 @@
 
 #include <cstddef>
 
+namespace kvx {
+
 class zelAction;
+
+} // namespace kvx
 
 namespace kvx {
 

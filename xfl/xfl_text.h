@@ -7,8 +7,12 @@
 
 #include <string_view>
 
+namespace kvx {
+
 class zelMatrix;
 class zelText;
+
+} // namespace kvx
 
 namespace kvx {
 

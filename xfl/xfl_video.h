@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelVideo;
+
+} // namespace kvx
 
 namespace kvx {
 

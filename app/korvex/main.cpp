@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvx;
+
 wxIMPLEMENT_APP_NO_MAIN(CTessalyBrowserApp);
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,6 +45,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgstreamer-1.0\nleak:libsrt-gnutls\nleak:av_packet_add_side_data\nleak:av_malloc\n";
 }
 #endif
+
+namespace kvx {
 
 namespace {
 
@@ -106,6 +110,8 @@ std::string AbsolutePath(const std::string& path)
 }
 
 } // namespace
+
+} // namespace kvx
 
 int main(int argc, char** argv)
 {

@@ -22,6 +22,8 @@
 #include <wx/ribbon/panel.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 namespace rl = ribbon_layout;
@@ -272,3 +274,5 @@ void DecompilerRibbon::ApplyLook(const kvx::ApplicationLook& look)
     GetArtProvider()->SetColourScheme(primary, secondary, tertiary);
     Refresh();
 }
+
+} // namespace kvx

@@ -21,6 +21,8 @@ namespace kvx {
 struct ApplicationLook;
 }
 
+namespace kvx {
+
 class DecompilerRibbon : public wxRibbonBar {
 public:
     // What the ribbon cannot do itself: the explorer's favourites menu, made
@@ -78,3 +80,5 @@ private:
     wxComboBox* findBox_ = nullptr;
     std::vector<Element> elements_;
 };
+
+} // namespace kvx

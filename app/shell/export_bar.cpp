@@ -14,6 +14,8 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kSingleTab = 62001;  // "Single File Export"
@@ -83,3 +85,5 @@ void CExportBar::RunExportCommand(int command)
 static_assert(CResourceBar::kExportProject == frame_command::IdOf(frame_command::kExportFlaFlex));
 static_assert(CResourceBar::kExportResources == frame_command::IdOf(frame_command::kExportResources));
 static_assert(CResourceBar::kExportHtml5 == frame_command::IdOf(frame_command::kExportHtml5));
+
+} // namespace kvx

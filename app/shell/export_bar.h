@@ -10,14 +10,20 @@
 #include <array>
 #include <memory>
 
+namespace kvx {
+
 class CMultiExportBar;
 class CResourceBar;
+
+} // namespace kvx
 class wxMenu;
 class wxNotebook;
 namespace kvx {
 class BatchExportList;
 class ResourceTreeHost;
 }
+
+namespace kvx {
 
 class CExportBar : public CAppDockablePane {
 public:
@@ -43,3 +49,5 @@ private:
     CResourceBar* resources_ = nullptr;
     CMultiExportBar* batch_ = nullptr;
 };
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 
 #include <wx/defs.h>
 
+namespace kvx {
+
 namespace frame_command {
 
 enum Number : unsigned {
@@ -107,3 +109,5 @@ constexpr int IdOf(unsigned number)
 }
 
 } // namespace frame_command
+
+} // namespace kvx

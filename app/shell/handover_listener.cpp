@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 
+namespace kvx {
+
 bool ListenForHandovers(kvx::HandoverServer& server, const std::string& folder)
 {
     if (folder.empty()) return false;
@@ -14,3 +16,5 @@ bool ListenForHandovers(kvx::HandoverServer& server, const std::string& folder)
         });
     });
 }
+
+} // namespace kvx

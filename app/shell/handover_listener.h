@@ -6,4 +6,8 @@
 #include "appcore/handover_socket.h"
 
 // Starts the server in the folder; false when it cannot listen.
+namespace kvx {
+
 bool ListenForHandovers(kvx::HandoverServer& server, const std::string& folder);
+
+} // namespace kvx

@@ -43,6 +43,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 // The first of the looks shaded down (pale blue, black, silver, aqua).
@@ -81,7 +83,7 @@ bool CMainFrame::LoadFrame()
     const wxRect screen = wxDisplay(0u).GetGeometry();
     const kvx::FramePlacement placement =
         kvx::ReadMainFramePlacement(kvx::AppProfile(), screen.GetWidth(), screen.GetHeight());
-    const kvx::Rect& r = placement.rect;
+    const kvx::ScreenRect& r = placement.rect;
     showMaximized_ = placement.maximized;
     if (!Create(nullptr, wxID_ANY, kvx::AppName(), wxPoint(r.left, r.top), wxSize(r.right - r.left, r.bottom - r.top),
                 wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, kWindowName))
@@ -338,3 +340,5 @@ CShellBar* GetShellBar()
     CMainFrame* frame = GetMainFrame();
     return frame && !frame->IsClosing() ? frame->GetShellBar() : nullptr;
 }
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+namespace kvx {
+
 class CAppDockablePane;
 class CChildView;
 class CColorMixerBar;
@@ -30,12 +32,16 @@ class CQuickOpenBox;
 class CResourceBar;
 class DecompilerRibbon;
 class CShellBar;
+
+} // namespace kvx
 namespace kvx {
 class CResourceTree;
 class PendingShapeEdits;
 class ResourceTreeHost;
 class ContentPane;
 }
+
+namespace kvx {
 
 class CMainFrame : public wxFrame {
 public:
@@ -298,3 +304,5 @@ CMainFrame* GetMainFrame();
 bool SelectFolderInExplorer(const wxString& folder);
 // The explorer pane, or null while there is none.
 CShellBar* GetShellBar();
+
+} // namespace kvx

@@ -29,6 +29,8 @@
 
 #include <wx/filedlg.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -219,3 +221,5 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
     if (!list || index >= list->GetCount()) return;
     OpenHistoryPath(list->GetHistoryFile(index));
 }
+
+} // namespace kvx

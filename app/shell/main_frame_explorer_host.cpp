@@ -7,6 +7,8 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 
+namespace kvx {
+
 namespace {
 
 const kvx::CResourceTree* TreeOf(const CMainFrame& frame)
@@ -80,3 +82,5 @@ void CMainFrameExplorerHost::CloseVideo()
 }
 
 void CMainFrameExplorerHost::SetOpenFileExists(bool exists) { frame_.SetOpenFileExists(exists); }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include "explorer/pane/explorer_list_host.h"
 
+namespace kvx {
+
 class CMainFrame;
 
 class CMainFrameExplorerHost : public ExplorerListHost {
@@ -26,3 +28,5 @@ private:
     // The player played when the list paused it.
     bool resumePlay_ = false;
 };
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include "appui/message_box.h"
 #include "preview/pane/child_view.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kRestartQuestion = 262;  // "To change the current language, the program should be restarted. ..."
@@ -46,3 +48,5 @@ void CMainFrame::OnLanguageCommand(int id)
     // Nothing is left to ask: the close saves the placement and goes.
     Close(true);
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <wx/menu.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -144,3 +146,5 @@ void CMainFrame::CreateMenuBar()
     keys[std::size(kKeys)].Set(wxACCEL_NORMAL, WXK_F1, kMainWindowHelpId);
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
 }
+
+} // namespace kvx

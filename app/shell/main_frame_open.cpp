@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kNotAMovie = 316;  // "\"%s\" is not a valid file. Please select a swf, flv, or f4v file."
@@ -200,3 +202,5 @@ void CMainFrame::OnPendingOpenTimer()
         pendingOpenPath_.clear();
     }
 }
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include "export/core/resource_export_command.h"
 #include "preview/pane/child_view.h"
 
+namespace kvx {
+
 namespace fc = frame_command;
 
 void CMainFrame::BindOptionCommands()
@@ -46,3 +48,5 @@ void CMainFrame::OnOptions(bool generalPage)
     code->SetFontSize(int(size > 0 ? size : 9));
     code->Refresh();
 }
+
+} // namespace kvx

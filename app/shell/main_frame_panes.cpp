@@ -27,6 +27,8 @@
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr char kWorkspaceSection[] = "Workspace";
@@ -218,3 +220,5 @@ void CMainFrame::ResetPaneLayout()
     // while a shape is edited.
     panes_.Update();
 }
+
+} // namespace kvx

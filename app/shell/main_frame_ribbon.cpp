@@ -15,6 +15,8 @@
 
 #include <wx/menu.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kRibbonPane[] = "ribbon";
@@ -101,3 +103,5 @@ bool CMainFrame::SearchInMovie(const std::string& text, int flags)
     };
     return SearchCurrentMovie(this, *tree, view->GetDisplayMode(), Utf8ToWideString(text), showResults) != 0;
 }
+
+} // namespace kvx

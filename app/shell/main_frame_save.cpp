@@ -17,6 +17,8 @@
 #include <wx/colordlg.h>
 #include <wx/filename.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kSaveGeneralSection[] = "Options\\General";
@@ -154,3 +156,5 @@ bool CMainFrame::SettlePendingReplacements()
     default: return false;
     }
 }
+
+} // namespace kvx

@@ -16,9 +16,11 @@
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
+namespace kvx {
+
 void CMainFrameSelectionViews::ResetPlayer() { preview_.Player()->Reset(kvx::ChosenPlayerBackground()); }
 
-void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::PixelRect& frame)
+void CMainFrameSelectionViews::PlayMovie(const std::string& path, const kvx::FramePixelRect& frame)
 {
     preview_.Player()->ShowMovie(wxString::FromUTF8(path), frame);
 }
@@ -137,3 +139,5 @@ bool CMainFrameSelectionViews::FollowInShapeEditor(kvx::TreeItemId item)
     CResourceBar* pane = GetResourceBar();
     return pane && pane->EditShapeItem(item);
 }
+
+} // namespace kvx

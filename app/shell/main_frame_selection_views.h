@@ -4,6 +4,8 @@
 
 #include "browser/core/selection_views.h"
 
+namespace kvx {
+
 class CChildView;
 class CDlgInfoSheet;
 
@@ -13,7 +15,7 @@ public:
     CMainFrameSelectionViews(CChildView& preview, CDlgInfoSheet* sheet) : preview_(preview), sheet_(sheet) {}
 
     void ResetPlayer() override;
-    void PlayMovie(const std::string& path, const kvx::PixelRect& frame) override;
+    void PlayMovie(const std::string& path, const kvx::FramePixelRect& frame) override;
     bool PausePlayer() override;
     void ResumePlayer() override;
     void ShowPlayer() override;
@@ -46,3 +48,5 @@ private:
     CDlgInfoSheet* sheet_;
     kvx::ThumbnailListState thumbnails_;
 };
+
+} // namespace kvx

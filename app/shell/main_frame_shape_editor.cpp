@@ -12,6 +12,8 @@
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
+namespace kvx {
+
 namespace {
 
 CSWFTag* ShapeRecordOf(const kvx::CResourceTree& tree, kvx::TreeItemId item)
@@ -93,3 +95,5 @@ void CMainFrame::OnFinishEdit()
     kvx::CResourceTree* tree = ResourceTree();
     if (tree && item != kvx::kNoItem) tree->ShowFinishedShapeEdit(item);
 }
+
+} // namespace kvx

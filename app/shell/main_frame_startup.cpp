@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 void CMainFrame::FollowStartupChoice()
 {
     using Kind = kvx::StartupAction::Kind;
@@ -34,3 +36,5 @@ void CMainFrame::FollowStartupChoice()
         break;
     }
 }
+
+} // namespace kvx

@@ -27,6 +27,8 @@
 
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kParsing = 62145;    // "Parsing:"
@@ -186,3 +188,5 @@ void CMainFrameTreeHost::MarkThumbnail(kvx::TreeItemId item, bool marked)
     ThumbnailList* list = preview ? preview->GetThumbnailList() : nullptr;
     if (list) list->SetItemMark(list->FindItemByData(int64_t(item)), marked ? 1 : 0);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include "appcore/progress_throttle.h"
 #include "browser/core/resource_tree_host.h"
 
+namespace kvx {
+
 class CMainFrame;
 
 class CMainFrameTreeHost : public kvx::ResourceTreeHost {
@@ -39,3 +41,5 @@ private:
     kvx::ProgressThrottle parseThrottle_;
     kvx::ProgressThrottle workerThrottle_;
 };
+
+} // namespace kvx

@@ -23,6 +23,8 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -85,3 +87,5 @@ void CMainFrame::SavePreviewSnapshot(bool toFile)
     if (!made || !WriteBufferToFile(path.utf8_string(), bytes.data(), bytes.size(), false))
         MessageBoxFormat(wxOK | wxICON_ERROR, u"Cannot write \"%s\".", {kvx::FromWx(path)});
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kPathMissing = 62109;  // "Failed to open \"%s\"\nThe file does not exist or is not accessible."
@@ -48,3 +50,5 @@ bool CheckPathExists(const wxString& path)
     MessageBoxFormatId(wxOK | wxICON_ERROR, kPathMissing, {kvx::FromWx(path)});
     return false;
 }
+
+} // namespace kvx

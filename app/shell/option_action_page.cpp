@@ -11,6 +11,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 const char* const kFontSizes[] = {"8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -153,3 +155,5 @@ void CDlgOptionAction::UpdateSample()
     sample_->SetText(SampleText());
     sample_->Refresh();
 }
+
+} // namespace kvx

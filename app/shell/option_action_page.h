@@ -7,11 +7,17 @@
 
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CScintillaWnd;
+
+} // namespace kvx
 class wxCheckBox;
 class wxComboBox;
 class wxRadioButton;
 class wxSpinCtrl;
+
+namespace kvx {
 
 class CDlgOptionAction : public wxPanel {
 public:
@@ -51,3 +57,5 @@ private:
     wxComboBox* fontSize_ = nullptr;
     CScintillaWnd* sample_ = nullptr;
 };
+
+} // namespace kvx

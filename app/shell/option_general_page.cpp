@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+namespace kvx {
+
 CDlgOptionGeneral::CDlgOptionGeneral(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     SetName("General Configuration");
@@ -132,3 +134,5 @@ void CDlgOptionGeneral::OnClearRecentFiles()
     // The ribbon builds its recent-files drop-down from the list each time it opens.
     GetRecentFilesRecord().ClearRecords();
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@ class wxComboBox;
 class wxRadioButton;
 class wxSpinCtrl;
 
+namespace kvx {
+
 class CDlgOptionGeneral : public wxPanel {
 public:
     // Control ids, the page's own numbers.
@@ -53,3 +55,5 @@ private:
     wxComboBox* customFolder_ = nullptr;
     wxWindow* browseFolder_ = nullptr;
 };
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kCaption = 62113;         // "Options"
@@ -57,3 +59,5 @@ int ShowOptionSheet(wxWindow* parent, CDlgOptionSheet::Page page, const OptionSh
     }
     return result;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <functional>
 #include <wx/propdlg.h>
 
+namespace kvx {
+
 class CDlgOptionAction;
 class CDlgOptionGeneral;
 
@@ -37,3 +39,5 @@ struct OptionSheetServices {
 // When OK changed the brace style, the indent or the comments, search results
 // made with the old layout are dropped, with message 290 when there were any.
 int ShowOptionSheet(wxWindow* parent, CDlgOptionSheet::Page page, const OptionSheetServices& services);
+
+} // namespace kvx

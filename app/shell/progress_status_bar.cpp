@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <wx/gauge.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kIdleMessageId = 57345;
@@ -15,6 +17,8 @@ constexpr int kSeparatorWidth = 6;
 constexpr int kGripWidth = 20;
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 
@@ -29,6 +33,8 @@ wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize
 }
 
 } // namespace kvx
+
+namespace kvx {
 
 CProgressStatusBar::CProgressStatusBar(wxWindow* parent, int id) : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
 {
@@ -157,3 +163,5 @@ void CProgressStatusBar::OnSize(wxSizeEvent& event)
     event.Skip();
     if (progressActive_) CallAfter([this] { PlaceProgress(); });
 }
+
+} // namespace kvx

@@ -17,6 +17,8 @@ wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize
 
 } // namespace kvx
 
+namespace kvx {
+
 class CProgressStatusBar : public wxStatusBar {
 public:
     CProgressStatusBar(wxWindow* parent, int id);
@@ -61,3 +63,5 @@ private:
     wxString progressText_;
     bool progressActive_ = false;
 };
+
+} // namespace kvx

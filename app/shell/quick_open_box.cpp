@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 bool CQuickOpenBox::Create(wxWindow* parent, int goId, int listId)
 {
     if (!wxControl::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)) return false;
@@ -66,3 +68,5 @@ void CQuickOpenBox::RemoveItem(const wxString& text)
     const int index = combo_->FindString(text, true);
     if (index != wxNOT_FOUND) combo_->Delete(unsigned(index));
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 class wxComboBox;
 
+namespace kvx {
+
 class CQuickOpenBox : public wxControl {
 public:
     // `goId` names the Go button and the Enter key, `listId` the list.
@@ -30,3 +32,5 @@ public:
 private:
     wxComboBox* combo_ = nullptr;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <span>
 
+namespace kvx {
+
 namespace ribbon_layout {
 
 enum class Kind {
@@ -142,3 +144,5 @@ inline constexpr RibbonPage kPages[] = {
 inline constexpr size_t kFirstShownPage = 1;
 
 } // namespace ribbon_layout
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 std::string& RibbonStripFolder()
@@ -74,3 +76,5 @@ wxBitmap RibbonStripPicture(unsigned strip, int index, int size, unsigned comman
     const wxBitmap art = wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(size, size));
     return art.IsOk() ? art : EmptyRibbonPicture(size);
 }
+
+} // namespace kvx

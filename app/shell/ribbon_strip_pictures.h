@@ -8,6 +8,10 @@
 #include <wx/bitmap.h>
 
 // Tile `index` of the strip, `size` pixels square; index -1 is an empty picture.
+namespace kvx {
+
 wxBitmap RibbonStripPicture(unsigned strip, int index, int size, unsigned command);
 // The strips' folder; tests point it elsewhere.
 void SetRibbonStripFolder(std::string folder);
+
+} // namespace kvx

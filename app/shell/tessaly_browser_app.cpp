@@ -32,6 +32,8 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kRecentFileCount = 10;
@@ -188,3 +190,5 @@ void CTessalyBrowserApp::ExitInstance()
                                                 kvx::AppProfile().Path().c_str());
     released("profile");
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <string>
 #include <wx/app.h>
 
+namespace kvx {
+
 class CTessalyBrowserApp : public wxApp {
 public:
     bool OnInit() override;
@@ -34,3 +36,5 @@ private:
     bool terminating_ = false;
     bool exited_ = false;
 };
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 CDlgTestImport* g_dialog = nullptr;
@@ -248,3 +250,5 @@ void RunDeveloperTest()
     dialog.Show();
     dialog.Raise();
 }
+
+} // namespace kvx

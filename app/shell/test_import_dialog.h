@@ -20,6 +20,8 @@ class CResourceTree;
 class ResourceTreeHost;
 }
 
+namespace kvx {
+
 class CDlgTestImport : public KxDialog {
 public:
     static constexpr int kList = 1000;
@@ -90,3 +92,5 @@ void SetTestImportTree(std::function<kvx::CResourceTree*()> tree);
 // in "Options"/"DeveloperTestPassword" (a salted hash); without a record,
 // or with anything else, it does nothing. There is no built-in password.
 void RunDeveloperTest();
+
+} // namespace kvx

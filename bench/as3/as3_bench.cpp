@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using bench::As3Opcode;
@@ -182,6 +184,10 @@ void HugeLookupSwitch()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

@@ -6,6 +6,8 @@
 #include <vector>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace bench {
 
 namespace {
@@ -185,3 +187,5 @@ bool WriteLargeMovie(const std::string& path, LargeMovieStats& stats)
 }
 
 } // namespace bench
+
+} // namespace kvx

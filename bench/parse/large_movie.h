@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 namespace bench {
 
 struct LargeMovieStats {
@@ -16,3 +18,5 @@ struct LargeMovieStats {
 bool WriteLargeMovie(const std::string& path, LargeMovieStats& stats);
 
 } // namespace bench
+
+} // namespace kvx

@@ -26,6 +26,8 @@
 #include <vector>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -145,6 +147,10 @@ void BenchBomb()
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace kvx {
+
 namespace SEARCH {
 
 bool CAsDumpBuffer::Dump(const kvx::CResourceTree& tree, kvx::TreeItemId item, std::string& path)
@@ -44,3 +46,5 @@ void CloseAsDumpBuffers()
 }
 
 } // namespace SEARCH
+
+} // namespace kvx

@@ -15,6 +15,8 @@ namespace kvx {
 class CResourceTree;
 }
 
+namespace kvx {
+
 namespace SEARCH {
 
 // A script text larger than this is not ours: the dump files are.
@@ -41,3 +43,5 @@ CAsDumpBuffer& GetAsDumpBuffer(int displayMode);
 void CloseAsDumpBuffers();
 
 } // namespace SEARCH
+
+} // namespace kvx

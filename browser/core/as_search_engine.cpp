@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <variant>
 
+namespace kvx {
+
 namespace {
 
 // ASCII only, as the byte scan compares bytes of UTF-8.
@@ -153,3 +155,5 @@ AsSearchEngine& GetAsSearchEngine()
 }
 
 void ClearSearchResults() { GetAsSearchEngine().Clear(); }
+
+} // namespace kvx

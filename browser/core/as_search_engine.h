@@ -16,6 +16,8 @@ namespace kvx {
 class CResourceTree;
 }
 
+namespace kvx {
+
 namespace SEARCH {
 
 // One hit.
@@ -101,3 +103,5 @@ private:
 AsSearchEngine& GetAsSearchEngine();
 // Empties the results, the collected items and the three dump buffers.
 void ClearSearchResults();
+
+} // namespace kvx

@@ -12,8 +12,12 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

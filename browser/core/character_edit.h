@@ -10,8 +10,12 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

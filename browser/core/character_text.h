@@ -3,8 +3,12 @@
 
 #include <string>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

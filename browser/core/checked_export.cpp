@@ -15,7 +15,11 @@
 #include <deque>
 #include <system_error>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -21,10 +21,14 @@
 #include <map>
 #include <string>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFBaseParse;
 class CSWFFrame;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -413,3 +415,5 @@ std::string CComponentIndex::IconFolder() const
     const std::lock_guard lock(mutex_);
     return tables_.iconFolder;
 }
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 struct ComponentEntry {
     std::string id;
     // "__Packages." and the class the catalog names.
@@ -139,3 +141,5 @@ private:
     ComponentScanListener* listener_ = nullptr;
     std::thread scan_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<CMySWFParse>& Current()
@@ -63,3 +65,5 @@ bool IsMovieOpen()
     const auto& movie = Current();
     return movie && !movie->GetSourcePath().empty();
 }
+
+} // namespace kvx

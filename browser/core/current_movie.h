@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class CMySWFParse;
 
 // The scripts of the current movie: its action segments and ABC files.
@@ -32,3 +34,5 @@ void DeleteSwfParser();
 // A movie is open while the current movie has a file path, whether or not
 // its file could be read.
 bool IsMovieOpen();
+
+} // namespace kvx

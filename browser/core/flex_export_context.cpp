@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 kvx::ApplicationClassFinder& Finder()
@@ -30,6 +32,8 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
+} // namespace kvx
+
 namespace kvx {
 
 void SetApplicationClassFinder(ApplicationClassFinder finder)
@@ -39,6 +43,8 @@ void SetApplicationClassFinder(ApplicationClassFinder finder)
 }
 
 } // namespace kvx
+
+namespace kvx {
 
 const kvx::FlexExportContext* GetFlexExportContext()
 {
@@ -57,3 +63,5 @@ const kvx::FlexExportContext* GetFlexExportContext()
 }
 
 void FreeFlexExportContext() { Cached().reset(); }
+
+} // namespace kvx

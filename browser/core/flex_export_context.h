@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3ClassSource;
 class CMySWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 
@@ -43,5 +47,9 @@ void SetApplicationClassFinder(ApplicationClassFinder finder);
 // The context of the current movie (GetSwfParser), built on first request and
 // reused while the movie's file stays the same; null when the movie carries
 // no ProductInfo record or has no application class.
+namespace kvx {
+
 const kvx::FlexExportContext* GetFlexExportContext();
 void FreeFlexExportContext();
+
+} // namespace kvx

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFrame;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

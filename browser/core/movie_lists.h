@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFrame;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class CSWFBaseParse;
+
+} // namespace kvx
 
 namespace kvx {
 

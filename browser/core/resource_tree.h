@@ -19,10 +19,14 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFActionSegment;
 class CSWFFrame;
 class CSWFSpriteTag;
+
+} // namespace kvx
 
 namespace kvx {
 

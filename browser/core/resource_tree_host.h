@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CMySWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

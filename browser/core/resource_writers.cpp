@@ -17,7 +17,11 @@
 #include <cerrno>
 #include <cstring>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

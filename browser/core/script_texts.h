@@ -7,9 +7,13 @@
 #include <functional>
 #include <string>
 
+namespace kvx {
+
 class CSWFActionSegment;
 class CSWFFrame;
 class CSWFSpriteTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -18,7 +18,11 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -28,7 +28,7 @@ namespace {
 
 constexpr unsigned kSelectionLoading = 62146;  // "Loading:"
 
-PixelRect ToPixels(const TwipsRect& rect) { return {rect.xmin / 20, rect.xmax / 20, rect.ymin / 20, rect.ymax / 20}; }
+FramePixelRect ToPixels(const TwipsRect& rect) { return {rect.xmin / 20, rect.xmax / 20, rect.ymin / 20, rect.ymax / 20}; }
 
 bool HasExtension(const std::string& path, const char* extension)
 {

@@ -10,19 +10,23 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 
 class InfoListModel;
 
 // A movie's frame in pixels: each twips edge divided by 20, toward zero.
-struct PixelRect {
+struct FramePixelRect {
     int left = 0;
     int right = 0;
     int top = 0;
     int bottom = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    friend bool operator==(const FramePixelRect&, const FramePixelRect&) = default;
 };
 
 struct ThumbnailEntry {
@@ -52,7 +56,7 @@ public:
     // playback reset.
     virtual void ResetPlayer() {}
     // Plays the movie file (UTF-8 path) framed by the rectangle.
-    virtual void PlayMovie(const std::string&, const PixelRect&) {}
+    virtual void PlayMovie(const std::string&, const FramePixelRect&) {}
     // Halts a playing movie; true when it was playing. ResumePlayer plays on.
     virtual bool PausePlayer() { return false; }
     virtual void ResumePlayer() {}

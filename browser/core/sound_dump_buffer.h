@@ -13,7 +13,11 @@
 #include <map>
 #include <string>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

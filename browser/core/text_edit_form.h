@@ -11,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

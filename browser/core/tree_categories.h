@@ -8,7 +8,11 @@
 #include <array>
 #include <cstdint>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

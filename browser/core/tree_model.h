@@ -15,10 +15,14 @@
 #include <variant>
 #include <vector>
 
+namespace kvx {
+
 class AS3ClassSource;
 class CSWFActionSegment;
 class CSWFFrame;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

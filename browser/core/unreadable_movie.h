@@ -2,7 +2,11 @@
 // resource tree, the batch export and the window-less FLA conversion.
 #pragma once
 
+namespace kvx {
+
 class CSWFBaseParse;
+
+} // namespace kvx
 
 namespace kvx {
 

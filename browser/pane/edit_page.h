@@ -5,6 +5,8 @@
 
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CSWFTag;
 
 class CEditPage : public wxPanel {
@@ -21,3 +23,5 @@ public:
     // Every pending edit of the movie is being dropped: the page clears what it shows of one.
     virtual void ResetAll() {}
 };
+
+} // namespace kvx

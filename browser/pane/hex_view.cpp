@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 bool CHexView::Create(wxWindow* parent, wxWindowID id)
 {
     if (!wxVScrolledWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_STATIC | wxWANTS_CHARS,
@@ -104,3 +106,5 @@ void CHexView::OnPaint(wxPaintEvent&)
         }
     }
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <vector>
 #include <wx/vscroll.h>
 
+namespace kvx {
+
 class CHexView : public wxVScrolledWindow {
 public:
     CHexView() = default;
@@ -42,3 +44,5 @@ private:
     int charWidth_ = 7;
     uint64_t linesFormatted_ = 0;
 };
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kNull = 256;
@@ -107,3 +109,5 @@ void CDlgInfoComponent::OnSetActive()
 }
 
 void CDlgInfoComponent::ClearPage() { list_->DeleteAllItems(); }
+
+} // namespace kvx

@@ -11,6 +11,8 @@ namespace kvx {
 class CResourceTree;
 }
 
+namespace kvx {
+
 class CDlgInfoComponent : public CInfoPage {
 public:
     static constexpr int kListId = 1066;
@@ -27,3 +29,5 @@ private:
     wxListCtrl* list_ = nullptr;
     kvx::CResourceTree* tree_ = nullptr;
 };
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 bool CInfoPage::Create(wxWindow* parent, const wxString& title)
 {
     if (!wxPanel::Create(parent, wxID_ANY)) return false;
@@ -137,3 +139,5 @@ bool CDlgInfoLabel::Create(wxWindow* parent)
 }
 
 void CDlgInfoLabel::ListLabels(const std::vector<CSWFFrame*>& frames) { ShowRows(kvx::LabelRows(frames)); }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CHexView;
 class CSWFFrame;
 class CSWFTag;
@@ -91,3 +93,5 @@ public:
     bool Create(wxWindow* parent);
     void ListLabels(const std::vector<CSWFFrame*>& frames);
 };
+
+} // namespace kvx

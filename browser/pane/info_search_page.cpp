@@ -13,6 +13,8 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kContent = 283;
@@ -89,3 +91,5 @@ void CDlgInfoSearch::OnItemSelected(wxListEvent& event)
     tree_->SelectItem(hit.item);
     codeView_->GotoLinePos(hit.offset, hit.line, int(hit.text.size()));
 }
+
+} // namespace kvx

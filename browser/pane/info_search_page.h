@@ -5,13 +5,19 @@
 
 #include "browser/pane/info_pages.h"
 
+namespace kvx {
+
 class CScintillaWnd;
+
+} // namespace kvx
 class wxListCtrl;
 class wxListEvent;
 
 namespace kvx {
 class CResourceTree;
 }
+
+namespace kvx {
 
 class CDlgInfoSearch : public CInfoPage {
 public:
@@ -32,3 +38,5 @@ private:
     kvx::CResourceTree* tree_ = nullptr;
     CScintillaWnd* codeView_ = nullptr;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include "browser/pane/movie_property_page.h"
 #include "browser/pane/info_search_page.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr char kInfoSection[] = "Info";
@@ -124,3 +126,5 @@ CDlgInfoComponent* CDlgInfoSheet::GetComponentPage() const
     return static_cast<CDlgInfoComponent*>(pages_[kComponents]);
 }
 CDlgInfoSearch* CDlgInfoSheet::GetSearchPage() const { return static_cast<CDlgInfoSearch*>(pages_[kSearchResults]); }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <array>
 #include <wx/notebook.h>
 
+namespace kvx {
+
 class CInfoPage;
 class CDlgInfoGeneral;
 class CDlgInfoComponent;
@@ -48,3 +50,5 @@ private:
     // Set while the sheet changes the tab itself.
     bool switching_ = false;
 };
+
+} // namespace kvx

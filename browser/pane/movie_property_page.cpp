@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kTrue = 32;
@@ -211,3 +213,5 @@ wxString CMoviePropertyBar::ValueOf(const wxString& row) const
 }
 
 wxString CMoviePropertyBar::LastAudioRowName() const { return video_.lastAudio->GetLabel(); }
+
+} // namespace kvx

@@ -15,6 +15,8 @@ class wxStaticText;
 
 // What the video player answers once it has a video's metadata; a reply
 // it did not give is empty.
+namespace kvx {
+
 struct VideoPlayerReplies {
     std::optional<long long> videoCodec;
     std::vector<std::string> size;  // width, height
@@ -60,3 +62,5 @@ private:
     bool mp4_ = false;
     bool showsVideo_ = false;
 };
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 CSWFTag* SelectedRecord(const kvx::CResourceTree& tree)
@@ -148,3 +150,5 @@ void CPageEditImage::OnReset()
 }
 
 void CPageEditImage::ResetAll() { pathBox_->Clear(); }
+
+} // namespace kvx

@@ -11,10 +11,16 @@
 
 #include <functional>
 
+namespace kvx {
+
 class CResourceBar;
+
+} // namespace kvx
 class wxButton;
 class wxStaticText;
 class wxTextCtrl;
+
+namespace kvx {
 
 class CPageEditImage : public CEditPage {
 public:
@@ -62,3 +68,5 @@ private:
     wxButton* browseButton_ = nullptr;
     wxButton* resetButton_ = nullptr;
 };
+
+} // namespace kvx

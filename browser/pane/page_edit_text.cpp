@@ -25,6 +25,8 @@
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kReplaceFailed = 53;
@@ -364,3 +366,5 @@ void CPageEditText::OnReset()
 }
 
 void CPageEditText::ResetAll() { timer_.Stop(); }
+
+} // namespace kvx

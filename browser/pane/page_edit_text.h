@@ -10,7 +10,11 @@
 #include <array>
 #include <wx/timer.h>
 
+namespace kvx {
+
 class CResourceBar;
+
+} // namespace kvx
 class wxButton;
 class wxChoice;
 class wxColourPickerCtrl;
@@ -18,6 +22,8 @@ class wxOwnerDrawnComboBox;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
+
+namespace kvx {
 
 class CPageEditText : public CEditPage {
 public:
@@ -93,3 +99,5 @@ private:
     wxSizer* fontRow_ = nullptr;
     wxSizer* styleRow_ = nullptr;
 };
+
+} // namespace kvx

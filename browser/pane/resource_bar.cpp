@@ -16,6 +16,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kButtonWidth = 102;
@@ -222,3 +224,5 @@ void CResourceBar::RunExportDialog(int command)
     if (exportHandler_) exportHandler_(command);
     else MessageBoxFormat(wxOK | wxICON_INFORMATION, u"Exporting is not available in this version.", {});
 }
+
+} // namespace kvx

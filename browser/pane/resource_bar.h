@@ -14,6 +14,8 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CFlatBitmapButton;
 
 class CResourceBar : public wxPanel {
@@ -124,3 +126,5 @@ private:
 
 // The one resource pane; its window is created separately (Create).
 CResourceBar* GetResourceBar();
+
+} // namespace kvx

@@ -11,13 +11,14 @@
 
 #include <strings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kSelectResource = 50005;
 constexpr unsigned kNotSaved = 50006;
 constexpr unsigned kStreamSoundNotEditable = 50009;
 
-using kvx::TreeCategory;
 
 // Video files and projectors show no editable resources.
 bool NamesUneditableFile(const std::u16string& text)
@@ -188,3 +189,5 @@ void CResourceBar::OnContextMenu(wxContextMenuEvent& event)
     std::unique_ptr<wxMenu> menu = CreateContextMenu(view_->ScreenToClient(screen));
     if (menu) PopupMenu(menu.get(), ScreenToClient(screen));
 }
+
+} // namespace kvx

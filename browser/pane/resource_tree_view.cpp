@@ -3,6 +3,8 @@
 #include "appui/wx_text.h"
 #include "browser/pane/pane_images.h"
 
+namespace kvx {
+
 namespace {
 
 class ModelId : public wxTreeItemData {
@@ -151,3 +153,5 @@ void CResourceTreeView::OnSelChanged(wxTreeEvent& event)
     const kvx::TreeItemId item = ModelItem(event.GetItem());
     if (item != tree_->GetSelection()) tree_->SelectItem(item);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <unordered_map>
 
+namespace kvx {
+
 class CResourceTreeView : public CCheckBoxTreeCtrl, private kvx::TreeModelListener {
 public:
     static constexpr int kControlId = 1001;
@@ -36,3 +38,5 @@ private:
     bool following_ = false;
     kvx::TreeItemId userExpanding_ = kvx::kNoItem;
 };
+
+} // namespace kvx

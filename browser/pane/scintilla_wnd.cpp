@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <wx/app.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kFindSection[] = "CrystalEdit\\Find";
@@ -222,3 +224,5 @@ void CScintillaWnd::OnShow(wxShowEvent& event)
     event.Skip();
     if (event.IsShown()) ApplyOptions();
 }
+
+} // namespace kvx

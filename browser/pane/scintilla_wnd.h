@@ -9,6 +9,8 @@
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 
+namespace kvx {
+
 class CScintillaWnd : public wxStyledTextCtrl {
 public:
     // Context-menu commands, the component's own numbers.
@@ -73,3 +75,5 @@ private:
     wxString findWhat_;
     int findFlags_ = 0;
 };
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kParseFirst = 286;
@@ -114,3 +116,5 @@ int SearchCurrentMovie(wxWindow* parent, const kvx::CResourceTree& tree, int dis
     MessageBoxFormatId(wxOK | wxICON_INFORMATION, kNotFound, {text});
     return 0;
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@ namespace kvx {
 class CResourceTree;
 }
 
+namespace kvx {
+
 class CDlgSearchProgress : public KxDialog {
 public:
     static constexpr int kProgressId = 1041;
@@ -45,3 +47,5 @@ private:
 // the movie is not parsed (nothing searched) or nothing was found.
 int SearchCurrentMovie(wxWindow* parent, const kvx::CResourceTree& tree, int displayMode,
                        const std::u16string& text, const std::function<void()>& showResults);
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 const wxColour kArrowLight(0x4C, 0xB8, 0x5A);
@@ -90,3 +92,5 @@ wxBitmap DropDownPicture(int width, int height)
     context.DrawPath(path);
     return canvas.Done();
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <wx/imaglist.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 namespace {
 
 // A disc in the lower right corner: green for a partly queued item, blue
@@ -43,3 +45,5 @@ wxImageList* CreateArtImageList(const wxWindow& window, std::initializer_list<co
         }
     return images;
 }
+
+} // namespace kvx

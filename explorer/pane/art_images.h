@@ -10,4 +10,8 @@ class wxWindow;
 // three bands of equal size: plain, with the mark of a partly queued item,
 // with the mark of a wholly queued folder. An item's image is its plain
 // index plus the band size times its mark (MultiExportMark).
+namespace kvx {
+
 wxImageList* CreateArtImageList(const wxWindow& window, std::initializer_list<const char*> artIds);
+
+} // namespace kvx

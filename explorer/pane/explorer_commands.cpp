@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace kvx {
+
 namespace explorer_command {
 
 unsigned CommandNumber(int id)
@@ -18,3 +20,5 @@ unsigned CommandNumber(int id)
 }
 
 } // namespace explorer_command
+
+} // namespace kvx

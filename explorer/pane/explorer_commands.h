@@ -5,6 +5,8 @@
 
 #include <wx/defs.h>
 
+namespace kvx {
+
 namespace explorer_command {
 
 inline constexpr int kBase = wxID_HIGHEST + 2000;
@@ -52,3 +54,5 @@ inline constexpr int kRecentLast = kRecentFirst + 40;
 unsigned CommandNumber(int id);
 
 } // namespace explorer_command
+
+} // namespace kvx

@@ -20,6 +20,8 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kColumnTitles = 62012;     // "Name,Size,Type,Modified"
@@ -417,3 +419,5 @@ void CExplorerList::AddReadRows(unsigned generation, std::vector<kvx::FileRow> r
     }
     ShowModel(selected);
 }
+
+} // namespace kvx

@@ -17,12 +17,18 @@
 #include <wx/dataobj.h>
 #include <wx/listctrl.h>
 
+namespace kvx {
+
 class CExplorerTree;
 class CNoticeStrip;
 class ExplorerListHost;
+
+} // namespace kvx
 namespace kvx {
 class MultiExportPathTree;
 }
+
+namespace kvx {
 
 class CExplorerList : public wxListCtrl {
 public:
@@ -158,3 +164,5 @@ private:
     std::shared_ptr<std::atomic<bool>> readerCancel_;
     unsigned generation_ = 0;
 };
+
+} // namespace kvx

@@ -28,6 +28,8 @@
 #include <wx/menu.h>
 #include <wx/mimetype.h>
 
+namespace kvx {
+
 namespace {
 
 namespace cmd = explorer_command;
@@ -322,3 +324,5 @@ void CExplorerList::StartExtractor()
     if (const std::string path = SelectedPath(); !path.empty()) args.push_back(path);
     if (!kvx::StartDetached(args)) ShowLastErrorBox();
 }
+
+} // namespace kvx

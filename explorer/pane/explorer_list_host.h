@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kvx {
+
 class ExplorerListHost {
 public:
     virtual ~ExplorerListHost() = default;
@@ -37,3 +39,5 @@ public:
     virtual bool IsMovieInformationShown() const { return false; }
     virtual void ToggleMovieInformation() {}
 };
+
+} // namespace kvx

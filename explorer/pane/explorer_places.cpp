@@ -14,6 +14,8 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 bool IsFolder(const std::string& path)
@@ -58,3 +60,5 @@ std::vector<ExplorerPlace> DefaultExplorerPlaces()
     }
     return places;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <vector>
 #include <wx/string.h>
 
+namespace kvx {
+
 enum class PlaceKind { Home, Desktop, Documents, FileSystem, Media, Folder };
 
 struct ExplorerPlace {
@@ -22,3 +24,5 @@ std::vector<ExplorerPlace> DefaultExplorerPlaces();
 std::string DesktopFolder();
 // The documents folder (XDG user folder DOCUMENTS).
 std::string DocumentsFolder();
+
+} // namespace kvx

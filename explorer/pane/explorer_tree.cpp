@@ -21,6 +21,8 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+namespace kvx {
+
 namespace {
 
 enum TreeImage { kFolder, kFolderOpen, kHome, kDisk, kMedia, kTreeImageCount };
@@ -412,3 +414,5 @@ void CExplorerTree::OnBeginDrag(wxTreeEvent& event)
     wxDropSource source(*data, this);
     source.DoDragDrop(wxDrag_CopyOnly);
 }
+
+} // namespace kvx

@@ -16,11 +16,17 @@
 #include <wx/dataobj.h>
 #include <wx/treectrl.h>
 
+namespace kvx {
+
 class CExplorerList;
 class CTreeDirectoryChangeMonitor;
+
+} // namespace kvx
 namespace kvx {
 class MultiExportPathTree;
 }
+
+namespace kvx {
 
 class CExplorerTree : public wxTreeCtrl {
 public:
@@ -110,3 +116,5 @@ private:
     bool recording_ = true;
     std::unique_ptr<CTreeDirectoryChangeMonitor> monitor_;
 };
+
+} // namespace kvx

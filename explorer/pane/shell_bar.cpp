@@ -27,6 +27,8 @@
 #include <wx/statline.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 namespace cmd = explorer_command;
@@ -481,3 +483,5 @@ void CShellBar::AddToFavorites()
     }
     GetFavoriteRecord().AddRecord(path);
 }
+
+} // namespace kvx

@@ -14,10 +14,16 @@
 #include <wx/menu.h>
 #include <wx/treebase.h>
 
+namespace kvx {
+
 class CExplorerList;
 class CExplorerTree;
 class ExplorerListHost;
+
+} // namespace kvx
 class wxSplitterWindow;
+
+namespace kvx {
 
 class CShellBar : public CAppDockablePane {
 public:
@@ -87,3 +93,5 @@ private:
     bool treeCommand_ = false;
     bool marksRefreshPending_ = false;
 };
+
+} // namespace kvx

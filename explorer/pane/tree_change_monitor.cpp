@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace kvx {
+
 bool CTreeDirectoryChangeMonitor::OnDirectoryChanged(const std::string& folder)
 {
     struct stat st {};
@@ -19,3 +21,5 @@ bool CTreeDirectoryChangeMonitor::OnDirectoryChanged(const std::string& folder)
     }
     return true;
 }
+
+} // namespace kvx

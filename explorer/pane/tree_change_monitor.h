@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+namespace kvx {
+
 class CExplorerTree;
 
 class CTreeDirectoryChangeMonitor : public kvx::DirectoryChangeMonitor {
@@ -25,3 +27,5 @@ private:
     std::atomic<bool> reloadPending_{false};
     int reloads_ = 0;
 };
+
+} // namespace kvx

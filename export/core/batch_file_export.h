@@ -15,10 +15,14 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFFrame;
 class CSWFParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,7 +11,11 @@
 #include <functional>
 #include <string>
 
+namespace kvx {
+
 class CMySWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -18,7 +18,11 @@
 #include <filesystem>
 #include <map>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class CSWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class CMySWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

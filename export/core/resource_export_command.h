@@ -13,7 +13,11 @@
 
 #include <string>
 
+namespace kvx {
+
 class OverwritePrompt;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -19,6 +19,8 @@
 
 #include "util/file_io.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kLicenceFailed = 270;  // "Failed to open the license file: \r\n%s"
@@ -92,3 +94,5 @@ void CDlgAboutLame::InitControls()
     // The encoder linked in says which version it is.
     FindWindow(kVersionId)->SetLabel(TranslatedText(u"Encoder version:") + " " + wxString::FromUTF8(get_lame_version()));
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include "appui/kx_dialog.h"
 
+namespace kvx {
+
 class CDlgAboutLame : public KxDialog {
 public:
     static constexpr int kSourceLinkId = 1039;
@@ -26,3 +28,5 @@ private:
 // byte-order mark (either order); the mark itself is dropped. A file that
 // cannot be read gives string 270 with the reason.
 wxString LoadLicenceText(const wxString& path);
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kFlaFlexCaption = 34;  // "Export FLA/FLEX"
@@ -108,3 +110,5 @@ void CDlgFlaFlexExport::OnOk(wxCommandEvent&)
     kvx::ShowBatchSummary(kFlaFlexCaption, counts, folder);
     EndModal(wxID_OK);
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 class wxCheckBox;
 class wxComboBox;
 
+namespace kvx {
+
 namespace HISTORY_RECORD {
 class CExportPathRecord;
 }
@@ -42,3 +44,5 @@ private:
     wxCheckBox* forceFla_ = nullptr;
     wxCheckBox* staticText_ = nullptr;
 };
+
+} // namespace kvx

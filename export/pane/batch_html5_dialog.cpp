@@ -2,6 +2,8 @@
 
 #include "appcore/folder_tree.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kHtml5Caption = 62024;  // "Export HTML5"
@@ -26,3 +28,5 @@ void CDlgExportHTML5::ExportToFolder(const std::string& folder)
     kvx::ShowBatchSummary(kHtml5Caption, counts, folder);
     RememberFolderAndClose();
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include "export/pane/batch_run_ui.h"
 #include "export/pane/html5_folder_dialog.h"
 
+namespace kvx {
+
 class CDlgExportHTML5 : public CHtml5FolderDialog {
 public:
     static constexpr const char* kHistorySection = "HTML5\\Multi";
@@ -17,3 +19,5 @@ private:
 
     kvx::BatchQueue queue_;
 };
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 CMultiExportProgessDlg::CMultiExportProgessDlg(wxWindow* parent, kvx::BatchExportSettings& settings,
                                                std::function<void(const Report&)> walk)
     : KxDialog(parent, "Multi-file Export", wxCAPTION | wxSYSTEM_MENU), settings_(settings), walk_(std::move(walk))
@@ -74,3 +76,5 @@ void CMultiExportProgessDlg::OnClose(wxCloseEvent& event)
 {
     if (!workerDone_) event.Veto();
 }
+
+} // namespace kvx

@@ -19,6 +19,8 @@ namespace kvx {
 struct BatchExportSettings;
 }
 
+namespace kvx {
+
 class CMultiExportProgessDlg : public KxDialog {
 public:
     static constexpr int kProgress = 1041;
@@ -47,3 +49,5 @@ private:
     wxGauge* progress_ = nullptr;
     wxStaticText* text_ = nullptr;
 };
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kResourcesCaption = 16;  // "Export Resources"
@@ -146,6 +148,8 @@ void CMultiExportResourceDlg::RunAfterClose()
     pathBox_->SaveHistory();
     kvx::ShowBatchSummary(kResourcesCaption, counts, folder_);
 }
+
+} // namespace kvx
 
 namespace kvx {
 

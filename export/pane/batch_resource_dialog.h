@@ -10,9 +10,15 @@
 
 #include <array>
 
+namespace kvx {
+
 class CHistoryComboBox;
+
+} // namespace kvx
 class wxCheckBox;
 class wxChoice;
+
+namespace kvx {
 
 class CMultiExportResourceDlg : public KxDialog {
 public:
@@ -42,6 +48,8 @@ private:
     std::array<wxChoice*, kvx::kBatchCategoryCount> formats_{};
     wxCheckBox* spriteFrames_ = nullptr;
 };
+
+} // namespace kvx
 
 namespace kvx {
 // The dialog, then its batch: the whole of the pad's "Export Resources".

@@ -8,6 +8,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 CDlgMultiFileExport::CDlgMultiFileExport(wxWindow* parent, kvx::FlaExportSettings& settings)
     : KxDialog(parent, "Export Configuration"), settings_(settings)
 {
@@ -63,3 +65,5 @@ void CDlgMultiFileExport::OnOk(wxCommandEvent&)
     settings_.motionAnalysePrecision = precision_->GetValue();
     EndModal(wxID_OK);
 }
+
+} // namespace kvx

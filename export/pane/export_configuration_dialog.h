@@ -12,6 +12,8 @@ namespace kvx {
 struct FlaExportSettings;
 }
 
+namespace kvx {
+
 class CDlgMultiFileExport : public KxDialog {
 public:
     static constexpr int kUseSubDir = 1027;
@@ -33,3 +35,5 @@ private:
     wxCheckBox* guideLine_ = nullptr;
     wxSlider* precision_ = nullptr;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <wx/combobox.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kEmptyPathMessage = 241;  // "The export path can not be empty, …"
@@ -26,3 +28,5 @@ std::string RequiredFolderOf(wxComboBox& box)
     }
     return folder;
 }
+
+} // namespace kvx

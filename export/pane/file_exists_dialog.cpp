@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/thread.h>
 
+namespace kvx {
+
 CDlgFileExists::CDlgFileExists(wxWindow* parent, const std::string& path)
     : KxDialog(parent, "File Already Exists"), path_(path)
 {
@@ -82,6 +84,8 @@ void CDlgFileExists::End(OverwriteChoice choice)
     answer_ = {choice, choice == OverwriteChoice::Cancel || applyAll_->GetValue()};
     EndModal(int(choice));
 }
+
+} // namespace kvx
 
 namespace kvx {
 

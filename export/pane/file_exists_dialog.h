@@ -10,6 +10,8 @@
 class wxCheckBox;
 class wxStaticText;
 
+namespace kvx {
+
 class CDlgFileExists : public KxDialog {
 public:
     static constexpr int kMessage = 1029;
@@ -38,6 +40,8 @@ private:
     wxStaticText* date_ = nullptr;
     wxCheckBox* applyAll_ = nullptr;
 };
+
+} // namespace kvx
 
 namespace kvx {
 

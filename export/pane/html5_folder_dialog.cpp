@@ -11,6 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+namespace kvx {
+
 namespace {
 
 
@@ -79,3 +81,5 @@ void CHtml5FolderDialog::RememberFolderAndClose()
     pathBox_->SaveHistory();
     EndModal(wxID_OK);
 }
+
+} // namespace kvx

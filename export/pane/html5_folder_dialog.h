@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kvx {
+
 class CHistoryComboBox;
 
 class CHtml5FolderDialog : public KxDialog {
@@ -32,3 +34,5 @@ private:
     const char* historySection_;
     int historyMax_;
 };
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include "exportkit/export_context.h"
 #include "web/html5/html5_export.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kFilesExist = 46;             // "… the following file(s) already exist: …"
@@ -73,3 +75,5 @@ void CDlgExportHTML5One::ExportTo(const std::string& page)
     host_.ReportExportProgress(2, 0);
     kvx::OfferToOpenFolder(kHtml5ExportCaption, LangString(kAllExported), page.substr(0, page.rfind('/')));
 }
+
+} // namespace kvx

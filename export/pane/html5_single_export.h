@@ -12,6 +12,8 @@ class CResourceTree;
 class ResourceTreeHost;
 }
 
+namespace kvx {
+
 class CDlgExportHTML5One : public CHtml5FolderDialog {
 public:
     // The folder history.
@@ -31,3 +33,5 @@ private:
     kvx::CResourceTree& tree_;
     kvx::ResourceTreeHost& host_;
 };
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kListEmpty = 239;  // "There is no file in the list."
@@ -172,3 +174,5 @@ CMultiExportBar::CMultiExportBar(wxWindow* parent, std::shared_ptr<kvx::BatchExp
     sizer->Add(pad_, 1, wxEXPAND);
     SetSizer(sizer);
 }
+
+} // namespace kvx

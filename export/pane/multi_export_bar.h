@@ -15,11 +15,17 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class CPadList;
+
+} // namespace kvx
 
 namespace kvx {
 struct BatchQueue;
 }
+
+namespace kvx {
 
 class CMultiPadDlg : public wxPanel {
 public:
@@ -81,3 +87,5 @@ public:
 private:
     CMultiPadDlg* pad_ = nullptr;
 };
+
+} // namespace kvx

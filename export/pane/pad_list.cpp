@@ -8,6 +8,8 @@
 #include <wx/settings.h>
 
 // Single-selection mode: the control's own selection is only its caret.
+namespace kvx {
+
 CPadList::CPadList(wxWindow* parent, int id, kvx::BatchExportList& list)
     : wxVListBox(parent, id), list_(list)
 {
@@ -107,3 +109,5 @@ void CPadList::OnCaretMoved(wxCommandEvent& event)
     if (!clicking_ && caret != wxNOT_FOUND) list_.ClickEntry(size_t(caret), false, false);
     event.Skip();
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@ namespace kvx {
 class BatchExportList;
 }
 
+namespace kvx {
+
 class CPadList : public wxVListBox {
 public:
     CPadList(wxWindow* parent, int id, kvx::BatchExportList& list);
@@ -35,3 +37,5 @@ private:
     wxBitmap icon_;
     bool clicking_ = false;
 };
+
+} // namespace kvx

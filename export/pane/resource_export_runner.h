@@ -5,7 +5,11 @@
 
 #include "export/core/resource_export_command.h"
 
+namespace kvx {
+
 class CResourceBar;
+
+} // namespace kvx
 class wxWindow;
 
 namespace kvx {

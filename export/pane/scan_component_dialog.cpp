@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kComponentsColumn = 248;
@@ -106,3 +108,5 @@ void CDlgScanComponent::ScanEnded()
     busy_ = false;
     wxSetCursor(wxNullCursor);
 }
+
+} // namespace kvx

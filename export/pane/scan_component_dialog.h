@@ -13,6 +13,8 @@
 class wxButton;
 class wxListCtrl;
 
+namespace kvx {
+
 class CDlgScanComponent : public KxDialog, public ComponentScanListener {
 public:
     static constexpr int kListId = 1040;
@@ -38,3 +40,5 @@ private:
     wxButton* update_ = nullptr;
     bool busy_ = false;
 };
+
+} // namespace kvx

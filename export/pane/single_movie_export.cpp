@@ -40,6 +40,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kVersionTexts[kvx::SingleExportPaths::kVersionCount] = {9, 10, 11, 12, 13, 22};
@@ -399,3 +401,5 @@ void CSinglePrjExport::RememberFolder()
     pathBox_->AddHistoryItem(wxString::FromUTF8(paths_->RememberedFolder()), false);
     pathBox_->SaveHistory();
 }
+
+} // namespace kvx

@@ -11,7 +11,11 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class CHistoryComboBox;
+
+} // namespace kvx
 class wxBoxSizer;
 class wxCheckBox;
 class wxChoice;
@@ -23,6 +27,8 @@ namespace kvx {
 class CResourceTree;
 class ResourceTreeHost;
 }
+
+namespace kvx {
 
 class CSinglePrjExport : public KxDialog {
 public:
@@ -83,3 +89,5 @@ private:
     wxStaticText* recommendation_[2] = {};
     wxBoxSizer* flaOptions_ = nullptr;
 };
+
+} // namespace kvx

@@ -20,11 +20,10 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::kResourceFormatRows;
-using kvx::kTreeCategoryCount;
-using kvx::ResourcePreset;
 
 constexpr unsigned kEmptyResourcePath = 241;  // "The export path can not be empty, please input a valid path."
 constexpr size_t kSpriteBranch = size_t(kvx::TreeCategory::Sprite);
@@ -159,3 +158,5 @@ void CSingleResourceExport::OnExport(wxCommandEvent&)
     if (!kvx::SpriteFramesAllowed(choices_.formats[kSpriteBranch])) choices_.exportSpriteFrames = false;
     EndModal(wxID_OK);
 }
+
+} // namespace kvx

@@ -10,7 +10,11 @@
 
 #include <array>
 
+namespace kvx {
+
 class CHistoryComboBox;
+
+} // namespace kvx
 class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
@@ -18,6 +22,8 @@ class wxRadioButton;
 namespace kvx {
 class CResourceTree;
 }
+
+namespace kvx {
 
 class CSingleResourceExport : public KxDialog {
 public:
@@ -52,3 +58,5 @@ private:
     wxCheckBox* spriteFrames_ = nullptr;
     CHistoryComboBox* pathBox_ = nullptr;
 };
+
+} // namespace kvx

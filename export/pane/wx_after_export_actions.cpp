@@ -6,6 +6,8 @@
 
 #include <wx/utils.h>
 
+namespace kvx {
+
 bool WxAfterExportActions::OpenFile(const std::string& path)
 {
     return wxLaunchDefaultApplication(wxString::FromUTF8(path));
@@ -18,3 +20,5 @@ bool WxAfterExportActions::ShowMessage(const std::string& caption, const std::st
 }
 
 void WxAfterExportActions::ShowError(const std::string& text) { kvx::AppMessageBox(NativeUtf8ToWide(text), wxOK); }
+
+} // namespace kvx

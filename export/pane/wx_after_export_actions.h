@@ -4,9 +4,13 @@
 
 #include "xfl/packing/xfl_packing.h"
 
+namespace kvx {
+
 class WxAfterExportActions : public kvx::AfterExportActions {
 public:
     bool OpenFile(const std::string& path) override;
     bool ShowMessage(const std::string& caption, const std::string& text, const std::string& okLabel) override;
     void ShowError(const std::string& text) override;
 };
+
+} // namespace kvx

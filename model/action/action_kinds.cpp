@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace kvx {
+
 namespace {
 
 using Maker = std::unique_ptr<CSWFActionTag> (*)();
@@ -46,3 +48,5 @@ std::unique_ptr<CSWFActionTag> CSWFActionTag::Make(uint8_t kind)
     if (kind >= kMakers.size() || !kMakers[kind]) return nullptr;
     return kMakers[kind]();
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kEventBytes = 4;
@@ -75,3 +77,5 @@ std::string CSWFActionList::GetText() const
     }
     return text + ")";
 }
+
+} // namespace kvx

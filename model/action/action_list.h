@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 enum ActionListKind : int32_t {
     ActionListUnset = 0,  // made for reading
     ActionListFrame = 1,
@@ -37,3 +39,5 @@ public:
     // Button events 1 to 8, clip events 10 to 18.
     std::vector<int32_t> events;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+namespace kvx {
+
 namespace {
 
 // A child's kind byte and the record count or child count of the smallest child.
@@ -149,3 +151,5 @@ std::string RecordTarget(std::string_view target)
     if (target.starts_with(kThisDot)) target.remove_prefix(kThisDot.size());
     return std::string(target);
 }
+
+} // namespace kvx

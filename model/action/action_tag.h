@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -125,3 +127,5 @@ std::string ActionQuoted(std::string_view text);
 // empty target or "this" is the current clip (no target), "this." is dropped
 // from the front of any other.
 std::string RecordTarget(std::string_view target);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include "model/stream/o_bin_stream.h"
 #include "util/number_text.h"
 
+namespace kvx {
+
 void CActionAssign::WriteOwnPart(oBinStream& out) const
 {
     CSWFActionTag::WriteOwnPart(out);
@@ -80,3 +82,5 @@ void CActionAssign::BuildRecords(ActionRecordList& records)
     records.push_back(std::make_unique<FActionSetVariable>());
     recordCount_ = 2;
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include "model/action/action_tag.h"
 
 // The value types of an assignment: the SWF push types it can push.
+namespace kvx {
+
 enum AssignValueType : int32_t {
     AssignString = 0,
     AssignFloat = 1,
@@ -36,3 +38,5 @@ public:
     double doubleValue = 0;
     int32_t integerValue = 0;
 };
+
+} // namespace kvx

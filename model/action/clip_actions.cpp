@@ -5,6 +5,8 @@
 #include "model/stream/o_bin_stream.h"
 #include "util/number_text.h"
 
+namespace kvx {
+
 namespace {
 
 // An entry's value, its mode and property index.
@@ -175,3 +177,5 @@ void CActionSetTarget::BuildRecords(ActionRecordList& records)
         recordCount_ += 2;
     }
 }
+
+} // namespace kvx

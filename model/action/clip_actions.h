@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 class CActionStartDrag : public CSWFActionTag {
 public:
     CActionStartDrag() : CSWFActionTag(ActionTagStartDrag) {}
@@ -91,3 +93,5 @@ public:
 
     std::string target;
 };
+
+} // namespace kvx

@@ -2,7 +2,11 @@
 
 #include "swf/records/action_records.h"
 
+namespace kvx {
+
 void FActionCodeOnly::Write(FBitStream& out) const
 {
     kvx::WriteActionHeader(out, code_, 0);
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class FActionCodeOnly : public FActionRecord {
 public:
     explicit FActionCodeOnly(uint8_t code) : code_(code) {}
@@ -73,3 +75,5 @@ class FActionEndDrag : public FActionCodeOnly {
 public:
     FActionEndDrag() : FActionCodeOnly(kActionEndDrag) {}
 };
+
+} // namespace kvx

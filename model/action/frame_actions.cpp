@@ -5,6 +5,8 @@
 #include "model/stream/o_bin_stream.h"
 #include "util/number_text.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr int32_t kMaxSkipCount = 255;
@@ -160,3 +162,5 @@ void CActionIfFrameLoaded::BuildRecords(ActionRecordList& records)
     for (auto& record : body) records.push_back(std::move(record));
     recordCount_ = skip + 2;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include "model/action/action_tag.h"
 
 // How a goto or ifFrameLoaded names its frame.
+namespace kvx {
+
 enum FrameMode : int32_t {
     FrameByNumber = 0,
     FrameByLabel = 1,
@@ -89,3 +91,5 @@ public:
 
     FrameReference target;
 };
+
+} // namespace kvx

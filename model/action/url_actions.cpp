@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // GetURL2: load the URL into the window as a movie.
@@ -198,3 +200,5 @@ void CActionMailto::BuildRecords(ActionRecordList& records)
     }
     BuildGetUrl(records, link, {}, 0);
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include "model/action/action_tag.h"
 
+namespace kvx {
+
 class CActionGetURL : public CSWFActionTag {
 public:
     CActionGetURL() : CSWFActionTag(ActionTagGetURL) {}
@@ -96,3 +98,5 @@ public:
     std::string subject;
     std::string to;
 };
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // A block's length, event flags, key and flag bytes.
@@ -163,3 +165,5 @@ void zelAction::RebuildScriptText()
     scriptText += simple;
     hasSimpleText = 1;
 }
+
+} // namespace kvx

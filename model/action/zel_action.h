@@ -12,6 +12,8 @@
 #include <vector>
 
 // One block of action bytes with the event it runs on.
+namespace kvx {
+
 struct zelActionBlock {
     std::vector<uint8_t> bytes;
     // The condition word of a button condition, the event flags of a clip event.
@@ -85,3 +87,5 @@ public:
 
 // A copy of the action (its Clone), owned by the caller; null for none.
 std::unique_ptr<zelAction> CloneAction(const zelAction* action);
+
+} // namespace kvx

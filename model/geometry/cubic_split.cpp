@@ -1,5 +1,7 @@
 #include "model/geometry/cubic_split.h"
 
+namespace kvx {
+
 std::array<IntPoint, 9> CubicToQuadratics(IntPoint p0, IntPoint p1, IntPoint p2, IntPoint p3)
 {
     return SplitCubic<IntPoint>({p0, p1, p2, p3}, [](const std::array<IntPoint, 4>& p, const CubicSplitWeights& row) {
@@ -11,3 +13,5 @@ std::array<IntPoint, 9> CubicToQuadratics(IntPoint p0, IntPoint p1, IntPoint p2,
         return IntPoint{coordinate(&IntPoint::x), coordinate(&IntPoint::y)};
     });
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 // The pieces' points, each a weighted sum of the cubic's four points divided
 // by 2^shift: per piece its control and its end, which lie on the cubic at
 // 1/4, 1/2, 3/4 and 1.
+namespace kvx {
+
 struct CubicSplitWeights {
     std::array<int64_t, 4> weights;
     int shift;
@@ -39,3 +41,5 @@ std::array<Point, 9> SplitCubic(const std::array<Point, 4>& cubic, Mix mix)
 // On integer points: each coordinate computed in 64 bits and divided by an
 // arithmetic shift, which rounds toward minus infinity.
 std::array<IntPoint, 9> CubicToQuadratics(IntPoint p0, IntPoint p1, IntPoint p2, IntPoint p3);
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Bezier = std::array<DoublePoint, 4>;
@@ -255,3 +257,5 @@ void CEdgeList::FitPoints(std::span<const IntPoint> points, CEdgeList& path, dou
         for (size_t k = 1; k < q.size(); ++k) add(q[k], k % 2 ? EdgeNodeControl : EdgeNodeAnchor);
     }
 }
+
+} // namespace kvx

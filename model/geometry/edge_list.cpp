@@ -4,6 +4,8 @@
 #include <iterator>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 // How far a control point may lie from its chord in a smooth path.
@@ -137,3 +139,5 @@ bool CEdgeList::SplitSegmentAt(Node segmentStart, IntPoint point)
     nodes_.erase(control);
     return true;
 }
+
+} // namespace kvx

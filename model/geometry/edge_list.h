@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -101,3 +103,5 @@ private:
 
     Nodes nodes_;
 };
+
+} // namespace kvx

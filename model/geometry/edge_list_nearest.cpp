@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 // Cells per side of the grid at most; a segment whose bounds cover more
@@ -158,3 +160,5 @@ std::vector<CEdgeList::Nearest> CEdgeList::FindNearestPoints(std::span<const Int
     for (const IntPoint& point : points) found.push_back(grid.Find(point));
     return found;
 }
+
+} // namespace kvx

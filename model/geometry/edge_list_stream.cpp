@@ -4,6 +4,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kNodeBytes = 12;
@@ -30,3 +32,5 @@ std::unique_ptr<CEdgeList> CEdgeList::ReadFromBinStream(iBinStream& in)
     if (in.Failed()) return nullptr;
     return list;
 }
+
+} // namespace kvx

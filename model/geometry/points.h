@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 using IntPoint = kvx::TwipsPoint;
 
 struct DoublePoint {
@@ -34,3 +36,5 @@ public:
 
     std::vector<IntPoint> points;
 };
+
+} // namespace kvx

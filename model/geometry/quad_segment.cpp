@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 constexpr double kQuadNearZero = 1e-6;
@@ -206,3 +208,5 @@ float AngleBetween(DoublePoint p0, DoublePoint p1, DoublePoint p2)
         turn += 6.2832f;
     return turn;
 }
+
+} // namespace kvx

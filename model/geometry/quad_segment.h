@@ -9,6 +9,8 @@
 #include <cstdint>
 
 // Start anchor x, y; control x, y; end anchor x, y (twips).
+namespace kvx {
+
 using QuadSegment = std::array<int32_t, 6>;
 
 struct QuadraticRoots {
@@ -53,3 +55,5 @@ void QuadBezierExtentY(const QuadSegment& segment, int32_t& min, int32_t& max);
 // The signed turn at p1 from the step p0-p1 to the step p1-p2, in radians
 // within about [-pi, pi]; not a number when a step has length 0.
 float AngleBetween(DoublePoint p0, DoublePoint p1, DoublePoint p2);
+
+} // namespace kvx

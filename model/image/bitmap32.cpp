@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+namespace kvx {
+
 bool zelBitmapFilter::Fail(std::string reason)
 {
     error_ = std::move(reason);
@@ -59,3 +61,5 @@ uint32_t PremultiplyPixel(uint32_t argb)
     const uint32_t b = (argb & 0xFF) * a / 255;
     return a << 24 | r << 16 | g << 8 | b;
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelBitmap32;
 
 // Decodes one image into a bitmap, rows bottom-up as Windows bitmaps store
@@ -47,3 +49,5 @@ public:
 
 // The colour channels of a 0xAARRGGBB pixel multiplied by its alpha / 255.
 uint32_t PremultiplyPixel(uint32_t argb);
+
+} // namespace kvx

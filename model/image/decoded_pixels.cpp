@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 uint32_t PaletteArgb(const kvx::PaletteBytes& palette, uint32_t index)
@@ -37,3 +39,5 @@ bool StoreDecodedPixels(zelBitmap32& bitmap, const DecodedPixels& d, bool premul
     }
     return true;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+namespace kvx {
+
 struct DecodedPixels {
     int form = 0;  // 8 indexed, 32 alpha-red-green-blue bytes
     uint32_t width = 0;
@@ -23,3 +25,5 @@ struct DecodedPixels {
 // the bitmap cannot be allocated. With `premultiply` the colours of the
 // 32-bit form are multiplied by their alpha.
 bool StoreDecodedPixels(zelBitmap32& bitmap, const DecodedPixels& decoded, bool premultiply, std::string* error);
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <span>
 
+namespace kvx {
+
 zelImage::zelImage()
 {
     type = GObjImage;
@@ -159,3 +161,5 @@ const std::vector<uint8_t>* zelImage::KeptPixels(int& form, kvx::PaletteBytes& p
     palette = decoded_->palette;
     return &decoded_->pixels;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 enum zelImageFormat : int32_t {
     ImageFormatNone = 0,
     ImageFormatJpeg = 1,
@@ -99,3 +101,5 @@ private:
     std::unique_ptr<DecodedPixels> decoded_;
     std::unique_ptr<zelBitmap32> bitmap_;
 };
+
+} // namespace kvx

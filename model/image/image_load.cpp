@@ -8,6 +8,8 @@
 #include "swf/codec/png_read_session.h"
 #include "util/file_io.h"
 
+namespace kvx {
+
 namespace {
 
 // An image file past this holds more pixels than an image may.
@@ -44,3 +46,5 @@ bool zelImage::LoadFromFile(const std::string& utf8Path)
     sourceFormat = format;
     return format != ImageFormatNone;
 }
+
+} // namespace kvx

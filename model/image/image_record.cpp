@@ -10,6 +10,8 @@
 #include "swf/parse/swf_tag.h"
 #include "swf/records/tag_code.h"
 
+namespace kvx {
+
 namespace {
 
 // The pixels of a bitmap file as the image keeps them; false when the file
@@ -71,3 +73,5 @@ std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const 
     }
     return image;
 }
+
+} // namespace kvx

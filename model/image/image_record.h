@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
 class zelImage;
@@ -20,3 +22,5 @@ enum class RecordImageForm : uint8_t { File, Pixels };
 // data; never null.
 std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const CSWFTag& record,
                                               RecordImageForm form = RecordImageForm::File);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+namespace kvx {
+
 namespace {
 
 // One alpha byte per pixel: the palette entry's alpha of indexed pixels,
@@ -61,3 +63,5 @@ bool zelImage::GetRGBAndAlpha(std::vector<uint8_t>& colorData, std::vector<uint8
     }
     return true;
 }
+
+} // namespace kvx

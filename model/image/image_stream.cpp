@@ -9,6 +9,8 @@
 #include "swf/codec/jpeg_alpha.h"
 #include "swf/codec/png_encoder.h"
 
+namespace kvx {
+
 namespace {
 
 // Old image data carries a palette of 256 colours that nothing uses.
@@ -90,3 +92,5 @@ bool zelImage::ReadOldImageData(iBinStream& in)
     data_ = std::move(image);
     return true;
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "swf/codec/jpeg_encoder.h"
 #include "util/file_io.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kMaxJpegFileBytes = 1ull << 30;
@@ -64,3 +66,5 @@ int WritePixelsAsJpeg(int bitDepth, uint32_t width, uint32_t height, std::span<c
     if (!PixelsToJpeg(jpeg, bitDepth, width, height, pixels, palette, quality)) return 0;
     return WriteBufferToFile(targetPath, jpeg.data(), jpeg.size(), false) ? 1 : 0;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 // Writes the source's DCT coefficients unchanged into a new target file
 // with the source's critical parameters (no recompression). 1 on success,
 // -1 on any failure (the target is then not written). UTF-8 paths.
+namespace kvx {
+
 int JpegFileCopy(const std::string& sourcePath, const std::string& targetPath);
 
 // Decoded pixels as a baseline RGB JPEG with the quality. Depths 1, 2, 4
@@ -28,3 +30,5 @@ bool PixelsToJpeg(std::vector<uint8_t>& out, int bitDepth, uint32_t width, uint3
 // 1 on success, 0 on failure.
 int WritePixelsAsJpeg(int bitDepth, uint32_t width, uint32_t height, std::span<const uint8_t> pixels,
                       const kvx::PaletteBytes& palette, const std::string& targetPath, int quality);
+
+} // namespace kvx

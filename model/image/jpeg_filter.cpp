@@ -5,6 +5,8 @@
 #include "swf/codec/zlib_fill.h"
 #include "util/file_io.h"
 
+namespace kvx {
+
 namespace {
 
 // A JPEG file larger than this is not an image a movie can hold.
@@ -63,3 +65,5 @@ bool zelJPEGFilter::Decode(zelBitmap32& bitmap, bool)
     if (mode_ == Mode::Memory && !alpha_.empty()) ApplyAlphaPlane(bitmap, alpha_);
     return true;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelJPEGFilter : public zelBitmapFilter {
 public:
     // The file (a UTF-8 path) is read when decoding.
@@ -29,3 +31,5 @@ private:
     std::span<const uint8_t> jpeg_;
     std::span<const uint8_t> alpha_;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "model/image/decoded_pixels.h"
 #include "swf/codec/png_decoder.h"
 
+namespace kvx {
+
 bool zelPNGFilter::Decode(zelBitmap32& bitmap, bool premultiply)
 {
     bitmap.Free();
@@ -18,3 +20,5 @@ bool zelPNGFilter::Decode(zelBitmap32& bitmap, bool premultiply)
         .form = form, .width = width, .height = height, .pixels = pixels, .palette = &palette};
     return StoreDecodedPixels(bitmap, decoded, premultiply, &error) || Fail(error);
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kvx {
+
 class zelPNGFilter : public zelBitmapFilter {
 public:
     // The bytes must outlive the filter.
@@ -19,3 +21,5 @@ public:
 private:
     std::span<const uint8_t> png_;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 bool zelWinBitmapFilter::Decode(zelBitmap32& bitmap, bool premultiply)
 {
     bitmap.Free();
@@ -39,3 +41,5 @@ bool zelWinBitmapFilter::Decode(zelBitmap32& bitmap, bool premultiply)
                                 .colors = std::max<uint32_t>(colors, 1)};
     return StoreDecodedPixels(bitmap, decoded, premultiply, &error) || Fail(error);
 }
+
+} // namespace kvx

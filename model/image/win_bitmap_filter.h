@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kvx {
+
 class zelWinBitmapFilter : public zelBitmapFilter {
 public:
     // The bytes must outlive the filter.
@@ -25,3 +27,5 @@ public:
 private:
     std::span<const uint8_t> block_;
 };
+
+} // namespace kvx

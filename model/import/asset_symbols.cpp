@@ -12,6 +12,8 @@
 
 #include <unordered_set>
 
+namespace kvx {
+
 void SWFImporter::ApplyExportAssets(const CSWFTag& record)
 {
     kvx::RecordReader body(parser_.GetRecordBody(record));
@@ -66,3 +68,5 @@ void SWFImporter::ApplySymbolClass(const CSWFTag& record)
         object->className = name;
     }
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include "swf/parse/swf_parse.h"
 #include "swf/records/tag_code.h"
 
+namespace kvx {
+
 namespace {
 
 bool HasFontInfo(const CSWFTag& font)
@@ -145,3 +147,5 @@ std::unique_ptr<zelObj> SWFImporter::MakeText(const CSWFTag& record)
     sprite->bounds = text->bounds;
     return sprite;
 }
+
+} // namespace kvx

@@ -9,7 +9,11 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class CSWFParse;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -12,6 +12,8 @@
 #include "swf/records/placement_records.h"
 #include "swf/records/record_reader.h"
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<zelCharacter> EntryOf(const CSWFCharacterVal& placement)
@@ -106,3 +108,5 @@ void SWFImporter::ParseClipActions(std::span<const uint8_t> block, zelAction& ac
         actions.blocks.push_back(std::move(kept));
     }
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 // The lowest id that no record of the movie defines or refers to; 0 when
@@ -116,3 +118,5 @@ void SWFImporter::FinishObject(zelObj& object, const CSWFTag& record) const
     object.hasEdgeBounds = 1;
     object.edgeBounds = Rect{edges.xmin, edges.ymin, edges.xmax, edges.ymax};
 }
+
+} // namespace kvx

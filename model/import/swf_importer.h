@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kvx {
+
 class CSWFCharacterVal;
 class CSWFFrame;
 class CSWFParse;
@@ -34,9 +36,13 @@ class zelSound;
 class zelSoundInstance;
 class zelSprite;
 
+} // namespace kvx
+
 namespace kvx {
 struct SoundInfo;
 }
+
+namespace kvx {
 
 class SWFImporter {
 public:
@@ -142,3 +148,5 @@ private:
     // The model's id of the movie's definition of id 0; 0 when it has none.
     uint16_t idOfZero_ = 0;
 };
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include "swf/records/video_records.h"
 #include "util/limits.h"
 
+namespace kvx {
+
 std::unique_ptr<zelObj> SWFImporter::ConvertTag(const CSWFTag& record)
 {
     // A record met again while it is converted depends on itself; nesting
@@ -145,3 +147,5 @@ std::unique_ptr<zelObj> SWFImporter::MakeVideo(const CSWFTag& record)
     if (video->frames.size() < video->frameCount) video->frameCount = uint16_t(video->frames.size());
     return video;
 }
+
+} // namespace kvx

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-using kvx::LayerName;
-using kvx::MaskedLayerName;
+namespace kvx {
+
 
 namespace {
 
@@ -269,3 +269,5 @@ zelFrameClip* SWFImporter::MarkerClip(zelMovieClip& timeline, const char* layerN
     if (occupied) return occupied;
     return OneFrameClip(*timeline.AddLayer(std::make_unique<zelLayer>(layerName)), w);
 }
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint16_t kFull = zelSoundEnvelope::kFullLevel;
@@ -156,3 +158,5 @@ void SWFImporter::FlushStreamRun(zelMovieClip& timeline, const CSWFTag& head, co
     clip->soundStart->sound = added;
     clip->soundStart->loopCount = 1;
 }
+
+} // namespace kvx

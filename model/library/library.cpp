@@ -5,6 +5,8 @@
 #include "model/stream/o_bin_stream.h"
 #include "model/text/font.h"
 
+namespace kvx {
+
 namespace {
 
 // A component's stream holds at least its type word.
@@ -136,3 +138,5 @@ bool zelLibrary::ReadFromBinStream(iBinStream& in)
     }
     return true;
 }
+
+} // namespace kvx

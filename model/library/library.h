@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kvx {
+
 class zelFont;
 
 class zelLibrary {
@@ -96,3 +98,5 @@ private:
     // The first component of each id, while an IdIndex lives.
     std::unique_ptr<std::unordered_map<uint16_t, zelObj*>> byId_;
 };
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace kvx {
+
 namespace {
 
 template <typename T>
@@ -43,3 +45,5 @@ const ObjectClass* FindObjectClass(uint16_t type)
         if (row.type == type) return &row;
     return nullptr;
 }
+
+} // namespace kvx

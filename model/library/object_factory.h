@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 struct ObjectClass {
     uint16_t type;
     // Null where the model has no class of its own for the type yet.
@@ -15,3 +17,5 @@ struct ObjectClass {
 // The row of a type the library stream may hold, or null for a type word
 // that no library stream holds.
 const ObjectClass* FindObjectClass(uint16_t type);
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include "model/stream/o_bin_stream.h"
 #include "model/text/font.h"
 
+namespace kvx {
+
 void WriteObjectRef(oBinStream& out, const zelObj* object)
 {
     out.WriteUInt16(object ? object->characterId : 0);
@@ -33,3 +35,5 @@ zelFont* ReadFontRef(iBinStream& in)
     if (in.Failed()) return nullptr;
     return zelDataKeeper::Instance().Library().GetOrCreateFont(faceName, bold, italic);
 }
+
+} // namespace kvx

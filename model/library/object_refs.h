@@ -3,6 +3,8 @@
 // the current library of the data keeper.
 #pragma once
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 class zelFont;
@@ -20,3 +22,5 @@ void WriteFontRef(oBinStream& out, const zelFont& font);
 // made and added when there is none (the third byte is read, not used);
 // null for a damaged stream.
 zelFont* ReadFontRef(iBinStream& in);
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "model/object/component.h"
 
+namespace kvx {
+
 std::unique_ptr<zelObj> zelComponent::Clone() const
 {
     auto copy = std::make_unique<zelComponent>();
@@ -7,3 +9,5 @@ std::unique_ptr<zelObj> zelComponent::Clone() const
     if (Copy(copy.get()) < 0) return nullptr;
     return copy;
 }
+
+} // namespace kvx

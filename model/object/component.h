@@ -5,8 +5,12 @@
 
 #include "model/object/zel_obj.h"
 
+namespace kvx {
+
 class zelComponent : public zelObj {
 public:
     zelComponent() = default;
     std::unique_ptr<zelObj> Clone() const override;
 };
+
+} // namespace kvx

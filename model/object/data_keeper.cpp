@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+namespace kvx {
+
 namespace {
 
 thread_local ModelRun* tCurrentRun = nullptr;
@@ -77,3 +79,5 @@ ModelRun::~ModelRun()
     keeper_.reset();
     tCurrentRun = previous_;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class zelLibrary;
 class zelObj;
 
@@ -87,3 +89,5 @@ private:
     std::unique_ptr<zelDataKeeper>* kept_ = nullptr;
     ModelRun* previous_;
 };
+
+} // namespace kvx

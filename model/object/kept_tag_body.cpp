@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 KeptTagBody ReadKeptTagBody(zelObj& object)
 {
     KeptTagBody tag;
@@ -14,3 +16,5 @@ KeptTagBody ReadKeptTagBody(zelObj& object)
     tag.whole = end - start == object.TagBodyLength();
     return tag;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class zelObj;
 
 struct KeptTagBody {
@@ -18,3 +20,5 @@ struct KeptTagBody {
 // Reads the header at the start of the kept bytes (the object's reader is
 // left at the body); the body is cut to the bytes kept.
 KeptTagBody ReadKeptTagBody(zelObj& object);
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 void KeptTagReader::Attach(std::span<const uint8_t> bytes)
 {
     bits_.reset();
@@ -47,3 +49,5 @@ std::optional<uint16_t> KeptTagReader::ReadTagHeader(uint64_t position)
     bodyEnd_ = std::min(bodyStart_ + header.bodyLength, bytes_.Size());
     return header.code;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+namespace kvx {
+
 class KeptTagReader {
 public:
     KeptTagReader() = default;
@@ -55,3 +57,5 @@ private:
     uint64_t bodyLength_ = 0;
     uint64_t bodyEnd_ = 0;
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 struct TypeName {
@@ -35,3 +37,5 @@ std::string ObjectTypeName(uint32_t type)
     std::snprintf(text, sizeof text, "type 0x%X", type);
     return text;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kvx {
+
 enum GObjType : uint32_t {
     GObjNone = 0,
     GObjComponent = 0x100,  // category
@@ -35,3 +37,5 @@ constexpr bool TypeMatches(uint32_t objectType, uint32_t asked)
 
 // "image", "shape", … for messages; "type 0x…" for others.
 std::string ObjectTypeName(uint32_t type);
+
+} // namespace kvx

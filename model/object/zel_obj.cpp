@@ -11,6 +11,8 @@
 #include <istream>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 // Kept bytes arrive in pieces of this size, so a count the data does not
@@ -202,3 +204,5 @@ void zelObj::ReadCxform(zelCxform& c, bool withAlpha)
     reader_.ResetBits();
     ReadSwfCxform(reader_.Bytes().Cxform(withAlpha), c);
 }
+
+} // namespace kvx

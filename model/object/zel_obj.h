@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -145,3 +147,5 @@ private:
     // A set: a symbol may be placed on every frame of a long movie.
     std::unordered_set<zelObjPlacement*> placements_;
 };
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Curves far outside the target overshoot; x stays where lists can hold it.
@@ -67,3 +69,5 @@ void StepActiveEdge(ActiveEdge& a, int32_t y)
         StepCurve(a, y);
     }
 }
+
+} // namespace kvx

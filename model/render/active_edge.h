@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct ActiveEdge {
     // What every sub-row's walk touches comes first, in one cache line.
     ActiveEdge* next = nullptr;
@@ -32,3 +34,5 @@ struct ActiveEdge {
 void StartActiveEdge(ActiveEdge& active, const RasterEdge& edge, int32_t y);
 // Moves the edge to sub-row y (below its current one).
 void StepActiveEdge(ActiveEdge& active, int32_t y);
+
+} // namespace kvx

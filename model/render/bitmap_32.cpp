@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+namespace kvx {
+
 std::unique_ptr<Bitmap32> Bitmap32::Make(int32_t width, int32_t height, std::string* error)
 {
     auto fail = [error](const char* reason) {
@@ -41,3 +43,5 @@ std::vector<uint8_t> Bitmap32::RgbaBytes() const
     }
     return out;
 }
+
+} // namespace kvx

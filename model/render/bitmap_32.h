@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 struct Bitmap32 {
     int32_t width = 0;
     int32_t height = 0;
@@ -21,3 +23,5 @@ struct Bitmap32 {
     // Straight RGBA bytes, rows top-down (what PNG encoders take).
     std::vector<uint8_t> RgbaBytes() const;
 };
+
+} // namespace kvx

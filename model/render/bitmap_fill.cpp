@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 int64_t FloorMod(int64_t value, int64_t range)
@@ -149,3 +151,5 @@ void BitmapCompositePainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t x
     BitmapColours(r, x0, row.y, n, row.second);
     for (int i = 0; i < n; ++i) buffer[i] = BlendOver(buffer[i], row.second[i]);
 }
+
+} // namespace kvx

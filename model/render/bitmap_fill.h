@@ -8,8 +8,12 @@
 
 // Colours of pixels [x, x + count) of row y; the record has a source with
 // pixels. Every texel read lies inside the source.
+namespace kvx {
+
 void BitmapColours(const ColorRecord& record, int32_t x, int32_t y, int count, PixelWords* out);
 PixelWords BitmapColourAt(const ColorRecord& record, int32_t x, int32_t y);
 
 void BitmapSpanPainter(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1);
 void BitmapCompositePainter(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1, PixelWords* buffer);
+
+} // namespace kvx

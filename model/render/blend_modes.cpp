@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 enum : uint8_t {
@@ -72,3 +74,5 @@ uint32_t BlendPixel(uint32_t source, uint32_t backdrop, uint8_t mode)
     out[3] = as + ab - as * ab;
     return Pack(out);
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kFontColumns = 8;
@@ -178,3 +180,5 @@ void MakeTextBoxShape(const zelText& text, zelShape& shape)
 {
     AddTextBox(text, shape, 0);
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class zelImage;
 class zelObj;
 class zelShape;
@@ -48,3 +50,5 @@ void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed = false);
 void MakeTextBorderShape(const zelText& text, zelShape& shape);
 // Its bounds filled in white: the area a player shows of its lines.
 void MakeTextBoxShape(const zelText& text, zelShape& shape);
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Twips to pixels: 1/20 in 16.16, truncated.
@@ -192,3 +194,5 @@ PixelWords RecordColourAt(ColorRecord& r, int32_t x, int32_t row)
     }
     return r.colour;
 }
+
+} // namespace kvx

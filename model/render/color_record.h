@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class Rasterizer;
 class zelBitmap32;
 struct ColorRecord;
@@ -126,3 +128,5 @@ void ReleaseRecord(ColorRecord& record);
 
 // The record's colour at pixel (x, row), premultiplied; cached per pixel.
 PixelWords RecordColourAt(ColorRecord& record, int32_t x, int32_t row);
+
+} // namespace kvx

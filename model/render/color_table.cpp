@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kRed = 0;
@@ -51,3 +53,5 @@ PixelWords ApplyColourTable(const uint8_t* table, const PixelWords& p)
     };
     return {channel(kBlue, b) | channel(kGreen, g) << 16, channel(kRed, r) | alpha << 16};
 }
+
+} // namespace kvx

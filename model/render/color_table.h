@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kvx {
+
 inline constexpr size_t kColourTableBytes = 1025;
 
 // `table` holds kColourTableBytes. `transparent`: the record can let what
@@ -18,3 +20,5 @@ void BuildColourTable(const FixedCxform& cxform, bool transparent, uint8_t* tabl
 // (not validly premultiplied) are looked up as if equal to it, so every
 // lookup stays inside its channel's 256 entries.
 PixelWords ApplyColourTable(const uint8_t* table, const PixelWords& pixel);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct ColorRecord;
 
 inline constexpr int kRunSubRows = 4;
@@ -27,3 +29,5 @@ struct CoverageRun {
     uint8_t counts[kRunSubRows] = {};
     ColorRecord* records[kRunSubRows][kRunSlots] = {};
 };
+
+} // namespace kvx

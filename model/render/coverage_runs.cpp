@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // The colour of one recorded sub-row at pixel x.
@@ -229,3 +231,5 @@ uint32_t* Rasterizer::MemoryRow(int32_t row) const
     const int64_t line = target_.bottomUp ? int64_t(b.height) - 1 - row : row;
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(b.bits) + line * b.rowBytes);
 }
+
+} // namespace kvx

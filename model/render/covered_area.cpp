@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // Antialiasing reaches a pixel past an edge, and hairlines and strokes
@@ -138,3 +140,5 @@ void AddCoveredArea(CoveredArea& area, zelObj& object, int frame, const zelMatri
         area.Add(part);
     }
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace kvx {
+
 class zelMatrix;
 class zelObj;
 
@@ -41,3 +43,5 @@ void AddBoundsArea(CoveredArea& area, const Rect& bounds, const zelMatrix& matri
 // as unknown.
 void AddCoveredArea(CoveredArea& area, zelObj& object, int frame, const zelMatrix& matrix, int64_t elapsed,
                     float filterScale, int depthLeft);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 constexpr int32_t kQuarterLimit = 32767;
@@ -71,3 +73,5 @@ void FlattenCurve(const QuarterPoint& start, const QuarterPoint& control, const 
         }
     }
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class zelMatrix;
 
 struct QuarterPoint {
@@ -25,3 +27,5 @@ QuarterPoint TransformToQuarterPixels(const zelMatrix& matrix, int32_t x, int32_
 // control point from its chord is below `tolerance`.
 void FlattenCurve(const QuarterPoint& start, const QuarterPoint& control, const QuarterPoint& end, double tolerance,
                   std::vector<QuarterPoint>& out);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr int64_t kTermLimit = int64_t(1) << 40;
@@ -113,3 +115,5 @@ FixedMatrix WithTranslationShifted(const FixedMatrix& m, int bits)
     r.ty = Saturate(__int128(m.ty) << bits, kTranslationLimit);
     return r;
 }
+
+} // namespace kvx

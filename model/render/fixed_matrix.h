@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class zelCxform;
 class zelMatrix;
 
@@ -57,3 +59,5 @@ FixedMatrix Invert(const FixedMatrix& matrix);
 void MapPoint(const FixedMatrix& matrix, int64_t x, int64_t y, int64_t& outX, int64_t& outY);
 // The translation multiplied by 2^bits (16.16 or 24.8 forms).
 FixedMatrix WithTranslationShifted(const FixedMatrix& matrix, int bits);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 using Channels = std::array<int32_t, 4>;  // red, green, blue, alpha
@@ -193,3 +195,5 @@ void GradientCompositePainter(ColorRecord& r, PaintRow& row, int32_t x0, int32_t
     GradientColours(r, x0, row.y, n, row.second);
     for (int i = 0; i < n; ++i) buffer[i] = BlendOver(buffer[i], row.second[i]);
 }
+
+} // namespace kvx

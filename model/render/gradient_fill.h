@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 inline constexpr int kRampEntries = 257;
 
 // Entries for ratios 0..256 as 0xAARRGGBB, premultiplied; in linear light
@@ -34,3 +36,5 @@ PixelWords GradientColourAt(const ColorRecord& record, int32_t x, int32_t y);
 
 void GradientSpanPainter(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1);
 void GradientCompositePainter(ColorRecord& record, PaintRow& row, int32_t x0, int32_t x1, PixelWords* buffer);
+
+} // namespace kvx

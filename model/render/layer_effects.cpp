@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 void BlurLayer(Bitmap32& layer, const CSWFFilterBlur& blur, float scale)
@@ -199,3 +201,5 @@ void CompositeLayer(const PlacedBitmap& target, const PlacedBitmap& layer, const
         }
     }
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include "model/render/bitmap_32.h"
 #include "model/render/raster_types.h"
 
+namespace kvx {
+
 class CSWFFilter;
 
 // How far past its object the filter can paint, in the layer's pixels at
@@ -34,3 +36,5 @@ struct PlacedBitmap {
 // invert, 11 alpha, 12 erase, 13 overlay, 14 hard light; others normal).
 void CompositeLayer(const PlacedBitmap& target, const PlacedBitmap& layer, const Bitmap32* mask,
                     uint8_t blendMode = 0);
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 uint32_t Over(uint32_t top, uint32_t bottom)
 {
     const uint32_t keep = 255 - (top >> 24);
@@ -77,4 +79,6 @@ int BoxSize(int32_t fixed16, float scale)
 {
     return std::clamp(int(std::lround(fixed16 / 65536.0 * scale)), 1, kMaxFilterBlur);
 }
+
+} // namespace kvx
 

@@ -11,6 +11,8 @@
 
 // Filter passes and blur widths past these add nothing a viewer can see and
 // would only cost time.
+namespace kvx {
+
 inline constexpr int kMaxFilterPasses = 15;
 inline constexpr int kMaxFilterBlur = 255;
 
@@ -36,3 +38,5 @@ struct Plane {
 void Blur(Plane& plane, const PixelRect& r, int sizeX, int sizeY, int passes);
 // A blur amount (16.16 pixels of the filter) in the layer's pixels at `scale`.
 int BoxSize(int32_t fixed16, float scale);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kInner = 0x80, kKnockout = 0x40, kOnTop = 0x10;
@@ -193,3 +195,5 @@ void ConvolutionLayer(Bitmap32& layer, const CSWFConvolutionFilter& f)
             layer.Row(y)[x] = Premultiplied(out, 1.0f);
         }
 }
+
+} // namespace kvx

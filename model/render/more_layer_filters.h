@@ -6,6 +6,8 @@
 
 #include "model/render/bitmap_32.h"
 
+namespace kvx {
+
 class CSWFFilterAdjustColor;
 class CSWFFilterBevel;
 class CSWFFilterGradientGlow;
@@ -16,3 +18,5 @@ void BevelLayer(Bitmap32& layer, const CSWFFilterBevel& bevel, float scale);
 void GradientLayer(Bitmap32& layer, const CSWFFilterGradientGlow& filter, float scale, bool bevel);
 void ColourMatrixLayer(Bitmap32& layer, const CSWFFilterAdjustColor& filter);
 void ConvolutionLayer(Bitmap32& layer, const CSWFConvolutionFilter& filter);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 struct Blend {
@@ -111,3 +113,5 @@ void BlendMorphShape(const zelMorphShape& morph, uint16_t ratio, zelShape& out)
     }
     out.bounds = morph.bounds;
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class zelMorphShape;
 class zelShape;
 
@@ -13,3 +15,5 @@ class zelShape;
 // one as a curve with its control point halfway; where the end shape runs
 // out of edges, the start's stay as they are.
 void BlendMorphShape(const zelMorphShape& morph, uint16_t ratio, zelShape& out);
+
+} // namespace kvx

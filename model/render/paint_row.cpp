@@ -1,5 +1,7 @@
 #include "model/render/paint_row.h"
 
+namespace kvx {
+
 namespace {
 
 const PixelWords kTransparentWhite = UnpackArgb(0x00FFFFFF);
@@ -30,3 +32,5 @@ void PaintRow::BlendOnto(int32_t x, int count, const PixelWords* in)
 {
     for (int i = 0; i < count; ++i) pixels[x + i] = PackArgb(BlendOver(ReadOne(x + i), in[i]));
 }
+
+} // namespace kvx

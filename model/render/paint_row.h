@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct PaintRow {
     // Memory of picture row `y`; null when no target is bound.
     uint32_t* pixels = nullptr;
@@ -24,3 +26,5 @@ struct PaintRow {
     // Blends `in` over the pixels there and writes the result.
     void BlendOnto(int32_t x, int count, const PixelWords* in);
 };
+
+} // namespace kvx

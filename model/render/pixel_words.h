@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 inline constexpr uint32_t kChannelMask = 0x00FF00FF;
 // Pixels a work buffer holds; longer spans are painted in pieces.
 inline constexpr int kWorkPixels = 256;
@@ -78,3 +80,5 @@ inline PixelWords ClampToAlpha(const PixelWords& p)
     auto c = [a](uint32_t v) { return v > a ? a : v; };
     return {c(p.bg & 0xFFFF) | c(p.bg >> 16) << 16, c(p.ra & 0xFFFF) | a << 16};
 }
+
+} // namespace kvx

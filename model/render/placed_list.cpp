@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // The frame a placed sprite has reached on frame `frame` of its parent: it
@@ -74,3 +76,5 @@ const zelMovieClip* TimelineOf(zelObj& object)
     if (auto* button = dynamic_cast<zelButton*>(&object)) return &button->States();
     return nullptr;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class zelCharacter;
 class zelMovieClip;
 class zelObj;
@@ -27,3 +29,5 @@ std::vector<PlacedEntry> PlacedEntries(const std::vector<zelCharacter*>& list, i
 
 // The timeline of a sprite or the states of a button; null for other objects.
 const zelMovieClip* TimelineOf(zelObj& object);
+
+} // namespace kvx

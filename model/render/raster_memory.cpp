@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 class NewDeleteMemory final : public RasterMemory {
@@ -79,3 +81,5 @@ size_t BlockPool::ChunkCount() const
     for (const Chunk* c = chunks_; c; c = c->next) ++n;
     return n;
 }
+
+} // namespace kvx

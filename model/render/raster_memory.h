@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 
+namespace kvx {
+
 class RasterMemory {
 public:
     virtual ~RasterMemory() = default;
@@ -66,3 +68,5 @@ public:
 private:
     BlockPool pool_;
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+namespace kvx {
+
 namespace {
 
 // Single precision throughout, as the ramp's colour space tables are made.
@@ -49,3 +51,5 @@ const RasterTables& SharedRasterTables()
     std::call_once(once, [] { tables = Build(); });
     return *tables;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kvx {
+
 struct RasterTables {
     // Gradient stops interpolated in linear light go through these.
     std::array<uint8_t, 256> srgbToLinear;
@@ -19,3 +21,5 @@ struct RasterTables {
 };
 
 const RasterTables& SharedRasterTables();
+
+} // namespace kvx

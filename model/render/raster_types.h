@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct ColorRecord;
 
 // A caller-owned 32-bit target: pixels 0xAARRGGBB (blue byte first in
@@ -50,3 +52,5 @@ struct RasterEdge {
     EdgeRule rule = EdgeRule::OneFill;
     int8_t direction = 1;
 };
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Stable: of edges at one x, the earlier stays first.
@@ -308,3 +310,5 @@ void Rasterizer::ClearStack()
         r->inside = 0;
     }
 }
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct ActiveEdge;
 struct CoverageRun;
 
@@ -114,3 +116,5 @@ private:
     CoverageRun* filling_ = nullptr;
     PaintRow row_;
 };
+
+} // namespace kvx

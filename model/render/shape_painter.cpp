@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using FillList = std::vector<std::unique_ptr<zelFillStyle>>;
@@ -345,3 +347,5 @@ void PaintShape(ShapeTools& tools, Bitmap32& target, const zelShape& shape, cons
 {
     ShapeWalk(tools, target, cxform, matrix, fillOverride).Run(shape);
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include "model/render/rasterizer.h"
 #include "model/render/stroker.h"
 
+namespace kvx {
+
 struct Bitmap32;
 class zelColor;
 class zelCxform;
@@ -30,3 +32,5 @@ struct ShapeTools {
 // above it with the new lists.
 void PaintShape(ShapeTools& tools, Bitmap32& target, const zelShape& shape, const zelCxform& cxform,
                 const zelMatrix& matrix, const zelColor* fillOverride = nullptr);
+
+} // namespace kvx

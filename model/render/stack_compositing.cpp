@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 void CompositeStack(PaintRow& row, int32_t x0, int32_t x1, ColorRecord* const* records, int count)
 {
     if (count <= 0) return;
@@ -28,3 +30,5 @@ void CompositeStack(PaintRow& row, int32_t x0, int32_t x1, ColorRecord* const* r
         row.Write(x, n, buffer);
     }
 }
+
+} // namespace kvx

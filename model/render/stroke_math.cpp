@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace kvx {
+
 namespace {
 
 int64_t Abs(int64_t v)
@@ -108,3 +110,5 @@ void SplitAt(const Quad& q, int64_t t, Quad& first, Quad& second)
     first = {q.p0, q0, m};
     second = {m, q1, q.p1};
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct StrokePoint {
     int64_t x = 0;
     int64_t y = 0;
@@ -36,3 +38,5 @@ struct Quad {
 void SplitMiddle(const Quad& q, Quad& first, Quad& second);
 // Halves at a 16.16 parameter.
 void SplitAt(const Quad& q, int64_t t, Quad& first, Quad& second);
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 // Points far outside any target are held here, so that no product overflows.
@@ -331,3 +333,5 @@ void Stroker::Clear()
     edges_ = nullptr;
     edgeCount_ = 0;
 }
+
+} // namespace kvx

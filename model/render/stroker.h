@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 enum class StrokeCap : uint8_t { Round, None, Square };
 enum class StrokeJoin : uint8_t { Round, Bevel, Miter };
 
@@ -100,3 +102,5 @@ private:
     bool hasLastPoint_ = false;
     StrokePoint lastPoint_;
 };
+
+} // namespace kvx

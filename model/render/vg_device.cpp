@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 bool HasDrawnFilter(const zelCharacter& entry)
@@ -394,3 +396,5 @@ void CVGDevice::DrawGlyph(const zelTextGlyphRecord& glyph, const zelCxform& cxfo
     const zelMatrix local(scale, scale, 0, 0, glyph.x, glyph.y);
     DrawShape(*outline, cxform, local.Concat(matrix), &glyph.color);
 }
+
+} // namespace kvx

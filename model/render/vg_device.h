@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelCharacter;
 class zelCxform;
 class zelMatrix;
@@ -25,9 +27,13 @@ class zelText;
 class zelTextGlyphRecord;
 class zelVideo;
 
+} // namespace kvx
+
 namespace kvx {
 class VideoFrames;
 }
+
+namespace kvx {
 
 class CVGDevice {
 public:
@@ -140,3 +146,5 @@ private:
     kvx::VideoFrames* videoFrames_ = nullptr;
     std::unique_ptr<kvx::VideoFrames> ownVideoFrames_;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include "swf/records/morph_shape.h"
 #include "swf/records/record_reader.h"
 
+namespace kvx {
+
 namespace {
 
 // A missing image shows as this colour.
@@ -202,3 +204,5 @@ void zelMorphShape::ParseFromSwf()
     RecordsFromSwf(swf.startEdges, *start_);
     if (swf.endEdges) RecordsFromSwf(*swf.endEdges, *end_);
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class zelMorphShape : public zelObj {
 public:
     // Both shapes empty, marked as morph parts; the form is the importer's to set.
@@ -40,3 +42,5 @@ private:
     std::unique_ptr<zelShape> start_;
     std::unique_ptr<zelShape> end_;
 };
+
+} // namespace kvx

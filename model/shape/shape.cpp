@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // A record's kind and its smallest body (a straight edge).
@@ -112,3 +114,5 @@ void zelShape::GetUsedComponents(std::vector<zelObj*>& components) const
         AddBitmaps(change.newFillStyles, change.newLineStyles, components);
     }
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace kvx {
+
 class zelShape : public zelObj {
 public:
     zelShape();
@@ -50,3 +52,5 @@ public:
     // movie, kept so that the shape written again keeps it; not streamed.
     std::optional<uint8_t> shape4Flags;
 };
+
+} // namespace kvx

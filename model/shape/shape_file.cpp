@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kMaxFileBytes = uint64_t(1) << 30;
@@ -229,3 +231,5 @@ bool ShapeFileWriter::ExportShape(const CSWFBaseParse& parse, const CSWFTag& rec
     Clear();
     return written;
 }
+
+} // namespace kvx

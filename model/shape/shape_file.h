@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
 
@@ -108,3 +110,5 @@ private:
     std::vector<TagEntry> tags_;
     std::string error_;
 };
+
+} // namespace kvx

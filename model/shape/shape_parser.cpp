@@ -9,6 +9,8 @@
 #include "swf/records/shape_records.h"
 
 
+namespace kvx {
+
 namespace {
 
 // LINESTYLE2 cap and join codes are kept as SWF has them; a code without a
@@ -259,3 +261,5 @@ zelImage* zelShapeParser::FindImage(uint16_t id) const
     zelObj* component = zelDataKeeper::Instance().Library().FindComponent(id);
     return component && component->IsType(GObjImage) ? static_cast<zelImage*>(component) : nullptr;
 }
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class zelImage;
 
 enum zelShapeParseResult : int {
@@ -78,3 +80,5 @@ private:
     uint32_t fillBits_ = 0;
     uint32_t lineBits_ = 0;
 };
+
+} // namespace kvx

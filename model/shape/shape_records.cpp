@@ -5,6 +5,8 @@
 
 #include <variant>
 
+namespace kvx {
+
 namespace {
 
 // The smallest streamed styles: a fill style's type; a line style's colour and width.
@@ -142,3 +144,5 @@ std::unique_ptr<zelShapeRecord> EdgeFromSwf(const kvx::ShapeRecord& record)
                                                           curve->anchorDy);
     return nullptr;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -117,3 +119,5 @@ void WriteFillStyles(oBinStream& out, const std::vector<std::unique_ptr<zelFillS
 bool ReadFillStyles(iBinStream& in, std::vector<std::unique_ptr<zelFillStyle>>& styles);
 void WriteLineStyles(oBinStream& out, const std::vector<std::unique_ptr<zelLineStyle>>& styles);
 bool ReadLineStyles(iBinStream& in, std::vector<std::unique_ptr<zelLineStyle>>& styles);
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // Shape 1 counts styles in one byte; 255 and more need the extended count.
@@ -65,3 +67,5 @@ int zelShape::GetDefineShapeVersion() const
     }
     return v;
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <variant>
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<zelShapeRecord> ModelStyleChange(const kvx::StyleChangeRecord& swf)
@@ -38,3 +40,5 @@ void AppendGlyphRecords(const kvx::Shape& glyph, zelShape& shape)
         shape.records.push_back(change ? ModelStyleChange(*change) : EdgeFromSwf(record));
     }
 }
+
+} // namespace kvx

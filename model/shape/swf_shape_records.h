@@ -6,9 +6,13 @@
 
 #include <memory>
 
+namespace kvx {
+
 class zelShape;
 
 // Appends the records of a SHAPE (a font's glyph): moves, style indexes and
 // edges. Style arrays inside it, which glyphs are not meant to have, are
 // left out: a glyph is drawn with the one fill its font gives it.
 void AppendGlyphRecords(const kvx::Shape& glyph, zelShape& shape);
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <mutex>
 
+namespace kvx {
+
 namespace {
 
 // The decoder's complaints about damaged frames are not the user's business.
@@ -174,3 +176,5 @@ int64_t Mp3PcmReader::Run(uint32_t skip, Sink sink, void* context)
     }
     return handed;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 // The codec fills process-wide tables when a decoder or encoder is set up;
 // runs on other threads (a batch export beside a preview) set theirs up one
 // at a time under this lock.
+namespace kvx {
+
 std::mutex& LameSetupMutex();
 
 // What the decoder's header record tells once a frame was decoded.
@@ -102,3 +104,5 @@ private:
     // nothing: more calls than this are a decoder going round in circles.
     uint64_t callBudget_ = 0;
 };
+
+} // namespace kvx

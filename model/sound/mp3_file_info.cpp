@@ -9,35 +9,35 @@ namespace kvx {
 namespace {
 
 // kbit/s by bit-rate index; index 0 (free format) and 15 have no rate.
-constexpr std::array<std::array<int16_t, 15>, 3> kMpeg1Rates{{
+constexpr std::array<std::array<int16_t, 15>, 3> kFrameMpeg1Rates{{
     {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // Layer I
     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // Layer II
     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // Layer III
 }};
-constexpr std::array<std::array<int16_t, 15>, 2> kMpeg2Rates{{
+constexpr std::array<std::array<int16_t, 15>, 2> kFrameMpeg2Rates{{
     {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},  // Layer I
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},       // Layers II and III
 }};
-constexpr std::array<int32_t, 3> kMpeg1SampleRates{44100, 48000, 32000};
+constexpr std::array<int32_t, 3> kFrameMpeg1SampleRates{44100, 48000, 32000};
 
-constexpr int kVersionReserved = 1;
-constexpr int kVersionMpeg1 = 3;
-constexpr int kLayerReserved = 0;
-constexpr int kLayer2 = 2;
-constexpr int kLayer1 = 3;
+constexpr int kFrameVersionReserved = 1;
+constexpr int kFrameVersionMpeg1 = 3;
+constexpr int kFrameLayerReserved = 0;
+constexpr int kFrameLayer2 = 2;
+constexpr int kFrameLayer1 = 3;
 
 int32_t BitRate(int version, int layer, unsigned index)
 {
-    if (version == kVersionReserved || layer == kLayerReserved || index == 0 || index >= 15) return -1;
-    if (version == kVersionMpeg1) return kMpeg1Rates[size_t(3 - layer)][index];
-    return kMpeg2Rates[layer == kLayer1 ? 0 : 1][index];
+    if (version == kFrameVersionReserved || layer == kFrameLayerReserved || index == 0 || index >= 15) return -1;
+    if (version == kFrameVersionMpeg1) return kFrameMpeg1Rates[size_t(3 - layer)][index];
+    return kFrameMpeg2Rates[layer == kFrameLayer1 ? 0 : 1][index];
 }
 
 int32_t SampleRate(int version, unsigned index)
 {
-    if (version == kVersionReserved || index >= 3) return -1;
-    const int32_t rate = kMpeg1SampleRates[index];
-    return version == kVersionMpeg1 ? rate : version == 2 ? rate / 2 : rate / 4;
+    if (version == kFrameVersionReserved || index >= 3) return -1;
+    const int32_t rate = kFrameMpeg1SampleRates[index];
+    return version == kFrameVersionMpeg1 ? rate : version == 2 ? rate / 2 : rate / 4;
 }
 
 FilePtr Warn(std::string* warning, const char* text)
@@ -62,7 +62,7 @@ bool FindFrameHeader(std::FILE* file, uint32_t& header)
         Mp3FrameInfo probe;
         DecodeMp3Header(header, probe);
         const bool syncBits = (rest[0] & 0xE0) == 0xE0;
-        if (syncBits && (probe.frameLength > 0 || (probe.layer == kLayer2 && probe.sampleRate > 0))) {
+        if (syncBits && (probe.frameLength > 0 || (probe.layer == kFrameLayer2 && probe.sampleRate > 0))) {
             std::fseek(file, at, SEEK_SET);
             return true;
         }
@@ -88,7 +88,7 @@ void DecodeMp3Header(uint32_t header, Mp3FrameInfo& info)
         info.frameLength = 0;
         return;
     }
-    const int32_t factor = info.version == kVersionMpeg1 ? 144000 : 72000;
+    const int32_t factor = info.version == kFrameVersionMpeg1 ? 144000 : 72000;
     info.frameLength = int32_t(int64_t(info.bitRate) * factor / info.sampleRate) + padding;
 }
 
@@ -113,7 +113,7 @@ FilePtr ReadMp3Header(const std::string& path, Mp3FrameInfo& info, std::string* 
     if (!FindFrameHeader(in, header)) return Warn(warning, kMp3NoFrame);
     const long frameStart = std::ftell(in);
     DecodeMp3Header(header, info);
-    if (info.layer == kLayer2) return Warn(warning, kMp3Layer2);
+    if (info.layer == kFrameLayer2) return Warn(warning, kMp3Layer2);
     if (std::fseek(in, 0, SEEK_END) != 0) return Warn(warning, kMp3NoFrame);
     const long length = std::ftell(in);
     std::fseek(in, frameStart, SEEK_SET);

@@ -6,6 +6,8 @@
 #include <array>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 // Layer III bit rates in kbit/s; index 0 (free format) and 15 (invalid) are 0.
@@ -140,3 +142,5 @@ bool ScanMp3Frames(std::span<const uint8_t> buffer, Mp3Summary& summary)
     summary = scanned;
     return true;
 }
+
+} // namespace kvx

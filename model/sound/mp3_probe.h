@@ -9,6 +9,8 @@
 #include <span>
 
 // The fields of an accepted Layer III frame header.
+namespace kvx {
+
 struct Mp3FrameHeader {
     uint8_t version = 0;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
     uint8_t protection = 0;
@@ -75,3 +77,5 @@ inline constexpr uint32_t kMp3CodecDelay = 1104;
 // invalid header ends the walk. True when some samples are left after the
 // codec delay; `summary` is all zeros otherwise.
 bool ScanMp3Frames(std::span<const uint8_t> buffer, Mp3Summary& summary);
+
+} // namespace kvx

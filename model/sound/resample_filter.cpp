@@ -5,6 +5,8 @@
 #include <numbers>
 #include <numeric>
 
+namespace kvx {
+
 namespace {
 
 // Blackman window times sinc at x (0..length), cutoff f (1 = Nyquist).
@@ -41,3 +43,5 @@ ResampleFilter::ResampleFilter(uint32_t sourceRate, uint32_t outRate)
             for (int i = 0; i <= length_; ++i) table[i] = float(table[i] / sum);
     }
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class ResampleFilter {
 public:
     static constexpr int kMaxPhases = 320;
@@ -27,3 +29,5 @@ private:
     int phases_ = 1;
     std::vector<float> coefficients_;
 };
+
+} // namespace kvx

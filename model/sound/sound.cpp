@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace kvx {
+
 zelSound::zelSound()
 {
     type = GObjSound;
@@ -111,3 +113,5 @@ zelPcmFormat zelSound::GetPcmFormat() const
     pcm.stereo = typeByte;
     return pcm;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 enum zelSoundDataFormat : uint8_t {
     SoundDataNone = 0,
     SoundDataMp3 = 1,
@@ -115,3 +117,5 @@ private:
     std::vector<uint8_t> waveform_;
     std::vector<uint8_t> preview_;  // 8-bit samples, offset by 0x80
 };
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kMixerCapacity = 115200;
@@ -108,3 +110,5 @@ std::vector<uint8_t> zelSound::EncodeWaveData(uint32_t outRate, uint16_t outBitR
     output.Add(made);
     return std::move(output.bytes);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 void zelSoundEnvelope::WriteToBinStream(oBinStream& out) const
 {
     out.WriteUInt32(position).WriteUInt16(leftLevel).WriteUInt16(rightLevel);
@@ -144,3 +146,5 @@ bool zelSoundInfo::ReadFromBinStream(iBinStream& in)
     workingCount_ = 0;
     return in.Good();
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 class zelSoundInstance;
@@ -105,3 +107,5 @@ private:
     // few of them a sound with an effect.
     std::unique_ptr<Envelope> working_;
 };
+
+} // namespace kvx

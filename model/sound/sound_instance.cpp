@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace kvx {
+
 zelSoundInstance::zelSoundInstance()
 {
     info.owner = this;
@@ -68,3 +70,5 @@ bool zelSoundInstance::ReadFromBinStream(iBinStream& in)
     }
     return in.Good();
 }
+
+} // namespace kvx

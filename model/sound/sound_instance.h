@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 class zelSound;
@@ -47,3 +49,5 @@ public:
     bool hasLoops = false;
     int32_t loopCount = 1;
 };
+
+} // namespace kvx

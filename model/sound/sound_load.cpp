@@ -7,6 +7,8 @@
 #include "util/file_io.h"
 #include "util/limits.h"
 
+namespace kvx {
+
 namespace {
 
 // The file as MP3 (kept as it is) or as 16-bit PCM WAVE; empty when it is
@@ -74,3 +76,5 @@ bool zelSound::SetSoundData(std::vector<uint8_t> data)
     BuildWaveform();
     return true;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 // Bytes fed to the MP3 decoder at a time.
@@ -262,3 +264,5 @@ bool CSoundMixer::DecodeNextMp3Frame()
         return true;
     }
 }
+
+} // namespace kvx

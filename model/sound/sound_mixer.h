@@ -16,6 +16,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class zelSound;
 class zelSoundInstance;
 
@@ -85,3 +87,5 @@ private:
     ResampleFilter filter_;
     std::vector<int16_t> sourceLeft_, sourceRight_;
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "model/sound/sound_rate.h"
 
+namespace kvx {
+
 uint32_t SoundRateToHz(uint8_t code)
 {
     if (code == 0) return 5512;
@@ -22,3 +24,5 @@ uint8_t HzToSoundRate(uint32_t hz)
     const uint32_t khz = hz / 1000;
     return khz >= 4 && khz <= 255 ? uint8_t(khz) : 255;
 }
+
+} // namespace kvx

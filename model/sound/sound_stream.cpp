@@ -5,6 +5,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 void zelSound::WriteToBinStream(oBinStream& out) const
 {
     zelComponent::WriteToBinStream(out);
@@ -58,3 +60,5 @@ bool zelSound::ReadFromBinStream(iBinStream& in)
     if (layout != Layout::UpTo1_61) in.ReadText(fileName).ReadByte(keepSource);
     return in.Good();
 }
+
+} // namespace kvx

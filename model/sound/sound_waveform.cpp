@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // The waveform's rate: one value per 1/5512 s.
@@ -91,3 +93,5 @@ bool zelSound::BuildWavePreview()
     }
     return true;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 class SoundFile {
@@ -85,3 +87,5 @@ bool ConvertToWavFile(const std::string& utf8Path, std::string& outPath)
     outPath = temp;
     return true;
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 // The prefix of the temporary WAVE files, which lie in the program's
 // private temporary folder.
+namespace kvx {
+
 inline constexpr const char* kSoundTempPrefix = "swfsound";
 
 // Opens the file (a UTF-8 path). A WAVE file with 16-bit PCM samples needs
@@ -14,3 +16,5 @@ inline constexpr const char* kSoundTempPrefix = "swfsound";
 // removes it. False, with no file left, when the source cannot be read or
 // converted.
 bool ConvertToWavFile(const std::string& utf8Path, std::string& outPath);
+
+} // namespace kvx

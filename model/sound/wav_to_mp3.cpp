@@ -16,7 +16,7 @@ namespace kvx {
 
 namespace {
 
-void Quiet(const char*, va_list) {}
+void QuietEncoder(const char*, va_list) {}
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -102,9 +102,9 @@ bool ConvertWavToMp3(const std::string& wavPath, std::string& mp3Path, WavFormat
         std::lock_guard lock(LameSetupMutex());
         encoder.lame = lame_init();
         if (!encoder.lame) return Fail(error, "the MP3 encoder cannot start");
-        lame_set_errorf(encoder.lame, Quiet);
-        lame_set_debugf(encoder.lame, Quiet);
-        lame_set_msgf(encoder.lame, Quiet);
+        lame_set_errorf(encoder.lame, QuietEncoder);
+        lame_set_debugf(encoder.lame, QuietEncoder);
+        lame_set_msgf(encoder.lame, QuietEncoder);
         lame_set_in_samplerate(encoder.lame, int(format.sampleRate));
         lame_set_num_channels(encoder.lame, format.channels);
         lame_set_mode(encoder.lame, format.channels == 1 ? MONO : STEREO);

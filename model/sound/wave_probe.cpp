@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint32_t FourCc(const char (&id)[5])
@@ -114,3 +116,5 @@ bool ReadWaveInfo(std::span<const uint8_t> buffer, WaveInfo& info)
     info = {format.sampleCount, format.sizeByte, format.TypeByte(), format.rateCode};
     return true;
 }
+
+} // namespace kvx

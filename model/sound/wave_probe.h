@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kvx {
+
 struct WaveFormat {
     uint16_t formatTag = 1;  // PCM
     uint8_t rateCode = 0;    // HzToSoundRate's codes
@@ -49,3 +51,5 @@ struct WaveInfo {
 };
 
 bool ReadWaveInfo(std::span<const uint8_t> buffer, WaveInfo& info);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <bit>
 
+namespace kvx {
+
 namespace {
 
 constexpr int32_t kWideMark = -1;
@@ -182,3 +184,5 @@ iBinStream& iBinStream::ReadText(std::string& utf8)
     utf8 = WideToUtf8String(wide);
     return *this;
 }
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream {
 public:
     iBinStream() = default;
@@ -79,3 +81,5 @@ private:
     std::string error_;
     bool failed_ = false;
 };
+
+} // namespace kvx

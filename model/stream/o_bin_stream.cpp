@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kMaxLength = std::numeric_limits<int32_t>::max();
@@ -180,3 +182,5 @@ std::vector<uint8_t> oBinStream::Flatten() const
     CopyTo(flat);
     return flat;
 }
+
+} // namespace kvx

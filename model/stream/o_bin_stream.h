@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class oBinStream {
 public:
     oBinStream() = default;
@@ -75,3 +77,5 @@ private:
     std::vector<Blob> blobs_;
     bool failed_ = false;
 };
+
+} // namespace kvx

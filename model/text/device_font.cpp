@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 struct GenericFace {
@@ -33,3 +35,5 @@ std::string DeviceFontFamily(std::string_view utf8Face, bool bold, bool italic)
         MatchSystemFont(generic ? std::string_view(generic->family) : utf8Face, bold, italic);
     return match ? match->family : std::string();
 }
+
+} // namespace kvx

@@ -10,4 +10,8 @@
 // no face: fontconfig's sans-serif, serif and monospace stand for them. Any
 // other face gets fontconfig's best match, which is the face itself when it
 // is installed. Empty when fontconfig has no font.
+namespace kvx {
+
 std::string DeviceFontFamily(std::string_view utf8Face, bool bold, bool italic);
+
+} // namespace kvx

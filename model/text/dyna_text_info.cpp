@@ -1,5 +1,7 @@
 #include "model/text/dyna_text_info.h"
 
+namespace kvx {
+
 uint16_t zelDynaTextInfo::SetFlag(uint16_t mask, bool on)
 {
     if (on) {
@@ -9,3 +11,5 @@ uint16_t zelDynaTextInfo::SetFlag(uint16_t mask, bool on)
     flags &= uint16_t(~mask);
     return 0;
 }
+
+} // namespace kvx

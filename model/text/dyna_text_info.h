@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class zelFont;
 
 class zelDynaTextInfo {
@@ -85,3 +87,5 @@ public:
     // Plain text, or HTML with the HTML flag.
     std::u16string initialText;
 };
+
+} // namespace kvx

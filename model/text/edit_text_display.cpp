@@ -13,6 +13,8 @@
 #include <map>
 #include <tuple>
 
+namespace kvx {
+
 namespace {
 
 // A text without a font of its own shows in the player's default format.
@@ -310,3 +312,5 @@ EditTextDisplay LayOutEditText(const zelText& text)
         if (!placer.Place(block)) break;
     return display;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 class zelText;
 
 struct EditTextDisplay {
@@ -22,3 +24,5 @@ struct EditTextDisplay {
 // Lines that start below the box and characters that start right of it are
 // left out; an auto-sized text keeps them and never overflows.
 EditTextDisplay LayOutEditText(const zelText& text);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 struct RowText {
@@ -81,3 +83,5 @@ std::set<uint16_t> zelEmbedCharacterSet::GetCodes() const
     }
     return codes;
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+namespace kvx {
+
 class zelEmbedCharacterSet {
 public:
     // Rows 0 to 24 of the range table.
@@ -27,3 +29,5 @@ public:
 
 // The codes of one row, ascending; empty outside the table.
 const std::vector<uint16_t>& EmbedRowCodes(uint16_t id);
+
+} // namespace kvx

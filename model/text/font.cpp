@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr const char* kFallbackFace = "Arial";
@@ -244,3 +246,5 @@ int32_t zelFont::OwnAdvance(uint16_t code) const
     const size_t index = OwnIndex(code);
     return index < advanceTable_.size() ? int16_t(advanceTable_[index]) : 0;
 }
+
+} // namespace kvx

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class zelFont : public zelComponent {
 public:
     // Languages of the SWF DefineFont2 language code.
@@ -135,3 +137,5 @@ private:
     // The glyph index of the code's own outline; SIZE_MAX when none.
     size_t OwnIndex(uint16_t code) const;
 };
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class FontShape {
 public:
     // A null shape makes an empty entry, not valid; bounds are copied from
@@ -21,3 +23,5 @@ public:
     Rect bounds;
     int32_t valid = 0;
 };
+
+} // namespace kvx

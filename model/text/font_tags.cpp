@@ -9,6 +9,8 @@
 #include "swf/records/tag_code.h"
 #include "util/ansi.h"
 
+namespace kvx {
+
 namespace {
 
 // The model keeps names as UTF-8; movies below SWF 6 store them in the
@@ -103,3 +105,5 @@ bool zelFont::ConvertFontInfoTag(bool unicodeStrings)
     }
     return whole && !in.Overran();
 }
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 // shapes rather than as a text: the frame clip of a one-frame sprite.
 #pragma once
 
+namespace kvx {
+
 class zelCxform;
 class zelMatrix;
 class zelObj;
@@ -14,3 +16,5 @@ public:
 protected:
     ~zelGlyphKeySink() = default;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "model/geometry/cubic_split.h"
 #include "model/shape/shape.h"
 
+namespace kvx {
+
 void GlyphOutlineBuilder::MoveTo(IntPoint to)
 {
     CloseContour();
@@ -46,3 +48,5 @@ void GlyphOutlineBuilder::CloseContour()
     if (inContour_ && current_ != start_) LineTo(start_);
     inContour_ = false;
 }
+
+} // namespace kvx

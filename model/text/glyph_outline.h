@@ -6,6 +6,8 @@
 
 #include "model/text/system_font.h"
 
+namespace kvx {
+
 class zelShape;
 
 class GlyphOutlineBuilder : public GlyphOutlineSink {
@@ -30,3 +32,5 @@ private:
     IntPoint start_;
     IntPoint current_;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 constexpr std::u16string_view kDigits = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -64,3 +66,5 @@ int32_t ParseHtmlColor(std::u16string_view text)
     for (const char16_t c : decimal) rgb = rgb * 10 + uint32_t(c - u'0');
     return int32_t((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF));
 }
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "model/text/html_tag.h"
 
+namespace kvx {
+
 namespace {
 
 std::u16string Upper(std::u16string_view text)
@@ -60,3 +62,5 @@ void HtmlEscapeText(std::u16string& output, std::u16string_view text)
             output += c;
     }
 }
+
+} // namespace kvx

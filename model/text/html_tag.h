@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 class HtmlTag {
 public:
     // The name upper-cased.
@@ -24,3 +26,5 @@ private:
 // Appends text with & < > as entities; a space after a space becomes
 // "&nbsp;", so that runs of spaces survive.
 void HtmlEscapeText(std::u16string& output, std::u16string_view text);
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace kvx {
+
 namespace {
 
 // Faces, URLs and targets are cut to this many units.
@@ -162,3 +164,5 @@ bool HtmlTextReader::RunsLeft() const
 {
     return runs_ < kvx::GetLimits().htmlTextRuns.load();
 }
+
+} // namespace kvx

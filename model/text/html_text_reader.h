@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelText;
 struct HtmlToken;
 
@@ -58,3 +60,5 @@ private:
     CTextFormat base_;
     uint32_t runs_ = 0;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 bool PopTag(std::vector<bool>& tags)
@@ -143,3 +145,5 @@ void HtmlTextWriter::CloseLink()
     if (!PopTag(linkTags_)) return;
     output_ += u"</A>";
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelText;
 
 class HtmlTextWriter {
@@ -45,3 +47,5 @@ private:
     // Whether each open FONT, A, B and I wrote its start tag.
     std::vector<bool> fontTags_, linkTags_, boldTags_, italicTags_;
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "model/text/invoker.h"
 
+namespace kvx {
+
 CInvoker::~CInvoker()
 {
     Clear();
@@ -50,3 +52,5 @@ void CTEInvoker::Record(std::unique_ptr<CProtoCommand> command)
     else
         Execute(std::move(command));
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <deque>
 #include <memory>
 
+namespace kvx {
+
 class CInvoker {
 public:
     CInvoker() = default;
@@ -41,3 +43,5 @@ public:
     // one joins one group on top of the history, at its front.
     void Record(std::unique_ptr<CProtoCommand> command);
 };
+
+} // namespace kvx

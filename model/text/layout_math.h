@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace kvx {
+
 inline constexpr int64_t kInnerMargin = 40;
 
 inline bool IsBreakCode(char16_t code)
@@ -19,3 +21,5 @@ inline int32_t ClampToInt32(int64_t value)
 {
     return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
+
+} // namespace kvx

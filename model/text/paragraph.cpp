@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 // A run's stream holds its format's (at least six int32 and three string
@@ -372,3 +374,5 @@ bool CParagraph::ReadFromBinStream(iBinStream& in)
     }
     return in.Good();
 }
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CParagraph;
 class CTextEditBase;
 class iBinStream;
@@ -206,3 +208,5 @@ private:
     // takes the height again, after runs came or went.
     void Settle();
 };
+
+} // namespace kvx

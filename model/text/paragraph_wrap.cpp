@@ -7,6 +7,8 @@
 
 #include <climits>
 
+namespace kvx {
+
 namespace {
 
 // Passes over one line for one wrap. A line settles in two or three (the
@@ -295,3 +297,5 @@ bool CParagraph::Reflow()
     base.RefreshCaret(0);
     return changed;
 }
+
+} // namespace kvx

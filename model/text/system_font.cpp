@@ -9,6 +9,8 @@
 #include <cmath>
 #include <mutex>
 
+namespace kvx {
+
 namespace {
 
 // One FreeType library for the process. Faces may be used on any thread,
@@ -165,3 +167,5 @@ int32_t SystemFont::Kerning(char16_t first, char16_t second) const
         return 0;
     return FromFontUnits(kerning.x);
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 // One glyph's outline, contour by contour, in whole units with y growing
 // upward (each coordinate's integer part, rounded toward minus infinity).
 // Every contour starts with MoveTo and comes back to its start.
+namespace kvx {
+
 class GlyphOutlineSink {
 public:
     virtual void MoveTo(IntPoint to) = 0;
@@ -64,3 +66,5 @@ private:
     std::string path_;
     SystemFontMetrics metrics_;
 };
+
+} // namespace kvx

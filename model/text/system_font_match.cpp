@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 struct PatternDeleter {
@@ -111,3 +113,5 @@ std::vector<std::string> ListOutlineFontFamilies()
     if (objects) FcObjectSetDestroy(objects);
     return {families.begin(), families.end()};
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 struct SystemFontFile {
     std::string path;
     int index = 0;       // the face inside a collection file
@@ -25,3 +27,5 @@ std::optional<SystemFontFile> MatchSystemFont(std::string_view utf8Family, bool 
 
 // The families of the installed outline fonts, sorted, each once.
 std::vector<std::string> ListOutlineFontFamilies();
+
+} // namespace kvx

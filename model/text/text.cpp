@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // The smallest streams of a glyph record (a font reference with an empty
@@ -184,3 +186,5 @@ std::u16string zelText::MapFontName(std::u16string_view faceName) const
         if (SameIgnoringCase(from, name)) return Utf8ToWideString(to);
     return std::u16string(faceName);
 }
+
+} // namespace kvx

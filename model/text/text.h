@@ -19,13 +19,19 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelFont;
 class zelGlyphKeySink;
+
+} // namespace kvx
 
 namespace kvx {
 class RecordReader;
 struct TextRecord;
 } // namespace kvx
+
+namespace kvx {
 
 class zelText : public zelObj {
 public:
@@ -125,3 +131,5 @@ private:
     // That font, else the library's "Arial".
     static zelFont* FontOrArial(uint16_t id);
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "model/text/text.h"
 #include "model/text/text_edit_base.h"
 
+namespace kvx {
+
 void CCommandGroup::Do()
 {
     for (auto command = commands_.rbegin(); command != commands_.rend(); ++command) (*command)->Do();
@@ -57,3 +59,5 @@ void CTECommand_ChangeRegion::Apply(const Rect& box)
     editBase_.NotifyRegionChanged();
     editBase_.NotifyChanged(0);
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class CTextEditBase;
 
 class CProtoCommand {
@@ -82,3 +84,5 @@ public:
     Rect oldBox;
     Rect newBox;
 };
+
+} // namespace kvx

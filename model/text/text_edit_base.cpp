@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace kvx {
+
 CTextEditBase::CTextEditBase(zelText* owner) : owner_(owner) {}
 
 CTextEditBase::~CTextEditBase()
@@ -239,3 +241,5 @@ void CTextEditBase::MovePositions(int32_t line, int32_t begin, int32_t end, int3
         position->offset = ClampToInt32(int64_t(position->offset) + delta);
     }
 }
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+namespace kvx {
+
 class CParagraph;
 class CTextRun;
 class zelFont;
@@ -166,3 +168,5 @@ private:
     const std::pair<const std::tuple<std::u16string, bool, bool>, zelFont*>* lastFont_ = nullptr;
     uint64_t changes_ = 0;
 };
+
+} // namespace kvx

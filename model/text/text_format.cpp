@@ -3,6 +3,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 CTextFormat::CTextFormat(std::u16string name, int32_t sz, int32_t colour, int32_t b, int32_t i, int32_t spacing,
                          int32_t shift, std::u16string link, std::u16string linkTarget)
     : fontName(std::move(name)), size(sz), color(colour), bold(b), italic(i), letterSpacing(spacing),
@@ -39,3 +41,5 @@ bool CTextFormat::ReadFromBinStream(iBinStream& in)
     in.ReadWString(url).ReadWString(target);
     return in.Good();
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -55,3 +57,5 @@ inline zelColor OpaqueColor(int32_t richColor)
 {
     return zelColor(uint8_t(richColor), uint8_t(richColor >> 8), uint8_t(richColor >> 16), 255);
 }
+
+} // namespace kvx

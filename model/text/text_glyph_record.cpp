@@ -7,6 +7,8 @@
 #include "model/text/font.h"
 #include "util/ansi.h"
 
+namespace kvx {
+
 void zelTextGlyphRecord::WriteToBinStream(oBinStream& out) const
 {
     out.WriteInt32(reserved1);
@@ -33,3 +35,5 @@ bool zelTextGlyphRecord::ReadFromBinStream(iBinStream& in)
     }
     return in.Good();
 }
+
+} // namespace kvx

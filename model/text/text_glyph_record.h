@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 class zelFont;
@@ -41,3 +43,5 @@ public:
     int32_t reserved2 = 0;
     uint16_t code = 0;  // UTF-16, not a glyph index
 };
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include "model/text/layout_math.h"
 #include "model/text/text.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr char16_t kCarriageReturn = 13;
@@ -235,3 +237,5 @@ void zelText::RefreshGlyphRecords()
     BuildGlyphRecords();
     layoutDirty = 0;
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "model/text/layout_math.h"
 #include "model/text/paragraph.h"
 
+namespace kvx {
+
 void CTextRun::SetLine(CParagraph* owner)
 {
     line = owner;
@@ -101,3 +103,5 @@ bool CTextRun::ReadFromBinStream(iBinStream& in)
     in.ReadWString(text);
     return in.Good();
 }
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace kvx {
+
 namespace {
 
 // A movie string as UTF-16: UTF-8 from SWF 6 on, the legacy code page
@@ -154,3 +156,5 @@ void zelText::ApplyTextSettings(std::span<const uint8_t> body)
     sharpness = settings.sharpness;
     if (settings.gridFit != 0) antiAliasMode = thickness != 0 && sharpness != 0 ? 2 : 1;
 }
+
+} // namespace kvx

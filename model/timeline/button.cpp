@@ -4,6 +4,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 namespace {
 
 // Up, over, down and hit are frames 0 to 3.
@@ -82,3 +84,5 @@ zelLayer& zelButton::StateLayer(uint16_t depth)
     AddStateClips(*layer);
     return *states_->InsertLayerBefore(states_->GetLayer(0), std::move(layer));
 }
+
+} // namespace kvx

@@ -10,10 +10,16 @@
 #include <memory>
 #include <span>
 
+namespace kvx {
+
 class zelAction;
+
+} // namespace kvx
 namespace kvx {
 struct ButtonRecord;
 }
+
+namespace kvx {
 
 class zelButton : public zelObj {
 public:
@@ -54,3 +60,5 @@ private:
 
     std::unique_ptr<zelMovieClip> states_;
 };
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 
+namespace kvx {
+
 namespace {
 
 struct StateBit {
@@ -94,3 +96,5 @@ void zelButton::AddConditionActions(uint32_t conditions, std::span<const uint8_t
     }
     actions->blocks.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end()), conditions, 0, 0});
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 zelCharacter::~zelCharacter() = default;
 
 void zelCharacter::WriteToBinStream(oBinStream& out) const
@@ -31,3 +33,5 @@ std::unique_ptr<zelCharacter> zelCharacter::Clone() const
         if (filter) copy->filters.push_back(filter->Clone());
     return copy;
 }
+
+} // namespace kvx

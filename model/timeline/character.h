@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 class zelCharacterKey;
@@ -34,3 +36,5 @@ public:
     std::vector<std::unique_ptr<CSWFFilter>> filters;
     zelCharacterKey* owner = nullptr;  // the key that holds the entry
 };
+
+} // namespace kvx

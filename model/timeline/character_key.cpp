@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // The low byte of a quotient truncated toward zero to an int32; one out of
@@ -187,3 +189,5 @@ void zelCharacterKey::SetColorEffect(const zelCxform& c)
         colorEffect = ColorEffectAdvanced;
     }
 }
+
+} // namespace kvx

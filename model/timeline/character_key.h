@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelAction;
 class zelFrameClip;
 
@@ -109,3 +111,5 @@ private:
     std::vector<std::unique_ptr<zelCharacter>> entries_;
     size_t slots_ = 0;
 };
+
+} // namespace kvx

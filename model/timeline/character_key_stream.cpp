@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // An entry's matrix (24 bytes), colour transform (32) and ratio (2).
@@ -79,3 +81,5 @@ bool zelCharacterKey::ReadFromBinStream(iBinStream& in)
     if (slots_ == 0) entries_.clear();
     return true;
 }
+
+} // namespace kvx

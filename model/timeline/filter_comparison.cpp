@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+namespace kvx {
+
 namespace {
 
 constexpr int64_t kMostFixedChange = 655;
@@ -96,3 +98,5 @@ bool IsFilterNegligible(const CSWFFilter& difference)
     if (const auto* d = dynamic_cast<const CSWFFilterAdjustColor*>(&difference)) return AdjustNegligible(*d);
     return false;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 using FilterVector = std::vector<std::unique_ptr<CSWFFilter>>;
 
 // The difference of each filter of `a` and the filter at the same place in
@@ -24,3 +26,5 @@ bool FiltersMatch(const FilterVector& a, const FilterVector& b);
 bool IsFilterNegligible(const CSWFFilter& difference);
 // The four bytes of the colour, each as a signed byte, added up.
 int SumColorBytes(uint32_t color);
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 void AddOnce(std::vector<zelObj*>& components, zelObj* object)
@@ -120,3 +122,5 @@ bool zelFrameClip::NextClipMatches() const
     }
     return false;
 }
+
+} // namespace kvx

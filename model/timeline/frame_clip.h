@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CEdgeList;
 class iBinStream;
 class oBinStream;
@@ -140,3 +142,5 @@ private:
 
     std::vector<std::unique_ptr<zelCharacterKey>> keys_;
 };
+
+} // namespace kvx

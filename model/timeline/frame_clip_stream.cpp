@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // The bits of the byte that says what follows the label.
@@ -116,3 +118,5 @@ void zelFrameClip::MoveInitClipBlocks()
     timeline->initClipActions->BuildScriptText();
     if (actions) actions->RebuildScriptText();
 }
+
+} // namespace kvx

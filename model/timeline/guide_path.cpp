@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // A tween's ends must lie this close to a guide to follow it (twips).
@@ -121,3 +123,5 @@ bool zelFrameClip::FindNearestEdges(IntPoint startPoint, IntPoint endPoint, zelG
     span.guide = std::move(copy);
     return true;
 }
+
+} // namespace kvx

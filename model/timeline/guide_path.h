@@ -10,6 +10,8 @@
 #include <vector>
 
 // A copy of a guide with anchors where the stretch begins and ends.
+namespace kvx {
+
 struct zelGuideSpan {
     std::unique_ptr<CEdgeList> guide;
     CEdgeList::Node from;
@@ -24,3 +26,5 @@ struct zelGuideSpan {
 // start when the stretch has no length.
 void ResampleAlongPath(const CEdgeList& guide, CEdgeList::ConstNode from, CEdgeList::ConstNode to, int32_t ease,
                        size_t count, bool backwards, std::vector<float>& xs, std::vector<float>& ys);
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 // The fewest bytes a frame clip takes in any layout: flags, span, key
@@ -216,3 +218,5 @@ bool zelLayer::ReadFromBinStream(iBinStream& in)
     }
     return in.Good();
 }
+
+} // namespace kvx

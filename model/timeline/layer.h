@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelMovieClip;
 
 enum zelLayerFlagIndex : size_t {
@@ -96,3 +98,5 @@ private:
     Clips clips_;
     std::list<std::unique_ptr<CEdgeList>> guides_;
 };
+
+} // namespace kvx

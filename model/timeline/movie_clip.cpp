@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace kvx {
+
 int ParseLayerNumber(const zelLayer& layer)
 {
     const std::string& name = layer.name;
@@ -137,3 +139,5 @@ std::unique_ptr<zelMovieClip> zelMovieClip::Clone() const
     clone->initClipActions = CloneAction(initClipActions.get());
     return clone;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class zelAction;
 
 // Where an object is placed: the key, its clip and layer, and whose timeline holds them.
@@ -108,3 +110,5 @@ private:
 
     std::vector<std::unique_ptr<zelLayer>> layers_;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 namespace {
 
 // The fewest bytes a layer takes: id, an empty name, the flags and both counts.
@@ -112,3 +114,5 @@ bool zelMovieClip::ReadFromBinStream(iBinStream& in)
     if (layout == Layout::V1_0) return in.Good();
     return in.Good() && ReadActionsAndLists(in);
 }
+
+} // namespace kvx

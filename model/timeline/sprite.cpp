@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 zelSprite::zelSprite() : timeline_(std::make_unique<zelMovieClip>())
 {
     type = GObjSprite;
@@ -56,3 +58,5 @@ void zelSprite::GetUsedComponents(std::vector<zelObj*>& components) const
 {
     timeline_->GetUsedComponents(components);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class zelSprite : public zelObj {
 public:
     // An empty timeline owned by the sprite.
@@ -33,3 +35,5 @@ public:
 private:
     std::unique_ptr<zelMovieClip> timeline_;
 };
+
+} // namespace kvx

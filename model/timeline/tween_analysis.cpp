@@ -13,6 +13,8 @@
 #include <cmath>
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 // Guides fitted through motion paths accept points up to 80 twips away.
@@ -228,3 +230,5 @@ void zelFrameClip::AnalyseTween()
     if (!keyFrames.empty() && keyFrames.back()) keyFrames.back()->MakeStatic();
     if (keepGuide) owner->AddGuide(std::move(guide));
 }
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class CEdgeList;
 class zelCharacterKey;
 
@@ -22,3 +24,5 @@ void FitMotionPath(const zelCharacterKey& key, CEdgeList& guide);
 // shape or video whose every entry has the first one's matrix and colour
 // transform. A key placing any other object counts as changing.
 bool IsKeyStatic(const zelCharacterKey& key);
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // The turn constants as 32-bit floats, as the authoring tool keeps them.
@@ -186,3 +188,5 @@ void zelFrameClip::TweenColorTransforms(zelCharacterKey& key, const zelCharacter
     additions(&zelCxform::greenAdd);
     additions(&zelCxform::blueAdd);
 }
+
+} // namespace kvx

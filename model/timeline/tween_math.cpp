@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 size_t MakeEasedValues(float from, float to, size_t count, int32_t ease, std::vector<float>& out)
 {
     out.clear();
@@ -30,3 +32,5 @@ IntPoint KeyPosition(const zelCharacterKey& key, const zelMatrix& matrix)
     return {TruncateToInt32(matrix.scaleX * kx + matrix.skew1 * ky + matrix.translateX),
             TruncateToInt32(matrix.skew0 * kx + matrix.scaleY * ky + matrix.translateY)};
 }
+
+} // namespace kvx

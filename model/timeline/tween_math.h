@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 class zelCharacterKey;
 class zelMatrix;
 
@@ -24,3 +26,5 @@ size_t MakeEasedValues(float from, float to, size_t count, int32_t ease, std::ve
 // Where the key's transformation point lies under the matrix, each
 // coordinate truncated to an integer.
 IntPoint KeyPosition(const zelCharacterKey& key, const zelMatrix& matrix);
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "model/timeline/character_key.h"
 
+namespace kvx {
+
 std::unique_ptr<zelCharacterKey> zelVexanFactory::CreateCharacterKey() const
 {
     return std::make_unique<zelCharacterKey>();
@@ -12,3 +14,5 @@ const zelVexanFactory& zelVexanFactory::Global()
     static const zelVexanFactory factory;
     return factory;
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 class zelCharacterKey;
 
 class zelVexanFactory {
@@ -14,3 +16,5 @@ public:
     // The run's one factory, made on first use and kept until exit.
     static const zelVexanFactory& Global();
 };
+
+} // namespace kvx

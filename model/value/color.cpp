@@ -3,6 +3,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 void zelColor::WriteToBinStream(oBinStream& out) const
 {
     out.WriteByte(r).WriteByte(g).WriteByte(b).WriteByte(a);
@@ -13,3 +15,5 @@ bool zelColor::ReadFromBinStream(iBinStream& in)
     in.ReadByte(r).ReadByte(g).ReadByte(b).ReadByte(a);
     return in.Good();
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -36,3 +38,5 @@ public:
     uint8_t b = 0;
     uint8_t a = 255;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 int32_t ClampAddition(float value)
@@ -50,3 +52,5 @@ bool zelCxform::Compare(const zelCxform& o) const
     return alphaMul == o.alphaMul && redMul == o.redMul && greenMul == o.greenMul && blueMul == o.blueMul &&
            alphaAdd == o.alphaAdd && redAdd == o.redAdd && greenAdd == o.greenAdd && blueAdd == o.blueAdd;
 }
+
+} // namespace kvx

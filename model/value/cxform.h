@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -40,3 +42,5 @@ public:
     float blueMul = 1.0f;
     int32_t blueAdd = 0;
 };
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace kvx {
+
 namespace {
 
 struct SwfFillType {
@@ -98,3 +100,5 @@ bool zelFillStyle::HasAlpha() const
     if (IsGradientFill(type)) return gradient && gradient->HasAlpha();
     return false;
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class zelImage;
 
 enum zelFillType : int32_t {
@@ -61,3 +63,5 @@ public:
     zelImage* bitmap = nullptr;  // a component of the library, not owned
     zelMatrix bitmapMatrix;
 };
+
+} // namespace kvx

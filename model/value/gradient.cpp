@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kRecordBytes = 5;
@@ -64,3 +66,5 @@ bool zelGradient::HasAlpha() const
 {
     return std::any_of(records.begin(), records.end(), [](const auto& r) { return r->color.a != 255; });
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelGradientRecord {
 public:
     zelGradientRecord() = default;
@@ -45,3 +47,5 @@ public:
     uint8_t interpolationMode = 0;
     int32_t focalPoint = 0;  // the 16-bit SWF value (8.8)
 };
+
+} // namespace kvx

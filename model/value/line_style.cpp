@@ -3,6 +3,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 void zelLineStyle::WriteToBinStream(oBinStream& out) const
 {
     color.WriteToBinStream(out);
@@ -37,3 +39,5 @@ std::unique_ptr<zelLineStyle> zelLineStyle::Clone() const
     if (fill) copy->fill = fill->Clone();
     return copy;
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace kvx {
+
 class zelLineStyle {
 public:
     static constexpr uint8_t kDefaultCap = 1;
@@ -49,3 +51,5 @@ public:
     std::optional<uint8_t> startCap;
     bool noClose = false;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kvx {
+
 int32_t TruncateToInt32(double value)
 {
     if (std::isnan(value)) return 0;
@@ -109,3 +111,5 @@ float zelMatrix::GetAngleY() const
     if (std::fabs(scaleY) < kNearlyZero) return skew1 > 0 ? -kPi / 2 : kPi / 2;
     return AxisAngle(scaleY, -skew1);
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 
@@ -57,3 +59,5 @@ public:
 
 // A float or double truncated toward zero, clamped to the int32 range; NaN gives 0.
 int32_t TruncateToInt32(double value);
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 int32_t Extent(int32_t low, int32_t high)
@@ -31,3 +33,5 @@ int32_t Rect::Height()
     Normalize();
     return Extent(top, bottom);
 }
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct Rect {
     int32_t left = 0;
     int32_t top = 0;
@@ -19,3 +21,5 @@ struct Rect {
     int32_t Height();
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "model/value/swf_conversions.h"
 
+namespace kvx {
+
 void MatrixFromSwf(const SWFMatrix& swf, zelMatrix& model)
 {
     model.scaleX = float(swf.scaleX) / 65536.0f;
@@ -21,3 +23,5 @@ void ReadSwfCxform(const SWFCxform& swf, zelCxform& model)
     model.greenAdd = swf.greenAdd;
     model.blueAdd = swf.blueAdd;
 }
+
+} // namespace kvx

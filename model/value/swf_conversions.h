@@ -6,6 +6,10 @@
 #include "swf/records/swf_values.h"
 
 // Scale and skew terms are the 16.16 values divided by 65536; translations copied.
+namespace kvx {
+
 void MatrixFromSwf(const SWFMatrix& swf, zelMatrix& model);
 // Multipliers are the 8.8 values divided by 256 (256 gives 1.0); additions copied.
 void ReadSwfCxform(const SWFCxform& swf, zelCxform& model);
+
+} // namespace kvx

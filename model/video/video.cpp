@@ -6,6 +6,8 @@
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 namespace {
 
 bool HasSoundStreamPart()
@@ -99,3 +101,5 @@ std::unique_ptr<zelObj> zelVideo::Clone() const
     if (Copy(copy.get()) < 0) return nullptr;
     return copy;
 }
+
+} // namespace kvx

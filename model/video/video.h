@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelSound;
 class zelSoundInstance;
 
@@ -44,3 +46,5 @@ private:
     std::unique_ptr<zelSoundInstance> soundStream_;
     std::unique_ptr<zelSound> soundStreamSound_;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "model/image/image.h"
 #include "model/video/video.h"
 
+using namespace kvx;
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
@@ -11,6 +13,8 @@ extern "C" {
 
 #include <algorithm>
 #include <mutex>
+
+namespace kvx {
 
 namespace {
 
@@ -85,7 +89,7 @@ bool IsVp6(int32_t codecId) { return codecId == kVp6 || codecId == kVp6Alpha; }
 
 } // namespace
 
-bool kvx::IsVideoKeyFrame(int32_t codecId, const std::vector<uint8_t>& data)
+bool IsVideoKeyFrame(int32_t codecId, const std::vector<uint8_t>& data)
 {
     switch (codecId) {
     case kSorenson: return IsSorensonKeyFrame(data);
@@ -96,6 +100,8 @@ bool kvx::IsVideoKeyFrame(int32_t codecId, const std::vector<uint8_t>& data)
     default: return false;
     }
 }
+
+} // namespace kvx
 
 namespace kvx {
 

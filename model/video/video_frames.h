@@ -10,8 +10,12 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelImage;
 class zelVideo;
+
+} // namespace kvx
 
 namespace kvx {
 

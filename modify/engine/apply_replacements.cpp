@@ -10,6 +10,8 @@
 #include "swf/parse/tag_table.h"
 #include "util/temp_folder.h"
 
+namespace kvx {
+
 namespace {
 
 int32_t Failed(ApplyReport* report, int32_t code, std::string text)
@@ -96,3 +98,5 @@ std::string MakeReplacementTempPath(bool preview)
     if (folder.empty()) return {};
     return kvx::CreateTempFile(folder, preview ? kPreviewTempPrefix : kReplaceTempPrefix, ".swf");
 }
+
+} // namespace kvx

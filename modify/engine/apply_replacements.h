@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 
 enum ApplyResultCode : int32_t {
@@ -43,3 +45,5 @@ int32_t ApplyReplacements(const CSWFBaseParse& parse, const std::list<CReplaceRe
 // A new empty file in the private temporary folder for a saved ("~replace_")
 // or preview ("~tag_") movie; empty when it cannot be made.
 std::string MakeReplacementTempPath(bool preview);
+
+} // namespace kvx

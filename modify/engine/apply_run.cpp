@@ -2,6 +2,8 @@
 
 #include "swf/parse/swf_base_parse.h"
 
+namespace kvx {
+
 ApplyRun::ApplyRun(const CSWFBaseParse& source)
     : usedIds_(source.GetCharacterIds().begin(), source.GetCharacterIds().end())
 {
@@ -22,3 +24,5 @@ std::function<bool(std::string&)> ApplyRun::TextProvider() const
         return true;
     };
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 
 // A font rewritten for replaced texts; added to the movie once, before the
@@ -50,3 +52,5 @@ private:
     std::set<uint16_t> usedIds_;
     const std::string* currentText_ = nullptr;
 };
+
+} // namespace kvx

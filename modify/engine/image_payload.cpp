@@ -9,16 +9,13 @@
 #include "swf/write/bitmap_tags.h"
 #include "swf/write/movie_writer.h"
 
+namespace kvx {
+
 namespace {
 
 // DefineBitsJPEG2 may hold PNG data from this version on.
 constexpr uint8_t kPngInJpeg2Version = 8;
 
-bool Fail(std::string* error, std::string text)
-{
-    if (error) *error = std::move(text);
-    return false;
-}
 
 // The kept PNG file as DefineBitsJPEG2 data: unframed, as players look for
 // the PNG signature at its start.
@@ -138,3 +135,5 @@ bool LoadImageReplacement(ReplacePayloadVector& payloads, const CReplaceRecord& 
     payloads.PushBack(payload);
     return true;
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 struct CReplaceRecord;
 class FDT;
 class FDTDefineBitsLossless2;
@@ -33,3 +35,5 @@ int EncodeImageTag(zelImage& image, FMovieWriter& writer, uint8_t swfVersion, st
 // multiplied by its alpha. Null, with the reason, when they do not decode.
 std::unique_ptr<FDTDefineBitsLossless2> EncodeLossless2(const zelImage& image, FMovieWriter& writer,
                                                          std::string* error);
+
+} // namespace kvx

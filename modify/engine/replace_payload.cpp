@@ -7,11 +7,15 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 std::unique_ptr<FDTDefineBlockTag> ReplacePayload::MakeTag(FMovieWriter& writer) const
 {
     // A definition's body already starts with its id: written as it stands.
     return kvx::MakeTagFromBody(writer, uint16_t(tagCode), body, false, 0);
 }
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class CSWFTag;
 class FDTDefineBlockTag;
 class FMovieWriter;
@@ -44,6 +46,8 @@ public:
 private:
     std::vector<ReplacePayload> payloads_;
 };
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -1,5 +1,7 @@
 #include "modify/engine/replace_record.h"
 
+namespace kvx {
+
 void CReplaceText::Clear()
 {
     text.clear();
@@ -11,3 +13,5 @@ void CReplaceRecord::Clear()
     path.clear();
     text.Clear();
 }
+
+} // namespace kvx

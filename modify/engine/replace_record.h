@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class CSWFTag;
 
 enum ReplaceKind : int32_t {
@@ -51,3 +53,5 @@ struct CReplaceRecord {
     // Empties the strings.
     void Clear();
 };
+
+} // namespace kvx

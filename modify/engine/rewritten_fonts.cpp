@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kNameAt = 5;  // id, flags, language, name length
@@ -30,3 +32,5 @@ std::vector<uint8_t> ExtendFontName(const std::vector<uint8_t>& body, int n)
     extended.insert(extended.end(), body.begin() + kNameAt + nameLength, body.end());
     return extended;
 }
+
+} // namespace kvx

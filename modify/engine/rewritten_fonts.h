@@ -10,4 +10,8 @@
 // "(M<n>)" after its name. The name is cut, at a character boundary, so
 // that it and the suffix fit the one-byte length; a body too short to hold
 // its name comes back unchanged.
+namespace kvx {
+
 std::vector<uint8_t> ExtendFontName(const std::vector<uint8_t>& body, int n);
+
+} // namespace kvx

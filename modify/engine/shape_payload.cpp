@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint16_t kHighestId = 65534;
@@ -177,3 +179,5 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
     for (const ReplacePayload& payload : made) payloads.PushBack(payload);
     return true;
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace kvx {
+
 class ApplyRun;
 class CSWFBaseParse;
 class zelShapeParser;
@@ -25,3 +27,5 @@ bool LoadShapeReplacement(const CReplaceRecord& record, const CSWFBaseParse& par
 // False when the tag is no shape the engine can write.
 bool FitShapeToTarget(const CSWFBaseParse& parse, std::span<const uint8_t> shapeTag, zelShapeParser& parser,
                       ReplacePayload& payload, bool centre = true);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include "swf/write/movie_writer.h"
 #include "swf/write/sound_tags.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kMp3Format = 2;
@@ -71,3 +73,5 @@ bool LoadSoundReplacement(const CReplaceRecord& record, ReplacePayloadVector& pa
     payloads.PushBack(payload);
     return true;
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kvx {
+
 struct CReplaceRecord;
 class zelSound;
 
@@ -19,3 +21,5 @@ bool EncodeSoundFile(const std::string& path, ReplacePayload& payload, std::stri
 // 32 kbit/s, mono unless set), or with the format it has when it keeps its
 // source.
 bool EncodeSound(zelSound& sound, ReplacePayload& payload, std::string* error);
+
+} // namespace kvx

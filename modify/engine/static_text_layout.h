@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -19,6 +19,8 @@
 #include <set>
 #include <tuple>
 
+namespace kvx {
+
 namespace {
 
 constexpr int32_t kFixedOne = 0x10000;
@@ -426,3 +428,5 @@ uint16_t zelSWFEngine::BuildEditText(FMovieWriter& writer, zelText& text)
     writer.AddTag(std::move(tag));
     return id;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class FAFillStyle;
 class FALineStyle;
 class FColor;
@@ -68,3 +70,5 @@ public:
     // bitmap fill.
     static bool UsesImages(const zelShape& shape);
 };
+
+} // namespace kvx

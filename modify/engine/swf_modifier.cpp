@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kSpriteHeadBytes = 4;  // id and frame count
@@ -274,3 +276,5 @@ bool WriteModifiedSwf(const std::string& outputPath, CSWFModifier& modifier, flo
     if (error) *error = why;
     return false;
 }
+
+} // namespace kvx

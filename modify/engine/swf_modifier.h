@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace kvx {
+
 class ApplyRun;
 class FDTSprite;
 
@@ -92,3 +94,5 @@ private:
 // was. False, with the reason, when building, writing or reading fails.
 bool WriteModifiedSwf(const std::string& outputPath, CSWFModifier& modifier, float frameRate, uint8_t version,
                       int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax, std::string* error);
+
+} // namespace kvx

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 constexpr int32_t kStaticText = 1;
@@ -321,3 +323,5 @@ void LoadTextReplacement(const CSWFBaseParse& parse, const CReplaceRecord& recor
     else
         PlainEditText(parse, *target, old, record.text, provided, payloads, run);
 }
+
+} // namespace kvx

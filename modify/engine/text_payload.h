@@ -5,9 +5,13 @@
 
 #include "modify/engine/replace_payload.h"
 
+namespace kvx {
+
 class ApplyRun;
 class CSWFBaseParse;
 struct CReplaceRecord;
 
 void LoadTextReplacement(const CSWFBaseParse& parse, const CReplaceRecord& record, ReplacePayloadVector& payloads,
                          ApplyRun& run);
+
+} // namespace kvx

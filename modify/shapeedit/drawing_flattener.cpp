@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // A damaged stream can hold a NaN multiplier: it gives 0.
@@ -198,3 +200,5 @@ std::unique_ptr<zelShape> FlattenDrawing(const std::vector<PlacedShape>& drawing
     appender.FinishBounds();
     return out;
 }
+
+} // namespace kvx

@@ -10,9 +10,13 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelShape;
 
 // A copy of the one shape when the drawing is a single shape placed without
 // any transform; otherwise the merged shape. Its bounds cover every edge grown
 // by half the widest line; an empty drawing gives an empty shape.
 std::unique_ptr<zelShape> FlattenDrawing(const std::vector<PlacedShape>& drawing);
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kClipboardMagic[4] = {'K', 'C', 'L', 'P'};
@@ -706,3 +708,5 @@ bool ExportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std
     if (!shape || shape->records.empty()) return FailCommand(error, "there is no shape to export");
     return document.WithModel([&] { return WriteShapeAsZls(*shape, utf8Path, error); });
 }
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class ShapeEditSession;
 
 // The selected items of the edited group: kMainShape for its main shape,
@@ -135,3 +137,5 @@ bool ImportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std
 // Export: the frame clip's characters (or else its main shape) as a
 // ".zls" file. False, with no file left at the path, on any failure.
 bool ExportShapeFile(ShapeEditSession& session, const std::string& utf8Path, std::string* error = nullptr);
+
+} // namespace kvx

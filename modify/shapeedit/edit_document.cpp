@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kObjectFileMagic[4] = {'K', 'F', 'C', 'P'};
@@ -31,11 +33,6 @@ constexpr uint8_t kObjectFileMagic[4] = {'K', 'F', 'C', 'P'};
 constexpr uint8_t kPreviewVersion = 10;
 constexpr float kPreviewRate = 12.0f;
 
-bool Fail(std::string* error, std::string why)
-{
-    if (error) *error = std::move(why);
-    return false;
-}
 
 void RemoveQuietly(const std::string& utf8Path)
 {
@@ -253,3 +250,5 @@ bool WriteShapeAsSwf(zelShape& shape, const std::string& utf8Path, std::string* 
     }
     return true;
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
 class CSWFTag;
 class zelDataKeeper;
@@ -74,7 +76,11 @@ bool WriteShapeAsZls(zelShape& shape, const std::string& utf8Path, std::string* 
 // False, with no file left, when it cannot be built or written.
 bool WriteShapeAsSwf(zelShape& shape, const std::string& utf8Path, std::string* error = nullptr);
 
+} // namespace kvx
+
 #include "model/object/data_keeper.h"
+
+namespace kvx {
 
 template <typename Work>
 auto EditDocument::WithModel(Work&& work) const
@@ -82,3 +88,5 @@ auto EditDocument::WithModel(Work&& work) const
     ModelRun run(keeper_);
     return work();
 }
+
+} // namespace kvx

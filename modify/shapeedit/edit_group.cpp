@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 // Character streams never hold more than one object each: a count is
@@ -228,3 +230,5 @@ std::unique_ptr<EditGroup> EditGroup::Clone() const
     copy->Copy(*this);
     return copy;
 }
+
+} // namespace kvx

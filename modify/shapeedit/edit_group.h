@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class iBinStream;
 class oBinStream;
 class zelShape;
@@ -107,3 +109,5 @@ private:
 
 // The bounds of `rect` mapped through the matrix (its four corners).
 Rect TransformRect(const Rect& rect, const zelMatrix& matrix);
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "model/stream/o_bin_stream.h"
 
+namespace kvx {
+
 namespace {
 
 std::vector<uint8_t> StreamOf(const EditGroup& group)
@@ -47,3 +49,5 @@ bool EditHistory::Change(EditGroup& group, const std::function<void(EditGroup&)>
     AddDone(std::make_unique<EditSnapshotCommand>(group, std::move(before), group.Clone()));
     return true;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <memory>
 
 // Puts the frame clip back to the snapshot taken before or after a change.
+namespace kvx {
+
 class EditSnapshotCommand : public CCommand {
 public:
     EditSnapshotCommand(EditGroup& target, std::unique_ptr<EditGroup> before, std::unique_ptr<EditGroup> after);
@@ -33,3 +35,5 @@ public:
     // group's stream as it was records nothing. True when recorded.
     bool Change(EditGroup& group, const std::function<void(EditGroup&)>& change);
 };
+
+} // namespace kvx

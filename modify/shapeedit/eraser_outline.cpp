@@ -9,6 +9,8 @@
 #include <map>
 #include <numbers>
 
+namespace kvx {
+
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
@@ -350,3 +352,5 @@ void EraserOutline::Flatten(const Piece& piece, double ta, double tb, TwipPoint2
         start = end;
     }
 }
+
+} // namespace kvx

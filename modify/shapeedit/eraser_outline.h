@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class EraserOutline {
 public:
     explicit EraserOutline(const EraserStroke& stroke);
@@ -61,3 +63,5 @@ private:
     std::vector<Element> elements_;
     std::vector<Piece> pieces_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 constexpr double kGradientHalf = 16384;
@@ -120,3 +122,5 @@ zelMatrix DragBoxHandle(const Rect& box, int32_t handle, TwipPoint2 from, TwipPo
     return zelMatrix(float(sx), float(sy), 0, 0, RoundToTwips(anchor.x - sx * anchor.x),
                      RoundToTwips(anchor.y - sy * anchor.y));
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kvx {
+
 class zelFillStyle;
 
 enum FillHandle : int32_t {
@@ -55,3 +57,5 @@ std::array<TwipPoint2, 5> BoxHandlePoints(const Rect& box, int32_t turnOffset);
 // handle from `from` to `to` makes; identity for a drag that would flatten
 // the box.
 zelMatrix DragBoxHandle(const Rect& box, int32_t handle, TwipPoint2 from, TwipPoint2 to);
+
+} // namespace kvx

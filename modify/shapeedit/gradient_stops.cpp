@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 uint8_t Blend(uint8_t a, uint8_t b, int32_t at, int32_t span)
@@ -83,3 +85,5 @@ ToolStyle CheckedStyle(ToolStyle style)
     }
     return style;
 }
+
+} // namespace kvx

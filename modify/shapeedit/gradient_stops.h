@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 inline constexpr size_t kMinGradientStops = 2;
 inline constexpr size_t kMaxGradientStops = 15;
 inline constexpr int32_t kMaxLineWidth = 65535;  // twips: a line style's width is 16 bits
@@ -34,3 +36,5 @@ int32_t MoveGradientStop(std::vector<GradientStop>& stops, size_t index, int32_t
 // gradient holds; a gradient of fewer than two stops becomes the solid fill
 // of its colour.
 ToolStyle CheckedStyle(ToolStyle style);
+
+} // namespace kvx

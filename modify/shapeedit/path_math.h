@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 inline bool Same(TwipPoint2 a, TwipPoint2 b)
 {
     return a.x == b.x && a.y == b.y;
@@ -68,3 +70,5 @@ inline double SegmentDistance(DoublePoint p, DoublePoint a, DoublePoint b)
 {
     return SegmentNearest(p, a, b).distance;
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -237,3 +239,5 @@ std::u16string MarkedItemText(std::u16string_view itemText)
     if (text.empty() || text.back() != u'*') text += u" *";
     return text;
 }
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
 class CSWFTag;
 class ShapeEditSink;
@@ -160,3 +162,5 @@ std::u16string PreviewEntryText(std::u16string_view itemText);
 std::u16string MarkedItemText(std::u16string_view itemText);
 // The caption path of an item: its texts from the root down joined by ">".
 std::u16string JoinCaptionPath(const std::vector<std::u16string>& rootDown);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class CSWFTag;
 
 class ShapeEditSink {
@@ -25,3 +27,5 @@ public:
 protected:
     ~ShapeEditSink() = default;
 };
+
+} // namespace kvx

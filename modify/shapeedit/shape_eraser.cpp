@@ -8,6 +8,8 @@
 #include <cmath>
 #include <span>
 
+namespace kvx {
+
 namespace {
 
 // A cut is placed this near the cover's border (twips), by halving.
@@ -188,3 +190,5 @@ bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke)
     if (erased) edges = std::move(out);
     return erased;
 }
+
+} // namespace kvx

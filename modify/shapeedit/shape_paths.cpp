@@ -11,6 +11,8 @@
 #include <limits>
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 TwipPoint2 P64(int64_t x, int64_t y)
@@ -256,3 +258,5 @@ bool MoveAnchor(std::vector<PathEdge>& edges, TwipPoint2 at, TwipPoint2 to, doub
     nearest->control = to;
     return true;
 }
+
+} // namespace kvx

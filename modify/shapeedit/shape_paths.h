@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class zelShape;
 
 struct PathEdge {
@@ -62,3 +64,5 @@ bool EraseEdges(std::vector<PathEdge>& edges, const EraserStroke& stroke);
 // False when the box from `low` to `high`, grown by the radius, misses the
 // box around the stroke's points: nothing in it can be erased.
 bool StrokeReaches(const EraserStroke& stroke, DoublePoint low, DoublePoint high);
+
+} // namespace kvx

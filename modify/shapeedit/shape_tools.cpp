@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace kvx {
+
 namespace {
 
 // A custom number of sides or points past this draws nothing: the outline
@@ -422,3 +424,5 @@ std::unique_ptr<zelShape> MakeBrushShape(const std::vector<TwipPoint2>& points, 
     }
     return out.Finish();
 }
+
+} // namespace kvx

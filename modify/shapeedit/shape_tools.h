@@ -50,6 +50,8 @@
 #include <optional>
 #include <vector>
 
+namespace kvx {
+
 class zelFillStyle;
 class zelShape;
 
@@ -185,3 +187,5 @@ std::unique_ptr<zelShape> MakePenShape(const std::vector<PenAnchor>& anchors, bo
 // strokes are one outline, so their crossings follow the renderer's rule.
 std::unique_ptr<zelShape> MakeBrushShape(const std::vector<TwipPoint2>& points, int32_t size, int32_t brushStyle,
                                          const ToolStyle& style);
+
+} // namespace kvx

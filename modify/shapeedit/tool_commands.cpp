@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // The item's shape and the matrix placing it in the group; null for a
@@ -200,3 +202,5 @@ EditSelection ItemsInLasso(const EditGroup& group, const std::vector<TwipPoint2>
         if (enclosed(int32_t(i))) chosen.items.push_back(int32_t(i));
     return chosen;
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <vector>
 
 // The new item's index; none when the path names no group or there is no shape.
+namespace kvx {
+
 std::optional<int32_t> AddShapeItem(ShapeEditSession& session, const std::vector<size_t>& path,
                                     std::unique_ptr<zelShape> shape);
 
@@ -50,3 +52,5 @@ bool SetItemFillMatrix(ShapeEditSession& session, const std::vector<size_t>& pat
 
 // Lasso: the items whose bounds lie wholly inside the polygon.
 EditSelection ItemsInLasso(const EditGroup& group, const std::vector<TwipPoint2>& polygon);
+
+} // namespace kvx

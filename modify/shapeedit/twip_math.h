@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace kvx {
+
 inline int32_t RoundToTwips(double value)
 {
     if (std::isnan(value)) return 0;
@@ -72,3 +74,5 @@ inline double Cross(DoublePoint a, DoublePoint b)
 {
     return a.x * b.y - a.y * b.x;
 }
+
+} // namespace kvx

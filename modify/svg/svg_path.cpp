@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace kvx {
+
 using namespace kvx::svg;
 
 namespace {
@@ -241,3 +243,5 @@ CSvgReader::Built CSvgReader::BuildPath(const tinyxml2::XMLElement* element)
     built.definition = std::move(shape);
     return built;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+namespace kvx {
+
 using namespace kvx::svg;
 
 namespace {
@@ -248,3 +250,5 @@ void CSvgReader::ApplyClip(const std::string& clipId, uint16_t depth, FDTSprite*
     namedDefinitions_.erase(definition);
     Place(BuildPlaceObject(id, std::nullopt, std::nullopt, depth), sprite);
 }
+
+} // namespace kvx

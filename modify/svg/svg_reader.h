@@ -29,6 +29,8 @@ class XMLDocument;
 class XMLElement;
 }
 
+namespace kvx {
+
 class ShapeFileWriter;
 
 struct SvgPoint {
@@ -186,3 +188,5 @@ private:
 
 // Converts the SVG file into a shape file at the output path (both UTF-16).
 bool ConvertSvgToZls(const std::u16string& svgPath, const std::u16string& outPath);
+
+} // namespace kvx

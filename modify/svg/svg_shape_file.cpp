@@ -6,6 +6,8 @@
 #include "swf/records/bit_stream.h"
 #include "util/utf.h"
 
+namespace kvx {
+
 bool CSvgReader::BuildShapeFile(ShapeFileWriter& file)
 {
     file.Init();
@@ -49,3 +51,5 @@ bool ConvertSvgToZls(const std::u16string& svgPath, const std::u16string& outPat
     CSvgReader reader;
     return reader.LoadFile(WideToUtf8String(svgPath), WideToUtf8String(outPath));
 }
+
+} // namespace kvx

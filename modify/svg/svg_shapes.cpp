@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 using namespace kvx::svg;
 
 namespace {
@@ -26,7 +28,7 @@ double NumberAttribute(const tinyxml2::XMLElement* element, std::string_view nam
 
 std::array<SvgQuadratic, 4> CSvgReader::CubicToQuadratics(SvgPoint p0, SvgPoint p1, SvgPoint p2, SvgPoint p3)
 {
-    const auto q = ::CubicToQuadratics({p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y});
+    const auto q = kvx::CubicToQuadratics({p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y});
     const auto at = [&](size_t i) { return SvgPoint{q[i].x, q[i].y}; };
     return {SvgQuadratic{at(0), at(1), at(2)}, SvgQuadratic{at(2), at(3), at(4)}, SvgQuadratic{at(4), at(5), at(6)},
             SvgQuadratic{at(6), at(7), at(8)}};
@@ -248,3 +250,5 @@ CSvgReader::Built CSvgReader::BuildPolygon(const tinyxml2::XMLElement* styled, s
     built.definition = std::move(shape);
     return built;
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 using namespace kvx::svg;
 
 namespace {
@@ -178,3 +180,5 @@ double CSvgReader::DirectionAngle(double x1, double y1, double x2, double y2)
     if (dy < 0 && dx > 0) angle = 2 * kPi - angle;
     return angle;
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 
 #include <tinyxml2.h>
 
+namespace kvx {
+
 using namespace kvx::svg;
 
 namespace {
@@ -157,3 +159,5 @@ std::unique_ptr<FDT> CSvgReader::MakeBitmapTag(std::vector<uint8_t> pixels, int 
     }
     return tag;
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace kvx {
+
 using namespace kvx::svg;
 
 namespace {
@@ -77,6 +79,8 @@ int32_t PixelTranslation(double pixels)
 
 } // namespace
 
+} // namespace kvx
+
 namespace kvx::svg {
 
 size_t ScanNumber(std::string_view text, double& value)
@@ -122,6 +126,8 @@ double LeadingNumber(std::string_view text)
 }
 
 } // namespace kvx::svg
+
+namespace kvx {
 
 std::string CSvgReader::GetAttribute(const tinyxml2::XMLElement* element, std::string_view name)
 {
@@ -276,3 +282,5 @@ FCXFormWAlpha CSvgReader::OpacityTransform(double opacity)
 {
     return FCXFormWAlpha(false, true, 256, 256, 256, int32_t(Unit(opacity) * 255.0), 0, 0, 0, 0);
 }
+
+} // namespace kvx

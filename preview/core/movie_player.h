@@ -20,8 +20,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class zelDataKeeper;
 class zelSprite;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -33,7 +33,7 @@ int ZoomSliderPosition(double editorZoom)
     return kZoomSliderActual;
 }
 
-TwipsBox ZoomedStage(double factor, const PixelRect& movie)
+TwipsBox ZoomedStage(double factor, const FramePixelRect& movie)
 {
     const int64_t w20 = 20 * (int64_t(movie.right) - movie.left);
     const int64_t h20 = 20 * (int64_t(movie.bottom) - movie.top);
@@ -162,7 +162,7 @@ void PlayerBarModel::ApplyZoom()
         editor_->ZoomBy(ZoomFactor(zoomPosition_, true));
         return;
     }
-    const PixelRect& movie = host_.GetMovieRect();
+    const FramePixelRect& movie = host_.GetMovieRect();
     if (movie.right <= movie.left || movie.bottom <= movie.top) return;
     player_.Zoom(0);
     const TwipsBox box =

@@ -52,7 +52,7 @@ struct TwipsBox {
     friend bool operator==(const TwipsBox&, const TwipsBox&) = default;
 };
 // The movie's stage (pixels) scaled by the factor around its centre, in twips.
-TwipsBox ZoomedStage(double factor, const PixelRect& movie);
+TwipsBox ZoomedStage(double factor, const FramePixelRect& movie);
 // The box widened about its centre to the window's proportions, so that the
 // player, which fills its window with the box, does not stretch the movie.
 TwipsBox WidenedToWindow(const TwipsBox& box, int windowWidth, int windowHeight);

@@ -51,7 +51,7 @@ void CPlayer::ShowAll()
     zoomLevel_ = 0;
 }
 
-bool CPlayer::ShowMovie(const std::string& path, const PixelRect& rect)
+bool CPlayer::ShowMovie(const std::string& path, const FramePixelRect& rect)
 {
     if (!control_.PutMovie(path)) return false;
     movieRect_ = rect;

@@ -44,11 +44,11 @@ public:
     int GetZoomLevel() const { return zoomLevel_; }
     int WindowWidth() const { return windowWidth_; }
     int WindowHeight() const { return windowHeight_; }
-    const PixelRect& GetMovieRect() const { return movieRect_; }
+    const FramePixelRect& GetMovieRect() const { return movieRect_; }
 
     // Plays the movie (UTF-8 path) framed by the rectangle in pixels. A
     // file the player refuses keeps the current movie and rectangle.
-    bool ShowMovie(const std::string& path, const PixelRect& rect);
+    bool ShowMovie(const std::string& path, const FramePixelRect& rect);
     // The same with the rectangle from the file's header (twips / 20); a
     // file whose header cannot be read changes nothing.
     bool LoadMovieFile(const std::string& path);
@@ -67,7 +67,7 @@ public:
 private:
     MoviePlayer& control_;
     int zoomLevel_ = 0;
-    PixelRect movieRect_;
+    FramePixelRect movieRect_;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
 };

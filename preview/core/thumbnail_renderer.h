@@ -10,8 +10,12 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace kvx;
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>

@@ -27,6 +27,8 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 // The shape editor as the player bar drives it in edit mode.
@@ -359,3 +361,5 @@ void CChildView::OnPaint(wxPaintEvent&)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(wxRect(GetClientSize()));
 }
+
+} // namespace kvx

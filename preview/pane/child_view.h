@@ -12,6 +12,8 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CFlashDlg;
 class CMovieCaption;
 class CPlayerBar;
@@ -21,12 +23,16 @@ class CSoundView;
 class MovieThumbnails;
 class ShapeEditWindow;
 class ThumbnailList;
+
+} // namespace kvx
 class wxUpdateUIEvent;
 
 namespace kvx {
 class BarShapeEditor;
 class CPlayer;
 }
+
+namespace kvx {
 
 class CChildView : public wxPanel {
 public:
@@ -105,3 +111,5 @@ private:
     std::unique_ptr<MovieThumbnails> pictures_;
     std::unique_ptr<kvx::BarShapeEditor> editorTarget_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <strings.h>
 
+namespace kvx {
+
 bool CFlashDlg::Create(wxWindow* parent)
 {
     if (!wxPanel::Create(parent, kFormId, wxDefaultPosition, wxSize(0, 0))) return false;
@@ -47,3 +49,5 @@ void CFlashDlg::OnSize(wxSizeEvent&)
     else control_->Host().SetScaleMode();
     control_->Refresh(false);
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <wx/panel.h>
 
+namespace kvx {
+
 class CPlayerView;
 class CVideoPanel;
 
@@ -40,3 +42,5 @@ private:
     bool showsVideo_ = false;
     std::function<void()> onVideoStart_;
 };
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kWindowTextId = 209;  // "SourceView"
@@ -176,3 +178,5 @@ void CMovieCaption::OnOverflowMenu(wxCommandEvent& event)
     const size_t index = size_t(event.GetId() - kFirstMenuId);
     if (index < layout_.Segments().size()) SelectSegment(index);
 }
+
+} // namespace kvx

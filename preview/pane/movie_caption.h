@@ -10,6 +10,8 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+namespace kvx {
+
 class CFlatBitmapButton;
 
 class CMovieCaption : public wxWindow {
@@ -52,3 +54,5 @@ private:
     wxTimer hoverTimer_;
     bool active_ = false;
 };
+
+} // namespace kvx

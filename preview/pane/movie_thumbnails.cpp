@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kSide = 96;
@@ -148,3 +150,5 @@ wxBitmap MovieThumbnails::RenderThumbnail(const ThumbnailItem& item)
     const std::unique_ptr<Bitmap32> picture = RenderCharacterToBitmap({0, 0, kSide, kSide}, object, background);
     return picture ? wxBitmap(ImageOf(*picture)) : wxBitmap();
 }
+
+} // namespace kvx

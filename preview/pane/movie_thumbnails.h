@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace kvx {
+
 class CMySWFParse;
 class CSWFTag;
 class zelDataKeeper;
@@ -57,3 +59,5 @@ private:
     std::string importedPath_;
     uint32_t background_ = 0xFFFFFF;  // the movie's own
 };
+
+} // namespace kvx

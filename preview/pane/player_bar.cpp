@@ -14,6 +14,8 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kBigSide = 24;
@@ -293,3 +295,5 @@ void CPlayerBar::OnPaint(wxPaintEvent&)
     forward_.UpdateLookImages(look);
     ForEachButton([&dc](VisualPngBtn& button) { button.Draw(dc); });
 }
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+namespace kvx {
+
 class CFlashDlg;
 class CPlayerView;
 class FlatBitmapButton;
@@ -100,3 +102,5 @@ private:
     int videoInfoAttempts_ = 0;
     std::function<void()> onVideoInfo_;
 };
+
+} // namespace kvx

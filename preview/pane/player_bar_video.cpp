@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 namespace xf = kvx::XML_FUNC;
@@ -102,3 +104,5 @@ bool CPlayerBar::RunVideoCommand(int command, int value)
     FollowVideo();
     return true;
 }
+
+} // namespace kvx

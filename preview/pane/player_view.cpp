@@ -4,6 +4,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 CPlayerView::CPlayerView() : host_(player_), clock_(this) {}
 
 bool CPlayerView::Create(wxWindow* parent)
@@ -37,7 +39,7 @@ void CPlayerView::SetBackgroundRgb(uint32_t background)
     Refresh();
 }
 
-bool CPlayerView::ShowMovie(const wxString& path, const kvx::PixelRect& frame)
+bool CPlayerView::ShowMovie(const wxString& path, const kvx::FramePixelRect& frame)
 {
     host_.SetWindowSize(GetClientSize().x, GetClientSize().y);
     if (!host_.ShowMovie(path.utf8_string(), frame)) return false;
@@ -125,3 +127,5 @@ wxBitmap CPlayerView::PictureOf(const Bitmap32* picture)
     }
     return wxBitmap(image);
 }
+
+} // namespace kvx

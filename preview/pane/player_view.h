@@ -15,6 +15,8 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+namespace kvx {
+
 class CPlayerView : public wxPanel {
 public:
     static constexpr int kControlId = 1000;
@@ -30,11 +32,11 @@ public:
     void SetBackgroundRgb(uint32_t background);
     // Plays the movie framed by the rectangle at one movie pixel to one
     // screen pixel; a file the player refuses changes nothing.
-    bool ShowMovie(const wxString& path, const kvx::PixelRect& frame);
+    bool ShowMovie(const wxString& path, const kvx::FramePixelRect& frame);
 
     uint32_t BackgroundRgb() const { return player_.GetBackgroundColor(); }
     wxString MoviePath() const { return wxString::FromUTF8(player_.GetMovie()); }
-    const kvx::PixelRect& Frame() const { return host_.GetMovieRect(); }
+    const kvx::FramePixelRect& Frame() const { return host_.GetMovieRect(); }
     kvx::MoviePlayer& Control() { return player_; }
     // The current frame as painted, at the window's client size.
     wxBitmap Snapshot();
@@ -60,3 +62,5 @@ private:
     wxBitmap picture_;
     kvx::MoviePlayer::PictureKey pictureKey_;
 };
+
+} // namespace kvx

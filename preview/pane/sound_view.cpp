@@ -10,6 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kWavIcon = 0;
@@ -249,3 +251,5 @@ void CSoundView::OnShow(wxShowEvent& event)
     OnStop();
     if (ShowsList()) SendShowCalls(false);
 }
+
+} // namespace kvx

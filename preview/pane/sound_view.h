@@ -22,6 +22,8 @@ class wxMediaEvent;
 class wxSimplebook;
 class wxStaticText;
 
+namespace kvx {
+
 class CSoundView : public wxPanel {
 public:
     bool Create(wxWindow* parent);
@@ -81,3 +83,5 @@ private:
     int finished_ = 0;
     std::string mediaError_;
 };
+
+} // namespace kvx

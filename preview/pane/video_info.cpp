@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+namespace kvx {
+
 namespace {
 
 namespace xf = kvx::XML_FUNC;
@@ -30,3 +32,5 @@ VideoPlayerReplies AskVideoPlayerReplies(const kvx::VideoCallSender& send)
     replies.dataRate = AskNumber(send, "getAudiodatarate");
     return replies;
 }
+
+} // namespace kvx

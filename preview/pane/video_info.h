@@ -5,4 +5,8 @@
 #include "browser/pane/movie_property_page.h"
 #include "preview/core/video_calls.h"
 
+namespace kvx {
+
 VideoPlayerReplies AskVideoPlayerReplies(const kvx::VideoCallSender& send);
+
+} // namespace kvx

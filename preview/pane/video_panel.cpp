@@ -4,6 +4,8 @@
 #include <wx/dcmemory.h>
 #include <wx/mediactrl.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kMediaId = 1000;
@@ -119,3 +121,5 @@ wxBitmap CVideoPanel::Snapshot()
     target.SelectObject(wxNullBitmap);
     return picture;
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 class wxMediaCtrl;
 class wxMediaEvent;
 
+namespace kvx {
+
 class CVideoPanel : public wxPanel, private kvx::VideoPlayback {
 public:
     CVideoPanel();
@@ -47,3 +49,5 @@ private:
     wxMediaCtrl* media_ = nullptr;
     bool fit_ = false;
 };
+
+} // namespace kvx

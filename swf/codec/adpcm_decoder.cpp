@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr int16_t kStepSizes[89] = {
@@ -95,3 +97,5 @@ uint64_t AdpcmDecoder::FramesInData(std::span<const uint8_t> data, bool stereo)
     const uint64_t partial = rest < headerBits ? 0 : 1 + (rest - headerBits) / codeBits;
     return bits / packetBits * kPacketFrames + partial;
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kvx {
+
 class AdpcmDecoder {
 public:
     // Frames of one packet; each packet starts with the raw sample and step
@@ -44,3 +46,5 @@ private:
     uint64_t frames_ = 0;
     std::array<Channel, 2> channels_{};
 };
+
+} // namespace kvx

@@ -5,8 +5,8 @@
 
 #include <bit>
 
-using kvx::BmpCompression;
-using kvx::BmpLayout;
+namespace kvx {
+
 
 namespace {
 
@@ -137,3 +137,5 @@ int DecodeBmp(std::span<const uint8_t> bmp, kvx::PaletteBytes& palette, std::vec
     return layout->bitCount <= 8 ? DecodeIndexed(bmp, *layout, palette, pixels, withAlpha, error)
                                  : DecodeTrueColor(bmp, *layout, pixels, withAlpha, error);
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 // Width, height and bit count of a BMP image (of its expanded copy for a
 // run-length coded one). On failure width and height are 0, the bit count
 // 32, and `error` (when given) says why.
+namespace kvx {
+
 bool GetBmpInfo(std::span<const uint8_t> bmp, uint16_t& width, uint16_t& height, int& bitCount,
                 std::string* error = nullptr);
 
@@ -23,3 +25,5 @@ bool GetBmpInfo(std::span<const uint8_t> bmp, uint16_t& width, uint16_t& height,
 // the file.
 int DecodeBmp(std::span<const uint8_t> bmp, kvx::PaletteBytes& palette, std::vector<uint8_t>& pixels,
               bool& withAlpha, std::string* error = nullptr, uint32_t* colors = nullptr);
+
+} // namespace kvx

@@ -10,9 +10,13 @@
 
 // Thrown by the bounded accessors of the expansion when a read or write
 // passes the end of its buffer; the expansion catches it itself.
+namespace kvx {
+
 struct EOutOfBound {
     bool pastInput = false;  // else past the output
 };
+
+} // namespace kvx
 
 namespace kvx {
 

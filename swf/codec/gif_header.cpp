@@ -1,5 +1,7 @@
 #include "swf/codec/gif_header.h"
 
+namespace kvx {
+
 namespace {
 constexpr uint8_t kSignature[] = {'G', 'I', 'F', '8'};
 constexpr size_t kSizeEnd = 10;  // signature and version, then width and height (little-endian)
@@ -23,3 +25,5 @@ bool GetGifSize(std::span<const uint8_t> gif, uint32_t& width, uint32_t& height)
     width = height = 0;
     return false;
 }
+
+} // namespace kvx

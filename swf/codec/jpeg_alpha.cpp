@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::span<const uint8_t> zlibAlpha,
                         std::string* error)
 {
@@ -42,3 +44,5 @@ bool JpegWithAlphaToRgba(std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& 
     }
     return true;
 }
+
+} // namespace kvx

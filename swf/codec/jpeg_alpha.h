@@ -12,9 +12,13 @@
 // stream does not reach (all of them when it is empty) stay opaque. False,
 // with `out` empty and the reason, when the JPEG does not decode or the
 // alpha data is damaged.
+namespace kvx {
+
 bool JpegWithAlphaToPng(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::span<const uint8_t> zlibAlpha,
                         std::string* error = nullptr);
 // The RGBA rows (no padding, top to bottom) that JpegWithAlphaToPng encodes,
 // with their size; the same failures.
 bool JpegWithAlphaToRgba(std::vector<uint8_t>& rgba, uint32_t& width, uint32_t& height, std::span<const uint8_t> jpeg,
                          std::span<const uint8_t> zlibAlpha, std::string* error = nullptr);
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace kvx {
+
 namespace {
 
 enum class Stage { Size, Started, Pixels };
@@ -192,3 +194,5 @@ int DecodeJpegToArgb(std::span<const uint8_t> jpeg, std::vector<uint8_t>& argb, 
 {
     return Decode(jpeg, argb, true, width, height, error) ? 32 : 0;
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <vector>
 
 // True when the file's header can be read and decompression started.
+namespace kvx {
+
 bool IsJpegFile(const std::string& utf8Path);
 // The same for JPEG data in memory: the tables the image needs are there.
 bool IsJpegData(std::span<const uint8_t> jpeg);
@@ -29,3 +31,5 @@ bool DecodeJpegToRgb(std::span<const uint8_t> jpeg, std::vector<uint8_t>& rgb, u
 // success, 0 on failure with `argb` empty.
 int DecodeJpegToArgb(std::span<const uint8_t> jpeg, std::vector<uint8_t>& argb, uint32_t& width, uint32_t& height,
                      std::string* error = nullptr);
+
+} // namespace kvx

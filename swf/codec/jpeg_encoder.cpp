@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace kvx {
+
 namespace {
 
 // The output of a compression in one malloc'd block that grows as libjpeg
@@ -179,3 +181,5 @@ bool CopyJpegCoefficients(std::vector<uint8_t>& out, std::span<const uint8_t> jp
     s.TakeOutput(out);
     return true;
 }
+
+} // namespace kvx

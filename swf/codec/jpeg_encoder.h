@@ -11,6 +11,8 @@
 // three components with the quality (1 to 100; others are clamped). False,
 // with `out` empty and the reason, when the pixels are fewer than the size
 // needs or the size is not allowed.
+namespace kvx {
+
 bool EncodeRgbAsJpeg(std::vector<uint8_t>& out, std::span<const uint8_t> rgb, uint32_t width, uint32_t height,
                      int quality, std::string* error = nullptr);
 
@@ -19,3 +21,5 @@ bool EncodeRgbAsJpeg(std::vector<uint8_t>& out, std::span<const uint8_t> rgb, ui
 // than those are not copied. False, with `out` empty and the reason, when
 // the source does not read.
 bool CopyJpegCoefficients(std::vector<uint8_t>& out, std::span<const uint8_t> jpeg, std::string* error = nullptr);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace kvx {
+
 namespace {
 
 // Where the colour table and the rows lie in the inflated data.
@@ -160,3 +162,5 @@ bool Lossless2ToRgba(std::vector<uint8_t>& rgba, const LosslessBitmap& b, std::s
     }
     return true;
 }
+
+} // namespace kvx

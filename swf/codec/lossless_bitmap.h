@@ -9,6 +9,8 @@
 
 // A lossless bitmap's fields as stored: bytes per pixel 1 (colour-mapped,
 // with `storedTableSize` + 1 colours), 2 (15-bit) or 4 (32-bit).
+namespace kvx {
+
 struct LosslessBitmap {
     uint16_t width = 0;
     uint16_t height = 0;
@@ -33,3 +35,5 @@ bool LosslessToBmp(std::vector<uint8_t>& out, const LosslessBitmap& bitmap, bool
 // transparent. False, with `rgba` empty and the reason, for damaged data, an
 // oversized image or 15-bit pixels, which this record does not hold.
 bool Lossless2ToRgba(std::vector<uint8_t>& rgba, const LosslessBitmap& bitmap, std::string* error = nullptr);
+
+} // namespace kvx

@@ -8,7 +8,8 @@
 #include <cstring>
 #include <new>
 
-using kvx::PngReadSession;
+namespace kvx {
+
 
 namespace {
 
@@ -198,3 +199,5 @@ bool PngDecodesWhole(std::span<const uint8_t> png, std::string* error)
     std::vector<uint8_t> row;
     return ReadRowsOnly(s, row, error);
 }
+
+} // namespace kvx

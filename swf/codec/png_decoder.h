@@ -11,6 +11,8 @@
 #include <vector>
 
 // True when the file's first 8 bytes are the PNG signature.
+namespace kvx {
+
 bool IsPngFile(const std::string& utf8Path);
 
 // Width and height from the header, and the bit count: the bit depth for a
@@ -27,3 +29,5 @@ int DecodePngFromMemory(std::span<const uint8_t> png, kvx::PaletteBytes& palette
 // True when every row of the image decodes, checked one row at a time: an
 // image too large to decode whole is still known to be sound.
 bool PngDecodesWhole(std::span<const uint8_t> png, std::string* error = nullptr);
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 // The libpng write structures of one call; output goes to a growing vector.
@@ -129,3 +131,5 @@ bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bo
         return false;
     }
 }
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 // RGBA rows (red, green, blue, alpha; no padding; top to bottom) as an
 // 8-bit RGBA PNG. False, with `out` empty, when the pixels are fewer than
 // the size needs or libpng fails.
+namespace kvx {
+
 bool EncodeRgbaAsPng(std::vector<uint8_t>& out, std::span<const uint8_t> rgba, uint32_t width, uint32_t height);
 
 // Indexed rows (one byte per pixel, each row padded to a multiple of 4
@@ -25,3 +27,5 @@ bool EncodeIndexedAsPng(std::vector<uint8_t>& out, const kvx::PaletteBytes& pale
 // reason when asked for, when the BMP does not decode.
 bool ConvertBmpToPng(std::vector<uint8_t>& out, std::span<const uint8_t> bmp, bool expandPalette,
                      std::string* error = nullptr);
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kvx {
+
 size_t iPNGStream::Read(uint8_t* out, size_t count)
 {
     const size_t n = std::min(count, bytes_.size() - position_);
@@ -10,3 +12,5 @@ size_t iPNGStream::Read(uint8_t* out, size_t count)
     position_ += n;
     return n;
 }
+
+} // namespace kvx

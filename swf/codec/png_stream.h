@@ -7,6 +7,8 @@
 
 // A read position over bytes that outlive the stream (the stream lives for
 // one reader call, so it views the caller's bytes instead of copying them).
+namespace kvx {
+
 class iPNGStream {
 public:
     explicit iPNGStream(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -19,3 +21,5 @@ private:
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint32_t kSampleRates[4] = {5512, 11025, 22050, 44100};
@@ -70,3 +72,5 @@ bool BuildWav(const CSoundFormatChunk& chunk, std::vector<uint8_t>& out, std::sp
     std::copy(pcm.begin(), pcm.end(), at);
     return true;
 }
+
+} // namespace kvx

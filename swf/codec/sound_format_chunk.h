@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class CSoundFormatChunk {
 public:
     static constexpr size_t kSize = 24;  // with its id and size fields
@@ -33,3 +35,5 @@ public:
 // bytes). False, with `out` empty, when the PCM is too long for the 32-bit
 // size fields.
 bool BuildWav(const CSoundFormatChunk& chunk, std::vector<uint8_t>& out, std::span<const uint8_t> pcm);
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint8_t kMarker = 0xFF;
@@ -80,3 +82,5 @@ bool NormalizeSwfJpeg(std::span<const uint8_t> data, std::vector<uint8_t>& out)
     }
     return Normalize(data, out);
 }
+
+} // namespace kvx

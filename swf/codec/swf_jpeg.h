@@ -11,6 +11,8 @@
 // image's start of scan. Tables of 4 bytes or fewer, or streams not framed
 // by FF D8 ... FF D9, give a copy of the image. False, with `out` empty, for
 // an image shorter than 4 bytes.
+namespace kvx {
+
 bool MergeJpegTables(std::span<const uint8_t> tables, std::span<const uint8_t> image, std::vector<uint8_t>& out);
 
 // The JPEG file image of DefineBitsJPEG2/3 data: a leading FF D9 FF D8 is
@@ -18,3 +20,5 @@ bool MergeJpegTables(std::span<const uint8_t> tables, std::span<const uint8_t> i
 // merged. The data itself is never changed. False, with `out` empty, for
 // data shorter than 8 bytes or not starting with FF D8.
 bool NormalizeSwfJpeg(std::span<const uint8_t> data, std::vector<uint8_t>& out);
+
+} // namespace kvx

@@ -7,7 +7,9 @@
 #include "swf/records/tag_code.h"
 
 // The record takes the id and name of its last entry.
-void kvx::TagWalker::OnExportAssets(bool inFirstFrame)
+namespace kvx {
+
+void TagWalker::OnExportAssets(bool inFirstFrame)
 {
     const ExportAssetsRecord exports = ReadExportAssets(Bytes());
     CSWFTag* record = AddRootRecord(std::make_unique<CSWFTag>(0, TagCode::ExportAssets, uint16_t(exportCounter_++),
@@ -24,7 +26,7 @@ void kvx::TagWalker::OnExportAssets(bool inFirstFrame)
 }
 
 // Each imported symbol gets a record of its own.
-void kvx::TagWalker::OnImportAssetsN(int version)
+void TagWalker::OnImportAssetsN(int version)
 {
     const uint16_t code = version == 2 ? TagCode::ImportAssets2 : TagCode::ImportAssets;
     const ImportAssetsRecord imports = ReadImportAssets(Bytes(), code);
@@ -38,8 +40,10 @@ void kvx::TagWalker::OnImportAssetsN(int version)
     }
 }
 
-void kvx::TagWalker::OnSymbolClass()
+void TagWalker::OnSymbolClass()
 {
     const SymbolClassRecord symbols = ReadSymbolClass(Bytes());
     AddSymbolClassProperties(*AddPlainRootRecord(TagCode::SymbolClass), symbols, movie_);
 }
+
+} // namespace kvx

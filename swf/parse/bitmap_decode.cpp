@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 struct BitmapCodeRow {
@@ -169,6 +171,8 @@ std::optional<ImageFileType> GetBitmapFileType(uint16_t code)
         if (row.code == code) return row.type;
     return std::nullopt;
 }
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+namespace kvx {
+
 enum class ImageFileType : uint8_t { Jpeg, Bmp, Png, Gif };
 
 // "jpg", "bmp", "png", "gif".
@@ -20,4 +22,6 @@ std::string_view GetImageFileExtension(ImageFileType type);
 // none for any other code. A JPEG2/3/4 record that holds PNG or GIF data
 // decodes to that file instead.
 std::optional<ImageFileType> GetBitmapFileType(uint16_t code);
+
+} // namespace kvx
 

@@ -9,6 +9,8 @@
 
 #include <variant>
 
+namespace kvx {
+
 namespace {
 
 kvx::TwipsRect PixelBounds(uint32_t width, uint32_t height)
@@ -18,14 +20,14 @@ kvx::TwipsRect PixelBounds(uint32_t width, uint32_t height)
 } // namespace
 
 // A later JPEGTables record replaces the earlier one; both stay records.
-void kvx::TagWalker::OnJpegTables()
+void TagWalker::OnJpegTables()
 {
     movie_.jpegTables_ = AddRootRecord(std::make_unique<CSWFTag>(0, TagCode::JpegTables, pendingSequence_, header_.pendingStart,
                                                           header_.pendingLength));
 }
 
 // An image whose data does not decode keeps its record with bounds 0.
-void kvx::TagWalker::AddJpegImage(uint16_t code)
+void TagWalker::AddJpegImage(uint16_t code)
 {
     const std::optional<BitmapRecord> image = ReadBitmapRecord(code, Bytes());
     const uint16_t id = image ? std::visit([](const auto& r) { return r.id; }, *image) : 0;
@@ -38,7 +40,7 @@ void kvx::TagWalker::AddJpegImage(uint16_t code)
 
 // The pixel data is not read here. An unknown format keeps its record and
 // bounds, without properties.
-void kvx::TagWalker::OnDefineBitsLosslessN(bool alpha)
+void TagWalker::OnDefineBitsLosslessN(bool alpha)
 {
     const DefineBitsLosslessRecord bitmap = ReadDefineBitsLossless(Bytes());
     const uint16_t code = alpha && bitmap.format != DefineBitsLosslessRecord::kRgb15 ? TagCode::DefineBitsLossless2
@@ -48,3 +50,5 @@ void kvx::TagWalker::OnDefineBitsLosslessN(bool alpha)
     record->bounds = PixelBounds(bitmap.width, bitmap.height);
     AddBitmapProperties(*record, bitmap);
 }
+
+} // namespace kvx

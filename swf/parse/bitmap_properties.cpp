@@ -2,7 +2,9 @@
 
 #include "swf/parse/swf_tag.h"
 
-void kvx::AddBitmapProperties(CSWFTag& record, const DefineBitsLosslessRecord& bitmap)
+namespace kvx {
+
+void AddBitmapProperties(CSWFTag& record, const DefineBitsLosslessRecord& bitmap)
 {
     const int bytesPerPixel = bitmap.BytesPerPixel();
     if (bytesPerPixel == 0) return;
@@ -10,3 +12,5 @@ void kvx::AddBitmapProperties(CSWFTag& record, const DefineBitsLosslessRecord& b
     if (bitmap.format == DefineBitsLosslessRecord::kColorMapped)
         record.AddProperty("Color Table Size", bitmap.colorTableSize);
 }
+
+} // namespace kvx

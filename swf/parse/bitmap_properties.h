@@ -3,7 +3,11 @@
 
 #include "swf/records/bitmaps.h"
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

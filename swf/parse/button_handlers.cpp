@@ -11,7 +11,9 @@
 
 // A character of a second record of the same button is not linked again:
 // its name and the bounds keep what the first record gave.
-void kvx::TagWalker::LinkButtonRecord(const ButtonRecord& record)
+namespace kvx {
+
+void TagWalker::LinkButtonRecord(const ButtonRecord& record)
 {
     CSWFSpriteTag& button = *currentButton_;
     const uint16_t id = record.characterId;
@@ -30,13 +32,13 @@ void kvx::TagWalker::LinkButtonRecord(const ButtonRecord& record)
 }
 
 // The action offset counts from the button id, the record's first byte.
-void kvx::TagWalker::AddButtonActions(CSWFSpriteTag& button, uint32_t condition, ByteView actions)
+void TagWalker::AddButtonActions(CSWFSpriteTag& button, uint32_t condition, ByteView actions)
 {
     button.AddActionBlock(BlockOver(actions, ASK_BUTTON, condition, button, 0));
 }
 
 // The actions after the records are one segment, possibly empty.
-void kvx::TagWalker::OnDefineButton()
+void TagWalker::OnDefineButton()
 {
     const DefineButtonRecord read = ReadDefineButton(Bytes());
     currentCharacterId_ = read.id;
@@ -47,7 +49,7 @@ void kvx::TagWalker::OnDefineButton()
 }
 
 // Each condition record is a segment with its condition word.
-void kvx::TagWalker::OnDefineButton2()
+void TagWalker::OnDefineButton2()
 {
     const DefineButton2Record read = ReadDefineButton2(Bytes());
     currentCharacterId_ = read.id;
@@ -61,7 +63,7 @@ void kvx::TagWalker::OnDefineButton2()
 
 // The record is not linked to the button it names; its sequence is that
 // button's id.
-void kvx::TagWalker::OnDefineButtonSound()
+void TagWalker::OnDefineButtonSound()
 {
     const DefineButtonSoundRecord read = ReadDefineButtonSound(Bytes());
     CSWFTag& record = *AddRootRecord(std::make_unique<CSWFTag>(0, TagCode::DefineButtonSound, read.buttonId,
@@ -79,4 +81,6 @@ void kvx::TagWalker::OnDefineButtonSound()
 }
 
 // Makes no record: the colour transform is the movie model's to read.
-void kvx::TagWalker::OnDefineButtonCxform() {}
+void TagWalker::OnDefineButtonCxform() {}
+
+} // namespace kvx

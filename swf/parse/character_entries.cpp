@@ -3,6 +3,8 @@
 #include "swf/parse/swf_base_parse.h"
 #include "swf/write/place_object.h"
 
+namespace kvx {
+
 CSWFCharacterVal::CSWFCharacterVal(uint16_t depth, uint16_t id, uint16_t ratio, uint16_t clipDepth)
     : hasRatio(ratio != 0), hasClipDepth(clipDepth != 0), depth(depth), characterId(id), ratio(ratio),
       clipDepth(clipDepth)
@@ -54,3 +56,5 @@ std::unique_ptr<FCTPlaceObject2> CSWFCharacterVal::ToPlaceObject2(bool withClipA
         place->SetClipActionData(movie.GetClipActionBytes(*this), movie.GetVersion());
     return place;
 }
+
+} // namespace kvx

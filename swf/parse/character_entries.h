@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class FCTPlaceObject2;
 
@@ -68,3 +70,5 @@ public:
     // A move changed the values.
     bool moved;
 };
+
+} // namespace kvx

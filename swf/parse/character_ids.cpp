@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 bool CSWFBaseParse::RegisterCharacterId(uint16_t id, bool ifAbsent)
 {
     auto& ids = characterIds_;
@@ -47,3 +49,5 @@ void CSWFBaseParse::CollectCharacterIds()
     std::sort(characterIds_.begin(), characterIds_.end());
     characterIds_.erase(std::unique(characterIds_.begin(), characterIds_.end()), characterIds_.end());
 }
+
+} // namespace kvx

@@ -6,64 +6,66 @@
 #include "swf/records/control_records.h"
 #include "swf/records/tag_code.h"
 
-void kvx::TagWalker::OnUnknownTag(uint16_t code)
+namespace kvx {
+
+void TagWalker::OnUnknownTag(uint16_t code)
 {
     AddRootRecord(std::make_unique<CSWFTag>(0, code, pendingSequence_, header_.pendingStart, header_.pendingLength));
 }
 
 // The character id is read and not kept.
-void kvx::TagWalker::OnFreeCharacter()
+void TagWalker::OnFreeCharacter()
 {
     ReadFreeCharacter(Bytes());
     AddFrameRecord(TagCode::FreeCharacter);
 }
 
-void kvx::TagWalker::RemoveFromDisplayList(uint16_t depth)
+void TagWalker::RemoveFromDisplayList(uint16_t depth)
 {
     displayList_->erase(depth);
 }
 
 // The depth alone decides what goes.
-void kvx::TagWalker::OnRemoveObject()
+void TagWalker::OnRemoveObject()
 {
     const RemoveObjectRecord remove = ReadRemoveObject(Bytes());
     AddFrameRecord(TagCode::RemoveObject);
     RemoveFromDisplayList(remove.depth);
 }
 
-void kvx::TagWalker::OnRemoveObject2()
+void TagWalker::OnRemoveObject2()
 {
     const RemoveObject2Record remove = ReadRemoveObject2(Bytes());
     AddFrameRecord(TagCode::RemoveObject2);
     RemoveFromDisplayList(remove.depth);
 }
 
-void kvx::TagWalker::OnSetBackgroundColor()
+void TagWalker::OnSetBackgroundColor()
 {
     movie_.backgroundColor_ = ReadSetBackgroundColor(Bytes()).color & 0xFFFFFF;
     movie_.hasBackgroundColor_ = true;
 }
 
 // The password is not kept.
-void kvx::TagWalker::OnProtect()
+void TagWalker::OnProtect()
 {
     movie_.protected_ = true;
 }
 
 // Read and dropped: no record's name changes.
-void kvx::TagWalker::OnNameCharacter()
+void TagWalker::OnNameCharacter()
 {
     ReadNameCharacter(Bytes());
     AddFrameRecord(TagCode::NameCharacter);
 }
 
-void kvx::TagWalker::OnProductInfo()
+void TagWalker::OnProductInfo()
 {
     movie_.hasProductInfo_ = true;
     AddPlainRootRecord(TagCode::ProductInfo);
 }
 
-void kvx::TagWalker::OnFrameLabel()
+void TagWalker::OnFrameLabel()
 {
     const FrameLabelRecord read = ReadFrameLabel(Bytes());
     AddFrameRecord(TagCode::FrameLabel);
@@ -71,45 +73,45 @@ void kvx::TagWalker::OnFrameLabel()
     movie_.frameLabels_.push_back(currentFrame_.get());
 }
 
-void kvx::TagWalker::OnEnableDebugger()
+void TagWalker::OnEnableDebugger()
 {
     ReadEnableDebugger(Bytes(), TagCode::EnableDebugger);
 }
 
-void kvx::TagWalker::OnDebugId()
+void TagWalker::OnDebugId()
 {
     AddPlainRootRecord(TagCode::DebugId);
 }
 
-void kvx::TagWalker::OnEnableDebugger2()
+void TagWalker::OnEnableDebugger2()
 {
     ReadEnableDebugger(Bytes(), TagCode::EnableDebugger2);
 }
 
-void kvx::TagWalker::OnScriptLimits()
+void TagWalker::OnScriptLimits()
 {
     ReadScriptLimits(Bytes());
 }
 
-void kvx::TagWalker::OnSetTabIndex()
+void TagWalker::OnSetTabIndex()
 {
     ReadSetTabIndex(Bytes());
 }
 
-void kvx::TagWalker::OnFileAttributes()
+void TagWalker::OnFileAttributes()
 {
     const FileAttributesRecord attributes = ReadFileAttributes(Bytes());
     AddFileAttributesProperties(*AddPlainRootRecord(TagCode::FileAttributes), attributes);
 }
 
 // The XML stays in the movie buffer.
-void kvx::TagWalker::OnMetadata()
+void TagWalker::OnMetadata()
 {
     AddPlainRootRecord(TagCode::Metadata);
 }
 
 // The grid goes on the record it scales; no record of its own is made.
-void kvx::TagWalker::OnDefineScalingGrid()
+void TagWalker::OnDefineScalingGrid()
 {
     const DefineScalingGridRecord grid = ReadDefineScalingGrid(Bytes());
     CSWFTag* target = FindCharacter(grid.characterId);
@@ -119,15 +121,17 @@ void kvx::TagWalker::OnDefineScalingGrid()
     AddScalingGridProperties(*target, grid.splitter);
 }
 
-void kvx::TagWalker::OnDefineSceneAndFrameLabelData()
+void TagWalker::OnDefineSceneAndFrameLabelData()
 {
     AddPlainRootRecord(TagCode::DefineSceneAndFrameLabelData);
 }
 
 // The payload stays in the movie buffer.
-void kvx::TagWalker::OnDefineBinaryData()
+void TagWalker::OnDefineBinaryData()
 {
     const DefineBinaryDataRecord binary = ReadDefineBinaryData(Bytes());
     AddRootRecord(std::make_unique<CSWFTag>(binary.characterId, TagCode::DefineBinaryData, 0, header_.pendingStart,
                                             header_.pendingLength));
 }
+
+} // namespace kvx

@@ -8,8 +8,12 @@
 
 #include <string>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,9 +11,11 @@
 
 #include <set>
 
+namespace kvx {
+
 using namespace kvx::edit_text;
 
-void kvx::TagWalker::ParseDefineEditText()
+void TagWalker::ParseDefineEditText()
 {
     const DefineEditTextRecord read = ReadDefineEditText(Bytes());
     currentCharacterId_ = read.id;
@@ -29,7 +31,7 @@ void kvx::TagWalker::ParseDefineEditText()
 
 // Only a DefineFont, DefineFont2 or DefineFont3 of the id is the field's
 // font; the id is referenced either way.
-CSWFTag* kvx::TagWalker::LinkEditTextFont(CSWFTag& text, uint16_t fontId)
+CSWFTag* TagWalker::LinkEditTextFont(CSWFTag& text, uint16_t fontId)
 {
     text.referencedIds.insert(fontId);
     CSWFTag* font = fonts_.FindFont(fontId);
@@ -42,7 +44,7 @@ CSWFTag* kvx::TagWalker::LinkEditTextFont(CSWFTag& text, uint16_t fontId)
 // Fonts are found by the exact name in a FONT tag's FACE; a font named by a
 // DefineFontName record is found under that name too. A face met again
 // links nothing new.
-void kvx::TagWalker::LinkHtmlFonts(CSWFTag& text, const std::string& html)
+void TagWalker::LinkHtmlFonts(CSWFTag& text, const std::string& html)
 {
     const std::u16string wide = Utf8ToWideString(html);
     HtmlTokenizer tokenizer(wide);
@@ -60,3 +62,5 @@ void kvx::TagWalker::LinkHtmlFonts(CSWFTag& text, const std::string& html)
         }
     }
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 
@@ -53,6 +55,8 @@ uint32_t Timestamp(uint64_t index, float frameRate)
 }
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

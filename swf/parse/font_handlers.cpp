@@ -7,7 +7,9 @@
 #include "swf/records/font_records.h"
 
 // The glyph count waits for the DefineFontInfo that gives the codes.
-void kvx::TagWalker::OnDefineFont()
+namespace kvx {
+
+void TagWalker::OnDefineFont()
 {
     const DefineFontRecord read = ReadDefineFont(Bytes());
     currentCharacterId_ = read.id;
@@ -18,7 +20,7 @@ void kvx::TagWalker::OnDefineFont()
 }
 
 // Glyphs that do not end where the codes start leave the codes unknown.
-void kvx::TagWalker::OnDefineFont2N(int version)
+void TagWalker::OnDefineFont2N(int version)
 {
     const DefineFont2Record read = ReadDefineFont2(Bytes(), version);
     currentCharacterId_ = read.id;
@@ -30,3 +32,5 @@ void kvx::TagWalker::OnDefineFont2N(int version)
     fonts_.AddFont(font, name);
     if (read.glyphCount > 0 && read.codes) fonts_.SetCodeTable(read.id, {read.wideCodes, *read.codes});
 }
+
+} // namespace kvx

@@ -11,7 +11,9 @@
 #include <algorithm>
 
 // The handler runs version 1 for DefineFontInfo2.
-void kvx::TagWalker::ParseDefineFontInfo(int version)
+namespace kvx {
+
+void TagWalker::ParseDefineFontInfo(int version)
 {
     const DefineFontInfoRecord read = ReadDefineFontInfo(Bytes(), version == 1 ? 2 : 1);
     const uint16_t id = currentCharacterId_ = read.fontId;
@@ -34,14 +36,14 @@ void kvx::TagWalker::ParseDefineFontInfo(int version)
 
 // The record has the DefineFontName code and no id: the font's id is only a
 // property. Its font data is not looked into.
-void kvx::TagWalker::OnDefineFont4()
+void TagWalker::OnDefineFont4()
 {
     const DefineFont4Record read = ReadDefineFont4(Bytes());
     CSWFTag* record = AddPlainRootRecord(TagCode::DefineFontName);
     AddFontProperties(*record, read, SwfStringToUtf8(read.name));
 }
 
-void kvx::TagWalker::OnDefineFontName()
+void TagWalker::OnDefineFontName()
 {
     const DefineFontNameRecord read = ReadDefineFontName(Bytes());
     CSWFTag* record = AddPlainRootRecord(TagCode::DefineFontName);
@@ -56,7 +58,7 @@ void kvx::TagWalker::OnDefineFontName()
     if (font) fonts_.AddFontName(name, *font);
 }
 
-void kvx::TagWalker::OnCsmTextSettings()
+void TagWalker::OnCsmTextSettings()
 {
     const CsmTextSettingsRecord read = ReadCsmTextSettings(Bytes());
     auto record = std::make_unique<CSWFTag>(read.textId, TagCode::CsmTextSettings,
@@ -70,3 +72,5 @@ void kvx::TagWalker::OnCsmTextSettings()
     }
     AddRootRecord(std::move(record));
 }
+
+} // namespace kvx

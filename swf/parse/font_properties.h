@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

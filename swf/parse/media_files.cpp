@@ -16,6 +16,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kMp3Format = 2;
@@ -43,6 +45,8 @@ bool WriteMediaFile(const std::string& folder, const CSWFTag& record, const std:
 }
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -2,7 +2,11 @@
 // made from their typed values.
 #pragma once
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

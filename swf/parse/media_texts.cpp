@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kSoundFormats[16] = {
@@ -53,3 +55,5 @@ std::string_view GetVideoDeblockingName(unsigned mode)
 {
     return kDeblocking[mode & 3];
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 // By the 4-bit SoundFormat or StreamSoundCompression: "uncompressed",
 // "ADPCM", "MP3", ... "unknown" for codes without a format.
+namespace kvx {
+
 std::string_view GetSoundFormatName(unsigned format);
 // By the 2-bit rate: "5.5kHz", "11kHz", "22kHz", "44kHz".
 std::string_view GetSoundRateName(unsigned rate);
@@ -20,3 +22,5 @@ std::string_view GetVideoCodecName(unsigned codec);
 std::string_view GetVideoSmoothingName(bool on);
 // By bits 1-2 of a video stream's flags.
 std::string_view GetVideoDeblockingName(unsigned mode);
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include "util/file_io.h"
 
+namespace kvx {
+
 namespace {
 
 // The little-endian size field of the 8-byte movie header.
@@ -18,6 +20,8 @@ constexpr size_t kSizeOffset = 4;
 constexpr size_t kSizeBytes = 4;
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

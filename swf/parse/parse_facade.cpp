@@ -7,6 +7,8 @@
 #include "swf/parse/swf_parse.h"
 #include "swf/write/block_tag.h"
 
+namespace kvx {
+
 bool CSWFBaseParse::DecodeBitmapTag(const CSWFTag& record, std::vector<uint8_t>& out, ImageFileType& type,
                                     std::string* error) const
 {
@@ -97,3 +99,5 @@ bool CMySWFParse::ExportPlacementsAsMovie(const std::string& path, const CSWFTag
 {
     return kvx::ExportPlacementMovie(*this, path, frame, boundsRecord.bounds, rect, withClipActions);
 }
+
+} // namespace kvx

@@ -9,7 +9,11 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint16_t kUnknownPlacedId = 0xFFFF;
@@ -29,7 +31,7 @@ void MakeStageRelative(SWFMatrix& matrix, const kvx::TwipsRect& stage)
 
 } // namespace
 
-void kvx::TagWalker::OnPlaceObject()
+void TagWalker::OnPlaceObject()
 {
     AddFrameRecord(TagCode::PlaceObject, header_.pendingStart, header_.pendingLength);
     const PlaceObjectRecord read = ReadPlaceObject(Bytes());
@@ -41,7 +43,7 @@ void kvx::TagWalker::OnPlaceObject()
     displayList_->insert_or_assign(read.depth, CSWFCharacter(std::move(value), true, false));
 }
 
-void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
+void TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
 {
     const uint16_t code = version == 3 ? TagCode::PlaceObject3 : TagCode::PlaceObject2;
     const RecordSpan record = AddFrameRecord(code, header_.pendingStart, header_.pendingLength);
@@ -123,7 +125,7 @@ void kvx::TagWalker::OnPlaceObjectN(uint32_t frameNumber, int version)
 }
 
 // Each event record becomes a clip-event block of the timeline.
-void kvx::TagWalker::AddClipEventBlocks(const RecordSpan& placement, const ClipActions& actions, const CSWFTag* placed,
+void TagWalker::AddClipEventBlocks(const RecordSpan& placement, const ClipActions& actions, const CSWFTag* placed,
                                         uint32_t frameNumber)
 {
     CSWFSpriteTag& timeline = currentSprite_ ? *currentSprite_ : *movie_.root_;
@@ -136,7 +138,7 @@ void kvx::TagWalker::AddClipEventBlocks(const RecordSpan& placement, const ClipA
     }
 }
 
-void kvx::TagWalker::WidenSpriteBounds(const CSWFCharacter& entry, const SWFMatrix& matrix)
+void TagWalker::WidenSpriteBounds(const CSWFCharacter& entry, const SWFMatrix& matrix)
 {
     const CSWFTag* shown = FindCharacter(entry.value->characterId);
     if (!shown) return;
@@ -144,3 +146,5 @@ void kvx::TagWalker::WidenSpriteBounds(const CSWFCharacter& entry, const SWFMatr
     matrix.TransformRect(rect);
     currentSprite_->bounds = kvx::Union(currentSprite_->bounds, rect);
 }
+
+} // namespace kvx

@@ -6,8 +6,12 @@
 
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

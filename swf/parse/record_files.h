@@ -6,8 +6,12 @@
 
 #include <string>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

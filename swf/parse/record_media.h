@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFTag;
 enum class ImageFileType : uint8_t;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -1,7 +1,11 @@
 // Passes over the finished record tree of a parsed movie.
 #pragma once
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class CSWFFrame;
 class CSWFSpriteTag;
 class CSWFTag;
@@ -17,6 +19,8 @@ enum ActionSegmentKind : uint8_t {
     ASK_CLIP_EVENT = 3, // one clip action record of a placement
     ASK_INIT_CLIP = 4,  // DoInitAction
 };
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
-kvx::ActionBlock kvx::TagWalker::BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, const RecordSpan& owner,
+namespace kvx {
+
+ActionBlock TagWalker::BlockOver(ByteView actions, uint8_t kind, uint32_t eventFlags, const RecordSpan& owner,
                                            uint8_t keyCodeOrInitOrder) const
 {
     kvx::ActionBlock block;
@@ -21,7 +23,7 @@ kvx::ActionBlock kvx::TagWalker::BlockOver(ByteView actions, uint8_t kind, uint3
     return block;
 }
 
-void kvx::TagWalker::OnDoAction()
+void TagWalker::OnDoAction()
 {
     const DoActionRecord read = ReadDoAction(Bytes());
     const RecordSpan record = AddFrameRecord(TagCode::DoAction);
@@ -30,7 +32,7 @@ void kvx::TagWalker::OnDoAction()
 
 // Only a sprite defined before the record gets its init actions; the record
 // stays in the tree either way.
-void kvx::TagWalker::OnDoInitAction(uint8_t initOrder)
+void TagWalker::OnDoInitAction(uint8_t initOrder)
 {
     const DoInitActionRecord read = ReadDoInitAction(Bytes());
     CSWFTag* record = AddRootRecord(
@@ -49,7 +51,7 @@ void kvx::TagWalker::OnDoInitAction(uint8_t initOrder)
 // The block is read later, by whoever wants its classes. The ABC reader
 // takes the flags and name of DoABC2 apart itself, so the block is the
 // whole body.
-void kvx::TagWalker::OnDoAbc(uint16_t code)
+void TagWalker::OnDoAbc(uint16_t code)
 {
     movie_.scriptVersion_ = 2;
     // Both forms leave a record of the later code.
@@ -57,3 +59,5 @@ void kvx::TagWalker::OnDoAbc(uint16_t code)
     const ByteView body = Bytes().Rest();
     movie_.abcBlocks_.push_back({record, code, MovieOffsetOf(body), uint32_t(body.size())});
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <variant>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint16_t kShapeCodes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3,
@@ -31,7 +33,7 @@ void ForEachFill(const FillStyles& fills, const LineStyles& lines, Visit visit)
 
 } // namespace
 
-void kvx::TagWalker::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
+void TagWalker::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
 {
     shape.referencedIds.insert(bitmapId);
     CSWFTag* bitmap = FindCharacter(bitmapId);
@@ -40,14 +42,14 @@ void kvx::TagWalker::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
     if (!shape.FindById(bitmapId, false)) shape.AddChild(bitmap);
 }
 
-void kvx::TagWalker::RegisterBitmapFills(CSWFTag& shape, const ShapeStyles& styles)
+void TagWalker::RegisterBitmapFills(CSWFTag& shape, const ShapeStyles& styles)
 {
     ForEachFill(styles.fillStyles, styles.lineStyles, [&](const FillStyle& fill) {
         if (const uint16_t bitmapId = BitmapOf(fill)) RegisterBitmapFill(shape, bitmapId);
     });
 }
 
-void kvx::TagWalker::OnDefineShapeN(int version)
+void TagWalker::OnDefineShapeN(int version)
 {
     const DefineShapeRecord shape = ReadDefineShape(Bytes(), version);
     currentCharacterId_ = shape.id;
@@ -64,7 +66,7 @@ void kvx::TagWalker::OnDefineShapeN(int version)
 
 // The edges are SHAPEs of their own: their fills, which they are not meant to
 // have, make no dependencies.
-void kvx::TagWalker::OnDefineMorphShapeN(int version)
+void TagWalker::OnDefineMorphShapeN(int version)
 {
     const DefineMorphShapeRecord shape = ReadDefineMorphShape(Bytes(), version);
     CSWFTag& morph = *AddRootRecord(std::make_unique<CSWFTag>(
@@ -75,3 +77,5 @@ void kvx::TagWalker::OnDefineMorphShapeN(int version)
         if (const uint16_t bitmapId = BitmapOf(fill)) RegisterBitmapFill(morph, bitmapId);
     });
 }
+
+} // namespace kvx

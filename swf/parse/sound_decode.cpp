@@ -16,6 +16,8 @@
 #include <new>
 #include <numeric>
 
+namespace kvx {
+
 namespace {
 
 
@@ -29,7 +31,6 @@ constexpr size_t kMp3BlockHeader = 4;
 
 using Bytes = std::span<const uint8_t>;
 
-using kvx::SoundFormat;
 
 CSoundFormatChunk Chunk(const SoundFormat& fields, bool sixteenBit)
 {
@@ -182,6 +183,8 @@ bool DecodeStream(std::vector<uint8_t>& out, const SoundFormat& fields, const st
 }
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,7 +7,9 @@
 #include "swf/parse/media_properties.h"
 #include "swf/records/sound_records.h"
 
-void kvx::TagWalker::OnDefineSound()
+namespace kvx {
+
+void TagWalker::OnDefineSound()
 {
     const DefineSoundRecord sound = ReadDefineSound(Bytes());
     CSWFTag* record = AddRootRecord(std::make_unique<CSWFTag>(sound.id, TagCode::DefineSound, pendingSequence_,
@@ -15,7 +17,7 @@ void kvx::TagWalker::OnDefineSound()
     AddSoundProperties(*record, sound);
 }
 
-void kvx::TagWalker::OnSoundStreamHeadN(int version)
+void TagWalker::OnSoundStreamHeadN(int version)
 {
     const uint16_t code = version == 0 ? TagCode::SoundStreamHead : TagCode::SoundStreamHead2;
     auto owned = std::make_unique<CSWFTag>(0, code, pendingSequence_, header_.pendingStart, header_.pendingLength);
@@ -30,7 +32,7 @@ void kvx::TagWalker::OnSoundStreamHeadN(int version)
 }
 
 // Blocks before any head of their timeline belong to no head.
-void kvx::TagWalker::OnSoundStreamBlock(uint32_t frameNumber)
+void TagWalker::OnSoundStreamBlock(uint32_t frameNumber)
 {
     auto owned = std::make_unique<CSWFTag>(0, TagCode::SoundStreamBlock, uint16_t(frameNumber), header_.pendingStart,
                                            header_.pendingLength);
@@ -41,7 +43,7 @@ void kvx::TagWalker::OnSoundStreamBlock(uint32_t frameNumber)
 
 // StartSound2 names its sound by class, which the walk does not resolve;
 // the SOUNDINFO is the movie model's.
-void kvx::TagWalker::OnStartSoundN(int version)
+void TagWalker::OnStartSoundN(int version)
 {
     AddFrameRecord(version == 2 ? TagCode::StartSound2 : TagCode::StartSound);
     if (version == 2) return;
@@ -53,3 +55,5 @@ void kvx::TagWalker::OnStartSoundN(int version)
     }
     if (sound) sound->placingTimelines.insert(currentSpriteIndex_);
 }
+
+} // namespace kvx

@@ -15,12 +15,16 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 class CSWFFrame;
 class CSWFParse;
 class CSWFTag;
 class FCTPlaceObject2;
 class FDTDefineBlockTag;
+
+} // namespace kvx
 
 namespace kvx {
 

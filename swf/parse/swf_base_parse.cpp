@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint64_t kHeaderBytes = 8;
@@ -208,3 +210,5 @@ std::span<const uint8_t> CSWFBaseParse::GetBufferBytes(uint64_t offset, uint64_t
     const uint64_t start = std::min(offset, size);
     return {buffer_.data() + start, size_t(std::min(length, size - start))};
 }
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CSWFCharacterVal;
 class CSWFFilter;
 class CSWFFrame;
@@ -24,10 +26,14 @@ class FDTDefineBlockTag;
 class FMovieWriter;
 enum class ImageFileType : uint8_t;
 
+} // namespace kvx
+
 namespace kvx {
 class TagWalker;
 class UniqueFileNames;
 }
+
+namespace kvx {
 
 class CSWFBaseParse {
 public:
@@ -265,3 +271,5 @@ private:
     kvx::MovieBuffer buffer_;
     std::unique_ptr<kvx::MovieLoader> pendingLoader_;
 };
+
+} // namespace kvx

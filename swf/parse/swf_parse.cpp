@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+namespace kvx {
+
 CSWFParse::CSWFParse()
 {
     ClearMovie();
@@ -77,3 +79,5 @@ std::vector<kvx::ActionBlockPlace> CSWFParse::GetActionBlocks() const
     }
     return places;
 }
+
+} // namespace kvx

@@ -33,6 +33,8 @@ using DisplayList = std::map<uint16_t, CSWFCharacter>;
 
 } // namespace kvx
 
+namespace kvx {
+
 class CSWFParse : public CSWFBaseParse {
 public:
     using TagListener = std::function<void(const kvx::TagVisit&)>;
@@ -138,3 +140,5 @@ public:
     bool ExportPlacementsAsMovie(const std::string& path, const CSWFTag& boundsRecord, const CSWFFrame& frame,
                                  kvx::TwipsRect& rect, bool withClipActions);
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <unordered_set>
 
+namespace kvx {
+
 CSWFTag::CSWFTag(uint16_t id, uint16_t code, uint16_t sequence, uint32_t recordOffset, uint32_t recordLength)
     : kvx::RecordSpan{recordOffset, recordLength, code}, characterId(id), sequence(sequence)
 {
@@ -160,3 +162,5 @@ CSWFTag* CSWFTag::FindVideoStream(uint16_t id) const
         if (child->tagCode == TagCode::DefineVideoStream && child->characterId == id) return child;
     return nullptr;
 }
+
+} // namespace kvx

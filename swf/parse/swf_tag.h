@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CSWFTag : public kvx::RecordSpan {
 public:
     struct Property {
@@ -91,3 +93,5 @@ private:
     std::vector<CSWFTag*> children_;  // not owned
     std::map<uint16_t, CSWFTag*> idMap_;
 };
+
+} // namespace kvx

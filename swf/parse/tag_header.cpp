@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 uint16_t CSWFBaseParse::GetTagHeader()
 {
     const uint64_t start = movieIn_.Position();
@@ -27,3 +29,5 @@ uint16_t CSWFBaseParse::GetTagHeader()
     header_.pendingLength = end > start ? uint32_t(end - start) : 0;
     return code;
 }
+
+} // namespace kvx

@@ -3,7 +3,11 @@
 // false fails the export.
 #pragma once
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -268,6 +268,8 @@ bool TagWalker::Dispatch(WalkState& walk)
 
 } // namespace kvx
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kCounterNames[kResourceCounterCount] = {
@@ -303,3 +305,5 @@ bool IsDefinitionTag(unsigned code)
 {
     return kvx::GetTagInfo(code).definesCharacter;
 }
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string_view>
 
 // Groups of record codes for the resource tree, thumbnails and exporters.
+namespace kvx {
+
 enum class ResourceCategory : uint8_t {
     Shape = 0,
     MorphShape = 1,
@@ -57,6 +59,8 @@ inline constexpr size_t kResourceCounterCount = size_t(ResourceCounter::None);
 // "sprite", "shape", ...
 std::string_view GetResourceCounterName(ResourceCounter counter);
 
+} // namespace kvx
+
 namespace kvx {
 
 class TagWalker;
@@ -86,6 +90,8 @@ const TagInfo& GetTagInfo(unsigned code);
 
 } // namespace kvx
 
+namespace kvx {
+
 ResourceCategory GetResourceCategory(unsigned code);
 // "unknown" for codes without a name and for 256 and above.
 std::string_view GetTagNameByCode(unsigned code);
@@ -93,3 +99,5 @@ std::string_view GetTagNameByCode(unsigned code);
 std::string_view GetResourceTypeName(unsigned code);
 // Records whose body starts with the id of the character they define.
 bool IsDefinitionTag(unsigned code);
+
+} // namespace kvx

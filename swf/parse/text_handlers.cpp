@@ -9,7 +9,9 @@
 #include "swf/records/text_records.h"
 
 // A glyph record takes the codes of the latest font a record named.
-void kvx::TagWalker::OnDefineTextN(bool withAlpha)
+namespace kvx {
+
+void TagWalker::OnDefineTextN(bool withAlpha)
 {
     const DefineTextRecord read = ReadDefineText(Bytes(), withAlpha ? 2 : 1);
     currentCharacterId_ = read.id;
@@ -37,7 +39,7 @@ void kvx::TagWalker::OnDefineTextN(bool withAlpha)
 
 // A font that no record defines gets a placeholder record that stands for it
 // from then on.
-CSWFTag* kvx::TagWalker::LinkTextFont(CSWFTag& text, uint16_t fontId)
+CSWFTag* TagWalker::LinkTextFont(CSWFTag& text, uint16_t fontId)
 {
     text.referencedIds.insert(fontId);
     CSWFTag* font = FindCharacter(fontId);
@@ -53,3 +55,5 @@ CSWFTag* kvx::TagWalker::LinkTextFont(CSWFTag& text, uint16_t fontId)
     text.AddChild(font);
     return font;
 }
+
+} // namespace kvx

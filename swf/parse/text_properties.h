@@ -5,7 +5,11 @@
 
 #include <string_view>
 
+namespace kvx {
+
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

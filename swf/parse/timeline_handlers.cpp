@@ -4,7 +4,9 @@
 // The frame takes the entries of characters a record defines; the display
 // list goes on with entries that share the same values, so a later move
 // clones before it changes anything an earlier frame shows.
-void kvx::TagWalker::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
+namespace kvx {
+
+void TagWalker::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
 {
     currentFrame_->recordOffset = header_.recordStart;
     currentFrame_->recordLength = recordEnd - header_.recordStart;
@@ -20,7 +22,7 @@ void kvx::TagWalker::OnShowFrame(uint32_t frameNumber, uint32_t recordEnd)
     currentFrame_ = std::make_unique<CSWFFrame>();
 }
 
-void kvx::TagWalker::OnEnd()
+void TagWalker::OnEnd()
 {
     if (!currentSprite_) return;
     currentSprite_ = nullptr;
@@ -30,7 +32,7 @@ void kvx::TagWalker::OnEnd()
 
 // The nested walk sees the sprite's own timeline and stage; afterwards the
 // outer walk continues exactly where it was.
-bool kvx::TagWalker::OnDefineSprite(int depth, uint32_t recordEnd)
+bool TagWalker::OnDefineSprite(int depth, uint32_t recordEnd)
 {
     CountResource(ResourceCounter::Sprite);
     const TagHeaderState outerHeader = header_;
@@ -53,3 +55,5 @@ bool kvx::TagWalker::OnDefineSprite(int depth, uint32_t recordEnd)
     currentFrame_ = std::move(outerFrame);
     return walked;
 }
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "swf/parse/timeline_records.h"
 
+namespace kvx {
+
 CSWFFrame::~CSWFFrame() = default;
 
 void CSWFFrame::AddCharacter(CSWFCharacter entry)
@@ -35,3 +37,5 @@ void CSWFSpriteTag::AddActionBlock(const kvx::ActionBlock& block)
     hasActions_ = true;
     blocks_.push_back(block);
 }
+
+} // namespace kvx

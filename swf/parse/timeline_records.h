@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFSpriteTag;
 
 class CSWFFrame {
@@ -79,3 +81,5 @@ private:
     std::vector<kvx::ActionBlock> blocks_;
     bool hasActions_ = false;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // The angle constant the authoring tool converts radians with.
@@ -93,3 +95,5 @@ std::string FormatColorTransformText(const SWFCxform& transform)
            TermText("B:", transform.blueMul, transform.blueAdd) +
            TermText("A:", transform.alphaMul, transform.alphaAdd);
 }
+
+} // namespace kvx

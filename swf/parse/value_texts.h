@@ -6,6 +6,8 @@
 #include <string>
 
 // The translation in pixels, one decimal: "10.0, -5.5".
+namespace kvx {
+
 std::string FormatPositionText(const SWFMatrix& matrix);
 // "Scale[1.000, 1.000] Rotate[0.0, 0.0]": scales with three decimals, the
 // rotation of each axis in degrees with one decimal.
@@ -13,3 +15,5 @@ std::string FormatScaleText(const SWFMatrix& matrix);
 // The terms that are not neutral, red, green, blue, alpha; a channel letter
 // leads its multiply term only: "R:50% +10 -255 A:25% ".
 std::string FormatColorTransformText(const SWFCxform& transform);
+
+} // namespace kvx

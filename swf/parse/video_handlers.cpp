@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr unsigned kScreenVideoCodec = 3;
@@ -16,7 +18,7 @@ constexpr unsigned kFirstVp6Codec = 4;
 
 } // namespace
 
-void kvx::TagWalker::OnDefineVideoStream()
+void TagWalker::OnDefineVideoStream()
 {
     const DefineVideoStreamRecord video = ReadDefineVideoStream(Bytes());
     CSWFTag* record = AddRootRecord(std::make_unique<CSWFTag>(video.id, TagCode::DefineVideoStream, 0,
@@ -33,10 +35,12 @@ void kvx::TagWalker::OnDefineVideoStream()
 }
 
 // A frame of a stream that no record defines stays under the root alone.
-void kvx::TagWalker::OnVideoFrame()
+void TagWalker::OnVideoFrame()
 {
     const VideoFrameRecord frame = ReadVideoFrame(Bytes());
     CSWFTag* record = AddRootRecord(std::make_unique<CSWFTag>(frame.streamId, TagCode::VideoFrame, frame.frameNumber,
                                                               header_.pendingStart, header_.pendingLength));
     if (CSWFTag* stream = movie_.root_->FindVideoStream(frame.streamId)) stream->AddChild(record);
 }
+
+} // namespace kvx

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 // Players read these records with a 32-bit length even when it is short.
@@ -211,6 +213,8 @@ uint32_t MaxMagnitude(int32_t a, int32_t b, int32_t c, int32_t d)
     }
     return largest;
 }
+
+} // namespace kvx
 
 namespace kvx {
 

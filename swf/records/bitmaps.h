@@ -9,7 +9,11 @@
 #include <optional>
 #include <variant>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // The contrast multiplier of each whole step from 0 to 100, as the
@@ -202,3 +204,5 @@ void CColorMatrixAdjust::GetAdjustments(float& brightness, float& contrast, floa
     saturation = RoundToThousandths(saturation);
     hue = RoundToThousandths(hue);
 }
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace kvx {
+
 class CColorMatrixAdjust {
 public:
     static constexpr int kContrastSteps = 101;
@@ -39,3 +41,5 @@ private:
 
     std::array<float, 25> matrix_;
 };
+
+} // namespace kvx

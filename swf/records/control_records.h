@@ -10,7 +10,11 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <bit>
 
+namespace kvx {
+
 namespace {
 
-using kvx::RecordReader;
 
 int32_t Fixed(RecordReader& in)
 {
@@ -108,6 +109,8 @@ bool ReadFilterFields(RecordReader& in, CSWFFilter& filter, uint64_t recordEnd)
 }
 
 } // namespace
+
+} // namespace kvx
 
 namespace kvx {
 

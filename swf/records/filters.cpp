@@ -4,6 +4,8 @@
 
 #include <typeinfo>
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kFilterNames[kFilterKindCount] = {
@@ -276,3 +278,5 @@ bool CSWFFilterAdjustColor::Equals(const CSWFFilter& other) const
 {
     return SameFields(*this, other);
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 enum FilterId : uint8_t {
     kFilterDropShadow = 0,
     kFilterBlur = 1,
@@ -177,3 +179,5 @@ public:
 
 // A filter of the given kind with its defaults; null for other ids.
 std::unique_ptr<CSWFFilter> MakeFilter(uint8_t filterId);
+
+} // namespace kvx

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

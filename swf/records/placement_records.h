@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 // The flag bytes of PlaceObject2 and PlaceObject3 as one little-endian word.
@@ -32,6 +34,8 @@ enum PlaceFlag : uint16_t {
     kPlaceHasVisible = 0x2000,
     kPlaceHasBackgroundColor = 0x4000,
 };
+
+} // namespace kvx
 
 namespace kvx {
 

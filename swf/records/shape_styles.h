@@ -166,8 +166,10 @@ void WriteShapeStyles(FBitStream& out, const ShapeStyles& styles, int shapeVersi
 
 } // namespace kvx
 
+namespace kvx {
+
 template <typename Styles, typename WriteStyle>
-void kvx::WriteStyleArray(FBitStream& out, const Styles& styles, WriteStyle writeStyle)
+void WriteStyleArray(FBitStream& out, const Styles& styles, WriteStyle writeStyle)
 {
     out.FlushBits();
     WriteStyleCount(out, std::size(styles));
@@ -175,7 +177,7 @@ void kvx::WriteStyleArray(FBitStream& out, const Styles& styles, WriteStyle writ
 }
 
 template <typename Records, typename WriteRecord>
-void kvx::WriteGradient(FBitStream& out, uint8_t spreadMode, uint8_t interpolationMode, const Records& records,
+void WriteGradient(FBitStream& out, uint8_t spreadMode, uint8_t interpolationMode, const Records& records,
                         std::optional<int16_t> focalPoint, WriteRecord writeRecord)
 {
     out.WriteBits(spreadMode, 2);
@@ -184,3 +186,5 @@ void kvx::WriteGradient(FBitStream& out, uint8_t spreadMode, uint8_t interpolati
     for (const auto& record : records) writeRecord(out, record);
     if (focalPoint) out.WriteWord(static_cast<uint16_t>(*focalPoint));
 }
+
+} // namespace kvx

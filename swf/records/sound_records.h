@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

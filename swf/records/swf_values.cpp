@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 // Terms are used in single precision, as players hold them.
@@ -48,3 +50,5 @@ bool SWFMatrix::IsSingular() const
     const double a = Term(scaleX), b = Term(rotateSkew0), c = Term(rotateSkew1), d = Term(scaleY);
     return std::fabs(d * a - c * b) < 1e-8;
 }
+
+} // namespace kvx

@@ -27,6 +27,8 @@ inline TwipsRect Union(const TwipsRect& a, const TwipsRect& b)
 } // namespace kvx
 
 // Scale and rotate/skew terms are 16.16 fixed point, translation in twips.
+namespace kvx {
+
 struct SWFMatrix {
     int32_t scaleX = 0x10000;
     int32_t rotateSkew0 = 0;
@@ -57,3 +59,5 @@ struct SWFCxform {
     int16_t blueAdd = 0;
     friend bool operator==(const SWFCxform&, const SWFCxform&) = default;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 struct TagCode {
     enum : uint16_t {
         End = 0,
@@ -101,3 +103,5 @@ struct TagCode {
     // The highest code of a known record.
     static constexpr uint16_t kLastKnown = DefineFont4;
 };
+
+} // namespace kvx

@@ -10,7 +10,11 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
+
+} // namespace kvx
 
 namespace kvx {
 

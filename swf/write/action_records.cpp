@@ -1,5 +1,7 @@
 #include "swf/write/action_records.h"
 
+namespace kvx {
+
 void FActionGetURL2::Write(FBitStream& out) const
 {
     kvx::WriteActionGetUrl2(out, record_);
@@ -29,3 +31,5 @@ void FActionPush::Write(FBitStream& out) const
 {
     kvx::WriteActionPush(out, {values_});
 }
+
+} // namespace kvx

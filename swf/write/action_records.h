@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 class FActionRecord {
@@ -75,3 +77,5 @@ public:
 private:
     std::vector<uint8_t> values_;  // as stored, type bytes included
 };
+
+} // namespace kvx

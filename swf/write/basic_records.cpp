@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-using kvx::SignedBitSize;
+namespace kvx {
+
 
 void FRect::Write(FBitStream& out) const
 {
@@ -55,3 +56,5 @@ void FCXFormWAlpha::Write(FBitStream& out) const
 {
     kvx::WriteCxformTerms(out, true, hasAdd_, hasMult_, bits_, mult_, add_);
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class FBitStream;
 
 class FRect {
@@ -83,3 +85,5 @@ private:
     int32_t mult_[4];
     int32_t add_[4];
 };
+
+} // namespace kvx

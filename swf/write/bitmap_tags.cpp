@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+namespace kvx {
+
 using Lossless = kvx::DefineBitsLosslessRecord;
 
 // Players accept a leading empty JPEG stream before the image's own: the
@@ -115,3 +117,5 @@ void FDTDefineBitsLosslessBase::Write(FBitStream& out)
     kvx::WriteDefineBitsLossless(body, record_);
     kvx::WriteTag(out, withAlpha_ ? kCodeWithAlpha : kCode, body);
 }
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FMovieWriter;
 
 class FDTDefineBitsJPEG2 : public FDT {
@@ -72,3 +74,5 @@ public:
                            std::span<const uint8_t> colorTable, uint32_t colorCount, std::span<const uint8_t> pixels)
         : FDTDefineBitsLosslessBase(writer, format, width, height, colorTable, colorCount, pixels, true) {}
 };
+
+} // namespace kvx

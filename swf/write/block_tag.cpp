@@ -3,6 +3,8 @@
 #include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
+namespace kvx {
+
 FDTDefineBlockTag::FDTDefineBlockTag(FMovieWriter& writer, uint16_t code, std::span<const uint8_t> borrowedBody,
                                      bool hasId, uint16_t id)
     : code_(code), hasId_(hasId), id_(hasId && id == 0 ? writer.NextCharacterId() : id), body_(borrowedBody)
@@ -23,3 +25,5 @@ void FDTDefineBlockTag::Write(FBitStream& out)
     body.Append(body_.data(), body_.size());
     kvx::WriteTag(out, code_, body);
 }
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace kvx {
+
 class FMovieWriter;
 
 class FDTDefineBlockTag : public FDT {
@@ -28,3 +30,5 @@ private:
     std::vector<uint8_t> owned_;
     std::span<const uint8_t> body_;
 };
+
+} // namespace kvx

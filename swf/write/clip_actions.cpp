@@ -2,6 +2,8 @@
 
 #include "swf/records/bit_stream.h"
 
+namespace kvx {
+
 void FClipActionRecord::AddAction(std::unique_ptr<FActionRecord> action)
 {
     if (action) actions_.push_back(std::move(action));
@@ -22,3 +24,5 @@ std::optional<kvx::ClipActionRecord> FClipActionRecord::Record(uint8_t swfVersio
     placed->actions = encoded_;
     return placed;
 }
+
+} // namespace kvx

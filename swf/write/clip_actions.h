@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 class FClipActionRecord {
@@ -34,3 +36,5 @@ private:
     std::vector<std::unique_ptr<FActionRecord>> actions_;
     mutable std::vector<uint8_t> encoded_;
 };
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "swf/records/bit_stream.h"
 
+namespace kvx {
+
 void FCTRemoveObject2::Write(FBitStream& out)
 {
     FBitStream body;
@@ -20,3 +22,5 @@ void FCTShowFrame::Write(FBitStream& out)
 {
     out.WriteTagHeader(kCode, 0);
 }
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class FCTRemoveObject2 : public FCT {
 public:
     static constexpr uint16_t kCode = TagCode::RemoveObject2;
@@ -35,3 +37,5 @@ public:
     void Write(FBitStream& out) override;
     bool IsShowFrame() const override { return true; }
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
+namespace kvx {
+
 using namespace kvx::edit_text;
 
 FDTDefineEditText::FDTDefineEditText(FMovieWriter& writer, const FRect& bounds, const Params& p)
@@ -40,3 +42,5 @@ void FDTDefineEditText::Write(FBitStream& out)
     kvx::WriteDefineEditText(body, text_);
     kvx::WriteTag(out, kCode, body);
 }
+
+} // namespace kvx

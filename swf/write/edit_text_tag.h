@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kvx {
+
 class FMovieWriter;
 
 class FDTDefineEditText : public FDT {
@@ -37,3 +39,5 @@ public:
 private:
     kvx::DefineEditTextRecord text_;
 };
+
+} // namespace kvx

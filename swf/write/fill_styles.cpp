@@ -2,7 +2,9 @@
 
 #include "swf/records/bit_stream.h"
 
-kvx::MatrixForm kvx::FormOf(const FMatrix& matrix)
+namespace kvx {
+
+MatrixForm FormOf(const FMatrix& matrix)
 {
     return {matrix.IsEmpty(), matrix.HasScale(), matrix.HasRotate()};
 }
@@ -88,3 +90,5 @@ void FFillStyleArray::Write(FBitStream& out) const
 {
     kvx::WriteStyleArray(out, styles_, [](FBitStream& o, const auto& style) { style->Write(o); });
 }
+
+} // namespace kvx

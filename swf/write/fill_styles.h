@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 class FAGradRecord {
@@ -91,6 +93,8 @@ private:
     kvx::MatrixForm matrixForm_;
 };
 
+} // namespace kvx
+
 namespace kvx {
 // Style indices are written in at most 15 bits (the bit-size fields have 4
 // bits), so larger arrays could not be referenced.
@@ -98,6 +102,8 @@ inline constexpr size_t kMaxStylesPerArray = 32767;
 // The form an FMatrix is written in.
 MatrixForm FormOf(const FMatrix& matrix);
 } // namespace kvx
+
+namespace kvx {
 
 class FFillStyleArray {
 public:
@@ -111,3 +117,5 @@ public:
 private:
     std::vector<std::unique_ptr<FAFillStyle>> styles_;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kMaxNameBytes = 255;
@@ -68,3 +70,5 @@ void FDTDefineFont2::Write(FBitStream& out)
     kvx::WriteDefineFont2(body, font_, shapes, starts);
     kvx::WriteTag(out, kCode, body);
 }
+
+} // namespace kvx

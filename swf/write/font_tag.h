@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FMovieWriter;
 
 class FDTDefineFont2 : public FDT {
@@ -35,3 +37,5 @@ private:
     kvx::DefineFont2Record font_;  // its glyph shapes are shapes_
     std::vector<std::unique_ptr<FShape>> shapes_;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "swf/records/basic_values.h"
 #include "swf/records/bit_stream.h"
 
+namespace kvx {
+
 namespace {
 constexpr uint8_t kMiterJoin = 2;
 }
@@ -50,3 +52,5 @@ void FLineStyleArray::Write(FBitStream& out) const
 {
     kvx::WriteStyleArray(out, styles_, [](FBitStream& o, const auto& style) { style->Write(o); });
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 class FALineStyle {
@@ -51,3 +53,5 @@ public:
 private:
     std::vector<std::unique_ptr<FALineStyle>> styles_;
 };
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <limits>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr size_t kHeaderSize = 8;
@@ -115,3 +117,5 @@ bool FMovieWriter::CreateMovie(const std::string& path, int32_t xmin, int32_t xm
     if (!out.WriteToFile(path)) return Fail("cannot write the movie to " + path);
     return true;
 }
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 class FMovieWriter {
@@ -56,3 +58,5 @@ private:
     size_t outputSize_ = 0;
     std::string error_;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "swf/records/bit_stream.h"
 #include "swf/records/record_reader.h"
 
+namespace kvx {
+
 namespace {
 
 // Shorter raw blocks cannot hold a header and an end marker.
@@ -83,3 +85,5 @@ void FCTPlaceObject2::AddClipActions(kvx::PlaceObject2Record& place, kvx::PlaceO
     for (const kvx::ClipActionRecord& record : raw.records)
         if (const auto converted = kvx::InClipLayout(record, version)) actions.records.push_back(*converted);
 }
+
+} // namespace kvx

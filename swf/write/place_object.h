@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class FCTPlaceObject2 : public FCT {
 public:
     static constexpr uint16_t kCode = TagCode::PlaceObject2;
@@ -44,3 +46,5 @@ private:
     uint8_t rawVersion_ = 0;
     std::vector<std::unique_ptr<FClipActionRecord>> addedClipActions_;
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 uint32_t StyleCountBits(size_t count)
@@ -112,3 +114,5 @@ void FShapeWithStyles::Write(FBitStream& out) const
     for (const auto& record : records_) record->Write(out);
     out.FlushBits();
 }
+
+} // namespace kvx

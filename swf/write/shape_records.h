@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class FBitStream;
 
 class FShapeRec {
@@ -107,3 +109,5 @@ private:
     uint32_t fillBits_, lineBits_;
     std::vector<std::unique_ptr<FShapeRec>> records_;
 };
+
+} // namespace kvx

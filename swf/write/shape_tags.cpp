@@ -52,6 +52,8 @@ void ShapeTagBase::Write(FBitStream& out)
 
 } // namespace kvx
 
+namespace kvx {
+
 void FDTDefineShape4::SetEdgeBounds(const FRect& edgeBounds)
 {
     Head().edgeBounds = edgeBounds.Value();
@@ -72,3 +74,5 @@ void FDTDefineShape4::Write(FBitStream& out)
     }
     FDTDefineShape3::Write(out);
 }
+
+} // namespace kvx

@@ -12,7 +12,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 class FMovieWriter;
+
+} // namespace kvx
 
 namespace kvx {
 
@@ -46,6 +50,8 @@ private:
 };
 
 } // namespace kvx
+
+namespace kvx {
 
 class FDTDefineShape : public kvx::ShapeTagBase {
 public:
@@ -84,3 +90,5 @@ public:
 private:
     bool hasEdgeBounds_ = false;
 };
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include "swf/records/bit_stream.h"
 #include "swf/write/movie_writer.h"
 
+namespace kvx {
+
 FDTDefineSound::FDTDefineSound(FMovieWriter& writer)
 {
     sound_.id = writer.NextCharacterId();
@@ -55,3 +57,5 @@ void FCTStartSound::Write(FBitStream& out)
     kvx::WriteStartSound(body, start_);
     kvx::WriteTag(out, kCode, body);
 }
+
+} // namespace kvx

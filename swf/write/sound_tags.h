@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace kvx {
+
 class FMovieWriter;
 
 class FDTDefineSound : public FDT {
@@ -66,3 +68,5 @@ public:
 private:
     kvx::StartSoundRecord start_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 FDTSprite::FDTSprite(FMovieWriter& writer, uint16_t id) : id_(id != 0 ? id : writer.NextCharacterId()) {}
 
 void FDTSprite::AddTag(std::unique_ptr<FObj> record)
@@ -24,3 +26,5 @@ void FDTSprite::Write(FBitStream& out)
     body.WriteTagHeader(TagCode::End, 0);
     kvx::WriteTag(out, kCode, body);
 }
+
+} // namespace kvx

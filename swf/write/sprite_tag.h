@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class FMovieWriter;
 
 class FDTSprite : public FDT {
@@ -26,3 +28,5 @@ private:
     uint32_t frameCount_ = 0;
     std::vector<std::unique_ptr<FObj>> records_;
 };
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 constexpr uint32_t kOpaque = 0xFF000000;
 } // namespace
@@ -85,3 +87,5 @@ void FDTDefineText2::Write(FBitStream& out)
     kvx::WriteTextEnd(body);
     kvx::WriteTag(out, kCode, body);
 }
+
+} // namespace kvx

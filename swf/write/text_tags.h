@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 class FMovieWriter;
 
 // A style record and the glyph record after it make one TEXTRECORD.
@@ -60,3 +62,5 @@ private:
     kvx::MatrixForm matrixForm_;
     std::vector<std::unique_ptr<FTextRecord>> records_;
 };
+
+} // namespace kvx

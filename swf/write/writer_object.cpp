@@ -2,7 +2,11 @@
 
 #include "swf/records/bit_stream.h"
 
-void kvx::WriteTag(FBitStream& out, uint16_t code, FBitStream& body)
+namespace kvx {
+
+void WriteTag(FBitStream& out, uint16_t code, FBitStream& body)
 {
     out.WriteTagHeader(code, body.GetSize(), &body);
 }
+
+} // namespace kvx

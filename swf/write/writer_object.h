@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 class FBitStream;
 
 class FObj {
@@ -24,6 +26,8 @@ public:
 
 // Control tags.
 class FCT : public FObj {};
+
+} // namespace kvx
 
 namespace kvx {
 // Writes the body as one tag with the given code into out.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(AppTitle, FollowsTheVersionAndThePrivateBuild)
@@ -101,3 +103,5 @@ TEST(AppFolders, DataFolderOverride_AndTheProgramsOwnFolder)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 TEST(ApplicationLook, OneLookPerCommand_InOrder)
@@ -49,3 +51,5 @@ TEST(ApplicationLook, NothingOrAForeignValueStored_GivesTheBlueStyle)
 }
 
 } // namespace
+
+} // namespace kvx

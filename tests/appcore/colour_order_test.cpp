@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(ColourOrder, SwapsRedAndBlue_BothWays_AndDropsTheTopByte)
@@ -23,3 +25,5 @@ TEST(ColourOrder, SwapsRedAndBlue_BothWays_AndDropsTheTopByte)
 }
 
 } // namespace
+
+} // namespace kvx

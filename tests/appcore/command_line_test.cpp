@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -42,3 +44,5 @@ TEST(SendOpenPath, IsTheSwitchAndExactlyOnePath)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(CommandText, SplitsAtTheFirstLineFeed_AWholeTextIsBoth)
@@ -32,3 +34,5 @@ TEST(CommandText, PanelNameStopsBeforeTheBracket_AndMnemonicsGo)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(FormatNumberGrouped, GroupsTheDigitsOfTheIntegerPart)
@@ -25,7 +27,7 @@ TEST(FormatNumberGrouped, GroupsTheDigitsOfTheIntegerPart)
 TEST(FitRectToScreen, MovesTheRectangleOntoTheScreen)
 {
     struct Case {
-        kvx::Rect in, out;
+        kvx::ScreenRect in, out;
     };
     const Case cases[] = {
         {{-10, 100, 390, 400}, {0, 100, 400, 400}},          // left edge off screen: moved right 10
@@ -37,7 +39,7 @@ TEST(FitRectToScreen, MovesTheRectangleOntoTheScreen)
         {{100, 0, 2100, 300}, {0, 0, 2000, 300}},             // too wide: stops at the left edge
     };
     for (const Case& c : cases) {
-        kvx::Rect r = c.in;
+        kvx::ScreenRect r = c.in;
         FitRectToScreen(r, 1920, 1080);
         EXPECT_EQ(r.left, c.out.left) << c.in.left;
         EXPECT_EQ(r.top, c.out.top) << c.in.top;
@@ -64,3 +66,5 @@ TEST(SplitComboItems, KeepsEveryPieceEvenEmptyOnes)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(FileDialogSettings, RemembersFilterAndFolder_UntilTheFolderIsGone)
@@ -38,3 +40,5 @@ TEST(FileDialogSettings, FiltersLoseTheirClosingBars)
 }
 
 } // namespace
+
+} // namespace kvx

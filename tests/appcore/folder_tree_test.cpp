@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,3 +192,5 @@ TEST(FolderTree, CopyFolderTree_CopiesFilesAndFolders_WithoutFollowingLinks)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kSection[] = "Windows\\Main";
@@ -17,7 +19,7 @@ kvx::ProfileStore Stored(int show, int left, int top, int right, int bottom)
     return profile;
 }
 
-void ExpectRect(const kvx::Rect& r, int left, int top, int right, int bottom)
+void ExpectRect(const kvx::ScreenRect& r, int left, int top, int right, int bottom)
 {
     EXPECT_EQ(r.left, left);
     EXPECT_EQ(r.top, top);
@@ -78,3 +80,5 @@ TEST(FramePlacement, TooSmallRectangle_GivesTheDefault_MaximisedStateKept)
 }
 
 } // namespace
+
+} // namespace kvx

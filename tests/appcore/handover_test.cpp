@@ -14,10 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
-using kvx::HandoverCheck;
-using kvx::HandoverKind;
 
 kvx::DecodedHandover Decode(const std::string& frame)
 {
@@ -191,3 +191,5 @@ TEST(HandoverFolder, IsAPrivateFolderInTheRuntimeFolder)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 using Entries = std::vector<std::string>;
 
 namespace {
@@ -54,3 +56,5 @@ TEST(HistoryComboEntries, SaveRewritesTheWholeSection)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 using HISTORY_RECORD::CHistoryRecord;
 using test::ByteVector;
 using Records = std::vector<std::string>;
@@ -193,3 +195,5 @@ TEST(HistoryRecords, ExportPathRecordLoadsWhenMade_AndSavesWhenGone)
 }
 
 } // namespace
+
+} // namespace kvx

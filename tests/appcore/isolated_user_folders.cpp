@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 class IsolatedUserFolders : public ::testing::Environment {
@@ -20,3 +22,5 @@ private:
     ::testing::AddGlobalTestEnvironment(new IsolatedUserFolders);
 
 } // namespace
+
+} // namespace kvx

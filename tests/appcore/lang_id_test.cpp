@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(LangId, LocaleNamesMapToWindowsIds)
@@ -52,3 +54,5 @@ TEST(LangId, RangePiecesAreHexInEitherCase_OthersIgnored)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 const std::string kFrench = test::Utf16Le(u"\"Save &As...\"=\"Enregistrer &sous...\"\r\n\"Korvex\"=\"Korvex FR\"\r\n");
@@ -260,3 +262,5 @@ TEST(LangManagerProcessWide, LoadLangStringAndTranslateText_UseTheDataFolder)
 }
 
 } // namespace
+
+} // namespace kvx

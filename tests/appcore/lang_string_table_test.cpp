@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 CStringTable TableOf(std::u16string_view lines, bool bom = false) { return CStringTable(test::Utf16Le(lines, bom)); }
@@ -66,3 +68,5 @@ TEST(LangStringTable, MissingFile_IsNotLoaded)
 }
 
 } // namespace
+
+} // namespace kvx

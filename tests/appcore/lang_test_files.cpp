@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+namespace kvx {
+
 namespace test {
 
 std::string Utf16Le(std::u16string_view text, bool bom)
@@ -22,3 +24,5 @@ void WriteLanguageFile(const std::filesystem::path& data, const std::string& nam
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 namespace test {
 
 // The text as UTF-16LE bytes, after a byte-order mark when bom.
@@ -15,3 +17,5 @@ std::string Utf16Le(std::u16string_view text, bool bom = false);
 void WriteLanguageFile(const std::filesystem::path& data, const std::string& name, std::string_view bytes);
 
 } // namespace test
+
+} // namespace kvx

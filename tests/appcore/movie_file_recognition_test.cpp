@@ -10,8 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
-using kvx::IsSwfMovieFile;
 
 namespace {
 
@@ -109,3 +110,5 @@ TEST(IsSwfMovieFile, EveryCorpusMovieInAProjector_IsFoundByTestAndLoaderAlike)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(MovieStatusTexts, MovieVideoAndNothing_ShowTheirFacts)
@@ -30,3 +32,5 @@ TEST(MovieStatusTexts, MovieVideoAndNothing_ShowTheirFacts)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kGeneral[] = "Options\\General";
@@ -152,3 +154,5 @@ TEST(OptionValues, ProcessWideValues_LimitTheHistoriesAndSaveAtRelease)
 }
 
 } // namespace
+
+} // namespace kvx

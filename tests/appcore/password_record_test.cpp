@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(PasswordRecord, HoldsNoPasswordAndChecksOnlyTheRightOne)
@@ -25,3 +27,5 @@ TEST(PasswordRecord, DamagedRecordsAreRefused)
 }
 
 } // namespace
+
+} // namespace kvx

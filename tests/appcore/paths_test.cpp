@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,3 +99,5 @@ TEST(PathRules, ApplicationFolderIsTheDataFolder)
 }
 
 } // namespace
+
+} // namespace kvx

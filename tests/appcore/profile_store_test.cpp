@@ -9,8 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
-using kvx::ProfileStore;
 
 namespace {
 
@@ -225,3 +226,5 @@ TEST(ProfileStore, ExistingFileWithWiderMode_BecomesPrivate)
 }
 
 } // namespace
+
+} // namespace kvx

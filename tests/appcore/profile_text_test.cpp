@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
-using kvx::ProfileStore;
+namespace kvx {
+
 
 namespace {
 
@@ -118,3 +119,5 @@ TEST(ProfileText, TenMegabytesOfGarbage_LoadWithoutHarm)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(ProgramOptions, DefaultSwfVersion_IsClampedTo6Through10)
@@ -91,3 +93,5 @@ TEST(ProgramOptions, LoadAndSave_KeepEveryStoredValue)
 }
 
 } // namespace
+
+} // namespace kvx

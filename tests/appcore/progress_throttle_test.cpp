@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 TEST(ProgressThrottle, PassesStartsEndsAndWholePercentSteps)
@@ -27,3 +29,5 @@ TEST(ProgressThrottle, PassesStartsEndsAndWholePercentSteps)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CRegistry;
 
 TEST(Registry, RectangleIsKeptInTheArchiveFormAndReadsBack)
 {
@@ -69,3 +70,5 @@ TEST(Registry, ValuesReadOnlyAsTheirOwnType)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 // "MatchCase" comes back as the Ignore Case option; the direction always starts down.
@@ -42,3 +44,5 @@ TEST(RibbonSearchState, FlagsFollowTheOptions_TextIsTrimmed)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using kvx::SafeFormat;
+namespace kvx {
+
 
 namespace {
 
@@ -89,3 +90,5 @@ TEST(SafeFormat, PrecisionNeverSplitsASurrogatePair)
 }
 
 } // namespace
+
+} // namespace kvx

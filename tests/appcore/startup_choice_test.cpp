@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace kvx {
+
 namespace {
 
-using kvx::StartupAction;
 using Kind = StartupAction::Kind;
 
 CStartupOptions Options(CStartupOptions::Choice choice, std::string customPath = {})
@@ -75,3 +76,5 @@ TEST(StartupChoice, LastFileMissingOrInADeletedFolder_OpensTheIntro)
 }
 
 } // namespace
+
+} // namespace kvx

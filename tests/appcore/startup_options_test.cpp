@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 using Choice = CStartupOptions::Choice;
 
 namespace {
@@ -86,3 +88,5 @@ TEST(StartupOptions, ProcessWideRecord_IsSavedToTheApplicationProfile)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -775,3 +777,5 @@ std::string CodeOnly(std::string_view text)
 StringIdScan ScanStringIds(const std::vector<CodeFile>& files) { return Scanner(files).Scan(); }
 
 } // namespace test
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct CodeFile {
@@ -35,3 +37,5 @@ struct StringIdScan {
 StringIdScan ScanStringIds(const std::vector<CodeFile>& files);
 
 } // namespace test
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,3 +107,5 @@ TEST(StringIdsUsed, EveryIdTheProgramLoadsIsInTheStringTable)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(StringTable, HoldsTheProgramsEnglishTexts)
@@ -21,3 +23,5 @@ TEST(StringTable, IsSortedWithUniqueIds)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(FileDumpBuffer, OwnsItsFolderAndHandsOutTheFilesWritten)
 }
 
 } // namespace
+
+} // namespace kvx

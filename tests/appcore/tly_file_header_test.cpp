@@ -4,9 +4,10 @@
 #include <sstream>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TlyFileHeader;
 
 std::string Written(const TlyFileHeader& header)
 {
@@ -87,3 +88,5 @@ TEST(TlyFileHeader, WriteToAFailingStream_Throws)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
@@ -248,3 +250,5 @@ TEST(UpdateVersions, CompareByNumberThenText)
 }
 
 } // namespace
+
+} // namespace kvx

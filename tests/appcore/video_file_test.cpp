@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::VideoFileKind;
 
 TEST(ProbeVideoFileType, TellsFlvAndMp4ByTheirFirstBytes)
 {
@@ -215,3 +216,5 @@ TEST(ReadFlvMediaInfo, ReadsTheCorpusVideoStreamsAsTheExportWritesThem)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <wx/dirdlg.h>
 #include <wx/modalhook.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(FolderDialog, TitledCurrentSelection_AndEmptyWhenNothingIsChosen)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
+namespace kvx {
+
 namespace {
 
 struct ShownPrompt {
@@ -74,3 +76,5 @@ TEST_F(FolderPromptTest, WorkerThreadWaitsForTheBoxOnTheUiThread)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 wxTextCtrl* Edit(wxDialog& dialog)
@@ -90,3 +92,5 @@ TEST(InputBox, BufferCut_NeverKeepsHalfACharacter)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include "modal_helpers.h"
 
+namespace kvx {
+
 namespace {
 
 struct Shown {
@@ -125,3 +127,5 @@ TEST(MessageBoxOnScreen, EscapeAnswersNoOrCancel)
 }
 
 } // namespace
+
+} // namespace kvx

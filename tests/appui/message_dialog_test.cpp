@@ -8,6 +8,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 struct Seen {
@@ -91,3 +93,5 @@ TEST(MessageDialog, TextIsTranslatedBeforeItIsWrapped)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 class RecordedUrls {
@@ -98,3 +100,5 @@ TEST(AboutBox, ShowsTitleVersionAndBuild_AndItsLinksOpenInTheBrowser)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(ProgressDialog, EscapeAndCancel_SetTheCancelledFlagAndClose)
@@ -37,3 +39,5 @@ TEST(ProgressDialog, EscapeAndCancel_SetTheCancelledFlagAndClose)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(PumpWaitingMessages, HandlesWaitingEvents_WithEverythingButTheProgressWindowDisabled)
@@ -30,3 +32,5 @@ TEST(PumpWaitingMessages, HandlesWaitingEvents_WithEverythingButTheProgressWindo
 }
 
 } // namespace
+
+} // namespace kvx

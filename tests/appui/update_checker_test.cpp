@@ -15,6 +15,8 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 kvx::ProductInfo InstalledProduct()
@@ -216,3 +218,5 @@ TEST_F(UpdateCheckerTest, Settings_KeepTheScheduleAndEnableTheIntervalWithTheChe
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 // Xvfb runs no window manager to grant a maximise request. A GTK window that
@@ -107,3 +109,5 @@ TEST(WindowPlacement, MissingOrAbsurdValues_KeepTheCurrentRectangle)
 }
 
 } // namespace
+
+} // namespace kvx

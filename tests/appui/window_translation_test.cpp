@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(TranslateWindow, DialogWithNotebook_GetsPageLabelsAndTextsTranslated)
@@ -96,3 +98,5 @@ TEST(ControlText, ComboAndTooltipTextsComeFromTheStringTable)
 }
 
 } // namespace
+
+} // namespace kvx

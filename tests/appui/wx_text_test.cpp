@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(WxText, Utf16RoundTripsThroughWxString)
@@ -32,3 +34,5 @@ TEST(WxText, SystemTextIsStandardUtf8)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -377,3 +379,5 @@ TEST(FindStatements, ForwardAndBackwardSearchByOffset)
 }
 
 } // namespace
+
+} // namespace kvx

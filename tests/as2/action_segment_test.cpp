@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -196,3 +198,5 @@ TEST(ActionSegment, KeepsWhatTheParserGaveIt)
 }
 
 } // namespace
+
+} // namespace kvx

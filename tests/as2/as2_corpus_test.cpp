@@ -15,6 +15,8 @@
 #include <map>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 // Records by their headers alone: a code byte, and a 16-bit length from 0x80 on.
@@ -247,3 +249,5 @@ TEST(As2Corpus, ExpressInstallListingAndSource)
 }
 
 } // namespace
+
+} // namespace kvx

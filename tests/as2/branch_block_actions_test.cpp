@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -211,3 +213,5 @@ TEST(BlockActions, Throw)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -347,3 +349,5 @@ TEST(SmallerFaults, PrintWhatTheCodeMeans)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -248,3 +250,5 @@ TEST(ClassRebuild, ScriptWithoutAClassIsLeftAlone)
 }
 
 } // namespace
+
+} // namespace kvx

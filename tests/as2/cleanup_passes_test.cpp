@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -72,3 +74,5 @@ TEST(CloseOpenBlocks, TellTargetLeftOpenEndsAfterTheLastStatement)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // The decoder with its block stacks open to the tests, so the loop's
@@ -73,3 +75,5 @@ inline std::vector<std::string> DecodeTexts(const std::vector<uint8_t>& code, in
 }
 
 } // namespace test
+
+} // namespace kvx

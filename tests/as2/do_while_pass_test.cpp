@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::Binary;
@@ -76,3 +78,5 @@ TEST(As2DoWhilePass, DeadLoopTestGoes)
 }
 
 } // namespace
+
+} // namespace kvx

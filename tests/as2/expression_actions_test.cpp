@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -230,3 +232,5 @@ TEST_F(CallStatements, HtmlModeGivesTheSameStatementsColoured)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <random>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -271,3 +273,5 @@ TEST(CallActions, MissingArgumentRunsReadAsTheirNulls)
 }
 
 } // namespace
+
+} // namespace kvx

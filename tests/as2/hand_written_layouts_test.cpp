@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -220,3 +222,5 @@ TEST(HandWrittenLayouts, ABreakEndingATryWithOnlyAFinallyStays)
 }
 
 } // namespace
+
+} // namespace kvx

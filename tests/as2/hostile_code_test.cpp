@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ActionAsm;
@@ -113,3 +115,5 @@ TEST(HostileCode, EveryTruncationOfFunctionsAndBlocksDecodes)
 }
 
 } // namespace
+
+} // namespace kvx

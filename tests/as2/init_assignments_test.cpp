@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -118,3 +120,5 @@ TEST(InitAssignments, DamagedCodeStaysInsideTheActions)
 }
 
 } // namespace
+
+} // namespace kvx

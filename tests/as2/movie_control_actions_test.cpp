@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -254,3 +256,5 @@ TEST(MovieControlActions, HtmlModeColoursTheSameForms)
 }
 
 } // namespace
+
+} // namespace kvx

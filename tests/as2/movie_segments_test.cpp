@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -121,3 +123,5 @@ TEST(MovieSegments, ReleasedBuffer_SegmentsRenderEmpty)
 }
 
 } // namespace
+
+} // namespace kvx

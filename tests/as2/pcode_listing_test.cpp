@@ -11,6 +11,8 @@
 #include <clocale>
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -292,3 +294,5 @@ TEST(PcodeListing, DecompilerKeepsTheLinesAndTheirTargets)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -319,3 +321,5 @@ TEST(StackActions, CastShowsTypeAndObject)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 namespace test {
 
 struct SourceCase {
@@ -40,3 +42,5 @@ inline void ExpectSources(std::initializer_list<SourceCase> cases)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <climits>
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint16_t kPush = 0x96;
@@ -266,3 +268,5 @@ TEST(StatementRenderer, ParseFunctionMarker)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -229,3 +231,5 @@ TEST(SetStatementKind, TextsOfEveryKind)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using kvx::as2::IsIfEqualityTest;
@@ -29,3 +31,5 @@ TEST(SwitchCases, IfEqualityTestNeedsARawEqualityCondition)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -57,3 +59,5 @@ TEST(TimelineCommands, OnlyUnconditionalActionsOfTheTimelineItselfWithLiteralFra
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -255,3 +257,5 @@ TEST(VariableActions, HtmlModeKeepsTheForms)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 // Later decompiler tests build their branches with AbcCode; the offsets must
@@ -36,3 +38,5 @@ TEST(AbcCode, UnboundLabelIsAnError)
 }
 
 } // namespace
+
+} // namespace kvx

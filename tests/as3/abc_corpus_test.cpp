@@ -5,6 +5,8 @@
 
 #include <iostream>
 
+namespace kvx {
+
 namespace {
 
 // Every ABC block of the real movies reads whole, to its last byte.
@@ -42,3 +44,5 @@ TEST(AbcCorpus, EveryBlockReadsToItsExactEnd)
 }
 
 } // namespace
+
+} // namespace kvx

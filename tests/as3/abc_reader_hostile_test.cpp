@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcBytes;
@@ -109,3 +111,5 @@ TEST(AbcReaderHostile, DoAbc2NameWithoutEndIsTruncated)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -367,3 +369,5 @@ TEST(AbcReader, ByteReadersAreLittleEndianAndU30DropsBitsAbove32)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int tag = TagCode::DoAbc)
@@ -18,3 +20,5 @@ inline std::unique_ptr<AS3AbcFile> Read(const std::vector<uint8_t>& bytes, int t
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -107,3 +109,5 @@ TEST(As3ClassCorpus, WritingAClassAgainGivesTheSameText)
 }
 
 } // namespace
+
+} // namespace kvx

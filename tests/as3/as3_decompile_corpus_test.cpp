@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 // The class each method is written for: constructors, static initialisers
@@ -209,3 +211,5 @@ TEST(As3DecompileCorpus, EveryMethodBodyRendersBalancedBlocks)
 }
 
 } // namespace
+
+} // namespace kvx

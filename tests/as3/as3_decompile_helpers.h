@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Opcodes the tests assemble.
@@ -153,3 +155,5 @@ inline std::vector<std::string> Rendered(DecompiledMethod& method)
 }
 
 } // namespace test
+
+} // namespace kvx

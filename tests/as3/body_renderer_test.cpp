@@ -9,6 +9,8 @@
 
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -127,3 +129,5 @@ TEST(As3BodyRenderer, NestedFunctionsAreWrittenWhereTheirPlaceholdersStand)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -307,3 +309,5 @@ TEST(As3CallHandlers, FunctionValuesCalledWithTheMethodsReceiver)
               (Texts{"param1(param2)", "(@%@function ()@%@" + std::to_string(literal) + "@%@)(9)",
                      "param3 = @%@down@%@" + std::to_string(named) + "@%@"}));
 }
+
+} // namespace kvx

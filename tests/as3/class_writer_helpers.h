@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline std::unique_ptr<AS3AbcFile> ReadBlock(const AbcAsm& abc)
@@ -44,3 +46,5 @@ inline uint32_t MethodWithBody(AbcAsm& abc, AbcMethod signature, std::vector<uin
 }
 
 } // namespace test
+
+} // namespace kvx

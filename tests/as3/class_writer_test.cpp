@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -670,3 +672,5 @@ TEST(AS3ConstantPool, AccessKeywords)
 }
 
 } // namespace
+
+} // namespace kvx

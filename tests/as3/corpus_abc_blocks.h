@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using CorpusMovieAbcBlocks = std::vector<std::pair<std::filesystem::path, MovieAbcBlocks>>;
@@ -24,3 +26,5 @@ inline const CorpusMovieAbcBlocks& CorpusAbcBlocks()
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 // An instruction as "offset-end opcode: operand@end ...".
@@ -85,3 +87,5 @@ TEST(As3DecodedBody, BranchTargetsCountFromWhereTheFormatSays)
 }
 
 } // namespace
+
+} // namespace kvx

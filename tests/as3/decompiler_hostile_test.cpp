@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -175,3 +177,5 @@ TEST(As3DecompilerHostile, DoublingExpressionStaysWithinTheBudget)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -236,3 +238,5 @@ TEST(As3DecompilerLoop, FindsStatementsByOffset)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<CSWFOperand> KeptRegister(int32_t index)
@@ -95,3 +97,5 @@ TEST(As3KeptReturnsPass, FoldsOnlyAReturnNothingElseReaches)
 }
 
 } // namespace
+
+} // namespace kvx

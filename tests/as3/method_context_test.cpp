@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -177,3 +179,5 @@ TEST_F(MethodContext, FindsSlotTraitsOfTheFirstBody)
 }
 
 } // namespace
+
+} // namespace kvx

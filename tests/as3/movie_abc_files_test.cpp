@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ParsedMovie;
@@ -68,3 +70,5 @@ TEST(MovieAbcFiles, FilesOutliveTheirMovie)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 // A pool with a few names and namespaces to format against.
@@ -156,3 +158,5 @@ TEST(ConstantPool, IndexesPastTheEndGiveNeutralValues)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -78,3 +80,5 @@ TEST(As3OpcodeTable, EveryHandlerReadsExactlyTheOperandsOfItsRow)
 }
 
 } // namespace
+
+} // namespace kvx

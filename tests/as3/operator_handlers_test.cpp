@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -110,3 +112,5 @@ TEST(As3OperatorHandlers, ConversionsRetypeWithoutChangingText)
 }
 
 } // namespace
+
+} // namespace kvx

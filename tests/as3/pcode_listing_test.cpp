@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -195,3 +197,5 @@ TEST(As3PcodeListing, HtmlEscapesTheLine)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -271,3 +273,5 @@ TEST(As3PropertyHandlers, FindingUIComponentDescriptorMarksAFlexComponent)
 }
 
 } // namespace
+
+} // namespace kvx

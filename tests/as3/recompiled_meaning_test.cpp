@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 namespace op = test::op;
@@ -495,3 +497,5 @@ TEST(As3RecompiledMeaning, TryEndingOnANopKeepsItsCatch)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace op = test::op;
@@ -93,3 +95,5 @@ TEST(As3SlotNames, ActivationSlotSteppedInsideAnExpression)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -176,3 +178,5 @@ TEST(As3StackHandlers, DupAtTheEndOfTheCodeDoesNotPeekPastIt)
 }
 
 } // namespace
+
+} // namespace kvx

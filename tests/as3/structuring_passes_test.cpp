@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 namespace op = test::op;
@@ -411,3 +413,5 @@ TEST(As3StructuringPasses, HostileBranchesStillNestAndBalance)
 }
 
 } // namespace
+
+} // namespace kvx

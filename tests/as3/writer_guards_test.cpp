@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -190,3 +192,5 @@ TEST(As3WriterGuards, MethodSharedByClassesIsWrittenByTheFirstOnly)
 }
 
 } // namespace
+
+} // namespace kvx

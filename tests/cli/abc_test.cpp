@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Lines;
@@ -108,3 +110,5 @@ TEST(KorvexCliAbc, UsageAndUnreadableInput)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace test::action_codes;
@@ -110,3 +112,5 @@ TEST_F(KorvexCliAs2, WrongUsageAndUnreadableFiles)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -249,3 +251,5 @@ TEST(KorvexCliAs3, Usage)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -108,3 +110,5 @@ TEST(KorvexCliBatch, Usage)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline CommandResult Cli(const std::vector<std::string>& args)
@@ -22,3 +24,5 @@ inline CommandResult Tool(const char* tool, std::vector<std::string> args)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace test {
@@ -73,3 +75,5 @@ std::vector<CorpusOutput> CorpusOutputs(const std::string& label, const std::vec
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct CorpusOutput {
@@ -28,3 +30,5 @@ std::vector<CorpusOutput> CorpusOutputs(const std::string& label, const std::vec
                                         const std::filesystem::path& scratch);
 
 } // namespace test
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 using test::Lines;
@@ -163,3 +165,5 @@ TEST(ExportHardening, HandsItsResultsToMovieRun)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(KorvexCliExportHtml5, WritesThePageAndPlayerAndPrintsTheSummary)
@@ -67,3 +69,5 @@ TEST(KorvexCliExportHtml5, SpritePageShowsTheClipAlone)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 // ImageMagick reads the exported files independently of our decoders.
@@ -123,3 +125,5 @@ TEST(KorvexCliExportImages, RefusesALosslessImageWithoutItsData)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -201,3 +203,5 @@ TEST_F(KorvexCliExportMedia, WrongUsageAndUnwritableFolders)
 }
 
 } // namespace
+
+} // namespace kvx

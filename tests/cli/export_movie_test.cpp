@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,3 +129,5 @@ TEST_F(KorvexCliExportMovie, ActionScript2ClassesAndMoviesWithoutClasses)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -196,3 +198,5 @@ TEST(KorvexCliDecompress, CompressedMovie_GivesTheSameRecordsUncompressed)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -22,7 +24,7 @@ constexpr uint16_t kDefineButton2 = 34;
 constexpr uint16_t kPlaceObject2 = 26;
 constexpr uint16_t kDefineSprite = 39;
 
-ByteVector Shape(uint16_t id)
+ByteVector ShapeTag(uint16_t id)
 {
     return Bytes().U16(id).Raw(test::RectBytes(0, 200, 0, 200)).U8(0).U8(0).U8(0);
 }
@@ -64,7 +66,7 @@ ByteVector NestedSprites(int levels)
 SwfFixtureBuilder WithShape()
 {
     SwfFixtureBuilder movie;
-    movie.Tag(kDefineShape, Shape(1));
+    movie.Tag(kDefineShape, ShapeTag(1));
     return movie;
 }
 
@@ -85,7 +87,7 @@ TEST(KorvexCliHostileDisplayList, EveryCommandEndsCleanly_OnSpritesAndButtonsTha
                       .End()},
         {"forward", SwfFixtureBuilder()
                         .Tag(kDefineSprite, SpriteShowing(2, 3))
-                        .Tag(kDefineShape, Shape(3))
+                        .Tag(kDefineShape, ShapeTag(3))
                         .Raw(Place(1, 2))
                         .ShowFrame()
                         .End()},
@@ -119,3 +121,5 @@ TEST(KorvexCliHostileDisplayList, EveryCommandEndsCleanly_OnSpritesAndButtonsTha
 }
 
 } // namespace
+
+} // namespace kvx

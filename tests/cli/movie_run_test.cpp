@@ -10,6 +10,8 @@
 #include <map>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Lines;
@@ -192,3 +194,5 @@ TEST(MovieRun, AFolderWithoutMoviesIsAnError)
 }
 
 } // namespace
+
+} // namespace kvx

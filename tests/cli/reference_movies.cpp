@@ -22,6 +22,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace kvx {
+
 namespace test::reference {
 
 namespace {
@@ -282,3 +284,5 @@ Movie SmoothedBitmaps()
 }
 
 } // namespace test::reference
+
+} // namespace kvx

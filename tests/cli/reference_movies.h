@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test::reference {
 
 using Movie = std::vector<uint8_t>;
@@ -28,3 +30,5 @@ Movie EmbeddedGlyphTexts();
 Movie SmoothedBitmaps();
 
 } // namespace test::reference
+
+} // namespace kvx

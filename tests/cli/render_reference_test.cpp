@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,3 +126,5 @@ TEST(RenderAgainstReference, SmallMoviesMatchTheReferencePlayer)
 }
 
 } // namespace
+
+} // namespace kvx

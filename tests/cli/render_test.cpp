@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 const std::string kImageMagickConvert = "/usr/bin/convert";
@@ -124,3 +126,5 @@ TEST(KorvexCliRender, AHugeStageIsCutToThePictureCapsWithAWarning)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,3 +103,5 @@ TEST_F(KorvexCliReplace, WrongIdOrUnreadableFile_OneLineAndNothingWritten)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <strings.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -185,3 +187,5 @@ TEST(KorvexCliScripts, UsageAndUnreadableInput)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 std::filesystem::path WriteStandInCli(const ScratchDir& dir, std::string_view command, bool movieExports)
@@ -46,3 +48,5 @@ end 0
 }
 
 } // namespace test
+
+} // namespace kvx

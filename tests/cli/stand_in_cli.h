@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace kvx {
+
 namespace test {
 
 // Writes DIR/stand-in-cli: without arguments it prints the usage lines of the
@@ -19,3 +21,5 @@ namespace test {
 std::filesystem::path WriteStandInCli(const ScratchDir& dir, std::string_view command, bool movieExports = false);
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -149,3 +151,5 @@ TEST(KorvexCliCorpus, TagsListEveryMovieWhole)
 }
 
 } // namespace
+
+} // namespace kvx

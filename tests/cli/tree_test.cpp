@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -129,3 +131,5 @@ TEST(KorvexCliCorpus, TreeListsEveryMovie)
 }
 
 } // namespace
+
+} // namespace kvx

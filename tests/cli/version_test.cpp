@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(KorvexCli, VersionPrintsTheVersionAndExitsZero)
@@ -20,3 +22,5 @@ TEST(KorvexCli, WrongUsageExitsTwo)
 }
 
 } // namespace
+
+} // namespace kvx

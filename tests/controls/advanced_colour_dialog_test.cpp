@@ -13,6 +13,8 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(AdvancedColourDialog, TheArrowBesideRedDragsTheColour_OkKeepsIt)
@@ -60,3 +62,5 @@ TEST(AdvancedColourDialog, TheArrowBesideRedDragsTheColour_OkKeepsIt)
 }
 
 } // namespace
+
+} // namespace kvx

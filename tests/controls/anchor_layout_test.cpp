@@ -7,6 +7,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(AnchoredRect, FlagsMoveOrStretchTheControl)
@@ -68,3 +70,5 @@ TEST(TrayWindow, SizesItselfAroundItsContent)
 }
 
 } // namespace
+
+} // namespace kvx

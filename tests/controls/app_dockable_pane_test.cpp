@@ -7,6 +7,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 // An editor that records what the pane asks of it.
@@ -167,3 +169,5 @@ TEST(CaptionButtonTips, FollowTheButtonAndTheCtrlKey)
 }
 
 } // namespace
+
+} // namespace kvx

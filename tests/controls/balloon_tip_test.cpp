@@ -11,6 +11,8 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr int kScreen = 1280;
@@ -136,3 +138,5 @@ TEST_F(BalloonTipTest, ColourButtonTip_ShowsOnceAndOnlyWithContextTips)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -74,3 +76,5 @@ TEST(CheckMessageBoxStyle, ButtonCaptions_ComeFromTheirStrings)
 }
 
 } // namespace
+
+} // namespace kvx

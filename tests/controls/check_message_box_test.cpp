@@ -7,6 +7,8 @@
 #include <wx/display.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -121,3 +123,5 @@ TEST(CheckMessageBox, LongMessage_WrapsWithinTheWidthLimit_AndTheBoxGrows)
 }
 
 } // namespace
+
+} // namespace kvx

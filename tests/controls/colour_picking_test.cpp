@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(ColourPicking, StripAndSquareReachBothEnds)
@@ -119,3 +121,5 @@ TEST(FlatButtonRules, WrapBreaksAtTheLastSpaceThatFits)
 }
 
 } // namespace
+
+} // namespace kvx

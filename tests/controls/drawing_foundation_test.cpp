@@ -6,6 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+namespace kvx {
+
 namespace {
 
 // The pixel's blue, green and red bytes as 0xRRGGBB.
@@ -158,3 +160,5 @@ TEST(BitmapDrawing, TintKeepsEachTermTruncated)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 class FlatButtonTest : public ::testing::Test {
@@ -243,3 +245,5 @@ TEST_F(ColourButtonTest, EscapeAbandons_NoneGivesNoColour_FirstPressOnlyExplains
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 class HistoryComboBoxTest : public ::testing::Test {
@@ -77,3 +79,5 @@ TEST_F(HistoryComboBoxTest, LoadsAtMostTheMaximum_AndSaveRewritesTheSection)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 struct TrackerEvent {
@@ -135,3 +137,5 @@ TEST_F(MouseTrackerTest, ShiftPressedAndReleased_ReportsTwoChanges)
 }
 
 } // namespace
+
+} // namespace kvx

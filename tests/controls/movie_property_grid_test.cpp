@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(MoviePropertyGrid, TheColourRowShowsItsColourAndItsButtonOpensNothing)
@@ -36,3 +38,5 @@ TEST(MoviePropertyGrid, TheColourRowShowsItsColourAndItsButtonOpensNothing)
 }
 
 } // namespace
+
+} // namespace kvx

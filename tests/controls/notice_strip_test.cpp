@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(NoticeStrip, WrapsAtBlanksAndSlashes_CutsWordsTooLongForALine)
@@ -27,3 +29,5 @@ TEST(NoticeStrip, WrapsAtBlanksAndSlashes_CutsWordsTooLongForALine)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <wx/spinbutt.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 // A dialog with a number edit, a hex-colour edit and a default button.
@@ -165,3 +167,5 @@ TEST(CustomSettingDialog, LimitsByKind_OkClampsCancelKeeps)
 }
 
 } // namespace
+
+} // namespace kvx

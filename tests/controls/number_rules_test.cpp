@@ -3,6 +3,8 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(NumberRules, IntegerRange_CorrectsAndExplains)
@@ -104,3 +106,5 @@ TEST(NumberRules, HexColourTexts)
 }
 
 } // namespace
+
+} // namespace kvx

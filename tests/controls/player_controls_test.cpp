@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(PlayerPositionText, FramesAndTimes)
@@ -203,3 +205,5 @@ TEST(PlayerButtons, LooksReloadThePicturesOnce_SignsLoadOnce)
 }
 
 } // namespace
+
+} // namespace kvx

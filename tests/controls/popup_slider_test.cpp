@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(SliderPosition, ValuesTrackPixelsAndBuddyTexts)
@@ -30,11 +32,11 @@ TEST(SliderPosition, ValuesTrackPixelsAndBuddyTexts)
     for (int value : {17, 128, 254})
         EXPECT_NEAR(SliderShownAtPixel(plain, SliderThumbCentre(plain, value)), value, 2) << value;
 
-    EXPECT_EQ(LeadingInteger("250"), 250);
-    EXPECT_EQ(LeadingInteger(" -7px"), -7);
-    EXPECT_EQ(LeadingInteger("abc"), 0);
-    EXPECT_EQ(LeadingInteger(""), 0);
-    EXPECT_EQ(LeadingInteger("99999999999"), 0);
+    EXPECT_EQ(LeadingIntegerOrZero("250"), 250);
+    EXPECT_EQ(LeadingIntegerOrZero(" -7px"), -7);
+    EXPECT_EQ(LeadingIntegerOrZero("abc"), 0);
+    EXPECT_EQ(LeadingIntegerOrZero(""), 0);
+    EXPECT_EQ(LeadingIntegerOrZero("99999999999"), 0);
 }
 
 class PopupSliderTest : public ::testing::Test {
@@ -159,3 +161,5 @@ TEST_F(PopupSliderTest, TextSizesToItsFontAndTheLinkFollowsThePointer)
 }
 
 } // namespace
+
+} // namespace kvx

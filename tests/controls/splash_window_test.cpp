@@ -10,6 +10,8 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,3 +93,5 @@ TEST(SplashWindow, MissingOrDamagedPicture_ShowsNone)
 }
 
 } // namespace
+
+} // namespace kvx

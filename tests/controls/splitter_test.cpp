@@ -5,6 +5,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+namespace kvx {
+
 namespace {
 
 // Moves up and down with the mouse, as the explorer's splitter does.
@@ -106,3 +108,5 @@ TEST_F(SplitterDrag, LosingTheCapture_EndsTheDragLikeARelease)
 }
 
 } // namespace
+
+} // namespace kvx

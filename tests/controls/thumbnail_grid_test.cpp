@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+namespace kvx {
+
 namespace {
 
 // Font height 14: text band 18, cells 102 x 124, items 96 x 118 inside them.
@@ -179,3 +181,5 @@ TEST(ThumbnailGrid, ScrollBars_ANewCountResetsFocusAndOffset)
 }
 
 } // namespace
+
+} // namespace kvx

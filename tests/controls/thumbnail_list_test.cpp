@@ -7,6 +7,8 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 // Draws every item in one colour and keeps its pictures by caption.
@@ -163,3 +165,5 @@ TEST_F(ThumbnailListTest, SoundsAndVideosShowPlaceholders_AKeptPictureWins)
 }
 
 } // namespace
+
+} // namespace kvx

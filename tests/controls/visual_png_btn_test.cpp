@@ -12,6 +12,8 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 void WritePng(const std::string& name, const wxColour& colour)
@@ -122,3 +124,5 @@ TEST_F(VisualPngBtnTest, Disabled_IgnoresTheMouseAndShowsTheNormalPicture)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 // The media data of the image; empty when it is refused.
@@ -86,3 +88,5 @@ TEST(BitmapMediaData, KeptIndexedPixelsReadAsTheirPngFileDoes)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,3 +40,5 @@ TEST(ClassFilesCorpus, EveryMoviesActionScript2ClassesAreWrittenInsideTheFolder)
 }
 
 } // namespace
+
+} // namespace kvx

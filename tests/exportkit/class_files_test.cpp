@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -149,3 +151,5 @@ TEST_F(ClassFiles, TheStopFlagEndsTheClassLoop)
 }
 
 } // namespace
+
+} // namespace kvx

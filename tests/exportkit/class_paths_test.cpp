@@ -8,6 +8,8 @@
 #include <regex>
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,3 +78,5 @@ TEST(UniqueScriptFileName, AFolderThatRefusesFilesGivesAnError)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 class ClassTextMemoTest : public ::testing::Test {
@@ -87,3 +89,5 @@ TEST_F(ClassTextMemoTest, TheInnermostKeepsTheTextsUntilItClosesAndNoneGoesPastT
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(DefaultSwatches, HueSaturationLightnessOnTheToolsScale)
@@ -40,3 +42,5 @@ TEST(DefaultSwatches, GridHoldsKeyColoursAndWebColours)
 }
 
 } // namespace
+
+} // namespace kvx

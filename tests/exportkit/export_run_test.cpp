@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 TEST(ExportRun, ASecondExportWaitsUntilTheFirstEnds)
@@ -105,3 +107,5 @@ TEST(ImportProgressRelay, PassesTheImportersValuesOnAsZeroToForty)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,3 +109,5 @@ TEST(FlashProjectWriter, FileUrisAndNames)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,9 +7,10 @@
 
 #include <climits>
 
+namespace kvx {
+
 namespace {
 
-using kvx::GuideBounds;
 
 // The bounds a guide shape gets under each rule.
 struct BoundsCase {
@@ -56,3 +57,5 @@ TEST(MotionGuideShape, APointNoEdgeReachesCountsOnlyAsAPathPoint)
 }
 
 } // namespace
+
+} // namespace kvx

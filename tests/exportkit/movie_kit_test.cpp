@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 // The tag codes of a "korvex-cli tags" listing (its fifth column).
@@ -65,3 +67,5 @@ TEST(MovieKit, TheFilterPlacementCarriesEveryKindInOrder)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::FlattenShape;
 
 std::unique_ptr<zelShapeRecordChange> Change(int32_t fill0, int32_t fill1, int32_t line, bool move = false,
                                              int32_t x = 0, int32_t y = 0)
@@ -123,3 +124,5 @@ TEST(ShapeGeometry, MorphEndShapeTakesEndGeometryAndStartSelections)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+namespace kvx {
+
 namespace {
 
 TEST(XflValues, FloatsRoundHalvesAwayFromZeroAndSignOnlyBelowZero)
@@ -48,3 +50,5 @@ TEST(XflValues, NumbersIgnoreTheUsersLocale)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -39,3 +41,5 @@ std::string XmlXPath(const std::string& text, const std::string& expression)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 // Empty when xmllint accepts the text as a well-formed document; else its complaint.
@@ -11,3 +13,5 @@ std::string XmlWellFormedProblem(const std::string& text);
 std::string XmlXPath(const std::string& text, const std::string& expression);
 
 } // namespace test
+
+} // namespace kvx

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
-using kvx::XmlElement;
-using kvx::XmlWriteOptions;
 
 std::unique_ptr<XmlElement> SampleTree()
 {
@@ -146,3 +146,5 @@ TEST(XmlWriter, DeepTreesAreWrittenAndFreedWithoutRecursion)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::CFlaCompoundFile;
-using kvx::CFlaStreamData;
 using test::ByteVector;
 using test::fla::kClock;
 using test::fla::Document;
@@ -328,3 +328,5 @@ TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace kvx {
+
 namespace test::fla {
 
 namespace {
@@ -146,3 +148,5 @@ fs::path WriteDocument(const fs::path& folder, const std::vector<uint8_t>& bytes
 }
 
 } // namespace test::fla
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test::fla {
 
 using Streams = std::map<std::string, std::vector<uint8_t>>;
@@ -37,3 +39,5 @@ std::string CfbMissing();
 std::filesystem::path WriteDocument(const std::filesystem::path& folder, const std::vector<uint8_t>& bytes);
 
 } // namespace test::fla
+
+} // namespace kvx

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CFlaCompoundFile;
-using kvx::FlaStream;
 using test::ByteVector;
 using test::fla::kClock;
 using test::fla::Document;
@@ -199,3 +199,5 @@ TEST(FlaContents, PassesAgreeInSizeAndWritingChangesNothing)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -21,10 +21,11 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::CFLAExportCore;
 using test::ByteVector;
 using test::fla::Utf16;
 using test::fla::Holds;
@@ -296,3 +297,5 @@ TEST_F(FlaDriver, UnwritableFolderIsAFailureWithAReason)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 
 #include <future>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,3 +222,5 @@ TEST_F(FlaMovies, EveryMovieGivesADocumentBothReadersRead)
 }
 
 } // namespace
+
+} // namespace kvx

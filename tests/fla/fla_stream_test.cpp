@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::FlaStream;
 using test::ByteVector;
 
 ByteVector Head(const FlaStream& s, size_t n) { return ByteVector(s.Bytes().begin(), s.Bytes().begin() + std::min(n, s.Size())); }
@@ -167,3 +168,5 @@ TEST(FlaClassTags, VersionBytesOfFirstAndLaterObjects)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace test::fla {
 
 inline constexpr int32_t kClock = 1'200'000'000;
@@ -38,3 +40,5 @@ inline bool Holds(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>&
 }
 
 } // namespace test::fla
+
+} // namespace kvx

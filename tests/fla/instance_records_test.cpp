@@ -20,6 +20,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -210,3 +212,5 @@ TEST(FlaComponentParams, CodeThatDoesNotDecodeGivesNoParameters)
 }
 
 } // namespace
+
+} // namespace kvx

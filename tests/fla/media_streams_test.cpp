@@ -14,6 +14,8 @@
 #include <cmath>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -172,3 +174,5 @@ TEST(FlaVideoMedia, FrameTableAndVp6Adjustment)
 }
 
 } // namespace
+
+} // namespace kvx

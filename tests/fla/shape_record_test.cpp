@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -136,3 +138,5 @@ TEST_F(FlaShapeRecord, TooManyStylesFailTheStream)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -130,3 +132,5 @@ TEST(FlaTexts, DynamicTextOptionsAndInsetBox)
 }
 
 } // namespace
+
+} // namespace kvx

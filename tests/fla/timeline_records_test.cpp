@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <regex>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -307,3 +309,5 @@ TEST_F(FlaTimeline, ShapeItemGetsALayerPerStyleRunNewestFirst)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
 using test::Binary;
@@ -208,3 +210,5 @@ TEST_F(CodeFormatter, ThreadsRenderingInDifferentModesNeverMix)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 const std::string kMarker = kvx::kCutMarker;
@@ -76,3 +78,5 @@ TEST(ExpressionText, NoBudgetOutsideARun)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(ParseFunctionMarker, FindsTheNumberOfEachPlaceholderInTurn)
@@ -29,3 +31,5 @@ TEST(MakeFunctionMarker, ReadsBackItsNumber)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 using OperandPtr = std::unique_ptr<CSWFOperand>;
@@ -71,3 +73,5 @@ inline OperandPtr Register(int32_t number)
 }
 
 } // namespace test
+
+} // namespace kvx

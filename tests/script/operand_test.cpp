@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 using test::Binary;
@@ -403,3 +405,5 @@ TEST(TextCap, HtmlCutKeepsTagsEntitiesAndSpansWhole)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <random>
 
+namespace kvx {
+
 namespace {
 
 using Node = StatementList::iterator;
@@ -152,3 +154,5 @@ TEST(StatementIndex, EmptyListAndClosingKinds)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Pos = StatementProgram::Pos;
@@ -89,3 +91,5 @@ TEST(StatementProgram, InsertedTextsAreCutOnlyWhenCapped)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <set>
 #include <tuple>
 
+namespace kvx {
+
 namespace {
 
 using test::Binary;
@@ -81,3 +83,5 @@ TEST(Statements, ConditionalBranchCodes)
 
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/ribbon/page.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace test {
 
 inline ShapeEditRibbon* ShapeEditorRibbon(ShapeEditWindow& editor)
@@ -114,3 +116,5 @@ inline void ClickShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, un
 }
 
 } // namespace test
+
+} // namespace kvx

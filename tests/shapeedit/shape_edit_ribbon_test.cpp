@@ -14,6 +14,8 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace shapeedit_ids;
@@ -163,3 +165,5 @@ TEST_F(ShapeEditRibbonTest, PanelTitlesShowWhole_AtEveryWidth)
 }
 
 } // namespace
+
+} // namespace kvx

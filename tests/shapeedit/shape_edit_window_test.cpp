@@ -22,6 +22,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -316,3 +318,5 @@ TEST_F(ShapeEditWindowTest, ZoomChangesMoveTheRibbonSlider)
 }
 
 } // namespace
+
+} // namespace kvx

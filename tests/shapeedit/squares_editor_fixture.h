@@ -14,6 +14,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 class SquaresEditorTest : public ::testing::Test {
 protected:
     explicit SquaresEditorTest(const wxSize& frameSize)
@@ -40,3 +42,5 @@ protected:
     wxFrame* frame_;
     ShapeEditWindow* window_;
 };
+
+} // namespace kvx

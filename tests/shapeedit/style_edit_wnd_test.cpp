@@ -17,6 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 class StyleEditorTest : public SquaresEditorTest {
@@ -154,3 +156,5 @@ TEST_F(StyleEditorTest, AGradientsStopsComeWithAClickAndGoWithDelete_ADetachedEd
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -357,3 +359,5 @@ std::vector<uint8_t> AbcAsm::Build() const
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Appends ABC fields in their wire form.
@@ -161,3 +163,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "abc_asm.h"
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -40,3 +42,5 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> HugeCountAbcBlocks()
 }
 
 } // namespace test
+
+} // namespace kvx

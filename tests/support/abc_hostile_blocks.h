@@ -8,8 +8,12 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> HugeCountAbcBlocks();
 
 } // namespace test
+
+} // namespace kvx

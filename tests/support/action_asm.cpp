@@ -5,6 +5,8 @@
 #include <bit>
 #include <stdexcept>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -187,3 +189,5 @@ ActionAsm& Read(ActionAsm& code, std::string_view name)
 }
 
 } // namespace test
+
+} // namespace kvx

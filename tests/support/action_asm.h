@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // One value of a Push record: its type byte and data.
@@ -84,3 +86,5 @@ private:
 ActionAsm& Read(ActionAsm& code, std::string_view name);
 
 } // namespace test
+
+} // namespace kvx

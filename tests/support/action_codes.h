@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 namespace test::action_codes {
 
 inline constexpr uint8_t kEnd = 0x00;
@@ -68,3 +70,5 @@ inline constexpr uint8_t kCall = 0x9E;
 inline constexpr uint8_t kGotoFrame2 = 0x9F;
 
 } // namespace test::action_codes
+
+} // namespace kvx

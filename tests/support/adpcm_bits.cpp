@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace kvx {
+
 namespace test {
 
 std::vector<std::vector<uint8_t>> FlvAudioPackets(const std::vector<uint8_t>& flv)
@@ -25,3 +27,5 @@ std::vector<int16_t> S16le(const std::vector<uint8_t>& bytes)
 }
 
 } // namespace test
+
+} // namespace kvx

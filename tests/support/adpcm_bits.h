@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // ADPCM data written field by field.
@@ -30,3 +32,5 @@ std::vector<std::vector<uint8_t>> FlvAudioPackets(const std::vector<uint8_t>& fl
 std::vector<int16_t> S16le(const std::vector<uint8_t>& bytes);
 
 } // namespace test
+
+} // namespace kvx

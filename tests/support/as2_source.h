@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline std::string SourceOf(const std::vector<uint8_t>& code, uint8_t endComments = 1, int swfVersion = 6)
@@ -18,3 +20,5 @@ inline std::string SourceOf(const std::vector<uint8_t>& code, uint8_t endComment
 }
 
 } // namespace test
+
+} // namespace kvx

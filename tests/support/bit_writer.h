@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 class BitWriter {
@@ -27,3 +29,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -218,3 +220,5 @@ BitmapShowcase BuildBitmapShowcase()
 }
 
 } // namespace test
+
+} // namespace kvx

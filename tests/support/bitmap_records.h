@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A JPEG file split the way movies store it apart: the tables stream
@@ -72,3 +74,5 @@ struct BitmapShowcase {
 BitmapShowcase BuildBitmapShowcase();
 
 } // namespace test
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Empty when every closing statement ends the innermost open block (an
@@ -65,3 +67,5 @@ inline std::string RenderedBraceFault(CSWFActionDecompiler& decompiler)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "support/bmp_builder.h"
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -42,3 +44,5 @@ std::vector<uint8_t> BuildBmp(const BmpSpec& s)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A BMP image with a 40-byte info header. The palette holds blue, green,
@@ -22,3 +24,5 @@ struct BmpSpec {
 std::vector<uint8_t> BuildBmp(const BmpSpec& spec);
 
 } // namespace test
+
+} // namespace kvx

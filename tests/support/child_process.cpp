@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -99,3 +101,5 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 } // namespace test
+
+} // namespace kvx

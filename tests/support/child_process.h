@@ -11,6 +11,8 @@
 #include <vector>
 #include <sys/types.h>
 
+namespace kvx {
+
 namespace test {
 
 class ChildProcess {
@@ -43,3 +45,5 @@ private:
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 } // namespace test
+
+} // namespace kvx

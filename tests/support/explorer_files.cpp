@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace test {
 
 void WriteSizedFile(const std::filesystem::path& path, uint64_t size, const std::string& head)
@@ -30,3 +32,5 @@ void WriteProjector(const std::filesystem::path& path, bool withMovie)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 // The first bytes of a valid FLV file.
@@ -17,3 +19,5 @@ void WriteSizedFile(const std::filesystem::path& path, uint64_t size, const std:
 void WriteProjector(const std::filesystem::path& path, bool withMovie);
 
 } // namespace test
+
+} // namespace kvx

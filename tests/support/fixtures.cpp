@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace test {
@@ -70,3 +72,5 @@ ScratchDir::~ScratchDir()
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // The shared fixtures folder (KORVEX_FIXTURES); read-only.
@@ -42,3 +44,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

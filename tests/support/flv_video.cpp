@@ -3,6 +3,8 @@
 #include "fixtures.h"
 #include "run_command.h"
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -55,3 +57,5 @@ bool WriteTestVideo(const std::string& file, const std::vector<std::string>& cod
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline constexpr int kMovingBarWidth = 160, kMovingBarHeight = 48, kMovingBarFrames = 10;
@@ -30,3 +32,5 @@ inline constexpr int kTestVideoWidth = 160, kTestVideoHeight = 120;
 bool WriteTestVideo(const std::string& file, const std::vector<std::string>& codecArguments);
 
 } // namespace test
+
+} // namespace kvx

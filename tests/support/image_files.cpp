@@ -2,6 +2,8 @@
 
 #include "support/fixtures.h"
 
+namespace kvx {
+
 namespace test {
 
 std::vector<uint8_t> ImageFixture(const std::string& name)
@@ -23,3 +25,5 @@ std::vector<uint8_t> JpegClaimingSize(uint16_t width, uint16_t height)
 }
 
 } // namespace test
+
+} // namespace kvx

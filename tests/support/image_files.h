@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 std::vector<uint8_t> ImageFixture(const std::string& name);
@@ -14,3 +16,5 @@ std::vector<uint8_t> ImageFixture(const std::string& name);
 std::vector<uint8_t> JpegClaimingSize(uint16_t width, uint16_t height);
 
 } // namespace test
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline uint16_t LeU16(const std::vector<uint8_t>& bytes, size_t at)
@@ -19,3 +21,5 @@ inline uint32_t LeU32(const std::vector<uint8_t>& bytes, size_t at)
 }
 
 } // namespace test
+
+} // namespace kvx

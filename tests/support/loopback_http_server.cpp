@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace kvx {
+
 namespace test {
 
 LoopbackHttpServer::LoopbackHttpServer(std::string body, bool silent) : body_(std::move(body)), silent_(silent)
@@ -81,3 +83,5 @@ void LoopbackHttpServer::Answer(int client)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 class LoopbackHttpServer {
@@ -40,3 +42,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 
 #include "swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace test {
 
 // Sound formats: the high four bits of a sound format byte.
@@ -46,3 +48,5 @@ inline ByteVector VideoFrameBody(uint16_t streamId, uint16_t frameNumber, const 
 }
 
 } // namespace test
+
+} // namespace kvx

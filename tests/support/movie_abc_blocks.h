@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct MovieAbcBlock {
@@ -40,3 +42,5 @@ inline MovieAbcBlocks ReadMovieAbcBlocks(const std::string& path)
 }
 
 } // namespace test
+
+} // namespace kvx

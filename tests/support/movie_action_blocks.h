@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct MovieActionBlock {
@@ -44,3 +46,5 @@ inline MovieActionBlocks ReadMovieActionBlocks(const std::string& path)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline std::vector<std::string> Lines(const std::string& text)
@@ -24,3 +26,5 @@ inline std::vector<std::string> Fields(const std::string& line)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -1,5 +1,7 @@
 #include "support/pixel_rows.h"
 
+namespace kvx {
+
 namespace test {
 
 std::vector<uint8_t> ToRgba(int form, const kvx::PaletteBytes& palette, const std::vector<uint8_t>& pixels,
@@ -21,3 +23,5 @@ std::vector<uint8_t> ToRgba(int form, const kvx::PaletteBytes& palette, const st
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // The decoders' output (8: indexed with palette; 32: alpha, red, green,
@@ -14,3 +16,5 @@ std::vector<uint8_t> ToRgba(int form, const kvx::PaletteBytes& palette, const st
                             uint32_t width, uint32_t height);
 
 } // namespace test
+
+} // namespace kvx

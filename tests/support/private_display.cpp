@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -73,3 +75,5 @@ PrivateDisplay::~PrivateDisplay()
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 class PrivateDisplay {
@@ -28,3 +30,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -110,3 +112,5 @@ std::vector<uint8_t> RandomBranchingBlock(std::mt19937& random, size_t units)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A block of 0 to maxSize bytes.
@@ -19,3 +21,5 @@ std::vector<uint8_t> RandomActionBlock(std::mt19937& random, size_t maxSize = 40
 std::vector<uint8_t> RandomBranchingBlock(std::mt19937& random, size_t units);
 
 } // namespace test
+
+} // namespace kvx

@@ -10,16 +10,18 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct PlayedMovie {
     std::string path;
-    kvx::PixelRect rect;
+    kvx::FramePixelRect rect;
 };
 
 struct RecordingViews : kvx::SelectionViews {
     void ResetPlayer() override { ++resets; }
-    void PlayMovie(const std::string& path, const kvx::PixelRect& rect) override { played.push_back({path, rect}); }
+    void PlayMovie(const std::string& path, const kvx::FramePixelRect& rect) override { played.push_back({path, rect}); }
     void ShowCodeView() override { mode = "code"; }
     void ShowPlayer() override { mode = "player"; }
     void ShowThumbnails() override { mode = "thumbnails"; }
@@ -55,3 +57,5 @@ struct RecordingViews : kvx::SelectionViews {
 };
 
 } // namespace test
+
+} // namespace kvx

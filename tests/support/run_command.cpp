@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace kvx {
+
 namespace test {
 
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args)
@@ -114,3 +116,5 @@ CommandResult ChromiumScreenshot(const std::filesystem::path& chromium, const st
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct CommandResult {
@@ -38,3 +40,5 @@ CommandResult ChromiumScreenshot(const std::filesystem::path& chromium, const st
                                  int height);
 
 } // namespace test
+
+} // namespace kvx

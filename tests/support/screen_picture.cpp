@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace test {
@@ -127,3 +129,5 @@ bool SaveScreenPicture(const std::string& display, const fs::path& file, const s
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct ScreenArea {
@@ -33,3 +35,5 @@ bool SaveScreenPicture(const std::string& display, const std::filesystem::path& 
                        const std::optional<ScreenArea>& area = std::nullopt);
 
 } // namespace test
+
+} // namespace kvx

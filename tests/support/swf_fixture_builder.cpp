@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -257,3 +259,5 @@ void WriteFile(const std::filesystem::path& file, const ByteVector& bytes)
 }
 
 } // namespace test
+
+} // namespace kvx

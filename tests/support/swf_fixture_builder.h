@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using ByteVector = std::vector<uint8_t>;
@@ -91,3 +93,5 @@ ByteVector ProjectorFile(const ByteVector& movie, uint32_t offset);
 void WriteFile(const std::filesystem::path& file, const ByteVector& bytes);
 
 } // namespace test
+
+} // namespace kvx

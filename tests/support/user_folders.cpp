@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace kvx {
+
 namespace test {
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name))
@@ -26,3 +28,5 @@ ScopedUserFolders::ScopedUserFolders()
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 // Sets an environment variable for as long as it lives (unsets it for nullopt).
@@ -43,3 +45,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <wx/button.h>
 #include <wx/toplevel.h>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -61,3 +63,5 @@ void PressEscape(wxWindow& dialog)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <functional>
 #include <wx/dialog.h>
 
+namespace kvx {
+
 namespace test {
 
 // Queues `action` for the next modal dialog; it waits for the dialog for a
@@ -21,3 +23,5 @@ void ClickButton(wxWindow& dialog, int id);
 void PressEscape(wxWindow& dialog);
 
 } // namespace test
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 // Last: its macros (None, Status, True…) would clash with the headers above.
 #include <X11/Xlib.h>
 
+namespace kvx {
+
 namespace test {
 namespace {
 
@@ -148,3 +150,5 @@ int ScreenPixelsOf(wxWindow& window, uint32_t rgb)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 class wxWindow;
 
+namespace kvx {
+
 namespace test {
 
 // Handles waiting events, in rounds that each bring in what the X server made
@@ -38,3 +40,5 @@ void WaitUntilDrawn(wxWindow& window);
 int ScreenPixelsOf(wxWindow& window, uint32_t rgb);
 
 } // namespace test
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <wx/init.h>
 
 // GTK and its libraries keep caches until exit that the leak checker would
+using namespace kvx;
+
 // report; the program's own code is still checked.
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -25,6 +27,8 @@ extern "C" const char* __lsan_default_suppressions()
            // stacks end in the codec libraries they load.
            "leak:libgstreamer-1.0\nleak:libsrt-gnutls\nleak:av_packet_add_side_data\nleak:av_malloc\n";
 }
+
+namespace kvx {
 
 namespace {
 
@@ -117,3 +121,5 @@ private:
     ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
 
 } // namespace
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 // from a catalogue in a scratch data folder.
 #pragma once
 
+namespace kvx {
+
 namespace test {
 
 // The texts of the French test file.
@@ -18,3 +20,5 @@ inline constexpr char16_t kFrenchFile[] =
     u"\"Failed to open \\\"%s\\\"\\nThe file does not exist or is not accessible.\"=\"Echec: %d\"\r\n";
 
 } // namespace test
+
+} // namespace kvx

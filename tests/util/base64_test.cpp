@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 std::string Encode(const std::string& bytes)
@@ -85,3 +87,5 @@ TEST(Base64, TheCheckedFormRefusesWhatIsNotBase64)
 }
 
 } // namespace
+
+} // namespace kvx

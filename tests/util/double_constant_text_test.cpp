@@ -9,6 +9,8 @@
 #include <locale>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 TEST(DoubleConstantText, WholeValuesInFullOthersInShortestDigitsThatReadBack)
@@ -50,3 +52,5 @@ TEST(DoubleConstantText, GermanLocaleChangesNothing)
 }
 
 } // namespace
+
+} // namespace kvx

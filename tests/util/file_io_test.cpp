@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(GetCurrentUnixTime, IsTheSystemClockInSeconds)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(HtmlTokenizer, DecodesEntitiesInTheirFixedOrder)
@@ -64,3 +66,5 @@ TEST(HtmlTokenizer, ReadAttributes_MalformedBodiesTerminate)
 }
 
 } // namespace
+
+} // namespace kvx

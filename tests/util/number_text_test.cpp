@@ -11,6 +11,8 @@
 #include <locale>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 TEST(NumberText, FixedHasSixDecimalsAndRoundsHalvesAwayFromZero)
@@ -144,3 +146,5 @@ TEST(NumberText, GermanLocaleChangesNothing)
 }
 
 } // namespace
+
+} // namespace kvx

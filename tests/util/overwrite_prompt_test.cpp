@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 // A writer's caller tells a kept file from a failed one by the refusals
@@ -34,3 +36,5 @@ TEST(OverwriteRefusals, CountKeptFilesAndEverythingAfterACancel_NotNewFiles)
 }
 
 } // namespace
+
+} // namespace kvx

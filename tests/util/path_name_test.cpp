@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 TEST(SafePathComponent, Table)
@@ -111,3 +113,5 @@ TEST(Limits, ScopedLimitRestoresTheCap)
 }
 
 } // namespace
+
+} // namespace kvx

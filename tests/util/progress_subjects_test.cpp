@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 class Recorder : public CObserver {
@@ -58,3 +60,5 @@ TEST(ProgressSubjects, SuspendedSubject_CountsAndCallsNobody)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+namespace kvx {
+
 namespace {
 
 TEST(ReplaceAll, DoesNotReplaceInsideInsertedText)
@@ -80,3 +82,5 @@ TEST(StringUtil, TrimmedTakesTheBlanksOffBothEnds)
     for (const auto& [text, blanks, expected] : cases) EXPECT_EQ(Trimmed(text, blanks), expected) << text;
     EXPECT_EQ(Trimmed("\n x \n"), "x");
 }
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> values)
@@ -143,3 +145,5 @@ TEST(Ansi, ShiftJisSetting)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(UniqueFileNames, ANameHandedOutAgainTakesTheNextFreeNumber)
@@ -32,3 +34,5 @@ TEST(UniqueFileNames, ALongStemIsCutToKeepItsSuffix)
 }
 
 } // namespace
+
+} // namespace kvx

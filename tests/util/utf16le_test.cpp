@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 // One table of (record, bytes) read and written both ways.
@@ -29,3 +31,5 @@ TEST(Utf16Le, RecordsAndTheirLines_RoundTrip)
 }
 
 } // namespace
+
+} // namespace kvx

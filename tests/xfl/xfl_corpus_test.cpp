@@ -17,6 +17,8 @@
 #include <future>
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -149,3 +151,5 @@ TEST(XflCli, ExportWritesTheMarkerAndRefusesPathsWithoutADocument)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline uint32_t DatU32At(const std::vector<uint8_t>& bytes, size_t at)
@@ -14,3 +16,5 @@ inline uint32_t DatU32At(const std::vector<uint8_t>& bytes, size_t at)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -16,9 +16,10 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace {
 
-using kvx::XmlElement;
 
 std::string Document(const kvx::XflDocumentProperties& properties, const zelMovieClip& timeline = zelMovieClip())
 {
@@ -151,3 +152,5 @@ TEST(XflLayerColors, TheSecondDocumentsFirstLayerTakesTheColourAfterTheFirstDocu
 }
 
 } // namespace
+
+} // namespace kvx

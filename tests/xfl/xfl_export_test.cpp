@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -303,3 +305,5 @@ TEST(XflExport, ActionScript3MovieGetsItsClassFilesProjectAndDocumentClass)
 }
 
 } // namespace
+
+} // namespace kvx

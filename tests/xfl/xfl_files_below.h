@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Every regular file below the folder, relative to it, sorted.
@@ -18,3 +20,5 @@ inline std::vector<std::filesystem::path> FilesBelow(const std::filesystem::path
 }
 
 } // namespace test
+
+} // namespace kvx

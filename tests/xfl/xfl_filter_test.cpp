@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using FilterList = std::vector<std::unique_ptr<CSWFFilter>>;
@@ -117,3 +119,5 @@ TEST(XflFilters, AdjustColorGivesItsIdentityAdjustments)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
@@ -184,3 +186,5 @@ TEST(XflImage, AnImageThatDoesNotDecodeWritesNoDataAndSaysSo)
 }
 
 } // namespace
+
+} // namespace kvx

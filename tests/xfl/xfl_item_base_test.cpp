@@ -23,9 +23,10 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
-using kvx::XmlElement;
 
 // A library sprite: the type a sprite read back from a library stream has.
 class LibrarySprite : public zelSprite {
@@ -130,3 +131,5 @@ TEST(XflElements, SolidColorAndColorAttributesWriteAlphaOnlyWhenNotOpaque)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,3 +313,5 @@ TEST(XflVideo, AStreamOfIdZeroIsKeptWithItsInstance)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<zelShapeRecordChange> MorphMove(int32_t x, int32_t y, int32_t fill0 = 0, int32_t line = 0)
@@ -152,3 +154,5 @@ TEST(XflMorphShape, MiddleStyleChangeStartsASegmentFromItsPoint)
 }
 
 } // namespace
+
+} // namespace kvx

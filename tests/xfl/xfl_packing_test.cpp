@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,3 +258,5 @@ TEST(XflPacking, AfterExportActionFollowsTheSetting)
 }
 
 } // namespace
+
+} // namespace kvx

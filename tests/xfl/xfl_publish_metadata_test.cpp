@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 std::string Expected(const char* name) { return test::ReadText(test::RepoFixturesDir() / "xfl" / name); }
@@ -103,3 +105,5 @@ TEST(XflMetadata, HostileProductTextsStayWellFormedAndWhole)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 // The text xmllint finds at a path of element names, each name after a "/"
@@ -28,3 +30,5 @@ inline std::string XflQuery(const std::string& xml, const std::string& path)
 }
 
 } // namespace test
+
+} // namespace kvx

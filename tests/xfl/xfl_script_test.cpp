@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,3 +114,5 @@ TEST(XflScript, AnIncludeFileThatCannotBeWrittenIsReportedAndNotNamed)
 }
 
 } // namespace
+
+} // namespace kvx

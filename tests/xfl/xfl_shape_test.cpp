@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
-using kvx::XmlElement;
 
 struct Change {
     int moveX = 0, moveY = 0;
@@ -309,3 +310,5 @@ TEST(XflShape, AFolderThatCannotBeMadeIsReported)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 std::string TextXml(const kvx::XmlElement& root)
@@ -155,3 +157,5 @@ TEST(XflText, PlacedDynamicAndInputTexts)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -32,10 +32,11 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::XmlElement;
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 zelLayer& AddLayer(zelMovieClip& timeline, const std::string& name, uint16_t frames, uint8_t flag = 0)
@@ -317,3 +318,5 @@ TEST(XflMovieClip, SymbolHeaderLinkageAndClassFiles)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -59,3 +61,5 @@ int RunAbc(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -112,3 +114,5 @@ int RunAs2(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

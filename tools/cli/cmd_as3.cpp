@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <string>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -124,3 +126,5 @@ int RunAs3(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -36,6 +36,8 @@
 #endif
 #endif
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -137,3 +139,5 @@ int RunBatch(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

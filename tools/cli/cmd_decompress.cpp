@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace cli {
 
 int RunDecompress(const Args& args)
@@ -23,3 +25,5 @@ int RunDecompress(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

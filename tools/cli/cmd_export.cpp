@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -94,3 +96,5 @@ int RunExportFrame(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

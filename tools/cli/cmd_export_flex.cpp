@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -116,3 +118,5 @@ int RunExportFlex(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -94,3 +96,5 @@ int RunExportHtml5(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

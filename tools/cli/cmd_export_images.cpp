@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace kvx {
+
 namespace cli {
 
 int RunExportImages(const Args& args)
@@ -41,3 +43,5 @@ int RunExportImages(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

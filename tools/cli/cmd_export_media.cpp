@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <initializer_list>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -89,3 +91,5 @@ int RunExportVideos(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -165,3 +167,5 @@ int RunExportMovie(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

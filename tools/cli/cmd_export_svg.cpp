@@ -6,6 +6,8 @@
 #include "exportkit/export_context.h"
 #include "web/svg/svg_writer.h"
 
+namespace kvx {
+
 namespace cli {
 
 int RunExportSvg(const Args& args)
@@ -19,3 +21,5 @@ int RunExportSvg(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -69,3 +71,5 @@ int RunExportSwfs(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

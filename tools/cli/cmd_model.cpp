@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -125,3 +127,5 @@ int RunModel(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -70,3 +72,5 @@ int RunRender(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

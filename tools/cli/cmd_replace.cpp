@@ -24,6 +24,8 @@
 #include <list>
 #include <vector>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -157,3 +159,5 @@ int RunReplace(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

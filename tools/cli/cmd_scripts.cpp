@@ -37,6 +37,8 @@
 #include <tuple>
 #include <vector>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -172,3 +174,5 @@ int RunScripts(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace kvx {
+
 namespace cli {
 
 int RunSvg(const Args& args)
@@ -32,3 +34,5 @@ int RunSvg(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -42,3 +44,5 @@ int RunTags(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

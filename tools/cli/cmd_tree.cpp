@@ -23,6 +23,8 @@
 #include <string>
 #include <utility>
 
+namespace kvx {
+
 namespace cli {
 
 namespace {
@@ -85,3 +87,5 @@ int RunTree(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace kvx {
+
 namespace cli {
 
 int RunVersion(const Args& args)
@@ -12,3 +14,5 @@ int RunVersion(const Args& args)
 }
 
 } // namespace cli
+
+} // namespace kvx

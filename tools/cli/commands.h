@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class CSWFBaseParse;
 
 namespace cli {
@@ -69,3 +71,5 @@ int RunRender(const Args& args);
 int RunSvg(const Args& args);
 
 } // namespace cli
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 struct CommandEntry {
@@ -113,6 +115,10 @@ int FailUsage(const std::string& usage)
 }
 
 } // namespace cli
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

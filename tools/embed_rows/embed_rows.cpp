@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 struct Row {
@@ -91,6 +93,10 @@ std::string Ranges(const std::set<uint16_t>& codes, size_t& count)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main()
 {

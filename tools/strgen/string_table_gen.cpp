@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 std::string g_input;
@@ -73,6 +75,10 @@ std::string LiteralBody(const std::string& line, size_t open)
 }
 
 } // namespace
+
+} // namespace kvx
+
+using namespace kvx;
 
 int main(int argc, char** argv)
 {

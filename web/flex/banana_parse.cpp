@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 CBananaParse::CBananaParse(std::shared_ptr<MethodStatementsProvider> provider) : provider_(std::move(provider))
 {
     if (!provider_) provider_ = std::make_shared<As3MethodStatements>();
@@ -82,6 +84,8 @@ std::string CBananaParse::GeneratedPrefix() const
 {
     return "_" + className + "_";
 }
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3SourceWriter;
 class CSWFOperand;
@@ -141,6 +143,8 @@ private:
     // The texts of the class being parsed: its type names, imports and methods.
     std::unique_ptr<AS3SourceWriter> writer_;
 };
+
+} // namespace kvx
 
 namespace kvx {
 

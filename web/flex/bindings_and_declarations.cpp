@@ -10,10 +10,10 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
-using kvx::Contains;
-using kvx::Unquote;
 
 constexpr std::string_view kNewBinding = "new Binding";
 constexpr std::string_view kValidatorWord = "Validator";
@@ -195,3 +195,5 @@ void CBananaParse::ParseXmlList(const ScriptMethod& method)
     if (id.empty()) return;
     xmlLists.push_back({std::move(id), std::move(xml)});
 }
+
+} // namespace kvx

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
-using kvx::Contains;
-using kvx::Unquote;
 
 constexpr std::string_view kDescriptorType = "UIComponentDescriptor";
 constexpr std::string_view kNewDescriptor = "new UIComponentDescriptor";
@@ -257,3 +257,5 @@ std::string CBananaParse::InlineDescriptorHandler(const std::string& handlerName
     }
     return {};
 }
+
+} // namespace kvx

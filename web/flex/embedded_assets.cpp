@@ -19,6 +19,8 @@
 #include <set>
 #include <sstream>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,3 +146,5 @@ void CBananaParse::ApplyEmbedBindings()
             node->ReplaceAttributeValue(asset.targetName, "{" + asset.className + "}");
     }
 }
+
+} // namespace kvx

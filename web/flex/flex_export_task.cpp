@@ -6,6 +6,8 @@
 #include "script/code_formatter.h"
 #include "swf/parse/swf_parse.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kApplicationBase = "Application";
@@ -106,3 +108,5 @@ void CFlexExportTask::ExportEmbeddedAssets(const std::string& folder)
 {
     if (movie) strategy_->ExportEmbeddedAssets(*movie, folder);
 }
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 class AS3AbcFile;
 class AS3ClassSource;
 class CSWFParse;
@@ -81,3 +83,5 @@ private:
 // ProductInfo record) whose ActionScript 3 holds the MXML application
 // class, which `task` then holds. Needs the movie parsed in full.
 bool FindFlexApplication(CFlexExportTask& task, CSWFParse& movie);
+
+} // namespace kvx

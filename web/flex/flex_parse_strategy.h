@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3ClassSource;
 class CSWFParse;
 
@@ -40,3 +42,5 @@ public:
     // Short name of the class being parsed.
     std::string className;
 };
+
+} // namespace kvx

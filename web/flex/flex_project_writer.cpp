@@ -9,6 +9,8 @@
 #include "util/path_name.h"
 #include "web/flex/flex_export_task.h"
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,3 +192,5 @@ bool CFlexProjectWriter::ExportProject(CFlexExportTask& task, const kvx::ExportC
     context.Progress(2, 0);
     return failedClasses_.empty() && !IsOverwriteRunCancelled();
 }
+
+} // namespace kvx

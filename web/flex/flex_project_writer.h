@@ -9,13 +9,19 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class AS3ClassSource;
 class CFlexExportTask;
+
+} // namespace kvx
 
 namespace kvx {
 struct ExportContext;
 class XmlElement;
 }
+
+namespace kvx {
 
 class CFlexProjectWriter {
 public:
@@ -75,3 +81,5 @@ private:
 
     std::vector<std::string> failedClasses_;
 };
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 struct AS3TraitInfo;
 
 // What a method of the class becomes in the rebuilt document.
@@ -69,3 +71,5 @@ struct EmbedAsset {
     std::string targetName;
     int characterId = 0;
 };
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include "as3/source_writer.h"
 #include "script/code_formatter.h"
 
+namespace kvx {
+
 DecompiledMethod::DecompiledMethod(std::unique_ptr<AS3SourceWriter> writer, std::unique_ptr<CAS3Decompiler> decompiler)
     : writer_(std::move(writer)), decompiler_(std::move(decompiler))
 {
@@ -50,3 +52,5 @@ const std::string* OperandText(const CSWFStatement& statement, size_t index)
     const CSWFOperand* operand = OperandAt(statement, index);
     return operand ? &operand->text : nullptr;
 }
+
+} // namespace kvx

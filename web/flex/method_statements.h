@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 class AS3ClassSource;
 class AS3SourceWriter;
 class CAS3Decompiler;
@@ -56,3 +58,5 @@ public:
 const CSWFOperand* OperandAt(const CSWFStatement& statement, size_t index);
 // The text of the operand at the index; null when the statement has fewer.
 const std::string* OperandText(const CSWFStatement& statement, size_t index);
+
+} // namespace kvx

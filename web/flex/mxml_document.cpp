@@ -10,6 +10,8 @@
 #include "web/flex/mxml_node.h"
 #include "web/flex/mxml_text.h"
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kHtmlText = "htmlText";
@@ -48,6 +50,8 @@ void WriteChildElements(kvx::XmlElement& parent, const MxmlNode& node)
     }
 }
 
+} // namespace kvx
+
 namespace kvx {
 
 std::string MxmlDocumentText(const MxmlDocumentParts& parts, bool cssInFile, const std::string& cssBaseName,
@@ -82,6 +86,8 @@ std::string MxmlDocumentText(const MxmlDocumentParts& parts, bool cssInFile, con
 
 } // namespace kvx
 
+namespace kvx {
+
 void CFlexProjectWriter::BuildMxmlDocument(std::string& document, CFlexExportTask& task, std::string& css,
                                            bool cssInFile, const std::string& cssBaseName)
 {
@@ -103,3 +109,5 @@ bool CFlexProjectWriter::BuildMxmlText(CFlexExportTask* task, const AS3ClassSour
     text = kvx::NormalizeLineEnds(document);
     return true;
 }
+
+} // namespace kvx

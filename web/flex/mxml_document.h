@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class MxmlNode;
+
+} // namespace kvx
 
 namespace kvx {
 
@@ -33,4 +37,8 @@ std::string MxmlDocumentText(const MxmlDocumentParts& parts, bool cssInFile, con
 // The children of the node as elements of the parent: an "htmlText"
 // attribute of a child becomes its "mx:htmlText" element (the last one
 // counts). Names that are not XML names are left out with what they hold.
+namespace kvx {
+
 void WriteChildElements(kvx::XmlElement& parent, const MxmlNode& node);
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 bool EndsWithDigit(std::string_view text)
@@ -76,6 +78,8 @@ MxmlNode& MxmlNode::AddChild(std::unique_ptr<MxmlNode> child)
     children.push_back(std::move(child));
     return *children.back();
 }
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 class AS3ClassSource;
 class AS3AbcFile;
 
@@ -44,6 +46,8 @@ public:
     std::vector<std::string> attributeValues;
     std::vector<std::unique_ptr<MxmlNode>> children;
 };
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,13 +11,13 @@
 #include <cctype>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 constexpr std::string_view kScriptLineEnd = "\r\n";
 constexpr std::string_view kMemberIndent = "        ";
 
-using kvx::Contains;
-using kvx::LeadingInteger;
 
 bool IsWrittenRole(int role)
 {
@@ -251,3 +251,5 @@ std::string CBananaParse::GetScriptText()
     text += "    ";
     return text;
 }
+
+} // namespace kvx

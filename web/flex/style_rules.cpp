@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
-using kvx::Contains;
-using kvx::Unquote;
 
 constexpr std::string_view kGetDeclaration = "StyleManager.getStyleDeclaration(\"";
 // The closing quote and parenthesis after the selector.
@@ -92,3 +92,5 @@ std::string CBananaParse::GetCssText()
     }
     return css;
 }
+
+} // namespace kvx

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
 class CSWFTag;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFilter;
 class CSWFFrame;
 class CSWFParse;
@@ -27,6 +29,8 @@ class zelMorphShape;
 class zelObj;
 class zelShape;
 class zelText;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -5,9 +5,13 @@
 
 #include <memory>
 
+namespace kvx {
+
 class zelFillStyle;
 class zelMorphShape;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

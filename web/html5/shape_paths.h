@@ -14,9 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kvx {
+
 class zelFillStyle;
 class zelLineStyle;
 class zelShape;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFFilter;
 class CSWFParse;
 class zelCxform;
@@ -26,6 +28,8 @@ class zelLineStyle;
 class zelMovieClip;
 class zelShape;
 class zelText;
+
+} // namespace kvx
 
 namespace kvx {
 

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 class CSWFParse;
+
+} // namespace kvx
 struct zip;
 
 namespace kvx {

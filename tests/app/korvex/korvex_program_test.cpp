@@ -12,6 +12,8 @@
 
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using test::KorvexSession;
@@ -548,3 +550,5 @@ TEST(KorvexProgram, FlaSwitchOnAFileThatCannotBeRead_SaysSoFirst)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -243,3 +245,5 @@ std::optional<pid_t> KorvexSession::MainWindowPid() const
 std::string KorvexSession::Output() const { return ReadText(scratch_.path() / "korvex.out"); }
 
 } // namespace test
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using WindowGeometry = ScreenArea;
@@ -101,3 +103,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,3 +132,5 @@ TEST_F(DeveloperTest, RunOverAFolder_LogsEveryMovieAndEndsWithTheCounts)
 }
 
 } // namespace
+
+} // namespace kvx

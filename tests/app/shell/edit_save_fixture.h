@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A top-level record with its bytes, header included, in file order.
@@ -75,3 +77,5 @@ protected:
 };
 
 } // namespace test
+
+} // namespace kvx

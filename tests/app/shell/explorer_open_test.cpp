@@ -31,6 +31,8 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -430,3 +432,5 @@ TEST_F(ExplorerOpenTest, APendingOpen_StopsAfterItsAttempts_OrWhenAnotherFileOpe
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 
+namespace kvx {
+
 namespace {
 
 using test::MainFrameTest;
@@ -69,3 +71,5 @@ TEST_F(MainFrameTest, ExportMenu_OpensTheConfiguration_AndRoutesToTheBatchPadWhe
 }
 
 } // namespace
+
+} // namespace kvx

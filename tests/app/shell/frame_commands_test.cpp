@@ -32,6 +32,8 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -231,3 +233,5 @@ TEST_F(MainFrameTest, HelpTopicsSnapshotAndExtractor_DoWhatTheRibbonPromises)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <wx/menu.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,3 +149,5 @@ TEST_F(LanguageSwitchTest, YesToTheRestart_ClosesTheWindowAndAsksForTheRestart_C
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <wx/app.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace test {
@@ -67,3 +69,5 @@ fs::path MainFrameTest::IntroPath() const { return fs::path(kvx::DataFolder()) /
 void MainFrameTest::SetReturningUser() { kvx::AppProfile().SetInt("AppRun", "NoFirst-Run", 1); }
 
 } // namespace test
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace test {
 
 class MainFrameTest : public ::testing::Test {
@@ -28,3 +30,5 @@ protected:
 };
 
 } // namespace test
+
+} // namespace kvx

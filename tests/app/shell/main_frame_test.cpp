@@ -19,6 +19,8 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -395,3 +397,5 @@ TEST_F(MainFrameTest, CommandHelp_IsTheTranslatedDescription)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -22,6 +22,8 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/spinctrl.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -220,3 +222,5 @@ TEST_F(MainFrameTest, OptionSheet_LayoutChange_ClearsTheSearchResultsWithMessage
 }
 
 } // namespace
+
+} // namespace kvx

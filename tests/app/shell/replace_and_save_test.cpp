@@ -51,13 +51,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
 using test::CopyRecords;
 using test::RecordCopy;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 struct Listed {
     uint16_t code;
@@ -658,3 +658,5 @@ TEST_F(ReplaceAndSaveTest, Thumbnails_FollowAndDriveTheTreesChecksAndSelection)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -216,3 +218,5 @@ TEST_F(ResourcePaneTest, ExportResources_WritesTheCheckedResources_IntoTheChosen
 }
 
 } // namespace
+
+} // namespace kvx

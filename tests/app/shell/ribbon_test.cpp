@@ -32,6 +32,8 @@
 #include <wx/ribbon/panel.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -386,3 +388,5 @@ TEST(RibbonStripPicture, CutsTheTileOfTheIndex_ElseAStockOrClearPicture)
 }
 
 } // namespace
+
+} // namespace kvx

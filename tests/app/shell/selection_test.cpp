@@ -32,10 +32,11 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::TreeItemId;
 using test::Bytes;
 using test::SwfFixtureBuilder;
 
@@ -391,3 +392,5 @@ TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
 }
 
 } // namespace
+
+} // namespace kvx

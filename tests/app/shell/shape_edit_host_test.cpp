@@ -35,11 +35,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 class ShapeEditHostTest : public test::EditSaveFrameTest {
 protected:
@@ -130,12 +130,12 @@ TEST_F(ShapeEditHostTest, DrawMoveFinishAndSaveAs_TheSavedMovieChangesThatShapeA
     EXPECT_TRUE(pane->CanEditSelection());
     // The edited preview plays framed by the character's own bounds, not by
     // the grown drawing's.
-    const kvx::PixelRect frameRect{original.xmin / 20, original.xmax / 20, original.ymin / 20, original.ymax / 20};
+    const kvx::FramePixelRect frameRect{original.xmin / 20, original.xmax / 20, original.ymin / 20, original.ymax / 20};
     EXPECT_EQ(frame->GetChildView()->GetPlayer().GetMovieRect(), frameRect);
     CSWFParse preview;
     ASSERT_TRUE(preview.ParseFile(tree->pendingEdits.Lookup(shape)->tempMovie, true));
     const kvx::TwipsRect& grown = preview.GetStageRect();
-    EXPECT_NE((kvx::PixelRect{grown.xmin / 20, grown.xmax / 20, grown.ymin / 20, grown.ymax / 20}), frameRect);
+    EXPECT_NE((kvx::FramePixelRect{grown.xmin / 20, grown.xmax / 20, grown.ymin / 20, grown.ymax / 20}), frameRect);
 
     const std::string saved = (scratch / "saved.swf").string();
     frame->SetSavePathChooser([&](const wxString&, const wxString&) { return wxString::FromUTF8(saved); });
@@ -374,3 +374,5 @@ TEST_F(ShapeEditHostTest, StylePaneFillAndWidth_DrawnRectangleIsSavedWithThem)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 // The open shape editor imports the file (Import, the file chosen) and
@@ -25,3 +27,5 @@ inline void ImportIntoShapeEditor(CMainFrame& frame, const std::string& file)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -27,6 +27,8 @@
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fc = frame_command;
@@ -171,3 +173,5 @@ TEST_F(MainFrameTest, Snapshot_OnlyInPlayerMode_CancelWritesNothing_TheFileHasTh
 }
 
 } // namespace
+
+} // namespace kvx

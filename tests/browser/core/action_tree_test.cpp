@@ -15,12 +15,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CResourceTree;
-using kvx::kNoItem;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 using test::Bytes;
 using test::ByteVector;
 using test::ChildTexts;
@@ -247,3 +245,5 @@ TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
 }
 
 } // namespace
+
+} // namespace kvx

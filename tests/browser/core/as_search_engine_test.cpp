@@ -9,9 +9,10 @@
 #include <set>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeItemId;
 using test::Bytes;
 using test::SwfFixtureBuilder;
 
@@ -175,3 +176,5 @@ TEST_F(SearchTest, StopAskedFromAnotherThread_EndsTheWorkerAndKeepsItsHits)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::kChecked;
-using kvx::kNoCheckBox;
-using kvx::kPartlyChecked;
-using kvx::kUnchecked;
-using kvx::ResourceTreeModel;
-using kvx::TreeItemId;
 
 // Counts the hooks; can veto one state.
 struct HookedTree : ResourceTreeModel {
@@ -119,3 +115,5 @@ TEST_F(CheckTreeTest, DeletedItems_AreGoneWithTheirSelection_AndIdsAreNotReused)
 }
 
 } // namespace
+
+} // namespace kvx

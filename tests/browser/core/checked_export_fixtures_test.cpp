@@ -11,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using kvx::ExportOutcome;
 
 std::vector<fs::path> FixtureMovies()
 {
@@ -74,3 +75,5 @@ INSTANTIATE_TEST_SUITE_P(SharedMovies, CheckedExportFixtures, ::testing::ValuesI
 });
 
 } // namespace
+
+} // namespace kvx

@@ -14,14 +14,12 @@
 #include <algorithm>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using kvx::CheckedExportReport;
-using kvx::ExportOutcome;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 using test::Bytes;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
@@ -349,3 +347,5 @@ TEST_F(CheckedExportTest, Refusal_NoMovie62105_HeaderOnly62114_NothingChecked621
 }
 
 } // namespace
+
+} // namespace kvx

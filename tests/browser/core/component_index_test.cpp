@@ -11,6 +11,8 @@
 #include <fstream>
 #include <mutex>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,3 +180,5 @@ TEST_F(ComponentIndexTest, NoToolConfigured_EndsAtOnce_TablesKept)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 inline constexpr char kSquareSvg[] =
@@ -57,3 +59,5 @@ struct EditedTree {
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -4,10 +4,10 @@
 #include <numeric>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
-using kvx::HexDumpLine;
-using kvx::HexDumpLineCount;
 
 std::vector<uint8_t> Counting(size_t count)
 {
@@ -63,3 +63,5 @@ TEST(HexDump, MarkingCoversBlankAndDigitsOfMarkedBytes)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::InfoListKind;
 
 TEST(InfoList, PropertyTexts)
 {
@@ -58,3 +59,5 @@ TEST(InfoList, FrameWithoutPlacements_SixColumnsNoRows)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 std::vector<uint8_t> BytesOfFile(const std::string& path)
 {
@@ -116,3 +116,5 @@ TEST_F(ModifiedMovieTest, SaveCommands_FollowThePendingCountAndTheFile)
 }
 
 } // namespace
+
+} // namespace kvx

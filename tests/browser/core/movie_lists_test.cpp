@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::MovieListRow;
 using test::Bytes;
 using test::SwfFixtureBuilder;
 
@@ -64,3 +65,5 @@ TEST(MovieLists, NamedInstancesOnceWhereTheyArePlaced_LabelsByTheirFirstName)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(GroupThousands, PutsACommaBeforeEachGroupOfThreeFromTheRight)
@@ -103,3 +105,5 @@ TEST(VideoFacts, AnFlvGivesItsFirstAudioAndVideoTags_AndCutOrForeignFilesGiveZer
 }
 
 } // namespace
+
+} // namespace kvx

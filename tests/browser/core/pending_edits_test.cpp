@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::EditSWFAndValue;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 struct PendingEditsTest : ::testing::Test, test::EditedTree {
     // Queues an edit of the item as the edit pages do, with a made-up preview path.
@@ -175,3 +174,5 @@ TEST_F(CharacterEditTest, UnusableFile_FailsWithTheImageCode)
 }
 
 } // namespace
+
+} // namespace kvx

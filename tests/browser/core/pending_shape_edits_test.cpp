@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 // A tree over the kit's one-rectangle movie.
 struct PendingShapeEditsTest : ::testing::Test {
@@ -85,3 +85,5 @@ TEST_F(PendingShapeEditsTest, QueuedEdit_IsOneShapeRecordWithPreviewEntry_AndRes
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CResourceTree;
-using kvx::kNoItem;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 using test::Bytes;
 using test::SwfFixtureBuilder;
 
@@ -89,3 +87,5 @@ TEST_F(LookupTest, RefreshActionSelection_ReselectsOnlyScripts)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CResourceTree;
-using kvx::kNoItem;
-using kvx::TreeCategory;
 using test::Bytes;
 using test::ChildTexts;
 using test::FindChild;
@@ -343,3 +342,5 @@ TEST(ResourceTreeCorpus, EveryMovieOpensLazilyAndFully_WithoutEmptyCategories)
 }
 
 } // namespace
+
+} // namespace kvx

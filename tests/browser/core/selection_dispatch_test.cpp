@@ -10,13 +10,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CResourceTree;
-using kvx::kNoItem;
-using kvx::PixelRect;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 using test::Bytes;
 using test::RecordingViews;
 using test::ByteVector;
@@ -78,7 +75,7 @@ TEST_F(DispatchTest, MainFrame_PlaysThatFrameAlone_OnTheMovieStage)
     Open("movie.swf", TwoFrameMovie());
     tree.SelectItem(Item(Category(TreeCategory::Frame), "frame 1"));
     ASSERT_EQ(views.played.size(), 1u);
-    EXPECT_EQ(views.played[0].rect, (PixelRect{0, 550, 0, 400}));
+    EXPECT_EQ(views.played[0].rect, (FramePixelRect{0, 550, 0, 400}));
     EXPECT_EQ(views.mode, "player");
 
     CMySWFParse written;
@@ -102,7 +99,7 @@ TEST_F(DispatchTest, SpriteFrame_UsesTheSpriteBounds_AndCaptionJoinsThePath)
     CSWFTag* record = std::get<CSWFTag*>(tree.GetItemData(sprite));
     ASSERT_EQ(views.played.size(), 1u);
     const kvx::TwipsRect& bounds = record->bounds;
-    EXPECT_EQ(views.played[0].rect, (PixelRect{bounds.xmin / 20, bounds.xmax / 20, bounds.ymin / 20, bounds.ymax / 20}));
+    EXPECT_EQ(views.played[0].rect, (FramePixelRect{bounds.xmin / 20, bounds.xmax / 20, bounds.ymin / 20, bounds.ymax / 20}));
     EXPECT_EQ(views.caption, u"movie.swf>Sprite (1)>sprite 5>frame 1");
     // A sprite's frame lists what it places.
     EXPECT_EQ(views.general.Kind(), kvx::InfoListKind::FrameObjects);
@@ -265,3 +262,5 @@ TEST_F(DispatchTest, FailedOpen_KeepsTheMovieShown_AndItsRootPlaysIt)
 }
 
 } // namespace
+
+} // namespace kvx

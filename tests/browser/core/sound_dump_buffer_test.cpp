@@ -12,12 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CResourceTree;
-using kvx::GetSoundDumpBuffer;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 struct SoundDumpTest : ::testing::Test {
     SoundDumpTest() { tree.SetSelectionViews(&views); }
@@ -163,3 +161,5 @@ TEST_F(SoundDumpTest, FixtureSounds_DecodeAsAnIndependentDecoderDoes)
 }
 
 } // namespace
+
+} // namespace kvx

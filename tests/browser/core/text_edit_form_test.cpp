@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TextForm;
 
 TEST(TextEditForm, Colour_SkipsAlpha_AndReadsBlanksAsZero)
 {
@@ -93,3 +94,5 @@ TEST(TextEditForm, StaticAndEditTexts_ReadAndBuildTheirParts)
 }
 
 } // namespace
+
+} // namespace kvx

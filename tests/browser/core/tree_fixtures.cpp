@@ -6,6 +6,8 @@
 #include "swf/records/tag_code.h"
 #include "util/utf.h"
 
+namespace kvx {
+
 namespace test {
 
 std::u16string RecordingHost::LoadString(unsigned id)
@@ -98,3 +100,5 @@ std::string WriteMovie(const ScratchDir& scratch, const std::string& name, const
 }
 
 } // namespace test
+
+} // namespace kvx

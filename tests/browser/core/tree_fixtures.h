@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct RecordingHost : kvx::ResourceTreeHost {
@@ -67,3 +69,5 @@ kvx::TreeItemId FindChild(const kvx::ResourceTreeModel& tree, kvx::TreeItemId pa
 std::string WriteMovie(const ScratchDir& scratch, const std::string& name, const ByteVector& bytes);
 
 } // namespace test
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -79,3 +81,5 @@ TEST(ComponentPage, ComponentFoundByIdAndClass_TwoLabels_NotFound_Null)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -26,10 +26,10 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 struct EditPagesHost : kvx::ResourceTreeHost {
     std::u16string LoadString(unsigned id) override
@@ -238,7 +238,7 @@ TEST_F(EditPagesTest, TextPage_TypingGivesOneApply_LineBreaksSurvive_AndAppliesN
     EXPECT_TRUE(textPage->IsApplyPending());
     struct Reentry : test::RecordingViews {
         std::function<void()> inside;
-        void PlayMovie(const std::string& path, const kvx::PixelRect& rect) override
+        void PlayMovie(const std::string& path, const kvx::FramePixelRect& rect) override
         {
             RecordingViews::PlayMovie(path, rect);
             if (inside) inside();
@@ -327,3 +327,5 @@ TEST_F(EditPagesTest, Edit_WithThumbnailsSelected_EditsTheLastSelectedThumbnails
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 struct InfoSheetTest : ::testing::Test {
@@ -96,3 +98,5 @@ TEST_F(InfoSheetTest, HexView_MarksAndScrolls_FormatsOnlyVisibleLines)
 }
 
 } // namespace
+
+} // namespace kvx

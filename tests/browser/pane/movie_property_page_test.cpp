@@ -7,6 +7,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 struct MoviePropertyPageTest : ::testing::Test {
@@ -140,3 +142,5 @@ TEST_F(MoviePropertyPageTest, AnMp4_IsAskedEverything_AndShowsItsBitRate)
 }
 
 } // namespace
+
+} // namespace kvx

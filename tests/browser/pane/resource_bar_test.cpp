@@ -15,9 +15,10 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeCategory;
 using test::Bytes;
 using test::SwfFixtureBuilder;
 
@@ -306,3 +307,5 @@ TEST_F(ResourceBarTest, ExportCommands_WithoutAMovieOrParse_SayWhatIsMissing)
 }
 
 } // namespace
+
+} // namespace kvx

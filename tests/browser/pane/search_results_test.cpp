@@ -17,6 +17,8 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -137,3 +139,5 @@ TEST_F(SearchResultsTest, PcodeHits_ListedWithPaths_ClickShowsTheListingWithTheT
 }
 
 } // namespace
+
+} // namespace kvx

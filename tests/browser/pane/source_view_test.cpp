@@ -5,6 +5,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 struct SourceViewTest : ::testing::Test {
@@ -120,3 +122,5 @@ TEST_F(SourceViewTest, CtrlF_TakesTheSelection_F3FindsIt)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,3 +112,5 @@ TEST(BatchExportList, ShiftClickAfterARemoval_ExtendsFromTheSameEntry)
 }
 
 } // namespace
+
+} // namespace kvx

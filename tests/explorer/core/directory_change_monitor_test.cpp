@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -236,3 +238,5 @@ TEST(DirectoryChangeMonitor, QuickStopStartCycles_LeaveNoFdOrThreadBehind)
 }
 
 } // namespace
+
+} // namespace kvx

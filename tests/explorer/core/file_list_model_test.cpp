@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
-using kvx::FileListColumn;
 
 namespace {
 
@@ -121,3 +122,5 @@ TEST_F(MovieFolder, FindIgnoresCase_AndNamesThatAreNotUtf8AreShownEscaped)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -85,3 +87,5 @@ TEST(StartDetached, PassesEachArgumentAsItIs)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(ReadFolderEntries, MissingFolderOrFaultHook_GiveNothing)
 }
 
 } // namespace
+
+} // namespace kvx

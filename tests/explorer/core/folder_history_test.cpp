@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(FolderHistory, BackAndForwardWalkTheEntries_AndANewFolderDropsTheOnesAhead)
@@ -35,3 +37,5 @@ TEST(FolderHistory, ReloadingTheShownFolderAddsNothing_AndTheListStopsAtItsCap)
 }
 
 } // namespace
+
+} // namespace kvx

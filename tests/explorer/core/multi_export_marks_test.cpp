@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(BatchExportList, KeepsItsMarksInStep_AndTellsEachChange)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -22,6 +22,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 namespace cmd = explorer_command;
 using namespace std::chrono_literals;
@@ -288,3 +290,5 @@ TEST_F(ListCommands, ABurstOfNewFiles_ReloadsTheListAFewTimes_KeepingTheSelectio
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <wx/app.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_F(MovieList, AFolderThatVanishes_LeavesAnEmptyList)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <wx/app.h>
 
+namespace kvx {
+
 namespace test {
 
 ExplorerPaneTest::ExplorerPaneTest()
@@ -68,3 +70,5 @@ std::vector<std::string> ExplorerPaneTest::ListColumn(int column) const
 }
 
 } // namespace test
+
+} // namespace kvx

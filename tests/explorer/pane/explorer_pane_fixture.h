@@ -11,6 +11,8 @@
 #include <vector>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace test {
 
 struct RecordingHost : ExplorerListHost {
@@ -80,3 +82,5 @@ protected:
 };
 
 } // namespace test
+
+} // namespace kvx

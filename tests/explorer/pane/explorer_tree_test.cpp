@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <wx/app.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -238,3 +240,5 @@ TEST_F(FolderTree, ClickingAFolderThatCannotBeRead_SaysWhyAboveItsEmptyList)
 }
 
 } // namespace
+
+} // namespace kvx

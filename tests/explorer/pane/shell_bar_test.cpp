@@ -20,6 +20,8 @@
 #include <wx/image.h>
 #include <wx/splitter.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 namespace cmd = explorer_command;
 
@@ -190,3 +192,5 @@ TEST_F(ExplorerPaneTest, TheEnabledArrowsAreDrawnInFullColour)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,3 +247,5 @@ TEST(ScopedPlayerPause, APlayingMoviePlaysOnAfterTheExport_AStoppedOneStaysStopp
 }
 
 } // namespace
+
+} // namespace kvx

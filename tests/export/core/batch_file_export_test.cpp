@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -272,3 +274,5 @@ TEST(BatchExportOneFile, FailingHtml5Page_CountsAsNotExported_AndSkipsTheResourc
 }
 
 } // namespace
+
+} // namespace kvx

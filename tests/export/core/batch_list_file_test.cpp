@@ -8,6 +8,8 @@
 
 #include <csignal>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,3 +83,5 @@ TEST(BatchListFile, IsKeptInTheStateFolder_WhichSavingMakes)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,10 +17,11 @@
 
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::BatchCategory;
 
 // The files below `folder`, as paths relative to it, without the player
 // script the HTML5 pages of a folder share.
@@ -208,3 +209,5 @@ TEST(BatchExportResources, EveryFixtureMovie_DefaultCategories_CountsMatchTheFil
 }
 
 } // namespace
+
+} // namespace kvx

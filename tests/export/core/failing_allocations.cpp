@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 thread_local test::FailingAllocations* tFailing = nullptr;
@@ -38,6 +40,10 @@ FailingAllocations::~FailingAllocations()
 }
 
 } // namespace test
+
+} // namespace kvx
+
+using namespace kvx;
 
 void* operator new(size_t size)
 {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace kvx {
+
 namespace test {
 
 class FailingAllocations {
@@ -24,3 +26,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(FileExistsTexts, SizeInKb_RoundsHalfUp_SomeBytesAreAtLeastOne_Grouped)
@@ -27,3 +29,5 @@ TEST(FileExistsTexts, MessageNamesTheFileAlone_SizeAndDateOfTheFile)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,3 +107,5 @@ TEST(ConvertSwfToFla, Failures_SayWhyOnceAndKeepAnExistingDocument)
 }
 
 } // namespace
+
+} // namespace kvx

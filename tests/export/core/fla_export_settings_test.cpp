@@ -9,6 +9,8 @@
 #include <array>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 constexpr const char* kFlaSection = "Export FLA";
@@ -141,3 +143,5 @@ TEST(CExportFLA, AfterExportAction_FollowsTheSettingAndNeverFollowsAFailure)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,3 +89,5 @@ TEST(FlexClassFinder, ParsedBlocksHandedOver_FindTheClasses_AndACancelledRunStop
 }
 
 } // namespace
+
+} // namespace kvx

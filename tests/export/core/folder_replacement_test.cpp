@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,3 +37,5 @@ TEST(ReplaceFolderSafely, OldProjectGoesOnlyWhenTheNewOneIsComplete)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,3 +35,5 @@ TEST(Html5SinglePaths, ExistingFiles_ListThePageFirst)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::ResourcePreset;
-using kvx::TreeCategory;
 
 size_t LineCount(std::u16string_view text) { return size_t(std::count(text.begin(), text.end(), u'\n')) + 1; }
 
@@ -61,3 +61,5 @@ TEST(ResourceExportFolder, ComesFromTheProfile_ElseTheDocumentsFolder)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using kvx::TreeCategory;
 
 // What happened, in order, across the monitor, the host and the windows.
 using Log = std::vector<std::string>;
@@ -167,3 +168,5 @@ TEST(ScriptTextOptions, ComeFromTheActionOptions)
 }
 
 } // namespace
+
+} // namespace kvx

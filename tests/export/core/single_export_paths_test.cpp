@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,3 +121,5 @@ TEST(FlaReplaceQuestion, AsksAboutTheDocumentAndTheCompanionOfItsVersion)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,3 +170,5 @@ TEST(TestImportSettingsTest, KeptInTheProfile_AndDefaultFoldersAreTheUsers)
 }
 
 } // namespace
+
+} // namespace kvx

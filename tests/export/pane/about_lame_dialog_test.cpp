@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(AboutLame, LicenceTextIsReadInItsEncoding)
@@ -65,3 +67,5 @@ TEST(AboutLame, ShowsTheLicenceAndTheEncoderVersion_AndTheLinkOpensInTheBrowser)
 }
 
 } // namespace
+
+} // namespace kvx

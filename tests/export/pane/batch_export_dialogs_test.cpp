@@ -26,6 +26,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -226,3 +228,5 @@ TEST_F(BatchDialogsTest, AdvancedOpensTheConfiguration_AndTheSharedCheckBoxFollo
 }
 
 } // namespace
+
+} // namespace kvx

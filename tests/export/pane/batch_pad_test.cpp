@@ -13,6 +13,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,3 +183,5 @@ TEST_F(BatchPadTest, TheListsSelection_IsWhatThePadShowsAndRuns)
 }
 
 } // namespace
+
+} // namespace kvx

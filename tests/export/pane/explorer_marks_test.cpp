@@ -13,6 +13,8 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+namespace kvx {
+
 namespace {
 
 struct QuietListHost : ExplorerListHost {
@@ -98,3 +100,5 @@ TEST(ExplorerMarks, AddedFromTheExplorer_MarkedThere_AndGoneWhenThePadDeletesIt)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 
+namespace kvx {
+
 namespace {
 
 struct FileExistsDialogTest : ::testing::Test {
@@ -65,3 +67,5 @@ TEST_F(FileExistsDialogTest, AWriterOnAnotherThread_WaitsForTheAnswerOfTheUiThre
 }
 
 } // namespace
+
+} // namespace kvx

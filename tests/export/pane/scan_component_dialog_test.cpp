@@ -13,6 +13,8 @@
 #include <wx/listctrl.h>
 #include <zip.h>
 
+namespace kvx {
+
 namespace {
 
 void WriteSwc(const std::filesystem::path& path)
@@ -80,3 +82,5 @@ TEST(ScanComponentDialog, ListsVersionsNewestFirst_UpdateScans_OnlyExitCloses)
 }
 
 } // namespace
+
+} // namespace kvx

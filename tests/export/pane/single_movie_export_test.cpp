@@ -21,6 +21,8 @@
 #include <wx/radiobut.h>
 #include <wx/stdpaths.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -209,3 +211,5 @@ TEST_F(MovieExportDialogTest, Html5_WritesThePageAndScriptIntoTheMovieFolder_And
 }
 
 } // namespace
+
+} // namespace kvx

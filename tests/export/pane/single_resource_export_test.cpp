@@ -15,9 +15,10 @@
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeCategory;
 
 struct SingleResourceExportTest : ::testing::Test {
     SingleResourceExportTest()
@@ -183,3 +184,5 @@ TEST_F(SingleResourceExportTest, EmptyPath_Says241AndStaysOpen_SpriteFramesClear
 }
 
 } // namespace
+
+} // namespace kvx

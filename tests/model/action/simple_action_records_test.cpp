@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace kvx {
+
 namespace {
 
 using test::ActionAsm;
@@ -180,3 +182,5 @@ TEST(SimpleActionRecords, IfFrameLoadedOverMoreThan255RecordsBuildsNothing)
 }
 
 } // namespace
+
+} // namespace kvx

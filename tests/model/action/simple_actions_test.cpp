@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -272,3 +274,5 @@ TEST(SimpleActions, EventListHeadersNameTheirEvents)
 }
 
 } // namespace
+
+} // namespace kvx

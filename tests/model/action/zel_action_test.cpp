@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -186,3 +188,5 @@ TEST(ModelActions, DamagedStreamsFailWithTheirReason)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(CubicSplit, ArchBecomesFourPiecesJoinedOnTheCurve)
@@ -23,3 +25,5 @@ TEST(CubicSplit, NegativeCoordinatesRoundDown)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 std::vector<EdgeNode> FittedNodes(const CEdgeList& path)
@@ -106,3 +108,5 @@ TEST(CurveFitting, HostilePointsGiveAWholePath)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 std::vector<EdgeNode> NodesOf(const CEdgeList& path)
@@ -245,3 +247,5 @@ TEST(EdgeList, StreamFormIsTheCountAndKindXYPerNode)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -130,3 +132,5 @@ TEST(QuadSegment, HostileNumbersFinish)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using ByteVector = test::ByteVector;
@@ -296,3 +298,5 @@ TEST(BitmapFilters, DamagedFixturesFailCleanly)
 }
 
 } // namespace
+
+} // namespace kvx

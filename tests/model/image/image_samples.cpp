@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+namespace kvx {
+
 namespace test {
 
 ByteVector DibOf(const BmpSpec& bmp)
@@ -173,3 +175,5 @@ std::vector<uint32_t> DecodePngDirectly(const ByteVector& data, uint32_t& width,
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using ByteVector = std::vector<uint8_t>;
@@ -34,3 +36,5 @@ ByteVector MakePng(const PngKind& kind);
 std::vector<uint32_t> DecodePngDirectly(const ByteVector& png, uint32_t& width, uint32_t& height);
 
 } // namespace test
+
+} // namespace kvx

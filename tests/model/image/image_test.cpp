@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using ByteVector = test::ByteVector;
@@ -359,3 +361,5 @@ TEST(Image, RgbAndAlphaForADefineBitsJpeg3)
 }
 
 } // namespace
+
+} // namespace kvx

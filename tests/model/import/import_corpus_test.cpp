@@ -10,6 +10,8 @@
 
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 // Every key places an object the library owns.
@@ -39,3 +41,5 @@ TEST(ImportCorpus, EveryFixtureMovieImportsWhole)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 // An empty DefineShape of the id, 20 x 20 twips.
@@ -78,3 +80,5 @@ public:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -167,3 +169,5 @@ TEST(SwfImporter, GlyphLabelsAreStandardUtf8)
 }
 
 } // namespace
+
+} // namespace kvx

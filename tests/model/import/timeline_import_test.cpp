@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -181,3 +183,5 @@ TEST(TimelineImport, InitActionsWithoutAClassRegistrationStayWithTheSprite)
 }
 
 } // namespace
+
+} // namespace kvx

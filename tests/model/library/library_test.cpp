@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -277,3 +279,5 @@ TEST(Library, ObjectReferencesResolveAgainstTheCurrentLibrary)
 }
 
 } // namespace
+
+} // namespace kvx

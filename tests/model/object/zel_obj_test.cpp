@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -368,3 +370,5 @@ TEST(ZelObj, LoadsKeptBytesFromADecimalCountAndNeverMoreThanTheDataHolds)
 }
 
 } // namespace
+
+} // namespace kvx

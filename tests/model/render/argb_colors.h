@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kvx {
+
 namespace test {
 
 inline constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -11,3 +13,5 @@ inline constexpr uint32_t kRed = 0xFFFF0000;
 inline constexpr uint32_t kBlue = 0xFF0000FF;
 
 } // namespace test
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 
 #include <cstdlib>
 
+namespace kvx {
+
 namespace {
 
 using test::ParsedShape;
@@ -249,3 +251,5 @@ TEST(RenderStage, FrameIsDrawnAtScaleOneFromTwipZeroOnAStageSizedPicture)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint32_t kEditTextPaper = 0xFFFFFFFF;
@@ -216,3 +218,5 @@ TEST_F(EditTextRender, HtmlTextTakesTheColoursOfItsFontTags)
 }
 
 } // namespace
+
+} // namespace kvx

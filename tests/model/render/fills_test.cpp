@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 using test::Canvas;
@@ -465,3 +467,5 @@ TEST(StackCompositing, OpaqueSolidsMergeAndSeeThroughRecordsBlendOverTheDestinat
 }
 
 } // namespace
+
+} // namespace kvx

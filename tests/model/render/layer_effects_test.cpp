@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::kRed;
@@ -115,3 +117,5 @@ TEST(LayerEffects, CompositingWeighsTheLayerByTheMaskAlpha)
 }
 
 } // namespace
+
+} // namespace kvx

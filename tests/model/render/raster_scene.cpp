@@ -8,6 +8,8 @@
 #include <fstream>
 #include <new>
 
+namespace kvx {
+
 namespace test {
 
 Canvas::Canvas(int32_t w, int32_t h, uint32_t background)
@@ -112,3 +114,5 @@ uint32_t Premultiplied(uint32_t argb)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A top-down 32-bit picture, every pixel starting as `background`.
@@ -70,3 +72,5 @@ private:
 uint32_t Premultiplied(uint32_t argb);
 
 } // namespace test
+
+} // namespace kvx

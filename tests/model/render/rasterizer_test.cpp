@@ -11,6 +11,8 @@
 #include <cmath>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
 using test::Canvas;
@@ -380,3 +382,5 @@ TEST(Rasterizer, TwoThreadsPaintAtOnceAsOneDoesAlone)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace kvx {
+
 namespace test {
 
 std::vector<kvx::ShapeRecord> RectanglePath(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t line)
@@ -95,3 +97,5 @@ void DumpPicture(const Bitmap32& picture, const std::string& name)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A rectangle path from (x0, y0) to (x1, y1) twips with fill style 1 on
@@ -46,3 +48,5 @@ inline uint32_t Pixel(const Bitmap32& picture, int32_t x, int32_t y)
 void DumpPicture(const Bitmap32& picture, const std::string& name);
 
 } // namespace test
+
+} // namespace kvx

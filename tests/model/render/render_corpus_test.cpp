@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(RenderCorpus, EveryMovieDrawsItsFirstFrameAndEveryCharacter)
@@ -35,3 +37,5 @@ TEST(RenderCorpus, EveryMovieDrawsItsFirstFrameAndEveryCharacter)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <functional>
 
+namespace kvx {
+
 namespace {
 
 using test::ParsedShape;
@@ -208,3 +210,5 @@ TEST(RenderGoldens, EveryKindOfCharacterDrawsAsKept)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 using test::ParsedShape;
@@ -196,3 +198,5 @@ TEST_F(ShapePainting, ShapesFarOutsideThePictureAreHeldToTheEdgeRange)
 }
 
 } // namespace
+
+} // namespace kvx

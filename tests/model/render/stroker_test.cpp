@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 using test::Canvas;
@@ -248,3 +250,5 @@ TEST(Stroker, LongPolylineMakesBoundedEdgesFromPooledMemory)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -201,3 +203,5 @@ TEST(MorphShape, StreamAndCloneKeepBothShapes)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -23,6 +23,8 @@
 #include <fstream>
 #include <functional>
 
+namespace kvx {
+
 namespace {
 
 using ByteVector = std::vector<uint8_t>;
@@ -265,3 +267,5 @@ TEST(ShapeFile, EveryShapeOfTheRealMoviesWritesAndReadsBack)
 }
 
 } // namespace
+
+} // namespace kvx

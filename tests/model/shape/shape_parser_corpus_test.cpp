@@ -13,6 +13,8 @@
 
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 using ByteVector = std::vector<uint8_t>;
@@ -84,3 +86,5 @@ TEST(ShapeParserCorpus, EveryShapeParsesAndEveryShorteningStopsCleanly)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 using ByteVector = std::vector<uint8_t>;
@@ -306,3 +308,5 @@ TEST(ShapeParser, GradientCutShortBecomesOpaqueBlackAndTheParseRanOut)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -257,3 +259,5 @@ TEST(Shape, DefineShapeVersionFollowsTheTagOrWhatTheStylesNeed)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,11 +9,10 @@
 #include <fstream>
 #include <random>
 
+namespace kvx {
+
 namespace {
 
-using kvx::ConvertWavToMp3;
-using kvx::Mp3FrameInfo;
-using kvx::ReadMp3Info;
 using test::ByteVector;
 
 void WriteBytes(const std::filesystem::path& path, const ByteVector& bytes)
@@ -283,3 +282,5 @@ TEST(ReadMp3Info, Files_GiveTheirTagFrameAndWarning)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -220,3 +222,5 @@ TEST(Mp3Probe, RandomAndCutBuffersAreReadInsideTheirBounds)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -81,3 +83,5 @@ TEST(SoundComponent, Mp3DataThatTurnsToJunkEndsEveryDecodingLoop)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -306,3 +308,5 @@ TEST_F(SoundConversion, AProgressCallbackThatSaysStopEndsTheLoad)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 struct Point {
@@ -139,3 +141,5 @@ TEST(SoundEnvelope, CopiesKeepTheCustomPointsButNotTheWorkingEnvelope)
 }
 
 } // namespace
+
+} // namespace kvx

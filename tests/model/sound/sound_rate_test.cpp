@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(SoundRate, CodesAndRatesConvertBothWays)
@@ -65,3 +67,5 @@ TEST(SoundRate, SampleCountAt44kScalesByTheRate)
 }
 
 } // namespace
+
+} // namespace kvx

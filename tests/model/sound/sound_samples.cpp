@@ -10,6 +10,8 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -132,3 +134,5 @@ std::vector<std::string> SoundTempFiles()
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using Samples = std::vector<int16_t>;
@@ -44,3 +46,5 @@ ByteVector Mp3Frame(uint8_t b1, uint8_t b2, uint8_t b3, size_t frameBytes);
 std::vector<std::string> SoundTempFiles();
 
 } // namespace test
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -211,3 +213,5 @@ TEST(SoundStream, ALibraryStreamHoldsSounds)
 }
 
 } // namespace
+
+} // namespace kvx

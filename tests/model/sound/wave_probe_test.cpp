@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -113,3 +115,5 @@ TEST(WaveProbe, SampleRangesStartAtTheSampleAndEndWithTheData)
 }
 
 } // namespace
+
+} // namespace kvx

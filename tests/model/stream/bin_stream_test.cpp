@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -231,3 +233,5 @@ TEST(AllocationProbe, SeesTheAllocationsOfItsThread)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace kvx {
+
 namespace {
 
 thread_local test::LargestAllocation* tProbe = nullptr;
@@ -32,6 +34,10 @@ LargestAllocation::~LargestAllocation()
 }
 
 } // namespace test
+
+} // namespace kvx
+
+using namespace kvx;
 
 void* operator new(size_t size)
 {

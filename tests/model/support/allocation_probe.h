@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace kvx {
+
 namespace test {
 
 // The largest single allocation made on this thread while it lives.
@@ -23,3 +25,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct CorpusParse {
@@ -32,3 +34,5 @@ inline const std::vector<CorpusParse>& CorpusParses()
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kvx {
+
 namespace test {
 
 // A new object of the class with the character id, in the library; returned.
@@ -20,3 +22,5 @@ T* AddToLibrary(uint16_t id)
 }
 
 } // namespace test
+
+} // namespace kvx

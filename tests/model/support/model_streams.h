@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 template <typename T>
@@ -76,3 +78,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 enum class Motion {
@@ -56,3 +58,5 @@ inline zelLayer& AddMovingLayer(zelMovieClip& timeline, zelObj* object, Motion m
 }
 
 } // namespace test
+
+} // namespace kvx

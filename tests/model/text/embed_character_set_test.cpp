@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 TEST(EmbedCharacterSet, RowTwoIsTheFullStopAndTheDigits)
@@ -74,3 +76,5 @@ TEST(EmbedCharacterSet, CodesAreTheUnionAscendingAndCopyAddsRanges)
 }
 
 } // namespace
+
+} // namespace kvx

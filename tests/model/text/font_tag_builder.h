@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using TagBytes = std::vector<uint8_t>;
@@ -102,3 +104,5 @@ inline TagBytes DefineFontTag(uint16_t id, int glyphCount)
 }
 
 } // namespace test
+
+} // namespace kvx

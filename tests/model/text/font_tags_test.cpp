@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using Codes = std::vector<uint16_t>;
@@ -174,3 +176,5 @@ TEST_F(FontTags, OtherTagsAreLeftAlone)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -171,3 +173,5 @@ TEST(FontWithoutSystemFonts, GlyphsAreEmptyAndKeptByTheFont)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Each move starts a contour; every edge end (and curve control) is added.
@@ -35,3 +37,5 @@ inline std::vector<std::vector<IntPoint>> Contours(const zelShape& shape)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 const zelShapeRecordChange& Change(const zelShape& shape, size_t i)
@@ -67,3 +69,5 @@ TEST(GlyphOutline, CubicBecomesFourCurvesAndALineThatDoesNotMoveIsDropped)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 
 #include <tuple>
 
+namespace kvx {
+
 namespace {
 
 class HtmlText : public ::testing::Test {
@@ -205,3 +207,5 @@ TEST(HtmlColor, SixHexDigitsAfterAHashElseBlack)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using LineTexts = std::vector<std::u16string>;
@@ -250,3 +252,5 @@ TEST_F(LineWrap, RunFindingAtRunEndsAndAcrossEmptyRuns)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -23,6 +23,8 @@
 #include <tuple>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 std::vector<uint8_t> CopyOfBytes(std::span<const uint8_t> span)
@@ -176,3 +178,5 @@ TEST(TextCorpus, EveryTextLaysOutAndKeepsItsCharacters)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 // Logs its runs; may record another command while it runs.
@@ -165,3 +167,5 @@ TEST_F(RegionCommand, ClearingTheHistoryPutsTheCaretBack)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 class MonoTexts : public ::testing::Test {
@@ -75,3 +77,5 @@ protected:
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using LineTexts = std::vector<std::u16string>;
@@ -374,3 +376,5 @@ TEST(FontWithoutSystemFonts, TextsLayOutWithNoMeasures)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx::edit_text;
@@ -291,3 +293,5 @@ TEST_F(TextTags, PreparingGlyphShapesBuildsEveryCodesOutline)
 }
 
 } // namespace
+
+} // namespace kvx

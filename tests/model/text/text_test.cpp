@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -200,3 +202,5 @@ TEST(Text, NewTextUsesTheLibrarysArial)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 
 #include <bit>
 
+namespace kvx {
+
 namespace {
 
 size_t KeyCount(const zelButton& button)
@@ -80,3 +82,5 @@ TEST(ButtonCorpus, EveryButtonPlacesItsRecordsAndEveryShorteningStopsCleanly)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 
 #include <bit>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -254,3 +256,5 @@ TEST(Button, StreamsReadBackToTheSameBytesAndOtherTagsParseNothing)
 }
 
 } // namespace
+
+} // namespace kvx

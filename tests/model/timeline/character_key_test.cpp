@@ -13,6 +13,8 @@
 
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -281,3 +283,5 @@ TEST(CharacterKey, OldStreamsHaveNoPerFrameFlagAndDamagedOnesFail)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 inline std::vector<int32_t> Xs(const zelCharacterKey& key)
@@ -16,3 +18,5 @@ inline std::vector<int32_t> Xs(const zelCharacterKey& key)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -80,3 +82,5 @@ TEST(Sprite, LibraryStreamsHoldEveryKindOfCharacter)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -231,3 +233,5 @@ TEST(TimelineStream, OldLayoutsDropEmptyFirstLayersAndMoveInitClipBlocks)
 }
 
 } // namespace
+
+} // namespace kvx

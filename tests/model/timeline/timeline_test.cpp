@@ -11,6 +11,8 @@
 
 #include <climits>
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<zelLayer> Layer(const char* name, uint16_t frames = 0, bool masked = false)
@@ -348,3 +350,5 @@ TEST(Layer, EveryLayerWithClipsCountsAsUsed)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 using test::Motion;
@@ -325,3 +327,5 @@ TEST(TweenAnalysis, StaticKeys)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace kvx {
+
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
@@ -207,3 +209,5 @@ TEST(GuidePath, ResamplingHoldsAtTheStartOfAPathWithoutLength)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -296,3 +298,5 @@ TEST(ValueClasses, FillStylesOfSwfTypesMapToModelTypes)
 }
 
 } // namespace
+
+} // namespace kvx

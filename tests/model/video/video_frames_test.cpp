@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 std::unique_ptr<zelVideo> MovingBar(int32_t codec, const std::vector<test::ByteVector>& frames)
@@ -87,3 +89,5 @@ TEST(VideoFrames, DataThatDoesNotDecodeGivesNoPicture)
 }
 
 } // namespace
+
+} // namespace kvx

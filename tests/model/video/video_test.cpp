@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -105,3 +107,5 @@ TEST(Video, FrameCountsLargerThanTheStreamFail)
 }
 
 } // namespace
+
+} // namespace kvx

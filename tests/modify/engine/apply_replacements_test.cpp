@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,3 +197,5 @@ TEST(ApplyProgress, TheReadingOfTheSourceReportsUpTo40PerCent)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,3 +235,5 @@ TEST_F(ImageReplacement, ABrokenPngFailsInEveryVersion)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,3 +92,5 @@ TEST(RealMovies, ASoundReplacedByAWaveFileBecomesMp3)
 }
 
 } // namespace
+
+} // namespace kvx

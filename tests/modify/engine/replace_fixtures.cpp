@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace kvx {
+
 namespace test {
 
 namespace {
@@ -133,3 +135,5 @@ CReplaceRecord FileRecord(const CSWFTag* target, int32_t kind, const std::filesy
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using Body = std::vector<uint8_t>;
@@ -62,3 +64,5 @@ const CSWFTag* FindDefinition(const CSWFParse& parse, uint16_t id);
 CReplaceRecord FileRecord(const CSWFTag* target, int32_t kind, const std::filesystem::path& file);
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,3 +89,5 @@ TEST(Resave, SmallMoviesKeepTheirRecordsInEveryForm)
 }
 
 } // namespace
+
+} // namespace kvx

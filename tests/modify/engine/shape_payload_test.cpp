@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,3 +200,5 @@ TEST(FitShapeToTarget, TargetOfLengthZeroCentresOnTheOrigin)
 }
 
 } // namespace
+
+} // namespace kvx

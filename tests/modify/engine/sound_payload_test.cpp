@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,3 +138,5 @@ TEST_F(SoundInMovie, AnUnusableSoundFailsTheWholeApplyAfterAnImageThatWorked)
 }
 
 } // namespace
+
+} // namespace kvx

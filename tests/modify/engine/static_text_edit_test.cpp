@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::StaticTextLayout;
-using kvx::StaticTextLine;
 
 class StaticTextEditTest : public ::testing::Test {
 protected:
@@ -177,3 +177,5 @@ TEST(StaticTextEdit, EveryFixtureText_GivenItsOwnText_KeepsItsGlyphs)
 }
 
 } // namespace
+
+} // namespace kvx

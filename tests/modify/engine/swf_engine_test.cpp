@@ -28,14 +28,11 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
-
-std::vector<kvx::WrittenTag> WrittenTags(FMovieWriter& writer)
-{
-    return kvx::WrittenTags(writer);
-}
 
 kvx::DefineShapeRecord ReadShapeBody(const ByteVector& body, uint16_t code)
 {
@@ -312,3 +309,5 @@ TEST(SwfEngine, EditTextIsWrittenTallerByOneHundredTwipsWithItsStrings)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,3 +149,5 @@ TEST(MovieRewriter, AChangedSpriteWithoutEndEndsWithItsRecord)
 }
 
 } // namespace
+
+} // namespace kvx

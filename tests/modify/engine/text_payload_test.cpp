@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,3 +212,5 @@ TEST(RewrittenFonts, LongNameIsCutSoThatNameAndSuffixFit)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 constexpr uint32_t kPaper = 0xFFFFFF;
@@ -330,3 +332,5 @@ TEST_F(DrawingToolsTest, TheLassoSelectsEnclosedItemsAndTransformScalesThem)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -241,3 +243,5 @@ TEST_F(EditCommandsTest, FillStrokeAndEyedropperWorkOnWholeItems)
 }
 
 } // namespace
+
+} // namespace kvx

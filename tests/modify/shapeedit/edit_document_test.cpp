@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,3 +163,5 @@ TEST_F(EditDocumentTest, APlacedColourTransformTintsTheFlattenedFillsAndLines)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace kvx {
+
 namespace {
 
 // Pictures show twips -1000..5000 at a pixel per 20 twips.
@@ -168,3 +170,5 @@ TEST(EraserArea, EachGestureIsOneStepAndAMissRecordsNone)
 }
 
 } // namespace
+
+} // namespace kvx

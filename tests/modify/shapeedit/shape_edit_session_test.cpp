@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -267,3 +269,5 @@ TEST(ShapeEditFormulas, ZoomSliderTruncatedPixelsToolsAndCaption)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -221,3 +223,5 @@ TEST(PrimitiveShapes, EachToolDrawsAsKeptAndTheSameAfterTheShapeFile)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace shapeedit_test {
 
 namespace {
@@ -59,3 +61,5 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder)
 }
 
 } // namespace shapeedit_test
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace shapeedit_test {
 
 // A movie of version 8 holding a red square shape (id 1, 0..2000 twips with
@@ -47,3 +49,5 @@ public:
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 } // namespace shapeedit_test
+
+} // namespace kvx

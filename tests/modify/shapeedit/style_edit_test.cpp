@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 const zelColor kStyleRed(255, 0, 0), kStyleBlue(0, 0, 255), kHalfGreen(0, 255, 0, 128);
@@ -259,3 +261,5 @@ TEST_F(StyleEditTest, AGradientWithOpacityAndAColouredLineAreSavedIntoTheMovie)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ReadSvg;
@@ -117,3 +119,5 @@ TEST(SvgDocument, ClipPathShapeMasksTheGroupOnce)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ReadSvg;
@@ -195,3 +197,5 @@ TEST(SvgPattern, PatternBitmapIsWrittenOnceBeforeItsFirstShape)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 
@@ -98,3 +100,5 @@ TEST(SvgShapeFile, RealMoviesAreNotMistakenForDrawings)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <variant>
 
+namespace kvx {
+
 namespace {
 
 using test::ReadSvg;
@@ -184,3 +186,5 @@ TEST(SvgPath, MalformedDataEndsWithoutSwallowingCommands)
 }
 
 } // namespace
+
+} // namespace kvx

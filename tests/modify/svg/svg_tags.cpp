@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace test {
 
 void ReadSvg(CSvgReader& reader, std::string_view svg)
@@ -99,3 +101,5 @@ const SvgTag* FirstOf(const std::vector<SvgTag>& tags, uint16_t code)
 }
 
 } // namespace test
+
+} // namespace kvx

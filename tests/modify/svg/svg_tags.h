@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct SvgTag {
@@ -36,3 +38,5 @@ kvx::PlaceObject2Record PlacementOf(FCTPlaceObject2& placement);
 const SvgTag* FirstOf(const std::vector<SvgTag>& tags, uint16_t code);
 
 } // namespace test
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 TEST(SvgColor, ColoursAndMalformedTextsTable)
@@ -155,3 +157,5 @@ TEST(SvgGeometry, DashListsThatNeverEndDrawSolid)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::CaptionLayout;
-using kvx::kNoItem;
-using kvx::TreeItemId;
 
 // Every character 7 pixels wide, 13 high.
 kvx::CaptionTextSize FixedWidth(std::u16string_view text) { return {int(text.size()) * 7, 13}; }
@@ -93,3 +92,5 @@ TEST_F(CaptionTest, HoverFollowsThePointer)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <random>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx::XML_FUNC;
@@ -216,3 +218,5 @@ TEST(XmlDocumentWrapper, Nodes_AttributesAndLocalNames)
 }
 
 } // namespace
+
+} // namespace kvx

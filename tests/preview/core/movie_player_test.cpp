@@ -21,9 +21,10 @@
 #include <set>
 #include <utility>
 
+namespace kvx {
+
 namespace {
 
-using kvx::MoviePlayer;
 
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -372,4 +373,6 @@ TEST(PlayerCorpus, EveryRealMovieLoadsAndDrawsItsFrames)
 }
 
 } // namespace
+
+} // namespace kvx
 

@@ -10,9 +10,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::PlayerBarModel;
 
 // A 400 x 300 pixel movie of empty frames.
 std::vector<uint8_t> EmptyFrames(uint16_t count)
@@ -202,3 +203,5 @@ TEST_F(PlayerBarModelTest, Background_SameColourKeepsTheThumbnailsAndEditModeTak
 }
 
 } // namespace
+
+} // namespace kvx

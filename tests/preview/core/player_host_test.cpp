@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -37,7 +39,7 @@ TEST_F(PlayerHostTest, TheScaleModeCentresAWindowSizedPartOnTheMovie)
     EXPECT_EQ(ZoomRect(), (std::vector<double>{-4000, -3000, 12000, 9000}));
     // LoadMovieFile takes the rectangle from the header: 550 x 400 pixels.
     ASSERT_TRUE(host.LoadMovieFile(movie));
-    EXPECT_EQ(host.GetMovieRect(), (kvx::PixelRect{.left = 0, .right = 550, .top = 0, .bottom = 400}));
+    EXPECT_EQ(host.GetMovieRect(), (kvx::FramePixelRect{.left = 0, .right = 550, .top = 0, .bottom = 400}));
     EXPECT_EQ(ZoomRect(), (std::vector<double>{-2500, -2000, 13500, 10000}));
     EXPECT_EQ(control.GetMovie(), movie);
 }
@@ -67,7 +69,7 @@ TEST_F(PlayerHostTest, ZoomOutOnlyWhileZoomedInAndOneQualityChecked)
 TEST_F(PlayerHostTest, ACorruptFileLeavesTheMovieAndRectangleAlone)
 {
     ASSERT_TRUE(host.LoadMovieFile(movie));
-    const kvx::PixelRect before = host.GetMovieRect();
+    const kvx::FramePixelRect before = host.GetMovieRect();
     // A header that reads and a body cut short; then no movie at all.
     std::vector<uint8_t> cut = test::kit::MovingSquare();
     cut.resize(40);
@@ -83,3 +85,5 @@ TEST_F(PlayerHostTest, ACorruptFileLeavesTheMovieAndRectangleAlone)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -46,3 +48,5 @@ TEST(PreviewLayout, CaptionStripContentAndBarInAn800By600Client)
 }
 
 } // namespace
+
+} // namespace kvx

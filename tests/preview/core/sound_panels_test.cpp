@@ -13,12 +13,10 @@
 #include <cmath>
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
-using kvx::SoundListModel;
-using kvx::SoundViewModel;
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 using test::Bytes;
 
 // Four 44.1 kHz 16-bit stereo sounds, "uncompressed little-endian".
@@ -167,3 +165,5 @@ TEST_F(SoundPanelsTest, RequestsWithoutAListedHandle_AreIgnored)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,10 +14,11 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
-using kvx::ThumbnailCache;
 
 Bitmap32 Picture(int side, uint32_t colour)
 {
@@ -137,3 +138,5 @@ TEST(ThumbnailRenderer, ConsecutiveRenders_AlternateTheTwoNamesAndLeaveNoFile)
 }
 
 } // namespace
+
+} // namespace kvx

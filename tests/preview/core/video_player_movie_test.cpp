@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -191,3 +193,5 @@ TEST(PlaceVideo, FitsKeepingProportionsOrCentresTheOwnSize)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -21,6 +21,8 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 
+namespace kvx {
+
 namespace {
 
 struct ChildViewTest : ::testing::Test {
@@ -165,3 +167,5 @@ TEST_F(ChildViewTest, ThePlayerBarPlaysPausesAndSeeksTheMovie)
 }
 
 } // namespace
+
+} // namespace kvx

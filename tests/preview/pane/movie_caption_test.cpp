@@ -7,10 +7,10 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::kNoItem;
-using kvx::TreeItemId;
 
 struct MovieCaptionTest : ::testing::Test {
     MovieCaptionTest()
@@ -79,3 +79,5 @@ TEST_F(MovieCaptionTest, NarrowStripHidesSegmentsBehindTheButton)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+namespace kvx {
+
 namespace {
 
 const CSWFTag* FirstShape(const CMySWFParse& movie)
@@ -149,3 +151,5 @@ TEST(MovieThumbnails, PickedBackgroundAndCachedPictures)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+namespace kvx {
+
 namespace {
 
 // A 400 x 300 pixel movie of empty frames.
@@ -188,3 +190,5 @@ TEST_F(PlayerBarTest, EditMode_FitButtonsAndZoomDriveTheShapeEditor)
 }
 
 } // namespace
+
+} // namespace kvx

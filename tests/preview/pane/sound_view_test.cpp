@@ -21,10 +21,10 @@
 #include <cmath>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
-using kvx::TreeCategory;
-using kvx::TreeItemId;
 
 // Three 22,050 Hz 16-bit stereo sounds of a fifth of a second each.
 test::ByteVector ThreeShortSounds()
@@ -142,3 +142,5 @@ TEST_F(SoundViewTest, SinglePlayer_PlaysAReplacementWavToItsEnd)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 // The real source with its cache, drawing each item in a solid colour of
@@ -66,3 +68,5 @@ TEST(ThumbnailScroll, TenThousandItems_ScrolledDownAndBack_EachDrawnOnceAndFewHe
 }
 
 } // namespace
+
+} // namespace kvx

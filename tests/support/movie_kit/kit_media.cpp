@@ -15,6 +15,8 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace kvx {
+
 namespace test::kit {
 
 namespace {
@@ -158,3 +160,5 @@ Movie VideoStreamOfIdZero()
 }
 
 } // namespace test::kit
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <numbers>
 #include <utility>
 
+namespace kvx {
+
 namespace test::kit {
 
 namespace {
@@ -146,3 +148,5 @@ Movie AllFilters()
 }
 
 } // namespace test::kit
+
+} // namespace kvx

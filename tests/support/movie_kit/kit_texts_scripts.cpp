@@ -15,6 +15,8 @@
 #include "swf/write/sprite_tag.h"
 #include "swf/write/text_tags.h"
 
+namespace kvx {
+
 namespace test::kit {
 
 namespace {
@@ -163,3 +165,5 @@ Movie As2Class()
 }
 
 } // namespace test::kit
+
+} // namespace kvx

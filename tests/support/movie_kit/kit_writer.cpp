@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace kvx {
+
 namespace test::kit {
 
 namespace {
@@ -98,3 +100,5 @@ std::unique_ptr<FObj> Block(FMovieWriter& writer, uint16_t code, std::vector<uin
 }
 
 } // namespace test::kit
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace kvx {
+
 namespace test::kit {
 
 using Movie = std::vector<uint8_t>;
@@ -30,3 +32,5 @@ Movie PlacedOnce(FMovieWriter& writer, uint16_t id, int32_t x, int32_t y);
 std::unique_ptr<FObj> Block(FMovieWriter& writer, uint16_t code, std::vector<uint8_t> body);
 
 } // namespace test::kit
+
+} // namespace kvx

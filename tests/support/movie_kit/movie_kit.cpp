@@ -2,6 +2,8 @@
 
 #include "swf/records/tag_code.h"
 
+namespace kvx {
+
 namespace test::kit {
 
 const std::vector<Entry>& AllMovies()
@@ -28,3 +30,5 @@ const std::vector<Entry>& AllMovies()
 }
 
 } // namespace test::kit
+
+} // namespace kvx

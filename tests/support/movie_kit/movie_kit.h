@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test::kit {
 
 using Movie = std::vector<uint8_t>;
@@ -61,3 +63,5 @@ struct Entry {
 const std::vector<Entry>& AllMovies();
 
 } // namespace test::kit
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 
@@ -52,3 +54,5 @@ TEST(AdpcmCorpus, EveryDefineSoundDecodesWhole)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -157,3 +159,5 @@ TEST(AdpcmOracle, DecodesAsFfmpegDoes)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // The samples of `frames` frames (interleaved when stereo); every frame must decode.
@@ -21,3 +23,5 @@ inline std::vector<int16_t> DecodeAdpcm(const std::vector<uint8_t>& data, bool s
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::BuildBmp;
@@ -272,3 +274,5 @@ TEST(BmpValidation, PixelCountIsCappedBeforeAnythingIsAllocated)
 }
 
 } // namespace
+
+} // namespace kvx

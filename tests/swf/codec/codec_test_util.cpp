@@ -2,6 +2,8 @@
 
 #include "support/fixtures.h"
 
+namespace kvx {
+
 namespace test {
 
 ByteVector CodecFixture(const std::string& folder, const std::string& name)
@@ -10,3 +12,5 @@ ByteVector CodecFixture(const std::string& folder, const std::string& name)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using ByteVector = std::vector<uint8_t>;
@@ -18,3 +20,5 @@ using ByteVector = std::vector<uint8_t>;
 ByteVector CodecFixture(const std::string& folder, const std::string& name);
 
 } // namespace test
+
+} // namespace kvx

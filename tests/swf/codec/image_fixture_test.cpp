@@ -14,6 +14,8 @@
 #include <ostream>
 #include <string>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -173,3 +175,5 @@ TEST(JpegFixture, DecodesWithinOneOfImageMagick)
 }
 
 } // namespace
+
+} // namespace kvx

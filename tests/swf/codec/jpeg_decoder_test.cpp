@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -71,3 +73,5 @@ TEST(JpegDecode, DamagedAndOversizedImagesFailQuietly)
 }
 
 } // namespace
+
+} // namespace kvx

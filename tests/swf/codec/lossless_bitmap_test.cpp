@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -273,3 +275,5 @@ TEST(JpegWithAlphaToPng, FailsForDamagedAlphaOrNoJpeg)
 }
 
 } // namespace
+
+} // namespace kvx

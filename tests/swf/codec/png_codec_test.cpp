@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -199,3 +201,5 @@ TEST(PngFile, SignatureDecides)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -83,3 +85,5 @@ TEST(BuildWav, PcmTooLongForTheSizeFieldsFails)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -79,3 +81,5 @@ TEST(NormalizeSwfJpeg, FindsTheJpegInWhatMoviesStore)
 }
 
 } // namespace
+
+} // namespace kvx

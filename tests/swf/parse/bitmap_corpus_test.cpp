@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 // The size the file's own header gives.
@@ -57,3 +59,5 @@ TEST(BitmapCorpus, EveryImageExportsAtItsRecordSize)
 }
 
 } // namespace
+
+} // namespace kvx

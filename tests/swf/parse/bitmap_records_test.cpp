@@ -9,6 +9,8 @@
 
 #include <numeric>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -230,3 +232,5 @@ TEST(DecodeBitmapTag, AnImageBeyondThePixelLimitFailsBeforeItsPixelsAreMade)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 using test::BitBytes;
@@ -257,3 +259,5 @@ TEST(ButtonHandlers, ButtonCxform_LeavesNoRecord)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -194,3 +196,5 @@ TEST(ControlRecords, Removals_ClearTheirDepth)
 }
 
 } // namespace
+
+} // namespace kvx

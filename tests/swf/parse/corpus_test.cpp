@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 
@@ -84,3 +86,5 @@ TEST(Corpus, EveryTimelineHoldsItsFramesAndStages)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Bit fields and byte-aligned fields as these records mix them: a byte
@@ -181,3 +183,5 @@ inline ByteVector FontInfoBody(uint16_t fontId, const std::string& name, uint8_t
 }
 
 } // namespace test
+
+} // namespace kvx

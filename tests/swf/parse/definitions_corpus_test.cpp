@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 bool IsOneOf(uint16_t code, std::initializer_list<uint16_t> codes)
@@ -64,3 +66,5 @@ TEST(DefinitionsCorpus, EveryShapeFontTextAndButtonReadsInStep)
 }
 
 } // namespace
+
+} // namespace kvx

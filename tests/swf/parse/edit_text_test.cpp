@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -201,3 +203,5 @@ TEST(EditTextHandler, PlainText_LinksNoFaces)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <bit>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -236,3 +238,5 @@ TEST(MatrixBounds, IsSingular)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -285,3 +287,5 @@ TEST(DefinitionTexts, FontCodeCharacters)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // Pixels of a decoded BMP or PNG file as straight RGBA.
@@ -65,3 +67,5 @@ inline void ExpectNear(const std::vector<uint8_t>& actual, const std::vector<uin
 }
 
 } // namespace test
+
+} // namespace kvx

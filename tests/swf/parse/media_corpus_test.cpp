@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 
@@ -84,3 +86,5 @@ TEST(MediaCorpus, EverySoundAndVideoStreamComesOutWhole)
 }
 
 } // namespace
+
+} // namespace kvx

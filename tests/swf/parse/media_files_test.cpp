@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,3 +175,5 @@ TEST_F(OverwritePolicies, ApplyToAll_IsReusedWithoutAsking)
 }
 
 } // namespace
+
+} // namespace kvx

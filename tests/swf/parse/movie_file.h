@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 class MovieFile {
@@ -22,3 +24,5 @@ private:
 };
 
 } // namespace test
+
+} // namespace kvx

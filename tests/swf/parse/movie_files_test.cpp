@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace kvx {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -371,3 +373,5 @@ TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)
 }
 
 } // namespace
+
+} // namespace kvx

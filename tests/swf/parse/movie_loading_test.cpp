@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -491,3 +493,5 @@ TEST(MovieLoading, ParseAndRelease_KeepsRecordsButNoBytes)
 }
 
 } // namespace
+
+} // namespace kvx

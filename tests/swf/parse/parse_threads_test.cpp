@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -63,3 +65,5 @@ TEST(ParseThreads, ParsersAndSubjectRegistrarRunSideBySide)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 #include "movie_file.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace test {
 
 struct ParsedMovie {
@@ -26,3 +28,5 @@ struct ParsedMovie {
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace kvx {
+
 namespace test {
 
 inline ByteVector MatrixBytes(const SWFMatrix& m)
@@ -99,3 +101,5 @@ inline ByteVector BinaryDataBody(uint16_t id)
 }
 
 } // namespace test
+
+} // namespace kvx

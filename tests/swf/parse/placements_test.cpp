@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -475,3 +477,5 @@ TEST(ValueTexts, ColorTransform_NamesTheTermsThatAreNotNeutral)
 }
 
 } // namespace
+
+} // namespace kvx

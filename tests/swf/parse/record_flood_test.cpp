@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -123,3 +125,5 @@ TEST(RecordFlood, OneHugeRecordOfZeros_IsRefusedByItsRatio)
 }
 
 } // namespace
+
+} // namespace kvx

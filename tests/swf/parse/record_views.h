@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using Properties = std::vector<std::pair<std::string, std::string>>;
@@ -26,3 +28,5 @@ inline std::vector<uint16_t> ChildIds(const CSWFTag& record)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include "support/media_records.h"
 
+namespace kvx {
+
 namespace test {
 
 // DefineMorphShape of one bitmap fill, no line styles and empty edges.
@@ -95,3 +97,5 @@ inline ByteVector ResourceShowcase(const ByteVector& jpegTables, const ByteVecto
 }
 
 } // namespace test
+
+} // namespace kvx

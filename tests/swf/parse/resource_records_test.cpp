@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 TEST(TagTables, NamesTypesAndCategories)
@@ -232,3 +234,5 @@ TEST_F(CharacterIds, AllTakenGivesZero)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -225,3 +227,5 @@ TEST(ScriptBlocks, CutShortMovie_BlocksHoldOnlyTheBytesRead)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace kvx {
+
 namespace {
 
 using test::BitBytes;
@@ -229,3 +231,5 @@ TEST(ShapeHandlers, HostileBodies_EndWithTheirRecord)
 }
 
 } // namespace
+
+} // namespace kvx

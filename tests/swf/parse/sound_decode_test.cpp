@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -276,3 +278,5 @@ TEST(DecodeSound, AdpcmOracle_StreamAndDefineSoundDecodeAsFfmpegDoes)
 }
 
 } // namespace
+
+} // namespace kvx

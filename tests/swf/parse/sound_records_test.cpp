@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -157,3 +159,5 @@ TEST(SoundRecords, StartSound_RecordsWhichTimelinesStartTheSound)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // A movie file parsed whole, with every record its walk met.
@@ -168,3 +170,5 @@ inline void ExpectEveryResourceStandsAlone(CMySWFParse& source, const std::files
 }
 
 } // namespace test
+
+} // namespace kvx

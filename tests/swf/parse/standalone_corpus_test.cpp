@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 TEST(StandaloneCorpus, EveryResourceAndFrameStandsAlone)
@@ -18,3 +20,5 @@ TEST(StandaloneCorpus, EveryResourceAndFrameStandsAlone)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -279,3 +281,5 @@ TEST(StandaloneMovies, UnwritableTargets_ReturnFalse)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace kvx {
+
 namespace {
 
 using test::Bytes;
@@ -326,3 +328,5 @@ TEST(TagWalk, ShortRecord_ReadsZerosNotTheNextRecord_AndIsNoted)
 }
 
 } // namespace
+
+} // namespace kvx

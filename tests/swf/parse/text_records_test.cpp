@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 using test::BitBytes;
@@ -19,7 +21,7 @@ using test::ChildIds;
 using test::SwfFixtureBuilder;
 
 
-struct TextRecord {
+struct TextRecordSpec {
     std::optional<uint16_t> fontId;
     std::optional<uint32_t> color;  // 0xAARRGGBB
     std::vector<uint32_t> glyphs;
@@ -28,11 +30,11 @@ struct TextRecord {
 
 // DefineText (withAlpha: DefineText2) of the records, glyph indexes in 6
 // bits and advances in 8, with or without the end record.
-ByteVector TextBody(uint16_t id, const std::vector<TextRecord>& records, bool withAlpha, bool withEnd = true)
+ByteVector TextBody(uint16_t id, const std::vector<TextRecordSpec>& records, bool withAlpha, bool withEnd = true)
 {
     BitBytes body;
     body.U16(id).Rect(0, 2000, 0, 400).EmptyMatrix().U8(6).U8(8);
-    for (const TextRecord& record : records) {
+    for (const TextRecordSpec& record : records) {
         const uint8_t flags = 0x80 | (record.fontId ? 0x08 : 0) | (record.color ? 0x04 : 0) | 0x01;
         body.U8(flags);
         if (record.fontId) body.U16(*record.fontId);
@@ -144,3 +146,5 @@ TEST(TextHandlers, TextWithoutEndRecord_StopsAtItsRecordEnd)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -240,3 +242,5 @@ TEST(VideoFlv, TimestampsStayFinite_AndUseTheExtendedByte)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include "round_trip.h"
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -53,3 +55,5 @@ TEST(ActionRecordValues, DataIsBoundedByItsLength)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,9 +6,10 @@
 #include "read_cases.h"
 #include "round_trip.h"
 
+namespace kvx {
+
 namespace {
 
-using kvx::SymbolEntry;
 
 TEST(AssetRecords, ExportAndImport_EndWithTheirCountOrTheRecord)
 {
@@ -87,3 +88,5 @@ TEST(AssetRecords, ScenesAndFrameLabels_EndWithTheirCountsOrTheRecord)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -2,6 +2,8 @@
 
 #include "round_trip.h"
 
+namespace kvx {
+
 namespace {
 
 using test::RoundTripCase;
@@ -53,3 +55,5 @@ TEST(BasicValues, RoundTrips)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 using test::ByteVector;
 using test::Hex;
 
@@ -141,3 +143,5 @@ TEST(Emission, ErrorsTravelWithAppendedStreams)
 }
 
 } // namespace
+
+} // namespace kvx

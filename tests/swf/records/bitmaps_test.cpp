@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -189,3 +191,5 @@ TEST(BitmapValues, EveryImageOfTheMoviesReadsWhole_AndWritesBackToItsBytes)
 }
 
 } // namespace
+
+} // namespace kvx

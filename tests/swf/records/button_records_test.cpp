@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::ButtonCondAction;
-using kvx::RecordReader;
 using test::ByteVector;
 
 
@@ -190,3 +190,5 @@ TEST(ButtonRecordValues, DefineButtonCxform_WithoutAlpha)
 }
 
 } // namespace
+
+} // namespace kvx

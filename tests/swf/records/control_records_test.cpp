@@ -6,6 +6,8 @@
 #include "round_trip.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -74,3 +76,5 @@ TEST(ControlRecordValues, ReadEveryField)
 }
 
 } // namespace
+
+} // namespace kvx

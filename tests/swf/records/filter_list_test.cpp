@@ -5,10 +5,11 @@
 #include "read_cases.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
-using kvx::FilterList;
 
 std::unique_ptr<CSWFFilter> Blur(int32_t x, int32_t y, uint8_t flags)
 {
@@ -75,3 +76,5 @@ TEST(FilterListRecord, CopiesCloneAndCompareFieldByField)
 }
 
 } // namespace
+
+} // namespace kvx

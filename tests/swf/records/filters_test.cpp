@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace kvx {
+
 namespace {
 
 struct Adjustments {
@@ -260,3 +262,5 @@ TEST(ColorMatrixAdjust, GridOfAdjustments_RecoversFiniteValues)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include "round_trip.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -204,3 +206,5 @@ TEST(FontValues, FontMetadataReads)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -6,11 +6,11 @@
 #include "round_trip.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
-using kvx::ClipActionRecord;
-using kvx::PlaceObject2Record;
 
 ByteVector Joined(ByteVector head, const ByteVector& tail)
 {
@@ -165,3 +165,5 @@ TEST(PlacementRecords, ClipActions_EndAtTheMarker_TheRecordEnd_OrActionsRunningP
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 template <typename T>
@@ -54,3 +56,5 @@ void ExpectBodyReads(const std::vector<BodyCase<T>>& cases, Read read)
 }
 
 } // namespace test
+
+} // namespace kvx

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
-using kvx::BitReader;
-using kvx::RecordReader;
 using test::ByteVector;
 
 RecordReader Over(const ByteVector& bytes)
@@ -152,3 +152,5 @@ TEST(RecordReader, MatrixAndCxform_DefaultsWhenFieldsAreAbsent)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 // The layout of the RECT 0, 100, 0, 100 in 8-bit fields; a RECT ends on a whole byte.
@@ -77,3 +79,5 @@ void ExpectRoundTrips(const std::vector<RoundTripCase<T>>& cases, Read read, Wri
 }
 
 } // namespace test
+
+} // namespace kvx

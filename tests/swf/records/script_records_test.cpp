@@ -6,6 +6,8 @@
 #include "read_cases.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -38,3 +40,5 @@ TEST(ScriptRecords, DoAbc2_LeadsTheData_WithFlagsAndAName)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 TEST(ShapesCorpus, EveryShapeReadsWholeAndRoundTrips)
@@ -39,3 +41,5 @@ TEST(ShapesCorpus, EveryShapeReadsWholeAndRoundTrips)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -307,3 +309,5 @@ TEST(MorphShapeValues, EndEdgesAreReadOnlyWhereTheOffsetSays)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,10 +5,10 @@
 #include "round_trip.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
-using kvx::SoundEnvelopePoint;
-using kvx::SoundInfo;
 using test::ByteVector;
 using test::RoundTripCase;
 
@@ -143,3 +143,5 @@ TEST(SoundRecordValues, ReadingOnlyAndCutBodies)
 }
 
 } // namespace
+
+} // namespace kvx

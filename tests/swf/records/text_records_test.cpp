@@ -4,6 +4,8 @@
 #include "round_trip.h"
 #include "support/swf_fixture_builder.h"
 
+namespace kvx {
+
 namespace {
 
 using namespace kvx;
@@ -128,3 +130,5 @@ TEST(TextValues, DefineEditTextCutShortReads)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 
 #include <map>
 
+namespace kvx {
+
 namespace {
 
 template <typename Read, typename Write>
@@ -65,3 +67,5 @@ TEST(TextsCorpus, EveryFontAndTextReadsWholeAndRoundTrips)
 }
 
 } // namespace
+
+} // namespace kvx

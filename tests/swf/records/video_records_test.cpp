@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -91,3 +93,5 @@ TEST(VideoRecordValues, KeyFrames_AsEachCodecMarksThem)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace kvx {
+
 using test::Hex;
 
 namespace {
@@ -41,3 +43,5 @@ TEST(ActionRecords, DataTooLongForTheLengthFieldIsReported)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 using test::Hex;
 
 namespace {
@@ -25,3 +27,5 @@ TEST(BasicRecords, WriteTheirFieldsInTheRecordLayout)
 }
 
 } // namespace
+
+} // namespace kvx

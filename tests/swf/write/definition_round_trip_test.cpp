@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -388,3 +390,5 @@ TEST(WriterRoundTrip, JpegImages_DecodeToTheirJpegAndAlpha)
 }
 
 } // namespace
+
+} // namespace kvx

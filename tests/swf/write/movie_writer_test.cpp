@@ -16,6 +16,8 @@
 #include <thread>
 #include <zlib.h>
 
+namespace kvx {
+
 using test::ByteVector;
 using test::Hex;
 
@@ -243,3 +245,5 @@ TEST(CreateMovie, ARecordFaultFailsTheBuildAndWritesNothing)
 }
 
 } // namespace
+
+} // namespace kvx

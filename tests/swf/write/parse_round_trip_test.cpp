@@ -22,6 +22,8 @@
 
 #include <tuple>
 
+namespace kvx {
+
 namespace {
 
 using test::ByteVector;
@@ -259,3 +261,5 @@ TEST(WriterRoundTrip, RawClipActionsOfASwf5Movie_KeepTheirEventsInVersion5And6Mo
 }
 
 } // namespace
+
+} // namespace kvx

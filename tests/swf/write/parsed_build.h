@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 struct ParsedBuild {
@@ -33,3 +35,5 @@ struct ParsedBuild {
 };
 
 } // namespace test
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 using test::ByteVector;
 using test::Hex;
 
@@ -126,3 +128,5 @@ TEST(PlaceObject2, PlacementsInsideSpritesUseTheMovieLayout)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 using test::ByteVector;
 using test::Hex;
 
@@ -138,3 +140,5 @@ TEST(ShapeTags, EachVersionWritesItsCodeAndShape4ItsEdgeBounds)
 }
 
 } // namespace
+
+} // namespace kvx

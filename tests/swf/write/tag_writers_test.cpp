@@ -12,6 +12,8 @@
 #include <numeric>
 #include <zlib.h>
 
+namespace kvx {
+
 using test::ByteVector;
 using test::Hex;
 
@@ -189,3 +191,5 @@ TEST(SpriteTag, CountsFramesAndEndsWithEndTag)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 using test::ByteVector;
 using test::Hex;
 
@@ -157,3 +159,5 @@ TEST(DefineEditText, OptionalFieldsAndAlwaysRgbaColour)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test {
 
 using ByteVector = std::vector<uint8_t>;
@@ -67,3 +69,5 @@ inline uint32_t ReadLittle(const ByteVector& bytes, size_t at, size_t width)
 }
 
 } // namespace test
+
+} // namespace kvx

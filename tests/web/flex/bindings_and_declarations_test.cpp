@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::flex::ArrayOf;
@@ -126,3 +128,5 @@ TEST(XmlLists, IdFromTheStatementAfterTheConstruction)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::flex::ArrayOf;
@@ -179,3 +181,5 @@ TEST(ComponentDescriptors, StatementsWithoutTheirOperandsAreSkipped)
 }
 
 } // namespace
+
+} // namespace kvx

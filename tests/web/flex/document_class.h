@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test::flex {
 
 constexpr uint16_t kReturnValue = 0x48, kCallPropVoid = 0x4F, kSetProperty = 0x61, kSetSlot = 0x6D;
@@ -132,3 +134,5 @@ inline std::vector<std::pair<std::string, std::string>> Attributes(const MxmlNod
 }
 
 } // namespace test::flex
+
+} // namespace kvx

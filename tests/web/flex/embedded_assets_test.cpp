@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(EmbeddedAssets, DescriptorClassInByteCodeEndToEnd)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::flex::ClassSpec;
@@ -130,3 +132,5 @@ TEST(FindApplicationClass, RealMoviesHoldNoFlexThreeApplication)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -11,6 +11,8 @@
 #include "swf/write/bitmap_tags.h"
 #include "swf/write/sprite_tag.h"
 
+namespace kvx {
+
 namespace test::flex {
 
 namespace {
@@ -141,3 +143,5 @@ std::vector<uint8_t> MovieOfBlocks(const std::vector<std::vector<uint8_t>>& bloc
 }
 
 } // namespace test::flex
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test::flex {
 
 struct ClassSpec {
@@ -47,3 +49,5 @@ std::vector<uint8_t> AssetMovie();
 std::vector<uint8_t> MovieOfBlocks(const std::vector<std::vector<uint8_t>>& blocks);
 
 } // namespace test::flex
+
+} // namespace kvx

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -203,3 +205,5 @@ TEST(FlexProject, CommandLineWritesTheProjectAndPrintsClasses)
 }
 
 } // namespace
+
+} // namespace kvx

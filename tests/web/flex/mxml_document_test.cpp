@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using Pair = std::pair<const char*, const char*>;
@@ -128,3 +130,5 @@ TEST(MxmlDocument, EmptyStrategyGivesAnEmptyRootAndScript)
 }
 
 } // namespace
+
+} // namespace kvx

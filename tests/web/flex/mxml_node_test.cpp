@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 struct AttributeCase {
@@ -96,3 +98,5 @@ TEST(MxmlTextHelpers, SquareBracketsQuotesAndLists)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::AbcAsm;
@@ -291,3 +293,5 @@ TEST(StrategyText, UnquoteAndUnbrace)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kvx {
+
 namespace test::flex {
 
 // An operand with its argument operands (call arguments, the keys and
@@ -76,3 +78,5 @@ public:
 };
 
 } // namespace test::flex
+
+} // namespace kvx

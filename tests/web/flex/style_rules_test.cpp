@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::flex::DocumentClass;
@@ -82,3 +84,5 @@ TEST(StyleRules, NoDeclarationNoRuleAndAMissingFactoryEndsTheWalk)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kvx {
+
 namespace {
 
 using test::ScratchDir;
@@ -176,3 +178,5 @@ TEST_F(Html5Browser, EditTextsAreDrawnAtTheirAlignment)
 }
 
 } // namespace
+
+} // namespace kvx

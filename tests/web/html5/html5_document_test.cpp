@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ScratchDir;
@@ -283,3 +285,5 @@ TEST(Html5Player, ScriptIsValidJavaScript)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvx {
+
 namespace {
 
 using test::ScratchDir;
@@ -121,3 +123,5 @@ TEST(Html5Page, MovieTextCannotCloseTheScriptElement)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+namespace kvx {
+
 namespace test::html5 {
 
 namespace {
@@ -139,3 +141,5 @@ Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string&
 }
 
 } // namespace test::html5
+
+} // namespace kvx

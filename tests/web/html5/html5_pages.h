@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace kvx {
+
 namespace test::html5 {
 
 using Movie = std::vector<uint8_t>;
@@ -51,3 +53,5 @@ Page ExportPage(const ScratchDir& folder, const Movie& movie, const std::string&
 std::string DataText(const std::string& page);
 
 } // namespace test::html5
+
+} // namespace kvx

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 struct Edge {
@@ -113,3 +115,5 @@ TEST(ShapePaths, ManySegmentsInReverseOrderBecomeOnePolyline)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <fstream>
 
+namespace kvx {
+
 namespace {
 
 using test::ScratchDir;
@@ -145,3 +147,5 @@ TEST(SvgReadBack, EveryRealMovieGivesWellFormedSvg)
 }
 
 } // namespace
+
+} // namespace kvx

@@ -17,6 +17,8 @@
 #include <regex>
 #include <sstream>
 
+namespace kvx {
+
 namespace {
 
 using test::ScratchDir;
@@ -333,3 +335,5 @@ TEST(SvgWriter, TextsAreDrawnGlyphByGlyph)
 }
 
 } // namespace
+
+} // namespace kvx
