@@ -25,7 +25,10 @@ long NumberOf(const wxString& text)
 
 } // namespace
 
-CDlgOptionAction::CDlgOptionAction(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+// The page's id names its help page (F1).
+constexpr int kActionPageId = 4131;
+
+CDlgOptionAction::CDlgOptionAction(wxWindow* parent) : wxPanel(parent, kActionPageId)
 {
     SetName("Action");
     auto* page = new wxBoxSizer(wxVERTICAL);

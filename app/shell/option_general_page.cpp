@@ -19,7 +19,10 @@
 
 namespace kvx {
 
-CDlgOptionGeneral::CDlgOptionGeneral(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+// The page's id names its help page (F1).
+constexpr int kGeneralPageId = 144;
+
+CDlgOptionGeneral::CDlgOptionGeneral(wxWindow* parent) : wxPanel(parent, kGeneralPageId)
 {
     SetName("General Configuration");
     auto* page = new wxBoxSizer(wxVERTICAL);

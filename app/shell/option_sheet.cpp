@@ -4,6 +4,7 @@
 #include "app/shell/option_general_page.h"
 #include "appcore/option_values.h"
 #include "appui/message_box.h"
+#include "appui/online_help.h"
 #include "appui/window_translation.h"
 
 #include <wx/bookctrl.h>
@@ -34,6 +35,13 @@ CDlgOptionSheet::CDlgOptionSheet(wxWindow* parent, Page page)
     }
     LayoutDialog();
     Bind(wxEVT_BUTTON, &CDlgOptionSheet::OnOk, this, wxID_OK);
+    // F1 opens the manual's page of the page shown, as in every dialog.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            kvx::OpenHelpFromFocus(FindFocus() ? FindFocus() : this);
+        else
+            event.Skip();
+    });
     TranslateWindow(this);
 }
 

@@ -11,6 +11,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/option_values.h"
 #include "appui/message_box.h"
+#include "appui/online_help.h"
 #include "browser/pane/scintilla_wnd.h"
 #include "modal_helpers.h"
 #include "ui_actions.h"
@@ -108,6 +109,32 @@ TEST_F(MainFrameTest, OptionSheet_GeneralAndActionCommands_ShowTheirOwnPageAlone
     OpenFromRibbon(main, fc::kGeneralOptions, note);
     OpenFromRibbon(main, fc::kActionScriptOptions, note);
     EXPECT_EQ(pages, (std::vector<wxString>{"General Configuration", "Action"}));
+}
+
+// F1 in a page opens the manual at that page's section.
+TEST_F(MainFrameTest, OptionSheet_F1_OpensTheHelpOfThePageShown)
+{
+    CMainFrame& main = Build();
+    std::vector<std::string> opened;
+    const kvx::UrlOpener before = kvx::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const auto pressF1 = [](wxDialog& dialog) {
+        auto* sheet = dynamic_cast<CDlgOptionSheet*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        wxWindow* page = sheet->GetBookCtrl()->GetPage(0);
+        wxWindow* control = page->GetChildren().empty() ? page : page->GetChildren().front();
+        control->SetFocus();
+        test::PumpEvents();
+        test::PressKey(*control, WXK_F1);
+        ClickSheetButton(dialog, wxID_CANCEL);
+    };
+    OpenFromRibbon(main, fc::kGeneralOptions, pressF1);
+    OpenFromRibbon(main, fc::kActionScriptOptions, pressF1);
+    kvx::SetUrlOpener(before);
+    const std::string base = kvx::OnlineHelpAddress();
+    EXPECT_EQ(opened, (std::vector<std::string>{base + "config.htm#general", base + "config.htm#as"}));
 }
 
 TEST_F(MainFrameTest, OptionSheet_GeneralPage_OkKeepsTheChanges_CancelDropsThem_PromptsAreWrittenAtOnce)
