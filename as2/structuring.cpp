@@ -7,8 +7,6 @@
 
 namespace kvx {
 
-namespace as2 = kvx::as2;
-
 void CSWFActionDecompiler::RunStructuringPasses()
 {
     StatementProgram& program = statementProgram;

@@ -6,6 +6,7 @@
 #include <map>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace kvx {
 
@@ -116,7 +117,11 @@ TEST_F(ThumbnailListTest, RubberBand_SelectsWhatItCoversAndEscapeDropsIt)
     input.MouseDown();
     test::PumpEvents(5);
     input.MouseMove(list->ClientToScreen(PictureOf(2) + wxPoint(30, 30)));
-    test::PumpEvents(5);
+    // A loaded X server hands the press and the move over late: wait for the band.
+    for (int round = 0; round < 200 && list->Grid().Selection().empty(); ++round) {
+        wxMilliSleep(5);
+        test::PumpEvents(1);
+    }
     EXPECT_EQ(list->Grid().Selection(), (std::vector<int>{0, 1, 2}));
     input.Char(WXK_ESCAPE);
     test::PumpEvents(5);
