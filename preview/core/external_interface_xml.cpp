@@ -1,6 +1,7 @@
 #include "preview/core/external_interface_xml.h"
 
 #include "preview/core/xml_document.h"
+#include "util/string_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,21 +11,6 @@
 namespace kvx::XML_FUNC {
 
 namespace {
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 void RemoveAll(std::string& text, std::string_view what)
 {
@@ -94,7 +80,7 @@ int32_t ReadDecimal(std::string_view text)
     return int32_t(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
-std::string CXmlString::ToXml() const { return "<string>" + Escaped(text_) + "</string>"; }
+std::string CXmlString::ToXml() const { return "<string>" + EscapeMarkup(text_) + "</string>"; }
 
 std::string CXmlNumber::ToXml() const
 {
