@@ -365,12 +365,12 @@ wxBitmap CommandPicture(int command, int size)
         sketch.Line(0.6, 0.85, 0.95, 0.85);
         if (command == kAddAnchor) sketch.Line(0.775, 0.68, 0.775, 1.0);
         break;
-    case ShapeEditRibbon::kFitButton:
+    case ShapeEditRibbonPage::kFitButton:
         sketch.Rect(0.3, 0.3, 0.4, 0.4);
         sketch.StraightArrow(0.3, 0.3, 0.05, 0.05);
         sketch.StraightArrow(0.7, 0.7, 0.95, 0.95);
         break;
-    case ShapeEditRibbon::kActualSizeButton: sketch.Text("1:1", kInk); break;
+    case ShapeEditRibbonPage::kActualSizeButton: sketch.Text("1:1", kInk); break;
     default: break;
     }
     return sketch.Done();

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
 #include <wx/ribbon/gallery.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
@@ -163,11 +164,10 @@ wxString ItemText(int command, int n)
 
 } // namespace
 
-ShapeEditRibbon::ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window)
-    : wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRIBBON_BAR_SHOW_PAGE_LABELS),
-      window_(window)
+ShapeEditRibbonPage::ShapeEditRibbonPage(wxRibbonBar* bar, ShapeEditWindow& window)
+    : wxRibbonPage(bar, wxID_ANY, TranslatedText(u"Shape")), window_(window)
 {
-    auto* page = new wxRibbonPage(this, wxID_ANY, TranslatedText(u"Shape"));
+    wxRibbonPage* page = this;
 
     static constexpr Command kGeneral[] = {{kFinishEdit, "Finish Edit", wxRIBBON_BUTTON_NORMAL},
                                            {kReset, "Reset", wxRIBBON_BUTTON_NORMAL},
@@ -195,22 +195,23 @@ ShapeEditRibbon::ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window)
     AddButtons(AddPanel(page, u""), kImportExport);
     AddButtons(AddPanel(page, u"Selection"), kSelection);
     AddButtons(AddPanel(page, u"Color"), kColor);
-    AddDrawingPanel(page);
+    AddDrawingPanel();
     AddGallery(AddPanel(page, u"Layout"), kLayout);
     AddGallery(AddPanel(page, u"Edit Grouped Objects"), kEditGrouped);
     AddButtons(AddPanel(page, u"View"), kView);
 
-    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &ShapeEditRibbon::OnButton, this);
-    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &ShapeEditRibbon::OnDropdown, this);
-    Bind(wxEVT_RIBBONGALLERY_CLICKED, &ShapeEditRibbon::OnGalleryClicked, this);
-    Bind(wxEVT_RIBBONGALLERY_HOVER_CHANGED, &ShapeEditRibbon::OnGalleryHover, this);
+    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &ShapeEditRibbonPage::OnButton, this);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &ShapeEditRibbonPage::OnDropdown, this);
+    Bind(wxEVT_RIBBONGALLERY_CLICKED, &ShapeEditRibbonPage::OnGalleryClicked, this);
+    Bind(wxEVT_RIBBONGALLERY_HOVER_CHANGED, &ShapeEditRibbonPage::OnGalleryHover, this);
+    // The drop-downs' entries go straight to the window, wherever the page is.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { SendToWindow(event.GetId()); });
     window_.clearGallery = [this](int command) { ClearGallery(command); };
     window_.onGroupMenuRebuilt = [this] { FillGroupGallery(); };
     FillGroupGallery();
-    Realize();
 }
 
-wxRibbonButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const Command> commands)
+wxRibbonButtonBar* ShapeEditRibbonPage::AddButtons(wxWindow* parent, std::span<const Command> commands)
 {
     auto* bar = new wxRibbonButtonBar(parent);
     for (const Command& command : commands) {
@@ -223,9 +224,9 @@ wxRibbonButtonBar* ShapeEditRibbon::AddButtons(wxWindow* parent, std::span<const
     return bar;
 }
 
-void ShapeEditRibbon::AddDrawingPanel(wxRibbonPage* page)
+void ShapeEditRibbonPage::AddDrawingPanel()
 {
-    wxRibbonPanel* panel = AddPanel(page, u"Drawing Tools");
+    wxRibbonPanel* panel = AddPanel(this, u"Drawing Tools");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(AddGallery(panel, kToolList), 0, wxEXPAND);
     static constexpr Command kPenButtonCommand[] = {{kPenButton, "Pen", wxRIBBON_BUTTON_HYBRID}};
@@ -235,7 +236,7 @@ void ShapeEditRibbon::AddDrawingPanel(wxRibbonPage* page)
     panel->SetSizer(sizer);
 }
 
-wxRibbonGallery* ShapeEditRibbon::AddGallery(wxWindow* parent, int command)
+wxRibbonGallery* ShapeEditRibbonPage::AddGallery(wxWindow* parent, int command)
 {
     const int itemSize = command == kToolList ? kToolItemSize : command == kEditGrouped ? kGroupItemSize : kItemSize;
     const int columns = command == kToolList ? 5 : command == kBrush || command == kErase ? 2 : 3;
@@ -256,26 +257,26 @@ wxRibbonGallery* ShapeEditRibbon::AddGallery(wxWindow* parent, int command)
     return gallery;
 }
 
-wxRibbonGallery* ShapeEditRibbon::GalleryOf(int command) const
+wxRibbonGallery* ShapeEditRibbonPage::GalleryOf(int command) const
 {
     const auto found = galleries_.find(command);
     return found == galleries_.end() ? nullptr : found->second;
 }
 
-wxRibbonButtonBar* ShapeEditRibbon::ButtonBarOf(int command) const
+wxRibbonButtonBar* ShapeEditRibbonPage::ButtonBarOf(int command) const
 {
     const auto found = barOf_.find(command);
     return found == barOf_.end() ? nullptr : found->second;
 }
 
-int ShapeEditRibbon::CommandOf(const wxRibbonGallery* gallery) const
+int ShapeEditRibbonPage::CommandOf(const wxRibbonGallery* gallery) const
 {
     for (const auto& [command, shown] : galleries_)
         if (shown == gallery) return command;
     return 0;
 }
 
-void ShapeEditRibbon::FillGroupGallery()
+void ShapeEditRibbonPage::FillGroupGallery()
 {
     std::vector<std::u16string> labels;
     AppendFlat(labels, window_.GroupMenuEntries());
@@ -291,12 +292,12 @@ void ShapeEditRibbon::FillGroupGallery()
     Realize();
 }
 
-void ShapeEditRibbon::ClearGallery(int command)
+void ShapeEditRibbonPage::ClearGallery(int command)
 {
     if (wxRibbonGallery* gallery = GalleryOf(command)) gallery->SetSelection(nullptr);
 }
 
-void ShapeEditRibbon::OnButton(wxRibbonButtonBarEvent& event)
+void ShapeEditRibbonPage::OnButton(wxRibbonButtonBarEvent& event)
 {
     const int id = event.GetId();
     if (id == kFitButton) {
@@ -307,6 +308,11 @@ void ShapeEditRibbon::OnButton(wxRibbonButtonBarEvent& event)
         window_.ZoomToActualSize();
         return;
     }
+    SendToWindow(id);
+}
+
+void ShapeEditRibbonPage::SendToWindow(int id)
+{
     // A command of the category: the window answers it, or the frame
     // (Finish Edit).
     wxCommandEvent command(wxEVT_MENU, id);
@@ -315,7 +321,7 @@ void ShapeEditRibbon::OnButton(wxRibbonButtonBarEvent& event)
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
-void ShapeEditRibbon::OnDropdown(wxRibbonButtonBarEvent& event)
+void ShapeEditRibbonPage::OnDropdown(wxRibbonButtonBarEvent& event)
 {
     std::span<const MenuEntry> entries;
     switch (event.GetId()) {
@@ -329,11 +335,11 @@ void ShapeEditRibbon::OnDropdown(wxRibbonButtonBarEvent& event)
         if (entry.id == 0) menu.AppendSeparator();
         else menu.Append(entry.id, TranslatedText(kvx::FromWx(wxString::FromUTF8(entry.label))));
     }
-    // The chosen entry travels up to the window as a menu command.
+    // The chosen entry comes back to the page as a menu command.
     event.PopupMenu(&menu);
 }
 
-void ShapeEditRibbon::OnGalleryClicked(wxRibbonGalleryEvent& event)
+void ShapeEditRibbonPage::OnGalleryClicked(wxRibbonGalleryEvent& event)
 {
     const int n = ItemIndex(*event.GetGallery(), event.GetGalleryItem());
     if (n < 0) return;
@@ -355,7 +361,7 @@ void ShapeEditRibbon::OnGalleryClicked(wxRibbonGalleryEvent& event)
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
-void ShapeEditRibbon::OnGalleryHover(wxRibbonGalleryEvent& event)
+void ShapeEditRibbonPage::OnGalleryHover(wxRibbonGalleryEvent& event)
 {
     wxRibbonGallery* gallery = event.GetGallery();
     const int command = CommandOf(gallery);
@@ -372,9 +378,9 @@ void ShapeEditRibbon::OnGalleryHover(wxRibbonGalleryEvent& event)
     gallery->SetToolTip(TranslatedText(kvx::FromWx(ItemText(command, n))));
 }
 
-void ShapeEditRibbon::UpdateWindowUI(long flags)
+void ShapeEditRibbonPage::UpdateWindowUI(long flags)
 {
-    wxRibbonBar::UpdateWindowUI(flags);
+    wxRibbonPage::UpdateWindowUI(flags);
     for (int command : {kLayout, kEditGrouped})
         galleries_.at(command)->Enable(window_.StateOf(command).enabled);
     // A chosen tool stays marked while it is the current tool.

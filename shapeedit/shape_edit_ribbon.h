@@ -1,14 +1,15 @@
-// The ribbon above the shape edit canvas: the shape-edit category as one
-// page whose panels group the commands as the program's ribbon does
-// (General, Clipboard, Import, Selection, Color, Drawing Tools, Layout),
-// plus the nested groups and the view. Buttons send the window its
-// commands and follow its enable and check rules; the galleries (tool list,
-// brush, eraser, layout, nested groups) call its gallery entries. Moving
-// over a nested group previews it, leaving the item goes back to the
-// drawing, a click edits it. Finish Edit travels on to the frame.
+// The shape-edit category as a ribbon page (the main window shows it as a
+// context page while a shape is edited): panels that group the commands as
+// the program's ribbon does (General, Clipboard, Import, Selection, Color,
+// Drawing Tools, Layout), plus the nested groups and the view. Buttons send
+// the window its commands and follow its enable and check rules; the
+// galleries (tool list, brush, eraser, layout, nested groups) call its
+// gallery entries. Moving over a nested group previews it, leaving the item
+// goes back to the drawing, a click edits it. Finish Edit travels on to the
+// frame.
 #pragma once
 
-#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
 
 #include <map>
 #include <span>
@@ -25,16 +26,18 @@ class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
 class wxRibbonGallery;
 class wxRibbonGalleryEvent;
-class wxRibbonPage;
+class wxRibbonBar;
 
 namespace kvx {
 
-class ShapeEditRibbon : public wxRibbonBar {
+class ShapeEditRibbonPage : public wxRibbonPage {
 public:
     // The ribbon's own buttons (kept clear of the command ids).
     static constexpr int kFitButton = 30007, kActualSizeButton = 30008;
 
-    ShapeEditRibbon(wxWindow* parent, ShapeEditWindow& window);
+    // A page of `bar` (which realises it) for the window's commands.
+    ShapeEditRibbonPage(wxRibbonBar* bar, ShapeEditWindow& window);
+    ShapeEditWindow& Window() const { return window_; }
 
     // The gallery of a command (tool list, layout, brush, erase; the nested
     // groups under Edit Grouped Objects); null for none.
@@ -53,12 +56,13 @@ private:
         int kind;
     };
     wxRibbonButtonBar* AddButtons(wxWindow* parent, std::span<const Command> commands);
-    void AddDrawingPanel(wxRibbonPage* page);
+    void AddDrawingPanel();
     wxRibbonGallery* AddGallery(wxWindow* parent, int command);
     void FillGroupGallery();
     void ClearGallery(int command);
 
     void OnButton(wxRibbonButtonBarEvent& event);
+    void SendToWindow(int id);
     void OnDropdown(wxRibbonButtonBarEvent& event);
     void OnGalleryClicked(wxRibbonGalleryEvent& event);
     void OnGalleryHover(wxRibbonGalleryEvent& event);

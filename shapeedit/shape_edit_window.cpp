@@ -5,7 +5,6 @@
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
 #include "controls/custom_setting_dialog.h"
-#include "shapeedit/shape_edit_ribbon.h"
 #include "swf/parse/swf_tag.h"
 
 #include <wx/clipbrd.h>
@@ -69,7 +68,6 @@ ShapeEditWindow::ShapeEditWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY), 
 {
     canvas_ = new ShapeEditCanvas(this, session_);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new ShapeEditRibbon(this, *this), 0, wxEXPAND);
     sizer->Add(canvas_, 1, wxEXPAND);
     SetSizer(sizer);
 

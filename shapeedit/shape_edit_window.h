@@ -2,7 +2,7 @@
 // session and answers the commands of the shape-edit category (tools,
 // gallery items, editing commands, the group menu, Import and Export,
 // Reset), with their enable and check rules for the frame's update events.
-// The frame forwards command events here; the ribbon above the canvas sends
+// The frame forwards command events here; the shape-edit ribbon page sends
 // its commands and calls the gallery entries.
 #pragma once
 

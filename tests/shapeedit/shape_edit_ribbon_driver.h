@@ -1,4 +1,4 @@
-// Drives the shape edit window's ribbon with real pointer events: its
+// Drives the shape-edit ribbon page with real pointer events: its
 // buttons and its gallery items, for the window tests here and in the
 // program's tests.
 #pragma once
@@ -19,11 +19,19 @@ namespace kvx {
 
 namespace test {
 
-inline ShapeEditRibbon* ShapeEditorRibbon(ShapeEditWindow& editor)
+// The ribbon page of the editor, found among the windows of its frame.
+inline ShapeEditRibbonPage* FindShapeEditPage(wxWindow& inside, ShapeEditWindow& editor)
 {
-    for (wxWindow* child : editor.GetChildren())
-        if (auto* ribbon = dynamic_cast<ShapeEditRibbon*>(child)) return ribbon;
+    auto* page = dynamic_cast<ShapeEditRibbonPage*>(&inside);
+    if (page && &page->Window() == &editor) return page;
+    for (wxWindow* child : inside.GetChildren())
+        if (ShapeEditRibbonPage* found = FindShapeEditPage(*child, editor)) return found;
     return nullptr;
+}
+
+inline ShapeEditRibbonPage* ShapeEditorRibbon(ShapeEditWindow& editor)
+{
+    return FindShapeEditPage(*wxGetTopLevelParent(&editor), editor);
 }
 
 // Scrolls the ribbon's page until the part (client coordinates of the
@@ -51,7 +59,7 @@ inline void ScrollRibbonTo(wxWindow& window, const wxRect& part)
 // A real click on the main part of a command's button of the ribbon.
 inline void ClickShapeEditorButton(ShapeEditWindow& editor, int command)
 {
-    ShapeEditRibbon* ribbon = ShapeEditorRibbon(editor);
+    ShapeEditRibbonPage* ribbon = ShapeEditorRibbon(editor);
     ASSERT_NE(ribbon, nullptr);
     wxRibbonButtonBar* bar = ribbon->ButtonBarOf(command);
     ASSERT_TRUE(bar && bar->IsShownOnScreen()) << command;
@@ -91,7 +99,7 @@ inline std::optional<wxPoint> GalleryItemPoint(wxRibbonGallery& gallery, unsigne
 // Moves the real pointer over item `index` of a gallery of the ribbon.
 inline void HoverShapeEditorGalleryItem(ShapeEditWindow& editor, int gallery, unsigned index)
 {
-    ShapeEditRibbon* ribbon = ShapeEditorRibbon(editor);
+    ShapeEditRibbonPage* ribbon = ShapeEditorRibbon(editor);
     ASSERT_NE(ribbon, nullptr);
     wxRibbonGallery* shown = ribbon->GalleryOf(gallery);
     ASSERT_TRUE(shown && shown->IsShownOnScreen()) << gallery;

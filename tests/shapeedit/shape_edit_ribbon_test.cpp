@@ -1,4 +1,4 @@
-// The ribbon of the shape edit window under a display, driven with real
+// The shape-edit ribbon page under a display, driven with real
 // pointer events: buttons send their commands and show the window's enable
 // and check rules, galleries choose tools, and the nested-group gallery
 // previews the group under the pointer and edits the one clicked.
@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(ribbon_->GalleryOf(kEditGrouped)->GetCount(), 1u);
     }
 
-    ShapeEditRibbon* ribbon_;
+    ShapeEditRibbonPage* ribbon_;
 };
 
 TEST_F(ShapeEditRibbonTest, ButtonsRunTheirCommandsAndShowTheWindowsRules)
@@ -87,7 +87,7 @@ TEST_F(ShapeEditRibbonTest, ButtonsRunTheirCommandsAndShowTheWindowsRules)
     test::ClickShapeEditorButton(*window_, kFill);
     EXPECT_TRUE(Checked(kFill));
 
-    // A drop-down entry travels from its button bar up to the window; the
+    // A drop-down entry travels from its button bar to the window; the
     // pen button's main part then restarts the tool it was last given.
     wxCommandEvent entry(wxEVT_MENU, kAddAnchor);
     ribbon_->ButtonBarOf(kPenButton)->ProcessWindowEvent(entry);
@@ -147,19 +147,18 @@ TEST_F(ShapeEditRibbonTest, PanelTitlesShowWhole_AtEveryWidth)
 {
     for (int width : {1260, 900, 640, 480}) {
         frame_->SetSize(width, 600);
-        window_->SetSize(frame_->GetClientSize());
+        frame_->Layout();
         test::PumpEvents();
         int panels = 0;
-        for (wxWindow* page : ribbon_->GetChildren())
-            for (wxWindow* child : page->GetChildren()) {
-                auto* panel = dynamic_cast<wxRibbonPanel*>(child);
-                if (!panel || panel->GetLabel().empty()) continue;
-                ++panels;
-                wxClientDC dc(panel);
-                dc.SetFont(panel->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
-                EXPECT_GT(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 4)
-                    << panel->GetLabel() << " at a width of " << width;
-            }
+        for (wxWindow* child : ribbon_->GetChildren()) {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (!panel || panel->GetLabel().empty()) continue;
+            ++panels;
+            wxClientDC dc(panel);
+            dc.SetFont(panel->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+            EXPECT_GT(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 4)
+                << panel->GetLabel() << " at a width of " << width;
+        }
         EXPECT_GE(panels, 8);
     }
 }
