@@ -10,7 +10,7 @@ const wxColour kGridGrey(240, 240, 240);
 
 bool MoviePropertyGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
-    if (!wxPropertyGrid::Create(parent, id, pos, size, wxPG_DEFAULT_STYLE)) return false;
+    if (!wxPropertyGrid::Create(parent, id, pos, size, wxPG_SPLITTER_AUTO_CENTER)) return false;
     SetLineColour(kGridGrey);
     SetMarginColour(kGridGrey);
     SetCaptionBackgroundColour(kGridGrey);
@@ -28,6 +28,8 @@ void MoviePropertyGrid::SetGridFont(const wxFont& font)
 ShownColourProperty::ShownColourProperty(const wxString& label, const wxString& name, const wxColour& colour)
     : wxColourProperty(label, name, colour)
 {
+    // No text to type a colour into either: the row only shows the movie's.
+    ChangeFlag(wxPG_PROP_NOEDITOR, true);
 }
 
 bool ShownColourProperty::OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEvent& event)

@@ -1,10 +1,9 @@
 #include "browser/pane/movie_property_page.h"
 
 #include "appui/window_translation.h"
+#include "controls/movie_property_grid.h"
 #include "util/utf.h"
 
-#include <wx/propgrid/advprops.h>
-#include <wx/propgrid/manager.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -36,7 +35,7 @@ bool CMoviePropertyBar::Create(wxWindow* parent)
 {
     if (!CInfoPage::Create(parent, "Movie Info")) return false;
     movieGrid_ = MakeGrid();
-    wxPropertyGridManager* grid = movieGrid_;
+    MoviePropertyGrid* grid = movieGrid_;
     grid->Append(new wxPropertyCategory(Tr(u"Movie File"), "Movie File"));
     movie_.fileName = Row(grid, "File Name", Tr(u"Specifies the file's location in the disk"), Tr(u"None"));
     movie_.compressed = Row(grid, "Compressed", Tr(u"Views the SWF file is compressed or not"), LoadLangText(kFalse));
@@ -55,9 +54,8 @@ bool CMoviePropertyBar::Create(wxWindow* parent)
     movie_.rate = number("Frame Rate", u"Views the frame's original rate");
     movie_.count = number("Frame Count", u"Views frame number in movie");
     grid->Append(new wxPropertyCategory(Tr(u"Movie Color"), "Movie Color"));
-    movie_.background = grid->Append(new wxColourProperty(Tr(u"Background Color"), "Background Color", *wxBLACK));
+    movie_.background = grid->Append(new ShownColourProperty(Tr(u"Background Color"), "Background Color", *wxBLACK));
     movie_.background->SetHelpString(Tr(u"Views the default SWF background color"));
-    grid->SetPropertyReadOnly(movie_.background, true);
 
     videoGrid_ = MakeGrid();
     grid = videoGrid_;
@@ -92,12 +90,11 @@ bool CMoviePropertyBar::Create(wxWindow* parent)
     return true;
 }
 
-wxPropertyGridManager* CMoviePropertyBar::MakeGrid()
+MoviePropertyGrid* CMoviePropertyBar::MakeGrid()
 {
-    auto* grid = new wxPropertyGridManager(this, 2, wxDefaultPosition, FromDIP(wxSize(300, 200)),
-                                           wxPG_SPLITTER_AUTO_CENTER);
-    grid->AddPage();
-    grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    auto* grid = new MoviePropertyGrid;
+    grid->Create(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(300, 200)));
+    grid->SetGridFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     grid->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
         const wxPGProperty* row = event.GetProperty();
         description_->SetLabel(row ? row->GetHelpString() : wxString());
@@ -106,7 +103,7 @@ wxPropertyGridManager* CMoviePropertyBar::MakeGrid()
     return grid;
 }
 
-wxPGProperty* CMoviePropertyBar::Row(wxPropertyGridManager* grid, const char* name, const wxString& description,
+wxPGProperty* CMoviePropertyBar::Row(MoviePropertyGrid* grid, const char* name, const wxString& description,
                                      const wxString& value)
 {
     // Found by the English name, shown by its translation.
@@ -207,7 +204,7 @@ void CMoviePropertyBar::ShowFlvProperties(const VideoPlayerReplies& replies)
 
 wxString CMoviePropertyBar::ValueOf(const wxString& row) const
 {
-    const wxPropertyGridManager* grid = showsVideo_ ? videoGrid_ : movieGrid_;
+    const MoviePropertyGrid* grid = showsVideo_ ? videoGrid_ : movieGrid_;
     const wxPGProperty* property = grid->GetProperty(row);
     return property ? property->GetValueAsString() : wxString();
 }

@@ -10,12 +10,14 @@
 #include <vector>
 
 class wxPGProperty;
-class wxPropertyGridManager;
 class wxStaticText;
+
+namespace kvx {
+
+class MoviePropertyGrid;
 
 // What the video player answers once it has a video's metadata; a reply
 // it did not give is empty.
-namespace kvx {
 
 struct VideoPlayerReplies {
     std::optional<long long> videoCodec;
@@ -43,14 +45,14 @@ public:
     wxString LastAudioRowName() const;
 
 private:
-    wxPropertyGridManager* MakeGrid();
-    wxPGProperty* Row(wxPropertyGridManager* grid, const char* name, const wxString& description,
+    MoviePropertyGrid* MakeGrid();
+    wxPGProperty* Row(MoviePropertyGrid* grid, const char* name, const wxString& description,
                       const wxString& value);
     void SetText(wxPGProperty* row, const wxString& text);
     void ShowGrid(bool video);
 
-    wxPropertyGridManager* movieGrid_ = nullptr;
-    wxPropertyGridManager* videoGrid_ = nullptr;
+    MoviePropertyGrid* movieGrid_ = nullptr;
+    MoviePropertyGrid* videoGrid_ = nullptr;
     wxStaticText* description_ = nullptr;
     struct MovieRows {
         wxPGProperty *fileName, *compressed, *size, *version, *type, *width, *height, *rate, *count, *background;

@@ -246,8 +246,8 @@ std::unique_ptr<wxMenu> CShellBar::CreateFavoritesMenu() const
     // The browser cache of the Windows program has no counterpart here.
     menu->Append(cmd::kInternetCache, "&Internet Cache Folder")->Enable(false);
     TranslateMenu(menu.get());
+    menu->AppendSeparator();
     const std::vector<std::string>& favorites = GetFavoriteRecord().GetRecords();
-    if (!favorites.empty()) menu->AppendSeparator();
     for (size_t i = 0; i < favorites.size() && i < kMaxFavoritesShown; ++i)
         menu->Append(cmd::kFavoriteFirst + int(i), wxString::FromUTF8(DisplayText(favorites[i])));
     return menu;

@@ -1,11 +1,14 @@
 #include "appcore/app_profile.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/movie_property_page.h"
+#include "controls/movie_property_grid.h"
 #include "ui_actions.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace kvx {
 
@@ -77,6 +80,33 @@ TEST_F(MoviePropertyPageTest, AMovie_ShowsItsHeaderFacts_AndTheSamePathIsNotWrit
     EXPECT_EQ(Page().ValueOf("File Type"), "FLEX SWF");
     test::WaitUntilDrawn(*frame);
     test::SaveScreenshot("movie_property_page.png");
+}
+
+// The movie's colour row shows its colour; its button and its text change nothing.
+TEST_F(MoviePropertyPageTest, TheBackgroundRow_ShowsTheMoviesColour_ItsButtonOpensNothing)
+{
+    sheet->SetSelection(CDlgInfoSheet::kMovieInfo);
+    Page().ShowSwfProperties(BigMovie());
+    test::WaitUntilDrawn(*frame);
+    MoviePropertyGrid* grid = nullptr;
+    for (wxWindow* child : Page().GetChildren())
+        if (auto* shown = dynamic_cast<MoviePropertyGrid*>(child); shown && shown->IsShown()) grid = shown;
+    ASSERT_NE(grid, nullptr);
+    wxPGProperty* row = grid->GetProperty("Background Color");
+    ASSERT_NE(dynamic_cast<ShownColourProperty*>(row), nullptr);
+    grid->SelectProperty(row, true);
+    test::PumpEvents();
+    wxWindow* button = grid->GetEditorControlSecondary();
+    ASSERT_NE(button, nullptr);
+    const size_t windows = wxTopLevelWindows.size();
+    test::ClickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    test::PumpEvents();
+    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+    auto* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    EXPECT_TRUE(!text || !text->IsEditable());
+    wxColour shown;
+    shown << row->GetValue();
+    EXPECT_EQ(shown, wxColour(0x33, 0x66, 0x99));
 }
 
 TEST_F(MoviePropertyPageTest, AnFlv_ShowsItsHeaderCodes_ThePlayerFillsOnlyTheGaps)

@@ -145,6 +145,35 @@ TEST_F(ExplorerPaneTest, UpAndFavourites_WorkOnTheTreesSelection)
     GetFavoriteRecord().ClearRecords();
 }
 
+// Add to Favorites, the cache folder and a separator, then the oldest 41
+// favourites, however many there are.
+TEST_F(ExplorerPaneTest, FavoritesMenu_AddCacheSeparator_ThenAtMost41Favourites)
+{
+    CShellBar& pane = Build();
+    HISTORY_RECORD::CHistoryRecord& favorites = GetFavoriteRecord();
+    const int maxCount = favorites.GetMaxCount();
+    favorites.ClearRecords();
+    for (size_t count : {0u, 2u, 50u}) {
+        favorites.SetMaxCount(int(count) + 1);
+        favorites.ClearRecords();
+        for (size_t i = 0; i < count; ++i) favorites.AddRecord("/favourite/" + std::to_string(i));
+        const auto menu = pane.CreateFavoritesMenu();
+        std::vector<int> ids;
+        for (const wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->GetId());
+        const size_t shown = std::min<size_t>(count, 41);
+        ASSERT_EQ(ids.size(), 3 + shown) << count;
+        EXPECT_EQ(ids[0], cmd::kAddToFavorites);
+        EXPECT_EQ(ids[1], cmd::kInternetCache);
+        EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
+        for (size_t i = 0; i < shown; ++i) EXPECT_EQ(ids[3 + i], cmd::kFavoriteFirst + int(i));
+        if (count) {
+            EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "/favourite/0");
+        }
+    }
+    favorites.ClearRecords();
+    favorites.SetMaxCount(maxCount);
+}
+
 TEST_F(ExplorerPaneTest, ButtonsCarryTheirTooltips_AndBackAndForwardStayEnabled)
 {
     CShellBar& pane = Build();
