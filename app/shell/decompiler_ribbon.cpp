@@ -275,4 +275,31 @@ void DecompilerRibbon::ApplyLook(const kvx::ApplicationLook& look)
     Refresh();
 }
 
+void DecompilerRibbon::SetContextPage(wxRibbonPage* page)
+{
+    contextPage_ = page;
+    const int index = GetPageNumber(page);
+    if (index < 0) return;
+    AddPageHighlight(size_t(index));
+    HidePage(size_t(index));
+    Realize();
+    SetActivePage(rl::kFirstShownPage);
+}
+
+bool DecompilerRibbon::ContextPageShown() const
+{
+    const int index = contextPage_ ? GetPageNumber(contextPage_) : -1;
+    return index >= 0 && IsPageShown(size_t(index));
+}
+
+void DecompilerRibbon::ShowContextCategory(bool show)
+{
+    const int index = contextPage_ ? GetPageNumber(contextPage_) : -1;
+    if (index < 0 || (!show && !IsPageShown(size_t(index)))) return;
+    ShowPage(size_t(index), show);
+    Realize();
+    SetActivePage(show ? size_t(index) : rl::kFirstShownPage);
+    Refresh();
+}
+
 } // namespace kvx

@@ -17,6 +17,7 @@ class wxComboBox;
 class wxMenu;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
+class wxRibbonPage;
 namespace kvx {
 struct ApplicationLook;
 }
@@ -47,6 +48,14 @@ public:
     std::unique_ptr<wxMenu> CreateMenu(ribbon_layout::Menu menu) const;
     // The ribbon's colours follow the look of the window.
     void ApplyLook(const kvx::ApplicationLook& look);
+
+    // The context page (shape editing): made on the ribbon, highlighted, and
+    // hidden until shown.
+    void SetContextPage(wxRibbonPage* page);
+    // Shows the context page and brings it to the front, or hides it; hiding
+    // a shown page leaves File in front, hiding a hidden one changes nothing.
+    void ShowContextCategory(bool show);
+    bool ContextPageShown() const;
 
     // Search Current AS (113, and Enter in the search box): the box's text,
     // trimmed, in the code view shown, with the options of the check boxes.
@@ -79,6 +88,7 @@ private:
     kvx::RibbonSearchState search_;
     wxComboBox* findBox_ = nullptr;
     std::vector<Element> elements_;
+    wxRibbonPage* contextPage_ = nullptr;
 };
 
 } // namespace kvx

@@ -1,14 +1,17 @@
 // The shape edit window in the program: Edit on a shape opens it in the
-// preview area with the style pane beside it, its finished edits queue into the resource tree's pending
-// edits, every save queues the edit under way first, and Finish Edit goes
-// back to the player showing the edited shape.
+// preview area with the style pane beside it and its page on the ribbon,
+// its finished edits queue into the resource tree's pending edits, every
+// save queues the edit under way first, and Finish Edit goes back to the
+// player showing the edited shape.
 #include "app/shell/main_frame.h"
 
+#include "app/shell/decompiler_ribbon.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/pending_shape_edits.h"
 #include "browser/pane/resource_bar.h"
 #include "controls/color_mixer_bar.h"
 #include "preview/pane/child_view.h"
+#include "shapeedit/shape_edit_ribbon.h"
 #include "shapeedit/shape_edit_window.h"
 #include "swf/parse/swf_parse.h"
 
@@ -34,10 +37,17 @@ void CMainFrame::WireShapeEditor()
     editor->Session().SetSink(shapeEditSink_.get());
     // Finish Edit comes up from the editor's bar.
     childView_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFinishEdit(); }, shapeedit_ids::kFinishEdit);
-    // The properties pane goes with the editor: nothing is left for it.
+    if (ribbon_) {
+        ribbon_->SetContextPage(new ShapeEditRibbonPage(ribbon_, *editor));
+        KeepRibbonOnTop();
+    }
+    // The ribbon's page comes and goes with the editor, and the properties
+    // pane goes with it: nothing is left for it.
     editor->GetEventHandler()->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (!event.IsShown() && !closing_ && IsPaneShown(kPropertiesId)) panes_.HidePane(properties_);
+        if (closing_) return;
+        if (ribbon_) ribbon_->ShowContextCategory(event.IsShown());
+        if (!event.IsShown() && IsPaneShown(kPropertiesId)) panes_.HidePane(properties_);
     });
     pane->SetShapeEditor({
         .edit = [this](kvx::TreeItemId item) { return EditShape(item); },

@@ -6,7 +6,9 @@
 #include "edit_save_fixture.h"
 
 #include "appcore/app_profile.h"
+#include "app/shell/decompiler_ribbon.h"
 #include "app/shell/open_path.h"
+#include "app/shell/ribbon_layout.h"
 #include "appui/message_box.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/pending_edits.h"
@@ -17,6 +19,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/flash_dlg.h"
 #include "shape_editor_driver.h"
+#include "shapeedit/shape_edit_ribbon.h"
 #include "shapeedit/shape_edit_window.h"
 #include "shapeedit/style_edit_wnd.h"
 #include "controls/color_mixer_bar.h"
@@ -31,8 +34,11 @@
 
 #include <fstream>
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
 namespace kvx {
@@ -255,6 +261,76 @@ TEST_F(ShapeEditHostTest, AnotherShapeSelectedWhileEditing_QueuesTheFirstAndEdit
     EXPECT_EQ(Clip().GetCharacterCount(), 1u) << "the drawn rectangle";
     EXPECT_EQ(tree->pendingEdits.GetCount(), 1u);
     ASSERT_TRUE(messages.empty()) << messages[0];
+}
+
+// The pen button's picture as the ribbon shows it now.
+wxImage PenButtonPicture(ShapeEditRibbonPage& page)
+{
+    wxRibbonButtonBar* bar = page.ButtonBarOf(shapeedit_ids::kPenButton);
+    bar->Update();
+    const wxRect rect = bar->GetItemRect(shapeedit_ids::kPenButton);
+    wxBitmap copy(rect.GetSize(), 24);
+    wxMemoryDC to(copy);
+    wxClientDC from(bar);
+    to.Blit(wxPoint(0, 0), rect.GetSize(), &from, rect.GetTopLeft());
+    to.SelectObject(wxNullBitmap);
+    return copy.ConvertToImage();
+}
+
+// The shape page of the main ribbon comes to the front with the editor and
+// goes with it, leaving File in front; hiding it when it is not shown
+// leaves the page the user is on. Its pen button shows the pen tool last
+// chosen, and its main part runs that tool again.
+TEST_F(ShapeEditHostTest, TheShapePage_ComesAndGoesWithTheEditor_ThePenButtonFollowsItsTool)
+{
+    namespace rl = ribbon_layout;
+    constexpr size_t kViewPage = 3;
+    Build();
+    OpenKitMovie();
+    DecompilerRibbon& ribbon = *frame->GetRibbon();
+    EXPECT_FALSE(ribbon.ContextPageShown());
+    ribbon.SetActivePage(kViewPage);
+    ribbon.ShowContextCategory(false);
+    EXPECT_EQ(ribbon.GetActivePage(), int(kViewPage));
+
+    ClickAndEdit(ShapeItem(0));
+    ASSERT_TRUE(frame->IsEditingShape());
+    ShapeEditRibbonPage* page = test::ShapeEditorRibbon(*editor);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(ribbon.ContextPageShown());
+    EXPECT_EQ(ribbon.GetActivePage(), ribbon.GetPageNumber(page));
+    EXPECT_TRUE(ribbon.IsPageHighlighted(size_t(ribbon.GetPageNumber(page))));
+
+    // Add Anchor Point, then Delete Anchor Point from the pen's drop-down:
+    // the button shows each in turn, and its main part runs the last.
+    const wxImage pen = PenButtonPicture(*page);
+    std::vector<wxImage> shown;
+    for (int tool : {shapeedit_ids::kAddAnchor, shapeedit_ids::kDeleteAnchor}) {
+        wxCommandEvent entry(wxEVT_MENU, tool);
+        page->ButtonBarOf(shapeedit_ids::kPenButton)->ProcessWindowEvent(entry);
+        test::PumpEvents();
+        EXPECT_EQ(editor->PenButtonTool(), tool);
+        shown.push_back(PenButtonPicture(*page));
+    }
+    EXPECT_NE(shown[0].GetData(), nullptr);
+    EXPECT_FALSE(std::equal(pen.GetData(), pen.GetData() + pen.GetWidth() * pen.GetHeight() * 3, shown[0].GetData()));
+    EXPECT_FALSE(std::equal(shown[0].GetData(), shown[0].GetData() + pen.GetWidth() * pen.GetHeight() * 3,
+                            shown[1].GetData()));
+    ClickButton(shapeedit_ids::kSelect);
+    EXPECT_EQ(editor->Canvas().Tool(), ToolSelect);
+    ClickButton(shapeedit_ids::kPenButton);
+    EXPECT_EQ(editor->Canvas().Tool(), ToolDeleteAnchor);
+    test::SaveScreenshot("shape-edit-context-page.png");
+
+    // The user looks at View while editing; finishing the edit hides the
+    // page and brings File to the front.
+    ribbon.SetActivePage(kViewPage);
+    wxCommandEvent finish(wxEVT_MENU, shapeedit_ids::kFinishEdit);
+    frame->GetChildView()->GetEventHandler()->ProcessEvent(finish);
+    test::PumpEvents();
+    EXPECT_FALSE(frame->IsEditingShape());
+    EXPECT_FALSE(ribbon.ContextPageShown());
+    EXPECT_EQ(ribbon.GetActivePage(), int(rl::kFirstShownPage));
 }
 
 // View > Properties Bar works while a shape is edited: it shows and hides
