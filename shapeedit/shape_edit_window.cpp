@@ -412,6 +412,9 @@ void ShapeEditWindow::RebuildGroupMenu()
 
 void ShapeEditWindow::EditData(const std::u16string& label)
 {
+    // A click edits only an entry whose first "_" comes after its second
+    // character: one at the second previews and nothing more.
+    if (label.find(u'_') < 2) return;
     const std::vector<size_t> path = PathOfLabel(label);
     if (path.empty()) return;
     canvas_->ExitQuestView();

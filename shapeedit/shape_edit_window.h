@@ -85,7 +85,8 @@ public:
     int32_t PenButtonTool() const { return penButtonTool_; }
 
     // The group menu: its entries, and choosing or previewing an entry by
-    // its label.
+    // its label (the place of its first "_" decides: from the second
+    // character on it previews, from the third on it is chosen too).
     const std::vector<GroupMenuEntry>& GroupMenuEntries() const { return groupMenu_; }
     void RebuildGroupMenu();
     void EditData(const std::u16string& label);

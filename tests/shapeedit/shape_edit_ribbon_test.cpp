@@ -141,6 +141,26 @@ TEST_F(ShapeEditRibbonTest, HoveringANestedGroupPreviewsItLeavingRestoresAndACli
     EXPECT_FALSE(window_->Canvas().QuestPath());
 }
 
+// Where an entry's first "_" stands decides what it does: at the start
+// nothing, at the second character a preview only, later a preview and an
+// edit.
+TEST_F(ShapeEditRibbonTest, AGroupEntrysFirstUnderscore_DecidesWhetherItPreviewsAndEdits)
+{
+    GroupTheSquare();
+    const struct {
+        const char16_t* label;
+        bool previews, edits;
+    } entries[] = {{u"_0", false, false}, {u"a_0", true, false}, {u"ab_0", true, true}};
+    for (const auto& entry : entries) {
+        window_->PreviewData(entry.label);
+        EXPECT_EQ(window_->Canvas().QuestPath().has_value(), entry.previews) << "entry " << (&entry - entries);
+        window_->EndPreview();
+        window_->EditData(entry.label);
+        EXPECT_EQ(window_->Canvas().EditPath().size(), entry.edits ? 1u : 0u) << "entry " << (&entry - entries);
+        window_->Canvas().ExitComponentEdit();
+    }
+}
+
 // However narrow the window (the explorer pane beside it, say), every
 // panel shows its whole title; what does not fit scrolls.
 TEST_F(ShapeEditRibbonTest, PanelTitlesShowWhole_AtEveryWidth)
