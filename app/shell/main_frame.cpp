@@ -210,9 +210,10 @@ void CMainFrame::OnApplicationLook(int id)
 
     if (wxMenuBar* bar = GetMenuBar())
         if (wxMenuItem* item = bar->FindItem(frame_command::IdOf(unsigned(look_)))) item->Check();
+    // Stored before the repaint: the player bar reads the look as it paints.
+    kvx::WriteApplicationLook(kvx::AppProfile(), look_);
     Refresh();
     Update();
-    kvx::WriteApplicationLook(kvx::AppProfile(), look_);
 }
 
 bool CMainFrame::OpenIntroMovie()

@@ -8,6 +8,8 @@
 #include "appui/message_box.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/pane/resource_bar.h"
+#include "preview/pane/child_view.h"
+#include "preview/pane/player_bar.h"
 #include "controls/flat_bitmap_button.h"
 #include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
@@ -308,6 +310,9 @@ TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)
     EXPECT_EQ(kvx::AppProfile().GetInt("Workspace", "ApplicationLook", 0), 777);
     EXPECT_TRUE(main.GetMenuBar()->FindItem(frame_command::IdOf(777))->IsChecked());
     EXPECT_EQ(main.Panes().GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR), wxColour(0x53, 0x53, 0x53));
+    // The player bar's buttons take the look's pictures as the window repaints.
+    test::PumpEvents();
+    EXPECT_EQ(main.GetChildView()->PlayerBar()->PlayButton().LoadedLook(), 777);
 }
 
 TEST_F(MainFrameTest, Close_SavesThePlacement)
