@@ -16,7 +16,7 @@ public:
     // Reloads the four pictures when the look changed since the last call.
     virtual void UpdateLookImages(int look);
     int LoadedLook() const { return look_; }
-    // Without pictures (none installed for the look) a drawn sign stands in.
+    // Without pictures (the looks before 776 have none) a drawn sign stands in.
     void Draw(wxDC& dc) override;
 
 protected:
