@@ -1,10 +1,9 @@
 #include "controls/movie_property_grid.h"
 
-#include "ui_actions.h"
+#include "controls/property_grid_driver.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/toplevel.h>
 
 namespace kvx {
 
@@ -20,16 +19,7 @@ TEST(MoviePropertyGrid, TheColourRowShowsItsColourAndItsButtonOpensNothing)
     wxPGProperty* colour = grid->Append(new ShownColourProperty("Background", "background", wxColour(0x33, 0x66, 0x99)));
     frame->Show();
     test::WaitUntilDrawn(*frame);
-    grid->SelectProperty(colour, true);
-    test::PumpEvents();
-    wxWindow* button = grid->GetEditorControlSecondary();
-    ASSERT_NE(button, nullptr);
-    // A colour dialog opened here is modal and native: the test would stop
-    // at its time-out.
-    const size_t windows = wxTopLevelWindows.size();
-    test::ClickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
-    test::PumpEvents();
-    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+    EXPECT_EQ(test::WindowsOpenedByRowButton(*grid, colour), 0u);
     wxColour shown;
     shown << colour->GetValue();
     EXPECT_EQ(shown, wxColour(0x33, 0x66, 0x99));

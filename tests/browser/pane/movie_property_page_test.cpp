@@ -2,13 +2,13 @@
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/movie_property_page.h"
 #include "controls/movie_property_grid.h"
+#include "controls/property_grid_driver.h"
 #include "ui_actions.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
-#include <wx/toplevel.h>
 
 namespace kvx {
 
@@ -94,14 +94,7 @@ TEST_F(MoviePropertyPageTest, TheBackgroundRow_ShowsTheMoviesColour_ItsButtonOpe
     ASSERT_NE(grid, nullptr);
     wxPGProperty* row = grid->GetProperty("Background Color");
     ASSERT_NE(dynamic_cast<ShownColourProperty*>(row), nullptr);
-    grid->SelectProperty(row, true);
-    test::PumpEvents();
-    wxWindow* button = grid->GetEditorControlSecondary();
-    ASSERT_NE(button, nullptr);
-    const size_t windows = wxTopLevelWindows.size();
-    test::ClickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
-    test::PumpEvents();
-    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+    EXPECT_EQ(test::WindowsOpenedByRowButton(*grid, row), 0u);
     auto* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
     EXPECT_TRUE(!text || !text->IsEditable());
     wxColour shown;
