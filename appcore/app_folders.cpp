@@ -14,10 +14,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 std::string HomeFolder()
@@ -69,10 +65,6 @@ std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state") +
 std::string LocalDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
 std::string ProfilePath() { return ConfigFolder() + "/" + SafePathComponent(BuildAppTitle()) + ".ini"; }
-
-} // namespace kvx
-
-namespace kvx {
 
 std::string GetModuleFilePath()
 {

@@ -32,10 +32,6 @@ ProductInfo ReadProductInfo(const std::string& dataFolder)
     return info;
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 std::string BuildAppTitle(const kvx::AppVersion& version)
 {
     char text[128];

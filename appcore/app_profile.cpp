@@ -10,10 +10,6 @@ ProfileStore& AppProfile()
     return profile;
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 bool CheckFirstRun(kvx::ProfileStore& profile, bool set)
 {
     const bool first = profile.GetInt("AppRun", "NoFirst-Run", 0) == 0;

@@ -17,10 +17,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 constexpr unsigned kAskCreateFolder = 50001;

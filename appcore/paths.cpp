@@ -10,10 +10,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 constexpr std::string_view kWindowsReserved = "\\/:*?\"<>|";

@@ -59,10 +59,6 @@ std::unique_ptr<CProgramOptions>& ProgramOptionsInstance()
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 std::vector<std::string> SplitPathList(std::string_view text)
 {
     std::vector<std::string> list;
@@ -103,10 +99,6 @@ std::array<int, 4> ParsePreviewOrder(std::string_view text)
     }
     return count == order.size() ? order : kDefault;
 }
-
-} // namespace kvx
-
-namespace kvx {
 
 CProgramOptions::CProgramOptions(kvx::ProfileStore& profile)
 {

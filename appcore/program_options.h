@@ -41,10 +41,6 @@ public:
     std::vector<std::string> externalLibraryPath;
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // Each entry is followed by a line feed; empty pieces are dropped on reading.
 std::vector<std::string> SplitPathList(std::string_view text);
 std::string JoinPathList(const std::vector<std::string>& list);

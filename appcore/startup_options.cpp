@@ -1,14 +1,13 @@
 #include "appcore/startup_options.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 
 #include <memory>
 
 namespace kvx {
 
 namespace {
-
-constexpr char kSection[] = "Options\\General";
 
 std::unique_ptr<CStartupOptions>& OptionsInstance()
 {
@@ -20,18 +19,18 @@ std::unique_ptr<CStartupOptions>& OptionsInstance()
 
 void CStartupOptions::Load(const kvx::ProfileStore& profile)
 {
-    openLastParsingFile = profile.GetInt(kSection, "Open Last Parsing File", 0);
-    openLastBrowsingFolder = profile.GetInt(kSection, "Open Last Browsing Folder", 1);
-    openCustomFolder = profile.GetInt(kSection, "Open Custom Folder", 1);
-    customFolderPath = profile.GetString(kSection, "Open Custom folder Path");
+    openLastParsingFile = profile.GetInt(kGeneralOptionsSection, "Open Last Parsing File", 0);
+    openLastBrowsingFolder = profile.GetInt(kGeneralOptionsSection, "Open Last Browsing Folder", 1);
+    openCustomFolder = profile.GetInt(kGeneralOptionsSection, "Open Custom Folder", 1);
+    customFolderPath = profile.GetString(kGeneralOptionsSection, "Open Custom folder Path");
 }
 
 void CStartupOptions::Save(kvx::ProfileStore& profile) const
 {
-    profile.SetInt(kSection, "Open Last Parsing File", openLastParsingFile);
-    profile.SetInt(kSection, "Open Last Browsing Folder", openLastBrowsingFolder);
-    profile.SetInt(kSection, "Open Custom Folder", openCustomFolder);
-    profile.SetString(kSection, "Open Custom folder Path", customFolderPath);
+    profile.SetInt(kGeneralOptionsSection, "Open Last Parsing File", openLastParsingFile);
+    profile.SetInt(kGeneralOptionsSection, "Open Last Browsing Folder", openLastBrowsingFolder);
+    profile.SetInt(kGeneralOptionsSection, "Open Custom Folder", openCustomFolder);
+    profile.SetString(kGeneralOptionsSection, "Open Custom folder Path", customFolderPath);
 }
 
 CStartupOptions::Choice CStartupOptions::GetChoice() const

@@ -13,10 +13,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 // The names handed out; their files are deleted when the process exits.

@@ -116,10 +116,6 @@ void InstallErrorReporter()
     });
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 int MessageBoxFormat(long style, std::u16string_view format, std::initializer_list<kvx::FormatArg> args)
 {
     return kvx::AppMessageBox(kvx::SafeFormat(format, format, args), style);

@@ -37,10 +37,6 @@ std::u16string FromWx(const wxString& text)
     return out;
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 wxString Utf8ToCString(const char* bytes)
 {
     if (!bytes) return {};

@@ -15,10 +15,6 @@ class CSWFFrame;
 class CSWFParse;
 class CSWFSpriteTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // A segment and where it hangs.
 struct SegmentPlace {
     CSWFSpriteTag* holder;  // the root, a sprite or a button

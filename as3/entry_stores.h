@@ -12,10 +12,6 @@ namespace kvx {
 
 struct AS3MethodInfo;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct EntryStores {
     // Parameter register → the activation slot trait (index into the body's
     // traits) that holds it from the start: the parameter takes its name.

@@ -10,10 +10,6 @@ namespace kvx {
 
 class CSWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 // One per DoABC or DoABC2 block, in file order, each with a copy of its
 // bytes (none once the movie's buffer is released); not yet read.
 std::vector<std::unique_ptr<AS3AbcFile>> MakeAbcFiles(const CSWFParse& movie);

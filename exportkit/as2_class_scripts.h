@@ -11,10 +11,6 @@ namespace kvx {
 class CSWFParse;
 class zelLibrary;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct As2ClassScript {
     std::string className;
     // "#initclip N", the class, "#endinitclip".

@@ -13,10 +13,6 @@ namespace kvx {
 
 class zelImage;
 
-} // namespace kvx
-
-namespace kvx {
-
 // Appends the data of the image to `out`. False, with the reason and
 // nothing appended, for an image of another format or whose pixels do not
 // decode.

@@ -19,10 +19,6 @@ class AS3ClassSource;
 class CFlashProjectWriter;
 class CSWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext;
 
 // Writes the text to folder/relative + ".as", making the folders it needs,

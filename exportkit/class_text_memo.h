@@ -15,10 +15,6 @@ namespace kvx {
 
 class AS3AbcFile;
 
-} // namespace kvx
-
-namespace kvx {
-
 // A class's text in one output mode and the method bodies it holds.
 struct MemoClassText {
     std::string text;

@@ -15,10 +15,6 @@ namespace kvx {
 
 class OverwritePrompt;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext {
     ExportContext();
     ExportContext(const ExportContext&) = delete;

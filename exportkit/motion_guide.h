@@ -15,10 +15,6 @@ class zelFrameClip;
 class zelLayer;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 enum class GuideBounds {
     // The box of the path's points, control points included (binary document).
     PathPoints,

@@ -19,10 +19,6 @@ class zelShape;
 class zelShapeRecord;
 class zelShapeRecordChange;
 
-} // namespace kvx
-
-namespace kvx {
-
 // The styles a walk over a shape's records has selected (1-based, 0 none).
 struct ShapeStyleSelection {
     int32_t line = 0;

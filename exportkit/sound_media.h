@@ -15,10 +15,6 @@ namespace kvx {
 
 class zelSound;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct SoundMediaBytes {
     std::vector<uint8_t> data;
     // Per channel: the sound's stored count, else what the MP3 data decoded to.

@@ -12,10 +12,6 @@ namespace kvx {
 
 class zelAction;
 
-} // namespace kvx
-
-namespace kvx {
-
 class FlaStream;
 
 class CFlaComponentParam {

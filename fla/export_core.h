@@ -26,10 +26,6 @@ class CSWFParse;
 class zelObj;
 class zelSprite;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CFlaCompoundFile;
 class ClassFileWriter;
 struct CFlaStreamBuffer;

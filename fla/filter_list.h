@@ -10,10 +10,6 @@ namespace kvx {
 
 class CSWFFilter;
 
-} // namespace kvx
-
-namespace kvx {
-
 class FlaStream;
 
 // Only filters the document knows are listed; others (convolution, unknown

@@ -13,10 +13,6 @@ namespace kvx {
 class zelFillStyle;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 class FlaStream;
 
 class CFLAShape : public CFLAEntry {

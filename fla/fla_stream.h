@@ -21,10 +21,6 @@ class zelColor;
 class zelCxform;
 class zelMatrix;
 
-} // namespace kvx
-
-namespace kvx {
-
 class FlaStream {
 public:
     // The normal length form reads FF FE as the UTF-16 marker and FF FF as

@@ -14,10 +14,6 @@ namespace kvx {
 class zelCharacter;
 class zelCharacterKey;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CFLACKey : public CFLAEntry {
 public:
     explicit CFLACKey(const zelCharacterKey& key);

@@ -18,10 +18,6 @@ class zelImage;
 class zelSound;
 class zelVideo;
 
-} // namespace kvx
-
-namespace kvx {
-
 // Each returns false when the stream could not be written. A bitmap the
 // document cannot hold leaves the stream empty, with a warning.
 bool WriteMediaBits(CFlaStreamBuffer& buffer, const zelImage& image);

@@ -9,10 +9,6 @@ namespace kvx {
 
 class zelText;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CFLAText : public CFLACKey {
 public:
     using CFLACKey::CFLACKey;

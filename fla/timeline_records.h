@@ -20,10 +20,6 @@ class zelFrameClip;
 class zelLayer;
 class zelMovieClip;
 
-} // namespace kvx
-
-namespace kvx {
-
 enum class FlaLayerKind : uint8_t { Normal = 0, Guide = 1, Mask = 2, Guided = 3, Masked = 4 };
 enum class FlaTweenKind : uint8_t { None = 0, Motion = 1, Shape = 2 };
 

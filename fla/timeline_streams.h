@@ -12,10 +12,6 @@ namespace kvx {
 class zelMovieClip;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 // The byte 01 and the page of the timeline. False when the stream could not
 // be written (its error says why); what was left out is in the buffer's warnings.
 bool WriteTimelineStream(CFlaStreamBuffer& buffer, const zelMovieClip& timeline, bool staticTextsAsSymbols);

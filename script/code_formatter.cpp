@@ -168,10 +168,6 @@ std::string CCodeFormatter::HtmlPageTail() const
     return IsHtmlMode() ? "</pre>\n</body>\n</html>\n" : std::string();
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 FormatModeScope::FormatModeScope(FormatMode mode) : previous_(tScopeMode) { tScopeMode = static_cast<int>(mode); }
 
 FormatModeScope::~FormatModeScope() { tScopeMode = previous_; }

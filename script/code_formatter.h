@@ -63,10 +63,6 @@ private:
     std::atomic<bool> htmlMode_{false};
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 enum class FormatMode : uint8_t { kPlain, kHtml };
 
 // Fixes the formatter's mode for every text built on this thread while the

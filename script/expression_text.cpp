@@ -37,10 +37,6 @@ size_t AvoidSplitting(std::string_view text, size_t cut, char open, char close)
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 ExpressionTextBudget::ExpressionTextBudget(uint64_t codeLength) : previous_(tBudget)
 {
     const Limits& limits = GetLimits();

@@ -203,7 +203,12 @@ void CzelDataLFStyleEditWnd::ShowStyle()
     int kind = wxNOT_FOUND;
     for (size_t i = 0; i < std::size(kKindOrder); ++i)
         if (kKindOrder[i] == fill_) kind = int(i);
-    fillKind_->SetSelection(kind);
+    // A bitmap fill is named while it is shown; it is not offered as a choice.
+    const unsigned choices = unsigned(std::size(kKindOrder));
+    const bool bitmap = fill_ == FillKind::Bitmap;
+    if (bitmap && fillKind_->GetCount() == choices) fillKind_->Append(TranslatedText(u"Bitmap"));
+    if (!bitmap && fillKind_->GetCount() > choices) fillKind_->Delete(choices);
+    fillKind_->SetSelection(bitmap ? int(choices) : kind);
     const bool gradient = style_.gradient.has_value() && (fill_ == FillKind::Linear || fill_ == FillKind::Radial);
     if (gradient) {
         stop_ = std::min(stop_, style_.gradient->stops.size() - 1);

@@ -89,10 +89,6 @@ std::string FormatShortest(Number value)
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 std::string FormatActionScriptNumber(double value) { return FormatShortest(value); }
 
 std::string FormatActionScriptNumber(float value) { return FormatShortest(value); }

@@ -55,10 +55,6 @@ bool ConfirmOverwriteFile(const std::string& path)
 
 uint64_t OverwriteRefusalCount() { return t_refusals; }
 
-} // namespace kvx
-
-namespace kvx {
-
 ScopedOverwriteRun::ScopedOverwriteRun(OverwritePrompt* prompt)
 {
     SetOverwritePrompt(prompt);

@@ -65,10 +65,6 @@ bool ConfirmOverwriteFile(const std::string& path);
 // kept from one that could not be written.
 uint64_t OverwriteRefusalCount();
 
-} // namespace kvx
-
-namespace kvx {
-
 // One run for the life of a scope, asking `prompt`.
 class ScopedOverwriteRun {
 public:

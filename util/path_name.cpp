@@ -9,10 +9,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 std::string SafePathComponent(std::string_view name, size_t maxBytes)
 {
     const size_t limit = std::min(maxBytes, kMaxNameBytes);

@@ -14,10 +14,6 @@ namespace kvx {
 
 class zelLibrary;
 
-} // namespace kvx
-
-namespace kvx {
-
 class ClassFileWriter;
 struct ExportContext;
 

@@ -10,10 +10,6 @@ namespace kvx {
 
 class zelMovieClip;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XflItemList;
 class XmlElement;
 struct XflContext;

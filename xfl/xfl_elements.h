@@ -11,10 +11,6 @@ class zelColor;
 class zelCxform;
 class zelMatrix;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 
 // matrix/Matrix with a, d, b, c (8 decimals) and tx, ty in pixels (2

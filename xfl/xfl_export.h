@@ -27,10 +27,6 @@ class zelLibrary;
 class zelObj;
 class zelSprite;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext;
 
 class XFLExport {

@@ -11,10 +11,6 @@ namespace kvx {
 
 class CSWFFilter;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 
 // Appends "filters" to the element when the list holds a filter (it stays

@@ -12,10 +12,6 @@ class zelFrameClip;
 class zelMorphShape;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 struct XflContext;
 

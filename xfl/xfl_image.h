@@ -10,10 +10,6 @@ namespace kvx {
 
 class zelImage;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XFLImage : public XFLObject {
 public:
     // Keeps the image; an image has no library file of its own.

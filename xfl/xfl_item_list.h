@@ -12,10 +12,6 @@ namespace kvx {
 
 class CSWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct XflContext;
 
 class XflItemList {

@@ -12,10 +12,6 @@ namespace kvx {
 class zelLayer;
 class zelMovieClip;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 struct XflContext;
 

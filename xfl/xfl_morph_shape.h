@@ -12,10 +12,6 @@ class zelMatrix;
 class zelMorphShape;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 
 // Hexadecimal twips with the last two digits as a fraction: (6728, 20)

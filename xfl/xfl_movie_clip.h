@@ -12,10 +12,6 @@ namespace kvx {
 
 class zelMovieClip;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XFLMovieClip : public XFLObject {
 public:
     void Build(zelObj& object, XflContext& context) override;

@@ -9,10 +9,6 @@ namespace kvx {
 
 class zelObj;
 
-} // namespace kvx
-
-namespace kvx {
-
 // Library sub-folders, one per kind of item, used when the export sorts its
 // library into folders.
 inline constexpr std::string_view XflImageFolderName = "Image";

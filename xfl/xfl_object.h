@@ -14,10 +14,6 @@ namespace kvx {
 
 class zelObj;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 struct XflContext;
 

@@ -9,10 +9,6 @@ namespace kvx {
 
 class zelAction;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 struct XflContext;
 

@@ -14,10 +14,6 @@ namespace kvx {
 
 class zelSound;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XFLSound : public XFLObject {
 public:
     // Keeps the sound, names the item and converts its data.

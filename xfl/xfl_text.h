@@ -12,10 +12,6 @@ namespace kvx {
 class zelMatrix;
 class zelText;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XFLText : public XFLObject {
 public:
     void Build(zelObj& object, XflContext& context) override;

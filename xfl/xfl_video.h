@@ -13,10 +13,6 @@ namespace kvx {
 
 class zelVideo;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XFLVideo : public XFLObject {
 public:
     // Keeps the video and names the item.

@@ -112,7 +112,9 @@ void CMainFrame::BindCommands()
     }, fc::IdOf(fc::kZoomIn), fc::IdOf(fc::kShowAll));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnBackgroundColor(); }, fc::IdOf(fc::kBackgroundColor));
     // Play and Stop do what the player bar's big button does.
-    for (const auto& [number, command] : {std::pair{fc::kPlay, kvx::kCmdBarPlay}, {fc::kStop, kvx::kCmdBarStop}}) {
+    for (const auto& pair : {std::pair{fc::kPlay, kvx::kCmdBarPlay}, {fc::kStop, kvx::kCmdBarStop}}) {
+        const auto number = pair.first;  // plain variables: clang 14 cannot capture structured bindings
+        const auto command = pair.second;
         Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
             if (childView_) childView_->PlayerBar()->RunCommand(command);
         }, fc::IdOf(number));

@@ -4,6 +4,7 @@
 #include "app/shell/main_frame.h"
 
 #include "appcore/app_profile.h"
+#include "appcore/option_values.h"
 #include "appui/file_dialog_ex.h"
 #include "appui/message_box.h"
 #include "appui/window_translation.h"
@@ -21,8 +22,6 @@ namespace kvx {
 
 namespace {
 
-constexpr char kSaveGeneralSection[] = "Options\\General";
-constexpr char kOverwriteWarning[] = "Overrite Warning";
 constexpr unsigned kDoNotAskAgain = 14;
 constexpr unsigned kReplaceFailed = 53;
 constexpr unsigned kNotSaved = 50006;
@@ -91,11 +90,11 @@ bool CMainFrame::SaveOverOpenedFile(bool askFirst)
     const std::string rebuilt = PrepareRebuiltMovie();
     if (rebuilt.empty()) return false;
     kvx::ProfileStore& profile = kvx::AppProfile();
-    if (askFirst && profile.GetInt(kSaveGeneralSection, kOverwriteWarning, 1) != 0) {
+    if (askFirst && profile.GetInt(kGeneralOptionsSection, kOverwriteWarningValue, 1) != 0) {
         int checked = 0;
         const int answer = CCheckMessageBox::ShowFromResources(kOverwriteQuestion, kDoNotAskAgain, checked,
                                                                kvx::kMbYesNo | kvx::kMbIconQuestion);
-        if (checked) profile.SetInt(kSaveGeneralSection, kOverwriteWarning, 0);
+        if (checked) profile.SetInt(kGeneralOptionsSection, kOverwriteWarningValue, 0);
         if (answer != wxID_YES) return false;
     }
     const std::string target = tree->GetCurrentPath();

@@ -18,10 +18,6 @@ constexpr int kGripWidth = 20;
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize& text, int textInset)
 {
     const int width = std::max(0, std::min(kMaxProgressWidth, field.GetWidth() - text.x - 10));
@@ -31,10 +27,6 @@ wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize
     const int top = (client.GetHeight() - text.y) / 2 + client.GetTop() + 2;
     return wxRect(left, top, width, height);
 }
-
-} // namespace kvx
-
-namespace kvx {
 
 CProgressStatusBar::CProgressStatusBar(wxWindow* parent, int id) : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
 {

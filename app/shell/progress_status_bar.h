@@ -15,10 +15,6 @@ namespace kvx {
 // an empty rectangle when there is no room.
 wxRect ProgressGaugeRect(const wxRect& field, const wxRect& client, const wxSize& text, int textInset);
 
-} // namespace kvx
-
-namespace kvx {
-
 class CProgressStatusBar : public wxStatusBar {
 public:
     CProgressStatusBar(wxWindow* parent, int id);

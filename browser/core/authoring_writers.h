@@ -17,10 +17,6 @@ namespace kvx {
 class CMySWFParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct FlexEntry;
 
 enum class AuthoringFormat : uint8_t { Svg, ShapeFile, Fla, SpriteHtml5, Mxml };

@@ -15,10 +15,6 @@ namespace kvx {
 class CMySWFParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct CharacterEdit {
     enum class Status {
         Applied,

@@ -8,10 +8,6 @@ namespace kvx {
 class CSWFBaseParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // The value of "Text String" (static texts) or "Initial Text" (edit texts),
 // the later one where both occur; empty when neither does. UTF-8.
 std::string CharacterText(const CSWFTag& record);

@@ -19,10 +19,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 constexpr unsigned kFolderFailed = 50002;  // "Failed to create directory:\r\n%s"

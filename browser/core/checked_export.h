@@ -28,10 +28,6 @@ class CSWFBaseParse;
 class CSWFFrame;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CResourceTree;
 class ResourceTreeHost;
 

@@ -32,19 +32,11 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 void SetApplicationClassFinder(ApplicationClassFinder finder)
 {
     Finder() = std::move(finder);
     FreeFlexExportContext();
 }
-
-} // namespace kvx
-
-namespace kvx {
 
 const kvx::FlexExportContext* GetFlexExportContext()
 {

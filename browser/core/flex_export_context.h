@@ -14,10 +14,6 @@ namespace kvx {
 class AS3ClassSource;
 class CMySWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 // One class of the project.
 struct FlexEntry {
     std::string name;  // UTF-8

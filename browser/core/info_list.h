@@ -13,10 +13,6 @@ namespace kvx {
 class CSWFFrame;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 enum class InfoListKind : int {
     Characters = 0,
     Shapes = 1,

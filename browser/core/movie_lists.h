@@ -10,10 +10,6 @@ namespace kvx {
 class CSWFFrame;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 using MovieListRow = std::vector<std::u16string>;
 
 // Name, the placed character's label, "Main Movie, frame 3" or the sprite's

@@ -11,10 +11,6 @@ namespace kvx {
 
 class CSWFBaseParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 // "1234" gives "1,234", "1234567" gives "1,234,567"; shorter texts stay.
 std::string GroupThousands(const std::string& digits);
 std::string GroupThousands(uint64_t value);

@@ -26,10 +26,6 @@ class CSWFActionSegment;
 class CSWFFrame;
 class CSWFSpriteTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CResourceTree : public ResourceTreeModel {
 public:
     enum class State {

@@ -13,10 +13,6 @@ namespace kvx {
 
 class CMySWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 class ResourceTreeHost {
 public:
     virtual ~ResourceTreeHost() = default;

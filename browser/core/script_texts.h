@@ -13,10 +13,6 @@ class CSWFActionSegment;
 class CSWFFrame;
 class CSWFSpriteTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ActionBlock;
 
 // How scripts are printed: the ActionScript options.

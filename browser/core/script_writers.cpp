@@ -22,10 +22,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 void CheckedResourceExport::ExportScriptAs(const std::string& folder, TreeItemId item)
 {
     ExportScriptText(folder, item, false);

@@ -14,10 +14,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class InfoListModel;
 
 // A movie's frame in pixels: each twips edge divided by 20, toward zero.

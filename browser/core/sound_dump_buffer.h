@@ -17,10 +17,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CResourceTree;
 
 class CSoundDumpBuffer : public CFileDumpBuffer {

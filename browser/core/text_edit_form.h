@@ -15,10 +15,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // The font size list, in pixels.
 inline constexpr std::array<int, 17> kTextSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 96};
 inline constexpr int kDefaultTextSize = 24;

@@ -12,10 +12,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 enum class TreeCategory : uint8_t {
     Shape,
     MorphShape,

@@ -22,10 +22,6 @@ class CSWFActionSegment;
 class CSWFFrame;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct FlexEntry;
 
 using TreeItemId = uint64_t;

@@ -6,10 +6,6 @@ namespace kvx {
 
 class CSWFBaseParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 // The string id of the message for a movie whose parse failed: "The swf
 // file "%s" is compressed with LZMA, …" for an LZMA movie, else "The swf
 // file "%s" is corrupted."; its argument is the movie's file name.

@@ -22,10 +22,6 @@ class CSWFFrame;
 class CSWFParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class ExporterAuthoringWriters;
 struct FlaExportSettings;
 

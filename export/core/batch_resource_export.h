@@ -15,10 +15,6 @@ namespace kvx {
 
 class CMySWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 class AuthoringWriters;
 struct BatchExportSettings;
 struct ScriptTextOptions;

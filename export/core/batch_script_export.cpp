@@ -22,10 +22,6 @@ namespace kvx {
 
 namespace fs = std::filesystem;
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 class ScriptFileWriter {

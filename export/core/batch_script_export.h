@@ -19,10 +19,6 @@ namespace kvx {
 class AS3AbcFile;
 class CSWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 enum class ScriptForm : int { Text = 0, Bytecode = 1, Html = 2 };
 
 // Files the overwrite prompt kept count as not written; a movie without

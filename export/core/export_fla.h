@@ -13,10 +13,6 @@ namespace kvx {
 
 class CSWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext;
 
 class CExportFLA {

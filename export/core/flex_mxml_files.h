@@ -16,10 +16,6 @@ namespace kvx {
 class AS3AbcFile;
 class CMySWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct BatchResourceReport;
 
 // The movie's application class and its other MXML classes, found by the

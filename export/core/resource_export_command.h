@@ -17,10 +17,6 @@ namespace kvx {
 
 class OverwritePrompt;
 
-} // namespace kvx
-
-namespace kvx {
-
 class AuthoringWriters;
 class CResourceTree;
 class ProfileStore;

@@ -149,10 +149,6 @@ void CMultiExportResourceDlg::RunAfterClose()
     kvx::ShowBatchSummary(kResourcesCaption, counts, folder_);
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 void RunBatchResourceExport(wxWindow* parent, BatchQueue queue)
 {
     CMultiExportResourceDlg dialog(parent, std::move(queue));

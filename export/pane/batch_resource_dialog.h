@@ -49,9 +49,6 @@ private:
     wxCheckBox* spriteFrames_ = nullptr;
 };
 
-} // namespace kvx
-
-namespace kvx {
 // The dialog, then its batch: the whole of the pad's "Export Resources".
 void RunBatchResourceExport(wxWindow* parent, BatchQueue queue);
 }

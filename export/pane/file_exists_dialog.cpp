@@ -85,10 +85,6 @@ void CDlgFileExists::End(OverwriteChoice choice)
     EndModal(int(choice));
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 OverwriteAnswer WxOverwritePrompt::Ask(const std::string& path)
 {
     const auto ask = [path] {

@@ -41,10 +41,6 @@ private:
     wxCheckBox* applyAll_ = nullptr;
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // Shows CDlgFileExists on the user-interface thread; a writer on another
 // thread waits for the answer.
 class WxOverwritePrompt : public OverwritePrompt {

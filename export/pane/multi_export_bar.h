@@ -19,9 +19,6 @@ namespace kvx {
 
 class CPadList;
 
-} // namespace kvx
-
-namespace kvx {
 struct BatchQueue;
 }
 

@@ -13,10 +13,6 @@ namespace kvx {
 
 class CSWFParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ImportedMovie {
     // The main timeline; its keys point into the library.
     std::unique_ptr<zelSprite> root;

@@ -36,9 +36,6 @@ class zelSound;
 class zelSoundInstance;
 class zelSprite;
 
-} // namespace kvx
-
-namespace kvx {
 struct SoundInfo;
 }
 

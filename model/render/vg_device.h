@@ -27,9 +27,6 @@ class zelText;
 class zelTextGlyphRecord;
 class zelVideo;
 
-} // namespace kvx
-
-namespace kvx {
 class VideoFrames;
 }
 

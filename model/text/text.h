@@ -24,14 +24,8 @@ namespace kvx {
 class zelFont;
 class zelGlyphKeySink;
 
-} // namespace kvx
-
-namespace kvx {
 class RecordReader;
 struct TextRecord;
-} // namespace kvx
-
-namespace kvx {
 
 class zelText : public zelObj {
 public:

@@ -101,10 +101,6 @@ bool IsVideoKeyFrame(int32_t codecId, const std::vector<uint8_t>& data)
     }
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 class VideoFrames::Stream {
 public:
     explicit Stream(const zelVideo& video) : video_(video)

@@ -15,10 +15,6 @@ namespace kvx {
 class zelImage;
 class zelVideo;
 
-} // namespace kvx
-
-namespace kvx {
-
 // Whether a frame's data starts a picture of its own (no earlier frame
 // needed); false for data too short to tell or a codec not decoded.
 bool IsVideoKeyFrame(int32_t codecId, const std::vector<uint8_t>& data);

@@ -15,10 +15,6 @@ namespace kvx {
 
 class CSWFBaseParse;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExtendedFont {
     uint16_t tagCode = 0;       // the font's own, DefineFont2 or DefineFont3
     std::vector<uint8_t> body;  // under the new id

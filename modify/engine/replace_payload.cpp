@@ -15,10 +15,6 @@ std::unique_ptr<FDTDefineBlockTag> ReplacePayload::MakeTag(FMovieWriter& writer)
     return kvx::MakeTagFromBody(writer, uint16_t(tagCode), body, false, 0);
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 std::unique_ptr<FDTDefineBlockTag> MakeTagFromBody(FMovieWriter& writer, uint16_t code,
                                                    std::span<const uint8_t> body, bool withId, uint16_t id)
 {

@@ -47,10 +47,6 @@ private:
     std::vector<ReplacePayload> payloads_;
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // A tag of `code` over the borrowed body, which must outlive the movie's
 // emission: withId puts `id` (0 included) in place of the body's first two
 // bytes, else the body is written as it stands.

@@ -17,10 +17,6 @@ namespace kvx {
 class CSWFBaseParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // A font of the text as far as its glyphs go: the character of each glyph
 // index and, when the font has a layout, each glyph's advance.
 struct StaticTextFont {

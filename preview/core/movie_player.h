@@ -25,10 +25,6 @@ namespace kvx {
 class zelDataKeeper;
 class zelSprite;
 
-} // namespace kvx
-
-namespace kvx {
-
 class MoviePlayer {
 public:
     static constexpr int kLoaded = 4;  // the ready state of a loaded movie

@@ -15,10 +15,6 @@ namespace kvx {
 class CMySWFParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class ThumbnailRenderer {
 public:
     ThumbnailRenderer();

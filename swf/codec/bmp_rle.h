@@ -16,10 +16,6 @@ struct EOutOfBound {
     bool pastInput = false;  // else past the output
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // Writes into `copy` an uncompressed BMP of the same size (8 or packed 4
 // bits per pixel, a 40-byte info header, the palette of the source) holding
 // the expanded pixels. False, with the reason, when the runs leave the data

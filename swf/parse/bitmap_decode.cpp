@@ -172,10 +172,6 @@ std::optional<ImageFileType> GetBitmapFileType(uint16_t code)
     return std::nullopt;
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 bool GetBitmapRecordSize(const CSWFBaseParse& movie, const CSWFTag& record, uint32_t& width, uint32_t& height)
 {
     width = height = 0;

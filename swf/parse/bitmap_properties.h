@@ -7,10 +7,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // "Byte Per Pixel" and, for a colour-mapped image, "Color Table Size" as
 // stored (colours - 1); none for a format no image has.
 void AddBitmapProperties(CSWFTag& record, const DefineBitsLosslessRecord& bitmap);

@@ -13,10 +13,6 @@ namespace kvx {
 class CSWFBaseParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // "Access", "Has Metadata", "Using Action Script 3.0".
 void AddFileAttributesProperties(CSWFTag& record, const FileAttributesRecord& attributes);
 // One exported character: "Export in first frame", "Export" ("sprite5 as

@@ -56,10 +56,6 @@ uint32_t Timestamp(uint64_t index, float frameRate)
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 bool BuildFlvFromVideoRecord(const CSWFBaseParse& movie, std::vector<uint8_t>& out, const CSWFTag& record)
 {
     out.clear();

@@ -11,10 +11,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct DefineFont2Record;
 struct DefineFontInfoRecord;
 struct DefineFont4Record;

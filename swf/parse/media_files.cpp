@@ -46,10 +46,6 @@ bool WriteMediaFile(const std::string& folder, const CSWFTag& record, const std:
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 bool ExportImageFile(const CSWFBaseParse& movie, const std::string& folder, const CSWFTag& record,
                      const std::string& name, std::string* outPath, std::string* error, UniqueFileNames* names)
 {

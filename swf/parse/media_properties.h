@@ -6,10 +6,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct DefineButton2Record;
 struct DefineSoundRecord;
 struct SoundStreamHeadRecord;

@@ -21,10 +21,6 @@ constexpr size_t kSizeBytes = 4;
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 // The loader inflates within the movie cap and fails on damaged data, so the
 // copy is written only when the whole movie came out.
 bool SaveDecompressedMovie(const CSWFBaseParse& source, const std::string& target)

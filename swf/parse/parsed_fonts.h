@@ -13,10 +13,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct FontCodeTable {
     bool wideCodes = false;
     // The character code of each glyph index.

@@ -11,10 +11,6 @@ namespace kvx {
 class CSWFParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class StandaloneMovie;
 
 // Adds to `needed` the movie's ActionScript 2 class packages (the sprites

@@ -11,10 +11,6 @@ namespace kvx {
 class CSWFBaseParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class UniqueFileNames;
 
 // The media of a record written into `folder` as "<name>.<extension>", the

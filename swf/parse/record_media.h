@@ -13,10 +13,6 @@ class CSWFBaseParse;
 class CSWFTag;
 enum class ImageFileType : uint8_t;
 
-} // namespace kvx
-
-namespace kvx {
-
 // The image of an image record (codes 6, 20, 21, 35, 36, 90) as the bytes of
 // a standard file of `type`. False, with `out` empty and the reason (record
 // and offset first), for another record, a released buffer or data that

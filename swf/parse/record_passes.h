@@ -5,10 +5,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 // Makes every record directly under the root a parent of the root records
 // whose ids it refers to, unless it already has a child with that id.
 void LinkReferencedRecords(CSWFTag& root);

@@ -20,10 +20,6 @@ enum ActionSegmentKind : uint8_t {
     ASK_INIT_CLIP = 4,  // DoInitAction
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // One block of ActionScript 1/2 action bytes.
 struct ActionBlock {
     uint64_t offset = 0;  // of the actions in the movie buffer

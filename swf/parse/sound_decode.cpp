@@ -184,10 +184,6 @@ bool DecodeStream(std::vector<uint8_t>& out, const SoundFormat& fields, const st
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 int GetSoundRecordFormat(const CSWFBaseParse& movie, const CSWFTag& record)
 {
     RecordReader reader(movie.GetRecordBody(record));

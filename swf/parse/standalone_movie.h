@@ -24,10 +24,6 @@ class CSWFTag;
 class FCTPlaceObject2;
 class FDTDefineBlockTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class StandaloneMovie {
 public:
     // Starts with the loaded movie's background colour, when it sets one;

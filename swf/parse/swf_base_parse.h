@@ -26,9 +26,6 @@ class FDTDefineBlockTag;
 class FMovieWriter;
 enum class ImageFileType : uint8_t;
 
-} // namespace kvx
-
-namespace kvx {
 class TagWalker;
 class UniqueFileNames;
 }

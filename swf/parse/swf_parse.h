@@ -31,10 +31,6 @@ struct TagVisit {
 // Depth to the character shown there.
 using DisplayList = std::map<uint16_t, CSWFCharacter>;
 
-} // namespace kvx
-
-namespace kvx {
-
 class CSWFParse : public CSWFBaseParse {
 public:
     using TagListener = std::function<void(const kvx::TagVisit&)>;

@@ -7,10 +7,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 class StandaloneMovie;
 
 using TagMovieBranch = bool (*)(StandaloneMovie& movie, const CSWFTag& record, bool includeScripts);

@@ -266,10 +266,6 @@ bool TagWalker::Dispatch(WalkState& walk)
     return row.handler(*this, walk);
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 namespace {
 
 constexpr std::string_view kCounterNames[kResourceCounterCount] = {

@@ -59,10 +59,6 @@ inline constexpr size_t kResourceCounterCount = size_t(ResourceCounter::None);
 // "sprite", "shape", ...
 std::string_view GetResourceCounterName(ResourceCounter counter);
 
-} // namespace kvx
-
-namespace kvx {
-
 class TagWalker;
 struct WalkState;
 // False stops the walk (a cancelled sprite walk).
@@ -87,10 +83,6 @@ struct TagInfo {
 // The row of a code; codes without a row (92 to 254, 256 and above) get
 // an unknown one.
 const TagInfo& GetTagInfo(unsigned code);
-
-} // namespace kvx
-
-namespace kvx {
 
 ResourceCategory GetResourceCategory(unsigned code);
 // "unknown" for codes without a name and for 256 and above.

@@ -9,10 +9,6 @@ namespace kvx {
 
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct DefineTextRecord;
 struct DefineEditTextRecord;
 

@@ -15,10 +15,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // Code byte, then for codes 0x80 and up the 16-bit length. A length that does

@@ -11,10 +11,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // A character and the name it is exported, imported or bound under.

@@ -10,10 +10,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 // RECT, its fields as wide as the widest value needs.
 void WriteRect(FBitStream& out, const TwipsRect& rect);
 // MATRIX; the scale and rotate terms only with their flags.

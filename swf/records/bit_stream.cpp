@@ -214,10 +214,6 @@ uint32_t MaxMagnitude(int32_t a, int32_t b, int32_t c, int32_t d)
     return largest;
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 int SignedBitSize(int32_t a, int32_t b, int32_t c, int32_t d)
 {
     return CountBits(MaxMagnitude(a, b, c, d), 1);

@@ -86,9 +86,6 @@ int CountBits(uint32_t value, int extra);
 // Largest magnitude of the four, negatives taken as their one's complement.
 uint32_t MaxMagnitude(int32_t a, int32_t b, int32_t c, int32_t d);
 
-} // namespace kvx
-
-namespace kvx {
 // Bits a signed field needs to hold every one of the values (1 for zeros).
 int SignedBitSize(int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0);
 } // namespace kvx

@@ -13,10 +13,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // JPEGTables: the encoding tables that the movie's DefineBits images share.

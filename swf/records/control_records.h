@@ -14,10 +14,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 struct RemoveObjectRecord {

@@ -10,10 +10,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct DefineShapeRecord {
     // 1 to 4 for DefineShape to DefineShape4; it decides the styles' layout.
     uint8_t version = 1;

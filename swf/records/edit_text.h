@@ -10,10 +10,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // The flags, the two flag bytes read as one little-endian word.

@@ -110,10 +110,6 @@ bool ReadFilterFields(RecordReader& in, CSWFFilter& filter, uint64_t recordEnd)
 
 } // namespace
 
-} // namespace kvx
-
-namespace kvx {
-
 FilterList::FilterList(const FilterList& other) : unknownKindAt(other.unknownKindAt)
 {
     filters.reserve(other.filters.size());

@@ -19,10 +19,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // Glyph shapes are read at their offsets from the offset table. A sound

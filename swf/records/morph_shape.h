@@ -14,10 +14,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct MorphGradRecord {
     uint8_t startRatio = 0;
     uint32_t startColor = 0xFF000000;

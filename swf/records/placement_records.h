@@ -35,10 +35,6 @@ enum PlaceFlag : uint16_t {
     kPlaceHasBackgroundColor = 0x4000,
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // PlaceObject. The colour transform is there when the record has bytes

@@ -164,10 +164,6 @@ void WriteStrokeStyle(FBitStream& out, const StrokeStyle& stroke, bool hasFill);
 void WriteLineStyle(FBitStream& out, const LineStyle& style, int shapeVersion);
 void WriteShapeStyles(FBitStream& out, const ShapeStyles& styles, int shapeVersion);
 
-} // namespace kvx
-
-namespace kvx {
-
 template <typename Styles, typename WriteStyle>
 void WriteStyleArray(FBitStream& out, const Styles& styles, WriteStyle writeStyle)
 {

@@ -14,10 +14,6 @@ namespace kvx {
 
 class FBitStream;
 
-} // namespace kvx
-
-namespace kvx {
-
 class RecordReader;
 
 // The bit-packed format byte of DefineSound and of a stream head.

@@ -93,17 +93,11 @@ private:
     kvx::MatrixForm matrixForm_;
 };
 
-} // namespace kvx
-
-namespace kvx {
 // Style indices are written in at most 15 bits (the bit-size fields have 4
 // bits), so larger arrays could not be referenced.
 inline constexpr size_t kMaxStylesPerArray = 32767;
 // The form an FMatrix is written in.
 MatrixForm FormOf(const FMatrix& matrix);
-} // namespace kvx
-
-namespace kvx {
 
 class FFillStyleArray {
 public:

@@ -50,10 +50,6 @@ void ShapeTagBase::Write(FBitStream& out)
     WriteTag(out, code_, body);
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 void FDTDefineShape4::SetEdgeBounds(const FRect& edgeBounds)
 {
     Head().edgeBounds = edgeBounds.Value();

@@ -16,10 +16,6 @@ namespace kvx {
 
 class FMovieWriter;
 
-} // namespace kvx
-
-namespace kvx {
-
 class ShapeTagBase : public FDT {
 public:
     // The style's 1-based index; 0 when refused (styles already finished or
@@ -48,10 +44,6 @@ private:
     std::unique_ptr<FShapeWithStyles> shape_;
     uint32_t fillBits_ = 0, lineBits_ = 0;
 };
-
-} // namespace kvx
-
-namespace kvx {
 
 class FDTDefineShape : public kvx::ShapeTagBase {
 public:

@@ -27,9 +27,6 @@ public:
 // Control tags.
 class FCT : public FObj {};
 
-} // namespace kvx
-
-namespace kvx {
 // Writes the body as one tag with the given code into out.
 void WriteTag(FBitStream& out, uint16_t code, FBitStream& body);
 } // namespace kvx

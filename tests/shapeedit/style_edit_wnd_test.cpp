@@ -155,6 +155,26 @@ TEST_F(StyleEditorTest, AGradientsStopsComeWithAClickAndGoWithDelete_ADetachedEd
     EXPECT_EQ(editor_->DataView(), nullptr);
 }
 
+
+TEST_F(StyleEditorTest, ABitmapFillIsNamedOnlyWhileItIsShown)
+{
+    auto& kind = Find<wxChoice>(CzelDataLFStyleEditWnd::kFillKindId);
+    const auto selectSquareOf = [this](uint16_t id) {
+        window_->SetEditedItem(6, movie_.get(), test::FindDefinition(*movie_, id));
+        ASSERT_TRUE(window_->LoadCharacter(window_->Session().EditedRecord()));
+        test::PumpEvents();
+        test::ClickAt(window_->Canvas(), window_->Canvas().GroupToClient(1000, 1000));
+        test::PumpEvents();
+    };
+    selectSquareOf(3);
+    EXPECT_EQ(editor_->ShownFill(), FillKind::Bitmap);
+    EXPECT_EQ(kind.GetStringSelection(), "Bitmap");
+    EXPECT_FALSE(Find<FlatColorButton>(CzelDataLFStyleEditWnd::kFillColourId).IsEnabled());
+    selectSquareOf(1);
+    EXPECT_EQ(kind.GetStringSelection(), "Solid colour");
+    EXPECT_EQ(kind.GetCount(), 4u) << "a bitmap is never offered";
+}
+
 } // namespace
 
 } // namespace kvx

@@ -85,10 +85,6 @@ std::string CBananaParse::GeneratedPrefix() const
     return "_" + className + "_";
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 std::string Unquote(std::string_view text)
 {
     if (text == "\"\"") return {};

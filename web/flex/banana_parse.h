@@ -144,10 +144,6 @@ private:
     std::unique_ptr<AS3SourceWriter> writer_;
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // A text in double quotes without them ("\"\"" gives ""); anything else as it is.
 std::string Unquote(std::string_view text);
 // A text of three or more characters in braces without them; anything else as it is.

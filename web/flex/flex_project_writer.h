@@ -14,9 +14,6 @@ namespace kvx {
 class AS3ClassSource;
 class CFlexExportTask;
 
-} // namespace kvx
-
-namespace kvx {
 struct ExportContext;
 class XmlElement;
 }

@@ -50,10 +50,6 @@ void WriteChildElements(kvx::XmlElement& parent, const MxmlNode& node)
     }
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 std::string MxmlDocumentText(const MxmlDocumentParts& parts, bool cssInFile, const std::string& cssBaseName,
                              std::string& css)
 {
@@ -83,10 +79,6 @@ std::string MxmlDocumentText(const MxmlDocumentParts& parts, bool cssInFile, con
     if (!parts.xmlLists.empty()) text = InsertXmlLists(text, parts.xmlLists);
     return text;
 }
-
-} // namespace kvx
-
-namespace kvx {
 
 void CFlexProjectWriter::BuildMxmlDocument(std::string& document, CFlexExportTask& task, std::string& css,
                                            bool cssInFile, const std::string& cssBaseName)

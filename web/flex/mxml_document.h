@@ -12,10 +12,6 @@ namespace kvx {
 
 class MxmlNode;
 
-} // namespace kvx
-
-namespace kvx {
-
 class XmlElement;
 
 struct MxmlDocumentParts {

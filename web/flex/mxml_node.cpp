@@ -79,10 +79,6 @@ MxmlNode& MxmlNode::AddChild(std::unique_ptr<MxmlNode> child)
     return *children.back();
 }
 
-} // namespace kvx
-
-namespace kvx {
-
 MxmlNode* FindNodeByAttribute(MxmlNode* node, std::string_view text, bool inNames)
 {
     if (!node || text.empty()) return nullptr;

@@ -47,10 +47,6 @@ public:
     std::vector<std::unique_ptr<MxmlNode>> children;
 };
 
-} // namespace kvx
-
-namespace kvx {
-
 // The first node in pre-order whose attribute names (inNames) or values hold
 // the text; null for a null node or an empty text.
 MxmlNode* FindNodeByAttribute(MxmlNode* node, std::string_view text, bool inNames);

@@ -13,10 +13,6 @@ namespace kvx {
 class CSWFParse;
 class CSWFTag;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext;
 
 // An empty page path takes the movie's path with ".html" for its extension.

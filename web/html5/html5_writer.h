@@ -30,10 +30,6 @@ class zelObj;
 class zelShape;
 class zelText;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext;
 
 class CHtml5Writer {

@@ -11,10 +11,6 @@ class zelFillStyle;
 class zelMorphShape;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 // Rebuilds both record lists so that they pair up: a style change on one
 // side only stands alone, a straight edge against a curve becomes a curve.
 // Records left over when one list ends stay, unpaired, on their side.

@@ -20,10 +20,6 @@ class zelFillStyle;
 class zelLineStyle;
 class zelShape;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct PathPoint {
     int32_t x = 0;  // twips, absolute
     int32_t y = 0;

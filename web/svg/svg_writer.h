@@ -29,10 +29,6 @@ class zelMovieClip;
 class zelShape;
 class zelText;
 
-} // namespace kvx
-
-namespace kvx {
-
 struct ExportContext;
 struct StyleGroup;
 
