@@ -17,18 +17,15 @@
 #include <string>
 #include <vector>
 
-namespace kvx {
-
-class ShapeEditWindow;
-
-} // namespace kvx
+class wxRibbonBar;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
 class wxRibbonGallery;
 class wxRibbonGalleryEvent;
-class wxRibbonBar;
 
 namespace kvx {
+
+class ShapeEditWindow;
 
 class ShapeEditRibbonPage : public wxRibbonPage {
 public:
