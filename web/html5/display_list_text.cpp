@@ -115,7 +115,8 @@ void DisplayListText::EndFrame()
 
 Json::Value DisplayListPlaceholder(size_t index) { return Json::Value("\x01" + std::to_string(index)); }
 
-void AppendPageData(std::string& out, const Json::Value& root, std::vector<DisplayListText>& lists)
+void AppendPageData(std::string& out, const Json::Value& root, std::vector<DisplayListText>& lists,
+                    std::string_view after)
 {
     Json::StyledWriter writer;
     const std::string text = writer.write(root);
@@ -128,9 +129,10 @@ void AppendPageData(std::string& out, const Json::Value& root, std::vector<Displ
     size_t size = 0;
     auto count = [&size](std::string_view piece) { size += piece.size(); };
     PutPageData(text, frames, false, count);
-    out.reserve(out.size() + size);
+    out.reserve(out.size() + size + after.size());
     auto append = [&out](std::string_view piece) { out += piece; };
     PutPageData(text, frames, true, append);
+    out += after;
 }
 
 } // namespace kvx

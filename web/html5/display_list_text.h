@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvx {
@@ -20,7 +21,8 @@ public:
     void EndFrame();
 
 private:
-    friend void AppendPageData(std::string& out, const Json::Value& root, std::vector<DisplayListText>& lists);
+    friend void AppendPageData(std::string& out, const Json::Value& root, std::vector<DisplayListText>& lists,
+                               std::string_view after);
 
     // Each frame's entries, each printed from "{" to "}" at the line start
     // and ending with a line feed.
@@ -33,8 +35,10 @@ private:
 Json::Value DisplayListPlaceholder(size_t index);
 
 // Appends root printed by the styled writer with each placeholder replaced
-// by its list, made safe to stand inside a script element. Each frame's text
-// is released once copied, so the page and the lists never both hold it.
-void AppendPageData(std::string& out, const Json::Value& root, std::vector<DisplayListText>& lists);
+// by its list, made safe to stand inside a script element, and then `after`.
+// `out` grows once, to its final size; each frame's text is released once
+// copied, so the page and the lists never both hold it.
+void AppendPageData(std::string& out, const Json::Value& root, std::vector<DisplayListText>& lists,
+                    std::string_view after = {});
 
 } // namespace kvx

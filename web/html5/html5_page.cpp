@@ -33,14 +33,9 @@ bool CHtml5Writer::WriteHtmlPage(const Json::Value& root, const std::string& htm
     page += "\t</head>\r\n";
     page += "\t<body style=\"overflow:hidden;\">\r\n";
     page += "\t\t<script>var data =";
-    AppendPageData(page, root, displayLists_);
+    const std::string end = "\t\t</script>\r\n\t\t<script src=\"" + scriptName + "\"></script>\r\n\t</body>\r\n</html>";
+    AppendPageData(page, root, displayLists_, end);
     displayLists_.clear();
-    page += "\t\t</script>\r\n";
-    page += "\t\t<script src=\"";
-    page += scriptName;
-    page += "\"></script>\r\n";
-    page += "\t</body>\r\n";
-    page += "</html>";
     const std::filesystem::path folder = std::filesystem::absolute(htmlPath).parent_path();
     if (!EnsureFolderUtf8(folder.string()) || !WriteStringToFile(htmlPath, page, true)) {
         warnings_.push_back("cannot write the page " + htmlPath);
