@@ -193,7 +193,7 @@ void CHtml5Writer::BuildFrameActionList(Json::Value& frameEnd, const CSWFParse& 
     }
 }
 
-void CHtml5Writer::BuildFrameSoundsAndLabels(Json::Value& container, const CSWFParse& movie, const CSWFFrame& frame)
+void CHtml5Writer::BuildFrameSoundsAndLabels(DisplayListText& list, const CSWFParse& movie, const CSWFFrame& frame)
 {
     for (const RecordSpan& record : frame.Records()) {
         if (record.tagCode == TagCode::StartSound) {
@@ -202,13 +202,13 @@ void CHtml5Writer::BuildFrameSoundsAndLabels(Json::Value& container, const CSWFP
             sound["type"] = 14;
             sound["id"] = body.size() >= 2 ? body[0] | body[1] << 8 : 0;
             if (body.size() >= 3 && (body[2] & 0x20)) sound["stop"] = true;
-            container["ShowFrame"].append(sound);
+            list.Add(sound);
         } else if (record.tagCode == TagCode::FrameLabel) {
             RecordReader body(movie.GetRecordBody(record));
             Json::Value label(Json::objectValue);
             label["type"] = 43;
             label["labelname"] = movie.SwfStringToUtf8(ReadFrameLabel(body).name);
-            container["ShowFrame"].append(label);
+            list.Add(label);
         }
     }
 }
@@ -220,6 +220,7 @@ void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timel
     container["type"] = 39;
     const auto* timeline = dynamic_cast<const CSWFSpriteTag*>(&timelineRecord);
     if (!timeline) return;
+    DisplayListText list;
     const auto& frames = timeline->Frames();
     std::set<int> previous;
     if (!frames.empty())
@@ -261,7 +262,7 @@ void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timel
             record["matrix"] = PlacementMatrixText(matrix);
             record["type"] = 26;
             BuildFilters(record, placement.filters, rectangle);
-            container["ShowFrame"].append(record);
+            list.Add(record);
         }
         for (int depth : previous)
             if (!current.count(depth)) {
@@ -269,15 +270,18 @@ void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timel
                 removal["depth"] = depth;
                 removal["type"] = 5;
                 removal["remove"] = true;
-                container["ShowFrame"].append(removal);
+                list.Add(removal);
             }
         previous = std::move(current);
-        BuildFrameSoundsAndLabels(container, movie, *frame);
+        BuildFrameSoundsAndLabels(list, movie, *frame);
         Json::Value frameEnd(Json::objectValue);
         frameEnd["type"] = 1;
         if (!frame->ActionBlocks().empty()) BuildFrameActionList(frameEnd, movie, *frame);
-        container["ShowFrame"].append(frameEnd);
+        list.Add(frameEnd);
+        list.EndFrame();
     }
+    container["ShowFrame"] = DisplayListPlaceholder(displayLists_.size());
+    displayLists_.push_back(std::move(list));
 }
 
 } // namespace kvx

@@ -126,6 +126,7 @@ bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline
                                  bool withProgress)
 {
     const ModelRun model;
+    displayLists_.clear();
     Json::Value root(Json::objectValue);
     root["FrameRect"] = BuildFrameRect(displayRect ? *displayRect : timeline.bounds);
     if (!BuildMovieHeader(movie, root)) return false;

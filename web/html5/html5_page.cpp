@@ -2,6 +2,7 @@
 
 #include "exportkit/export_context.h"
 #include "util/file_io.h"
+#include "web/html5/display_list_text.h"
 
 #include <filesystem>
 
@@ -18,24 +19,6 @@ std::string StyledText(const Json::Value& value)
     return writer.write(value);
 }
 
-// Movie texts inside the JSON must not end the script element or open a
-// comment there: "<" only appears inside JSON strings, where "<\/" and
-// "\u003c" read back as the same text.
-std::string ScriptSafe(const std::string& json)
-{
-    std::string safe;
-    safe.reserve(json.size());
-    for (size_t i = 0; i < json.size(); ++i) {
-        if (json[i] == '<' && json.compare(i, 4, "<!--") == 0)
-            safe += "\\u003c";
-        else if (json[i] == '<' && i + 1 < json.size() && json[i + 1] == '/')
-            safe += "<\\";
-        else
-            safe += json[i];
-    }
-    return safe;
-}
-
 } // namespace
 
 bool CHtml5Writer::WriteHtmlPage(const Json::Value& root, const std::string& htmlPath, const std::string& scriptName)
@@ -50,13 +33,9 @@ bool CHtml5Writer::WriteHtmlPage(const Json::Value& root, const std::string& htm
     page += "\t</head>\r\n";
     page += "\t<body style=\"overflow:hidden;\">\r\n";
     page += "\t\t<script>var data =";
-    page += ScriptSafe(StyledText(root));
-    page += "\t\t</script>\r\n";
-    page += "\t\t<script src=\"";
-    page += scriptName;
-    page += "\"></script>\r\n";
-    page += "\t</body>\r\n";
-    page += "</html>";
+    const std::string end = "\t\t</script>\r\n\t\t<script src=\"" + scriptName + "\"></script>\r\n\t</body>\r\n</html>";
+    AppendPageData(page, root, displayLists_, end);
+    displayLists_.clear();
     const std::filesystem::path folder = std::filesystem::absolute(htmlPath).parent_path();
     if (!EnsureFolderUtf8(folder.string()) || !WriteStringToFile(htmlPath, page, true)) {
         warnings_.push_back("cannot write the page " + htmlPath);

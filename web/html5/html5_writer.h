@@ -5,6 +5,7 @@
 #pragma once
 
 #include "swf/records/swf_values.h"
+#include "web/html5/display_list_text.h"
 
 #include <json/json.h>
 
@@ -70,7 +71,8 @@ public:
     void BuildStaticText(Json::Value& object, const zelText& text);
     void BuildEditText(Json::Value& object, zelText& text);
 
-    // Timelines and actions.
+    // Timelines and actions. A container's list is kept as text until the
+    // page is written; the container holds its placeholder.
     void BuildDisplayList(Json::Value& container, const CSWFTag& timeline, const CSWFParse& movie,
                           const TwipsRect* rectangle, bool offsetByFrameOrigin);
     static void BuildFilters(Json::Value& record, const std::vector<std::unique_ptr<CSWFFilter>>& filters,
@@ -78,7 +80,7 @@ public:
     // The action entries of one block of action bytes; true when any.
     bool BuildFrameActions(const uint8_t* bytes, size_t length, Json::Value& object) const;
     void BuildFrameActionList(Json::Value& frameEnd, const CSWFParse& movie, const CSWFFrame& frame) const;
-    static void BuildFrameSoundsAndLabels(Json::Value& container, const CSWFParse& movie, const CSWFFrame& frame);
+    static void BuildFrameSoundsAndLabels(DisplayListText& list, const CSWFParse& movie, const CSWFFrame& frame);
 
     // Morph shapes.
     void BuildMorphShapeObject(Json::Value& object, const CSWFTag& record);
@@ -111,6 +113,7 @@ private:
     bool bitmapFill_ = false;
     std::set<int32_t> bitmapFilledIds_;
     std::vector<std::string> warnings_;
+    std::vector<DisplayListText> displayLists_;
 };
 
 // "rgb(%d,%d,%d)", or "#%02X%02X%02X" with hexForm.
