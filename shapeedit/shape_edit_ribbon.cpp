@@ -2,6 +2,7 @@
 
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "controls/titled_ribbon_panel.h"
 #include "shapeedit/ribbon_pictures.h"
 #include "shapeedit/shape_edit_window.h"
 
@@ -31,9 +32,6 @@ constexpr int kToolListItems = 28, kLayoutItems = 15;
 constexpr int kItemFrame = 10, kScrollColumn = 16;
 // Brush and eraser: two styles (round, square) of ten sizes each.
 constexpr int kSizeItems = 20;
-constexpr long kPanelStyle = wxRIBBON_PANEL_NO_AUTO_MINIMISE;
-// Pixels beside a panel's title, its frame included.
-constexpr int kTitleAir = 16;
 
 // A gallery that keeps a few columns when the ribbon shrinks it: one column
 // of a long list offers hardly a choice. The page scrolls instead.
@@ -65,42 +63,6 @@ private:
     int minWidth_;
 };
 
-// A panel never narrower than its title: wx would shrink it to its buttons
-// and cut the title off ("Clipboar"); the page scrolls instead.
-class TitledPanel : public wxRibbonPanel {
-public:
-    TitledPanel(wxWindow* parent, const wxString& title)
-        : wxRibbonPanel(parent, wxID_ANY, title, wxNullBitmap, wxDefaultPosition, wxDefaultSize, kPanelStyle)
-    {
-    }
-
-    wxSize GetMinSize() const override { return Wider(wxRibbonPanel::GetMinSize()); }
-
-protected:
-    wxSize DoGetBestSize() const override { return Wider(wxRibbonPanel::DoGetBestSize()); }
-    wxSize DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const override
-    {
-        const wxSize smaller = wxRibbonPanel::DoGetNextSmallerSize(direction, relative_to);
-        if (smaller.x >= TitleWidth()) return smaller;
-        return relative_to.x > TitleWidth() ? wxSize(TitleWidth(), smaller.y) : relative_to;
-    }
-
-private:
-    // The title in the art's font, with the frame and a little air either side.
-    int TitleWidth() const
-    {
-        if (GetLabel().empty()) return 0;
-        const wxFont font = m_art ? m_art->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT) : GetFont();
-        int width = 0, height = 0;
-        GetTextExtent(GetLabel(), &width, &height, nullptr, nullptr, &font);
-        return width + FromDIP(kTitleAir);
-    }
-    wxSize Wider(wxSize size) const
-    {
-        size.x = std::max(size.x, TitleWidth());
-        return size;
-    }
-};
 
 // The texts of the ribbon's tooltips, in the order the handlers expect.
 constexpr const char* kToolListTexts[kToolListItems] = {
@@ -140,7 +102,7 @@ void AppendFlat(std::vector<std::u16string>& labels, const std::vector<GroupMenu
 // A panel of the page under its translated label (none for an empty one).
 wxRibbonPanel* AddPanel(wxRibbonPage* page, std::u16string_view label)
 {
-    return new TitledPanel(page, label.empty() ? wxString() : TranslatedText(label));
+    return new TitledRibbonPanel(page, label.empty() ? wxString() : TranslatedText(label));
 }
 
 // The item's position in its gallery (the index its handler expects); -1

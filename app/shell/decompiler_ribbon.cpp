@@ -11,6 +11,7 @@
 #include "appui/message_box.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "controls/titled_ribbon_panel.h"
 
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -175,8 +176,7 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
             const auto next = &row + 1;
             skipping = next != page.rows.data() + page.rows.size() && next->menu == rl::Menu::Languages && !languages;
             if (skipping) continue;
-            panel = new wxRibbonPanel(ribbonPage, wxID_ANY, RibbonPanelName(row.label), wxNullBitmap,
-                                      wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+            panel = new kvx::TitledRibbonPanel(ribbonPage, RibbonPanelName(row.label));
             bar = nullptr;
             continue;
         }

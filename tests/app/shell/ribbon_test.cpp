@@ -27,6 +27,8 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/dcclient.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
@@ -117,6 +119,25 @@ TEST_F(MainFrameTest, Ribbon_EveryElementsClickGivesTheFrameItsCommand)
         }
     }
     test::SaveScreenshot("ribbon-help-page.png");
+}
+
+// A panel is never narrower than its title ("SnapSh" was all the snapshot
+// panel showed of "Snapshot").
+TEST_F(MainFrameTest, Ribbon_PanelTitlesShowWhole)
+{
+    DecompilerRibbon& ribbon = *Build().GetRibbon();
+    for (size_t page = 0; page < std::size(rl::kPages); ++page) {
+        ribbon.SetActivePage(page);
+        test::PumpEvents();
+        for (wxWindow* child : ribbon.GetPage(int(page))->GetChildren()) {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (!panel || panel->GetLabel().empty()) continue;
+            wxClientDC dc(panel);
+            dc.SetFont(panel->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+            EXPECT_GT(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 4)
+                << "page " << page << ": " << panel->GetLabel();
+        }
+    }
 }
 
 // The tooltip is the part of the command's text after its line feed; the
