@@ -16,8 +16,9 @@
 
 namespace kvx {
 
-
 namespace {
+
+constexpr size_t kMaxTimelineFrames = 0xFFFF;
 
 const std::vector<std::unique_ptr<CSWFFrame>>& FramesOf(const CSWFTag& record)
 {
@@ -103,7 +104,11 @@ bool SWFImporter::BuildTimeline(const CSWFTag& record, zelSprite& sprite)
             byName.emplace(timeline.GetLayer(i)->name, timeline.GetLayer(i));
         // The init actions stay the timeline's, not a layer's.
         PrepareLayers(record, timeline);
-        for (size_t w = 0; w < frames.size(); ++w) {
+        // The model numbers frames in 16 bits, as the authoring documents do:
+        // a movie may show more frames than its header counts, and the ones
+        // past the last number are left out rather than folded onto the first.
+        const size_t imported = std::min<size_t>(frames.size(), kMaxTimelineFrames);
+        for (size_t w = 0; w < imported; ++w) {
             const CSWFFrame& frame = *frames[w];
             PlaceFrame(timeline, frame, int(w));
             for (const kvx::RecordSpan& control : frame.Records()) {
@@ -131,7 +136,7 @@ bool SWFImporter::BuildTimeline(const CSWFTag& record, zelSprite& sprite)
     for (size_t i = timeline.LayerCount(); i-- > 0;)
         if (timeline.GetLayer(i)->IsEmpty()) timeline.RemoveLayer(i);
     if (timeline.GetFrameCount() < frames.size())
-        timeline.AddLayer(std::make_unique<zelLayer>(kvx::kDummyLayer, uint16_t(std::min<size_t>(frames.size(), 0xFFFF))));
+        timeline.AddLayer(std::make_unique<zelLayer>(kvx::kDummyLayer, uint16_t(std::min(frames.size(), kMaxTimelineFrames))));
     timeline.currentLayer = timeline.LayerCount() == 0 ? -1 : 0;
     return true;
 }

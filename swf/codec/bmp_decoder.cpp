@@ -7,7 +7,6 @@
 
 namespace kvx {
 
-
 namespace {
 
 // Run-length images are read through their expanded copy.

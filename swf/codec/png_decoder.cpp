@@ -10,7 +10,6 @@
 
 namespace kvx {
 
-
 namespace {
 
 // Deflate expands at most 1032-fold, so the image data bounds the pixels it

@@ -7,7 +7,6 @@
 
 namespace kvx {
 
-
 void FRect::Write(FBitStream& out) const
 {
     kvx::WriteRect(out, rect_);

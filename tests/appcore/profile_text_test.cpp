@@ -9,7 +9,6 @@
 
 namespace kvx {
 
-
 namespace {
 
 TEST(ProfileText, IsReadableByPeople)

@@ -4,7 +4,6 @@
 
 namespace kvx {
 
-
 namespace {
 
 constexpr std::u16string_view kFailedToOpen = u"Failed to open \"%s\"\nThe file does not exist or is not accessible.";

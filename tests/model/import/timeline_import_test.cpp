@@ -77,6 +77,19 @@ TEST(TimelineImport, MovesMakeOnePerFrameClipAndAStillFrameStartsATwoFrameClip)
     EXPECT_EQ(still.Keys().front()->GetCharacter(1)->matrix.translateX, 60);
 }
 
+// Frame numbers are 16 bits: frames past the last one are left out, not
+// folded back onto the first frames (which split the layer's spans again
+// and again, taking seconds per thousand frames).
+TEST(TimelineImport, FramesPastTheLastNumberAreLeftOut)
+{
+    SwfFixtureBuilder movie = WithShapes({1});
+    movie.Tag(TagCode::PlaceObject2, PlaceBody(1, 1));
+    for (int frame = 0; frame < 70000; ++frame) movie.ShowFrame();
+    const ImportedTestMovie imported(movie);
+    EXPECT_EQ(imported.Root().GetFrameCount(), 0xFFFF);
+    EXPECT_EQ(Spans(*imported.Root().FindLayer("Layer 1"), false), (std::vector<ClipSpan>{{0, 0xFFFF}}));
+}
+
 TEST(TimelineImport, TwoLabelsOfOneFrameGoIntoTwoLabelLayers)
 {
     SwfFixtureBuilder movie = WithShapes({1});
