@@ -15,8 +15,7 @@
 // A regular file is replaced atomically through a temporary file in the same
 // folder, so a failed write leaves the old file (or none) and never a partial
 // one; the temporary file replacing an existing one is synced first. Every
-// write and the close are checked; false on any failure. Within a
-// FileReplaceBatch the rename (and the sync) wait for its commit.
+// write and the close are checked; false on any failure.
 namespace kvx {
 
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
