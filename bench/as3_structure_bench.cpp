@@ -3,7 +3,10 @@
 // (goal: a few times the decoding at most, growing with the body's length,
 // not its square). Shapes: 3,000 loops holding if/else chains, breaks and
 // continues and a switch each; 20,000 ifs that all skip to the body's end;
-// 20,000 backward branches to one label.
+// 20,000 backward branches to one label; a cross-compiled state machine of
+// 1,000 to 8,000 states (one lookupswitch on the state register, each state
+// choosing its successor and jumping back to the switch), which should cost
+// per byte about what the other bodies cost.
 #include "as3/as3_decompiler.h"
 #include "as3/opcode_codes.h"
 #include "as3_opcode.h"
@@ -71,6 +74,27 @@ std::vector<uint8_t> BranchesBackToOneLabel()
     return code.Finish();
 }
 
+// while (true) switch (state) { case i: state = flag ? next(i) : other(i); continue; ... default: return; }
+std::vector<uint8_t> StateMachine(int states)
+{
+    test::AbcCode code;
+    const auto dispatch = code.NewLabel(), end = code.NewLabel();
+    std::vector<test::AbcCode::Label> cases;
+    for (int i = 0; i < states; ++i) cases.push_back(code.NewLabel());
+    code.Op(kOpPushByte).U8(0).Op(kSetLocal2);
+    code.Bind(dispatch).Op(kOpLabel).Op(kGetLocal2).LookupSwitch(end, cases);
+    for (int i = 0; i < states; ++i) {
+        const auto other = code.NewLabel();
+        // Every 50th state leaves the machine through the default case.
+        const int next = i % 50 == 49 ? states : (i * 7 + 1) % states;
+        code.Bind(cases[size_t(i)]).Op(kGetLocal1).Branch(kOpIfFalse, other);
+        code.Op(kOpPushShort).U30(uint32_t(next)).Op(kSetLocal2).Branch(kOpJump, dispatch);
+        code.Bind(other).Op(kOpPushShort).U30(uint32_t((i * 3 + 2) % states)).Op(kSetLocal2).Branch(kOpJump, dispatch);
+    }
+    code.Bind(end).Op(kOpReturnVoid);
+    return code.Finish();
+}
+
 void Decompile(benchmark::State& state, const std::vector<uint8_t>& code, bool structure)
 {
     for (auto _ : state) {
@@ -92,6 +116,14 @@ void BM_As3Structure_BranchesBackToOneLabel(benchmark::State& state)
     Decompile(state, BranchesBackToOneLabel(), state.range(0));
 }
 BENCHMARK(BM_As3Structure_BranchesBackToOneLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_As3Structure_StateMachine(benchmark::State& state)
+{
+    Decompile(state, StateMachine(int(state.range(0))), state.range(1));
+}
+BENCHMARK(BM_As3Structure_StateMachine)
+    ->ArgsProduct({{1000, 2000, 4000, 8000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

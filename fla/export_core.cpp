@@ -80,7 +80,8 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
     }
     const ExportRun run(context_);
     // The document, its class files and project replace the old ones
-    // together, and only when the export is complete.
+    // together; a failed export replaces none (a cancelled one keeps the
+    // class files it wrote).
     FileReplaceBatch files;
     try {
         result_ = Run(movie, path);
@@ -88,7 +89,7 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
         // The model run and the document are released on the way out.
         result_ = Fail("out of memory");
     }
-    if (result_ == FlaExportResult::Exported && !files.Commit())
+    if (result_ != FlaExportResult::Failed && !files.Commit())
         result_ = Fail("cannot write the files of " + path + " (no old file was replaced)");
     return result_ == FlaExportResult::Exported;
 }

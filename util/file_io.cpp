@@ -74,6 +74,16 @@ bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, b
     return true;
 }
 
+// The batch open on the thread, unless the file is a temporary of the
+// private folder, which its writer reads back at once.
+FileReplaceBatch* BatchFor(const fs::path& target)
+{
+    FileReplaceBatch* batch = FileReplaceBatch::Current();
+    if (!batch) return nullptr;
+    const std::string& temporaries = PrivateTempFolder();
+    return !temporaries.empty() && target.string().starts_with(temporaries + "/") ? nullptr : batch;
+}
+
 // Writes a sibling, lets `check` read it, then renames it over the target.
 // `kept`: the file it replaces. Only then is the sibling synced before the
 // rename, so that a crash cannot leave the old bytes lost and the new ones
@@ -103,7 +113,7 @@ bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length
     bool exists = false;
     if (!ResolveTarget(path, target, st, exists)) return false;
     if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
-    if (FileReplaceBatch* batch = FileReplaceBatch::Current())
+    if (FileReplaceBatch* batch = BatchFor(target))
         return batch->Add(target, exists ? &st : nullptr, withBom, bytes, length);
     return ReplaceThroughSibling(target, exists ? &st : nullptr, withBom, bytes, length, {});
 }

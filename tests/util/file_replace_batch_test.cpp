@@ -1,5 +1,6 @@
 #include "util/file_io.h"
 #include "util/file_replace_batch.h"
+#include "util/temp_folder.h"
 
 #include "support/fixtures.h"
 
@@ -69,6 +70,16 @@ TEST(FileReplaceBatch, AFailedWriteOrNoCommitLeavesEveryOldFile)
     EXPECT_EQ(test::ReadText((dir / "a.txt").string()), "old a");
     EXPECT_EQ(test::ReadText((dir / "b.txt").string()), "old b");
     EXPECT_EQ(EntriesIn(dir), 2u) << "the temporaries are removed and no new file appears";
+}
+
+TEST(FileReplaceBatch, TemporariesAreWrittenAtOnce)
+{
+    FileReplaceBatch batch;
+    const std::string temp = CreateTempFile(PrivateTempFolder(), "~tag_");
+    ASSERT_FALSE(temp.empty());
+    ASSERT_TRUE(WriteStringToFile(temp, "movie", false));
+    EXPECT_EQ(test::ReadText(temp), "movie") << "a temporary is read back before the batch commits";
+    DeleteFileAnsi(temp);
 }
 
 TEST(FileReplaceBatch, AnInnerBatchCommitsItsOwnFilesOnly)
