@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace kvx {
@@ -75,21 +76,27 @@ std::vector<uint8_t> BranchesBackToOneLabel()
 }
 
 // while (true) switch (state) { case i: state = flag ? next(i) : other(i); continue; ... default: return; }
+// where every tenth state's test branches into the middle of another state,
+// a goto that leaves the body as p-code, as cross-compilers' gotos do.
 std::vector<uint8_t> StateMachine(int states)
 {
     test::AbcCode code;
     const auto dispatch = code.NewLabel(), end = code.NewLabel();
-    std::vector<test::AbcCode::Label> cases;
-    for (int i = 0; i < states; ++i) cases.push_back(code.NewLabel());
+    std::vector<test::AbcCode::Label> cases, others;
+    for (int i = 0; i < states; ++i) {
+        cases.push_back(code.NewLabel());
+        others.push_back(code.NewLabel());
+    }
     code.Op(kOpPushByte).U8(0).Op(kSetLocal2);
     code.Bind(dispatch).Op(kOpLabel).Op(kGetLocal2).LookupSwitch(end, cases);
     for (int i = 0; i < states; ++i) {
-        const auto other = code.NewLabel();
         // Every 50th state leaves the machine through the default case.
         const int next = i % 50 == 49 ? states : (i * 7 + 1) % states;
+        const auto other = others[size_t(i % 10 == 9 ? (i * 13 + 5) % states : i)];
         code.Bind(cases[size_t(i)]).Op(kGetLocal1).Branch(kOpIfFalse, other);
         code.Op(kOpPushShort).U30(uint32_t(next)).Op(kSetLocal2).Branch(kOpJump, dispatch);
-        code.Bind(other).Op(kOpPushShort).U30(uint32_t((i * 3 + 2) % states)).Op(kSetLocal2).Branch(kOpJump, dispatch);
+        code.Bind(others[size_t(i)]).Op(kOpPushShort).U30(uint32_t((i * 3 + 2) % states)).Op(kSetLocal2);
+        code.Branch(kOpJump, dispatch);
     }
     code.Bind(end).Op(kOpReturnVoid);
     return code.Finish();
@@ -97,11 +104,15 @@ std::vector<uint8_t> StateMachine(int states)
 
 void Decompile(benchmark::State& state, const std::vector<uint8_t>& code, bool structure)
 {
+    std::string unstructured;
     for (auto _ : state) {
         CAS3Decompiler decompiler(nullptr, nullptr, code);
         decompiler.Decompile(!structure);
         benchmark::DoNotOptimize(decompiler.GetStatements().size());
+        if (structure) unstructured = decompiler.UnstructuredReason();
     }
+    // A body the passes leave with gotos is written as its p-code.
+    if (!unstructured.empty()) state.SetLabel("p-code: " + unstructured.substr(0, 48));
     state.SetBytesProcessed(int64_t(state.iterations() * code.size()));
 }
 
@@ -122,7 +133,7 @@ void BM_As3Structure_StateMachine(benchmark::State& state)
     Decompile(state, StateMachine(int(state.range(0))), state.range(1));
 }
 BENCHMARK(BM_As3Structure_StateMachine)
-    ->ArgsProduct({{1000, 2000, 4000, 8000}, {0, 1}})
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
