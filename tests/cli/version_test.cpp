@@ -13,6 +13,18 @@ TEST(KorvexCli, VersionPrintsTheVersionAndExitsZero)
     EXPECT_TRUE(r.out.starts_with("korvex-cli ")) << r.out;
 }
 
+// Each library loaded at start costs every run: the video decoders, the
+// sound file reader and the network library are loaded when first used.
+TEST(KorvexCli, StartsWithoutTheVideoSoundAndNetworkLibraries)
+{
+    // The dynamic loader lists what it would load and runs nothing.
+    const auto r = test::RunCommand("/bin/sh", {"-c", "LD_TRACE_LOADED_OBJECTS=1 exec \"$0\"", KORVEX_CLI});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("libstdc++"), std::string::npos) << r.out;
+    for (const char* library : {"libavcodec", "libavutil", "libswscale", "libsndfile", "libcurl"})
+        EXPECT_EQ(r.out.find(library), std::string::npos) << library;
+}
+
 TEST(KorvexCli, WrongUsageExitsTwo)
 {
     EXPECT_EQ(test::RunCommand(KORVEX_CLI, {}).exitCode, 2);
