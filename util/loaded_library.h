@@ -22,4 +22,14 @@ bool FindFunction(void* library, const char* name, Function& function)
     return function != nullptr;
 }
 
+// The functions a library offers, filled by `load` on the first call and
+// kept for the process; null when the loading failed.
+template <typename Functions, bool (*load)(Functions&)>
+const Functions* LoadedOnce()
+{
+    static Functions functions;
+    static const bool loaded = load(functions);
+    return loaded ? &functions : nullptr;
+}
+
 } // namespace kvx

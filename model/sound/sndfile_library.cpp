@@ -6,7 +6,7 @@ namespace kvx {
 
 namespace {
 
-bool Load(SndfileLibrary& sf)
+bool LoadSndfile(SndfileLibrary& sf)
 {
     void* library = OpenSharedLibrary("libsndfile.so.1");
     return FindFunction(library, "sf_open", sf.sf_open) &&
@@ -20,11 +20,6 @@ bool Load(SndfileLibrary& sf)
 
 } // namespace
 
-const SndfileLibrary* LoadedSndfileLibrary()
-{
-    static SndfileLibrary sf;
-    static const bool loaded = Load(sf);
-    return loaded ? &sf : nullptr;
-}
+const SndfileLibrary* LoadedSndfileLibrary() { return LoadedOnce<SndfileLibrary, LoadSndfile>(); }
 
 } // namespace kvx

@@ -6,7 +6,7 @@ namespace kvx {
 
 namespace {
 
-bool Load(ZipLibrary& zip)
+bool LoadZip(ZipLibrary& zip)
 {
     void* library = OpenSharedLibrary("libzip.so.4");
     return FindFunction(library, "zip_open", zip.zip_open) &&
@@ -26,11 +26,6 @@ bool Load(ZipLibrary& zip)
 
 } // namespace
 
-const ZipLibrary* LoadedZipLibrary()
-{
-    static ZipLibrary zip;
-    static const bool loaded = Load(zip);
-    return loaded ? &zip : nullptr;
-}
+const ZipLibrary* LoadedZipLibrary() { return LoadedOnce<ZipLibrary, LoadZip>(); }
 
 } // namespace kvx
