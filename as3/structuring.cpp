@@ -6,6 +6,7 @@
 #include "as3/passes/structuring_passes.h"
 #include "script/block_repair.h"
 
+#include <functional>
 #include <span>
 
 namespace kvx {
@@ -24,22 +25,27 @@ void CAS3Decompiler::RunStructuringPasses()
     const As3DecodeFacts facts = DecodeFacts();
     kvx::as3::SwitchOpenings switchOpenings;
     kvx::as3::EndedFinallyBlocks endedFinally;
-    kvx::as3::StructureSelectorFinally(program_, facts, endedFinally);
-    // Before the loops: its comparisons branch back like a loop's test.
-    kvx::as3::StructureCompareChainSwitch(program_);
-    StructureLoops();
-    StructureForIn();
-    StructureSwitch(switchOpenings);
-    StructureFinally(switchOpenings, endedFinally);
-    // After the finally pass, which reads the lookupswitch that ends a finally block.
-    kvx::as3::StructureJumpTableSwitch(program_, facts);
-    kvx::as3::StructureLoopExits(program_);
-    StructureBreakContinue();
-    StructureIfElse();
-    JoinElseIf();
-    kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_);
-    // After the filters, whose result a kept return may hold.
-    kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_);
+    const std::function<void()> passes[] = {
+        [&] { kvx::as3::StructureSelectorFinally(program_, facts, endedFinally); },
+        // Before the loops: its comparisons branch back like a loop's test.
+        [&] { kvx::as3::StructureCompareChainSwitch(program_); },
+        [&] { StructureLoops(); },
+        [&] { StructureForIn(); },
+        [&] { StructureSwitch(switchOpenings); },
+        [&] { StructureFinally(switchOpenings, endedFinally); },
+        // After the finally pass, which reads the lookupswitch that ends a finally block.
+        [&] { kvx::as3::StructureJumpTableSwitch(program_, facts); },
+        [&] { kvx::as3::StructureLoopExits(program_); },
+        [&] { StructureBreakContinue(); },
+        [&] { StructureIfElse(); },
+        [&] { JoinElseIf(); },
+        [&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); },
+        // After the filters, whose result a kept return may hold.
+        [&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); },
+    };
+    // Once the work is spent the body is written as p-code: the passes left would only walk it.
+    for (const auto& pass : passes)
+        if (!program_.WorkSpent()) pass();
     RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     program_.EndPasses();
 }
@@ -72,6 +78,8 @@ bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 
 std::string CAS3Decompiler::UnstructuredReason() const
 {
+    // The passes stopped part way: what they left may not mean what the code does.
+    if (program_.WorkSpent()) return "structuring it takes more work than a body of its length may";
     if (branchInExpression_ >= 0)
         return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
     for (const auto& statement : program_.Statements()) {

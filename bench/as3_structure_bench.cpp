@@ -3,7 +3,10 @@
 // (goal: a few times the decoding at most, growing with the body's length,
 // not its square). Shapes: 3,000 loops holding if/else chains, breaks and
 // continues and a switch each; 20,000 ifs that all skip to the body's end;
-// 20,000 backward branches to one label.
+// 20,000 backward branches to one label; a cross-compiled state machine of
+// 1,000 to 8,000 states (one lookupswitch on the state register, each state
+// choosing its successor and jumping back to the switch), which should cost
+// per byte about what the other bodies cost.
 #include "as3/as3_decompiler.h"
 #include "as3/opcode_codes.h"
 #include "as3_opcode.h"
@@ -11,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace kvx {
@@ -71,13 +75,44 @@ std::vector<uint8_t> BranchesBackToOneLabel()
     return code.Finish();
 }
 
+// while (true) switch (state) { case i: state = flag ? next(i) : other(i); continue; ... default: return; }
+// where every tenth state's test branches into the middle of another state,
+// a goto that leaves the body as p-code, as cross-compilers' gotos do.
+std::vector<uint8_t> StateMachine(int states)
+{
+    test::AbcCode code;
+    const auto dispatch = code.NewLabel(), end = code.NewLabel();
+    std::vector<test::AbcCode::Label> cases, others;
+    for (int i = 0; i < states; ++i) {
+        cases.push_back(code.NewLabel());
+        others.push_back(code.NewLabel());
+    }
+    code.Op(kOpPushByte).U8(0).Op(kSetLocal2);
+    code.Bind(dispatch).Op(kOpLabel).Op(kGetLocal2).LookupSwitch(end, cases);
+    for (int i = 0; i < states; ++i) {
+        // Every 50th state leaves the machine through the default case.
+        const int next = i % 50 == 49 ? states : (i * 7 + 1) % states;
+        const auto other = others[size_t(i % 10 == 9 ? (i * 13 + 5) % states : i)];
+        code.Bind(cases[size_t(i)]).Op(kGetLocal1).Branch(kOpIfFalse, other);
+        code.Op(kOpPushShort).U30(uint32_t(next)).Op(kSetLocal2).Branch(kOpJump, dispatch);
+        code.Bind(others[size_t(i)]).Op(kOpPushShort).U30(uint32_t((i * 3 + 2) % states)).Op(kSetLocal2);
+        code.Branch(kOpJump, dispatch);
+    }
+    code.Bind(end).Op(kOpReturnVoid);
+    return code.Finish();
+}
+
 void Decompile(benchmark::State& state, const std::vector<uint8_t>& code, bool structure)
 {
+    std::string unstructured;
     for (auto _ : state) {
         CAS3Decompiler decompiler(nullptr, nullptr, code);
         decompiler.Decompile(!structure);
         benchmark::DoNotOptimize(decompiler.GetStatements().size());
+        if (structure) unstructured = decompiler.UnstructuredReason();
     }
+    // A body the passes leave with gotos is written as its p-code.
+    if (!unstructured.empty()) state.SetLabel("p-code: " + unstructured.substr(0, 48));
     state.SetBytesProcessed(int64_t(state.iterations() * code.size()));
 }
 
@@ -92,6 +127,14 @@ void BM_As3Structure_BranchesBackToOneLabel(benchmark::State& state)
     Decompile(state, BranchesBackToOneLabel(), state.range(0));
 }
 BENCHMARK(BM_As3Structure_BranchesBackToOneLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_As3Structure_StateMachine(benchmark::State& state)
+{
+    Decompile(state, StateMachine(int(state.range(0))), state.range(1));
+}
+BENCHMARK(BM_As3Structure_StateMachine)
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

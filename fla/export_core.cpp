@@ -15,6 +15,7 @@
 #include "model/text/text.h"
 #include "model/timeline/sprite.h"
 #include "swf/parse/swf_parse.h"
+#include "util/file_replace_batch.h"
 
 #include <filesystem>
 #include <new>
@@ -78,12 +79,18 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
         return false;
     }
     const ExportRun run(context_);
+    // The document, its class files and project replace the old ones
+    // together; a failed export replaces none (a cancelled one keeps the
+    // class files it wrote).
+    FileReplaceBatch files;
     try {
         result_ = Run(movie, path);
     } catch (const std::bad_alloc&) {
         // The model run and the document are released on the way out.
         result_ = Fail("out of memory");
     }
+    if (result_ != FlaExportResult::Failed && !files.Commit())
+        result_ = Fail("cannot write the files of " + path + " (no old file was replaced)");
     return result_ == FlaExportResult::Exported;
 }
 

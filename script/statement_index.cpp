@@ -93,7 +93,7 @@ void StatementIndex::RefreshBounds(Run& run)
     if (!run.boundsStale) return;
     run.lowest = UINT32_MAX;
     run.highest = 0;
-    for (Node node = run.first, end = RunEnd(run); node != end; ++node) {
+    for (Node node = run.first, end = RunEnd(run); node != end; ++node, ++steps_) {
         run.lowest = std::min(run.lowest, (*node)->offset);
         run.highest = std::max(run.highest, (*node)->offset);
     }
@@ -104,16 +104,18 @@ namespace {
 
 // The first node from `from` on that passes the node test, looking inside a
 // later run only when its summary says it may hold one.
+// Adds every node and run looked at to `steps`.
 template <typename Runs, typename RunEndOf, typename NodeTest, typename RunTest>
 StatementList::iterator ScanForward(StatementList::iterator from, size_t runNumber, const Runs& runs,
                                     StatementList::iterator listEnd, RunEndOf runEnd, NodeTest nodeTest,
-                                    RunTest runTest)
+                                    RunTest runTest, uint64_t& steps)
 {
-    for (StatementList::iterator node = from, end = runEnd(*runs[runNumber]); node != end; ++node)
+    for (StatementList::iterator node = from, end = runEnd(*runs[runNumber]); node != end; ++node, ++steps)
         if (nodeTest(**node)) return node;
     for (size_t i = runNumber + 1; i < runs.size(); ++i) {
+        ++steps;
         if (!runTest(*runs[i])) continue;
-        for (StatementList::iterator node = runs[i]->first, end = runEnd(*runs[i]); node != end; ++node)
+        for (StatementList::iterator node = runs[i]->first, end = runEnd(*runs[i]); node != end; ++node, ++steps)
             if (nodeTest(**node)) return node;
     }
     return listEnd;
@@ -123,13 +125,14 @@ StatementList::iterator ScanForward(StatementList::iterator from, size_t runNumb
 template <typename Runs, typename RunEndOf, typename NodeTest, typename RunTest>
 StatementList::iterator ScanBackward(StatementList::iterator before, size_t runNumber, const Runs& runs,
                                      StatementList::iterator listEnd, RunEndOf runEnd, NodeTest nodeTest,
-                                     RunTest runTest)
+                                     RunTest runTest, uint64_t& steps)
 {
-    for (StatementList::iterator node = before; node != runs[runNumber]->first;)
+    for (StatementList::iterator node = before; node != runs[runNumber]->first; ++steps)
         if (nodeTest(**--node)) return node;
     for (size_t i = runNumber; i-- > 0;) {
+        ++steps;
         if (!runTest(*runs[i])) continue;
-        for (StatementList::iterator node = runEnd(*runs[i]); node != runs[i]->first;)
+        for (StatementList::iterator node = runEnd(*runs[i]); node != runs[i]->first; ++steps)
             if (nodeTest(**--node)) return node;
     }
     return listEnd;
@@ -146,7 +149,8 @@ StatementIndex::Node StatementIndex::FirstAtOrAfter(Node from, uint32_t offset)
         [this, offset](Run& run) {
             RefreshBounds(run);
             return run.highest >= offset;
-        });
+        },
+        steps_);
 }
 
 StatementIndex::Node StatementIndex::LastBelowBefore(Node before, uint32_t offset)
@@ -159,7 +163,8 @@ StatementIndex::Node StatementIndex::LastBelowBefore(Node before, uint32_t offse
         [this, offset](Run& run) {
             RefreshBounds(run);
             return run.lowest < offset;
-        });
+        },
+        steps_);
 }
 
 StatementIndex::Node StatementIndex::FirstOfKinds(Node from, StatementKindSet kinds)
@@ -168,7 +173,8 @@ StatementIndex::Node StatementIndex::FirstOfKinds(Node from, StatementKindSet ki
     return ScanForward(
         from, RunOf(from).number, runs_, list_.end(), [this](const Run& run) { return RunEnd(run); },
         [kinds](const CSWFStatement& s) { return kinds.Has(s.kind); },
-        [kinds](const Run& run) { return kinds.Meets(run.kindBits); });
+        [kinds](const Run& run) { return kinds.Meets(run.kindBits); },
+        steps_);
 }
 
 StatementIndex::Node StatementIndex::LastOfKindsBefore(Node before, StatementKindSet kinds)
@@ -178,7 +184,8 @@ StatementIndex::Node StatementIndex::LastOfKindsBefore(Node before, StatementKin
     return ScanBackward(
         before, runNumber, runs_, list_.end(), [this](const Run& run) { return RunEnd(run); },
         [kinds](const CSWFStatement& s) { return kinds.Has(s.kind); },
-        [kinds](const Run& run) { return kinds.Meets(run.kindBits); });
+        [kinds](const Run& run) { return kinds.Meets(run.kindBits); },
+        steps_);
 }
 
 bool StatementIndex::Precedes(Node a, Node b)
@@ -188,7 +195,7 @@ bool StatementIndex::Precedes(Node a, Node b)
     const Run& runA = RunOf(a);
     const Run& runB = RunOf(b);
     if (runA.number != runB.number) return runA.number < runB.number;
-    for (Node node = a, end = RunEnd(runA); node != end; ++node)
+    for (Node node = a, end = RunEnd(runA); node != end; ++node, ++steps_)
         if (node == b) return true;
     return false;
 }

@@ -74,6 +74,8 @@ public:
     Node LastOfKindsBefore(Node before, StatementKindSet kinds);
     // `a` stands before `b`; the list end stands after every node.
     bool Precedes(Node a, Node b);
+    // The nodes and runs the searches have looked at so far.
+    uint64_t Steps() const { return steps_; }
 
     // The list changes: insert, unlink or move a node only through these.
     Node InsertBefore(Node position, std::unique_ptr<CSWFStatement> statement);
@@ -108,6 +110,7 @@ private:
     bool mapped_ = false;
     // Runs longer than twice this are split.
     size_t runLength_;
+    uint64_t steps_ = 0;
 };
 
 } // namespace kvx

@@ -40,8 +40,11 @@ public:
     // The passes run between these: the index and the work cap live as long.
     void StartPasses();
     void EndPasses();
-    // Takes steps from the passes' work; false (and nothing left) once it is spent.
-    bool SpendWork(uint64_t steps) { return work_.Spend(steps); }
+    // Takes steps from the passes' work; false (and nothing left) once it,
+    // or what the searches may look at, is spent.
+    bool SpendWork(uint64_t steps) { return work_.Spend(steps, index_ ? index_->Steps() : 0); }
+    // The passes stopped for want of work: what they left may not mean what the code does.
+    bool WorkSpent() const { return work_.Spent(); }
     // For the nesting repair, which walks the index itself. Only while the passes run.
     StatementIndex& Index() { return *index_; }
 

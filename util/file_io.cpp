@@ -1,6 +1,8 @@
 #include "util/file_io.h"
 
+#include "util/file_replace_batch.h"
 #include "util/folder.h"
+#include "util/sibling_file.h"
 #include "util/temp_folder.h"
 #include "util/utf.h"
 
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,25 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteParts(int fd, bool withBom, const void* bytes, size_t length)
-{
-    static constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
-    return (!withBom || WriteAll(fd, kBom, sizeof kBom)) && WriteAll(fd, bytes, length);
-}
-
 // Devices and pipes cannot be replaced by a rename: write into them directly.
 bool WriteInPlace(const std::string& path, bool withBom, const void* bytes, size_t length)
 {
@@ -48,22 +30,6 @@ bool WriteInPlace(const std::string& path, bool withBom, const void* bytes, size
     if (fd < 0) return false;
     const bool written = WriteParts(fd, withBom, bytes, length);
     return ::close(fd) == 0 && written;
-}
-
-int OpenSibling(const fs::path& target, std::string& tempPath)
-{
-    // Room for the dot, the number and ".part" within the 255 bytes a name may have.
-    constexpr size_t kNameKept = 200;
-    static std::atomic<unsigned> counter{0};
-    std::random_device rd;
-    const std::string name = target.filename().string().substr(0, kNameKept);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = (target.parent_path() / ("." + name + "." + std::to_string(rd() ^ counter++) + ".part")).string();
-        // 0666 lets the umask decide, as for any newly created file.
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 std::string CannotOpen()
@@ -108,6 +74,16 @@ bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, b
     return true;
 }
 
+// The batch open on the thread, unless the file is a temporary of the
+// private folder, which its writer reads back at once.
+FileReplaceBatch* BatchFor(const fs::path& target)
+{
+    FileReplaceBatch* batch = FileReplaceBatch::Current();
+    if (!batch) return nullptr;
+    const std::string& temporaries = PrivateTempFolder();
+    return !temporaries.empty() && target.string().starts_with(temporaries + "/") ? nullptr : batch;
+}
+
 // Writes a sibling, lets `check` read it, then renames it over the target.
 // `kept`: the file it replaces. Only then is the sibling synced before the
 // rename, so that a crash cannot leave the old bytes lost and the new ones
@@ -137,6 +113,8 @@ bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length
     bool exists = false;
     if (!ResolveTarget(path, target, st, exists)) return false;
     if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
+    if (FileReplaceBatch* batch = BatchFor(target))
+        return batch->Add(target, exists ? &st : nullptr, withBom, bytes, length);
     return ReplaceThroughSibling(target, exists ? &st : nullptr, withBom, bytes, length, {});
 }
 

@@ -57,6 +57,11 @@ struct Limits {
     // Compiled code needs a few per statement and nesting level; past the
     // cap the branches left read as gotos.
     std::atomic<uint64_t> structuringWorkPerStatement{256};
+    // Statements and runs of statements that the searches of those passes
+    // may look at, per statement. Compiled methods need a few dozen at most;
+    // a machine-made body of tens of thousands of statements needs more per
+    // statement the longer it is, so past the cap it is left as p-code.
+    std::atomic<uint64_t> structuringSearchPerStatement{64};
 };
 
 Limits& GetLimits();

@@ -14,6 +14,7 @@
 #include "model/timeline/sprite.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "xfl/xfl_document.h"
 #include "xfl/xfl_font.h"
 #include "xfl/xfl_image.h"
@@ -169,6 +170,8 @@ bool XFLExport::SetNames(const std::string& path)
 
 bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprite& root)
 {
+    // Every file of the document replaces its old one only once all are written.
+    FileReplaceBatch files;
     CFlashProjectWriter project(context_.localDataFolder);
     project.SetProject(documentName_, kProjectVersion, xfl_.rootFolder.string());
     project.AddCompileFile(documentName_);
@@ -199,6 +202,8 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
     // The class paths of ActionScript 2 symbols and the class files written.
     if (written && !project.GetRecentFiles().empty() && !project.Write())
         Fail("cannot write the project file " + project.GetProjectFilePath());
+    if (written && !failed_ && !files.Commit())
+        Fail("cannot write the files of " + xfl_.xflFolder.string() + " (no old file was replaced)");
     progressBase_ = 100;
     Report(100);
     context_.Progress(2, 0);

@@ -30,6 +30,7 @@ void StructureBreakContinue(StatementProgram& program)
         }
         bool continues = statement.IsBackwardJump() && statement.target <= block.start;
         if (statement.IsForwardJump()) {
+            if (!program.SpendWork(1)) return;
             // A jump to the loop's closing test.
             const Pos at = program.FirstShown(program.FirstAtOrAfter(d, statement.target));
             continues = at != program.end() && (*at)->offset == block.end;

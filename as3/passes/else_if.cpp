@@ -13,6 +13,7 @@ void JoinElseIf(StatementProgram& program)
     for (Pos c = program.begin(); c != program.end(); ++c) {
         const CSWFStatement& elsePart = **c;
         if (elsePart.kind != SK_ELSE) continue;
+        if (!program.SpendWork(1)) return;
         const Pos inner = program.FirstShown(std::next(c));
         if (inner == program.end() || (*inner)->kind != SK_IF || (*inner)->endOffset != elsePart.target) continue;
         program.SetKind(c, SK_HIDDEN);

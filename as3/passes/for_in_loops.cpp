@@ -64,6 +64,7 @@ void StructureForIn(StatementProgram& program, const As3LocalDeclarations& decla
         Pos w = std::next(v);
         if (w != program.end() && (*w)->code == kOpLabel) ++w;
         if (w == program.end() || !StoresLoopVariable(**w, test)) continue;
+        if (!program.SpendWork(1)) return;
 
         // The index and the object set up in their registers just before the loop.
         if (v != program.begin() && std::prev(v) != program.begin()) {

@@ -21,6 +21,7 @@ void StructureIfElse(StatementProgram& program)
     for (Pos b = program.begin(); b != program.end(); ++b) {
         CSWFStatement& branch = **b;
         if (!branch.IsConditionalBranch() || !branch.IsForwardJump() || branch.children.empty()) continue;
+        if (!program.SpendWork(1)) return;
         const uint32_t target = branch.target;
         const Pos after = program.FirstAtOrAfter(b, target);
         if (after == program.end()) continue;
@@ -70,6 +71,7 @@ void StructureIfElse(StatementProgram& program)
             program.SetKind(y, SK_HIDDEN);
             continue;
         }
+        if (!program.SpendWork(1)) return;
         program.MakeBlock(y, SK_ELSE, Keyword("else"));
         statement.endOffset = target;
         CSWFStatement& endElse = **end;

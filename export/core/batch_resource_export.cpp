@@ -12,6 +12,7 @@
 #include "export/core/flex_mxml_files.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "util/overwrite_prompt.h"
 #include "util/path_name.h"
 #include "util/unique_file_names.h"
@@ -201,10 +202,11 @@ private:
 
 } // namespace
 
-BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CMySWFParse& movie,
-                                         const std::string& folder, AuthoringWriters& writers,
-                                         const ScriptTextOptions& scriptOptions,
-                                         const std::function<void(const std::u16string&)>& showError)
+namespace {
+
+BatchResourceReport WriteResources(const BatchExportSettings& settings, CMySWFParse& movie, const std::string& folder,
+                                   AuthoringWriters& writers, const ScriptTextOptions& scriptOptions,
+                                   const std::function<void(const std::u16string&)>& showError)
 {
     ResourceWalk walk(settings, movie, writers);
     if (IsOverwriteRunCancelled()) return walk.report;
@@ -240,6 +242,23 @@ BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CM
             ExportFlexMxmlFiles(actionFolder, movie, std::move(abcFiles), settings.cancelRequested, walk.report);
     }
     return walk.report;
+}
+
+} // namespace
+
+BatchResourceReport BatchExportResources(const BatchExportSettings& settings, CMySWFParse& movie,
+                                         const std::string& folder, AuthoringWriters& writers,
+                                         const ScriptTextOptions& scriptOptions,
+                                         const std::function<void(const std::u16string&)>& showError)
+{
+    // The movie's files replace the old ones together, synced once.
+    FileReplaceBatch files;
+    BatchResourceReport report = WriteResources(settings, movie, folder, writers, scriptOptions, showError);
+    if (!files.Commit()) {
+        report.notWritten += report.written;
+        report.written = 0;
+    }
+    return report;
 }
 
 } // namespace kvx

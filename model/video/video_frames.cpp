@@ -1,18 +1,12 @@
 #include "model/video/video_frames.h"
 
 #include "model/image/image.h"
+#include "model/video/av_library.h"
 #include "model/video/video.h"
 
 using namespace kvx;
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
-#include <mutex>
 
 namespace kvx {
 
@@ -103,36 +97,35 @@ bool IsVideoKeyFrame(int32_t codecId, const std::vector<uint8_t>& data)
 
 class VideoFrames::Stream {
 public:
-    explicit Stream(const zelVideo& video) : video_(video)
+    explicit Stream(const zelVideo& video) : video_(video), av_(LoadedAvLibrary())
     {
-        // Damaged frames are the movie's business: the decoder's complaints would only fill the terminal.
-        static std::once_flag quiet;
-        std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-        const AVCodec* codec = avcodec_find_decoder(CodecOf(video.codecId));
+        if (!av_) return;
+        const AVCodec* codec = av_->avcodec_find_decoder(CodecOf(video.codecId));
         if (!codec || video.frames.empty()) return;
-        context_ = avcodec_alloc_context3(codec);
-        frame_ = av_frame_alloc();
-        packet_ = av_packet_alloc();
+        context_ = av_->avcodec_alloc_context3(codec);
+        frame_ = av_->av_frame_alloc();
+        packet_ = av_->av_packet_alloc();
         if (!context_ || !frame_ || !packet_) return;
         context_->thread_count = 1;
         context_->max_pixels = kMaxVideoPixels;
         // VP6 streams crop the decoded picture by the first byte of their
         // first frame, which the decoder takes as its extra data.
         if (IsVp6(video.codecId) && !video.frames.front().empty()) {
-            context_->extradata = static_cast<uint8_t*>(av_mallocz(1 + AV_INPUT_BUFFER_PADDING_SIZE));
+            context_->extradata = static_cast<uint8_t*>(av_->av_mallocz(1 + AV_INPUT_BUFFER_PADDING_SIZE));
             if (!context_->extradata) return;
             context_->extradata[0] = video.frames.front()[0];
             context_->extradata_size = 1;
         }
-        open_ = avcodec_open2(context_, codec, nullptr) == 0;
+        open_ = av_->avcodec_open2(context_, codec, nullptr) == 0;
     }
 
     ~Stream()
     {
-        sws_freeContext(scale_);
-        av_packet_free(&packet_);
-        av_frame_free(&frame_);
-        avcodec_free_context(&context_);
+        if (!av_) return;
+        av_->sws_freeContext(scale_);
+        av_->av_packet_free(&packet_);
+        av_->av_frame_free(&frame_);
+        av_->avcodec_free_context(&context_);
     }
 
     zelImage* Frame(int index)
@@ -145,7 +138,7 @@ public:
         int from = index;
         const int floor = index > sent_ ? sent_ + 1 : 0;
         while (from > floor && !IsVideoKeyFrame(video_.codecId, video_.frames[size_t(from)])) --from;
-        if (from != sent_ + 1) avcodec_flush_buffers(context_);
+        if (from != sent_ + 1) av_->avcodec_flush_buffers(context_);
         bool decoded = false;
         for (int i = from; i <= index; ++i) {
             sent_ = i;
@@ -163,11 +156,11 @@ private:
     {
         const size_t skip = IsVp6(video_.codecId) ? 1 : 0;
         if (data.size() <= skip || data.size() - skip > size_t(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) return false;
-        if (av_new_packet(packet_, int(data.size() - skip)) != 0) return false;
+        if (av_->av_new_packet(packet_, int(data.size() - skip)) != 0) return false;
         std::copy(data.begin() + std::ptrdiff_t(skip), data.end(), packet_->data);
-        const bool sent = avcodec_send_packet(context_, packet_) == 0;
-        av_packet_unref(packet_);
-        return sent && avcodec_receive_frame(context_, frame_) == 0;
+        const bool sent = av_->avcodec_send_packet(context_, packet_) == 0;
+        av_->av_packet_unref(packet_);
+        return sent && av_->avcodec_receive_frame(context_, frame_) == 0;
     }
 
     // frame_ scaled to the stream's size, as a premultiplied bitmap.
@@ -176,14 +169,14 @@ private:
         const int width = video_.width ? video_.width : frame_->width;
         const int height = video_.height ? video_.height : frame_->height;
         if (frame_->width <= 0 || frame_->height <= 0 || int64_t(width) * height > kMaxVideoPixels) return false;
-        scale_ = sws_getCachedContext(scale_, frame_->width, frame_->height, AVPixelFormat(frame_->format), width,
+        scale_ = av_->sws_getCachedContext(scale_, frame_->width, frame_->height, AVPixelFormat(frame_->format), width,
                                       height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         auto bitmap = std::make_unique<zelBitmap32>();
         if (!scale_ || !bitmap->Allocate(uint32_t(width), uint32_t(height), nullptr)) return false;
         // 0xAARRGGBB words are B, G, R, A bytes in memory.
         uint8_t* rows[4] = {reinterpret_cast<uint8_t*>(bitmap->pixels.data()), nullptr, nullptr, nullptr};
         const int strides[4] = {width * 4, 0, 0, 0};
-        if (sws_scale(scale_, frame_->data, frame_->linesize, 0, frame_->height, rows, strides) != height)
+        if (av_->sws_scale(scale_, frame_->data, frame_->linesize, 0, frame_->height, rows, strides) != height)
             return false;
         if (video_.codecId == kVp6Alpha)
             for (uint32_t& pixel : bitmap->pixels) pixel = PremultiplyPixel(pixel);
@@ -192,6 +185,7 @@ private:
     }
 
     const zelVideo& video_;
+    const AvLibrary* av_;
     AVCodecContext* context_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;

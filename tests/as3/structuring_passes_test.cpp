@@ -363,6 +363,26 @@ TEST(As3StructuringPasses, HostileLookupSwitchCountsAreBounded)
     }
 }
 
+// A body whose passes would look at more statements (or take more steps)
+// than its length allows is left as p-code, never half structured.
+TEST(As3StructuringPasses, WorkBeyondTheCapsLeavesTheBodyAsPcode)
+{
+    AbcAsm abc;
+    AbcCode code;
+    const auto head = code.NewLabel(), test = code.NewLabel(), skip = code.NewLabel();
+    code.Branch(op::kJump, test).Bind(head).Op(op::kLabel);
+    code.Op(op::kGetLocal1).Branch(op::kIfFalse, skip).Op(op::kIncLocal).U30(2).Bind(skip);
+    code.Bind(test).Op(op::kGetLocal2).Branch(op::kIfTrue, head).Op(op::kReturnVoid);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).decompiler().UnstructuredReason(), "");
+    for (std::atomic<uint64_t>* cap :
+         {&kvx::GetLimits().structuringSearchPerStatement, &kvx::GetLimits().structuringWorkPerStatement}) {
+        kvx::ScopedLimit<uint64_t> limit(*cap, 0);
+        DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+        EXPECT_EQ(method.decompiler().UnstructuredReason(),
+                  "structuring it takes more work than a body of its length may");
+    }
+}
+
 // Branches, switches, with blocks and handlers that point anywhere (before
 // or after their instruction, into one, outside the code): whatever blocks
 // the passes make of them, the statements nest and the braces balance.

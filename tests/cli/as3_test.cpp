@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -181,6 +183,58 @@ std::string WriteAs3Movie(const test::ScratchDir& dir, const std::vector<std::ve
     const std::string path = (dir / "classes.swf").string();
     test::WriteFile(path, movie.Cws());
     return path;
+}
+
+// Class ui.Main and ui.Long, whose listing (--pcode) holds thousands of lines.
+std::vector<uint8_t> LongClassBlock()
+{
+    test::AbcAsm abc;
+    const uint32_t init = abc.AddMethod({});
+    abc.AddBody({.method = init, .code = {0x47}});
+    const uint32_t longInit = abc.AddMethod({});
+    std::vector<uint8_t> code;
+    for (int i = 0; i < 2000; ++i) code.insert(code.end(), {0x24, 1, 0x29});  // pushbyte 1, pop
+    code.push_back(0x47);
+    abc.AddBody({.method = longInit, .code = code});
+    abc.AddClass({.name = abc.QName("ui", "Main"), .instanceInit = init, .classInit = abc.AddMethod({})});
+    abc.AddClass({.name = abc.QName("ui", "Long"), .instanceInit = longInit, .classInit = abc.AddMethod({})});
+    return abc.BuildDoAbc2();
+}
+
+void MarkStale(const fs::path& out, const std::set<std::string>& files)
+{
+    for (const std::string& name : files) std::ofstream(out / name, std::ios::binary | std::ios::trunc) << "stale";
+}
+
+// A re-export replaces every file of the folder; one that cannot write a
+// file (a file size limit stops the long class) replaces none.
+TEST(KorvexCliAs3, ReExportReplacesEveryFile_AndAFailedOneNone)
+{
+    test::ScratchDir dir;
+    const std::string movie = WriteAs3Movie(dir, {LongClassBlock()});
+    const fs::path out = dir / "out";
+    ASSERT_EQ(test::RunCommand(KORVEX_CLI, {"as3", movie, "--pcode", "--out", out.string()}).exitCode, 0);
+    const std::set<std::string> files = FilesUnder(out);
+    ASSERT_EQ(files, (std::set<std::string>{"ui/Main.as", "ui/Long.as"}));
+    std::map<std::string, std::string> fresh;
+    for (const std::string& name : files) fresh[name] = test::ReadText(out / name);
+    ASSERT_GT(fresh["ui/Long.as"].size(), 4096u);
+    ASSERT_LT(fresh["ui/Main.as"].size(), 2048u);
+
+    MarkStale(out, files);
+    const auto again = test::RunCommand(KORVEX_CLI, {"as3", movie, "--pcode", "--out", out.string()});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(FilesUnder(out), files) << "no temporary file is left";
+    for (const std::string& name : files) EXPECT_EQ(test::ReadText(out / name), fresh[name]) << name;
+
+    MarkStale(out, files);
+    // dash counts the limit in 512-byte blocks; the ignored signal makes the write fail instead.
+    const auto failed = test::RunCommand("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", KORVEX_CLI,
+                                                     "as3", movie, "--pcode", "--out", out.string()});
+    EXPECT_EQ(failed.exitCode, 1) << failed.err;
+    EXPECT_NE(failed.err.find("Long.as: cannot write the file"), std::string::npos) << failed.err;
+    EXPECT_EQ(FilesUnder(out), files);
+    for (const std::string& name : files) EXPECT_EQ(test::ReadText(out / name), "stale") << name;
 }
 
 TEST(KorvexCliAs3, ListingModes)

@@ -22,6 +22,7 @@
 #include "exportkit/class_files.h"
 #include "exportkit/class_paths.h"
 #include "swf/parse/swf_parse.h"
+#include "util/file_replace_batch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -94,6 +95,8 @@ int RunAs3(const Args& args)
     if (!LoadMovie(parse, options.path)) return kBadInput;
 
     const fs::path folder(options.out);
+    // Files already in the folder are replaced together at the end.
+    kvx::FileReplaceBatch files;
     std::string failure;
     size_t number = 0;
     for (const auto& file : kvx::MakeAbcFiles(parse)) {
@@ -121,6 +124,7 @@ int RunAs3(const Args& args)
         std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
                     static_cast<unsigned long long>(bodies), seconds);
     }
+    if (!files.Commit() && failure.empty()) failure = options.out + ": cannot write the files (no old file was replaced)";
     if (std::fflush(stdout) != 0) return kBadInput;
     return failure.empty() ? kOk : FailInput(options.path, failure);
 }

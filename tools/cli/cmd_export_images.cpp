@@ -10,6 +10,7 @@
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "util/unique_file_names.h"
 
 #include <cstdio>
@@ -28,6 +29,8 @@ int RunExportImages(const Args& args)
     const std::filesystem::path folder = std::filesystem::absolute(args[1], ec);
     if (ec || !EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot create the folder");
 
+    // Files already in the folder are replaced together at the end.
+    kvx::FileReplaceBatch files;
     int status = kOk;
     kvx::UniqueFileNames names;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
@@ -39,6 +42,7 @@ int RunExportImages(const Args& args)
         }
         std::printf("%s\n", std::filesystem::path(path).filename().c_str());
     }
+    if (!files.Commit()) status = FailInput(args[1], "cannot write the files (no old file was replaced)");
     return std::fflush(stdout) == 0 ? status : kBadInput;
 }
 

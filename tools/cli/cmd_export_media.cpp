@@ -17,6 +17,7 @@
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "util/unique_file_names.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ int ExportMedia(const Args& args, const MediaExport& kind)
     const std::filesystem::path folder = std::filesystem::absolute(args[1]);
     if (!EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot make the folder");
 
+    // Files already in the folder are replaced together at the end.
+    kvx::FileReplaceBatch files;
     int status = kOk;
     kvx::UniqueFileNames names;
     for (const CSWFTag* record : parse.GetRoot()->Children()) {
@@ -75,6 +78,7 @@ int ExportMedia(const Args& args, const MediaExport& kind)
         std::printf("%s\t%s\t%s\n", record->FormatLabel(true, false).c_str(),
                     record->GetPropertyText(kind.formatProperty).c_str(), file.c_str());
     }
+    if (!files.Commit()) status = FailInput(args[1], "cannot write the files (no old file was replaced)");
     return std::fflush(stdout) == 0 ? status : kBadInput;
 }
 

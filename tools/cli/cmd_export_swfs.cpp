@@ -13,6 +13,7 @@
 
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "util/unique_file_names.h"
 
 #include <cstdio>
@@ -41,6 +42,8 @@ int RunExportSwfs(const Args& args)
     const std::filesystem::path folder = std::filesystem::absolute(args[1], ec);
     if (ec || !EnsureFolderUtf8(folder.string())) return FailInput(args[1], "cannot create the folder");
 
+    // Files already in the folder are replaced together at the end.
+    kvx::FileReplaceBatch files;
     int status = kOk;
     kvx::UniqueFileNames names;
     const auto write = [&](const std::string& name, auto&& exporter) {
@@ -67,6 +70,7 @@ int RunExportSwfs(const Args& args)
             return parse.ExportPlacementsAsMovie(path, frame, rect, true);
         });
     }
+    if (!files.Commit()) status = FailInput(args[1], "cannot write the files (no old file was replaced)");
     return std::fflush(stdout) == 0 ? status : kBadInput;
 }
 

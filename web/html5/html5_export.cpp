@@ -4,6 +4,7 @@
 #include "exportkit/export_run.h"
 #include "swf/parse/swf_tag.h"
 #include "swf/records/tag_code.h"
+#include "util/file_replace_batch.h"
 #include "web/html5/html5_writer.h"
 
 #include <filesystem>
@@ -17,6 +18,14 @@ constexpr const char* kScriptName = "sprite.js";
 void TakeWarnings(const CHtml5Writer& writer, std::vector<std::string>* warnings)
 {
     if (warnings) warnings->insert(warnings->end(), writer.Warnings().begin(), writer.Warnings().end());
+}
+
+// The player script beside the page; the two replace their old files
+// together, and neither when one could not be written.
+bool CopyScriptAndCommit(CHtml5Writer& writer, const std::string& page, FileReplaceBatch& files)
+{
+    writer.CopyHtml5PlayerScript(page);
+    return files.Commit();
 }
 
 } // namespace
@@ -38,8 +47,8 @@ bool ExportHtml5Movie(const ExportContext& context, const std::string& swfPath, 
     context.Progress(0, 100);
     CHtml5Writer writer(context);
     const std::string page = htmlPath.empty() ? DefaultHtml5PagePath(swfPath) : htmlPath;
-    const bool built = writer.BuildMovieDocument(swfPath, page, kScriptName);
-    if (built) writer.CopyHtml5PlayerScript(page);
+    FileReplaceBatch files;
+    const bool built = writer.BuildMovieDocument(swfPath, page, kScriptName) && CopyScriptAndCommit(writer, page, files);
     TakeWarnings(writer, warnings);
     if (!built) {
         if (context.summary) context.summary("0");
@@ -55,8 +64,9 @@ bool ExportHtml5Sprite(const ExportContext& context, const CSWFParse& movie, con
     if (htmlPath.empty()) return false;
     const ExportRun run(context);
     CHtml5Writer writer(context);
-    const bool built = writer.BuildSpriteDocument(movie, spriteRecord, htmlPath, kScriptName);
-    if (built) writer.CopyHtml5PlayerScript(htmlPath);
+    FileReplaceBatch files;
+    const bool built = writer.BuildSpriteDocument(movie, spriteRecord, htmlPath, kScriptName) &&
+                       CopyScriptAndCommit(writer, htmlPath, files);
     TakeWarnings(writer, warnings);
     if (!built && context.summary) context.summary("0");
     return built;

@@ -4,9 +4,8 @@
 #include "appcore/temp_names.h"
 #include "util/file_io.h"
 #include "util/utf.h"
+#include "xfl/packing/zip_library.h"
 #include "xfl/xfl_export.h"
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -42,19 +41,30 @@ std::string EntryName(const std::string& prefix, const std::string& fileName)
     return prefix.empty() ? name : prefix + "/" + name;
 }
 
-std::string ZipError(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
-
-bool AddMimeTypeEntry(zip_t* archive, std::string& error)
+// libzip's functions; null, with the error, when it cannot be loaded.
+const ZipLibrary* Zip(std::string& error)
 {
-    zip_source_t* source = zip_source_buffer(archive, kMimeType.data(), kMimeType.size(), 0);
-    const zip_int64_t index = source ? zip_file_add(archive, "mimetype", source, 0) : -1;
+    const ZipLibrary* zip = LoadedZipLibrary();
+    if (!zip) error = "libzip cannot be loaded";
+    return zip;
+}
+
+std::string ZipError(const ZipLibrary& zip, zip_t* archive)
+{
+    return zip.zip_error_strerror(zip.zip_get_error(archive));
+}
+
+bool AddMimeTypeEntry(const ZipLibrary& zip, zip_t* archive, std::string& error)
+{
+    zip_source_t* source = zip.zip_source_buffer(archive, kMimeType.data(), kMimeType.size(), 0);
+    const zip_int64_t index = source ? zip.zip_file_add(archive, "mimetype", source, 0) : -1;
     if (index < 0) {
-        if (source) zip_source_free(source);
-        error = "cannot add the mimetype entry: " + ZipError(archive);
+        if (source) zip.zip_source_free(source);
+        error = "cannot add the mimetype entry: " + ZipError(zip, archive);
         return false;
     }
-    if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0) {
-        error = "cannot store the mimetype entry: " + ZipError(archive);
+    if (zip.zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0) {
+        error = "cannot store the mimetype entry: " + ZipError(zip, archive);
         return false;
     }
     return true;
@@ -127,27 +137,29 @@ bool CopyBesideDocument(const fs::path& from, const fs::path& document, const fs
 bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, const std::string& prefix,
                   std::string& error)
 {
+    const ZipLibrary* zip = Zip(error);
+    if (!zip) return false;
     // Opened here so that an unreadable file fails now; libzip reads the
     // file in blocks when the archive is closed.
     if (!OpenFileForReading(filePath, &error)) {
         error = "cannot read " + filePath + ": " + error;
         return false;
     }
-    zip_source_t* source = zip_source_file(archive, filePath.c_str(), 0, -1);
+    zip_source_t* source = zip->zip_source_file(archive, filePath.c_str(), 0, -1);
     if (!source) {
-        error = "cannot add " + filePath + ": " + ZipError(archive);
+        error = "cannot add " + filePath + ": " + ZipError(*zip, archive);
         return false;
     }
     const std::string name = EntryName(prefix, fs::path(filePath).filename().string());
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = zip->zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
-        error = "cannot add " + name + ": " + ZipError(archive);
+        zip->zip_source_free(source);
+        error = "cannot add " + name + ": " + ZipError(*zip, archive);
         return false;
     }
     const zip_int32_t method = compression == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
-    if (zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0) {
-        error = "cannot compress " + name + ": " + ZipError(archive);
+    if (zip->zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0) {
+        error = "cannot compress " + name + ": " + ZipError(*zip, archive);
         return false;
     }
     return true;
@@ -156,6 +168,8 @@ bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, 
 bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, const std::string& prefix,
                     std::string& error)
 {
+    const ZipLibrary* zip = Zip(error);
+    if (!zip) return false;
     const std::vector<fs::directory_entry> entries = SortedEntries(folder, error);
     if (!error.empty()) return false;
     for (const fs::directory_entry& entry : entries) {
@@ -166,8 +180,8 @@ bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, 
             const std::string inner = EntryName(prefix, name);
             // The authoring tool wants the library's own directory entry.
             if (EqualsIgnoringCase(inner, "Library") &&
-                zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
-                error = "cannot add the folder " + name + ": " + ZipError(archive);
+                zip->zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
+                error = "cannot add the folder " + name + ": " + ZipError(*zip, archive);
                 return false;
             }
             if (!AddFolderToZip(archive, entry.path().string(), compression, inner, error)) return false;
@@ -180,23 +194,25 @@ bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, 
 
 bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std::string& error)
 {
+    const ZipLibrary* zip = Zip(error);
+    if (!zip) return false;
     int code = 0;
-    zip_t* archive = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive = zip->zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        error = "cannot create " + zipPath + ": " + zip_error_strerror(&zipError);
-        zip_error_fini(&zipError);
+        zip->zip_error_init_with_code(&zipError, code);
+        error = "cannot create " + zipPath + ": " + zip->zip_error_strerror(&zipError);
+        zip->zip_error_fini(&zipError);
         return false;
     }
-    if (!AddMimeTypeEntry(archive, error) || !AddFolderToZip(archive, folder, -1, "", error)) {
+    if (!AddMimeTypeEntry(*zip, archive, error) || !AddFolderToZip(archive, folder, -1, "", error)) {
         // The file at the zip path, if any, stays as it was.
-        zip_discard(archive);
+        zip->zip_discard(archive);
         return false;
     }
-    if (zip_close(archive) != 0) {
-        error = "cannot write " + zipPath + ": " + ZipError(archive);
-        zip_discard(archive);
+    if (zip->zip_close(archive) != 0) {
+        error = "cannot write " + zipPath + ": " + ZipError(*zip, archive);
+        zip->zip_discard(archive);
         return false;
     }
     return true;

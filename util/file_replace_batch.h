@@ -1,0 +1,67 @@
+// Files replaced together. While a batch is open on a thread, WriteBufferToFile
+// and WriteStringToFile write each regular file to a temporary beside it;
+// Commit makes the temporaries durable with one sync of each file system they
+// lie on and only then renames them over their targets. A re-export of
+// thousands of files so waits on the disk once instead of once per file, and
+// an old file is still never replaced by a partial one. A batch that saw a
+// failed write, or that is closed without a commit, removes its temporaries
+// and leaves every old file as it was.
+//
+// Until the commit the new files are not under their names: code that reads
+// back what it wrote commits first.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <unordered_map>
+#include <vector>
+
+struct stat;
+
+namespace kvx {
+
+class FileReplaceBatch {
+public:
+    // Opens the batch on the calling thread; it closes on Commit or when it goes.
+    FileReplaceBatch();
+    ~FileReplaceBatch();
+    FileReplaceBatch(const FileReplaceBatch&) = delete;
+    FileReplaceBatch& operator=(const FileReplaceBatch&) = delete;
+
+    // The innermost batch open on this thread, or null.
+    static FileReplaceBatch* Current();
+
+    // Writes the temporary of a regular file; `kept` is the file it replaces
+    // (null for a new one), whose mode the new file keeps. A second write
+    // to one target replaces the first. False when the temporary could not be
+    // written; the batch then commits nothing.
+    bool Add(const std::filesystem::path& target, const struct stat* kept, bool withBom, const void* bytes,
+             size_t length);
+
+    // Syncs, then renames every temporary over its target, and closes the
+    // batch. False, with no file replaced, after a failed write or sync;
+    // false too when a rename fails (the other files are replaced).
+    bool Commit();
+
+private:
+    struct Pending {
+        std::string temp;
+        std::string target;
+        dev_t device = 0;
+        bool replaces = false;
+    };
+
+    bool SyncReplacements() const;
+    void Close();
+    void Discard();
+
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, size_t> byTarget_;
+    bool failed_ = false;
+    bool open_ = true;
+    FileReplaceBatch* outer_;
+};
+
+} // namespace kvx

@@ -1,0 +1,17 @@
+// The temporary file a replaced file is written to first, beside it in the
+// same folder so that the rename over the target stays on one file system.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace kvx {
+
+// Creates a new hidden sibling of the target; its descriptor, or -1.
+int OpenSibling(const std::filesystem::path& target, std::string& tempPath);
+
+// Writes the bytes (after EF BB BF when withBom), retrying short writes.
+bool WriteParts(int fd, bool withBom, const void* bytes, size_t length);
+
+} // namespace kvx
