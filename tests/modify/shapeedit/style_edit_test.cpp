@@ -194,9 +194,10 @@ TEST_F(StyleEditTest, LinesTakeWidthAndColourWithOpacity_NoneTakesLinesAndFillsA
     style.lineWidth = 60;
     ASSERT_TRUE(SetItemsLine(session_, {}, both_, style));
     EXPECT_EQ(StyleOfItems(Clip(), both_.items).style.lineWidth, 60);
-    for (const auto& record : Drawn(1).records)
+    for (const auto& record : Drawn(1).records) {
         if (record->Kind() == ShapeRecordStyleChange)
             EXPECT_EQ(static_cast<const zelShapeRecordChange&>(*record).lineStyle, 1);
+    }
 }
 
 TEST_F(StyleEditTest, ToolsDrawWithTheGradient_AndTheEyedropperPicksIt)
