@@ -4,6 +4,7 @@
 #include "util/temp_folder.h"
 #include "util/utf.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -22,11 +23,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Bytes the writers may still write before the disk counts as full; -1: no limit.
+std::atomic<int64_t> g_writableBytes{-1};
+
+// The part of `size` the disk takes now; 0 with ENOSPC once it counts as full.
+size_t WritableNow(size_t size)
+{
+    int64_t left = g_writableBytes.load();
+    for (;;) {
+        if (left < 0) return size;
+        const size_t taken = size_t(std::min<uint64_t>(uint64_t(left), size));
+        if (g_writableBytes.compare_exchange_weak(left, left - int64_t(taken))) {
+            if (taken == 0) errno = ENOSPC;
+            return taken;
+        }
+    }
+}
+
 bool WriteAll(int fd, const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
+        const size_t allowed = WritableNow(size);
+        if (allowed == 0) return false;
+        const ssize_t n = ::write(fd, p, allowed);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         p += n;
@@ -111,16 +131,16 @@ bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, b
 // Writes a sibling, lets `check` read it, then renames it over the target.
 // `kept`: the file it replaces. Only then is the sibling synced before the
 // rename, so that a crash cannot leave the old bytes lost and the new ones
-// unwritten; a new file has no old bytes to lose, and an export of thousands
-// of files would wait on the disk for each.
-bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool withBom, const void* bytes,
-                           size_t length, const std::function<bool(const std::string&)>& check)
+// unwritten; a new (or empty) file has no old bytes to lose, and an export
+// of thousands of files would wait on the disk for each.
+bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, const std::function<bool(int fd)>& writeBody,
+                           const std::function<bool(const std::string&)>& check)
 {
     std::string temp;
     const int fd = OpenSibling(target, temp);
     if (fd < 0) return false;
-    bool ok = WriteParts(fd, withBom, bytes, length);
-    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0 && ::fsync(fd) == 0;
+    bool ok = writeBody(fd);
+    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0 && (kept->st_size == 0 || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     ok = ok && (!check || check(temp));
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
@@ -128,7 +148,22 @@ bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool
     return ok;
 }
 
+// Copies the rest of `from` into the file; false when a read or a write fails.
+bool CopyRest(std::FILE* from, int fd)
+{
+    std::vector<char> piece(1 << 16);
+    for (;;) {
+        const size_t got = std::fread(piece.data(), 1, piece.size(), from);
+        if (got > 0 && !WriteAll(fd, piece.data(), got)) return false;
+        if (got < piece.size()) return !std::ferror(from);
+    }
+}
+
 } // namespace
+
+void SetWritableBytes(int64_t bytes) { g_writableBytes.store(bytes < 0 ? -1 : bytes); }
+
+int64_t WritableBytes() { return g_writableBytes.load(); }
 
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
 {
@@ -137,7 +172,8 @@ bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length
     bool exists = false;
     if (!ResolveTarget(path, target, st, exists)) return false;
     if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
-    return ReplaceThroughSibling(target, exists ? &st : nullptr, withBom, bytes, length, {});
+    return ReplaceThroughSibling(
+        target, exists ? &st : nullptr, [&](int fd) { return WriteParts(fd, withBom, bytes, length); }, {});
 }
 
 bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
@@ -147,7 +183,21 @@ bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t
     struct stat st {};
     bool exists = false;
     if (!ResolveTarget(path, target, st, exists) || (exists && !S_ISREG(st.st_mode))) return false;
-    return ReplaceThroughSibling(target, exists ? &st : nullptr, false, bytes, length, check);
+    return ReplaceThroughSibling(
+        target, exists ? &st : nullptr, [&](int fd) { return WriteAll(fd, bytes, length); }, check);
+}
+
+bool CopyFileTail(const std::string& from, uint64_t offset, const std::string& to)
+{
+    const FilePtr source = OpenFileForReading(from);
+    fs::path target;
+    struct stat st {};
+    bool exists = false;
+    if (!source || offset > uint64_t(INT64_MAX) || ::fseeko(source.get(), off_t(offset), SEEK_SET) != 0 ||
+        !ResolveTarget(to, target, st, exists) || (exists && !S_ISREG(st.st_mode)))
+        return false;
+    return ReplaceThroughSibling(
+        target, exists ? &st : nullptr, [&](int fd) { return CopyRest(source.get(), fd); }, {});
 }
 
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom)

@@ -139,6 +139,7 @@ bool XFLExport::Guarded(const std::function<bool()>& exportSteps)
     } catch (...) {
         Fail("the export stopped on an unknown error");
     }
+    staged_.reset();
     context_.Progress(2, 0);
     return false;
 }
@@ -193,12 +194,18 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
             xfl_.problems = nullptr;
             xfl_.warnings = nullptr;
             for (std::string& problem : writerProblems) Fail(std::move(problem));
-            for (std::string& warning : writerWarnings) problems_.push_back(std::move(warning));
+            for (std::string& warning : writerWarnings) problems_.push_back(AtItsPlace(std::move(warning)));
         }
     }
     // The class paths of ActionScript 2 symbols and the class files written.
     if (written && !project.GetRecentFiles().empty() && !project.Write())
         Fail("cannot write the project file " + project.GetProjectFilePath());
+    if (staged_) {
+        const fs::path folder = xfl_.rootFolder / documentName_;
+        if (written && !failed_ && !staged_->Commit()) Fail("cannot put the document folder in place: " + folder.string());
+        staged_.reset();
+        xfl_.SetDocumentFolder(documentName_);
+    }
     progressBase_ = 100;
     Report(100);
     context_.Progress(2, 0);
@@ -297,6 +304,14 @@ bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
         Fail("cannot make the folder " + root);
         return false;
     }
+    // The document folder is written under a hidden name and put in place
+    // only when complete: a failed export leaves the old document, or none.
+    staged_ = std::make_unique<StagedFolder>((xfl_.rootFolder / documentName_).string());
+    if (staged_->Path().empty()) {
+        Fail("cannot make a folder in " + root);
+        return false;
+    }
+    xfl_.SetDocumentFolder(fs::path(staged_->Path()).filename().string());
     std::vector<std::string> itemFailures;
     if (!items_->WriteAll(xfl_, itemFailures))
         for (std::string& failure : itemFailures) Fail(std::move(failure));
@@ -353,7 +368,17 @@ bool XFLExport::CheckCancelled()
 void XFLExport::Fail(std::string problem)
 {
     failed_ = true;
-    problems_.push_back(std::move(problem));
+    problems_.push_back(AtItsPlace(std::move(problem)));
+}
+
+std::string XFLExport::AtItsPlace(std::string problem) const
+{
+    if (!staged_ || staged_->Path().empty()) return problem;
+    const std::string& hidden = staged_->Path();
+    const std::string shown = (xfl_.rootFolder / documentName_).string();
+    for (size_t at = problem.find(hidden); at != std::string::npos; at = problem.find(hidden, at + shown.size()))
+        problem.replace(at, hidden.size(), shown);
+    return problem;
 }
 
 } // namespace kvx
