@@ -133,7 +133,8 @@ bool ResolveTarget(const std::string& path, fs::path& target, struct stat& st, b
 // rename, so that a crash cannot leave the old bytes lost and the new ones
 // unwritten; a new (or empty) file has no old bytes to lose, and an export
 // of thousands of files would wait on the disk for each.
-bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, const std::function<bool(int fd)>& writeBody,
+bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept,
+                           const std::function<bool(int fd)>& writeBody,
                            const std::function<bool(const std::string&)>& check)
 {
     std::string temp;

@@ -202,7 +202,8 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
         Fail("cannot write the project file " + project.GetProjectFilePath());
     if (staged_) {
         const fs::path folder = xfl_.rootFolder / documentName_;
-        if (written && !failed_ && !staged_->Commit()) Fail("cannot put the document folder in place: " + folder.string());
+        if (written && !failed_ && !staged_->Commit())
+            Fail("cannot put the document folder in place: " + folder.string());
         staged_.reset();
         xfl_.SetDocumentFolder(documentName_);
     }
