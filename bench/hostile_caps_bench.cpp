@@ -64,23 +64,9 @@ void DecodeImageAtTheCap()
                 SecondsSince(start), Mebibytes(bench::PeakMemory()));
 }
 
-// Sprite n places sprite n - 1; the main timeline shows the last.
-ByteVector SpriteChain(uint16_t sprites)
-{
-    SwfFixtureBuilder builder;
-    builder.Tag(TagCode::DefineShape, Bytes().U16(1).Raw(test::RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0));
-    for (uint32_t id = 2; id < uint32_t(sprites) + 2; ++id) {
-        SwfFixtureBuilder records;
-        records.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(1).U16(uint16_t(id - 1))).ShowFrame().End();
-        builder.Tag(TagCode::DefineSprite, test::SpriteBody(uint16_t(id), 1, records.Records()));
-    }
-    builder.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(1).U16(uint16_t(sprites + 1))).ShowFrame().End();
-    return builder.Cws();
-}
-
 void WriteChainMovies(uint16_t sprites)
 {
-    const ByteVector movie = SpriteChain(sprites);
+    const ByteVector movie = test::SpriteChain(sprites).Cws();
     // On disk: a chain at the cap writes a gigabyte.
     const test::ScratchDir dir(std::filesystem::temp_directory_path());
     bench::ResetPeakMemory();

@@ -374,24 +374,10 @@ TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)
     }
 }
 
-// Sprite n places sprite n - 1: the movie of sprite n holds all n sprites,
-// so the movies of a long chain grow with its square.
-ByteVector SpriteChain(uint16_t sprites)
-{
-    SwfFixtureBuilder builder;
-    builder.Tag(TagCode::DefineShape, Bytes().U16(1).Raw(test::RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0));
-    for (uint16_t id = 2; id < sprites + 2; ++id) {
-        SwfFixtureBuilder records;
-        records.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(1).U16(uint16_t(id - 1))).ShowFrame().End();
-        builder.Tag(TagCode::DefineSprite, test::SpriteBody(id, 1, records.Records()));
-    }
-    builder.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(1).U16(uint16_t(sprites + 1))).ShowFrame().End();
-    return builder.Fws();
-}
-
 TEST(WriteStandaloneMovies, AChainOfSpritesStopsAtTheCapOnTheirBytes)
 {
-    ParsedMovie movie(SpriteChain(40));
+    // The movie of sprite n holds n sprites: the bytes grow with the square of the chain.
+    ParsedMovie movie(test::SpriteChain(40).Fws());
     ASSERT_TRUE(movie.ok);
     test::ScratchDir dir;
     fs::create_directories(dir / "all");
