@@ -4,6 +4,7 @@
 
 #include "script/code_formatter.h"
 #include "script/source_text.h"
+#include "util/ansi.h"
 #include "util/number_text.h"
 
 #include <span>
@@ -74,7 +75,9 @@ std::string FormatKeyName(uint8_t code)
     if (code == 0) return {};
     for (const KeyName& key : kKeyNames)
         if (key.code == code) return key.name;
-    return std::string(1, static_cast<char>(code));
+    // A clip event's key takes a whole byte: past ASCII it is a character of
+    // the legacy code page, and the text stays UTF-8.
+    return AnsiToUtf8(std::string(1, static_cast<char>(code)));
 }
 
 uint8_t CSWFActionSegment::WriteHeader()

@@ -1,5 +1,6 @@
 #include "exportkit/script_file_names.h"
 
+#include "util/file_io.h"
 #include "util/utf.h"
 
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace kvx {
@@ -27,21 +27,6 @@ std::string FailedNaming(std::string* error, std::string reason)
 {
     if (error) *error = std::move(reason);
     return {};
-}
-
-// The byte-order mark and the script's bytes; false (the file removed) when they cannot all be written.
-bool WriteIncludeFile(const std::string& path, std::string_view script)
-{
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        static constexpr char kBom[] = {char(0xEF), char(0xBB), char(0xBF)};
-        file.write(kBom, sizeof kBom).write(script.data(), std::streamsize(script.size()));
-        file.close();
-        if (file) return true;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
 }
 
 } // namespace
@@ -78,8 +63,10 @@ std::string WriteScriptIncludeFile(const std::string& folder, std::string_view p
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::string path = UniqueScriptFileName(folder, prefix, &error);
         if (path.empty()) return {};
-        if (WriteIncludeFile(path, script)) return std::filesystem::path(path).filename().string();
+        if (WriteStringToFile(path, script, true)) return std::filesystem::path(path).filename().string();
         error = "cannot write " + path;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
     }
     return {};
 }

@@ -19,6 +19,7 @@
 #include "swf/records/bit_stream.h"
 #include "swf/records/tag_code.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (code != TagCode::DefineButton && code != TagCode::DefineButton2) return 0;
     std::vector<zelObj*> used;
     button.GetUsedComponents(used);
-    Check(used.size() <= 2);
+    // States may place the shape, the button and the image (as a bitmap
+    // instance): each of the three at most once.
+    std::sort(used.begin(), used.end());
+    Check(used.size() <= 3 && std::adjacent_find(used.begin(), used.end()) == used.end());
     Check(button.Clone() != nullptr);
     button.States().AnalyseFrameClips();
     fuzz::CheckRoundTrip(button, FillLibrary);

@@ -6,6 +6,7 @@
 #include "util/temp_folder.h"
 #include "util/utf.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -87,21 +88,33 @@ FileReplaceBatch* BatchFor(const fs::path& target)
 // Writes a sibling, lets `check` read it, then renames it over the target.
 // `kept`: the file it replaces. Only then is the sibling synced before the
 // rename, so that a crash cannot leave the old bytes lost and the new ones
-// unwritten; a new file has no old bytes to lose, and an export of thousands
-// of files would wait on the disk for each.
-bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept, bool withBom, const void* bytes,
-                           size_t length, const std::function<bool(const std::string&)>& check)
+// unwritten; a new (or empty) file has no old bytes to lose, and an export
+// of thousands of files would wait on the disk for each.
+bool ReplaceThroughSibling(const fs::path& target, const struct stat* kept,
+                           const std::function<bool(int fd)>& writeBody,
+                           const std::function<bool(const std::string&)>& check)
 {
     std::string temp;
     const int fd = OpenSibling(target, temp);
     if (fd < 0) return false;
-    bool ok = WriteParts(fd, withBom, bytes, length);
-    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0 && ::fsync(fd) == 0;
+    bool ok = writeBody(fd);
+    if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0 && (kept->st_size == 0 || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     ok = ok && (!check || check(temp));
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+// Copies the rest of `from` into the file; false when a read or a write fails.
+bool CopyRest(std::FILE* from, int fd)
+{
+    std::vector<char> piece(1 << 16);
+    for (;;) {
+        const size_t got = std::fread(piece.data(), 1, piece.size(), from);
+        if (got > 0 && !WriteAll(fd, piece.data(), got)) return false;
+        if (got < piece.size()) return !std::ferror(from);
+    }
 }
 
 } // namespace
@@ -115,7 +128,8 @@ bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length
     if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
     if (FileReplaceBatch* batch = BatchFor(target))
         return batch->Add(target, exists ? &st : nullptr, withBom, bytes, length);
-    return ReplaceThroughSibling(target, exists ? &st : nullptr, withBom, bytes, length, {});
+    return ReplaceThroughSibling(
+        target, exists ? &st : nullptr, [&](int fd) { return WriteParts(fd, withBom, bytes, length); }, {});
 }
 
 bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
@@ -125,7 +139,21 @@ bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t
     struct stat st {};
     bool exists = false;
     if (!ResolveTarget(path, target, st, exists) || (exists && !S_ISREG(st.st_mode))) return false;
-    return ReplaceThroughSibling(target, exists ? &st : nullptr, false, bytes, length, check);
+    return ReplaceThroughSibling(
+        target, exists ? &st : nullptr, [&](int fd) { return WriteAll(fd, bytes, length); }, check);
+}
+
+bool CopyFileTail(const std::string& from, uint64_t offset, const std::string& to)
+{
+    const FilePtr source = OpenFileForReading(from);
+    fs::path target;
+    struct stat st {};
+    bool exists = false;
+    if (!source || offset > uint64_t(INT64_MAX) || ::fseeko(source.get(), off_t(offset), SEEK_SET) != 0 ||
+        !ResolveTarget(to, target, st, exists) || (exists && !S_ISREG(st.st_mode)))
+        return false;
+    return ReplaceThroughSibling(
+        target, exists ? &st : nullptr, [&](int fd) { return CopyRest(source.get(), fd); }, {});
 }
 
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom)

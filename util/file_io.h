@@ -26,6 +26,15 @@ bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length
 bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,
                               const std::function<bool(const std::string& writtenPath)>& check);
 bool WriteStringToFile(const std::string& path, std::string_view text, bool withBom);
+// Everything of the file `from` past `offset` written to the regular file
+// (or none yet) `to`, replacing it as WriteBufferToFile does.
+bool CopyFileTail(const std::string& from, uint64_t offset, const std::string& to);
+
+// A full disk, for tests and korvex-cli's checks: after `bytes` more bytes
+// every write of the file writers here fails as on a full disk (ENOSPC),
+// the last one short. Negative: no limit (the default).
+void SetWritableBytes(int64_t bytes);
+int64_t WritableBytes();
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -20,7 +20,14 @@ struct Limits {
     // Shapes and timelines one rendered picture may draw: a sprite tree that
     // fans out at every level stays bounded.
     std::atomic<uint64_t> renderDraws{1u << 17};
-    std::atomic<uint64_t> imagePixels{1ull << 28};
+    // Pixels of one decoded image. A decode holds a few copies of its
+    // pixels at 4 bytes each, so one image at the cap stays well under a
+    // gigabyte; real movies hold far smaller ones.
+    std::atomic<uint64_t> imagePixels{1ull << 26};
+    // Bytes the standalone movies of one movie's characters and frames may
+    // hold in all: each holds every character it shows, so a chain of
+    // sprites that each show the one before grows with its square.
+    std::atomic<uint64_t> standaloneMovieBytes{1ull << 30};
     // Bytes of one decoded sound (WAV or MP3 stream); a WAV file holds no more.
     std::atomic<uint64_t> soundBytes{1ull << 32};
     // Counts taken from a script operand (array or object sizes, argument counts).

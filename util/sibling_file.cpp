@@ -1,5 +1,8 @@
 #include "util/sibling_file.h"
 
+#include "util/file_io.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,11 +13,36 @@ namespace kvx {
 
 namespace {
 
+// Bytes the writers may still write before the disk counts as full; -1: no limit.
+std::atomic<int64_t> g_writableBytes{-1};
+
+// The part of `size` the disk takes now; 0 with ENOSPC once it counts as full.
+size_t WritableNow(size_t size)
+{
+    int64_t left = g_writableBytes.load();
+    for (;;) {
+        if (left < 0) return size;
+        const size_t taken = size_t(std::min<uint64_t>(uint64_t(left), size));
+        if (g_writableBytes.compare_exchange_weak(left, left - int64_t(taken))) {
+            if (taken == 0) errno = ENOSPC;
+            return taken;
+        }
+    }
+}
+
+} // namespace
+
+void SetWritableBytes(int64_t bytes) { g_writableBytes.store(bytes < 0 ? -1 : bytes); }
+
+int64_t WritableBytes() { return g_writableBytes.load(); }
+
 bool WriteAll(int fd, const void* data, size_t size)
 {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
+        const size_t allowed = WritableNow(size);
+        if (allowed == 0) return false;
+        const ssize_t n = ::write(fd, p, allowed);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         p += n;
@@ -22,8 +50,6 @@ bool WriteAll(int fd, const void* data, size_t size)
     }
     return true;
 }
-
-} // namespace
 
 bool WriteParts(int fd, bool withBom, const void* bytes, size_t length)
 {

@@ -11,6 +11,9 @@ namespace kvx {
 // Creates a new hidden sibling of the target; its descriptor, or -1.
 int OpenSibling(const std::filesystem::path& target, std::string& tempPath);
 
+// Writes all the bytes, retrying short writes; false on a failed write (or
+// once the disk counts as full, see SetWritableBytes).
+bool WriteAll(int fd, const void* data, size_t size);
 // Writes the bytes (after EF BB BF when withBom), retrying short writes.
 bool WriteParts(int fd, bool withBom, const void* bytes, size_t length);
 

@@ -140,6 +140,7 @@ bool XFLExport::Guarded(const std::function<bool()>& exportSteps)
     } catch (...) {
         Fail("the export stopped on an unknown error");
     }
+    staged_.reset();
     context_.Progress(2, 0);
     return false;
 }
@@ -196,14 +197,23 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
             xfl_.problems = nullptr;
             xfl_.warnings = nullptr;
             for (std::string& problem : writerProblems) Fail(std::move(problem));
-            for (std::string& warning : writerWarnings) problems_.push_back(std::move(warning));
+            for (std::string& warning : writerWarnings) problems_.push_back(AtItsPlace(std::move(warning)));
         }
     }
     // The class paths of ActionScript 2 symbols and the class files written.
     if (written && !project.GetRecentFiles().empty() && !project.Write())
         Fail("cannot write the project file " + project.GetProjectFilePath());
+    // The files replaced beside the document first, then the document folder
+    // written under a hidden name is put in place whole.
+    const fs::path shownFolder = staged_ ? xfl_.rootFolder / documentName_ : xfl_.xflFolder;
     if (written && !failed_ && !files.Commit())
-        Fail("cannot write the files of " + xfl_.xflFolder.string() + " (no old file was replaced)");
+        Fail("cannot write the files of " + shownFolder.string() + " (no old file was replaced)");
+    if (staged_) {
+        if (written && !failed_ && !staged_->Commit())
+            Fail("cannot put the document folder in place: " + shownFolder.string());
+        staged_.reset();
+        xfl_.SetDocumentFolder(documentName_);
+    }
     progressBase_ = 100;
     Report(100);
     context_.Progress(2, 0);
@@ -302,6 +312,14 @@ bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
         Fail("cannot make the folder " + root);
         return false;
     }
+    // The document folder is written under a hidden name and put in place
+    // only when complete: a failed export leaves the old document, or none.
+    staged_ = std::make_unique<StagedFolder>((xfl_.rootFolder / documentName_).string());
+    if (staged_->Path().empty()) {
+        Fail("cannot make a folder in " + root);
+        return false;
+    }
+    xfl_.SetDocumentFolder(fs::path(staged_->Path()).filename().string());
     std::vector<std::string> itemFailures;
     if (!items_->WriteAll(xfl_, itemFailures))
         for (std::string& failure : itemFailures) Fail(std::move(failure));
@@ -358,7 +376,17 @@ bool XFLExport::CheckCancelled()
 void XFLExport::Fail(std::string problem)
 {
     failed_ = true;
-    problems_.push_back(std::move(problem));
+    problems_.push_back(AtItsPlace(std::move(problem)));
+}
+
+std::string XFLExport::AtItsPlace(std::string problem) const
+{
+    if (!staged_ || staged_->Path().empty()) return problem;
+    const std::string& hidden = staged_->Path();
+    const std::string shown = (xfl_.rootFolder / documentName_).string();
+    for (size_t at = problem.find(hidden); at != std::string::npos; at = problem.find(hidden, at + shown.size()))
+        problem.replace(at, hidden.size(), shown);
+    return problem;
 }
 
 } // namespace kvx

@@ -10,6 +10,7 @@
 // throws out of it: every failure comes back as false with its reasons.
 #pragma once
 
+#include "util/staged_folder.h"
 #include "xfl/xfl_context.h"
 #include "xfl/xfl_item_list.h"
 
@@ -82,6 +83,9 @@ private:
     void Report(int value);
     bool CheckCancelled();
     void Fail(std::string problem);
+    // The problem with the document folder named by its place, not by the
+    // hidden name it is written under.
+    std::string AtItsPlace(std::string problem) const;
 
     const ExportContext& context_;
     XflContext xfl_;
@@ -92,6 +96,8 @@ private:
     std::string documentClass_;
     std::string documentName_;
     std::vector<std::string> problems_;
+    // The document folder while it is written.
+    std::unique_ptr<StagedFolder> staged_;
     // Set by every failure that makes the export's result false.
     bool failed_ = false;
     bool cancelReported_ = false;

@@ -43,26 +43,6 @@ T* DataOf(const ResourceTreeModel& tree, TreeItemId item)
     return data ? *data : nullptr;
 }
 
-// Copies everything from `offset` to the end of the file; false when
-// anything fails, leaving no partial copy behind.
-bool CopyFileTail(const std::string& source, uint64_t offset, const std::string& target)
-{
-    std::ifstream in(source, std::ios::binary);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!in || !out || !in.seekg(std::streamoff(offset))) return false;
-    std::vector<char> chunk(1 << 16);
-    while (in) {
-        in.read(chunk.data(), std::streamsize(chunk.size()));
-        if (in.gcount() > 0) out.write(chunk.data(), in.gcount());
-    }
-    out.close();
-    if (!in.eof() || !out) {
-        std::remove(target.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The projector's movie copied into `target`; false when no movie header
 // stands at any of the projector offsets.
 bool ExtractProjectorMovie(const std::string& path, const std::string& target)

@@ -39,9 +39,10 @@ void zelCharacterKey::WriteRange(oBinStream& out, size_t first, size_t count) co
     out.WriteBool(perFrame_).WriteInt32(int32_t(count));
     if (perFrame_) {
         for (size_t i = first; i < first + count; ++i) entries_[i]->WriteToBinStream(out);
-    } else if (!entries_.empty()) {
+    } else if (!entries_.empty() && count > 0) {
         entries_.front()->WriteToBinStream(out);
     } else {
+        // A range of no frames keeps no entry when it is read back.
         zelCharacter().WriteToBinStream(out);
     }
 }

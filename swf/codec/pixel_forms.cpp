@@ -13,7 +13,8 @@ bool ImageSizeAllowed(uint64_t width, uint64_t height, std::string* error)
     if (width > kMaxImageSide || height > kMaxImageSide)
         return Fail(error, "image of " + size + " pixels is larger than 65535 on a side");
     if (width * height > GetLimits().imagePixels.load())
-        return Fail(error, "image of " + size + " pixels exceeds the pixel limit");
+        return Fail(error, "image of " + size + " pixels exceeds the pixel limit of " +
+                               std::to_string(GetLimits().imagePixels.load()));
     return true;
 }
 

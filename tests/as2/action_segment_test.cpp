@@ -76,6 +76,9 @@ TEST(SegmentHeader, KeyNames)
     EXPECT_EQ(FormatKeyName('\\'), "\\\\");
     EXPECT_EQ(FormatKeyName('Z'), "Z");
     EXPECT_EQ(FormatKeyName(7), "\x07");
+    // Past ASCII (a clip event's key is a whole byte): the character of the
+    // legacy code page (WINDOWS-1252 by default), as UTF-8.
+    EXPECT_EQ(FormatKeyName(0xDC), "\xC3\x9C");
 }
 
 TEST(SegmentHeader, ClipCommentNamesSpriteAndFrameFromOne)

@@ -75,6 +75,41 @@ TEST_F(KorvexCliExportMovie, SvgWritesThePictureOrSaysWhyNot)
     EXPECT_EQ(runs[2].exitCode, 2);
 }
 
+// An image that does not decode is left out of every authoring document
+// with a warning: the document is written, its summary says so, and the
+// status is 1 because something was left out.
+TEST_F(KorvexCliExportMovie, AnImageThatDoesNotDecode_IsAWarningInEveryAuthoringForm)
+{
+    test::SwfFixtureBuilder broken;
+    broken.Tag(21, test::JpegImageBody(4, test::ByteVector(40, 0x55)));
+    broken.Tag(36, test::LosslessBody(5, 5, 1, 1, {}, {1, 2, 3, 4}));
+    broken.ShowFrame().End();
+    const std::string movie = Movie("broken.swf", broken.Fws());
+    const struct {
+        const char* format;
+        const char* out;
+        const char* document;
+        const char* summary;
+    } forms[] = {
+        {"fla", "a/doc.fla", "a/doc.fla", "fla: "},
+        {"xfl", "b/doc.xfl", "b/doc/DOMDocument.xml", "xfl: 2 library items, written, 1 warning\n"},
+        {"xfl-zip", "c/doc.fla", "c/doc.fla", "xfl-zip: written, 1 warning\n"},
+    };
+    std::vector<std::vector<std::string>> commands;
+    for (const auto& form : forms) {
+        fs::create_directories((project / form.out).parent_path());
+        commands.push_back({"export-movie", form.format, movie, (project / form.out).string(), "--summary"});
+    }
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(forms[i].format);
+        EXPECT_EQ(runs[i].exitCode, 1) << runs[i].err;
+        EXPECT_NE(runs[i].err.find("warning: "), std::string::npos) << runs[i].err;
+        EXPECT_NE(runs[i].out.find(forms[i].summary), std::string::npos) << runs[i].out;
+        EXPECT_TRUE(fs::exists(project / forms[i].document));
+    }
+}
+
 TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
 {
     const std::string movie = Movie("as3.swf", test::kit::As3Class());

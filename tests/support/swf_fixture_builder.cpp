@@ -242,6 +242,20 @@ ByteVector SpriteBody(uint16_t id, uint16_t claimedFrames, const ByteVector& rec
     return Bytes().U16(id).U16(claimedFrames).Raw(records);
 }
 
+SwfFixtureBuilder SpriteChain(uint16_t sprites)
+{
+    constexpr uint16_t kDefineShape = 2, kPlaceObject2 = 26, kDefineSprite = 39;
+    SwfFixtureBuilder builder;
+    builder.Tag(kDefineShape, Bytes().U16(1).Raw(RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0));
+    for (uint32_t id = 2; id < uint32_t(sprites) + 2; ++id) {
+        SwfFixtureBuilder records;
+        records.Tag(kPlaceObject2, Bytes().U8(0x02).U16(1).U16(uint16_t(id - 1))).ShowFrame().End();
+        builder.Tag(kDefineSprite, SpriteBody(uint16_t(id), 1, records.Records()));
+    }
+    builder.Tag(kPlaceObject2, Bytes().U8(0x02).U16(1).U16(uint16_t(sprites + 1))).ShowFrame().End();
+    return builder;
+}
+
 ByteVector ProjectorFile(const ByteVector& movie, uint32_t offset)
 {
     ByteVector file(offset, 0);

@@ -88,6 +88,10 @@ ByteVector CwsFlood(const SwfFixtureBuilder& head, const ByteVector& record, uin
 
 // A DefineSprite body: id, the frame count it claims, its records.
 ByteVector SpriteBody(uint16_t id, uint16_t claimedFrames, const ByteVector& records);
+// Shape 1, then sprites 2 to `sprites` + 1, each placing the one before,
+// and a frame showing the last: the standalone movie of sprite n holds n
+// sprites.
+SwfFixtureBuilder SpriteChain(uint16_t sprites);
 // A projector executable holding the movie at the offset.
 ByteVector ProjectorFile(const ByteVector& movie, uint32_t offset);
 void WriteFile(const std::filesystem::path& file, const ByteVector& bytes);

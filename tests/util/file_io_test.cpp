@@ -75,6 +75,32 @@ TEST(WriteBufferToFileChecked, TheCheckSeesTheWrittenFileAndARefusalKeepsTheOldO
         << "a device cannot be replaced";
 }
 
+// A disk that fills up in the middle of a write: the write fails and the
+// old file stays, whole.
+TEST(WriteBufferToFile, AFullDiskKeepsTheOldFile)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "doc.bin").string();
+    ASSERT_TRUE(WriteStringToFile(file, "old", false));
+    const std::string copied = (dir / "copy.bin").string();
+    for (const int64_t room : {0, 2, 5}) {
+        SetWritableBytes(room);
+        EXPECT_FALSE(WriteStringToFile(file, "a longer text", false)) << room;
+        EXPECT_FALSE(CopyFileTail(file, 0, copied)) << room;
+        EXPECT_EQ(WritableBytes(), 0) << "what was written counts";
+        SetWritableBytes(-1);
+        EXPECT_EQ(test::ReadText(file), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no partial file left behind";
+    }
+    SetWritableBytes(3);
+    EXPECT_TRUE(CopyFileTail(file, 0, copied)) << "room for all of it";
+    SetWritableBytes(-1);
+    EXPECT_TRUE(CopyFileTail(file, 1, copied));
+    EXPECT_EQ(test::ReadText(copied), "ld");
+    EXPECT_FALSE(CopyFileTail((dir / "missing").string(), 0, copied));
+    EXPECT_FALSE(CopyFileTail(file, 0, "/dev/null")) << "a device cannot be replaced";
+}
+
 // Names that are not UTF-8 (a Latin-1 é, a byte FF) are written, read and
 // made as the bytes they are.
 TEST(FileHelpers, NamesThatAreNotUtf8_WorkAsTheirBytes)

@@ -112,17 +112,35 @@ int ExportFlaDocument(kvx::ExportContext& context, const CSWFParse& movie, const
     return core.Warnings().empty() ? kOk : kBadInput;
 }
 
+// What an authoring document's summary says of it: written whole, written
+// with what the warnings name left out, or not written.
+std::string WrittenText(bool written, size_t warnings)
+{
+    if (!written) return "not written";
+    if (warnings == 0) return "written";
+    return "written, " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
+// An authoring document's status: 0 when written whole, 1 when not or when
+// something in it was left out (as the warnings say).
+int DocumentStatus(bool written, size_t warnings, const std::string& out, const char* notWritten)
+{
+    if (!written) return FailInput(out, notWritten);
+    return warnings == 0 ? kOk : kBadInput;
+}
+
 // xfl: OUT is <folder>/<name>.xfl; the document folder is <folder>/<name>.
 int ExportXflFolder(kvx::ExportContext& context, const CSWFParse& movie, const ExportOptions& options)
 {
     kvx::XFLExport exporter(context);
     exporter.createLibraryFolder = options.libraryFolders;
     const bool written = exporter.Export(movie, options.out);
-    for (const std::string& problem : exporter.Problems()) Warn(options.out, problem);
+    const std::vector<std::string>& problems = exporter.Problems();
+    for (const std::string& problem : problems) Warn(options.out, problem);
     if (exporter.Items())
         context.summary("xfl: " + std::to_string(exporter.Items()->objects.size()) + " library items, " +
-                        (written ? "written" : "not written"));
-    return written ? kOk : FailInput(options.out, "the XFL document was not written");
+                        WrittenText(written, problems.size()));
+    return DocumentStatus(written, problems.size(), options.out, "the XFL document was not written");
 }
 
 // xfl-zip: OUT is the ".fla" archive; class files and the project go beside it.
@@ -133,8 +151,8 @@ int ExportXflZip(kvx::ExportContext& context, const CSWFParse& movie, const Expo
     std::vector<std::string> problems;
     const bool written = kvx::ExportMovieAsXfl(context, movie, options.out, packing, problems);
     for (const std::string& problem : problems) Warn(options.out, problem);
-    context.summary(std::string("xfl-zip: ") + (written ? "written" : "not written"));
-    return written ? kOk : FailInput(options.out, "the zipped XFL document was not written");
+    context.summary("xfl-zip: " + WrittenText(written, problems.size()));
+    return DocumentStatus(written, problems.size(), options.out, "the zipped XFL document was not written");
 }
 
 } // namespace

@@ -8,13 +8,14 @@
 //
 //   FILE  XMIN XMAX YMIN YMAX
 //
-// A movie that cannot be written is reported on stderr and makes the status 1.
+// A movie that cannot be written is reported on stderr and makes the status
+// 1, as does a run stopped at the cap on the bytes its movies hold.
 #include "commands.h"
 
+#include "swf/parse/standalone_movie_set.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "util/file_replace_batch.h"
-#include "util/unique_file_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,16 +23,6 @@
 namespace kvx {
 
 namespace cli {
-
-namespace {
-
-void PrintWritten(const std::filesystem::path& file, const kvx::TwipsRect& rect)
-{
-    std::printf("%s\t%d %d %d %d\n", file.filename().c_str(), int(rect.xmin), int(rect.xmax), int(rect.ymin),
-                int(rect.ymax));
-}
-
-} // namespace
 
 int RunExportSwfs(const Args& args)
 {
@@ -45,31 +36,16 @@ int RunExportSwfs(const Args& args)
     // Files already in the folder are replaced together at the end.
     kvx::FileReplaceBatch files;
     int status = kOk;
-    kvx::UniqueFileNames names;
-    const auto write = [&](const std::string& name, auto&& exporter) {
-        const std::filesystem::path file = folder / names.Claim(name, "swf");
-        kvx::TwipsRect rect;
-        if (exporter(file.string(), rect))
-            PrintWritten(file, rect);
-        else
-            status = FailInput(file.string(), "cannot write the movie");
+    const auto report = [&](const std::string& path, const kvx::TwipsRect* rect) {
+        if (!rect) {
+            status = FailInput(path, "cannot write the movie");
+            return;
+        }
+        std::printf("%s\t%d %d %d %d\n", std::filesystem::path(path).filename().c_str(), int(rect->xmin),
+                    int(rect->xmax), int(rect->ymin), int(rect->ymax));
     };
-    for (const CSWFTag* record : parse.GetRoot()->Children()) {
-        if (!IsDefinitionTag(record->tagCode)) continue;
-        write(record->FormatLabel(true, false), [&](const std::string& path, kvx::TwipsRect& rect) {
-            return parse.ExportTagAsSwf(path, *record, rect, true);
-        });
-    }
-    const auto& frames = parse.GetRoot()->Frames();
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const CSWFFrame& frame = *frames[i];
-        write("frame " + std::to_string(i + 1), [&](const std::string& path, kvx::TwipsRect& rect) {
-            return parse.ExportTagAsSwf(path, frame, rect, true);
-        });
-        write("placements " + std::to_string(i + 1), [&](const std::string& path, kvx::TwipsRect& rect) {
-            return parse.ExportPlacementsAsMovie(path, frame, rect, true);
-        });
-    }
+    std::string error;
+    if (!kvx::WriteStandaloneMovies(parse, folder.string(), report, error)) status = FailInput(args[1], error);
     if (!files.Commit()) status = FailInput(args[1], "cannot write the files (no old file was replaced)");
     return std::fflush(stdout) == 0 ? status : kBadInput;
 }

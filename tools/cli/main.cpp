@@ -3,10 +3,14 @@
 #include "commands.h"
 
 #include "swf/parse/swf_base_parse.h"
+#include "util/file_io.h"
 #include "util/out_of_memory.h"
 #include "util/utf.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -123,6 +127,11 @@ using namespace kvx;
 int main(int argc, char** argv)
 {
     if (argc < 2) return cli::Usage();
+    // The tests' stand-in for a nearly full disk: the file writers take this
+    // many bytes more and then fail as on a full disk.
+    unsigned long writable = 0;
+    if (const char* bytes = std::getenv("KORVEX_CLI_WRITABLE_BYTES"); bytes && cli::ParseNumber(bytes, writable))
+        SetWritableBytes(int64_t(std::min<unsigned long>(writable, INT64_MAX)));
     const cli::Command run = cli::FindCommand(argv[1]);
     return run ? cli::RunCommand(run, cli::Args(argv + 2, argv + argc)) : cli::Usage();
 }

@@ -196,8 +196,20 @@ bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std:
 {
     const ZipLibrary* zip = Zip(error);
     if (!zip) return false;
+    // The archive is made in the private temporary folder and then copied
+    // through the checked file writer: a full disk fails the copy, and the
+    // file at the zip path, if any, stays as it was.
+    std::string packed;
+    if (!GetTempFileNameAnsi(GetTempPathAnsi(), "~korvex", 0, packed)) {
+        error = "cannot make a temporary file for " + zipPath;
+        return false;
+    }
+    struct Removed {
+        const std::string& path;
+        ~Removed() { DeleteFileAnsi(path); }
+    } removed{packed};
     int code = 0;
-    zip_t* archive = zip->zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive = zip->zip_open(packed.c_str(), ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t zipError;
         zip->zip_error_init_with_code(&zipError, code);
@@ -206,13 +218,16 @@ bool PackFolderToZip(const std::string& folder, const std::string& zipPath, std:
         return false;
     }
     if (!AddMimeTypeEntry(*zip, archive, error) || !AddFolderToZip(archive, folder, -1, "", error)) {
-        // The file at the zip path, if any, stays as it was.
         zip->zip_discard(archive);
         return false;
     }
     if (zip->zip_close(archive) != 0) {
         error = "cannot write " + zipPath + ": " + ZipError(*zip, archive);
         zip->zip_discard(archive);
+        return false;
+    }
+    if (!CopyFileTail(packed, 0, zipPath)) {
+        error = "cannot write " + zipPath;
         return false;
     }
     return true;

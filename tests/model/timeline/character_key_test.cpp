@@ -250,6 +250,23 @@ TEST(CharacterKey, WriteRangeWritesTheFramesAskedForAndNoMore)
     EXPECT_EQ(readRange(9, 2), std::vector<int32_t>{});
 }
 
+// A range of no frames of a shared key reads back without an entry, so it
+// must stream as that key does: the same bytes after a round trip.
+TEST(CharacterKey, AnEmptyRangeOfASharedKeyStreamsAsItReadsBack)
+{
+    zelCharacterKey key;
+    key.SetEntries(Entry(7), 3, false);
+    for (const size_t first : {size_t(0), size_t(3)}) {
+        oBinStream out;
+        key.WriteRange(out, first, 0);
+        const ByteVector bytes = out.Flatten();
+        zelCharacterKey back;
+        ASSERT_EQ(test::ReadBack(back, bytes), "");
+        EXPECT_EQ(back.GetCount(), 0u);
+        EXPECT_EQ(test::Streamed(back), bytes) << first;
+    }
+}
+
 TEST(CharacterKey, OldStreamsHaveNoPerFrameFlagAndDamagedOnesFail)
 {
     zelCharacterKey key;

@@ -152,7 +152,7 @@ TEST(PngDecode, DamagedAndOversizedImagesFailQuietly)
         {"image data damaged", badData, "PNG: "},
         {"100000 x 100000", ClaimingPng(100000, 100000), "PNG: "},
         {"65535 x 65535", ClaimingPng(65535, 65535), "pixel limit"},
-        {"16000 x 16000 in a few bytes", ClaimingPng(16000, 16000), "image data too short"},
+        {"8000 x 8000 in a few bytes", ClaimingPng(8000, 8000), "image data too short"},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {

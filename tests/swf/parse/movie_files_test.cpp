@@ -5,11 +5,13 @@
 #include "resource_bytes.h"
 #include "standalone_checks.h"
 
+#include "swf/parse/standalone_movie_set.h"
 #include "swf/records/asset_records.h"
 #include "swf/records/bit_stream.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/script_records.h"
 #include "swf/write/place_object.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +372,39 @@ TEST(ExportPlacementsAsMovie, ClipActionsComeOnlyWhenAsked)
         ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(0), rect, withClipActions));
         EXPECT_EQ(ReparsedMovie(path).parse.GetRoot()->ActionBlocks().size(), withClipActions ? 1u : 0u);
     }
+}
+
+TEST(WriteStandaloneMovies, AChainOfSpritesStopsAtTheCapOnTheirBytes)
+{
+    // The movie of sprite n holds n sprites: the bytes grow with the square of the chain.
+    ParsedMovie movie(test::SpriteChain(40).Fws());
+    ASSERT_TRUE(movie.ok);
+    test::ScratchDir dir;
+    fs::create_directories(dir / "all");
+    fs::create_directories(dir / "capped");
+    std::vector<std::string> written;
+    uint64_t bytes = 0, last = 0;
+    const auto report = [&](const std::string& path, const TwipsRect* rect) {
+        ASSERT_NE(rect, nullptr) << path;
+        written.push_back(fs::path(path).filename().string());
+        last = fs::file_size(path);
+        bytes += last;
+    };
+    std::string error;
+    ASSERT_TRUE(WriteStandaloneMovies(movie.parse, (dir / "all").string(), report, error)) << error;
+    ASSERT_EQ(written.size(), 43u) << "41 characters, a frame and its placements";
+    EXPECT_EQ(written.back(), "placements 1.swf");
+    const uint64_t all = bytes;
+
+    const uint64_t cap = all / 4;
+    const ScopedLimit<uint64_t> limit(GetLimits().standaloneMovieBytes, cap);
+    written.clear();
+    bytes = 0;
+    EXPECT_FALSE(WriteStandaloneMovies(movie.parse, (dir / "capped").string(), report, error));
+    EXPECT_NE(error.find("past the cap of " + std::to_string(cap)), std::string::npos) << error;
+    EXPECT_GE(bytes, cap);
+    EXPECT_LT(written.size(), 43u);
+    EXPECT_LT(bytes - last, cap) << "the run stops at the first movie past the cap";
 }
 
 } // namespace
