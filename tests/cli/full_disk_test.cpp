@@ -106,9 +106,13 @@ TEST(KorvexCliFullDisk, EveryExportSaysWhatWasNotWrittenAndKeepsTheOldDocument)
             EXPECT_EQ(run.exitCode, 1) << run.err;
             EXPECT_NE(run.err.find("korvex-cli: "), std::string::npos);
             EXPECT_EQ(run.err.find(".~new"), std::string::npos) << "the hidden folder is not named: " << run.err;
-            if (room == 0) EXPECT_EQ(test::ReadText(old), "old") << "nothing could be written";
+            if (room == 0) {
+                EXPECT_EQ(test::ReadText(old), "old") << "nothing could be written";
+            }
             // The XFL document is its folder: the old one stays whole.
-            if (c.args[1] == "xfl") EXPECT_EQ(RegularFilesUnder(old.parent_path()), std::vector<fs::path>{old});
+            if (c.args[1] == "xfl") {
+                EXPECT_EQ(RegularFilesUnder(old.parent_path()), std::vector<fs::path>{old});
+            }
             const std::string now = test::ReadText(old);
             EXPECT_TRUE(now == "old" || now == test::ReadText(whole / c.document)) << "the document is old or whole";
             EXPECT_EQ(Leftovers(out), std::vector<std::string>{});

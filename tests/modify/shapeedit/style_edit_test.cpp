@@ -195,8 +195,9 @@ TEST_F(StyleEditTest, LinesTakeWidthAndColourWithOpacity_NoneTakesLinesAndFillsA
     ASSERT_TRUE(SetItemsLine(session_, {}, both_, style));
     EXPECT_EQ(StyleOfItems(Clip(), both_.items).style.lineWidth, 60);
     for (const auto& record : Drawn(1).records) {
-        if (record->Kind() == ShapeRecordStyleChange)
+        if (record->Kind() == ShapeRecordStyleChange) {
             EXPECT_EQ(static_cast<const zelShapeRecordChange&>(*record).lineStyle, 1);
+        }
     }
 }
 
