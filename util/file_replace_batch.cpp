@@ -31,6 +31,20 @@ FileReplaceBatch* FileReplaceBatch::Current()
     return currentBatch;
 }
 
+uint64_t FileReplaceBatch::WrittenSize(const std::filesystem::path& path)
+{
+    std::string file = path.string();
+    for (const FileReplaceBatch* batch = currentBatch; batch; batch = batch->outer_) {
+        const auto found = batch->byTarget_.find(path.string());
+        if (found == batch->byTarget_.end()) continue;
+        file = batch->pending_[found->second].temp;
+        break;
+    }
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
 bool FileReplaceBatch::Add(const std::filesystem::path& target, const struct stat* kept, bool withBom,
                            const void* bytes, size_t length)
 {

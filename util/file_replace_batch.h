@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -32,6 +33,9 @@ public:
 
     // The innermost batch open on this thread, or null.
     static FileReplaceBatch* Current();
+    // The bytes of the file as written: its temporary while a batch open on
+    // this thread holds it, else the file itself; 0 when there is neither.
+    static uint64_t WrittenSize(const std::filesystem::path& path);
 
     // Writes the temporary of a regular file; `kept` is the file it replaces
     // (null for a new one), whose mode the new file keeps. A second write

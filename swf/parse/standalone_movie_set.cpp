@@ -2,6 +2,7 @@
 
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/tag_table.h"
+#include "util/file_replace_batch.h"
 #include "util/limits.h"
 #include "util/unique_file_names.h"
 
@@ -20,8 +21,7 @@ bool WriteStandaloneMovies(CSWFParse& parse, const std::string& folder, const St
         const std::string path = (std::filesystem::path(folder) / names.Claim(name, "swf")).string();
         TwipsRect rect;
         const bool written = exporter(path, rect);
-        std::error_code ec;
-        if (written) bytes += std::filesystem::file_size(path, ec);
+        if (written) bytes += FileReplaceBatch::WrittenSize(path);
         report(path, written ? &rect : nullptr);
         return true;
     };

@@ -11,6 +11,7 @@
 #include "swf/records/record_reader.h"
 #include "swf/records/script_records.h"
 #include "swf/write/place_object.h"
+#include "util/file_replace_batch.h"
 #include "util/limits.h"
 
 #include <gtest/gtest.h>
@@ -387,7 +388,7 @@ TEST(WriteStandaloneMovies, AChainOfSpritesStopsAtTheCapOnTheirBytes)
     const auto report = [&](const std::string& path, const TwipsRect* rect) {
         ASSERT_NE(rect, nullptr) << path;
         written.push_back(fs::path(path).filename().string());
-        last = fs::file_size(path);
+        last = FileReplaceBatch::WrittenSize(path);
         bytes += last;
     };
     std::string error;
@@ -405,6 +406,15 @@ TEST(WriteStandaloneMovies, AChainOfSpritesStopsAtTheCapOnTheirBytes)
     EXPECT_GE(bytes, cap);
     EXPECT_LT(written.size(), 43u);
     EXPECT_LT(bytes - last, cap) << "the run stops at the first movie past the cap";
+
+    // With a batch open the movies are still temporaries: the cap counts them alike.
+    const size_t capped = written.size();
+    written.clear();
+    bytes = 0;
+    fs::create_directories(dir / "batched");
+    FileReplaceBatch batch;
+    EXPECT_FALSE(WriteStandaloneMovies(movie.parse, (dir / "batched").string(), report, error));
+    EXPECT_EQ(written.size(), capped);
 }
 
 } // namespace
