@@ -1,6 +1,8 @@
 #include "as3/class_imports.h"
 
 #include "as3/abc_file.h"
+#include "as3/class_source.h"
+#include "util/limits.h"
 
 namespace kvx {
 
@@ -17,12 +19,27 @@ bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool&
 
 } // namespace
 
+AS3ClassImports::AS3ClassImports(const AS3ClassSource& classSource)
+    : AS3ClassImports(classSource.GetAbcFile(), classSource.GetPackageName())
+{
+}
+
 std::string AS3ClassImports::FormatTypeName(const AS3Multiname& multiname)
 {
-    const MultinameKey key = KeyOf(multiname);
-    if (const auto found = settledTypeNames_.find(key); found != settledTypeNames_.end()) return found->second;
     bool settled = false;
-    std::string text = FormatNewTypeName(multiname, settled);
+    int budget = kvx::GetLimits().typeNameParts.load();
+    return FormatPart(multiname, settled, budget);
+}
+
+std::string AS3ClassImports::FormatPart(const AS3Multiname& multiname, bool& settled, int& budget)
+{
+    const MultinameKey key = KeyOf(multiname);
+    if (const auto found = settledTypeNames_.find(key); found != settledTypeNames_.end()) {
+        settled = true;
+        return found->second;
+    }
+    if (budget-- <= 0) return {};
+    std::string text = FormatNewTypeName(multiname, settled, budget);
     if (settled) settledTypeNames_.emplace(key, text);
     return text;
 }
@@ -33,11 +50,24 @@ AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multina
             multiname.nsSet, multiname.typeBase, multiname.typeParam};
 }
 
-std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bool& settled)
+std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bool& settled, int& budget)
 {
-    const AS3AbcFile* file = class_.GetAbcFile();
-    if (!file) return {};
-    const AS3ConstantPool* pool = &file->GetConstantPool();
+    if (!file_) return {};
+    const AS3ConstantPool* pool = &file_->GetConstantPool();
+    if (multiname.kind == AS3Multiname::TypeName) {
+        // Vector.<T>: each part is named (and imported) on its own.
+        bool baseSettled = false;
+        bool parameterSettled = false;
+        std::string text = FormatPart(pool->GetMultiname(multiname.typeBase), baseSettled, budget) + ".<";
+        if (multiname.typeParam == 0) {
+            text += "*";
+            parameterSettled = true;
+        } else {
+            text += FormatPart(pool->GetMultiname(multiname.typeParam), parameterSettled, budget);
+        }
+        settled = baseSettled && parameterSettled;
+        return text + ">";
+    }
     std::string ns = multiname.FormatNamespace(pool);
     // Imports only grow, so every text below stays as it is but the last.
     settled = true;
@@ -46,7 +76,7 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bo
     const std::string shortName = multiname.FormatName(pool);
     // The built-in classes live in URI namespaces: never imported.
     if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return shortName;
-    if (ns == class_.GetPackageName() || imports_.contains(ns)) {
+    if (ns == package_ || imports_.contains(ns)) {
         usedShortNames_.insert(shortName);
         return shortName;
     }
@@ -61,10 +91,9 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bo
 
 std::string AS3ClassImports::ResolveTypeName(uint32_t multiname)
 {
-    const AS3AbcFile* file = class_.GetAbcFile();
-    if (!file) return {};
+    if (!file_) return {};
     if (const auto found = resolvedTypeNames_.find(multiname); found != resolvedTypeNames_.end()) return found->second;
-    std::string text = FormatTypeName(file->GetConstantPool().GetMultiname(multiname));
+    std::string text = FormatTypeName(file_->GetConstantPool().GetMultiname(multiname));
     resolvedTypeNames_.emplace(multiname, text);
     return text;
 }

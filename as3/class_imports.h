@@ -1,6 +1,7 @@
-// The type names of one class text and the packages they import. They grow
-// as the text is written: the first package to claim a short name is
-// imported, so a name's text depends on the names printed before it.
+// The type names of one class text (or of a package-level definition's) and
+// the packages they import. They grow as the text is written: the first
+// package to claim a short name is imported, so a name's text depends on the
+// names printed before it.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,19 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace kvx {
 
+class AS3AbcFile;
 class AS3ClassSource;
 struct AS3Multiname;
 
 class AS3ClassImports {
 public:
-    explicit AS3ClassImports(const AS3ClassSource& classSource) : class_(classSource) {}
+    explicit AS3ClassImports(const AS3ClassSource& classSource);
+    // The text of a definition in that package of the block.
+    AS3ClassImports(const AS3AbcFile* file, std::string package) : file_(file), package_(std::move(package)) {}
 
     // A type name as the class text prints it: short when its package is the
     // class's own, a URI namespace, or imported; the first package to claim a
@@ -35,9 +40,13 @@ public:
 private:
     using MultinameKey = std::tuple<uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
     static MultinameKey KeyOf(const AS3Multiname& multiname);
-    std::string FormatNewTypeName(const AS3Multiname& multiname, bool& settled);
+    // budget: the parts of nested type names still to be named (a type
+    // name of a crafted pool may hold itself).
+    std::string FormatPart(const AS3Multiname& multiname, bool& settled, int& budget);
+    std::string FormatNewTypeName(const AS3Multiname& multiname, bool& settled, int& budget);
 
-    const AS3ClassSource& class_;
+    const AS3AbcFile* file_;
+    std::string package_;
     std::set<std::string> imports_;
     std::set<std::string> usedShortNames_;
     // ResolveTypeName by multiname index: a type's text stays the same once

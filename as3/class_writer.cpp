@@ -24,16 +24,6 @@ constexpr uint8_t kLastPrintedKind = AS3TraitInfo::Const;
 
 uint8_t DeeperLevel(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
 
-// The first store of the static initialiser into the field of that name.
-CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements, const std::string& name)
-{
-    for (const auto& statement : statements)
-        if (statement->kind != SK_HIDDEN && statement->code == kSetPropertyCode && statement->children.size() == 2 &&
-            statement->children[0]->text == name)
-            return statement.get();
-    return nullptr;
-}
-
 } // namespace
 
 void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource)
@@ -50,14 +40,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     WriteClassHeader(out, level, classSource);
 
     // The static initialiser is decompiled first: fields take their values from it.
-    std::unique_ptr<CAS3Decompiler> init;
-    const AS3MethodInfo* cinit = file_.GetMethodInfo(classSource.classInit);
-    if (cinit && !cinit->bodies.empty()) {
-        ++state_.bodiesWritten;
-        init = std::make_unique<CAS3Decompiler>(this, &out, cinit->bodies.front()->code);
-        init->GetContext().InitMethod(&classSource, cinit, {});
-        init->Decompile();
-    }
+    std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
     CAS3Decompiler::StatementList* initStatements = init ? &init->GetStatements() : nullptr;
 
     const uint8_t inner = DeeperLevel(level);
@@ -82,6 +65,18 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
         WriteDecompiledBody(out, *init, inner);
     }
     out << GetIndent(level) << "}\r\n";
+}
+
+std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
+                                                                     const AS3ClassSource* classSource)
+{
+    const AS3MethodInfo* method = file_.GetMethodInfo(methodIndex);
+    if (!method || method->bodies.empty()) return nullptr;
+    ++state_.bodiesWritten;
+    auto init = std::make_unique<CAS3Decompiler>(this, &out, method->bodies.front()->code);
+    init->GetContext().InitMethod(classSource, method, {});
+    init->Decompile();
+    return init;
 }
 
 std::string AS3SourceWriter::ClassAccessKeyword(const AS3ClassSource& classSource) const
@@ -132,7 +127,7 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
     if (trait.IsSlotLike()) {
         out << GetIndent(level) << modifiers << kvx::Keyword(GetTraitKeyword(kind)) << " " << name << ":"
             << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("Object"));
-        WriteFieldValue(out, level, trait, name, initStatements);
+        WriteFieldValue(out, level, trait, initStatements ? FindFieldStore(*initStatements, name) : nullptr);
         out << ";\r\n";
     } else if (trait.IsMethodLike()) {
         const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex);
@@ -150,11 +145,20 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
     }
 }
 
-void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                                      const std::string& name,
-                                      std::list<std::unique_ptr<CSWFStatement>>* initStatements)
+CSWFStatement* AS3SourceWriter::FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements,
+                                               const std::string& name)
 {
-    CSWFStatement* store = initStatements ? FindFieldStore(*initStatements, name) : nullptr;
+    for (const auto& statement : statements)
+        if (statement->kind != SK_HIDDEN && (statement->code == kSetPropertyCode || statement->code == kOpSetSlot) &&
+            statement->children.size() == 2 &&
+            statement->children[0]->text == name)
+            return statement.get();
+    return nullptr;
+}
+
+void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
+                                      CSWFStatement* store)
+{
     if (trait.valueIndex != 0) {
         const std::string value = file_.GetConstantPool().FormatConstant(trait.valueIndex, trait.valueKind);
         out << " = " << CCodeFormatter::GetInstance()->Colorize(value, CK_STRING);

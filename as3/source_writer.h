@@ -52,6 +52,9 @@ public:
     // The type names and imports of the class's text, as far as this writer
     // has written it.
     AS3ClassImports& ImportsOf(const AS3ClassSource& classSource);
+    // Those of the class being written, else of the package-level definition
+    // being written; null when neither is.
+    AS3ClassImports* CurrentImports();
     // A type name: by the type-name rule of the class being written, or the
     // multiname's full text when none is.
     std::string ResolveTypeName(uint32_t multiname);
@@ -132,10 +135,18 @@ private:
     // Counts one write of the function in the text; false once it has been
     // written in full as often as real code never does.
     bool TakeFullWrite(const AS3MethodInfo& method);
+    // The body of a class's or a script's initialiser decompiled (its
+    // statements give fields their values); null when it has none.
+    std::unique_ptr<CAS3Decompiler> DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
+                                                         const AS3ClassSource* classSource);
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
     void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource);
-    void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
-                         std::list<std::unique_ptr<CSWFStatement>>* initStatements);
+    // The first store of an initialiser's statements into the field of that name.
+    static CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements,
+                                         const std::string& name);
+    // " = value": the trait's constant, else the store's value, which is
+    // then not written again.
+    void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, CSWFStatement* store);
     // writeBody false: the parameters and the body show a cut marker.
     void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                            const std::string& modifiers, bool leadingBreak, bool writeBody);

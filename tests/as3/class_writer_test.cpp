@@ -389,6 +389,33 @@ TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
                                             "    }\r\n}\r\n");
 }
 
+// Package-level variables take their values from the script's initialiser
+// (stored through the scope chain or through the global object, this), and
+// name their types through imports.
+TEST(AS3SourceWriter, PackageVariablesTakeTheirValuesFromTheScriptInitialiser)
+{
+    AbcAsm abc;
+    const uint32_t origin = abc.QName("geo", "ORIGIN");
+    const uint32_t count = abc.QName("geo", "COUNT");
+    const uint32_t point = abc.QName("shapes", "Point");
+    const std::vector<uint8_t> init = {
+        0xD0, 0x30,                                                         // getlocal0, pushscope
+        0x5E, uint8_t(origin), 0x5D, uint8_t(point), 0x4A, uint8_t(point), 0x00,  // ORIGIN = new Point()
+        0x68, uint8_t(origin),
+        0xD0, 0x24, 0x07, 0x68, uint8_t(count),                             // this.COUNT = 7
+        0x47,                                                               // returnvoid
+    };
+    AbcTrait constant = AbcTrait::Slot(count, abc.QName("", "int"));
+    constant.kind = 6;
+    abc.AddScript(MethodWithBody(abc, {}, init), {AbcTrait::Slot(origin, point), constant});
+    const auto file = ReadBlock(abc);
+    AS3SourceWriter writer(*file);
+    const std::vector<AS3TraitInfo>& traits = file->GetScripts()[0].traits;
+    EXPECT_EQ(writer.GetDefinitionText(traits[0]),
+              "package geo\r\n{\r\n    import shapes.*;\r\n\r\n    public var ORIGIN:Point = new Point();\r\n}\r\n");
+    EXPECT_TRUE(writer.GetDefinitionText(traits[1]).ends_with("    public const COUNT:int = 7;\r\n}\r\n"));
+}
+
 TEST(AS3ScriptWriter, InitialiserThenTraits)
 {
     AbcAsm abc;
