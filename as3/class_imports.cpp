@@ -39,7 +39,9 @@ std::string AS3ClassImports::FormatPart(const AS3Multiname& multiname, bool& set
         return found->second;
     }
     if (budget-- <= 0) return {};
-    std::string text = FormatNewTypeName(multiname, settled, budget);
+    std::string text = FormatNewTypeName(multiname, budget);
+    // A name of a crafted pool cut short by the budget is not kept.
+    settled = budget > 0;
     if (settled) settledTypeNames_.emplace(key, text);
     return text;
 }
@@ -50,43 +52,45 @@ AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multina
             multiname.nsSet, multiname.typeBase, multiname.typeParam};
 }
 
-std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bool& settled, int& budget)
+std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, int& budget)
 {
     if (!file_) return {};
     const AS3ConstantPool* pool = &file_->GetConstantPool();
     if (multiname.kind == AS3Multiname::TypeName) {
         // Vector.<T>: each part is named (and imported) on its own.
-        bool baseSettled = false;
-        bool parameterSettled = false;
-        std::string text = FormatPart(pool->GetMultiname(multiname.typeBase), baseSettled, budget) + ".<";
-        if (multiname.typeParam == 0) {
-            text += "*";
-            parameterSettled = true;
-        } else {
-            text += FormatPart(pool->GetMultiname(multiname.typeParam), parameterSettled, budget);
-        }
-        settled = baseSettled && parameterSettled;
+        bool settled = false;
+        std::string text = FormatPart(pool->GetMultiname(multiname.typeBase), settled, budget) + ".<";
+        text += multiname.typeParam == 0 ? "*" : FormatPart(pool->GetMultiname(multiname.typeParam), settled, budget);
         return text + ">";
     }
-    std::string ns = multiname.FormatNamespace(pool);
-    // Imports only grow, so every text below stays as it is but the last.
-    settled = true;
-    // A name that stays full is spelt as source code qualifies a type.
+    // Names through a namespace set are looked up by the scope chain: short.
+    if (multiname.kind != AS3Multiname::QName && multiname.kind != AS3Multiname::QNameA)
+        return multiname.FormatName(pool);
+    const std::string ns = multiname.FormatNamespace(pool);
     if (ns.empty()) return multiname.FormatQualified(pool);
-    const std::string shortName = multiname.FormatName(pool);
     // The built-in classes live in URI namespaces: never imported.
-    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return shortName;
-    if (ns == package_ || imports_.contains(ns)) {
-        usedShortNames_.insert(shortName);
-        return shortName;
-    }
-    if (usedShortNames_.insert(shortName).second) {
-        imports_.insert(std::move(ns));
-        return shortName;
-    }
-    // Kept full: its package may be imported later, for another name.
-    settled = false;
-    return multiname.FormatQualified(pool);
+    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return multiname.FormatName(pool);
+    return NameInPackage(ns, multiname.FormatName(pool));
+}
+
+std::string AS3ClassImports::NameInPackage(const std::string& package, const std::string& name)
+{
+    if (package.empty()) return name;
+    const bool own = package == package_;
+    if (!own) imports_.insert(package + "." + name);
+    const auto [claim, first] = claims_.try_emplace(name, package);
+    // Another package's definition of the name the text's own package also
+    // defines would clash with it.
+    if (first && !own && file_ && file_->DefinesInPackage(package_, name)) AddClash(name);
+    else if (!first && claim->second != package) AddClash(name);
+    return clashes_.contains(name) ? package + "." + name : name;
+}
+
+void AS3ClassImports::AddClash(const std::string& name)
+{
+    if (!clashes_.insert(name).second) return;
+    resolvedTypeNames_.clear();
+    settledTypeNames_.clear();
 }
 
 std::string AS3ClassImports::ResolveTypeName(uint32_t multiname)

@@ -49,7 +49,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
             if (trait.IsSlotLike()) WriteTraits(out, inner, trait, initStatements);
 
     if (const AS3MethodInfo* constructor = file_.GetMethodInfo(classSource.instanceInit))
-        WriteFunction(out, inner, *constructor, TypeText(classSource.name), ClassAccessKeyword(classSource), true);
+        WriteFunction(out, inner, *constructor, ClassNameText(classSource), ClassAccessKeyword(classSource), true);
 
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
@@ -79,6 +79,14 @@ std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileInitialiser(std::ostre
     return init;
 }
 
+std::string AS3SourceWriter::ClassNameText(const AS3ClassSource& classSource)
+{
+    // Registers the name with the text's imports; a class names itself short.
+    TypeText(classSource.name);
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    return CCodeFormatter::GetInstance()->EscapeHtml(pool.GetMultiname(classSource.name).FormatName(&pool));
+}
+
 std::string AS3SourceWriter::ClassAccessKeyword(const AS3ClassSource& classSource) const
 {
     // A class outside its package block has none.
@@ -96,14 +104,21 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
         if (!(classSource.flags & AS3ClassSource::kSealed)) header = kvx::Keyword("dynamic") + " " + header;
         if (classSource.flags & AS3ClassSource::kFinal) header = kvx::Keyword("final") + " " + header;
     }
-    out << GetIndent(level) << header << TypeText(classSource.name);
+    out << GetIndent(level) << header << ClassNameText(classSource);
     if (classSource.superName != 0) out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
     if (!classSource.interfaces.empty()) {
         out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
-        for (size_t i = 0; i < classSource.interfaces.size(); ++i)
-            out << (i > 0 ? ", " : "") << TypeText(classSource.interfaces[i]);
-        AS3ClassImports& imports = ImportsOf(classSource);
-        for (const std::string& package : classSource.interfacePackages) imports.AddImport(package);
+        const AS3ConstantPool& pool = file_.GetConstantPool();
+        for (size_t i = 0; i < classSource.interfaces.size(); ++i) {
+            const uint32_t name = classSource.interfaces[i];
+            const uint8_t kind = pool.GetMultiname(name).kind;
+            std::string text = TypeText(name);
+            // Named through a namespace set: its package was looked up.
+            if (kind != AS3Multiname::QName && kind != AS3Multiname::QNameA && i < classSource.interfacePackages.size())
+                text = CCodeFormatter::GetInstance()->EscapeHtml(
+                    ImportsOf(classSource).NameInPackage(classSource.interfacePackages[i], pool.GetMultinameName(name)));
+            out << (i > 0 ? ", " : "") << text;
+        }
     }
     if (state_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
     else out << " {\r\n";
@@ -127,7 +142,10 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
     if (trait.IsSlotLike()) {
         out << GetIndent(level) << modifiers << kvx::Keyword(GetTraitKeyword(kind)) << " " << name << ":"
             << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("Object"));
-        WriteFieldValue(out, level, trait, initStatements ? FindFieldStore(*initStatements, name) : nullptr);
+        CSWFStatement* store = initStatements ? FindFieldStore(*initStatements, name) : nullptr;
+        WriteFieldValue(out, level, trait, store);
+        // The rest of the static initialiser follows the methods.
+        if (store) store->kind = SK_HIDDEN;
         out << ";\r\n";
     } else if (trait.IsMethodLike()) {
         const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex);
@@ -167,7 +185,6 @@ void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS
         // The value may hold a function literal.
         WriteStatementText(out, level, store->children[1]->text);
     }
-    if (store) store->kind = SK_HIDDEN;
 }
 
 } // namespace kvx

@@ -29,14 +29,31 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
     const WriteSession session(state_);
     const AS3ScriptInfo* script = file_.ScriptHolding(trait);
     const AS3ScriptBeingWritten writing(state_, script);
-    const AS3ConstantPool& pool = file_.GetConstantPool();
-    const std::string package = pool.GetMultinameNamespace(trait.name);
-    const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
-    const std::string access = pool.GetAccessKeyword(trait.name);
+    const std::string package = file_.GetConstantPool().GetMultinameNamespace(trait.name);
     AS3WriterState::ScriptDefinitions& definitions =
         state_.scriptDefinitions.try_emplace({script, package}, AS3ClassImports(&file_, package)).first->second;
     state_.definitionImports = &definitions.imports;
+    const size_t clashes = definitions.imports.GetClashCount();
     std::ostringstream out;
+    WriteDefinition(out, trait, definitions, script);
+    if (definitions.imports.GetClashCount() != clashes) {
+        // A name given short clashes with one found later: both qualified.
+        out.str({});
+        WriteDefinition(out, trait, definitions, script);
+    }
+    state_.definitionImports = nullptr;
+    std::string imports = ImportLines(definitions.imports.GetImports(), 1, true);
+    if (!imports.empty()) imports += "\r\n";
+    return kvx::Keyword("package") + " " + AS3Multiname::EscapeName(package) + "\r\n{\r\n" + imports + out.str() +
+           "}\r\n";
+}
+
+void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& trait,
+                                      AS3WriterState::ScriptDefinitions& definitions, const AS3ScriptInfo* script)
+{
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
+    const std::string access = pool.GetAccessKeyword(trait.name);
     if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind)) {
         const std::string uri = EscapeStringLiteral(pool.GetNamespaceName(trait.valueIndex), true);
         out << GetIndent(1) << access << kvx::Keyword("namespace") << " " << name << " = "
@@ -61,11 +78,6 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
         WriteFunctionText(out, 1, *method, name, access, false, TakeFullWrite(*method));
         out << "\r\n";
     }
-    state_.definitionImports = nullptr;
-    std::string imports = ImportLines(definitions.imports.GetImports(), 1, true);
-    if (!imports.empty()) imports += "\r\n";
-    return kvx::Keyword("package") + " " + AS3Multiname::EscapeName(package) + "\r\n{\r\n" + imports + out.str() +
-           "}\r\n";
 }
 
 } // namespace kvx

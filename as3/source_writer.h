@@ -124,7 +124,7 @@ private:
     // "package <name>", "{" and the import lines.
     std::string PackageHead(const AS3ClassSource& classSource);
     std::string ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured);
-    std::string ImportLines(const std::set<std::string>& packages, uint8_t level, bool coloured);
+    std::string ImportLines(const std::set<std::string>& names, uint8_t level, bool coloured);
     // The class into a buffer at the level.
     std::string WriteClassText(const AS3ClassSource& classSource, uint8_t level);
     // A type name (through the class being written) for the output mode.
@@ -139,13 +139,17 @@ private:
     // statements give fields their values); null when it has none.
     std::unique_ptr<CAS3Decompiler> DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
                                                          const AS3ClassSource* classSource);
+    // The definition's line (or function) of its file.
+    void WriteDefinition(std::ostream& out, const AS3TraitInfo& trait, AS3WriterState::ScriptDefinitions& definitions,
+                         const AS3ScriptInfo* script);
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
+    // The class's name in its header and constructor.
+    std::string ClassNameText(const AS3ClassSource& classSource);
     void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource);
     // The first store of an initialiser's statements into the field of that name.
     static CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements,
                                          const std::string& name);
-    // " = value": the trait's constant, else the store's value, which is
-    // then not written again.
+    // " = value": the trait's constant, else the store's value.
     void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, CSWFStatement* store);
     // writeBody false: the parameters and the body show a cut marker.
     void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,

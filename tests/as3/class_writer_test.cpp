@@ -42,7 +42,10 @@ struct OneClass {
     }
 };
 
-TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortName)
+// Each name of another package is imported by itself (a whole package would
+// bring names that clash with others); a short name two packages share is
+// written qualified for both.
+TEST(AS3ClassSource, TypeNamesAreShortAndImportedOneByOneAndQualifiedWhereTwoPackagesShareOne)
 {
     OneClass c;
     AbcAsm& abc = c.abc;
@@ -57,15 +60,15 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
         field("g", abc.QName("x", "Foo")),
         field("h", abc.QName(abc.Namespace(kNamespace, "IThing"), "Thing")),
     });
-    const std::string expected = "package ui\r\n{\r\n    import x.*;\r\n\r\n"
+    const std::string expected = "package ui\r\n{\r\n    import x.Foo;\r\n    import y.Foo;\r\n\r\n"
                                  "    public class Main\r\n    {\r\n"
                                  "        public var a:Local;\r\n"
-                                 "        public var b:Foo;\r\n"
+                                 "        public var b:x.Foo;\r\n"
                                  "        public var c:y.Foo;\r\n"
                                  "        public var d:Math;\r\n"
                                  "        public var e:Helper;\r\n"
                                  "        public var f:Base;\r\n"
-                                 "        public var g:Foo;\r\n"
+                                 "        public var g:x.Foo;\r\n"
                                  "        public var h:Thing;\r\n"
                                  "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
                                  "    }\r\n}\r\n";
@@ -75,14 +78,15 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
     EXPECT_EQ(writer.GetSourceText(main, 1), expected);
     // Only package namespaces are imported: private, protected (a top-level
     // class's is its bare name), interface and URI namespaces never enter the set.
-    EXPECT_EQ(writer.ImportsOf(main).GetImports(), std::set<std::string>{"x"});
+    EXPECT_EQ(writer.ImportsOf(main).GetImports(), (std::set<std::string>{"x.Foo", "y.Foo"}));
     // The second write finds the packages already imported.
     EXPECT_EQ(writer.GetSourceText(main, 1), expected);
 }
 
-// A name kept full is formatted again each time: once its package is
-// imported for another name it reads short; the settled texts stay.
-TEST(AS3ClassSource, TypeNameKeptFullFollowsALaterImportOfItsPackage)
+// A name given short before another package's name of the same short name
+// came reads qualified from then on (the class text is then written again);
+// importing another name of the package changes nothing.
+TEST(AS3ClassSource, ASecondPackageUsingAShortNameQualifiesTheFirstToo)
 {
     OneClass c;
     AbcAsm& abc = c.abc;
@@ -95,9 +99,10 @@ TEST(AS3ClassSource, TypeNameKeptFullFollowsALaterImportOfItsPackage)
     EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
     EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
     EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yBar)), "Bar");
-    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "Foo");
-    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(xFoo)), "Foo");
-    EXPECT_EQ(imports.GetImports(), (std::set<std::string>{"x", "y"}));
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(xFoo)), "x.Foo");
+    EXPECT_EQ(imports.GetClashCount(), 1u);
+    EXPECT_EQ(imports.GetImports(), (std::set<std::string>{"x.Foo", "y.Bar", "y.Foo"}));
 }
 
 TEST(AS3ClassSource, TopLevelClassAndAttributeName)
@@ -141,8 +146,8 @@ TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
 {
     AbcAsm abc;
     // Interfaces are named through namespace sets: bare, their package found
-    // from another name of the pool with the same string; every interface's
-    // package is imported, the class's own too.
+    // from another name of the pool with the same string; each one of another
+    // package is imported.
     abc.QName("flash.events", "IEventDispatcher");
     const uint32_t set = abc.NamespaceSet({abc.PackageNamespace("flash.events"), abc.PackageNamespace("")});
     const uint32_t dispatcher = abc.Multiname(0x09, {abc.String("IEventDispatcher"), set});
@@ -159,7 +164,7 @@ TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
                   .instanceInit = abc.AddMethod({})});
     const auto file = ReadBlock(abc);
     EXPECT_TRUE(SourceOf(*file, 0).starts_with(
-        "package ui\r\n{\r\n    import flash.display.*;\r\n    import flash.events.*;\r\n    import ui.*;\r\n\r\n"
+        "package ui\r\n{\r\n    import flash.display.Sprite;\r\n    import flash.events.IEventDispatcher;\r\n\r\n"
         "    public class Button extends Sprite implements IEventDispatcher, IOwn\r\n    {\r\n"))
         << SourceOf(*file, 0);
     EXPECT_NE(SourceOf(*file, 1).find("    public interface IOwn extends IEventDispatcher\r\n"), std::string::npos);
@@ -216,7 +221,7 @@ TEST(AS3ClassWriter, SignaturesAndModifiers)
              "        protected function hook()\r\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
-    EXPECT_NE(text.find("    import flash.events.*;\r\n"), std::string::npos);
+    EXPECT_NE(text.find("    import flash.events.MouseEvent;\r\n"), std::string::npos);
 }
 
 TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
@@ -412,7 +417,7 @@ TEST(AS3SourceWriter, PackageVariablesTakeTheirValuesFromTheScriptInitialiser)
     AS3SourceWriter writer(*file);
     const std::vector<AS3TraitInfo>& traits = file->GetScripts()[0].traits;
     EXPECT_EQ(writer.GetDefinitionText(traits[0]),
-              "package geo\r\n{\r\n    import shapes.*;\r\n\r\n    public var ORIGIN:Point = new Point();\r\n}\r\n");
+              "package geo\r\n{\r\n    import shapes.Point;\r\n\r\n    public var ORIGIN:Point = new Point();\r\n}\r\n");
     EXPECT_TRUE(writer.GetDefinitionText(traits[1]).ends_with("    public const COUNT:int = 7;\r\n}\r\n"));
 }
 
@@ -466,8 +471,8 @@ TEST(AS3ClassSource, ClassesOutsideThePackageBlockImportWhatTheyName)
     abc.AddScript(abc.AddMethod({}), {AbcTrait::Class(main, 0), AbcTrait::Class(helper, 1)});
     const auto file = ReadBlock(abc);
     const std::string text = SourceOf(*file, 0);
-    EXPECT_TRUE(text.starts_with("package ui\r\n{\r\n    import flash.display.*;\r\n")) << text;
-    EXPECT_NE(text.find("}\r\nimport flash.display.*;\r\n\r\nclass Helper\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("package ui\r\n{\r\n    import flash.display.Sprite;\r\n")) << text;
+    EXPECT_NE(text.find("}\r\nimport flash.display.Sprite;\r\n\r\nclass Helper\r\n"), std::string::npos) << text;
 }
 
 TEST(AS3ClassSource, LayoutOptions)
@@ -489,14 +494,14 @@ TEST(AS3ClassSource, InsertAfterTheImportsAndTheImportsAlone)
     const AS3ClassSource& main = *file->GetClassSource(0);
     std::ostringstream inserted;
     main.WriteSourceWithInsert(inserted, "include \"x.as\";", 1, AS3_SOURCE, 1, 0, 4);
-    EXPECT_TRUE(inserted.str().starts_with("package ui\r\n{\r\n    import flash.display.*;\r\n"
+    EXPECT_TRUE(inserted.str().starts_with("package ui\r\n{\r\n    import flash.display.Sprite;\r\n"
                                            "    include \"x.as\";\r\n    public class Main\r\n"))
         << inserted.str();
 
     const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
     std::ostringstream imports;
     main.WriteImports(imports, 2, AS3_SOURCE, 1, 0, 3);
-    EXPECT_EQ(imports.str(), "      import flash.display.*;\r\n");
+    EXPECT_EQ(imports.str(), "      import flash.display.Sprite;\r\n");
 }
 
 TEST(AS3ClassSource, HtmlTextEscapesNamesFromTheMovie)
@@ -511,7 +516,7 @@ TEST(AS3ClassSource, HtmlTextEscapesNamesFromTheMovie)
     const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
     const std::string text = SourceOf(*file, 0);
     EXPECT_TRUE(text.starts_with("<span class=\"blue\">package</span> a&amp;b\r\n{\r\n"
-                                 "    <span class=\"blue\">import</span> x&lt;y.*;\r\n"))
+                                 "    <span class=\"blue\">import</span> x&lt;y.T;\r\n"))
         << text;
     EXPECT_NE(text.find("<span class=\"blue\">class</span> C&lt;D\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(":T = <span class=\"brown\"><span class=\"brown\">\"&lt;i&gt;\"</span></span>;"),
@@ -533,7 +538,7 @@ TEST(AS3ClassWriter, MethodOfAClassNamesTypesThroughItsImports)
                               false);
     EXPECT_EQ(out.str(), "public function onClick(event:MouseEvent)\r\n    {\r\n    }// end function\r\n");
     EXPECT_EQ(writer.GetClassBeingWritten(), nullptr);
-    EXPECT_TRUE(writer.ImportsOf(*file->GetClassSource(0)).GetImports().contains("flash.events"));
+    EXPECT_TRUE(writer.ImportsOf(*file->GetClassSource(0)).GetImports().contains("flash.events.MouseEvent"));
 }
 
 TEST(AS3ClassWriter, WritersOfOneBlockRunSideBySide)
@@ -634,9 +639,11 @@ TEST(AS3SourceWriter, TwoWritersOfOneBlockGiveWhatEachGivesAlone)
         const auto writer = makeWriter(writers[i]);
         for (const Step& step : writers[i].steps) alone[i].push_back(step(*writer));
     }
-    // The first class's text imports the Sprite its field prints first.
-    EXPECT_NE(alone[0][0].find("    import flash.display.*;\r\n"), std::string::npos) << alone[0][0];
-    EXPECT_NE(alone[0][0].find("        public var s:Sprite;\r\n"), std::string::npos) << alone[0][0];
+    // The first class's text imports both Sprites it names, and names them qualified.
+    EXPECT_NE(alone[0][0].find("    import flash.display.Sprite;\r\n    import other.Sprite;\r\n"),
+              std::string::npos)
+        << alone[0][0];
+    EXPECT_NE(alone[0][0].find("        public var s:flash.display.Sprite;\r\n"), std::string::npos) << alone[0][0];
 
     // Step by step in turn, the p-code writer first.
     const std::unique_ptr<AS3SourceWriter> both[2] = {makeWriter(writers[0]), makeWriter(writers[1])};
