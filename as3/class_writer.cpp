@@ -8,6 +8,8 @@
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/field_values.h"
+#include "as3/function_signature.h"
 #include "as3/trait_keyword.h"
 #include "util/limits.h"
 
@@ -39,17 +41,33 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     const AS3ClassBeingWritten writing(state_, &classSource);
     WriteClassHeader(out, level, classSource);
 
-    // The static initialiser is decompiled first: fields take their values from it.
+    // The static initialiser and the constructor are decompiled first:
+    // fields take their values from them.
     std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
-    CAS3Decompiler::StatementList* initStatements = init ? &init->GetStatements() : nullptr;
+    const AS3FieldValues staticValues =
+        init ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr) : AS3FieldValues();
+    const AS3MethodInfo* constructor = file_.GetMethodInfo(classSource.instanceInit);
+    const std::string className = ClassNameText(classSource);
+    std::unique_ptr<CAS3Decompiler> constructorBody;
+    if (constructor && state_.outputMode == AS3_SOURCE) constructorBody = DecompileBody(out, *constructor, className);
+    AS3FieldValues instanceValues;
+    if (constructorBody && constructorBody->UnstructuredReason().empty()) {
+        std::vector<std::string> locals = AS3Function::ParamNames(this, *constructor);
+        locals.insert(locals.end(), {"_loc_", "arguments"});
+        instanceValues =
+            TakeFieldValues(constructorBody->GetStatements(), ValuedFieldNames(classSource.instanceTraits), &locals);
+    }
 
     const uint8_t inner = DeeperLevel(level);
-    for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
-        for (const AS3TraitInfo& trait : *traits)
-            if (trait.IsSlotLike()) WriteTraits(out, inner, trait, initStatements);
+    for (const AS3TraitInfo& trait : classSource.instanceTraits)
+        if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &instanceValues);
+    for (const AS3TraitInfo& trait : classSource.staticTraits)
+        if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &staticValues);
+    if (!instanceValues.empty()) HideLeadingBaseCall(constructorBody->GetStatements());
 
-    if (const AS3MethodInfo* constructor = file_.GetMethodInfo(classSource.instanceInit))
-        WriteFunction(out, inner, *constructor, ClassNameText(classSource), ClassAccessKeyword(classSource), true);
+    if (constructor)
+        WriteFunctionText(out, inner, *constructor, className, ClassAccessKeyword(classSource), true,
+                          TakeFullWrite(*constructor), constructorBody.get());
 
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
@@ -59,7 +77,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
             if (trait.IsClass()) WriteTraits(out, inner, trait, nullptr);
 
     if (init) {
-        for (const auto& statement : *initStatements)
+        for (const auto& statement : init->GetStatements())
             if (statement->code == kOpReturnVoid) statement->kind = SK_HIDDEN;
         out << "\r\n";
         WriteDecompiledBody(out, *init, inner);
@@ -77,6 +95,25 @@ std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileInitialiser(std::ostre
     init->GetContext().InitMethod(classSource, method, {});
     init->Decompile();
     return init;
+}
+
+// With the field values taken out, super() is where every constructor starts again.
+void AS3SourceWriter::HideLeadingBaseCall(std::list<std::unique_ptr<CSWFStatement>>& statements)
+{
+    for (const auto& statement : statements) {
+        if (statement->kind == SK_HIDDEN) continue;
+        if (statement->code == kOpConstructSuper && statement->text == kvx::Keyword("super") + "()")
+            statement->kind = SK_HIDDEN;
+        return;
+    }
+}
+
+std::set<std::string> AS3SourceWriter::ValuedFieldNames(const std::vector<AS3TraitInfo>& traits)
+{
+    std::set<std::string> names;
+    for (const AS3TraitInfo& trait : traits)
+        if (trait.IsSlotLike()) names.insert(TypeText(trait.name));
+    return names;
 }
 
 std::string AS3SourceWriter::ClassNameText(const AS3ClassSource& classSource)
@@ -125,7 +162,7 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
 }
 
 void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                                  std::list<std::unique_ptr<CSWFStatement>>* initStatements)
+                                  const AS3FieldValues* values)
 {
     const WriteSession session(state_);
     const uint8_t kind = trait.Kind();
@@ -142,10 +179,14 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
     if (trait.IsSlotLike()) {
         out << GetIndent(level) << modifiers << kvx::Keyword(GetTraitKeyword(kind)) << " " << name << ":"
             << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("Object"));
-        CSWFStatement* store = initStatements ? FindFieldStore(*initStatements, name) : nullptr;
-        WriteFieldValue(out, level, trait, store);
-        // The rest of the static initialiser follows the methods.
-        if (store) store->kind = SK_HIDDEN;
+        const auto value = values ? values->find(name) : AS3FieldValues::const_iterator();
+        const bool valued = values && value != values->end();
+        // A constant of the trait stands for its store, unless code went into the store's value.
+        const bool folded = valued && value->second.statements.size() > 1;
+        WriteFieldValue(out, level, trait, valued ? &value->second.text : nullptr, folded);
+        // What is left of the initialiser is written where it was.
+        if (valued)
+            for (CSWFStatement* statement : value->second.statements) statement->kind = SK_HIDDEN;
         out << ";\r\n";
     } else if (trait.IsMethodLike()) {
         const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex);
@@ -175,15 +216,15 @@ CSWFStatement* AS3SourceWriter::FindFieldStore(std::list<std::unique_ptr<CSWFSta
 }
 
 void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                                      CSWFStatement* store)
+                                      const std::string* value, bool preferValue)
 {
-    if (trait.valueIndex != 0) {
+    if (trait.valueIndex != 0 && !preferValue) {
         const std::string value = file_.GetConstantPool().FormatConstant(trait.valueIndex, trait.valueKind);
         out << " = " << CCodeFormatter::GetInstance()->Colorize(value, CK_STRING);
-    } else if (store) {
+    } else if (value) {
         out << " = ";
         // The value may hold a function literal.
-        WriteStatementText(out, level, store->children[1]->text);
+        WriteStatementText(out, level, *value);
     }
 }
 

@@ -71,7 +71,7 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
         }
         CSWFStatement* store = FindFieldStore(definitions.statements, name);
         if (!store) store = FindFieldStore(definitions.statements, "this." + name);
-        WriteFieldValue(out, 1, trait, store);
+        WriteFieldValue(out, 1, trait, store ? &store->children[1]->text : nullptr);
         out << ";\r\n";
     } else if (const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex)) {
         out << GetIndent(1);

@@ -394,6 +394,70 @@ TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
                                             "    }\r\n}\r\n");
 }
 
+// Static code between field values goes into the value after it (a comma
+// expression), so that it runs before it whichever order the compiler gives
+// field values and class-body code; a store after code no expression can
+// hold stays in place, its field declared without a value.
+TEST(AS3ClassWriter, StaticFieldValuesKeepTheirPlaceAmongTheStaticCode)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t table = abc.QName(pub, "table"), check = abc.QName(pub, "CHECK"), late = abc.QName(pub, "late");
+    const uint32_t trace = abc.QName(pub, "trace");
+    const std::vector<uint8_t> init = {
+        0xD0, 0x30,                                                         // getlocal0, pushscope
+        0x5E, uint8_t(table), 0x56, 0x00, 0x68, uint8_t(table),             // table = []
+        0x5D, uint8_t(trace), 0x2C, uint8_t(abc.String("x")), 0x4F, uint8_t(trace), 0x01,  // trace("x")
+        0x5E, uint8_t(check), 0x24, 0x09, 0x68, uint8_t(check),             // CHECK = 9
+        0x24, 0x01, 0xD5,                                                   // var _loc_1 = 1
+        0x5E, uint8_t(late), 0x24, 0x02, 0x68, uint8_t(late),               // late = 2
+        0x47,                                                               // returnvoid
+    };
+    AbcTrait constant = AbcTrait::Slot(check, abc.QName("", "int"));
+    constant.kind = 6;
+    abc.AddClass({.name = abc.QName("ui", "Codes"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {}, {}),
+                  .classInit = MethodWithBody(abc, {}, init),
+                  .staticTraits = {AbcTrait::Slot(table, abc.QName("", "Array")), constant,
+                                   AbcTrait::Slot(late, abc.QName("", "int"))}});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {"        public static var table:Array = [];\r\n",
+                             "        public static const CHECK:int = (trace(\"x\"), 9);\r\n",
+                             "        public static var late:int;\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_TRUE(text.ends_with("        late = 2;\r\n    }\r\n}\r\n")) << text;
+    EXPECT_EQ(text.find("trace(\"x\");"), std::string::npos) << text;
+}
+
+// What a constructor stores before it calls the base class's are the
+// instance fields' values (a computed constant can be set nowhere else),
+// up to the first store that reads a parameter.
+TEST(AS3ClassWriter, InstanceFieldValuesComeFromTheConstructorBeforeTheBaseCall)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t seen = c.Public("seen"), owner = c.Public("owner");
+    const std::vector<uint8_t> constructor = {
+        0xD0, 0x30,                                 // getlocal0, pushscope
+        0xD0, 0x56, 0x00, 0x68, uint8_t(seen),      // seen = []
+        0xD0, 0xD1, 0x68, uint8_t(owner),           // owner = param1
+        0xD0, 0x49, 0x00,                           // super()
+        0x47,                                       // returnvoid
+    };
+    AbcTrait constant = AbcTrait::Slot(seen, abc.QName("", "Array"));
+    constant.kind = 6;
+    abc.AddClass({.name = abc.QName("ui", "Node"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {.paramTypes = {abc.QName("", "Object")}}, constructor),
+                  .instanceTraits = {constant, AbcTrait::Slot(owner, abc.QName("", "Object"))},
+                  .classInit = abc.AddMethod({})});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {"        public const seen:Array = [];\r\n", "        public var owner:Object;\r\n",
+                             "            this.owner = param1;\r\n            super();\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
 // Package-level variables take their values from the script's initialiser
 // (stored through the scope chain or through the global object, this), and
 // name their types through imports.

@@ -10,6 +10,8 @@ package {
 
         private const start:uint = POLY ^ 0xFFFFFFFF;
         private var crc:uint;
+        // Computed for each instance before the constructor runs.
+        private const lengths:Array = [computed];
 
         public function Crc32() {
             crc = start;
@@ -33,6 +35,11 @@ package {
             for (var i:int = 0; i < text.length; i++)
                 crc = table[(crc ^ text.charCodeAt(i)) & 0xFF] ^ (crc >>> 8);
             computed++;
+            lengths.push(text.length);
+        }
+
+        public function get sizes():String {
+            return lengths.join(",");
         }
 
         public function get value():uint {
