@@ -46,7 +46,9 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
     const AS3FieldValues staticValues =
         init ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr) : AS3FieldValues();
-    const AS3MethodInfo* constructor = file_.GetMethodInfo(classSource.instanceInit);
+    // An interface has no constructor to write.
+    const AS3MethodInfo* constructor =
+        classSource.flags & AS3ClassSource::kInterface ? nullptr : file_.GetMethodInfo(classSource.instanceInit);
     const std::string className = ClassNameText(classSource);
     std::unique_ptr<CAS3Decompiler> constructorBody;
     if (constructor && state_.outputMode == AS3_SOURCE) constructorBody = DecompileBody(out, *constructor, className);
@@ -178,7 +180,7 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
 
     if (trait.IsSlotLike()) {
         out << GetIndent(level) << modifiers << kvx::Keyword(GetTraitKeyword(kind)) << " " << name << ":"
-            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("Object"));
+            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
         const auto value = values ? values->find(name) : AS3FieldValues::const_iterator();
         const bool valued = values && value != values->end();
         // A constant of the trait stands for its store, unless code went into the store's value.

@@ -59,6 +59,7 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedOneByOneAndQualifiedWhereTwoPac
         field("f", abc.QName(abc.Namespace(kProtectedNs, "Other"), "Base")),
         field("g", abc.QName("x", "Foo")),
         field("h", abc.QName(abc.Namespace(kNamespace, "IThing"), "Thing")),
+        field("i", 0),
     });
     const std::string expected = "package ui\r\n{\r\n    import x.Foo;\r\n    import y.Foo;\r\n\r\n"
                                  "    public class Main\r\n    {\r\n"
@@ -70,6 +71,7 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedOneByOneAndQualifiedWhereTwoPac
                                  "        public var f:Base;\r\n"
                                  "        public var g:x.Foo;\r\n"
                                  "        public var h:Thing;\r\n"
+                                 "        public var i:*;\r\n"
                                  "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
                                  "    }\r\n}\r\n";
     EXPECT_EQ(SourceOf(*file, 0), expected);
@@ -170,7 +172,7 @@ TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
     EXPECT_NE(SourceOf(*file, 1).find("    public interface IOwn extends IEventDispatcher\r\n"), std::string::npos);
 }
 
-TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolon)
+TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolonAndNoConstructorIsWritten)
 {
     AbcAsm abc;
     const uint32_t ns = abc.Namespace(kNamespace, "ui:IShape");
@@ -179,8 +181,8 @@ TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolon)
                   .flags = AS3ClassSource::kInterface,
                   .instanceInit = abc.AddMethod({}),
                   .instanceTraits = {AbcTrait::Method(2, abc.QName(ns, "area"), area)}});
+    // Its initialiser is no constructor a source could declare.
     EXPECT_EQ(SourceOf(*ReadBlock(abc), 0), "package ui\r\n{\r\n\r\n    public interface IShape\r\n    {\r\n"
-                                            "\r\n        public function IShape();\r\n"
                                             "\r\n        function get area() : Number;\r\n"
                                             "    }\r\n}\r\n");
 }
