@@ -53,7 +53,8 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     std::unique_ptr<CAS3Decompiler> constructorBody;
     if (constructor && state_.outputMode == AS3_SOURCE) constructorBody = DecompileBody(out, *constructor, className);
     AS3FieldValues instanceValues;
-    if (constructorBody && constructorBody->UnstructuredReason().empty()) {
+    if (constructorBody && StoresBeforeBaseCall(constructorBody->GetStatements()) &&
+        constructorBody->UnstructuredReason().empty()) {
         std::vector<std::string> locals = AS3Function::ParamNames(this, *constructor);
         locals.insert(locals.end(), {"_loc_", "arguments"});
         instanceValues =
@@ -97,6 +98,17 @@ std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileInitialiser(std::ostre
     init->GetContext().InitMethod(classSource, method, {});
     init->Decompile();
     return init;
+}
+
+// Most constructors store nothing before they call the base class's: they
+// need no look for field values.
+bool AS3SourceWriter::StoresBeforeBaseCall(const std::list<std::unique_ptr<CSWFStatement>>& statements)
+{
+    for (const auto& statement : statements) {
+        if (statement->code == kOpConstructSuper) return false;
+        if (statement->kind != SK_HIDDEN) return true;
+    }
+    return false;
 }
 
 // With the field values taken out, super() is where every constructor starts again.

@@ -153,6 +153,7 @@ private:
     // " = value": the trait's constant (unless preferValue), else the value given.
     void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string* value,
                          bool preferValue = false);
+    static bool StoresBeforeBaseCall(const std::list<std::unique_ptr<CSWFStatement>>& statements);
     static void HideLeadingBaseCall(std::list<std::unique_ptr<CSWFStatement>>& statements);
     // The names slot traits print with.
     std::set<std::string> ValuedFieldNames(const std::vector<AS3TraitInfo>& traits);
