@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -67,6 +68,13 @@ public:
     const AS3ScriptInfo* ScriptOf(const AS3ClassSource& classSource) const;
     const std::vector<AS3MethodBody>& GetMethodBodies() const { return bodies_; }
 
+    // Whether a script of the block declares a public definition (a class,
+    // function, variable, constant or namespace) of that name in the package.
+    bool DefinesInPackage(const std::string& package, const std::string& name) const
+    {
+        return packageDefinitions_.contains({package, name});
+    }
+
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
     // The name a script declares a namespace under ("namespace ns = uri"),
     // by the namespace's index; "" when no script of the block declares it.
@@ -121,6 +129,8 @@ private:
     void FindDeclaredNamespaces();
     // The packages each class imports for its interfaces.
     void FindInterfacePackages();
+    // The public definitions of every package the scripts declare.
+    void FindPackageDefinitions();
 
     // Reads entries first..count-1 with readOne(index) and appends each one
     // read whole; stops at the end of the block.
@@ -142,6 +152,8 @@ private:
     // Namespace name (URI) -> the name a script declares it under.
     std::map<std::string, std::string> declaredNamespaces_;
     std::vector<AS3MethodBody> bodies_;
+    // (package, name) of each public definition.
+    std::set<std::pair<std::string, std::string>> packageDefinitions_;
     static uint64_t NextSerial();
 
     uint64_t serial_ = NextSerial();

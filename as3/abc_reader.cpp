@@ -68,6 +68,7 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     LinkTrailingClasses();
     NumberTraits();
     FindInterfacePackages();
+    FindPackageDefinitions();
     FindDeclaredNamespaces();
 }
 
@@ -278,8 +279,16 @@ void AS3AbcFile::FindInterfacePackages()
         for (const uint32_t interface : c.interfaces) {
             std::string package = pool_.GetMultinameNamespace(interface);
             if (package.empty()) package = packagesOfNames[pool_.GetMultiname(interface).name];
-            c.interfacePackages.insert(std::move(package));
+            c.interfacePackages.push_back(std::move(package));
         }
+}
+
+void AS3AbcFile::FindPackageDefinitions()
+{
+    for (const AS3ScriptInfo& script : scripts_)
+        for (const AS3TraitInfo& trait : script.traits)
+            if (pool_.GetQualifiedNamespaceKind(trait.name) == AS3Namespace::PackageNamespace)
+                packageDefinitions_.emplace(pool_.GetMultinameNamespace(trait.name), pool_.GetMultinameName(trait.name));
 }
 
 void AS3AbcFile::ReadMethodBodies()

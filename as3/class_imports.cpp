@@ -1,6 +1,8 @@
 #include "as3/class_imports.h"
 
 #include "as3/abc_file.h"
+#include "as3/class_source.h"
+#include "util/limits.h"
 
 namespace kvx {
 
@@ -17,12 +19,29 @@ bool InNonPackageNamespace(const AS3Multiname& multiname, const AS3ConstantPool&
 
 } // namespace
 
+AS3ClassImports::AS3ClassImports(const AS3ClassSource& classSource)
+    : AS3ClassImports(classSource.GetAbcFile(), classSource.GetPackageName())
+{
+}
+
 std::string AS3ClassImports::FormatTypeName(const AS3Multiname& multiname)
 {
-    const MultinameKey key = KeyOf(multiname);
-    if (const auto found = settledTypeNames_.find(key); found != settledTypeNames_.end()) return found->second;
     bool settled = false;
-    std::string text = FormatNewTypeName(multiname, settled);
+    int budget = kvx::GetLimits().typeNameParts.load();
+    return FormatPart(multiname, settled, budget);
+}
+
+std::string AS3ClassImports::FormatPart(const AS3Multiname& multiname, bool& settled, int& budget)
+{
+    const MultinameKey key = KeyOf(multiname);
+    if (const auto found = settledTypeNames_.find(key); found != settledTypeNames_.end()) {
+        settled = true;
+        return found->second;
+    }
+    if (budget-- <= 0) return {};
+    std::string text = FormatNewTypeName(multiname, budget);
+    // A name of a crafted pool cut short by the budget is not kept.
+    settled = budget > 0;
     if (settled) settledTypeNames_.emplace(key, text);
     return text;
 }
@@ -33,38 +52,52 @@ AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multina
             multiname.nsSet, multiname.typeBase, multiname.typeParam};
 }
 
-std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, bool& settled)
+std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, int& budget)
 {
-    const AS3AbcFile* file = class_.GetAbcFile();
-    if (!file) return {};
-    const AS3ConstantPool* pool = &file->GetConstantPool();
-    std::string ns = multiname.FormatNamespace(pool);
-    // Imports only grow, so every text below stays as it is but the last.
-    settled = true;
-    // A name that stays full is spelt as source code qualifies a type.
+    if (!file_) return {};
+    const AS3ConstantPool* pool = &file_->GetConstantPool();
+    if (multiname.kind == AS3Multiname::TypeName) {
+        // Vector.<T>: each part is named (and imported) on its own.
+        bool settled = false;
+        std::string text = FormatPart(pool->GetMultiname(multiname.typeBase), settled, budget) + ".<";
+        text += multiname.typeParam == 0 ? "*" : FormatPart(pool->GetMultiname(multiname.typeParam), settled, budget);
+        return text + ">";
+    }
+    // Names through a namespace set are looked up by the scope chain: short.
+    if (multiname.kind != AS3Multiname::QName && multiname.kind != AS3Multiname::QNameA)
+        return multiname.FormatName(pool);
+    const std::string ns = multiname.FormatNamespace(pool);
     if (ns.empty()) return multiname.FormatQualified(pool);
-    const std::string shortName = multiname.FormatName(pool);
     // The built-in classes live in URI namespaces: never imported.
-    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return shortName;
-    if (ns == class_.GetPackageName() || imports_.contains(ns)) {
-        usedShortNames_.insert(shortName);
-        return shortName;
-    }
-    if (usedShortNames_.insert(shortName).second) {
-        imports_.insert(std::move(ns));
-        return shortName;
-    }
-    // Kept full: its package may be imported later, for another name.
-    settled = false;
-    return multiname.FormatQualified(pool);
+    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return multiname.FormatName(pool);
+    return NameInPackage(ns, multiname.FormatName(pool));
+}
+
+std::string AS3ClassImports::NameInPackage(const std::string& package, const std::string& name)
+{
+    if (package.empty()) return name;
+    const bool own = package == package_;
+    if (!own) imports_.insert(package + "." + name);
+    const auto [claim, first] = claims_.try_emplace(name, package);
+    // Another package's definition of the name the text's own package also
+    // defines would clash with it.
+    if (first && !own && file_ && file_->DefinesInPackage(package_, name)) AddClash(name);
+    else if (!first && claim->second != package) AddClash(name);
+    return clashes_.contains(name) ? package + "." + name : name;
+}
+
+void AS3ClassImports::AddClash(const std::string& name)
+{
+    if (!clashes_.insert(name).second) return;
+    resolvedTypeNames_.clear();
+    settledTypeNames_.clear();
 }
 
 std::string AS3ClassImports::ResolveTypeName(uint32_t multiname)
 {
-    const AS3AbcFile* file = class_.GetAbcFile();
-    if (!file) return {};
+    if (!file_) return {};
     if (const auto found = resolvedTypeNames_.find(multiname); found != resolvedTypeNames_.end()) return found->second;
-    std::string text = FormatTypeName(file->GetConstantPool().GetMultiname(multiname));
+    std::string text = FormatTypeName(file_->GetConstantPool().GetMultiname(multiname));
     resolvedTypeNames_.emplace(multiname, text);
     return text;
 }

@@ -59,10 +59,10 @@ public:
     uint8_t flags = 0;
     uint32_t protectedNs = 0;              // namespace index, when kProtectedNamespace
     std::vector<uint32_t> interfaces;      // multiname indexes
-    // The packages the class text imports for its interfaces: each one's
+    // The package of each interface (in the order of `interfaces`): its
     // namespace, or for one named through a namespace set the package of
     // the first other name of the pool with the same string ("" when none has one).
-    std::set<std::string> interfacePackages;
+    std::vector<std::string> interfacePackages;
     uint32_t instanceInit = 0;             // method index of the constructor
     std::vector<AS3TraitInfo> instanceTraits;
     uint32_t classInit = 0;                // method index of the static initialiser

@@ -16,19 +16,28 @@ namespace kvx {
 namespace {
 
 // Compiler artefacts ("as$" private namespaces, "ns:Class" protected ones)
-// and the top level are never imported.
-bool IsImportable(const std::string& package)
+// are never imported.
+bool IsImportable(const std::string& name)
 {
-    return !package.empty() && package.find("as$") == std::string::npos && package.find(':') == std::string::npos;
+    return name.find("as$") == std::string::npos && name.find(':') == std::string::npos;
 }
 
 } // namespace
 
 std::string AS3SourceWriter::WriteClassText(const AS3ClassSource& classSource, uint8_t level)
 {
+    const AS3ClassImports& imports = ImportsOf(classSource);
+    const size_t clashes = imports.GetClashCount();
+    const uint64_t bodies = state_.bodiesWritten;
     std::ostringstream buffer;
     WriteClass(buffer, level, classSource);
-    return std::move(buffer).str();
+    if (imports.GetClashCount() == clashes) return std::move(buffer).str();
+    // A name the text gave short clashes with one found later: the text
+    // again, with both qualified from the start.
+    state_.bodiesWritten = bodies;
+    std::ostringstream again;
+    WriteClass(again, level, classSource);
+    return std::move(again).str();
 }
 
 std::string AS3SourceWriter::PackageHead(const AS3ClassSource& classSource)
@@ -43,14 +52,13 @@ std::string AS3SourceWriter::ImportLines(const AS3ClassSource& classSource, uint
     return ImportLines(ImportsOf(classSource).GetImports(), level, coloured);
 }
 
-std::string AS3SourceWriter::ImportLines(const std::set<std::string>& packages, uint8_t level, bool coloured)
+std::string AS3SourceWriter::ImportLines(const std::set<std::string>& names, uint8_t level, bool coloured)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     const std::string keyword = coloured ? kvx::Keyword("import") : std::string("import");
     std::string lines;
-    for (const std::string& package : packages)
-        if (IsImportable(package))
-            lines += GetIndent(level) + keyword + " " + formatter->EscapeHtml(package) + ".*;\r\n";
+    for (const std::string& name : names)
+        if (IsImportable(name)) lines += GetIndent(level) + keyword + " " + formatter->EscapeHtml(name) + ";\r\n";
     return lines;
 }
 

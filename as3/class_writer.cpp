@@ -8,6 +8,8 @@
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/field_values.h"
+#include "as3/function_signature.h"
 #include "as3/trait_keyword.h"
 #include "util/limits.h"
 
@@ -24,16 +26,6 @@ constexpr uint8_t kLastPrintedKind = AS3TraitInfo::Const;
 
 uint8_t DeeperLevel(uint8_t level) { return level < UINT8_MAX ? level + 1 : level; }
 
-// The first store of the static initialiser into the field of that name.
-CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements, const std::string& name)
-{
-    for (const auto& statement : statements)
-        if (statement->kind != SK_HIDDEN && statement->code == kSetPropertyCode && statement->children.size() == 2 &&
-            statement->children[0]->text == name)
-            return statement.get();
-    return nullptr;
-}
-
 } // namespace
 
 void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource)
@@ -49,24 +41,36 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     const AS3ClassBeingWritten writing(state_, &classSource);
     WriteClassHeader(out, level, classSource);
 
-    // The static initialiser is decompiled first: fields take their values from it.
-    std::unique_ptr<CAS3Decompiler> init;
-    const AS3MethodInfo* cinit = file_.GetMethodInfo(classSource.classInit);
-    if (cinit && !cinit->bodies.empty()) {
-        ++state_.bodiesWritten;
-        init = std::make_unique<CAS3Decompiler>(this, &out, cinit->bodies.front()->code);
-        init->GetContext().InitMethod(&classSource, cinit, {});
-        init->Decompile();
+    // The static initialiser and the constructor are decompiled first:
+    // fields take their values from them.
+    std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
+    const AS3FieldValues staticValues =
+        init ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr) : AS3FieldValues();
+    // An interface has no constructor to write.
+    const AS3MethodInfo* constructor =
+        classSource.flags & AS3ClassSource::kInterface ? nullptr : file_.GetMethodInfo(classSource.instanceInit);
+    const std::string className = ClassNameText(classSource);
+    std::unique_ptr<CAS3Decompiler> constructorBody;
+    if (constructor && state_.outputMode == AS3_SOURCE) constructorBody = DecompileBody(out, *constructor, className);
+    AS3FieldValues instanceValues;
+    if (constructorBody && StoresBeforeBaseCall(constructorBody->GetStatements()) &&
+        constructorBody->UnstructuredReason().empty()) {
+        std::vector<std::string> locals = AS3Function::ParamNames(this, *constructor);
+        locals.insert(locals.end(), {"_loc_", "arguments"});
+        instanceValues =
+            TakeFieldValues(constructorBody->GetStatements(), ValuedFieldNames(classSource.instanceTraits), &locals);
     }
-    CAS3Decompiler::StatementList* initStatements = init ? &init->GetStatements() : nullptr;
 
     const uint8_t inner = DeeperLevel(level);
-    for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
-        for (const AS3TraitInfo& trait : *traits)
-            if (trait.IsSlotLike()) WriteTraits(out, inner, trait, initStatements);
+    for (const AS3TraitInfo& trait : classSource.instanceTraits)
+        if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &instanceValues);
+    for (const AS3TraitInfo& trait : classSource.staticTraits)
+        if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &staticValues);
+    if (!instanceValues.empty()) HideLeadingBaseCall(constructorBody->GetStatements());
 
-    if (const AS3MethodInfo* constructor = file_.GetMethodInfo(classSource.instanceInit))
-        WriteFunction(out, inner, *constructor, TypeText(classSource.name), ClassAccessKeyword(classSource), true);
+    if (constructor)
+        WriteFunctionText(out, inner, *constructor, className, ClassAccessKeyword(classSource), true,
+                          TakeFullWrite(*constructor), constructorBody.get());
 
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
@@ -76,12 +80,62 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
             if (trait.IsClass()) WriteTraits(out, inner, trait, nullptr);
 
     if (init) {
-        for (const auto& statement : *initStatements)
+        for (const auto& statement : init->GetStatements())
             if (statement->code == kOpReturnVoid) statement->kind = SK_HIDDEN;
         out << "\r\n";
         WriteDecompiledBody(out, *init, inner);
     }
     out << GetIndent(level) << "}\r\n";
+}
+
+std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
+                                                                     const AS3ClassSource* classSource)
+{
+    const AS3MethodInfo* method = file_.GetMethodInfo(methodIndex);
+    if (!method || method->bodies.empty()) return nullptr;
+    ++state_.bodiesWritten;
+    auto init = std::make_unique<CAS3Decompiler>(this, &out, method->bodies.front()->code);
+    init->GetContext().InitMethod(classSource, method, {});
+    init->Decompile();
+    return init;
+}
+
+// Most constructors store nothing before they call the base class's: they
+// need no look for field values.
+bool AS3SourceWriter::StoresBeforeBaseCall(const std::list<std::unique_ptr<CSWFStatement>>& statements)
+{
+    for (const auto& statement : statements) {
+        if (statement->code == kOpConstructSuper) return false;
+        if (statement->kind != SK_HIDDEN) return true;
+    }
+    return false;
+}
+
+// With the field values taken out, super() is where every constructor starts again.
+void AS3SourceWriter::HideLeadingBaseCall(std::list<std::unique_ptr<CSWFStatement>>& statements)
+{
+    for (const auto& statement : statements) {
+        if (statement->kind == SK_HIDDEN) continue;
+        if (statement->code == kOpConstructSuper && statement->text == kvx::Keyword("super") + "()")
+            statement->kind = SK_HIDDEN;
+        return;
+    }
+}
+
+std::set<std::string> AS3SourceWriter::ValuedFieldNames(const std::vector<AS3TraitInfo>& traits)
+{
+    std::set<std::string> names;
+    for (const AS3TraitInfo& trait : traits)
+        if (trait.IsSlotLike()) names.insert(TypeText(trait.name));
+    return names;
+}
+
+std::string AS3SourceWriter::ClassNameText(const AS3ClassSource& classSource)
+{
+    // Registers the name with the text's imports; a class names itself short.
+    TypeText(classSource.name);
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    return CCodeFormatter::GetInstance()->EscapeHtml(pool.GetMultiname(classSource.name).FormatName(&pool));
 }
 
 std::string AS3SourceWriter::ClassAccessKeyword(const AS3ClassSource& classSource) const
@@ -101,21 +155,28 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
         if (!(classSource.flags & AS3ClassSource::kSealed)) header = kvx::Keyword("dynamic") + " " + header;
         if (classSource.flags & AS3ClassSource::kFinal) header = kvx::Keyword("final") + " " + header;
     }
-    out << GetIndent(level) << header << TypeText(classSource.name);
+    out << GetIndent(level) << header << ClassNameText(classSource);
     if (classSource.superName != 0) out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
     if (!classSource.interfaces.empty()) {
         out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
-        for (size_t i = 0; i < classSource.interfaces.size(); ++i)
-            out << (i > 0 ? ", " : "") << TypeText(classSource.interfaces[i]);
-        AS3ClassImports& imports = ImportsOf(classSource);
-        for (const std::string& package : classSource.interfacePackages) imports.AddImport(package);
+        const AS3ConstantPool& pool = file_.GetConstantPool();
+        for (size_t i = 0; i < classSource.interfaces.size(); ++i) {
+            const uint32_t name = classSource.interfaces[i];
+            const uint8_t kind = pool.GetMultiname(name).kind;
+            std::string text = TypeText(name);
+            // Named through a namespace set: its package was looked up.
+            if (kind != AS3Multiname::QName && kind != AS3Multiname::QNameA && i < classSource.interfacePackages.size())
+                text = CCodeFormatter::GetInstance()->EscapeHtml(
+                    ImportsOf(classSource).NameInPackage(classSource.interfacePackages[i], pool.GetMultinameName(name)));
+            out << (i > 0 ? ", " : "") << text;
+        }
     }
     if (state_.braceOnSameLine == 0) out << "\r\n" << GetIndent(level) << "{\r\n";
     else out << " {\r\n";
 }
 
 void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                                  std::list<std::unique_ptr<CSWFStatement>>* initStatements)
+                                  const AS3FieldValues* values)
 {
     const WriteSession session(state_);
     const uint8_t kind = trait.Kind();
@@ -131,8 +192,15 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
 
     if (trait.IsSlotLike()) {
         out << GetIndent(level) << modifiers << kvx::Keyword(GetTraitKeyword(kind)) << " " << name << ":"
-            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("Object"));
-        WriteFieldValue(out, level, trait, name, initStatements);
+            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
+        const auto value = values ? values->find(name) : AS3FieldValues::const_iterator();
+        const bool valued = values && value != values->end();
+        // A constant of the trait stands for its store, unless code went into the store's value.
+        const bool folded = valued && value->second.statements.size() > 1;
+        WriteFieldValue(out, level, trait, valued ? &value->second.text : nullptr, folded);
+        // What is left of the initialiser is written where it was.
+        if (valued)
+            for (CSWFStatement* statement : value->second.statements) statement->kind = SK_HIDDEN;
         out << ";\r\n";
     } else if (trait.IsMethodLike()) {
         const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex);
@@ -150,20 +218,28 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
     }
 }
 
-void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                                      const std::string& name,
-                                      std::list<std::unique_ptr<CSWFStatement>>* initStatements)
+CSWFStatement* AS3SourceWriter::FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements,
+                                               const std::string& name)
 {
-    CSWFStatement* store = initStatements ? FindFieldStore(*initStatements, name) : nullptr;
-    if (trait.valueIndex != 0) {
+    for (const auto& statement : statements)
+        if (statement->kind != SK_HIDDEN && (statement->code == kSetPropertyCode || statement->code == kOpSetSlot) &&
+            statement->children.size() == 2 &&
+            statement->children[0]->text == name)
+            return statement.get();
+    return nullptr;
+}
+
+void AS3SourceWriter::WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
+                                      const std::string* value, bool preferValue)
+{
+    if (trait.valueIndex != 0 && !preferValue) {
         const std::string value = file_.GetConstantPool().FormatConstant(trait.valueIndex, trait.valueKind);
         out << " = " << CCodeFormatter::GetInstance()->Colorize(value, CK_STRING);
-    } else if (store) {
+    } else if (value) {
         out << " = ";
         // The value may hold a function literal.
-        WriteStatementText(out, level, store->children[1]->text);
+        WriteStatementText(out, level, *value);
     }
-    if (store) store->kind = SK_HIDDEN;
 }
 
 } // namespace kvx

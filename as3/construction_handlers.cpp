@@ -132,7 +132,11 @@ void CAS3Decompiler::HandleConstructSuper()
     // super() without arguments is what every constructor starts with; after
     // shown statements (field initialisers run before it) it must stay there.
     const auto shown = [this](const auto& statement) { return statement->kind != SK_HIDDEN && !IsEntryStore(*statement); };
-    if (arguments == "()" && std::none_of(program_.begin(), program_.end(), shown)) return;
+    if (arguments == "()" && std::none_of(program_.begin(), program_.end(), shown)) {
+        // Kept hidden: the field values a constructor sets end here.
+        AddStatement(SK_HIDDEN, kOpConstructSuper, uint32_t(instructionOffset_), {}, uint32_t(Pc()));
+        return;
+    }
     receiver->text = kvx::Keyword("super") + arguments;
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;

@@ -6,6 +6,7 @@
 #include "script/code_formatter.h"
 #include "script/source_text.h"
 #include "as3/abc_file.h"
+#include "as3/as3_decompiler.h"
 #include "as3/trait_keyword.h"
 #include "util/string_util.h"
 
@@ -26,13 +27,33 @@ bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
 std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
 {
     const WriteSession session(state_);
-    const AS3ScriptBeingWritten writing(state_, file_.ScriptHolding(trait));
+    const AS3ScriptInfo* script = file_.ScriptHolding(trait);
+    const AS3ScriptBeingWritten writing(state_, script);
+    const std::string package = file_.GetConstantPool().GetMultinameNamespace(trait.name);
+    AS3WriterState::ScriptDefinitions& definitions =
+        state_.scriptDefinitions.try_emplace({script, package}, AS3ClassImports(&file_, package)).first->second;
+    state_.definitionImports = &definitions.imports;
+    const size_t clashes = definitions.imports.GetClashCount();
+    std::ostringstream out;
+    WriteDefinition(out, trait, definitions, script);
+    if (definitions.imports.GetClashCount() != clashes) {
+        // A name given short clashes with one found later: both qualified.
+        out.str({});
+        WriteDefinition(out, trait, definitions, script);
+    }
+    state_.definitionImports = nullptr;
+    std::string imports = ImportLines(definitions.imports.GetImports(), 1, true);
+    if (!imports.empty()) imports += "\r\n";
+    return kvx::Keyword("package") + " " + AS3Multiname::EscapeName(package) + "\r\n{\r\n" + imports + out.str() +
+           "}\r\n";
+}
+
+void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& trait,
+                                      AS3WriterState::ScriptDefinitions& definitions, const AS3ScriptInfo* script)
+{
     const AS3ConstantPool& pool = file_.GetConstantPool();
     const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
     const std::string access = pool.GetAccessKeyword(trait.name);
-    std::ostringstream out;
-    out << kvx::Keyword("package") << " " << AS3Multiname::EscapeName(pool.GetMultinameNamespace(trait.name))
-        << "\r\n{\r\n";
     if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind)) {
         const std::string uri = EscapeStringLiteral(pool.GetNamespaceName(trait.valueIndex), true);
         out << GetIndent(1) << access << kvx::Keyword("namespace") << " " << name << " = "
@@ -41,18 +62,22 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
     } else if (trait.IsSlotLike()) {
         out << GetIndent(1) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
             << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
-        if (trait.valueIndex != 0)
-            out << " = "
-                << CCodeFormatter::GetInstance()->Colorize(pool.FormatConstant(trait.valueIndex, trait.valueKind),
-                                                           CK_STRING);
+        // A value that is no constant is stored by the script's initialiser;
+        // the global object is this at the script's level.
+        if (trait.valueIndex == 0 && script && !definitions.decompiled) {
+            definitions.decompiled = true;
+            if (std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, script->init, nullptr))
+                definitions.statements = std::move(init->GetStatements());
+        }
+        CSWFStatement* store = FindFieldStore(definitions.statements, name);
+        if (!store) store = FindFieldStore(definitions.statements, "this." + name);
+        WriteFieldValue(out, 1, trait, store ? &store->children[1]->text : nullptr);
         out << ";\r\n";
     } else if (const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex)) {
         out << GetIndent(1);
         WriteFunctionText(out, 1, *method, name, access, false, TakeFullWrite(*method));
         out << "\r\n";
     }
-    out << "}\r\n";
-    return out.str();
 }
 
 } // namespace kvx

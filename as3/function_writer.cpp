@@ -67,7 +67,7 @@ std::string AS3SourceWriter::NestedFunctionName(const AS3MethodInfo& method, std
 
 void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
                                         const std::string& name, const std::string& modifiers, bool leadingBreak,
-                                        bool writeBody)
+                                        bool writeBody, CAS3Decompiler* decompiled)
 {
     if (leadingBreak) out << "\r\n" << GetIndent(level);
     AS3Function::WriteSignature(out, *this, method, name, modifiers, writeBody);
@@ -80,15 +80,25 @@ void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const 
     else out << " {\r\n";
 
     const AS3WritingGuard guard(state_, state_.methodsInProgress, method.index);
-    if (writeBody && guard.Entered()) WriteBody(out, level, method, *body, name);
+    if (writeBody && guard.Entered()) WriteBody(out, level, method, *body, name, decompiled);
     else WriteCutBody(out, level);
 
     out << GetIndent(level) << "}";
     if (state_.endComments) out << kvx::Comment("// end function") << "\r\n";
 }
 
+std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileBody(std::ostream& out, const AS3MethodInfo& method,
+                                                               const std::string& name)
+{
+    if (method.bodies.empty()) return nullptr;
+    auto decompiler = std::make_unique<CAS3Decompiler>(this, &out, method.bodies.front()->code);
+    decompiler->GetContext().InitMethod(state_.classBeingWritten, &method, name);
+    decompiler->Decompile();
+    return decompiler;
+}
+
 void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
-                                const AS3MethodBody& body, const std::string& name)
+                                const AS3MethodBody& body, const std::string& name, CAS3Decompiler* decompiled)
 {
     ++state_.bodiesWritten;
     if (state_.outputMode == AS3_PCODE || state_.outputMode == AS3_PCODE_BYTES) {
@@ -102,10 +112,13 @@ void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3Metho
             WriteListingText(out, listing, labels);
         return;
     }
-    CAS3Decompiler decompiler(this, &out, body.code);
-    decompiler.GetContext().InitMethod(state_.classBeingWritten, &method, name);
+    std::unique_ptr<CAS3Decompiler> own;
+    if (!decompiled) {
+        own = DecompileBody(out, method, name);
+        decompiled = own.get();
+    }
+    CAS3Decompiler& decompiler = *decompiled;
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
-    decompiler.Decompile();
     if (const std::string reason = decompiler.UnstructuredReason(); !reason.empty())
         WriteUnstructuredBody(out, inner, decompiler, reason);
     else

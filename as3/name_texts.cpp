@@ -33,8 +33,9 @@ std::string CAS3Decompiler::NamespaceName(uint32_t index) const { return Escaped
 
 AS3ClassImports* CAS3Decompiler::OwnerImports() const
 {
+    if (!writer_) return nullptr;
     const AS3ClassSource* owner = context_.GetClassSource();
-    return owner && writer_ ? &writer_->ImportsOf(*owner) : nullptr;
+    return owner ? &writer_->ImportsOf(*owner) : writer_->CurrentImports();
 }
 
 std::string CAS3Decompiler::ResolveName(uint32_t multiname) const

@@ -50,9 +50,15 @@ AS3ClassImports& AS3SourceWriter::ImportsOf(const AS3ClassSource& classSource)
     return state_.classImports.try_emplace(&classSource, classSource).first->second;
 }
 
+AS3ClassImports* AS3SourceWriter::CurrentImports()
+{
+    if (const AS3ClassSource* owner = state_.classBeingWritten) return &ImportsOf(*owner);
+    return state_.definitionImports;
+}
+
 std::string AS3SourceWriter::ResolveTypeName(uint32_t multiname)
 {
-    if (const AS3ClassSource* owner = state_.classBeingWritten) return ImportsOf(*owner).ResolveTypeName(multiname);
+    if (AS3ClassImports* imports = CurrentImports()) return imports->ResolveTypeName(multiname);
     return file_.GetConstantPool().GetMultinameText(multiname);
 }
 

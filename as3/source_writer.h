@@ -8,6 +8,7 @@
 // or lie deeper than the render-depth cap, shows a cut marker instead.
 #pragma once
 
+#include "as3/field_values.h"
 #include "as3/pcode_listing.h"
 #include "as3/writer_state.h"
 
@@ -18,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -52,6 +54,9 @@ public:
     // The type names and imports of the class's text, as far as this writer
     // has written it.
     AS3ClassImports& ImportsOf(const AS3ClassSource& classSource);
+    // Those of the class being written, else of the package-level definition
+    // being written; null when neither is.
+    AS3ClassImports* CurrentImports();
     // A type name: by the type-name rule of the class being written, or the
     // multiname's full text when none is.
     std::string ResolveTypeName(uint32_t multiname);
@@ -75,10 +80,9 @@ public:
     // The whole class: header, fields, constructor, methods, class traits
     // and the rest of the static initialiser.
     void WriteClass(std::ostream& out, uint8_t level, const AS3ClassSource& classSource);
-    // One trait. A slot takes its value from the first matching store of the
-    // class initialiser's statements when the trait has none of its own.
-    void WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
-                     std::list<std::unique_ptr<CSWFStatement>>* initStatements);
+    // One trait. A slot takes its value from `values` (taken from an
+    // initialiser) when the trait has none of its own.
+    void WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const AS3FieldValues* values);
     // One function: signature, then the body in the output mode.
     void WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                        const std::string& modifiers, bool leadingBreak);
@@ -121,7 +125,7 @@ private:
     // "package <name>", "{" and the import lines.
     std::string PackageHead(const AS3ClassSource& classSource);
     std::string ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured);
-    std::string ImportLines(const std::set<std::string>& packages, uint8_t level, bool coloured);
+    std::string ImportLines(const std::set<std::string>& names, uint8_t level, bool coloured);
     // The class into a buffer at the level.
     std::string WriteClassText(const AS3ClassSource& classSource, uint8_t level);
     // A type name (through the class being written) for the output mode.
@@ -132,15 +136,37 @@ private:
     // Counts one write of the function in the text; false once it has been
     // written in full as often as real code never does.
     bool TakeFullWrite(const AS3MethodInfo& method);
+    // The body of a class's or a script's initialiser decompiled (its
+    // statements give fields their values); null when it has none.
+    std::unique_ptr<CAS3Decompiler> DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
+                                                         const AS3ClassSource* classSource);
+    // The definition's line (or function) of its file.
+    void WriteDefinition(std::ostream& out, const AS3TraitInfo& trait, AS3WriterState::ScriptDefinitions& definitions,
+                         const AS3ScriptInfo* script);
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
+    // The class's name in its header and constructor.
+    std::string ClassNameText(const AS3ClassSource& classSource);
     void WriteClassHeader(std::ostream& out, uint8_t level, const AS3ClassSource& classSource);
-    void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string& name,
-                         std::list<std::unique_ptr<CSWFStatement>>* initStatements);
+    // The first store of an initialiser's statements into the field of that name.
+    static CSWFStatement* FindFieldStore(std::list<std::unique_ptr<CSWFStatement>>& statements,
+                                         const std::string& name);
+    // " = value": the trait's constant (unless preferValue), else the value given.
+    void WriteFieldValue(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const std::string* value,
+                         bool preferValue = false);
+    static bool StoresBeforeBaseCall(const std::list<std::unique_ptr<CSWFStatement>>& statements);
+    static void HideLeadingBaseCall(std::list<std::unique_ptr<CSWFStatement>>& statements);
+    // The names slot traits print with.
+    std::set<std::string> ValuedFieldNames(const std::vector<AS3TraitInfo>& traits);
+    // The body decompiled for the class being written.
+    std::unique_ptr<CAS3Decompiler> DecompileBody(std::ostream& out, const AS3MethodInfo& method,
+                                                  const std::string& name);
     // writeBody false: the parameters and the body show a cut marker.
+    // decompiled: the body decompiled already (by DecompileBody), else null.
     void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
-                           const std::string& modifiers, bool leadingBreak, bool writeBody);
+                           const std::string& modifiers, bool leadingBreak, bool writeBody,
+                           CAS3Decompiler* decompiled = nullptr);
     void WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const AS3MethodBody& body,
-                   const std::string& name);
+                   const std::string& name, CAS3Decompiler* decompiled);
     // A body the passes could not structure: why, its p-code in comments, a throw.
     void WriteUnstructuredBody(std::ostream& out, uint8_t level, CAS3Decompiler& decompiler, const std::string& reason);
     void WriteCutBody(std::ostream& out, uint8_t level);

@@ -6,13 +6,17 @@
 
 #include "as3/class_imports.h"
 #include "as3/output_mode.h"
+#include "script/statement.h"
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace kvx {
 
@@ -34,6 +38,18 @@ struct AS3WriterState {
     // The type names and imports of each class whose text has been written,
     // kept for the life of the writer.
     std::unordered_map<const AS3ClassSource*, AS3ClassImports> classImports;
+    // Those of the package-level definition being written, if one is.
+    AS3ClassImports* definitionImports = nullptr;
+    // The package-level definitions of one script in one package: their
+    // type names, shared by their files (one script of a compiled library
+    // holds thousands), and the statements of the script's initialiser,
+    // which give variables their values, once decompiled.
+    struct ScriptDefinitions {
+        AS3ClassImports imports;
+        bool decompiled = false;
+        std::list<std::unique_ptr<CSWFStatement>> statements;
+    };
+    std::map<std::pair<const AS3ScriptInfo*, std::string>, ScriptDefinitions> scriptDefinitions;
 
     // For one outermost write: how many writes are open, what is being
     // written now, how deep, and how often each nested function and each

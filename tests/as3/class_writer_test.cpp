@@ -42,7 +42,10 @@ struct OneClass {
     }
 };
 
-TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortName)
+// Each name of another package is imported by itself (a whole package would
+// bring names that clash with others); a short name two packages share is
+// written qualified for both.
+TEST(AS3ClassSource, TypeNamesAreShortAndImportedOneByOneAndQualifiedWhereTwoPackagesShareOne)
 {
     OneClass c;
     AbcAsm& abc = c.abc;
@@ -56,17 +59,19 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
         field("f", abc.QName(abc.Namespace(kProtectedNs, "Other"), "Base")),
         field("g", abc.QName("x", "Foo")),
         field("h", abc.QName(abc.Namespace(kNamespace, "IThing"), "Thing")),
+        field("i", 0),
     });
-    const std::string expected = "package ui\r\n{\r\n    import x.*;\r\n\r\n"
+    const std::string expected = "package ui\r\n{\r\n    import x.Foo;\r\n    import y.Foo;\r\n\r\n"
                                  "    public class Main\r\n    {\r\n"
                                  "        public var a:Local;\r\n"
-                                 "        public var b:Foo;\r\n"
+                                 "        public var b:x.Foo;\r\n"
                                  "        public var c:y.Foo;\r\n"
                                  "        public var d:Math;\r\n"
                                  "        public var e:Helper;\r\n"
                                  "        public var f:Base;\r\n"
-                                 "        public var g:Foo;\r\n"
+                                 "        public var g:x.Foo;\r\n"
                                  "        public var h:Thing;\r\n"
+                                 "        public var i:*;\r\n"
                                  "\r\n        public function Main()\r\n        {\r\n        }// end function\r\n"
                                  "    }\r\n}\r\n";
     EXPECT_EQ(SourceOf(*file, 0), expected);
@@ -75,14 +80,15 @@ TEST(AS3ClassSource, TypeNamesAreShortAndImportedUntilAnotherPackageHasTheShortN
     EXPECT_EQ(writer.GetSourceText(main, 1), expected);
     // Only package namespaces are imported: private, protected (a top-level
     // class's is its bare name), interface and URI namespaces never enter the set.
-    EXPECT_EQ(writer.ImportsOf(main).GetImports(), std::set<std::string>{"x"});
+    EXPECT_EQ(writer.ImportsOf(main).GetImports(), (std::set<std::string>{"x.Foo", "y.Foo"}));
     // The second write finds the packages already imported.
     EXPECT_EQ(writer.GetSourceText(main, 1), expected);
 }
 
-// A name kept full is formatted again each time: once its package is
-// imported for another name it reads short; the settled texts stay.
-TEST(AS3ClassSource, TypeNameKeptFullFollowsALaterImportOfItsPackage)
+// A name given short before another package's name of the same short name
+// came reads qualified from then on (the class text is then written again);
+// importing another name of the package changes nothing.
+TEST(AS3ClassSource, ASecondPackageUsingAShortNameQualifiesTheFirstToo)
 {
     OneClass c;
     AbcAsm& abc = c.abc;
@@ -95,9 +101,10 @@ TEST(AS3ClassSource, TypeNameKeptFullFollowsALaterImportOfItsPackage)
     EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
     EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
     EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yBar)), "Bar");
-    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "Foo");
-    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(xFoo)), "Foo");
-    EXPECT_EQ(imports.GetImports(), (std::set<std::string>{"x", "y"}));
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(yFoo)), "y.Foo");
+    EXPECT_EQ(imports.FormatTypeName(pool.GetMultiname(xFoo)), "x.Foo");
+    EXPECT_EQ(imports.GetClashCount(), 1u);
+    EXPECT_EQ(imports.GetImports(), (std::set<std::string>{"x.Foo", "y.Bar", "y.Foo"}));
 }
 
 TEST(AS3ClassSource, TopLevelClassAndAttributeName)
@@ -141,8 +148,8 @@ TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
 {
     AbcAsm abc;
     // Interfaces are named through namespace sets: bare, their package found
-    // from another name of the pool with the same string; every interface's
-    // package is imported, the class's own too.
+    // from another name of the pool with the same string; each one of another
+    // package is imported.
     abc.QName("flash.events", "IEventDispatcher");
     const uint32_t set = abc.NamespaceSet({abc.PackageNamespace("flash.events"), abc.PackageNamespace("")});
     const uint32_t dispatcher = abc.Multiname(0x09, {abc.String("IEventDispatcher"), set});
@@ -159,13 +166,13 @@ TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
                   .instanceInit = abc.AddMethod({})});
     const auto file = ReadBlock(abc);
     EXPECT_TRUE(SourceOf(*file, 0).starts_with(
-        "package ui\r\n{\r\n    import flash.display.*;\r\n    import flash.events.*;\r\n    import ui.*;\r\n\r\n"
+        "package ui\r\n{\r\n    import flash.display.Sprite;\r\n    import flash.events.IEventDispatcher;\r\n\r\n"
         "    public class Button extends Sprite implements IEventDispatcher, IOwn\r\n    {\r\n"))
         << SourceOf(*file, 0);
     EXPECT_NE(SourceOf(*file, 1).find("    public interface IOwn extends IEventDispatcher\r\n"), std::string::npos);
 }
 
-TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolon)
+TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolonAndNoConstructorIsWritten)
 {
     AbcAsm abc;
     const uint32_t ns = abc.Namespace(kNamespace, "ui:IShape");
@@ -174,8 +181,8 @@ TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolon)
                   .flags = AS3ClassSource::kInterface,
                   .instanceInit = abc.AddMethod({}),
                   .instanceTraits = {AbcTrait::Method(2, abc.QName(ns, "area"), area)}});
+    // Its initialiser is no constructor a source could declare.
     EXPECT_EQ(SourceOf(*ReadBlock(abc), 0), "package ui\r\n{\r\n\r\n    public interface IShape\r\n    {\r\n"
-                                            "\r\n        public function IShape();\r\n"
                                             "\r\n        function get area() : Number;\r\n"
                                             "    }\r\n}\r\n");
 }
@@ -216,7 +223,7 @@ TEST(AS3ClassWriter, SignaturesAndModifiers)
              "        protected function hook()\r\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
-    EXPECT_NE(text.find("    import flash.events.*;\r\n"), std::string::npos);
+    EXPECT_NE(text.find("    import flash.events.MouseEvent;\r\n"), std::string::npos);
 }
 
 TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
@@ -389,6 +396,97 @@ TEST(AS3ClassWriter, StaticTraitsAndTheStaticInitialiser)
                                             "    }\r\n}\r\n");
 }
 
+// Static code between field values goes into the value after it (a comma
+// expression), so that it runs before it whichever order the compiler gives
+// field values and class-body code; a store after code no expression can
+// hold stays in place, its field declared without a value.
+TEST(AS3ClassWriter, StaticFieldValuesKeepTheirPlaceAmongTheStaticCode)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t table = abc.QName(pub, "table"), check = abc.QName(pub, "CHECK"), late = abc.QName(pub, "late");
+    const uint32_t trace = abc.QName(pub, "trace");
+    const std::vector<uint8_t> init = {
+        0xD0, 0x30,                                                         // getlocal0, pushscope
+        0x5E, uint8_t(table), 0x56, 0x00, 0x68, uint8_t(table),             // table = []
+        0x5D, uint8_t(trace), 0x2C, uint8_t(abc.String("x")), 0x4F, uint8_t(trace), 0x01,  // trace("x")
+        0x5E, uint8_t(check), 0x24, 0x09, 0x68, uint8_t(check),             // CHECK = 9
+        0x24, 0x01, 0xD5,                                                   // var _loc_1 = 1
+        0x5E, uint8_t(late), 0x24, 0x02, 0x68, uint8_t(late),               // late = 2
+        0x47,                                                               // returnvoid
+    };
+    AbcTrait constant = AbcTrait::Slot(check, abc.QName("", "int"));
+    constant.kind = 6;
+    abc.AddClass({.name = abc.QName("ui", "Codes"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {}, {}),
+                  .classInit = MethodWithBody(abc, {}, init),
+                  .staticTraits = {AbcTrait::Slot(table, abc.QName("", "Array")), constant,
+                                   AbcTrait::Slot(late, abc.QName("", "int"))}});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {"        public static var table:Array = [];\r\n",
+                             "        public static const CHECK:int = (trace(\"x\"), 9);\r\n",
+                             "        public static var late:int;\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_TRUE(text.ends_with("        late = 2;\r\n    }\r\n}\r\n")) << text;
+    EXPECT_EQ(text.find("trace(\"x\");"), std::string::npos) << text;
+}
+
+// What a constructor stores before it calls the base class's are the
+// instance fields' values (a computed constant can be set nowhere else),
+// up to the first store that reads a parameter.
+TEST(AS3ClassWriter, InstanceFieldValuesComeFromTheConstructorBeforeTheBaseCall)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t seen = c.Public("seen"), owner = c.Public("owner");
+    const std::vector<uint8_t> constructor = {
+        0xD0, 0x30,                                 // getlocal0, pushscope
+        0xD0, 0x56, 0x00, 0x68, uint8_t(seen),      // seen = []
+        0xD0, 0xD1, 0x68, uint8_t(owner),           // owner = param1
+        0xD0, 0x49, 0x00,                           // super()
+        0x47,                                       // returnvoid
+    };
+    AbcTrait constant = AbcTrait::Slot(seen, abc.QName("", "Array"));
+    constant.kind = 6;
+    abc.AddClass({.name = abc.QName("ui", "Node"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {.paramTypes = {abc.QName("", "Object")}}, constructor),
+                  .instanceTraits = {constant, AbcTrait::Slot(owner, abc.QName("", "Object"))},
+                  .classInit = abc.AddMethod({})});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {"        public const seen:Array = [];\r\n", "        public var owner:Object;\r\n",
+                             "            this.owner = param1;\r\n            super();\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
+// Package-level variables take their values from the script's initialiser
+// (stored through the scope chain or through the global object, this), and
+// name their types through imports.
+TEST(AS3SourceWriter, PackageVariablesTakeTheirValuesFromTheScriptInitialiser)
+{
+    AbcAsm abc;
+    const uint32_t origin = abc.QName("geo", "ORIGIN");
+    const uint32_t count = abc.QName("geo", "COUNT");
+    const uint32_t point = abc.QName("shapes", "Point");
+    const std::vector<uint8_t> init = {
+        0xD0, 0x30,                                                         // getlocal0, pushscope
+        0x5E, uint8_t(origin), 0x5D, uint8_t(point), 0x4A, uint8_t(point), 0x00,  // ORIGIN = new Point()
+        0x68, uint8_t(origin),
+        0xD0, 0x24, 0x07, 0x68, uint8_t(count),                             // this.COUNT = 7
+        0x47,                                                               // returnvoid
+    };
+    AbcTrait constant = AbcTrait::Slot(count, abc.QName("", "int"));
+    constant.kind = 6;
+    abc.AddScript(MethodWithBody(abc, {}, init), {AbcTrait::Slot(origin, point), constant});
+    const auto file = ReadBlock(abc);
+    AS3SourceWriter writer(*file);
+    const std::vector<AS3TraitInfo>& traits = file->GetScripts()[0].traits;
+    EXPECT_EQ(writer.GetDefinitionText(traits[0]),
+              "package geo\r\n{\r\n    import shapes.Point;\r\n\r\n    public var ORIGIN:Point = new Point();\r\n}\r\n");
+    EXPECT_TRUE(writer.GetDefinitionText(traits[1]).ends_with("    public const COUNT:int = 7;\r\n}\r\n"));
+}
+
 TEST(AS3ScriptWriter, InitialiserThenTraits)
 {
     AbcAsm abc;
@@ -439,8 +537,8 @@ TEST(AS3ClassSource, ClassesOutsideThePackageBlockImportWhatTheyName)
     abc.AddScript(abc.AddMethod({}), {AbcTrait::Class(main, 0), AbcTrait::Class(helper, 1)});
     const auto file = ReadBlock(abc);
     const std::string text = SourceOf(*file, 0);
-    EXPECT_TRUE(text.starts_with("package ui\r\n{\r\n    import flash.display.*;\r\n")) << text;
-    EXPECT_NE(text.find("}\r\nimport flash.display.*;\r\n\r\nclass Helper\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("package ui\r\n{\r\n    import flash.display.Sprite;\r\n")) << text;
+    EXPECT_NE(text.find("}\r\nimport flash.display.Sprite;\r\n\r\nclass Helper\r\n"), std::string::npos) << text;
 }
 
 TEST(AS3ClassSource, LayoutOptions)
@@ -462,14 +560,14 @@ TEST(AS3ClassSource, InsertAfterTheImportsAndTheImportsAlone)
     const AS3ClassSource& main = *file->GetClassSource(0);
     std::ostringstream inserted;
     main.WriteSourceWithInsert(inserted, "include \"x.as\";", 1, AS3_SOURCE, 1, 0, 4);
-    EXPECT_TRUE(inserted.str().starts_with("package ui\r\n{\r\n    import flash.display.*;\r\n"
+    EXPECT_TRUE(inserted.str().starts_with("package ui\r\n{\r\n    import flash.display.Sprite;\r\n"
                                            "    include \"x.as\";\r\n    public class Main\r\n"))
         << inserted.str();
 
     const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
     std::ostringstream imports;
     main.WriteImports(imports, 2, AS3_SOURCE, 1, 0, 3);
-    EXPECT_EQ(imports.str(), "      import flash.display.*;\r\n");
+    EXPECT_EQ(imports.str(), "      import flash.display.Sprite;\r\n");
 }
 
 TEST(AS3ClassSource, HtmlTextEscapesNamesFromTheMovie)
@@ -484,7 +582,7 @@ TEST(AS3ClassSource, HtmlTextEscapesNamesFromTheMovie)
     const kvx::FormatModeScope html(kvx::FormatMode::kHtml);
     const std::string text = SourceOf(*file, 0);
     EXPECT_TRUE(text.starts_with("<span class=\"blue\">package</span> a&amp;b\r\n{\r\n"
-                                 "    <span class=\"blue\">import</span> x&lt;y.*;\r\n"))
+                                 "    <span class=\"blue\">import</span> x&lt;y.T;\r\n"))
         << text;
     EXPECT_NE(text.find("<span class=\"blue\">class</span> C&lt;D\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(":T = <span class=\"brown\"><span class=\"brown\">\"&lt;i&gt;\"</span></span>;"),
@@ -506,7 +604,7 @@ TEST(AS3ClassWriter, MethodOfAClassNamesTypesThroughItsImports)
                               false);
     EXPECT_EQ(out.str(), "public function onClick(event:MouseEvent)\r\n    {\r\n    }// end function\r\n");
     EXPECT_EQ(writer.GetClassBeingWritten(), nullptr);
-    EXPECT_TRUE(writer.ImportsOf(*file->GetClassSource(0)).GetImports().contains("flash.events"));
+    EXPECT_TRUE(writer.ImportsOf(*file->GetClassSource(0)).GetImports().contains("flash.events.MouseEvent"));
 }
 
 TEST(AS3ClassWriter, WritersOfOneBlockRunSideBySide)
@@ -607,9 +705,11 @@ TEST(AS3SourceWriter, TwoWritersOfOneBlockGiveWhatEachGivesAlone)
         const auto writer = makeWriter(writers[i]);
         for (const Step& step : writers[i].steps) alone[i].push_back(step(*writer));
     }
-    // The first class's text imports the Sprite its field prints first.
-    EXPECT_NE(alone[0][0].find("    import flash.display.*;\r\n"), std::string::npos) << alone[0][0];
-    EXPECT_NE(alone[0][0].find("        public var s:Sprite;\r\n"), std::string::npos) << alone[0][0];
+    // The first class's text imports both Sprites it names, and names them qualified.
+    EXPECT_NE(alone[0][0].find("    import flash.display.Sprite;\r\n    import other.Sprite;\r\n"),
+              std::string::npos)
+        << alone[0][0];
+    EXPECT_NE(alone[0][0].find("        public var s:flash.display.Sprite;\r\n"), std::string::npos) << alone[0][0];
 
     // Step by step in turn, the p-code writer first.
     const std::unique_ptr<AS3SourceWriter> both[2] = {makeWriter(writers[0]), makeWriter(writers[1])};

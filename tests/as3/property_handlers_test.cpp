@@ -256,7 +256,7 @@ TEST(As3NameTexts, NamesOfAClassBeingWrittenFollowItsImports)
     EXPECT_EQ(method.Texts(), (Texts{"param1 = Sprite", "param1 = Helper", "param1 = other.Sprite", "param1 = Math",
                                      "param1 = new Main"}));
     EXPECT_EQ(method.writer().ImportsOf(*method.file().GetClassSource(0)).GetImports(),
-              (std::set<std::string>{"flash.display"}));
+              (std::set<std::string>{"flash.display.Sprite", "other.Sprite"}));
 }
 
 TEST(As3PropertyHandlers, FindingUIComponentDescriptorMarksAFlexComponent)

@@ -65,24 +65,36 @@ bool ParseAs3Options(const Args& args, As3Options& options)
     return !options.path.empty() && !options.out.empty();
 }
 
-// Writes one source file, a class's (c) or a package definition's (trait);
-// "" or why it could not. Adds the method bodies its text holds to `bodies`.
-std::string WriteSourceFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource* c,
-                            const AS3TraitInfo* trait, int mode, uint64_t& bodies)
+// Writes one class's source file; "" or why it could not. Adds the method
+// bodies its text holds to `bodies`.
+std::string WriteClassSourceFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource& c, int mode,
+                                 uint64_t& bodies)
 {
-    if (c) return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c->GetPackageName(), c->GetName()),
-                                      kvx::As3ClassFileText(block, *c, mode, &bodies), false);
+    return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c.GetPackageName(), c.GetName()),
+                               kvx::As3ClassFileText(block, c, mode, &bodies), false);
+}
+
+// Writes the file of every public package-level definition of the block
+// through one writer (a script's initialiser, which holds the values of its
+// variables, is decompiled once); "" or why the first could not be written.
+std::string WriteDefinitionFiles(const fs::path& folder, const AS3AbcFile& block, int mode, uint64_t& bodies)
+{
     const AS3ConstantPool& pool = block.GetConstantPool();
     const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
     AS3SourceWriter writer(block);
     writer.SetOutputMode(mode);
     writer.SetLayoutOptions(1, 0, 4);
-    const std::string text = writer.GetDefinitionText(*trait);
+    std::string failure;
+    for (const AS3ScriptInfo& script : block.GetScripts())
+        for (const AS3TraitInfo& trait : script.traits) {
+            if (!writer.IsPackageDefinition(trait)) continue;
+            const std::string error = kvx::WriteClassFile(
+                folder, kvx::SafeClassFilePath(pool.GetMultinameNamespace(trait.name), pool.GetMultinameName(trait.name)),
+                writer.GetDefinitionText(trait), false);
+            if (failure.empty()) failure = error;
+        }
     bodies += writer.GetBodiesWritten();
-    return kvx::WriteClassFile(folder,
-                               kvx::SafeClassFilePath(pool.GetMultinameNamespace(trait->name),
-                                                      pool.GetMultinameName(trait->name)),
-                               text, false);
+    return failure;
 }
 
 } // namespace
@@ -109,17 +121,12 @@ int RunAs3(const Args& args)
         size_t classes = 0;
         for (const AS3ClassSource& c : file->GetClassSources()) {
             if (c.isPrivate) continue;
-            const std::string error = WriteSourceFile(folder, *file, &c, nullptr, options.mode, bodies);
+            const std::string error = WriteClassSourceFile(folder, *file, c, options.mode, bodies);
             if (error.empty()) ++classes;
             else if (failure.empty()) failure = error;
         }
-        const AS3SourceWriter probe(*file);
-        for (const AS3ScriptInfo& script : file->GetScripts())
-            for (const AS3TraitInfo& trait : script.traits) {
-                if (!probe.IsPackageDefinition(trait)) continue;
-                const std::string error = WriteSourceFile(folder, *file, nullptr, &trait, options.mode, bodies);
-                if (!error.empty() && failure.empty()) failure = error;
-            }
+        const std::string error = WriteDefinitionFiles(folder, *file, options.mode, bodies);
+        if (failure.empty()) failure = error;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
                     static_cast<unsigned long long>(bodies), seconds);

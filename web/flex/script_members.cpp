@@ -36,20 +36,24 @@ std::string ClassInitValue(const StatementList& statements, const std::string& n
     return {};
 }
 
-// The import of the package named like the class (for class Main, "Main" or
-// "com.Main") becomes the import of mx.events; only the first such line.
+// The import of a definition of the package named like the class (for class
+// Main, "Main.X" or "com.Main.X") becomes the import of mx.events; only the
+// first such line.
 void RewriteClassPackageImport(std::string& text, const std::string& className)
 {
     if (className.empty()) return;
-    const std::string suffix = className + ".*;";
-    for (size_t pos = text.find(suffix); pos != std::string::npos; pos = text.find(suffix, pos + 1)) {
-        const size_t lineStart = text.rfind(kScriptLineEnd, pos);
-        const size_t importWord = text.find("import ", lineStart == std::string::npos ? 0 : lineStart);
-        if (importWord == std::string::npos || importWord > pos) continue;
-        const size_t packageStart = importWord + 7;
+    for (size_t importWord = text.find("import "); importWord != std::string::npos;
+         importWord = text.find("import ", importWord + 1)) {
+        const size_t start = importWord + 7;
+        const size_t end = text.find(';', start);
+        if (end == std::string::npos) return;
+        const std::string_view name = std::string_view(text).substr(start, end - start);
+        const size_t dot = name.rfind('.');
+        if (dot == std::string_view::npos) continue;
         // The class name must be the package's whole last part.
-        if (pos != packageStart && text[pos - 1] != '.') continue;
-        text.replace(packageStart, pos + className.size() - packageStart, "mx.events");
+        const std::string_view package = name.substr(0, dot);
+        if (package != className && !package.ends_with("." + className)) continue;
+        text.replace(start, end - start, "mx.events.*");
         return;
     }
 }

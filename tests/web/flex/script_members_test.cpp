@@ -233,7 +233,7 @@ TEST(ScriptMembers, AllMembersGeneratedStillOpenTheMemberSection)
     member.name = "ghost";
     member.kind = ScriptMember::kGenerated;
     parse.members.push_back(member);
-    EXPECT_EQ(parse.GetScriptText(), "\r\n        import mx.core.*;\r\n\r\n    ");
+    EXPECT_EQ(parse.GetScriptText(), "\r\n        import mx.core.Application;\r\n\r\n    ");
 }
 
 TEST(ScriptMembers, ShortStatementsAreSkipped)

@@ -1,0 +1,3 @@
+package colors {
+    public const BLACK:Rgb = new Rgb(0, 0, 0);
+}

@@ -1,0 +1,5 @@
+package theme {
+    import colors.Rgb;
+
+    public const ACCENT:Rgb = new Rgb(255, 128, 0);
+}

@@ -1,0 +1,3 @@
+package theme {
+    public var NAMES:Object = {warm: "orange", cold: "teal", depth: SHADES.length};
+}

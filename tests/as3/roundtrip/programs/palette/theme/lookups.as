@@ -1,0 +1,3 @@
+package theme {
+    public var lookups:int = 0;
+}
