@@ -30,8 +30,12 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
     const AS3ScriptInfo* script = file_.ScriptHolding(trait);
     const AS3ScriptBeingWritten writing(state_, script);
     const std::string package = file_.GetConstantPool().GetMultinameNamespace(trait.name);
-    AS3WriterState::ScriptDefinitions& definitions =
-        state_.scriptDefinitions.try_emplace({script, package}, AS3ClassImports(&file_, package)).first->second;
+    auto found = state_.scriptDefinitions.find({script, package});
+    if (found == state_.scriptDefinitions.end())
+        found = state_.scriptDefinitions.emplace(std::pair(script, package),
+                                                 AS3WriterState::ScriptDefinitions{AS3ClassImports(&file_, package)})
+                    .first;
+    AS3WriterState::ScriptDefinitions& definitions = found->second;
     state_.definitionImports = &definitions.imports;
     const size_t clashes = definitions.imports.GetClashCount();
     std::ostringstream out;
