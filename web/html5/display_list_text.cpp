@@ -87,6 +87,7 @@ void PutPageData(std::string_view text, const std::vector<std::vector<std::strin
         if (found == std::string_view::npos) break;
         const size_t digits = found + start.size();
         const size_t close = text.find('"', digits);
+        if (close == std::string_view::npos) break;
         size_t index = 0;
         for (size_t i = digits; i < close; ++i) index = index * 10 + size_t(text[i] - '0');
         const size_t lineStart = text.rfind('\n', found);
