@@ -32,6 +32,14 @@ namespace rl = ribbon_layout;
 constexpr unsigned kNotFound = 8606;  // "Cannot find the string "%s"."
 constexpr unsigned kNoRecentFile = 385;  // "None", also the item's command
 
+void ColourLabels(wxWindow& parent, const wxColour& colour)
+{
+    for (wxWindow* child : parent.GetChildren()) {
+        if (dynamic_cast<wxStaticText*>(child)) child->SetForegroundColour(colour);
+        ColourLabels(*child, colour);
+    }
+}
+
 std::u16string RibbonString(unsigned id)
 {
     std::u16string text;
@@ -272,6 +280,11 @@ void DecompilerRibbon::ApplyLook(const kvx::ApplicationLook& look)
         look.systemColours ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : LookColour(look.activeCaption);
     const wxColour tertiary = look.systemColours ? face : LookColour(look.activeGradient);
     GetArtProvider()->SetColourScheme(primary, secondary, tertiary);
+    // Labels beside the ribbon's boxes sit on the page's colour, which a dark
+    // look makes dark: black or white, whichever stands out, or the theme's own.
+    const wxColour page = GetArtProvider()->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
+    const wxColour label = look.systemColours ? wxNullColour : page.GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK;
+    ColourLabels(*this, label);
     Refresh();
 }
 

@@ -19,6 +19,8 @@
 #include <wx/aui/dockart.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/ribbon/art.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 namespace kvx {
@@ -313,6 +315,19 @@ TEST_F(MainFrameTest, Look_IsAppliedAndStored_ForeignValueGivesBlue)
     // The player bar's buttons take the look's pictures as the window repaints.
     test::PumpEvents();
     EXPECT_EQ(main.GetChildView()->PlayerBar()->PlayButton().LoadedLook(), 777);
+    // The ribbon's dark pages keep the labels beside its boxes readable.
+    const double page = main.GetRibbon()->GetArtProvider()->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR).GetLuminance();
+    std::vector<wxWindow*> pending{main.GetRibbon()};
+    int labels = 0;
+    while (!pending.empty()) {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        for (wxWindow* child : window->GetChildren()) pending.push_back(child);
+        if (!dynamic_cast<wxStaticText*>(window)) continue;
+        ++labels;
+        EXPECT_GT(std::abs(window->GetForegroundColour().GetLuminance() - page), 0.5) << window->GetLabel();
+    }
+    EXPECT_GT(labels, 0);
 }
 
 TEST_F(MainFrameTest, Close_SavesThePlacement)
