@@ -1,5 +1,7 @@
 #include "preview/pane/sound_view.h"
 
+#include "appui/window_translation.h"
+
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -47,8 +49,8 @@ bool CSoundView::Create(wxWindow* parent)
     pages_ = new wxSimplebook(this);
     list_ = new wxListCtrl(pages_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
     list_->EnableCheckBoxes(true);
-    list_->AppendColumn("Name", wxLIST_FORMAT_LEFT, 320);
-    list_->AppendColumn("Type", wxLIST_FORMAT_LEFT, 80);
+    list_->AppendColumn(TranslatedText(u"Name"), wxLIST_FORMAT_LEFT, 320);
+    list_->AppendColumn(TranslatedText(u"Type"), wxLIST_FORMAT_LEFT, 80);
     auto* icons = new wxImageList(28, 16);
     icons->Add(TypeIcon("WAV", wxColour(0x2E, 0x7D, 0x32)));
     icons->Add(TypeIcon("MP3", wxColour(0x15, 0x65, 0xC0)));
@@ -67,9 +69,9 @@ bool CSoundView::Create(wxWindow* parent)
     player->SetSizer(playerSizer);
     pages_->AddPage(player, "player");
 
-    play_ = new wxButton(this, wxID_ANY, "Play");
-    pause_ = new wxButton(this, wxID_ANY, "Pause");
-    stop_ = new wxButton(this, wxID_ANY, "Stop");
+    play_ = new wxButton(this, wxID_ANY, TranslatedText(u"Play"));
+    pause_ = new wxButton(this, wxID_ANY, TranslatedText(u"Pause"));
+    stop_ = new wxButton(this, wxID_ANY, TranslatedText(u"Stop"));
     state_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(FromDIP(90), -1));
     // Sound only: the control stays out of sight.
     media_ = new wxMediaCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(0, 0));
@@ -99,8 +101,8 @@ bool CSoundView::Create(wxWindow* parent)
     media_->Bind(wxEVT_MEDIA_LOADED, &CSoundView::OnMediaLoaded, this);
     media_->Bind(wxEVT_MEDIA_FINISHED, &CSoundView::OnMediaFinished, this);
     // What the buttons did shows beside them: the sound itself is not seen.
-    media_->Bind(wxEVT_MEDIA_PLAY, [this](wxMediaEvent&) { state_->SetLabel("Playing"); });
-    media_->Bind(wxEVT_MEDIA_PAUSE, [this](wxMediaEvent&) { state_->SetLabel("Paused"); });
+    media_->Bind(wxEVT_MEDIA_PLAY, [this](wxMediaEvent&) { state_->SetLabel(TranslatedText(u"Playing")); });
+    media_->Bind(wxEVT_MEDIA_PAUSE, [this](wxMediaEvent&) { state_->SetLabel(TranslatedText(u"Paused")); });
     Bind(wxEVT_SHOW, &CSoundView::OnShow, this);
     Raise(kvx::SoundListModel::IsReadyRequest());
     return true;
@@ -227,7 +229,7 @@ void CSoundView::OnStop()
     if (loaded_.empty()) return;
     // The control also stops at the end of a sound: only a stop of ours says so.
     media_->Stop();
-    state_->SetLabel("Stopped");
+    state_->SetLabel(TranslatedText(u"Stopped"));
 }
 
 void CSoundView::OnMediaLoaded(wxMediaEvent&)
@@ -239,7 +241,7 @@ void CSoundView::OnMediaLoaded(wxMediaEvent&)
 void CSoundView::OnMediaFinished(wxMediaEvent& event)
 {
     ++finished_;
-    state_->SetLabel("Finished");
+    state_->SetLabel(TranslatedText(u"Finished"));
     event.Skip();
 }
 
