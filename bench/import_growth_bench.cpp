@@ -16,9 +16,10 @@
 #include "swf/parse/swf_parse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
@@ -86,11 +87,12 @@ double ProcessorSeconds()
 }
 
 // Processor time (the best of three runs) and peak memory of one step, and
-// its growth against the step at half as many items.
+// their growth against the step at half as many items.
 struct Step {
     const char* name;
     std::function<bool()> run;
     double previous = 0;
+    uint64_t previousPeak = 0;
 };
 
 void Measure(Step& step, int items)
@@ -106,12 +108,16 @@ void Measure(Step& step, int items)
         const double taken = ProcessorSeconds() - start;
         seconds = round == 0 ? taken : std::min(seconds, taken);
     }
+    const uint64_t peak = bench::PeakMemory();
     std::printf("%6d shapes: %-6s %8.1f ms, peak %6.1f MiB", items, step.name, seconds * 1e3,
-                double(bench::PeakMemory()) / (1 << 20));
+                double(peak) / (1 << 20));
     if (!done) std::printf(", FAILED");
-    if (step.previous > 0) std::printf(", %.2fx the time of half as many", seconds / step.previous);
+    if (step.previous > 0)
+        std::printf(", %.2fx the time of half as many, %.0f bytes more per added shape", seconds / step.previous,
+                    (double(peak) - double(step.previousPeak)) / (items / 2));
     std::printf("\n");
     step.previous = seconds;
+    step.previousPeak = peak;
 }
 
 } // namespace
