@@ -91,6 +91,8 @@ double ProcessorSeconds()
 struct Step {
     const char* name;
     std::function<bool()> run;
+    // Untimed, before each run.
+    std::function<void()> prepare = [] {};
     double previous = 0;
     uint64_t previousPeak = 0;
 };
@@ -103,6 +105,7 @@ void Measure(Step& step, int items)
     bool done = true;
     double seconds = 0;
     for (int round = 0; round < 3; ++round) {
+        step.prepare();
         const double start = ProcessorSeconds();
         done = step.run() && done;
         const double taken = ProcessorSeconds() - start;
@@ -148,7 +151,14 @@ int main(int argc, char** argv)
                 }};
     ExportContext context;
     context.summary = [](std::string_view) {};
-    Step fla{"fla", [&] { return CFLAExportCore(context).ExportFla(*movie, (folder / "m.fla").string()); }};
+    // Each export into an empty folder: replacing the files of the one before
+    // waits for the disk.
+    const std::filesystem::path out = folder / "out";
+    Step fla{"fla", [&] { return CFLAExportCore(context).ExportFla(*movie, (out / "m.fla").string()); },
+             [&] {
+                 std::filesystem::remove_all(out);
+                 std::filesystem::create_directory(out);
+             }};
     for (const int items : {n, 2 * n, 4 * n}) {
         const Bytes bytes = PlacedSquares(items);
         movie = std::make_unique<CMySWFParse>();
