@@ -1,18 +1,30 @@
-// How the import grows with the movie: n, 2n and 4n shapes, each placed at a
-// depth of its own on the first frame. Time and peak memory should double
-// with the movie (goal: 2x the items <= 2.2x the time); a search of the
-// library or of the layers per placement shows as 4x.
+// How the import, the render of frame 1 and the FLA export grow with the
+// movie: n, 2n and 4n shapes, each placed at a depth of its own on the first
+// frame. Time and peak memory should double with the movie (goal: 2x the
+// items <= 2.2x the time); a search of the library or of the layers per
+// placement shows as 4x.
 //
 //   build/release/bench/bench_import_growth [N]
 #include "peak_memory.h"
+#include "exportkit/export_context.h"
+#include "fla/export_core.h"
 #include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
+#include "model/render/character_render.h"
+#include "model/value/rect.h"
 #include "swf/parse/swf_parse.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace kvx {
@@ -65,6 +77,52 @@ Bytes PlacedSquares(int count)
     return movie;
 }
 
+// Processor time of the process so far, seconds: a loaded machine stretches
+// the wall time more than it.
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Processor time (the best of three runs) and peak memory of one step, and
+// their growth against the step at half as many items.
+struct Step {
+    const char* name;
+    std::function<bool()> run;
+    // Untimed, before each run.
+    std::function<void()> prepare = [] {};
+    double previous = 0;
+    uint64_t previousPeak = 0;
+};
+
+void Measure(Step& step, int items)
+{
+    // What earlier steps freed goes back first, or the peak starts from it.
+    malloc_trim(0);
+    bench::ResetPeakMemory();
+    bool done = true;
+    double seconds = 0;
+    for (int round = 0; round < 3; ++round) {
+        step.prepare();
+        const double start = ProcessorSeconds();
+        done = step.run() && done;
+        const double taken = ProcessorSeconds() - start;
+        seconds = round == 0 ? taken : std::min(seconds, taken);
+    }
+    const uint64_t peak = bench::PeakMemory();
+    std::printf("%6d shapes: %-6s %8.1f ms, peak %6.1f MiB", items, step.name, seconds * 1e3,
+                double(peak) / (1 << 20));
+    if (!done) std::printf(", FAILED");
+    if (step.previous > 0)
+        std::printf(", %.2fx the time of half as many, %.0f bytes more per added shape", seconds / step.previous,
+                    (double(peak) - double(step.previousPeak)) / (items / 2));
+    std::printf("\n");
+    step.previous = seconds;
+    step.previousPeak = peak;
+}
+
 } // namespace
 
 } // namespace kvx
@@ -73,30 +131,43 @@ using namespace kvx;
 
 int main(int argc, char** argv)
 {
-    using Clock = std::chrono::steady_clock;
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
-    double previous = 0;
+    char pattern[] = "/tmp/bench_import_growth_XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::filesystem::path folder = pattern;
+    std::unique_ptr<CMySWFParse> movie;
+    Step import{"import", [&] {
+                    const ModelRun run;
+                    return ImportSWF(*movie, {}).complete;
+                }};
+    // As `korvex-cli render --frame 1` draws it: the import and the picture.
+    Step render{"render", [&] {
+                    const ModelRun run;
+                    const ImportedMovie imported = ImportSWF(*movie, {.fontOutlines = true});
+                    const TwipsRect& stage = movie->GetStageRect();
+                    Rect rect;
+                    rect.Set(stage.xmin, stage.ymin, stage.xmax, stage.ymax);
+                    return RenderStageFrame(*imported.root, 0, rect, 0xFFFFFF) != nullptr;
+                }};
+    ExportContext context;
+    context.summary = [](std::string_view) {};
+    // Each export into an empty folder: replacing the files of the one before
+    // waits for the disk.
+    const std::filesystem::path out = folder / "out";
+    Step fla{"fla", [&] { return CFLAExportCore(context).ExportFla(*movie, (out / "m.fla").string()); },
+             [&] {
+                 std::filesystem::remove_all(out);
+                 std::filesystem::create_directory(out);
+             }};
     for (const int items : {n, 2 * n, 4 * n}) {
         const Bytes bytes = PlacedSquares(items);
-        CMySWFParse movie;
-        if (!movie.ParseBytes(bytes, false)) {
-            std::fprintf(stderr, "cannot parse the movie of %d shapes: %s\n", items, movie.GetLoadError().c_str());
+        movie = std::make_unique<CMySWFParse>();
+        if (!movie->ParseBytes(bytes, false)) {
+            std::fprintf(stderr, "cannot parse the movie of %d shapes: %s\n", items, movie->GetLoadError().c_str());
             return 1;
         }
-        bench::ResetPeakMemory();
-        const auto start = Clock::now();
-        size_t components = 0;
-        {
-            const ModelRun run;
-            const kvx::ImportedMovie imported = kvx::ImportSWF(movie, {});
-            components = imported.library->Components().size();
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("%6d shapes: import %8.1f ms, peak %6.1f MiB, %zu components", items, seconds * 1e3,
-                    double(bench::PeakMemory()) / (1 << 20), components);
-        if (previous > 0) std::printf(", %.2fx the time of half as many", seconds / previous);
-        std::printf("\n");
-        previous = seconds;
+        for (Step* step : {&import, &render, &fla}) Measure(*step, items);
     }
+    std::filesystem::remove_all(folder);
     return 0;
 }

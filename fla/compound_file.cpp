@@ -73,7 +73,9 @@ std::string CFlaCompoundFile::Layout()
 {
     CFlaDirEntry& root = *directory_[0];
     CFlaDirEntry& contents = *directory_[1];
-    contentsSize_ = contents_->MeasureSize();
+    contentsStream_ = std::make_unique<FlaStream>();
+    contentsSize_ = contents_->Write(*contentsStream_, true);
+    if (contentsStream_->Failed()) return "the Contents stream cannot be written: " + contentsStream_->Error();
     for (const auto* list : {&bigStreams_, &smallStreams_})
         for (const auto& stream : *list)
             if (stream->data.size() > std::numeric_limits<uint32_t>::max())
@@ -176,17 +178,12 @@ void CFlaCompoundFile::LinkDirectoryTree()
     }
 }
 
-std::string CFlaCompoundFile::Build(std::vector<uint8_t>& file)
+std::string CFlaCompoundFile::Build(std::vector<std::span<const uint8_t>>& pieces)
 {
+    pieces.clear();
     if (std::string why = Layout(); !why.empty()) return why;
-    FlaStream contents;
-    contents_->Write(contents, true);
-    if (contents.Failed()) return "the Contents stream cannot be written: " + contents.Error();
-    if (contents.Size() != Units(contentsSize_, kSectorSize) * kSectorSize)
-        return "the Contents stream came out at another size than measured";
-
-    FlaStream out;
-    out.Reserve((uint64_t(layout_.totalSectors) + 1) * kSectorSize);
+    head_ = std::make_unique<FlaStream>();
+    FlaStream& out = *head_;
     out.WriteBytes(kHeaderTemplate);
     out.WriteUInt32(layout_.fatSectors).WriteUInt32(2).WriteUInt32(0).WriteUInt32(kMiniStreamCutoff);
     out.WriteInt32(layout_.firstMiniFatSector).WriteUInt32(layout_.miniFatSectors);
@@ -209,34 +206,46 @@ std::string CFlaCompoundFile::Build(std::vector<uint8_t>& file)
         }
         out.WriteInt32(d + 1 < layout_.difatSectors ? layout_.firstDifatSector + int32_t(d) + 1 : kEndOfChain);
     }
+
+    // The streams' bytes are written from where they lie, with zeros up to
+    // their sectors' ends.
+    static constexpr uint8_t kZeros[kSectorSize] = {};
+    uint64_t size = 0;
+    const auto add = [&](std::span<const uint8_t> piece) {
+        pieces.push_back(piece);
+        size += piece.size();
+    };
+    const auto pad = [&](uint32_t unit) { add(std::span(kZeros, (unit - size % unit) % unit)); };
+    add(out.Bytes());
     for (const auto& stream : bigStreams_) {
-        out.WriteBuffer(stream->data);
-        FillSector(out, 0);
+        add(stream->data);
+        pad(kSectorSize);
     }
     if (layout_.miniSectors > 0) {
-        WriteIds(out, layout_.miniFat);
+        miniFat_ = std::make_unique<FlaStream>();
+        WriteIds(*miniFat_, layout_.miniFat);
+        add(miniFat_->Bytes());
         for (const auto& stream : smallStreams_) {
-            out.WriteBuffer(stream->data);
-            out.PadTo(0, kMiniSectorSize);
+            add(stream->data);
+            pad(kMiniSectorSize);
         }
         if (layout_.contentsSectors == 0) {
-            out.WriteBytes(std::span(contents.Bytes()).first(contentsSize_));
-            out.PadTo(0, kMiniSectorSize);
+            add(std::span(contentsStream_->Bytes()).first(contentsSize_));
+            pad(kMiniSectorSize);
         }
-        FillSector(out, 0);
+        pad(kSectorSize);
     }
-    if (layout_.contentsSectors > 0) out.WriteBuffer(contents.Bytes());
-    if (out.Size() != (uint64_t(layout_.totalSectors) + 1) * kSectorSize)
+    if (layout_.contentsSectors > 0) add(contentsStream_->Bytes());
+    if (size != (uint64_t(layout_.totalSectors) + 1) * kSectorSize)
         return "the compound file came out at another size than laid out";
-    file = out.TakeBytes();
     return {};
 }
 
 std::string CFlaCompoundFile::Save(const std::string& path)
 {
-    std::vector<uint8_t> file;
-    if (std::string why = Build(file); !why.empty()) return why;
-    if (!WriteBufferToFile(path, file.data(), file.size(), false)) return "cannot write the file";
+    std::vector<std::span<const uint8_t>> pieces;
+    if (std::string why = Build(pieces); !why.empty()) return why;
+    if (!WritePiecesToFile(path, pieces)) return "cannot write the file";
     return {};
 }
 

@@ -2,8 +2,9 @@
 // 64-byte mini sectors) that we lay out and write ourselves. The root
 // storage holds only streams: "Contents", "Page n", "Symbol n", "Media n".
 // Streams are kept in memory as they are added; Save computes the sector
-// layout, builds the whole file in memory and replaces the target with it
-// through a temporary file, so a failed save leaves no partial document.
+// layout and replaces the target with the file through a temporary file, so
+// a failed save leaves no partial document. The streams are written from
+// where they lie: the file is never held whole in memory.
 #pragma once
 
 #include "fla/compound_dir_entry.h"
@@ -11,12 +12,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace kvx {
 
 class CFlaComponentParam;
+class FlaStream;
 
 enum CFlaStreamKind : uint16_t { StreamPage = 0, StreamSymbol = 1, StreamBitmap = 2, StreamSoundOrVideo = 3 };
 
@@ -97,8 +100,10 @@ public:
     // Counts, sector numbers, chains and the directory tree; "" or why the
     // document cannot be a compound file (too large).
     std::string Layout();
-    // Lays out and builds the whole file; "" or why not.
-    std::string Build(std::vector<uint8_t>& file);
+    // Lays out and builds the file as pieces in order: the parts made here
+    // and the streams' own bytes, valid until the next Build or a change.
+    // "" or why not.
+    std::string Build(std::vector<std::span<const uint8_t>>& pieces);
     // Builds and replaces the file at the UTF-8 path; "" or why not.
     std::string Save(const std::string& path);
 
@@ -131,8 +136,13 @@ private:
     std::vector<std::unique_ptr<CFlaStreamData>> bigStreams_;
     std::vector<std::unique_ptr<CFlaStreamData>> smallStreams_;
     std::unique_ptr<CFlaContents> contents_;
-    // The measured Contents size and where it went.
+    // The Contents, written once by Layout, and its size before the padding.
+    std::unique_ptr<FlaStream> contentsStream_;
     size_t contentsSize_ = 0;
+    // What Build makes around the streams: header, directory, FAT and
+    // DIFAT; the mini FAT.
+    std::unique_ptr<FlaStream> head_;
+    std::unique_ptr<FlaStream> miniFat_;
     CFlaLayout layout_;
     std::string error_;
 };

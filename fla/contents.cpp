@@ -93,15 +93,9 @@ void CFlaContents::AddFolder(std::string name)
     folders.push_back({std::move(name), clock_(), id});
 }
 
-size_t CFlaContents::MeasureSize() const
+size_t CFlaContents::Write(FlaStream& out, bool finalPass) const
 {
-    FlaStream scratch;
-    Write(scratch, false);
-    return scratch.Size();
-}
-
-void CFlaContents::Write(FlaStream& out, bool finalPass) const
-{
+    const size_t start = out.Size();
     const int version = FlaTargetVersion();
     const int32_t idOffset = finalPass ? highestSymbolId : 0;
     WriteVersionHeader(out, version);
@@ -127,7 +121,9 @@ void CFlaContents::Write(FlaStream& out, bool finalPass) const
     out.WriteInt32(int32_t(fonts.size()));
     for (const auto& font : fonts) font->Write(out, FolderOf(FontFolder, idOffset));
     WriteDocumentSettings(out, version);
+    const size_t written = out.Size() - start;
     if (finalPass) out.PadTo(0, kContentsSectorSize);
+    return written;
 }
 
 std::vector<const CFlaFolder*> CFlaContents::WrittenFolders() const

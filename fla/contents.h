@@ -32,9 +32,9 @@ public:
     // A user folder, numbered 17, 19, 21 … in the order they are added.
     void AddFolder(std::string name);
 
-    void Write(FlaStream& out, bool finalPass) const;
-    // The bytes of the measuring pass.
-    size_t MeasureSize() const;
+    // The bytes the stream holds (those of the measuring pass: the final
+    // pass pads them to whole sectors after).
+    size_t Write(FlaStream& out, bool finalPass) const;
 
     int32_t Now() const { return clock_(); }
     // The folder a symbol is filed in by a pass (none without library folders).

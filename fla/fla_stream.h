@@ -67,9 +67,6 @@ public:
     // Overwrites four bytes written earlier (a count known only later).
     void PatchUInt32(size_t position, uint32_t value);
 
-    // Room for a stream whose final size is known, so that growing it never
-    // holds the old and the new buffer at once.
-    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     size_t Size() const { return bytes_.size(); }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
     std::vector<uint8_t> TakeBytes() { return std::move(bytes_); }

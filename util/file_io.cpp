@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Devices and pipes cannot be replaced by a rename: write into them directly.
-bool WriteInPlace(const std::string& path, bool withBom, const void* bytes, size_t length)
+bool WriteInPlace(const std::string& path, FilePieces pieces)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = WriteParts(fd, withBom, bytes, length);
+    const bool written = WritePieces(fd, pieces);
     return ::close(fd) == 0 && written;
 }
 
@@ -121,15 +121,22 @@ bool CopyRest(std::FILE* from, int fd)
 
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom)
 {
+    static constexpr uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
+    const std::span<const uint8_t> body(static_cast<const uint8_t*>(bytes), length);
+    const std::span<const uint8_t> pieces[] = {std::span<const uint8_t>(kBom, withBom ? sizeof kBom : 0), body};
+    return WritePiecesToFile(path, pieces);
+}
+
+bool WritePiecesToFile(const std::string& path, FilePieces pieces)
+{
     fs::path target;
     struct stat st {};
     bool exists = false;
     if (!ResolveTarget(path, target, st, exists)) return false;
-    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), withBom, bytes, length);
-    if (FileReplaceBatch* batch = BatchFor(target))
-        return batch->Add(target, exists ? &st : nullptr, withBom, bytes, length);
+    if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target.string(), pieces);
+    if (FileReplaceBatch* batch = BatchFor(target)) return batch->Add(target, exists ? &st : nullptr, pieces);
     return ReplaceThroughSibling(
-        target, exists ? &st : nullptr, [&](int fd) { return WriteParts(fd, withBom, bytes, length); }, {});
+        target, exists ? &st : nullptr, [&](int fd) { return WritePieces(fd, pieces); }, {});
 }
 
 bool WriteBufferToFileChecked(const std::string& path, const void* bytes, size_t length,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@
 namespace kvx {
 
 bool WriteBufferToFile(const std::string& path, const void* bytes, size_t length, bool withBom);
+// The bytes of a file held in pieces, in order, written as WriteBufferToFile
+// writes one buffer (without a byte-order mark), never joined in memory.
+using FilePieces = std::span<const std::span<const uint8_t>>;
+bool WritePiecesToFile(const std::string& path, FilePieces pieces);
 // The same for a regular file (or none yet), without a byte-order mark:
 // `check` is given the path of the written and closed temporary file
 // before it replaces the target, and false from it leaves the target as it

@@ -45,12 +45,11 @@ uint64_t FileReplaceBatch::WrittenSize(const std::filesystem::path& path)
     return ec ? 0 : size;
 }
 
-bool FileReplaceBatch::Add(const std::filesystem::path& target, const struct stat* kept, bool withBom,
-                           const void* bytes, size_t length)
+bool FileReplaceBatch::Add(const std::filesystem::path& target, const struct stat* kept, FilePieces pieces)
 {
     std::string temp;
     const int fd = OpenSibling(target, temp);
-    bool ok = fd >= 0 && WriteParts(fd, withBom, bytes, length);
+    bool ok = fd >= 0 && WritePieces(fd, pieces);
     if (ok && kept) ok = ::fchmod(fd, kept->st_mode & 07777) == 0;
     struct stat written {};
     ok = ok && ::fstat(fd, &written) == 0;

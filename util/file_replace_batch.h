@@ -1,5 +1,5 @@
-// Files replaced together. While a batch is open on a thread, WriteBufferToFile
-// and WriteStringToFile write each regular file to a temporary beside it;
+// Files replaced together. While a batch is open on a thread, WriteBufferToFile,
+// WritePiecesToFile and WriteStringToFile write each regular file to a temporary beside it;
 // Commit makes the temporaries durable with one sync of each file system they
 // lie on and only then renames them over their targets. A re-export of
 // thousands of files so waits on the disk once instead of once per file, and
@@ -10,6 +10,8 @@
 // Until the commit the new files are not under their names: code that reads
 // back what it wrote commits first.
 #pragma once
+
+#include "util/file_io.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +43,7 @@ public:
     // (null for a new one), whose mode the new file keeps. A second write
     // to one target replaces the first. False when the temporary could not be
     // written; the batch then commits nothing.
-    bool Add(const std::filesystem::path& target, const struct stat* kept, bool withBom, const void* bytes,
-             size_t length);
+    bool Add(const std::filesystem::path& target, const struct stat* kept, FilePieces pieces);
 
     // Syncs, then renames every temporary over its target, and closes the
     // batch. False, with no file replaced, after a failed write or sync;

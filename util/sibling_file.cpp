@@ -51,10 +51,10 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
-bool WriteParts(int fd, bool withBom, const void* bytes, size_t length)
+bool WritePieces(int fd, FilePieces pieces)
 {
-    static constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
-    return (!withBom || WriteAll(fd, kBom, sizeof kBom)) && WriteAll(fd, bytes, length);
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [fd](std::span<const uint8_t> piece) { return WriteAll(fd, piece.data(), piece.size()); });
 }
 
 int OpenSibling(const std::filesystem::path& target, std::string& tempPath)

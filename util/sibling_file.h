@@ -2,6 +2,8 @@
 // same folder so that the rename over the target stays on one file system.
 #pragma once
 
+#include "util/file_io.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -14,7 +16,7 @@ int OpenSibling(const std::filesystem::path& target, std::string& tempPath);
 // Writes all the bytes, retrying short writes; false on a failed write (or
 // once the disk counts as full, see SetWritableBytes).
 bool WriteAll(int fd, const void* data, size_t size);
-// Writes the bytes (after EF BB BF when withBom), retrying short writes.
-bool WriteParts(int fd, bool withBom, const void* bytes, size_t length);
+// Writes the pieces one after the other, retrying short writes.
+bool WritePieces(int fd, FilePieces pieces);
 
 } // namespace kvx

@@ -61,7 +61,9 @@ std::vector<PlacedEntry> PlacedEntries(const std::vector<zelCharacter*>& list, i
         if (!entry || !entry->owner) continue;
         zelObj* object = entry->owner->GetPlacedObject();
         if (!object) continue;
-        placed.push_back({entry, object, entry->owner->depth, entry->owner->clipDepth,
+        // The model keeps the movie's unsigned depths in 16 signed bits: read
+        // signed, a depth past 32,767 would sort first and mask what follows.
+        placed.push_back({entry, object, uint16_t(entry->owner->depth), uint16_t(entry->owner->clipDepth),
                           ReachedFrame(*entry, *object, frame, elapsed), entry->owner->blendMode});
     }
     // Mask layers sit above the layers they mask: depths give the player's order.

@@ -22,21 +22,13 @@ void AddOnce(std::vector<zelObj*>& components, zelObj* object)
 
 } // namespace
 
-zelFrameClip::zelFrameClip(uint16_t start, uint16_t length)
-    : start(start), length(length), soundStart(std::make_unique<zelSoundInstance>())
-{
-}
+zelFrameClip::zelFrameClip(uint16_t start, uint16_t length) : start(start), length(length) {}
 
 zelFrameClip::~zelFrameClip()
 {
     if (!attachedObject || attachedObject->marker == 0) return;
     const zelLibrary& library = zelDataKeeper::Instance().Library();
     if (library.onDelete) library.onDelete(attachedObject.get());
-}
-
-bool zelFrameClip::IsEmpty() const
-{
-    return keys_.empty() && !actions && !soundStart && label.empty();
 }
 
 zelCharacterKey* zelFrameClip::AddCharacterKey(zelObj* character, const zelMatrix& matrix, const zelCxform& cxform,

@@ -71,8 +71,6 @@ public:
     // must be in it). False, the stream failed, when it is damaged.
     virtual bool ReadFromBinStream(iBinStream& in);
 
-    // Never true for a clip: every clip owns its sound start.
-    bool IsEmpty() const;
     // A new key for the object with one shared entry for the span holding
     // the placement (and copies of the filters); appended. Sets flag 0x1.
     zelCharacterKey* AddCharacterKey(zelObj* character, const zelMatrix& matrix, const zelCxform& cxform,
@@ -120,7 +118,8 @@ public:
     zelLayer* layer = nullptr;  // the owning layer, not owned
     std::string label;
     std::unique_ptr<zelAction> actions;
-    // Always present; its kind 0 means no sound.
+    // Only where a sound starts (few frames do); null, like an instance of
+    // kind 0, means no sound.
     std::unique_ptr<zelSoundInstance> soundStart;
     zelTweenSettings tween;
     // Held for an authoring writer while it writes the layer.

@@ -163,11 +163,6 @@ void zelLayer::GetUsedComponents(std::vector<zelObj*>& components) const
     for (const auto& clip : clips_) clip->GetUsedComponents(components);
 }
 
-bool zelLayer::IsEmpty() const
-{
-    return std::all_of(clips_.begin(), clips_.end(), [](const auto& clip) { return clip->IsEmpty(); });
-}
-
 std::unique_ptr<zelLayer> zelLayer::Clone() const
 {
     auto layer = std::make_unique<zelLayer>(name);

@@ -68,9 +68,9 @@ public:
     // key lacks is added as null.
     void CollectCharacters(std::vector<zelCharacter*>& out, int frame) const;
     void GetUsedComponents(std::vector<zelObj*>& components) const;
-    // Every clip is empty; as clips always hold a sound start, true only for
-    // a layer without clips.
-    bool IsEmpty() const;
+    // No clips. A layer whose clips hold nothing still counts as used: the
+    // importer keeps such layers.
+    bool IsEmpty() const { return clips_.empty(); }
     // A deep copy with no timeline and id 0.
     std::unique_ptr<zelLayer> Clone() const;
 

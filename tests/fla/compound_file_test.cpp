@@ -26,6 +26,16 @@ std::unique_ptr<CFlaStreamData> SeededStream(size_t size, uint8_t seed)
     return stream;
 }
 
+// The document's bytes joined, as Save writes them.
+std::string Built(CFlaCompoundFile& doc, ByteVector& file)
+{
+    std::vector<std::span<const uint8_t>> pieces;
+    std::string why = doc.Build(pieces);
+    file.clear();
+    for (const auto piece : pieces) file.insert(file.end(), piece.begin(), piece.end());
+    return why;
+}
+
 int32_t Int32At(const ByteVector& file, size_t offset)
 {
     return int32_t(uint32_t(file[offset]) | uint32_t(file[offset + 1]) << 8 | uint32_t(file[offset + 2]) << 16 |
@@ -42,12 +52,13 @@ TEST(FlaCompoundLayout, PageSymbolAndLargeContentsGiveTheKnownSectors)
     auto doc = Document();
     ASSERT_TRUE(doc->AddPage(SeededStream(1000, 1), 0, ""));
     ASSERT_TRUE(doc->AddSymbol(SeededStream(2000, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
-    const size_t contents = doc->Contents().MeasureSize();
+    kvx::FlaStream measuring;
+    const size_t contents = doc->Contents().Write(measuring, false);
     ASSERT_GT(contents, 4608u);
     ASSERT_LE(contents, 5120u);
 
     ByteVector file;
-    ASSERT_EQ(doc->Build(file), "");
+    ASSERT_EQ(Built(*doc, file), "");
     const kvx::CFlaLayout& layout = doc->GetLayout();
     EXPECT_EQ(file.size(), 22u * 512);
     EXPECT_EQ(layout.directorySectors, 1u);
@@ -91,7 +102,7 @@ TEST(FlaCompoundLayout, StreamsFromTheCutoffOnUseRegularSectors)
     ASSERT_TRUE(doc->AddPage(SeededStream(4095, 1), 0, ""));
     ASSERT_TRUE(doc->AddSymbol(SeededStream(4096, 2), 1, {}, kvx::SymbolGraphic, "", {}, {}));
     ByteVector file;
-    ASSERT_EQ(doc->Build(file), "");
+    ASSERT_EQ(Built(*doc, file), "");
     const auto& dir = doc->Directory();
     EXPECT_EQ(dir[2]->startSector, 0);  // the first mini sector
     EXPECT_EQ(doc->GetLayout().miniSectors, 64u);
@@ -108,7 +119,7 @@ TEST(FlaCompoundLayout, ShortContentsGoesToTheMiniStream)
     auto doc = Document();
     ASSERT_TRUE(doc->AddPage(SeededStream(100, 1), 0, ""));
     ByteVector file;
-    ASSERT_EQ(doc->Build(file), "");
+    ASSERT_EQ(Built(*doc, file), "");
     ASSERT_LT(doc->ContentsEntry().size, CFlaCompoundFile::kMiniStreamCutoff);
     EXPECT_EQ(doc->GetLayout().contentsSectors, 0u);
     EXPECT_EQ(doc->ContentsEntry().startSector, 2);  // after the page's two mini sectors
@@ -234,7 +245,7 @@ protected:
         ASSERT_TRUE(doc->AddBitmapMedia(SeededStream(700, 9), 8, 1, "", {}));
         ASSERT_TRUE(doc->AddVideoMedia(SeededStream(5000, 10), 9, "", {}));
         ByteVector file;
-        ASSERT_EQ(doc->Build(file), "");
+        ASSERT_EQ(Built(*doc, file), "");
         path = test::fla::WriteDocument(dir.path(), file);
         FlaStreamsAdded();
     }
@@ -308,7 +319,7 @@ TEST(FlaCompoundLargeFile, MoreThan109FatSectorsUseADifatSector)
     // 14,000 sectors of one symbol: the FAT needs more than 109 sectors.
     ASSERT_TRUE(doc->AddSymbol(SeededStream(14'000 * 512, 3), 1, {}, kvx::SymbolGraphic, "", {}, {}));
     ByteVector file;
-    ASSERT_EQ(doc->Build(file), "");
+    ASSERT_EQ(Built(*doc, file), "");
     const kvx::CFlaLayout& layout = doc->GetLayout();
     ASSERT_GT(layout.fatSectors, 109u);
     ASSERT_EQ(layout.difatSectors, 1u);

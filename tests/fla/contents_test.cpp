@@ -181,10 +181,12 @@ TEST(FlaContents, PassesAgreeInSizeAndWritingChangesNothing)
         contents.docProps.AddActionScriptProps(3);
         contents.docProps.AddPlayerProps(version);
 
-        const size_t measured = contents.MeasureSize();
-        const ByteVector first = Written(contents, true);
+        FlaStream finalPass;
+        const size_t measured = contents.Write(finalPass, true);
+        const ByteVector first = finalPass.Bytes();
         EXPECT_EQ(Written(contents, true), first) << version;
-        EXPECT_EQ(contents.MeasureSize(), measured) << version;
+        FlaStream measuringPass;
+        EXPECT_EQ(contents.Write(measuringPass, false), measured) << version;
         const ByteVector measuring = Written(contents, false);
         ASSERT_EQ(measuring.size(), measured);
         EXPECT_EQ(first.size(), (measured + 511) / 512 * 512) << version;

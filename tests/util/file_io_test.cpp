@@ -1,4 +1,5 @@
 #include "util/file_io.h"
+#include "util/file_replace_batch.h"
 #include "util/folder.h"
 #include "util/temp_folder.h"
 #include "util/utf.h"
@@ -73,6 +74,33 @@ TEST(WriteBufferToFileChecked, TheCheckSeesTheWrittenFileAndARefusalKeepsTheOldO
     EXPECT_EQ(test::ReadText(file), "new");
     EXPECT_FALSE(WriteBufferToFileChecked("/dev/null", "abc", 3, [](const std::string&) { return true; }))
         << "a device cannot be replaced";
+}
+
+// A document written from its parts where they lie: in order, empty parts
+// skipped, alone or in a batch; a disk that fills within a later part keeps
+// the old file.
+TEST(WritePiecesToFile, WritesThePartsInOrderAndAFailedOneKeepsTheOldFile)
+{
+    test::ScratchDir dir;
+    const std::string file = (dir / "doc.bin").string();
+    const auto bytes = [](std::string_view text) {
+        return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    const std::span<const uint8_t> pieces[] = {bytes("head"), {}, bytes("-body-"), bytes("tail")};
+    ASSERT_TRUE(WritePiecesToFile(file, pieces));
+    EXPECT_EQ(test::ReadText(file), "head-body-tail");
+    {
+        FileReplaceBatch batch;
+        ASSERT_TRUE(WritePiecesToFile(file, std::span(pieces).first(3)));
+        EXPECT_EQ(test::ReadText(file), "head-body-tail") << "nothing is replaced before the commit";
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(test::ReadText(file), "head-body-");
+    SetWritableBytes(12);
+    EXPECT_FALSE(WritePiecesToFile(file, pieces));
+    SetWritableBytes(-1);
+    EXPECT_EQ(test::ReadText(file), "head-body-");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no partial file left behind";
 }
 
 // A disk that fills up in the middle of a write: the write fails and the

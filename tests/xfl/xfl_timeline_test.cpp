@@ -197,8 +197,8 @@ TEST(XflFrames, InstancesSoundsAndBlendModes)
     for (const SoundCase& c : sounds) {
         zelFrameClip clip(0, 1);
         clip.AddCharacterKey(&video, zelMatrix(), zelCxform(), 0, nullptr);
+        clip.soundStart = std::make_unique<zelSoundInstance>(&sound);
         clip.soundStart->kind = c.kind;
-        clip.soundStart->sound = &sound;
         clip.soundStart->loopCount = c.loops;
         kvx::XflFrameContext frame;
         frame.clip = &clip;

@@ -250,6 +250,26 @@ TEST(RenderStage, FrameIsDrawnAtScaleOneFromTwipZeroOnAStageSizedPicture)
     EXPECT_EQ(Pixel(*p, 10, 10), 0xFF0A141Eu);
 }
 
+
+// Movies place at depths up to 65,535; the model keeps them in 16 signed bits.
+TEST(RenderStage, DepthsPastTheSignedRangeDrawOnTopAndMaskNothing)
+{
+    ModelRun run;
+    const auto red = RedRectangle(0, 0, 200, 200);
+    const auto blue = ParsedShape(ShapeRecordOf(3, {0, 100, 0, 200}, {{SolidFill(test::kBlue)}, {}},
+                                                RectanglePath(0, 0, 100, 200)));
+    zelSprite root;
+    zelFrameClip& clip = *root.Timeline().AddLayer(std::make_unique<zelLayer>("Layer 1", 1))->FrameClips().front();
+    clip.AddCharacterKey(blue.get(), zelMatrix(), zelCxform(), 0, nullptr)->depth = int16_t(uint16_t(40000));
+    clip.AddCharacterKey(red.get(), zelMatrix(), zelCxform(), 0, nullptr)->depth = 1;
+    Rect stage;
+    stage.Set(0, 0, 200, 200);
+    const auto p = RenderStageFrame(root, 0, stage, 0xFFFFFF);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Pixel(*p, 2, 5), test::kBlue);
+    EXPECT_EQ(Pixel(*p, 7, 5), kRed);
+}
+
 } // namespace
 
 } // namespace kvx

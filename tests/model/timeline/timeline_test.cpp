@@ -345,7 +345,7 @@ TEST(Layer, EveryLayerWithClipsCountsAsUsed)
     EXPECT_TRUE(zelLayer("L").IsEmpty());
     zelLayer layer("L", 1);
     EXPECT_TRUE(layer.FrameClips().front()->Keys().empty());
-    EXPECT_FALSE(layer.FrameClips().front()->IsEmpty()) << "every clip owns a sound start";
+    EXPECT_EQ(layer.FrameClips().front()->soundStart, nullptr) << "a clip holds a sound start only where a sound starts";
     EXPECT_FALSE(layer.IsEmpty());
 }
 
