@@ -20,6 +20,19 @@ MEMBER_ACCESS = re.compile(r"\b(?:this|super)\.([A-Za-z_$][\w$]*)")
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'')
 
 
+_SHORT_NAMES = {}
+
+
+def short_names(known):
+    """{short name: [qualified names]} of a table of declarations, built once per table."""
+    if id(known) not in _SHORT_NAMES:
+        table = {}
+        for qualified in known:
+            table.setdefault(qualified.rpartition(".")[2], []).append(qualified)
+        _SHORT_NAMES[id(known)] = (known, table)
+    return _SHORT_NAMES[id(known)][1]
+
+
 class Member:
     """A function, accessor, variable or constant a class declares."""
 
@@ -68,7 +81,11 @@ class SourceFile:
             if imported.rsplit(".", 1)[-1] == name:
                 return imported
         local = self.package + "." + name if self.package else name
-        return local if local in known else name
+        if local in known:
+            return local
+        # A type the code reaches without naming it in an import: the movie's one class of that name.
+        unique = [q for q in short_names(known).get(name, []) if q != name]
+        return unique[0] if len(unique) == 1 else name
 
     def declaration_at(self, line):
         """The class or interface whose text holds the line (1-based)."""

@@ -359,6 +359,8 @@ class Stubs:
         modifiers = [m for m in member.modifiers if m not in ("override", "final")]
         if interface:
             modifiers = [m for m in modifiers if m not in ("public", "protected", "internal", "private")]
+        elif not modifiers:
+            modifiers = ["public"]  # an override that lost its namespace: the player's member is not internal
         accessor = member.accessor + " " if member.accessor else ""
         returned = " : " + member.type if member.type else ""
         text = " ".join(modifiers + ["function " + accessor + member.name + "(" + member.parameters + ")" + returned])
@@ -370,7 +372,7 @@ class Stubs:
         if not member.accessor:
             return [self.signature(member)]
         # An overridden accessor: its pair too, so that reads and writes both compile.
-        namespace = [m for m in member.modifiers if m not in ("override", "final")]
+        namespace = [m for m in member.modifiers if m not in ("override", "final")] or ["public"]
         if member.accessor == "get":
             value = member.type or "*"
         else:
