@@ -112,10 +112,11 @@ TOP_LEVEL_CLASSES = {
     "ReferenceError": "Error", "SecurityError": "Error", "SyntaxError": "Error", "TypeError": "Error",
     "URIError": "Error", "VerifyError": "Error", "UninitializedError": "Error", "XML": None, "XMLList": None,
     "Namespace": None, "QName": None, "JSON": None, "Math": None, "Date": None, "RegExp": None, "Error": None,
+    "Array": None,
 }
 # The compiler's library has these from the browser's API, where they are not
-# dynamic (and Error has no errorID): the player's are declared over them.
-DIFFERING_TOP_LEVEL = {"Error", "Date"}
+# dynamic (Array has no callee for `arguments`, Error no errorID): the player's are declared over them.
+DIFFERING_TOP_LEVEL = {"Error", "Date", "Array"}
 TOP_LEVEL_FUNCTIONS = {"isXMLName", "trace", "escape", "unescape", "isNaN", "isFinite", "parseInt", "parseFloat",
                        "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}
 PLAYER_PACKAGE = re.compile(r"^flash(\.|$)")
