@@ -167,6 +167,7 @@ class Stubs:
                     qualified = source.resolve(interface, self.declarations)
                     if qualified in self.stubs:
                         self.stubs[qualified].kind = "interface"
+        self.blocked = self.names_not_of_player()
         self.need_statics()
         self.need_inherited()
         self.need_interface_members()
@@ -300,8 +301,28 @@ class Stubs:
                 todo += [(interface.source, i) for i in interface.extends]
         return list(found.values())
 
+    def names_not_of_player(self):
+        """{stub: names it cannot have}: a movie class deriving from it declares
+        them without `override`, which the original compile would have refused."""
+        blocked = {}
+        for source in self.sources:
+            for declaration in source.declarations:
+                base, _ = self.player_base(declaration)
+                if base is None:
+                    continue
+                names = {m.name for m in declaration.members if "override" not in m.modifiers}
+                for stub in self.ancestors(base.qualified):
+                    blocked.setdefault(stub.qualified, set()).update(names)
+        return blocked
+
+    def may_have(self, stub, name):
+        return name not in self.blocked.get(stub.qualified, ())
+
     def need(self, stub, name, member=None, imports=()):
-        """Declares the member on the stub, unless a stub ancestor has it."""
+        """Declares the member on the stub, unless a stub ancestor has it or
+        the movie shows it is not the player's."""
+        if member is None and not self.may_have(stub, name):
+            return
         for ancestor in self.ancestors(stub.qualified)[1:]:
             if name in ancestor.members:
                 if member is not None and ancestor.members[name] is None:
