@@ -120,6 +120,9 @@ DIFFERING_TOP_LEVEL = {"Error", "Date", "Array"}
 TOP_LEVEL_FUNCTIONS = {"isXMLName", "trace", "escape", "unescape", "isNaN", "isFinite", "parseInt", "parseFloat",
                        "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}
 PLAYER_PACKAGE = re.compile(r"^flash(\.|$)")
+KEYWORDS = {"public", "protected", "private", "internal", "override", "final", "static", "native"}
+# A type annotation (also a vector's element type), or a string, which stays as it is.
+TYPE_OR_STRING = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'|(?P<colon>(?::|\.<)\s*)(?P<type>[A-Za-z_$][\w$.]*)')
 STUB_BODY = "{ throw new Error(\"declared for the compiler only\"); }"
 
 
@@ -188,7 +191,7 @@ class Stubs:
 
     def signature_of(self, name, interface):
         """(the member of a movie class that implements the interface or
-        overrides a member of the player's API by that name, its file's imports);
+        overrides a member of the player's API by that name, made portable);
         else an untyped public function."""
         for source in self.sources:
             for declaration in source.declarations:
@@ -197,7 +200,7 @@ class Stubs:
                     continue
                 implements = any(source.resolve(i, self.declarations) == interface for i in declaration.implements)
                 if implements or ("override" in member.modifiers and self.player_base(declaration)[0]):
-                    return member, source.imports
+                    return self.portable(member, source)
         return Member(name, 0, "public", None, "...rest", "*"), []
 
     def add(self, qualified, kind=None):
@@ -279,7 +282,7 @@ class Stubs:
                     continue
                 for member in declaration.members:
                     if "override" in member.modifiers and not any(d.declares(member.name) for d in chain[1:]):
-                        self.need(base, member.name, member, source.imports)
+                        self.need(base, member.name, *self.portable(member, source))
                 for name in declaration.reached:
                     if name in self.abc_names.plain and not any(d.declares(name) for d in chain):
                         self.need(base, name)
@@ -288,7 +291,25 @@ class Stubs:
                         if not any(d.declares(member.name) for d in chain):
                             public = Member(member.name, member.line, "public", member.accessor, member.parameters,
                                             member.type)
-                            self.need(base, member.name, public, interface.source.imports)
+                            self.need(base, member.name, *self.portable(public, interface.source))
+
+    def portable(self, member, source):
+        """(the member with the types of its signature written in full as its
+        file means them, the namespaces it needs imported): a stub takes
+        signatures from several files, whose imports may clash."""
+        imports = [source.resolve(m, self.declarations) for m in member.modifiers if m not in KEYWORDS]
+
+        def qualify(match):
+            if not match.group("type"):
+                return match.group(0)
+            imports.append(source.resolve(match.group("type"), self.declarations))
+            return match.group("colon") + imports[-1]
+
+        parameters = TYPE_OR_STRING.sub(qualify, member.parameters or "")
+        returned = TYPE_OR_STRING.sub(qualify, ":" + member.type)[1:] if member.type else member.type
+        # A name in full still needs its import.
+        return Member(member.name, member.line, " ".join(member.modifiers), member.accessor, parameters, returned), \
+            [i for i in imports if "." in i]
 
     def interfaces_of(self, chain):
         """The movie's interfaces the classes implement, with those they extend."""
@@ -394,7 +415,7 @@ class Stubs:
         if not member.accessor:
             return [self.signature(member)]
         # An overridden accessor: its pair too, so that reads and writes both compile.
-        namespace = [m for m in member.modifiers if m not in ("override", "final")] or ["public"]
+        namespace = [m.rpartition(".")[2] for m in member.modifiers if m not in ("override", "final")] or ["public"]
         if member.accessor == "get":
             value = member.type or "*"
         else:
