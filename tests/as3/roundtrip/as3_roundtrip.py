@@ -67,12 +67,13 @@ class Compiler:
 
     TIME_LIMIT = 600
 
-    def __init__(self, sdk, jar, player):
+    def __init__(self, sdk, jar, player, memory="384m", quick_start=True):
         self.player = player
         java = os.path.join(os.environ["JAVA_HOME"], "bin", "java") if os.environ.get("JAVA_HOME") else "java"
         # Twenty compiles of small programs: the JVM's optimising compiler
         # would cost more processor time than it saves.
-        command = [java, "-Xmx384m", "-Dsun.io.useCanonCaches=false", "-XX:TieredStopAtLevel=1",
+        tiers = ["-XX:TieredStopAtLevel=1"] if quick_start else []
+        command = [java, "-Xmx" + memory, "-Dsun.io.useCanonCaches=false"] + tiers + [
                    "-Droyalelib=" + str(sdk / "frameworks"), "-cp", str(jar), str(HERE / "CompileServer.java")]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.lock = threading.Lock()
@@ -82,14 +83,21 @@ class Compiler:
         arguments = ["--targets=SWF", "-compiler.compress=false", "-external-library-path+=" + str(self.player),
                      "-source-path+=" + str(source_dir), "-source-path+=" + str(PLAYER),
                      "-externs=" + ",".join(player_classes()), str(source_dir / "Main.as"), "-output", str(out)]
+        code, printed = self.run(arguments, source_dir)
+        if code != 0 or not out.exists():
+            errors = [line for line in printed.splitlines() if "rror" in line or "^" in line]
+            return "\n".join(errors[:40]) or printed[-2000:] or "exit %d, nothing printed" % code
+        return None
+
+    def run(self, arguments, what, time_limit=TIME_LIMIT):
+        """(exit status, what the compiler printed) of one compile with these arguments."""
         if any(c in a for a in arguments for c in "\t\n\r"):
-            raise RuntimeError("a path holds a tab or a line break: %s" % source_dir)
-        stopped = "the AS3 compiler stopped (more than %d s on %s, or see its errors above)" % (
-            self.TIME_LIMIT, source_dir)
+            raise RuntimeError("a path holds a tab or a line break: %s" % what)
+        stopped = "the AS3 compiler stopped (more than %d s on %s, or see its errors above)" % (time_limit, what)
         with self.lock:
             if self.process.poll() is not None:
                 raise RuntimeError(stopped)
-            watchdog = threading.Timer(self.TIME_LIMIT, self.process.kill)
+            watchdog = threading.Timer(time_limit, self.process.kill)
             watchdog.start()
             try:
                 self.process.stdin.write(("\t".join(arguments) + "\n").encode("utf-8"))
@@ -100,10 +108,7 @@ class Compiler:
                 printed = self.process.stdout.read(int(header[2])).decode("utf-8", "replace")
             finally:
                 watchdog.cancel()
-        if int(header[1]) != 0 or not out.exists():
-            errors = [line for line in printed.splitlines() if "rror" in line or "^" in line]
-            return "\n".join(errors[:40]) or printed[-2000:] or "exit %s, nothing printed" % header[1].decode()
-        return None
+        return int(header[1]), printed
 
     def close(self):
         try:
