@@ -44,8 +44,11 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     // The static initialiser and the constructor are decompiled first:
     // fields take their values from them.
     std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
+    const std::string initUnstructured = init ? init->UnstructuredReason() : std::string();
     const AS3FieldValues staticValues =
-        init ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr) : AS3FieldValues();
+        init && initUnstructured.empty()
+            ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr)
+            : AS3FieldValues();
     // An interface has no constructor to write.
     const AS3MethodInfo* constructor =
         classSource.flags & AS3ClassSource::kInterface ? nullptr : file_.GetMethodInfo(classSource.instanceInit);
@@ -83,7 +86,10 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
         for (const auto& statement : init->GetStatements())
             if (statement->code == kOpReturnVoid) statement->kind = SK_HIDDEN;
         out << "\r\n";
-        WriteDecompiledBody(out, *init, inner);
+        if (!initUnstructured.empty())
+            WriteUnstructuredBody(out, inner, *init, initUnstructured);
+        else
+            WriteDecompiledBody(out, *init, inner);
     }
     out << GetIndent(level) << "}\r\n";
 }
