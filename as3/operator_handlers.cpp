@@ -5,8 +5,11 @@
 
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
+#include "as3/conversion_type.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kvx {
 
@@ -120,8 +123,41 @@ void CAS3Decompiler::HandleTypeOf()
     PushOperand(std::move(node));
 }
 
+namespace {
+
+// A conversion to one of the types a call of the type's name converts to.
+const char* ExplicitConversionType(uint8_t opcode)
+{
+    const char* type = ConversionType(opcode);
+    return type && type[0] != '*' ? type : nullptr;
+}
+
+} // namespace
+
 void CAS3Decompiler::HandleConvert()
 {
+    // Compilers convert a value once, to the type its store or return
+    // needs. A value converted to one type and then to another was
+    // converted by the source: Number(String(x)) keeps both, where
+    // strict mode would refuse the implicit String to Number.
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(instructionOffset_);
+    auto convertsTwice = [&](size_t second) {
+        if (second == 0 || second >= instructions.size() || branchTargets_[instructions[second].offset]) return false;
+        const char* first = ExplicitConversionType(instructions[second - 1].opcode);
+        const char* then = ExplicitConversionType(instructions[second].opcode);
+        return first && then && std::string_view(first) != then;
+    };
+    if (convertsTwice(at) && !stack_.empty()) {
+        std::unique_ptr<CSWFOperand> value = PopOperand();
+        std::string inner = value->text;
+        // The first conversion was written already when it followed another.
+        if (!convertsTwice(at - 1))
+            inner = std::string(ExplicitConversionType(instructions[at - 1].opcode)) + "(" + inner + ")";
+        PushOperand(NewOperand(std::string(ExplicitConversionType(opcode_)) + "(" + inner + ")",
+                               OperandValueType(Row().argument), OF_SIDE_EFFECT));
+        return;
+    }
     CSWFOperand& top = TopOperand();
     top.valueType = OperandValueType(Row().argument);
     if (top.valueType == VT_OBJECT) top.flags |= OF_ENUMERATION;
