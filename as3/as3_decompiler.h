@@ -272,8 +272,6 @@ private:
     bool IsEntryStore(const CSWFStatement& statement) const;
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
-    // The method is the constructor or an instance method of the class it is decompiled for.
-    bool RunsOnInstance() const;
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();

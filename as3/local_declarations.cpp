@@ -14,7 +14,6 @@
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 
-#include <algorithm>
 #include <iterator>
 #include <span>
 
@@ -85,23 +84,12 @@ std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand&
     if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
     // Compilers coerce no value that has the local's type already: the
     // value's own type is the local's.
-    if (context_.IsThis(value) && RunsOnInstance()) return ResolveName(context_.GetClassSource()->name);
+    if (context_.IsThis(value) && context_.RunsOnInstance()) return ResolveName(context_.GetClassSource()->name);
     if (value.IsExpression())
         if (const char* type = OperatorResultType(value.operatorCode)) return type;
     // A null or undefined start says nothing of the type.
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
     return value.GetTypeName();
-}
-
-bool CAS3Decompiler::RunsOnInstance() const
-{
-    const AS3ClassSource* owner = context_.GetClassSource();
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    if (!owner || !method) return false;
-    if (owner->instanceInit == method->index) return true;
-    return std::any_of(owner->instanceTraits.begin(), owner->instanceTraits.end(), [&](const AS3TraitInfo& trait) {
-        return trait.IsMethodLike() && trait.methodIndex == method->index;
-    });
 }
 
 void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
