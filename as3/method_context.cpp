@@ -173,7 +173,10 @@ bool AS3MethodContext::RunsOnInstance() const
 
 const AS3TraitInfo* AS3MethodContext::FindReceiverSlotTrait(const CSWFOperand& object, uint32_t slotId) const
 {
-    if (object.sourceRegister != 0 || registers_.count(0) || !method_ || slotId == 0) return nullptr;
+    // getglobalscope reads as a copy of the first scope, which register 0
+    // may have filled: the global object is still not register 0.
+    if (object.sourceRegister != 0 || object.IsScopeObject() || registers_.count(0) || !method_ || slotId == 0)
+        return nullptr;
     if (script_ && script_->init == method_->index) return TraitWithSlot(script_->traits, slotId);
     if (!classSource_) return nullptr;
     if (classSource_->classInit == method_->index || BindsMethod(classSource_->staticTraits, method_->index))

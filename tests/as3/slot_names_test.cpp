@@ -114,15 +114,25 @@ TEST(As3SlotNames, SlotsOfRegisterZeroAreItsTraits)
     // getlocal0, pushscope, this's slot 1 = 3, return slot 1 of getscopeobject 0 (this again)
     const std::vector<uint8_t> code = {0xD0, 0x30, 0xD0, 0x24, 3, 0x6D, 1, 0x65, 0, 0x6C, 1, 0x48};
     const uint32_t bump = test::MethodWithBody(abc, {}, code), reset = test::MethodWithBody(abc, {}, code);
-    abc.AddClass({.name = abc.QName("ui", "Counter"),
+    // The global object is no register 0, though its scope is read as the first one's copy:
+    // getlocal0, pushscope, slot 1 of getglobalscope (the class), its total = param1
+    const uint32_t install = test::MethodWithBody(abc, {.paramTypes = {0}},
+                                                  {0xD0, 0x30, 0x64, 0x6C, 1, 0xD1, 0x61, uint8_t(total), 0x47});
+    const uint32_t counter = abc.QName("ui", "Counter");
+    abc.AddClass({.name = counter,
                   .flags = AS3ClassSource::kSealed,
                   .instanceInit = test::MethodWithBody(abc, {}, {}),
                   .instanceTraits = {instanceSlot, AbcTrait::Method(1, abc.QName(pub, "bump"), bump)},
                   .classInit = abc.AddMethod({}),
-                  .staticTraits = {staticSlot, AbcTrait::Method(1, abc.QName(pub, "reset"), reset)}});
+                  .staticTraits = {staticSlot, AbcTrait::Method(1, abc.QName(pub, "reset"), reset),
+                                   AbcTrait::Method(1, abc.QName(pub, "install"), install)}});
+    AbcTrait classTrait = AbcTrait::Class(counter, 0);
+    classTrait.slotId = 1;
+    abc.AddScript(abc.AddMethodWithBody({0x47}), {classTrait});
     const std::string text = test::SourceOf(*test::ReadBlock(abc), 0);
     for (const char* lines : {"function bump()\r\n        {\r\n            count = 3;\r\n            return count;\r\n",
-                              "function reset()\r\n        {\r\n            total = 3;\r\n            return total;\r\n"})
+                              "function reset()\r\n        {\r\n            total = 3;\r\n            return total;\r\n",
+                              "function install(param1)\r\n        {\r\n            Counter.total = param1;\r\n"})
         EXPECT_NE(text.find(lines), std::string::npos) << lines << text;
     EXPECT_EQ(text.find("_slot"), std::string::npos) << text;
 }
