@@ -162,10 +162,12 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
         if (classSource.flags & AS3ClassSource::kFinal) header = kvx::Keyword("final") + " " + header;
     }
     out << GetIndent(level) << header << ClassNameText(classSource);
-    if (classSource.superName != 0) out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    // Every class extends Object unless it says otherwise.
+    if (classSource.superName != 0 && pool.GetMultiname(classSource.superName).Format(&pool) != "Object")
+        out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
     if (!classSource.interfaces.empty()) {
         out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
-        const AS3ConstantPool& pool = file_.GetConstantPool();
         for (size_t i = 0; i < classSource.interfaces.size(); ++i) {
             const uint32_t name = classSource.interfaces[i];
             const uint8_t kind = pool.GetMultiname(name).kind;

@@ -38,22 +38,6 @@ std::string KeyText(const CSWFOperand& key)
     return isName ? name : key.text;
 }
 
-// Every line break as CR LF.
-std::string WithCrLf(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // A regular-expression literal holds no line break: control characters
 // keep an escape (\b would mean a word boundary there, so it is \x08).
 std::string RegExpSource(std::string_view pattern)
@@ -98,8 +82,9 @@ void CAS3Decompiler::HandleConstruct()
     std::string text;
     if (name == "XML" && literals && arguments.size() == 1) {
         // An XML literal is compiled as new XML of its text: printed bare,
-        // its lines ending as every line of the source does.
-        text = WithCrLf(LiteralText(StripParentheses(argumentText)));
+        // its line breaks as the text has them (the compiler keeps a CR of
+        // the source's line ends in the text).
+        text = LiteralText(StripParentheses(argumentText));
     } else if (name == "RegExp" && literals && arguments.size() <= 2) {
         // So is /pattern/flags, as new RegExp of the pattern and the flags.
         text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";

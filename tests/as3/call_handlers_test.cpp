@@ -120,7 +120,7 @@ TEST(As3CallHandlers, NewExpressions)
          },
          "new List()"},
         {"XML literal", Construct("XML", {String("<a b=\"1\">x</a>")}), "<a b=\"1\">x</a>"},
-        {"XML literal over lines", Construct("XML", {String("<a>\n{x}\r</a>")}), "<a>\r\n{x}\r\n</a>"},
+        {"XML literal over lines", Construct("XML", {String("<a>\n{x}\r</a>")}), "<a>\n{x}\r</a>"},
         {"XML of a variable", Construct("XML", {Local(op::kGetLocal2)}), "new XML(param2)"},
         {"XML of an expression",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {
