@@ -304,6 +304,9 @@ private:
     void HandleIncrement();
     void HandleDecrement();
     void HandleConvert();
+    // The type name of the conversion being decoded when the source wrote
+    // it as a call (String(x)); null when the compiler added it.
+    const char* SourceConversionType() const;
     void HandleCoerce();
     // Names and properties.
     void HandleFindProperty();

@@ -6,6 +6,7 @@
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
 #include "as3/conversion_type.h"
+#include "as3/opcode_codes.h"
 
 #include <string_view>
 #include <utility>
@@ -125,37 +126,40 @@ void CAS3Decompiler::HandleTypeOf()
 
 namespace {
 
-// A conversion to one of the types a call of the type's name converts to.
-const char* ExplicitConversionType(uint8_t opcode)
+// The type a convert instruction converts to, as the call of its name reads
+// (String(x)); null for other opcodes. Coercions are the compilers' own.
+const char* ConversionCallType(uint8_t opcode)
 {
-    const char* type = ConversionType(opcode);
-    return type && type[0] != '*' ? type : nullptr;
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertB) ? ConversionType(opcode) : nullptr;
 }
 
 } // namespace
 
-void CAS3Decompiler::HandleConvert()
+const char* CAS3Decompiler::SourceConversionType() const
 {
-    // Compilers convert a value once, to the type its store or return
-    // needs. A value converted to one type and then to another was
-    // converted by the source: Number(String(x)) keeps both, where
-    // strict mode would refuse the implicit String to Number.
+    // Compilers convert a value once, to the type its store, return, key
+    // or index needs. A conversion beside one to another type is the
+    // source's call: Number(String(x)), where strict mode refuses an
+    // implicit String to Number.
+    const char* type = ConversionCallType(opcode_);
+    if (!type) return nullptr;
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     const size_t at = body_.IndexAt(instructionOffset_);
-    auto convertsTwice = [&](size_t second) {
-        if (second == 0 || second >= instructions.size() || branchTargets_[instructions[second].offset]) return false;
-        const char* first = ExplicitConversionType(instructions[second - 1].opcode);
-        const char* then = ExplicitConversionType(instructions[second].opcode);
-        return first && then && std::string_view(first) != then;
+    auto convertsTwice = [&](size_t first) {
+        if (first + 1 >= instructions.size() || branchTargets_[instructions[first + 1].offset]) return false;
+        const char* before = ConversionCallType(instructions[first].opcode);
+        const char* after = ConversionCallType(instructions[first + 1].opcode);
+        return before && after && std::string_view(before) != after;
     };
-    if (convertsTwice(at) && !stack_.empty()) {
-        std::unique_ptr<CSWFOperand> value = PopOperand();
-        std::string inner = value->text;
-        // The first conversion was written already when it followed another.
-        if (!convertsTwice(at - 1))
-            inner = std::string(ExplicitConversionType(instructions[at - 1].opcode)) + "(" + inner + ")";
-        PushOperand(NewOperand(std::string(ExplicitConversionType(opcode_)) + "(" + inner + ")",
-                               OperandValueType(Row().argument), OF_SIDE_EFFECT));
+    return (at > 0 && convertsTwice(at - 1)) || convertsTwice(at) ? type : nullptr;
+}
+
+void CAS3Decompiler::HandleConvert()
+{
+    if (const char* call = SourceConversionType(); call && !stack_.empty()) {
+        const std::unique_ptr<CSWFOperand> value = PopOperand();
+        PushOperand(NewOperand(std::string(call) + "(" + value->text + ")", OperandValueType(Row().argument),
+                               OF_SIDE_EFFECT));
         return;
     }
     CSWFOperand& top = TopOperand();

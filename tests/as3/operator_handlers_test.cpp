@@ -114,7 +114,7 @@ TEST(As3OperatorHandlers, ConversionsRetypeWithoutChangingText)
 // A value converted to one type and then to another was converted by the
 // source (the compilers add one conversion, for the store or the return):
 // strict mode needs both written, where it refuses String to Number.
-TEST(As3OperatorHandlers, AConversionOfAConvertedValueIsWritten)
+TEST(As3OperatorHandlers, ConversionsTheSourceWroteAreCalls)
 {
     struct Case {
         std::vector<uint8_t> conversions;
@@ -124,6 +124,7 @@ TEST(As3OperatorHandlers, AConversionOfAConvertedValueIsWritten)
         {{0x70, 0x75}, "return Number(String(param1))"},
         {{0x75, 0x70, 0x73}, "return int(String(Number(param1)))"},
         {{0x73, 0x76}, "return Boolean(int(param1))"},
+        {{0x70}, "return param1"},
         // The compiler's own conversion alone, or the same one twice.
         {{0x75}, "return param1"},
         {{0x73, 0x73}, "return param1"},
