@@ -272,6 +272,9 @@ private:
     bool IsEntryStore(const CSWFStatement& statement) const;
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
+    // A later store of a value of another type into a local typed from its
+    // first value declares the local untyped.
+    void WidenDeclaredType(uint32_t index, const CSWFOperand& value);
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();

@@ -108,6 +108,10 @@ void CAS3Decompiler::HandleConstructProp()
     CSWFOperand& call = *stack_.back();
     call.text = kvx::Keyword("new") + " " + call.text;
     kvx::CapExpressionText(call.text);
+    // What it makes has the type it names.
+    call.valueType = VT_TYPED;
+    call.typeName = FormatTypeText(Pool().GetMultiname(multiname));
+    kvx::CapExpressionText(call.typeName);
 }
 
 void CAS3Decompiler::HandleConstructSuper()

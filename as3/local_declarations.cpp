@@ -89,7 +89,26 @@ std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand&
         if (const char* type = OperatorResultType(value.operatorCode)) return type;
     // A null or undefined start says nothing of the type.
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
+    // Made by new, or coerced away from the store.
+    if (value.valueType == VT_TYPED && !value.typeName.empty()) return value.typeName;
     return value.GetTypeName();
+}
+
+void CAS3Decompiler::WidenDeclaredType(uint32_t index, const CSWFOperand& value)
+{
+    // The type was read from the first value: a later value of another known
+    // type, stored without a coercion too, says the local takes any value.
+    if (localTypes_.contains(index)) return;
+    const auto declared = localDeclarations_.find(index);
+    if (declared == localDeclarations_.end() || !declared->second.statement || declared->second.type == "*") return;
+    const std::string type = DeclaredLocalType(index, value);
+    if (type == "*" || type == declared->second.type) return;
+    As3LocalDeclaration& declaration = declared->second;
+    const std::string head = kvx::Keyword("var") + " " + declaration.name + ":";
+    std::string& text = declaration.statement->text;
+    if (!text.starts_with(head + declaration.type + " = ")) return;
+    text.replace(head.size(), declaration.type.size(), "*");
+    declaration.type = "*";
 }
 
 void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)

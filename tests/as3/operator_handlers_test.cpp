@@ -162,6 +162,7 @@ TEST(As3OperatorHandlers, ALocalTakesTheTypeOfTheOperatorStoredIntoIt)
         {{a, b, 0xA7}, "var _loc_4:uint = param1 >>> param2"},
         // A sum's type depends on its operands.
         {{a, b, op::kAdd}, "var _loc_4:* = param1 + param2"},
+        {{op::kPushNaN}, "var _loc_4:Number = NaN"},
     };
     for (const Case& c : cases) {
         AbcAsm abc;
@@ -171,6 +172,24 @@ TEST(As3OperatorHandlers, ALocalTakesTheTypeOfTheOperatorStoredIntoIt)
         EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), (std::vector<std::string>{c.expected}))
             << c.expected;
     }
+}
+
+// What new makes has its class's type; a later value of another known type,
+// stored without a coercion too, makes the local untyped.
+TEST(As3OperatorHandlers, ALocalTypedFromItsFirstValueWidensForAnotherType)
+{
+    AbcAsm abc;
+    AbcCode code;
+    const uint32_t widget = abc.QName("ui", "Widget");
+    code.Op(op::kFindPropStrict).U30(widget).Op(op::kConstructProp).U30(widget).U30(0).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushNull).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushByte).U8(2).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(6);
+    code.Op(op::kPushString).U30(abc.String("one")).Op(op::kSetLocal).U30(6);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish()).Texts(),
+              (std::vector<std::string>{"var _loc_4:ui::Widget = new ui::Widget()", "_loc_4 = null", "var _loc_5:int = 1",
+                                        "_loc_5 = 2", "var _loc_6:* = 1", "_loc_6 = \"one\""}));
 }
 
 } // namespace
