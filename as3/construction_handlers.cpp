@@ -38,6 +38,16 @@ std::string KeyText(const CSWFOperand& key)
     return isName ? name : key.text;
 }
 
+// Every line break of the text is CR LF.
+bool BreaksLinesWithCrLf(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') return false;
+        if (text[i] == '\r' && (i + 1 == text.size() || text[++i] != '\n')) return false;
+    }
+    return true;
+}
+
 // A regular-expression literal holds no line break: control characters
 // keep an escape (\b would mean a word boundary there, so it is \x08).
 std::string RegExpSource(std::string_view pattern)
@@ -80,10 +90,10 @@ void CAS3Decompiler::HandleConstruct()
     const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
                                                             [](const auto& a) { return IsStringLiteral(*a); });
     std::string text;
-    if (name == "XML" && literals && arguments.size() == 1) {
-        // An XML literal is compiled as new XML of its text: printed bare,
-        // its line breaks as the text has them (the compiler keeps a CR of
-        // the source's line ends in the text).
+    if (name == "XML" && literals && arguments.size() == 1 && BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
+        // An XML literal is compiled as new XML of its text: printed bare.
+        // The compiler keeps the source's line ends in the text, which are
+        // CR LF: a text with other line breaks stays new XML of a string.
         text = LiteralText(StripParentheses(argumentText));
     } else if (name == "RegExp" && literals && arguments.size() <= 2) {
         // So is /pattern/flags, as new RegExp of the pattern and the flags.
