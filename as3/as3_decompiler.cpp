@@ -216,7 +216,8 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
     HideEntryStores();
     DeclareNestedFunctions();
-    if (!stopAfterDecoding) {
+    // A body listed as p-code needs no structure.
+    if (!stopAfterDecoding && withoutSource_ < 0) {
         RunStructuringPasses();
         DeclareHoistedLocals();
     }
@@ -317,5 +318,11 @@ void CAS3Decompiler::CloseConditional()
 }
 
 void CAS3Decompiler::HandleSkipOperands() { cursor_.SkipRest(); }
+
+void CAS3Decompiler::HandleWithoutSource()
+{
+    cursor_.SkipRest();
+    if (withoutSource_ < 0) withoutSource_ = int64_t(instructionOffset_);
+}
 
 } // namespace kvx

@@ -272,6 +272,9 @@ private:
     bool IsEntryStore(const CSWFStatement& statement) const;
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
+    // A later store of a value of another type into a local typed from its
+    // first value declares the local untyped.
+    void WidenDeclaredType(uint32_t index, const CSWFOperand& value);
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
@@ -304,6 +307,9 @@ private:
     void HandleIncrement();
     void HandleDecrement();
     void HandleConvert();
+    // The type name of the conversion being decoded when the source wrote
+    // it as a call (String(x)); null when the compiler added it.
+    const char* SourceConversionType() const;
     void HandleCoerce();
     // Names and properties.
     void HandleFindProperty();
@@ -382,6 +388,10 @@ private:
     void HandleNewCatch();
     void HandleCallVoid();
     void HandleSkipOperands();
+    // An instruction no source compiles back to (domain memory, sign
+    // extension, the runtime's own, an unknown opcode): the body is listed
+    // as p-code, so nothing it does is lost in a source that leaves it out.
+    void HandleWithoutSource();
     // checkfilter: the value on top is the source of an E4X filter.
     void HandleCheckFilter();
     // Branches.
@@ -424,6 +434,8 @@ private:
     uint8_t opcode_ = 0;
     int jumpAdjustment_ = 0;
     bool componentDescriptor_ = false;
+    // The first instruction with no source form, or -1.
+    int64_t withoutSource_ = -1;
 
     AS3MethodContext context_;
 

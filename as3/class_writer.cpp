@@ -44,8 +44,11 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     // The static initialiser and the constructor are decompiled first:
     // fields take their values from them.
     std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
+    const std::string initUnstructured = init ? init->UnstructuredReason() : std::string();
     const AS3FieldValues staticValues =
-        init ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr) : AS3FieldValues();
+        init && initUnstructured.empty()
+            ? TakeFieldValues(init->GetStatements(), ValuedFieldNames(classSource.staticTraits), nullptr)
+            : AS3FieldValues();
     // An interface has no constructor to write.
     const AS3MethodInfo* constructor =
         classSource.flags & AS3ClassSource::kInterface ? nullptr : file_.GetMethodInfo(classSource.instanceInit);
@@ -83,7 +86,10 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
         for (const auto& statement : init->GetStatements())
             if (statement->code == kOpReturnVoid) statement->kind = SK_HIDDEN;
         out << "\r\n";
-        WriteDecompiledBody(out, *init, inner);
+        if (!initUnstructured.empty())
+            WriteUnstructuredBody(out, inner, *init, initUnstructured);
+        else
+            WriteDecompiledBody(out, *init, inner);
     }
     out << GetIndent(level) << "}\r\n";
 }
@@ -156,10 +162,12 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
         if (classSource.flags & AS3ClassSource::kFinal) header = kvx::Keyword("final") + " " + header;
     }
     out << GetIndent(level) << header << ClassNameText(classSource);
-    if (classSource.superName != 0) out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    // Every class extends Object unless it says otherwise.
+    if (classSource.superName != 0 && pool.GetMultiname(classSource.superName).Format(&pool) != "Object")
+        out << " " << kvx::Keyword("extends") << " " << TypeText(classSource.superName);
     if (!classSource.interfaces.empty()) {
         out << " " << kvx::Keyword(isInterface ? "extends" : "implements") << " ";
-        const AS3ConstantPool& pool = file_.GetConstantPool();
         for (size_t i = 0; i < classSource.interfaces.size(); ++i) {
             const uint32_t name = classSource.interfaces[i];
             const uint8_t kind = pool.GetMultiname(name).kind;

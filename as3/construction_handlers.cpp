@@ -38,20 +38,14 @@ std::string KeyText(const CSWFOperand& key)
     return isName ? name : key.text;
 }
 
-// Every line break as CR LF.
-std::string WithCrLf(std::string_view text)
+// Every line break of the text is CR LF.
+bool BreaksLinesWithCrLf(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
+        if (text[i] == '\n') return false;
+        if (text[i] == '\r' && (i + 1 == text.size() || text[++i] != '\n')) return false;
     }
-    return out;
+    return true;
 }
 
 // A regular-expression literal holds no line break: control characters
@@ -96,10 +90,11 @@ void CAS3Decompiler::HandleConstruct()
     const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
                                                             [](const auto& a) { return IsStringLiteral(*a); });
     std::string text;
-    if (name == "XML" && literals && arguments.size() == 1) {
-        // An XML literal is compiled as new XML of its text: printed bare,
-        // its lines ending as every line of the source does.
-        text = WithCrLf(LiteralText(StripParentheses(argumentText)));
+    if (name == "XML" && literals && arguments.size() == 1 && BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
+        // An XML literal is compiled as new XML of its text: printed bare.
+        // The compiler keeps the source's line ends in the text, which are
+        // CR LF: a text with other line breaks stays new XML of a string.
+        text = LiteralText(StripParentheses(argumentText));
     } else if (name == "RegExp" && literals && arguments.size() <= 2) {
         // So is /pattern/flags, as new RegExp of the pattern and the flags.
         text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";
@@ -123,6 +118,10 @@ void CAS3Decompiler::HandleConstructProp()
     CSWFOperand& call = *stack_.back();
     call.text = kvx::Keyword("new") + " " + call.text;
     kvx::CapExpressionText(call.text);
+    // What it makes has the type it names.
+    call.valueType = VT_TYPED;
+    call.typeName = FormatTypeText(Pool().GetMultiname(multiname));
+    kvx::CapExpressionText(call.typeName);
 }
 
 void CAS3Decompiler::HandleConstructSuper()

@@ -6,8 +6,11 @@
 // the start.
 #include "as3/as3_decompiler.h"
 
+#include "as3/conversion_type.h"
 #include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
+#include "as3/class_source.h"
+#include "script/operator_code.h"
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 
@@ -18,21 +21,29 @@ namespace kvx {
 
 namespace {
 
-// The type a conversion or coercion gives its value; null for other opcodes.
-const char* ConversionType(uint8_t opcode)
+// The type an operator always gives, whatever its operands; null when it depends on them.
+const char* OperatorResultType(OperatorCode op)
 {
-    switch (opcode) {
-    case 0x70:
-    case 0x85: return "String"; // convert_s, coerce_s
-    case 0x73:
-    case 0x83: return "int"; // convert_i, coerce_i
-    case 0x74:
-    case 0x88: return "uint"; // convert_u, coerce_u
-    case 0x75:
-    case 0x84: return "Number"; // convert_d, coerce_d
-    case 0x76:
-    case 0x81: return "Boolean"; // convert_b, coerce_b
-    case 0x82: return "*";       // coerce_a
+    switch (op) {
+    case OP_NOT:
+    case OP_LESS:
+    case OP_LESS_EQUAL:
+    case OP_GREATER:
+    case OP_GREATER_EQUAL:
+    case OP_EQUAL:
+    case OP_NOT_EQUAL:
+    case OP_STRICT_EQUAL:
+    case OP_STRICT_NOT_EQUAL:
+    case OP_INSTANCEOF:
+    case OP_IS:
+    case OP_IN: return "Boolean";
+    case OP_BIT_AND:
+    case OP_BIT_OR:
+    case OP_BIT_XOR:
+    case OP_BIT_NOT:
+    case OP_SHIFT_LEFT:
+    case OP_SHIFT_RIGHT: return "int";
+    case OP_SHIFT_RIGHT_UNSIGNED: return "uint";
     default: return nullptr;
     }
 }
@@ -71,9 +82,33 @@ void CAS3Decompiler::ScanLocalTypes()
 std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand& value) const
 {
     if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
+    // Compilers coerce no value that has the local's type already: the
+    // value's own type is the local's.
+    if (context_.IsThis(value) && context_.RunsOnInstance()) return ResolveName(context_.GetClassSource()->name);
+    if (value.IsExpression())
+        if (const char* type = OperatorResultType(value.operatorCode)) return type;
     // A null or undefined start says nothing of the type.
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
+    // Made by new, or coerced away from the store.
+    if (value.valueType == VT_TYPED && !value.typeName.empty()) return value.typeName;
     return value.GetTypeName();
+}
+
+void CAS3Decompiler::WidenDeclaredType(uint32_t index, const CSWFOperand& value)
+{
+    // The type was read from the first value: a later value of another known
+    // type, stored without a coercion too, says the local takes any value.
+    if (localTypes_.contains(index)) return;
+    const auto declared = localDeclarations_.find(index);
+    if (declared == localDeclarations_.end() || !declared->second.statement || declared->second.type == "*") return;
+    const std::string type = DeclaredLocalType(index, value);
+    if (type == "*" || type == declared->second.type) return;
+    As3LocalDeclaration& declaration = declared->second;
+    const std::string head = kvx::Keyword("var") + " " + declaration.name + ":";
+    std::string& text = declaration.statement->text;
+    if (!text.starts_with(head + declaration.type + " = ")) return;
+    text.replace(head.size(), declaration.type.size(), "*");
+    declaration.type = "*";
 }
 
 void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)

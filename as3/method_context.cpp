@@ -155,4 +155,33 @@ const AS3TraitInfo* AS3MethodContext::FindScriptSlotTrait(uint32_t slotId) const
     return script_ && slotId != 0 ? TraitWithSlot(script_->traits, slotId) : nullptr;
 }
 
+namespace {
+
+bool BindsMethod(const std::vector<AS3TraitInfo>& traits, uint32_t method)
+{
+    return std::any_of(traits.begin(), traits.end(),
+                       [&](const AS3TraitInfo& trait) { return trait.IsMethodLike() && trait.methodIndex == method; });
+}
+
+} // namespace
+
+bool AS3MethodContext::RunsOnInstance() const
+{
+    if (!classSource_ || !method_) return false;
+    return classSource_->instanceInit == method_->index || BindsMethod(classSource_->instanceTraits, method_->index);
+}
+
+const AS3TraitInfo* AS3MethodContext::FindReceiverSlotTrait(const CSWFOperand& object, uint32_t slotId) const
+{
+    // getglobalscope reads as a copy of the first scope, which register 0
+    // may have filled: the global object is still not register 0.
+    if (object.sourceRegister != 0 || object.IsScopeObject() || registers_.count(0) || !method_ || slotId == 0)
+        return nullptr;
+    if (script_ && script_->init == method_->index) return TraitWithSlot(script_->traits, slotId);
+    if (!classSource_) return nullptr;
+    if (classSource_->classInit == method_->index || BindsMethod(classSource_->staticTraits, method_->index))
+        return TraitWithSlot(classSource_->staticTraits, slotId);
+    return RunsOnInstance() ? TraitWithSlot(classSource_->instanceTraits, slotId) : nullptr;
+}
+
 } // namespace kvx

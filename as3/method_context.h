@@ -65,6 +65,13 @@ public:
     // The trait of the method's script with that slot id (what the global
     // object holds there), or null.
     const AS3TraitInfo* FindScriptSlotTrait(uint32_t slotId) const;
+    // The trait at a slot of what register 0 holds from the start: the
+    // instance of the class for its constructor and instance methods, the
+    // class for its static ones, the global object for the script's
+    // initialiser. Null for any other object or method.
+    const AS3TraitInfo* FindReceiverSlotTrait(const CSWFOperand& object, uint32_t slotId) const;
+    // The method is the constructor or an instance method of the class it is decompiled for.
+    bool RunsOnInstance() const;
     std::set<uint32_t>& DeclaredSlots() { return declaredSlots_; }
 
     const AS3ClassSource* GetClassSource() const { return classSource_; }

@@ -22,7 +22,8 @@ struct As3OpcodeRows {
     using D = CAS3Decompiler;
     using L = As3ListingForm;
 
-    // Every opcode not listed has no mnemonic, no operands, and does nothing.
+    // Every opcode not listed has no mnemonic and no operands; like the
+    // instructions only the runtime itself makes, it has no source form.
     static constexpr Row kRows[] = {
         {0x01, "bkpt", L::kNone, &D::HandleSkipOperands},
         {0x02, "nop", L::kNone, &D::HandleSkipOperands},
@@ -55,7 +56,7 @@ struct As3OpcodeRows {
         {0x1F, "hasnext", L::kNone, &D::HandleHasNext},
         {0x20, "pushnull", L::kNone, &D::HandlePushNull},
         {0x21, "pushundefined", L::kNone, &D::HandlePushUndefined},
-        {0x22, "", L::kHidden, &D::HandleSkipOperands},
+        {0x22, "", L::kHidden, &D::HandleWithoutSource},
         {0x23, "nextvalue", L::kNone, &D::HandleNextValue},
         {0x24, "pushbyte", L::kSignedByte, &D::HandlePushByte},
         {0x25, "pushshort", L::kShort, &D::HandlePushShort},
@@ -72,6 +73,17 @@ struct As3OpcodeRows {
         {0x30, "pushscope", L::kNone, &D::HandlePushScope},
         {0x31, "pushnamespace", L::kNamespace, &D::HandlePushNamespace},
         {0x32, "hasnext2", L::kPair, &D::HandleHasNext2},
+        // Domain memory: the intrinsics of avm2.intrinsics.memory.
+        {0x35, "li8", L::kNone, &D::HandleWithoutSource},
+        {0x36, "li16", L::kNone, &D::HandleWithoutSource},
+        {0x37, "li32", L::kNone, &D::HandleWithoutSource},
+        {0x38, "lf32", L::kNone, &D::HandleWithoutSource},
+        {0x39, "lf64", L::kNone, &D::HandleWithoutSource},
+        {0x3A, "si8", L::kNone, &D::HandleWithoutSource},
+        {0x3B, "si16", L::kNone, &D::HandleWithoutSource},
+        {0x3C, "si32", L::kNone, &D::HandleWithoutSource},
+        {0x3D, "sf32", L::kNone, &D::HandleWithoutSource},
+        {0x3E, "sf64", L::kNone, &D::HandleWithoutSource},
         {0x40, "newfunction", L::kFunction, &D::HandleNewFunction},
         {0x41, "call", L::kArgumentCount, &D::HandleCall},
         {0x42, "construct", L::kArgumentCount, &D::HandleConstruct},
@@ -83,11 +95,14 @@ struct As3OpcodeRows {
         {0x48, "returnvalue", L::kNone, &D::HandleReturnValue},
         {0x49, "constructsuper", L::kArgumentCount, &D::HandleConstructSuper},
         {0x4A, "constructprop", L::kPropertyCall, &D::HandleConstructProp},
-        {0x4B, "callsuperid", L::kNone, &D::HandleSkipOperands},
+        {0x4B, "callsuperid", L::kNone, &D::HandleWithoutSource},
         {0x4C, "callproplex", L::kPropertyCall, &D::HandleCallProperty},
-        {0x4D, "callinterface", L::kNone, &D::HandleSkipOperands},
+        {0x4D, "callinterface", L::kNone, &D::HandleWithoutSource},
         {0x4E, "callsupervoid", L::kPropertyCall, &D::HandleCallVoid},
         {0x4F, "callpropvoid", L::kPropertyCall, &D::HandleCallVoid},
+        {0x50, "sxi1", L::kNone, &D::HandleWithoutSource},
+        {0x51, "sxi8", L::kNone, &D::HandleWithoutSource},
+        {0x52, "sxi16", L::kNone, &D::HandleWithoutSource},
         {0x53, "applytype", L::kTypeArguments, &D::HandleApplyType},
         {0x55, "newobject", L::kObjectCount, &D::HandleNewObject},
         {0x56, "newarray", L::kArraySize, &D::HandleNewArray},
@@ -105,7 +120,7 @@ struct As3OpcodeRows {
         {0x64, "getglobalscope", L::kNone, &D::HandleGetGlobalScope},
         {0x65, "getscopeobject", L::kByte, &D::HandleGetScopeObject},
         {0x66, "getproperty", L::kMultiname, &D::HandleGetProperty},
-        {0x67, "getouterscope", L::kNone, &D::HandleSkipOperands},
+        {0x67, "getouterscope", L::kNone, &D::HandleWithoutSource},
         {0x68, "initproperty", L::kMultiname, &D::HandleSetProperty},
         {0x6A, "deleteproperty", L::kMultiname, &D::HandleDeleteProperty},
         {0x6C, "getslot", L::kRegister, &D::HandleGetSlot},
@@ -139,7 +154,7 @@ struct As3OpcodeRows {
         {0x95, "typeof", L::kNone, &D::HandleTypeOf},
         {0x96, "not", L::kNone, &D::HandlePrefixOperator, OP_NOT},
         {0x97, "bitnot", L::kNone, &D::HandlePrefixOperator, OP_BIT_NOT},
-        {0x9A, "concat", L::kNone, &D::HandleSkipOperands},
+        {0x9A, "concat", L::kNone, &D::HandleWithoutSource},
         {0x9B, "add_d", L::kNone, &D::HandleAdd},
         {0xA0, "add", L::kNone, &D::HandleAdd},
         {0xA1, "subtract", L::kNone, &D::HandleSubtract},
@@ -178,29 +193,29 @@ struct As3OpcodeRows {
         {0xD5, "setlocal <1>", L::kNone, &D::HandleSetLocalN, 1},
         {0xD6, "setlocal <2>", L::kNone, &D::HandleSetLocalN, 2},
         {0xD7, "setlocal <3>", L::kNone, &D::HandleSetLocalN, 3},
-        {0xEE, "abs_jump", L::kAbsJump, &D::HandleSkipOperands},
+        {0xEE, "abs_jump", L::kAbsJump, &D::HandleWithoutSource},
         {0xEF, "debug", L::kDebug, &D::HandleSkipOperands},
         {0xF0, "debugline", L::kLineNumber, &D::HandleSkipOperands},
         {0xF1, "debugfile", L::kString, &D::HandleSkipOperands},
         {0xF2, "bkptline", L::kLineNumber, &D::HandleSkipOperands},
         {0xF3, "timestamp", L::kNone, &D::HandleSkipOperands},
-        {0xF5, "verifypass", L::kNone, &D::HandleSkipOperands},
-        {0xF6, "alloc", L::kNone, &D::HandleSkipOperands},
-        {0xF7, "mark", L::kNone, &D::HandleSkipOperands},
-        {0xF8, "wb", L::kNone, &D::HandleSkipOperands},
-        {0xF9, "prologue", L::kNone, &D::HandleSkipOperands},
-        {0xFA, "sendenter", L::kNone, &D::HandleSkipOperands},
-        {0xFB, "doubletoatom", L::kNone, &D::HandleSkipOperands},
-        {0xFC, "sweep", L::kNone, &D::HandleSkipOperands},
-        {0xFD, "codegenop", L::kNone, &D::HandleSkipOperands},
-        {0xFE, "verifyop", L::kNone, &D::HandleSkipOperands},
-        {0xFF, "decode", L::kNone, &D::HandleSkipOperands},
+        {0xF5, "verifypass", L::kNone, &D::HandleWithoutSource},
+        {0xF6, "alloc", L::kNone, &D::HandleWithoutSource},
+        {0xF7, "mark", L::kNone, &D::HandleWithoutSource},
+        {0xF8, "wb", L::kNone, &D::HandleWithoutSource},
+        {0xF9, "prologue", L::kNone, &D::HandleWithoutSource},
+        {0xFA, "sendenter", L::kNone, &D::HandleWithoutSource},
+        {0xFB, "doubletoatom", L::kNone, &D::HandleWithoutSource},
+        {0xFC, "sweep", L::kNone, &D::HandleWithoutSource},
+        {0xFD, "codegenop", L::kNone, &D::HandleWithoutSource},
+        {0xFE, "verifyop", L::kNone, &D::HandleWithoutSource},
+        {0xFF, "decode", L::kNone, &D::HandleWithoutSource},
     };
 
     static constexpr std::array<As3OpcodeInfo, 256> Make()
     {
         std::array<As3OpcodeInfo, 256> table{};
-        for (As3OpcodeInfo& info : table) info.handler = &D::HandleSkipOperands;
+        for (As3OpcodeInfo& info : table) info.handler = &D::HandleWithoutSource;
         for (const Row& row : kRows) table[row.code] = {row.mnemonic, LayoutOf(row.form), row.form, row.handler, row.argument};
         return table;
     }

@@ -5,8 +5,12 @@
 
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
+#include "as3/conversion_type.h"
+#include "as3/opcode_codes.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kvx {
 
@@ -120,8 +124,44 @@ void CAS3Decompiler::HandleTypeOf()
     PushOperand(std::move(node));
 }
 
+namespace {
+
+// The type a convert instruction converts to, as the call of its name reads
+// (String(x)); null for other opcodes. Coercions are the compilers' own.
+const char* ConversionCallType(uint8_t opcode)
+{
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertB) ? ConversionType(opcode) : nullptr;
+}
+
+} // namespace
+
+const char* CAS3Decompiler::SourceConversionType() const
+{
+    // Compilers convert a value once, to the type its store, return, key
+    // or index needs. A conversion beside one to another type is the
+    // source's call: Number(String(x)), where strict mode refuses an
+    // implicit String to Number.
+    const char* type = ConversionCallType(opcode_);
+    if (!type) return nullptr;
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(instructionOffset_);
+    auto convertsTwice = [&](size_t first) {
+        if (first + 1 >= instructions.size() || branchTargets_[instructions[first + 1].offset]) return false;
+        const char* before = ConversionCallType(instructions[first].opcode);
+        const char* after = ConversionCallType(instructions[first + 1].opcode);
+        return before && after && std::string_view(before) != after;
+    };
+    return (at > 0 && convertsTwice(at - 1)) || convertsTwice(at) ? type : nullptr;
+}
+
 void CAS3Decompiler::HandleConvert()
 {
+    if (const char* call = SourceConversionType(); call && !stack_.empty()) {
+        const std::unique_ptr<CSWFOperand> value = PopOperand();
+        PushOperand(NewOperand(std::string(call) + "(" + value->text + ")", OperandValueType(Row().argument),
+                               OF_SIDE_EFFECT));
+        return;
+    }
     CSWFOperand& top = TopOperand();
     top.valueType = OperandValueType(Row().argument);
     if (top.valueType == VT_OBJECT) top.flags |= OF_ENUMERATION;

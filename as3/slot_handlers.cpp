@@ -15,6 +15,7 @@ std::string CAS3Decompiler::SlotName(uint32_t slotId) { return "_slot" + std::to
 
 const AS3TraitInfo* CAS3Decompiler::SlotTraitOf(const CSWFOperand& object, uint32_t slotId) const
 {
+    if (const AS3TraitInfo* trait = context_.FindReceiverSlotTrait(object, slotId)) return trait;
     // Compilers reach the activation through the scope stack or the register
     // they keep it in.
     const bool activation = (object.flags & OF_ACTIVATION) || object.IsLocalRegister();
@@ -61,11 +62,13 @@ void CAS3Decompiler::HandleSetSlot()
         return;
     }
 
-    const AS3TraitInfo* trait = catchObject ? nullptr : context_.FindSlotTrait(slotId);
-    const AS3TraitInfo* global = catchObject || trait ? nullptr : GlobalSlotTraitOf(*object, slotId);
+    // A slot of this, of the class or of the global object; else of the activation.
+    const AS3TraitInfo* outer = catchObject ? nullptr : context_.FindReceiverSlotTrait(*object, slotId);
+    const AS3TraitInfo* trait = catchObject || outer ? nullptr : context_.FindSlotTrait(slotId);
+    if (!catchObject && !outer && !trait) outer = GlobalSlotTraitOf(*object, slotId);
     std::string name;
-    if (global) {
-        name = ResolveName(global->name);
+    if (outer) {
+        name = ResolveName(outer->name);
     } else if (trait) {
         // Declared at the start of the body: a closure made before this store
         // may use it, and a store in a loop sets the value every time.

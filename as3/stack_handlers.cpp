@@ -12,6 +12,7 @@
 #include "script/operand_copy.h"
 
 #include <optional>
+#include <limits>
 #include <utility>
 
 namespace kvx {
@@ -57,7 +58,13 @@ void CAS3Decompiler::HandlePushBoolean()
     PushOperand(std::move(operand));
 }
 
-void CAS3Decompiler::HandlePushNaN() { PushOperand(NewOperand("NaN", VT_UNDEFINED, 0)); }
+void CAS3Decompiler::HandlePushNaN()
+{
+    // A Number: what compilers start a Number local with.
+    std::unique_ptr<CSWFOperand> operand = NewOperand("NaN", VT_DOUBLE, 0);
+    operand->SetDouble(std::numeric_limits<double>::quiet_NaN());
+    PushOperand(std::move(operand));
+}
 
 void CAS3Decompiler::HandlePushByte() { PushOperand(NewInteger(int8_t(ReadU8()))); }
 
@@ -383,6 +390,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         // a = b = v: the outer store reads the register the inner one wrote.
         if (duplicated) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
+        WidenDeclaredType(index, *value);
         text = reg->text + " = " + value->text;
     }
     // The value a dup kept on the stack is now the register's too.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace kvx {
 
@@ -78,6 +79,13 @@ bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
 
 std::string CAS3Decompiler::UnstructuredReason() const
 {
+    if (withoutSource_ >= 0) {
+        std::string name;
+        AppendAs3OpcodeName(name, code_[size_t(withoutSource_)]);
+        name.erase(0, std::string_view("_as3_").size());
+        return "the instruction " + name + " at " + std::to_string(withoutSource_) +
+               " has no source form that compiles back to it";
+    }
     // The passes stopped part way: what they left may not mean what the code does.
     if (program_.WorkSpent()) return "structuring it takes more work than a body of its length may";
     if (branchInExpression_ >= 0)

@@ -1,5 +1,7 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
+#include "as3/decoded_body.h"
+#include "as3/opcode_table.h"
 #include "as3/source_writer.h"
 #include "corpus_abc_blocks.h"
 
@@ -132,7 +134,16 @@ struct CorpusBodyFindings {
     bool bracesBalance = false;
     bool hasGoto = false;
     std::string renderedIfUnbalanced;
+    // Domain-memory loads and stores, sign extensions, unknown opcodes.
+    size_t instructionsWithoutSource = 0;
+    bool listedAsPcode = false;
 };
+
+bool HasNoSourceForm(uint8_t opcode)
+{
+    return (opcode >= 0x35 && opcode <= 0x3E) || (opcode >= 0x50 && opcode <= 0x52) ||
+           As3OpcodeTable[opcode].mnemonic.empty();
+}
 
 // Each method body of the real movies, decompiled once as written for its
 // class and rendered: the corpus cases share this walk (ctest runs them
@@ -166,6 +177,10 @@ const std::vector<CorpusBodyFindings>& CorpusBodies()
                     findings.bracesBalance = CodeBalancesBraces(code);
                     if (!findings.bracesBalance) findings.renderedIfUnbalanced = out.str();
                     findings.hasGoto = HasWord(code, "goto");
+                    const As3DecodedBody decoded(body.code);
+                    for (const As3Instruction& instruction : decoded.Instructions())
+                        if (HasNoSourceForm(instruction.opcode)) ++findings.instructionsWithoutSource;
+                    findings.listedAsPcode = !decompiler.UnstructuredReason().empty();
                     found.push_back(std::move(findings));
                 }
             }
@@ -208,6 +223,20 @@ TEST(As3DecompileCorpus, EveryMethodBodyRendersBalancedBlocks)
     }
     std::cout << bodies << " method bodies, " << withGoto << " with goto\n";
     EXPECT_GT(bodies, 10000u);
+}
+
+// No instruction is dropped silently: a body holding one that no source
+// compiles back to is listed as p-code.
+TEST(As3DecompileCorpus, EveryBodyWithAnInstructionWithoutSourceIsListed)
+{
+    size_t instructions = 0, bodies = 0;
+    for (const CorpusBodyFindings& body : CorpusBodies()) {
+        if (body.instructionsWithoutSource == 0) continue;
+        EXPECT_TRUE(body.listedAsPcode) << body.where;
+        instructions += body.instructionsWithoutSource;
+        ++bodies;
+    }
+    std::cout << instructions << " instructions without source form, in " << bodies << " bodies listed as p-code\n";
 }
 
 } // namespace

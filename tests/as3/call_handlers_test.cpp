@@ -120,7 +120,10 @@ TEST(As3CallHandlers, NewExpressions)
          },
          "new List()"},
         {"XML literal", Construct("XML", {String("<a b=\"1\">x</a>")}), "<a b=\"1\">x</a>"},
-        {"XML literal over lines", Construct("XML", {String("<a>\n{x}\r</a>")}), "<a>\r\n{x}\r\n</a>"},
+        {"XML literal over CR LF lines", Construct("XML", {String("<a>\r\n{x}\r\n</a>")}), "<a>\r\n{x}\r\n</a>"},
+        // A literal's line ends would be the source's CR LF.
+        {"XML over LF lines", Construct("XML", {String("<a>\n{x}</a>")}), "new XML(\"<a>\\n{x}</a>\")"},
+        {"XML over CR lines", Construct("XML", {String("<a>{x}\r</a>")}), "new XML(\"<a>{x}\\r</a>\")"},
         {"XML of a variable", Construct("XML", {Local(op::kGetLocal2)}), "new XML(param2)"},
         {"XML of an expression",
          Construct("XML", {[](AbcAsm& a, AbcCode& c) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace kvx {
 
@@ -243,6 +245,81 @@ TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     EXPECT_EQ(text.find("goto"), std::string::npos) << text;
+}
+
+// Domain memory, sign extension, the runtime's own instructions and unknown
+// opcodes compile back from no source: a source without them would drop a
+// load or a store, so the body shows its p-code, whose listing names them.
+TEST(AS3ClassWriter, AnInstructionWithoutSourceFormShowsThePcode)
+{
+    struct Case {
+        uint8_t opcode;
+        const char* name;
+        std::vector<uint8_t> code;  // after getlocal1; getlocal2 pushes a value to store
+    };
+    std::vector<Case> cases;
+    for (const auto& [opcode, name] : {std::pair{0x35, "li8"}, {0x36, "li16"}, {0x37, "li32"}, {0x38, "lf32"},
+                                       {0x39, "lf64"}, {0x50, "sxi1"}, {0x51, "sxi8"}, {0x52, "sxi16"}})
+        cases.push_back({uint8_t(opcode), name, {uint8_t(opcode), 0x48}});
+    for (const auto& [opcode, name] :
+         {std::pair{0x3A, "si8"}, {0x3B, "si16"}, {0x3C, "si32"}, {0x3D, "sf32"}, {0x3E, "sf64"}})
+        cases.push_back({uint8_t(opcode), name, {0xD2, uint8_t(opcode), 0x47}});
+    cases.push_back({0x9A, "concat", {0xD2, 0x9A, 0x48}});
+    cases.push_back({0xFB, "doubletoatom", {0xFB, 0x48}});
+    cases.push_back({0x5B, "OP_0x5B", {0x5B, 0x48}});
+    for (const Case& test : cases) {
+        OneClass c;
+        const uint32_t method = MethodWithBody(c.abc, {.paramTypes = {0, 0}}, [&] {
+            std::vector<uint8_t> code = {0xD1};
+            code.insert(code.end(), test.code.begin(), test.code.end());
+            return code;
+        }());
+        const std::string text = SourceOf(*c.Read({AbcTrait::Method(1, c.Public("run"), method)}), 0);
+        const std::string at = std::to_string(std::find(test.code.begin(), test.code.end(), test.opcode) -
+                                              test.code.begin() + 1);
+        const std::string reason = std::string("Not decompiled: the instruction ") + test.name + " at " + at +
+                                   " has no source form that compiles back to it";
+        for (const std::string& line : {"            // " + reason + ". Its p-code:\r\n",
+                                        "            // _as3_" + std::string(test.name) + " \r\n",
+                                        "            throw new Error(\"" + reason + "\");\r\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+}
+
+// The static initialiser is written among the class's members: there too.
+TEST(AS3ClassWriter, AStaticInitialiserWithoutSourceFormShowsThePcode)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t heap = abc.QName(pub, "heap");
+    // getlocal0, pushscope, heap = li32(16), returnvoid
+    const std::vector<uint8_t> init = {0xD0, 0x30, 0x5E, uint8_t(heap), 0x24, 16, 0x37, 0x68, uint8_t(heap), 0x47};
+    abc.AddClass({.name = abc.QName("ui", "Memory"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {}, {}),
+                  .classInit = MethodWithBody(abc, {}, init),
+                  .staticTraits = {AbcTrait::Slot(heap, abc.QName("", "int"))}});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {"        public static var heap:int;\r\n",
+                             "        // Not decompiled: the instruction li32 at 6 has no source form that compiles "
+                             "back to it. Its p-code:\r\n",
+                             "        // _as3_li32 \r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("heap:int = 16"), std::string::npos) << text;
+}
+
+// this has the class's type: compilers store it into a local of that type
+// without a coercion.
+TEST(AS3ClassWriter, ALocalHoldingThisHasTheClassType)
+{
+    OneClass c;
+    const uint32_t x = c.Public("x");
+    ASSERT_LT(x, 128u);  // one byte as a u30
+    // getlocal0, pushscope, getlocal0, setlocal1, getlocal1, pushbyte 1, setproperty x, returnvoid
+    const std::vector<uint8_t> code = {0xD0, 0x30, 0xD0, 0xD5, 0xD1, 0x24, 1, 0x61, uint8_t(x), 0x47};
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("self"), MethodWithBody(c.abc, {}, code))});
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_NE(text.find("            var _loc_1:Main = this;\r\n"), std::string::npos) << text;
 }
 
 TEST(AS3ClassWriter, AParameterCopiedIntoAClosureVariableTakesItsName)

@@ -111,6 +111,87 @@ TEST(As3OperatorHandlers, ConversionsRetypeWithoutChangingText)
                                         "var _loc_6:Number = 3", "var _loc_7:String = 3"}));
 }
 
+// A value converted to one type and then to another was converted by the
+// source (the compilers add one conversion, for the store or the return):
+// strict mode needs both written, where it refuses String to Number.
+TEST(As3OperatorHandlers, ConversionsTheSourceWroteAreCalls)
+{
+    struct Case {
+        std::vector<uint8_t> conversions;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{0x70, 0x75}, "return Number(String(param1))"},
+        {{0x75, 0x70, 0x73}, "return int(String(Number(param1)))"},
+        {{0x73, 0x76}, "return Boolean(int(param1))"},
+        {{0x70}, "return param1"},
+        // The compiler's own conversion alone, or the same one twice.
+        {{0x75}, "return param1"},
+        {{0x73, 0x73}, "return param1"},
+        // An object conversion has no call of its type's name to write.
+        {{0x77, 0x75}, "return param1"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        code.Op(op::kGetLocal1);
+        for (const uint8_t conversion : c.conversions) code.Op(conversion);
+        code.Op(op::kReturnValue);
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), (std::vector<std::string>{c.expected}))
+            << c.expected;
+    }
+}
+
+// An operator's result has one type whatever its operands: the compilers
+// store it into a local of that type without a coercion.
+TEST(As3OperatorHandlers, ALocalTakesTheTypeOfTheOperatorStoredIntoIt)
+{
+    constexpr uint8_t a = op::kGetLocal1, b = op::kGetLocal2;
+    struct Case {
+        std::vector<uint8_t> code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{a, b, 0xB4}, "var _loc_4:Boolean = param1 in param2"},
+        {{a, b, op::kLessThan}, "var _loc_4:Boolean = param1 < param2"},
+        {{a, op::kNot}, "var _loc_4:Boolean = !param1"},
+        {{a, b, 0xB3}, "var _loc_4:Boolean = param1 is param2"},
+        {{a, b, 0xB1}, "var _loc_4:Boolean = param1 instanceof param2"},
+        {{a, b, 0xA8}, "var _loc_4:int = param1 & param2"},
+        {{a, 0x97}, "var _loc_4:int = ~param1"},
+        {{a, b, 0xA7}, "var _loc_4:uint = param1 >>> param2"},
+        // A sum's type depends on its operands.
+        {{a, b, op::kAdd}, "var _loc_4:* = param1 + param2"},
+        {{op::kPushNaN}, "var _loc_4:Number = NaN"},
+    };
+    for (const Case& c : cases) {
+        AbcAsm abc;
+        AbcCode code;
+        for (const uint8_t b : c.code) code.U8(b);
+        code.Op(op::kSetLocal).U30(4);
+        EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(), (std::vector<std::string>{c.expected}))
+            << c.expected;
+    }
+}
+
+// What new makes has its class's type; a later value of another known type,
+// stored without a coercion too, makes the local untyped.
+TEST(As3OperatorHandlers, ALocalTypedFromItsFirstValueWidensForAnotherType)
+{
+    AbcAsm abc;
+    AbcCode code;
+    const uint32_t widget = abc.QName("ui", "Widget");
+    code.Op(op::kFindPropStrict).U30(widget).Op(op::kConstructProp).U30(widget).U30(0).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushNull).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushByte).U8(2).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal).U30(6);
+    code.Op(op::kPushString).U30(abc.String("one")).Op(op::kSetLocal).U30(6);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish()).Texts(),
+              (std::vector<std::string>{"var _loc_4:ui::Widget = new ui::Widget()", "_loc_4 = null", "var _loc_5:int = 1",
+                                        "_loc_5 = 2", "var _loc_6:* = 1", "_loc_6 = \"one\""}));
+}
+
 } // namespace
 
 } // namespace kvx

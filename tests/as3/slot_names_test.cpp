@@ -3,8 +3,12 @@
 // keep their names in code reached only by branches after a catch handler,
 // which ends with other scopes than the code after it.
 #include "as3_decompile_helpers.h"
+#include "class_writer_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
 
 namespace kvx {
 
@@ -92,6 +96,64 @@ TEST(As3SlotNames, ActivationSlotSteppedInsideAnExpression)
                   (SlotLines{"var i:int;", postfix ? "return param1.take(i++);" : "return param1.take(++i);"}))
             << postfix;
     }
+}
+
+// What register 0 holds from the start has slots of its own: an instance
+// method's this holds the instance's, a static method's class the class's,
+// the script initialiser's global object the script's.
+TEST(As3SlotNames, SlotsOfRegisterZeroAreItsTraits)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t count = abc.QName(pub, "count"), total = abc.QName(pub, "total");
+    ASSERT_LT(std::max(count, total), 128u);  // one byte as a u30
+    AbcTrait instanceSlot = AbcTrait::Slot(count, abc.QName("", "int")), staticSlot = instanceSlot;
+    instanceSlot.slotId = 1;
+    staticSlot.name = total;
+    staticSlot.slotId = 1;
+    // getlocal0, pushscope, this's slot 1 = 3, return slot 1 of getscopeobject 0 (this again)
+    const std::vector<uint8_t> code = {0xD0, 0x30, 0xD0, 0x24, 3, 0x6D, 1, 0x65, 0, 0x6C, 1, 0x48};
+    const uint32_t bump = test::MethodWithBody(abc, {}, code), reset = test::MethodWithBody(abc, {}, code);
+    // The global object is no register 0, though its scope is read as the first one's copy:
+    // getlocal0, pushscope, slot 1 of getglobalscope (the class), its total = param1
+    const uint32_t install = test::MethodWithBody(abc, {.paramTypes = {0}},
+                                                  {0xD0, 0x30, 0x64, 0x6C, 1, 0xD1, 0x61, uint8_t(total), 0x47});
+    const uint32_t counter = abc.QName("ui", "Counter");
+    abc.AddClass({.name = counter,
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = test::MethodWithBody(abc, {}, {}),
+                  .instanceTraits = {instanceSlot, AbcTrait::Method(1, abc.QName(pub, "bump"), bump)},
+                  .classInit = abc.AddMethod({}),
+                  .staticTraits = {staticSlot, AbcTrait::Method(1, abc.QName(pub, "reset"), reset),
+                                   AbcTrait::Method(1, abc.QName(pub, "install"), install)}});
+    AbcTrait classTrait = AbcTrait::Class(counter, 0);
+    classTrait.slotId = 1;
+    abc.AddScript(abc.AddMethodWithBody({0x47}), {classTrait});
+    const std::string text = test::SourceOf(*test::ReadBlock(abc), 0);
+    for (const char* lines : {"function bump()\r\n        {\r\n            count = 3;\r\n            return count;\r\n",
+                              "function reset()\r\n        {\r\n            total = 3;\r\n            return total;\r\n",
+                              "function install(param1)\r\n        {\r\n            Counter.total = param1;\r\n"})
+        EXPECT_NE(text.find(lines), std::string::npos) << lines << text;
+    EXPECT_EQ(text.find("_slot"), std::string::npos) << text;
+}
+
+TEST(As3SlotNames, SlotsOfTheScriptInitialisersReceiverAreTheScriptsTraits)
+{
+    AbcAsm abc;
+    const uint32_t pub = abc.PackageNamespace("");
+    const uint32_t ready = abc.QName(pub, "ready");
+    AbcTrait variable = AbcTrait::Slot(ready, abc.QName("", "Boolean"));
+    variable.slotId = 2;
+    // getlocal0, pushscope, slot 2 = true, trace slot 2 of getscopeobject 0
+    const uint32_t trace = abc.QName(pub, "trace");
+    ASSERT_LT(trace, 128u);
+    const std::vector<uint8_t> init = {0xD0, 0x30, 0xD0, 0x26, 0x6D, 2, 0x5D, uint8_t(trace), 0x65, 0, 0x6C, 2,
+                                       0x4F, uint8_t(trace), 1, 0x47};
+    abc.AddScript(test::MethodWithBody(abc, {}, init), {variable});
+    const auto file = test::ReadBlock(abc);
+    std::ostringstream out;
+    AS3SourceWriter(*file).WriteScript(out, 0, file->GetScripts()[0], 0);
+    EXPECT_NE(out.str().find("    ready = true;\r\n    trace(ready);\r\n"), std::string::npos) << out.str();
 }
 
 } // namespace

@@ -13,21 +13,23 @@ namespace kvx {
 
 namespace {
 
-TEST(DoubleConstantText, WholeValuesInFullOthersInShortestDigitsThatReadBack)
+TEST(DoubleConstantText, WholeValuesBelow1e21InFullOthersInShortestDigitsThatReadBack)
 {
     struct Case {
         double value;
         const char* text;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case& c : {Case{3.0, "3"}, Case{-42.0, "-42"}, Case{0.0, "0"}, Case{1.0e21, "1000000000000000000000"},
+    for (const Case& c : {Case{3.0, "3"}, Case{-42.0, "-42"}, Case{0.0, "0"}, Case{1.0e21, "1e+21"},
+                          Case{999999999999999868928.0, "999999999999999868928"},
                           Case{4294967296.0, "4294967296"}, Case{2.5, "2.5"},
                           // Six digits would change these values when the source is compiled again.
                           Case{3.14159265, "3.14159265"}, Case{47721858.5, "47721858.5"}, Case{123456.5, "123456.5"},
                           Case{0.1, "0.1"}, Case{1.0e-7, "1e-7"}, Case{-0.000123456789, "-0.000123456789"},
                           Case{inf, "Infinity"}, Case{-inf, "-Infinity"}, Case{std::nan(""), "NaN"}})
         EXPECT_EQ(kvx::FormatDoubleConstant(c.value), c.text) << c.text;
-    EXPECT_EQ(kvx::FormatDoubleConstant(std::numeric_limits<double>::max()).size(), 309u);
+    EXPECT_EQ(kvx::FormatDoubleConstant(std::numeric_limits<double>::max()), "1.7976931348623157e+308");
+    EXPECT_EQ(kvx::FormatDoubleConstant(-std::numeric_limits<double>::max()), "-1.7976931348623157e+308");
 }
 
 TEST(DoubleConstantText, EveryFiniteTextReadsBackToTheSameDouble)
