@@ -146,30 +146,54 @@ std::vector<uint8_t> AS3AbcFile::ReadBytes(uint32_t count)
     return bytes;
 }
 
+std::string AS3AbcFile::DeclaringPackage(uint32_t multiname) const
+{
+    // What a script keeps to itself is named only inside it: nothing to import.
+    return pool_.GetQualifiedNamespaceKind(multiname) == AS3Namespace::PackageNamespace
+               ? pool_.GetMultinameNamespace(multiname)
+               : std::string();
+}
+
 void AS3AbcFile::FindDeclaredNamespaces()
 {
+    const auto declares = [](const AS3TraitInfo& trait) {
+        return trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind);
+    };
     for (const AS3ScriptInfo& script : scripts_)
         for (const AS3TraitInfo& trait : script.traits)
-            if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind))
+            if (declares(trait))
                 declaredNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
-                                            pool_.GetMultinameName(trait.name));
+                                            AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name),
+                                                                    DeclaringPackage(trait.name)});
+    for (const AS3ClassSource& owner : classes_)
+        for (const AS3TraitInfo& trait : owner.staticTraits)
+            if (declares(trait))
+                classNamespaces_.emplace(std::pair(owner.classIndex, pool_.GetNamespaceName(trait.valueIndex)),
+                                         AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner});
 }
 
-std::string AS3AbcFile::GetDeclaredNamespaceName(uint32_t ns) const
+const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
+                                                                    bool anyClass) const
 {
-    if (declaredNamespaces_.empty()) return {};
-    const auto found = declaredNamespaces_.find(pool_.GetNamespaceName(ns));
-    return found == declaredNamespaces_.end() ? std::string() : found->second;
+    if (declaredNamespaces_.empty() && classNamespaces_.empty()) return nullptr;
+    const std::string& uri = pool_.GetNamespaceName(ns);
+    if (within)
+        if (const auto found = classNamespaces_.find({within->classIndex, uri}); found != classNamespaces_.end())
+            return &found->second;
+    if (const auto found = declaredNamespaces_.find(uri); found != declaredNamespaces_.end()) return &found->second;
+    if (anyClass)
+        for (const auto& [key, declaration] : classNamespaces_)
+            if (key.second == uri) return &declaration;
+    return nullptr;
 }
 
-std::string AS3AbcFile::GetNamespaceQualifier(uint32_t multiname) const
+std::string AS3AbcFile::GetNamespaceQualifier(uint32_t multiname, const AS3ClassSource* within) const
 {
     const AS3Multiname m = pool_.GetMultiname(multiname);
     if ((m.kind == AS3Multiname::QName || m.kind == AS3Multiname::QNameA) &&
-        pool_.GetNamespace(m.ns).kind == kExplicitNamespace) {
-        const std::string declared = GetDeclaredNamespaceName(m.ns);
-        if (!declared.empty()) return declared + " ";
-    }
+        pool_.GetNamespace(m.ns).kind == kExplicitNamespace)
+        if (const AS3NamespaceDeclaration* declared = FindNamespaceDeclaration(m.ns, within))
+            return declared->name + " ";
     return pool_.GetAccessKeyword(multiname);
 }
 

@@ -23,6 +23,14 @@ namespace kvx {
 
 class CSWFTag;
 
+// Where a namespace definition ("namespace ns = uri") is made: by a script
+// (owner null, in its package) or in a class body (owner, package "").
+struct AS3NamespaceDeclaration {
+    std::string name;
+    std::string package;
+    const AS3ClassSource* owner = nullptr;
+};
+
 class AS3AbcFile {
 public:
     // Both keep a private copy of the bytes; the second also remembers where
@@ -76,12 +84,15 @@ public:
     }
 
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
-    // The name a script declares a namespace under ("namespace ns = uri"),
-    // by the namespace's index; "" when no script of the block declares it.
-    std::string GetDeclaredNamespaceName(uint32_t ns) const;
+    // The definition of a namespace (by its index) that code of the class
+    // `within` (null: outside any class) names it by: its own class's first,
+    // then a script's. With anyClass, else the one some class declares.
+    // Null when the block declares none.
+    const AS3NamespaceDeclaration* FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
+                                                            bool anyClass = false) const;
     // A definition's namespace qualifier: the declared name of an explicit
     // (user) namespace followed by a space, else its access keyword.
-    std::string GetNamespaceQualifier(uint32_t multiname) const;
+    std::string GetNamespaceQualifier(uint32_t multiname, const AS3ClassSource* within) const;
 
     // This block's number among those made in the process: never given
     // again, so it names the block for as long as the process runs.
@@ -127,6 +138,8 @@ private:
     void NumberTraits();
     // Names the namespaces that script constants declare.
     void FindDeclaredNamespaces();
+    // The package of a public definition's name; "" for any other.
+    std::string DeclaringPackage(uint32_t multiname) const;
     // The packages each class imports for its interfaces.
     void FindInterfacePackages();
     // The public definitions of every package the scripts declare.
@@ -149,8 +162,10 @@ private:
     std::vector<AS3MethodInfo> methods_;
     std::vector<AS3ClassSource> classes_;
     std::vector<AS3ScriptInfo> scripts_;
-    // Namespace name (URI) -> the name a script declares it under.
-    std::map<std::string, std::string> declaredNamespaces_;
+    // Namespace name (URI) -> where a script declares it.
+    std::map<std::string, AS3NamespaceDeclaration> declaredNamespaces_;
+    // (class index, namespace name) -> where that class body declares it.
+    std::map<std::pair<uint32_t, std::string>, AS3NamespaceDeclaration> classNamespaces_;
     std::vector<AS3MethodBody> bodies_;
     // (package, name) of each public definition.
     std::set<std::pair<std::string, std::string>> packageDefinitions_;

@@ -126,10 +126,19 @@ public:
     std::string NamespaceName(uint32_t index) const;
     std::string ResolveName(uint32_t multiname) const;
     std::string FormatTypeText(const AS3Multiname& multiname) const;
+    // The name code of this method gives a namespace (by index) the block
+    // declares, imported where it has to be; "" when none is declared. With
+    // anyClass a namespace of another class reads as Class.ns.
+    std::string DeclaredNamespaceText(uint32_t ns, bool anyClass) const;
+    // The declared name of the one user namespace a runtime-name multiname's
+    // set holds (what o.ns::[name] compiles to); "" for any other set.
+    std::string SoleNamespaceText(const AS3Multiname& multiname) const;
     // A text of three or more characters loses its outer parentheses
     // (respectively double quotes); any other text is returned as it is.
     static std::string StripParentheses(std::string_view text);
     static std::string StripQuotes(std::string_view text);
+    // The text without a leading "@".
+    static std::string StripAttributeMark(std::string_view text);
     // What a property reference popped: its object and runtime name (null when it has none).
     struct PropertyParts {
         std::unique_ptr<CSWFOperand> object;

@@ -14,6 +14,7 @@
 #include "util/limits.h"
 
 #include <ostream>
+#include <set>
 
 namespace kvx {
 
@@ -62,10 +63,14 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     }
 
     const uint8_t inner = DeeperLevel(level);
+    // The class's namespaces come first: its members are declared in them.
+    std::set<const AS3TraitInfo*> namespaces;
+    for (const AS3TraitInfo& trait : classSource.staticTraits)
+        if (WriteNamespaceDeclaration(out, inner, trait)) namespaces.insert(&trait);
     for (const AS3TraitInfo& trait : classSource.instanceTraits)
         if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &instanceValues);
     for (const AS3TraitInfo& trait : classSource.staticTraits)
-        if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &staticValues);
+        if (trait.IsSlotLike() && !namespaces.contains(&trait)) WriteTraits(out, inner, trait, &staticValues);
     if (!instanceValues.empty()) HideLeadingBaseCall(constructorBody->GetStatements());
 
     if (constructor)
@@ -184,7 +189,7 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
 
     const std::string name = TypeText(trait.name);
     // A member of a namespace the block declares is qualified by its name.
-    std::string modifiers = file_.GetNamespaceQualifier(trait.name);
+    std::string modifiers = file_.GetNamespaceQualifier(trait.name, state_.classBeingWritten);
     if (trait.isStatic) modifiers += "static ";
     if (trait.kindByte & kOverrideAttribute) modifiers = "override " + modifiers;
     if ((trait.kindByte & kFinalAttribute) && !trait.isStatic) modifiers = "final " + modifiers;

@@ -131,7 +131,8 @@ void CAS3Decompiler::HandleGetDescendants()
 {
     const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false);
     const std::unique_ptr<CSWFOperand> object = PopOperand();
-    PushName(object->text + ".." + name);
+    // Any name reads as the wildcard: x..*
+    PushName(object->text + ".." + (name.empty() ? "*" : name));
 }
 
 void CAS3Decompiler::HandleDefaultXmlNamespace()

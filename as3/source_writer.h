@@ -83,6 +83,9 @@ public:
     // One trait. A slot takes its value from `values` (taken from an
     // initialiser) when the trait has none of its own.
     void WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const AS3FieldValues* values);
+    // A constant whose value is a namespace is that namespace's definition:
+    // "access namespace name = uri;" (false for any other trait).
+    bool WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait);
     // One function: signature, then the body in the output mode.
     void WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                        const std::string& modifiers, bool leadingBreak);
