@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -393,6 +394,10 @@ private:
     void HandleSkipOperands();
     // checkfilter: the value on top is the source of an E4X filter.
     void HandleCheckFilter();
+    void HandleEscapeXml();
+    // The XML literal a concatenation with escaped values was compiled from,
+    // <a b={x}>{y}</a>; "" for any other value.
+    std::string InterpolatedXmlText(const CSWFOperand& value) const;
     // Branches.
     void HandleBranchIf();
     void HandleBranchIfNot();
@@ -485,6 +490,8 @@ private:
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).
     std::unordered_set<const CSWFOperand*> filterSources_;
+    // Values escaped for an XML literal's braces (esc_xattr: true, esc_xelem: false).
+    std::unordered_map<const CSWFOperand*, bool> xmlEscapes_;
     As3LocalDeclarations localDeclarations_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};

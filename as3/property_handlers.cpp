@@ -151,4 +151,7 @@ void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
 // The value on top is the source of an E4X filter, which the filter pass folds back.
 void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }
 
+// The escaped value stays as it is; the XML literal it goes into is rebuilt with its braces.
+void CAS3Decompiler::HandleEscapeXml() { xmlEscapes_[&TopOperand()] = opcode_ == kOpEscapeXmlAttribute; }
+
 } // namespace kvx
