@@ -11,6 +11,63 @@
 #include <iterator>
 
 namespace kvx::as3 {
+namespace {
+
+// A filter folded into the store of its list register, which the code after
+// it reads once: x.(a).b.(c), for each (v in x.(a)), var list = x.(a).
+struct FoldedFilter {
+    std::string reg;
+    std::string text;
+    Pos store;
+};
+
+bool StoresLocal(const CSWFStatement& statement)
+{
+    return statement.children.size() == 2 && IsStoreIntoRegister(statement, statement.children[0]->sourceRegister);
+}
+
+// The text with a leading register name replaced by the filter it holds; "" when it does not start with it.
+std::string ReadThrough(const FoldedFilter& folded, const std::string& text)
+{
+    if (folded.reg.empty() || !text.starts_with(folded.reg)) return {};
+    const std::string rest = text.substr(folded.reg.size());
+    if (!rest.empty() && rest.front() != '.' && rest.front() != '[') return {};
+    return folded.text + rest;
+}
+
+void SetStoredValue(CSWFStatement& store, const As3LocalDeclarations& declarations, const std::string& value)
+{
+    std::string target = DeclarationOf(declarations, store);
+    if (target.empty()) target = store.children[0]->text;
+    store.text = target + " = " + value;
+    store.children[1] = MakeCappedAs3Operand(value, VT_OBJECT, OF_EXPRESSION);
+}
+
+// The list register read by the store right after the filter's loop takes
+// the filter instead; a for each over that store's register takes it in its head.
+void ReadListOnce(StatementProgram& program, const As3LocalDeclarations& declarations, FoldedFilter& folded,
+                  Pos next, Pos after)
+{
+    if (next == program.end() || !StoresLocal(**next) || (*next)->children[1]->text != folded.reg) return;
+    CSWFStatement& copy = **next;
+    program.SetKind(folded.store, SK_HIDDEN);
+    const std::string reg = copy.children[0]->text;
+    const std::string tail = " " + reg + ")";
+    if (after != program.end() && (*after)->kind == SK_FOR_IN && !(*after)->children.empty() &&
+        (*after)->children.front()->child2 && (*after)->children.front()->child2->text == reg &&
+        (*after)->text.ends_with(tail)) {
+        CSWFStatement& loop = **after;
+        loop.text = loop.text.substr(0, loop.text.size() - tail.size()) + " " + folded.text + ")";
+        loop.children.front()->child2 = MakeCappedAs3Operand(folded.text, VT_OBJECT, OF_EXPRESSION);
+        program.SetKind(next, SK_HIDDEN);
+        folded = {};
+        return;
+    }
+    SetStoredValue(copy, declarations, folded.text);
+    folded = {reg, folded.text, next};
+}
+
+} // namespace
 
 void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
                          const As3LocalDeclarations& declarations)
@@ -21,6 +78,7 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
             ++it;
         return it;
     };
+    FoldedFilter folded;
     for (Pos source = program.begin(); source != program.end(); ++source) {
         CSWFStatement& keep = **source;
         if (keep.kind != SK_PLAIN || keep.children.size() < 2 || !facts.filterSources.count(keep.children[1].get()))
@@ -46,8 +104,10 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
         if (end == program.end() && program.Statements().back()->kind != SK_END_FOR) continue;
 
         const CSWFOperand& from = *keep.children[1];
-        const std::string filter = (from.IsExpression() ? "(" + from.text + ")" : from.text) + ".(" +
-                                   (*test)->children.front()->text + ")";
+        std::string source_text = ReadThrough(folded, from.text);
+        if (!source_text.empty()) program.SetKind(folded.store, SK_HIDDEN);
+        else source_text = from.IsExpression() ? "(" + from.text + ")" : from.text;
+        const std::string filter = source_text + ".(" + (*test)->children.front()->text + ")";
         CSWFStatement& result = **list;
         std::string target = DeclarationOf(declarations, result);
         if (target.empty()) target = result.children[0]->text;
@@ -59,6 +119,9 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
         program.SetKind(source, SK_HIDDEN);
         program.SetKind(index, SK_HIDDEN);
         for (Pos it = loop; it != end; ++it) program.MakeBlock(it, SK_HIDDEN, "");
+        folded = {result.children[0]->text, filter, list};
+        const Pos next = shown(end);
+        ReadListOnce(program, declarations, folded, next, next == program.end() ? next : shown(std::next(next)));
     }
 }
 
