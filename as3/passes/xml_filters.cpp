@@ -8,6 +8,7 @@
 #include "as3/as3_operand.h"
 #include "as3/opcode_codes.h"
 
+#include <cctype>
 #include <iterator>
 
 namespace kvx::as3 {
@@ -19,6 +20,7 @@ struct FoldedFilter {
     std::string reg;
     std::string text;
     Pos store;
+    Pos first;  // the source store of the chain's first filter
 };
 
 bool StoresLocal(const CSWFStatement& statement)
@@ -43,6 +45,32 @@ void SetStoredValue(CSWFStatement& store, const As3LocalDeclarations& declaratio
     store.children[1] = MakeCappedAs3Operand(value, VT_OBJECT, OF_EXPRESSION);
 }
 
+bool NamesRegister(const std::string& text, const std::string& reg)
+{
+    for (size_t at = text.find(reg); at != std::string::npos; at = text.find(reg, at + 1)) {
+        const size_t end = at + reg.size();
+        if (end == text.size() || !(std::isalnum(uint8_t(text[end])) || text[end] == '_')) return true;
+    }
+    return false;
+}
+
+// A for each's index starts at 0 before its object is worked out: with the
+// filter in the loop's head the store has nothing left to do.
+void HideLoopIndex(StatementProgram& program, Pos first)
+{
+    Pos before = first;
+    do {
+        if (before == program.begin()) return;
+        --before;
+    } while ((*before)->kind == SK_HIDDEN);
+    const CSWFStatement& index = **before;
+    if (!StoresLocal(index) || !index.children[1]->IsPlainValue() || index.children[1]->text != "0") return;
+    const std::string& reg = index.children[0]->text;
+    for (Pos it = program.begin(); it != program.end(); ++it)
+        if (it != before && (*it)->kind != SK_HIDDEN && NamesRegister((*it)->text, reg)) return;
+    program.SetKind(before, SK_HIDDEN);
+}
+
 // The list register read by the store right after the filter's loop takes
 // the filter instead; a for each over that store's register takes it in its head.
 void ReadListOnce(StatementProgram& program, const As3LocalDeclarations& declarations, FoldedFilter& folded,
@@ -60,11 +88,12 @@ void ReadListOnce(StatementProgram& program, const As3LocalDeclarations& declara
         loop.text = loop.text.substr(0, loop.text.size() - tail.size()) + " " + folded.text + ")";
         loop.children.front()->child2 = MakeCappedAs3Operand(folded.text, VT_OBJECT, OF_EXPRESSION);
         program.SetKind(next, SK_HIDDEN);
+        HideLoopIndex(program, folded.first);
         folded = {};
         return;
     }
     SetStoredValue(copy, declarations, folded.text);
-    folded = {reg, folded.text, next};
+    folded = {reg, folded.text, next, folded.first};
 }
 
 } // namespace
@@ -81,8 +110,11 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
     FoldedFilter folded;
     for (Pos source = program.begin(); source != program.end(); ++source) {
         CSWFStatement& keep = **source;
-        if (keep.kind != SK_PLAIN || keep.children.size() < 2 || !facts.filterSources.count(keep.children[1].get()))
+        if (keep.kind != SK_PLAIN || keep.children.size() < 2 || !facts.filterSources.count(keep.children[1].get())) {
+            // Only the code right after a filter reads its list through.
+            if (source != folded.store && keep.kind != SK_HIDDEN && keep.code != kOpLabel) folded = {};
             continue;
+        }
         if (!program.SpendWork(8)) return;
         // The index, the list, then the loop over the kept source.
         const Pos index = shown(std::next(source));
@@ -104,22 +136,20 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
         if (end == program.end() && program.Statements().back()->kind != SK_END_FOR) continue;
 
         const CSWFOperand& from = *keep.children[1];
-        std::string source_text = ReadThrough(folded, from.text);
-        if (!source_text.empty()) program.SetKind(folded.store, SK_HIDDEN);
-        else source_text = from.IsExpression() ? "(" + from.text + ")" : from.text;
-        const std::string filter = source_text + ".(" + (*test)->children.front()->text + ")";
+        std::string sourceText = ReadThrough(folded, from.text);
+        const Pos first = sourceText.empty() ? source : folded.first;
+        if (!sourceText.empty()) program.SetKind(folded.store, SK_HIDDEN);
+        else sourceText = from.IsExpression() ? "(" + from.text + ")" : from.text;
+        const std::string filter = sourceText + ".(" + (*test)->children.front()->text + ")";
         CSWFStatement& result = **list;
-        std::string target = DeclarationOf(declarations, result);
-        if (target.empty()) target = result.children[0]->text;
-        result.text = target + " = " + filter;
         // The stored value is the filter now, for the passes after this one.
-        result.children[1] = MakeCappedAs3Operand(filter, VT_OBJECT, OF_EXPRESSION);
+        SetStoredValue(result, declarations, filter);
         // The filter's targets lie inside it: its code ends after the loop's test.
         result.target = (*loop)->endOffset + uint32_t(kJumpSize);
         program.SetKind(source, SK_HIDDEN);
         program.SetKind(index, SK_HIDDEN);
         for (Pos it = loop; it != end; ++it) program.MakeBlock(it, SK_HIDDEN, "");
-        folded = {result.children[0]->text, filter, list};
+        folded = {result.children[0]->text, filter, list, first};
         const Pos next = shown(end);
         ReadListOnce(program, declarations, folded, next, next == program.end() ? next : shown(std::next(next)));
     }
