@@ -146,6 +146,23 @@ std::vector<uint8_t> AS3AbcFile::ReadBytes(uint32_t count)
     return bytes;
 }
 
+namespace {
+
+// Namespaces that the player's and the Flex framework's libraries define:
+// code compiled against them names them without declaring them.
+const AS3NamespaceDeclaration* FindLibraryNamespace(const std::string& uri)
+{
+    static const std::map<std::string, AS3NamespaceDeclaration, std::less<>> known = {
+        {"http://www.adobe.com/2006/actionscript/flash/proxy", {"flash_proxy", "flash.utils"}},
+        {"http://www.adobe.com/2006/actionscript/flash/objectproxy", {"object_proxy", "mx.utils"}},
+        {"http://www.adobe.com/2006/flex/mx/internal", {"mx_internal", "mx.core"}},
+    };
+    const auto found = known.find(uri);
+    return found == known.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
 std::string AS3AbcFile::DeclaringPackage(uint32_t multiname) const
 {
     // What a script keeps to itself is named only inside it: nothing to import.
@@ -175,7 +192,6 @@ void AS3AbcFile::FindDeclaredNamespaces()
 const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
                                                                     bool anyClass) const
 {
-    if (declaredNamespaces_.empty() && classNamespaces_.empty()) return nullptr;
     const std::string& uri = pool_.GetNamespaceName(ns);
     if (within)
         if (const auto found = classNamespaces_.find({within->classIndex, uri}); found != classNamespaces_.end())
@@ -184,17 +200,16 @@ const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns,
     if (anyClass)
         for (const auto& [key, declaration] : classNamespaces_)
             if (key.second == uri) return &declaration;
-    return nullptr;
+    return FindLibraryNamespace(uri);
 }
 
-std::string AS3AbcFile::GetNamespaceQualifier(uint32_t multiname, const AS3ClassSource* within) const
+const AS3NamespaceDeclaration* AS3AbcFile::FindMemberNamespace(uint32_t multiname, const AS3ClassSource* within) const
 {
     const AS3Multiname m = pool_.GetMultiname(multiname);
-    if ((m.kind == AS3Multiname::QName || m.kind == AS3Multiname::QNameA) &&
-        pool_.GetNamespace(m.ns).kind == kExplicitNamespace)
-        if (const AS3NamespaceDeclaration* declared = FindNamespaceDeclaration(m.ns, within))
-            return declared->name + " ";
-    return pool_.GetAccessKeyword(multiname);
+    if ((m.kind != AS3Multiname::QName && m.kind != AS3Multiname::QNameA) ||
+        pool_.GetNamespace(m.ns).kind != kExplicitNamespace)
+        return nullptr;
+    return FindNamespaceDeclaration(m.ns, within);
 }
 
 } // namespace kvx

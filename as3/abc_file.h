@@ -87,12 +87,13 @@ public:
     // The definition of a namespace (by its index) that code of the class
     // `within` (null: outside any class) names it by: its own class's first,
     // then a script's. With anyClass, else the one some class declares.
-    // Null when the block declares none.
+    // Else one the player's or the Flex framework's library defines; null
+    // for any other.
     const AS3NamespaceDeclaration* FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
                                                             bool anyClass = false) const;
-    // A definition's namespace qualifier: the declared name of an explicit
-    // (user) namespace followed by a space, else its access keyword.
-    std::string GetNamespaceQualifier(uint32_t multiname, const AS3ClassSource* within) const;
+    // The definition of the user namespace a member's name (a multiname
+    // index) lies in, as FindNamespaceDeclaration; null for any other name.
+    const AS3NamespaceDeclaration* FindMemberNamespace(uint32_t multiname, const AS3ClassSource* within) const;
 
     // This block's number among those made in the process: never given
     // again, so it names the block for as long as the process runs.

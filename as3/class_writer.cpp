@@ -180,6 +180,12 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
     else out << " {\r\n";
 }
 
+std::string AS3SourceWriter::NamespaceText(const AS3NamespaceDeclaration& space)
+{
+    if (space.package.empty() || !state_.classBeingWritten) return space.name;
+    return ImportsOf(*state_.classBeingWritten).NameInPackage(space.package, space.name);
+}
+
 void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
                                   const AS3FieldValues* values)
 {
@@ -189,7 +195,9 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
 
     const std::string name = TypeText(trait.name);
     // A member of a namespace the block declares is qualified by its name.
-    std::string modifiers = file_.GetNamespaceQualifier(trait.name, state_.classBeingWritten);
+    std::string modifiers = file_.GetAccessKeyword(trait.name);
+    if (const AS3NamespaceDeclaration* space = file_.FindMemberNamespace(trait.name, state_.classBeingWritten))
+        modifiers = NamespaceText(*space) + " ";
     if (trait.isStatic) modifiers += "static ";
     if (trait.kindByte & kOverrideAttribute) modifiers = "override " + modifiers;
     if ((trait.kindByte & kFinalAttribute) && !trait.isStatic) modifiers = "final " + modifiers;

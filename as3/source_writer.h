@@ -28,6 +28,7 @@ class AS3ClassSource;
 class CAS3Decompiler;
 class CSWFStatement;
 struct AS3MethodBody;
+struct AS3NamespaceDeclaration;
 struct AS3MethodInfo;
 struct AS3ScriptInfo;
 struct AS3TraitInfo;
@@ -86,6 +87,8 @@ public:
     // A constant whose value is a namespace is that namespace's definition:
     // "access namespace name = uri;" (false for any other trait).
     bool WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait);
+    // A member's namespace as the class being written names it, imported from its package.
+    std::string NamespaceText(const AS3NamespaceDeclaration& space);
     // One function: signature, then the body in the output mode.
     void WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                        const std::string& modifiers, bool leadingBreak);
