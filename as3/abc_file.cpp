@@ -185,7 +185,7 @@ void AS3AbcFile::FindDeclaredNamespaces()
     for (const AS3ClassSource& owner : classes_)
         for (const AS3TraitInfo& trait : owner.staticTraits)
             if (declares(trait))
-                classNamespaces_.emplace(std::pair(owner.classIndex, pool_.GetNamespaceName(trait.valueIndex)),
+                classNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
                                          AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner});
 }
 
@@ -193,13 +193,11 @@ const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns,
                                                                     bool anyClass) const
 {
     const std::string& uri = pool_.GetNamespaceName(ns);
-    if (within)
-        if (const auto found = classNamespaces_.find({within->classIndex, uri}); found != classNamespaces_.end())
-            return &found->second;
+    const auto [first, last] = classNamespaces_.equal_range(uri);
+    for (auto it = first; it != last; ++it)
+        if (it->second.owner == within) return &it->second;
     if (const auto found = declaredNamespaces_.find(uri); found != declaredNamespaces_.end()) return &found->second;
-    if (anyClass)
-        for (const auto& [key, declaration] : classNamespaces_)
-            if (key.second == uri) return &declaration;
+    if (anyClass && first != last) return &first->second;
     return FindLibraryNamespace(uri);
 }
 

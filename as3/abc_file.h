@@ -164,9 +164,9 @@ private:
     std::vector<AS3ClassSource> classes_;
     std::vector<AS3ScriptInfo> scripts_;
     // Namespace name (URI) -> where a script declares it.
-    std::map<std::string, AS3NamespaceDeclaration> declaredNamespaces_;
-    // (class index, namespace name) -> where that class body declares it.
-    std::map<std::pair<uint32_t, std::string>, AS3NamespaceDeclaration> classNamespaces_;
+    std::map<std::string, AS3NamespaceDeclaration, std::less<>> declaredNamespaces_;
+    // Namespace name -> where class bodies declare it.
+    std::multimap<std::string, AS3NamespaceDeclaration, std::less<>> classNamespaces_;
     std::vector<AS3MethodBody> bodies_;
     // (package, name) of each public definition.
     std::set<std::pair<std::string, std::string>> packageDefinitions_;

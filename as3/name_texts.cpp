@@ -123,15 +123,17 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
 
     if (parts) parts->object = std::move(object);
     const bool attribute = multiname.flags & AS3Multiname::Attribute;
-    const std::string member = prefix.empty() ? std::string() : prefix + ".";
     std::string qualifier = runtimeNamespace ? runtimeNamespace->text : std::string();
+    // o.ns::name and o.@ns::[name]: the attribute's @ goes before the namespace.
+    const auto qualified = [&](const std::string& rest) {
+        return (prefix.empty() ? std::string() : prefix + ".") + (attribute ? "@" : "") +
+               (qualifier.empty() ? std::string() : qualifier + "::") + rest;
+    };
     if (runtimeName) {
         // o.ns::[name] names its namespace at run time or by a set of that one namespace.
         if (qualifier.empty()) qualifier = SoleNamespaceText(multiname);
         const std::string index = "[" + runtimeName->text + "]";
-        std::string text = qualifier.empty() && !attribute
-                               ? prefix + index
-                               : member + (attribute ? "@" : "") + (qualifier.empty() ? "" : qualifier + "::") + index;
+        std::string text = qualifier.empty() && !attribute ? prefix + index : qualified(index);
         if (parts) parts->runtimeName = std::move(runtimeName);
         return text;
     }
@@ -139,9 +141,8 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     if (qualifier.empty() && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
         qualifier = DeclaredNamespaceText(multiname.ns, false);
     if (!qualifier.empty()) {
-        // An attribute's @ goes before its namespace: o.@ns::name.
         const std::string shortName = StripAttributeMark(EscapedName(multiname.FormatName(&Pool())));
-        return member + (attribute ? "@" : "") + qualifier + "::" + (shortName.empty() ? "*" : shortName);
+        return qualified(shortName.empty() ? "*" : shortName);
     }
     if (prefix.empty()) return name;
     if (name.empty()) name = "*";
