@@ -37,20 +37,51 @@ std::string ReadThrough(const FoldedFilter& folded, const std::string& text)
     return folded.text + rest;
 }
 
+// The store's "var name:type" when it declares its register, or when the
+// statement that did is one a filter's loop folded away.
+std::string DeclarationFor(const As3LocalDeclarations& declarations, const CSWFStatement& store)
+{
+    std::string declaration = DeclarationOf(declarations, store);
+    const auto found = declarations.find(uint32_t(store.children[0]->sourceRegister));
+    if (declaration.empty() && store.children[0]->sourceRegister >= 0 && found != declarations.end() &&
+        found->second.statement && found->second.statement->kind == SK_HIDDEN && !found->second.scopeHolder)
+        declaration = DeclarationOf(declarations, *found->second.statement);
+    return declaration;
+}
+
 void SetStoredValue(CSWFStatement& store, const As3LocalDeclarations& declarations, const std::string& value)
 {
-    std::string target = DeclarationOf(declarations, store);
+    std::string target = DeclarationFor(declarations, store);
     if (target.empty()) target = store.children[0]->text;
     store.text = target + " = " + value;
     store.children[1] = MakeCappedAs3Operand(value, VT_OBJECT, OF_EXPRESSION);
 }
 
-bool NamesRegister(const std::string& text, const std::string& reg)
+// The statement keeps the source of a filter in its register.
+bool IsFilterSource(const CSWFStatement& statement, const As3DecodeFacts& facts)
 {
-    for (size_t at = text.find(reg); at != std::string::npos; at = text.find(reg, at + 1)) {
+    return statement.kind == SK_PLAIN && statement.children.size() >= 2 &&
+           facts.filterSources.contains(statement.children[1].get());
+}
+
+// Where the register's name stands whole in the text from `from` on; npos when nowhere.
+size_t FindRegister(const std::string& text, const std::string& reg, size_t from = 0)
+{
+    const auto identifier = [](char c) { return std::isalnum(uint8_t(c)) || c == '_' || c == '$'; };
+    for (size_t at = text.find(reg, from); at != std::string::npos; at = text.find(reg, at + 1)) {
         const size_t end = at + reg.size();
-        if (end == text.size() || !(std::isalnum(uint8_t(text[end])) || text[end] == '_')) return true;
+        if ((at == 0 || !identifier(text[at - 1])) && (end == text.size() || !identifier(text[end]))) return at;
     }
+    return std::string::npos;
+}
+
+// Whether a shown statement other than those two names the register.
+bool NamedElsewhere(StatementProgram& program, const std::string& reg, Pos except, Pos alsoExcept)
+{
+    for (Pos it = program.begin(); it != program.end(); ++it)
+        if (it != except && it != alsoExcept && (*it)->kind != SK_HIDDEN &&
+            FindRegister((*it)->text, reg) != std::string::npos)
+            return true;
     return false;
 }
 
@@ -65,10 +96,7 @@ void HideLoopIndex(StatementProgram& program, Pos first)
     } while ((*before)->kind == SK_HIDDEN);
     const CSWFStatement& index = **before;
     if (!StoresLocal(index) || !index.children[1]->IsPlainValue() || index.children[1]->text != "0") return;
-    const std::string& reg = index.children[0]->text;
-    for (Pos it = program.begin(); it != program.end(); ++it)
-        if (it != before && (*it)->kind != SK_HIDDEN && NamesRegister((*it)->text, reg)) return;
-    program.SetKind(before, SK_HIDDEN);
+    if (!NamedElsewhere(program, index.children[0]->text, before, before)) program.SetKind(before, SK_HIDDEN);
 }
 
 // The list register read by the store right after the filter's loop takes
@@ -76,7 +104,21 @@ void HideLoopIndex(StatementProgram& program, Pos first)
 void ReadListOnce(StatementProgram& program, const As3LocalDeclarations& declarations, FoldedFilter& folded,
                   Pos next, Pos after)
 {
-    if (next == program.end() || !StoresLocal(**next) || (*next)->children[1]->text != folded.reg) return;
+    if (next == program.end()) return;
+    if (!StoresLocal(**next) || (*next)->children[1]->text != folded.reg) {
+        // Compilers work a filter out before the statement that reads it: the
+        // one read there goes back in its place.
+        std::string& text = (*next)->text;
+        const size_t at = FindRegister(text, folded.reg);
+        if ((*next)->kind != SK_PLAIN || at == std::string::npos ||
+            FindRegister(text, folded.reg, at + 1) != std::string::npos)
+            return;
+        if (NamedElsewhere(program, folded.reg, next, folded.store)) return;
+        program.SetKind(folded.store, SK_HIDDEN);
+        text.replace(at, folded.reg.size(), folded.text);
+        folded = {};
+        return;
+    }
     CSWFStatement& copy = **next;
     program.SetKind(folded.store, SK_HIDDEN);
     const std::string reg = copy.children[0]->text;
@@ -110,7 +152,7 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
     FoldedFilter folded;
     for (Pos source = program.begin(); source != program.end(); ++source) {
         CSWFStatement& keep = **source;
-        if (keep.kind != SK_PLAIN || keep.children.size() < 2 || !facts.filterSources.count(keep.children[1].get())) {
+        if (!IsFilterSource(keep, facts)) {
             // Only the code right after a filter reads its list through.
             if (source != folded.store && keep.kind != SK_HIDDEN && keep.code != kOpLabel) folded = {};
             continue;
@@ -141,16 +183,18 @@ void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
         if (!sourceText.empty()) program.SetKind(folded.store, SK_HIDDEN);
         else sourceText = from.IsExpression() ? "(" + from.text + ")" : from.text;
         const std::string filter = sourceText + ".(" + (*test)->children.front()->text + ")";
+        program.SetKind(source, SK_HIDDEN);
+        program.SetKind(index, SK_HIDDEN);
+        for (Pos it = loop; it != end; ++it) program.MakeBlock(it, SK_HIDDEN, "");
         CSWFStatement& result = **list;
         // The stored value is the filter now, for the passes after this one.
         SetStoredValue(result, declarations, filter);
         // The filter's targets lie inside it: its code ends after the loop's test.
         result.target = (*loop)->endOffset + uint32_t(kJumpSize);
-        program.SetKind(source, SK_HIDDEN);
-        program.SetKind(index, SK_HIDDEN);
-        for (Pos it = loop; it != end; ++it) program.MakeBlock(it, SK_HIDDEN, "");
         folded = {result.children[0]->text, filter, list, first};
+        // A filter of this one's list reads it through when it is folded.
         const Pos next = shown(end);
+        if (next != program.end() && IsFilterSource(**next, facts)) continue;
         ReadListOnce(program, declarations, folded, next, next == program.end() ? next : shown(std::next(next)));
     }
 }

@@ -41,6 +41,13 @@ package {
             return found;
         }
 
+        public function partCounts(kind:String):String {
+            var counts:Array = [];
+            counts.push(feed.channel.item.(@kind == kind).part.(int(@size) > 1).length());
+            counts.push(feed..part.(@size == "5").length());
+            return counts.join("/");
+        }
+
         public function elementCount():int {
             return feed..*.length();
         }

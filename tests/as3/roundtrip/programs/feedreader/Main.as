@@ -7,7 +7,7 @@ package {
             trace(reader.title(), reader.selfLink(), reader.thumbnails().join(","));
             trace(reader.entryTitles(5).join("|"));
             trace(reader.longEntries(2, "news").join("|"));
-            trace(reader.elementCount());
+            trace(reader.elementCount(), reader.partCounts("news"));
             var summary:XML = reader.summary("Tom & Jerry <live>", 3);
             trace(summary.toXMLString());
             trace(reader.mark("data-read", "yes").toXMLString());
