@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cctype>
 
 namespace kvx {
 
@@ -156,9 +157,29 @@ const AS3NamespaceDeclaration* FindLibraryNamespace(const std::string& uri)
         {"http://www.adobe.com/2006/actionscript/flash/proxy", {"flash_proxy", "flash.utils"}},
         {"http://www.adobe.com/2006/actionscript/flash/objectproxy", {"object_proxy", "mx.utils"}},
         {"http://www.adobe.com/2006/flex/mx/internal", {"mx_internal", "mx.core"}},
+        {"http://ns.adobe.com/textLayout/internal/2008", {"tlf_internal", "flashx.textLayout"}},
     };
     const auto found = known.find(uri);
     return found == known.end() ? nullptr : &found->second;
+}
+
+constexpr std::string_view kBuiltinNamespace = "http://adobe.com/AS3/2006/builtin";
+
+// A name for a namespace known only by its URI: ns_ and the URI's last word
+// that is not a number ("urn:acme:tools/2008" gives ns_tools), never a keyword.
+std::string ImpliedNamespaceName(std::string_view uri)
+{
+    const auto word = [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; };
+    std::string_view last;
+    for (size_t end = uri.size(); end > 0;) {
+        while (end > 0 && !word(uri[end - 1])) --end;
+        size_t begin = end;
+        while (begin > 0 && word(uri[begin - 1])) --begin;
+        last = uri.substr(begin, end - begin);
+        if (!std::all_of(last.begin(), last.end(), [](char c) { return std::isdigit(uint8_t(c)); })) break;
+        end = begin;
+    }
+    return "ns_" + std::string(last);
 }
 
 } // namespace
@@ -187,6 +208,34 @@ void AS3AbcFile::FindDeclaredNamespaces()
             if (declares(trait))
                 classNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
                                          AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner});
+    FindImpliedNamespaces();
+}
+
+void AS3AbcFile::FindImpliedNamespaces()
+{
+    for (const AS3ClassSource& owner : classes_) {
+        // An interface's methods lie in the interface's own namespace.
+        if (owner.flags & AS3ClassSource::kInterface) continue;
+        for (const auto* traits : {&owner.instanceTraits, &owner.staticTraits})
+            for (const AS3TraitInfo& trait : *traits) {
+                const AS3Multiname m = pool_.GetMultiname(trait.name);
+                if ((m.kind != AS3Multiname::QName && m.kind != AS3Multiname::QNameA) ||
+                    pool_.GetNamespace(m.ns).kind != kExplicitNamespace || FindNamespaceDeclaration(m.ns, &owner))
+                    continue;
+                const std::string& uri = pool_.GetNamespaceName(m.ns);
+                // The built-in AS3 namespace needs no declaration to be used.
+                if (uri == kBuiltinNamespace) continue;
+                classNamespaces_.emplace(uri, AS3NamespaceDeclaration{ImpliedNamespaceName(uri), {}, &owner, uri});
+            }
+    }
+}
+
+std::vector<const AS3NamespaceDeclaration*> AS3AbcFile::GetImpliedNamespaces(const AS3ClassSource& owner) const
+{
+    std::vector<const AS3NamespaceDeclaration*> implied;
+    for (const auto& [uri, declaration] : classNamespaces_)
+        if (declaration.owner == &owner && !declaration.impliedUri.empty()) implied.push_back(&declaration);
+    return implied;
 }
 
 const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
@@ -197,7 +246,8 @@ const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns,
     for (auto it = first; it != last; ++it)
         if (it->second.owner == within) return &it->second;
     if (const auto found = declaredNamespaces_.find(uri); found != declaredNamespaces_.end()) return &found->second;
-    if (anyClass && first != last) return &first->second;
+    // Another class's member can be named, but not a declaration its text only implies.
+    if (anyClass && first != last && first->second.impliedUri.empty()) return &first->second;
     return FindLibraryNamespace(uri);
 }
 

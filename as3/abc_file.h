@@ -29,6 +29,9 @@ struct AS3NamespaceDeclaration {
     std::string name;
     std::string package;
     const AS3ClassSource* owner = nullptr;
+    // Declared nowhere the block shows (a library's the movie leaves out):
+    // the owner's members are in it, so its text declares it privately.
+    std::string impliedUri;
 };
 
 class AS3AbcFile {
@@ -94,6 +97,8 @@ public:
     // The definition of the user namespace a member's name (a multiname
     // index) lies in, as FindNamespaceDeclaration; null for any other name.
     const AS3NamespaceDeclaration* FindMemberNamespace(uint32_t multiname, const AS3ClassSource* within) const;
+    // The namespaces the class's text declares for its members because nothing else does.
+    std::vector<const AS3NamespaceDeclaration*> GetImpliedNamespaces(const AS3ClassSource& owner) const;
 
     // This block's number among those made in the process: never given
     // again, so it names the block for as long as the process runs.
@@ -139,6 +144,8 @@ private:
     void NumberTraits();
     // Names the namespaces that script constants declare.
     void FindDeclaredNamespaces();
+    // The namespaces a class's members are in that nothing declares.
+    void FindImpliedNamespaces();
     // The package of a public definition's name; "" for any other.
     std::string DeclaringPackage(uint32_t multiname) const;
     // The packages each class imports for its interfaces.

@@ -67,6 +67,8 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     std::set<const AS3TraitInfo*> namespaces;
     for (const AS3TraitInfo& trait : classSource.staticTraits)
         if (WriteNamespaceDeclaration(out, inner, trait)) namespaces.insert(&trait);
+    for (const AS3NamespaceDeclaration* implied : file_.GetImpliedNamespaces(classSource))
+        WriteNamespaceDeclaration(out, inner, kvx::Keyword("private") + " ", implied->name, implied->impliedUri);
     for (const AS3TraitInfo& trait : classSource.instanceTraits)
         if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &instanceValues);
     for (const AS3TraitInfo& trait : classSource.staticTraits)

@@ -28,12 +28,17 @@ bool AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level
 {
     if (!trait.IsSlotLike() || trait.valueIndex == 0 || !IsNamespaceConstant(trait.valueKind)) return false;
     const AS3ConstantPool& pool = file_.GetConstantPool();
-    const std::string uri = EscapeStringLiteral(pool.GetNamespaceName(trait.valueIndex), true);
-    out << GetIndent(level) << pool.GetAccessKeyword(trait.name) << kvx::Keyword("namespace") << " "
-        << AS3Multiname::EscapeName(pool.GetMultinameName(trait.name)) << " = "
-        << CCodeFormatter::GetInstance()->Colorize(CCodeFormatter::GetInstance()->EscapeAngles(uri), CK_STRING)
-        << ";\r\n";
+    WriteNamespaceDeclaration(out, level, pool.GetAccessKeyword(trait.name), pool.GetMultinameName(trait.name),
+                              pool.GetNamespaceName(trait.valueIndex));
     return true;
+}
+
+void AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const std::string& access,
+                                                const std::string& name, const std::string& uri)
+{
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    out << GetIndent(level) << access << kvx::Keyword("namespace") << " " << AS3Multiname::EscapeName(name) << " = "
+        << formatter->Colorize(formatter->EscapeAngles(EscapeStringLiteral(uri, true)), CK_STRING) << ";\r\n";
 }
 
 std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)

@@ -87,6 +87,8 @@ public:
     // A constant whose value is a namespace is that namespace's definition:
     // "access namespace name = uri;" (false for any other trait).
     bool WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait);
+    void WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const std::string& access,
+                                   const std::string& name, const std::string& uri);
     // A member's namespace as the class being written names it, imported from its package.
     std::string NamespaceText(const AS3NamespaceDeclaration& space);
     // One function: signature, then the body in the output mode.
