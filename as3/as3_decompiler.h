@@ -122,6 +122,7 @@ public:
 
     // Constant-pool texts, escaped for the output mode.
     std::string QuotedString(uint32_t index) const;
+    static std::string QuotedText(std::string_view text);
     std::string MultinameText(uint32_t index) const;
     std::string MultinameName(uint32_t index) const;
     std::string NamespaceName(uint32_t index) const;

@@ -4,6 +4,7 @@
 #include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/class_imports.h"
 #include "as3/source_writer.h"
@@ -20,9 +21,11 @@ std::string EscapedName(std::string_view text) { return CCodeFormatter::GetInsta
 
 } // namespace
 
-std::string CAS3Decompiler::QuotedString(uint32_t index) const
+std::string CAS3Decompiler::QuotedString(uint32_t index) const { return QuotedText(Pool().GetString(index)); }
+
+std::string CAS3Decompiler::QuotedText(std::string_view text)
 {
-    return CCodeFormatter::GetInstance()->EscapeAngles(EscapeStringLiteral(Pool().GetString(index), true));
+    return CCodeFormatter::GetInstance()->EscapeAngles(EscapeStringLiteral(text, true));
 }
 
 std::string CAS3Decompiler::MultinameText(uint32_t index) const { return EscapedName(Pool().GetMultinameText(index)); }
@@ -129,6 +132,15 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
         return (prefix.empty() ? std::string() : prefix + ".") + (attribute ? "@" : "") +
                (qualifier.empty() ? std::string() : qualifier + "::") + rest;
     };
+    if (runtimeNamespace && !prefix.empty() && !IsDottedName(qualifier)) {
+        // Only a name stands before "::": any other namespace value goes into
+        // a QName, which looks up the same property.
+        std::string local = runtimeName ? runtimeName->text
+                                        : QuotedText(Pool().GetString(multiname.name));
+        if (parts && runtimeName) parts->runtimeName = std::move(runtimeName);
+        return prefix + (attribute ? ".@" : "") + "[" + kvx::Keyword("new") + " QName(" + qualifier + ", " + local +
+               ")]";
+    }
     if (runtimeName) {
         // o.ns::[name] names its namespace at run time or by a set of that one namespace.
         if (qualifier.empty()) qualifier = SoleNamespaceText(multiname);

@@ -55,6 +55,12 @@ TEST(As3PropertyHandlers, ReferencesPrintAsSource)
              c.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x11, {}));
          },
          "param1.param2::[param3]"},
+        {"runtime namespace of an expression",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetLocal1).Op(op::kAdd);
+             c.Op(op::kGetProperty).U30(a.Multiname(0x0F, {a.String("n")}));
+         },
+         "param2[new QName(param3 + param1, \"n\")]"},
         {"member of an expression",
          [](AbcAsm& a, AbcCode& c) {
              c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kGetProperty).U30(a.QName("", "x"));
