@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cctype>
 
 namespace kvx {
 
@@ -146,31 +147,117 @@ std::vector<uint8_t> AS3AbcFile::ReadBytes(uint32_t count)
     return bytes;
 }
 
+namespace {
+
+// Namespaces that the player's and the Flex framework's libraries define:
+// code compiled against them names them without declaring them.
+const AS3NamespaceDeclaration* FindLibraryNamespace(const std::string& uri)
+{
+    static const std::map<std::string, AS3NamespaceDeclaration, std::less<>> known = {
+        {"http://www.adobe.com/2006/actionscript/flash/proxy", {"flash_proxy", "flash.utils"}},
+        {"http://www.adobe.com/2006/actionscript/flash/objectproxy", {"object_proxy", "mx.utils"}},
+        {"http://www.adobe.com/2006/flex/mx/internal", {"mx_internal", "mx.core"}},
+        {"http://ns.adobe.com/textLayout/internal/2008", {"tlf_internal", "flashx.textLayout"}},
+    };
+    const auto found = known.find(uri);
+    return found == known.end() ? nullptr : &found->second;
+}
+
+constexpr std::string_view kBuiltinNamespace = "http://adobe.com/AS3/2006/builtin";
+
+// A name for a namespace known only by its URI: ns_ and the URI's last word
+// that is not a number ("urn:acme:tools/2008" gives ns_tools), never a keyword.
+std::string ImpliedNamespaceName(std::string_view uri)
+{
+    const auto word = [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; };
+    std::string_view last;
+    for (size_t end = uri.size(); end > 0;) {
+        while (end > 0 && !word(uri[end - 1])) --end;
+        size_t begin = end;
+        while (begin > 0 && word(uri[begin - 1])) --begin;
+        last = uri.substr(begin, end - begin);
+        if (!std::all_of(last.begin(), last.end(), [](char c) { return std::isdigit(uint8_t(c)); })) break;
+        end = begin;
+    }
+    return "ns_" + std::string(last);
+}
+
+} // namespace
+
+std::string AS3AbcFile::DeclaringPackage(uint32_t multiname) const
+{
+    // What a script keeps to itself is named only inside it: nothing to import.
+    return pool_.GetQualifiedNamespaceKind(multiname) == AS3Namespace::PackageNamespace
+               ? pool_.GetMultinameNamespace(multiname)
+               : std::string();
+}
+
 void AS3AbcFile::FindDeclaredNamespaces()
 {
+    const auto declares = [](const AS3TraitInfo& trait) {
+        return trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind);
+    };
     for (const AS3ScriptInfo& script : scripts_)
         for (const AS3TraitInfo& trait : script.traits)
-            if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind))
+            if (declares(trait))
                 declaredNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
-                                            pool_.GetMultinameName(trait.name));
+                                            AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name),
+                                                                    DeclaringPackage(trait.name)});
+    for (const AS3ClassSource& owner : classes_)
+        for (const AS3TraitInfo& trait : owner.staticTraits)
+            if (declares(trait))
+                classNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
+                                         AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner});
+    FindImpliedNamespaces();
 }
 
-std::string AS3AbcFile::GetDeclaredNamespaceName(uint32_t ns) const
+void AS3AbcFile::FindImpliedNamespaces()
 {
-    if (declaredNamespaces_.empty()) return {};
-    const auto found = declaredNamespaces_.find(pool_.GetNamespaceName(ns));
-    return found == declaredNamespaces_.end() ? std::string() : found->second;
+    for (const AS3ClassSource& owner : classes_) {
+        // An interface's methods lie in the interface's own namespace.
+        if (owner.flags & AS3ClassSource::kInterface) continue;
+        for (const auto* traits : {&owner.instanceTraits, &owner.staticTraits})
+            for (const AS3TraitInfo& trait : *traits) {
+                const AS3Multiname m = pool_.GetMultiname(trait.name);
+                if ((m.kind != AS3Multiname::QName && m.kind != AS3Multiname::QNameA) ||
+                    pool_.GetNamespace(m.ns).kind != kExplicitNamespace || FindNamespaceDeclaration(m.ns, &owner))
+                    continue;
+                const std::string& uri = pool_.GetNamespaceName(m.ns);
+                // The built-in AS3 namespace needs no declaration to be used.
+                if (uri == kBuiltinNamespace) continue;
+                classNamespaces_.emplace(uri, AS3NamespaceDeclaration{ImpliedNamespaceName(uri), {}, &owner, uri});
+            }
+    }
 }
 
-std::string AS3AbcFile::GetNamespaceQualifier(uint32_t multiname) const
+std::vector<const AS3NamespaceDeclaration*> AS3AbcFile::GetImpliedNamespaces(const AS3ClassSource& owner) const
+{
+    std::vector<const AS3NamespaceDeclaration*> implied;
+    for (const auto& [uri, declaration] : classNamespaces_)
+        if (declaration.owner == &owner && !declaration.impliedUri.empty()) implied.push_back(&declaration);
+    return implied;
+}
+
+const AS3NamespaceDeclaration* AS3AbcFile::FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
+                                                                    bool anyClass) const
+{
+    const std::string& uri = pool_.GetNamespaceName(ns);
+    const auto [first, last] = classNamespaces_.equal_range(uri);
+    for (auto it = first; it != last; ++it)
+        if (it->second.owner == within) return &it->second;
+    if (const auto found = declaredNamespaces_.find(uri); found != declaredNamespaces_.end()) return &found->second;
+    // Another class's member can be named, but not a declaration its text only implies.
+    if (anyClass && first != last && first->second.impliedUri.empty()) return &first->second;
+    return FindLibraryNamespace(uri);
+}
+
+const AS3NamespaceDeclaration* AS3AbcFile::FindMemberNamespace(uint32_t multiname, const AS3ClassSource* within) const
 {
     const AS3Multiname m = pool_.GetMultiname(multiname);
-    if ((m.kind == AS3Multiname::QName || m.kind == AS3Multiname::QNameA) &&
-        pool_.GetNamespace(m.ns).kind == kExplicitNamespace) {
-        const std::string declared = GetDeclaredNamespaceName(m.ns);
-        if (!declared.empty()) return declared + " ";
-    }
-    return pool_.GetAccessKeyword(multiname);
+    if ((m.kind != AS3Multiname::QName && m.kind != AS3Multiname::QNameA) ||
+        pool_.GetNamespace(m.ns).kind != kExplicitNamespace)
+        return nullptr;
+    return FindNamespaceDeclaration(m.ns, within);
 }
 
 } // namespace kvx

@@ -23,6 +23,17 @@ namespace kvx {
 
 class CSWFTag;
 
+// Where a namespace definition ("namespace ns = uri") is made: by a script
+// (owner null, in its package) or in a class body (owner, package "").
+struct AS3NamespaceDeclaration {
+    std::string name;
+    std::string package;
+    const AS3ClassSource* owner = nullptr;
+    // Declared nowhere the block shows (a library's the movie leaves out):
+    // the owner's members are in it, so its text declares it privately.
+    std::string impliedUri;
+};
+
 class AS3AbcFile {
 public:
     // Both keep a private copy of the bytes; the second also remembers where
@@ -76,12 +87,18 @@ public:
     }
 
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
-    // The name a script declares a namespace under ("namespace ns = uri"),
-    // by the namespace's index; "" when no script of the block declares it.
-    std::string GetDeclaredNamespaceName(uint32_t ns) const;
-    // A definition's namespace qualifier: the declared name of an explicit
-    // (user) namespace followed by a space, else its access keyword.
-    std::string GetNamespaceQualifier(uint32_t multiname) const;
+    // The definition of a namespace (by its index) that code of the class
+    // `within` (null: outside any class) names it by: its own class's first,
+    // then a script's. With anyClass, else the one some class declares.
+    // Else one the player's or the Flex framework's library defines; null
+    // for any other.
+    const AS3NamespaceDeclaration* FindNamespaceDeclaration(uint32_t ns, const AS3ClassSource* within,
+                                                            bool anyClass = false) const;
+    // The definition of the user namespace a member's name (a multiname
+    // index) lies in, as FindNamespaceDeclaration; null for any other name.
+    const AS3NamespaceDeclaration* FindMemberNamespace(uint32_t multiname, const AS3ClassSource* within) const;
+    // The namespaces the class's text declares for its members because nothing else does.
+    std::vector<const AS3NamespaceDeclaration*> GetImpliedNamespaces(const AS3ClassSource& owner) const;
 
     // This block's number among those made in the process: never given
     // again, so it names the block for as long as the process runs.
@@ -127,6 +144,10 @@ private:
     void NumberTraits();
     // Names the namespaces that script constants declare.
     void FindDeclaredNamespaces();
+    // The namespaces a class's members are in that nothing declares.
+    void FindImpliedNamespaces();
+    // The package of a public definition's name; "" for any other.
+    std::string DeclaringPackage(uint32_t multiname) const;
     // The packages each class imports for its interfaces.
     void FindInterfacePackages();
     // The public definitions of every package the scripts declare.
@@ -149,8 +170,10 @@ private:
     std::vector<AS3MethodInfo> methods_;
     std::vector<AS3ClassSource> classes_;
     std::vector<AS3ScriptInfo> scripts_;
-    // Namespace name (URI) -> the name a script declares it under.
-    std::map<std::string, std::string> declaredNamespaces_;
+    // Namespace name (URI) -> where a script declares it.
+    std::map<std::string, AS3NamespaceDeclaration, std::less<>> declaredNamespaces_;
+    // Namespace name -> where class bodies declare it.
+    std::multimap<std::string, AS3NamespaceDeclaration, std::less<>> classNamespaces_;
     std::vector<AS3MethodBody> bodies_;
     // (package, name) of each public definition.
     std::set<std::pair<std::string, std::string>> packageDefinitions_;

@@ -126,14 +126,14 @@ AS3Multiname AS3AbcFile::ReadMultiname()
             break;
         case AS3MultinameForm::RTQNameL:
             break;
-        // The namespace set of these kinds is read but not kept: names looked
-        // up through a set print bare, as the source that compiled to them.
+        // The namespace set of these kinds is not printed: names looked up
+        // through a set print bare, as the source that compiled to them.
         case AS3MultinameForm::Multiname:
             m.name = ReadU30();
             ReadU30();
             break;
         case AS3MultinameForm::MultinameL:
-            ReadU30();
+            m.lookupSet = ReadU30();
             break;
         case AS3MultinameForm::TypeName: {
             m.typeBase = ReadU30();

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -121,15 +122,25 @@ public:
 
     // Constant-pool texts, escaped for the output mode.
     std::string QuotedString(uint32_t index) const;
+    static std::string QuotedText(std::string_view text);
     std::string MultinameText(uint32_t index) const;
     std::string MultinameName(uint32_t index) const;
     std::string NamespaceName(uint32_t index) const;
     std::string ResolveName(uint32_t multiname) const;
     std::string FormatTypeText(const AS3Multiname& multiname) const;
+    // The name code of this method gives a namespace (by index) the block
+    // declares, imported where it has to be; "" when none is declared. With
+    // anyClass a namespace of another class reads as Class.ns.
+    std::string DeclaredNamespaceText(uint32_t ns, bool anyClass) const;
+    // The declared name of the one user namespace a runtime-name multiname's
+    // set holds (what o.ns::[name] compiles to); "" for any other set.
+    std::string SoleNamespaceText(const AS3Multiname& multiname) const;
     // A text of three or more characters loses its outer parentheses
     // (respectively double quotes); any other text is returned as it is.
     static std::string StripParentheses(std::string_view text);
     static std::string StripQuotes(std::string_view text);
+    // The text without a leading "@".
+    static std::string StripAttributeMark(std::string_view text);
     // What a property reference popped: its object and runtime name (null when it has none).
     struct PropertyParts {
         std::unique_ptr<CSWFOperand> object;
@@ -394,6 +405,10 @@ private:
     void HandleWithoutSource();
     // checkfilter: the value on top is the source of an E4X filter.
     void HandleCheckFilter();
+    void HandleEscapeXml();
+    // The XML literal a concatenation with escaped values was compiled from,
+    // <a b={x}>{y}</a>; "" for any other value.
+    std::string InterpolatedXmlText(const CSWFOperand& value) const;
     // Branches.
     void HandleBranchIf();
     void HandleBranchIfNot();
@@ -488,6 +503,8 @@ private:
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).
     std::unordered_set<const CSWFOperand*> filterSources_;
+    // Values escaped for an XML literal's braces (esc_xattr: true, esc_xelem: false).
+    std::unordered_map<const CSWFOperand*, bool> xmlEscapes_;
     As3LocalDeclarations localDeclarations_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};

@@ -14,6 +14,7 @@
 #include "util/limits.h"
 
 #include <ostream>
+#include <set>
 
 namespace kvx {
 
@@ -65,10 +66,16 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     }
 
     const uint8_t inner = DeeperLevel(level);
+    // The class's namespaces come first: its members are declared in them.
+    std::set<const AS3TraitInfo*> namespaces;
+    for (const AS3TraitInfo& trait : classSource.staticTraits)
+        if (WriteNamespaceDeclaration(out, inner, trait)) namespaces.insert(&trait);
+    for (const AS3NamespaceDeclaration* implied : file_.GetImpliedNamespaces(classSource))
+        WriteNamespaceDeclaration(out, inner, kvx::Keyword("private") + " ", implied->name, implied->impliedUri);
     for (const AS3TraitInfo& trait : classSource.instanceTraits)
         if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &instanceValues);
     for (const AS3TraitInfo& trait : classSource.staticTraits)
-        if (trait.IsSlotLike()) WriteTraits(out, inner, trait, &staticValues);
+        if (trait.IsSlotLike() && !namespaces.contains(&trait)) WriteTraits(out, inner, trait, &staticValues);
     if (!instanceValues.empty()) HideLeadingBaseCall(constructorBody->GetStatements());
 
     if (constructor)
@@ -183,6 +190,12 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
     else out << " {\r\n";
 }
 
+std::string AS3SourceWriter::NamespaceText(const AS3NamespaceDeclaration& space)
+{
+    if (space.package.empty() || !state_.classBeingWritten) return space.name;
+    return ImportsOf(*state_.classBeingWritten).NameInPackage(space.package, space.name);
+}
+
 void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait,
                                   const AS3FieldValues* values)
 {
@@ -192,7 +205,9 @@ void AS3SourceWriter::WriteTraits(std::ostream& out, uint8_t level, const AS3Tra
 
     const std::string name = TypeText(trait.name);
     // A member of a namespace the block declares is qualified by its name.
-    std::string modifiers = file_.GetNamespaceQualifier(trait.name);
+    std::string modifiers = file_.GetAccessKeyword(trait.name);
+    if (const AS3NamespaceDeclaration* space = file_.FindMemberNamespace(trait.name, state_.classBeingWritten))
+        modifiers = NamespaceText(*space) + " ";
     if (trait.isStatic) modifiers += "static ";
     if (trait.kindByte & kOverrideAttribute) modifiers = "override " + modifiers;
     if ((trait.kindByte & kFinalAttribute) && !trait.isStatic) modifiers = "final " + modifiers;

@@ -48,6 +48,23 @@ bool BreaksLinesWithCrLf(std::string_view text)
     return true;
 }
 
+// Every line break as CR LF: a literal with braces cannot keep other line
+// ends, as the source's are CR LF.
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // A regular-expression literal holds no line break: control characters
 // keep an escape (\b would mean a word boundary there, so it is \x08).
 std::string RegExpSource(std::string_view pattern)
@@ -90,7 +107,11 @@ void CAS3Decompiler::HandleConstruct()
     const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
                                                             [](const auto& a) { return IsStringLiteral(*a); });
     std::string text;
-    if (name == "XML" && literals && arguments.size() == 1 && BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
+    if ((name == "XML" || name == "XMLList") && arguments.size() == 1 && !literals)
+        text = InterpolatedXmlText(*arguments[0]);
+    if (!text.empty()) {
+    } else if (name == "XML" && literals && arguments.size() == 1 &&
+               BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
         // An XML literal is compiled as new XML of its text: printed bare.
         // The compiler keeps the source's line ends in the text, which are
         // CR LF: a text with other line breaks stays new XML of a string.
@@ -109,6 +130,42 @@ void CAS3Decompiler::HandleConstruct()
     std::unique_ptr<CSWFOperand> made = NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
     MarkVectorLiteral(*made, name, arguments);
     PushOperand(std::move(made));
+}
+
+std::string CAS3Decompiler::InterpolatedXmlText(const CSWFOperand& value) const
+{
+    if (xmlEscapes_.empty()) return {};
+    // The concatenation's parts left to right: an add node's left operand is its second child.
+    std::vector<const CSWFOperand*> pending{&value};
+    std::string text;
+    bool escaped = false;
+    bool closingQuote = false;
+    while (!pending.empty()) {
+        const CSWFOperand* part = pending.back();
+        pending.pop_back();
+        if (part->operatorCode == OP_ADD && part->IsExpression() && part->child1 && part->child2) {
+            pending.push_back(part->child1.get());
+            pending.push_back(part->child2.get());
+            continue;
+        }
+        if (const auto found = xmlEscapes_.find(part); found != xmlEscapes_.end()) {
+            // An attribute's value comes quoted around its escape: attr={value} has no quotes.
+            const bool attribute = found->second;
+            if (attribute && (text.ends_with('"') || text.ends_with('\''))) text.pop_back();
+            closingQuote = attribute;
+            escaped = true;
+            kvx::AppendCapped(text, "{" + part->text + "}");
+        } else if (IsStringLiteral(*part)) {
+            std::string piece = LiteralText(part->text);
+            if (closingQuote && (piece.starts_with('"') || piece.starts_with('\''))) piece.erase(0, 1);
+            closingQuote = false;
+            kvx::AppendCapped(text, piece);
+        } else {
+            // Text made some other way than a literal's braces.
+            return {};
+        }
+    }
+    return escaped ? WithCrLf(text) : std::string();
 }
 
 void CAS3Decompiler::HandleConstructProp()

@@ -24,6 +24,23 @@ bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
            file_.GetConstantPool().GetQualifiedNamespaceKind(trait.name) == AS3Namespace::PackageNamespace;
 }
 
+bool AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait)
+{
+    if (!trait.IsSlotLike() || trait.valueIndex == 0 || !IsNamespaceConstant(trait.valueKind)) return false;
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    WriteNamespaceDeclaration(out, level, pool.GetAccessKeyword(trait.name), pool.GetMultinameName(trait.name),
+                              pool.GetNamespaceName(trait.valueIndex));
+    return true;
+}
+
+void AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const std::string& access,
+                                                const std::string& name, const std::string& uri)
+{
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    out << GetIndent(level) << access << kvx::Keyword("namespace") << " " << AS3Multiname::EscapeName(name) << " = "
+        << formatter->Colorize(formatter->EscapeAngles(EscapeStringLiteral(uri, true)), CK_STRING) << ";\r\n";
+}
+
 std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
 {
     const WriteSession session(state_);
@@ -58,11 +75,7 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
     const AS3ConstantPool& pool = file_.GetConstantPool();
     const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
     const std::string access = pool.GetAccessKeyword(trait.name);
-    if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind)) {
-        const std::string uri = EscapeStringLiteral(pool.GetNamespaceName(trait.valueIndex), true);
-        out << GetIndent(1) << access << kvx::Keyword("namespace") << " " << name << " = "
-            << CCodeFormatter::GetInstance()->Colorize(CCodeFormatter::GetInstance()->EscapeAngles(uri), CK_STRING)
-            << ";\r\n";
+    if (WriteNamespaceDeclaration(out, 1, trait)) {
     } else if (trait.IsSlotLike()) {
         out << GetIndent(1) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
             << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));

@@ -4,6 +4,7 @@
 #include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
+#include "script/source_text.h"
 #include "as3/abc_file.h"
 #include "as3/class_imports.h"
 #include "as3/source_writer.h"
@@ -20,9 +21,11 @@ std::string EscapedName(std::string_view text) { return CCodeFormatter::GetInsta
 
 } // namespace
 
-std::string CAS3Decompiler::QuotedString(uint32_t index) const
+std::string CAS3Decompiler::QuotedString(uint32_t index) const { return QuotedText(Pool().GetString(index)); }
+
+std::string CAS3Decompiler::QuotedText(std::string_view text)
 {
-    return CCodeFormatter::GetInstance()->EscapeAngles(EscapeStringLiteral(Pool().GetString(index), true));
+    return CCodeFormatter::GetInstance()->EscapeAngles(EscapeStringLiteral(text, true));
 }
 
 std::string CAS3Decompiler::MultinameText(uint32_t index) const { return EscapedName(Pool().GetMultinameText(index)); }
@@ -44,6 +47,28 @@ std::string CAS3Decompiler::ResolveName(uint32_t multiname) const
     return MultinameText(multiname);
 }
 
+std::string CAS3Decompiler::DeclaredNamespaceText(uint32_t ns, bool anyClass) const
+{
+    const AS3ClassSource* within = context_.GetClassSource();
+    const AS3NamespaceDeclaration* declared = file_ ? file_->FindNamespaceDeclaration(ns, within, anyClass) : nullptr;
+    if (!declared) return {};
+    // Another class's namespace is one of its static members.
+    if (declared->owner && declared->owner != within)
+        return ResolveName(declared->owner->name) + "." + EscapedName(declared->name);
+    if (AS3ClassImports* imports = OwnerImports(); imports && !declared->package.empty())
+        return EscapedName(imports->NameInPackage(declared->package, declared->name));
+    return EscapedName(declared->name);
+}
+
+std::string CAS3Decompiler::SoleNamespaceText(const AS3Multiname& multiname) const
+{
+    const AS3MultinameKindInfo* info = FindMultinameKind(multiname.kind);
+    if (!info || info->form != AS3MultinameForm::MultinameL) return {};
+    const AS3NamespaceSet& set = Pool().GetNamespaceSet(multiname.lookupSet);
+    if (set.size() != 1 || Pool().GetNamespace(set.front()).kind != kExplicitNamespace) return {};
+    return DeclaredNamespaceText(set.front(), false);
+}
+
 std::string CAS3Decompiler::FormatTypeText(const AS3Multiname& multiname) const
 {
     if (AS3ClassImports* imports = OwnerImports()) return EscapedName(imports->FormatTypeName(multiname));
@@ -54,6 +79,11 @@ std::string CAS3Decompiler::StripParentheses(std::string_view text)
 {
     if (text.size() >= 3 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
     return std::string(text);
+}
+
+std::string CAS3Decompiler::StripAttributeMark(std::string_view text)
+{
+    return std::string(text.starts_with('@') ? text.substr(1) : text);
 }
 
 std::string CAS3Decompiler::StripQuotes(std::string_view text)
@@ -95,16 +125,37 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
     }
 
     if (parts) parts->object = std::move(object);
+    const bool attribute = multiname.flags & AS3Multiname::Attribute;
+    std::string qualifier = runtimeNamespace ? runtimeNamespace->text : std::string();
+    // o.ns::name and o.@ns::[name]: the attribute's @ goes before the namespace.
+    const auto qualified = [&](const std::string& rest) {
+        return (prefix.empty() ? std::string() : prefix + ".") + (attribute ? "@" : "") +
+               (qualifier.empty() ? std::string() : qualifier + "::") + rest;
+    };
+    if (runtimeNamespace && !prefix.empty() && !IsDottedName(qualifier)) {
+        // Only a name stands before "::": any other namespace value goes into
+        // a QName, which looks up the same property.
+        std::string local = runtimeName ? runtimeName->text
+                                        : QuotedText(Pool().GetString(multiname.name));
+        if (parts && runtimeName) parts->runtimeName = std::move(runtimeName);
+        return prefix + (attribute ? ".@" : "") + "[" + kvx::Keyword("new") + " QName(" + qualifier + ", " + local +
+               ")]";
+    }
     if (runtimeName) {
-        std::string text = prefix + "[" + runtimeName->text + "]";
+        // o.ns::[name] names its namespace at run time or by a set of that one namespace.
+        if (qualifier.empty()) qualifier = SoleNamespaceText(multiname);
+        const std::string index = "[" + runtimeName->text + "]";
+        std::string text = qualifier.empty() && !attribute ? prefix + index : qualified(index);
         if (parts) parts->runtimeName = std::move(runtimeName);
         return text;
     }
     // A name in a namespace the block declares is qualified by it: o.ns::name.
-    if (file_ && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
-        if (const std::string declared = file_->GetDeclaredNamespaceName(multiname.ns); !declared.empty())
-            name = declared + "::" + EscapedName(multiname.FormatName(&Pool()));
-    if (runtimeNamespace) return runtimeNamespace->text + "::" + name;
+    if (qualifier.empty() && Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
+        qualifier = DeclaredNamespaceText(multiname.ns, false);
+    if (!qualifier.empty()) {
+        const std::string shortName = StripAttributeMark(EscapedName(multiname.FormatName(&Pool())));
+        return qualified(shortName.empty() ? "*" : shortName);
+    }
     if (prefix.empty()) return name;
     if (name.empty()) name = "*";
     else if ((multiname.flags & AS3Multiname::Attribute) && name == "@") name = "@*";

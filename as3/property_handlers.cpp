@@ -131,7 +131,8 @@ void CAS3Decompiler::HandleGetDescendants()
 {
     const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false);
     const std::unique_ptr<CSWFOperand> object = PopOperand();
-    PushName(object->text + ".." + name);
+    // Any name reads as the wildcard: x..*
+    PushName(object->text + ".." + (name.empty() ? "*" : name));
 }
 
 void CAS3Decompiler::HandleDefaultXmlNamespace()
@@ -149,5 +150,8 @@ void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
 
 // The value on top is the source of an E4X filter, which the filter pass folds back.
 void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }
+
+// The escaped value stays as it is; the XML literal it goes into is rebuilt with its braces.
+void CAS3Decompiler::HandleEscapeXml() { xmlEscapes_[&TopOperand()] = opcode_ == kOpEscapeXmlAttribute; }
 
 } // namespace kvx

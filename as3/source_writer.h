@@ -28,6 +28,7 @@ class AS3ClassSource;
 class CAS3Decompiler;
 class CSWFStatement;
 struct AS3MethodBody;
+struct AS3NamespaceDeclaration;
 struct AS3MethodInfo;
 struct AS3ScriptInfo;
 struct AS3TraitInfo;
@@ -83,6 +84,13 @@ public:
     // One trait. A slot takes its value from `values` (taken from an
     // initialiser) when the trait has none of its own.
     void WriteTraits(std::ostream& out, uint8_t level, const AS3TraitInfo& trait, const AS3FieldValues* values);
+    // A constant whose value is a namespace is that namespace's definition:
+    // "access namespace name = uri;" (false for any other trait).
+    bool WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait);
+    void WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const std::string& access,
+                                   const std::string& name, const std::string& uri);
+    // A member's namespace as the class being written names it, imported from its package.
+    std::string NamespaceText(const AS3NamespaceDeclaration& space);
     // One function: signature, then the body in the output mode.
     void WriteFunction(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,
                        const std::string& modifiers, bool leadingBreak);

@@ -99,7 +99,7 @@ void CAS3Decompiler::HandlePushNamespace()
 {
     // A namespace the block declares reads by its name, not its URI.
     const uint32_t ns = ReadU30();
-    const std::string declared = file_ ? file_->GetDeclaredNamespaceName(ns) : std::string();
+    const std::string declared = DeclaredNamespaceText(ns, true);
     PushOperand(NewOperand(declared.empty() ? NamespaceName(ns) : declared, VT_OBJECT, 0));
 }
 

@@ -18,6 +18,8 @@ namespace op = test::op;
 
 using Texts = std::vector<std::string>;
 using Push = std::function<void(AbcAsm&, AbcCode&)>;
+// What an XML literal's braces compile to.
+constexpr uint8_t kEscapeXmlElement = 0x71, kEscapeXmlAttribute = 0x72;
 using test::ExpectExpressions;
 
 // getlex name, then the pushes, then construct with their count.
@@ -130,6 +132,22 @@ TEST(As3CallHandlers, NewExpressions)
                        c.Op(op::kPushString).U30(a.String("<a>")).Op(op::kGetLocal2).Op(op::kAdd);
                    }}),
          "new XML(\"<a>\" + param2)"},
+        {"XML literal with escaped values, the attribute's quotes inside the literals",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<p key=\"")).Op(op::kGetLocal2).Op(kEscapeXmlAttribute).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("\">")).Op(op::kAdd);
+                       c.Op(op::kGetLocal3).Op(kEscapeXmlElement).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("</p>")).Op(op::kAdd);
+                   }}),
+         "<p key={param2}>{param3}</p>"},
+        {"XML literal with an attribute quoted around its escape",
+         Construct("XML", {[](AbcAsm& a, AbcCode& c) {
+                       c.Op(op::kPushString).U30(a.String("<p key="));
+                       c.Op(op::kGetLocal2).Op(kEscapeXmlAttribute).Op(op::kPushString).U30(a.String("\"")).Op(op::kSwap);
+                       c.Op(op::kAdd).Op(op::kPushString).U30(a.String("\"")).Op(op::kAdd).Op(op::kAdd);
+                       c.Op(op::kPushString).U30(a.String("/>")).Op(op::kAdd);
+                   }}),
+         "<p key={param2}/>"},
         {"XML without arguments", Construct("XML", {}), "new XML"},
         {"regular expression", Construct("RegExp", {String("a+b"), String("g")}), "/a+b/g"},
         {"regular expression without flags", Construct("RegExp", {String("\\d\"")}), "/\\d\"/"},

@@ -228,6 +228,44 @@ TEST(AS3ClassWriter, SignaturesAndModifiers)
     EXPECT_NE(text.find("    import flash.events.MouseEvent;\r\n"), std::string::npos);
 }
 
+// Members in namespaces that the libraries define keep them, imported: a
+// proxy's overrides, the framework's mx_internal. A namespace the class
+// declares itself is declared first, then qualifies its members; one that
+// nothing declares is declared by the class for them.
+TEST(AS3ClassWriter, MembersKeepTheirUserNamespaces)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t proxy = abc.Namespace(kNamespace, "http://www.adobe.com/2006/actionscript/flash/proxy");
+    const uint32_t internal = abc.Namespace(kNamespace, "http://www.adobe.com/2006/flex/mx/internal");
+    const uint32_t local = abc.Namespace(kNamespace, "urn:local");
+    const uint32_t tools = abc.Namespace(kNamespace, "urn:acme:tools/2");
+    const uint32_t intType = abc.QName("", "int");
+    const uint32_t any = MethodWithBody(abc, {.paramTypes = {0}}, {});
+    const uint32_t ctor = MethodWithBody(abc, {}, {});
+    AbcTrait declaration = AbcTrait::Slot(abc.QName(abc.Namespace(kPrivateNs, "ui:Main"), "local"), 0, local, kNamespace);
+    declaration.kind = 6;
+    abc.AddClass({.name = abc.QName("ui", "Main"),
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = ctor,
+                  .instanceTraits = {AbcTrait::Method(1 | 0x20, abc.QName(proxy, "getProperty"), any),
+                                     AbcTrait::Slot(abc.QName(internal, "count"), intType),
+                                     AbcTrait::Slot(abc.QName(local, "hidden"), intType),
+                                     AbcTrait::Method(1, abc.QName(tools, "run"), MethodWithBody(abc, {}, {}))},
+                  .classInit = abc.AddMethod({}),
+                  .staticTraits = {declaration}});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    for (const char* line : {
+             "    import flash.utils.flash_proxy;\r\n",
+             "    import mx.core.mx_internal;\r\n",
+             "        private namespace local = \"urn:local\";\r\n        private namespace ns_tools = \"urn:acme:tools/2\";\r\n"
+             "        mx_internal var count:int;\r\n        local var hidden:int;\r\n",
+             "        override flash_proxy function getProperty(param1)\r\n",
+             "        ns_tools function run()\r\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
 TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
 {
     OneClass c;

@@ -31,6 +31,14 @@ TEST(As3PropertyHandlers, ReferencesPrintAsSource)
              c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x1B, {0}));
          },
          "param2[param3]"},
+        {"attribute by runtime name",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x1C, {0}));
+         },
+         "param2.@[param3]"},
+        {"descendants of any name",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetDescendants).U30(a.Multiname(0x09, {0, 0})); },
+         "param2..*"},
         {"findpropstrict then getproperty: the name alone",
          [](AbcAsm& a, AbcCode& c) {
              const uint32_t name = a.QName("", "stage");
@@ -41,12 +49,18 @@ TEST(As3PropertyHandlers, ReferencesPrintAsSource)
          [](AbcAsm& a, AbcCode& c) {
              c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x0F, {a.String("n")}));
          },
-         "param3::n"},
+         "param2.param3::n"},
         {"runtime namespace and name",
          [](AbcAsm& a, AbcCode& c) {
              c.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetProperty).U30(a.Multiname(0x11, {}));
          },
-         "param1[param3]"},
+         "param1.param2::[param3]"},
+        {"runtime namespace of an expression",
+         [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kGetLocal1).Op(op::kAdd);
+             c.Op(op::kGetProperty).U30(a.Multiname(0x0F, {a.String("n")}));
+         },
+         "param2[new QName(param3 + param1, \"n\")]"},
         {"member of an expression",
          [](AbcAsm& a, AbcCode& c) {
              c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kAdd).Op(op::kGetProperty).U30(a.QName("", "x"));

@@ -1,0 +1,3 @@
+package {
+    public namespace plugin_internal = "http://example.org/plugins/internal";
+}
