@@ -303,6 +303,13 @@ private:
     void HandleTypeOf();
     void HandleIncrement();
     void HandleDecrement();
+    // increment or decrement: a numeric step, written before its target
+    // unless the old value was converted to a number first.
+    void ApplyNumericStep(bool decrement);
+    // target++ or ++target (-- with decrement) as the step was made.
+    std::string StepText(const std::string& target, const CSWFOperand& step, bool decrement) const;
+    // x + 1 (or x - 1) that no increment made: the sum it stands for.
+    void StepAsSum(CSWFOperand& value);
     void HandleConvert();
     void HandleCoerce();
     // Names and properties.
@@ -326,6 +333,11 @@ private:
     bool FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value);
     // The same through a dup of the object: takes the value when it folds.
     bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
+    // The same with the object read again from its local and swapped under the value.
+    bool FoldSwappedCompound(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& target,
+                             std::unique_ptr<CSWFOperand>& value);
+    // The value is x op v of the register's own value x (named name).
+    static bool IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name);
     // target op= v, or target++ / target-- for a numeric step of one.
     std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
     // o[k]++ or ++o[k] used as a value, through the same registers: the

@@ -73,6 +73,8 @@ std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand&
     if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
     // A null or undefined start says nothing of the type.
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
+    // A uint constant, which its local keeps without a conversion.
+    if (value.valueType == VT_UINT) return "uint";
     return value.GetTypeName();
 }
 

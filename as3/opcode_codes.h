@@ -47,6 +47,7 @@ inline constexpr uint8_t kOpInitProperty = 0x68;
 inline constexpr uint8_t kOpSetSlot = 0x6D;
 inline constexpr uint8_t kOpConvertS = 0x70;
 inline constexpr uint8_t kOpConvertI = 0x73;  // convert_i, _u, _d, _b, _o
+inline constexpr uint8_t kOpConvertD = 0x75;
 inline constexpr uint8_t kOpConvertB = 0x76;
 inline constexpr uint8_t kOpConvertO = 0x77;
 inline constexpr uint8_t kOpCoerce = 0x80;

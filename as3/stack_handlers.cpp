@@ -69,9 +69,22 @@ void CAS3Decompiler::HandlePushInt() { PushOperand(NewInteger(Pool().GetInt(Read
 void CAS3Decompiler::HandlePushUInt()
 {
     const uint32_t value = Pool().GetUInt(ReadU30());
-    std::unique_ptr<CSWFOperand> operand = NewOperand(std::to_string(value), VT_INTEGER, 0);
-    operand->SetUInt(value);
-    PushOperand(std::move(operand));
+    // Compilers push a small constant in a byte or short whatever its type;
+    // a larger literal would be an int (or a Number past int's range). A
+    // shift by nothing is a uint that compilers fold back into pushuint.
+    std::unique_ptr<CSWFOperand> literal = NewOperand(std::to_string(value), VT_UINT, 0);
+    literal->SetUInt(value);
+    if (value <= 0x7FFF) {
+        PushOperand(std::move(literal));
+        return;
+    }
+    std::unique_ptr<CSWFOperand> shift = NewOperand(
+        literal->text + " " + OperatorSymbol(OP_SHIFT_RIGHT_UNSIGNED) + " 0", VT_UINT, OF_EXPRESSION);
+    shift->operatorCode = OP_SHIFT_RIGHT_UNSIGNED;
+    shift->SetUInt(value);
+    shift->child1 = NewInteger(0);
+    shift->child2 = std::move(literal);
+    PushOperand(std::move(shift));
 }
 
 void CAS3Decompiler::HandlePushDouble()
@@ -176,11 +189,7 @@ bool CAS3Decompiler::StepLocalBeforeRead(uint32_t index, bool decrement)
     const size_t next = body_.IndexAt(Pc());
     if (next >= instructions.size() || branchTargets_[instructions[next].offset]) return false;
     const As3Instruction& read = instructions[next];
-    if (read.opcode >= kOpGetLocal0 && read.opcode <= kOpGetLocal0 + 3) {
-        if (uint32_t(read.opcode - kOpGetLocal0) != index) return false;
-    } else if (read.opcode != kOpGetLocal || body_.OperandsOf(read).empty() || body_.OperandsOf(read)[0].value != index) {
-        return false;
-    }
+    if (body_.LocalReadOf(read) != index) return false;
     PushLocal(index);
     std::unique_ptr<CSWFOperand> reg = PopOperand();
     std::unique_ptr<CSWFOperand> step = NewOperand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
@@ -346,12 +355,14 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             return;
         }
         const bool numeric = value->numericStep;
+        const bool stepFirst = value->stepFirst;
         const int32_t duplicateGroup = value->duplicateGroup;
         PushOperand(std::move(value->child1));
         PushOperand(NewInteger(1));
         BuildBinary(op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
         value = PopOperand();
         value->numericStep = numeric;
+        value->stepFirst = stepFirst;
         value->duplicateGroup = duplicateGroup;
     }
 
@@ -383,7 +394,11 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         // a = b = v: the outer store reads the register the inner one wrote.
         if (duplicated) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
-        text = reg->text + " = " + value->text;
+        // x = x op v compiles as x op= v does: the shorter form reads better.
+        if (!duplicated && IsCompoundOfRegister(*value, index, reg->text))
+            text = CompoundAssignmentText(reg->text, *value);
+        else
+            text = reg->text + " = " + value->text;
     }
     // The value a dup kept on the stack is now the register's too.
     if (duplicated) stack_.back()->sourceRegister = int32_t(index);
