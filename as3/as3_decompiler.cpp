@@ -218,6 +218,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     DeclareNestedFunctions();
     if (!stopAfterDecoding) {
         RunStructuringPasses();
+        DeclareDefaultedLocals();
         DeclareHoistedLocals();
     }
     return true;

@@ -275,6 +275,12 @@ private:
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
+    // After the passes: the locals given their type's default at the start
+    // are declared without a value, among the other declarations by register.
+    void DeclareDefaultedLocals();
+    // The class's name when every store into the register but the
+    // declaring one stores this, else "*".
+    std::string StoredThisType(uint32_t index, StatementPos declaring);
     // A name looked up through the scopes: a slot of the activation by that name is used.
     void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read

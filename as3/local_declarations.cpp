@@ -8,11 +8,15 @@
 
 #include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
+#include "as3/class_source.h"
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 
 #include <iterator>
+#include <map>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace kvx {
 
@@ -35,6 +39,19 @@ const char* ConversionType(uint8_t opcode)
     case 0x82: return "*";       // coerce_a
     default: return nullptr;
     }
+}
+
+// The value a local of the type holds before any store, which compilers
+// store at the start for a local declared without one.
+bool IsDefaultOf(const std::string& type, const CSWFOperand& value)
+{
+    if (!value.IsPlainValue()) return false;
+    if (type == "int" || type == "uint")
+        return (value.valueType == VT_INTEGER || value.valueType == VT_UINT) && value.GetInt() == 0;
+    if (type == "Number") return value.text == "NaN";
+    if (type == "Boolean") return value.valueType == VT_BOOLEAN && value.GetValueByte() == 0;
+    if (type == "*") return value.valueType == VT_UNDEFINED && value.text != "NaN";
+    return value.valueType == VT_NULL;
 }
 
 } // namespace
@@ -121,6 +138,53 @@ void CAS3Decompiler::DeclareNestedFunctions()
         statement->code = kOpNewFunction;
         statement->text = MakeFunctionMarker(ResolveName(trait.name), closure);
     }
+}
+
+// Compilers number locals in the order they are declared and store the
+// defaults of those declared without a value first of all: declared bare
+// after the locals numbered below, they are numbered the same again.
+void CAS3Decompiler::DeclareDefaultedLocals()
+{
+    std::map<const CSWFStatement*, uint32_t> declaring;
+    for (const auto& [index, declaration] : localDeclarations_)
+        if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
+    StatementList& statements = program_.Statements();
+    std::map<uint32_t, StatementPos> defaulted;
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if ((*it)->kind == SK_HIDDEN) continue;
+        const auto found = declaring.find(it->get());
+        // The defaults come in the order of the registers: a lower one is a value of the code.
+        if (found == declaring.end() || (*it)->children.size() < 2 ||
+            (!defaulted.empty() && found->second < defaulted.rbegin()->first))
+            break;
+        As3LocalDeclaration& declaration = localDeclarations_.at(found->second);
+        if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
+            declaration.type = StoredThisType(found->second, it);
+        if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
+        defaulted.emplace(found->second, it);
+    }
+    // Lowest first: each goes after those below it, placed already.
+    for (const auto& [index, pos] : defaulted) {
+        const As3LocalDeclaration& declaration = localDeclarations_.at(index);
+        (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
+        std::optional<StatementPos> lastBelow;
+        for (auto it = std::next(pos); it != statements.end() && program_.SpendWork(1); ++it)
+            if (const auto found = declaring.find(it->get()); found != declaring.end() && found->second < index)
+                lastBelow = it;
+        if (lastBelow) statements.splice(std::next(*lastBelow), statements, pos);
+    }
+}
+
+std::string CAS3Decompiler::StoredThisType(uint32_t index, StatementPos declaring)
+{
+    const AS3ClassSource* owner = context_.GetClassSource();
+    bool stored = false;
+    for (auto it = program_.begin(); it != program_.end() && program_.SpendWork(1); ++it) {
+        if (it == declaring || !IsStoreIntoRegister(**it, int32_t(index))) continue;
+        if ((*it)->children.size() < 2 || !context_.IsThis(*(*it)->children[1])) return "*";
+        stored = true;
+    }
+    return stored && owner ? owner->GetName() : "*";
 }
 
 void CAS3Decompiler::DeclareHoistedLocals()
