@@ -219,6 +219,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     if (!stopAfterDecoding) {
         RunStructuringPasses();
         DeclareDefaultedLocals();
+        JoinDeclarationLists();
         DeclareHoistedLocals();
     }
     return true;

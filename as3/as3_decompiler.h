@@ -113,6 +113,8 @@ public:
     bool StoredValueIsDuplicated(const CSWFOperand& value) const;
     // After a store: the value kept by its dup is tested by the branch that follows.
     bool StoredValueIsTested() const;
+    // After a store: the value kept by its dup is stored next (a chained store).
+    bool StoredValueIsStored() const;
     // The store into the register becomes (reg = value) in place of the kept copy.
     void KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg, std::unique_ptr<CSWFOperand> value);
     // Pop one (or two) operands and push the operator node built from them.
@@ -278,9 +280,14 @@ private:
     // After the passes: the locals given their type's default at the start
     // are declared without a value, among the other declarations by register.
     void DeclareDefaultedLocals();
+    // var a = x, b = y: compilers number b, then a. Declarations in a row
+    // numbered that way are joined into one, which numbers them the same again.
+    void JoinDeclarationLists();
     // The class's name when every store into the register but the
     // declaring one stores this, else "*".
     std::string StoredThisType(uint32_t index, StatementPos declaring);
+    // The store at the offset takes a constant pushed just before, unconverted.
+    bool StoresPushedConstant(uint32_t storeOffset) const;
     // A name looked up through the scopes: a slot of the activation by that name is used.
     void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read
@@ -365,6 +372,18 @@ private:
     std::string StoredPropertyText(uint32_t multiname, const PropertyParts& parts,
                                    const std::optional<StatementPos>& objectStore,
                                    const std::optional<StatementPos>& nameStore);
+    // target = value as a value (the value keeps its type).
+    std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target, std::unique_ptr<CSWFOperand> value);
+    // The store of a duplicated value into a register of the compiler's
+    // that a chained store reads once after the inner store: nothing is
+    // printed, and the read takes the inner store as its value. False, and
+    // nothing changed, for any other store.
+    bool KeepChainedStore(uint32_t index, const CSWFOperand& value);
+    // That read: the inner store's statement becomes the value pushed. False for any other read.
+    bool PushChainedStore(uint32_t index);
+    // A property store whose value's dup copy is still on the stack: the
+    // copy becomes target = value and no statement is made.
+    bool KeepPropertyStoreAsValue(std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value);
     void HandleGetDescendants();
     void HandleDefaultXmlNamespace();
     void HandleDefaultXmlNamespaceLate();
@@ -479,6 +498,15 @@ private:
         size_t depth = 0;
     };
     LocalRead lastLocalRead_;
+    // The register of a chained store (KeepChainedStore), where its one read
+    // stands, the statement count before the inner store, and the value.
+    struct ChainedStore {
+        uint32_t index;
+        uint32_t readOffset;
+        size_t statements;
+        std::unique_ptr<CSWFOperand> value;
+    };
+    std::optional<ChainedStore> chainedStore_;
     std::map<uint32_t, std::string> localTypes_;
     // The compilers' set-up stores at the start (parameters copied into closure
     // variables, start values): hidden after decoding.

@@ -9,6 +9,7 @@
 #include "as3/opcode_codes.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
+#include "script/expression_text.h"
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 
@@ -160,7 +161,7 @@ void CAS3Decompiler::DeclareDefaultedLocals()
         As3LocalDeclaration& declaration = localDeclarations_.at(found->second);
         if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
             declaration.type = StoredThisType(found->second, it);
-        if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
+        if (!IsDefaultOf(declaration.type, *(*it)->children[1]) || !StoresPushedConstant((*it)->offset)) break;
         defaulted.emplace(found->second, it);
     }
     // Lowest first: each goes after those below it, placed already.
@@ -172,6 +173,45 @@ void CAS3Decompiler::DeclareDefaultedLocals()
             if (const auto found = declaring.find(it->get()); found != declaring.end() && found->second < index)
                 lastBelow = it;
         if (lastBelow) statements.splice(std::next(*lastBelow), statements, pos);
+    }
+}
+
+bool CAS3Decompiler::StoresPushedConstant(uint32_t storeOffset) const
+{
+    const size_t at = body_.IndexAt(storeOffset);
+    if (at == 0 || at >= body_.Instructions().size()) return false;
+    const uint8_t pushed = body_.Instructions()[at - 1].opcode;
+    return pushed == kOpPushNull || pushed == kOpPushUndefined || pushed == kOpPushByte || pushed == kOpPushFalse ||
+           pushed == kOpPushNaN;
+}
+
+void CAS3Decompiler::JoinDeclarationLists()
+{
+    std::map<const CSWFStatement*, uint32_t> declaring;
+    for (const auto& [index, declaration] : localDeclarations_)
+        if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
+    const std::string var = kvx::Keyword("var") + " ";
+    StatementList& statements = program_.Statements();
+    for (auto first = statements.begin(); first != statements.end() && program_.SpendWork(1); ++first) {
+        const auto head = declaring.find(first->get());
+        if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
+        // The rest: in a row, numbered upwards, the first numbered after the last of them.
+        auto end = std::next(first);
+        uint32_t last = 0;
+        for (; end != statements.end() && program_.SpendWork(1); ++end) {
+            const auto found = declaring.find(end->get());
+            if (found == declaring.end() || found->second >= head->second || found->second <= last ||
+                !(*end)->text.starts_with(var))
+                break;
+            last = found->second;
+        }
+        if (end == std::next(first) || last + 1 != head->second) continue;
+        for (auto it = std::next(first); it != end; ++it) {
+            (*first)->text += ", " + (*it)->text.substr(var.size());
+            (*it)->kind = SK_HIDDEN;
+        }
+        kvx::CapExpressionText((*first)->text);
+        first = std::prev(end);
     }
 }
 

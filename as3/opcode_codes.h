@@ -8,6 +8,7 @@ namespace kvx {
 
 inline constexpr uint8_t kOpNop = 0x02;
 inline constexpr uint8_t kOpThrow = 0x03;
+inline constexpr uint8_t kOpSetSuper = 0x05;
 inline constexpr uint8_t kOpKill = 0x08;
 inline constexpr uint8_t kOpLabel = 0x09;
 inline constexpr uint8_t kOpFirstBranch = 0x0C;  // ifnlt; the branches, jump among them, run to ifstrictne

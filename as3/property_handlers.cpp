@@ -98,6 +98,7 @@ void CAS3Decompiler::HandleSetProperty()
         // Stored elsewhere it is the sum it stands for.
         StepAsSum(*value);
     }
+    if (KeepPropertyStoreAsValue(target, value)) return;
     std::string text = target->text + " = " + value->text;
     AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
 }

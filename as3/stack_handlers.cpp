@@ -157,6 +157,7 @@ void CAS3Decompiler::HandleGetLocalN() { PushLocal(Row().argument); }
 
 void CAS3Decompiler::PushLocal(uint32_t index)
 {
+    if (PushChainedStore(index)) return;
     std::unique_ptr<CSWFOperand> value = context_.GetRegister(index);
     value->sourceRegister = int32_t(index);
     PushOperand(std::move(value));
@@ -315,6 +316,16 @@ bool CAS3Decompiler::StoredValueIsTested() const
            !branchTargets_[instructions[at].offset] && isBranch(at + 1);
 }
 
+bool CAS3Decompiler::StoredValueIsStored() const
+{
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(Pc());
+    if (at >= instructions.size() || branchTargets_[instructions[at].offset]) return false;
+    const uint8_t opcode = instructions[at].opcode;
+    return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetLocal ||
+           (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
+}
+
 void CAS3Decompiler::StoreLocal(uint32_t index)
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
@@ -367,6 +378,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const bool duplicated = StoredValueIsDuplicated(*value);
+    if (duplicated && KeepChainedStore(index, *value)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
@@ -385,9 +397,10 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && StoredValueIsTested()) {
+    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored())) {
         // The store is part of the condition: as a statement it would run
-        // in the loop's body, not each time the condition is.
+        // in the loop's body, not each time the condition is. Or it is the
+        // value of a chained store (o.y = x = v).
         KeepStoreAsValue(index, std::move(reg), std::move(value));
         return;
     } else {
