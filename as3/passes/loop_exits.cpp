@@ -46,6 +46,21 @@ bool IsStatementLabel(StatementProgram& program, Pos position)
            kind != SK_DEFAULT;
 }
 
+// The jump lies in a try or catch block opened after the loop's opener: it
+// leaves the block (through the finally), where an if's jump over its else
+// would stay inside.
+bool LeavesProtectedBlock(StatementProgram& program, Pos opener, Pos jump)
+{
+    int depth = 0;
+    for (Pos it = jump; it != opener && it != program.begin() && program.SpendWork(1);) {
+        --it;
+        const StatementKind kind = (*it)->kind;
+        if (kind == SK_END_TRY || kind == SK_END_CATCH) ++depth;
+        if ((kind == SK_TRY || kind == SK_CATCH) && depth-- == 0) return true;
+    }
+    return false;
+}
+
 // The label instruction the source put before a loop, the end when none;
 // a labelled while with its init before and its step last becomes a for.
 Pos LabelLoop(StatementProgram& program, Pos opener)
@@ -163,9 +178,10 @@ void StructureLoopExits(StatementProgram& program)
                        branch.IsForwardJump()) {
                 keyword = "continue";
                 if (!innermostLoop) named = &block;
-            } else if (block.isLoop && block.step != program.end() && !around.back()->isLoop &&
+            } else if (block.isLoop && block.step != program.end() &&
+                       (!around.back()->isLoop || (!conditional && LeavesProtectedBlock(program, block.opener, d))) &&
                        branch.target == (*block.step)->offset && branch.IsForwardJump()) {
-                // Out of a switch to the loop's step: the source's continue of a for loop.
+                // Out of a switch or a try to the loop's step: the source's continue of a for loop.
                 const Pos before = program.PreviousShown(block.opener);
                 const bool initBefore = before != program.end() && (*before)->code == kStoreCode &&
                                         SteppedRegister(**before) == SteppedRegister(**block.step);
