@@ -46,6 +46,15 @@ bool IsStatementLabel(StatementProgram& program, Pos position)
            kind != SK_DEFAULT;
 }
 
+// ifnlt, ifnle, ifngt and ifnge: compilers branch on the negated
+// comparison past the block of an if (a > b) { ... }, and on the comparison
+// itself for if (a <= b) continue;. Past the loop body's end the first is
+// that if, to be made by the if pass.
+bool SkipsToLoopEnd(const CSWFStatement& branch)
+{
+    return branch.code >= kOpFirstBranch && branch.code < kOpJump;
+}
+
 // The jump lies in a try or catch block opened after the loop's opener: it
 // leaves the block (through the finally), where an if's jump over its else
 // would stay inside.
@@ -175,7 +184,7 @@ void StructureLoopExits(StatementProgram& program)
                         break;
                     }
             } else if (block.isLoop && block.continueAt >= 0 && branch.target == block.continueAt &&
-                       branch.IsForwardJump()) {
+                       branch.IsForwardJump() && !(conditional && innermostLoop && SkipsToLoopEnd(branch))) {
                 keyword = "continue";
                 if (!innermostLoop) named = &block;
             } else if (block.isLoop && block.step != program.end() &&
