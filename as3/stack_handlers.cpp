@@ -335,11 +335,10 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
-    // j - 1 stored into another register is no step of j.
-    const bool stepsOtherRegister = value->child1 && value->child1->sourceRegister >= 0 &&
-                                    value->child1->sourceRegister != int32_t(index);
+    // j - 1 stored into another register is no step of j, nor is f() + 1.
+    const bool stepsThisRegister = value->child1 && value->child1->sourceRegister == int32_t(index);
     if (kvx::IsIncrementNode(*value)) {
-        if (!stepsOtherRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
+        if (stepsThisRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
             kvx::CapExpressionText(text);
@@ -356,7 +355,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             context_.SetRegister(index, std::move(value));
             return;
         }
-        if (!stepsOtherRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
+        if (stepsThisRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
             BuildUnary(op, false);
             CSWFOperand& top = *stack_.back();
@@ -386,7 +385,12 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         const std::string type = DeclaredLocalType(index, *value);
-        text = kvx::Keyword("var") + " " + reg->text + ":" + type + " = " + value->text;
+        // A uint local takes a uint constant as written: the shift that
+        // keeps the constant unsigned elsewhere is not needed.
+        const bool unsignedLiteral = type == "uint" && value->operatorCode == OP_SHIFT_RIGHT_UNSIGNED &&
+                                     value->valueType == VT_UINT && value->child2 && value->child2->IsPlainValue();
+        text = kvx::Keyword("var") + " " + reg->text + ":" + type + " = " +
+               (unsignedLiteral ? value->child2->text : value->text);
         // Nor are the activation object of a method with closures and the
         // catch object that a catch block keeps in a register.
         // A value kept and used again (dup): the use reads the new local,

@@ -60,6 +60,12 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
         // finally (a return out of nested finally blocks).
         std::map<int, const CSWFStatement*> forwards;
         for (size_t i = 1; i < operands.caseOffsets.size(); ++i) {
+            // A jump to where the code goes on anyway (the step of a for loop
+            // a continue leaves for) goes there straight.
+            if (base + operands.caseOffsets[i] == continuation) {
+                jumps.emplace(int(i), uint32_t(continuation));
+                continue;
+            }
             const Pos at = program.FirstAtOrAfter(dispatch, base + operands.caseOffsets[i]);
             if (at == program.end()) continue;
             if ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid)
