@@ -335,10 +335,14 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
-    // j - 1 stored into another register is no step of j, nor is f() + 1.
-    const bool stepsThisRegister = value->child1 && value->child1->sourceRegister == int32_t(index);
+    // j - 1 stored into another register is no step of j, nor is f() + 1
+    // made by add (increment makes the steps of o[k] kept in registers).
+    const bool stepsOtherRegister = value->child1 && value->child1->sourceRegister >= 0 &&
+                                    value->child1->sourceRegister != int32_t(index);
+    const bool stepsValue = !stepsOtherRegister && value->child1 &&
+                            (value->numericStep || value->child1->sourceRegister == int32_t(index));
     if (kvx::IsIncrementNode(*value)) {
-        if (stepsThisRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
+        if (stepsValue && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
             kvx::CapExpressionText(text);
@@ -355,7 +359,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             context_.SetRegister(index, std::move(value));
             return;
         }
-        if (stepsThisRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
+        if (stepsValue && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
             BuildUnary(op, false);
             CSWFOperand& top = *stack_.back();
