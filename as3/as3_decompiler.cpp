@@ -218,8 +218,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     DeclareNestedFunctions();
     if (!stopAfterDecoding) {
         RunStructuringPasses();
-        DeclareDefaultedLocals();
-        JoinDeclarationLists();
+        JoinDeclarationLists(DeclareDefaultedLocals());
         DeclareHoistedLocals();
     }
     return true;

@@ -278,11 +278,13 @@ private:
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
     // After the passes: the locals given their type's default at the start
-    // are declared without a value, among the other declarations by register.
-    void DeclareDefaultedLocals();
-    // var a = x, b = y: compilers number b, then a. Declarations in a row
-    // numbered that way are joined into one, which numbers them the same again.
-    void JoinDeclarationLists();
+    // are declared without a value, among the other declarations by
+    // register. Returns those declarations.
+    std::set<const CSWFStatement*> DeclareDefaultedLocals();
+    // var a = x, b = y: compilers number b, then a. Declarations with values
+    // (not the bare ones) in a row numbered that way are joined into one,
+    // which numbers them the same again.
+    void JoinDeclarationLists(const std::set<const CSWFStatement*>& bare);
     // The class's name when every store into the register but the
     // declaring one stores this, else "*".
     std::string StoredThisType(uint32_t index, StatementPos declaring);

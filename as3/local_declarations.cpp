@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -144,7 +145,7 @@ void CAS3Decompiler::DeclareNestedFunctions()
 // Compilers number locals in the order they are declared and store the
 // defaults of those declared without a value first of all: declared bare
 // after the locals numbered below, they are numbered the same again.
-void CAS3Decompiler::DeclareDefaultedLocals()
+std::set<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals()
 {
     std::map<const CSWFStatement*, uint32_t> declaring;
     for (const auto& [index, declaration] : localDeclarations_)
@@ -165,7 +166,9 @@ void CAS3Decompiler::DeclareDefaultedLocals()
         defaulted.emplace(found->second, it);
     }
     // Lowest first: each goes after those below it, placed already.
+    std::set<const CSWFStatement*> bare;
     for (const auto& [index, pos] : defaulted) {
+        bare.insert(pos->get());
         const As3LocalDeclaration& declaration = localDeclarations_.at(index);
         (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
         std::optional<StatementPos> lastBelow;
@@ -174,6 +177,7 @@ void CAS3Decompiler::DeclareDefaultedLocals()
                 lastBelow = it;
         if (lastBelow) statements.splice(std::next(*lastBelow), statements, pos);
     }
+    return bare;
 }
 
 bool CAS3Decompiler::StoresPushedConstant(uint32_t storeOffset) const
@@ -185,11 +189,12 @@ bool CAS3Decompiler::StoresPushedConstant(uint32_t storeOffset) const
            pushed == kOpPushNaN;
 }
 
-void CAS3Decompiler::JoinDeclarationLists()
+void CAS3Decompiler::JoinDeclarationLists(const std::set<const CSWFStatement*>& bare)
 {
     std::map<const CSWFStatement*, uint32_t> declaring;
     for (const auto& [index, declaration] : localDeclarations_)
-        if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
+        if (declaration.statement && !declaration.scopeHolder && !bare.count(declaration.statement))
+            declaring.emplace(declaration.statement, index);
     const std::string var = kvx::Keyword("var") + " ";
     StatementList& statements = program_.Statements();
     for (auto first = statements.begin(); first != statements.end() && program_.SpendWork(1); ++first) {
