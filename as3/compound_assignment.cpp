@@ -44,6 +44,15 @@ bool IsCompoundSum(const CSWFOperand& sum)
     return sum.IsExpression() && IsCompoundOperator(sum.operatorCode) && sum.child1 && sum.child2;
 }
 
+// The object of the property read (without a runtime name) that a compound
+// sum starts with; null for any other value.
+const CSWFOperand* CompoundReadObject(const CSWFOperand& sum, uint32_t multiname)
+{
+    if (!IsCompoundSum(sum)) return nullptr;
+    const CSWFOperand& read = *sum.child2;
+    return read.propertyMultiname == multiname && read.arguments.size() == 1 ? read.arguments[0].get() : nullptr;
+}
+
 bool ReadsSameRegister(const CSWFOperand& a, const CSWFOperand& b)
 {
     return a.sourceRegister >= 0 && a.sourceRegister == b.sourceRegister;
@@ -105,11 +114,8 @@ bool CAS3Decompiler::FoldDuplicatedCompound(uint32_t multiname, const PropertyPa
 {
     if (!parts.object || parts.object->duplicateGroup < 0 || parts.runtimeName) return false;
     const CSWFOperand& sum = *value;
-    if (!IsCompoundSum(sum)) return false;
-    const CSWFOperand& read = *sum.child2;
-    if (read.propertyMultiname != multiname || read.arguments.size() != 1 ||
-        read.arguments[0]->duplicateGroup != parts.object->duplicateGroup)
-        return false;
+    const CSWFOperand* object = CompoundReadObject(sum, multiname);
+    if (!object || object->duplicateGroup != parts.object->duplicateGroup) return false;
     PushOperand(kvx::CopyOperandWithinBudget(*parts.object));
     std::string text = CompoundAssignmentText(FormatPropertyName(Pool().GetMultiname(multiname), true, false), sum);
     AddAssignment(kSetPropertyCode, NewOperand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
@@ -124,11 +130,8 @@ bool CAS3Decompiler::FoldSwappedCompound(uint32_t multiname, const PropertyParts
 {
     if (!parts.object || parts.object->sourceRegister < 0 || parts.runtimeName) return false;
     const CSWFOperand& sum = *value;
-    if (!IsCompoundSum(sum)) return false;
-    const CSWFOperand& read = *sum.child2;
-    if (read.propertyMultiname != multiname || read.arguments.size() != 1 ||
-        !ReadsSameRegister(*read.arguments[0], *parts.object))
-        return false;
+    const CSWFOperand* object = CompoundReadObject(sum, multiname);
+    if (!object || !ReadsSameRegister(*object, *parts.object)) return false;
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     const size_t at = body_.IndexAt(instructionOffset_);
     if (at < 2 || instructions[at - 1].opcode != kOpSwap || branchTargets_[instructions[at - 1].offset] ||
