@@ -218,7 +218,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     DeclareNestedFunctions();
     if (!stopAfterDecoding) {
         RunStructuringPasses();
-        JoinDeclarationLists(DeclareDefaultedLocals());
+        OrderLocalDeclarations();
         DeclareHoistedLocals();
     }
     return true;

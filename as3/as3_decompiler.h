@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -277,14 +278,18 @@ private:
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
-    // After the passes: the locals given their type's default at the start
-    // are declared without a value, among the other declarations by
-    // register. Returns those declarations.
-    std::set<const CSWFStatement*> DeclareDefaultedLocals();
-    // var a = x, b = y: compilers number b, then a. Declarations with values
-    // (not the bare ones) in a row numbered that way are joined into one,
-    // which numbers them the same again.
-    void JoinDeclarationLists(const std::set<const CSWFStatement*>& bare);
+    // After the passes: the declarations of locals in the order the
+    // compilers number them by (DeclareDefaultedLocals, JoinDeclarationLists).
+    void OrderLocalDeclarations();
+    // The statements that declare locals, and their registers.
+    using DeclaringStores = std::unordered_map<const CSWFStatement*, uint32_t>;
+    // The locals given their type's default at the start are declared
+    // without a value, among the other declarations by register. Returns
+    // those declarations.
+    std::vector<const CSWFStatement*> DeclareDefaultedLocals(const DeclaringStores& declaring);
+    // var a = x, b = y: compilers number b, then a. Declarations in a row
+    // numbered that way are joined into one, which numbers them the same again.
+    void JoinDeclarationLists(const DeclaringStores& declaring);
     // The class's name when every store into the register but the
     // declaring one stores this, else "*".
     std::string StoredThisType(uint32_t index, StatementPos declaring);

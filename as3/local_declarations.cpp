@@ -16,7 +16,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
 #include <span>
 #include <vector>
 
@@ -145,11 +145,18 @@ void CAS3Decompiler::DeclareNestedFunctions()
 // Compilers number locals in the order they are declared and store the
 // defaults of those declared without a value first of all: declared bare
 // after the locals numbered below, they are numbered the same again.
-std::set<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals()
+void CAS3Decompiler::OrderLocalDeclarations()
 {
-    std::map<const CSWFStatement*, uint32_t> declaring;
+    DeclaringStores declaring;
     for (const auto& [index, declaration] : localDeclarations_)
         if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
+    if (declaring.empty()) return;
+    for (const CSWFStatement* bare : DeclareDefaultedLocals(declaring)) declaring.erase(bare);
+    if (declaring.size() > 1) JoinDeclarationLists(declaring);
+}
+
+std::vector<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals(const DeclaringStores& declaring)
+{
     StatementList& statements = program_.Statements();
     std::map<uint32_t, StatementPos> defaulted;
     for (auto it = statements.begin(); it != statements.end(); ++it) {
@@ -159,23 +166,38 @@ std::set<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals()
         if (found == declaring.end() || (*it)->children.size() < 2 ||
             (!defaulted.empty() && found->second < defaulted.rbegin()->first))
             break;
+        if (!StoresPushedConstant((*it)->offset)) break;
         As3LocalDeclaration& declaration = localDeclarations_.at(found->second);
         if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
             declaration.type = StoredThisType(found->second, it);
-        if (!IsDefaultOf(declaration.type, *(*it)->children[1]) || !StoresPushedConstant((*it)->offset)) break;
+        if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
         defaulted.emplace(found->second, it);
     }
-    // Lowest first: each goes after those below it, placed already.
-    std::set<const CSWFStatement*> bare;
+    std::vector<const CSWFStatement*> bare;
+    if (defaulted.empty()) return bare;
+    // The other declarations in order.
+    std::vector<std::pair<uint32_t, StatementPos>> others;
+    for (auto it = statements.begin(); it != statements.end() && program_.SpendWork(1); ++it) {
+        if ((*it)->code != kStoreCode) continue;
+        const auto found = declaring.find(it->get());
+        if (found != declaring.end() && !defaulted.contains(found->second)) others.emplace_back(found->second, it);
+    }
+    // Lowest first: each goes after the last declaration numbered below it,
+    // after those placed there already.
+    std::optional<StatementPos> anchor;
+    StatementPos lastPlaced = statements.end();
     for (const auto& [index, pos] : defaulted) {
-        bare.insert(pos->get());
+        bare.push_back(pos->get());
         const As3LocalDeclaration& declaration = localDeclarations_.at(index);
         (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
-        std::optional<StatementPos> lastBelow;
-        for (auto it = std::next(pos); it != statements.end() && program_.SpendWork(1); ++it)
-            if (const auto found = declaring.find(it->get()); found != declaring.end() && found->second < index)
-                lastBelow = it;
-        if (lastBelow) statements.splice(std::next(*lastBelow), statements, pos);
+        std::optional<StatementPos> below;
+        for (auto other = others.rbegin(); other != others.rend() && !below; ++other)
+            if (other->first < index) below = other->second;
+        if (!below) continue;
+        const StatementPos after = anchor && *anchor == *below ? lastPlaced : *below;
+        statements.splice(std::next(after), statements, pos);
+        anchor = below;
+        lastPlaced = pos;
     }
     return bare;
 }
@@ -189,15 +211,12 @@ bool CAS3Decompiler::StoresPushedConstant(uint32_t storeOffset) const
            pushed == kOpPushNaN;
 }
 
-void CAS3Decompiler::JoinDeclarationLists(const std::set<const CSWFStatement*>& bare)
+void CAS3Decompiler::JoinDeclarationLists(const DeclaringStores& declaring)
 {
-    std::map<const CSWFStatement*, uint32_t> declaring;
-    for (const auto& [index, declaration] : localDeclarations_)
-        if (declaration.statement && !declaration.scopeHolder && !bare.count(declaration.statement))
-            declaring.emplace(declaration.statement, index);
     const std::string var = kvx::Keyword("var") + " ";
     StatementList& statements = program_.Statements();
     for (auto first = statements.begin(); first != statements.end() && program_.SpendWork(1); ++first) {
+        if ((*first)->code != kStoreCode) continue;
         const auto head = declaring.find(first->get());
         if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
         // The rest: in a row, numbered upwards, the first numbered after the last of them.
