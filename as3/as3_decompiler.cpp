@@ -219,6 +219,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     // A body listed as p-code needs no structure.
     if (!stopAfterDecoding && withoutSource_ < 0) {
         RunStructuringPasses();
+        OrderLocalDeclarations();
         DeclareHoistedLocals();
     }
     return true;
@@ -302,12 +303,14 @@ void CAS3Decompiler::CloseConditional()
     std::unique_ptr<CSWFOperand> first = PopOperand();
 
     const std::string undefinedText = kvx::Keyword("undefined");
-    auto wrap = [&undefinedText](const std::string& side, const std::string& value) {
-        if (side.empty()) return "(" + value + ")";
-        if (value == undefinedText || value == side) return "(" + side + ")";
-        return "(" + side + ", " + value + ")";
+    // A value binding more tightly than ?: needs no parentheses; one with
+    // statements of its own becomes a comma expression in them.
+    auto wrap = [&undefinedText](const std::string& side, const CSWFOperand& value, bool rightSide) {
+        if (side.empty()) return value.FormatAsOperand(OperatorPrecedence(OP_CONDITIONAL), rightSide);
+        if (value.text == undefinedText || value.text == side) return "(" + side + ")";
+        return "(" + side + ", " + value.text + ")";
     };
-    std::string text = condition->text + " ? " + wrap(firstSide, first->text) + " : " + wrap(secondSide, second->text);
+    std::string text = condition->text + " ? " + wrap(firstSide, *first, false) + " : " + wrap(secondSide, *second, true);
 
     std::unique_ptr<CSWFOperand> node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
     node->operatorCode = OP_CONDITIONAL;

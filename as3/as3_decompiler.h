@@ -114,6 +114,8 @@ public:
     bool StoredValueIsDuplicated(const CSWFOperand& value) const;
     // After a store: the value kept by its dup is tested by the branch that follows.
     bool StoredValueIsTested() const;
+    // After a store: the value kept by its dup is stored next (a chained store).
+    bool StoredValueIsStored() const;
     // The store into the register becomes (reg = value) in place of the kept copy.
     void KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg, std::unique_ptr<CSWFOperand> value);
     // Pop one (or two) operands and push the operator node built from them.
@@ -289,6 +291,23 @@ private:
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
+    // After the passes: the declarations of locals in the order the
+    // compilers number them by (DeclareDefaultedLocals, JoinDeclarationLists).
+    void OrderLocalDeclarations();
+    // The statements that declare locals, and their registers.
+    using DeclaringStores = std::unordered_map<const CSWFStatement*, uint32_t>;
+    // The locals given their type's default at the start are declared
+    // without a value, among the other declarations by register. Returns
+    // those declarations.
+    std::vector<const CSWFStatement*> DeclareDefaultedLocals(const DeclaringStores& declaring);
+    // var a = x, b = y: compilers number b, then a. Declarations in a row
+    // numbered that way are joined into one, which numbers them the same again.
+    void JoinDeclarationLists(const DeclaringStores& declaring);
+    // The class's name when every store into the register but the
+    // declaring one stores this, else "*".
+    std::string StoredThisType(uint32_t index, StatementPos declaring);
+    // The store at the offset takes a constant pushed just before, unconverted.
+    bool StoresPushedConstant(uint32_t storeOffset) const;
     // A name looked up through the scopes: a slot of the activation by that name is used.
     void NoteNameUse(const AS3Multiname& multiname);
     // inclocal or declocal of the register read just before: the read
@@ -317,6 +336,13 @@ private:
     void HandleTypeOf();
     void HandleIncrement();
     void HandleDecrement();
+    // increment or decrement: a numeric step, written before its target
+    // unless the old value was converted to a number first.
+    void ApplyNumericStep(bool decrement);
+    // target++ or ++target (-- with decrement) as the step was made.
+    std::string StepText(const std::string& target, const CSWFOperand& step, bool decrement) const;
+    // x + 1 (or x - 1) that no increment made: the sum it stands for.
+    void StepAsSum(CSWFOperand& value);
     void HandleConvert();
     // The type name of the conversion being decoded when the source wrote
     // it as a call (String(x)); null when the compiler added it.
@@ -343,6 +369,11 @@ private:
     bool FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value);
     // The same through a dup of the object: takes the value when it folds.
     bool FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value);
+    // The same with the object read again from its local and swapped under the value.
+    bool FoldSwappedCompound(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& target,
+                             std::unique_ptr<CSWFOperand>& value);
+    // The value is x op v of the register's own value x (named name).
+    static bool IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name);
     // target op= v, or target++ / target-- for a numeric step of one.
     std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum) const;
     // o[k]++ or ++o[k] used as a value, through the same registers: the
@@ -364,6 +395,18 @@ private:
     std::string StoredPropertyText(uint32_t multiname, const PropertyParts& parts,
                                    const std::optional<StatementPos>& objectStore,
                                    const std::optional<StatementPos>& nameStore);
+    // target = value as a value (the value keeps its type).
+    std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target, std::unique_ptr<CSWFOperand> value);
+    // The store of a duplicated value into a register of the compiler's
+    // that a chained store reads once after the inner store: nothing is
+    // printed, and the read takes the inner store as its value. False, and
+    // nothing changed, for any other store.
+    bool KeepChainedStore(uint32_t index, const CSWFOperand& value);
+    // That read: the inner store's statement becomes the value pushed. False for any other read.
+    bool PushChainedStore(uint32_t index);
+    // A property store whose value's dup copy is still on the stack: the
+    // copy becomes target = value and no statement is made.
+    bool KeepPropertyStoreAsValue(std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value);
     void HandleGetDescendants();
     void HandleDefaultXmlNamespace();
     void HandleDefaultXmlNamespaceLate();
@@ -488,6 +531,15 @@ private:
         size_t depth = 0;
     };
     LocalRead lastLocalRead_;
+    // The register of a chained store (KeepChainedStore), where its one read
+    // stands, the statement count before the inner store, and the value.
+    struct ChainedStore {
+        uint32_t index;
+        uint32_t readOffset;
+        size_t statements;
+        std::unique_ptr<CSWFOperand> value;
+    };
+    std::optional<ChainedStore> chainedStore_;
     std::map<uint32_t, std::string> localTypes_;
     // The compilers' set-up stores at the start (parameters copied into closure
     // variables, start values): hidden after decoding.

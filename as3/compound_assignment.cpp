@@ -39,6 +39,20 @@ bool IsCompoundOperator(OperatorCode op)
     }
 }
 
+bool IsCompoundSum(const CSWFOperand& sum)
+{
+    return sum.IsExpression() && IsCompoundOperator(sum.operatorCode) && sum.child1 && sum.child2;
+}
+
+// The object of the property read (without a runtime name) that a compound
+// sum starts with; null for any other value.
+const CSWFOperand* CompoundReadObject(const CSWFOperand& sum, uint32_t multiname)
+{
+    if (!IsCompoundSum(sum)) return nullptr;
+    const CSWFOperand& read = *sum.child2;
+    return read.propertyMultiname == multiname && read.arguments.size() == 1 ? read.arguments[0].get() : nullptr;
+}
+
 bool ReadsSameRegister(const CSWFOperand& a, const CSWFOperand& b)
 {
     return a.sourceRegister >= 0 && a.sourceRegister == b.sourceRegister;
@@ -87,10 +101,8 @@ std::string CAS3Decompiler::CompoundAssignmentText(std::string target, const CSW
 {
     const bool step = sum.numericStep && kvx::IsIntegerOne(*sum.child1) &&
                       (sum.operatorCode == OP_ADD || sum.operatorCode == OP_SUBTRACT);
-    if (step)
-        target += sum.operatorCode == OP_ADD ? "++" : "--";
-    else
-        target += " " + OperatorSymbol(sum.operatorCode) + "= " + sum.child1->text;
+    if (step) return StepText(target, sum, sum.operatorCode == OP_SUBTRACT);
+    target += " " + OperatorSymbol(sum.operatorCode) + "= " + sum.child1->text;
     kvx::CapExpressionText(target);
     return target;
 }
@@ -102,15 +114,37 @@ bool CAS3Decompiler::FoldDuplicatedCompound(uint32_t multiname, const PropertyPa
 {
     if (!parts.object || parts.object->duplicateGroup < 0 || parts.runtimeName) return false;
     const CSWFOperand& sum = *value;
-    if (!sum.IsExpression() || !IsCompoundOperator(sum.operatorCode) || !sum.child1 || !sum.child2) return false;
-    const CSWFOperand& read = *sum.child2;
-    if (read.propertyMultiname != multiname || read.arguments.size() != 1 ||
-        read.arguments[0]->duplicateGroup != parts.object->duplicateGroup)
-        return false;
+    const CSWFOperand* object = CompoundReadObject(sum, multiname);
+    if (!object || object->duplicateGroup != parts.object->duplicateGroup) return false;
     PushOperand(kvx::CopyOperandWithinBudget(*parts.object));
     std::string text = CompoundAssignmentText(FormatPropertyName(Pool().GetMultiname(multiname), true, false), sum);
     AddAssignment(kSetPropertyCode, NewOperand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
     return true;
+}
+
+// v computed from o.x, then getlocal o, swap, setproperty x: compilers read a
+// local object again for o.x op= v instead of keeping it with dup; o.x =
+// o.x op v reads it first.
+bool CAS3Decompiler::FoldSwappedCompound(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& target,
+                                         std::unique_ptr<CSWFOperand>& value)
+{
+    if (!parts.object || parts.object->sourceRegister < 0 || parts.runtimeName) return false;
+    const CSWFOperand& sum = *value;
+    const CSWFOperand* object = CompoundReadObject(sum, multiname);
+    if (!object || !ReadsSameRegister(*object, *parts.object)) return false;
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(instructionOffset_);
+    if (at < 2 || instructions[at - 1].opcode != kOpSwap || branchTargets_[instructions[at - 1].offset] ||
+        branchTargets_[instructions[at - 2].offset] || body_.LocalReadOf(instructions[at - 2]) != parts.object->sourceRegister)
+        return false;
+    std::string text = CompoundAssignmentText(target.text, sum);
+    AddAssignment(kSetPropertyCode, NewOperand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    return true;
+}
+
+bool CAS3Decompiler::IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name)
+{
+    return IsCompoundSum(sum) && sum.child2->sourceRegister == int32_t(index) && sum.child2->text == name;
 }
 
 bool CAS3Decompiler::RegisterReadLater(int32_t index) const
@@ -162,7 +196,7 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
     const auto valueStore = std::prev(program_.end());
     if (!IsStoreIntoRegister(**valueStore, value.sourceRegister)) return false;
     const CSWFOperand& sum = *(*valueStore)->children[1];
-    if (!IsCompoundOperator(sum.operatorCode) || !sum.child1 || !sum.child2) return false;
+    if (!IsCompoundSum(sum)) return false;
     const CSWFOperand& read = *sum.child2;
     if (read.propertyMultiname != multiname || read.arguments.empty() ||
         !ReadsSameRegister(*read.arguments[0], *parts.object))

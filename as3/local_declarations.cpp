@@ -11,11 +11,16 @@
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
 #include "script/operator_code.h"
+#include "script/expression_text.h"
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 
 #include <iterator>
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <span>
+#include <vector>
 
 namespace kvx {
 
@@ -46,6 +51,19 @@ const char* OperatorResultType(OperatorCode op)
     case OP_SHIFT_RIGHT_UNSIGNED: return "uint";
     default: return nullptr;
     }
+}
+
+// The value a local of the type holds before any store, which compilers
+// store at the start for a local declared without one.
+bool IsDefaultOf(const std::string& type, const CSWFOperand& value)
+{
+    if (!value.IsPlainValue()) return false;
+    if (type == "int" || type == "uint")
+        return (value.valueType == VT_INTEGER || value.valueType == VT_UINT) && value.GetInt() == 0;
+    if (type == "Number") return value.text == "NaN";
+    if (type == "Boolean") return value.valueType == VT_BOOLEAN && value.GetValueByte() == 0;
+    if (type == "*") return value.valueType == VT_UNDEFINED && value.text != "NaN";
+    return value.valueType == VT_NULL;
 }
 
 } // namespace
@@ -91,6 +109,8 @@ std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand&
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
     // Made by new, or coerced away from the store.
     if (value.valueType == VT_TYPED && !value.typeName.empty()) return value.typeName;
+    // A uint constant, which its local keeps without a conversion.
+    if (value.valueType == VT_UINT) return "uint";
     return value.GetTypeName();
 }
 
@@ -154,6 +174,115 @@ void CAS3Decompiler::DeclareNestedFunctions()
         statement->code = kOpNewFunction;
         statement->text = MakeFunctionMarker(ResolveName(trait.name), closure);
     }
+}
+
+// Compilers number locals in the order they are declared and store the
+// defaults of those declared without a value first of all: declared bare
+// after the locals numbered below, they are numbered the same again.
+void CAS3Decompiler::OrderLocalDeclarations()
+{
+    DeclaringStores declaring;
+    for (const auto& [index, declaration] : localDeclarations_)
+        if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
+    if (declaring.empty()) return;
+    for (const CSWFStatement* bare : DeclareDefaultedLocals(declaring)) declaring.erase(bare);
+    if (declaring.size() > 1) JoinDeclarationLists(declaring);
+}
+
+std::vector<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals(const DeclaringStores& declaring)
+{
+    StatementList& statements = program_.Statements();
+    std::map<uint32_t, StatementPos> defaulted;
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if ((*it)->kind == SK_HIDDEN) continue;
+        const auto found = declaring.find(it->get());
+        // The defaults come in the order of the registers: a lower one is a value of the code.
+        if (found == declaring.end() || (*it)->children.size() < 2 ||
+            (!defaulted.empty() && found->second < defaulted.rbegin()->first))
+            break;
+        if (!StoresPushedConstant((*it)->offset)) break;
+        As3LocalDeclaration& declaration = localDeclarations_.at(found->second);
+        if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
+            declaration.type = StoredThisType(found->second, it);
+        if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
+        defaulted.emplace(found->second, it);
+    }
+    std::vector<const CSWFStatement*> bare;
+    if (defaulted.empty()) return bare;
+    // The other declarations in order.
+    std::vector<std::pair<uint32_t, StatementPos>> others;
+    for (auto it = statements.begin(); it != statements.end() && program_.SpendWork(1); ++it) {
+        if ((*it)->code != kStoreCode) continue;
+        const auto found = declaring.find(it->get());
+        if (found != declaring.end() && !defaulted.contains(found->second)) others.emplace_back(found->second, it);
+    }
+    // Lowest first: each goes after the last declaration numbered below it,
+    // after those placed there already.
+    std::optional<StatementPos> anchor;
+    StatementPos lastPlaced = statements.end();
+    for (const auto& [index, pos] : defaulted) {
+        bare.push_back(pos->get());
+        const As3LocalDeclaration& declaration = localDeclarations_.at(index);
+        (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
+        std::optional<StatementPos> below;
+        for (auto other = others.rbegin(); other != others.rend() && !below; ++other)
+            if (other->first < index) below = other->second;
+        if (!below) continue;
+        const StatementPos after = anchor && *anchor == *below ? lastPlaced : *below;
+        statements.splice(std::next(after), statements, pos);
+        anchor = below;
+        lastPlaced = pos;
+    }
+    return bare;
+}
+
+bool CAS3Decompiler::StoresPushedConstant(uint32_t storeOffset) const
+{
+    const size_t at = body_.IndexAt(storeOffset);
+    if (at == 0 || at >= body_.Instructions().size()) return false;
+    const uint8_t pushed = body_.Instructions()[at - 1].opcode;
+    return pushed == kOpPushNull || pushed == kOpPushUndefined || pushed == kOpPushByte || pushed == kOpPushFalse ||
+           pushed == kOpPushNaN;
+}
+
+void CAS3Decompiler::JoinDeclarationLists(const DeclaringStores& declaring)
+{
+    const std::string var = kvx::Keyword("var") + " ";
+    StatementList& statements = program_.Statements();
+    for (auto first = statements.begin(); first != statements.end() && program_.SpendWork(1); ++first) {
+        if ((*first)->code != kStoreCode) continue;
+        const auto head = declaring.find(first->get());
+        if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
+        // The rest: in a row, numbered upwards, the first numbered after the last of them.
+        auto end = std::next(first);
+        uint32_t last = 0;
+        for (; end != statements.end() && program_.SpendWork(1); ++end) {
+            const auto found = declaring.find(end->get());
+            if (found == declaring.end() || found->second >= head->second || found->second <= last ||
+                !(*end)->text.starts_with(var))
+                break;
+            last = found->second;
+        }
+        if (end == std::next(first) || last + 1 != head->second) continue;
+        for (auto it = std::next(first); it != end; ++it) {
+            (*first)->text += ", " + (*it)->text.substr(var.size());
+            (*it)->kind = SK_HIDDEN;
+        }
+        kvx::CapExpressionText((*first)->text);
+        first = std::prev(end);
+    }
+}
+
+std::string CAS3Decompiler::StoredThisType(uint32_t index, StatementPos declaring)
+{
+    const AS3ClassSource* owner = context_.GetClassSource();
+    bool stored = false;
+    for (auto it = program_.begin(); it != program_.end() && program_.SpendWork(1); ++it) {
+        if (it == declaring || !IsStoreIntoRegister(**it, int32_t(index))) continue;
+        if ((*it)->children.size() < 2 || !context_.IsThis(*(*it)->children[1])) return "*";
+        stored = true;
+    }
+    return stored && owner ? owner->GetName() : "*";
 }
 
 void CAS3Decompiler::DeclareHoistedLocals()

@@ -8,6 +8,7 @@ namespace kvx {
 
 inline constexpr uint8_t kOpNop = 0x02;
 inline constexpr uint8_t kOpThrow = 0x03;
+inline constexpr uint8_t kOpSetSuper = 0x05;
 inline constexpr uint8_t kOpKill = 0x08;
 inline constexpr uint8_t kOpLabel = 0x09;
 inline constexpr uint8_t kOpFirstBranch = 0x0C;  // ifnlt; the branches, jump among them, run to ifstrictne
@@ -48,6 +49,7 @@ inline constexpr uint8_t kOpSetSlot = 0x6D;
 inline constexpr uint8_t kOpConvertS = 0x70;
 inline constexpr uint8_t kOpEscapeXmlAttribute = 0x72;
 inline constexpr uint8_t kOpConvertI = 0x73;  // convert_i, _u, _d, _b, _o
+inline constexpr uint8_t kOpConvertD = 0x75;
 inline constexpr uint8_t kOpConvertB = 0x76;
 inline constexpr uint8_t kOpConvertO = 0x77;
 inline constexpr uint8_t kOpCoerce = 0x80;

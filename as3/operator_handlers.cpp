@@ -90,16 +90,27 @@ void CAS3Decompiler::HandleBinaryOperator() { BuildBinary(OperatorCode(Row().arg
 
 void CAS3Decompiler::HandlePrefixOperator() { BuildUnary(OperatorCode(Row().argument), true); }
 
-void CAS3Decompiler::HandleIncrement()
+void CAS3Decompiler::HandleIncrement() { ApplyNumericStep(false); }
+
+void CAS3Decompiler::HandleDecrement() { ApplyNumericStep(true); }
+
+void CAS3Decompiler::ApplyNumericStep(bool decrement)
 {
-    ApplyIncrement(false);
+    // x++ keeps the old value converted to a number (convert_d, increment);
+    // ++x steps the value as it is.
+    const size_t at = body_.IndexAt(instructionOffset_);
+    const bool converted = at > 0 && body_.Instructions()[at - 1].opcode == kOpConvertD;
+    ApplyIncrement(decrement);
     TopOperand().numericStep = true;
+    TopOperand().stepFirst = !converted;
 }
 
-void CAS3Decompiler::HandleDecrement()
+std::string CAS3Decompiler::StepText(const std::string& target, const CSWFOperand& step, bool decrement) const
 {
-    ApplyIncrement(true);
-    TopOperand().numericStep = true;
+    const char* op = decrement ? "--" : "++";
+    std::string text = step.stepFirst ? op + target : target + op;
+    kvx::CapExpressionText(text);
+    return text;
 }
 
 void CAS3Decompiler::HandleIsType()

@@ -76,10 +76,13 @@ void CAS3Decompiler::HandleSetProperty()
     std::unique_ptr<CSWFOperand> target =
         NewOperand(FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
+    // p = p + 1 made by add is no p++: that would make a number of a string.
+    if (kvx::IsIncrementNode(*value) && !value->numericStep) StepAsSum(*value);
     if (FoldVectorLiteralElement(parts, value)) return;
     if (FoldCompoundAssignment(multiname, parts, *value)) return;
     if (FoldDuplicatedCompound(multiname, parts, value)) return;
     if (FoldIndexedStepInExpression(multiname, parts, *value)) return;
+    if (FoldSwappedCompound(multiname, parts, *target, value)) return;
 
     if (kvx::IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;
@@ -88,19 +91,28 @@ void CAS3Decompiler::HandleSetProperty()
             // result was kept in a register as well, the register's store shows it.
             if (value->IsLocalRegister() && !stack_.empty() && stack_.back()->text == value->text) return;
             if (StepPropertyInExpression(*target, *value, decrement)) return;
-            std::string text = target->text + (decrement ? "--" : "++");
+            std::string text = StepText(target->text, *value, decrement);
             AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
             return;
         }
         // Stored elsewhere it is the sum it stands for.
-        value->operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
-        value->child2 = std::move(value->child1);
-        value->child1 = NewInteger(1);
-        value->text = value->child2->text + (decrement ? " - 1" : " + 1");
-        kvx::CapExpressionText(value->text);
+        StepAsSum(*value);
     }
+    if (KeepPropertyStoreAsValue(target, value)) return;
     std::string text = target->text + " = " + value->text;
     AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+}
+
+void CAS3Decompiler::StepAsSum(CSWFOperand& value)
+{
+    const bool decrement = value.operatorCode == OP_DECREMENT;
+    value.operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
+    value.child2 = std::move(value.child1);
+    value.child1 = NewInteger(1);
+    value.text = value.child2->FormatAsOperand(OperatorPrecedence(value.operatorCode), false) +
+                 (decrement ? " - 1" : " + 1");
+    value.pendingStep = false;
+    kvx::CapExpressionText(value.text);
 }
 
 bool CAS3Decompiler::StepPropertyInExpression(const CSWFOperand& target, const CSWFOperand& step, bool decrement)

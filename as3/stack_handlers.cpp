@@ -76,9 +76,22 @@ void CAS3Decompiler::HandlePushInt() { PushOperand(NewInteger(Pool().GetInt(Read
 void CAS3Decompiler::HandlePushUInt()
 {
     const uint32_t value = Pool().GetUInt(ReadU30());
-    std::unique_ptr<CSWFOperand> operand = NewOperand(std::to_string(value), VT_INTEGER, 0);
-    operand->SetUInt(value);
-    PushOperand(std::move(operand));
+    // Compilers push a small constant in a byte or short whatever its type;
+    // a larger literal would be an int (or a Number past int's range). A
+    // shift by nothing is a uint that compilers fold back into pushuint.
+    std::unique_ptr<CSWFOperand> literal = NewOperand(std::to_string(value), VT_UINT, 0);
+    literal->SetUInt(value);
+    if (value <= 0x7FFF) {
+        PushOperand(std::move(literal));
+        return;
+    }
+    std::unique_ptr<CSWFOperand> shift = NewOperand(
+        literal->text + " " + OperatorSymbol(OP_SHIFT_RIGHT_UNSIGNED) + " 0", VT_UINT, OF_EXPRESSION);
+    shift->operatorCode = OP_SHIFT_RIGHT_UNSIGNED;
+    shift->SetUInt(value);
+    shift->child1 = NewInteger(0);
+    shift->child2 = std::move(literal);
+    PushOperand(std::move(shift));
 }
 
 void CAS3Decompiler::HandlePushDouble()
@@ -151,6 +164,7 @@ void CAS3Decompiler::HandleGetLocalN() { PushLocal(Row().argument); }
 
 void CAS3Decompiler::PushLocal(uint32_t index)
 {
+    if (PushChainedStore(index)) return;
     std::unique_ptr<CSWFOperand> value = context_.GetRegister(index);
     value->sourceRegister = int32_t(index);
     PushOperand(std::move(value));
@@ -183,11 +197,7 @@ bool CAS3Decompiler::StepLocalBeforeRead(uint32_t index, bool decrement)
     const size_t next = body_.IndexAt(Pc());
     if (next >= instructions.size() || branchTargets_[instructions[next].offset]) return false;
     const As3Instruction& read = instructions[next];
-    if (read.opcode >= kOpGetLocal0 && read.opcode <= kOpGetLocal0 + 3) {
-        if (uint32_t(read.opcode - kOpGetLocal0) != index) return false;
-    } else if (read.opcode != kOpGetLocal || body_.OperandsOf(read).empty() || body_.OperandsOf(read)[0].value != index) {
-        return false;
-    }
+    if (body_.LocalReadOf(read) != index) return false;
     PushLocal(index);
     std::unique_ptr<CSWFOperand> reg = PopOperand();
     std::unique_ptr<CSWFOperand> step = NewOperand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
@@ -313,6 +323,16 @@ bool CAS3Decompiler::StoredValueIsTested() const
            !branchTargets_[instructions[at].offset] && isBranch(at + 1);
 }
 
+bool CAS3Decompiler::StoredValueIsStored() const
+{
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(Pc());
+    if (at >= instructions.size() || branchTargets_[instructions[at].offset]) return false;
+    const uint8_t opcode = instructions[at].opcode;
+    return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetLocal ||
+           (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
+}
+
 void CAS3Decompiler::StoreLocal(uint32_t index)
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
@@ -322,11 +342,14 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const OperatorCode op = value->operatorCode;
-    // j - 1 stored into another register is no step of j.
+    // j - 1 stored into another register is no step of j, nor is f() + 1
+    // made by add (increment makes the steps of o[k] kept in registers).
     const bool stepsOtherRegister = value->child1 && value->child1->sourceRegister >= 0 &&
                                     value->child1->sourceRegister != int32_t(index);
+    const bool stepsValue = !stepsOtherRegister && value->child1 &&
+                            (value->numericStep || value->child1->sourceRegister == int32_t(index));
     if (kvx::IsIncrementNode(*value)) {
-        if (!stepsOtherRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
+        if (stepsValue && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
             kvx::CapExpressionText(text);
@@ -343,7 +366,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             context_.SetRegister(index, std::move(value));
             return;
         }
-        if (!stepsOtherRegister && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
+        if (stepsValue && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
             BuildUnary(op, false);
             CSWFOperand& top = *stack_.back();
@@ -353,16 +376,19 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             return;
         }
         const bool numeric = value->numericStep;
+        const bool stepFirst = value->stepFirst;
         const int32_t duplicateGroup = value->duplicateGroup;
         PushOperand(std::move(value->child1));
         PushOperand(NewInteger(1));
         BuildBinary(op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
         value = PopOperand();
         value->numericStep = numeric;
+        value->stepFirst = stepFirst;
         value->duplicateGroup = duplicateGroup;
     }
 
     const bool duplicated = StoredValueIsDuplicated(*value);
+    if (duplicated && KeepChainedStore(index, *value)) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
@@ -370,7 +396,12 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         const std::string type = DeclaredLocalType(index, *value);
-        text = kvx::Keyword("var") + " " + reg->text + ":" + type + " = " + value->text;
+        // A uint local takes a uint constant as written: the shift that
+        // keeps the constant unsigned elsewhere is not needed.
+        const bool unsignedLiteral = type == "uint" && value->operatorCode == OP_SHIFT_RIGHT_UNSIGNED &&
+                                     value->valueType == VT_UINT && value->child2 && value->child2->IsPlainValue();
+        text = kvx::Keyword("var") + " " + reg->text + ":" + type + " = " +
+               (unsignedLiteral ? value->child2->text : value->text);
         // Nor are the activation object of a method with closures and the
         // catch object that a catch block keeps in a register.
         // A value kept and used again (dup): the use reads the new local,
@@ -381,9 +412,10 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && StoredValueIsTested()) {
+    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored())) {
         // The store is part of the condition: as a statement it would run
-        // in the loop's body, not each time the condition is.
+        // in the loop's body, not each time the condition is. Or it is the
+        // value of a chained store (o.y = x = v).
         KeepStoreAsValue(index, std::move(reg), std::move(value));
         return;
     } else {
@@ -391,7 +423,11 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         if (duplicated) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         context_.SetRegisterType(index, value->valueType, value->typeName);
         WidenDeclaredType(index, *value);
-        text = reg->text + " = " + value->text;
+        // x = x op v compiles as x op= v does: the shorter form reads better.
+        if (!duplicated && IsCompoundOfRegister(*value, index, reg->text))
+            text = CompoundAssignmentText(reg->text, *value);
+        else
+            text = reg->text + " = " + value->text;
     }
     // The value a dup kept on the stack is now the register's too.
     if (duplicated) stack_.back()->sourceRegister = int32_t(index);

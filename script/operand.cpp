@@ -61,6 +61,7 @@ std::unique_ptr<CSWFOperand> CopyNode(const CSWFOperand& source)
     copy->vectorLength = source.vectorLength;
     copy->propertyMultiname = source.propertyMultiname;
     copy->numericStep = source.numericStep;
+    copy->stepFirst = source.stepFirst;
     copy->pendingStep = source.pendingStep;
     return copy;
 }
@@ -364,6 +365,7 @@ void CSWFOperand::Assign(const CSWFOperand& source)
     vectorLength = copy->vectorLength;
     propertyMultiname = copy->propertyMultiname;
     numericStep = copy->numericStep;
+    stepFirst = copy->stepFirst;
     pendingStep = copy->pendingStep;
     child1 = std::move(copy->child1);
     child2 = std::move(copy->child2);

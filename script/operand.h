@@ -140,6 +140,9 @@ public:
     // ActionScript 3: made by increment or decrement, which make a number
     // first, where adding 1 may join strings.
     bool numericStep = false;
+    // ActionScript 3: a numeric step of a value not converted to a number
+    // first, as compilers make ++x (x++ converts the old value first).
+    bool stepFirst = false;
     // ActionScript 3: an increment or decrement not stored yet, which prints
     // as the sum it stands for until a store shows it as x++.
     bool pendingStep = false;

@@ -46,6 +46,30 @@ bool IsStatementLabel(StatementProgram& program, Pos position)
            kind != SK_DEFAULT;
 }
 
+// ifnlt, ifnle, ifngt and ifnge: compilers branch on the negated
+// comparison past the block of an if (a > b) { ... }, and on the comparison
+// itself for if (a <= b) continue;. Past the loop body's end the first is
+// that if, to be made by the if pass.
+bool SkipsToLoopEnd(const CSWFStatement& branch)
+{
+    return branch.code >= kOpFirstBranch && branch.code < kOpJump;
+}
+
+// The jump lies in a try or catch block opened after the loop's opener: it
+// leaves the block (through the finally), where an if's jump over its else
+// would stay inside.
+bool LeavesProtectedBlock(StatementProgram& program, Pos opener, Pos jump)
+{
+    int depth = 0;
+    for (Pos it = jump; it != opener && it != program.begin() && program.SpendWork(1);) {
+        --it;
+        const StatementKind kind = (*it)->kind;
+        if (kind == SK_END_TRY || kind == SK_END_CATCH) ++depth;
+        if ((kind == SK_TRY || kind == SK_CATCH) && depth-- == 0) return true;
+    }
+    return false;
+}
+
 // The label instruction the source put before a loop, the end when none;
 // a labelled while with its init before and its step last becomes a for.
 Pos LabelLoop(StatementProgram& program, Pos opener)
@@ -160,12 +184,13 @@ void StructureLoopExits(StatementProgram& program)
                         break;
                     }
             } else if (block.isLoop && block.continueAt >= 0 && branch.target == block.continueAt &&
-                       branch.IsForwardJump()) {
+                       branch.IsForwardJump() && !(conditional && innermostLoop && SkipsToLoopEnd(branch))) {
                 keyword = "continue";
                 if (!innermostLoop) named = &block;
-            } else if (block.isLoop && block.step != program.end() && !around.back()->isLoop &&
+            } else if (block.isLoop && block.step != program.end() &&
+                       (!around.back()->isLoop || (!conditional && LeavesProtectedBlock(program, block.opener, d))) &&
                        branch.target == (*block.step)->offset && branch.IsForwardJump()) {
-                // Out of a switch to the loop's step: the source's continue of a for loop.
+                // Out of a switch or a try to the loop's step: the source's continue of a for loop.
                 const Pos before = program.PreviousShown(block.opener);
                 const bool initBefore = before != program.end() && (*before)->code == kStoreCode &&
                                         SteppedRegister(**before) == SteppedRegister(**block.step);

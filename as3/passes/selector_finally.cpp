@@ -20,6 +20,22 @@ bool IsStore(const CSWFStatement& statement)
     return statement.code == kStoreCode && statement.children.size() >= 2;
 }
 
+// The jump to the finally body that ends the protected code or its last
+// catch; a catch that ends in a throw has none, and the one before it (the
+// try's, hidden once its catches opened) counts.
+Pos NormalEndJump(StatementProgram& program, Pos handlerStart, const AS3ExceptionInfo& handler)
+{
+    for (Pos it = handlerStart; it != program.begin() && program.SpendWork(1);) {
+        --it;
+        const CSWFStatement& statement = **it;
+        if (statement.offset < handler.from) break;
+        if (statement.code != kOpJump) continue;
+        if (statement.target > handler.target && (statement.kind == SK_PLAIN || statement.kind == SK_HIDDEN)) return it;
+        break;
+    }
+    return program.end();
+}
+
 } // namespace
 
 void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& facts, EndedFinallyBlocks& ended)
@@ -30,8 +46,8 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
         if (!program.SpendWork(1)) return;
         const Pos handlerStart = program.FirstAtOrAfter(program.begin(), handler.target);
         if (handlerStart == program.begin() || handlerStart == program.end()) continue;
-        const Pos normalJump = std::prev(handlerStart);
-        if ((*normalJump)->code != kOpJump || (*normalJump)->target <= handler.target) continue;
+        const Pos normalJump = NormalEndJump(program, handlerStart, handler);
+        if (normalJump == program.end()) continue;
         const uint32_t finallyStart = (*normalJump)->target;
 
         // The handler keeps the exception and sets the selector last.
@@ -60,6 +76,12 @@ void StructureSelectorFinally(StatementProgram& program, const As3DecodeFacts& f
         // finally (a return out of nested finally blocks).
         std::map<int, const CSWFStatement*> forwards;
         for (size_t i = 1; i < operands.caseOffsets.size(); ++i) {
+            // A jump to where the code goes on anyway (the step of a for loop
+            // a continue leaves for) goes there straight.
+            if (base + operands.caseOffsets[i] == continuation) {
+                jumps.emplace(int(i), uint32_t(continuation));
+                continue;
+            }
             const Pos at = program.FirstAtOrAfter(dispatch, base + operands.caseOffsets[i]);
             if (at == program.end()) continue;
             if ((*at)->code == kOpReturnValue || (*at)->code == kOpReturnVoid)

@@ -112,14 +112,21 @@ inline AbcMethod ThreeParams()
     return method;
 }
 
-// The expression the code leaves on the stack, stored into param1.
+// The expression the code leaves on the stack, stored into a local of its
+// own (a store into a parameter it reads would read param1 += ...), after
+// another store (as the first store a default would declare it bare).
 inline std::string ExpressionOf(AbcAsm& abc, AbcCode code)
 {
-    code.Op(op::kSetLocal1);
-    const std::vector<std::string> texts = DecompiledMethod(abc, code.Finish(), ThreeParams()).Texts();
-    if (texts.empty() || !texts.back().starts_with("param1 = "))
-        return "<no store: " + std::to_string(texts.size()) + ">";
-    return texts.back().substr(9);
+    AbcCode whole;
+    whole.Op(op::kGetLocal3).Op(op::kSetLocal).U30(5);
+    for (const uint8_t byte : code.Finish()) whole.U8(byte);
+    whole.Op(op::kSetLocal).U30(4);
+    const std::vector<std::string> texts = DecompiledMethod(abc, whole.Finish(), ThreeParams()).Texts();
+    // "var" may be coloured.
+    const size_t local = texts.empty() ? std::string::npos : texts.back().find(" _loc_4:");
+    const size_t value = local == std::string::npos ? local : texts.back().find(" = ", local);
+    if (value == std::string::npos) return "<no store: " + std::to_string(texts.size()) + ">";
+    return texts.back().substr(value + 3);
 }
 
 // A named piece of code that leaves one expression, and the text it should read.

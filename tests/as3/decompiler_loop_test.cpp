@@ -51,7 +51,7 @@ TEST(As3DecompilerLoop, ConditionalExpressionJoinsIntoOneOperand)
     code.Op(op::kGetLocal1).Branch(op::kIfFalse, second).Op(op::kPushByte).U8(1).Branch(op::kJump, end);
     code.Bind(second).Op(op::kPushByte).U8(2).Bind(end).Op(op::kSetLocal2);
     EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
-              Texts{"param2 = param1 ? (1) : (2)"});
+              Texts{"param2 = param1 ? 1 : 2"});
 }
 
 TEST(As3DecompilerLoop, ConditionalValueKeepsItsSideEffects)

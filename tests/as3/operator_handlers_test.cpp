@@ -162,7 +162,8 @@ TEST(As3OperatorHandlers, ALocalTakesTheTypeOfTheOperatorStoredIntoIt)
         {{a, b, 0xA7}, "var _loc_4:uint = param1 >>> param2"},
         // A sum's type depends on its operands.
         {{a, b, op::kAdd}, "var _loc_4:* = param1 + param2"},
-        {{op::kPushNaN}, "var _loc_4:Number = NaN"},
+        // NaN first thing is the default the compiler gives a Number local.
+        {{op::kPushNaN}, "var _loc_4:Number"},
     };
     for (const Case& c : cases) {
         AbcAsm abc;

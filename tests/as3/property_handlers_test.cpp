@@ -120,6 +120,53 @@ TEST(As3PropertyHandlers, StoresPrintAssignments)
     EXPECT_EQ(store.children[1]->text, "param1");
 }
 
+TEST(As3PropertyHandlers, ChainedStoresPrintOneChainEvaluatedOnce)
+{
+    AbcAsm abc;
+    const uint32_t x = abc.QName("", "x");
+    const uint32_t y = abc.QName("", "y");
+    const uint32_t make = abc.QName("", "make");
+    AbcCode code;
+    // param1.x = param2.y = make(): the value kept in a register of the compiler's.
+    code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kFindPropStrict).U30(make).Op(op::kCallProperty).U30(make).U30(0);
+    code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kSetProperty).U30(y);
+    code.Op(op::kGetLocal).U30(5).Op(op::kSetProperty).U30(x);
+    // Three deep, the register used again.
+    code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kPushByte).U8(7);
+    code.Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kSetProperty).U30(x);
+    code.Op(op::kGetLocal).U30(5).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kSetProperty).U30(y);
+    code.Op(op::kGetLocal).U30(5).Op(op::kSetProperty).U30(x);
+    // x = y = param1: the value kept under the scope objects with swap.
+    code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kFindProperty).U30(y).Op(op::kSwap).Op(op::kSetProperty).U30(y);
+    code.Op(op::kFindProperty).U30(x).Op(op::kSwap).Op(op::kSetProperty).U30(x);
+    // param1.x = _loc_4 = make(): the local's store is the value.
+    code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(4);
+    code.Op(op::kGetLocal1).Op(op::kFindPropStrict).U30(make).Op(op::kCallProperty).U30(make).U30(0);
+    code.Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kSetProperty).U30(x);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"param1.x = param2.y = make()", "param1.x = param2.y = param3.x = 7",
+                                     "x = y = param1", "var _loc_4:int = 0", "param1.x = _loc_4 = make()"}));
+}
+
+TEST(As3PropertyHandlers, CompoundStoreThroughALocalReadAgain)
+{
+    AbcAsm abc;
+    const uint32_t p = abc.QName("", "p");
+    AbcCode code;
+    // o.p += v: o read again under the sum with swap.
+    code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(p).Op(op::kGetLocal2).Op(op::kAdd);
+    code.Op(op::kGetLocal1).Op(op::kSwap).Op(op::kSetProperty).U30(p);
+    // o.p = o.p - v: o read first.
+    code.Op(op::kGetLocal1).Op(op::kGetLocal1).Op(op::kGetProperty).U30(p).Op(op::kGetLocal2).Op(op::kSubtract);
+    code.Op(op::kSetProperty).U30(p);
+    // Swapped under another object it is a plain store.
+    code.Op(op::kGetLocal1).Op(op::kGetProperty).U30(p).Op(op::kGetLocal2).Op(op::kAdd);
+    code.Op(op::kGetLocal3).Op(op::kSwap).Op(op::kSetProperty).U30(p);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(),
+              (Texts{"param1.p += param2", "param1.p = param1.p - param2", "param3.p = param1.p + param2"}));
+}
+
 TEST(As3PropertyHandlers, IncrementStoredBackIntoItsPropertyIsAnIncrement)
 {
     AbcAsm abc;
@@ -128,8 +175,14 @@ TEST(As3PropertyHandlers, IncrementStoredBackIntoItsPropertyIsAnIncrement)
     AbcCode code;
     code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(p).Op(op::kIncrement).Op(op::kSetProperty).U30(p);
     code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(p).Op(op::kDecrement).Op(op::kSetProperty).U30(p);
-    // o.p = o.p + 1 is the same byte code.
+    // p++ converts the old value to a number first.
+    code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(p).Op(0x75).Op(op::kIncrement);
+    code.Op(op::kSetProperty).U30(p);
+    // o.p = o.p + 1 is no o.p++, which would make a number of a string.
     code.Op(op::kGetLocal0).Op(op::kGetLocal0).Op(op::kGetProperty).U30(p).Op(op::kPushByte).U8(1).Op(op::kAdd);
+    code.Op(op::kSetProperty).U30(p);
+    // Nor is o.p += 1.
+    code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kGetProperty).U30(p).Op(op::kPushByte).U8(1).Op(op::kAdd);
     code.Op(op::kSetProperty).U30(p);
     // Stored into another property it is the sum.
     code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetProperty).U30(p).Op(op::kIncrement);
@@ -137,8 +190,8 @@ TEST(As3PropertyHandlers, IncrementStoredBackIntoItsPropertyIsAnIncrement)
     code.Op(op::kGetLocal1).Op(op::kGetLocal2).Op(op::kGetProperty).U30(p).Op(op::kDecrement);
     code.Op(op::kSetProperty).U30(q);
     DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
-    EXPECT_EQ(method.Texts(), (Texts{"param1.p++", "param1.p--", "this.p++", "param1.q = param2.p + 1",
-                                     "param1.q = param2.p - 1"}));
+    EXPECT_EQ(method.Texts(), (Texts{"++param1.p", "--param1.p", "param1.p++", "this.p = this.p + 1", "param1.p += 1",
+                                     "param1.q = param2.p + 1", "param1.q = param2.p - 1"}));
     const CSWFStatement& sum = *method.decompiler().GetStatements().back();
     ASSERT_EQ(sum.children.size(), 2u);
     EXPECT_EQ(sum.children[1]->operatorCode, OP_SUBTRACT);

@@ -407,7 +407,7 @@ TEST(As3RecompiledMeaning, FinallyWithItsSelector)
     code.Bind(returns).Op(op::kGetLocal).U30(6).Op(op::kReturnValue);
     code.Bind(after).Op(op::kReturnVoid);
     DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, 0, 0}});
-    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1 = param1 * 2;", "return param2;", "}// end try", "finally",
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1 *= 2;", "return param2;", "}// end try", "finally",
                                        "{", "trace(param1);", "}// end finally", "return;"}));
 }
 

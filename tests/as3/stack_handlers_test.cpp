@@ -33,6 +33,14 @@ TEST(As3StackHandlers, ConstantsPrintAsSource)
         {"pushint", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushInt).U30(a.Int(-70000)); }, "-70000"},
         {"pushint past the pool", [](AbcAsm&, AbcCode& c) { c.Op(op::kPushInt).U30(99); }, "0"},
         {"pushuint", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushUInt).U30(a.UInt(4000000000u)); }, "4000000000"},
+        // Written bare it would compile to pushint or pushdouble.
+        {"pushuint in an expression",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushUInt).U30(a.UInt(4000000000u)).Op(op::kGetLocal1).Op(op::kMultiply); },
+         "(4000000000 >>> 0) * param1"},
+        {"pushuint of an int in the expression",
+         [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushUInt).U30(a.UInt(40000u)).Op(op::kGetLocal1).Op(0xAA); },
+         "40000 >>> 0 ^ param1"},
+        {"pushuint of a short", [](AbcAsm& a, AbcCode& c) { c.Op(op::kPushUInt).U30(a.UInt(300u)); }, "300"},
         {"pushdouble 2.0", pushDouble(2.0), "2"},
         {"pushdouble 2.5", pushDouble(2.5), "2.5"},
         {"pushdouble 1e21", pushDouble(1.0e21), "1e+21"},
@@ -91,12 +99,13 @@ TEST(As3StackHandlers, ChainedStoreReadsTheInnerRegister)
     declared.Op(op::kPushByte).U8(1).Op(op::kSetLocal1).Op(op::kPushByte).U8(2).Op(op::kSetLocal2);
     declared.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal2).Op(op::kSetLocal1);
     EXPECT_EQ(DecompiledMethod(abc, declared.Finish()).Texts(),
-              (Texts{"var _loc_1:int = 1", "var _loc_2:int = 2", "_loc_2 = 0", "_loc_1 = _loc_2"}));
+              (Texts{"var _loc_1:int = 1", "var _loc_2:int = 2", "_loc_1 = _loc_2 = 0"}));
 
     AbcAsm other;
     AbcCode fresh;
     fresh.Op(op::kPushByte).U8(0).Op(op::kDup).Op(op::kSetLocal2).Op(op::kSetLocal1);
-    EXPECT_EQ(DecompiledMethod(other, fresh.Finish()).Texts(), (Texts{"var _loc_2:int = 0", "var _loc_1:int = 0"}));
+    // One declaration: the compiler numbers the first of a list last.
+    EXPECT_EQ(DecompiledMethod(other, fresh.Finish()).Texts(), (Texts{"var _loc_2:int = 0, _loc_1:int = 0"}));
 }
 
 TEST(As3StackHandlers, IncrementsStoredBackIntoTheirRegister)
@@ -107,7 +116,12 @@ TEST(As3StackHandlers, IncrementsStoredBackIntoTheirRegister)
         Texts expected;
     };
     const Case cases[] = {
-        {"x = x + 1", {op::kGetLocal1, op::kIncrement, op::kSetLocal1}, {"param1 = param1 + 1"}},
+        // The compiler converts the old value of x++ to a number first; ++x steps it as it is.
+        {"++x", {op::kGetLocal1, op::kIncrement, op::kSetLocal1}, {"++param1"}},
+        {"x++", {op::kGetLocal1, 0x75, op::kIncrement, op::kSetLocal1}, {"param1++"}},
+        {"x += 1", {op::kGetLocal1, op::kPushByte, 1, op::kAdd, op::kSetLocal1}, {"param1 += 1"}},
+        {"x -= y", {op::kGetLocal1, op::kGetLocal2, op::kSubtract, op::kSetLocal1}, {"param1 -= param2"}},
+        {"x = y - x", {op::kGetLocal2, op::kGetLocal1, op::kSubtract, op::kSetLocal1}, {"param1 = param2 - param1"}},
         {"y = x + 1", {op::kGetLocal1, op::kIncrement, op::kSetLocal2}, {"param2 = param1 + 1"}},
         {"y = x - 1", {op::kGetLocal1, op::kPushByte, 1, op::kSubtract, op::kSetLocal2}, {"param2 = param1 - 1"}},
         {"y = x++", {op::kGetLocal1, op::kDup, op::kIncrementI, op::kSetLocal1, op::kSetLocal2, op::kGetLocal1,

@@ -165,7 +165,7 @@ TEST(As3StructuringPasses, LogicalOperatorsInsideConditionalValues)
              code.Bind(second).Op(op::kGetLocal1).Op(op::kDup).Branch(op::kIfTrue, end).Op(op::kPop);
              code.Op(op::kGetLocal2).Bind(end).Op(op::kReturnValue);
          },
-         {"return param3 ? (param1 && param2) : (param1 || param2);"}},
+         {"return param3 ? param1 && param2 : param1 || param2;"}},
         {"the tested copy converted to a boolean first",
          [](AbcCode& code) {
              const auto end = code.NewLabel();
