@@ -120,6 +120,7 @@ DIFFERING_TOP_LEVEL = {"Error", "Date", "Array"}
 TOP_LEVEL_FUNCTIONS = {"isXMLName", "trace", "escape", "unescape", "isNaN", "isFinite", "parseInt", "parseFloat",
                        "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}
 PLAYER_PACKAGE = re.compile(r"^flash(\.|$)")
+NAMESPACE = re.compile(r"^(?:(?:public|private|protected|internal|static)\s+)*namespace\s+(\w+)")
 KEYWORDS = {"public", "protected", "private", "internal", "override", "final", "static", "native"}
 # A type annotation (also a vector's element type), or a string, which stays as it is.
 TYPE_OR_STRING = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'|(?P<colon>(?::|\.<)\s*)(?P<type>[A-Za-z_$][\w$.]*)')
@@ -154,6 +155,8 @@ class Stubs:
     def __init__(self, sources, abc_names, library):
         self.sources, self.abc_names, self.library = sources, abc_names, library
         self.declarations = {d.qualified: d for s in sources for d in s.declarations}
+        # A member of that name in a stub would hide the movie's namespace from the classes deriving from it.
+        self.namespaces = {m.group(1) for s in sources for line in s.lines for m in [NAMESPACE.match(line.strip())] if m}
         self.stubs = {}
         referenced = abc_names.player | {i for i, _ in abc_names.interface_members}
         for qualified in sorted(referenced | {i for s in sources for i in s.imports if is_player_name(i)}):
@@ -342,7 +345,7 @@ class Stubs:
     def need(self, stub, name, member=None, imports=()):
         """Declares the member on the stub, unless a stub ancestor has it or
         the movie shows it is not the player's."""
-        if member is None and not self.may_have(stub, name):
+        if name in self.namespaces or (member is None and not self.may_have(stub, name)):
             return
         for ancestor in self.ancestors(stub.qualified)[1:]:
             if name in ancestor.members:
