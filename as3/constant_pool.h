@@ -17,6 +17,7 @@ struct AS3Namespace {
         PackageNamespace = 0x16,
         PackageInternalNs = 0x17,
         ProtectedNamespace = 0x18,
+        StaticProtectedNs = 0x1A,
     };
 
     uint8_t kind = 0;

@@ -73,7 +73,8 @@ std::string AS3ConstantPool::GetAccessKeyword(uint32_t multiname) const
     switch (GetNamespace(m.ns).kind) {
     case AS3Namespace::PrivateNamespace: return kvx::Keyword("private") + " ";
     case AS3Namespace::PackageNamespace: return kvx::Keyword("public") + " ";
-    case AS3Namespace::ProtectedNamespace: return kvx::Keyword("protected") + " ";
+    case AS3Namespace::ProtectedNamespace:
+    case AS3Namespace::StaticProtectedNs: return kvx::Keyword("protected") + " ";
     default: return {};
     }
 }

@@ -877,6 +877,8 @@ TEST(AS3ConstantPool, AccessKeywords)
         {abc.QName(abc.Namespace(kPrivateNs, ""), "a"), "private "},
         {abc.QName(abc.PackageNamespace(""), "b"), "public "},
         {abc.QName(abc.Namespace(kProtectedNs, "p:C"), "c"), "protected "},
+        // A protected static: subclasses in other packages read it by its bare name.
+        {abc.QName(abc.Namespace(0x1A, "p:C"), "s"), "protected "},
         {abc.QName(abc.Namespace(kInternalNs, "p"), "d"), ""},
         {abc.QName(abc.Namespace(kNamespace, "http://x"), "e"), ""},
         {abc.Multiname(0x0D, {abc.PackageNamespace(""), abc.String("f")}), "public "},
