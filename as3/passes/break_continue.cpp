@@ -22,7 +22,8 @@ void StructureBreakContinue(StatementProgram& program)
         while (!blocks.empty() && blocks.back().end < statement.offset) blocks.pop_back();
         // Before the if pass only loops and switches carry an end offset.
         if (statement.endOffset != 0 && statement.kind != SK_IF) blocks.push_back({statement.offset, statement.endOffset});
-        if (blocks.empty() || statement.code != kOpJump) continue;
+        // A hidden jump is a try's way out past its handlers, no exit of the loop.
+        if (blocks.empty() || statement.code != kOpJump || statement.kind == SK_HIDDEN) continue;
         const Block& block = blocks.back();
         if (statement.IsForwardJump() && statement.target > block.end) {
             program.MakeBlock(d, SK_BREAK, Keyword("break") + ";");

@@ -157,7 +157,8 @@ void StructureLoopExits(StatementProgram& program)
     for (Pos d = program.begin(); d != program.end(); ++d) {
         CSWFStatement& branch = **d;
         const bool conditional = branch.IsConditionalBranch() && !branch.children.empty();
-        if (!conditional && branch.code != kOpJump) continue;
+        // A hidden jump is a try's way out past its handlers, no exit of the loop.
+        if ((!conditional && branch.code != kOpJump) || branch.kind == SK_HIDDEN) continue;
         if (!program.SpendWork(blocks.size())) return;
         // The blocks around the branch, innermost last (openers come in list order).
         std::vector<Block*> around;

@@ -38,7 +38,11 @@ void StructureLoops(StatementProgram& program)
         }
         const Pos t = std::prev(o);
         Pos v = program.FirstAtOrAfter(o, (*t)->target);
-        while (v != program.end() && (*v)->kind == SK_HIDDEN && (*v)->offset < branch.offset) ++v;
+        // The ends of a try or catch that closes the body sit where the condition starts.
+        auto passedOver = [](const CSWFStatement& s) {
+            return s.kind == SK_HIDDEN || s.kind == SK_END_TRY || s.kind == SK_END_CATCH || s.kind == SK_END_FINALLY;
+        };
+        while (v != program.end() && passedOver(**v) && (*v)->offset < branch.offset) ++v;
 
         CSWFStatement& entry = **t;
         if (v == g) {
