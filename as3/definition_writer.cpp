@@ -19,9 +19,10 @@ bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
 {
     const uint8_t kind = trait.Kind();
     const bool function = kind == AS3TraitInfo::Method || kind == AS3TraitInfo::Function;
-    // Only the public ones: what the script keeps for itself no other code names.
+    // Public and package-internal ones: what the script keeps for itself no other code names.
+    const uint8_t access = file_.GetConstantPool().GetQualifiedNamespaceKind(trait.name);
     return (trait.IsSlotLike() || function) &&
-           file_.GetConstantPool().GetQualifiedNamespaceKind(trait.name) == AS3Namespace::PackageNamespace;
+           (access == AS3Namespace::PackageNamespace || access == AS3Namespace::PackageInternalNs);
 }
 
 std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)

@@ -65,7 +65,7 @@ public:
     // closing brace and the trailing classes (a class's text decides its
     // imports, so it is written first).
     std::string GetSourceText(const AS3ClassSource& classSource, uint8_t level);
-    // Whether a script's trait is a public definition of its package (a
+    // Whether a script's trait is a public or internal definition of its package (a
     // function, variable, constant or namespace), which has a file of its own.
     bool IsPackageDefinition(const AS3TraitInfo& trait) const;
     // The source file of such a definition: "package", the definition, "}".
