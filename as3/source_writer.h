@@ -142,7 +142,14 @@ private:
                                                          const AS3ClassSource* classSource);
     // The definition's line (or function) of its file.
     void WriteDefinition(std::ostream& out, const AS3TraitInfo& trait, AS3WriterState::ScriptDefinitions& definitions,
-                         const AS3ScriptInfo* script);
+                         const AS3ScriptInfo* script, uint8_t level);
+    AS3WriterState::ScriptDefinitions& DefinitionsOf(const AS3ScriptInfo* script, const std::string& package);
+    // The trait of the script's first source file (a class or a package
+    // definition): the file that also holds the script's private definitions.
+    const AS3TraitInfo* FirstFileTrait(const AS3ScriptInfo& script) const;
+    // The script's private functions and variables with their imports, to
+    // follow a package block; "" when it has none.
+    std::string FilePrivateDefinitionsText(const AS3ScriptInfo& script, const std::string& package);
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
     // The class's name in its header and constructor.
     std::string ClassNameText(const AS3ClassSource& classSource);

@@ -489,8 +489,9 @@ TEST(AS3SourceWriter, PackageVariablesTakeTheirValuesFromTheScriptInitialiser)
 
 // Cross-compiled libraries keep their runtime state in package-internal
 // variables that every class of the package reads: each needs its file. A
-// script-private one is named by its own script only.
-TEST(AS3SourceWriter, PackageInternalDefinitionsHaveFilesPrivateOnesNot)
+// script-private one is named by its own script only: it follows the package
+// block of the script's first file.
+TEST(AS3SourceWriter, PackageInternalDefinitionsHaveFilesPrivateOnesFollowTheFirst)
 {
     AbcAsm abc;
     const uint32_t state = abc.QName(abc.Namespace(kInternalNs, "cmodule.echo"), "mstate");
@@ -508,8 +509,11 @@ TEST(AS3SourceWriter, PackageInternalDefinitionsHaveFilesPrivateOnesNot)
     EXPECT_TRUE(writer.IsPackageDefinition(traits[0]));
     EXPECT_TRUE(writer.IsPackageDefinition(traits[1]));
     EXPECT_FALSE(writer.IsPackageDefinition(traits[2]));
-    EXPECT_EQ(writer.GetDefinitionText(traits[0]), "package cmodule.echo\r\n{\r\n    const mstate:int = 7;\r\n}\r\n");
-    EXPECT_NE(writer.GetDefinitionText(traits[1]).find("\r\n    function pop()"), std::string::npos);
+    EXPECT_EQ(writer.GetDefinitionText(traits[0]),
+              "package cmodule.echo\r\n{\r\n    const mstate:int = 7;\r\n}\r\n\r\nvar scratch:int;\r\n");
+    const std::string second = writer.GetDefinitionText(traits[1]);
+    EXPECT_NE(second.find("\r\n    function pop()"), std::string::npos);
+    EXPECT_EQ(second.find("scratch"), std::string::npos);
 }
 
 TEST(AS3ScriptWriter, InitialiserThenTraits)
