@@ -117,9 +117,15 @@ static std::optional<uint32_t> StrayJumpOffset(const StatementList& statements)
                            ((kind == SK_CASE || kind == SK_DEFAULT) && (open.empty() || open.back().kind != SK_SWITCH));
         if (stray) return statement->offset;
         if (statement->IsBlockClose() && !open.empty()) open.pop_back();
-        if (statement->IsBlockOpen() || kind == SK_ELSE || kind == SK_ELSE_IF)
+        if (statement->IsBlockOpen() || kind == SK_ELSE || kind == SK_ELSE_IF) {
             open.push_back({kind, kind == SK_BLOCK ? LabelOf(statement->text) : std::move(pendingLabel)});
-        pendingLabel = kind == SK_PLAIN && statement->code == kOpLabel ? LabelOf(statement->text) : std::string();
+            pendingLabel.clear();
+        } else if (statement->IsBlockClose()) {
+            pendingLabel.clear();
+        } else if (kind == SK_PLAIN && statement->code == kOpLabel) {
+            // A loop's label may stand before the statements that set up its first pass.
+            pendingLabel = LabelOf(statement->text);
+        }
     }
     return std::nullopt;
 }
