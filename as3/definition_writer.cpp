@@ -8,6 +8,7 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/trait_keyword.h"
+#include "script/function_placeholder.h"
 #include "util/string_util.h"
 
 #include <ostream>
@@ -97,6 +98,16 @@ std::string AS3SourceWriter::FilePrivateDefinitionsText(const AS3ScriptInfo& scr
     return ImportLines(definitions.imports.GetImports(), 0, true) + text;
 }
 
+const AS3MethodInfo* AS3SourceWriter::LiteralFunction(const std::string& value) const
+{
+    FunctionPlaceholder placeholder;
+    if (!FindFunctionPlaceholder(value, 0, placeholder) || placeholder.start != 0 || placeholder.end != value.size() ||
+        placeholder.number < 0 ||
+        !std::string_view(value).substr(placeholder.headStart).starts_with(kLiteralHead))
+        return nullptr;
+    return file_.GetMethodInfo(uint32_t(placeholder.number));
+}
+
 void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& trait,
                                       AS3WriterState::ScriptDefinitions& definitions, const AS3ScriptInfo* script,
                                       uint8_t level)
@@ -111,8 +122,6 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
             << CCodeFormatter::GetInstance()->Colorize(CCodeFormatter::GetInstance()->EscapeAngles(uri), CK_STRING)
             << ";\r\n";
     } else if (trait.IsSlotLike()) {
-        out << GetIndent(level) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
-            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
         // A value that is no constant is stored by the script's initialiser;
         // the global object is this at the script's level.
         if (trait.valueIndex == 0 && script && !definitions.decompiled) {
@@ -122,7 +131,18 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
         }
         CSWFStatement* store = FindFieldStore(definitions.statements, name);
         if (!store) store = FindFieldStore(definitions.statements, "this." + name);
-        WriteFieldValue(out, level, trait, store ? &store->children[1]->text : nullptr);
+        const std::string* value = store ? &store->children[1]->text : nullptr;
+        // A function declared outside the package block is a slot the
+        // initialiser gives its function: declared again, it compiles alike.
+        const AS3MethodInfo* declared = level == 0 && value ? LiteralFunction(*value) : nullptr;
+        if (declared) {
+            WriteFunctionText(out, level, *declared, name, access, false, TakeFullWrite(*declared));
+            out << "\r\n";
+            return;
+        }
+        out << GetIndent(level) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
+            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
+        WriteFieldValue(out, level, trait, value);
         out << ";\r\n";
     } else if (const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex)) {
         out << GetIndent(level);

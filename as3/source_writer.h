@@ -143,6 +143,8 @@ private:
     // The definition's line (or function) of its file.
     void WriteDefinition(std::ostream& out, const AS3TraitInfo& trait, AS3WriterState::ScriptDefinitions& definitions,
                          const AS3ScriptInfo* script, uint8_t level);
+    // The function of a value that is only an unnamed function literal; null for any other value.
+    const AS3MethodInfo* LiteralFunction(const std::string& value) const;
     AS3WriterState::ScriptDefinitions& DefinitionsOf(const AS3ScriptInfo* script, const std::string& package);
     // The trait of the script's first source file (a class or a package
     // definition): the file that also holds the script's private definitions.
