@@ -154,10 +154,10 @@ namespace {
 const AS3NamespaceDeclaration* FindLibraryNamespace(const std::string& uri)
 {
     static const std::map<std::string, AS3NamespaceDeclaration, std::less<>> known = {
-        {"http://www.adobe.com/2006/actionscript/flash/proxy", {"flash_proxy", "flash.utils"}},
-        {"http://www.adobe.com/2006/actionscript/flash/objectproxy", {"object_proxy", "mx.utils"}},
-        {"http://www.adobe.com/2006/flex/mx/internal", {"mx_internal", "mx.core"}},
-        {"http://ns.adobe.com/textLayout/internal/2008", {"tlf_internal", "flashx.textLayout"}},
+        {"http://www.adobe.com/2006/actionscript/flash/proxy", {"flash_proxy", "flash.utils", nullptr, {}}},
+        {"http://www.adobe.com/2006/actionscript/flash/objectproxy", {"object_proxy", "mx.utils", nullptr, {}}},
+        {"http://www.adobe.com/2006/flex/mx/internal", {"mx_internal", "mx.core", nullptr, {}}},
+        {"http://ns.adobe.com/textLayout/internal/2008", {"tlf_internal", "flashx.textLayout", nullptr, {}}},
     };
     const auto found = known.find(uri);
     return found == known.end() ? nullptr : &found->second;
@@ -202,12 +202,12 @@ void AS3AbcFile::FindDeclaredNamespaces()
             if (declares(trait))
                 declaredNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
                                             AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name),
-                                                                    DeclaringPackage(trait.name)});
+                                                                    DeclaringPackage(trait.name), nullptr, {}});
     for (const AS3ClassSource& owner : classes_)
         for (const AS3TraitInfo& trait : owner.staticTraits)
             if (declares(trait))
                 classNamespaces_.emplace(pool_.GetNamespaceName(trait.valueIndex),
-                                         AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner});
+                                         AS3NamespaceDeclaration{pool_.GetMultinameName(trait.name), {}, &owner, {}});
     FindImpliedNamespaces();
 }
 

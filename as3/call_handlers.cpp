@@ -38,6 +38,14 @@ void CAS3Decompiler::HandleCall()
         PushOperand(NewOperand(callee + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;
     }
+    // o[k]() read through a copy of o, and called on o: a method call.
+    const bool ownProperty = function->propertyMultiname != 0 && !function->arguments.empty() &&
+                             receiver->duplicateGroup >= 0 &&
+                             function->arguments.front()->duplicateGroup == receiver->duplicateGroup;
+    if (ownProperty) {
+        PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
+        return;
+    }
     PushCall(receiver->text, function->text, arguments);
 }
 

@@ -82,7 +82,12 @@ std::string AS3SourceWriter::GetSourceText(const AS3ClassSource& classSource, ui
         trailingImports.insert(imports.begin(), imports.end());
     }
     if (!trailingTexts.empty()) text += ImportLines(trailingImports, 0, true);
-    return text + trailingTexts;
+    text += trailingTexts;
+    const AS3ScriptInfo* script = file_.ScriptOf(classSource);
+    const AS3TraitInfo* first = script ? FirstFileTrait(*script) : nullptr;
+    if (first && file_.GetClassSource(first->classIndex) == &classSource)
+        text += FilePrivateDefinitionsText(*script, classSource.GetPackageName());
+    return text;
 }
 
 void AS3SourceWriter::WriteSourceWithInsert(std::ostream& out, const AS3ClassSource& classSource,

@@ -8,6 +8,7 @@
 #include "as3/abc_file.h"
 #include "as3/as3_decompiler.h"
 #include "as3/trait_keyword.h"
+#include "script/function_placeholder.h"
 #include "util/string_util.h"
 
 #include <ostream>
@@ -19,9 +20,21 @@ bool AS3SourceWriter::IsPackageDefinition(const AS3TraitInfo& trait) const
 {
     const uint8_t kind = trait.Kind();
     const bool function = kind == AS3TraitInfo::Method || kind == AS3TraitInfo::Function;
-    // Only the public ones: what the script keeps for itself no other code names.
+    // Public and package-internal ones: what the script keeps for itself no other code names.
+    const uint8_t access = file_.GetConstantPool().GetQualifiedNamespaceKind(trait.name);
     return (trait.IsSlotLike() || function) &&
-           file_.GetConstantPool().GetQualifiedNamespaceKind(trait.name) == AS3Namespace::PackageNamespace;
+           (access == AS3Namespace::PackageNamespace || access == AS3Namespace::PackageInternalNs);
+}
+
+AS3WriterState::ScriptDefinitions& AS3SourceWriter::DefinitionsOf(const AS3ScriptInfo* script,
+                                                                 const std::string& package)
+{
+    auto found = state_.scriptDefinitions.find({script, package});
+    if (found == state_.scriptDefinitions.end())
+        found = state_.scriptDefinitions.emplace(std::pair(script, package),
+                                                 AS3WriterState::ScriptDefinitions{AS3ClassImports(&file_, package), false, {}})
+                    .first;
+    return found->second;
 }
 
 bool AS3SourceWriter::WriteNamespaceDeclaration(std::ostream& out, uint8_t level, const AS3TraitInfo& trait)
@@ -47,38 +60,83 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
     const AS3ScriptInfo* script = file_.ScriptHolding(trait);
     const AS3ScriptBeingWritten writing(state_, script);
     const std::string package = file_.GetConstantPool().GetMultinameNamespace(trait.name);
-    auto found = state_.scriptDefinitions.find({script, package});
-    if (found == state_.scriptDefinitions.end())
-        found = state_.scriptDefinitions.emplace(std::pair(script, package),
-                                                 AS3WriterState::ScriptDefinitions{AS3ClassImports(&file_, package)})
-                    .first;
-    AS3WriterState::ScriptDefinitions& definitions = found->second;
+    AS3WriterState::ScriptDefinitions& definitions = DefinitionsOf(script, package);
     state_.definitionImports = &definitions.imports;
     const size_t clashes = definitions.imports.GetClashCount();
     std::ostringstream out;
-    WriteDefinition(out, trait, definitions, script);
+    WriteDefinition(out, trait, definitions, script, 1);
     if (definitions.imports.GetClashCount() != clashes) {
         // A name given short clashes with one found later: both qualified.
         out.str({});
-        WriteDefinition(out, trait, definitions, script);
+        WriteDefinition(out, trait, definitions, script, 1);
     }
     state_.definitionImports = nullptr;
     std::string imports = ImportLines(definitions.imports.GetImports(), 1, true);
     if (!imports.empty()) imports += "\r\n";
-    return kvx::Keyword("package") + " " + AS3Multiname::EscapeName(package) + "\r\n{\r\n" + imports + out.str() +
-           "}\r\n";
+    std::string text = kvx::Keyword("package") + " " + AS3Multiname::EscapeName(package) + "\r\n{\r\n" + imports +
+                       out.str() + "}\r\n";
+    if (script && FirstFileTrait(*script) == &trait) text += FilePrivateDefinitionsText(*script, package);
+    return text;
+}
+
+const AS3TraitInfo* AS3SourceWriter::FirstFileTrait(const AS3ScriptInfo& script) const
+{
+    for (const AS3TraitInfo& trait : script.traits) {
+        if (trait.Kind() == AS3TraitInfo::Class) {
+            const AS3ClassSource* c = file_.GetClassSource(trait.classIndex);
+            if (c && !c->isPrivate) return &trait;
+        } else if (IsPackageDefinition(trait)) {
+            return &trait;
+        }
+    }
+    return nullptr;
+}
+
+std::string AS3SourceWriter::FilePrivateDefinitionsText(const AS3ScriptInfo& script, const std::string& package)
+{
+    const AS3ScriptBeingWritten writing(state_, &script);
+    const AS3ConstantPool& pool = file_.GetConstantPool();
+    AS3WriterState::ScriptDefinitions& definitions = DefinitionsOf(&script, package);
+    std::ostringstream out;
+    for (const AS3TraitInfo& trait : script.traits) {
+        const uint8_t kind = trait.Kind();
+        const bool function = kind == AS3TraitInfo::Method || kind == AS3TraitInfo::Function;
+        if (!(trait.IsSlotLike() || function) ||
+            pool.GetQualifiedNamespaceKind(trait.name) != AS3Namespace::PrivateNamespace)
+            continue;
+        state_.definitionImports = &definitions.imports;
+        out << "\r\n";
+        WriteDefinition(out, trait, definitions, &script, 0);
+        state_.definitionImports = nullptr;
+    }
+    const std::string text = out.str();
+    if (text.empty()) return text;
+    // Outside the package block the package's imports no longer hold.
+    return ImportLines(definitions.imports.GetImports(), 0, true) + text;
+}
+
+const AS3MethodInfo* AS3SourceWriter::LiteralFunction(const std::string& value) const
+{
+    FunctionPlaceholder placeholder;
+    if (!FindFunctionPlaceholder(value, 0, placeholder) || placeholder.start != 0 || placeholder.end != value.size() ||
+        placeholder.number < 0 ||
+        !std::string_view(value).substr(placeholder.headStart).starts_with(kLiteralHead))
+        return nullptr;
+    return file_.GetMethodInfo(uint32_t(placeholder.number));
 }
 
 void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& trait,
-                                      AS3WriterState::ScriptDefinitions& definitions, const AS3ScriptInfo* script)
+                                      AS3WriterState::ScriptDefinitions& definitions, const AS3ScriptInfo* script,
+                                      uint8_t level)
 {
     const AS3ConstantPool& pool = file_.GetConstantPool();
     const std::string name = AS3Multiname::EscapeName(pool.GetMultinameName(trait.name));
-    const std::string access = pool.GetAccessKeyword(trait.name);
-    if (WriteNamespaceDeclaration(out, 1, trait)) {
+    // Outside the package block a definition takes no access keyword.
+    const std::string access = level == 0 ? std::string() : pool.GetAccessKeyword(trait.name);
+    if (trait.IsSlotLike() && trait.valueIndex != 0 && IsNamespaceConstant(trait.valueKind)) {
+        WriteNamespaceDeclaration(out, level, access, pool.GetMultinameName(trait.name),
+                                  pool.GetNamespaceName(trait.valueIndex));
     } else if (trait.IsSlotLike()) {
-        out << GetIndent(1) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
-            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
         // A value that is no constant is stored by the script's initialiser;
         // the global object is this at the script's level.
         if (trait.valueIndex == 0 && script && !definitions.decompiled) {
@@ -88,11 +146,22 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
         }
         CSWFStatement* store = FindFieldStore(definitions.statements, name);
         if (!store) store = FindFieldStore(definitions.statements, "this." + name);
-        WriteFieldValue(out, 1, trait, store ? &store->children[1]->text : nullptr);
+        const std::string* value = store ? &store->children[1]->text : nullptr;
+        // A function declared outside the package block is a slot the
+        // initialiser gives its function: declared again, it compiles alike.
+        const AS3MethodInfo* declared = level == 0 && value ? LiteralFunction(*value) : nullptr;
+        if (declared) {
+            WriteFunctionText(out, level, *declared, name, access, false, TakeFullWrite(*declared));
+            out << "\r\n";
+            return;
+        }
+        out << GetIndent(level) << access << kvx::Keyword(GetTraitKeyword(trait.Kind())) << " " << name << ":"
+            << (trait.typeName != 0 ? TypeText(trait.typeName) : std::string("*"));
+        WriteFieldValue(out, level, trait, value);
         out << ";\r\n";
     } else if (const AS3MethodInfo* method = file_.GetMethodInfo(trait.methodIndex)) {
-        out << GetIndent(1);
-        WriteFunctionText(out, 1, *method, name, access, false, TakeFullWrite(*method));
+        out << GetIndent(level);
+        WriteFunctionText(out, level, *method, name, access, false, TakeFullWrite(*method));
         out << "\r\n";
     }
 }

@@ -66,7 +66,7 @@ public:
     // closing brace and the trailing classes (a class's text decides its
     // imports, so it is written first).
     std::string GetSourceText(const AS3ClassSource& classSource, uint8_t level);
-    // Whether a script's trait is a public definition of its package (a
+    // Whether a script's trait is a public or internal definition of its package (a
     // function, variable, constant or namespace), which has a file of its own.
     bool IsPackageDefinition(const AS3TraitInfo& trait) const;
     // The source file of such a definition: "package", the definition, "}".
@@ -150,7 +150,16 @@ private:
                                                          const AS3ClassSource* classSource);
     // The definition's line (or function) of its file.
     void WriteDefinition(std::ostream& out, const AS3TraitInfo& trait, AS3WriterState::ScriptDefinitions& definitions,
-                         const AS3ScriptInfo* script);
+                         const AS3ScriptInfo* script, uint8_t level);
+    // The function of a value that is only an unnamed function literal; null for any other value.
+    const AS3MethodInfo* LiteralFunction(const std::string& value) const;
+    AS3WriterState::ScriptDefinitions& DefinitionsOf(const AS3ScriptInfo* script, const std::string& package);
+    // The trait of the script's first source file (a class or a package
+    // definition): the file that also holds the script's private definitions.
+    const AS3TraitInfo* FirstFileTrait(const AS3ScriptInfo& script) const;
+    // The script's private functions and variables with their imports, to
+    // follow a package block; "" when it has none.
+    std::string FilePrivateDefinitionsText(const AS3ScriptInfo& script, const std::string& package);
     std::string ClassAccessKeyword(const AS3ClassSource& classSource) const;
     // The class's name in its header and constructor.
     std::string ClassNameText(const AS3ClassSource& classSource);

@@ -5,10 +5,14 @@
 
 #include "as3/passes/structuring_passes.h"
 #include "script/block_repair.h"
+#include "script/code_formatter.h"
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -77,6 +81,56 @@ bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
            As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
 }
 
+// "break label1;" gives "label1", "labelN:" too; "" for a text without one.
+static std::string LabelOf(const std::string& text)
+{
+    const std::string plain = CCodeFormatter::GetInstance()->StripColorSpans(text);
+    const size_t start = plain.starts_with("break ") ? 6 : plain.starts_with("continue ") ? 9 : 0;
+    const size_t end = plain.find_first_of(";:", start);
+    if (end == std::string::npos || !plain.substr(start).starts_with("label")) return {};
+    return plain.substr(start, end - start);
+}
+
+// The offset of the first break or continue that no loop, switch or
+// labelled block around it can take, or case outside its switch: passes that
+// gave up part way leave them, and the compiler refuses them.
+static std::optional<uint32_t> StrayJumpOffset(const StatementList& statements)
+{
+    struct Open {
+        uint16_t kind;
+        std::string label;
+    };
+    std::vector<Open> open;
+    std::string pendingLabel;
+    const auto takes = [&](bool isBreak, const std::string& label) {
+        for (auto block = open.rbegin(); block != open.rend(); ++block) {
+            if (block->kind == SK_FUNCTION || block->kind == SK_FUNCTION_LITERAL) return false;
+            const bool loop =
+                block->kind == SK_DO || block->kind == SK_WHILE || block->kind == SK_FOR || block->kind == SK_FOR_IN;
+            const bool kind = loop || (isBreak && (block->kind == SK_SWITCH || block->kind == SK_BLOCK));
+            if (kind && (label.empty() ? block->kind != SK_BLOCK : block->label == label)) return true;
+        }
+        return false;
+    };
+    for (const auto& statement : statements) {
+        const uint16_t kind = statement->kind;
+        const bool stray = ((kind == SK_BREAK || kind == SK_CONTINUE) && !takes(kind == SK_BREAK, LabelOf(statement->text))) ||
+                           ((kind == SK_CASE || kind == SK_DEFAULT) && (open.empty() || open.back().kind != SK_SWITCH));
+        if (stray) return statement->offset;
+        if (statement->IsBlockClose() && !open.empty()) open.pop_back();
+        if (statement->IsBlockOpen() || kind == SK_ELSE || kind == SK_ELSE_IF) {
+            open.push_back({kind, kind == SK_BLOCK ? LabelOf(statement->text) : std::move(pendingLabel)});
+            pendingLabel.clear();
+        } else if (statement->IsBlockClose()) {
+            pendingLabel.clear();
+        } else if (kind == SK_PLAIN && statement->code == kOpLabel) {
+            // A loop's label may stand before the statements that set up its first pass.
+            pendingLabel = LabelOf(statement->text);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string CAS3Decompiler::UnstructuredReason() const
 {
     if (withoutSource_ >= 0) {
@@ -98,6 +152,8 @@ std::string CAS3Decompiler::UnstructuredReason() const
         if (IsConditionalBranch(*statement))
             return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
     }
+    if (const std::optional<uint32_t> stray = StrayJumpOffset(program_.Statements()))
+        return "the jump at " + std::to_string(*stray) + " leaves no loop or switch";
     return {};
 }
 

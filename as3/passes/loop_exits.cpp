@@ -243,7 +243,7 @@ void StructureLoopExits(StatementProgram& program)
             text += " " + named->label;
         }
         text += ";";
-        const StatementKind exitKind = keyword == "break" ? SK_BREAK : SK_CONTINUE;
+        const StatementKind exitKind = keyword.starts_with("break") ? SK_BREAK : SK_CONTINUE;
         if (!conditional) {
             program.MakeBlock(d, exitKind, std::move(text));
             continue;

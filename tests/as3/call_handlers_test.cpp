@@ -75,6 +75,13 @@ TEST(As3CallHandlers, CallsPrintTheirReceiverNameAndArguments)
         {"call of a function value",
          [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kGetLocal3).Op(op::kPushByte).U8(1).Op(op::kCall).U30(1); },
          "param3.param2(1)"},
+        {"call of a property read through a copy of its object",
+         [](AbcAsm& a, AbcCode& c) {
+             const uint32_t late = a.Multiname(0x1B, {a.NamespaceSet({a.PackageNamespace("")})});
+             c.Op(op::kGetLex).U30(a.QName("", "table")).Op(op::kDup).Op(op::kGetLocal2).Op(op::kGetProperty).U30(late);
+             c.Op(op::kSwap).Op(op::kPushByte).U8(1).Op(op::kCall).U30(1);
+         },
+         "table[param2](1)"},
         {"call without receiver",
          [](AbcAsm&, AbcCode& c) { c.Op(op::kGetLocal2).Op(op::kPushNull).Op(op::kPushByte).U8(1).Op(op::kCall).U30(1); },
          "param2(1)"},

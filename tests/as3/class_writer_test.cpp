@@ -602,6 +602,35 @@ TEST(AS3SourceWriter, PackageVariablesTakeTheirValuesFromTheScriptInitialiser)
     EXPECT_TRUE(writer.GetDefinitionText(traits[1]).ends_with("    public const COUNT:int = 7;\r\n}\r\n"));
 }
 
+// Cross-compiled libraries keep their runtime state in package-internal
+// variables that every class of the package reads: each needs its file. A
+// script-private one is named by its own script only: it follows the package
+// block of the script's first file.
+TEST(AS3SourceWriter, PackageInternalDefinitionsHaveFilesPrivateOnesFollowTheFirst)
+{
+    AbcAsm abc;
+    const uint32_t state = abc.QName(abc.Namespace(kInternalNs, "cmodule.echo"), "mstate");
+    const uint32_t pop = abc.QName(abc.Namespace(kInternalNs, "cmodule.echo"), "pop");
+    const uint32_t scratch = abc.QName(abc.Namespace(kPrivateNs, "echo.as$1"), "scratch");
+    const std::vector<uint8_t> init = {0xD0, 0x30, 0xD0, 0x24, 0x07, 0x68, uint8_t(state), 0x47}; // this.mstate = 7
+    AbcTrait constant = AbcTrait::Slot(state, abc.QName("", "int"));
+    constant.kind = 6;
+    abc.AddScript(MethodWithBody(abc, {}, init), {constant, AbcTrait::Method(1, pop, MethodWithBody(abc, {}, {0x47})),
+                                                  AbcTrait::Slot(scratch, abc.QName("", "int"))});
+    const auto file = ReadBlock(abc);
+    AS3SourceWriter writer(*file);
+    const std::vector<AS3TraitInfo>& traits = file->GetScripts()[0].traits;
+    ASSERT_EQ(traits.size(), 3u);
+    EXPECT_TRUE(writer.IsPackageDefinition(traits[0]));
+    EXPECT_TRUE(writer.IsPackageDefinition(traits[1]));
+    EXPECT_FALSE(writer.IsPackageDefinition(traits[2]));
+    EXPECT_EQ(writer.GetDefinitionText(traits[0]),
+              "package cmodule.echo\r\n{\r\n    const mstate:int = 7;\r\n}\r\n\r\nvar scratch:int;\r\n");
+    const std::string second = writer.GetDefinitionText(traits[1]);
+    EXPECT_NE(second.find("\r\n    function pop()"), std::string::npos);
+    EXPECT_EQ(second.find("scratch"), std::string::npos);
+}
+
 TEST(AS3ScriptWriter, InitialiserThenTraits)
 {
     AbcAsm abc;

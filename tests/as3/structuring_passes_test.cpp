@@ -383,6 +383,29 @@ TEST(As3StructuringPasses, WorkBeyondTheCapsLeavesTheBodyAsPcode)
     }
 }
 
+// Cross-compiled comparisons jump back into a shared exit block that is no
+// loop (a 64-bit compare: hi < hi, hi > hi, then the unsigned low words).
+// No break may be left where no loop or switch takes it: such a body is
+// written as p-code.
+TEST(As3StructuringPasses, JumpsBackIntoAnExitBlockLeaveNoStrayBreak)
+{
+    AbcAsm abc;
+    AbcCode code;
+    const auto higher = code.NewLabel(), less = code.NewLabel(), shared = code.NewLabel(), low = code.NewLabel(),
+               end = code.NewLabel();
+    code.Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(0x18, higher).Branch(op::kJump, shared);   // ifge
+    code.Bind(less).Op(op::kLabel).Bind(shared).Op(op::kPushByte).U8(0).Op(op::kSetLocal1).Branch(op::kJump, end);
+    code.Bind(higher).Op(op::kGetLocal1).Op(op::kGetLocal2).Branch(0x16, low);                   // ifle
+    code.Op(op::kPushByte).U8(2).Op(op::kSetLocal1).Branch(op::kJump, end);
+    code.Bind(low).Op(op::kGetLocal3).Op(op::kGetLocal2).Branch(op::kIfLt, less);
+    code.Op(op::kPushByte).U8(1).Op(op::kSetLocal1);
+    code.Bind(end).Op(op::kGetLocal1).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    std::string text;
+    for (const std::string& line : Rendered(method)) text += line + "\n";
+    EXPECT_TRUE(!method.decompiler().UnstructuredReason().empty() || text.find("break") == std::string::npos) << text;
+}
+
 // Branches, switches, with blocks and handlers that point anywhere (before
 // or after their instruction, into one, outside the code): whatever blocks
 // the passes make of them, the statements nest and the braces balance.

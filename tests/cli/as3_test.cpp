@@ -107,7 +107,7 @@ void ExpectClassFiles(const std::string& movie, const fs::path& out, const test:
         ++blocks;
         for (const AS3ClassSource& c : file.GetClassSources())
             if (!c.isPrivate) expected.insert(RelativePath(c));
-        // And a file for each public package-level definition.
+        // And a file for each public or internal package-level definition.
         const AS3SourceWriter writer(file);
         for (const AS3ScriptInfo& script : file.GetScripts())
             for (const AS3TraitInfo& trait : script.traits)

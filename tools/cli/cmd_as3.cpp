@@ -74,7 +74,7 @@ std::string WriteClassSourceFile(const fs::path& folder, const AS3AbcFile& block
                                kvx::As3ClassFileText(block, c, mode, &bodies), false);
 }
 
-// Writes the file of every public package-level definition of the block
+// Writes the file of every public and internal package-level definition of the block
 // through one writer (a script's initialiser, which holds the values of its
 // variables, is decompiled once); "" or why the first could not be written.
 std::string WriteDefinitionFiles(const fs::path& folder, const AS3AbcFile& block, int mode, uint64_t& bodies)
