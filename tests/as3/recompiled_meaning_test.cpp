@@ -446,6 +446,35 @@ TEST(As3RecompiledMeaning, JumpsOutOfFinallyThroughItsSelector)
                      "trace(param1);", "}// end finally", "}// end while", "return;"}));
 }
 
+// A for each whose body is a try and catch, laid out as Flex compiles it: the
+// try's way out past its catch jumps straight to the loop's test. Still a for
+// each loop, with nothing between the try and its catch.
+TEST(As3RecompiledMeaning, ForEachAroundATryWhoseWayOutIsTheLoopsTest)
+{
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    AbcCode code;
+    const auto body = code.NewLabel(), test = code.NewLabel();
+    code.Op(op::kPushByte).U8(0).Op(op::kSetLocal).U30(5);
+    code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(6).Branch(op::kJump, test);
+    code.Bind(body).Op(op::kLabel).Op(op::kGetLocal).U30(6).Op(op::kGetLocal).U30(5).Op(op::kNextValue);
+    code.Op(op::kSetLocal).U30(4);
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal2).Op(op::kGetLocal).U30(4).Op(op::kCallPropVoid).U30(abc.QName("", "push")).U30(1);
+    const uint32_t to = code.Position();
+    code.Branch(op::kJump, test);
+    const uint32_t target = code.Position();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(7);
+    code.Op(op::kDup).Op(op::kPushScope).Op(op::kSwap).Op(op::kSetSlot).U30(1);
+    code.Op(op::kGetLocal2).Op(op::kCallPropVoid).U30(abc.QName("", "fail")).U30(0).Op(op::kPopScope);
+    code.Op(op::kKill).U30(7);
+    code.Bind(test).Op(op::kHasNext2).U30(6).U30(5).Branch(op::kIfTrue, body).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, error, e}});
+    EXPECT_EQ(Rendered(method),
+              (Lines{"for each (var _loc_4:* in param1)", "{", "try", "{", "param2.push(_loc_4);", "}// end try",
+                     "catch (e:Error)", "{", "param2.fail();", "}// end catch", "}// end of for each ... in", "return;"}));
+}
+
 // Two tries in a row, each with an empty catch: the second protects its own
 // code and is no part of the first one's catch.
 TEST(As3RecompiledMeaning, TriesInARow)
