@@ -5,8 +5,10 @@
 #include "swf/records/tag_code.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Names the record being read while it is read, for the truncation message.
@@ -67,8 +69,8 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     ReadMethodBodies();
     LinkTrailingClasses();
     NumberTraits();
-    FindInterfacePackages();
     FindPackageDefinitions();
+    FindInterfacePackages();
     FindDeclaredNamespaces();
 }
 
@@ -130,7 +132,7 @@ AS3Multiname AS3AbcFile::ReadMultiname()
         // through a set print bare, as the source that compiled to them.
         case AS3MultinameForm::Multiname:
             m.name = ReadU30();
-            ReadU30();
+            m.lookupSet = ReadU30();
             break;
         case AS3MultinameForm::MultinameL:
             m.lookupSet = ReadU30();
@@ -279,8 +281,35 @@ void AS3AbcFile::FindInterfacePackages()
         for (const uint32_t interface : c.interfaces) {
             std::string package = pool_.GetMultinameNamespace(interface);
             if (package.empty()) package = packagesOfNames[pool_.GetMultiname(interface).name];
+            if (package.empty()) package = InterfacePackageInSet(pool_.GetMultiname(interface));
             c.interfacePackages.push_back(std::move(package));
         }
+}
+
+std::string AS3AbcFile::InterfacePackageInSet(const AS3Multiname& interface) const
+{
+    if (interface.kind != AS3Multiname::Multiname && interface.kind != AS3Multiname::MultinameA) return {};
+    // The player's interfaces, which no block of a movie defines.
+    static const std::map<std::string_view, std::string_view> player = {
+        {"IBitmapDrawable", "flash.display"},     {"IGraphicsData", "flash.display"},
+        {"IGraphicsFill", "flash.display"},       {"IGraphicsPath", "flash.display"},
+        {"IGraphicsStroke", "flash.display"},     {"IEventDispatcher", "flash.events"},
+        {"IDataInput", "flash.utils"},            {"IDataOutput", "flash.utils"},
+        {"IExternalizable", "flash.utils"},       {"IDynamicPropertyOutput", "flash.net"},
+        {"IDynamicPropertyWriter", "flash.net"},  {"ISearchableText", "flash.accessibility"},
+        {"ISimpleTextSelection", "flash.accessibility"}, {"IIMEClient", "flash.text.ime"},
+    };
+    const std::string name = pool_.GetString(interface.name);
+    const auto known = player.find(name);
+    std::string found;
+    for (const uint32_t ns : pool_.GetNamespaceSet(interface.lookupSet)) {
+        if (pool_.GetNamespace(ns).kind != AS3Namespace::PackageNamespace) continue;
+        const std::string package = pool_.GetNamespaceName(ns);
+        // One of the packages the class's code sees defines it in this block.
+        if (DefinesInPackage(package, name)) return package;
+        if (known != player.end() && package == known->second) found = package;
+    }
+    return found;
 }
 
 void AS3AbcFile::FindPackageDefinitions()

@@ -37,7 +37,7 @@ struct AS3Multiname {
     uint32_t name = 0;       // string index
     uint32_t ns = 0;         // namespace index
     uint32_t nsSet = 0;      // namespace-set index
-    uint32_t lookupSet = 0;  // namespace-set index of a runtime name, kept but not printed
+    uint32_t lookupSet = 0;  // namespace-set index of a name looked up through a set, kept but not printed
     uint32_t typeBase = 0;   // multiname index of a type name's base (Vector)
     uint32_t typeParam = 0;  // multiname index of a type name's first parameter
     uint8_t flags = 0;

@@ -174,6 +174,24 @@ TEST(AS3ClassWriter, BaseClassInterfacesAndTheirImports)
     EXPECT_NE(SourceOf(*file, 1).find("    public interface IOwn extends IEventDispatcher\r\n"), std::string::npos);
 }
 
+// With no other name of the pool to go by, a player interface is found in
+// the set by the player's package; an interface nothing names stays bare.
+TEST(AS3ClassWriter, PlayerInterfacesAreFoundInTheirNamespaceSet)
+{
+    AbcAsm abc;
+    const uint32_t set = abc.NamespaceSet({abc.PackageNamespace("flash.display"),
+                                           abc.PackageNamespace("flash.events"), abc.PackageNamespace("")});
+    abc.AddClass({.name = abc.QName("ui", "Button"),
+                  .flags = AS3ClassSource::kSealed,
+                  .interfaces = {abc.Multiname(0x09, {abc.String("IEventDispatcher"), set}),
+                                 abc.Multiname(0x09, {abc.String("IElsewhere"), set})},
+                  .instanceInit = MethodWithBody(abc, {}, {})});
+    const std::string text = SourceOf(*ReadBlock(abc), 0);
+    EXPECT_TRUE(text.starts_with("package ui\r\n{\r\n    import flash.events.IEventDispatcher;\r\n\r\n"
+                                 "    public class Button implements IEventDispatcher, IElsewhere\r\n"))
+        << text;
+}
+
 TEST(AS3ClassWriter, InterfaceMethodsEndWithASemicolonAndNoConstructorIsWritten)
 {
     AbcAsm abc;
