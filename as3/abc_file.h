@@ -150,10 +150,6 @@ private:
     std::string DeclaringPackage(uint32_t multiname) const;
     // The packages each class imports for its interfaces.
     void FindInterfacePackages();
-    // The package an interface named through a namespace set is defined in:
-    // one of the set's that this block defines it in, or the player's for
-    // the player's interfaces; empty when neither.
-    std::string InterfacePackageInSet(const AS3Multiname& interface) const;
     // The public definitions of every package the scripts declare.
     void FindPackageDefinitions();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <new>
 #include <string>
 #include <string_view>
@@ -277,19 +278,8 @@ void AS3AbcFile::FindInterfacePackages()
             const auto found = packagesOfNames.find(other.name);
             if (found != packagesOfNames.end() && found->second.empty()) found->second = other.FormatNamespace(&pool_);
         }
-    for (AS3ClassSource& c : classes_)
-        for (const uint32_t interface : c.interfaces) {
-            std::string package = pool_.GetMultinameNamespace(interface);
-            if (package.empty()) package = packagesOfNames[pool_.GetMultiname(interface).name];
-            if (package.empty()) package = InterfacePackageInSet(pool_.GetMultiname(interface));
-            c.interfacePackages.push_back(std::move(package));
-        }
-}
-
-std::string AS3AbcFile::InterfacePackageInSet(const AS3Multiname& interface) const
-{
-    if (interface.kind != AS3Multiname::Multiname && interface.kind != AS3Multiname::MultinameA) return {};
-    // The player's interfaces, which no block of a movie defines.
+    // Else the package of its namespace set that this block defines it in,
+    // or the player's for the player's interfaces, which no block defines.
     static const std::map<std::string_view, std::string_view> player = {
         {"IBitmapDrawable", "flash.display"},     {"IGraphicsData", "flash.display"},
         {"IGraphicsFill", "flash.display"},       {"IGraphicsPath", "flash.display"},
@@ -299,18 +289,36 @@ std::string AS3AbcFile::InterfacePackageInSet(const AS3Multiname& interface) con
         {"IDynamicPropertyWriter", "flash.net"},  {"ISearchableText", "flash.accessibility"},
         {"ISimpleTextSelection", "flash.accessibility"}, {"IIMEClient", "flash.text.ime"},
     };
-    const std::string name = pool_.GetString(interface.name);
-    const auto known = player.find(name);
-    std::string found;
-    for (const uint32_t ns : pool_.GetNamespaceSet(interface.lookupSet)) {
-        if (pool_.GetNamespace(ns).kind != AS3Namespace::PackageNamespace) continue;
-        const std::string package = pool_.GetNamespaceName(ns);
-        // One of the packages the class's code sees defines it in this block.
-        if (DefinesInPackage(package, name)) return package;
-        if (known != player.end() && package == known->second) found = package;
-    }
-    return found;
+    std::unordered_multimap<std::string, std::string> packagesDefining;  // filled when first needed
+    // Each set's packages once: a crafted block may name one large set from many interfaces.
+    std::unordered_map<uint32_t, std::set<std::string>> packagesOfSets;
+    const auto packageInSet = [&](const AS3Multiname& interface) -> std::string {
+        if (interface.kind != AS3Multiname::Multiname && interface.kind != AS3Multiname::MultinameA) return {};
+        auto [packages, first] = packagesOfSets.try_emplace(interface.lookupSet);
+        if (first)
+            for (const uint32_t ns : pool_.GetNamespaceSet(interface.lookupSet))
+                if (pool_.GetNamespace(ns).kind == AS3Namespace::PackageNamespace)
+                    packages->second.insert(pool_.GetNamespaceName(ns));
+        if (packagesDefining.empty())
+            for (const auto& [package, name] : packageDefinitions_) packagesDefining.emplace(name, package);
+        const std::string& name = pool_.GetString(interface.name);
+        const auto [from, to] = packagesDefining.equal_range(name);
+        for (auto it = from; it != to; ++it)
+            if (packages->second.contains(it->second)) return it->second;
+        const auto known = player.find(name);
+        if (known != player.end() && packages->second.contains(std::string(known->second)))
+            return std::string(known->second);
+        return {};
+    };
+    for (AS3ClassSource& c : classes_)
+        for (const uint32_t interface : c.interfaces) {
+            std::string package = pool_.GetMultinameNamespace(interface);
+            if (package.empty()) package = packagesOfNames[pool_.GetMultiname(interface).name];
+            if (package.empty()) package = packageInSet(pool_.GetMultiname(interface));
+            c.interfacePackages.push_back(std::move(package));
+        }
 }
+
 
 void AS3AbcFile::FindPackageDefinitions()
 {
