@@ -285,6 +285,8 @@ private:
     bool IsEntryStore(const CSWFStatement& statement) const;
     // The type a local's declaration names: its coercion's, else the value's.
     std::string DeclaredLocalType(uint32_t index, const CSWFOperand& value) const;
+    // A parameter's or declared local's type; empty when not known yet.
+    std::string RegisterType(uint32_t index) const;
     // A later store of a value of another type into a local typed from its
     // first value declares the local untyped.
     void WidenDeclaredType(uint32_t index, const CSWFOperand& value);

@@ -107,11 +107,25 @@ std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand&
         if (const char* type = OperatorResultType(value.operatorCode)) return type;
     // A null or undefined start says nothing of the type.
     if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
+    // Another local or a parameter, read as it is: its type.
+    if (value.sourceRegister > 0)
+        if (std::string type = RegisterType(uint32_t(value.sourceRegister)); !type.empty()) return type;
     // Made by new, or coerced away from the store.
     if (value.valueType == VT_TYPED && !value.typeName.empty()) return value.typeName;
     // A uint constant, which its local keeps without a conversion.
     if (value.valueType == VT_UINT) return "uint";
     return value.GetTypeName();
+}
+
+std::string CAS3Decompiler::RegisterType(uint32_t index) const
+{
+    if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
+    if (const auto declared = localDeclarations_.find(index); declared != localDeclarations_.end())
+        return declared->second.scopeHolder ? std::string() : declared->second.type;
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (method && index <= method->paramTypes.size())
+        return method->paramTypes[index - 1] ? FormatTypeText(Pool().GetMultiname(method->paramTypes[index - 1])) : "*";
+    return {};
 }
 
 void CAS3Decompiler::WidenDeclaredType(uint32_t index, const CSWFOperand& value)
