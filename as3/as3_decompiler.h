@@ -111,6 +111,8 @@ public:
     // Stores the top operand into a register, printing the store.
     void StoreLocal(uint32_t index);
     // The value being stored was duplicated just before (dup): its copy is on top.
+    // The copies of a value just stored that the stack still holds read the local instead.
+    void ReadCopiesFromRegister(const CSWFOperand& reg, const CSWFOperand& value);
     bool StoredValueIsDuplicated(const CSWFOperand& value) const;
     // After a store: the value kept by its dup is tested by the branch that follows.
     bool StoredValueIsTested() const;

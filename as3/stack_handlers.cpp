@@ -291,6 +291,15 @@ void CAS3Decompiler::HandleGetGlobalScope()
 
 void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(ReadU8())); }
 
+void CAS3Decompiler::ReadCopiesFromRegister(const CSWFOperand& reg, const CSWFOperand& value)
+{
+    // Every copy still on the stack, not only the top: with dup, dup,
+    // setlocal the deeper one is the receiver of a later store, and as the
+    // expression it would make a second object (new T().x = ...).
+    for (auto it = stack_.rbegin(); it != stack_.rend() && SameDuplicate(**it, value); ++it)
+        *it = kvx::CopyOperandWithinBudget(reg);
+}
+
 bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
 {
     if (stack_.empty() || !SameDuplicate(*stack_.back(), value)) return false;
@@ -409,7 +418,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         // object or array literal may not, as each use would make a new one.
         const bool scopeHolder = IsScopeHolder(*value);
         if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(*value))
-            stack_.back() = kvx::CopyOperandWithinBudget(*reg);
+            ReadCopiesFromRegister(*reg, *value);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
     } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored())) {
@@ -420,7 +429,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         return;
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
-        if (duplicated) stack_.back() = kvx::CopyOperandWithinBudget(*reg);
+        if (duplicated) ReadCopiesFromRegister(*reg, *value);
         context_.SetRegisterType(index, value->valueType, value->typeName);
         WidenDeclaredType(index, *value);
         // x = x op v compiles as x op= v does: the shorter form reads better.

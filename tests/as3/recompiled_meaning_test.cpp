@@ -140,6 +140,17 @@ TEST(As3RecompiledMeaning, ValuesCallsAndLocals)
              code.Op(op::kFindPropStrict).U30(name).Op(op::kGetSuper).U30(name).Op(op::kReturnValue);
          },
          {"return super.name;"}},
+        {"a new object kept twice by dup, dup, setlocal: both later stores go to the local",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t layout = abc.QName("", "Layout"), across = abc.QName("", "across"),
+                            down = abc.QName("", "down");
+             code.Op(op::kFindPropStrict).U30(layout).Op(op::kConstructProp).U30(layout).U30(0);
+             code.Op(op::kCoerce).U30(layout).Op(op::kDup).Op(op::kDup).Op(op::kSetLocal).U30(4);
+             code.Op(op::kGetLocal3).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kSetProperty).U30(across);
+             code.Op(op::kGetLocal).U30(5).Op(op::kKill).U30(5).Op(op::kSetProperty).U30(down);
+             code.Op(op::kGetLocal).U30(4).Op(op::kReturnValue);
+         },
+         {"var _loc_4:Layout = new Layout();", "_loc_4.down = _loc_4.across = param3;", "return _loc_4;"}},
     };
     for (const Case& c : cases) Check(c);
 }
