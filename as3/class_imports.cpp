@@ -63,7 +63,10 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, in
         text += multiname.typeParam == 0 ? "*" : FormatPart(pool->GetMultiname(multiname.typeParam), settled, budget);
         return text + ">";
     }
-    // Names through a namespace set are looked up by the scope chain: short.
+    // A name looked up through a namespace set is imported from the package
+    // of the set that holds it, when a block of the movie tells which.
+    if (multiname.kind == AS3Multiname::Multiname)
+        return NameInPackage(file_->PackageThroughSet(multiname), multiname.FormatName(pool));
     if (multiname.kind != AS3Multiname::QName && multiname.kind != AS3Multiname::QNameA)
         return multiname.FormatName(pool);
     const std::string ns = multiname.FormatNamespace(pool);
