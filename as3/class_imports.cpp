@@ -48,8 +48,9 @@ std::string AS3ClassImports::FormatPart(const AS3Multiname& multiname, bool& set
 
 AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multiname)
 {
-    return {multiname.kind, multiname.flags, multiname.name,     multiname.ns,
-            multiname.nsSet, multiname.typeBase, multiname.typeParam};
+    // A name through a set is placed by its set.
+    return {multiname.kind,  multiname.flags,    multiname.name,      multiname.ns,
+            multiname.nsSet, multiname.lookupSet, multiname.typeBase, multiname.typeParam};
 }
 
 std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, int& budget)
