@@ -100,6 +100,13 @@ public:
     // interface or function another package defines): the first package of
     // the set that a block of the movie names it in; "" for none.
     std::string PackageThroughSet(const AS3Multiname& multiname) const;
+    // Whether a name in a namespace whose URI is a package's name (as the
+    // Flex compiler names mx.core::mx_internal) is that package's definition,
+    // as a block of the movie names it.
+    bool IsPackageDefinition(const std::string& package, const std::string& name) const
+    {
+        return movie_->NamesInPackage(package, name);
+    }
 
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
     // The definition of a namespace (by its index) that code of the class

@@ -2,6 +2,7 @@
 
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
+#include "as3/opcode_codes.h"
 #include "util/limits.h"
 
 namespace kvx {
@@ -73,7 +74,14 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, in
     const std::string ns = multiname.FormatNamespace(pool);
     if (ns.empty()) return multiname.FormatQualified(pool);
     // The built-in classes live in URI namespaces: never imported.
-    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return multiname.FormatName(pool);
+    if (ns.starts_with("http://")) return multiname.FormatName(pool);
+    if (InNonPackageNamespace(multiname, *pool)) {
+        // A namespace whose URI is a package's name looks up that package's definitions.
+        if (pool->GetQualifiedNamespaceKind(multiname) == kExplicitNamespace &&
+            file_->IsPackageDefinition(pool->GetNamespaceName(multiname.ns), pool->GetString(multiname.name)))
+            return NameInPackage(ns, multiname.FormatName(pool));
+        return multiname.FormatName(pool);
+    }
     return NameInPackage(ns, multiname.FormatName(pool));
 }
 

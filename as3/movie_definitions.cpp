@@ -61,7 +61,7 @@ void AS3MovieDefinitions::Build()
 
 std::string AS3MovieDefinitions::FindPackage(const std::string& name, const AS3SetPackages& packages)
 {
-    std::call_once(built_, [this] { Build(); });
+    BuildOnce();
     if (const auto found = packagesOfNames_.find(name); found != packagesOfNames_.end()) {
         // Whichever is smaller is walked: a crafted block may name a huge set,
         // or define one name in many packages.
@@ -79,6 +79,13 @@ std::string AS3MovieDefinitions::FindPackage(const std::string& name, const AS3S
     }
     const std::string_view player = PlayerInterfacePackage(name);
     return !player.empty() && packages.positions.contains(std::string(player)) ? std::string(player) : std::string();
+}
+
+bool AS3MovieDefinitions::NamesInPackage(const std::string& package, const std::string& name)
+{
+    BuildOnce();
+    const auto found = packagesOfNames_.find(name);
+    return found != packagesOfNames_.end() && found->second.contains(package);
 }
 
 } // namespace kvx

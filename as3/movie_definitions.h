@@ -35,9 +35,12 @@ public:
     // player's interfaces, which blocks name only through sets; "" for none.
     // Reads every block of the movie on the first call.
     std::string FindPackage(const std::string& name, const AS3SetPackages& packages);
+    // Whether a block of the movie names `name` in the package.
+    bool NamesInPackage(const std::string& package, const std::string& name);
 
 private:
     void Build();
+    void BuildOnce() { std::call_once(built_, [this] { Build(); }); }
 
     std::mutex filesMutex_;
     std::vector<AS3AbcFile*> files_;

@@ -28,7 +28,8 @@ AbcAsm FrameworkBlock()
     abc.AddClass({.name = bytes, .flags = AS3ClassSource::kSealed, .instanceInit = init, .classInit = init});
     const uint32_t manifest = abc.QName("util", "Manifest");
     abc.AddClass({.name = manifest, .flags = AS3ClassSource::kSealed, .instanceInit = init, .classInit = init});
-    abc.AddScript(init, {AbcTrait::Class(factory, 0), AbcTrait::Class(bytes, 1), AbcTrait::Class(manifest, 2)});
+    abc.AddScript(init, {AbcTrait::Class(factory, 0), AbcTrait::Class(bytes, 1), AbcTrait::Class(manifest, 2),
+                         AbcTrait::Slot(abc.QName("mx.core", "mx_internal"), abc.QName("", "Namespace"))});
     abc.QName("flash.utils", "ByteArray");
     return abc;
 }
@@ -74,6 +75,40 @@ TEST(AS3MovieDefinitions, NamesThroughASetAreImportedFromThePackageAnotherBlockN
                                  "    public class Manager implements IFlexModuleFactory\r\n"))
         << text;
     EXPECT_NE(text.find("Bytes.readNumber(new ByteArray(), param1.Manifest);"), std::string::npos) << text;
+}
+
+// The Flex compiler names mx.core's mx_internal in a namespace whose URI is
+// the package's name, not in the package's own namespace.
+TEST(AS3MovieDefinitions, ANamespaceNamedLikeAPackageNamesItsDefinitions)
+{
+    AbcAsm abc;
+    const uint8_t internal = uint8_t(abc.QName(abc.Namespace(0x08, "mx.core"), "mx_internal"));
+    const uint8_t document = uint8_t(abc.Multiname(0x0F, {abc.String("_document")}));
+    const uint8_t asNamespace = uint8_t(abc.QName("", "Namespace"));
+    const std::vector<uint8_t> pushInternal = {0x5D, internal, 0x66, internal, 0x80, asNamespace};
+    // mx_internal::_document = this;
+    std::vector<uint8_t> constructor = {0xD0, 0x30};
+    constructor.insert(constructor.end(), pushInternal.begin(), pushInternal.end());
+    constructor.insert(constructor.end(), {0x5D, document});
+    constructor.insert(constructor.end(), pushInternal.begin(), pushInternal.end());
+    constructor.insert(constructor.end(), {0xD0, 0x61, document, 0x47});
+    const uint32_t skin = abc.QName("skins", "ButtonSkin");
+    abc.AddClass({.name = skin,
+                  .flags = AS3ClassSource::kSealed,
+                  .instanceInit = MethodWithBody(abc, {}, constructor),
+                  .classInit = abc.AddMethodWithBody({0x47})});
+    abc.AddScript(abc.AddMethodWithBody({0x47}), {AbcTrait::Class(skin, 0)});
+
+    test::SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DoAbc, abc.Build()).Tag(TagCode::DoAbc, FrameworkBlock().Build()).ShowFrame().End();
+    const test::ParsedMovie parsed(movie.Fws());
+    ASSERT_TRUE(parsed.ok);
+    const auto files = MakeAbcFiles(parsed.parse);
+    ASSERT_EQ(files.size(), 2u);
+    files[0]->Parse(false);
+    const std::string text = test::SourceOf(*files[0], 0);
+    EXPECT_TRUE(text.starts_with("package skins\r\n{\r\n    import mx.core.mx_internal;\r\n\r\n")) << text;
+    EXPECT_NE(text.find("mx_internal::_document = this;"), std::string::npos) << text;
 }
 
 // Read alone, the block knows none of the other's definitions.
