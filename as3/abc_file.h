@@ -103,7 +103,7 @@ public:
     // Whether a name in a namespace whose URI is a package's name (as the
     // Flex compiler names mx.core::mx_internal) is that package's definition,
     // as a block of the movie names it.
-    bool IsPackageDefinition(const std::string& package, const std::string& name) const
+    bool MovieNamesInPackage(const std::string& package, const std::string& name) const
     {
         return movie_->NamesInPackage(package, name);
     }

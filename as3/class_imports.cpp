@@ -78,7 +78,7 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, in
     if (InNonPackageNamespace(multiname, *pool)) {
         // A namespace whose URI is a package's name looks up that package's definitions.
         if (pool->GetQualifiedNamespaceKind(multiname) == kExplicitNamespace &&
-            file_->IsPackageDefinition(pool->GetNamespaceName(multiname.ns), pool->GetString(multiname.name)))
+            file_->MovieNamesInPackage(pool->GetNamespaceName(multiname.ns), pool->GetString(multiname.name)))
             return NameInPackage(ns, multiname.FormatName(pool));
         return multiname.FormatName(pool);
     }
