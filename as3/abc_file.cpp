@@ -10,18 +10,49 @@
 namespace kvx {
 
 AS3AbcFile::AS3AbcFile(const uint8_t* data, size_t size, int tag, CSWFTag* owner)
-    : tagCode_(tag), bytes_(data, data + size), owner_(owner)
+    : AS3AbcFile(std::span(data, size), 0, tag, owner)
 {
 }
 
 AS3AbcFile::AS3AbcFile(const uint8_t* base, size_t offset, size_t size, int tag, CSWFTag* owner)
-    : tagCode_(tag), bytes_(base + offset, base + offset + size), offset_(offset), owner_(owner)
+    : AS3AbcFile(std::span(base + offset, size), offset, tag, owner)
 {
 }
 
 AS3AbcFile::AS3AbcFile(std::span<const uint8_t> bytes, size_t offset, int tag, CSWFTag* owner)
     : tagCode_(tag), bytes_(bytes.begin(), bytes.end()), offset_(offset), owner_(owner)
 {
+    movie_->Join(*this);
+}
+
+AS3AbcFile::~AS3AbcFile() { movie_->Leave(*this); }
+
+void AS3AbcFile::JoinMovie(std::shared_ptr<AS3MovieDefinitions> movie)
+{
+    movie_->Leave(*this);
+    movie_ = std::move(movie);
+    movie_->Join(*this);
+}
+
+const AS3SetPackages& AS3AbcFile::PackagesOfSet(uint32_t set) const
+{
+    const std::lock_guard lock(setPackagesMutex_);
+    auto [packages, first] = setPackages_.try_emplace(set);
+    if (first)
+        for (const uint32_t ns : pool_.GetNamespaceSet(set))
+            if (pool_.GetNamespace(ns).kind == AS3Namespace::PackageNamespace) {
+                const std::string& name = pool_.GetNamespaceName(ns);
+                if (packages->second.positions.try_emplace(name, packages->second.ordered.size()).second)
+                    packages->second.ordered.push_back(name);
+            }
+    // Entries of the map stay where they are as it grows.
+    return packages->second;
+}
+
+std::string AS3AbcFile::PackageThroughSet(const AS3Multiname& multiname) const
+{
+    if (multiname.kind != AS3Multiname::Multiname) return {};
+    return movie_->FindPackage(pool_.GetString(multiname.name), PackagesOfSet(multiname.lookupSet));
 }
 
 uint64_t AS3AbcFile::NextSerial()

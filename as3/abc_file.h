@@ -8,12 +8,17 @@
 #include "swf/records/tag_code.h"
 #include "as3/class_source.h"
 #include "as3/constant_pool.h"
+#include "as3/movie_definitions.h"
 
+#include <atomic>
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,10 +50,15 @@ public:
     // Records point at each other and at the file: the file stays where it is.
     AS3AbcFile(const AS3AbcFile&) = delete;
     AS3AbcFile& operator=(const AS3AbcFile&) = delete;
+    ~AS3AbcFile();
 
-    // Reads the block; only the first call does anything. Never throws: a
-    // block that ends early (or claims more than it holds) keeps every record
-    // read whole before that point and is marked truncated.
+    // A block stands alone until it joins the other blocks of its movie.
+    void JoinMovie(std::shared_ptr<AS3MovieDefinitions> movie);
+
+    // Reads the block; only the first call does anything (the others, on
+    // any thread, wait for it). Never throws: a block that ends early (or
+    // claims more than it holds) keeps every record read whole before that
+    // point and is marked truncated.
     void Parse(bool headerOnly);
 
     bool IsParsed() const { return parsed_; }
@@ -84,6 +94,18 @@ public:
     bool DefinesInPackage(const std::string& package, const std::string& name) const
     {
         return packageDefinitions_.contains({package, name});
+    }
+
+    // The package of a name looked up through a namespace set (a class,
+    // interface or function another package defines): the first package of
+    // the set that a block of the movie names it in; "" for none.
+    std::string PackageThroughSet(const AS3Multiname& multiname) const;
+    // Whether a name in a namespace whose URI is a package's name (as the
+    // Flex compiler names mx.core::mx_internal) is that package's definition,
+    // as a block of the movie names it.
+    bool MovieNamesInPackage(const std::string& package, const std::string& name) const
+    {
+        return movie_->NamesInPackage(package, name);
     }
 
     std::string GetAccessKeyword(uint32_t multiname) const { return pool_.GetAccessKeyword(multiname); }
@@ -148,8 +170,11 @@ private:
     void FindImpliedNamespaces();
     // The package of a public definition's name; "" for any other.
     std::string DeclaringPackage(uint32_t multiname) const;
-    // The packages each class imports for its interfaces.
+    // The packages each class imports for its interfaces, as far as the
+    // block's own pool tells.
     void FindInterfacePackages();
+    // A namespace set's packages, worked out once per set.
+    const AS3SetPackages& PackagesOfSet(uint32_t set) const;
     // The public definitions of every package the scripts declare.
     void FindPackageDefinitions();
 
@@ -164,7 +189,8 @@ private:
 
     uint16_t majorVersion_ = 0;
     uint16_t minorVersion_ = 0;
-    bool parsed_ = false;
+    std::once_flag parseOnce_;
+    std::atomic<bool> parsed_ = false;
     AS3ConstantPool pool_;
     std::vector<AS3MetadataInfo> metadata_;
     std::vector<AS3MethodInfo> methods_;
@@ -187,6 +213,10 @@ private:
     bool sawUIComponentDescriptor_ = false;
     size_t offset_ = 0;
     CSWFTag* owner_ = nullptr;
+
+    std::shared_ptr<AS3MovieDefinitions> movie_ = std::make_shared<AS3MovieDefinitions>();
+    mutable std::mutex setPackagesMutex_;
+    mutable std::unordered_map<uint32_t, AS3SetPackages> setPackages_;
 
     bool truncated_ = false;
     std::string error_;

@@ -5,11 +5,8 @@
 #include "swf/records/tag_code.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <new>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 // Names the record being read while it is read, for the truncation message.
@@ -43,13 +40,16 @@ void AS3AbcFile::ReadTable(std::vector<T>& table, uint32_t first, uint32_t count
 
 void AS3AbcFile::Parse(bool headerOnly)
 {
-    if (parsed_) return;
-    parsed_ = true;
-    try {
-        ReadBlock(headerOnly);
-    } catch (const std::bad_alloc&) {
-        MarkTruncated("not enough memory");
-    }
+    // The movie's view of its definitions reads every block, perhaps while
+    // another thread reads one of them.
+    std::call_once(parseOnce_, [&] {
+        parsed_ = true;
+        try {
+            ReadBlock(headerOnly);
+        } catch (const std::bad_alloc&) {
+            MarkTruncated("not enough memory");
+        }
+    });
 }
 
 void AS3AbcFile::ReadBlock(bool headerOnly)
@@ -267,7 +267,8 @@ void AS3AbcFile::FindInterfacePackages()
 {
     // An interface named through a namespace set takes the package of the
     // first name of the pool with the same string and a namespace: one walk
-    // over the pool finds those of every class.
+    // over the pool finds those of every class. The others are looked up
+    // over the movie's blocks when written (PackageThroughSet).
     std::unordered_map<uint32_t, std::string> packagesOfNames;
     for (const AS3ClassSource& c : classes_)
         for (const uint32_t interface : c.interfaces)
@@ -278,47 +279,13 @@ void AS3AbcFile::FindInterfacePackages()
             const auto found = packagesOfNames.find(other.name);
             if (found != packagesOfNames.end() && found->second.empty()) found->second = other.FormatNamespace(&pool_);
         }
-    // Else the package of its namespace set that this block defines it in,
-    // or the player's for the player's interfaces, which no block defines.
-    static const std::map<std::string_view, std::string_view> player = {
-        {"IBitmapDrawable", "flash.display"},     {"IGraphicsData", "flash.display"},
-        {"IGraphicsFill", "flash.display"},       {"IGraphicsPath", "flash.display"},
-        {"IGraphicsStroke", "flash.display"},     {"IEventDispatcher", "flash.events"},
-        {"IDataInput", "flash.utils"},            {"IDataOutput", "flash.utils"},
-        {"IExternalizable", "flash.utils"},       {"IDynamicPropertyOutput", "flash.net"},
-        {"IDynamicPropertyWriter", "flash.net"},  {"ISearchableText", "flash.accessibility"},
-        {"ISimpleTextSelection", "flash.accessibility"}, {"IIMEClient", "flash.text.ime"},
-    };
-    std::unordered_multimap<std::string, std::string> packagesDefining;  // filled when first needed
-    // Each set's packages once: a crafted block may name one large set from many interfaces.
-    std::unordered_map<uint32_t, std::set<std::string>> packagesOfSets;
-    const auto packageInSet = [&](const AS3Multiname& interface) -> std::string {
-        if (interface.kind != AS3Multiname::Multiname && interface.kind != AS3Multiname::MultinameA) return {};
-        auto [packages, first] = packagesOfSets.try_emplace(interface.lookupSet);
-        if (first)
-            for (const uint32_t ns : pool_.GetNamespaceSet(interface.lookupSet))
-                if (pool_.GetNamespace(ns).kind == AS3Namespace::PackageNamespace)
-                    packages->second.insert(pool_.GetNamespaceName(ns));
-        if (packagesDefining.empty())
-            for (const auto& [package, name] : packageDefinitions_) packagesDefining.emplace(name, package);
-        const std::string& name = pool_.GetString(interface.name);
-        const auto [from, to] = packagesDefining.equal_range(name);
-        for (auto it = from; it != to; ++it)
-            if (packages->second.contains(it->second)) return it->second;
-        const auto known = player.find(name);
-        if (known != player.end() && packages->second.contains(std::string(known->second)))
-            return std::string(known->second);
-        return {};
-    };
     for (AS3ClassSource& c : classes_)
         for (const uint32_t interface : c.interfaces) {
             std::string package = pool_.GetMultinameNamespace(interface);
             if (package.empty()) package = packagesOfNames[pool_.GetMultiname(interface).name];
-            if (package.empty()) package = packageInSet(pool_.GetMultiname(interface));
             c.interfacePackages.push_back(std::move(package));
         }
 }
-
 
 void AS3AbcFile::FindPackageDefinitions()
 {

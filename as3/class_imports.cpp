@@ -2,6 +2,7 @@
 
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
+#include "as3/opcode_codes.h"
 #include "util/limits.h"
 
 namespace kvx {
@@ -48,8 +49,9 @@ std::string AS3ClassImports::FormatPart(const AS3Multiname& multiname, bool& set
 
 AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multiname)
 {
-    return {multiname.kind, multiname.flags, multiname.name,     multiname.ns,
-            multiname.nsSet, multiname.typeBase, multiname.typeParam};
+    // A name through a set is placed by its set.
+    return {multiname.kind,  multiname.flags,    multiname.name,      multiname.ns,
+            multiname.nsSet, multiname.lookupSet, multiname.typeBase, multiname.typeParam};
 }
 
 std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, int& budget)
@@ -63,13 +65,23 @@ std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, in
         text += multiname.typeParam == 0 ? "*" : FormatPart(pool->GetMultiname(multiname.typeParam), settled, budget);
         return text + ">";
     }
-    // Names through a namespace set are looked up by the scope chain: short.
+    // A name looked up through a namespace set is imported from the package
+    // of the set that holds it, when a block of the movie tells which.
+    if (multiname.kind == AS3Multiname::Multiname)
+        return NameInPackage(file_->PackageThroughSet(multiname), multiname.FormatName(pool));
     if (multiname.kind != AS3Multiname::QName && multiname.kind != AS3Multiname::QNameA)
         return multiname.FormatName(pool);
     const std::string ns = multiname.FormatNamespace(pool);
     if (ns.empty()) return multiname.FormatQualified(pool);
     // The built-in classes live in URI namespaces: never imported.
-    if (ns.starts_with("http://") || InNonPackageNamespace(multiname, *pool)) return multiname.FormatName(pool);
+    if (ns.starts_with("http://")) return multiname.FormatName(pool);
+    if (InNonPackageNamespace(multiname, *pool)) {
+        // A namespace whose URI is a package's name looks up that package's definitions.
+        if (pool->GetQualifiedNamespaceKind(multiname) == kExplicitNamespace &&
+            file_->MovieNamesInPackage(pool->GetNamespaceName(multiname.ns), pool->GetString(multiname.name)))
+            return NameInPackage(ns, multiname.FormatName(pool));
+        return multiname.FormatName(pool);
+    }
     return NameInPackage(ns, multiname.FormatName(pool));
 }
 

@@ -41,7 +41,7 @@ public:
     size_t GetClashCount() const { return clashes_.size(); }
 
 private:
-    using MultinameKey = std::tuple<uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+    using MultinameKey = std::tuple<uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
     static MultinameKey KeyOf(const AS3Multiname& multiname);
     // budget: the parts of nested type names still to be named (a type
     // name of a crafted pool may hold itself).

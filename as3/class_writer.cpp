@@ -179,8 +179,9 @@ void AS3SourceWriter::WriteClassHeader(std::ostream& out, uint8_t level, const A
             const uint32_t name = classSource.interfaces[i];
             const uint8_t kind = pool.GetMultiname(name).kind;
             std::string text = TypeText(name);
-            // Named through a namespace set: its package was looked up.
-            if (kind != AS3Multiname::QName && kind != AS3Multiname::QNameA && i < classSource.interfacePackages.size())
+            // Named through a namespace set that a name of the block's pool qualifies.
+            if (kind != AS3Multiname::QName && kind != AS3Multiname::QNameA && i < classSource.interfacePackages.size() &&
+                !classSource.interfacePackages[i].empty())
                 text = CCodeFormatter::GetInstance()->EscapeHtml(
                     ImportsOf(classSource).NameInPackage(classSource.interfacePackages[i], pool.GetMultinameName(name)));
             out << (i > 0 ? ", " : "") << text;

@@ -11,7 +11,8 @@ namespace kvx {
 class CSWFParse;
 
 // One per DoABC or DoABC2 block, in file order, each with a copy of its
-// bytes (none once the movie's buffer is released); not yet read.
+// bytes (none once the movie's buffer is released); not yet read. They
+// share one view of the movie's definitions.
 std::vector<std::unique_ptr<AS3AbcFile>> MakeAbcFiles(const CSWFParse& movie);
 
 } // namespace kvx

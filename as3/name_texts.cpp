@@ -95,7 +95,6 @@ std::string CAS3Decompiler::StripQuotes(std::string_view text)
 std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bool hasObject, bool isSuper,
                                               PropertyParts* parts)
 {
-    std::string name = FormatTypeText(multiname);
     std::unique_ptr<CSWFOperand> runtimeName;
     std::unique_ptr<CSWFOperand> runtimeNamespace;
     if (multiname.flags & AS3Multiname::RuntimeName) runtimeName = PopOperand();
@@ -103,10 +102,15 @@ std::string CAS3Decompiler::FormatPropertyName(const AS3Multiname& multiname, bo
 
     std::string prefix;
     std::unique_ptr<CSWFOperand> object;
-    if (!hasObject) NoteNameUse(multiname);
+    if (hasObject) object = PopOperand();
+    const bool scopeLookup = !object || object->IsScopeObject();
+    if (scopeLookup) NoteNameUse(multiname);
+    // Only a name the scope chain looks up can be a definition of a package
+    // open there; an object's property of the same name is no such thing.
+    std::string name = (scopeLookup && !isSuper) || multiname.kind != AS3Multiname::Multiname
+                           ? FormatTypeText(multiname)
+                           : EscapedName(multiname.FormatName(&Pool()));
     if (hasObject) {
-        object = PopOperand();
-        if (object->IsScopeObject()) NoteNameUse(multiname);
         // findpropstrict's receiver stands for the scope chain: no prefix,
         // except for super, which is only ever read from this.
         if (isSuper && object->IsScopeObject()) {
