@@ -7,7 +7,6 @@
 #include "script/block_repair.h"
 #include "script/code_formatter.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,27 +29,26 @@ void CAS3Decompiler::RunStructuringPasses()
     const As3DecodeFacts facts = DecodeFacts();
     kvx::as3::SwitchOpenings switchOpenings;
     kvx::as3::EndedFinallyBlocks endedFinally;
-    const std::function<void()> passes[] = {
-        [&] { kvx::as3::StructureSelectorFinally(program_, facts, endedFinally); },
-        // Before the loops: its comparisons branch back like a loop's test.
-        [&] { kvx::as3::StructureCompareChainSwitch(program_); },
-        [&] { StructureLoops(); },
-        [&] { StructureForIn(); },
-        [&] { StructureSwitch(switchOpenings); },
-        [&] { StructureFinally(switchOpenings, endedFinally); },
-        // After the finally pass, which reads the lookupswitch that ends a finally block.
-        [&] { kvx::as3::StructureJumpTableSwitch(program_, facts); },
-        [&] { kvx::as3::StructureLoopExits(program_); },
-        [&] { StructureBreakContinue(); },
-        [&] { StructureIfElse(); },
-        [&] { JoinElseIf(); },
-        [&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); },
-        // After the filters, whose result a kept return may hold.
-        [&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); },
-    };
     // Once the work is spent the body is written as p-code: the passes left would only walk it.
-    for (const auto& pass : passes)
+    const auto run = [&](auto&& pass) {
         if (!program_.WorkSpent()) pass();
+    };
+    run([&] { kvx::as3::StructureSelectorFinally(program_, facts, endedFinally); });
+    // Before the loops: its comparisons branch back like a loop's test.
+    run([&] { kvx::as3::StructureCompareChainSwitch(program_); });
+    run([&] { StructureLoops(); });
+    run([&] { StructureForIn(); });
+    run([&] { StructureSwitch(switchOpenings); });
+    run([&] { StructureFinally(switchOpenings, endedFinally); });
+    // After the finally pass, which reads the lookupswitch that ends a finally block.
+    run([&] { kvx::as3::StructureJumpTableSwitch(program_, facts); });
+    run([&] { kvx::as3::StructureLoopExits(program_); });
+    run([&] { StructureBreakContinue(); });
+    run([&] { StructureIfElse(); });
+    run([&] { JoinElseIf(); });
+    run([&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); });
+    // After the filters, whose result a kept return may hold.
+    run([&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); });
     RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     program_.EndPasses();
 }
