@@ -135,7 +135,9 @@ void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, CA
     decompiler.WriteListing(false);
     std::ostringstream text;
     WriteListingText(text, decompiler.GetListing(), decompiler.GetListingLabels());
-    const std::string lines = CCodeFormatter::GetInstance()->StripColorSpans(text.str());
+    const std::string lines = CCodeFormatter::GetInstance()->StripColorSpans(std::move(text).str());
+    // Every line of every body without source passes here: one buffer for its comment.
+    std::string shown;
     for (size_t start = 0; start < lines.size();) {
         const size_t end = std::min(lines.find('\n', start), lines.size());
         std::string_view line = std::string_view(lines).substr(start, end - start);
@@ -143,13 +145,15 @@ void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, CA
         if (line.ends_with('\r')) line.remove_suffix(1);
         // "#label", the listing's tabs, the instruction: one blank between them.
         const size_t label = line.find_first_of('\t');
-        std::string shown(line.substr(0, label));
+        shown.assign("// ").append(line.substr(0, label));
         if (label != std::string_view::npos) {
             const size_t instruction = line.find_first_not_of('\t', label);
-            if (instruction != std::string_view::npos)
-                shown += (shown.empty() ? "" : " ") + std::string(line.substr(instruction));
+            if (instruction != std::string_view::npos) {
+                if (label > 0) shown += ' ';
+                shown.append(line.substr(instruction));
+            }
         }
-        out << indent << kvx::Comment("// " + shown) << "\r\n";
+        out << indent << kvx::Comment(shown) << "\r\n";
     }
     out << indent << kvx::Keyword("throw") << " " << kvx::Keyword("new") << " Error("
         << kvx::StringLiteral("Not decompiled: " + reason) << ");\r\n";
