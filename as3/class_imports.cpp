@@ -4,6 +4,8 @@
 #include "as3/class_source.h"
 #include "util/limits.h"
 
+#include <functional>
+
 namespace kvx {
 
 namespace {
@@ -50,6 +52,14 @@ AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multina
 {
     return {multiname.kind, multiname.flags, multiname.name,     multiname.ns,
             multiname.nsSet, multiname.typeBase, multiname.typeParam};
+}
+
+size_t AS3ClassImports::MultinameKeyHash::operator()(const MultinameKey& key) const
+{
+    const auto& [kind, flags, name, ns, nsSet, typeBase, typeParam] = key;
+    uint64_t hash = uint64_t(kind) << 8 | flags;
+    for (const uint32_t field : {name, ns, nsSet, typeBase, typeParam}) hash = hash * 0x9E3779B97F4A7C15u + field;
+    return std::hash<uint64_t>{}(hash);
 }
 
 std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, int& budget)
