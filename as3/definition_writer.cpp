@@ -12,6 +12,7 @@
 #include "util/string_util.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -146,8 +147,9 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
         // the global object is this at the script's level.
         if (trait.valueIndex == 0 && script && !definitions.decompiled) {
             definitions.decompiled = true;
-            if (std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, script->init, nullptr))
-                definitions.statements = std::move(init->GetStatements());
+            std::optional<CAS3Decompiler> init;
+            DecompileInitialiser(init, out, script->init, nullptr);
+            if (init) definitions.statements = std::move(init->GetStatements());
         }
         CSWFStatement* store = FindFieldStore(definitions.statements, name);
         if (!store) store = FindFieldStore(definitions.statements, "this." + name);

@@ -10,6 +10,7 @@
 #include "util/limits.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -87,14 +88,13 @@ void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const 
     if (state_.endComments) out << kvx::Comment("// end function") << "\r\n";
 }
 
-std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileBody(std::ostream& out, const AS3MethodInfo& method,
-                                                               const std::string& name)
+void AS3SourceWriter::DecompileBody(std::optional<CAS3Decompiler>& decompiler, std::ostream& out,
+                                    const AS3MethodInfo& method, const std::string& name)
 {
-    if (method.bodies.empty()) return nullptr;
-    auto decompiler = std::make_unique<CAS3Decompiler>(this, &out, method.bodies.front()->code);
+    if (method.bodies.empty()) return;
+    decompiler.emplace(this, &out, method.bodies.front()->code);
     decompiler->GetContext().InitMethod(state_.classBeingWritten, &method, name);
     decompiler->Decompile();
-    return decompiler;
 }
 
 void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
@@ -112,10 +112,12 @@ void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3Metho
             WriteListingText(out, listing, labels);
         return;
     }
-    std::unique_ptr<CAS3Decompiler> own;
+    // In place: a decompiler is too big for the allocator's small bins, and
+    // nearly every body is decompiled here.
+    std::optional<CAS3Decompiler> own;
     if (!decompiled) {
-        own = DecompileBody(out, method, name);
-        decompiled = own.get();
+        DecompileBody(own, out, method, name);
+        decompiled = &*own;
     }
     CAS3Decompiler& decompiler = *decompiled;
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
