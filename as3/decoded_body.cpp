@@ -61,9 +61,9 @@ private:
 As3DecodedBody::As3DecodedBody(std::span<const uint8_t> code) : codeSize_(uint32_t(code.size()))
 {
     OperandReader reader(code);
-    // Instructions take two or three bytes on average: room for most bodies
-    // at once. Capped: a crafted body's length tells little of its instructions.
-    const size_t room = std::min(code.size() / 4, kReservedInstructions);
+    // Instructions take two bytes or more: room for nearly every body at
+    // once. Capped: a crafted body's length tells little of its instructions.
+    const size_t room = std::min(code.size() / 2 + 1, kReservedInstructions);
     instructions_.reserve(room);
     operands_.reserve(room);
     auto add = [this, &reader](uint32_t value) { operands_.push_back({value, uint32_t(reader.Pc())}); };
