@@ -5,6 +5,8 @@
 #include "as3/opcode_codes.h"
 #include "util/limits.h"
 
+#include <functional>
+
 namespace kvx {
 
 namespace {
@@ -52,6 +54,15 @@ AS3ClassImports::MultinameKey AS3ClassImports::KeyOf(const AS3Multiname& multina
     // A name through a set is placed by its set.
     return {multiname.kind,  multiname.flags,    multiname.name,      multiname.ns,
             multiname.nsSet, multiname.lookupSet, multiname.typeBase, multiname.typeParam};
+}
+
+size_t AS3ClassImports::MultinameKeyHash::operator()(const MultinameKey& key) const
+{
+    const auto& [kind, flags, name, ns, nsSet, lookupSet, typeBase, typeParam] = key;
+    uint64_t hash = uint64_t(kind) << 8 | flags;
+    for (const uint32_t field : {name, ns, nsSet, lookupSet, typeBase, typeParam})
+        hash = hash * 0x9E3779B97F4A7C15u + field;
+    return std::hash<uint64_t>{}(hash);
 }
 
 std::string AS3ClassImports::FormatNewTypeName(const AS3Multiname& multiname, int& budget)

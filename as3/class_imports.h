@@ -42,6 +42,9 @@ public:
 
 private:
     using MultinameKey = std::tuple<uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+    struct MultinameKeyHash {
+        size_t operator()(const MultinameKey& key) const;
+    };
     static MultinameKey KeyOf(const AS3Multiname& multiname);
     // budget: the parts of nested type names still to be named (a type
     // name of a crafted pool may hold itself).
@@ -62,7 +65,7 @@ private:
     // FormatTypeName's texts by the multiname's fields: a class names the
     // same few properties and types throughout, and formatting them anew
     // each time cost a tenth of decompiling it.
-    std::map<MultinameKey, std::string> settledTypeNames_;
+    std::unordered_map<MultinameKey, std::string, MultinameKeyHash> settledTypeNames_;
 };
 
 } // namespace kvx

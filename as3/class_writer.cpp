@@ -14,6 +14,7 @@
 #include "util/limits.h"
 
 #include <ostream>
+#include <optional>
 #include <set>
 
 namespace kvx {
@@ -44,7 +45,9 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
 
     // The static initialiser and the constructor are decompiled first:
     // fields take their values from them.
-    std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, classSource.classInit, &classSource);
+    // In place, not allocated: a decompiler is too big for the allocator's small bins.
+    std::optional<CAS3Decompiler> init;
+    DecompileInitialiser(init, out, classSource.classInit, &classSource);
     const std::string initUnstructured = init ? init->UnstructuredReason() : std::string();
     const AS3FieldValues staticValues =
         init && initUnstructured.empty()
@@ -54,8 +57,8 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     const AS3MethodInfo* constructor =
         classSource.flags & AS3ClassSource::kInterface ? nullptr : file_.GetMethodInfo(classSource.instanceInit);
     const std::string className = ClassNameText(classSource);
-    std::unique_ptr<CAS3Decompiler> constructorBody;
-    if (constructor && state_.outputMode == AS3_SOURCE) constructorBody = DecompileBody(out, *constructor, className);
+    std::optional<CAS3Decompiler> constructorBody;
+    if (constructor && state_.outputMode == AS3_SOURCE) DecompileBody(constructorBody, out, *constructor, className);
     AS3FieldValues instanceValues;
     if (constructorBody && StoresBeforeBaseCall(constructorBody->GetStatements()) &&
         constructorBody->UnstructuredReason().empty()) {
@@ -80,7 +83,7 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
 
     if (constructor)
         WriteFunctionText(out, inner, *constructor, className, ClassAccessKeyword(classSource), true,
-                          TakeFullWrite(*constructor), constructorBody.get());
+                          TakeFullWrite(*constructor), constructorBody ? &*constructorBody : nullptr);
 
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
@@ -101,16 +104,15 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
     out << GetIndent(level) << "}\r\n";
 }
 
-std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
-                                                                     const AS3ClassSource* classSource)
+void AS3SourceWriter::DecompileInitialiser(std::optional<CAS3Decompiler>& init, std::ostream& out,
+                                           uint32_t methodIndex, const AS3ClassSource* classSource)
 {
     const AS3MethodInfo* method = file_.GetMethodInfo(methodIndex);
-    if (!method || method->bodies.empty()) return nullptr;
+    if (!method || method->bodies.empty()) return;
     ++state_.bodiesWritten;
-    auto init = std::make_unique<CAS3Decompiler>(this, &out, method->bodies.front()->code);
+    init.emplace(this, &out, method->bodies.front()->code);
     init->GetContext().InitMethod(classSource, method, {});
     init->Decompile();
-    return init;
 }
 
 // Most constructors store nothing before they call the base class's: they

@@ -9,6 +9,8 @@ namespace kvx {
 
 namespace {
 
+constexpr size_t kReservedInstructions = size_t(1) << 16;
+
 // Reads operands at pc: a read past the end gives 0 (or the bits it got),
 // leaves pc at the end and marks the body cut.
 class OperandReader {
@@ -59,6 +61,11 @@ private:
 As3DecodedBody::As3DecodedBody(std::span<const uint8_t> code) : codeSize_(uint32_t(code.size()))
 {
     OperandReader reader(code);
+    // Instructions take two bytes or more: room for nearly every body at
+    // once. Capped: a crafted body's length tells little of its instructions.
+    const size_t room = std::min(code.size() / 2 + 1, kReservedInstructions);
+    instructions_.reserve(room);
+    operands_.reserve(room);
     auto add = [this, &reader](uint32_t value) { operands_.push_back({value, uint32_t(reader.Pc())}); };
     while (!reader.AtEnd()) {
         As3Instruction instruction;

@@ -11,6 +11,8 @@
 #include "script/function_placeholder.h"
 #include "util/string_util.h"
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -94,16 +96,20 @@ const AS3TraitInfo* AS3SourceWriter::FirstFileTrait(const AS3ScriptInfo& script)
 
 std::string AS3SourceWriter::FilePrivateDefinitionsText(const AS3ScriptInfo& script, const std::string& package)
 {
-    const AS3ScriptBeingWritten writing(state_, &script);
     const AS3ConstantPool& pool = file_.GetConstantPool();
+    const auto filePrivate = [&pool](const AS3TraitInfo& trait) {
+        const uint8_t kind = trait.Kind();
+        const bool function = kind == AS3TraitInfo::Method || kind == AS3TraitInfo::Function;
+        return (trait.IsSlotLike() || function) &&
+               pool.GetQualifiedNamespaceKind(trait.name) == AS3Namespace::PrivateNamespace;
+    };
+    // Most scripts hold none: no stream for them (every class file asks).
+    if (std::none_of(script.traits.begin(), script.traits.end(), filePrivate)) return {};
+    const AS3ScriptBeingWritten writing(state_, &script);
     AS3WriterState::ScriptDefinitions& definitions = DefinitionsOf(&script, package);
     std::ostringstream out;
     for (const AS3TraitInfo& trait : script.traits) {
-        const uint8_t kind = trait.Kind();
-        const bool function = kind == AS3TraitInfo::Method || kind == AS3TraitInfo::Function;
-        if (!(trait.IsSlotLike() || function) ||
-            pool.GetQualifiedNamespaceKind(trait.name) != AS3Namespace::PrivateNamespace)
-            continue;
+        if (!filePrivate(trait)) continue;
         state_.definitionImports = &definitions.imports;
         out << "\r\n";
         WriteDefinition(out, trait, definitions, &script, 0);
@@ -141,8 +147,9 @@ void AS3SourceWriter::WriteDefinition(std::ostream& out, const AS3TraitInfo& tra
         // the global object is this at the script's level.
         if (trait.valueIndex == 0 && script && !definitions.decompiled) {
             definitions.decompiled = true;
-            if (std::unique_ptr<CAS3Decompiler> init = DecompileInitialiser(out, script->init, nullptr))
-                definitions.statements = std::move(init->GetStatements());
+            std::optional<CAS3Decompiler> init;
+            DecompileInitialiser(init, out, script->init, nullptr);
+            if (init) definitions.statements = std::move(init->GetStatements());
         }
         CSWFStatement* store = FindFieldStore(definitions.statements, name);
         if (!store) store = FindFieldStore(definitions.statements, "this." + name);

@@ -10,6 +10,7 @@
 #include "util/limits.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -87,14 +88,13 @@ void AS3SourceWriter::WriteFunctionText(std::ostream& out, uint8_t level, const 
     if (state_.endComments) out << kvx::Comment("// end function") << "\r\n";
 }
 
-std::unique_ptr<CAS3Decompiler> AS3SourceWriter::DecompileBody(std::ostream& out, const AS3MethodInfo& method,
-                                                               const std::string& name)
+void AS3SourceWriter::DecompileBody(std::optional<CAS3Decompiler>& decompiler, std::ostream& out,
+                                    const AS3MethodInfo& method, const std::string& name)
 {
-    if (method.bodies.empty()) return nullptr;
-    auto decompiler = std::make_unique<CAS3Decompiler>(this, &out, method.bodies.front()->code);
+    if (method.bodies.empty()) return;
+    decompiler.emplace(this, &out, method.bodies.front()->code);
     decompiler->GetContext().InitMethod(state_.classBeingWritten, &method, name);
     decompiler->Decompile();
-    return decompiler;
 }
 
 void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3MethodInfo& method,
@@ -112,10 +112,12 @@ void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3Metho
             WriteListingText(out, listing, labels);
         return;
     }
-    std::unique_ptr<CAS3Decompiler> own;
+    // In place: a decompiler is too big for the allocator's small bins, and
+    // nearly every body is decompiled here.
+    std::optional<CAS3Decompiler> own;
     if (!decompiled) {
-        own = DecompileBody(out, method, name);
-        decompiled = own.get();
+        DecompileBody(own, out, method, name);
+        decompiled = &*own;
     }
     CAS3Decompiler& decompiler = *decompiled;
     const uint8_t inner = level < UINT8_MAX ? level + 1 : level;
@@ -135,7 +137,9 @@ void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, CA
     decompiler.WriteListing(false);
     std::ostringstream text;
     WriteListingText(text, decompiler.GetListing(), decompiler.GetListingLabels());
-    const std::string lines = CCodeFormatter::GetInstance()->StripColorSpans(text.str());
+    const std::string lines = CCodeFormatter::GetInstance()->StripColorSpans(std::move(text).str());
+    // Every line of every body without source passes here: one buffer for its comment.
+    std::string shown;
     for (size_t start = 0; start < lines.size();) {
         const size_t end = std::min(lines.find('\n', start), lines.size());
         std::string_view line = std::string_view(lines).substr(start, end - start);
@@ -143,13 +147,15 @@ void AS3SourceWriter::WriteUnstructuredBody(std::ostream& out, uint8_t level, CA
         if (line.ends_with('\r')) line.remove_suffix(1);
         // "#label", the listing's tabs, the instruction: one blank between them.
         const size_t label = line.find_first_of('\t');
-        std::string shown(line.substr(0, label));
+        shown.assign("// ").append(line.substr(0, label));
         if (label != std::string_view::npos) {
             const size_t instruction = line.find_first_not_of('\t', label);
-            if (instruction != std::string_view::npos)
-                shown += (shown.empty() ? "" : " ") + std::string(line.substr(instruction));
+            if (instruction != std::string_view::npos) {
+                if (label > 0) shown += ' ';
+                shown.append(line.substr(instruction));
+            }
         }
-        out << indent << kvx::Comment("// " + shown) << "\r\n";
+        out << indent << kvx::Comment(shown) << "\r\n";
     }
     out << indent << kvx::Keyword("throw") << " " << kvx::Keyword("new") << " Error("
         << kvx::StringLiteral("Not decompiled: " + reason) << ");\r\n";

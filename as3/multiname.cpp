@@ -3,6 +3,7 @@
 #include "as3/constant_pool.h"
 #include "util/limits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kvx {
@@ -64,7 +65,7 @@ public:
             const std::string base = Short(pool_.GetMultiname(m.typeBase));
             return AS3Multiname::EscapeName(base + ".<" + Short(pool_.GetMultiname(m.typeParam)) + ">");
         }
-        const std::string name = pool_.GetString(m.name);
+        const std::string& name = pool_.GetString(m.name);
         return AS3Multiname::EscapeName((m.flags & AS3Multiname::Attribute) ? "@" + name : name);
     }
 
@@ -124,6 +125,9 @@ std::string AS3Multiname::FormatNamespace(const AS3ConstantPool* pool) const
 
 std::string AS3Multiname::EscapeName(std::string_view text)
 {
+    // Names are printed by the million and hardly ever hold a control character.
+    const auto control = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    if (std::none_of(text.begin(), text.end(), control)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

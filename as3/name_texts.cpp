@@ -19,6 +19,14 @@ namespace {
 
 std::string EscapedName(std::string_view text) { return CCodeFormatter::GetInstance()->EscapeHtml(text); }
 
+// A name made for the text is kept as it is where nothing is escaped: every
+// property and type named passes here.
+std::string EscapedName(std::string&& text)
+{
+    const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
+    return formatter->IsHtmlMode() ? formatter->EscapeHtml(text) : std::move(text);
+}
+
 } // namespace
 
 std::string CAS3Decompiler::QuotedString(uint32_t index) const { return QuotedText(Pool().GetString(index)); }

@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -144,10 +145,10 @@ private:
     // Counts one write of the function in the text; false once it has been
     // written in full as often as real code never does.
     bool TakeFullWrite(const AS3MethodInfo& method);
-    // The body of a class's or a script's initialiser decompiled (its
-    // statements give fields their values); null when it has none.
-    std::unique_ptr<CAS3Decompiler> DecompileInitialiser(std::ostream& out, uint32_t methodIndex,
-                                                         const AS3ClassSource* classSource);
+    // The body of a class's or a script's initialiser decompiled into init
+    // (its statements give fields their values); left empty when it has none.
+    void DecompileInitialiser(std::optional<CAS3Decompiler>& init, std::ostream& out, uint32_t methodIndex,
+                              const AS3ClassSource* classSource);
     // The definition's line (or function) of its file.
     void WriteDefinition(std::ostream& out, const AS3TraitInfo& trait, AS3WriterState::ScriptDefinitions& definitions,
                          const AS3ScriptInfo* script, uint8_t level);
@@ -175,8 +176,8 @@ private:
     // The names slot traits print with.
     std::set<std::string> ValuedFieldNames(const std::vector<AS3TraitInfo>& traits);
     // The body decompiled for the class being written.
-    std::unique_ptr<CAS3Decompiler> DecompileBody(std::ostream& out, const AS3MethodInfo& method,
-                                                  const std::string& name);
+    void DecompileBody(std::optional<CAS3Decompiler>& decompiler, std::ostream& out, const AS3MethodInfo& method,
+                       const std::string& name);
     // writeBody false: the parameters and the body show a cut marker.
     // decompiled: the body decompiled already (by DecompileBody), else null.
     void WriteFunctionText(std::ostream& out, uint8_t level, const AS3MethodInfo& method, const std::string& name,

@@ -7,7 +7,7 @@
 #include "script/block_repair.h"
 #include "script/code_formatter.h"
 
-#include <functional>
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,27 +30,26 @@ void CAS3Decompiler::RunStructuringPasses()
     const As3DecodeFacts facts = DecodeFacts();
     kvx::as3::SwitchOpenings switchOpenings;
     kvx::as3::EndedFinallyBlocks endedFinally;
-    const std::function<void()> passes[] = {
-        [&] { kvx::as3::StructureSelectorFinally(program_, facts, endedFinally); },
-        // Before the loops: its comparisons branch back like a loop's test.
-        [&] { kvx::as3::StructureCompareChainSwitch(program_); },
-        [&] { StructureLoops(); },
-        [&] { StructureForIn(); },
-        [&] { StructureSwitch(switchOpenings); },
-        [&] { StructureFinally(switchOpenings, endedFinally); },
-        // After the finally pass, which reads the lookupswitch that ends a finally block.
-        [&] { kvx::as3::StructureJumpTableSwitch(program_, facts); },
-        [&] { kvx::as3::StructureLoopExits(program_); },
-        [&] { StructureBreakContinue(); },
-        [&] { StructureIfElse(); },
-        [&] { JoinElseIf(); },
-        [&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); },
-        // After the filters, whose result a kept return may hold.
-        [&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); },
-    };
     // Once the work is spent the body is written as p-code: the passes left would only walk it.
-    for (const auto& pass : passes)
+    const auto run = [&](auto&& pass) {
         if (!program_.WorkSpent()) pass();
+    };
+    run([&] { kvx::as3::StructureSelectorFinally(program_, facts, endedFinally); });
+    // Before the loops: its comparisons branch back like a loop's test.
+    run([&] { kvx::as3::StructureCompareChainSwitch(program_); });
+    run([&] { StructureLoops(); });
+    run([&] { StructureForIn(); });
+    run([&] { StructureSwitch(switchOpenings); });
+    run([&] { StructureFinally(switchOpenings, endedFinally); });
+    // After the finally pass, which reads the lookupswitch that ends a finally block.
+    run([&] { kvx::as3::StructureJumpTableSwitch(program_, facts); });
+    run([&] { kvx::as3::StructureLoopExits(program_); });
+    run([&] { StructureBreakContinue(); });
+    run([&] { StructureIfElse(); });
+    run([&] { JoinElseIf(); });
+    run([&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); });
+    // After the filters, whose result a kept return may hold.
+    run([&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); });
     RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
     program_.EndPasses();
 }
@@ -96,6 +95,12 @@ static std::string LabelOf(const std::string& text)
 // gave up part way leave them, and the compiler refuses them.
 static std::optional<uint32_t> StrayJumpOffset(const StatementList& statements)
 {
+    // Most bodies hold none of them: no walk over their blocks.
+    const auto jumps = [](const auto& statement) {
+        const uint16_t kind = statement->kind;
+        return kind == SK_BREAK || kind == SK_CONTINUE || kind == SK_CASE || kind == SK_DEFAULT;
+    };
+    if (std::none_of(statements.begin(), statements.end(), jumps)) return std::nullopt;
     struct Open {
         uint16_t kind;
         std::string label;
@@ -117,11 +122,12 @@ static std::optional<uint32_t> StrayJumpOffset(const StatementList& statements)
         const bool stray = ((kind == SK_BREAK || kind == SK_CONTINUE) && !takes(kind == SK_BREAK, LabelOf(statement->text))) ||
                            ((kind == SK_CASE || kind == SK_DEFAULT) && (open.empty() || open.back().kind != SK_SWITCH));
         if (stray) return statement->offset;
-        if (statement->IsBlockClose() && !open.empty()) open.pop_back();
+        const bool closes = statement->IsBlockClose();
+        if (closes && !open.empty()) open.pop_back();
         if (statement->IsBlockOpen() || kind == SK_ELSE || kind == SK_ELSE_IF) {
             open.push_back({kind, kind == SK_BLOCK ? LabelOf(statement->text) : std::move(pendingLabel)});
             pendingLabel.clear();
-        } else if (statement->IsBlockClose()) {
+        } else if (closes) {
             pendingLabel.clear();
         } else if (kind == SK_PLAIN && statement->code == kOpLabel) {
             // A loop's label may stand before the statements that set up its first pass.
@@ -145,12 +151,12 @@ std::string CAS3Decompiler::UnstructuredReason() const
     if (branchInExpression_ >= 0)
         return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
     for (const auto& statement : program_.Statements()) {
-        const std::string at = std::to_string(statement->offset);
         if (statement->kind == SK_PLAIN && statement->code == kOpLookupSwitch)
-            return "the jump table at " + at + " is not laid out as a switch";
+            return "the jump table at " + std::to_string(statement->offset) + " is not laid out as a switch";
         // A jump left over is a comment: the passes decided it falls through.
         if (IsConditionalBranch(*statement))
-            return "the branch at " + at + " to " + std::to_string(statement->target) + " is not structured";
+            return "the branch at " + std::to_string(statement->offset) + " to " + std::to_string(statement->target) +
+                   " is not structured";
     }
     if (const std::optional<uint32_t> stray = StrayJumpOffset(program_.Statements()))
         return "the jump at " + std::to_string(*stray) + " leaves no loop or switch";

@@ -3,6 +3,7 @@
 #include "util/string_util.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -24,6 +25,9 @@ constexpr size_t kNone = kClosing + 1;
 
 std::mutex gInstanceMutex;
 std::unique_ptr<CCodeFormatter> gInstance;
+// The instance once made: every piece of every written text asks for it, so
+// asking takes no lock.
+std::atomic<CCodeFormatter*> gMadeInstance{nullptr};
 
 // -1 when no scope is open on this thread, else a FormatMode value.
 thread_local int tScopeMode = -1;
@@ -72,14 +76,19 @@ CCodeFormatter::CCodeFormatter() { BuildStyleHead(); }
 
 CCodeFormatter* CCodeFormatter::GetInstance()
 {
+    if (CCodeFormatter* made = gMadeInstance.load(std::memory_order_acquire)) return made;
     std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance.reset(new CCodeFormatter());
+    if (!gInstance) {
+        gInstance.reset(new CCodeFormatter());
+        gMadeInstance.store(gInstance.get(), std::memory_order_release);
+    }
     return gInstance.get();
 }
 
 void CCodeFormatter::ReleaseInstance()
 {
     std::lock_guard lock(gInstanceMutex);
+    gMadeInstance.store(nullptr, std::memory_order_release);
     gInstance.reset();
 }
 
