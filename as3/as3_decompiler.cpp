@@ -214,6 +214,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     cursor_.Clear();
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
+    UntypeRedeclaredLocals();
     HideEntryStores();
     DeclareNestedFunctions();
     // A body listed as p-code needs no structure.

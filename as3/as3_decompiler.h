@@ -288,6 +288,10 @@ private:
     // A later store of a value of another type into a local typed from its
     // first value declares the local untyped.
     void WidenDeclaredType(uint32_t index, const CSWFOperand& value);
+    // After decoding: a local declared again after a kill with another
+    // type (a compiler's temporary) is declared untyped each time, as one
+    // name takes one type.
+    void UntypeRedeclaredLocals();
     // After the passes: the vars of the activation's slots at the start of
     // the body (a closure may be made before the first store).
     void DeclareHoistedLocals();
@@ -463,6 +467,7 @@ private:
     void HandleThrow();
     void HandleReturnVoid();
     void HandleReturnValue();
+    bool ReturnsVoid() const;
     // Iteration.
     void HandleHasNext();
     void HandleHasNext2();
@@ -558,6 +563,8 @@ private:
     // Values escaped for an XML literal's braces (esc_xattr: true, esc_xelem: false).
     std::unordered_map<const CSWFOperand*, bool> xmlEscapes_;
     As3LocalDeclarations localDeclarations_;
+    // Registers declared again with a type other than their first.
+    std::set<uint32_t> retypedLocals_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
     As3Listing listing_;

@@ -396,6 +396,9 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         const std::string type = DeclaredLocalType(index, *value);
+        if (const auto earlier = localDeclarations_.find(index);
+            earlier != localDeclarations_.end() && earlier->second.type != type)
+            retypedLocals_.insert(index);
         // A uint local takes a uint constant as written: the shift that
         // keeps the constant unsigned elsewhere is not needed.
         const bool unsignedLiteral = type == "uint" && value->operatorCode == OP_SHIFT_RIGHT_UNSIGNED &&
