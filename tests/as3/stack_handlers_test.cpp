@@ -88,8 +88,41 @@ TEST(As3StackHandlers, FirstStoreDeclaresTheLocal)
     code.Op(op::kNewActivation).Op(op::kSetLocal).U30(4);
     test::AbcMethod twoParams;
     twoParams.paramTypes = {0, 0};
+    // Declared again after the kill with another type: one name takes one type.
     EXPECT_EQ(DecompiledMethod(abc, code.Finish(), twoParams).Texts(),
-              (Texts{"var _loc_3:int = 5", "_loc_3 = 6", "var _loc_3:* = param1 + param2"}));
+              (Texts{"var _loc_3:* = 5", "_loc_3 = 6", "var _loc_3:* = param1 + param2"}));
+}
+
+TEST(As3StackHandlers, KilledTemporaryOfAnAssignedValueTakesOneType)
+{
+    // if ((t = x >>> 16) != 0) ...; if ((t = x >> 8) != 0) ...: the compiler keeps
+    // the unconverted value in a temporary it kills after the test.
+    AbcAsm abc;
+    AbcCode code;
+    for (const uint8_t shift : {uint8_t(0xA7), uint8_t(0xA6)}) {
+        code.Op(op::kGetLocal1).Op(op::kPushByte).U8(8).Op(shift).Op(op::kDup).Op(op::kSetLocal).U30(4);
+        code.Op(op::kConvertI).Op(op::kSetLocal2).Op(op::kGetLocal).U30(4).Op(op::kKill).U30(4).Op(op::kPop);
+    }
+    test::AbcMethod oneParam;
+    oneParam.paramTypes = {0};
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), oneParam).Texts(),
+              (Texts{"var _loc_4:* = param1 >>> 8", "var _loc_2:int = _loc_4", "var _loc_4:* = param1 >> 8",
+                     "_loc_2 = _loc_4"}));
+}
+
+TEST(As3StackHandlers, ValueReturnedFromAVoidMethodIsAStatement)
+{
+    AbcAsm abc;
+    const uint32_t voidType = abc.QName("", "void");
+    AbcCode call;
+    call.Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "flush")).U30(0).Op(op::kReturnValue);
+    EXPECT_EQ(DecompiledMethod(abc, call.Finish(), {.paramTypes = {0}, .returnType = voidType}).Texts(),
+              (Texts{"param1.flush()", "return"}));
+
+    AbcAsm other;
+    const uint32_t otherVoid = other.QName("", "void");
+    EXPECT_EQ(DecompiledMethod(other, {op::kPushUndefined, op::kReturnValue}, {.returnType = otherVoid}).Texts(),
+              Texts{"return"});
 }
 
 TEST(As3StackHandlers, ChainedStoreReadsTheInnerRegister)
