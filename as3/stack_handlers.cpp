@@ -306,17 +306,16 @@ bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
 
 bool CAS3Decompiler::StoredValueIsTested() const
 {
-    // dup, setlocal, then a loop's branch back on the kept value, maybe
-    // against one pushed operand: while ((line = next()) != null). Before
-    // an if the store may stay a statement of its own.
+    // dup, setlocal, then a branch on the kept value, maybe against one
+    // pushed operand: while ((line = next()) != null), if ((t = x >> 8) != 0).
+    // The test reads the value before the store's conversion, not the local.
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     size_t at = body_.IndexAt(Pc());
     auto isBranch = [&](size_t i) {
         if (i >= instructions.size()) return false;
         const As3Instruction& branch = instructions[i];
-        const std::span<const As3Operand> operands = body_.OperandsOf(branch);
         return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
-               !branchTargets_[branch.offset] && !operands.empty() && int32_t(operands[0].value) < 0;
+               !branchTargets_[branch.offset];
     };
     if (isBranch(at)) return true;
     return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&

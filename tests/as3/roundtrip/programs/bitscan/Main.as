@@ -47,9 +47,10 @@ package {
 
         private function totalWidth(words:Array):Number {
             var sum:Number = 0;
-            var width:Number;
+            var half:int;
             for (var i:int = 0; i < words.length; i++) {
-                if ((width = bitWidth(words[i]) * 0.5) > 4) sum += width;
+                // The test reads the value assigned, not the int stored.
+                if ((half = bitWidth(words[i]) * 0.5) > 4) sum += half;
             }
             return sum;
         }
