@@ -406,6 +406,8 @@ private:
     // printed, and the read takes the inner store as its value. False, and
     // nothing changed, for any other store.
     bool KeepChainedStore(uint32_t index, const CSWFOperand& value);
+    // A store into a declared local other than the temporary.
+    bool IsDeclaredLocalStore(const As3Instruction& store, uint32_t temporary) const;
     // That read: the inner store's statement becomes the value pushed. False for any other read.
     bool PushChainedStore(uint32_t index);
     // A property store whose value's dup copy is still on the stack: the

@@ -3,6 +3,7 @@
 #include "as3/as3_decompiler.h"
 
 #include "as3/as3_operand.h"
+#include "as3/conversion_type.h"
 #include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -26,13 +27,6 @@ bool IsScopeHolder(const CSWFOperand& value) { return (value.flags & (OF_ACTIVAT
 bool SameDuplicate(const CSWFOperand& a, const CSWFOperand& b)
 {
     return a.duplicateGroup >= 0 && a.duplicateGroup == b.duplicateGroup;
-}
-
-// convert_* and coerce_*: the value stays the same value (astype may make it null).
-bool IsConversion(uint8_t opcode)
-{
-    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
-           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
 }
 
 // A constant or a local: no side effect between a store and the branch after it.

@@ -95,19 +95,35 @@ TEST(As3StackHandlers, FirstStoreDeclaresTheLocal)
 
 TEST(As3StackHandlers, KilledTemporaryOfAnAssignedValueTakesOneType)
 {
-    // if ((t = x >>> 16) != 0) ...; if ((t = x >> 8) != 0) ...: the compiler keeps
-    // the unconverted value in a temporary it kills after the test.
+    // f(a = x >>> 8); f(b = x >> 8): the compiler keeps the unconverted value
+    // in a temporary it kills after the use; a and b are declared there.
     AbcAsm abc;
     AbcCode code;
     for (const uint8_t shift : {uint8_t(0xA7), uint8_t(0xA6)}) {
         code.Op(op::kGetLocal1).Op(op::kPushByte).U8(8).Op(shift).Op(op::kDup).Op(op::kSetLocal).U30(4);
-        code.Op(op::kConvertI).Op(op::kSetLocal2).Op(op::kGetLocal).U30(4).Op(op::kKill).U30(4).Op(op::kPop);
+        code.Op(op::kConvertI).Op(shift == 0xA7 ? op::kSetLocal2 : op::kSetLocal3).Op(op::kGetLocal).U30(4);
+        code.Op(op::kKill).U30(4).Op(op::kPop);
     }
     test::AbcMethod oneParam;
     oneParam.paramTypes = {0};
     EXPECT_EQ(DecompiledMethod(abc, code.Finish(), oneParam).Texts(),
               (Texts{"var _loc_4:* = param1 >>> 8", "var _loc_2:int = _loc_4", "var _loc_4:* = param1 >> 8",
-                     "_loc_2 = _loc_4"}));
+                     "var _loc_3:int = _loc_4"}));
+}
+
+TEST(As3StackHandlers, TemporaryOfAnAssignmentToADeclaredLocalIsTheAssignment)
+{
+    // return (t = x >>> 8) with t declared: the value returned is the one
+    // before t's conversion, kept in a temporary.
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kPushByte).U8(0).Op(op::kSetLocal2);
+    code.Op(op::kGetLocal1).Op(op::kPushByte).U8(8).Op(0xA7).Op(op::kDup).Op(op::kSetLocal).U30(4);
+    code.Op(op::kConvertI).Op(op::kSetLocal2).Op(op::kGetLocal).U30(4).Op(op::kKill).U30(4).Op(op::kReturnValue);
+    test::AbcMethod oneParam;
+    oneParam.paramTypes = {0};
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), oneParam).Texts(),
+              (Texts{"var _loc_2:int", "return _loc_2 = param1 >>> 8"}));
 }
 
 TEST(As3StackHandlers, ValueReturnedFromAVoidMethodIsAStatement)
