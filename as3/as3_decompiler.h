@@ -408,6 +408,8 @@ private:
     bool KeepChainedStore(uint32_t index, const CSWFOperand& value);
     // A store into a declared local other than the temporary.
     bool IsDeclaredLocalStore(const As3Instruction& store, uint32_t temporary) const;
+    // Whether the instruction at the place (after the temporary's kill) pops the value read.
+    bool DropsReadValue(size_t at, uint32_t temporary) const;
     // That read: the inner store's statement becomes the value pushed. False for any other read.
     bool PushChainedStore(uint32_t index);
     // A property store whose value's dup copy is still on the stack: the

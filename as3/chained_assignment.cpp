@@ -47,6 +47,15 @@ bool CAS3Decompiler::IsDeclaredLocalStore(const As3Instruction& store, uint32_t 
     return index > 0 && index != temporary && !context_.GetRegister(uint32_t(index))->IsUndeclared();
 }
 
+bool CAS3Decompiler::DropsReadValue(size_t at, uint32_t temporary) const
+{
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
+        body_.OperandsOf(instructions[at])[0].value == temporary)
+        ++at;
+    return at < instructions.size() && instructions[at].opcode == kOpPop;
+}
+
 bool CAS3Decompiler::KeepChainedStore(uint32_t index, const CSWFOperand& value)
 {
     const std::vector<As3Instruction>& instructions = body_.Instructions();
@@ -60,6 +69,8 @@ bool CAS3Decompiler::KeepChainedStore(uint32_t index, const CSWFOperand& value)
     if (!(IsPropertyStore(store.opcode) || IsDeclaredLocalStore(store, index)) || body_.LocalReadOf(read) != index ||
         branchTargets_[store.offset] || branchTargets_[read.offset])
         return false;
+    // A value dropped after all (for each (x in o) stores each value so) stays the loop's.
+    if (!IsPropertyStore(store.opcode) && DropsReadValue(inner + 2, index)) return false;
     const AS3MethodInfo* method = context_.GetMethodInfo();
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     if (kvx::IsRegisterReadLater(code_, method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers,
