@@ -116,6 +116,9 @@ public:
     bool StoredValueIsTested() const;
     // After a store: the value kept by its dup is stored next (a chained store).
     bool StoredValueIsStored() const;
+    // After a store: the kept copy joins values evaluated before it (an
+    // argument after others), so a statement of its own would run too early.
+    bool StoredValueFollowsOperands() const;
     // The store into the register becomes (reg = value) in place of the kept copy.
     void KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg, std::unique_ptr<CSWFOperand> value);
     // Pop one (or two) operands and push the operator node built from them.

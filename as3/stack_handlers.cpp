@@ -326,6 +326,15 @@ bool CAS3Decompiler::StoredValueIsStored() const
            (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
 }
 
+bool CAS3Decompiler::StoredValueFollowsOperands() const
+{
+    // The kept copy is on top; the scope chain's receiver and constants
+    // hold nothing the store could change.
+    for (size_t i = 0; i + 1 < stack_.size(); ++i)
+        if (!stack_[i]->IsScopeObject() && !stack_[i]->IsConstantLiteral()) return true;
+    return false;
+}
+
 void CAS3Decompiler::StoreLocal(uint32_t index)
 {
     std::unique_ptr<CSWFOperand> value = PopOperand();
@@ -408,10 +417,10 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored())) {
+    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored() || StoredValueFollowsOperands())) {
         // The store is part of the condition: as a statement it would run
         // in the loop's body, not each time the condition is. Or it is the
-        // value of a chained store (o.y = x = v).
+        // value of a chained store (o.y = x = v), or of an argument: f(a[i], i += 2).
         KeepStoreAsValue(index, std::move(reg), std::move(value));
         return;
     } else {
