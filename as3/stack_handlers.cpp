@@ -417,7 +417,8 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             stack_.back() = kvx::CopyOperandWithinBudget(*reg);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored() || StoredValueFollowsOperands())) {
+    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored() ||
+                              (!IsScopeHolder(*value) && StoredValueFollowsOperands()))) {
         // The store is part of the condition: as a statement it would run
         // in the loop's body, not each time the condition is. Or it is the
         // value of a chained store (o.y = x = v), or of an argument: f(a[i], i += 2).
