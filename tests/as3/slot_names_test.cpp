@@ -75,6 +75,42 @@ TEST(As3SlotNames, ActivationSlotsAfterACatchHandler)
                                            "catch (e:Error)", "{", "}// end catch", "return total;"}));
 }
 
+TEST(As3SlotNames, SecondCatchReusingTheHandlersRegister)
+{
+    // Two handlers keep their catch objects in one register, the second
+    // without a kill before: its store is still the catch object's.
+    AbcAsm abc;
+    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
+    std::vector<AbcTrait> traits = {AbcTrait::Slot(abc.QName("", "total"), abc.QName("", "int"))};
+    traits[0].slotId = 1;
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
+    code.Op(op::kPushScope);
+    std::vector<AbcException> handlers;
+    for (uint32_t handler = 0; handler < 2; ++handler) {
+        const auto after = code.NewLabel();
+        const uint32_t from = code.Position();
+        code.Op(op::kGetScopeObject).U8(1).Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "count")).U30(0);
+        code.Op(op::kSetSlot).U30(1);
+        const uint32_t to = code.Position();
+        code.Branch(op::kJump, after);
+        const uint32_t target = code.Position();
+        code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetLocal).U30(4).Op(op::kPushScope);
+        code.Op(op::kNewCatch).U30(handler).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kDup).Op(op::kPushScope);
+        code.Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kPopScope).Branch(op::kJump, after);
+        code.Bind(after);
+        handlers.push_back({from, to, target, error, e});
+    }
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers, traits);
+    const SlotLines tryCatch = {"try", "{", "total = param1.count();", "}// end try", "catch (e:Error)", "{",
+                                "}// end catch"};
+    SlotLines expected = {"var total:int;"};
+    for (int i = 0; i < 2; ++i) expected.insert(expected.end(), tryCatch.begin(), tryCatch.end());
+    expected.push_back("return total;");
+    EXPECT_EQ(Rendered(method), expected);
+}
+
 // A closure variable stepped while its old (i++) or new (++i) value is used.
 TEST(As3SlotNames, ActivationSlotSteppedInsideAnExpression)
 {
