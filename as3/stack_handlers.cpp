@@ -328,6 +328,10 @@ bool CAS3Decompiler::StoredValueIsStored() const
 
 bool CAS3Decompiler::StoredValueFollowsOperands() const
 {
+    // An E4X filter's item, kept for its with, is a statement of the filter's loop.
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(Pc());
+    if (at < instructions.size() && instructions[at].opcode == kOpPushWith) return false;
     // The kept copy is on top; the scope chain's receiver and constants
     // hold nothing the store could change.
     for (size_t i = 0; i + 1 < stack_.size(); ++i)
