@@ -216,6 +216,8 @@ private:
     void KeepScopesForTargets(const As3Instruction& instruction);
     void TakeScopesKeptFor(uint32_t offset);
     std::string JoinSideTexts(StatementPos from, StatementPos to);
+    // A side's store that declares its local gives the declaration to the body's start.
+    void UndeclareInExpression(CSWFStatement& store);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
     std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
     std::unique_ptr<CSWFStatement> NewStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
@@ -295,8 +297,9 @@ private:
     // type (a compiler's temporary) is declared untyped each time, as one
     // name takes one type.
     void UntypeRedeclaredLocals();
-    // After the passes: the vars of the activation's slots at the start of
-    // the body (a closure may be made before the first store).
+    // After the passes: the vars of the activation's slots (a closure may be
+    // made before the first store) and of locals first stored inside an
+    // expression at the start of the body.
     void DeclareHoistedLocals();
     // After the passes: the declarations of locals in the order the
     // compilers number them by (DeclareDefaultedLocals, JoinDeclarationLists).
@@ -572,6 +575,8 @@ private:
     As3LocalDeclarations localDeclarations_;
     // Registers declared again with a type other than their first.
     std::set<uint32_t> retypedLocals_;
+    // Declarations of locals first stored inside an expression.
+    std::vector<std::string> declaredFirst_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
     As3Listing listing_;

@@ -319,6 +319,7 @@ void CAS3Decompiler::DeclareHoistedLocals()
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
             declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
         }
+    declarations.insert(declarations.end(), declaredFirst_.begin(), declaredFirst_.end());
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
         program_.Statements().push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }

@@ -126,6 +126,23 @@ TEST(As3StackHandlers, TemporaryOfAnAssignmentToADeclaredLocalIsTheAssignment)
               (Texts{"var _loc_2:int", "return _loc_2 = param1 >>> 8"}));
 }
 
+TEST(As3StackHandlers, LocalFirstStoredInsideAConditionalIsDeclaredFirst)
+{
+    // return param1 ? (t = f(), t + 1) : 0: no var inside the expression.
+    AbcAsm abc;
+    AbcCode code;
+    const auto otherwise = code.NewLabel(), end = code.NewLabel();
+    code.Op(op::kGetLocal1).Branch(op::kIfFalse, otherwise);
+    code.Op(op::kFindPropStrict).U30(abc.QName("", "f")).Op(op::kCallProperty).U30(abc.QName("", "f")).U30(0);
+    code.Op(op::kSetLocal).U30(4).Op(op::kGetLocal).U30(4).Op(op::kIncrement).Branch(op::kJump, end);
+    code.Bind(otherwise).Op(op::kPushByte).U8(0);
+    code.Bind(end).Op(op::kReturnValue);
+    test::AbcMethod oneParam;
+    oneParam.paramTypes = {0};
+    DecompiledMethod method(abc, code.Finish(), oneParam);
+    EXPECT_EQ(test::Rendered(method), (Texts{"var _loc_4:*;", "return param1 ? (_loc_4 = f(), (_loc_4 + 1)) : 0;"}));
+}
+
 TEST(As3StackHandlers, ValueReturnedFromAVoidMethodIsAStatement)
 {
     AbcAsm abc;
