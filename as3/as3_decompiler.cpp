@@ -214,6 +214,7 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
     cursor_.Clear();
     // A block whose end lies past the code ends with it.
     while (!openCatches_.empty()) CloseCatch(uint32_t(code_.size()));
+    UntypeRedeclaredLocals();
     HideEntryStores();
     DeclareNestedFunctions();
     // A body listed as p-code needs no structure.
@@ -276,6 +277,7 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
         // An expression holds no block: a try found inside afterwards stays.
         if (statement.kind >= SK_BLOCK) continue;
         if (branchInExpression_ < 0 && IsConditionalBranch(statement)) branchInExpression_ = statement.offset;
+        UndeclareInExpression(statement);
         const std::string_view text = statement.text;
         side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
         side += ", ";
@@ -283,6 +285,20 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
     }
     if (side.ends_with(", ")) side.resize(side.size() - 2);
     return side;
+}
+
+void CAS3Decompiler::UndeclareInExpression(CSWFStatement& store)
+{
+    if (store.code != kStoreCode) return;
+    for (const auto& [index, declaration] : localDeclarations_) {
+        if (declaration.statement != &store) continue;
+        const std::string head = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type + " = ";
+        if (!store.text.starts_with(head)) return;
+        // No declaration inside an expression: the local is declared first of all.
+        store.text.replace(0, head.size(), declaration.name + " = ");
+        declaredFirst_.push_back(kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type);
+        return;
+    }
 }
 
 void CAS3Decompiler::CloseConditional()

@@ -118,6 +118,9 @@ public:
     bool StoredValueIsTested() const;
     // After a store: the value kept by its dup is stored next (a chained store).
     bool StoredValueIsStored() const;
+    // After a store: the kept copy joins values evaluated before it (an
+    // argument after others), so a statement of its own would run too early.
+    bool StoredValueFollowsOperands() const;
     // The store into the register becomes (reg = value) in place of the kept copy.
     void KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg, std::unique_ptr<CSWFOperand> value);
     // Pop one (or two) operands and push the operator node built from them.
@@ -215,6 +218,8 @@ private:
     void KeepScopesForTargets(const As3Instruction& instruction);
     void TakeScopesKeptFor(uint32_t offset);
     std::string JoinSideTexts(StatementPos from, StatementPos to);
+    // A side's store that declares its local gives the declaration to the body's start.
+    void UndeclareInExpression(CSWFStatement& store);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
     std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
     std::unique_ptr<CSWFStatement> NewStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
@@ -292,8 +297,13 @@ private:
     // A later store of a value of another type into a local typed from its
     // first value declares the local untyped.
     void WidenDeclaredType(uint32_t index, const CSWFOperand& value);
-    // After the passes: the vars of the activation's slots at the start of
-    // the body (a closure may be made before the first store).
+    // After decoding: a local declared again after a kill with another
+    // type (a compiler's temporary) is declared untyped each time, as one
+    // name takes one type.
+    void UntypeRedeclaredLocals();
+    // After the passes: the vars of the activation's slots (a closure may be
+    // made before the first store) and of locals first stored inside an
+    // expression at the start of the body.
     void DeclareHoistedLocals();
     // After the passes: the declarations of locals in the order the
     // compilers number them by (DeclareDefaultedLocals, JoinDeclarationLists).
@@ -406,6 +416,10 @@ private:
     // printed, and the read takes the inner store as its value. False, and
     // nothing changed, for any other store.
     bool KeepChainedStore(uint32_t index, const CSWFOperand& value);
+    // A store into a declared local other than the temporary.
+    bool IsDeclaredLocalStore(const As3Instruction& store, uint32_t temporary) const;
+    // Whether the instruction at the place (after the temporary's kill) pops the value read.
+    bool DropsReadValue(size_t at, uint32_t temporary) const;
     // That read: the inner store's statement becomes the value pushed. False for any other read.
     bool PushChainedStore(uint32_t index);
     // A property store whose value's dup copy is still on the stack: the
@@ -467,6 +481,7 @@ private:
     void HandleThrow();
     void HandleReturnVoid();
     void HandleReturnValue();
+    bool ReturnsVoid() const;
     // Iteration.
     void HandleHasNext();
     void HandleHasNext2();
@@ -562,6 +577,10 @@ private:
     // Values escaped for an XML literal's braces (esc_xattr: true, esc_xelem: false).
     std::unordered_map<const CSWFOperand*, bool> xmlEscapes_;
     As3LocalDeclarations localDeclarations_;
+    // Registers declared again with a type other than their first.
+    std::set<uint32_t> retypedLocals_;
+    // Declarations of locals first stored inside an expression.
+    std::vector<std::string> declaredFirst_;
 
     StatementProgram program_{StatementProgram::InsertedTexts::kCapped};
     As3Listing listing_;

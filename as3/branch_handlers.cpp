@@ -136,11 +136,23 @@ void CAS3Decompiler::HandleReturnVoid()
         call->children.push_back(std::move(left));
     }
     stack_.clear();
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(Pc()));
+    AddStatement(SK_PLAIN, kOpReturnVoid, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(Pc()));
+}
+
+bool CAS3Decompiler::ReturnsVoid() const
+{
+    const AS3MethodInfo* method = context_.GetMethodInfo();
+    return method && method->returnType != 0 && Pool().GetMultinameName(method->returnType) == "void";
 }
 
 void CAS3Decompiler::HandleReturnValue()
 {
+    // Older compilers return a value from a void method (return f();), which
+    // the player drops and source may not say: the value is a statement.
+    if (ReturnsVoid()) {
+        HandleReturnVoid();
+        return;
+    }
     std::unique_ptr<CSWFOperand> value = PopOperand();
     CSWFStatement* statement = AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_),
                                             kvx::Keyword("return") + " " + value->text, uint32_t(Pc()));

@@ -38,10 +38,13 @@ void CAS3Decompiler::HandleCall()
         PushOperand(NewOperand(callee + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;
     }
-    // o[k]() read through a copy of o, and called on o: a method call.
-    const bool ownProperty = function->propertyMultiname != 0 && !function->arguments.empty() &&
-                             receiver->duplicateGroup >= 0 &&
-                             function->arguments.front()->duplicateGroup == receiver->duplicateGroup;
+    // o[k]() read through a copy of o, or through a local holding o, and
+    // called on o: a method call.
+    const CSWFOperand* object = function->arguments.empty() ? nullptr : function->arguments.front().get();
+    const bool ownProperty =
+        function->propertyMultiname != 0 && object &&
+        ((receiver->duplicateGroup >= 0 && object->duplicateGroup == receiver->duplicateGroup) ||
+         (receiver->sourceRegister > 0 && object->sourceRegister == receiver->sourceRegister));
     if (ownProperty) {
         PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;

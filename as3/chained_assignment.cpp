@@ -2,8 +2,11 @@
 // objects with swap, or in a register of their own that the outer store
 // reads once (objects, v, dup, setlocal T, the inner store, getlocal T,
 // the outer store). Either way the inner store is the outer one's value.
+// The inner store may be into a local, after its conversion: the value of
+// (x = v) is v, not the converted value x holds.
 #include "as3/as3_decompiler.h"
 
+#include "as3/conversion_type.h"
 #include "as3/register_liveness.h"
 #include "script/expression_text.h"
 #include "script/operand_copy.h"
@@ -33,16 +36,41 @@ std::unique_ptr<CSWFOperand> CAS3Decompiler::AssignmentValue(std::unique_ptr<CSW
     return assignment;
 }
 
+bool CAS3Decompiler::IsDeclaredLocalStore(const As3Instruction& store, uint32_t temporary) const
+{
+    int64_t index = -1;
+    if (store.opcode >= kOpSetLocal0 && store.opcode <= kOpSetLocal3)
+        index = store.opcode - kOpSetLocal0;
+    else if (store.opcode == kOpSetLocal && store.operandCount > 0)
+        index = body_.OperandsOf(store)[0].value;
+    // A store that declares its local cannot be a value.
+    return index > 0 && index != temporary && !context_.GetRegister(uint32_t(index))->IsUndeclared();
+}
+
+bool CAS3Decompiler::DropsReadValue(size_t at, uint32_t temporary) const
+{
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
+        body_.OperandsOf(instructions[at])[0].value == temporary)
+        ++at;
+    return at < instructions.size() && instructions[at].opcode == kOpPop;
+}
+
 bool CAS3Decompiler::KeepChainedStore(uint32_t index, const CSWFOperand& value)
 {
     const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t inner = body_.IndexAt(Pc());
+    size_t inner = body_.IndexAt(Pc());
+    while (inner < instructions.size() && IsConversion(instructions[inner].opcode) &&
+           !branchTargets_[instructions[inner].offset])
+        ++inner;
     if (inner + 1 >= instructions.size()) return false;
     const As3Instruction& store = instructions[inner];
     const As3Instruction& read = instructions[inner + 1];
-    if (!IsPropertyStore(store.opcode) || body_.LocalReadOf(read) != index || branchTargets_[store.offset] ||
-        branchTargets_[read.offset])
+    if (!(IsPropertyStore(store.opcode) || IsDeclaredLocalStore(store, index)) || body_.LocalReadOf(read) != index ||
+        branchTargets_[store.offset] || branchTargets_[read.offset])
         return false;
+    // A value dropped after all (for each (x in o) stores each value so) stays the loop's.
+    if (!IsPropertyStore(store.opcode) && DropsReadValue(inner + 2, index)) return false;
     const AS3MethodInfo* method = context_.GetMethodInfo();
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
     if (kvx::IsRegisterReadLater(code_, method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers,

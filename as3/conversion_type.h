@@ -1,6 +1,8 @@
 // The type a conversion or coercion instruction gives its value.
 #pragma once
 
+#include "as3/opcode_codes.h"
+
 #include <cstdint>
 
 namespace kvx {
@@ -22,6 +24,13 @@ inline const char* ConversionType(uint8_t opcode)
     case 0x82: return "*";       // coerce_a
     default: return nullptr;
     }
+}
+
+// convert_* and coerce_*: the value stays the same value (astype may make it null).
+inline bool IsConversion(uint8_t opcode)
+{
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
+           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
 }
 
 } // namespace kvx

@@ -66,6 +66,15 @@ bool IsDefaultOf(const std::string& type, const CSWFOperand& value)
     return value.valueType == VT_NULL;
 }
 
+// var name:type = value becomes var name:* = value.
+bool DeclareUntyped(CSWFStatement& store, const std::string& name, const std::string& type)
+{
+    const std::string head = kvx::Keyword("var") + " " + name + ":";
+    if (!store.text.starts_with(head + type + " = ")) return false;
+    store.text.replace(head.size(), type.size(), "*");
+    return true;
+}
+
 } // namespace
 
 void CAS3Decompiler::ScanLocalTypes()
@@ -138,11 +147,22 @@ void CAS3Decompiler::WidenDeclaredType(uint32_t index, const CSWFOperand& value)
     const std::string type = DeclaredLocalType(index, value);
     if (type == "*" || type == declared->second.type) return;
     As3LocalDeclaration& declaration = declared->second;
-    const std::string head = kvx::Keyword("var") + " " + declaration.name + ":";
-    std::string& text = declaration.statement->text;
-    if (!text.starts_with(head + declaration.type + " = ")) return;
-    text.replace(head.size(), declaration.type.size(), "*");
-    declaration.type = "*";
+    if (DeclareUntyped(*declaration.statement, declaration.name, declaration.type)) declaration.type = "*";
+}
+
+void CAS3Decompiler::UntypeRedeclaredLocals()
+{
+    for (const uint32_t index : retypedLocals_) {
+        As3LocalDeclaration& declaration = localDeclarations_.at(index);
+        const std::string head = kvx::Keyword("var") + " " + declaration.name + ":";
+        for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements()) {
+            if (statement->code != kStoreCode || !statement->text.starts_with(head)) continue;
+            const size_t end = statement->text.find(" = ", head.size());
+            if (end != std::string::npos)
+                DeclareUntyped(*statement, declaration.name, statement->text.substr(head.size(), end - head.size()));
+        }
+        declaration.type = "*";
+    }
 }
 
 void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
@@ -313,6 +333,7 @@ void CAS3Decompiler::DeclareHoistedLocals()
             const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
             declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
         }
+    declarations.insert(declarations.end(), declaredFirst_.begin(), declaredFirst_.end());
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
         program_.Statements().push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }

@@ -18,6 +18,7 @@ inline constexpr uint8_t kOpIfFalse = 0x12;
 inline constexpr uint8_t kOpIfStrictEq = 0x19;
 inline constexpr uint8_t kOpLastBranch = 0x1A;
 inline constexpr uint8_t kOpLookupSwitch = 0x1B;
+inline constexpr uint8_t kOpPushWith = 0x1C;
 inline constexpr uint8_t kOpPushNull = 0x20;
 inline constexpr uint8_t kOpPushUndefined = 0x21;
 inline constexpr uint8_t kOpPushByte = 0x24;

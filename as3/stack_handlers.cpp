@@ -3,6 +3,7 @@
 #include "as3/as3_decompiler.h"
 
 #include "as3/as3_operand.h"
+#include "as3/conversion_type.h"
 #include "as3/opcode_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -26,13 +27,6 @@ bool IsScopeHolder(const CSWFOperand& value) { return (value.flags & (OF_ACTIVAT
 bool SameDuplicate(const CSWFOperand& a, const CSWFOperand& b)
 {
     return a.duplicateGroup >= 0 && a.duplicateGroup == b.duplicateGroup;
-}
-
-// convert_* and coerce_*: the value stays the same value (astype may make it null).
-bool IsConversion(uint8_t opcode)
-{
-    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
-           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
 }
 
 // A constant or a local: no side effect between a store and the branch after it.
@@ -315,17 +309,16 @@ bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
 
 bool CAS3Decompiler::StoredValueIsTested() const
 {
-    // dup, setlocal, then a loop's branch back on the kept value, maybe
-    // against one pushed operand: while ((line = next()) != null). Before
-    // an if the store may stay a statement of its own.
+    // dup, setlocal, then a branch on the kept value, maybe against one
+    // pushed operand: while ((line = next()) != null), if ((t = x >> 8) != 0).
+    // The test reads the value before the store's conversion, not the local.
     const std::vector<As3Instruction>& instructions = body_.Instructions();
     size_t at = body_.IndexAt(Pc());
     auto isBranch = [&](size_t i) {
         if (i >= instructions.size()) return false;
         const As3Instruction& branch = instructions[i];
-        const std::span<const As3Operand> operands = body_.OperandsOf(branch);
         return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
-               !branchTargets_[branch.offset] && !operands.empty() && int32_t(operands[0].value) < 0;
+               !branchTargets_[branch.offset];
     };
     if (isBranch(at)) return true;
     return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
@@ -340,6 +333,19 @@ bool CAS3Decompiler::StoredValueIsStored() const
     const uint8_t opcode = instructions[at].opcode;
     return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetLocal ||
            (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
+}
+
+bool CAS3Decompiler::StoredValueFollowsOperands() const
+{
+    // An E4X filter's item, kept for its with, is a statement of the filter's loop.
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(Pc());
+    if (at < instructions.size() && instructions[at].opcode == kOpPushWith) return false;
+    // The kept copy is on top; the scope chain's receiver and constants
+    // hold nothing the store could change.
+    for (size_t i = 0; i + 1 < stack_.size(); ++i)
+        if (!stack_[i]->IsScopeObject() && !stack_[i]->IsConstantLiteral()) return true;
+    return false;
 }
 
 void CAS3Decompiler::StoreLocal(uint32_t index)
@@ -405,6 +411,9 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
         context_.MarkRegisterDeclared(index);
         const std::string type = DeclaredLocalType(index, *value);
+        if (const auto earlier = localDeclarations_.find(index);
+            earlier != localDeclarations_.end() && earlier->second.type != type)
+            retypedLocals_.insert(index);
         // A uint local takes a uint constant as written: the shift that
         // keeps the constant unsigned elsewhere is not needed.
         const bool unsignedLiteral = type == "uint" && value->operatorCode == OP_SHIFT_RIGHT_UNSIGNED &&
@@ -421,10 +430,11 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             ReadCopiesFromRegister(*reg, *value);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored())) {
+    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored() ||
+                              (!IsScopeHolder(*value) && StoredValueFollowsOperands()))) {
         // The store is part of the condition: as a statement it would run
         // in the loop's body, not each time the condition is. Or it is the
-        // value of a chained store (o.y = x = v).
+        // value of a chained store (o.y = x = v), or of an argument: f(a[i], i += 2).
         KeepStoreAsValue(index, std::move(reg), std::move(value));
         return;
     } else {

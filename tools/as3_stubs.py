@@ -195,7 +195,7 @@ class Stubs:
     def signature_of(self, name, interface):
         """(the member of a movie class that implements the interface or
         overrides a member of the player's API by that name, made portable);
-        else an untyped public function."""
+        else an untyped public function, or getter where the code never calls it."""
         for source in self.sources:
             for declaration in source.declarations:
                 member = next((m for m in declaration.members if m.name == name and m.is_function), None)
@@ -204,6 +204,8 @@ class Stubs:
                 implements = any(source.resolve(i, self.declarations) == interface for i in declaration.implements)
                 if implements or ("override" in member.modifiers and self.player_base(declaration)[0]):
                     return self.portable(member, source)
+        if (interface, name) not in self.abc_names.called_interface_members:
+            return Member(name, 0, "public", "get", "", "*"), []
         return Member(name, 0, "public", None, "...rest", "*"), []
 
     def add(self, qualified, kind=None):

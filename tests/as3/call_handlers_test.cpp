@@ -91,6 +91,17 @@ TEST(As3CallHandlers, CallsPrintTheirReceiverNameAndArguments)
     });
 }
 
+TEST(As3CallHandlers, PropertyCalledOnTheLocalItIsReadFromIsAMethodCall)
+{
+    // o.run() with o kept in a temporary for the receiver: not o.o.run().
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kGetProperty).U30(abc.QName("", "run"));
+    code.Op(op::kGetLocal).U30(4).Op(op::kCall).U30(0).Op(op::kKill).U30(4).Op(op::kReturnValue);
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
+              (Texts{"var _loc_4:* = param1", "return _loc_4.run()"}));
+}
+
 TEST(As3CallHandlers, CallMethodAndCallStaticNameTheTraitOfTheMethod)
 {
     AbcAsm abc;

@@ -47,32 +47,75 @@ TEST(As3SlotNames, GlobalObjectSlotsAreTheScriptsTraits)
     EXPECT_EQ(Rendered(method), (SlotLines{"Registry.make(counter);", "counter = 3;", "return _slot9;"}));
 }
 
-TEST(As3SlotNames, ActivationSlotsAfterACatchHandler)
+// A method keeping its int "total" in the activation's slot 1, up to the
+// activation's pushscope.
+std::vector<AbcTrait> OpenActivationWithTotal(AbcAsm& abc, AbcCode& code)
 {
-    AbcAsm abc;
-    const uint32_t error = abc.QName("", "Error"), e = abc.QName("", "e");
     std::vector<AbcTrait> traits = {AbcTrait::Slot(abc.QName("", "total"), abc.QName("", "int"))};
     traits[0].slotId = 1;
-    AbcCode code;
-    const auto after = code.NewLabel();
     code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewActivation).Op(op::kDup).Op(op::kSetLocal).U30(4);
     code.Op(op::kPushScope);
+    return traits;
+}
+
+// try { total = param1.count(); } jumping to after, then the compiler's
+// handler up to its catch object's scope: its own scopes, the catch object
+// kept in register 5. The block's exception entry.
+test::AbcException TryCountWithHandler(AbcAsm& abc, AbcCode& code, uint32_t handler, test::AbcCode::Label after)
+{
     const uint32_t from = code.Position();
     code.Op(op::kGetScopeObject).U8(1).Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "count")).U30(0);
     code.Op(op::kSetSlot).U30(1);
     const uint32_t to = code.Position();
     code.Branch(op::kJump, after);
-    // The compiler's handler: its own scopes, popped again before the jump
-    // back and once more in code nothing reaches.
     const uint32_t target = code.Position();
     code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetLocal).U30(4).Op(op::kPushScope);
-    code.Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kDup).Op(op::kPushScope);
-    code.Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kPopScope).Op(op::kKill).U30(5).Branch(op::kJump, after);
+    code.Op(op::kNewCatch).U30(handler).Op(op::kDup).Op(op::kSetLocal).U30(5).Op(op::kDup).Op(op::kPushScope);
+    code.Op(op::kSwap).Op(op::kSetSlot).U30(1).Op(op::kPopScope);
+    return {from, to, target, abc.QName("", "Error"), abc.QName("", "e")};
+}
+
+const SlotLines kTryCountCatch = {"try", "{", "total = param1.count();", "}// end try", "catch (e:Error)", "{",
+                                  "}// end catch"};
+
+TEST(As3SlotNames, ActivationSlotsAfterACatchHandler)
+{
+    AbcAsm abc;
+    AbcCode code;
+    const std::vector<AbcTrait> traits = OpenActivationWithTotal(abc, code);
+    const auto after = code.NewLabel();
+    const test::AbcException handler = TryCountWithHandler(abc, code, 0, after);
+    // The handler's scopes are popped again before the jump back and once
+    // more in code nothing reaches.
+    code.Op(op::kKill).U30(5).Branch(op::kJump, after);
     code.Op(op::kPopScope).Op(op::kKill).U30(5);
     code.Bind(after).Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kReturnValue);
-    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to, target, error, e}}, traits);
-    EXPECT_EQ(Rendered(method), (SlotLines{"var total:int;", "try", "{", "total = param1.count();", "}// end try",
-                                           "catch (e:Error)", "{", "}// end catch", "return total;"}));
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {handler}, traits);
+    SlotLines expected = {"var total:int;"};
+    expected.insert(expected.end(), kTryCountCatch.begin(), kTryCountCatch.end());
+    expected.push_back("return total;");
+    EXPECT_EQ(Rendered(method), expected);
+}
+
+TEST(As3SlotNames, SecondCatchReusingTheHandlersRegister)
+{
+    // Two handlers keep their catch objects in one register, the second
+    // without a kill before: its store is still the catch object's.
+    AbcAsm abc;
+    AbcCode code;
+    const std::vector<AbcTrait> traits = OpenActivationWithTotal(abc, code);
+    std::vector<test::AbcException> handlers;
+    SlotLines expected = {"var total:int;"};
+    for (uint32_t handler = 0; handler < 2; ++handler) {
+        const auto after = code.NewLabel();
+        handlers.push_back(TryCountWithHandler(abc, code, handler, after));
+        code.Branch(op::kJump, after).Bind(after);
+        expected.insert(expected.end(), kTryCountCatch.begin(), kTryCountCatch.end());
+    }
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kGetSlot).U30(1).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, handlers, traits);
+    expected.push_back("return total;");
+    EXPECT_EQ(Rendered(method), expected);
 }
 
 // A closure variable stepped while its old (i++) or new (++i) value is used.

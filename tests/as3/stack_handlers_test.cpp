@@ -88,8 +88,74 @@ TEST(As3StackHandlers, FirstStoreDeclaresTheLocal)
     code.Op(op::kNewActivation).Op(op::kSetLocal).U30(4);
     test::AbcMethod twoParams;
     twoParams.paramTypes = {0, 0};
+    // Declared again after the kill with another type: one name takes one type.
     EXPECT_EQ(DecompiledMethod(abc, code.Finish(), twoParams).Texts(),
-              (Texts{"var _loc_3:int = 5", "_loc_3 = 6", "var _loc_3:* = param1 + param2"}));
+              (Texts{"var _loc_3:* = 5", "_loc_3 = 6", "var _loc_3:* = param1 + param2"}));
+}
+
+TEST(As3StackHandlers, KilledTemporaryOfAnAssignedValueTakesOneType)
+{
+    // f(a = x >>> 8); f(b = x >> 8): the compiler keeps the unconverted value
+    // in a temporary it kills after the use; a and b are declared there.
+    AbcAsm abc;
+    AbcCode code;
+    for (const uint8_t shift : {uint8_t(0xA7), uint8_t(0xA6)}) {
+        code.Op(op::kGetLocal1).Op(op::kPushByte).U8(8).Op(shift).Op(op::kDup).Op(op::kSetLocal).U30(4);
+        code.Op(op::kConvertI).Op(shift == 0xA7 ? op::kSetLocal2 : op::kSetLocal3).Op(op::kGetLocal).U30(4);
+        code.Op(op::kKill).U30(4).Op(op::kPop);
+    }
+    test::AbcMethod oneParam;
+    oneParam.paramTypes = {0};
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), oneParam).Texts(),
+              (Texts{"var _loc_4:* = param1 >>> 8", "var _loc_2:int = _loc_4", "var _loc_4:* = param1 >> 8",
+                     "var _loc_3:int = _loc_4"}));
+}
+
+TEST(As3StackHandlers, TemporaryOfAnAssignmentToADeclaredLocalIsTheAssignment)
+{
+    // return (t = x >>> 8) with t declared: the value returned is the one
+    // before t's conversion, kept in a temporary.
+    AbcAsm abc;
+    AbcCode code;
+    code.Op(op::kPushByte).U8(0).Op(op::kSetLocal2);
+    code.Op(op::kGetLocal1).Op(op::kPushByte).U8(8).Op(0xA7).Op(op::kDup).Op(op::kSetLocal).U30(4);
+    code.Op(op::kConvertI).Op(op::kSetLocal2).Op(op::kGetLocal).U30(4).Op(op::kKill).U30(4).Op(op::kReturnValue);
+    test::AbcMethod oneParam;
+    oneParam.paramTypes = {0};
+    EXPECT_EQ(DecompiledMethod(abc, code.Finish(), oneParam).Texts(),
+              (Texts{"var _loc_2:int", "return _loc_2 = param1 >>> 8"}));
+}
+
+TEST(As3StackHandlers, LocalFirstStoredInsideAConditionalIsDeclaredFirst)
+{
+    // return param1 ? (t = f(), t + 1) : 0: no var inside the expression.
+    AbcAsm abc;
+    AbcCode code;
+    const auto otherwise = code.NewLabel(), end = code.NewLabel();
+    code.Op(op::kGetLocal1).Branch(op::kIfFalse, otherwise);
+    code.Op(op::kFindPropStrict).U30(abc.QName("", "f")).Op(op::kCallProperty).U30(abc.QName("", "f")).U30(0);
+    code.Op(op::kSetLocal).U30(4).Op(op::kGetLocal).U30(4).Op(op::kIncrement).Branch(op::kJump, end);
+    code.Bind(otherwise).Op(op::kPushByte).U8(0);
+    code.Bind(end).Op(op::kReturnValue);
+    test::AbcMethod oneParam;
+    oneParam.paramTypes = {0};
+    DecompiledMethod method(abc, code.Finish(), oneParam);
+    EXPECT_EQ(test::Rendered(method), (Texts{"var _loc_4:*;", "return param1 ? (_loc_4 = f(), (_loc_4 + 1)) : 0;"}));
+}
+
+TEST(As3StackHandlers, ValueReturnedFromAVoidMethodIsAStatement)
+{
+    AbcAsm abc;
+    const uint32_t voidType = abc.QName("", "void");
+    AbcCode call;
+    call.Op(op::kGetLocal1).Op(op::kCallProperty).U30(abc.QName("", "flush")).U30(0).Op(op::kReturnValue);
+    EXPECT_EQ(DecompiledMethod(abc, call.Finish(), {.paramTypes = {0}, .returnType = voidType}).Texts(),
+              (Texts{"param1.flush()", "return"}));
+
+    AbcAsm other;
+    const uint32_t otherVoid = other.QName("", "void");
+    EXPECT_EQ(DecompiledMethod(other, {op::kPushUndefined, op::kReturnValue}, {.returnType = otherVoid}).Texts(),
+              Texts{"return"});
 }
 
 TEST(As3StackHandlers, ChainedStoreReadsTheInnerRegister)
