@@ -261,6 +261,10 @@ void CAS3Decompiler::CloseExpressionsEndingAt(int64_t offset)
 
 void CAS3Decompiler::CloseCatch(uint32_t offset)
 {
+    if (openCatches_.back().hidden)
+        for (auto it = program_.Statements().rbegin();
+             it != program_.Statements().rend() && (*it)->offset >= openCatches_.back().handler->target; ++it)
+            (*it)->kind = SK_HIDDEN;
     if (openCatches_.back().opened)
         AddStatement(SK_END_CATCH, kBlockCode, offset, kvx::Comment("// end catch"), offset);
     openCatches_.pop_back();

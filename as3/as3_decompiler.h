@@ -244,6 +244,8 @@ private:
     }
     // Ends the innermost catch block.
     void CloseCatch(uint32_t offset);
+    // The handler being decoded (at its newcatch) only throws the caught value again.
+    bool OnlyThrowsAgain(const AS3ExceptionInfo& handler) const;
     // The variable of the catch block being decoded; "" when none is.
     std::string CatchVariableName() const;
     // The trait a slot of the object stands for: of the activation, else of
@@ -523,6 +525,7 @@ private:
         const AS3ExceptionInfo* handler;
         int64_t end;  // -1: not known
         bool opened;  // a block was opened for it (else it only names the catch variable)
+        bool hidden = false;  // its code stands for no source: hidden when it ends
     };
     std::vector<OpenCatch> openCatches_;
     // Set by newcatch: the next store into the catch object binds the exception.
