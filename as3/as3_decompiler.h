@@ -214,7 +214,9 @@ private:
     void CloseExpressionsEndingAt(int64_t offset);
     void KeepScopesForTargets(const As3Instruction& instruction);
     void TakeScopesKeptFor(uint32_t offset);
-    std::string JoinSideTexts(StatementPos from, StatementPos to);
+    // The statements of one side of a conditional, hidden and joined by
+    // commas; stored names the local the last one stores into ("" if none).
+    std::string JoinSideTexts(StatementPos from, StatementPos to, std::string& stored);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
     std::unique_ptr<CSWFOperand> NewInteger(int32_t value);
     std::unique_ptr<CSWFStatement> NewStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
@@ -410,6 +412,11 @@ private:
     bool KeepChainedStore(uint32_t index, const CSWFOperand& value);
     // That read: the inner store's statement becomes the value pushed. False for any other read.
     bool PushChainedStore(uint32_t index);
+    // The store of a duplicated value into a register of the compiler's that
+    // only carries a call's receiver (read once, killed after the call): the
+    // register reads as the value and nothing is printed. False, and nothing
+    // changed, for any other store.
+    bool KeepCallReceiver(uint32_t index, const CSWFOperand& value);
     // A property store whose value's dup copy is still on the stack: the
     // copy becomes target = value and no statement is made.
     bool KeepPropertyStoreAsValue(std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value);

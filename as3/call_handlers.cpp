@@ -39,7 +39,7 @@ void CAS3Decompiler::HandleCall()
         return;
     }
     // o[k]() read through a copy of o, and called on o: a method call.
-    const bool ownProperty = function->propertyMultiname != 0 && !function->arguments.empty() &&
+    const bool ownProperty = !function->arguments.empty() &&
                              receiver->duplicateGroup >= 0 &&
                              function->arguments.front()->duplicateGroup == receiver->duplicateGroup;
     if (ownProperty) {

@@ -4,6 +4,8 @@
 // the outer store). Either way the inner store is the outer one's value.
 #include "as3/as3_decompiler.h"
 
+#include "as3/decoded_body.h"
+#include "as3/opcode_codes.h"
 #include "as3/register_liveness.h"
 #include "script/expression_text.h"
 #include "script/operand_copy.h"
@@ -17,6 +19,14 @@ namespace {
 bool IsPropertyStore(uint8_t opcode)
 {
     return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetSuper;
+}
+
+// The register a setlocal writes; -1 for other instructions.
+int64_t LocalStoreOf(const As3DecodedBody& body, const As3Instruction& instruction)
+{
+    if (instruction.opcode >= kOpSetLocal0 && instruction.opcode <= kOpSetLocal3) return instruction.opcode - kOpSetLocal0;
+    const std::span<const As3Operand> operands = body.OperandsOf(instruction);
+    return instruction.opcode == kOpSetLocal && !operands.empty() ? int64_t(operands[0].value) : -1;
 }
 
 } // namespace
@@ -36,12 +46,20 @@ std::unique_ptr<CSWFOperand> CAS3Decompiler::AssignmentValue(std::unique_ptr<CSW
 bool CAS3Decompiler::KeepChainedStore(uint32_t index, const CSWFOperand& value)
 {
     const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t inner = body_.IndexAt(Pc());
+    size_t inner = body_.IndexAt(Pc());
+    // Older compilers also keep the value of x = v used as a value (x = (y = v)),
+    // converting it for the store alone.
+    while (inner < instructions.size() && IsConversion(instructions[inner].opcode) &&
+           !branchTargets_[instructions[inner].offset])
+        ++inner;
     if (inner + 1 >= instructions.size()) return false;
     const As3Instruction& store = instructions[inner];
     const As3Instruction& read = instructions[inner + 1];
-    if (!IsPropertyStore(store.opcode) || body_.LocalReadOf(read) != index || branchTargets_[store.offset] ||
-        branchTargets_[read.offset])
+    // A store into a local declared already: a declaring one must stay a statement.
+    const int64_t local = LocalStoreOf(body_, store);
+    const bool localStore = local >= 0 && local != int64_t(index) && !context_.GetRegister(uint32_t(local))->IsUndeclared();
+    if ((!IsPropertyStore(store.opcode) && !localStore) || body_.LocalReadOf(read) != index ||
+        branchTargets_[store.offset] || branchTargets_[read.offset])
         return false;
     const AS3MethodInfo* method = context_.GetMethodInfo();
     static const std::vector<AS3ExceptionInfo> kNoHandlers;

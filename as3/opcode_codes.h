@@ -38,6 +38,7 @@ inline constexpr uint8_t kOpCallSuperVoid = 0x4E;
 inline constexpr uint8_t kOpCallPropVoid = 0x4F;
 inline constexpr uint8_t kOpNewActivation = 0x57;
 inline constexpr uint8_t kOpNewFunction = 0x40;
+inline constexpr uint8_t kOpCall = 0x41;
 inline constexpr uint8_t kOpFindPropStrict = 0x5D;
 inline constexpr uint8_t kOpFindProperty = 0x5E;
 inline constexpr uint8_t kOpSetProperty = 0x61;
@@ -88,5 +89,12 @@ inline constexpr int64_t kJumpSize = 4;
 // internal, protected, static protected, private.
 inline constexpr uint8_t kExplicitNamespace = 0x08;
 inline bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
+
+// convert_* and coerce_*: the value stays the same value (astype may make it null).
+inline bool IsConversion(uint8_t opcode)
+{
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
+           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
+}
 
 } // namespace kvx

@@ -28,13 +28,6 @@ bool SameDuplicate(const CSWFOperand& a, const CSWFOperand& b)
     return a.duplicateGroup >= 0 && a.duplicateGroup == b.duplicateGroup;
 }
 
-// convert_* and coerce_*: the value stays the same value (astype may make it null).
-bool IsConversion(uint8_t opcode)
-{
-    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertO) ||
-           (opcode >= kOpCoerce && opcode <= kOpCoerceO && opcode != kOpAsType && opcode != kOpAsTypeLate);
-}
-
 // A constant or a local: no side effect between a store and the branch after it.
 bool PushesPlainValue(uint8_t opcode)
 {
@@ -397,7 +390,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const bool duplicated = StoredValueIsDuplicated(*value);
-    if (duplicated && KeepChainedStore(index, *value)) return;
+    if (duplicated && (KeepChainedStore(index, *value) || KeepCallReceiver(index, *value))) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
