@@ -26,9 +26,11 @@ int64_t CaseIndexAfter(const As3DecodedBody& body, uint32_t branchOffset)
 {
     const std::vector<As3Instruction>& instructions = body.Instructions();
     const size_t next = body.IndexAt(branchOffset) + 1;
-    if (next >= instructions.size() || instructions[next].opcode != kOpPushByte) return -1;
+    if (next >= instructions.size()) return -1;
+    const uint8_t opcode = instructions[next].opcode;
     const std::span<const As3Operand> operands = body.OperandsOf(instructions[next]);
-    return operands.empty() ? -1 : int64_t(int8_t(operands[0].value));
+    if (operands.empty() || (opcode != kOpPushByte && opcode != kOpPushShort)) return -1;
+    return opcode == kOpPushByte ? int64_t(int8_t(operands[0].value)) : int64_t(int32_t(operands[0].value));
 }
 
 void BuildSwitchCases(StatementProgram& program, const As3DecodedBody& body, Pos dispatch, Pos end,
@@ -49,7 +51,7 @@ void BuildSwitchCases(StatementProgram& program, const As3DecodedBody& body, Pos
         statement.code = 0;
         const CSWFOperand* test = statement.children.empty() ? nullptr : statement.children.front().get();
         if (test && test->operatorCode == OP_NOT && test->child1) test = test->child1.get();
-        if (!test || !test->child2 || order >= count) continue;
+        if (!test || !test->child2 || order > count) continue;
         const int64_t picked = CaseIndexAfter(body, statement.offset);
         const size_t index = picked >= 0 && size_t(picked) <= count ? size_t(picked) : order;
         values[index] = test->child2->text;
@@ -60,15 +62,25 @@ void BuildSwitchCases(StatementProgram& program, const As3DecodedBody& body, Pos
         Pos start = program.WalkBackToOffset(end, base + cases[i]);
         if (start == program.end()) continue;
         // Cases that share one body: a line of their own each but the last.
+        // An index no comparison picks is the default's where the default
+        // goes, and picks nothing elsewhere; the default comes last.
+        const bool sharesDefault = cases[i] == operands.defaultOffset;
+        const auto insertLabel = [&](std::string text) {
+            program.Insert(start, SK_PLAIN, kOpLabel, (*start)->offset, std::move(text), (*start)->target);
+        };
         for (; i < count && cases[i + 1] == cases[i]; ++i)
-            program.Insert(start, SK_PLAIN, kOpLabel, (*start)->offset, CaseLabel(values[i]), (*start)->target);
+            if (!values[i].empty()) insertLabel(CaseLabel(values[i]));
+        if (sharesDefault && !values[i].empty()) {
+            insertLabel(CaseLabel(values[i]));
+            values[i].clear();
+        }
 
         const Pos next = i < count ? program.WalkBackToOffset(end, base + cases[i + 1]) : dispatch;
         if (next == program.end() || next == program.begin()) continue;
         const Pos last = std::prev(next);
         if ((*last)->code == kOpJump) (*last)->text.clear();
 
-        const bool isDefault = cases[i] == operands.defaultOffset;
+        const bool isDefault = sharesDefault;
         if (isDefault)
             program.MakeBlock(start, SK_DEFAULT, Keyword("default") + ":");
         else
