@@ -434,6 +434,10 @@ private:
     // expression (the compilers' closure that binds its name): the named
     // literal's placeholder, else empty.
     std::string NamedFunctionExpression(std::string_view wrapperText) const;
+    // At a pushwith: the named function literal older compilers put in scope
+    // through a with of its own replaces the object on the stack, and
+    // decoding goes on after the with. False, and nothing changed, otherwise.
+    bool NamedFunctionInWith();
     void HandleCallMethod();
     void HandleCallProperty();
     // Construction and literals.

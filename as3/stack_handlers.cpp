@@ -251,6 +251,7 @@ void CAS3Decompiler::HandlePushScope() { context_.PushScope(PopOperand()); }
 
 void CAS3Decompiler::HandlePushWith()
 {
+    if (NamedFunctionInWith()) return;
     std::unique_ptr<CSWFOperand> value = PopOperand();
     const CSWFOperand* scopeEntry = value.get();
     std::unique_ptr<CSWFOperand> shown = kvx::CopyOperandWithinBudget(*value);

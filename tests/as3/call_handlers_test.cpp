@@ -338,4 +338,20 @@ TEST(As3CallHandlers, FunctionValuesCalledWithTheMethodsReceiver)
                      "param3 = @%@down@%@" + std::to_string(named) + "@%@"}));
 }
 
+// Older compilers put a named function expression's name in scope through a
+// with on an object of its own: the value is the named literal, with no with.
+TEST(As3CallHandlers, NamedFunctionExpressionInAWithOfItsOwn)
+{
+    AbcAsm abc;
+    const uint32_t named = abc.AddMethod({});
+    const uint32_t listen = abc.QName("", "listen"), once = abc.QName("", "once");
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetLocal1);
+    code.Op(op::kNewObject).U30(0).Op(op::kPushWith).Op(op::kNewFunction).U30(named).Op(op::kDup);
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kSwap).Op(op::kSetProperty).U30(once).Op(op::kPopScope);
+    code.Op(op::kCallPropVoid).U30(listen).U30(1).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"param1.listen(@%@once@%@" + std::to_string(named) + "@%@)", "return"}));
+}
+
 } // namespace kvx
