@@ -44,6 +44,7 @@ void CAS3Decompiler::RunStructuringPasses()
         [&] { StructureBreakContinue(); },
         [&] { StructureIfElse(); },
         [&] { JoinElseIf(); },
+        [&] { kvx::as3::JoinFallThroughCases(program_); },
         [&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); },
         // After the filters, whose result a kept return may hold.
         [&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); },

@@ -344,6 +344,28 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
           "default:", "{",
           "this.log();", "}// end default", "case \"y\":", "{", "param2 = 2;", "break;", "}// end case",
           "}// end switch", "return param2;"}},
+        {"older compilers' case body of a label alone falls through: one more label over the next case",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t a = abc.String("a"), b = abc.String("b");
+             const auto first = code.NewLabel(), second = code.NewLabel(), other = code.NewLabel(),
+                        dispatch = code.NewLabel(), toB = code.NewLabel(), none = code.NewLabel(),
+                        picked = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(4).Branch(op::kJump, dispatch);
+             code.Bind(first).Op(op::kLabel);
+             code.Bind(second).Op(op::kLabel).Op(op::kPushByte).U8(2).Op(op::kSetLocal2).Branch(op::kJump, end);
+             code.Bind(other).Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal2).Branch(op::kJump, end);
+             code.Bind(dispatch).Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
+             code.Op(op::kPushString).U30(a).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, toB);
+             code.Op(op::kPushByte).U8(0).Branch(op::kJump, picked);
+             code.Bind(toB).Op(op::kPushString).U30(b).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, none);
+             code.Op(op::kPushByte).U8(1).Branch(op::kJump, picked);
+             code.Bind(none).Op(op::kPushByte).U8(2);
+             code.Bind(picked).Op(op::kKill).U30(5).LookupSwitch(other, {first, second, other});
+             code.Bind(end).Op(op::kGetLocal2).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = param1;", "switch(_loc_4)", "{", "case \"a\":", "case \"b\":", "{", "param2 = 2;", "break;",
+          "}// end case", "default:", "{", "param2 = 0;", "break;", "}// end default", "}// end switch",
+          "return param2;"}},
     };
     for (const Case& c : cases) Check(c);
 }
