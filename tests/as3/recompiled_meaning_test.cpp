@@ -287,6 +287,31 @@ TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
     }
 }
 
+// Older compilers' switch dispatch after the case bodies: the value (kept
+// in register 4) copied into register 5, then each string compared in turn
+// with the case index it picks beside it; a null string is the default's
+// own index, which a jump leaps over; last the index nothing picks.
+struct DispatchCompare {
+    const char* value;
+    uint8_t index;
+};
+
+void OlderDispatch(AbcAsm& abc, AbcCode& code, std::initializer_list<DispatchCompare> compares, uint8_t unmatched,
+                   AbcCode::Label picked)
+{
+    code.Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
+    for (const DispatchCompare& compare : compares) {
+        const AbcCode::Label next = code.NewLabel();
+        if (compare.value)
+            code.Op(op::kPushString).U30(abc.String(compare.value)).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, next);
+        else
+            code.Branch(op::kJump, next);
+        code.Op(op::kPushByte).U8(compare.index).Branch(op::kJump, picked);
+        code.Bind(next);
+    }
+    code.Op(op::kPushByte).U8(unmatched);
+}
+
 TEST(As3RecompiledMeaning, SwitchLayouts)
 {
     const Case cases[] = {
@@ -321,22 +346,15 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
           "}// end case", "default:", "{", "return 3;", "}// end default", "}// end switch"}},
         {"older compilers' dispatch after the bodies, a default amid the cases holding an index no comparison picks",
          [](AbcAsm& abc, AbcCode& code) {
-             const uint32_t x = abc.String("x"), y = abc.String("y"), log = abc.QName("", "log");
+             const uint32_t log = abc.QName("", "log");
              const auto first = code.NewLabel(), other = code.NewLabel(), last = code.NewLabel(),
-                        dispatch = code.NewLabel(), toY = code.NewLabel(), toDefault = code.NewLabel(),
-                        none = code.NewLabel(), picked = code.NewLabel(), end = code.NewLabel();
+                        dispatch = code.NewLabel(), picked = code.NewLabel(), end = code.NewLabel();
              code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(4).Branch(op::kJump, dispatch);
              code.Bind(first).Op(op::kLabel).Op(op::kPushByte).U8(1).Op(op::kSetLocal2).Branch(op::kJump, end);
              code.Bind(other).Op(op::kLabel).Op(op::kGetLocal0).Op(op::kCallPropVoid).U30(log).U30(0);
              code.Bind(last).Op(op::kLabel).Op(op::kPushByte).U8(2).Op(op::kSetLocal2).Branch(op::kJump, end);
-             code.Bind(dispatch).Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
-             code.Op(op::kPushString).U30(x).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, toDefault);
-             code.Op(op::kPushByte).U8(0).Branch(op::kJump, picked);
-             code.Bind(toDefault).Branch(op::kJump, toY);
-             code.Op(op::kPushByte).U8(1).Branch(op::kJump, picked);
-             code.Bind(toY).Op(op::kPushString).U30(y).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, none);
-             code.Op(op::kPushByte).U8(2).Branch(op::kJump, picked);
-             code.Bind(none).Op(op::kPushByte).U8(1);
+             code.Bind(dispatch);
+             OlderDispatch(abc, code, {{"x", 0}, {nullptr, 1}, {"y", 2}}, 1, picked);
              code.Bind(picked).Op(op::kKill).U30(5).LookupSwitch(other, {first, other, last});
              code.Bind(end).Op(op::kGetLocal2).Op(op::kReturnValue);
          },
@@ -346,20 +364,14 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
           "}// end switch", "return param2;"}},
         {"older compilers' case body of a label alone falls through: one more label over the next case",
          [](AbcAsm& abc, AbcCode& code) {
-             const uint32_t a = abc.String("a"), b = abc.String("b");
              const auto first = code.NewLabel(), second = code.NewLabel(), other = code.NewLabel(),
-                        dispatch = code.NewLabel(), toB = code.NewLabel(), none = code.NewLabel(),
-                        picked = code.NewLabel(), end = code.NewLabel();
+                        dispatch = code.NewLabel(), picked = code.NewLabel(), end = code.NewLabel();
              code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(4).Branch(op::kJump, dispatch);
              code.Bind(first).Op(op::kLabel);
              code.Bind(second).Op(op::kLabel).Op(op::kPushByte).U8(2).Op(op::kSetLocal2).Branch(op::kJump, end);
              code.Bind(other).Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal2).Branch(op::kJump, end);
-             code.Bind(dispatch).Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
-             code.Op(op::kPushString).U30(a).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, toB);
-             code.Op(op::kPushByte).U8(0).Branch(op::kJump, picked);
-             code.Bind(toB).Op(op::kPushString).U30(b).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, none);
-             code.Op(op::kPushByte).U8(1).Branch(op::kJump, picked);
-             code.Bind(none).Op(op::kPushByte).U8(2);
+             code.Bind(dispatch);
+             OlderDispatch(abc, code, {{"a", 0}, {"b", 1}}, 2, picked);
              code.Bind(picked).Op(op::kKill).U30(5).LookupSwitch(other, {first, second, other});
              code.Bind(end).Op(op::kGetLocal2).Op(op::kReturnValue);
          },
