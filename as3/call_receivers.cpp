@@ -48,6 +48,8 @@ bool CAS3Decompiler::KeepCallReceiver(uint32_t index, const CSWFOperand& value)
             return true;
         }
         if (body_.LocalReadOf(instruction) == int64_t(index)) {
+            // The receiver follows the function read from the copy.
+            if (at == first || instructions[at - 1].opcode != kOpGetProperty) return false;
             ++reads;
             continue;
         }

@@ -48,6 +48,7 @@ inline constexpr uint8_t kOpSetProperty = 0x61;
 inline constexpr uint8_t kOpGetLocal = 0x62;
 inline constexpr uint8_t kOpSetLocal = 0x63;
 inline constexpr uint8_t kOpGetScopeObject = 0x65;
+inline constexpr uint8_t kOpGetProperty = 0x66;
 inline constexpr uint8_t kOpInitProperty = 0x68;
 inline constexpr uint8_t kOpSetSlot = 0x6D;
 inline constexpr uint8_t kOpConvertS = 0x70;
