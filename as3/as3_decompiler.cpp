@@ -262,14 +262,19 @@ void CAS3Decompiler::CloseExpressionsEndingAt(int64_t offset)
 
 void CAS3Decompiler::CloseCatch(uint32_t offset)
 {
+    if (openCatches_.back().hidden)
+        for (auto it = program_.Statements().rbegin();
+             it != program_.Statements().rend() && (*it)->offset >= openCatches_.back().handler->target; ++it)
+            (*it)->kind = SK_HIDDEN;
     if (openCatches_.back().opened)
         AddStatement(SK_END_CATCH, kBlockCode, offset, kvx::Comment("// end catch"), offset);
     openCatches_.pop_back();
 }
 
-std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
+std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to, std::string& stored)
 {
     std::string side;
+    stored.clear();
     for (StatementPos it = from; it != to && it != program_.end(); ++it) {
         CSWFStatement& statement = **it;
         if (statement.kind == SK_HIDDEN) continue;
@@ -281,6 +286,8 @@ std::string CAS3Decompiler::JoinSideTexts(StatementPos from, StatementPos to)
         const std::string_view text = statement.text;
         side += IsParenthesised(text) ? text.substr(1, text.size() - 2) : text;
         side += ", ";
+        const bool localStore = statement.code == kStoreCode && statement.children.size() == 2;
+        stored = localStore ? statement.children[0]->text : std::string();
         statement.kind = SK_HIDDEN;
     }
     if (side.ends_with(", ")) side.resize(side.size() - 2);
@@ -308,8 +315,10 @@ void CAS3Decompiler::CloseConditional()
 
     const StatementPos jumpPos = FindStatementAt(open.branch, open.jumpOffset);
     const StatementPos endPos = FindStatementAt(jumpPos, open.endOffset);
-    const std::string firstSide = JoinSideTexts(open.branch == jumpPos ? jumpPos : std::next(open.branch), jumpPos);
-    const std::string secondSide = JoinSideTexts(jumpPos, endPos);
+    std::string firstStored, secondStored;
+    const std::string firstSide =
+        JoinSideTexts(open.branch == jumpPos ? jumpPos : std::next(open.branch), jumpPos, firstStored);
+    const std::string secondSide = JoinSideTexts(jumpPos, endPos, secondStored);
 
     const CSWFStatement& branch = **open.branch;
     const CSWFOperand* branchCondition = branch.children.empty() ? nullptr : branch.children.front().get();
@@ -321,12 +330,15 @@ void CAS3Decompiler::CloseConditional()
     const std::string undefinedText = kvx::Keyword("undefined");
     // A value binding more tightly than ?: needs no parentheses; one with
     // statements of its own becomes a comma expression in them.
-    auto wrap = [&undefinedText](const std::string& side, const CSWFOperand& value, bool rightSide) {
+    // A side that ends storing the value it leaves is that assignment: (x = v), not (x = v, x).
+    auto wrap = [&undefinedText](const std::string& side, const std::string& stored, const CSWFOperand& value,
+                                 bool rightSide) {
         if (side.empty()) return value.FormatAsOperand(OperatorPrecedence(OP_CONDITIONAL), rightSide);
-        if (value.text == undefinedText || value.text == side) return "(" + side + ")";
+        if (value.text == undefinedText || value.text == side || value.text == stored) return "(" + side + ")";
         return "(" + side + ", " + value.text + ")";
     };
-    std::string text = condition->text + " ? " + wrap(firstSide, *first, false) + " : " + wrap(secondSide, *second, true);
+    std::string text = condition->text + " ? " + wrap(firstSide, firstStored, *first, false) + " : " +
+                       wrap(secondSide, secondStored, *second, true);
 
     std::unique_ptr<CSWFOperand> node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
     node->operatorCode = OP_CONDITIONAL;

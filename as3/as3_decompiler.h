@@ -217,7 +217,9 @@ private:
     void CloseExpressionsEndingAt(int64_t offset);
     void KeepScopesForTargets(const As3Instruction& instruction);
     void TakeScopesKeptFor(uint32_t offset);
-    std::string JoinSideTexts(StatementPos from, StatementPos to);
+    // The statements of one side of a conditional, hidden and joined by
+    // commas; stored names the local the last one stores into ("" if none).
+    std::string JoinSideTexts(StatementPos from, StatementPos to, std::string& stored);
     // A side's store that declares its local gives the declaration to the body's start.
     void UndeclareInExpression(CSWFStatement& store);
     std::unique_ptr<CSWFOperand> NewOperand(std::string text, OperandValueType type, uint16_t flags);
@@ -249,6 +251,8 @@ private:
     }
     // Ends the innermost catch block.
     void CloseCatch(uint32_t offset);
+    // The handler being decoded (at its newcatch) only throws the caught value again.
+    bool OnlyThrowsAgain(const AS3ExceptionInfo& handler) const;
     // The variable of the catch block being decoded; "" when none is.
     std::string CatchVariableName() const;
     // The trait a slot of the object stands for: of the activation, else of
@@ -422,6 +426,11 @@ private:
     bool DropsReadValue(size_t at, uint32_t temporary) const;
     // That read: the inner store's statement becomes the value pushed. False for any other read.
     bool PushChainedStore(uint32_t index);
+    // The store of a duplicated value into a register of the compiler's that
+    // only carries a call's receiver (read once, killed after the call): the
+    // register reads as the value and nothing is printed. False, and nothing
+    // changed, for any other store.
+    bool KeepCallReceiver(uint32_t index, const CSWFOperand& value);
     // A property store whose value's dup copy is still on the stack: the
     // copy becomes target = value and no statement is made.
     bool KeepPropertyStoreAsValue(std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value);
@@ -439,6 +448,10 @@ private:
     // expression (the compilers' closure that binds its name): the named
     // literal's placeholder, else empty.
     std::string NamedFunctionExpression(std::string_view wrapperText) const;
+    // At a pushwith: the named function literal older compilers put in scope
+    // through a with of its own replaces the object on the stack, and
+    // decoding goes on after the with. False, and nothing changed, otherwise.
+    bool NamedFunctionInWith();
     void HandleCallMethod();
     void HandleCallProperty();
     // Construction and literals.
@@ -538,6 +551,7 @@ private:
         const AS3ExceptionInfo* handler;
         int64_t end;  // -1: not known
         bool opened;  // a block was opened for it (else it only names the catch variable)
+        bool hidden = false;  // its code stands for no source: hidden when it ends
     };
     std::vector<OpenCatch> openCatches_;
     // Set by newcatch: the next store into the catch object binds the exception.

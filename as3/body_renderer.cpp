@@ -60,9 +60,29 @@ bool AS3SourceWriter::WriteStatementText(std::ostream& out, uint8_t level, std::
     return false;
 }
 
-void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level)
+namespace {
+
+// The returnvoid that ends a function's statements, shown last and outside
+// every block; null when none does.
+const CSWFStatement* EndingReturn(const StatementList& statements)
+{
+    for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
+        const CSWFStatement& statement = **it;
+        if (statement.kind == SK_HIDDEN || statement.kind == SK_FUNCTION_LITERAL ||
+            (statement.kind == SK_PLAIN && (statement.code == 0 || statement.text.empty())))
+            continue;
+        return statement.kind == SK_PLAIN && statement.code == kOpReturnVoid ? &statement : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level,
+                                          bool wholeFunction)
 {
     const WriteSession session(state_);
+    const CSWFStatement* endingReturn = wholeFunction ? EndingReturn(decompiler.GetStatements()) : nullptr;
     // Nested functions are indented from the start of the body.
     const uint8_t start = level;
     auto openBlock = [&](const CSWFStatement& statement) {
@@ -78,7 +98,7 @@ void AS3SourceWriter::WriteDecompiledBody(std::ostream& out, CAS3Decompiler& dec
         case SK_HIDDEN:
         case SK_FUNCTION_LITERAL: break;
         case SK_PLAIN:
-            if (statement.code == 0) break;
+            if (statement.code == 0 || &statement == endingReturn) break;
             out << GetIndent(level);
             // A nested function declaration ends with its brace and its line.
             if (WriteStatementText(out, start, statement.text, statement.code == kOpNewFunction)) break;

@@ -42,9 +42,8 @@ void CAS3Decompiler::HandleCall()
     // called on o: a method call.
     const CSWFOperand* object = function->arguments.empty() ? nullptr : function->arguments.front().get();
     const bool ownProperty =
-        function->propertyMultiname != 0 && object &&
-        ((receiver->duplicateGroup >= 0 && object->duplicateGroup == receiver->duplicateGroup) ||
-         (receiver->sourceRegister > 0 && object->sourceRegister == receiver->sourceRegister));
+        object && ((receiver->duplicateGroup >= 0 && object->duplicateGroup == receiver->duplicateGroup) ||
+                   (receiver->sourceRegister > 0 && object->sourceRegister == receiver->sourceRegister));
     if (ownProperty) {
         PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;

@@ -68,6 +68,15 @@ void CAS3Decompiler::HandleNewCatch()
             openCatches_.push_back({&handler, -1, true});
         }
         statements.insert(targetPos, catchStatement());
+    } else if (variable.empty() && handler.type == 0 && atTo && atTo->code == kOpJump && OnlyThrowsAgain(handler)) {
+        // Older compilers give a try that has a finally and no catch a
+        // handler that throws again: the try alone is what the source had.
+        statements.insert(fromPos, NewStatement(SK_TRY, kBlockCode, handler.from, kvx::Keyword("try"), handler.from));
+        statements.insert(toPos,
+                          NewStatement(SK_END_TRY, kBlockCode, handler.to, kvx::Comment("// end try"), handler.to));
+        openCatches_.push_back({&handler, atTo->target, false, true});
+        atTo->kind = SK_HIDDEN;
+        atTo->text.clear();
     } else if (variable.empty()) {
         AddStatement(SK_FINALLY, kBlockCode, handler.target, kvx::Keyword("finally"), handler.target);
         openCatches_.push_back({&handler, atTo ? int64_t(atTo->target) : -1, true});
@@ -80,6 +89,22 @@ void CAS3Decompiler::HandleNewCatch()
     } else {
         openCatches_.back().handler = &handler;
     }
+}
+
+bool CAS3Decompiler::OnlyThrowsAgain(const AS3ExceptionInfo& handler) const
+{
+    // newcatch, dup, setlocal, pushscope, throw: the caught value is thrown as it came.
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    size_t at = body_.IndexAt(instructionOffset_);
+    if (at >= instructions.size() || instructions[at].offset < handler.target) return false;
+    constexpr uint8_t kRest[] = {kOpDup, kOpSetLocal, kOpPushScope, kOpThrow};
+    for (const uint8_t expected : kRest) {
+        if (++at >= instructions.size()) return false;
+        const uint8_t opcode = instructions[at].opcode;
+        const bool store = expected == kOpSetLocal && opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3;
+        if (opcode != expected && !store) return false;
+    }
+    return true;
 }
 
 void CAS3Decompiler::HandleCallVoid()

@@ -124,7 +124,7 @@ void AS3SourceWriter::WriteBody(std::ostream& out, uint8_t level, const AS3Metho
     if (const std::string reason = decompiler.UnstructuredReason(); !reason.empty())
         WriteUnstructuredBody(out, inner, decompiler, reason);
     else
-        WriteDecompiledBody(out, decompiler, inner);
+        WriteDecompiledBody(out, decompiler, inner, true);
 }
 
 // Source with gotos would not compile and could mean something else: the

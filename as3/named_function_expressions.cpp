@@ -4,7 +4,8 @@
 //     newactivation, pushscope, newfunction F, dup, findproperty down,
 //     swap, setslot, returnvalue
 // called at once with no arguments. Printed as that call, the function came
-// out twice; the literal with its name is what the source had.
+// out twice; the literal with its name is what the source had. Older
+// compilers store it into an object of its own that a with puts in scope.
 #include "as3/as3_decompiler.h"
 
 #include "as3/abc_file.h"
@@ -45,6 +46,35 @@ std::string CAS3Decompiler::NamedFunctionExpression(std::string_view wrapperText
     const std::string shownName = ResolveName(name);
     if (shownName.empty()) return {};
     return MakeFunctionMarker(shownName, function);
+}
+
+bool CAS3Decompiler::NamedFunctionInWith()
+{
+    // newobject 0, pushwith (here), newfunction F, dup, getscopeobject (the
+    // with's), swap, setproperty name, popscope: the literal stays as the value.
+    constexpr std::array<uint8_t, 6> kShape = {kOpNewFunction, kOpDup,        kOpGetScopeObject,
+                                               kOpSwap,        kOpSetProperty, kOpPopScope};
+    const std::vector<As3Instruction>& instructions = body_.Instructions();
+    const size_t at = body_.IndexAt(instructionOffset_);
+    if (at == 0 || at + kShape.size() >= instructions.size()) return false;
+    const std::span<const As3Operand> made = body_.OperandsOf(instructions[at - 1]);
+    if (instructions[at - 1].opcode != kOpNewObject || made.empty() || made[0].value != 0) return false;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const As3Instruction& instruction = instructions[at + 1 + i];
+        if (instruction.opcode != kShape[i] || branchTargets_[instruction.offset]) return false;
+    }
+    const std::span<const As3Operand> scope = body_.OperandsOf(instructions[at + 3]);
+    if (scope.empty() || scope[0].value != context_.GetScopeDepth()) return false;
+    const std::span<const As3Operand> function = body_.OperandsOf(instructions[at + 1]);
+    const std::span<const As3Operand> name = body_.OperandsOf(instructions[at + 5]);
+    if (function.empty() || name.empty() || !file_) return false;
+    const AS3MethodInfo* literal = file_->GetMethodInfo(function[0].value);
+    const std::string shownName = ResolveName(name[0].value);
+    if (!literal || literal == context_.GetMethodInfo() || shownName.empty()) return false;
+    PopOperand();
+    PushOperand(NewOperand(MakeFunctionMarker(shownName, function[0].value), VT_OBJECT, OF_SIDE_EFFECT));
+    jumpAdjustment_ = int(instructions[at + kShape.size()].end - Pc());
+    return true;
 }
 
 } // namespace kvx

@@ -53,6 +53,10 @@ void CAS3Decompiler::HandleGetProperty()
         read->propertyMultiname = multiname;
         read->arguments.push_back(std::move(parts.object));
         if (parts.runtimeName) read->arguments.push_back(std::move(parts.runtimeName));
+    } else if (parts.object && parts.object->duplicateGroup >= 0) {
+        // Only the object, for a call on the same object (o["f"]()); no
+        // store goes back through it, so no multiname is kept.
+        read->arguments.push_back(std::move(parts.object));
     }
     PushOperand(std::move(read));
 }

@@ -105,8 +105,10 @@ public:
     // A script: its initialiser as function script<index>$init(), then every
     // trait (classes in full), names as full multiname texts.
     void WriteScript(std::ostream& out, uint8_t level, const AS3ScriptInfo& script, uint32_t index);
-    // A decompiled body's statements, from the given block level.
-    void WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level);
+    // A decompiled body's statements, from the given block level; a whole
+    // function's leaves out the return that ends it, as the source did.
+    void WriteDecompiledBody(std::ostream& out, CAS3Decompiler& decompiler, uint8_t level,
+                             bool wholeFunction = false);
     // A statement text with its nested functions written out, without line end.
     // declaresFunction: the text is a nested function declaration, its
     // placeholder's head the function's name.

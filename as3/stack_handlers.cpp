@@ -252,6 +252,7 @@ void CAS3Decompiler::HandlePushScope() { context_.PushScope(PopOperand()); }
 
 void CAS3Decompiler::HandlePushWith()
 {
+    if (NamedFunctionInWith()) return;
     std::unique_ptr<CSWFOperand> value = PopOperand();
     const CSWFOperand* scopeEntry = value.get();
     std::unique_ptr<CSWFOperand> shown = kvx::CopyOperandWithinBudget(*value);
@@ -403,7 +404,7 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     }
 
     const bool duplicated = StoredValueIsDuplicated(*value);
-    if (duplicated && KeepChainedStore(index, *value)) return;
+    if (duplicated && (KeepChainedStore(index, *value) || KeepCallReceiver(index, *value))) return;
     std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;

@@ -47,6 +47,7 @@ void CAS3Decompiler::RunStructuringPasses()
     run([&] { StructureBreakContinue(); });
     run([&] { StructureIfElse(); });
     run([&] { JoinElseIf(); });
+    run([&] { kvx::as3::JoinFallThroughCases(program_); });
     run([&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); });
     // After the filters, whose result a kept return may hold.
     run([&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); });

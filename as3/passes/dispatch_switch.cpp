@@ -4,6 +4,7 @@
 // lookupswitch on it.
 #include "as3/passes/structuring_passes.h"
 
+#include "as3/decoded_body.h"
 #include "as3/lookup_switch.h"
 #include "as3/opcode_codes.h"
 #include "as3/passes/switch_bodies.h"
@@ -19,37 +20,67 @@ namespace {
 
 // The cases of a recognised switch: the labels that start the case bodies and
 // their values, then the ends of the bodies.
-void BuildSwitchCases(StatementProgram& program, Pos dispatch, Pos end, const As3LookupSwitch& operands)
+// The case index a comparison of the dispatch picks: the constant pushed
+// right after its branch; -1 when none is.
+int64_t CaseIndexAfter(const As3DecodedBody& body, uint32_t branchOffset)
+{
+    const std::vector<As3Instruction>& instructions = body.Instructions();
+    const size_t next = body.IndexAt(branchOffset) + 1;
+    if (next >= instructions.size()) return -1;
+    const uint8_t opcode = instructions[next].opcode;
+    const std::span<const As3Operand> operands = body.OperandsOf(instructions[next]);
+    if (operands.empty() || (opcode != kOpPushByte && opcode != kOpPushShort)) return -1;
+    return opcode == kOpPushByte ? int64_t(int8_t(operands[0].value)) : int64_t(int32_t(operands[0].value));
+}
+
+void BuildSwitchCases(StatementProgram& program, const As3DecodedBody& body, Pos dispatch, Pos end,
+                      const As3LookupSwitch& operands)
 {
     const std::vector<int32_t>& cases = operands.caseOffsets;
     const size_t count = cases.size() - 1;
     const int64_t base = (*end)->offset;
 
-    // The values the dispatch compares the switch value with, in case order;
-    // the dispatch code is not printed.
-    std::vector<std::string> values;
+    // The values the dispatch compares the switch value with, by the case
+    // index each picks (a default amid the cases takes an index of its own,
+    // which no comparison picks), else in case order; the dispatch code is
+    // not printed.
+    std::vector<std::string> values(count + 1);
+    size_t order = 0;
     for (Pos it = dispatch; it != end && program.SpendWork(1); ++it) {
         CSWFStatement& statement = **it;
         statement.code = 0;
         const CSWFOperand* test = statement.children.empty() ? nullptr : statement.children.front().get();
         if (test && test->operatorCode == OP_NOT && test->child1) test = test->child1.get();
-        if (test && test->child2 && values.size() < count) values.push_back(test->child2->text);
+        if (!test || !test->child2 || order > count) continue;
+        const int64_t picked = CaseIndexAfter(body, statement.offset);
+        const size_t index = picked >= 0 && size_t(picked) <= count ? size_t(picked) : order;
+        values[index] = test->child2->text;
+        order = index + 1;
     }
-    values.resize(count + 1);
 
     for (size_t i = 0; i <= count; ++i) {
         Pos start = program.WalkBackToOffset(end, base + cases[i]);
         if (start == program.end()) continue;
         // Cases that share one body: a line of their own each but the last.
+        // An index no comparison picks is the default's where the default
+        // goes, and picks nothing elsewhere; the default comes last.
+        const bool sharesDefault = cases[i] == operands.defaultOffset;
+        const auto insertLabel = [&](std::string text) {
+            program.Insert(start, SK_PLAIN, kOpLabel, (*start)->offset, std::move(text), (*start)->target);
+        };
         for (; i < count && cases[i + 1] == cases[i]; ++i)
-            program.Insert(start, SK_PLAIN, kOpLabel, (*start)->offset, CaseLabel(values[i]), (*start)->target);
+            if (!values[i].empty()) insertLabel(CaseLabel(values[i]));
+        if (sharesDefault && !values[i].empty()) {
+            insertLabel(CaseLabel(values[i]));
+            values[i].clear();
+        }
 
         const Pos next = i < count ? program.WalkBackToOffset(end, base + cases[i + 1]) : dispatch;
         if (next == program.end() || next == program.begin()) continue;
         const Pos last = std::prev(next);
         if ((*last)->code == kOpJump) (*last)->text.clear();
 
-        const bool isDefault = cases[i] == operands.defaultOffset;
+        const bool isDefault = sharesDefault;
         if (isDefault)
             program.MakeBlock(start, SK_DEFAULT, Keyword("default") + ":");
         else
@@ -91,7 +122,7 @@ void StructureSwitch(StatementProgram& program, const As3DecodeFacts& facts, Swi
         lookup.text = Comment("// end switch");
         openings.emplace(&lookup, e);
         program.SetKind(d, SK_HIDDEN);
-        BuildSwitchCases(program, d, w, operands);
+        BuildSwitchCases(program, facts.body, d, w, operands);
     }
 }
 

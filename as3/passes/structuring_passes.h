@@ -47,6 +47,9 @@ void StructureBreakContinue(StatementProgram& program);
 void StructureIfElse(StatementProgram& program);
 // An else whose part is one if: else if.
 void JoinElseIf(StatementProgram& program);
+// A case or default whose block is empty and falls through to the next
+// case: a label of its own over that case.
+void JoinFallThroughCases(StatementProgram& program);
 // The loops that compilers make of E4X filters, folded back into the filter.
 void StructureXmlFilters(StatementProgram& program, const As3DecodeFacts& facts,
                          const As3LocalDeclarations& declarations);

@@ -93,13 +93,14 @@ TEST(As3CallHandlers, CallsPrintTheirReceiverNameAndArguments)
 
 TEST(As3CallHandlers, PropertyCalledOnTheLocalItIsReadFromIsAMethodCall)
 {
-    // o.run() with o kept in a temporary for the receiver: not o.o.run().
+    // o.run() with o kept in a temporary for the receiver: not o.o.run(), and the
+    // temporary that only carries the receiver reads as it.
     AbcAsm abc;
     AbcCode code;
     code.Op(op::kGetLocal1).Op(op::kDup).Op(op::kSetLocal).U30(4).Op(op::kGetProperty).U30(abc.QName("", "run"));
     code.Op(op::kGetLocal).U30(4).Op(op::kCall).U30(0).Op(op::kKill).U30(4).Op(op::kReturnValue);
     EXPECT_EQ(DecompiledMethod(abc, code.Finish(), test::ThreeParams()).Texts(),
-              (Texts{"var _loc_4:* = param1", "return _loc_4.run()"}));
+              (Texts{"return param1.run()"}));
 }
 
 TEST(As3CallHandlers, CallMethodAndCallStaticNameTheTraitOfTheMethod)
@@ -347,6 +348,22 @@ TEST(As3CallHandlers, FunctionValuesCalledWithTheMethodsReceiver)
     EXPECT_EQ(method.Texts(),
               (Texts{"param1(param2)", "(@%@function ()@%@" + std::to_string(literal) + "@%@)(9)",
                      "param3 = @%@down@%@" + std::to_string(named) + "@%@"}));
+}
+
+// Older compilers put a named function expression's name in scope through a
+// with on an object of its own: the value is the named literal, with no with.
+TEST(As3CallHandlers, NamedFunctionExpressionInAWithOfItsOwn)
+{
+    AbcAsm abc;
+    const uint32_t named = abc.AddMethod({});
+    const uint32_t listen = abc.QName("", "listen"), once = abc.QName("", "once");
+    AbcCode code;
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kGetLocal1);
+    code.Op(op::kNewObject).U30(0).Op(op::kPushWith).Op(op::kNewFunction).U30(named).Op(op::kDup);
+    code.Op(op::kGetScopeObject).U8(1).Op(op::kSwap).Op(op::kSetProperty).U30(once).Op(op::kPopScope);
+    code.Op(op::kCallPropVoid).U30(listen).U30(1).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(method.Texts(), (Texts{"param1.listen(@%@once@%@" + std::to_string(named) + "@%@)", "return"}));
 }
 
 } // namespace kvx

@@ -297,10 +297,28 @@ TEST(AS3ClassWriter, ABodyThePassesCannotStructureShowsItsPcodeAndThrows)
              "            // Not decompiled: the branch at 1 to 105 is not structured. Its p-code:\r\n",
              "            // _as3_iftrue offset: 100[#1]\r\n",
              "            throw new Error(\"Not decompiled: the branch at 1 to 105 is not structured\");\r\n",
-             "        public function fine()\r\n        {\r\n            return;\r\n",
+             "        public function fine()\r\n        {\r\n        }// end function\r\n",
          })
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     EXPECT_EQ(text.find("goto"), std::string::npos) << text;
+}
+
+// The return that ends a function is the compiler's, not the source's; an
+// earlier one stays.
+TEST(AS3ClassWriter, TheReturnEndingAFunctionIsNotWritten)
+{
+    OneClass c;
+    AbcAsm& abc = c.abc;
+    const uint32_t step = abc.QName("", "step");
+    // if (!param1) return; step(); return;
+    const uint32_t body = MethodWithBody(abc, {.paramTypes = {0}},
+                                         {0xD1, 0x11, 1, 0, 0, 0x47, 0xD0, 0x4F, uint8_t(step), 0, 0x47});
+    const auto file = c.Read({AbcTrait::Method(1, c.Public("tick"), body)});
+    const std::string text = SourceOf(*file, 0);
+    EXPECT_NE(text.find("            {\r\n                return;\r\n            }// end if\r\n"
+                        "            this.step();\r\n        }// end function\r\n"),
+              std::string::npos)
+        << text;
 }
 
 // Domain memory, sign extension, the runtime's own instructions and unknown

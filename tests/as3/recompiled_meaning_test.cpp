@@ -287,6 +287,31 @@ TEST(As3RecompiledMeaning, LoopsOverObjectsStoreIntoActivationSlots)
     }
 }
 
+// Older compilers' switch dispatch after the case bodies: the value (kept
+// in register 4) copied into register 5, then each string compared in turn
+// with the case index it picks beside it; a null string is the default's
+// own index, which a jump leaps over; last the index nothing picks.
+struct DispatchCompare {
+    const char* value;
+    uint8_t index;
+};
+
+void OlderDispatch(AbcAsm& abc, AbcCode& code, std::initializer_list<DispatchCompare> compares, uint8_t unmatched,
+                   AbcCode::Label picked)
+{
+    code.Op(op::kGetLocal).U30(4).Op(op::kSetLocal).U30(5);
+    for (const DispatchCompare& compare : compares) {
+        const AbcCode::Label next = code.NewLabel();
+        if (compare.value)
+            code.Op(op::kPushString).U30(abc.String(compare.value)).Op(op::kGetLocal).U30(5).Branch(op::kIfStrictNe, next);
+        else
+            code.Branch(op::kJump, next);
+        code.Op(op::kPushByte).U8(compare.index).Branch(op::kJump, picked);
+        code.Bind(next);
+    }
+    code.Op(op::kPushByte).U8(unmatched);
+}
+
 TEST(As3RecompiledMeaning, SwitchLayouts)
 {
     const Case cases[] = {
@@ -319,6 +344,40 @@ TEST(As3RecompiledMeaning, SwitchLayouts)
          },
          {"switch(param1)", "{", "case \"x\":", "{", "return 1;", "}// end case", "case \"y\":", "{", "return 2;",
           "}// end case", "default:", "{", "return 3;", "}// end default", "}// end switch"}},
+        {"older compilers' dispatch after the bodies, a default amid the cases holding an index no comparison picks",
+         [](AbcAsm& abc, AbcCode& code) {
+             const uint32_t log = abc.QName("", "log");
+             const auto first = code.NewLabel(), other = code.NewLabel(), last = code.NewLabel(),
+                        dispatch = code.NewLabel(), picked = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(4).Branch(op::kJump, dispatch);
+             code.Bind(first).Op(op::kLabel).Op(op::kPushByte).U8(1).Op(op::kSetLocal2).Branch(op::kJump, end);
+             code.Bind(other).Op(op::kLabel).Op(op::kGetLocal0).Op(op::kCallPropVoid).U30(log).U30(0);
+             code.Bind(last).Op(op::kLabel).Op(op::kPushByte).U8(2).Op(op::kSetLocal2).Branch(op::kJump, end);
+             code.Bind(dispatch);
+             OlderDispatch(abc, code, {{"x", 0}, {nullptr, 1}, {"y", 2}}, 1, picked);
+             code.Bind(picked).Op(op::kKill).U30(5).LookupSwitch(other, {first, other, last});
+             code.Bind(end).Op(op::kGetLocal2).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = param1;", "switch(_loc_4)", "{", "case \"x\":", "{", "param2 = 1;", "break;", "}// end case",
+          "default:", "{",
+          "this.log();", "}// end default", "case \"y\":", "{", "param2 = 2;", "break;", "}// end case",
+          "}// end switch", "return param2;"}},
+        {"older compilers' case body of a label alone falls through: one more label over the next case",
+         [](AbcAsm& abc, AbcCode& code) {
+             const auto first = code.NewLabel(), second = code.NewLabel(), other = code.NewLabel(),
+                        dispatch = code.NewLabel(), picked = code.NewLabel(), end = code.NewLabel();
+             code.Op(op::kGetLocal1).Op(op::kSetLocal).U30(4).Branch(op::kJump, dispatch);
+             code.Bind(first).Op(op::kLabel);
+             code.Bind(second).Op(op::kLabel).Op(op::kPushByte).U8(2).Op(op::kSetLocal2).Branch(op::kJump, end);
+             code.Bind(other).Op(op::kLabel).Op(op::kPushByte).U8(0).Op(op::kSetLocal2).Branch(op::kJump, end);
+             code.Bind(dispatch);
+             OlderDispatch(abc, code, {{"a", 0}, {"b", 1}}, 2, picked);
+             code.Bind(picked).Op(op::kKill).U30(5).LookupSwitch(other, {first, second, other});
+             code.Bind(end).Op(op::kGetLocal2).Op(op::kReturnValue);
+         },
+         {"var _loc_4:* = param1;", "switch(_loc_4)", "{", "case \"a\":", "case \"b\":", "{", "param2 = 2;", "break;",
+          "}// end case", "default:", "{", "param2 = 0;", "break;", "}// end default", "}// end switch",
+          "return param2;"}},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -534,6 +593,60 @@ TEST(As3RecompiledMeaning, TryEndingOnANopKeepsItsCatch)
     DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8, {{from, to + 1, target, error, e}});
     EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1.open();", "}// end try", "catch (e:Error)", "{",
                                        "param1.close();", "}// end catch", "return;"}));
+}
+
+// try/finally without a catch as older compilers lay it out: a handler for
+// everything that only throws again covers the try, the finally handler
+// keeps the exception and a selector left on the stack picks, after the
+// finally body, whether to go on or throw again.
+TEST(As3RecompiledMeaning, TryFinallyWithAHandlerThatOnlyThrowsAgain)
+{
+    AbcAsm abc;
+    const uint32_t open = abc.QName("", "open"), close = abc.QName("", "close");
+    AbcCode code;
+    const auto normal = code.NewLabel(), finally = code.NewLabel(), rethrow = code.NewLabel(), after = code.NewLabel();
+    const uint32_t from = code.Position();
+    code.Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(open).U30(0);
+    const uint32_t to = code.Position();
+    code.Branch(op::kJump, normal);
+    const uint32_t throwsAgain = code.Position();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushScope).Op(op::kThrow).Op(op::kPopScope).Op(op::kKill).U30(5);
+    code.Bind(normal);
+    const uint32_t finallyTo = code.Position();
+    code.Op(op::kPushByte).U8(0xFF).Branch(op::kJump, finally);
+    const uint32_t keeps = code.Position();
+    code.Op(op::kGetLocal0).Op(op::kPushScope).Op(op::kNewCatch).U30(1).Op(op::kDup).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushScope).Op(op::kPopScope).Op(op::kKill).U30(5).Op(op::kCoerceA).Op(op::kSetLocal).U30(6);
+    code.Op(op::kPushByte).U8(0).Branch(op::kJump, finally);
+    code.Bind(rethrow).Op(op::kLabel).Op(op::kPop).Op(op::kLabel).Op(op::kGetLocal).U30(6).Op(op::kKill).U30(6);
+    code.Op(op::kThrow);
+    code.Bind(finally).Op(op::kGetLocal1).Op(op::kCallPropVoid).U30(close).U30(0);
+    code.LookupSwitch(after, {rethrow});
+    code.Bind(after).Op(op::kReturnVoid);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams(), 8,
+                            {{from, to, throwsAgain, 0, 0}, {from, finallyTo, keeps, 0, 0}});
+    EXPECT_EQ(Rendered(method), (Lines{"try", "{", "param1.open();", "}// end try", "finally", "{",
+                                       "param1.close();", "}// end finally", "return;"}));
+}
+
+// o["f"](a) by older compilers: the receiver goes through a register of its
+// own, read once for the call and killed; o is called once, with no local.
+TEST(As3RecompiledMeaning, ReceiverKeptInARegisterForOneCall)
+{
+    AbcAsm abc;
+    const uint32_t late = abc.Multiname(0x1B, {abc.NamespaceSet({abc.PackageNamespace("")})});
+    const uint32_t next = abc.QName("", "next");
+    AbcCode code;
+    const auto other = code.NewLabel(), end = code.NewLabel();
+    code.Op(op::kGetLocal1).Branch(op::kIfFalse, other);
+    code.Op(op::kGetLocal2).Op(op::kCallProperty).U30(next).U30(0).Op(op::kDup).Op(op::kSetLocal).U30(5);
+    code.Op(op::kPushString).U30(abc.String("run")).Op(op::kGetProperty).U30(late).Op(op::kGetLocal).U30(5);
+    code.Op(op::kGetLocal3).Op(op::kCall).U30(1).Op(op::kKill).U30(5).Branch(op::kJump, end);
+    code.Bind(other).Op(op::kPushNull);
+    code.Bind(end).Op(op::kReturnValue);
+    DecompiledMethod method(abc, code.Finish(), test::ThreeParams());
+    EXPECT_EQ(Rendered(method), (Lines{"return param1 ? param2.next()[\"run\"](param3) : null;"}));
 }
 
 } // namespace
