@@ -57,17 +57,26 @@ AbcAsm ApplicationBlock()
     return abc;
 }
 
-TEST(AS3MovieDefinitions, NamesThroughASetAreImportedFromThePackageAnotherBlockNamesThemIn)
+// The text of the first class of a movie's first block, written with the
+// movie's other block beside it.
+std::string FirstClassBesideAnotherBlock(const AbcAsm& first, const AbcAsm& second)
 {
     test::SwfFixtureBuilder movie;
-    movie.Tag(TagCode::DoAbc, ApplicationBlock().Build()).Tag(TagCode::DoAbc, FrameworkBlock().Build()).ShowFrame().End();
+    movie.Tag(TagCode::DoAbc, first.Build()).Tag(TagCode::DoAbc, second.Build()).ShowFrame().End();
     const test::ParsedMovie parsed(movie.Fws());
-    ASSERT_TRUE(parsed.ok);
+    EXPECT_TRUE(parsed.ok);
     const auto files = MakeAbcFiles(parsed.parse);
-    ASSERT_EQ(files.size(), 2u);
+    if (files.size() != 2) {
+        ADD_FAILURE() << files.size() << " blocks";
+        return {};
+    }
     files[0]->Parse(false);
+    return test::SourceOf(*files[0], 0);
+}
 
-    const std::string text = test::SourceOf(*files[0], 0);
+TEST(AS3MovieDefinitions, NamesThroughASetAreImportedFromThePackageAnotherBlockNamesThemIn)
+{
+    const std::string text = FirstClassBesideAnotherBlock(ApplicationBlock(), FrameworkBlock());
     EXPECT_TRUE(text.starts_with("package app\r\n{\r\n"
                                  "    import flash.utils.ByteArray;\r\n"
                                  "    import mx.core.IFlexModuleFactory;\r\n"
@@ -99,14 +108,7 @@ TEST(AS3MovieDefinitions, ANamespaceNamedLikeAPackageNamesItsDefinitions)
                   .classInit = abc.AddMethodWithBody({0x47})});
     abc.AddScript(abc.AddMethodWithBody({0x47}), {AbcTrait::Class(skin, 0)});
 
-    test::SwfFixtureBuilder movie;
-    movie.Tag(TagCode::DoAbc, abc.Build()).Tag(TagCode::DoAbc, FrameworkBlock().Build()).ShowFrame().End();
-    const test::ParsedMovie parsed(movie.Fws());
-    ASSERT_TRUE(parsed.ok);
-    const auto files = MakeAbcFiles(parsed.parse);
-    ASSERT_EQ(files.size(), 2u);
-    files[0]->Parse(false);
-    const std::string text = test::SourceOf(*files[0], 0);
+    const std::string text = FirstClassBesideAnotherBlock(abc, FrameworkBlock());
     EXPECT_TRUE(text.starts_with("package skins\r\n{\r\n    import mx.core.mx_internal;\r\n\r\n")) << text;
     EXPECT_NE(text.find("mx_internal::_document = this;"), std::string::npos) << text;
 }
