@@ -11,6 +11,7 @@
 #include "script/operand_copy.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -229,18 +230,24 @@ bool CAS3Decompiler::Decompile(bool stopAfterDecoding)
 void CAS3Decompiler::KeepScopesForTargets(const As3Instruction& instruction)
 {
     body_.VisitTargets(instruction, [&](int64_t target) {
-        if (target > int64_t(instruction.offset) && target <= int64_t(code_.size()) &&
-            !scopesAtTargets_.contains(uint32_t(target)))
-            scopesAtTargets_.emplace(uint32_t(target), context_.CopyScopes());
+        if (target <= int64_t(instruction.offset) || target > int64_t(code_.size())) return;
+        const auto order = uint32_t(scopesAtTargets_.size());
+        scopesAtTargets_.emplace_back(uint32_t(target), order, context_.KeepScopes());
+        std::push_heap(scopesAtTargets_.begin(), scopesAtTargets_.end(), std::greater<>());
     });
 }
 
 void CAS3Decompiler::TakeScopesKeptFor(uint32_t offset)
 {
-    const auto kept = scopesAtTargets_.find(offset);
-    if (kept == scopesAtTargets_.end()) return;
-    context_.SetScopes(std::move(kept->second));
-    scopesAtTargets_.erase(kept);
+    // Targets are reached in rising order: those passed are done with.
+    std::optional<uint64_t> version;
+    while (!scopesAtTargets_.empty() && std::get<0>(scopesAtTargets_.front()) <= offset) {
+        if (std::get<0>(scopesAtTargets_.front()) == offset && !version)
+            version = std::get<2>(scopesAtTargets_.front());
+        std::pop_heap(scopesAtTargets_.begin(), scopesAtTargets_.end(), std::greater<>());
+        scopesAtTargets_.pop_back();
+    }
+    if (version) context_.RestoreScopes(*version);
 }
 
 void CAS3Decompiler::CloseExpressionsEndingAt(int64_t offset)

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -583,7 +584,10 @@ private:
     std::vector<bool> branchTargets_;
     // The scope stack the first branch to a later offset left with: code
     // reached only by branches starts with it.
-    std::map<uint32_t, std::vector<std::unique_ptr<CSWFOperand>>> scopesAtTargets_;
+    // A heap of (target, order kept, scopes version), the lowest target and
+    // the first kept on top.
+    using KeptScopesAt = std::tuple<uint32_t, uint32_t, uint64_t>;
+    std::vector<KeptScopesAt> scopesAtTargets_;
     bool usesActivation_ = false;
     std::set<uint32_t> slotsUsedByName_;
     // Values checkfilter saw: sources of E4X filters (identity only).

@@ -7,6 +7,7 @@
 #include "script/source_text.h"
 #include "as3/abc_file.h"
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -27,17 +28,30 @@ bool IsImportable(const std::string& name)
 std::string AS3SourceWriter::WriteClassText(const AS3ClassSource& classSource, uint8_t level)
 {
     const AS3ClassImports& imports = ImportsOf(classSource);
-    const size_t clashes = imports.GetClashCount();
+    size_t clashes = imports.GetClashCount();
+    // A text written again counts as written once.
     const uint64_t bodies = state_.bodiesWritten;
-    std::ostringstream buffer;
-    WriteClass(buffer, level, classSource);
-    if (imports.GetClashCount() == clashes) return std::move(buffer).str();
+    const std::map<uint32_t, int> functionWrites = state_.functionWrites, classWrites = state_.classWrites;
+    std::ostringstream draft;
+    {
+        const AS3ClassDraft drafting(state_, imports);
+        WriteClass(draft, level, classSource);
+    }
+    if (imports.GetClashCount() == clashes) return std::move(draft).str();
     // A name the text gave short clashes with one found later: the text
-    // again, with both qualified from the start.
-    state_.bodiesWritten = bodies;
-    std::ostringstream again;
-    WriteClass(again, level, classSource);
-    return std::move(again).str();
+    // again, with the names found to clash qualified from the start. The
+    // draft stopped at the first clash; a whole text finds any others.
+    std::string text;
+    for (int writes = 0; writes < 2 && imports.GetClashCount() != clashes; ++writes) {
+        clashes = imports.GetClashCount();
+        state_.bodiesWritten = bodies;
+        state_.functionWrites = functionWrites;
+        state_.classWrites = classWrites;
+        std::ostringstream again;
+        WriteClass(again, level, classSource);
+        text = std::move(again).str();
+    }
+    return text;
 }
 
 std::string AS3SourceWriter::PackageHead(const AS3ClassSource& classSource)

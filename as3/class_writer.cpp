@@ -81,18 +81,18 @@ void AS3SourceWriter::WriteClass(std::ostream& out, uint8_t level, const AS3Clas
         if (trait.IsSlotLike() && !namespaces.contains(&trait)) WriteTraits(out, inner, trait, &staticValues);
     if (!instanceValues.empty()) HideLeadingBaseCall(constructorBody->GetStatements());
 
-    if (constructor)
+    if (constructor && !state_.DraftIsStale())
         WriteFunctionText(out, inner, *constructor, className, ClassAccessKeyword(classSource), true,
                           TakeFullWrite(*constructor), constructorBody ? &*constructorBody : nullptr);
 
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
-            if (trait.IsMethodLike()) WriteTraits(out, inner, trait, nullptr);
+            if (trait.IsMethodLike() && !state_.DraftIsStale()) WriteTraits(out, inner, trait, nullptr);
     for (const auto* traits : {&classSource.instanceTraits, &classSource.staticTraits})
         for (const AS3TraitInfo& trait : *traits)
             if (trait.IsClass()) WriteTraits(out, inner, trait, nullptr);
 
-    if (init) {
+    if (init && !state_.DraftIsStale()) {
         for (const auto& statement : init->GetStatements())
             if (statement->code == kOpReturnVoid) statement->kind = SK_HIDDEN;
         out << "\r\n";

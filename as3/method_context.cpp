@@ -118,7 +118,9 @@ void AS3MethodContext::ClearRegisters() { registers_.clear(); }
 
 void AS3MethodContext::PushScope(std::unique_ptr<CSWFOperand> operand)
 {
-    if (operand) scopes_.push_back(std::move(operand));
+    if (!operand) return;
+    scopes_.push_back(std::move(operand));
+    scopesVersion_ = ++lastScopesVersion_;
 }
 
 std::unique_ptr<CSWFOperand> AS3MethodContext::PopScope()
@@ -126,6 +128,7 @@ std::unique_ptr<CSWFOperand> AS3MethodContext::PopScope()
     if (scopes_.empty()) return kvx::MakeAs3Null();
     std::unique_ptr<CSWFOperand> top = std::move(scopes_.back());
     scopes_.pop_back();
+    scopesVersion_ = ++lastScopesVersion_;
     return top;
 }
 
@@ -134,14 +137,39 @@ std::unique_ptr<CSWFOperand> AS3MethodContext::GetScope(size_t index) const
     return index < scopes_.size() ? kvx::CopyOperandWithinBudget(*scopes_[index]) : kvx::MakeAs3Null();
 }
 
-void AS3MethodContext::ClearScopeStack() { scopes_.clear(); }
+void AS3MethodContext::ClearScopeStack()
+{
+    scopes_.clear();
+    scopesVersion_ = ++lastScopesVersion_;
+}
 
-std::vector<std::unique_ptr<CSWFOperand>> AS3MethodContext::CopyScopes() const
+namespace {
+
+std::vector<std::unique_ptr<CSWFOperand>> CopyScopeStack(const std::vector<std::unique_ptr<CSWFOperand>>& scopes)
 {
     std::vector<std::unique_ptr<CSWFOperand>> copies;
-    copies.reserve(scopes_.size());
-    for (const std::unique_ptr<CSWFOperand>& scope : scopes_) copies.push_back(kvx::CopyOperandWithinBudget(*scope));
+    copies.reserve(scopes.size());
+    for (const std::unique_ptr<CSWFOperand>& scope : scopes) copies.push_back(kvx::CopyOperandWithinBudget(*scope));
     return copies;
+}
+
+} // namespace
+
+uint64_t AS3MethodContext::KeepScopes()
+{
+    if (keptScopes_.empty() || keptScopes_.back().first != scopesVersion_)
+        keptScopes_.emplace_back(scopesVersion_, CopyScopeStack(scopes_));
+    return scopesVersion_;
+}
+
+void AS3MethodContext::RestoreScopes(uint64_t version)
+{
+    if (version == scopesVersion_) return;
+    const auto kept = std::lower_bound(keptScopes_.begin(), keptScopes_.end(), version,
+                                       [](const auto& entry, uint64_t wanted) { return entry.first < wanted; });
+    if (kept == keptScopes_.end() || kept->first != version) return;
+    scopes_ = CopyScopeStack(kept->second);
+    scopesVersion_ = version;
 }
 
 const AS3TraitInfo* AS3MethodContext::FindSlotTrait(uint32_t slotId) const

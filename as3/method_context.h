@@ -57,8 +57,11 @@ public:
     void ClearScopeStack();
     // The scope stack as a branch leaves it, and back for the code the branch
     // continues at (the code before that may have ended with other scopes).
-    std::vector<std::unique_ptr<CSWFOperand>> CopyScopes() const;
-    void SetScopes(std::vector<std::unique_ptr<CSWFOperand>> scopes) { scopes_ = std::move(scopes); }
+    // The stack changes far less often than code branches: every branch
+    // between two changes shares one copy, named by the stack's version, and
+    // a stack unchanged since is not copied back.
+    uint64_t KeepScopes();
+    void RestoreScopes(uint64_t version);
 
     // The trait of the method's first body with that slot id, or null.
     const AS3TraitInfo* FindSlotTrait(uint32_t slotId) const;
@@ -97,6 +100,11 @@ private:
     std::vector<std::string> paramNames_;
     std::map<uint32_t, std::unique_ptr<CSWFOperand>> registers_;  // the touched ones
     std::vector<std::unique_ptr<CSWFOperand>> scopes_;
+    // Changed with every change of scopes_: equal versions, equal stacks.
+    uint64_t scopesVersion_ = 0;
+    uint64_t lastScopesVersion_ = 0;
+    // The stacks kept, by rising version.
+    std::vector<std::pair<uint64_t, std::vector<std::unique_ptr<CSWFOperand>>>> keptScopes_;
     std::set<uint32_t> declaredSlots_;
 };
 

@@ -63,6 +63,13 @@ struct AS3WriterState {
 
     // Bodies decompiled or listed by the writer.
     uint64_t bodiesWritten = 0;
+
+    // The class text being drafted and the clashes its type names had when
+    // it began: once another shows, the text is written again, so the rest
+    // of the draft is not needed.
+    const AS3ClassImports* draftImports = nullptr;
+    size_t draftClashes = 0;
+    bool DraftIsStale() const { return draftImports && draftImports->GetClashCount() != draftClashes; }
 };
 
 // Marks a method or a class as being written for the life of the scope, one
@@ -100,6 +107,22 @@ public:
 private:
     AS3WriterState& state_;
     const AS3ClassSource* previous_;
+};
+
+// Drafts a class text for the life of the scope.
+class AS3ClassDraft {
+public:
+    AS3ClassDraft(AS3WriterState& state, const AS3ClassImports& imports) : state_(state)
+    {
+        state.draftImports = &imports;
+        state.draftClashes = imports.GetClashCount();
+    }
+    ~AS3ClassDraft() { state_.draftImports = nullptr; }
+    AS3ClassDraft(const AS3ClassDraft&) = delete;
+    AS3ClassDraft& operator=(const AS3ClassDraft&) = delete;
+
+private:
+    AS3WriterState& state_;
 };
 
 // Makes a script the one being written for the life of the scope.

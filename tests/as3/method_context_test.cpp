@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kvx {
 
@@ -157,6 +159,40 @@ TEST_F(MethodContext, EmptyScopeStackYieldsNull)
     EXPECT_EQ(context.GetScopeDepth(), 1u);
     EXPECT_EQ(context.PopScope()->text, "this");
     EXPECT_EQ(context.GetScope(0)->valueType, VT_NULL);
+}
+
+// Branches between two changes of the scope stack share one kept copy; code
+// reached only by a branch gets the kept stack back, whatever happened since.
+TEST_F(MethodContext, KeptScopesAreSharedUntilTheStackChangesAndComeBackAfterChanges)
+{
+    const ParsedMethod parsed = Parse(abc, {}, 1);
+    context.InitMethod(nullptr, parsed.method, "f");
+    context.PushScope(kvx::MakeAs3Operand("this", VT_OBJECT, 0));
+    const auto kept = context.KeepScopes();
+    EXPECT_EQ(context.KeepScopes(), kept);
+    context.PushScope(kvx::MakeAs3Operand("with1", VT_OBJECT, 0));
+    const auto deeper = context.KeepScopes();
+    EXPECT_NE(deeper, kept);
+    auto texts = [&] {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < context.GetScopeDepth(); ++i) texts.push_back(context.GetScope(i)->text);
+        return texts;
+    };
+    context.PopScope();
+    context.PopScope();
+    context.PushScope(kvx::MakeAs3Operand("other", VT_OBJECT, 0));
+    context.RestoreScopes(kept);
+    EXPECT_EQ(texts(), std::vector<std::string>{"this"});
+    context.RestoreScopes(deeper);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"this", "with1"}));
+    context.PopScope();
+    context.PopScope();
+    context.PushScope(kvx::MakeAs3Operand("other", VT_OBJECT, 0));
+    context.RestoreScopes(deeper);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"this", "with1"}));
+    context.ClearScopeStack();
+    context.RestoreScopes(kept);
+    EXPECT_EQ(texts(), std::vector<std::string>{"this"});
 }
 
 TEST_F(MethodContext, FindsSlotTraitsOfTheFirstBody)
