@@ -3,7 +3,7 @@
 #include "appcore/temp_names.h"
 #include "browser/core/resource_tree.h"
 #include "modify/engine/apply_replacements.h"
-#include "modify/svg/svg_reader.h"
+#include "modify/shapeedit/drawing_import.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
 #include "util/file_io.h"
@@ -16,11 +16,13 @@ namespace kvx {
 
 namespace {
 
-// The shape file the drawing was imported into; empty when it could not be.
-std::string ImportSvg(const std::string& svgPath)
+// The shape file holding the whole drawing as one shape; empty, with the
+// reason in `error`, when it could not be made.
+std::string ImportSvg(const std::string& svgPath, std::string& error)
 {
     const std::string zls = MakeUniqueFileName({}, "~svg", "zls");
-    if (zls.empty() || !ConvertSvgToZls(Utf8ToWideString(svgPath), Utf8ToWideString(zls))) return {};
+    std::vector<std::string> notes;
+    if (zls.empty() || !ImportDrawingAsShape(svgPath, zls, notes, &error)) return {};
     return zls;
 }
 
@@ -53,11 +55,12 @@ CharacterEdit ApplyCharacterEdit(CMySWFParse& movie, const CSWFTag& character, C
 {
     CharacterEdit result;
     if (edit.kind == ReplaceKindShape && IsSvgPath(edit.path)) {
-        const std::string zls = ImportSvg(edit.path);
+        std::string why;
+        const std::string zls = ImportSvg(edit.path, why);
         if (zls.empty()) {
             result.status = CharacterEdit::Status::Failed;
             result.code = ApplyShapeUnusable;
-            result.error = edit.path + ": cannot import the drawing into a shape file";
+            result.error = edit.path + ": cannot import the drawing into a shape file" + (why.empty() ? "" : ": " + why);
             return result;
         }
         edit.path = zls;

@@ -7,6 +7,8 @@
 #include "swf/write/movie_writer.h"
 #include "swf/write/sound_tags.h"
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -58,10 +60,28 @@ bool EncodeSound(zelSound& sound, ReplacePayload& payload, std::string* error)
     return true;
 }
 
+void KeepSoundQuality(zelSound& sound)
+{
+    const uint32_t rate = SoundRateToHz(sound.rateCode);
+    // MP3 frames a DefineSound can name are kept byte for byte.
+    sound.keepSource = sound.format == SoundDataMp3 && (rate == 11025 || rate == 22050 || rate == 44100);
+    const uint32_t outRate = rate > 22050 ? 44100 : rate > 11025 ? 22050 : 11025;
+    const bool stereo = sound.typeByte != 0;
+    sound.outputRateCode = HzToSoundRate(outRate);
+    sound.outputStereo = stereo;
+    // Rates whose MP3 sounds as the source does at ordinary listening; an
+    // MP3 source keeps at least its own bit rate.
+    const uint16_t transparent = outRate == 44100 ? (stereo ? 192 : 128) : outRate == 22050 ? (stereo ? 128 : 96)
+                                                                                            : (stereo ? 64 : 48);
+    const uint16_t highest = outRate == 44100 ? 320 : 160;
+    sound.outputBitRate = std::min(std::max(transparent, sound.bitRate), highest);
+}
+
 bool EncodeSoundFile(const std::string& path, ReplacePayload& payload, std::string* error)
 {
     zelSound sound;
     if (!sound.LoadFromFile(path)) return FailSound(error, "cannot be read as a sound");
+    KeepSoundQuality(sound);
     return EncodeSound(sound, payload, error);
 }
 

@@ -11,6 +11,7 @@
 #include "modify/engine/replace_payload.h"
 #include "modify/engine/swf_engine.h"
 #include "modify/shapeedit/drawing_flattener.h"
+#include "modify/shapeedit/shape_file_drawing.h"
 #include "swf/parse/standalone_movie.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -127,7 +128,8 @@ bool EditDocument::LoadShapeRecord(const CSWFParse& parse, const CSWFTag& record
     });
 }
 
-std::unique_ptr<EditGroup> EditDocument::ReadShapeFile(const std::string& utf8Path, std::string* error)
+std::unique_ptr<EditGroup> EditDocument::ReadShapeFile(const std::string& utf8Path, std::string* error,
+                                                       std::vector<std::string>* notes)
 {
     return WithModel([&]() -> std::unique_ptr<EditGroup> {
         ShapeFileWriter file;
@@ -152,19 +154,11 @@ std::unique_ptr<EditGroup> EditDocument::ReadShapeFile(const std::string& utf8Pa
             copy->characterId = ++nextId;
             images.push_back(std::move(copy));
         }
-        auto group = std::make_unique<EditGroup>();
-        for (const ShapeFileWriter::TagEntry& tag : file.Tags()) {
-            if (!kvx::DefineShapeVersion(tag.code)) continue;
-            auto shape = std::make_unique<zelShape>();
-            if (parser.ParseShape(tag.bytes, *shape) < ShapeDataRanOut) continue;
-            group->AddShape(std::move(shape), zelMatrix(), zelCxform());
-        }
-        if (group->GetCharacterCount() == 0) {
-            Fail(error, "the shape file holds no shape");
-            return nullptr;
-        }
+        ShapeFileDrawing drawing = ReadShapeFileDrawing(file, parser, error);
+        if (notes) notes->insert(notes->end(), drawing.notes.begin(), drawing.notes.end());
+        if (!drawing.group) return nullptr;
         for (auto& image : images) library.AddComponent(std::move(image), true);
-        return group;
+        return std::move(drawing.group);
     });
 }
 

@@ -41,11 +41,13 @@ public:
     // its images go to the library. False, with the document left empty,
     // for a record that gives no shape.
     bool LoadShapeRecord(const CSWFParse& parse, const CSWFTag& record, std::string* error = nullptr);
-    // Appends the objects of a ".zls" shape file: each shape as a character
-    // (identity placement) of the returned group, its images to the library.
+    // The drawing of a ".zls" shape file as a group (ReadShapeFileDrawing:
+    // shapes, texts as outlines, sprites as nested groups, clips applied),
+    // its images added to the library; what was left out goes to `notes`.
     // Null, the document unchanged, when the file cannot be read or holds
-    // no shape.
-    std::unique_ptr<EditGroup> ReadShapeFile(const std::string& utf8Path, std::string* error = nullptr);
+    // nothing to draw.
+    std::unique_ptr<EditGroup> ReadShapeFile(const std::string& utf8Path, std::string* error = nullptr,
+                                             std::vector<std::string>* notes = nullptr);
 
     // The whole drawing, main shape and characters, as one shape (see
     // FlattenDrawing): what the canvas shows, the queueing and Export write.

@@ -56,6 +56,9 @@ void CSvgReader::Reset()
     namedDefinitions_.clear();
     namedElements_.clear();
     clipPaths_.clear();
+    placedClips_.clear();
+    depths_.clear();
+    topLevelPlaced_ = false;
     documentWidth_ = documentHeight_ = 0;
     diagnostics_.clear();
 }
@@ -154,11 +157,14 @@ void CSvgReader::ReadElements(const tinyxml2::XMLElement* parent, FDTSprite* spr
                 namedElements_[id] = element;
                 continue;
             }
+            const std::string transform = GetAttribute(element, "transform");
             std::optional<FMatrix> matrix = built.matrix;
-            if (!matrix) matrix = ParseMatrix(GetAttribute(element, "transform"), 1.0);
+            if (!matrix) matrix = ParseMatrix(transform, 1.0);
             const uint16_t id = built.definition->GetId();
             definitions_.push_back(std::move(built.definition));
-            Place(BuildPlaceObject(id, matrix, built.cxform, 0), sprite);
+            if (const std::string clip = GetAttribute(element, "clip-path"); !clip.empty())
+                ApplyClip(GetUrlId(clip), ParseTransformList(transform).value_or(SvgTransform()), sprite);
+            Place(id, matrix, built.cxform, 0, sprite);
         }
     }
 }
@@ -188,23 +194,47 @@ void CSvgReader::ReadGroup(const tinyxml2::XMLElement* group, FDTSprite* parentS
     if (!TakeId()) return;
     auto sprite = std::make_unique<FDTSprite>(ids_);
     ReadElements(group, sprite.get(), false, depth);
-    const std::optional<FMatrix> matrix = ParseMatrix(GetAttribute(group, "transform"), 1.0);
+    depths_.erase(sprite.get());
+    const std::string transform = GetAttribute(group, "transform");
+    const std::optional<FMatrix> matrix = ParseMatrix(transform, 1.0);
     std::optional<FCXFormWAlpha> cxform;
     if (const std::string opacity = GetAttribute(group, "opacity"); !opacity.empty())
         cxform = OpacityTransform(LeadingNumber(opacity));
+    // The clip path stands in the group's own coordinates.
     if (const std::string clip = GetAttribute(group, "clip-path"); !clip.empty())
-        ApplyClip(GetUrlId(clip), sprite->GetId(), parentSprite);
-    Place(BuildPlaceObject(sprite->GetId(), matrix, cxform, 0), parentSprite);
+        ApplyClip(GetUrlId(clip), ParseTransformList(transform).value_or(SvgTransform()), parentSprite);
+    Place(sprite->GetId(), matrix, cxform, 0, parentSprite);
     sprite->AddTag(std::make_unique<FCTShowFrame>());
     definitions_.push_back(std::move(sprite));
 }
 
-void CSvgReader::Place(std::unique_ptr<FCTPlaceObject2> placement, FDTSprite* sprite)
+void CSvgReader::Place(uint16_t id, std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> cxform,
+                       uint16_t clipDepth, FDTSprite* sprite)
 {
+    // Each placement stands above the ones before it, so a clip masks only
+    // what follows it up to its clip depth.
+    uint16_t& depth = depths_[sprite];
+    if (depth == UINT16_MAX) {
+        diagnostics_.push_back("more placements in one group than depths; the rest are left out");
+        return;
+    }
+    ++depth;
+    if (!sprite) {
+        const bool moved = matrix && !matrix->IsEmpty() && matrix->Value() != SWFMatrix();
+        topLevelPlaced_ = topLevelPlaced_ || moved || cxform || clipDepth != 0;
+    }
+    auto placement = BuildPlaceObject(depth, id, matrix, cxform, clipDepth);
     if (sprite)
         sprite->AddTag(std::move(placement));
     else
         topPlacements_.push_back(std::move(placement));
+}
+
+uint16_t CSvgReader::NextDepth(FDTSprite* sprite) const
+{
+    const auto found = depths_.find(sprite);
+    const uint16_t depth = found == depths_.end() ? 0 : found->second;
+    return depth == UINT16_MAX ? depth : uint16_t(depth + 1);
 }
 
 void CSvgReader::RegisterGradient(const tinyxml2::XMLElement* element)
@@ -233,22 +263,52 @@ void CSvgReader::RegisterFilter(const tinyxml2::XMLElement* element)
 
 void CSvgReader::RegisterClipPath(const tinyxml2::XMLElement* element)
 {
+    const std::string id = GetAttribute(element, "id");
     const tinyxml2::XMLElement* child = element->FirstChildElement();
-    const char* href = child ? child->Attribute("xlink:href") : nullptr;
-    if (!href || !*href) return;
-    clipPaths_[GetAttribute(element, "id")] = href + 1;
+    if (id.empty() || !child) return;
+    if (child->NextSiblingElement())
+        diagnostics_.push_back("clip path " + id + ": only its first shape clips");
+    ClipShape clip;
+    const char* href = child->Attribute("xlink:href");
+    if (!href) href = child->Attribute("href");
+    if (std::string_view(child->Name()) == "use" && href && *href) {
+        // A shape of "defs", in its own coordinates there.
+        clip.key = href + 1;
+        if (const auto named = namedElements_.find(clip.key); named != namedElements_.end())
+            clip.transform = ParseTransformList(GetAttribute(named->second, "transform")).value_or(SvgTransform());
+    } else {
+        Built built = BuildElement(child, child->Name());
+        if (!built.definition) return;
+        // Kept under a key no "id" attribute can reach.
+        clip.key = "\n" + id;
+        clip.transform = ParseTransformList(GetAttribute(child, "transform")).value_or(SvgTransform());
+        namedDefinitions_[clip.key] = std::move(built.definition);
+    }
+    clipPaths_[id] = std::move(clip);
 }
 
-void CSvgReader::ApplyClip(const std::string& clipId, uint16_t depth, FDTSprite* sprite)
+void CSvgReader::ApplyClip(const std::string& clipId, const SvgTransform& space, FDTSprite* sprite)
 {
-    const auto referred = clipPaths_.find(clipId);
-    if (referred == clipPaths_.end()) return;
-    const auto definition = namedDefinitions_.find(referred->second);
-    if (definition == namedDefinitions_.end()) return;
-    const uint16_t id = definition->second->GetId();
-    definitions_.push_back(std::move(definition->second));
-    namedDefinitions_.erase(definition);
-    Place(BuildPlaceObject(id, std::nullopt, std::nullopt, depth), sprite);
+    const auto clip = clipPaths_.find(clipId);
+    if (clip == clipPaths_.end()) {
+        diagnostics_.push_back("clip path " + clipId + " is not defined before its use; nothing is clipped");
+        return;
+    }
+    uint16_t id = 0;
+    if (const auto placed = placedClips_.find(clip->second.key); placed != placedClips_.end()) {
+        id = placed->second;
+    } else {
+        const auto definition = namedDefinitions_.find(clip->second.key);
+        if (definition == namedDefinitions_.end()) return;
+        id = definition->second->GetId();
+        definitions_.push_back(std::move(definition->second));
+        namedDefinitions_.erase(definition);
+        placedClips_[clip->second.key] = id;
+    }
+    // The clip masks the one placement that follows it.
+    const uint16_t depth = NextDepth(sprite);
+    if (depth == UINT16_MAX) return;
+    Place(id, TransformMatrix(space.Then(clip->second.transform), 1.0), std::nullopt, uint16_t(depth + 1), sprite);
 }
 
 } // namespace kvx

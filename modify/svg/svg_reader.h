@@ -44,6 +44,13 @@ struct SvgQuadratic {
     friend bool operator==(const SvgQuadratic&, const SvgQuadratic&) = default;
 };
 
+// An SVG transform in pixels: x' = a x + c y + e, y' = b x + d y + f.
+struct SvgTransform {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    // This transform after `inner` (inner applies to the point first).
+    SvgTransform Then(const SvgTransform& inner) const;
+};
+
 class CSvgReader {
 public:
     CSvgReader();
@@ -61,6 +68,10 @@ public:
     // `outPath` (both UTF-8). False when the SVG cannot be read, holds more
     // definitions than a shape file can count, or the file cannot be written.
     bool LoadFile(const std::string& svgPath, const std::string& outPath);
+    // Where a placement outside any group moves, tints or clips its
+    // character, one more group holds all those placements: a shape file
+    // keeps the placements of groups only.
+    void GroupTopLevelPlacements();
     // Puts the definitions read into the shape file, in their order; false
     // when there are too many of them for its 16-bit count or its size.
     bool BuildShapeFile(ShapeFileWriter& file);
@@ -87,10 +98,17 @@ public:
     // The next number from the cursor on, times the scale; the cursor moves
     // behind it. 0, with the cursor at the end, when there is none.
     static double ReadNumber(std::string_view& cursor, double scale);
+    // A transform list (matrix, translate, scale, rotate, skewX, skewY, in
+    // the order written); none when it names no function it can read.
+    static std::optional<SvgTransform> ParseTransformList(std::string_view transform);
+    // The list's scale and skew terms times `scale`, translations in twips.
     static std::optional<FMatrix> ParseMatrix(std::string_view transform, double scale);
     static zelMatrix ParseMatrixTransform(std::string_view transform);
     static FMatrix ToFMatrix(const zelMatrix& matrix);
-    static std::unique_ptr<FCTPlaceObject2> BuildPlaceObject(uint16_t id, std::optional<FMatrix> matrix,
+    // The transform's scale and skew terms times `scale`, translations in twips.
+    static FMatrix TransformMatrix(const SvgTransform& transform, double scale);
+    static std::unique_ptr<FCTPlaceObject2> BuildPlaceObject(uint16_t depth, uint16_t id,
+                                                             std::optional<FMatrix> matrix,
                                                              std::optional<FCXFormWAlpha> cxform, uint16_t clipDepth);
     // A colour transform that keeps the colours and multiplies alpha by the opacity.
     static FCXFormWAlpha OpacityTransform(double opacity);
@@ -120,6 +138,12 @@ private:
         std::optional<FMatrix> matrix;
         std::optional<FCXFormWAlpha> cxform;
     };
+    // The shape a clip path clips with: the key of its named definition and
+    // its own transform.
+    struct ClipShape {
+        std::string key;
+        SvgTransform transform;
+    };
     struct PatternImage {
         std::unique_ptr<FDT> bitmap;  // until a fill first uses it
         uint16_t id = 0;
@@ -131,12 +155,18 @@ private:
     void ReadElements(const tinyxml2::XMLElement* parent, FDTSprite* sprite, bool inDefinitions, int depth);
     void ReadGroup(const tinyxml2::XMLElement* group, FDTSprite* sprite, int depth);
     Built BuildElement(const tinyxml2::XMLElement* element, std::string_view name);
-    void Place(std::unique_ptr<FCTPlaceObject2> placement, FDTSprite* sprite);
+    // Places the character at the sprite's next depth (outside any group
+    // when the sprite is null).
+    void Place(uint16_t id, std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> cxform, uint16_t clipDepth,
+               FDTSprite* sprite);
+    uint16_t NextDepth(FDTSprite* sprite) const;
     void RegisterGradient(const tinyxml2::XMLElement* element);
     void RegisterPattern(const tinyxml2::XMLElement* element);
     void RegisterFilter(const tinyxml2::XMLElement* element);
     void RegisterClipPath(const tinyxml2::XMLElement* element);
-    void ApplyClip(const std::string& clipId, uint16_t depth, FDTSprite* sprite);
+    // Places the clip path's shape, in the coordinates `space` gives, so that
+    // it masks the next placement into the sprite.
+    void ApplyClip(const std::string& clipId, const SvgTransform& space, FDTSprite* sprite);
     // Room for one more character id; false (and noted) when they ran out.
     bool TakeId();
 
@@ -165,7 +195,10 @@ private:
     // Texts and images.
     Built BuildText(const tinyxml2::XMLElement* element);
     Built BuildImage(const tinyxml2::XMLElement* element);
-    std::unique_ptr<FDT> DecodeImageHref(const tinyxml2::XMLElement* element);
+    // The bitmap of the element's data reference; its size in pixels too
+    // when asked.
+    std::unique_ptr<FDT> DecodeImageHref(const tinyxml2::XMLElement* element, uint32_t* width = nullptr,
+                                         uint32_t* height = nullptr);
     // Takes the pixels, so they end with the call.
     std::unique_ptr<FDT> MakeBitmapTag(std::vector<uint8_t> pixels, int bitsPerPixel, uint32_t width,
                                        uint32_t height, std::span<const uint8_t> palette);
@@ -181,7 +214,13 @@ private:
     std::map<std::string, const tinyxml2::XMLElement*> filters_;
     std::map<std::string, std::unique_ptr<FDT>> namedDefinitions_;
     std::map<std::string, const tinyxml2::XMLElement*> namedElements_;
-    std::map<std::string, std::string> clipPaths_;
+    std::map<std::string, ClipShape> clipPaths_;
+    // Clip shapes already in the definition list, by key, with their ids.
+    std::map<std::string, uint16_t> placedClips_;
+    // The last depth used in each sprite (null: outside any group).
+    std::map<const FDTSprite*, uint16_t> depths_;
+    // Some placement outside any group moves, tints or clips.
+    bool topLevelPlaced_ = false;
     int32_t documentWidth_ = 0, documentHeight_ = 0;
     std::vector<std::string> diagnostics_;
 };

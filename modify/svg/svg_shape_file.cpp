@@ -4,13 +4,29 @@
 
 #include "model/shape/shape_file.h"
 #include "swf/records/bit_stream.h"
+#include "swf/write/control_tags.h"
 #include "util/utf.h"
 
 namespace kvx {
 
+void CSvgReader::GroupTopLevelPlacements()
+{
+    if (!topLevelPlaced_ || topPlacements_.empty() || !TakeId()) return;
+    // A shape file keeps no placements of its own: one group holds them.
+    auto sprite = std::make_unique<FDTSprite>(ids_);
+    for (auto& placement : topPlacements_) sprite->AddTag(std::move(placement));
+    topPlacements_.clear();
+    sprite->AddTag(std::make_unique<FCTShowFrame>());
+    const uint16_t id = sprite->GetId();
+    definitions_.push_back(std::move(sprite));
+    topLevelPlaced_ = false;
+    topPlacements_.push_back(BuildPlaceObject(1, id, std::nullopt, std::nullopt, 0));
+}
+
 bool CSvgReader::BuildShapeFile(ShapeFileWriter& file)
 {
     file.Init();
+    GroupTopLevelPlacements();
     if (definitions_.size() > UINT16_MAX) {
         diagnostics_.push_back("more tags than a shape file can hold");
         return false;

@@ -14,6 +14,8 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 namespace kvx {
 
 using namespace kvx::svg;
@@ -77,7 +79,8 @@ CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
     const std::string size = GetInheritedAttribute(element, "font-size");
     const std::string anchor = GetInheritedAttribute(element, "text-anchor");
     const std::string fill = GetInheritedAttribute(element, "fill");
-    const std::string opacity = GetInheritedAttribute(element, "opacity");
+    // A group's opacity is its placement's: the text's own alone tints it.
+    const std::string opacity = GetAttribute(element, "opacity");
 
     if (!TakeId()) return {};
     // The edit text's top sits a font size above the SVG baseline.
@@ -102,37 +105,54 @@ CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
 
 CSvgReader::Built CSvgReader::BuildImage(const tinyxml2::XMLElement* element)
 {
-    const int32_t width = PixelsToTwips(LeadingNumber(GetInheritedAttribute(element, "width")));
-    const int32_t height = PixelsToTwips(LeadingNumber(GetInheritedAttribute(element, "height")));
-    std::unique_ptr<FDT> bitmap = DecodeImageHref(element);
+    uint32_t pixelsWide = 0, pixelsHigh = 0;
+    std::unique_ptr<FDT> bitmap = DecodeImageHref(element, &pixelsWide, &pixelsHigh);
     if (!bitmap || !TakeId()) return {};
-    // One bitmap pixel to one SVG pixel; a larger bitmap is clipped.
-    const FMatrix pixelScale(true, 0x140000, 0x140000, false, 0, 0, 0, 0);
-    auto shape = std::make_unique<FDTDefineShape3>(ids_, FRect(0, 0, width, height));
+    // The bitmap fits the element's box, its proportions kept and centred
+    // unless the element asks to stretch it, as SVG viewers show it.
+    double width = LeadingNumber(GetAttribute(element, "width"));
+    double height = LeadingNumber(GetAttribute(element, "height"));
+    if (!(width > 0)) width = pixelsWide;
+    if (!(height > 0)) height = pixelsHigh;
+    double scaleX = width / pixelsWide, scaleY = height / pixelsHigh;
+    double left = LeadingNumber(GetAttribute(element, "x")), top = LeadingNumber(GetAttribute(element, "y"));
+    if (GetAttribute(element, "preserveAspectRatio") != "none") {
+        const double scale = std::min(scaleX, scaleY);
+        left += (width - pixelsWide * scale) / 2;
+        top += (height - pixelsHigh * scale) / 2;
+        scaleX = scaleY = scale;
+    }
+    const int32_t x0 = PixelsToTwips(left), y0 = PixelsToTwips(top);
+    const int32_t x1 = PixelsToTwips(left + pixelsWide * scaleX), y1 = PixelsToTwips(top + pixelsHigh * scaleY);
+    const FMatrix pixelScale(true, Fixed16(20 * scaleX), Fixed16(20 * scaleY), false, 0, 0, x0, y0);
+    auto shape = std::make_unique<FDTDefineShape3>(ids_, FRect(x0, y0, x1, y1));
     shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(false, bitmap->GetId(), pixelScale));
     shape->FinishStyles();
     definitions_.push_back(std::move(bitmap));
-    shape->AddShapeRec(MoveAndSelect({width, height}, true, false));
-    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(-width, 0));
-    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, -height));
-    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(width, 0));
-    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, height));
+    shape->AddShapeRec(MoveAndSelect({x1, y1}, true, false));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(x0 - x1, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, y0 - y1));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(x1 - x0, 0));
+    shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(0, y1 - y0));
     shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
     Built built;
     built.definition = std::move(shape);
     return built;
 }
 
-std::unique_ptr<FDT> CSvgReader::DecodeImageHref(const tinyxml2::XMLElement* element)
+std::unique_ptr<FDT> CSvgReader::DecodeImageHref(const tinyxml2::XMLElement* element, uint32_t* width,
+                                                 uint32_t* height)
 {
     const char* value = element->Attribute("xlink:href");
     if (!value) value = element->Attribute("href");
     if (!value) return nullptr;
     kvx::PaletteBytes palette{};
     std::vector<uint8_t> pixels;
-    uint32_t width = 0, height = 0;
-    const int bits = DecodeDataUri(value, palette, pixels, width, height);
-    return MakeBitmapTag(std::move(pixels), bits, width, height, palette);
+    uint32_t pixelsWide = 0, pixelsHigh = 0;
+    const int bits = DecodeDataUri(value, palette, pixels, pixelsWide, pixelsHigh);
+    if (width) *width = pixelsWide;
+    if (height) *height = pixelsHigh;
+    return MakeBitmapTag(std::move(pixels), bits, pixelsWide, pixelsHigh, palette);
 }
 
 std::unique_ptr<FDT> CSvgReader::MakeBitmapTag(std::vector<uint8_t> pixels, int bitsPerPixel, uint32_t width,

@@ -62,16 +62,6 @@ uint8_t OpacityAlpha(std::string_view opacity)
     return uint8_t(Unit(LeadingNumber(opacity)) * 255.0);
 }
 
-// The text between the first "(" and the next ")" (or the end); none
-// without "(".
-std::optional<std::string_view> Arguments(std::string_view transform)
-{
-    const size_t open = transform.find('(');
-    if (open == std::string_view::npos) return std::nullopt;
-    std::string_view inside = transform.substr(open + 1);
-    return inside.substr(0, inside.find(')'));
-}
-
 int32_t PixelTranslation(double pixels)
 {
     return Twips(pixels * 20.0) / 20;
@@ -226,41 +216,85 @@ double CSvgReader::ReadNumber(std::string_view& cursor, double scale)
     return 0.0;
 }
 
+std::optional<SvgTransform> CSvgReader::ParseTransformList(std::string_view transform)
+{
+    static constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+    // A hostile list of many functions costs a number read each.
+    constexpr size_t kMaxFunctions = 4096;
+    SvgTransform total;
+    bool any = false;
+    size_t functions = 0;
+    for (size_t open = transform.find('('); open != std::string_view::npos && functions < kMaxFunctions;
+         open = transform.find('('), ++functions) {
+        const size_t close = transform.find(')', open);
+        const std::string_view name = Trim(transform.substr(0, open));
+        std::string_view inside = transform.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+        transform.remove_prefix(close == std::string_view::npos ? transform.size() : close + 1);
+        double values[6] = {0, 0, 0, 0, 0, 0};
+        size_t count = 0;
+        for (double value = 0; count < 6;) {
+            while (!inside.empty() && (IsBlank(inside.front()) || inside.front() == ',')) inside.remove_prefix(1);
+            const size_t length = ScanNumber(inside, value);
+            if (length == 0) break;
+            inside.remove_prefix(length);
+            values[count++] = value;
+        }
+        SvgTransform step;
+        if (name.ends_with("matrix") && count == 6) {
+            step = {values[0], values[1], values[2], values[3], values[4], values[5]};
+        } else if (name.ends_with("translate") && count >= 1) {
+            step.e = values[0];
+            step.f = values[1];
+        } else if (name.ends_with("scale") && count >= 1) {
+            step.a = values[0];
+            step.d = count >= 2 ? values[1] : values[0];
+        } else if (name.ends_with("rotate") && count >= 1) {
+            const double angle = values[0] * kDegrees, cosine = std::cos(angle), sine = std::sin(angle);
+            const double cx = values[1], cy = values[2];
+            // About (cx, cy): translate there, rotate, translate back.
+            step = {cosine, sine, -sine, cosine, cx - cosine * cx + sine * cy, cy - sine * cx - cosine * cy};
+        } else if (name.ends_with("skewX") && count >= 1) {
+            step.c = std::tan(values[0] * kDegrees);
+        } else if (name.ends_with("skewY") && count >= 1) {
+            step.b = std::tan(values[0] * kDegrees);
+        } else {
+            continue;
+        }
+        total = total.Then(step);
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return total;
+}
+
+SvgTransform SvgTransform::Then(const SvgTransform& inner) const
+{
+    // The inner function applies to the point first.
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+            b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+}
+
+FMatrix CSvgReader::TransformMatrix(const SvgTransform& transform, double scale)
+{
+    const int32_t scaleX = Fixed16(transform.a * scale), scaleY = Fixed16(transform.d * scale);
+    const int32_t skew0 = Fixed16(transform.b * scale), skew1 = Fixed16(transform.c * scale);
+    return FMatrix(scaleX != 65536 || scaleY != 65536, scaleX, scaleY, skew0 != 0 || skew1 != 0, skew0, skew1,
+                   Twips(transform.e * 20.0), Twips(transform.f * 20.0));
+}
+
 std::optional<FMatrix> CSvgReader::ParseMatrix(std::string_view transform, double scale)
 {
-    const auto arguments = Arguments(transform);
-    if (!arguments) return std::nullopt;
-    std::string_view cursor = *arguments;
-    double a = scale, b = 0, c = 0, d = scale;
-    if (transform.find("matrix") != std::string_view::npos) {
-        a = ReadNumber(cursor, scale);
-        b = ReadNumber(cursor, scale);
-        c = ReadNumber(cursor, scale);
-        d = ReadNumber(cursor, scale);
-    } else if (transform.find("translate") == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const int32_t e = Twips(ReadNumber(cursor, 20.0));
-    const int32_t f = Twips(ReadNumber(cursor, 20.0));
-    const int32_t scaleX = Fixed16(a), scaleY = Fixed16(d), skew0 = Fixed16(b), skew1 = Fixed16(c);
-    return FMatrix(scaleX != 65536 || scaleY != 65536, scaleX, scaleY, skew0 != 0 || skew1 != 0, skew0, skew1, e, f);
+    const auto list = ParseTransformList(transform);
+    if (!list) return std::nullopt;
+    return TransformMatrix(*list, scale);
 }
 
 zelMatrix CSvgReader::ParseMatrixTransform(std::string_view transform)
 {
-    const auto arguments = Arguments(transform);
-    if (!arguments) return {};
-    std::string_view cursor = *arguments;
-    if (transform.find("matrix") != std::string_view::npos) {
-        const double a = ReadNumber(cursor, 1), b = ReadNumber(cursor, 1), c = ReadNumber(cursor, 1),
-                     d = ReadNumber(cursor, 1), e = ReadNumber(cursor, 1), f = ReadNumber(cursor, 1);
-        return zelMatrix(float(a), float(d), float(b), float(c), PixelTranslation(e), PixelTranslation(f));
-    }
-    if (transform.find("translate") != std::string_view::npos) {
-        const double e = ReadNumber(cursor, 1), f = ReadNumber(cursor, 1);
-        return zelMatrix(1, 1, 0, 0, PixelTranslation(e), PixelTranslation(f));
-    }
-    return {};
+    const auto list = ParseTransformList(transform);
+    if (!list) return {};
+    return zelMatrix(float(list->a), float(list->d), float(list->b), float(list->c), PixelTranslation(list->e),
+                     PixelTranslation(list->f));
 }
 
 FMatrix CSvgReader::ToFMatrix(const zelMatrix& m)
@@ -270,11 +304,12 @@ FMatrix CSvgReader::ToFMatrix(const zelMatrix& m)
                    Twips(double(m.translateX) * 20.0), Twips(double(m.translateY) * 20.0));
 }
 
-std::unique_ptr<FCTPlaceObject2> CSvgReader::BuildPlaceObject(uint16_t id, std::optional<FMatrix> matrix,
+std::unique_ptr<FCTPlaceObject2> CSvgReader::BuildPlaceObject(uint16_t depth, uint16_t id,
+                                                              std::optional<FMatrix> matrix,
                                                               std::optional<FCXFormWAlpha> cxform,
                                                               uint16_t clipDepth)
 {
-    return std::make_unique<FCTPlaceObject2>(clipDepth != 0, false, true, false, id, id,
+    return std::make_unique<FCTPlaceObject2>(clipDepth != 0, false, true, false, depth, id,
                                              matrix ? *matrix : FMatrix(), cxform, 0, std::nullopt, clipDepth);
 }
 

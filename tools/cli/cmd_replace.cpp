@@ -11,7 +11,7 @@
 #include "commands.h"
 
 #include "modify/engine/apply_replacements.h"
-#include "modify/svg/svg_reader.h"
+#include "modify/shapeedit/drawing_import.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
 
@@ -99,15 +99,18 @@ bool IsSvgPath(const std::string& path)
     return extension == ".svg";
 }
 
-// The drawing imported into a shape file in the private temporary folder;
-// the path of that file, or empty with the reader's reasons on stderr.
+// The whole drawing as one shape in a shape file in the private temporary
+// folder; the path of that file, or empty. What the drawing holds that
+// cannot come in, and why it failed, go to stderr.
 std::string ImportSvgDrawing(const std::string& svgPath)
 {
     const std::string zls = kvx::CreateTempFile(kvx::PrivateTempFolder(), "~svg", ".zls");
     if (zls.empty()) return {};
-    CSvgReader reader;
-    const bool written = reader.LoadFile(svgPath, zls);
-    for (const std::string& line : reader.Diagnostics()) Warn(svgPath, line);
+    std::vector<std::string> notes;
+    std::string error;
+    const bool written = ImportDrawingAsShape(svgPath, zls, notes, &error);
+    for (const std::string& line : notes) Warn(svgPath, line);
+    if (!written) Warn(svgPath, error);
     return written ? zls : std::string();
 }
 
