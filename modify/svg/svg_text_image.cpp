@@ -4,6 +4,8 @@
 #include "modify/svg/svg_records.h"
 #include "modify/svg/svg_units.h"
 
+#include "model/text/system_font.h"
+#include "model/text/system_font_match.h"
 #include "swf/codec/bmp_decoder.h"
 #include "swf/codec/jpeg_decoder.h"
 #include "swf/codec/png_decoder.h"
@@ -15,6 +17,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvx {
 
@@ -60,21 +63,20 @@ int DecodeDataUri(std::string_view href, kvx::PaletteBytes& palette, std::vector
     return bits;
 }
 
+// The edit text's lines start this many pixels inside its box.
+constexpr int32_t kTextGutter = 2;
+
 } // namespace
 
 CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
 {
     const char* content = element->GetText();
     if (!content) return {};
-    const std::string transform = GetAttribute(element, "transform");
-    zelMatrix matrix;
-    if (transform.empty()) {
-        const double x = LeadingNumber(GetInheritedAttribute(element, "x"));
-        const double y = LeadingNumber(GetInheritedAttribute(element, "y"));
-        matrix = zelMatrix(1, 1, 0, 0, Twips(x * 20.0) / 20, Twips(y * 20.0) / 20);
-    } else {
-        matrix = ParseMatrixTransform(transform);
-    }
+    // x and y stand in the coordinates the transform makes.
+    const double x = LeadingNumber(GetInheritedAttribute(element, "x"));
+    const double y = LeadingNumber(GetInheritedAttribute(element, "y"));
+    const zelMatrix at(1, 1, 0, 0, Twips(x * 20.0) / 20, Twips(y * 20.0) / 20);
+    const zelMatrix matrix = at.Concat(ParseMatrixTransform(GetAttribute(element, "transform")));
     const std::string family = GetInheritedAttribute(element, "font-family");
     const std::string size = GetInheritedAttribute(element, "font-size");
     const std::string anchor = GetInheritedAttribute(element, "text-anchor");
@@ -83,8 +85,17 @@ CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
     const std::string opacity = GetAttribute(element, "opacity");
 
     if (!TakeId()) return {};
-    // The edit text's top sits a font size above the SVG baseline.
-    const zelMatrix up(1, 1, 0, 0, 0, -(Twips(LeadingNumber(size) * 20.0) / 20));
+    // The edit text spans the document and shows its first line a gutter
+    // and the face's ascent below its top: the box moves so that the line
+    // stands on the SVG baseline, starting, centred or ending at x.
+    const double fontSize = LeadingNumber(size);
+    double ascent = fontSize;
+    if (const auto file = MatchSystemFont(family, false, false))
+        if (const auto font = SystemFont::Load(file->path, file->index))
+            ascent = fontSize * font->Metrics().ascent / SystemFont::kEmUnits;
+    const int32_t width = documentWidth_ / 20;
+    const int32_t left = anchor == "middle" ? width / 2 : anchor == "end" ? width - kTextGutter : kTextGutter;
+    const zelMatrix up(1, 1, 0, 0, -left, -int32_t(std::lround(std::clamp(ascent, -1e6, 1e6))) - kTextGutter);
     FDTDefineEditText::Params params;
     params.hasText = params.multiline = params.readOnly = params.html = params.noSelect = params.hasLayout = true;
     if (!fill.empty()) {
@@ -93,13 +104,13 @@ CSvgReader::Built CSvgReader::BuildText(const tinyxml2::XMLElement* element)
             params.color = *color;
         }
     }
-    const std::string align = anchor == "middle" ? "center" : "left";
+    const std::string align = anchor == "middle" ? "center" : anchor == "end" ? "right" : "left";
     params.initialText = "<p align=\"" + align + "\"><font face=\"" + EscapeMarkup(family, true) + "\" size=\"" +
-                         EscapeMarkup(size, true) + "\" > " + EscapeMarkup(content) + " </font></p>";
+                         EscapeMarkup(size, true) + "\">" + EscapeMarkup(content) + "</font></p>";
     Built built;
     const FRect document(0, 0, documentWidth_, documentHeight_);
     built.definition = std::make_unique<FDTDefineEditText>(ids_, document, params);
-    built.matrix = ToFMatrix(matrix.Concat(up));
+    built.matrix = ToFMatrix(up.Concat(matrix));
     return built;
 }
 

@@ -34,10 +34,10 @@ void WriteText(const fs::path& path, const std::string& text)
 // group over both and an element the import leaves out; its fills span
 // (20, 20) to (180, 80) pixels.
 constexpr const char* kGroupedDrawing =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><title>squares</title>)"
-    R"(<rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)"
-    R"(<g transform="translate(100,0)"><rect x="20" y="20" width="60" height="60" fill="#0000ff"/></g>)"
-    R"(<g opacity="0.5"><rect x="40" y="40" width="120" height="20" fill="#00c000"/></g></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><title>squares</title>)svg"
+    R"svg(<rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)svg"
+    R"svg(<g transform="translate(100,0)"><rect x="20" y="20" width="60" height="60" fill="#0000ff"/></g>)svg"
+    R"svg(<g opacity="0.5"><rect x="40" y="40" width="120" height="20" fill="#00c000"/></g></svg>)svg";
 
 TEST(KorvexCliReplaceWhole, GroupedSvgReplacesTheShapeAsRsvgDrawsIt)
 {

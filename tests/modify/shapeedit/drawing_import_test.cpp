@@ -28,11 +28,11 @@ constexpr int kWidth = 200, kHeight = 100;
 
 std::string Svg(const std::string& elements)
 {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")" +
-           std::to_string(kWidth) + R"(" height=")" + std::to_string(kHeight) + R"(">)" + elements + "</svg>";
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")svg" +
+           std::to_string(kWidth) + R"svg(" height=")svg" + std::to_string(kHeight) + R"svg(">)svg" + elements + "</svg>";
 }
 
-std::string Base64(const std::vector<uint8_t>& bytes)
+std::string ImageBase64(const std::vector<uint8_t>& bytes)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
@@ -58,35 +58,40 @@ std::string QuartersImage()
         }
     std::vector<uint8_t> png;
     EXPECT_TRUE(EncodeRgbaAsPng(png, rgba, 100, 100));
-    return "data:image/png;base64," + Base64(png);
+    return "data:image/png;base64," + ImageBase64(png);
 }
 
 struct Drawing {
     const char* name;
     std::string elements;
+    // Differing pixels allowed: 2 % of the picture, anti-aliased edges and
+    // not parts; texts 5 %, since rsvg's text engine rounds each glyph's
+    // advance to whole pixels and its lines come out up to 2 pixels shorter.
+    long allowed = kWidth * kHeight * 2 / 100;
 };
 
 // The drawings of the import, each showing one thing SVG viewers draw.
 std::vector<Drawing> Drawings()
 {
     return {
-        {"translated-group", R"(<rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)"
-                             R"(<g transform="translate(100,0)"><rect x="20" y="20" width="60" height="60" fill="#0000ff"/></g>)"},
-        {"group-opacity", R"(<rect x="0" y="40" width="200" height="20" fill="#000000"/>)"
-                          R"(<g opacity="0.5"><rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)"
-                          R"(<rect x="120" y="20" width="60" height="60" fill="#0000ff"/></g>)"},
-        {"clip-over-image", R"(<defs><clipPath id="round"><circle cx="60" cy="50" r="40"/></clipPath></defs>)"
-                            R"(<image x="10" y="0" width="100" height="100" clip-path="url(#round)" xlink:href=")" +
-                                QuartersImage() + R"("/><rect x="130" y="30" width="40" height="40" fill="#00ff00"/>)"},
-        {"nested-rotations", R"(<g transform="translate(100,50) rotate(30)">)"
-                             R"(<rect x="-60" y="-8" width="120" height="16" fill="#ff0000"/>)"
-                             R"(<g transform="rotate(45)"><rect x="-40" y="-6" width="80" height="12" fill="#00a000"/>)"
-                             R"(<g transform="translate(10,0) rotate(-30) scale(0.5)">)"
-                             R"(<rect x="-30" y="-30" width="60" height="60" fill="#0000ff"/></g></g></g>)"},
-        {"top-level-transform", R"(<rect x="10" y="10" width="30" height="30" fill="#00a000"/>)"
-                                R"(<rect width="60" height="40" fill="#ff0000" transform="translate(120,20) rotate(20)")"
-                                R"( opacity="0.5"/>)"},
-        {"text", R"(<text x="20" y="65" font-family="DejaVu Sans" font-size="40" fill="#008000">Korvex</text>)"},
+        {"translated-group", R"svg(<rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)svg"
+                             R"svg(<g transform="translate(100,0)"><rect x="20" y="20" width="60" height="60" fill="#0000ff"/></g>)svg"},
+        {"group-opacity", R"svg(<rect x="0" y="40" width="200" height="20" fill="#000000"/>)svg"
+                          R"svg(<g opacity="0.5"><rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)svg"
+                          R"svg(<rect x="120" y="20" width="60" height="60" fill="#0000ff"/></g>)svg"},
+        {"clip-over-image", R"svg(<defs><clipPath id="round"><circle cx="60" cy="50" r="40"/></clipPath></defs>)svg"
+                            R"svg(<image x="10" y="0" width="100" height="100" clip-path="url(#round)" xlink:href=")svg" +
+                                QuartersImage() + R"svg("/><rect x="130" y="30" width="40" height="40" fill="#00ff00"/>)svg"},
+        {"nested-rotations", R"svg(<g transform="translate(100,50) rotate(30)">)svg"
+                             R"svg(<rect x="-60" y="-8" width="120" height="16" fill="#ff0000"/>)svg"
+                             R"svg(<g transform="rotate(45)"><rect x="-40" y="-6" width="80" height="12" fill="#00a000"/>)svg"
+                             R"svg(<g transform="translate(10,0) rotate(-30) scale(0.5)">)svg"
+                             R"svg(<rect x="-30" y="-30" width="60" height="60" fill="#0000ff"/></g></g></g>)svg"},
+        {"top-level-transform", R"svg(<rect x="10" y="10" width="30" height="30" fill="#00a000"/>)svg"
+                                R"svg(<rect width="60" height="40" fill="#ff0000" transform="translate(120,20) rotate(20)")svg"
+                                R"svg( opacity="0.5"/>)svg"},
+        {"text", R"svg(<text x="20" y="65" font-family="DejaVu Sans" font-size="40" fill="#008000">Korvex</text>)svg",
+         kWidth * kHeight * 5 / 100},
     };
 }
 
@@ -129,9 +134,6 @@ long DifferingPixels(const fs::path& a, const fs::path& b)
     return std::stol(diff.err);
 }
 
-// At most 2 % of the picture may differ: anti-aliased edges, not parts.
-constexpr long kEdgePixels = kWidth * kHeight * 2 / 100;
-
 void ExpectDrawnAsRsvgDraws(const fs::path& folder, const Drawing& drawing, const zelShape& shape, const char* how)
 {
     const fs::path ours = folder / (std::string(drawing.name) + "-" + how + ".png");
@@ -142,7 +144,7 @@ void ExpectDrawnAsRsvgDraws(const fs::path& folder, const Drawing& drawing, cons
     ASSERT_EQ(rsvg.exitCode, 0) << rsvg.err;
     const long differing = DifferingPixels(ours, theirs);
     EXPECT_GE(differing, 0) << drawing.name;
-    EXPECT_LE(differing, kEdgePixels) << drawing.name << " (" << how << ")";
+    EXPECT_LE(differing, drawing.allowed) << drawing.name << " (" << how << ")";
 }
 
 class DrawingImport : public testing::Test {
@@ -160,8 +162,8 @@ protected:
 TEST_F(DrawingImport, EveryDrawingComesInAsRsvgDrawsIt)
 {
     for (const Drawing& drawing : Drawings()) {
-        const fs::path svg = WriteSvg(folder_, drawing);
-        const fs::path zls = folder_ / (std::string(drawing.name) + ".zls");
+        const fs::path svg = WriteSvg(folder_.path(), drawing);
+        const fs::path zls = folder_.path() / (std::string(drawing.name) + ".zls");
         ASSERT_TRUE(ConvertSvgToZls(Utf8ToWideString(svg.string()), Utf8ToWideString(zls.string()))) << drawing.name;
         EditDocument document;
         std::string error;
@@ -170,7 +172,7 @@ TEST_F(DrawingImport, EveryDrawingComesInAsRsvgDrawsIt)
         std::vector<PlacedShape> placed;
         group->GetDrawing(placed);
         const std::unique_ptr<zelShape> flat = FlattenDrawing(placed);
-        document.WithModel([&] { ExpectDrawnAsRsvgDraws(folder_, drawing, *flat, "import"); });
+        document.WithModel([&] { ExpectDrawnAsRsvgDraws(folder_.path(), drawing, *flat, "import"); });
     }
 }
 
@@ -178,8 +180,8 @@ TEST_F(DrawingImport, EveryDrawingComesInAsRsvgDrawsIt)
 TEST_F(DrawingImport, ReplacementShapeFileHoldsTheWholeDrawingAsOneShape)
 {
     for (const Drawing& drawing : Drawings()) {
-        const fs::path svg = WriteSvg(folder_, drawing);
-        const fs::path zls = folder_ / (std::string(drawing.name) + "-one.zls");
+        const fs::path svg = WriteSvg(folder_.path(), drawing);
+        const fs::path zls = folder_.path() / (std::string(drawing.name) + "-one.zls");
         std::vector<std::string> notes;
         std::string error;
         ASSERT_TRUE(ImportDrawingAsShape(svg.string(), zls.string(), notes, &error)) << drawing.name << ": " << error;
@@ -192,7 +194,7 @@ TEST_F(DrawingImport, ReplacementShapeFileHoldsTheWholeDrawingAsOneShape)
         std::unique_ptr<EditGroup> group = document.ReadShapeFile(zls.string(), &error);
         ASSERT_TRUE(group) << error;
         ASSERT_EQ(group->GetCharacterCount(), 1u);
-        document.WithModel([&] { ExpectDrawnAsRsvgDraws(folder_, drawing, *group->GetCharacter(0)->shape, "one"); });
+        document.WithModel([&] { ExpectDrawnAsRsvgDraws(folder_.path(), drawing, *group->GetCharacter(0)->shape, "one"); });
     }
 }
 

@@ -84,7 +84,7 @@ TEST(SvgDocument, GroupsPlaceTheirChildrenWithTransformOpacityAndHiddenChildrenL
     EXPECT_EQ(inside[0].characterId, 2);
     EXPECT_EQ(inside[0].matrix, (SWFMatrix{65536, 0, 0, 65536, 200, 400}));
     const auto group = test::PlacementOf(*reader.TopLevelPlacements()[0]);
-    EXPECT_EQ(group.matrix, (SWFMatrix{65536, 0, 0, 65536, 200, 400}));
+    EXPECT_EQ(group.matrix, (SWFMatrix{131072, 0, 0, 131072, 200, 400}));
     EXPECT_EQ(group.colorTransform.alphaMul, 127);
     EXPECT_EQ(group.colorTransform.redMul, 256);
 }
@@ -100,22 +100,48 @@ TEST(SvgDocument, PaintIsInheritedFromEnclosingGroupsOnly)
     EXPECT_EQ(test::ShapeOf(tags[3]).shape.styles.fillStyles[0].color, 0xFF000000u);
 }
 
-TEST(SvgDocument, ClipPathShapeMasksTheGroupOnce)
+// Each use of a clip path places its shape again, right below what it
+// clips, in the coordinates of the element that uses it; nothing else
+// falls under it.
+TEST(SvgDocument, ClipPathShapeMasksEachUseAndOnlyIt)
 {
     CSvgReader reader;
     ReadSvg(reader, SvgDocument("<defs><rect id=\"box\" width=\"5\" height=\"5\"/><rect width=\"1\" height=\"1\"/>"
                                 "</defs><clipPath id=\"c\"><use xlink:href=\"#box\"/></clipPath>"
-                                "<g clip-path=\"url(#c)\"><circle r=\"9\"/></g>"
-                                "<g clip-path=\"url(#c)\"><circle r=\"9\"/></g>"));
+                                "<rect width=\"2\" height=\"2\"/>"
+                                "<g clip-path=\"url(#c)\" transform=\"translate(10,0)\"><circle r=\"9\"/></g>"
+                                "<circle r=\"9\" clip-path=\"url(#c)\"/>"));
     const auto tags = WrittenDefinitions(reader);
-    EXPECT_EQ(test::TagList(tags),
-              "DefineShape3 4, DefineShape3 1, DefineSprite 3, DefineShape3 6, DefineSprite 5");
+    EXPECT_EQ(test::TagList(tags), "DefineShape3 3, DefineShape3 5, DefineShape3 1, DefineSprite 4, DefineShape3 6");
     const auto& top = reader.TopLevelPlacements();
-    ASSERT_EQ(top.size(), 3u);
-    const auto clip = test::PlacementOf(*top[0]);
+    ASSERT_EQ(top.size(), 5u);
+    const auto first = test::PlacementOf(*top[1]);
+    EXPECT_EQ(first.characterId, 1);
+    EXPECT_EQ(first.depth, 2);
+    EXPECT_EQ(first.clipDepth, 3);
+    EXPECT_EQ(first.matrix.translateX, 200);
+    EXPECT_EQ(test::PlacementOf(*top[2]).characterId, 4);
+    const auto second = test::PlacementOf(*top[3]);
+    EXPECT_EQ(second.characterId, 1);
+    EXPECT_EQ(second.clipDepth, 5);
+    EXPECT_EQ(test::PlacementOf(*top[4]).depth, 5);
+    EXPECT_EQ(test::PlacementOf(*top[0]).clipDepth, 0);
+}
+
+// A clip path may hold its shape itself; a use of one not defined is named.
+TEST(SvgDocument, ClipPathWithItsOwnShapeClips)
+{
+    CSvgReader reader;
+    ReadSvg(reader, SvgDocument("<clipPath id=\"c\"><circle r=\"4\" transform=\"translate(1,2)\"/><rect/></clipPath>"
+                                "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>"
+                                "<rect width=\"5\" height=\"5\" clip-path=\"url(#none)\"/>"));
+    EXPECT_EQ(test::TagList(WrittenDefinitions(reader)), "DefineShape3 2, DefineShape3 1, DefineShape3 3");
+    const auto clip = test::PlacementOf(*reader.TopLevelPlacements().at(0));
     EXPECT_EQ(clip.characterId, 1);
-    EXPECT_EQ(clip.clipDepth, 3);
-    EXPECT_EQ(test::PlacementOf(*top[2]).clipDepth, 0);
+    EXPECT_EQ(clip.clipDepth, 2);
+    EXPECT_EQ(clip.matrix.translateY, 40);
+    EXPECT_EQ(reader.Diagnostics(), (std::vector<std::string>{"clip path c: only its first shape clips",
+                                                              "clip path none is not defined before its use; nothing is clipped"}));
 }
 
 } // namespace

@@ -112,38 +112,44 @@ kvx::DefineEditTextRecord OnlyText(CSvgReader& reader, std::string_view element)
     return kvx::ReadDefineEditText(in);
 }
 
+// The edit text spans the document: its box moves so that its first line
+// stands on the baseline (Arial's stand-in rises 0.905 of the size) and
+// is centred on x.
 TEST(SvgText, TextBecomesAnHtmlEditTextAboveItsBaseline)
 {
     CSvgReader reader;
     const auto text = OnlyText(reader, "<text x=\"10\" y=\"40\" font-family=\"Arial\" font-size=\"12\" "
                                        "text-anchor=\"middle\" fill=\"red\">A &lt;b&gt; &amp; c</text>");
     EXPECT_EQ(text.initialText,
-              "<p align=\"center\"><font face=\"Arial\" size=\"12\" > A &lt;b&gt; &amp; c </font></p>");
+              "<p align=\"center\"><font face=\"Arial\" size=\"12\">A &lt;b&gt; &amp; c</font></p>");
     EXPECT_EQ(text.bounds, (kvx::TwipsRect{0, 4000, 0, 2000}));
     EXPECT_TRUE(text.Has(kvx::edit_text::kHasTextColor));
     EXPECT_EQ(text.color, 0xFFFF0000u);
     EXPECT_TRUE(text.Has(kvx::edit_text::kHtml));
     EXPECT_FALSE(text.Has(kvx::edit_text::kWordWrap));
     const auto place = test::PlacementOf(*reader.TopLevelPlacements().at(0));
-    EXPECT_EQ(place.matrix.translateX, 200);
-    EXPECT_EQ(place.matrix.translateY, 560);
+    EXPECT_EQ(place.matrix.translateX, (10 - 100) * 20);
+    EXPECT_EQ(place.matrix.translateY, (40 - 11 - 2) * 20);
 }
 
-TEST(SvgText, TransformReplacesThePositionAndOtherAnchorsAlignLeft)
+// x and y count within the transform's coordinates; "end" ends the line at x.
+TEST(SvgText, TransformMovesThePositionAndEndAlignsRight)
 {
     CSvgReader reader;
-    const auto text = OnlyText(reader, "<text x=\"10\" y=\"40\" font-size=\"5\" text-anchor=\"end\" "
-                                       "transform=\"matrix(1 0 0 1 3 30)\">t</text>");
-    EXPECT_EQ(text.initialText.substr(0, 16), "<p align=\"left\">");
+    const auto text = OnlyText(reader, "<text x=\"10\" y=\"40\" font-family=\"Arial\" font-size=\"20\" "
+                                       "text-anchor=\"end\" transform=\"matrix(1 0 0 1 3 30)\">t</text>");
+    EXPECT_EQ(text.initialText.substr(0, 17), "<p align=\"right\">");
     EXPECT_FALSE(text.Has(kvx::edit_text::kHasTextColor));
     const auto place = test::PlacementOf(*reader.TopLevelPlacements().at(0));
-    EXPECT_EQ(place.matrix.translateX, 60);
-    EXPECT_EQ(place.matrix.translateY, 500);
+    EXPECT_EQ(place.matrix.translateX, (13 - 200 + 2) * 20);
+    EXPECT_EQ(place.matrix.translateY, (70 - 18 - 2) * 20);
     CSvgReader empty;
     ReadSvg(empty, SvgDocument("<text x=\"1\"/><text><tspan>t</tspan></text>"));
     EXPECT_TRUE(empty.Definitions().empty());
 }
 
+// The bitmap fits the element's box as SVG viewers show it: scaled with
+// its proportions kept and centred.
 TEST(SvgImage, PngBecomesAPremultipliedBitmapInAClippedRectangle)
 {
     const std::vector<uint8_t> rgba = {255, 0, 0, 128, 0, 0, 255, 255};
@@ -161,11 +167,18 @@ TEST(SvgImage, PngBecomesAPremultipliedBitmapInAClippedRectangle)
     EXPECT_EQ(pixels, (std::vector<uint8_t>{128, 128, 0, 0, 255, 0, 0, 255}));
 
     const auto shape = test::ShapeOf(tags[1]);
-    EXPECT_EQ(shape.bounds, (kvx::TwipsRect{0, 80, 0, 60}));
+    EXPECT_EQ(shape.bounds, (kvx::TwipsRect{0, 80, 10, 50}));
     const auto& fill = shape.shape.styles.fillStyles.at(0);
     EXPECT_EQ(fill.type, 0x41);
     EXPECT_EQ(fill.bitmapId, 1);
-    EXPECT_EQ(fill.matrix.scaleX, 0x140000);
+    EXPECT_EQ(fill.matrix, (SWFMatrix{40 << 16, 0, 0, 40 << 16, 0, 10}));
+
+    CSvgReader stretched;
+    ReadSvg(stretched, SvgDocument("<image x=\"5\" y=\"6\" width=\"4\" height=\"3\" preserveAspectRatio=\"none\" "
+                                   "xlink:href=\"" + PngDataUri(rgba, 2, 1) + "\"/>"));
+    const auto box = test::ShapeOf(WrittenDefinitions(stretched).at(1));
+    EXPECT_EQ(box.bounds, (kvx::TwipsRect{100, 180, 120, 180}));
+    EXPECT_EQ(box.shape.styles.fillStyles.at(0).matrix, (SWFMatrix{40 << 16, 0, 0, 60 << 16, 100, 120}));
 }
 
 TEST(SvgImage, UnknownTypesAndBrokenDataGiveNothing)

@@ -36,7 +36,12 @@ TEST(SvgShapeFile, ImportWritesTheDefinitionsBehindAShapeFileHeader)
         {"<rect width=\"5\" height=\"5\"/>", {TagCode::DefineShape3}},
         {"<g><rect width=\"5\" height=\"5\"/><circle r=\"2\" stroke=\"red\" style=\"stroke-linejoin:bevel\"/></g>",
          {TagCode::DefineShape3, TagCode::DefineShape4, TagCode::DefineSprite}},
-        {"<text>t</text>", {TagCode::DefineEditText}},
+        // A placement outside any group that moves or tints its character
+        // is kept in a group of its own, since a shape file keeps only
+        // the placements of groups.
+        {"<text>t</text>", {TagCode::DefineEditText, TagCode::DefineSprite}},
+        {"<rect width=\"5\" height=\"5\"/><rect width=\"5\" height=\"5\" opacity=\"0.5\"/>",
+         {TagCode::DefineShape3, TagCode::DefineShape3, TagCode::DefineSprite}},
         {"", {}},
     };
     test::ScratchDir dir;

@@ -72,11 +72,17 @@ TEST(SvgTransform, ParseMatrixTable)
         bool scale, rotate;
     };
     const Case cases[] = {
-        {"translate(10,20) scale(2)", true, {65536, 0, 0, 65536, 200, 400}, false, false},
+        {"translate(10,20) scale(2)", true, {131072, 0, 0, 131072, 200, 400}, true, false},
+        {"translate(10,20),rotate(90)", true, {0, 65536, -65536, 0, 200, 400}, true, true},
+        {"rotate(90 10 0)", true, {0, 65536, -65536, 0, 200, -200}, true, true},
+        {"scale(2,3) skewX(45)", true, {131072, 0, 131071, 196608, 0, 0}, true, true},
+        {"skewY(45)", true, {65536, 65535, 0, 65536, 0, 0}, false, true},
+        {"matrix(1 2 3) translate(1 1)", true, {65536, 0, 0, 65536, 20, 20}, false, false},
+        {"perspective(2)", false, {}, false, false},
         {"translate(10)", true, {65536, 0, 0, 65536, 200, 0}, false, false},
         {"matrix(2 0.5 0 1 -3 4.5)", true, {131072, 32768, 0, 65536, -60, 90}, true, true},
         {"matrix(1e30 0 0 1 1e30 0)", true, {INT32_MAX, 0, 0, 65536, 1 << 28, 0}, true, false},
-        {"rotate(45)", false, {}, false, false},
+        {"rotate(45)", true, {46340, 46340, -46340, 46340, 0, 0}, true, true},
         {"translate", false, {}, false, false},
         {"", false, {}, false, false},
     };
@@ -107,7 +113,10 @@ TEST(SvgTransform, MatrixTransformReadsMatrixAndTranslateForms)
     const zelMatrix t = CSvgReader::ParseMatrixTransform("translate(5 6)");
     EXPECT_EQ(t.translateX, 5);
     EXPECT_EQ(t.scaleX, 1.0f);
-    EXPECT_TRUE(CSvgReader::ParseMatrixTransform("rotate(30)").IsIdentity());
+    const zelMatrix r = CSvgReader::ParseMatrixTransform("translate(5 6) rotate(90)");
+    EXPECT_NEAR(r.skew0, 1.0f, 1e-6);
+    EXPECT_NEAR(r.skew1, -1.0f, 1e-6);
+    EXPECT_EQ(r.translateY, 6);
     EXPECT_TRUE(CSvgReader::ParseMatrixTransform("").IsIdentity());
 
     const FMatrix f = CSvgReader::ToFMatrix(zelMatrix(1.5f, 1.5f, 0, 0, 3, 4));
