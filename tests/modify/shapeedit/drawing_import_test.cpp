@@ -5,6 +5,7 @@
 #include "modify/shapeedit/drawing_flattener.h"
 #include "modify/shapeedit/edit_document.h"
 #include "modify/svg/svg_reader.h"
+#include "modify/svg/svg_tags.h"
 
 #include "model/render/vg_device.h"
 #include "model/shape/shape.h"
@@ -32,20 +33,6 @@ std::string Svg(const std::string& elements)
            std::to_string(kWidth) + R"svg(" height=")svg" + std::to_string(kHeight) + R"svg(">)svg" + elements + "</svg>";
 }
 
-std::string ImageBase64(const std::vector<uint8_t>& bytes)
-{
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - i);
-        uint32_t group = uint32_t(bytes[i]) << 16;
-        if (n > 1) group |= uint32_t(bytes[i + 1]) << 8;
-        if (n > 2) group |= bytes[i + 2];
-        for (size_t k = 0; k < 4; ++k) text += k <= n ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
-    }
-    return text;
-}
-
 // A 100 x 100 picture of four coloured quarters.
 std::string QuartersImage()
 {
@@ -56,9 +43,7 @@ std::string QuartersImage()
             rgba.insert(rgba.end(), {uint8_t(right ? 255 : 0), uint8_t(low ? 200 : 0), uint8_t(right != low ? 0 : 255),
                                      255});
         }
-    std::vector<uint8_t> png;
-    EXPECT_TRUE(EncodeRgbaAsPng(png, rgba, 100, 100));
-    return "data:image/png;base64," + ImageBase64(png);
+    return test::PngDataUri(rgba, 100, 100);
 }
 
 struct Drawing {

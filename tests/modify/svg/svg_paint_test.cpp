@@ -5,7 +5,6 @@
 #include "model/render/character_render.h"
 #include "model/shape/shape.h"
 #include "model/shape/shape_parser.h"
-#include "swf/codec/png_encoder.h"
 #include "swf/records/bitmaps.h"
 #include "swf/records/edit_text.h"
 #include "swf/records/record_reader.h"
@@ -20,28 +19,8 @@ namespace {
 
 using test::ReadSvg;
 using test::SvgDocument;
+using test::PngDataUri;
 using test::WrittenDefinitions;
-
-std::string Base64(const std::vector<uint8_t>& bytes)
-{
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - i);
-        uint32_t group = uint32_t(bytes[i]) << 16;
-        if (n > 1) group |= uint32_t(bytes[i + 1]) << 8;
-        if (n > 2) group |= bytes[i + 2];
-        for (size_t k = 0; k < 4; ++k) text += k <= n ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
-    }
-    return text;
-}
-
-std::string PngDataUri(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height, const char* type = "png")
-{
-    std::vector<uint8_t> png;
-    EXPECT_TRUE(EncodeRgbaAsPng(png, rgba, width, height));
-    return std::string("data:image/") + type + ";base64," + Base64(png);
-}
 
 std::unique_ptr<zelShape> ParsedShape(const test::SvgTag& tag)
 {

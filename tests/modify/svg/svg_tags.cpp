@@ -1,11 +1,14 @@
 #include "modify/svg/svg_tags.h"
 
+#include "swf/codec/png_encoder.h"
 #include "swf/parse/tag_table.h"
 #include "swf/records/bit_stream.h"
 #include "swf/records/record_reader.h"
 #include "swf/records/tag_code.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kvx {
 
@@ -25,6 +28,20 @@ std::string SvgDocument(std::string_view elements)
 
 namespace {
 
+std::string Base64(const std::vector<uint8_t>& bytes)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = uint32_t(bytes[i]) << 16;
+        if (n > 1) group |= uint32_t(bytes[i + 1]) << 8;
+        if (n > 2) group |= bytes[i + 2];
+        for (size_t k = 0; k < 4; ++k) text += k <= n ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
+    }
+    return text;
+}
+
 std::vector<SvgTag> SplitTags(std::span<const uint8_t> bytes)
 {
     std::vector<SvgTag> tags;
@@ -42,6 +59,13 @@ std::vector<SvgTag> SplitTags(std::span<const uint8_t> bytes)
 }
 
 } // namespace
+
+std::string PngDataUri(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height, const char* type)
+{
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(EncodeRgbaAsPng(png, rgba, width, height));
+    return std::string("data:image/") + type + ";base64," + Base64(png);
+}
 
 std::vector<SvgTag> WrittenDefinitions(const CSvgReader& reader)
 {

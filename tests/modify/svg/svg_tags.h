@@ -25,6 +25,8 @@ struct SvgTag {
 void ReadSvg(CSvgReader& reader, std::string_view svg);
 // A whole document around the elements, 200 x 100 pixels.
 std::string SvgDocument(std::string_view elements);
+// The RGBA pixels as a PNG file in a base64 data reference of the type.
+std::string PngDataUri(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height, const char* type = "png");
 
 std::vector<SvgTag> WrittenDefinitions(const CSvgReader& reader);
 // "DefineShape3 1, DefineSprite 2, ..." in list order.
