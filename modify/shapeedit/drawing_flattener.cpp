@@ -56,7 +56,7 @@ public:
         pen_ = Map(0, 0);
         start->moveX = pen_.x;
         start->moveY = pen_.y;
-        Cover(pen_);
+        // The origin is no point of the drawing: bounds cover what it draws.
         out_.records.push_back(std::move(start));
         for (const auto& record : shape.records) AppendRecord(*record);
     }

@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Cli;
 
-constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
-constexpr const char* kFfprobe = "/usr/bin/ffprobe";
+constexpr const char* kSoundMaker = "/usr/bin/ffmpeg";
+constexpr const char* kSoundProbe = "/usr/bin/ffprobe";
 
 void WriteText(const fs::path& path, const std::string& text)
 {
@@ -74,9 +74,9 @@ TEST(KorvexCliReplaceWhole, GroupedSvgReplacesTheShapeAsRsvgDrawsIt)
 }
 
 // The rate, channel count and codec ffprobe reports for the file's first stream.
-std::map<std::string, std::string> Probe(const fs::path& file)
+std::map<std::string, std::string> ProbeSound(const fs::path& file)
 {
-    const auto r = test::RunCommand(kFfprobe, {"-v", "error", "-select_streams", "0", "-show_entries",
+    const auto r = test::RunCommand(kSoundProbe, {"-v", "error", "-select_streams", "0", "-show_entries",
                                                "stream=codec_name,sample_rate,channels", "-of",
                                                "default=noprint_wrappers=1", file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -89,7 +89,7 @@ std::map<std::string, std::string> Probe(const fs::path& file)
 // The file decoded to interleaved 16-bit stereo at the rate.
 std::vector<int16_t> Decode(const fs::path& file, const fs::path& raw, int rate)
 {
-    const auto r = test::RunCommand(kFfmpeg, {"-hide_banner", "-loglevel", "error", "-y", "-i", file.string(), "-f",
+    const auto r = test::RunCommand(kSoundMaker, {"-hide_banner", "-loglevel", "error", "-y", "-i", file.string(), "-f",
                                               "s16le", "-ac", "2", "-ar", std::to_string(rate), raw.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<uint8_t> bytes = test::ReadBytes(raw.string());
@@ -133,7 +133,7 @@ TEST(KorvexCliReplaceWhole, ReplacedSoundsKeepRateChannelsAndSound)
         int rate;
         const char* codec;
         uint16_t soundId;  // of the kit's movie: an MP3 and a PCM sound
-    } cases[] = {{"tone.mp3", 44100, "mp3", 2}, {"tone.wav", 22050, "pcm_s16le", 3}};
+    } cases[] = {{"tone.mp3", 44100, "mp3", 1}, {"tone.wav", 22050, "pcm_s16le", 2}};
     std::vector<std::string> args = {"replace", (dir / "in.swf").string()};
     test::WriteFile((dir / "in.swf").string(), test::kit::EventSounds());
     for (const auto& c : cases) {
@@ -144,7 +144,7 @@ TEST(KorvexCliReplaceWhole, ReplacedSoundsKeepRateChannelsAndSound)
                                          "-ac", "2"};
         if (std::string(c.codec) == "mp3") make.insert(make.end(), {"-c:a", "libmp3lame", "-b:a", "128k"});
         make.push_back(source.string());
-        const auto made = test::RunCommand(kFfmpeg, make);
+        const auto made = test::RunCommand(kSoundMaker, make);
         ASSERT_EQ(made.exitCode, 0) << "ffmpeg missing? run scripts/setup\n" << made.err;
         args.insert(args.end(), {"--id", std::to_string(c.soundId), "--sound", source.string()});
     }
@@ -158,7 +158,7 @@ TEST(KorvexCliReplaceWhole, ReplacedSoundsKeepRateChannelsAndSound)
     for (const auto& c : cases) {
         const fs::path out = sounds / ("sound " + std::to_string(c.soundId) + ".mp3");
         ASSERT_TRUE(fs::exists(out)) << exported.out;
-        const auto probe = Probe(out);
+        const auto probe = ProbeSound(out);
         EXPECT_EQ(probe.at("sample_rate"), std::to_string(c.rate)) << c.file;
         EXPECT_EQ(probe.at("channels"), "2") << c.file;
         const auto [left, right] = BestCorrelation(Decode(dir / c.file, dir / "source.raw", c.rate),
@@ -168,7 +168,7 @@ TEST(KorvexCliReplaceWhole, ReplacedSoundsKeepRateChannelsAndSound)
     }
     // The MP3 at a rate a DefineSound holds comes back as it was.
     const std::vector<uint8_t> mp3 = test::ReadBytes((dir / "tone.mp3").string());
-    const std::vector<uint8_t> back = test::ReadBytes((sounds / "sound 2.mp3").string());
+    const std::vector<uint8_t> back = test::ReadBytes((sounds / "sound 1.mp3").string());
     ASSERT_GE(mp3.size(), back.size());
     EXPECT_TRUE(std::equal(back.begin(), back.end(), mp3.end() - std::ptrdiff_t(back.size())));
 }
