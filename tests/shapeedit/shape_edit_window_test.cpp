@@ -290,6 +290,30 @@ TEST_F(ShapeEditWindowTest, AnSvgInCapitalsImportsCentredOnTheFirstBounds)
     EXPECT_NE(messages_[0].find(u"Failed to import the file"), std::u16string::npos);
 }
 
+// A grouped drawing comes in whole: one group holding the square and the
+// moved, half-transparent group, which the group menu lists.
+TEST_F(ShapeEditWindowTest, AGroupedSvgComesInAsNestedGroupsTheMenuLists)
+{
+    const fs::path svg = dir_.path() / "groups.svg";
+    std::ofstream(svg) << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)svg"
+                       << R"svg(<rect x="20" y="20" width="60" height="60" fill="#ff0000"/>)svg"
+                       << R"svg(<g transform="translate(100,0)" opacity="0.5">)svg"
+                       << R"svg(<rect x="20" y="20" width="60" height="60" fill="#0000ff"/></g></svg>)svg";
+    chosen_ = svg.string();
+    Command(kImport);
+    EXPECT_TRUE(messages_.empty());
+    ASSERT_GE(Clip().GetCharacterCount(), 1u);
+    const EditCharacter* drawing = Clip().GetCharacter(Clip().GetCharacterCount() - 1);
+    ASSERT_TRUE(drawing->group);
+    ASSERT_EQ(drawing->group->GetCharacterCount(), 2u);
+    const EditCharacter* moved = drawing->group->GetCharacter(1);
+    ASSERT_TRUE(moved->group);
+    EXPECT_EQ(moved->matrix.translateX, 2000);
+    EXPECT_FLOAT_EQ(moved->cxform.alphaMul, 127 / 256.0f);
+    WaitForGroupMenu();
+    EXPECT_FALSE(window_->GroupMenuEntries().empty());
+}
+
 TEST_F(ShapeEditWindowTest, ExportWritesAReadableShapeFileAndAFailedOneLeavesNone)
 {
     test::ClickAt(window_->Canvas(), SquareCentre());
