@@ -10,7 +10,6 @@
 #include "util/utf.h"
 
 #include <list>
-#include <strings.h>
 
 namespace kvx {
 
@@ -18,11 +17,11 @@ namespace {
 
 // The shape file holding the whole drawing as one shape; empty, with the
 // reason in `error`, when it could not be made.
-std::string ImportSvg(const std::string& svgPath, std::string& error)
+std::string ImportDrawing(const std::string& drawingPath, std::string& error)
 {
     const std::string zls = MakeUniqueFileName({}, "~svg", "zls");
     std::vector<std::string> notes;
-    if (zls.empty() || !ImportDrawingAsShape(svgPath, zls, notes, &error)) return {};
+    if (zls.empty() || !ImportDrawingAsShape(drawingPath, zls, notes, &error)) return {};
     return zls;
 }
 
@@ -46,17 +45,12 @@ std::string FrameReplacedImage(const std::string& preview)
 
 } // namespace
 
-bool IsSvgPath(const std::string& path)
-{
-    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
-}
-
 CharacterEdit ApplyCharacterEdit(CMySWFParse& movie, const CSWFTag& character, CReplaceRecord edit)
 {
     CharacterEdit result;
-    if (edit.kind == ReplaceKindShape && IsSvgPath(edit.path)) {
+    if (edit.kind == ReplaceKindShape && IsWholeDrawing(edit.path)) {
         std::string why;
-        const std::string zls = ImportSvg(edit.path, why);
+        const std::string zls = ImportDrawing(edit.path, why);
         if (zls.empty()) {
             result.status = CharacterEdit::Status::Failed;
             result.code = ApplyShapeUnusable;

@@ -30,11 +30,10 @@ struct CharacterEdit {
     CReplaceRecord record;      // targets the opened movie's character when applied
 };
 
-bool IsSvgPath(const std::string& path);
-
 // `edit` names the kind and the path (or the text part); its target is set
-// here. A shape given as an SVG drawing is imported into a shape file in the
-// private temporary folder first, and the record names that file.
+// here. A shape given as a whole drawing (an SVG file, or a shape file with
+// groups) is made into a shape file of one shape in the private temporary
+// folder first, and the record names that file.
 CharacterEdit ApplyCharacterEdit(CMySWFParse& movie, const CSWFTag& character, CReplaceRecord edit);
 
 } // namespace kvx

@@ -1,9 +1,13 @@
 #include "modify/shapeedit/drawing_import.h"
 
+#include "model/object/data_keeper.h"
 #include "model/shape/shape.h"
+#include "model/shape/shape_file.h"
 #include "modify/shapeedit/drawing_flattener.h"
 #include "modify/shapeedit/edit_document.h"
 #include "modify/svg/svg_reader.h"
+#include "swf/parse/bitmap_files.h"
+#include "swf/records/define_shape.h"
 
 #include <filesystem>
 #include <strings.h>
@@ -26,6 +30,19 @@ bool Refuse(std::string* error, std::string why, const std::string& zlsPath)
 }
 
 } // namespace
+
+bool IsWholeDrawing(const std::string& path)
+{
+    if (EndsWithSvg(path)) return true;
+    // Reading makes the file's images, in a model of their own.
+    ModelRun run;
+    ShapeFileWriter file;
+    if (!file.LoadFile(path)) return false;
+    size_t parts = 0;
+    for (const ShapeFileWriter::TagEntry& tag : file.Tags())
+        if (!GetBitmapFileType(tag.code)) ++parts;
+    return parts > 1 || (parts == 1 && !DefineShapeVersion(file.Tags().back().code));
+}
 
 bool ImportDrawingAsShape(const std::string& drawingPath, const std::string& zlsPath,
                           std::vector<std::string>& notes, std::string* error)

@@ -9,6 +9,10 @@
 
 namespace kvx {
 
+// The file is a drawing the shape replacement cannot take as it is: an SVG
+// file, or a shape file holding more than one shape, groups or texts.
+bool IsWholeDrawing(const std::string& path);
+
 // Writes the drawing at `drawingPath` (SVG when its name ends in ".svg",
 // any case; a shape file otherwise) as a shape file of one shape at
 // `zlsPath` (UTF-8 paths). What the drawing holds that cannot come in goes

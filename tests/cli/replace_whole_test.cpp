@@ -52,25 +52,30 @@ TEST(KorvexCliReplaceWhole, GroupedSvgReplacesTheShapeAsRsvgDrawsIt)
     test::WriteFile((dir / "in.swf").string(), movie);
     WriteText(dir / "drawing.svg", kGroupedDrawing);
 
-    const auto r = Cli({"replace", (dir / "in.swf").string(), "--id", std::to_string(id), "--shape",
-                        (dir / "drawing.svg").string(), (dir / "out.swf").string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("left out: title"), std::string::npos) << r.err;
-    const auto render = Cli({"render", (dir / "out.swf").string(), "--frame", "1", (dir / "stage.png").string()});
-    ASSERT_EQ(render.exitCode, 0) << render.err;
-    const auto crop = test::RunCommand(test::InstalledProgram("convert").string(),
-                                       {(dir / "stage.png").string(), "-crop", "200x100+0+0", "+repage",
-                                        (dir / "ours.png").string()});
-    ASSERT_EQ(crop.exitCode, 0) << crop.err;
     const auto rsvg = test::RunCommand(test::InstalledProgram("rsvg-convert").string(),
                                        {"-b", "white", "-o", (dir / "rsvg.png").string(), (dir / "drawing.svg").string()});
     ASSERT_EQ(rsvg.exitCode, 0) << rsvg.err;
-    const auto diff = test::RunCommand(test::InstalledProgram("compare").string(),
-                                       {"-metric", "AE", "-fuzz", "25%", (dir / "ours.png").string(),
-                                        (dir / "rsvg.png").string(), "null:"});
-    ASSERT_FALSE(diff.err.empty() || !std::isdigit(uint8_t(diff.err[0]))) << diff.err;
-    // Anti-aliased edges may differ: 2 % of the picture.
-    EXPECT_LE(std::stol(diff.err), 200 * 100 * 2 / 100);
+    // The SVG import's own shape file, groups and all, comes in the same way.
+    const auto converted = Cli({"svg", (dir / "drawing.svg").string(), (dir / "drawing.zls").string()});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    for (const char* drawing : {"drawing.svg", "drawing.zls"}) {
+        const auto r = Cli({"replace", (dir / "in.swf").string(), "--id", std::to_string(id), "--shape",
+                            (dir / drawing).string(), (dir / "out.swf").string()});
+        ASSERT_EQ(r.exitCode, 0) << drawing << ": " << r.err;
+        if (std::string(drawing) == "drawing.svg") EXPECT_NE(r.err.find("left out: title"), std::string::npos) << r.err;
+        const auto render = Cli({"render", (dir / "out.swf").string(), "--frame", "1", (dir / "stage.png").string()});
+        ASSERT_EQ(render.exitCode, 0) << render.err;
+        const auto crop = test::RunCommand(test::InstalledProgram("convert").string(),
+                                           {(dir / "stage.png").string(), "-crop", "200x100+0+0", "+repage",
+                                            (dir / "ours.png").string()});
+        ASSERT_EQ(crop.exitCode, 0) << crop.err;
+        const auto diff = test::RunCommand(test::InstalledProgram("compare").string(),
+                                           {"-metric", "AE", "-fuzz", "25%", (dir / "ours.png").string(),
+                                            (dir / "rsvg.png").string(), "null:"});
+        ASSERT_FALSE(diff.err.empty() || !std::isdigit(uint8_t(diff.err[0]))) << diff.err;
+        // Anti-aliased edges may differ: 2 % of the picture.
+        EXPECT_LE(std::stol(diff.err), 200 * 100 * 2 / 100) << drawing;
+    }
 }
 
 // The rate, channel count and codec ffprobe reports for the file's first stream.

@@ -3,7 +3,9 @@
 // shape or text of each id replaced by the file given (the groups apply in
 // order); without a group, an uncompressed copy. The id must name an image
 // definition for --image, a DefineSound for --sound, a shape for --shape (a
-// ".zls" shape file, or an SVG drawing, imported into one first) and a static or edit text for --text (a UTF-8 text
+// ".zls" shape file, or an SVG drawing or a shape file with groups, which
+// comes in whole as one shape, what it leaves out named on stderr) and a
+// static or edit text for --text (a UTF-8 text
 // file: a static text is drawn with a new font of the face it used, an edit
 // text keeps its font when it is HTML and gets a new embedded font
 // otherwise). Prints the path written; on failure prints one line and
@@ -19,7 +21,6 @@
 #include "util/temp_folder.h"
 #include "util/utf.h"
 
-#include <cctype>
 #include <cstdio>
 #include <list>
 #include <vector>
@@ -91,26 +92,18 @@ void FillTextPart(const CSWFTag& target, const std::string& text, CReplaceText& 
         part.textKind = yes("Is HTML") ? 3 : 2;
 }
 
-bool IsSvgPath(const std::string& path)
-{
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".svg";
-}
-
 // The whole drawing as one shape in a shape file in the private temporary
 // folder; the path of that file, or empty. What the drawing holds that
 // cannot come in, and why it failed, go to stderr.
-std::string ImportSvgDrawing(const std::string& svgPath)
+std::string ImportDrawing(const std::string& drawingPath)
 {
     const std::string zls = kvx::CreateTempFile(kvx::PrivateTempFolder(), "~svg", ".zls");
     if (zls.empty()) return {};
     std::vector<std::string> notes;
     std::string error;
-    const bool written = ImportDrawingAsShape(svgPath, zls, notes, &error);
-    for (const std::string& line : notes) Warn(svgPath, line);
-    if (!written) Warn(svgPath, error);
+    const bool written = ImportDrawingAsShape(drawingPath, zls, notes, &error);
+    for (const std::string& line : notes) Warn(drawingPath, line);
+    if (!written) Warn(drawingPath, error);
     return written ? zls : std::string();
 }
 
@@ -138,8 +131,8 @@ int RunReplace(const Args& args)
         record.path = args[i + 3];
         record.target = FindDefinition(parse, id, record.kind);
         if (!record.target) return FailInput(file, std::string("no ") + option->what + " has the id " + args[i + 1]);
-        if (record.kind == ReplaceKindShape && IsSvgPath(record.path)) {
-            record.path = ImportSvgDrawing(record.path);
+        if (record.kind == ReplaceKindShape && IsWholeDrawing(record.path)) {
+            record.path = ImportDrawing(record.path);
             if (record.path.empty()) return FailInput(args[i + 3], "cannot import the drawing into a shape file");
         }
         if (record.kind == ReplaceKindText) {
