@@ -329,7 +329,8 @@ TEST_F(ReplaceAndSaveTest, EventSounds_ReplacedByWaveAndMp3Files_AreSavedAsTheFi
     // The kit's two sounds swap as files: the MP3 sound gets a WAVE file
     // of the PCM sound's samples (11,025 Hz), the PCM sound an MP3
     // file of the MP3 sound's frames (22,050 Hz). Each comes out as MP3 at
-    // the default 11,025 Hz, mono, as long in samples as its file.
+    // its file's rate and channels (the MP3's own frames), as long in
+    // samples as its file.
     std::vector<const RecordCopy*> sounds;
     for (const RecordCopy& record : before)
         if (record.code == 14) sounds.push_back(&record);
@@ -344,13 +345,14 @@ TEST_F(ReplaceAndSaveTest, EventSounds_ReplacedByWaveAndMp3Files_AreSavedAsTheFi
     const struct {
         uint16_t id;
         std::string file;
+        kvx::SoundFormat format;
         uint32_t fewestSamples;
         uint32_t mostSamples;  // an MP3 file's last frame is padded
     } cases[] = {
-        {mp3Sound.id, Write("new.wav", std::string(wave.begin(), wave.end())), pcmSound.sampleCount,
-         pcmSound.sampleCount},
-        {pcmSound.id, Write("new.mp3", std::string(frames.begin(), frames.end())), mp3Sound.sampleCount / 2,
-         mp3Sound.sampleCount / 2 + 1152},
+        {mp3Sound.id, Write("new.wav", std::string(wave.begin(), wave.end())), {2, 1, true, false},
+         pcmSound.sampleCount, pcmSound.sampleCount},
+        {pcmSound.id, Write("new.mp3", std::string(frames.begin(), frames.end())), {2, 2, true, false},
+         mp3Sound.sampleCount, mp3Sound.sampleCount + 1152},
     };
     std::map<uint16_t, std::vector<uint8_t>> previewed;
     for (const auto& c : cases) {
@@ -374,7 +376,7 @@ TEST_F(ReplaceAndSaveTest, EventSounds_ReplacedByWaveAndMp3Files_AreSavedAsTheFi
         body[0] = uint8_t(c.id), body[1] = uint8_t(c.id >> 8);
         previewed[c.id] = body;
         const kvx::DefineSoundRecord sound = DecodeSound(previewed[c.id]);
-        EXPECT_EQ(sound.format, (kvx::SoundFormat{2, 1, true, false}));
+        EXPECT_EQ(sound.format, c.format);
         EXPECT_GE(sound.sampleCount, c.fewestSamples);
         EXPECT_LE(sound.sampleCount, c.mostSamples);
         const auto& rows = frame->GetInfoSheet()->GetGeneralPage()->Model().Rows();
