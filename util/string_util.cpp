@@ -10,10 +10,20 @@ template <typename Str, typename View>
 void ReplaceAllImpl(Str& text, View find, View replacement)
 {
     if (find.empty()) return;
-    for (size_t pos = text.find(find); pos != Str::npos; pos = text.find(find, pos)) {
-        text.replace(pos, find.size(), replacement);
-        pos += replacement.size();
+    size_t pos = text.find(find);
+    if (pos == Str::npos) return;
+    // Built in one pass: replacing in place would move the rest of the text
+    // once per hit.
+    Str out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (; pos != Str::npos; pos = text.find(find, from)) {
+        out.append(text, from, pos - from);
+        out.append(replacement);
+        from = pos + find.size();
     }
+    out.append(text, from);
+    text = std::move(out);
 }
 
 // Length of the complete UTF-8 sequence at `pos`, or 0 when the byte there

@@ -12,12 +12,6 @@ namespace kvx::XML_FUNC {
 
 namespace {
 
-void RemoveAll(std::string& text, std::string_view what)
-{
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
-}
-
 bool NameIs(const std::string& name, const char* wanted) { return strcasecmp(name.c_str(), wanted) == 0; }
 
 // The program's own calls write numbers in hexadecimal (CXmlNumber), which
@@ -94,8 +88,8 @@ int32_t CXmlNumber::ParseReply(const std::string& reply)
     if (NameIs(reply, "<undifine>"))
         return 0;
     std::string rest = reply;
-    RemoveAll(rest, "<number>");
-    RemoveAll(rest, "</number>");
+    ReplaceAll(rest, "<number>", "");
+    ReplaceAll(rest, "</number>", "");
     return ReadDecimal(rest);
 }
 

@@ -49,8 +49,17 @@ CXmlNodeWrapper CXmlNodeWrapper::GetNode(int index) const
     if (!node_ || index < 0)
         return {};
     const tinyxml2::XMLNode* child = node_->FirstChild();
-    for (; child && index > 0; --index)
+    int at = 0;
+    if (lastChild_ && lastIndex_ <= index) {
+        child = lastChild_;
+        at = lastIndex_;
+    }
+    for (; child && at < index; ++at)
         child = child->NextSibling();
+    if (child) {
+        lastChild_ = child;
+        lastIndex_ = at;
+    }
     return {document_, child};
 }
 

@@ -23,7 +23,9 @@ public:
     bool IsValid() const { return node_ != nullptr; }
     void SetNode(const CXmlNodeWrapper& other) { *this = other; }
 
-    // Child nodes of every type, in document order.
+    // Child nodes of every type, in document order. Walking the children
+    // by rising index costs one step each: the wrapper remembers where the
+    // last look-up ended.
     int NumNodes() const;
     CXmlNodeWrapper GetNode(int index) const;
     // The first child element of that (qualified) name.
@@ -44,6 +46,8 @@ public:
 private:
     std::shared_ptr<const tinyxml2::XMLDocument> document_;
     const tinyxml2::XMLNode* node_ = nullptr;
+    mutable const tinyxml2::XMLNode* lastChild_ = nullptr;
+    mutable int lastIndex_ = 0;
 };
 
 // One parsed document. A failed load leaves it empty.

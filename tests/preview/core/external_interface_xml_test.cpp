@@ -211,6 +211,14 @@ TEST(XmlDocumentWrapper, Nodes_AttributesAndLocalNames)
     EXPECT_EQ(number.GetText(), "12");
     EXPECT_FALSE(root.FindNode("arguments").IsValid());
 
+    // Look-ups in any order find the same nodes as a walk from the first.
+    for (const int index : {2, 1, 0, 2, 3, 0}) {
+        const CXmlNodeWrapper node = root.GetNode(index);
+        EXPECT_EQ(node.IsValid(), index < 3) << index;
+        if (index == 2) EXPECT_EQ(node.GetName(), "number");
+        if (index == 0) EXPECT_EQ(node.GetText(), "text");
+    }
+
     // A node outlives its document wrapper and the next load.
     ASSERT_TRUE(document.LoadXml("<invoke/>"));
     EXPECT_EQ(root.GetValue("name"), "play");
