@@ -39,13 +39,20 @@ void CHistoryRecord::Load(std::string_view countName, std::string_view dataName)
     const auto bytes = profile_.GetBinary("", dataName);
     if (!bytes) return;
     const std::u16string text = StoredText(*bytes);
+    std::vector<std::u16string_view> lines;
     size_t start = 0;
     for (;;) {
         const size_t end = text.find(kLineFeed, start);
         if (end == std::u16string::npos || end == start) break;
-        records_.push_back(WideToNativeUtf8(std::u16string_view(text).substr(start, end - start)));
+        lines.push_back(std::u16string_view(text).substr(start, end - start));
         start = end + 1;
     }
+    // An edited profile can hold any number of lines: only the newest that
+    // the maximum keeps are taken, with those held before.
+    const size_t keep = size_t(std::max(maxCount_, 0));
+    const size_t taken = std::min(lines.size(), keep);
+    for (size_t i = lines.size() - taken; i < lines.size(); ++i) records_.push_back(WideToNativeUtf8(lines[i]));
+    DropOldestBeyond(keep);
 }
 
 void CHistoryRecord::Save(std::string_view countName, std::string_view dataName)
@@ -54,16 +61,20 @@ void CHistoryRecord::Save(std::string_view countName, std::string_view dataName)
         profile_.SetBinary("", dataName, std::vector<uint8_t>(4, 0));
         return;
     }
-    while (std::ssize(records_) > maxCount_) {
-        // A negative maximum empties the list without reaching it: nothing is written.
-        if (records_.empty()) return;
-        records_.erase(records_.begin());
-    }
+    // A negative maximum empties the list without reaching it: nothing is written.
+    if (maxCount_ < 0) return;
+    DropOldestBeyond(size_t(maxCount_));
     std::vector<uint8_t> bytes;
     for (const std::string& record : records_) kvx::AppendUtf16LeLine(bytes, record);
     kvx::AppendUtf16LeUnit(bytes, 0);
     profile_.SetInt("", countName, maxCount_);
     profile_.SetBinary("", dataName, std::move(bytes));
+}
+
+// One erase: dropping records one at a time would move the rest each time.
+void CHistoryRecord::DropOldestBeyond(size_t count)
+{
+    if (records_.size() > count) records_.erase(records_.begin(), records_.end() - std::ptrdiff_t(count));
 }
 
 void CHistoryRecord::LoadDefault() { Load(prefix_ + ".hldNum", prefix_ + ".hldData"); }

@@ -25,7 +25,8 @@ public:
 
     // Maximum count = the count value (default 20); unless that is 0, the
     // stored lines are appended after the records held, up to the first empty
-    // line. A last line without LF is dropped.
+    // line. A last line without LF is dropped. The oldest records beyond the
+    // maximum (none kept when it is negative) are dropped.
     void Load(std::string_view countName, std::string_view dataName);
     // An empty list is stored as 4 zero bytes and no count. Otherwise the
     // oldest records beyond the maximum are dropped first and both values
@@ -54,6 +55,8 @@ protected:
     CHistoryRecord(std::string prefix, kvx::ProfileStore& profile);
 
 private:
+    void DropOldestBeyond(size_t count);
+
     std::string prefix_;
     kvx::ProfileStore& profile_;
     std::vector<std::string> records_;

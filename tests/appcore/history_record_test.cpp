@@ -143,6 +143,34 @@ TEST(HistoryRecord, LoadTakesTheCountFirst)
     EXPECT_TRUE(zero.GetRecords().empty());
 }
 
+// An edited profile can hold any number of lines: a list never holds more
+// than its maximum, so saving it at exit has nothing to trim.
+TEST(HistoryRecord, LoadKeepsTheNewestLinesWithinTheMaximum)
+{
+    ByteVector lines;
+    for (const char c : std::string("abcdef")) lines.insert(lines.end(), {uint8_t(c), 0, '\n', 0});
+    lines.insert(lines.end(), {0, 0});
+    struct Case {
+        int maxCount;
+        Records held;
+        Records records;
+    };
+    const Case cases[] = {
+        {3, {}, {"d", "e", "f"}},
+        {8, {"x", "y", "z"}, {"y", "z", "a", "b", "c", "d", "e", "f"}},
+        {2, {"x"}, {"e", "f"}},
+        {-1, {"x"}, {}},
+    };
+    for (const Case& c : cases) {
+        kvx::ProfileStore profile;
+        profile.SetInt("", kCount, c.maxCount);
+        profile.SetBinary("", kData, lines);
+        CHistoryRecord list = WithRecords(profile, 10, c.held);
+        list.Load(kCount, kData);
+        EXPECT_EQ(list.GetRecords(), c.records) << "maximum " << c.maxCount;
+    }
+}
+
 TEST(HistoryRecords, EachListKeepsItsOwnPrefix)
 {
     struct Case {
