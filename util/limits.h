@@ -28,6 +28,10 @@ struct Limits {
     // hold in all: each holds every character it shows, so a chain of
     // sprites that each show the one before grows with its square.
     std::atomic<uint64_t> standaloneMovieBytes{1ull << 30};
+    // Files those standalone movies may make: one per definition and two per
+    // frame, so a small movie of a million empty frames would fill a folder
+    // with millions of them. Real movies make thousands.
+    std::atomic<uint64_t> standaloneMovieFiles{1u << 17};
     // Bytes of one decoded sound (WAV or MP3 stream); a WAV file holds no more.
     std::atomic<uint64_t> soundBytes{1ull << 32};
     // Counts taken from a script operand (array or object sizes, argument counts).

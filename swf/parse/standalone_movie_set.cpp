@@ -14,14 +14,18 @@ bool WriteStandaloneMovies(CSWFParse& parse, const std::string& folder, const St
                            std::string& error)
 {
     const uint64_t cap = GetLimits().standaloneMovieBytes.load();
-    uint64_t bytes = 0;
+    const uint64_t fileCap = GetLimits().standaloneMovieFiles.load();
+    uint64_t bytes = 0, files = 0;
     UniqueFileNames names;
     const auto write = [&](const std::string& name, auto&& exporter) {
-        if (bytes >= cap) return false;
+        if (bytes >= cap || files >= fileCap) return false;
         const std::string path = (std::filesystem::path(folder) / names.Claim(name, "swf")).string();
         TwipsRect rect;
         const bool written = exporter(path, rect);
-        if (written) bytes += FileReplaceBatch::WrittenSize(path);
+        if (written) {
+            bytes += FileReplaceBatch::WrittenSize(path);
+            ++files;
+        }
         report(path, written ? &rect : nullptr);
         return true;
     };
@@ -44,7 +48,11 @@ bool WriteStandaloneMovies(CSWFParse& parse, const std::string& folder, const St
             return parse.ExportPlacementsAsMovie(path, frame, rect, true);
         });
     }
-    if (!whole)
+    if (whole) return true;
+    if (files >= fileCap)
+        error = "stopped: " + std::to_string(files) + " movies written, the cap on their number (one per definition "
+                "and two per frame)";
+    else
         error = "stopped: the movies written hold " + std::to_string(bytes) + " bytes, past the cap of " +
                 std::to_string(cap) + " (each holds every character it shows)";
     return whole;

@@ -21,7 +21,8 @@ using StandaloneMovieReport = std::function<void(const std::string& path, const 
 // Writes the movies into the existing folder. A movie holds every character
 // it shows, so sprites that each show the one before make the movies grow
 // with the square of the movie: the run stops once the movies written hold
-// Limits::standaloneMovieBytes, false with `error` naming the cap.
+// Limits::standaloneMovieBytes, or number Limits::standaloneMovieFiles,
+// false with `error` naming the cap.
 bool WriteStandaloneMovies(CSWFParse& parse, const std::string& folder, const StandaloneMovieReport& report,
                            std::string& error);
 

@@ -9,7 +9,8 @@
 //   FILE  XMIN XMAX YMIN YMAX
 //
 // A movie that cannot be written is reported on stderr and makes the status
-// 1, as does a run stopped at the cap on the bytes its movies hold.
+// 1, as does a run stopped at the cap on the bytes its movies hold or on
+// their number.
 #include "commands.h"
 
 #include "swf/parse/standalone_movie_set.h"

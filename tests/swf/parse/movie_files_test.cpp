@@ -417,6 +417,26 @@ TEST(WriteStandaloneMovies, AChainOfSpritesStopsAtTheCapOnTheirBytes)
     EXPECT_EQ(written.size(), capped);
 }
 
+// Each definition and frame makes its own movie: a small movie of a million
+// empty frames would make millions of files.
+TEST(WriteStandaloneMovies, StopsAtTheCapOnTheirNumber_AndSaysSo)
+{
+    ParsedMovie movie(test::SpriteChain(40).Fws());
+    ASSERT_TRUE(movie.ok);
+    test::ScratchDir dir;
+    const ScopedLimit<uint64_t> limit(GetLimits().standaloneMovieFiles, 10);
+    size_t written = 0;
+    std::string error;
+    EXPECT_FALSE(WriteStandaloneMovies(movie.parse, dir.path().string(),
+                                       [&](const std::string&, const TwipsRect* rect) { written += rect != nullptr; },
+                                       error));
+    EXPECT_EQ(written, 10u);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 10u);
+    EXPECT_EQ(error, "stopped: 10 movies written, the cap on their number (one per definition and two per frame)");
+}
+
 } // namespace
 
 } // namespace kvx
