@@ -6,7 +6,11 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string_view>
+#include <signal.h>
 #include <unistd.h>
 
 namespace kvx {
@@ -27,6 +31,49 @@ size_t WritableNow(size_t size)
             if (taken == 0) errno = ENOSPC;
             return taken;
         }
+    }
+}
+
+// The writing process of a sibling named "." NAME "." PID "." NUMBER ".part";
+// 0 for any other name.
+pid_t WriterOf(std::string_view name)
+{
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!name.starts_with('.') || !name.ends_with(".part")) return 0;
+    name.remove_suffix(5);
+    const size_t number = name.rfind('.');
+    if (number == std::string_view::npos || !digits(name.substr(number + 1))) return 0;
+    const size_t pid = name.rfind('.', number - 1);
+    if (pid == std::string_view::npos || pid < 2 || number - pid - 1 > 9 || !digits(name.substr(pid + 1, number - pid - 1)))
+        return 0;
+    return pid_t(std::stol(std::string(name.substr(pid + 1, number - pid - 1))));
+}
+
+bool ProcessEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A save killed partway leaves its sibling behind; the siblings of processes
+// that have ended are removed from a folder the first time this process
+// writes into it (each folder once, so writing many files stays linear).
+void RemoveStaleSiblings(const std::filesystem::path& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        // A long run writing into fresh folders would grow the set without end.
+        if (cleaned.size() >= 4096) cleaned.clear();
+        if (!cleaned.insert(folder.string()).second) return;
+    }
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const pid_t writer = WriterOf(it->path().filename().string());
+        std::error_code kind;
+        if (writer > 0 && writer != ::getpid() && it->symlink_status(kind).type() == std::filesystem::file_type::regular &&
+            ProcessEnded(writer))
+            ::unlink(it->path().c_str());
     }
 }
 
@@ -59,13 +106,15 @@ bool WritePieces(int fd, FilePieces pieces)
 
 int OpenSibling(const std::filesystem::path& target, std::string& tempPath)
 {
-    // Room for the dot, the number and ".part" within the 255 bytes a name may have.
+    // Room for the dot, the two numbers and ".part" within the 255 bytes a name may have.
     constexpr size_t kNameKept = 200;
     static std::atomic<unsigned> counter{0};
+    RemoveStaleSiblings(target.parent_path());
     std::random_device rd;
     const std::string name = target.filename().string().substr(0, kNameKept);
+    const std::string writer = "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = (target.parent_path() / ("." + name + "." + std::to_string(rd() ^ counter++) + ".part")).string();
+        tempPath = (target.parent_path() / ("." + name + writer + std::to_string(rd() ^ counter++) + ".part")).string();
         // 0666 lets the umask decide, as for any newly created file.
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;

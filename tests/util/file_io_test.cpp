@@ -7,8 +7,11 @@
 #include "support/fixtures.h"
 
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kvx {
 
@@ -131,6 +134,35 @@ TEST(WriteBufferToFile, AFullDiskKeepsTheOldFile)
 
 // Names that are not UTF-8 (a Latin-1 é, a byte FF) are written, read and
 // made as the bytes they are.
+// A save killed partway leaves its hidden sibling behind: the next save into
+// the folder removes those of processes that have ended, and only those.
+TEST(WriteBufferToFile, RemovesTheSiblingsThatEndedWritersLeft)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child), running = std::to_string(::getpid());
+
+    test::ScratchDir dir;
+    const std::vector<std::string> stale = {".movie.swf." + ended + ".123.part", ".other.swf." + ended + ".9.part"};
+    const std::vector<std::string> kept = {
+        ".movie.swf." + running + ".5.part",  // this process's own, still pending
+        "movie.swf." + ended + ".5.part",     // not hidden
+        ".movie.swf." + ended + ".part",      // no writer
+        ".movie.swf." + ended + ".5.partial",
+        "." + ended + ".5.part",  // no name
+    };
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names) std::ofstream(dir / name) << "x";
+    fs::create_directory(dir / (".folder." + ended + ".1.part"));
+
+    ASSERT_TRUE(WriteStringToFile((dir / "movie.swf").string(), "saved", false));
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir / (".folder." + ended + ".1.part")));
+}
+
 TEST(FileHelpers, NamesThatAreNotUtf8_WorkAsTheirBytes)
 {
     test::ScratchDir dir;
