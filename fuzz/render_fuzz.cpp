@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 using namespace kvx;
 
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // sprites part-way through their own timelines.
     for (int frame : {0, 2})
         if (!RenderStageFrame(*movie.root, frame, small, 0xFFFFFF)) __builtin_trap();
-    for (const auto& object : zelDataKeeper::Instance().Library().Components())
-        if (!RenderCharacterToBitmap({0, 0, 24, 24}, object.get(), 0x1E1E1E)) __builtin_trap();
+    // Drawing an edit text can add its font to the library: the characters
+    // are taken first, as the thumbnails take them from the tree.
+    std::vector<zelObj*> characters;
+    for (const auto& object : zelDataKeeper::Instance().Library().Components()) characters.push_back(object.get());
+    for (zelObj* character : characters)
+        if (!RenderCharacterToBitmap({0, 0, 24, 24}, character, 0x1E1E1E)) __builtin_trap();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "modify/engine/static_text_edit.h"
 
+#include "model/text/layout_math.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -28,6 +30,10 @@ std::u16string LineText(const StaticTextLine& line)
     for (const StaticTextGlyph& glyph : line.glyphs) text += glyph.character ? glyph.character : u'\uFFFF';
     return text;
 }
+
+// Where the pen stands after the glyph; a hostile advance stops at the edge
+// of the range rather than wrapping around.
+int32_t EndOf(const StaticTextGlyph& glyph) { return ClampToInt32(int64_t(glyph.x) + glyph.advance); }
 
 // What the text puts between two baselines: its own first two lines' distance
 // when it has two, else a line of its first style.
@@ -60,18 +66,17 @@ public:
         StaticTextLine line;
         line.y = y;
         line.glyphs.assign(old.glyphs.begin(), old.glyphs.begin() + ptrdiff_t(prefix));
-        int32_t x = prefix ? old.glyphs[prefix - 1].x + old.glyphs[prefix - 1].advance
-                           : (old.glyphs.empty() ? 0 : old.glyphs.front().x);
+        int32_t x = prefix ? EndOf(old.glyphs[prefix - 1]) : (old.glyphs.empty() ? 0 : old.glyphs.front().x);
         const StaticTextStyle style = prefix                ? old.glyphs[prefix - 1].style
                                       : !old.glyphs.empty() ? old.glyphs.front().style
                                                             : around;
         for (const char16_t character : text.substr(prefix, text.size() - prefix - suffix))
             x = Append(line, character, style, x);
         if (suffix) {
-            const int32_t shift = x - old.glyphs[old.glyphs.size() - suffix].x;
+            const int64_t shift = int64_t(x) - old.glyphs[old.glyphs.size() - suffix].x;
             for (size_t i = old.glyphs.size() - suffix; i < old.glyphs.size(); ++i) {
                 line.glyphs.push_back(old.glyphs[i]);
-                line.glyphs.back().x += shift;
+                line.glyphs.back().x = ClampToInt32(line.glyphs.back().x + shift);
             }
         }
         return line;
@@ -100,7 +105,7 @@ private:
             return x;
         }
         line.glyphs.push_back({character, uint32_t(index), x, *advance, style});
-        return x + *advance;
+        return EndOf(line.glyphs.back());
     }
 
     // The font's advance, else that of the same glyph drawn elsewhere in the text.
@@ -164,10 +169,10 @@ DefineTextRecord WriteLines(const StaticTextLayout& layout, const std::vector<St
             // The bounds grow to hold what was added; a glyph reaches about its
             // height above the baseline and a quarter below.
             out.bounds.xmin = std::min(out.bounds.xmin, glyph.x);
-            out.bounds.xmax = std::max(out.bounds.xmax, glyph.x + glyph.advance);
+            out.bounds.xmax = std::max(out.bounds.xmax, EndOf(glyph));
             out.bounds.ymin = std::min(out.bounds.ymin, line.y - glyph.style.height);
             out.bounds.ymax = std::max(out.bounds.ymax, line.y + glyph.style.height / 4);
-            pen = glyph.x + glyph.advance;
+            pen = EndOf(glyph);
             current = glyph.style;
             lineStart = false;
         }
@@ -206,19 +211,19 @@ StaticTextEdit EditStaticText(const StaticTextLayout& layout, std::u16string_vie
         }
     Editor editor(layout);
     std::vector<StaticTextLine> lines;
-    int32_t shift = 0;
+    int64_t shift = 0;
     for (size_t i = 0; i < wanted.size(); ++i) {
         const bool inMiddle = i >= prefix && i < prefix + newMiddle;
         if (inMiddle && i - prefix >= oldMiddle) {
             const StaticTextLine& before = lines.empty() ? old.front() : lines.back();
             const int32_t x = before.glyphs.empty() ? 0 : before.glyphs.front().x;
             // A line added before all others takes the first line's place.
-            lines.push_back(editor.NewLine(wanted[i], x, lines.empty() ? before.y : before.y + distance, around));
+            lines.push_back(editor.NewLine(wanted[i], x, lines.empty() ? before.y : ClampToInt32(int64_t(before.y) + distance), around));
             shift += distance;
         } else {
-            if (i == prefix + newMiddle && newMiddle < oldMiddle) shift -= int32_t(oldMiddle - newMiddle) * distance;
+            if (i == prefix + newMiddle && newMiddle < oldMiddle) shift -= int64_t(oldMiddle - newMiddle) * distance;
             const size_t oldIndex = i < prefix + newMiddle ? i : i - newMiddle + oldMiddle;
-            lines.push_back(editor.EditLine(old[oldIndex], wanted[i], old[oldIndex].y + shift, around));
+            lines.push_back(editor.EditLine(old[oldIndex], wanted[i], ClampToInt32(old[oldIndex].y + shift), around));
         }
         if (!lines.back().glyphs.empty()) around = lines.back().glyphs.back().style;
     }

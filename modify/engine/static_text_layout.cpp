@@ -1,5 +1,6 @@
 #include "modify/engine/static_text_layout.h"
 
+#include "model/text/layout_math.h"
 #include "swf/parse/definition_texts.h"
 #include "swf/parse/swf_base_parse.h"
 #include "swf/parse/swf_tag.h"
@@ -113,7 +114,7 @@ StaticTextLayout ReadStaticTextLayout(const CSWFBaseParse& movie, const CSWFTag&
             const bool known = font != layout.fonts.end() && entry.index < font->second.characters.size();
             layout.lines.back().glyphs.push_back(
                 {known ? font->second.characters[entry.index] : char16_t(0), entry.index, x, entry.advance, style});
-            x += entry.advance;
+            x = ClampToInt32(int64_t(x) + entry.advance);  // hostile advances may not wrap around
         }
     }
     return layout;

@@ -8,6 +8,10 @@
 
 #include "replace_fixtures.h"
 #include "support/fixtures.h"
+#include "support/swf_fixture_builder.h"
+#include "swf/records/tag_code.h"
+#include "swf/records/bit_stream.h"
+#include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +151,50 @@ TEST_F(StaticTextEditTest, LinesAndCharactersRemovedOrAdded_MoveOnlyWhatFollowsT
 
 // Every static text of the shared movies, given its own text again, comes
 // out as the same glyphs at the same places where its characters are known.
+TEST(StaticTextLayout, HugeAdvancesReadStopAtTheEdgeOfTheRange)
+{
+    kvx::DefineTextRecord text;
+    text.id = 1;
+    text.glyphBits = 1;
+    text.advanceBits = 32;
+    kvx::TextRecord record;
+    record.fontId = 9;
+    record.height = 240;
+    record.xOffset = 100;
+    record.glyphs = {{0, INT32_MAX}, {1, INT32_MAX}, {0, INT32_MIN}};
+    text.records = {record};
+    FBitStream body;
+    kvx::WriteDefineText(body, text);
+    test::SwfFixtureBuilder builder;
+    builder.Tag(TagCode::DefineText, body.TakeBytes()).ShowFrame().End();
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(builder.Fws(), false));
+    const StaticTextLayout layout = kvx::ReadStaticTextLayout(movie, *movie.GetRoot()->Children().front());
+    ASSERT_EQ(layout.lines.size(), 1u);
+    std::vector<int32_t> places;
+    for (const StaticTextGlyph& glyph : layout.lines[0].glyphs) places.push_back(glyph.x);
+    EXPECT_EQ(places, (std::vector<int32_t>{100, INT32_MAX, INT32_MAX}));
+}
+
+// A movie's advances can be anything a 32-bit field holds: places past the
+// range stop at its edge instead of wrapping around.
+TEST(StaticTextEdit, HugeAdvancesStopAtTheEdgeOfTheRange)
+{
+    StaticTextLayout layout;
+    layout.fonts[1].characters = u"ab";
+    const StaticTextStyle style{1, 240, 0xFF000000};
+    StaticTextLine line;
+    line.glyphs = {{u'a', 0, INT32_MAX - 10, INT32_MAX, style}, {u'b', 1, INT32_MAX, INT32_MAX, style}};
+    layout.lines = {line, line};
+    layout.lines[1].y = 300;
+    for (const char16_t* text : {u"ab\r\nab", u"ab\r\nb", u"ba\r\nab", u"\r\n\r\nab"}) {
+        const StaticTextEdit edit = EditStaticText(layout, text);
+        EXPECT_EQ(edit.record.bounds.xmax, INT32_MAX);
+        for (const TextRecord& record : edit.record.records)
+            for (const GlyphEntry& glyph : record.glyphs) EXPECT_EQ(glyph.advance, INT32_MAX);
+    }
+}
+
 TEST(StaticTextEdit, EveryFixtureText_GivenItsOwnText_KeepsItsGlyphs)
 {
     size_t texts = 0;
