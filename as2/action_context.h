@@ -8,6 +8,7 @@
 #pragma once
 
 #include "as2/class_record.h"
+#include "as2/function_literal_records.h"
 #include "script/operand.h"
 #include "script/statement.h"
 #include "script/statement_program.h"
@@ -24,12 +25,6 @@
 
 namespace kvx {
 
-// The function literals met while decoding, numbered from 0: the opening
-// statement of each and the offset where its body ends.
-struct FunctionLiteralRecords {
-    std::vector<CSWFStatement*> openings;
-    std::vector<uint32_t> bodyEnds;
-};
 using RegisterSet = std::array<CSWFOperand, 256>;
 // The registers a function body hides from the code around it: the number
 // and value of each one that was set. Most of the 256 never are.
