@@ -1,6 +1,7 @@
 #include "as2/action_segment.h"
 
 #include "as2/action_decompiler.h"
+#include "script/function_placeholder.h"
 #include "script/source_text.h"
 #include "util/number_text.h"
 
@@ -33,9 +34,9 @@ void CSWFActionSegment::SetSpriteAndFrame(uint16_t spriteId, uint16_t frame)
 
 void CSWFActionSegment::SetLayoutOptions(uint8_t endComments, int braceOnSameLine, int indentWidth)
 {
-    endComments_ = endComments;
-    braceOnSameLine_ = braceOnSameLine;
-    indentWidth_ = std::clamp(indentWidth, 0, kWidestIndent);
+    layout_.endComments = endComments;
+    layout_.braceOnSameLine = braceOnSameLine;
+    layout_.indentWidth = std::clamp(indentWidth, 0, kWidestIndent);
 }
 
 const char* CSWFActionSegment::GetDecompiledText(uint8_t endComments, int braceOnSameLine, int indentWidth)
@@ -63,7 +64,7 @@ std::string CSWFActionSegment::RenderText(RenderMode mode) const
                            actionOffset_, keyCodeOrInitOrder_, byteCodeKind_);
     copy.spriteId_ = spriteId_;
     copy.frame_ = frame_;
-    copy.SetLayoutOptions(endComments_, braceOnSameLine_, indentWidth_);
+    copy.layout_ = layout_;
     copy.Render(mode);
     return std::move(copy.output_);
 }
@@ -106,6 +107,31 @@ void CSWFActionSegment::RenderActions(RenderMode mode)
     } else
         WriteListingText(decompiler);
     WriteClosing();
+}
+
+void CSWFActionSegment::WriteStatements(const CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last,
+                                        uint8_t level)
+{
+    StatementRenderer renderer(decompiler.GetStatements(), decompiler.GetFunctionLiterals(), decompiler.GetCodeEnd(),
+                               layout_, output_);
+    renderer.WriteStatements(first, last, level);
+}
+
+void CSWFActionSegment::WriteStatement(const CSWFActionDecompiler& decompiler, uint8_t level,
+                                       const CSWFStatement& statement)
+{
+    StatementRenderer renderer(decompiler.GetStatements(), decompiler.GetFunctionLiterals(), decompiler.GetCodeEnd(),
+                               layout_, output_);
+    renderer.WriteStatement(level, statement);
+}
+
+void CSWFActionSegment::AppendIndent(uint8_t level) { kvx::AppendIndent(output_, layout_.indentWidth, level); }
+
+int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n) { return kvx::ParseFunctionMarker(text, n); }
+
+std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
+{
+    return kvx::MakeFunctionMarker(head, number);
 }
 
 void CSWFActionSegment::WriteClosing()

@@ -10,12 +10,12 @@
 // formatter's mode in force on the rendering thread.
 #pragma once
 
+#include "as2/statement_renderer.h"
 #include "swf/parse/script_blocks.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kvx {
@@ -81,11 +81,12 @@ public:
     uint8_t GetClassFlag() const { return classFlag_; }
     const std::string& GetClassPath() const { return classPath_; }
 
-    // The statement renderer: every statement whose offset lies in
-    // [first, last], indented from the given block level.
-    void WriteStatements(CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last, uint8_t level);
+    // The statement renderer (statement_renderer.h) over the decompiler's
+    // statements: every statement whose offset lies in [first, last],
+    // indented from the given block level.
+    void WriteStatements(const CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last, uint8_t level);
     // One statement with its function literals expanded, and its line end.
-    void WriteStatement(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement);
+    void WriteStatement(const CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement);
     void AppendIndent(uint8_t level);
     // The literal number of the n-th "@%@head@%@number@%@" placeholder of a text, or -1.
     static int ParseFunctionMarker(std::string_view text, uint8_t n);
@@ -99,9 +100,6 @@ public:
     void WriteUnreachedActions(uint32_t from, uint8_t level);
 
 private:
-    // Set up by the first of the renderer's entry points on the call stack.
-    class RenderScope;
-
     void Render(RenderMode mode);
     void RenderActions(RenderMode mode);
     // Writes the header of the kind and returns the block level the body starts at.
@@ -111,18 +109,6 @@ private:
     void WriteInitClipHeader();
     void OpenHeaderBrace();
     void WriteClosing();
-
-    // The statements from position `from` up to `to` whose offsets lie in [first, last].
-    void WriteRange(CSWFActionDecompiler& decompiler, size_t from, size_t to, uint32_t first, uint32_t last,
-                    uint8_t level);
-    void WriteStatementText(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement,
-                            std::string_view text);
-    void WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement, int number);
-    // The position of the end of the function opened at `opening`; the list end when it has none.
-    size_t FunctionEnd(size_t opening) const;
-    // Position of each statement in list order, where each literal's opening
-    // statement stands, and where each function's end stands.
-    void IndexStatements(const CSWFActionDecompiler& decompiler);
 
     uint8_t keyCodeOrInitOrder_;
     uint8_t byteCodeKind_;
@@ -138,21 +124,7 @@ private:
     int spriteId_ = -1;
     int frame_ = -1;
     std::string output_;
-    uint8_t endComments_ = 1;
-    int braceOnSameLine_ = 0;
-    int indentWidth_ = 4;
-
-    // One rendering of the source: the statements in list order, each
-    // literal's position there, the literals being expanded and how deep.
-    std::vector<const CSWFStatement*> ordered_;
-    std::unordered_map<const CSWFStatement*, size_t> positions_;
-    // For a function's opening position, the position of the end that closes
-    // it: a body is what lies between, whatever offsets crafted code gave.
-    std::unordered_map<size_t, size_t> functionEnds_;
-    std::vector<size_t> literalPositions_;
-    std::vector<uint8_t> literalsInProgress_;
-    int literalDepth_ = 0;
-    RenderScope* renderScope_ = nullptr;
+    StatementLayout layout_;
 };
 
 } // namespace kvx

@@ -1,19 +1,42 @@
 // The action table of the ActionScript 1/2 decoder: handler, name and p-code
-// operand printer per action code, all built from CSWFActionDecompiler::NamedActions.
+// operand printer per action code, all built from As2NamedActions.
 #pragma once
 
-#include "as2/action_decompiler.h"
+#include "as2/action_context.h"
+#include "as2/pcode_listing.h"
 #include "script/operator_code.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string_view>
 
-// 256 handlers indexed by action code; codes without their own handler share the empty one.
 namespace kvx {
 
+// The one form of every action handler: it runs with pc at the first
+// payload byte of the current action; the loop moves pc to the end of the
+// payload afterwards, whatever the handler read.
+using ActionHandler = void (*)(ActionContext& cx);
+
+// Appends an action's operands to its p-code line; runs with pc at the
+// first payload byte, like a handler.
+using ListingOperands = void (*)(ActionContext& cx, ListingState& listing, CSWFStatement& line);
+
+struct As2ActionInfo {
+    uint8_t code;
+    const char* name;
+    // Null for an action not decoded into statements: it runs the empty default.
+    ActionHandler handler;
+    // Null for an action whose p-code line shows no operands.
+    ListingOperands listOperands = nullptr;
+};
+
+// Every named action, in code order. The tables below are built from it.
+std::span<const As2ActionInfo> As2NamedActions();
+
+// 256 handlers indexed by action code; codes without their own handler share the empty one.
 const std::array<ActionHandler, 256>& As2ActionTable();
 
 // 256 operand printers of the p-code listing indexed by action code; null

@@ -1,5 +1,5 @@
 // What the decode loop closes when pc reaches a recorded end offset.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -68,40 +68,40 @@ void AppendConditionalPart(std::string& out, const CSWFOperand& part)
 
 } // namespace
 
-void CSWFActionDecompiler::CloseBlocksEndingAtPc()
+void as2::CloseBlocksEndingAtPc(ActionContext& cx)
 {
-    CloseFunctionBodies();
-    CloseConditionalExpressions();
-    CloseTryRecords();
-    CloseWithBlocks();
-    CloseLogicalOperators();
+    CloseFunctionBodies(cx);
+    CloseConditionalExpressions(cx);
+    CloseTryRecords(cx);
+    CloseWithBlocks(cx);
+    CloseLogicalOperators(cx);
 }
 
-void CSWFActionDecompiler::CloseFunctionBodies()
+void as2::CloseFunctionBodies(ActionContext& cx)
 {
-    while (!FunctionStack.empty() && FunctionStack.back().endOffset == pc) {
-        FunctionEntry& entry = FunctionStack.back();
-        if (TellTargetDepth > entry.tellTargetDepth) {
+    while (!cx.FunctionStack.empty() && cx.FunctionStack.back().endOffset == cx.pc) {
+        FunctionEntry& entry = cx.FunctionStack.back();
+        if (cx.TellTargetDepth > entry.tellTargetDepth) {
             const std::string comment = kvx::Comment("// End of TellTarget");
-            for (int open = entry.tellTargetDepth; open < TellTargetDepth; ++open)
-                AddStatement(SK_END_TELL_TARGET, kActionSetTarget, ActionStart, comment, pc);
-            TellTargetDepth = 0;
+            for (int open = entry.tellTargetDepth; open < cx.TellTargetDepth; ++open)
+                cx.AddStatement(SK_END_TELL_TARGET, kActionSetTarget, cx.ActionStart, comment, cx.pc);
+            cx.TellTargetDepth = 0;
         }
-        DeclareRegistersStoredByValue(entry);
-        AddEndStatement(SK_END_FUNCTION, "// End of the function");
-        while (operandStack.size() > entry.stackFloor) operandStack.pop_back();
-        ClassRecord.PrototypeRegister = entry.prototypeRegister;
-        ClassRecord.ConstructorRegister = entry.constructorRegister;
-        FunctionNameSet.resize(FunctionNameSet.size() - std::min(entry.namesAdded, FunctionNameSet.size()));
-        for (CSWFOperand& reg : registers)
+        DeclareRegistersStoredByValue(cx, entry);
+        cx.AddEndStatement(SK_END_FUNCTION, "// End of the function");
+        while (cx.operandStack.size() > entry.stackFloor) cx.operandStack.pop_back();
+        cx.ClassRecord.PrototypeRegister = entry.prototypeRegister;
+        cx.ClassRecord.ConstructorRegister = entry.constructorRegister;
+        cx.FunctionNameSet.resize(cx.FunctionNameSet.size() - std::min(entry.namesAdded, cx.FunctionNameSet.size()));
+        for (CSWFOperand& reg : cx.registers)
             if (!reg.IsUnset()) reg = CSWFOperand();
-        for (auto& [number, value] : entry.savedRegisters) registers[number] = std::move(value);
-        FunctionStack.pop_back();
-        if (ClassMode) --ClassFunctionDepth;
+        for (auto& [number, value] : entry.savedRegisters) cx.registers[number] = std::move(value);
+        cx.FunctionStack.pop_back();
+        if (cx.ClassMode) --cx.ClassFunctionDepth;
     }
 }
 
-void CSWFActionDecompiler::DeclareRegistersStoredByValue(const FunctionEntry& entry)
+void as2::DeclareRegistersStoredByValue(ActionContext& cx, const FunctionEntry& entry)
 {
     if (entry.declaredByValue.empty() || !entry.opening) return;
     std::string names;
@@ -109,39 +109,39 @@ void CSWFActionDecompiler::DeclareRegistersStoredByValue(const FunctionEntry& en
         if (!names.empty()) names += ", ";
         names += name;
     }
-    StatementList& statements = statementProgram.Statements();
+    StatementList& statements = cx.statementProgram.Statements();
     auto opening = statements.end();
     while (opening != statements.begin() && (--opening)->get() != entry.opening) {
     }
     if (opening->get() != entry.opening) return;
     // At the opening's offset: a loop at the body's first action does not take it in.
-    statementProgram.Insert(std::next(opening), SK_PLAIN, kActionDefineLocal, entry.opening->offset,
+    cx.statementProgram.Insert(std::next(opening), SK_PLAIN, kActionDefineLocal, entry.opening->offset,
                             kvx::JoinText({kvx::Keyword("var"), " ", names, ";"}), entry.opening->target);
 }
 
-void CSWFActionDecompiler::CloseConditionalExpressions()
+void as2::CloseConditionalExpressions(ActionContext& cx)
 {
-    while (!PendingConditionals.empty() && PendingConditionals.back().endOffset == pc) JoinConditionalExpression();
+    while (!cx.PendingConditionals.empty() && cx.PendingConditionals.back().endOffset == cx.pc) JoinConditionalExpression(cx);
 }
 
 // c ? a : b is compiled as: If c to the true branch, the false branch, a
 // Jump over the true branch, the true branch. The Jump handler hid the If;
 // here, at the Jump's target, both values are on the stack.
-void CSWFActionDecompiler::JoinConditionalExpression()
+void as2::JoinConditionalExpression(ActionContext& cx)
 {
-    const PendingConditional pending = PendingConditionals.back();
-    const StatementList::iterator falseBranch = FindStatementFromEnd(pending.ifOffset);
-    const StatementList::iterator trueBranch = FindStatementFromEnd(pending.jumpOffset);
-    const StatementList::iterator after = FindStatementFromEnd(pending.endOffset);
-    const std::string falseJoined = JoinBranch(falseBranch, trueBranch, statementProgram.end());
-    const std::string trueJoined = JoinBranch(trueBranch, after, statementProgram.end());
+    const PendingConditional pending = cx.PendingConditionals.back();
+    const StatementList::iterator falseBranch = cx.FindStatementFromEnd(pending.ifOffset);
+    const StatementList::iterator trueBranch = cx.FindStatementFromEnd(pending.jumpOffset);
+    const StatementList::iterator after = cx.FindStatementFromEnd(pending.endOffset);
+    const std::string falseJoined = JoinBranch(falseBranch, trueBranch, cx.statementProgram.end());
+    const std::string trueJoined = JoinBranch(trueBranch, after, cx.statementProgram.end());
 
     // Crafted code can complete more expressions than If actions recorded:
     // the condition then reads as a missing operand.
     std::unique_ptr<CSWFOperand> condition;
-    if (!ConditionalCandidates.ifStatements.empty()) {
-        const CSWFStatement* ifStatement = ConditionalCandidates.ifStatements.back();
-        ConditionalCandidates.ifStatements.pop_back();
+    if (!cx.ConditionalCandidates.ifStatements.empty()) {
+        const CSWFStatement* ifStatement = cx.ConditionalCandidates.ifStatements.back();
+        cx.ConditionalCandidates.ifStatements.pop_back();
         if (ifStatement && !ifStatement->children.empty() && ifStatement->children.front())
             condition = ifStatement->children.front()->Clone();
     }
@@ -149,8 +149,8 @@ void CSWFActionDecompiler::JoinConditionalExpression()
         condition = std::make_unique<CSWFOperand>();
         condition->text = "null";
     }
-    std::unique_ptr<CSWFOperand> whenTrue = PopOperand();
-    std::unique_ptr<CSWFOperand> whenFalse = PopOperand();
+    std::unique_ptr<CSWFOperand> whenTrue = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> whenFalse = cx.PopOperand();
     PrefixBranchValue(*whenTrue, trueJoined);
     PrefixBranchValue(*whenFalse, falseJoined);
 
@@ -166,56 +166,56 @@ void CSWFActionDecompiler::JoinConditionalExpression()
     node->child1 = std::move(condition);
     node->child2 = std::move(whenTrue);
     node->child3 = std::move(whenFalse);
-    PushOperand(std::move(node));
-    PendingConditionals.pop_back();
+    cx.PushOperand(std::move(node));
+    cx.PendingConditionals.pop_back();
 }
 
-void CSWFActionDecompiler::CloseTryRecords()
+void as2::CloseTryRecords(ActionContext& cx)
 {
-    while (!PendingTryRecords.empty()) {
-        const TryRecord& record = PendingTryRecords.back();
-        if (record.tryEnd == pc) {
+    while (!cx.PendingTryRecords.empty()) {
+        const TryRecord& record = cx.PendingTryRecords.back();
+        if (record.tryEnd == cx.pc) {
             // The Jump over the catch block ends the try body; the blocks
             // replace it. Without a catch there is nothing to jump over: a
             // Jump there is the body's own (a break, a continue).
-            StatementList& statements = statementProgram.Statements();
+            StatementList& statements = cx.statementProgram.Statements();
             const bool jumpsOverCatch = record.catchEnd != record.tryEnd && !statements.empty() &&
                                         statements.back()->code == kActionJump &&
                                         statements.back()->target == record.catchEnd;
             if (jumpsOverCatch) statements.back()->code = 0;
-            AddEndStatement(SK_END_TRY, "// End of try");
+            cx.AddEndStatement(SK_END_TRY, "// End of try");
             if (record.catchEnd != record.tryEnd) {
                 CSWFStatement* head =
-                    AddStatement(SK_CATCH, 0, pc, Keyword("catch") + " (" + record.caughtName + ")", pc);
-                if (record.catchInRegister) pendingCatchName = {head, record.catchRegister};
+                    cx.AddStatement(SK_CATCH, 0, cx.pc, Keyword("catch") + " (" + record.caughtName + ")", cx.pc);
+                if (record.catchInRegister) cx.pendingCatchName = {head, record.catchRegister};
             } else if (record.finallyEnd != record.tryEnd)
-                AddStatement(SK_FINALLY, 0, pc, Keyword("finally"), pc);
+                cx.AddStatement(SK_FINALLY, 0, cx.pc, Keyword("finally"), cx.pc);
         }
-        if (record.catchEnd != record.tryEnd && record.catchEnd == pc) {
-            AddEndStatement(SK_END_CATCH, "// End of catch");
-            if (record.finallyEnd != record.catchEnd) AddStatement(SK_FINALLY, 0, pc, Keyword("finally"), pc);
+        if (record.catchEnd != record.tryEnd && record.catchEnd == cx.pc) {
+            cx.AddEndStatement(SK_END_CATCH, "// End of catch");
+            if (record.finallyEnd != record.catchEnd) cx.AddStatement(SK_FINALLY, 0, cx.pc, Keyword("finally"), cx.pc);
         }
-        if (record.finallyEnd != record.catchEnd && record.finallyEnd == pc)
-            AddEndStatement(SK_END_FINALLY, "// End of finally");
-        if (record.finallyEnd != pc) break;
-        PendingTryRecords.pop_back();
+        if (record.finallyEnd != record.catchEnd && record.finallyEnd == cx.pc)
+            cx.AddEndStatement(SK_END_FINALLY, "// End of finally");
+        if (record.finallyEnd != cx.pc) break;
+        cx.PendingTryRecords.pop_back();
     }
 }
 
-void CSWFActionDecompiler::CloseWithBlocks()
+void as2::CloseWithBlocks(ActionContext& cx)
 {
-    while (!PendingWithEnds.empty() && PendingWithEnds.back() == pc) {
-        AddEndStatement(SK_END_WITH, "// End of with");
-        PendingWithEnds.pop_back();
+    while (!cx.PendingWithEnds.empty() && cx.PendingWithEnds.back() == cx.pc) {
+        cx.AddEndStatement(SK_END_WITH, "// End of with");
+        cx.PendingWithEnds.pop_back();
     }
 }
 
-void CSWFActionDecompiler::CloseLogicalOperators()
+void as2::CloseLogicalOperators(ActionContext& cx)
 {
-    while (!PendingLogicalTargets.empty() && !PendingLogicalOperators.empty() && PendingLogicalTargets.back() == pc) {
-        BuildBinaryOperation(static_cast<OperatorCode>(PendingLogicalOperators.back()), false);
-        PendingLogicalTargets.pop_back();
-        PendingLogicalOperators.pop_back();
+    while (!cx.PendingLogicalTargets.empty() && !cx.PendingLogicalOperators.empty() && cx.PendingLogicalTargets.back() == cx.pc) {
+        BuildBinaryOperation(cx, static_cast<OperatorCode>(cx.PendingLogicalOperators.back()), false);
+        cx.PendingLogicalTargets.pop_back();
+        cx.PendingLogicalOperators.pop_back();
     }
 }
 

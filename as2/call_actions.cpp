@@ -1,6 +1,6 @@
 // Handlers of the actions that call functions and methods and construct
 // objects: CallFunction, CallMethod, NewObject and NewMethod.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -22,53 +22,53 @@ bool NamesNoMethod(const CSWFOperand& name)
 
 } // namespace
 
-void CSWFActionDecompiler::ActionCallFunction()
+void as2::ActionCallFunction(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
+    const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
     std::string callee = name->GetUnquotedText();
     if (name->IsExpression()) callee = kvx::JoinText({"eval(", callee, ")"});
-    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
-    PushCallExpression(callee, count, true);
-    if (IsClassSetUpCall(nullptr, callee)) operandStack.back()->flags |= OF_CLASS_SETUP;
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetIntValue());
+    PushCallExpression(cx, callee, count, true);
+    if (IsClassSetUpCall(cx, nullptr, callee)) cx.operandStack.back()->flags |= OF_CLASS_SETUP;
 }
 
-void CSWFActionDecompiler::ActionCallMethod()
+void as2::ActionCallMethod(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> name = PopOperand();
-    std::unique_ptr<CSWFOperand> object = PopOperand();
-    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
-    if (count == 0) HoistAssignedObject(*object, 0);
-    if (count == 0 && ReadsThroughGetter(object, name)) return;
+    std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> object = cx.PopOperand();
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetIntValue());
+    if (count == 0) HoistAssignedObject(cx, *object, 0);
+    if (count == 0 && ReadsThroughGetter(cx, object, name)) return;
     const std::string callee = NamesNoMethod(*name) ? object->text : kvx::MemberPathText(*object, false, *name);
-    PushCallExpression(callee, count, true);
-    if (IsClassSetUpCall(object.get(), name->GetUnquotedText())) operandStack.back()->flags |= OF_CLASS_SETUP;
+    PushCallExpression(cx, callee, count, true);
+    if (IsClassSetUpCall(cx, object.get(), name->GetUnquotedText())) cx.operandStack.back()->flags |= OF_CLASS_SETUP;
 }
 
-void CSWFActionDecompiler::ActionNewObject()
+void as2::ActionNewObject(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
-    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
-    PushCallExpression(kvx::JoinText({kvx::Keyword("new"), " ", name->GetUnquotedText()}), count, true);
+    const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetIntValue());
+    PushCallExpression(cx, kvx::JoinText({kvx::Keyword("new"), " ", name->GetUnquotedText()}), count, true);
 }
 
-void CSWFActionDecompiler::ActionNewMethod()
+void as2::ActionNewMethod(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
-    const std::unique_ptr<CSWFOperand> object = PopOperand();
-    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
-    if (count == 0) HoistAssignedObject(*object, 0);
+    const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    const std::unique_ptr<CSWFOperand> object = cx.PopOperand();
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetIntValue());
+    if (count == 0) HoistAssignedObject(cx, *object, 0);
     const bool noName = NamesNoMethod(*name);
     std::string constructor = noName ? object->GetUnquotedText() : kvx::MemberPathText(*object, true, *name);
     // new f()() would construct f and call what it gives: a call, or an
     // operator the path did not wrap, keeps the constructor whole.
     if (object->HasSideEffect() || (noName && object->IsExpression()))
         constructor = kvx::JoinText({"(", constructor, ")"});
-    PushCallExpression(kvx::JoinText({kvx::Keyword("new"), " ", constructor}), count, true);
+    PushCallExpression(cx, kvx::JoinText({kvx::Keyword("new"), " ", constructor}), count, true);
 }
 
 // o.__get__x() is how the compiler reads the property x that a getter
 // defines: the source reads o.x.
-bool CSWFActionDecompiler::ReadsThroughGetter(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name)
+bool as2::ReadsThroughGetter(ActionContext& cx, std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name)
 {
     constexpr std::string_view kGetter = "__get__";
     if (!name->IsIdentifier()) return false;
@@ -77,13 +77,13 @@ bool CSWFActionDecompiler::ReadsThroughGetter(std::unique_ptr<CSWFOperand>& obje
     auto property = std::make_unique<CSWFOperand>();
     property->valueType = VT_STRING;
     property->text = "\"" + member.substr(kGetter.size()) + "\"";
-    auto read = CopyOperand(*object);
-    ReadMember(*read, *property);
-    if (ClassMode) NoteAccessorProperty(member.substr(kGetter.size()));
+    auto read = cx.CopyOperand(*object);
+    ReadMember(cx, *read, *property);
+    if (cx.ClassMode) NoteAccessorProperty(cx, member.substr(kGetter.size()));
     // Like the member paths the stores build: the object and the name it was called by.
     read->child1 = std::move(object);
     read->child2 = std::move(name);
-    PushOperand(std::move(read));
+    cx.PushOperand(std::move(read));
     return true;
 }
 

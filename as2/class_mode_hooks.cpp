@@ -5,7 +5,7 @@
 // holding the constructor and the prototype, the base classes, interfaces
 // and members, name the constructor and method literals, and print members
 // without their register or path prefix. The class rebuild pass puts it together.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -55,15 +55,15 @@ bool IsClassRegister(const CSWFOperand& operand, int number)
 
 } // namespace
 
-void CSWFActionDecompiler::RecognizeClass(const CSWFOperand& object, const CSWFOperand& name)
+void as2::RecognizeClass(ActionContext& cx, const CSWFOperand& object, const CSWFOperand& name)
 {
-    As2ClassRecord& record = ClassRecord;
+    As2ClassRecord& record = cx.ClassRecord;
     std::string global(kGlobal);
-    if (ClassMode) global = kvx::JoinText({global, ".", record.ClassPath});
-    const bool notNotIf = ByteAt(pc) == kActionNot && ByteAt(uint64_t{pc} + 1) == kActionNot &&
-                          ByteAt(uint64_t{pc} + 2) == kActionIf;
-    if (object.text != global || (ByteAt(pc) != kActionIf && !notNotIf)) return;
-    ClassMode = 1;
+    if (cx.ClassMode) global = kvx::JoinText({global, ".", record.ClassPath});
+    const bool notNotIf = cx.ByteAt(cx.pc) == kActionNot && cx.ByteAt(uint64_t{cx.pc} + 1) == kActionNot &&
+                          cx.ByteAt(uint64_t{cx.pc} + 2) == kActionIf;
+    if (object.text != global || (cx.ByteAt(cx.pc) != kActionIf && !notNotIf)) return;
+    cx.ClassMode = 1;
     if (!record.ClassPath.empty()) kvx::AppendCapped(record.ClassPath, ".");
     kvx::AppendCapped(record.ClassPath, name.GetUnquotedText());
     record.ExtendsNames.clear();
@@ -73,16 +73,16 @@ void CSWFActionDecompiler::RecognizeClass(const CSWFOperand& object, const CSWFO
     record.HasImplements = 0;
     record.ConstructorRegister = 1;
     record.PrototypeRegister = 2;
-    ClassGuardOffset = notNotIf ? pc + 2 : pc;
+    cx.ClassGuardOffset = notNotIf ? cx.pc + 2 : cx.pc;
 }
 
-bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand& name)
+bool as2::ClassGetMember(ActionContext& cx, CSWFOperand& object, const CSWFOperand& name)
 {
-    As2ClassRecord& record = ClassRecord;
+    As2ClassRecord& record = cx.ClassRecord;
     const std::string member = name.GetUnquotedText();
-    if (ClassFunctionDepth == 0 && member == "prototype" && ByteAt(pc) == kActionStoreRegister &&
-        ByteAt(uint64_t{pc} + 1) == 1 && ByteAt(uint64_t{pc} + 2) == 0)
-        KeepPrototypeIn(ByteAt(uint64_t{pc} + 3));
+    if (cx.ClassFunctionDepth == 0 && member == "prototype" && cx.ByteAt(cx.pc) == kActionStoreRegister &&
+        cx.ByteAt(uint64_t{cx.pc} + 1) == 1 && cx.ByteAt(uint64_t{cx.pc} + 2) == 0)
+        KeepPrototypeIn(cx, cx.ByteAt(uint64_t{cx.pc} + 3));
 
     const bool onConstructor = IsClassRegister(object, record.ConstructorRegister);
     if (onConstructor || IsClassRegister(object, record.PrototypeRegister)) {
@@ -90,7 +90,7 @@ bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand
             if (member != "prototype" && !IsAccessorFunction(member))
                 AddName(onConstructor ? record.StaticMemberNames : record.InstanceMemberNames, member);
             // A parameter of that name hides the member.
-            const bool hidden = std::find(FunctionNameSet.begin(), FunctionNameSet.end(), member) != FunctionNameSet.end();
+            const bool hidden = std::find(cx.FunctionNameSet.begin(), cx.FunctionNameSet.end(), member) != cx.FunctionNameSet.end();
             object.text = hidden ? "this." + member : member;
         } else {
             object.text = kvx::JoinText({"this[", kvx::InsertedText(name), "]"});
@@ -100,14 +100,14 @@ bool CSWFActionDecompiler::ClassGetMember(CSWFOperand& object, const CSWFOperand
         object.operatorCode = OP_NONE;
         return true;
     }
-    NoteClassMember(object.text, name);
+    NoteClassMember(cx, object.text, name);
     return false;
 }
 
-bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name,
+bool as2::ClassSetMember(ActionContext& cx, std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name,
                                           std::unique_ptr<CSWFOperand>& value)
 {
-    As2ClassRecord& record = ClassRecord;
+    As2ClassRecord& record = cx.ClassRecord;
     const std::string member = name->GetUnquotedText();
     // C.prototype = r = new Base(): the prototype is also kept in register r.
     const bool alsoInRegister = IsAssignedValue(*value) && value->child2->valueType == VT_REGISTER;
@@ -115,11 +115,11 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
 
     // C.prototype = new Base(): the class extends Base.
     if (member == "prototype" && Shown(object->GetUnquotedText()).find(record.ClassPath) != std::string::npos &&
-        valueText.starts_with("new ") && FunctionStack.empty()) {
+        valueText.starts_with("new ") && cx.FunctionStack.empty()) {
         const size_t open = valueText.find('(', 4);
         record.ExtendsNames.push_back(valueText.substr(4, open == std::string::npos ? std::string::npos : open - 4));
         record.HasExtends = 1;
-        if (alsoInRegister) KeepPrototypeIn(static_cast<uint8_t>(value->child2->GetInt()));
+        if (alsoInRegister) KeepPrototypeIn(cx, static_cast<uint8_t>(value->child2->GetInt()));
         return true;
     }
 
@@ -130,14 +130,14 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
     if (owner.starts_with(kGlobalPrefix)) owner.remove_prefix(kGlobalPrefix.size());
     // _global.a.C = function (...) {...}: the constructor, or an interface when nothing follows.
     if (isLiteral && (owner.empty() ? member : kvx::JoinText({owner, ".", member})) == record.ClassPath) {
-        if (ByteAt(pc) == kActionPop && ByteAt(uint64_t{pc} + 1) == kActionEnd) {
-            ClassIsInterface = 1;
+        if (cx.ByteAt(cx.pc) == kActionPop && cx.ByteAt(uint64_t{cx.pc} + 1) == kActionEnd) {
+            cx.ClassIsInterface = 1;
         } else if (CSWFStatement* function = value->functionStatement) {
             function->text = kvx::JoinText({kvx::Keyword("function"), " ", member, ParameterList(function->text)});
             function->kind = SK_FUNCTION;
-            if (pc >= 5 && ByteAt(pc - 5) == kActionStoreRegister && ByteAt(pc - 4) == 1 && ByteAt(pc - 3) == 0 &&
-                ByteAt(pc - 1) == kActionSetMember)
-                record.ConstructorRegister = ByteAt(pc - 2);
+            if (cx.pc >= 5 && cx.ByteAt(cx.pc - 5) == kActionStoreRegister && cx.ByteAt(cx.pc - 4) == 1 && cx.ByteAt(cx.pc - 3) == 0 &&
+                cx.ByteAt(cx.pc - 1) == kActionSetMember)
+                record.ConstructorRegister = cx.ByteAt(cx.pc - 2);
         }
         return true;
     }
@@ -160,7 +160,7 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
             const std::string head = kvx::JoinText({kvx::Keyword("function"), " ", declared, ParameterList(function->text)});
             function->text = onConstructor ? kvx::JoinText({kvx::Keyword("static"), " ", head}) : head;
             function->kind = SK_FUNCTION;
-            if (member.starts_with(kSetterPrefix)) HideSettersOwnReturn(*function, accessor);
+            if (member.starts_with(kSetterPrefix)) HideSettersOwnReturn(cx, *function, accessor);
         }
         AddName(record.MethodNames, declared);
         if (!accessor.empty()) std::erase(record.InstanceMemberNames, accessor);
@@ -171,40 +171,40 @@ bool CSWFActionDecompiler::ClassSetMember(std::unique_ptr<CSWFOperand>& object, 
                                !(name->valueType == VT_REGISTER && name->text.starts_with("_loc"));
         if (plainName && member != "prototype") {
             std::vector<std::string>& names =
-                ClassFunctionDepth == 0 ? (onConstructor ? record.AssignedStaticMembers : record.AssignedInstanceMembers)
+                cx.ClassFunctionDepth == 0 ? (onConstructor ? record.AssignedStaticMembers : record.AssignedInstanceMembers)
                                         : (onConstructor ? record.StaticMemberNames : record.InstanceMemberNames);
             AddName(names, member);
         }
-        const bool parameterHides = std::any_of(registers.begin(), registers.end(), [&member](const CSWFOperand& reg) {
+        const bool parameterHides = std::any_of(cx.registers.begin(), cx.registers.end(), [&member](const CSWFOperand& reg) {
             return reg.IsNamedRegister() && reg.text == member;
         });
         // Assigned as a bare member name: x = 5; a name no identifier can spell keeps its path.
         if (parameterHides || !name->IsIdentifier()) {
-            AssignMember(std::move(object), std::move(name), std::move(value), false);
+            AssignMember(cx, std::move(object), std::move(name), std::move(value), false);
             return true;
         }
-        PushOperand(std::move(name));
-        PushOperand(std::move(value));
-        ActionSetVariable();
+        cx.PushOperand(std::move(name));
+        cx.PushOperand(std::move(value));
+        ActionSetVariable(cx);
         return true;
     }
 
     if (member != "prototype") {
         const std::string objectText = object->GetUnquotedText();
-        if (name->IsIdentifier() && objectText == "this" && InClassOwnCode()) AddName(record.InstanceMemberNames, member);
+        if (name->IsIdentifier() && objectText == "this" && cx.InClassOwnCode()) AddName(record.InstanceMemberNames, member);
         if (name->IsIdentifier() && objectText == record.ClassPath) AddName(record.StaticMemberNames, member);
     }
     if (member != "default") return false;
     // "default" is a keyword: always o["default"].
-    AssignMember(std::move(object), std::move(name), std::move(value), true);
+    AssignMember(cx, std::move(object), std::move(name), std::move(value), true);
     return true;
 }
 
 // The compiler ends a setter with return this.__get__x(), which the source never wrote.
-void CSWFActionDecompiler::HideSettersOwnReturn(const CSWFStatement& setter, std::string_view property)
+void as2::HideSettersOwnReturn(ActionContext& cx, const CSWFStatement& setter, std::string_view property)
 {
     // The setter's body has just ended: its end is the last statement.
-    const StatementList& statements = statementProgram.Statements();
+    const StatementList& statements = cx.statementProgram.Statements();
     if (statements.empty() || statements.back()->kind != SK_END_FUNCTION) return;
     auto node = std::prev(statements.end());
     while (node != statements.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
@@ -219,63 +219,63 @@ void CSWFActionDecompiler::HideSettersOwnReturn(const CSWFStatement& setter, std
     if (onThis) last.kind = SK_HIDDEN;
 }
 
-bool CSWFActionDecompiler::ClassKeepsRegister(uint8_t number, const CSWFOperand& value)
+bool as2::ClassKeepsRegister(ActionContext& cx, uint8_t number, const CSWFOperand& value)
 {
     // The prototype set up in its register, and the constructor literal in
     // register 1, are the class definition's own: no source line shows them.
-    if (number == ClassRecord.PrototypeRegister && Shown(value.text).ends_with("prototype")) return true;
-    return ClassFunctionDepth == 0 && number == 1 && value.functionStatement != nullptr;
+    if (number == cx.ClassRecord.PrototypeRegister && Shown(value.text).ends_with("prototype")) return true;
+    return cx.ClassFunctionDepth == 0 && number == 1 && value.functionStatement != nullptr;
 }
 
-void CSWFActionDecompiler::NoteClassMember(std::string_view objectText, const CSWFOperand& name)
+void as2::NoteClassMember(ActionContext& cx, std::string_view objectText, const CSWFOperand& name)
 {
     if (!name.IsIdentifier()) return;
     const std::string member = name.GetUnquotedText();
     if (member == "prototype" || IsAccessorFunction(member)) return;
-    if (objectText == "this" && InClassOwnCode()) AddName(ClassRecord.InstanceMemberNames, member);
-    if (objectText == ClassRecord.ClassPath) AddName(ClassRecord.StaticMemberNames, member);
+    if (objectText == "this" && cx.InClassOwnCode()) AddName(cx.ClassRecord.InstanceMemberNames, member);
+    if (objectText == cx.ClassRecord.ClassPath) AddName(cx.ClassRecord.StaticMemberNames, member);
 }
 
-void CSWFActionDecompiler::KeepPrototypeIn(uint8_t number)
+void as2::KeepPrototypeIn(ActionContext& cx, uint8_t number)
 {
-    ClassRecord.PrototypeRegister = number;
+    cx.ClassRecord.PrototypeRegister = number;
     // What the register shows where the class code reads it other than for a member.
-    registers[number].text = ClassRecord.ClassPath + ".prototype";
+    cx.registers[number].text = cx.ClassRecord.ClassPath + ".prototype";
 }
 
-bool CSWFActionDecompiler::IsClassSetUpCall(const CSWFOperand* object, const std::string& function) const
+bool as2::IsClassSetUpCall(ActionContext& cx, const CSWFOperand* object, const std::string& function) 
 {
-    if (!ClassMode || ClassFunctionDepth != 0) return false;
+    if (!cx.ClassMode || cx.ClassFunctionDepth != 0) return false;
     // The flags that hide the members from for..in.
     if (!object) return function == "ASSetPropFlags";
     // The properties the accessors make.
-    return function == "addProperty" && (IsClassRegister(*object, ClassRecord.PrototypeRegister) ||
-                                         IsClassRegister(*object, ClassRecord.ConstructorRegister));
+    return function == "addProperty" && (IsClassRegister(*object, cx.ClassRecord.PrototypeRegister) ||
+                                         IsClassRegister(*object, cx.ClassRecord.ConstructorRegister));
 }
 
-void CSWFActionDecompiler::NoteAccessorProperty(const std::string& property)
+void as2::NoteAccessorProperty(ActionContext& cx, const std::string& property)
 {
-    AddName(ClassRecord.AccessorNames, property);
+    AddName(cx.ClassRecord.AccessorNames, property);
 }
 
-void CSWFActionDecompiler::ActionExtends()
+void as2::ActionExtends(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> superclass = PopOperand();
-    PopOperand();
-    ClassRecord.HasExtends = 1;
-    ClassRecord.ExtendsNames.push_back(superclass->text);
+    const std::unique_ptr<CSWFOperand> superclass = cx.PopOperand();
+    cx.PopOperand();
+    cx.ClassRecord.HasExtends = 1;
+    cx.ClassRecord.ExtendsNames.push_back(superclass->text);
 }
 
-void CSWFActionDecompiler::ActionImplements()
+void as2::ActionImplements(ActionContext& cx)
 {
-    PopOperand(); // the constructor
+    cx.PopOperand(); // the constructor
     // The count is the operand's 32-bit value; only interfaces on the stack are taken.
-    const uint32_t count = CapElementCount(PopOperand()->GetUInt());
-    ClassRecord.HasImplements = 1;
-    for (const std::unique_ptr<CSWFOperand>& interface : PopArguments(count)) {
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetUInt());
+    cx.ClassRecord.HasImplements = 1;
+    for (const std::unique_ptr<CSWFOperand>& interface : cx.PopArguments(count)) {
         std::string_view text = interface->text;
         if (text.starts_with(kGlobalPrefix)) text.remove_prefix(kGlobalPrefix.size());
-        ClassRecord.ImplementsNames.emplace_back(text);
+        cx.ClassRecord.ImplementsNames.emplace_back(text);
     }
 }
 

@@ -1,28 +1,28 @@
 // Handlers of the operator actions and of the actions that read as calls of
 // built-in functions, both driven by their tables in action_table.h.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "as2/action_table.h"
 
 namespace kvx {
 
-void CSWFActionDecompiler::ActionOperator()
+void as2::ActionOperator(ActionContext& cx)
 {
-    const As2OperatorAction* row = FindActionRow(kAs2OperatorActions, codeBytes[ActionStart]);
+    const As2OperatorAction* row = FindActionRow(kAs2OperatorActions, cx.codeBytes[cx.ActionStart]);
     if (!row) return;
     if (row->unary)
-        BuildUnaryOperation(row->op, row->unquoteOrPrefix);
+        BuildUnaryOperation(cx, row->op, row->unquoteOrPrefix);
     else
-        BuildBinaryOperation(row->op, row->unquoteOrPrefix);
+        BuildBinaryOperation(cx, row->op, row->unquoteOrPrefix);
 }
 
-void CSWFActionDecompiler::ActionFunctionStyle()
+void as2::ActionFunctionStyle(ActionContext& cx)
 {
-    const As2FunctionStyleAction* row = FindActionRow(kAs2FunctionStyleActions, codeBytes[ActionStart]);
+    const As2FunctionStyleAction* row = FindActionRow(kAs2FunctionStyleActions, cx.codeBytes[cx.ActionStart]);
     if (!row) return;
     uint32_t count = static_cast<uint32_t>(row->arguments);
-    if (row->arguments == kCountFromOperand) count = CapElementCount(PopOperand()->GetIntValue());
-    PushCallExpression(row->name, count, row->firstPoppedFirst);
+    if (row->arguments == kCountFromOperand) count = CapElementCount(cx.PopOperand()->GetIntValue());
+    PushCallExpression(cx, row->name, count, row->firstPoppedFirst);
 }
 
 } // namespace kvx

@@ -1,5 +1,5 @@
 // The builders through which most handlers make their text.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -12,7 +12,7 @@ namespace kvx {
 
 namespace {
 
-using Arguments = CSWFActionDecompiler::Arguments;
+using Arguments = ActionContext::Arguments;
 
 bool IsPlainString(const CSWFOperand& operand) { return operand.IsPlainValue() && operand.valueType == VT_STRING; }
 
@@ -46,7 +46,7 @@ void AppendArguments(std::string& out, const Arguments& popped, uint32_t count, 
 
 } // namespace
 
-CSWFActionDecompiler::Arguments CSWFActionDecompiler::PopArguments(uint32_t count)
+ActionContext::Arguments ActionContext::PopArguments(uint32_t count)
 {
     // Missing arguments are not made as operands: a count from a hostile
     // operand would otherwise allocate tens of thousands of "null" nodes.
@@ -58,16 +58,16 @@ CSWFActionDecompiler::Arguments CSWFActionDecompiler::PopArguments(uint32_t coun
     return popped;
 }
 
-uint32_t CSWFActionDecompiler::CapElementCount(int64_t count)
+uint32_t as2::CapElementCount(int64_t count)
 {
     const uint32_t cap = kvx::GetLimits().scriptElementCount.load();
     return count <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(count, cap));
 }
 
-void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
+void as2::BuildBinaryOperation(ActionContext& cx, OperatorCode op, bool unquote)
 {
-    std::unique_ptr<CSWFOperand> right = PopOperand();
-    std::unique_ptr<CSWFOperand> left = PopOperand();
+    std::unique_ptr<CSWFOperand> right = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> left = cx.PopOperand();
     if (unquote) {
         // SWF 4 pushed numbers as strings; the operator gives their type.
         for (CSWFOperand* side : {left.get(), right.get()}) {
@@ -101,12 +101,12 @@ void CSWFActionDecompiler::BuildBinaryOperation(OperatorCode op, bool unquote)
     node->child1 = std::move(right);
     node->child2 = std::move(left);
     if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));
-    PushOperand(std::move(node));
+    cx.PushOperand(std::move(node));
 }
 
-void CSWFActionDecompiler::BuildUnaryOperation(OperatorCode op, bool prefix)
+void as2::BuildUnaryOperation(ActionContext& cx, OperatorCode op, bool prefix)
 {
-    std::unique_ptr<CSWFOperand> operand = PopOperand();
+    std::unique_ptr<CSWFOperand> operand = cx.PopOperand();
     const std::string symbol = CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op));
     auto node = std::make_unique<CSWFOperand>();
     node->operatorCode = op;
@@ -118,14 +118,14 @@ void CSWFActionDecompiler::BuildUnaryOperation(OperatorCode op, bool prefix)
     kvx::CapExpressionText(node->text);
     node->child1 = std::move(operand);
     if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
-    PushOperand(std::move(node));
+    cx.PushOperand(std::move(node));
 }
 
-CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string_view name, uint32_t count)
+CSWFStatement* as2::AddCallStatement(ActionContext& cx, uint16_t code, std::string_view name, uint32_t count)
 {
-    CSWFStatement* statement = AddStatement(SK_PLAIN, code, ActionStart, "", pc);
+    CSWFStatement* statement = cx.AddStatement(SK_PLAIN, code, cx.ActionStart, "", cx.pc);
     count = CapElementCount(count);
-    Arguments arguments = PopArguments(count);
+    Arguments arguments = cx.PopArguments(count);
 
     std::string text = kvx::Keyword(name) + " (";
     AppendArguments(text, arguments, count, false,
@@ -143,10 +143,10 @@ CSWFStatement* CSWFActionDecompiler::AddCallStatement(uint16_t code, std::string
     return statement;
 }
 
-void CSWFActionDecompiler::AppendArgumentList(std::string& out, uint32_t count, bool popOrder)
+void as2::AppendArgumentList(ActionContext& cx, std::string& out, uint32_t count, bool popOrder)
 {
     count = CapElementCount(count);
-    const Arguments arguments = PopArguments(count);
+    const Arguments arguments = cx.PopArguments(count);
     AppendArguments(out, arguments, count, popOrder, [](std::string& text, const CSWFOperand& argument) {
         // Here the value type alone decides, whatever the flags say.
         if (argument.valueType == VT_STRING)
@@ -156,16 +156,16 @@ void CSWFActionDecompiler::AppendArgumentList(std::string& out, uint32_t count, 
     });
 }
 
-void CSWFActionDecompiler::PushCallExpression(std::string_view name, uint32_t count, bool popOrder)
+void as2::PushCallExpression(ActionContext& cx, std::string_view name, uint32_t count, bool popOrder)
 {
     auto node = std::make_unique<CSWFOperand>();
     node->flags = OF_SIDE_EFFECT;
     kvx::AppendCapped(node->text, name);
     kvx::AppendCapped(node->text, "(");
-    AppendArgumentList(node->text, count, popOrder);
+    AppendArgumentList(cx, node->text, count, popOrder);
     kvx::AppendCapped(node->text, ")");
     kvx::CapExpressionText(node->text);
-    PushOperand(std::move(node));
+    cx.PushOperand(std::move(node));
 }
 
 } // namespace kvx

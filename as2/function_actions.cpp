@@ -3,7 +3,7 @@
 // the decode loop restores it all at the body's end. Named functions become
 // declarations; anonymous ones become function literals that the renderer
 // prints where they are used.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "as2/action_segment.h"
 #include "script/code_formatter.h"
@@ -42,104 +42,104 @@ constexpr uint16_t kPreloadThis = 0x0001;
 
 } // namespace
 
-void CSWFActionDecompiler::ActionDefineFunction() { DefineFunction(false); }
+void as2::ActionDefineFunction(ActionContext& cx) { DefineFunction(cx, false); }
 
-void CSWFActionDecompiler::ActionDefineFunction2() { DefineFunction(true); }
+void as2::ActionDefineFunction2(ActionContext& cx) { DefineFunction(cx, true); }
 
-void CSWFActionDecompiler::DefineFunction(bool withRegisters)
+void as2::DefineFunction(ActionContext& cx, bool withRegisters)
 {
-    const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
+    const uint64_t payloadEnd = uint64_t{cx.pc} + cx.ActionLength;
     // The body's registers start empty; the loop puts these back at its end.
     SavedRegisters savedRegisters;
-    for (size_t number = 0; number < registers.size(); ++number)
-        if (!registers[number].IsUnset())
-            savedRegisters.emplace_back(static_cast<uint8_t>(number), std::exchange(registers[number], CSWFOperand()));
+    for (size_t number = 0; number < cx.registers.size(); ++number)
+        if (!cx.registers[number].IsUnset())
+            savedRegisters.emplace_back(static_cast<uint8_t>(number), std::exchange(cx.registers[number], CSWFOperand()));
 
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    const std::string name = formatter->EscapeHtml(ReadString());
-    const uint16_t parameterCount = ReadU16();
+    const std::string name = formatter->EscapeHtml(cx.ReadString());
+    const uint16_t parameterCount = cx.ReadU16();
     uint16_t preloadFlags = 0;
     if (withRegisters) {
-        ReadU8(); // the register count says nothing the names don't
-        preloadFlags = ReadU16();
+        cx.ReadU8(); // the register count says nothing the names don't
+        preloadFlags = cx.ReadU16();
     }
     std::string head = kvx::Keyword("function") + " " + name + "(";
     size_t namesAdded = 0;
     // Parameters are fields of this record: they end with its payload.
-    for (uint32_t i = 0; i < parameterCount && pc < payloadEnd; ++i) {
-        const uint8_t number = withRegisters ? ReadU8() : 0;
-        std::string parameter = formatter->EscapeHtml(ReadString());
+    for (uint32_t i = 0; i < parameterCount && cx.pc < payloadEnd; ++i) {
+        const uint8_t number = withRegisters ? cx.ReadU8() : 0;
+        std::string parameter = formatter->EscapeHtml(cx.ReadString());
         if (withRegisters) {
-            registers[number].text = parameter;
-            registers[number].flags |= OF_NAMED_REGISTER;
+            cx.registers[number].text = parameter;
+            cx.registers[number].flags |= OF_NAMED_REGISTER;
         }
         if (i != 0) kvx::AppendCapped(head, ", ");
         kvx::AppendCapped(head, parameter);
-        FunctionNameSet.push_back(std::move(parameter));
+        cx.FunctionNameSet.push_back(std::move(parameter));
         ++namesAdded;
     }
     kvx::AppendCapped(head, ")");
     kvx::CapExpressionText(head);
-    const uint16_t codeSize = ReadU16();
-    const uint32_t bodyStart = pc;
+    const uint16_t codeSize = cx.ReadU16();
+    const uint32_t bodyStart = cx.pc;
     const uint32_t bodyEnd = OffsetAfter(bodyStart, codeSize);
 
     CSWFStatement* opening = nullptr;
     if (name.empty()) {
-        const auto number = static_cast<uint32_t>(functionLiterals.openings.size());
+        const auto number = static_cast<uint32_t>(cx.functionLiterals.openings.size());
         std::string placeholder = CSWFActionSegment::MakeFunctionMarker(head, number);
         auto literal = std::make_unique<CSWFOperand>();
         literal->flags = OF_FUNCTION_LITERAL;
         literal->text = placeholder;
         opening =
-            AddStatement(SK_FUNCTION_LITERAL, kActionDefineFunction, ActionStart, std::move(placeholder), bodyStart);
+            cx.AddStatement(SK_FUNCTION_LITERAL, kActionDefineFunction, cx.ActionStart, std::move(placeholder), bodyStart);
         literal->functionStatement = opening;
-        RegisterFunctionLiteral(opening, bodyEnd);
-        PushOperand(std::move(literal));
+        cx.RegisterFunctionLiteral(opening, bodyEnd);
+        cx.PushOperand(std::move(literal));
     } else {
-        opening = AddStatement(SK_FUNCTION, kActionDefineFunction, ActionStart, std::move(head), bodyStart);
+        opening = cx.AddStatement(SK_FUNCTION, kActionDefineFunction, cx.ActionStart, std::move(head), bodyStart);
     }
 
     FunctionEntry entry;
     entry.endOffset = bodyEnd;
-    entry.prototypeRegister = std::exchange(ClassRecord.PrototypeRegister, As2ClassRecord::kNoRegister);
-    entry.constructorRegister = std::exchange(ClassRecord.ConstructorRegister, As2ClassRecord::kNoRegister);
+    entry.prototypeRegister = std::exchange(cx.ClassRecord.PrototypeRegister, As2ClassRecord::kNoRegister);
+    entry.constructorRegister = std::exchange(cx.ClassRecord.ConstructorRegister, As2ClassRecord::kNoRegister);
     entry.namesAdded = namesAdded;
-    entry.tellTargetDepth = TellTargetDepth;
-    entry.stackFloor = operandStack.size();
+    entry.tellTargetDepth = cx.TellTargetDepth;
+    entry.stackFloor = cx.operandStack.size();
     entry.savedRegisters = std::move(savedRegisters);
     entry.opening = opening;
-    FunctionStack.push_back(std::move(entry));
-    if (ClassMode) ++ClassFunctionDepth;
+    cx.FunctionStack.push_back(std::move(entry));
+    if (cx.ClassMode) ++cx.ClassFunctionDepth;
 
     if (withRegisters)
-        PreloadRegisters(preloadFlags);
+        PreloadRegisters(cx, preloadFlags);
     else
-        PrepareFunctionBody(bodyStart, codeSize);
+        PrepareFunctionBody(cx, bodyStart, codeSize);
 }
 
-void CSWFActionDecompiler::PreloadRegisters(uint16_t flags)
+void as2::PreloadRegisters(ActionContext& cx, uint16_t flags)
 {
     uint8_t number = 1;
     for (const PreloadedRegister& preload : kPreloadedRegisters) {
         if (!(flags & preload.flag)) continue;
-        CSWFOperand& reg = registers[number++];
+        CSWFOperand& reg = cx.registers[number++];
         reg.text = preload.name;
         reg.valueType = VT_REGISTER;
         reg.flags |= OF_NAMED_REGISTER;
     }
     // A method's this is the instance; a function made inside a method has a this of its own.
-    if ((flags & kPreloadThis) && InClassOwnCode()) ClassRecord.PrototypeRegister = 1;
+    if ((flags & kPreloadThis) && cx.InClassOwnCode()) cx.ClassRecord.PrototypeRegister = 1;
 }
 
 // The authoring tool saves the registers a body uses with a Push of them
 // at its start and restores them with StoreRegister and Pop pairs at its
 // end. All of it becomes Nop bytes, which the source does not show. Every
 // write stays inside the body.
-void CSWFActionDecompiler::PrepareFunctionBody(uint32_t bodyStart, uint16_t codeSize)
+void as2::PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t codeSize)
 {
-    if (codeSize <= 4 || uint64_t{bodyStart} + codeSize >= codeLength) return;
-    uint8_t* body = codeBytes.data() + bodyStart;
+    if (codeSize <= 4 || uint64_t{bodyStart} + codeSize >= cx.codeLength) return;
+    uint8_t* body = cx.codeBytes.data() + bodyStart;
 
     int64_t saved = 0;
     if (body[0] == kActionPush && body[3] == VT_REGISTER) {
@@ -172,6 +172,6 @@ void CSWFActionDecompiler::PrepareFunctionBody(uint32_t bodyStart, uint16_t code
     }
 }
 
-void CSWFActionDecompiler::ActionReturn() { AddCallStatement(kActionReturn, "return", 1); }
+void as2::ActionReturn(ActionContext& cx) { AddCallStatement(cx, kActionReturn, "return", 1); }
 
 } // namespace kvx

@@ -3,6 +3,8 @@
 // collector's own without building statements.
 #include "as2/action_decompiler.h"
 
+#include "as2/action_handlers.h"
+
 #include "as2/action_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -32,8 +34,8 @@ uint8_t KindOf(const CSWFOperand& value)
 
 void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& output)
 {
-    pc = 0;
-    const kvx::ExpressionTextBudget textBudget(codeLength);
+    context_.pc = 0;
+    const kvx::ExpressionTextBudget textBudget(context_.codeLength);
     // The values are parameter texts of a document, never coloured source.
     const kvx::FormatModeScope plainTexts(kvx::FormatMode::kPlain);
     std::deque<std::unique_ptr<CSWFOperand>> stack;
@@ -51,22 +53,22 @@ void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& o
         record.Clear();
     };
 
-    while (pc < codeLength) {
-        ActionStart = pc;
-        const uint8_t code = ReadU8();
-        ActionLength = code >= 0x80 ? ReadU16() : 0;
-        pc = std::min(pc, codeLength);
-        const uint32_t payloadStart = pc;
-        if (CheckJumpIntoAction()) {
-            const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
+    while (context_.pc < context_.codeLength) {
+        context_.ActionStart = context_.pc;
+        const uint8_t code = context_.ReadU8();
+        context_.ActionLength = code >= 0x80 ? context_.ReadU16() : 0;
+        context_.pc = std::min(context_.pc, context_.codeLength);
+        const uint32_t payloadStart = context_.pc;
+        if (context_.CheckJumpIntoAction()) {
+            const uint64_t payloadEnd = uint64_t{context_.pc} + context_.ActionLength;
             switch (code) {
             case kActionPush:
-                while (pc < payloadEnd) stack.push_back(ReadPushValue(pool));
+                while (context_.pc < payloadEnd) stack.push_back(as2::ReadPushValue(context_, pool));
                 break;
             case kActionConstantPool:
                 pool.clear();
                 // A count beyond the payload reads no further than it.
-                for (uint16_t count = ReadU16(); count > 0 && pc < payloadEnd; --count) pool.push_back(ReadString());
+                for (uint16_t count = context_.ReadU16(); count > 0 && context_.pc < payloadEnd; --count) pool.push_back(context_.ReadString());
                 break;
             case kActionGetMember:
                 if (stack.size() >= 2) {
@@ -114,7 +116,7 @@ void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& o
             default: break;
             }
         }
-        pc = payloadStart + ActionLength;
+        context_.pc = payloadStart + context_.ActionLength;
     }
     finishRecord();
 }

@@ -1,7 +1,7 @@
 // Handlers of the actions that read, write and delete object members and
 // build array and object literals: GetMember, SetMember, Delete, Delete2,
 // InitArray and InitObject.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -9,22 +9,22 @@
 
 namespace kvx {
 
-void CSWFActionDecompiler::ActionGetMember()
+void as2::ActionGetMember(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
-    CSWFOperand* object = PeekOperand();
-    HoistAssignedObject(*object, 1);
+    const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    CSWFOperand* object = cx.PeekOperand();
+    HoistAssignedObject(cx, *object, 1);
     // The compiler's guard of a class reads _global.C as the fifth action, after the constant pool.
     constexpr int kGuardMemberAction = 4;
-    if (ActionCounter == kGuardMemberAction || ClassMode) RecognizeClass(*object, *name);
-    const bool path = !ClassMode && object->IsName() && !object->HasSideEffect() && name->IsIdentifier();
-    ReadMember(*object, *name);
-    if (path) RecognizeClassGuardedByName(object->text);
+    if (cx.ActionCounter == kGuardMemberAction || cx.ClassMode) RecognizeClass(cx, *object, *name);
+    const bool path = !cx.ClassMode && object->IsName() && !object->HasSideEffect() && name->IsIdentifier();
+    ReadMember(cx, *object, *name);
+    if (path) RecognizeClassGuardedByName(cx, object->text);
 }
 
-void CSWFActionDecompiler::ReadMember(CSWFOperand& object, const CSWFOperand& name)
+void as2::ReadMember(ActionContext& cx, CSWFOperand& object, const CSWFOperand& name)
 {
-    if (ClassMode && ClassGetMember(object, name)) return;
+    if (cx.ClassMode && ClassGetMember(cx, object, name)) return;
     // A path through a call or an operator is evaluated where it is read.
     const bool evaluated = object.HasSideEffect() || object.IsExpression() || name.HasSideEffect() ||
                            name.IsExpression();
@@ -35,17 +35,17 @@ void CSWFActionDecompiler::ReadMember(CSWFOperand& object, const CSWFOperand& na
     object.operatorCode = OP_NONE;
 }
 
-void CSWFActionDecompiler::ActionSetMember()
+void as2::ActionSetMember(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    std::unique_ptr<CSWFOperand> name = PopOperand();
-    std::unique_ptr<CSWFOperand> object = PopOperand();
-    HoistAssignedObject(*object, 0);
-    if (ClassMode && ClassSetMember(object, name, value)) return;
-    AssignMember(std::move(object), std::move(name), std::move(value), false);
+    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> object = cx.PopOperand();
+    HoistAssignedObject(cx, *object, 0);
+    if (cx.ClassMode && ClassSetMember(cx, object, name, value)) return;
+    AssignMember(cx, std::move(object), std::move(name), std::move(value), false);
 }
 
-void CSWFActionDecompiler::AssignMember(std::unique_ptr<CSWFOperand> object, std::unique_ptr<CSWFOperand> name,
+void as2::AssignMember(ActionContext& cx, std::unique_ptr<CSWFOperand> object, std::unique_ptr<CSWFOperand> name,
                                         std::unique_ptr<CSWFOperand> value, bool bracket)
 {
     auto path = std::make_unique<CSWFOperand>();
@@ -55,50 +55,50 @@ void CSWFActionDecompiler::AssignMember(std::unique_ptr<CSWFOperand> object, std
     path->child1 = std::move(object);
     path->child2 = std::move(name);
     // The assignment forms are SetVariable's.
-    PushOperand(std::move(path));
-    PushOperand(std::move(value));
-    ActionSetVariable();
+    cx.PushOperand(std::move(path));
+    cx.PushOperand(std::move(value));
+    ActionSetVariable(cx);
 }
 
-void CSWFActionDecompiler::ActionDelete()
+void as2::ActionDelete(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
-    const std::unique_ptr<CSWFOperand> object = PopOperand();
-    if (ClassMode) NoteClassMember(object->text, *name);
+    const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    const std::unique_ptr<CSWFOperand> object = cx.PopOperand();
+    if (cx.ClassMode) NoteClassMember(cx, object->text, *name);
     auto deletion = std::make_unique<CSWFOperand>();
     deletion->text = kvx::JoinText({kvx::Keyword("delete"), " ", kvx::MemberPathText(*object, false, *name)});
     deletion->flags = OF_SIDE_EFFECT;
-    PushOperand(std::move(deletion));
+    cx.PushOperand(std::move(deletion));
 }
 
-void CSWFActionDecompiler::ActionDelete2()
+void as2::ActionDelete2(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> name = PopOperand();
+    const std::unique_ptr<CSWFOperand> name = cx.PopOperand();
     auto deletion = std::make_unique<CSWFOperand>();
     deletion->text = kvx::JoinText({kvx::Keyword("delete"), " ", name->GetUnquotedText()});
     deletion->flags = OF_SIDE_EFFECT;
-    PushOperand(std::move(deletion));
+    cx.PushOperand(std::move(deletion));
 }
 
-void CSWFActionDecompiler::ActionInitArray()
+void as2::ActionInitArray(ActionContext& cx)
 {
-    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetIntValue());
     auto array = std::make_unique<CSWFOperand>();
     std::string text = "[";
-    AppendArgumentList(text, count, true);
+    AppendArgumentList(cx, text, count, true);
     kvx::AppendCapped(text, "]");
     kvx::CapExpressionText(text);
     array->text = std::move(text);
     // A new object each time it is evaluated.
     array->valueType = VT_OBJECT;
-    PushOperand(std::move(array));
+    cx.PushOperand(std::move(array));
 }
 
-void CSWFActionDecompiler::ActionInitObject()
+void as2::ActionInitObject(ActionContext& cx)
 {
-    const uint32_t count = CapElementCount(PopOperand()->GetIntValue());
+    const uint32_t count = CapElementCount(cx.PopOperand()->GetIntValue());
     // Value and name of each pair, the pair the source wrote last on top.
-    const Arguments popped = PopArguments(2 * count);
+    const Arguments popped = cx.PopArguments(2 * count);
     auto textOf = [&popped](size_t index, bool name) -> std::string {
         if (index >= popped.size()) return "null";
         return name ? popped[index]->GetUnquotedText() : kvx::InsertedText(*popped[index]);
@@ -119,7 +119,7 @@ void CSWFActionDecompiler::ActionInitObject()
     auto object = std::make_unique<CSWFOperand>();
     object->text = std::move(text);
     object->valueType = VT_OBJECT;
-    PushOperand(std::move(object));
+    cx.PushOperand(std::move(object));
 }
 
 } // namespace kvx

@@ -1,7 +1,7 @@
 // Handlers of the actions that drive the timeline and the player: frame
 // navigation, sounds and quality, clip properties, duplicating, removing and
 // dragging clips, frame calls, and the tellTarget and ifFrameLoaded blocks.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "as2/action_table.h"
 #include "script/code_formatter.h"
@@ -44,47 +44,47 @@ std::unique_ptr<CSWFOperand> MovieText(std::string text)
 
 } // namespace
 
-void CSWFActionDecompiler::ActionCallStatement()
+void as2::ActionCallStatement(ActionContext& cx)
 {
-    const uint8_t code = codeBytes[ActionStart];
+    const uint8_t code = cx.codeBytes[cx.ActionStart];
     if (const As2CallStatementAction* row = FindActionRow(kAs2CallStatementActions, code))
-        AddCallStatement(code, row->name, row->arguments);
+        AddCallStatement(cx, code, row->name, row->arguments);
 }
 
-void CSWFActionDecompiler::ActionGotoFrame()
+void as2::ActionGotoFrame(ActionContext& cx)
 {
-    const int frame = ReadU16() + 1;
+    const int frame = cx.ReadU16() + 1;
     auto operand = std::make_unique<CSWFOperand>();
     operand->valueType = VT_INTEGER;
     operand->SetInt(frame);
     operand->text = kvx::FormatInt(frame);
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionGotoFrame, "gotoAndStop(" + operand->text + ");");
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionGotoFrame, "gotoAndStop(" + operand->text + ");");
     statement->children.push_back(std::move(operand));
 }
 
-void CSWFActionDecompiler::ActionGotoFrame2()
+void as2::ActionGotoFrame2(ActionContext& cx)
 {
     // The scene bias that follows the flags is never shown.
-    const uint8_t flags = ReadU8();
-    std::unique_ptr<CSWFOperand> frame = PopOperand();
+    const uint8_t flags = cx.ReadU8();
+    std::unique_ptr<CSWFOperand> frame = cx.PopOperand();
     frame->text =
         kvx::JoinText({flags & kGotoFramePlay ? "gotoAndPlay(" : "gotoAndStop(", kvx::InsertedText(*frame), ");"});
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionGotoFrame2, frame->text);
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionGotoFrame2, frame->text);
     statement->children.push_back(std::move(frame));
 }
 
-void CSWFActionDecompiler::ActionGotoLabel()
+void as2::ActionGotoLabel(ActionContext& cx)
 {
-    std::string label = ReadString();
+    std::string label = cx.ReadString();
     CSWFStatement* statement =
-        AddActionStatement(SK_PLAIN, kActionGotoLabel, kvx::JoinText({"gotoAndStop(", QuotedAsGiven(label), ");"}));
+        cx.AddActionStatement(SK_PLAIN, kActionGotoLabel, kvx::JoinText({"gotoAndStop(", QuotedAsGiven(label), ");"}));
     statement->children.push_back(MovieText(std::move(label)));
 }
 
-void CSWFActionDecompiler::ActionGetProperty()
+void as2::ActionGetProperty(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> number = PopOperand();
-    CSWFOperand* target = PeekOperand();
+    const std::unique_ptr<CSWFOperand> number = cx.PopOperand();
+    CSWFOperand* target = cx.PeekOperand();
     const std::string name = PropertyName(number->GetIntValue());
     // A property of the clip the script runs in.
     if (target->text == "\"\"")
@@ -94,25 +94,25 @@ void CSWFActionDecompiler::ActionGetProperty()
     target->flags = OF_SIDE_EFFECT;
 }
 
-void CSWFActionDecompiler::ActionSetProperty()
+void as2::ActionSetProperty(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    std::unique_ptr<CSWFOperand> number = PopOperand();
-    std::unique_ptr<CSWFOperand> target = PopOperand();
+    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> number = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> target = cx.PopOperand();
     const std::string name = PropertyName(number->GetIntValue());
-    CSWFStatement* statement = AddActionStatement(
+    CSWFStatement* statement = cx.AddActionStatement(
         SK_PLAIN, kActionSetProperty, kvx::JoinText({"setProperty(", target->text, ", ", name, ", ", value->text, ");"}));
     statement->children.push_back(std::move(target));
     statement->children.push_back(std::move(number));
     statement->children.push_back(std::move(value));
 }
 
-void CSWFActionDecompiler::ActionCloneSprite()
+void as2::ActionCloneSprite(ActionContext& cx)
 {
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionCloneSprite, "");
-    std::unique_ptr<CSWFOperand> depth = PopOperand();
-    std::unique_ptr<CSWFOperand> name = PopOperand();
-    std::unique_ptr<CSWFOperand> source = PopOperand();
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionCloneSprite, "");
+    std::unique_ptr<CSWFOperand> depth = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> name = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> source = cx.PopOperand();
     // The compiler added the bias to the script's depth: show the depth the script gave.
     if (depth->operatorCode == OP_ADD && depth->child1 && depth->child2 && depth->child2->GetInt() == kCloneDepthBias) {
         depth->text = depth->child1->text;
@@ -127,87 +127,87 @@ void CSWFActionDecompiler::ActionCloneSprite()
     statement->children.push_back(std::move(source));
 }
 
-void CSWFActionDecompiler::ActionStartDrag()
+void as2::ActionStartDrag(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> target = PopOperand();
-    const bool locked = PopOperand()->GetIntValue() != 0;
+    std::unique_ptr<CSWFOperand> target = cx.PopOperand();
+    const bool locked = cx.PopOperand()->GetIntValue() != 0;
     auto lock = std::make_unique<CSWFOperand>();
     lock->valueType = VT_BOOLEAN;
     lock->SetBool(locked);
     lock->text = locked ? "true" : "false";
-    const bool constrained = PopOperand()->GetIntValue() != 0;
+    const bool constrained = cx.PopOperand()->GetIntValue() != 0;
     if (!constrained) {
-        PushOperand(std::move(target));
-        PushOperand(std::move(lock));
-        AddCallStatement(kActionStartDrag, "startDrag", 2);
+        cx.PushOperand(std::move(target));
+        cx.PushOperand(std::move(lock));
+        AddCallStatement(cx, kActionStartDrag, "startDrag", 2);
         return;
     }
     // Stored bottom, right, top, left from the top down; the source reads left, top, right, bottom.
-    std::unique_ptr<CSWFOperand> bottom = PopOperand();
-    std::unique_ptr<CSWFOperand> right = PopOperand();
-    std::unique_ptr<CSWFOperand> top = PopOperand();
-    std::unique_ptr<CSWFOperand> left = PopOperand();
-    PushOperand(std::move(target));
-    PushOperand(std::move(lock));
-    PushOperand(std::move(left));
-    PushOperand(std::move(top));
-    PushOperand(std::move(right));
-    PushOperand(std::move(bottom));
-    AddCallStatement(kActionStartDrag, "startDrag", 6);
+    std::unique_ptr<CSWFOperand> bottom = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> right = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> top = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> left = cx.PopOperand();
+    cx.PushOperand(std::move(target));
+    cx.PushOperand(std::move(lock));
+    cx.PushOperand(std::move(left));
+    cx.PushOperand(std::move(top));
+    cx.PushOperand(std::move(right));
+    cx.PushOperand(std::move(bottom));
+    AddCallStatement(cx, kActionStartDrag, "startDrag", 6);
 }
 
-void CSWFActionDecompiler::ActionCall()
+void as2::ActionCall(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> frame = PopOperand();
-    AddActionStatement(SK_PLAIN, kActionCall, kvx::JoinText({"call(", kvx::InsertedText(*frame), ");"}));
+    const std::unique_ptr<CSWFOperand> frame = cx.PopOperand();
+    cx.AddActionStatement(SK_PLAIN, kActionCall, kvx::JoinText({"call(", kvx::InsertedText(*frame), ");"}));
 }
 
-void CSWFActionDecompiler::ActionSetTarget()
+void as2::ActionSetTarget(ActionContext& cx)
 {
-    std::string name = ReadString();
+    std::string name = cx.ReadString();
     CSWFStatement* statement = nullptr;
     if (name.empty()) {
-        statement = AddActionStatement(SK_END_TELL_TARGET, kActionSetTarget, kvx::Comment("// End of TellTarget"));
-        --TellTargetDepth;
+        statement = cx.AddActionStatement(SK_END_TELL_TARGET, kActionSetTarget, kvx::Comment("// End of TellTarget"));
+        --cx.TellTargetDepth;
     } else {
-        statement = AddActionStatement(SK_TELL_TARGET, kActionSetTarget,
+        statement = cx.AddActionStatement(SK_TELL_TARGET, kActionSetTarget,
                                        kvx::JoinText({"tellTarget(", QuotedAsGiven(name), ")"}));
-        ++TellTargetDepth;
+        ++cx.TellTargetDepth;
     }
     statement->children.push_back(MovieText(std::move(name)));
 }
 
-void CSWFActionDecompiler::ActionSetTarget2()
+void as2::ActionSetTarget2(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> target = PopOperand();
+    std::unique_ptr<CSWFOperand> target = cx.PopOperand();
     CSWFStatement* statement = nullptr;
     if (target->text.empty()) {
-        statement = AddActionStatement(SK_END_TELL_TARGET, kActionSetTarget2, "// End of TellTarget");
-        --TellTargetDepth;
+        statement = cx.AddActionStatement(SK_END_TELL_TARGET, kActionSetTarget2, "// End of TellTarget");
+        --cx.TellTargetDepth;
     } else if (target->text == "_target") {
         return; // tellTarget of the clip itself changes nothing
     } else {
-        statement = AddActionStatement(SK_TELL_TARGET, kActionSetTarget2,
+        statement = cx.AddActionStatement(SK_TELL_TARGET, kActionSetTarget2,
                                        kvx::JoinText({"tellTarget(", kvx::InsertedText(*target), ")"}));
-        ++TellTargetDepth;
+        ++cx.TellTargetDepth;
     }
     statement->children.push_back(std::move(target));
 }
 
-void CSWFActionDecompiler::ActionWaitForFrame()
+void as2::ActionWaitForFrame(ActionContext& cx)
 {
-    const int frame = ReadU16() + 1;
-    const uint8_t skip = ReadU8();
-    AddActionStatement(SK_IF_FRAME_LOADED, kActionWaitForFrame, "ifFrameLoaded(" + kvx::FormatInt(frame) + ")");
-    PendingIfFrameLoadedCount = skip;
+    const int frame = cx.ReadU16() + 1;
+    const uint8_t skip = cx.ReadU8();
+    cx.AddActionStatement(SK_IF_FRAME_LOADED, kActionWaitForFrame, "ifFrameLoaded(" + kvx::FormatInt(frame) + ")");
+    cx.PendingIfFrameLoadedCount = skip;
 }
 
-void CSWFActionDecompiler::ActionWaitForFrame2()
+void as2::ActionWaitForFrame2(ActionContext& cx)
 {
-    const uint8_t skip = ReadU8();
-    const std::unique_ptr<CSWFOperand> frame = PopOperand();
-    AddActionStatement(SK_IF_FRAME_LOADED, kActionWaitForFrame2, kvx::JoinText({"ifFrameLoaded(", frame->text, ")"}));
-    PendingIfFrameLoadedCount = skip;
+    const uint8_t skip = cx.ReadU8();
+    const std::unique_ptr<CSWFOperand> frame = cx.PopOperand();
+    cx.AddActionStatement(SK_IF_FRAME_LOADED, kActionWaitForFrame2, kvx::JoinText({"ifFrameLoaded(", frame->text, ")"}));
+    cx.PendingIfFrameLoadedCount = skip;
 }
 
 } // namespace kvx

@@ -1,5 +1,5 @@
 // Handlers of the actions that push values and rearrange the operand stack.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -45,22 +45,22 @@ bool ReadWholeInteger(std::string_view text, int32_t& value)
 
 std::string StringLiteralText(const std::string& text)
 {
-    return CCodeFormatter::GetInstance()->EscapeHtml(CSWFActionDecompiler::EscapeString(text, true));
+    return CCodeFormatter::GetInstance()->EscapeHtml(as2::EscapeString(text, true));
 }
 
 } // namespace
 
-std::unique_ptr<CSWFOperand> CSWFActionDecompiler::ReadPushValue(const std::vector<std::string>& pool)
+std::unique_ptr<CSWFOperand> as2::ReadPushValue(ActionContext& cx, const std::vector<std::string>& pool)
 {
-    const uint8_t type = ReadU8();
+    const uint8_t type = cx.ReadU8();
     auto operand = std::make_unique<CSWFOperand>();
     operand->valueType = static_cast<OperandValueType>(type);
     switch (type) {
     case VT_STRING: {
-        const std::string text = ReadString();
+        const std::string text = cx.ReadString();
         int32_t number = 0;
         // SWF 4 had no number type in Push: numbers came as strings.
-        if (swfVersion == 4 && ReadWholeInteger(text, number)) {
+        if (cx.swfVersion == 4 && ReadWholeInteger(text, number)) {
             operand->valueType = VT_INTEGER;
             operand->SetInt(number);
             operand->text = text;
@@ -70,7 +70,7 @@ std::unique_ptr<CSWFOperand> CSWFActionDecompiler::ReadPushValue(const std::vect
         break;
     }
     case VT_FLOAT: {
-        const float value = std::bit_cast<float>(ReadU32());
+        const float value = std::bit_cast<float>(cx.ReadU32());
         operand->SetFloat(value);
         // The non-finite floats keep the text they always had.
         operand->text = std::isfinite(value) ? kvx::FormatActionScriptNumber(value) : kvx::FormatFixed(value);
@@ -79,44 +79,44 @@ std::unique_ptr<CSWFOperand> CSWFActionDecompiler::ReadPushValue(const std::vect
     case VT_NULL: operand->text = kvx::Keyword("null"); break;
     case VT_UNDEFINED: operand->text = kvx::Keyword("undefined"); break;
     case VT_REGISTER: {
-        const uint8_t number = ReadU8();
-        operand = CopyOperand(registers[number]);
+        const uint8_t number = cx.ReadU8();
+        operand = cx.CopyOperand(cx.registers[number]);
         operand->valueType = VT_REGISTER;
         operand->value = number;
         // An assignment kept as the register's value is evaluated where
         // it is read first; later reads read the name it was stored under.
-        if (IsAssignedValue(registers[number])) {
-            const std::unique_ptr<CSWFOperand> name = std::move(registers[number].child2);
-            registers[number].Assign(*name);
-            registers[number].flags &= static_cast<uint16_t>(~OF_UNDECLARED);
-            registers[number].valueType = VT_REGISTER;
+        if (IsAssignedValue(cx.registers[number])) {
+            const std::unique_ptr<CSWFOperand> name = std::move(cx.registers[number].child2);
+            cx.registers[number].Assign(*name);
+            cx.registers[number].flags &= static_cast<uint16_t>(~OF_UNDECLARED);
+            cx.registers[number].valueType = VT_REGISTER;
         }
         break;
     }
     case VT_BOOLEAN: {
-        const bool value = ReadU8() != 0;
+        const bool value = cx.ReadU8() != 0;
         operand->SetBool(value);
         operand->text = kvx::Keyword(value ? "true" : "false");
         break;
     }
     case VT_DOUBLE: {
         // High word first: the player's own order for Push doubles.
-        const uint32_t high = ReadU32();
-        const uint32_t low = ReadU32();
+        const uint32_t high = cx.ReadU32();
+        const uint32_t low = cx.ReadU32();
         const double value = std::bit_cast<double>(uint64_t{high} << 32 | low);
         operand->SetDouble(value);
         operand->text = DoubleText(value);
         break;
     }
     case VT_INTEGER: {
-        const auto value = static_cast<int32_t>(ReadU32());
+        const auto value = static_cast<int32_t>(cx.ReadU32());
         operand->SetInt(value);
         operand->text = kvx::FormatInt(value);
         break;
     }
     case VT_CONSTANT8:
     case VT_CONSTANT16: {
-        const uint32_t index = type == VT_CONSTANT8 ? ReadU8() : ReadU16();
+        const uint32_t index = type == VT_CONSTANT8 ? cx.ReadU8() : cx.ReadU16();
         operand->valueType = VT_STRING;
         // Two bytes can push a pool string of 64 KiB again, so each
         // copy counts against the run's text budget. An index past the
@@ -135,28 +135,28 @@ std::unique_ptr<CSWFOperand> CSWFActionDecompiler::ReadPushValue(const std::vect
     return operand;
 }
 
-void CSWFActionDecompiler::ActionPush()
+void as2::ActionPush(ActionContext& cx)
 {
-    const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
-    while (pc < payloadEnd) PushOperand(ReadPushValue(constantPool));
+    const uint64_t payloadEnd = uint64_t{cx.pc} + cx.ActionLength;
+    while (cx.pc < payloadEnd) cx.PushOperand(ReadPushValue(cx, cx.constantPool));
 }
 
-void CSWFActionDecompiler::ActionConstantPool()
+void as2::ActionConstantPool(ActionContext& cx)
 {
-    const uint64_t payloadEnd = uint64_t{pc} + ActionLength;
-    constantPool.clear();
+    const uint64_t payloadEnd = uint64_t{cx.pc} + cx.ActionLength;
+    cx.constantPool.clear();
     // The entry count is not trusted: the strings run to the end of the payload.
-    pc += 2;
-    while (pc < payloadEnd && pc < codeLength) constantPool.push_back(ReadString());
+    cx.pc += 2;
+    while (cx.pc < payloadEnd && cx.pc < cx.codeLength) cx.constantPool.push_back(cx.ReadString());
 }
 
-void CSWFActionDecompiler::ActionPop()
+void as2::ActionPop(ActionContext& cx)
 {
-    const bool missing = operandStack.size() <= StackFloor();
-    const std::unique_ptr<CSWFOperand> operand = PopOperand();
+    const bool missing = cx.operandStack.size() <= cx.StackFloor();
+    const std::unique_ptr<CSWFOperand> operand = cx.PopOperand();
     // The compilers pop nothing at the head of a catch (the caught value is
     // in its register) and after a return: no line shows it.
-    const StatementList& statements = statementProgram.Statements();
+    const StatementList& statements = cx.statementProgram.Statements();
     if (missing && !statements.empty() &&
         (statements.back()->kind == SK_CATCH || statements.back()->code == kActionReturn))
         return;
@@ -169,42 +169,42 @@ void CSWFActionDecompiler::ActionPop()
     // The operand goes: its text, up to the expression cap, moves into the statement.
     std::string text = std::move(operand->text);
     text += ';';
-    AddStatement(SK_PLAIN, kActionPop, ActionStart, std::move(text), pc);
+    cx.AddStatement(SK_PLAIN, kActionPop, cx.ActionStart, std::move(text), cx.pc);
 }
 
 // Dup starts the compiled forms of a && b (Dup, Not, If end, Pop, b) and
 // a || b (Dup, If end, Pop, b): the left operand stays on the stack and the
 // loop joins it with b at the If's target.
-void CSWFActionDecompiler::ActionPushDuplicate()
+void as2::ActionPushDuplicate(ActionContext& cx)
 {
-    const uint64_t next = pc;
-    auto at = [this, next](uint32_t i) { return ByteAt(next + i); };
-    if (next + 7 <= codeLength && at(0) == kActionNot && at(1) == kActionIf && at(6) == kActionPop) {
-        PendingLogicalOperators.push_back(OP_LOGICAL_AND);
-        PendingLogicalTargets.push_back(pc + 6 + (at(4) | at(5) << 8));
-        ActionCounter += 3;
-        PcAdjustment = 7;
-    } else if (next + 6 <= codeLength && at(0) == kActionIf && at(5) == kActionPop) {
-        PendingLogicalOperators.push_back(OP_LOGICAL_OR);
-        PendingLogicalTargets.push_back(pc + 5 + (at(3) | at(4) << 8));
-        ActionCounter += 2;
-        PcAdjustment = 6;
+    const uint64_t next = cx.pc;
+    auto at = [&cx, next](uint32_t i) { return cx.ByteAt(next + i); };
+    if (next + 7 <= cx.codeLength && at(0) == kActionNot && at(1) == kActionIf && at(6) == kActionPop) {
+        cx.PendingLogicalOperators.push_back(OP_LOGICAL_AND);
+        cx.PendingLogicalTargets.push_back(cx.pc + 6 + (at(4) | at(5) << 8));
+        cx.ActionCounter += 3;
+        cx.PcAdjustment = 7;
+    } else if (next + 6 <= cx.codeLength && at(0) == kActionIf && at(5) == kActionPop) {
+        cx.PendingLogicalOperators.push_back(OP_LOGICAL_OR);
+        cx.PendingLogicalTargets.push_back(cx.pc + 5 + (at(3) | at(4) << 8));
+        cx.ActionCounter += 2;
+        cx.PcAdjustment = 6;
     } else {
-        PushOperand(CopyOperand(*PeekOperand()));
+        cx.PushOperand(cx.CopyOperand(*cx.PeekOperand()));
     }
 }
 
-void CSWFActionDecompiler::ActionStackSwap()
+void as2::ActionStackSwap(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> top = PopOperand();
-    std::unique_ptr<CSWFOperand> below = PopOperand();
-    PushOperand(std::move(top));
-    PushOperand(std::move(below));
+    std::unique_ptr<CSWFOperand> top = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> below = cx.PopOperand();
+    cx.PushOperand(std::move(top));
+    cx.PushOperand(std::move(below));
 }
 
-void CSWFActionDecompiler::ActionEnumerate()
+void as2::ActionEnumerate(ActionContext& cx)
 {
-    CSWFOperand* object = PeekOperand();
+    CSWFOperand* object = cx.PeekOperand();
     // Only literals, names and expressions change; any other text would be
     // copied onto itself, which repeated on a long text costs for nothing.
     if (object->IsPlainValue() || object->IsName() || object->IsExpression()) {
@@ -214,12 +214,12 @@ void CSWFActionDecompiler::ActionEnumerate()
     object->flags = OF_ENUMERATION;
 }
 
-void CSWFActionDecompiler::ActionEnumerate2() { PeekOperand()->flags = OF_ENUMERATION; }
+void as2::ActionEnumerate2(ActionContext& cx) { cx.PeekOperand()->flags = OF_ENUMERATION; }
 
-void CSWFActionDecompiler::ActionCastOp()
+void as2::ActionCastOp(ActionContext& cx)
 {
-    const std::unique_ptr<CSWFOperand> object = PopOperand();
-    const std::unique_ptr<CSWFOperand> type = PopOperand();
+    const std::unique_ptr<CSWFOperand> object = cx.PopOperand();
+    const std::unique_ptr<CSWFOperand> type = cx.PopOperand();
     auto cast = std::make_unique<CSWFOperand>();
     cast->valueType = VT_OBJECT;
     cast->flags = OF_NAME;
@@ -231,7 +231,7 @@ void CSWFActionDecompiler::ActionCastOp()
     kvx::AppendCapped(text, ")");
     kvx::CapExpressionText(text);
     cast->text = std::move(text);
-    PushOperand(std::move(cast));
+    cx.PushOperand(std::move(cast));
 }
 
 } // namespace kvx

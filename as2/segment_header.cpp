@@ -132,7 +132,7 @@ void CSWFActionSegment::WriteInitClipHeader()
 
 void CSWFActionSegment::OpenHeaderBrace()
 {
-    output_ += braceOnSameLine_ != 0 ? " " : "\r\n";
+    output_ += layout_.braceOnSameLine != 0 ? " " : "\r\n";
     output_ += "{\r\n";
 }
 

@@ -1,19 +1,13 @@
-// The statement renderer: indents the decompiler's statements, places the
-// braces of the blocks the decompiler marked, and prints each function
-// literal's body where its placeholder stands in a statement's text.
-#include "as2/action_segment.h"
+#include "as2/statement_renderer.h"
 
-#include "as2/action_decompiler.h"
+#include "as2/action_codes.h"
 #include "script/code_formatter.h"
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 #include "util/limits.h"
-#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <limits>
-#include <memory>
-#include <unordered_map>
 
 namespace kvx {
 
@@ -33,57 +27,17 @@ uint8_t Shallower(uint8_t level) { return level > 0 ? level - 1 : 0; }
 
 } // namespace
 
-// What one rendering of a statement list shares: the statements in list
-// order, where each literal's opening statement stands there, and the work
-// left for printing literal bodies. A body may be printed at each of its
-// uses, so literals used twice at every level of a deep nest would print
-// 2^depth bodies; the work (statements visited and text written) is
-// bounded by what the code's own text may come to plus one walk over the
-// list per level of the depth cap, which real code never reaches.
-class CSWFActionSegment::RenderScope {
-public:
-    RenderScope(CSWFActionSegment& segment, const CSWFActionDecompiler& decompiler) : segment_(segment)
-    {
-        if (segment.renderScope_) return;
-        owner_ = true;
-        segment.IndexStatements(decompiler);
-        const kvx::Limits& limits = kvx::GetLimits();
-        const uint64_t walks = (segment.ordered_.size() + 1) * (uint64_t(std::max(limits.renderDepth.load(), 0)) + 1);
-        const uint64_t text = std::max(uint64_t{decompiler.GetCodeEnd()} * limits.expressionTextPerCodeByte.load(),
-                                       limits.expressionTextBytes.load());
-        workLeft_ = walks + text;
-        segment.renderScope_ = this;
-    }
-    ~RenderScope()
-    {
-        if (!owner_) return;
-        segment_.renderScope_ = nullptr;
-        segment_.ordered_.clear();
-        segment_.positions_.clear();
-        segment_.functionEnds_.clear();
-        segment_.literalPositions_.clear();
-        segment_.literalsInProgress_.clear();
-        segment_.literalDepth_ = 0;
-    }
-    RenderScope(const RenderScope&) = delete;
-    RenderScope& operator=(const RenderScope&) = delete;
-
-    void Spend(uint64_t work) { workLeft_ = work < workLeft_ ? workLeft_ - work : 0; }
-    bool WorkLeft() const { return workLeft_ > 0; }
-
-private:
-    CSWFActionSegment& segment_;
-    bool owner_ = false;
-    uint64_t workLeft_ = 0;
-};
-
-void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
+void AppendIndent(std::string& out, int indentWidth, uint8_t level)
 {
-    ordered_.clear();
-    positions_.clear();
-    functionEnds_.clear();
+    if (indentWidth > 0) out.append(size_t{level} * size_t(indentWidth), ' ');
+}
+
+StatementRenderer::StatementRenderer(const StatementList& statements, const FunctionLiteralRecords& literals,
+                                     uint32_t codeEnd, const StatementLayout& layout, std::string& out)
+    : layout_(layout), out_(out)
+{
     std::vector<size_t> openFunctions;
-    for (const auto& statement : decompiler.GetStatements()) {
+    for (const auto& statement : statements) {
         const size_t position = ordered_.size();
         positions_.emplace(statement.get(), position);
         ordered_.push_back(statement.get());
@@ -95,60 +49,46 @@ void CSWFActionSegment::IndexStatements(const CSWFActionDecompiler& decompiler)
         }
     }
     // An opening statement that is no longer in the list has no body to print.
-    const FunctionLiteralRecords& literals = decompiler.GetFunctionLiterals();
     literalPositions_.assign(literals.openings.size(), kNotInList);
     for (size_t i = 0; i < literals.openings.size() && i < literals.bodyEnds.size(); ++i) {
         const auto found = positions_.find(literals.openings[i]);
         if (found != positions_.end()) literalPositions_[i] = found->second;
     }
     literalsInProgress_.assign(literalPositions_.size(), 0);
-    literalDepth_ = 0;
+
+    const kvx::Limits& limits = kvx::GetLimits();
+    const uint64_t walks = (ordered_.size() + 1) * (uint64_t(std::max(limits.renderDepth.load(), 0)) + 1);
+    const uint64_t text = std::max(uint64_t{codeEnd} * limits.expressionTextPerCodeByte.load(),
+                                   limits.expressionTextBytes.load());
+    workLeft_ = walks + text;
 }
 
-int CSWFActionSegment::ParseFunctionMarker(std::string_view text, uint8_t n)
+void StatementRenderer::WriteStatements(uint32_t first, uint32_t last, uint8_t level)
 {
-    return kvx::ParseFunctionMarker(text, n);
+    WriteRange(0, ordered_.size(), first, last, level);
 }
 
-std::string CSWFActionSegment::MakeFunctionMarker(std::string_view head, uint32_t number)
+void StatementRenderer::WriteStatement(uint8_t level, const CSWFStatement& statement)
 {
-    return kvx::MakeFunctionMarker(head, number);
+    WriteStatementText(level, statement, statement.text);
 }
 
-void CSWFActionSegment::AppendIndent(uint8_t level)
-{
-    if (indentWidth_ > 0) output_.append(size_t{level} * size_t(indentWidth_), ' ');
-}
-
-void CSWFActionSegment::WriteStatements(CSWFActionDecompiler& decompiler, uint32_t first, uint32_t last, uint8_t level)
-{
-    const RenderScope scope(*this, decompiler);
-    WriteRange(decompiler, 0, ordered_.size(), first, last, level);
-}
-
-void CSWFActionSegment::WriteStatement(CSWFActionDecompiler& decompiler, uint8_t level, const CSWFStatement& statement)
-{
-    const RenderScope scope(*this, decompiler);
-    WriteStatementText(decompiler, level, statement, statement.text);
-}
-
-void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from, size_t to, uint32_t first,
-                                   uint32_t last, uint8_t level)
+void StatementRenderer::WriteRange(size_t from, size_t to, uint32_t first, uint32_t last, uint8_t level)
 {
     // A block's opening line, with its brace on the same line or the next.
     auto openBlock = [&](const CSWFStatement& statement) {
-        if (braceOnSameLine_ == 1) {
-            WriteStatementText(decompiler, level, statement, statement.text + " {");
+        if (layout_.braceOnSameLine == 1) {
+            WriteStatementText(level, statement, statement.text + " {");
         } else {
-            WriteStatementText(decompiler, level, statement, statement.text);
-            AppendIndent(level);
-            output_ += "{\r\n";
+            WriteStatementText(level, statement, statement.text);
+            AppendIndent(out_, layout_.indentWidth, level);
+            out_ += "{\r\n";
         }
     };
 
     for (size_t i = from; i < to; ++i) {
         const CSWFStatement& statement = *ordered_[i];
-        renderScope_->Spend(1);
+        Spend(1);
         if (statement.offset < first) continue;
         if (statement.offset > last) break;
 
@@ -158,8 +98,8 @@ void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from
             [[fallthrough]];
         case SK_BREAK:
         case SK_CONTINUE:
-            AppendIndent(level);
-            WriteStatementText(decompiler, level, statement, statement.text);
+            AppendIndent(out_, layout_.indentWidth, level);
+            WriteStatementText(level, statement, statement.text);
             break;
         case SK_FUNCTION_LITERAL:
             // The body, up to the literal's end, is printed where the literal is used.
@@ -168,66 +108,64 @@ void CSWFActionSegment::WriteRange(CSWFActionDecompiler& decompiler, size_t from
         case SK_ELSE:
         case SK_ELSE_IF:
             level = Shallower(level);
-            AppendIndent(level);
-            output_ += "}\r\n";
-            AppendIndent(level);
+            AppendIndent(out_, layout_.indentWidth, level);
+            out_ += "}\r\n";
+            AppendIndent(out_, layout_.indentWidth, level);
             openBlock(statement);
             level = Deeper(level);
             break;
         default:
             if (statement.IsBlockOpen()) {
-                AppendIndent(level);
+                AppendIndent(out_, layout_.indentWidth, level);
                 openBlock(statement);
                 level = Deeper(level);
             } else if (statement.IsBlockClose()) {
                 level = Shallower(level);
-                AppendIndent(level);
-                const bool keepText = endComments_ != 0 || statement.kind == SK_END_DO;
-                WriteStatementText(decompiler, level, statement, keepText ? "} " + statement.text : std::string("}"));
+                AppendIndent(out_, layout_.indentWidth, level);
+                const bool keepText = layout_.endComments != 0 || statement.kind == SK_END_DO;
+                WriteStatementText(level, statement, keepText ? "} " + statement.text : std::string("}"));
             }
             break;
         }
     }
 }
 
-size_t CSWFActionSegment::FunctionEnd(size_t opening) const
+size_t StatementRenderer::FunctionEnd(size_t opening) const
 {
     const auto found = functionEnds_.find(opening);
     return found == functionEnds_.end() ? ordered_.size() : found->second;
 }
 
-void CSWFActionSegment::WriteStatementText(CSWFActionDecompiler& decompiler, uint8_t level,
-                                           const CSWFStatement& statement, std::string_view text)
+void StatementRenderer::WriteStatementText(uint8_t level, const CSWFStatement& statement, std::string_view text)
 {
-    renderScope_->Spend(text.size());
+    Spend(text.size());
     FunctionPlaceholder placeholder;
     if (!FindFunctionPlaceholder(text, 0, placeholder)) {
-        if (!IsJumpComment(statement, text)) output_ += text;
-        output_ += "\r\n";
+        if (!IsJumpComment(statement, text)) out_ += text;
+        out_ += "\r\n";
         return;
     }
     size_t pos = 0;
     while (FindFunctionPlaceholder(text, pos, placeholder)) {
-        output_ += text.substr(pos, placeholder.start - pos);
-        output_ += text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart);
-        if (braceOnSameLine_ == 1) {
-            output_ += " {\r\n";
+        out_ += text.substr(pos, placeholder.start - pos);
+        out_ += text.substr(placeholder.headStart, placeholder.headEnd - placeholder.headStart);
+        if (layout_.braceOnSameLine == 1) {
+            out_ += " {\r\n";
         } else {
-            output_ += "\r\n";
-            AppendIndent(level);
-            output_ += "{\r\n";
+            out_ += "\r\n";
+            AppendIndent(out_, layout_.indentWidth, level);
+            out_ += "{\r\n";
         }
-        WriteLiteralBody(decompiler, level, statement, placeholder.number);
-        AppendIndent(level);
-        output_ += "}";
+        WriteLiteralBody(level, statement, placeholder.number);
+        AppendIndent(out_, layout_.indentWidth, level);
+        out_ += "}";
         pos = placeholder.end;
     }
-    output_ += text.substr(pos);
-    output_ += "\r\n";
+    out_ += text.substr(pos);
+    out_ += "\r\n";
 }
 
-void CSWFActionSegment::WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8_t level,
-                                         const CSWFStatement& statement, int number)
+void StatementRenderer::WriteLiteralBody(uint8_t level, const CSWFStatement& statement, int number)
 {
     if (number < 0 || size_t(number) >= literalPositions_.size()) return;
     const size_t opening = literalPositions_[size_t(number)];
@@ -240,16 +178,16 @@ void CSWFActionSegment::WriteLiteralBody(CSWFActionDecompiler& decompiler, uint8
     if (useInside || literalsInProgress_[size_t(number)]) return;
 
     const uint8_t inner = Deeper(level);
-    if (literalDepth_ >= kvx::GetLimits().renderDepth.load() || !renderScope_->WorkLeft()) {
-        AppendIndent(inner);
-        output_ += kvx::Comment(kvx::kCutMarker);
-        output_ += "\r\n";
+    if (literalDepth_ >= kvx::GetLimits().renderDepth.load() || workLeft_ == 0) {
+        AppendIndent(out_, layout_.indentWidth, inner);
+        out_ += kvx::Comment(kvx::kCutMarker);
+        out_ += "\r\n";
         return;
     }
     literalsInProgress_[size_t(number)] = 1;
     ++literalDepth_;
     // The body follows its opening statement in the list.
-    WriteRange(decompiler, opening + 1, end, 0, UINT32_MAX, inner);
+    WriteRange(opening + 1, end, 0, UINT32_MAX, inner);
     --literalDepth_;
     literalsInProgress_[size_t(number)] = 0;
 }

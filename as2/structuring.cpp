@@ -9,7 +9,7 @@ namespace kvx {
 
 void CSWFActionDecompiler::RunStructuringPasses()
 {
-    StatementProgram& program = statementProgram;
+    StatementProgram& program = context_.statementProgram;
     program.StartPasses();
     BuildDoWhileLoops();
     BuildWhileLoops();
@@ -25,42 +25,42 @@ void CSWFActionDecompiler::RunStructuringPasses()
     MergeGotoAndPlay();
     CloseOpenBlocks();
     RebuildClass();
-    RepairBlockNesting(program.Statements(), program.Index(), codeLength, FinallyEnd::kOwnOnly);
+    RepairBlockNesting(program.Statements(), program.Index(), context_.codeLength, FinallyEnd::kOwnOnly);
     as2::NameIfEnds(program);
     program.EndPasses();
 }
 
-void CSWFActionDecompiler::BuildDoWhileLoops() { as2::BuildDoWhileLoops(statementProgram); }
+void CSWFActionDecompiler::BuildDoWhileLoops() { as2::BuildDoWhileLoops(context_.statementProgram); }
 
-void CSWFActionDecompiler::BuildWhileLoops() { as2::BuildWhileLoops(statementProgram); }
+void CSWFActionDecompiler::BuildWhileLoops() { as2::BuildWhileLoops(context_.statementProgram); }
 
-void CSWFActionDecompiler::BuildForInLoops() { as2::BuildForInLoops(statementProgram); }
+void CSWFActionDecompiler::BuildForInLoops() { as2::BuildForInLoops(context_.statementProgram); }
 
-void CSWFActionDecompiler::BuildForLoops() { as2::BuildForLoops(statementProgram); }
+void CSWFActionDecompiler::BuildForLoops() { as2::BuildForLoops(context_.statementProgram); }
 
-void CSWFActionDecompiler::BuildSwitches() { as2::BuildSwitches(statementProgram, codeLength); }
+void CSWFActionDecompiler::BuildSwitches() { as2::BuildSwitches(context_.statementProgram, context_.codeLength); }
 
-void CSWFActionDecompiler::BuildBreakContinue() { as2::BuildBreakContinue(statementProgram); }
+void CSWFActionDecompiler::BuildBreakContinue() { as2::BuildBreakContinue(context_.statementProgram); }
 
-void CSWFActionDecompiler::BuildIfElse() { as2::BuildIfElse(statementProgram, codeLength); }
+void CSWFActionDecompiler::BuildIfElse() { as2::BuildIfElse(context_.statementProgram, context_.codeLength); }
 
-void CSWFActionDecompiler::MergeElseIf() { as2::MergeElseIf(statementProgram); }
+void CSWFActionDecompiler::MergeElseIf() { as2::MergeElseIf(context_.statementProgram); }
 
-void CSWFActionDecompiler::CollapseAssignments() { as2::CollapseAssignments(statementProgram); }
+void CSWFActionDecompiler::CollapseAssignments() { as2::CollapseAssignments(context_.statementProgram); }
 
-void CSWFActionDecompiler::MergeGotoAndPlay() { as2::MergeGotoAndPlay(statementProgram); }
+void CSWFActionDecompiler::MergeGotoAndPlay() { as2::MergeGotoAndPlay(context_.statementProgram); }
 
-void CSWFActionDecompiler::CloseOpenBlocks() { as2::CloseOpenBlocks(statementProgram, ActionStart); }
+void CSWFActionDecompiler::CloseOpenBlocks() { as2::CloseOpenBlocks(context_.statementProgram, context_.ActionStart); }
 
 void CSWFActionDecompiler::RebuildClass()
 {
-    if (!ClassMode) return;
-    as2::RebuildClass(statementProgram, ClassRecord, ClassIsInterface != 0, ClassGuardOffset);
+    if (!context_.ClassMode) return;
+    as2::RebuildClass(context_.statementProgram, context_.ClassRecord, context_.ClassIsInterface != 0, context_.ClassGuardOffset);
 }
 
 void CSWFActionDecompiler::SetStatementKind(StatementList::iterator node, uint16_t kind)
 {
-    as2::SetStatementKind(statementProgram, node, kind);
+    as2::SetStatementKind(context_.statementProgram, node, kind);
 }
 
 bool CSWFActionDecompiler::IsParenthesizedAssignment(const CSWFStatement& statement)

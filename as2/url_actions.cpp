@@ -1,6 +1,6 @@
 // Handlers of GetURL and GetURL2 and the forms they stand for: getURL,
 // fscommand, loadMovie, loadVariables, unloadMovie and their level forms.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -48,10 +48,10 @@ bool IsLevelLiteral(const CSWFOperand& operand)
 } // namespace
 
 // The tests look at the strings as read, so both output modes agree.
-void CSWFActionDecompiler::ActionGetUrl()
+void as2::ActionGetUrl(ActionContext& cx)
 {
-    std::string url = ReadString();
-    const std::string target = ReadString();
+    std::string url = cx.ReadString();
+    const std::string target = cx.ReadString();
     const std::string quotedUrl = kvx::StringLiteral(url);
     const std::string quotedTarget = kvx::StringLiteral(target);
     // "_level" without a number names no level.
@@ -71,15 +71,15 @@ void CSWFActionDecompiler::ActionGetUrl()
     } else {
         text = kvx::JoinText({"getURL(", quotedUrl, ", ", quotedTarget, ");"});
     }
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionGetUrl, std::move(text));
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionGetUrl, std::move(text));
     statement->children.push_back(UrlAsRead(std::move(url)));
 }
 
-void CSWFActionDecompiler::ActionGetUrl2()
+void as2::ActionGetUrl2(ActionContext& cx)
 {
-    const uint8_t flags = ReadU8();
-    std::unique_ptr<CSWFOperand> target = PopOperand();
-    std::unique_ptr<CSWFOperand> url = PopOperand();
+    const uint8_t flags = cx.ReadU8();
+    std::unique_ptr<CSWFOperand> target = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> url = cx.PopOperand();
 
     const uint8_t mode = flags >> kModeShift;
     bool clip = mode == kModeIntoClip;
@@ -127,7 +127,7 @@ void CSWFActionDecompiler::ActionGetUrl2()
         text = kvx::JoinText({name, "(", targetText, ");"});
     else
         text = kvx::JoinText({name, "(", urlText, ", ", targetText, ");"});
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionGetUrl2, std::move(text));
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionGetUrl2, std::move(text));
     // The exporters read the URL from the first operand.
     statement->children.push_back(std::move(url));
     statement->children.push_back(std::move(target));

@@ -3,7 +3,7 @@
 // They decide the assignment forms: x = v;, set(name, v);, var x = v;,
 // increments written x++, register locals "_loc" + n and assignments used
 // as values.
-#include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 
 #include "script/expression_text.h"
 #include "script/source_text.h"
@@ -51,9 +51,9 @@ bool NeedsEval(const CSWFOperand& name)
 
 } // namespace
 
-void CSWFActionDecompiler::ActionGetVariable()
+void as2::ActionGetVariable(ActionContext& cx)
 {
-    CSWFOperand* name = PeekOperand();
+    CSWFOperand* name = cx.PeekOperand();
     const bool spelledAsString = NeedsEval(*name);
     MakeNameWithinCap(*name);
     if (kvx::ReadsAs(name->text, "/:$version")) {
@@ -64,15 +64,15 @@ void CSWFActionDecompiler::ActionGetVariable()
         name->text = kvx::JoinText({"eval(\"", name->text, "\")"});
     } else if (kvx::ReadsAs(name->text, "true")) {
         name->text = "eval(true)";
-    } else if (!ClassMode) {
-        RecognizeClassGuardedByName(name->text);
+    } else if (!cx.ClassMode) {
+        RecognizeClassGuardedByName(cx, name->text);
     }
 }
 
-void CSWFActionDecompiler::ActionSetVariable()
+void as2::ActionSetVariable(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    std::unique_ptr<CSWFOperand> name = PopOperand();
+    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> name = cx.PopOperand();
 
     // A name computed at run time keeps the set() form.
     const bool computedName = name->IsExpression() || (name->IsName() && !name->IsMemberPath());
@@ -85,11 +85,11 @@ void CSWFActionDecompiler::ActionSetVariable()
     }
 
     const bool increment = IsIncrementOf(*value, name->text);
-    if (increment && operandStack.size() > StackFloor()) {
+    if (increment && cx.operandStack.size() > cx.StackFloor()) {
         // x++ used as a value: the old x is still on the stack.
-        const std::string& top = operandStack.back()->text;
+        const std::string& top = cx.operandStack.back()->text;
         if (top == value->child1->text) {
-            BuildUnaryOperation(value->operatorCode, false);
+            BuildUnaryOperation(cx, value->operatorCode, false);
             return;
         }
         if (top == value->text) return;
@@ -97,14 +97,14 @@ void CSWFActionDecompiler::ActionSetVariable()
 
     // An assignment used as a value: StoreRegister 0 kept the value, the
     // store follows, and a Push of register 0 reads the value back.
-    const uint32_t next = pc;
-    const bool afterStoreOfRegister0 = pc >= 5 && ByteAt(pc - 5) == kActionStoreRegister && ByteAt(pc - 2) == 0;
+    const uint32_t next = cx.pc;
+    const bool afterStoreOfRegister0 = cx.pc >= 5 && cx.ByteAt(cx.pc - 5) == kActionStoreRegister && cx.ByteAt(cx.pc - 2) == 0;
     const bool pushOfRegister0Follows =
-        ByteAt(next) == kActionPush && ByteAt(uint64_t{next} + 3) == VT_REGISTER && ByteAt(uint64_t{next} + 4) == 0;
+        cx.ByteAt(next) == kActionPush && cx.ByteAt(uint64_t{next} + 3) == VT_REGISTER && cx.ByteAt(uint64_t{next} + 4) == 0;
     if (afterStoreOfRegister0 && pushOfRegister0Follows) {
-        const uint64_t pushLength = ByteAt(uint64_t{next} + 1) | ByteAt(uint64_t{next} + 2) << 8;
-        const bool popFollows = ByteAt(uint64_t{next} + 3 + pushLength) == kActionPop;
-        CSWFOperand& scratch = registers[0];
+        const uint64_t pushLength = cx.ByteAt(uint64_t{next} + 1) | cx.ByteAt(uint64_t{next} + 2) << 8;
+        const bool popFollows = cx.ByteAt(uint64_t{next} + 3 + pushLength) == kActionPop;
+        CSWFOperand& scratch = cx.registers[0];
         scratch.flags = OF_EXPRESSION;
         scratch.valueType = VT_REGISTER;
         scratch.child2.reset();
@@ -115,16 +115,16 @@ void CSWFActionDecompiler::ActionSetVariable()
             scratch.operatorCode = value->operatorCode;
             scratch.prefix = true;
             scratch.child1 = std::move(name);
-            if (popFollows) AddActionStatement(SK_PLAIN, kActionPop, kvx::JoinText({"(", scratch.text, ");"}));
+            if (popFollows) cx.AddActionStatement(SK_PLAIN, kActionPop, kvx::JoinText({"(", scratch.text, ");"}));
             return;
         }
         scratch.text = kvx::JoinText({name->text, " = ", kvx::InsertedText(*value)});
         scratch.operatorCode = OP_ASSIGN;
-        scratch.child1 = CopyOperand(*value);
-        scratch.child2 = CopyOperand(*name);
+        scratch.child1 = cx.CopyOperand(*value);
+        scratch.child2 = cx.CopyOperand(*name);
         if (popFollows) {
             CSWFStatement* statement =
-                AddActionStatement(SK_PLAIN, kActionSetVariable, kvx::JoinText({"(", scratch.text, ");"}));
+                cx.AddActionStatement(SK_PLAIN, kActionSetVariable, kvx::JoinText({"(", scratch.text, ");"}));
             statement->children.push_back(std::move(name));
             statement->children.push_back(std::move(value));
         }
@@ -132,18 +132,18 @@ void CSWFActionDecompiler::ActionSetVariable()
     }
 
     if (increment) text = kvx::JoinText({name->text, OperatorText(value->operatorCode), ";"});
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionSetVariable, std::move(text));
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionSetVariable, std::move(text));
     statement->children.push_back(std::move(name));
     statement->children.push_back(std::move(value));
 }
 
-void CSWFActionDecompiler::ActionDefineLocal()
+void as2::ActionDefineLocal(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    std::unique_ptr<CSWFOperand> name = PopOperand();
+    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
+    std::unique_ptr<CSWFOperand> name = cx.PopOperand();
     MakeNameWithinCap(*name);
-    if (NamesCaughtValue(*name, *value)) return;
-    CSWFStatement* statement = AddActionStatement(
+    if (NamesCaughtValue(cx, *name, *value)) return;
+    CSWFStatement* statement = cx.AddActionStatement(
         SK_PLAIN, kActionDefineLocal,
         kvx::JoinText({kvx::Keyword("var"), " ", name->text, " = ", kvx::InsertedText(*value), ";"}));
     statement->children.push_back(std::move(name));
@@ -151,60 +151,60 @@ void CSWFActionDecompiler::ActionDefineLocal()
 }
 
 // catch (e) compiled into a register: the block begins var e = register.
-bool CSWFActionDecompiler::NamesCaughtValue(const CSWFOperand& name, const CSWFOperand& value)
+bool as2::NamesCaughtValue(ActionContext& cx, const CSWFOperand& name, const CSWFOperand& value)
 {
-    const CatchInRegister pending = std::exchange(pendingCatchName, {});
-    const StatementList& statements = statementProgram.Statements();
+    const CatchInRegister pending = std::exchange(cx.pendingCatchName, {});
+    const StatementList& statements = cx.statementProgram.Statements();
     if (!pending.head || statements.empty() || statements.back().get() != pending.head) return false;
     if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
         !IsIdentifierStart(kvx::FirstShownChar(name.text)))
         return false;
     pending.head->text = kvx::JoinText({kvx::Keyword("catch"), " (", name.text, ")"});
-    registers[pending.number].text = name.text;
+    cx.registers[pending.number].text = name.text;
     return true;
 }
 
-void CSWFActionDecompiler::ActionDefineLocal2()
+void as2::ActionDefineLocal2(ActionContext& cx)
 {
-    std::unique_ptr<CSWFOperand> name = PopOperand();
+    std::unique_ptr<CSWFOperand> name = cx.PopOperand();
     MakeNameWithinCap(*name);
     CSWFStatement* statement =
-        AddActionStatement(SK_PLAIN, kActionDefineLocal, kvx::JoinText({kvx::Keyword("var"), " ", name->text, ";"}));
+        cx.AddActionStatement(SK_PLAIN, kActionDefineLocal, kvx::JoinText({kvx::Keyword("var"), " ", name->text, ";"}));
     statement->children.push_back(std::move(name));
 }
 
-bool CSWFActionDecompiler::NameRegister(uint8_t number)
+bool as2::NameRegister(ActionContext& cx, uint8_t number)
 {
-    CSWFOperand& reg = registers[number];
+    CSWFOperand& reg = cx.registers[number];
     if (reg.IsNamedRegister() || reg.IsLocalRegister()) return false;
     reg.text = "_loc" + kvx::FormatInt(number);
     reg.flags |= OF_LOCAL_REGISTER;
     return true;
 }
 
-void CSWFActionDecompiler::ActionStoreRegister()
+void as2::ActionStoreRegister(ActionContext& cx)
 {
-    const uint64_t next = uint64_t{pc} + ActionLength;
-    CSWFOperand* value = PeekOperand();
-    const uint8_t number = ReadU8();
+    const uint64_t next = uint64_t{cx.pc} + cx.ActionLength;
+    CSWFOperand* value = cx.PeekOperand();
+    const uint8_t number = cx.ReadU8();
     // Register 0 is scratch: it holds the value for an assignment used as a value.
     if (number == 0) {
-        registers[0].Assign(*CopyOperand(*value));
+        cx.registers[0].Assign(*cx.CopyOperand(*value));
         return;
     }
-    if (ClassMode && ClassKeepsRegister(number, *value)) return;
+    if (cx.ClassMode && ClassKeepsRegister(cx, number, *value)) return;
 
-    const bool declares = NameRegister(number);
-    const CSWFOperand& reg = registers[number];
+    const bool declares = NameRegister(cx, number);
+    const CSWFOperand& reg = cx.registers[number];
     const std::string var = declares ? kvx::Keyword("var") + " " : std::string();
     if (kvx::ReadsAs(value->text, "undefined")) {
         if (declares) {
-            AddActionStatement(SK_PLAIN, kActionStoreRegister, var + reg.text + ";");
+            cx.AddActionStatement(SK_PLAIN, kActionStoreRegister, var + reg.text + ";");
         } else {
-            CSWFStatement* statement = AddActionStatement(
+            CSWFStatement* statement = cx.AddActionStatement(
                 SK_PLAIN, kActionStoreRegister, kvx::JoinText({reg.text, " = ", kvx::InsertedText(*value), ";"}));
-            statement->children.push_back(CopyOperand(reg));
-            statement->children.push_back(CopyOperand(*value));
+            statement->children.push_back(cx.CopyOperand(reg));
+            statement->children.push_back(cx.CopyOperand(*value));
         }
         value->valueType = VT_REGISTER;
         return;
@@ -215,36 +215,36 @@ void CSWFActionDecompiler::ActionStoreRegister()
                            value->child1->text == reg.text;
     bool makeStatement = true;
     if (increment) {
-        makeStatement = ByteAt(next) == kActionPop;
-        if (operandStack.size() > StackFloor() + 1) {
+        makeStatement = cx.ByteAt(next) == kActionPop;
+        if (cx.operandStack.size() > cx.StackFloor() + 1) {
             // _loc1++ used as a value: the old value is below the increment.
-            std::unique_ptr<CSWFOperand> stored = PopOperand();
-            if (operandStack.back()->text == reg.text) {
-                BuildUnaryOperation(stored->operatorCode, false);
+            std::unique_ptr<CSWFOperand> stored = cx.PopOperand();
+            if (cx.operandStack.back()->text == reg.text) {
+                BuildUnaryOperation(cx, stored->operatorCode, false);
                 makeStatement = false;
                 stored->valueType = VT_REGISTER;
             }
-            PushOperand(std::move(stored));
+            cx.PushOperand(std::move(stored));
         }
-        if (ByteAt(next) == kActionStoreRegister) {
+        if (cx.ByteAt(next) == kActionStoreRegister) {
             value->text = kvx::JoinText({OperatorText(value->operatorCode), reg.text});
             return;
         }
     }
     if (!makeStatement) return;
-    if (!increment && ByteAt(next) != kActionPop && !ReadsTheSameAfterTheStore(*value) && operandStack.size() > StackFloor()) {
-        KeepStoreAsValue(number, declares);
+    if (!increment && cx.ByteAt(next) != kActionPop && !ReadsTheSameAfterTheStore(*value) && cx.operandStack.size() > cx.StackFloor()) {
+        KeepStoreAsValue(cx, number, declares);
         return;
     }
 
     const std::string assigned =
         increment ? value->text : kvx::JoinText({reg.text, " = ", kvx::InsertedText(*value)});
     CSWFStatement* statement =
-        AddActionStatement(SK_PLAIN, kActionStoreRegister, kvx::JoinText({var, assigned, ";"}));
-    statement->children.push_back(CopyOperand(reg));
+        cx.AddActionStatement(SK_PLAIN, kActionStoreRegister, kvx::JoinText({var, assigned, ";"}));
+    statement->children.push_back(cx.CopyOperand(reg));
     // The passes that rewrite the store know from here whether it declares.
     if (declares) statement->children.back()->flags |= OF_UNDECLARED;
-    statement->children.push_back(CopyOperand(*value));
+    statement->children.push_back(cx.CopyOperand(*value));
     // The value left on the stack is now the register's.
     value->valueType = VT_REGISTER;
     if (value->UsesRegister(number)) value->text = reg.text;
@@ -252,36 +252,36 @@ void CSWFActionDecompiler::ActionStoreRegister()
 
 // The stored value goes on to be used: the store is an assignment used as a
 // value, (_locN = value), so the value is evaluated once, where it is used.
-void CSWFActionDecompiler::KeepStoreAsValue(uint8_t number, bool declares)
+void as2::KeepStoreAsValue(ActionContext& cx, uint8_t number, bool declares)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
     auto assignment = std::make_unique<CSWFOperand>();
     assignment->operatorCode = OP_ASSIGN;
     assignment->flags = OF_EXPRESSION;
-    assignment->text = kvx::JoinText({registers[number].text, " = ", kvx::InsertedText(*value)});
+    assignment->text = kvx::JoinText({cx.registers[number].text, " = ", kvx::InsertedText(*value)});
     assignment->child1 = std::move(value);
-    assignment->child2 = CopyOperand(registers[number]);
+    assignment->child2 = cx.CopyOperand(cx.registers[number]);
     assignment->child2->valueType = VT_REGISTER;
     assignment->child2->value = number;
     if (declares) assignment->child2->flags |= OF_UNDECLARED;
     // Undeclared, it would be a timeline variable when the source is compiled again.
-    if (declares && !FunctionStack.empty()) FunctionStack.back().declaredByValue.push_back(registers[number].text);
-    PushOperand(std::move(assignment));
+    if (declares && !cx.FunctionStack.empty()) cx.FunctionStack.back().declaredByValue.push_back(cx.registers[number].text);
+    cx.PushOperand(std::move(assignment));
 }
 
-bool CSWFActionDecompiler::IsAssignedValue(const CSWFOperand& operand)
+bool as2::IsAssignedValue(const CSWFOperand& operand)
 {
     return operand.operatorCode == OP_ASSIGN && operand.IsExpression() && operand.child1 && operand.child2;
 }
 
-void CSWFActionDecompiler::HoistAssignedObject(CSWFOperand& object, size_t operandsBelow)
+void as2::HoistAssignedObject(ActionContext& cx, CSWFOperand& object, size_t operandsBelow)
 {
-    if (!IsAssignedValue(object) || operandStack.size() != StackFloor() + operandsBelow) return;
+    if (!IsAssignedValue(object) || cx.operandStack.size() != cx.StackFloor() + operandsBelow) return;
     // Nothing evaluated before it waits on the stack: the assignment runs
     // first anyway, as a statement of its own.
-    CSWFStatement* statement = AddActionStatement(SK_PLAIN, kActionSetVariable, object.text + ";");
-    statement->children.push_back(CopyOperand(*object.child2));
-    statement->children.push_back(CopyOperand(*object.child1));
+    CSWFStatement* statement = cx.AddActionStatement(SK_PLAIN, kActionSetVariable, object.text + ";");
+    statement->children.push_back(cx.CopyOperand(*object.child2));
+    statement->children.push_back(cx.CopyOperand(*object.child1));
     const std::unique_ptr<CSWFOperand> name = std::move(object.child2);
     object.Assign(*name);
     object.flags &= static_cast<uint16_t>(~OF_UNDECLARED);

@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 
 TEST(ActionTable, NamesEveryKnownCodeAndCallsTheRestUnknown)
 {
-    const auto rows = CSWFActionDecompiler::NamedActions();
+    const auto rows = As2NamedActions();
     EXPECT_EQ(rows.size(), 102u);
     for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].code, rows[i].code);
 
@@ -41,7 +41,7 @@ TEST(ActionTable, CodesWithoutAHandlerShareTheEmptyOne)
     const auto& table = As2ActionTable();
     const ActionHandler empty = table[0x02];
     std::set<uint8_t> handled;
-    for (const As2ActionInfo& row : CSWFActionDecompiler::NamedActions()) {
+    for (const As2ActionInfo& row : As2NamedActions()) {
         EXPECT_EQ(table[row.code] == empty, row.handler == nullptr) << row.name;
         if (row.handler) handled.insert(row.code);
     }

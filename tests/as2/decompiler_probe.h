@@ -2,9 +2,14 @@
 #pragma once
 
 #include "as2/action_decompiler.h"
+#include "as2/action_handlers.h"
 #include "support/as2_source.h"
 
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -20,24 +25,39 @@ public:
     {
     }
 
-    using CSWFActionDecompiler::ActionCounter;
-    using CSWFActionDecompiler::codeBytes;
-    using CSWFActionDecompiler::ClassRecord;
-    using CSWFActionDecompiler::ConditionalCandidates;
-    using CSWFActionDecompiler::FunctionNameSet;
-    using CSWFActionDecompiler::FunctionStack;
-    using CSWFActionDecompiler::operandStack;
-    using CSWFActionDecompiler::PendingConditionals;
-    using CSWFActionDecompiler::PendingIfFrameLoadedCount;
-    using CSWFActionDecompiler::PendingLogicalTargets;
-    using CSWFActionDecompiler::PendingTryRecords;
-    using CSWFActionDecompiler::PendingWithEnds;
-    using CSWFActionDecompiler::registers;
-    using CSWFActionDecompiler::statementProgram;
-    using CSWFActionDecompiler::TellTargetDepth;
-    using FunctionEntry = CSWFActionDecompiler::FunctionEntry;
-    using PendingConditional = CSWFActionDecompiler::PendingConditional;
-    using TryRecord = CSWFActionDecompiler::TryRecord;
+    using FunctionEntry = ActionContext::FunctionEntry;
+    using PendingConditional = ActionContext::PendingConditional;
+    using TryRecord = ActionContext::TryRecord;
+
+    int& ActionCounter = context_.ActionCounter;
+    std::vector<uint8_t>& codeBytes = context_.codeBytes;
+    As2ClassRecord& ClassRecord = context_.ClassRecord;
+    ActionContext::ConditionalCandidateStacks& ConditionalCandidates = context_.ConditionalCandidates;
+    std::vector<std::string>& FunctionNameSet = context_.FunctionNameSet;
+    std::deque<FunctionEntry>& FunctionStack = context_.FunctionStack;
+    std::deque<std::unique_ptr<CSWFOperand>>& operandStack = context_.operandStack;
+    std::vector<PendingConditional>& PendingConditionals = context_.PendingConditionals;
+    int& PendingIfFrameLoadedCount = context_.PendingIfFrameLoadedCount;
+    std::vector<uint32_t>& PendingLogicalTargets = context_.PendingLogicalTargets;
+    std::vector<TryRecord>& PendingTryRecords = context_.PendingTryRecords;
+    std::vector<uint32_t>& PendingWithEnds = context_.PendingWithEnds;
+    RegisterSet& registers = context_.registers;
+    StatementProgram& statementProgram = context_.statementProgram;
+    int& TellTargetDepth = context_.TellTargetDepth;
+
+    void PushOperand(std::unique_ptr<CSWFOperand> operand) { context_.PushOperand(std::move(operand)); }
+    CSWFStatement* AddCallStatement(uint16_t code, std::string_view name, uint32_t count)
+    {
+        return as2::AddCallStatement(context_, code, name, count);
+    }
+    StatementList::iterator FindStatementAtOrAfter(StatementList::iterator from, uint32_t offset)
+    {
+        return context_.FindStatementAtOrAfter(from, offset);
+    }
+    StatementList::iterator FindStatementBackward(StatementList::iterator from, uint32_t offset)
+    {
+        return context_.FindStatementBackward(from, offset);
+    }
 
     // Opens a function body as a function definition does: the operands
     // on the stack now belong to the caller.

@@ -1,0 +1,152 @@
+#include "as2/action_context.h"
+
+#include "as2/action_codes.h"
+#include "script/operand_copy.h"
+#include "script/source_text.h"
+#include "util/ansi.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace kvx {
+
+namespace {
+
+// Code byte and 16-bit length of a record with a payload.
+constexpr uint32_t kRecordHeaderSize = 3;
+// Movie strings are UTF-8 from this version on.
+constexpr int kFirstUtf8Version = 6;
+
+} // namespace
+
+ActionContext::ActionContext(const uint8_t* bytes, uint32_t length, int swfVersion)
+    : swfVersion(swfVersion), codeBytes(bytes, bytes + (bytes ? length : 0)), codeLength(bytes ? length : 0)
+{
+}
+
+CSWFStatement* ActionContext::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
+                                           uint32_t target)
+{
+    StatementList& statements = statementProgram.Statements();
+    statements.push_back(std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target));
+    return statements.back().get();
+}
+
+CSWFStatement* ActionContext::AddActionStatement(StatementKind kind, uint16_t code, std::string text)
+{
+    return AddStatement(kind, code, ActionStart, std::move(text), pc);
+}
+
+void ActionContext::AddEndStatement(StatementKind kind, std::string_view comment)
+{
+    AddStatement(kind, 0, pc, kvx::Comment(comment), pc);
+}
+
+int ActionContext::RegisterFunctionLiteral(CSWFStatement* opening, uint32_t bodyEnd)
+{
+    functionLiterals.openings.push_back(opening);
+    functionLiterals.bodyEnds.push_back(bodyEnd);
+    return static_cast<int>(functionLiterals.openings.size() - 1);
+}
+
+void ActionContext::PushOperand(std::unique_ptr<CSWFOperand> operand) { operandStack.push_back(std::move(operand)); }
+
+std::unique_ptr<CSWFOperand> ActionContext::PopOperand()
+{
+    if (operandStack.size() <= StackFloor()) {
+        auto missing = std::make_unique<CSWFOperand>();
+        missing->valueType = VT_NULL;
+        missing->text = "null";
+        return missing;
+    }
+    std::unique_ptr<CSWFOperand> top = std::move(operandStack.back());
+    operandStack.pop_back();
+    return top;
+}
+
+CSWFOperand* ActionContext::PeekOperand()
+{
+    if (operandStack.size() > StackFloor()) return operandStack.back().get();
+    OrphanOperands.push_back(std::make_unique<CSWFOperand>());
+    return OrphanOperands.back().get();
+}
+
+std::unique_ptr<CSWFOperand> ActionContext::CopyOperand(const CSWFOperand& source)
+{
+    return kvx::CopyOperandWithinBudget(source);
+}
+
+uint8_t ActionContext::ReadU8() { return ByteAt(pc++); }
+
+uint16_t ActionContext::ReadU16()
+{
+    const uint16_t value = static_cast<uint16_t>(ByteAt(pc) | ByteAt(uint64_t{pc} + 1) << 8);
+    pc += 2;
+    return value;
+}
+
+uint32_t ActionContext::ReadU32()
+{
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(ByteAt(uint64_t{pc} + i)) << (8 * i);
+    pc += 4;
+    return value;
+}
+
+std::string ActionContext::ReadString()
+{
+    if (pc >= codeLength) return {};
+    const auto begin = codeBytes.begin() + pc;
+    const auto end = std::find(begin, codeBytes.end(), uint8_t{0});
+    const std::string bytes(begin, end);
+    pc = end == codeBytes.end() ? codeLength : static_cast<uint32_t>(end - codeBytes.begin()) + 1;
+    return DecodeString(bytes);
+}
+
+std::string ActionContext::DecodeString(std::string_view bytes) const
+{
+    return swfVersion < kFirstUtf8Version ? AnsiToUtf8(bytes) : std::string(bytes);
+}
+
+StatementList::iterator ActionContext::FindStatementFromEnd(uint32_t offset)
+{
+    // The raw list is in code order and the statements sought are recent,
+    // so searching from the end finds the same node without a walk over
+    // the whole list.
+    const StatementList& statements = statementProgram.Statements();
+    if (statements.empty() || statements.back()->IsBefore(offset)) return statementProgram.end();
+    return FindStatementBackward(std::prev(statementProgram.end()), offset);
+}
+
+bool ActionContext::CheckJumpIntoAction()
+{
+    if (pc >= codeLength)
+        ActionLength = 0;
+    else if (uint64_t{pc} + ActionLength > codeLength)
+        ActionLength = codeLength - pc;
+    if (ActionLength == 0 || pc < 8) return true;
+
+    // A branch record of length 2 right before this action.
+    const uint32_t branch = ActionStart - 5;
+    const uint8_t branchCode = codeBytes[branch];
+    if ((branchCode != kActionJump && branchCode != kActionIf) || codeBytes[branch + 1] != 2 || codeBytes[branch + 2] != 0)
+        return true;
+    const auto distance = static_cast<int16_t>(codeBytes[branch + 3] | codeBytes[branch + 4] << 8);
+    if (distance <= 0 || distance >= static_cast<int64_t>(ActionLength) + kRecordHeaderSize) return true;
+
+    if (branchCode == kActionIf) {
+        const StatementList::iterator hidden = FindStatementFromEnd(branch);
+        if (hidden != statementProgram.end()) {
+            (*hidden)->kind = SK_HIDDEN;
+            (*hidden)->code = 1;
+            (*hidden)->text.clear();
+        }
+    }
+    // The loop moves pc to payload start + length: the branch target. A
+    // target inside the header makes the length wrap to a step back.
+    ActionLength = static_cast<uint32_t>(distance - static_cast<int>(kRecordHeaderSize));
+    return false;
+}
+
+} // namespace kvx
