@@ -184,7 +184,7 @@ std::optional<std::string> SoundViewModel::OnFlashCall(const std::string& reques
     const bool hasNumber = !arguments.empty() && arguments[0].kind == VT_INT;
     if (strcasecmp(name.c_str(), "sendselectdata") == 0) {
         const TreeItemId sounds = tree_.GetCategoryItem(TreeCategory::Sound);
-        if (sounds == kNoItem || arguments.empty() || (arguments[0].kind & VT_ARRAY) == 0) return std::nullopt;
+        if (sounds == kNoItem || arguments.empty() || (arguments[0].kind & XML_FUNC::VT_ARRAY) == 0) return std::nullopt;
         // Without the tree's notification: the panel knows its checks already.
         for (TreeItemId item : tree_.GetChildren(sounds)) tree_.SetCheckStateNoNotify(item, kUnchecked);
         for (int32_t handle : arguments[0].numbers)
