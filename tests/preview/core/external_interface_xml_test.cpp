@@ -9,7 +9,16 @@ namespace kvx {
 
 namespace {
 
-using namespace kvx::XML_FUNC;
+// Names, not the namespace: test programs build as unity files, where a
+// using-directive would reach the next file's kinds.
+using XML_FUNC::CXmlArgumentList;
+using XML_FUNC::CXmlArray;
+using XML_FUNC::CXmlBoolean;
+using XML_FUNC::CXmlFuncDesc;
+using XML_FUNC::CXmlNumber;
+using XML_FUNC::CXmlString;
+using XML_FUNC::CXmlDocumentWrapper;
+using XML_FUNC::CXmlNodeWrapper;
 
 CXmlString Str(const std::string& text)
 {
