@@ -3,6 +3,7 @@
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
 #include "as3/movie_abc_files.h"
+#include "as3/source_files.h"
 #include "as3/source_writer.h"
 #include "exportkit/class_paths.h"
 #include "exportkit/class_text_memo.h"
@@ -58,6 +59,15 @@ std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& clas
     return text;
 }
 
+ClassFileTexts::ClassFileTexts(const AS3AbcFile& block, int mode) : mode_(mode), texts_(block, mode, 1, 0, 4) {}
+
+std::string ClassFileTexts::Text(const AS3SourceFile& file)
+{
+    if (file.classSource) return As3ClassFileText(*file.block, *file.classSource, mode_, &classBodies_);
+    const FormatModeScope plain(FormatMode::kPlain);
+    return texts_.Text(file);
+}
+
 std::string As2ClassBody(std::string_view script)
 {
     // The authoring tool cut a fixed 14 characters from the end, which reads
@@ -110,13 +120,11 @@ void ClassFileWriter::WriteAs3Classes(const CSWFParse& movie)
         ++number;
         block->Parse(false);
         if (block->IsTruncated()) failures_.push_back("abc " + std::to_string(number) + ": " + block->GetError());
-        for (const AS3ClassSource& classSource : block->GetClassSources()) {
+        ClassFileTexts texts(*block, AS3_SOURCE);
+        for (const AS3SourceFile& file : ListSourceFiles(*block)) {
             context_.KeepAlive();
             if (context_.StopRequested()) return;
-            // Classes outside a package block go into the file of their script's public class.
-            if (classSource.isPrivate) continue;
-            WriteClassAt(SafeClassFilePath(classSource.GetPackageName(), classSource.GetName()),
-                         classSource.GetFullName(), As3ClassFileText(*block, classSource, AS3_SOURCE));
+            WriteClassAt(SafeClassFilePath(file.package, file.name), file.FullName(), texts.Text(file));
         }
     }
 }

@@ -5,6 +5,8 @@
 // could not be written is reported and left out of the project.
 #pragma once
 
+#include "as3/source_files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,6 +37,23 @@ std::string WriteClassFile(const std::filesystem::path& folder, const std::files
 std::string As3ClassFileText(const AS3AbcFile& block, const AS3ClassSource& classSource, int mode,
                              uint64_t* bodies = nullptr);
 
+// The texts of one block's source files (ListSourceFiles) as files in an
+// output mode: classes as As3ClassFileText writes them, package-level
+// definitions in the same layout.
+class ClassFileTexts {
+public:
+    ClassFileTexts(const AS3AbcFile& block, int mode);
+
+    std::string Text(const AS3SourceFile& file);
+    // The method bodies the texts made so far hold.
+    uint64_t Bodies() const { return classBodies_ + texts_.DefinitionBodies(); }
+
+private:
+    int mode_;
+    AS3SourceFileTexts texts_;
+    uint64_t classBodies_ = 0;
+};
+
 // The class of an ActionScript 2 init clip script: the script without its
 // first line when that is the "#initclip" line and without its last line
 // when that is "#endinitclip", with the line end before it. A script
@@ -50,8 +69,9 @@ public:
     // Writes one class by its dotted name and lists it in the project.
     bool WriteClass(std::string_view className, std::string_view text);
     bool WriteAs2Class(std::string_view className, std::string_view script);
-    // Every class of every ABC block of the movie, in order; stops before
-    // the next class once the context's stop flag is set.
+    // Every source file (class or package-level definition) of every ABC
+    // block of the movie, in order; stops before the next file once the
+    // context's stop flag is set.
     void WriteAs3Classes(const CSWFParse& movie);
 
     size_t Written() const { return listed_.size(); }

@@ -1,5 +1,6 @@
 #include "fla/export_core.h"
 
+#include "exportkit/as2_class_scripts.h"
 #include "exportkit/class_files.h"
 #include "exportkit/export_context.h"
 #include "exportkit/export_run.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr int kImported = 40;
 constexpr int kRootAnalysed = 45;
 constexpr int kPrepared = 50;
-
-// The movie's ActionScript kind: 2 once it holds an ABC block.
-uint8_t ActionScriptKind(const CSWFParse& movie) { return movie.GetAbcBlocks().empty() ? 1 : 2; }
 
 } // namespace
 
@@ -134,15 +132,15 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
         return Fail("the movie has " + std::to_string(components.size()) +
                     " library components; a document can number at most 65,534");
 
-    const bool definesAs2Classes = FirstPass(components, document);
+    FirstPass(components, document);
     const ScopedFlaTargetVersion version(options.targetVersion);
     document.SetDocumentProperties(movie.GetStageWidth(), movie.GetStageHeight(), movie.GetFrameRate(),
                                    movie.GetBackgroundColor());
-    const uint8_t kind = ActionScriptKind(movie);
+    const int actionScriptVersion = DocumentActionScriptVersion(&movie, components);
     CFlaDocProps& props = document.Contents().docProps;
     props.SetDocumentClass(imported.documentClass);
-    props.SetVersion(options.targetVersion, kind);
-    props.AddActionScriptProps(kind == 2 ? 3 : definesAs2Classes ? 2 : 1);
+    props.SetVersion(options.targetVersion, actionScriptVersion == 3 ? 2 : 1);
+    props.AddActionScriptProps(actionScriptVersion);
     props.AddPlayerProps(options.targetVersion);
     context_.Progress(1, kPrepared);
     if (context_.Cancelled()) return FlaExportResult::Cancelled;

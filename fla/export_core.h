@@ -83,9 +83,8 @@ public:
 private:
     // The steps after the output path was split, inside one model run.
     FlaExportResult Run(const CSWFParse& movie, const std::string& path);
-    // Fonts' folders, text bounds, sprite timelines, character ids; whether
-    // a sprite defines an ActionScript 2 class.
-    bool FirstPass(const std::vector<zelObj*>& components, CFlaCompoundFile& document);
+    // Fonts' folders, text bounds, sprite timelines, character ids.
+    void FirstPass(const std::vector<zelObj*>& components, CFlaCompoundFile& document);
     // False when the document cannot take a component (the reason in error_).
     bool SecondPass(const std::vector<zelObj*>& components, zelSprite& root, CFlaCompoundFile& document,
                     ClassFileWriter& classes);

@@ -1,4 +1,5 @@
 // The driver's two passes over the library's components.
+#include "exportkit/as2_class_scripts.h"
 #include "exportkit/class_files.h"
 #include "exportkit/export_context.h"
 #include "fla/compound_file.h"
@@ -33,12 +34,6 @@ CFlaLinkage LinkageOf(const zelObj& component, bool withImportUrl)
     linkage.className = component.className;
     if (withImportUrl) linkage.importUrl = component.importSource;
     return linkage;
-}
-
-const zelAction* As2ClassOf(const zelSprite& sprite)
-{
-    const zelAction* actions = sprite.Timeline().initClipActions.get();
-    return actions && actions->IsClassDefinition() ? actions : nullptr;
 }
 
 // 0 JPEG; PNG data is 2 when it came from a JPEG with an alpha plane, else 1.
@@ -82,9 +77,8 @@ std::vector<std::unique_ptr<CFlaComponentParam>> SpriteComponentParams(const zel
 
 } // namespace
 
-bool CFLAExportCore::FirstPass(const std::vector<zelObj*>& components, CFlaCompoundFile& document)
+void CFLAExportCore::FirstPass(const std::vector<zelObj*>& components, CFlaCompoundFile& document)
 {
-    bool definesAs2Classes = false;
     uint16_t id = 1;
     for (zelObj* component : components) {
         context_.KeepAlive();
@@ -94,9 +88,7 @@ bool CFLAExportCore::FirstPass(const std::vector<zelObj*>& components, CFlaCompo
             Rect& bounds = component->bounds;
             bounds.right = int32_t(int64_t(bounds.right) + (int64_t(bounds.right) - bounds.left) / 10);
         } else if (component->IsType(GObjSprite)) {
-            auto& sprite = static_cast<zelSprite&>(*component);
-            if (As2ClassOf(sprite)) definesAs2Classes = true;
-            sprite.Timeline().AnalyseFrameClips();
+            static_cast<zelSprite&>(*component).Timeline().AnalyseFrameClips();
         } else if (component->IsType(GObjFont)) {
             const auto& font = static_cast<const zelFont&>(*component);
             if (options.createLibraryFolders && !font.CodeTable().empty())
@@ -104,7 +96,6 @@ bool CFLAExportCore::FirstPass(const std::vector<zelObj*>& components, CFlaCompo
         }
         component->characterId = id++;
     }
-    return definesAs2Classes;
 }
 
 bool CFLAExportCore::SecondPass(const std::vector<zelObj*>& components, zelSprite& root, CFlaCompoundFile& document,
@@ -158,7 +149,7 @@ bool CFLAExportCore::WriteComponent(zelObj& component, size_t index, const std::
     }
     if (component.IsType(GObjSprite)) {
         const auto& sprite = static_cast<const zelSprite&>(component);
-        if (const zelAction* as2Class = As2ClassOf(sprite)) {
+        if (const zelAction* as2Class = As2ClassActionsOf(sprite)) {
             classes.WriteAs2Class(as2Class->GetClassName(), as2Class->scriptText);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "fla/text_record.h"
 
+#include "exportkit/text_runs.h"
 #include "fla/filter_list.h"
 #include "fla/fla_stream.h"
 #include "fla/fla_target_version.h"
@@ -21,7 +22,6 @@ constexpr int kTextWideVersion = 7;
 constexpr size_t kChunkUnits = 512;
 constexpr int32_t kBoxInset = 40;
 constexpr uint16_t kEmptyText = 0x4000;
-constexpr char16_t kLineBreak = u'\r';
 
 // The paragraph settings a run record repeats.
 struct LineSettings {
@@ -32,32 +32,9 @@ struct LineSettings {
     int32_t rightMargin = 0;
 };
 
-struct RunPiece {
-    const CTextFormat* format;
-    LineSettings line;
-    std::u16string text;
-};
-
 LineSettings SettingsOf(const CParagraph& line)
 {
     return {line.alignment, line.indent, line.spacing, line.leftMargin, line.rightMargin};
-}
-
-// Every run with its text; a paragraph's last run carries the break that ends it.
-std::vector<RunPiece> CollectRuns(const zelText& text)
-{
-    std::vector<RunPiece> pieces;
-    const auto& lines = text.paragraphs;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const CParagraph& line = *lines[i];
-        const bool endsWithBreak = i + 1 < lines.size() && lines[i + 1]->newParagraph;
-        for (size_t r = 0; r < line.runs.size(); ++r) {
-            RunPiece piece{&line.runs[r]->format, SettingsOf(line), line.runs[r]->text};
-            if (endsWithBreak && r + 1 == line.runs.size()) piece.text += kLineBreak;
-            pieces.push_back(std::move(piece));
-        }
-    }
-    return pieces;
 }
 
 // Left 0, centre 2, right 1, anything else 3, as the document numbers them.
@@ -106,7 +83,7 @@ bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // From version 7 the UTF-16 units, never ending a chunk inside a surrogate
 // pair; below 7 the legacy code page's bytes.
-void WriteRunChunks(FlaStream& out, const zelText& text, const RunPiece& piece)
+void WriteRunChunks(FlaStream& out, const zelText& text, const TextRunPiece& piece)
 {
     if (FlaTargetVersion() >= kTextWideVersion) {
         const std::u16string& units = piece.text;
@@ -114,7 +91,7 @@ void WriteRunChunks(FlaStream& out, const zelText& text, const RunPiece& piece)
             size_t length = std::min(kChunkUnits, units.size() - at);
             if (at + length < units.size() && length > 1 && IsHighSurrogate(units[at + length - 1])) --length;
             out.WriteUInt16(uint16_t(length));
-            WriteRunRecord(out, text, *piece.format, piece.line);
+            WriteRunRecord(out, text, *piece.format, SettingsOf(*piece.line));
             for (size_t i = at; i < at + length; ++i) out.WriteUInt16(uint16_t(units[i]));
             at += length;
         }
@@ -124,7 +101,7 @@ void WriteRunChunks(FlaStream& out, const zelText& text, const RunPiece& piece)
     for (size_t at = 0; at < bytes.size(); at += kChunkUnits) {
         const size_t length = std::min(kChunkUnits, bytes.size() - at);
         out.WriteUInt16(uint16_t(length));
-        WriteRunRecord(out, text, *piece.format, piece.line);
+        WriteRunRecord(out, text, *piece.format, SettingsOf(*piece.line));
         out.WriteBytes({reinterpret_cast<const uint8_t*>(bytes.data()) + at, length});
     }
 }
@@ -152,10 +129,10 @@ void WriteBox(FlaStream& out, const Rect& box, int32_t inset)
 
 } // namespace
 
-bool IsTextEmpty(const zelText& text)
+bool IsTextEmpty(zelText& text)
 {
-    const std::vector<RunPiece> pieces = CollectRuns(text);
-    return std::all_of(pieces.begin(), pieces.end(), [](const RunPiece& piece) { return piece.text.empty(); });
+    const std::vector<TextRunPiece> pieces = CollectTextRuns(text);
+    return std::all_of(pieces.begin(), pieces.end(), [](const TextRunPiece& piece) { return piece.text.empty(); });
 }
 
 int32_t CFLAText::Write(CFlaClassTagTable& table)
@@ -163,10 +140,8 @@ int32_t CFLAText::Write(CFlaClassTagTable& table)
     FlaStream& out = table.Stream();
     const int version = FlaTargetVersion();
     auto& text = *static_cast<zelText*>(key_.GetPlacedObject());
-    // Texts read from a movie have no lines until their first layout.
-    text.PrepareLayout();
-    const std::vector<RunPiece> pieces = CollectRuns(text);
-    const bool empty = std::all_of(pieces.begin(), pieces.end(), [](const RunPiece& p) { return p.text.empty(); });
+    const std::vector<TextRunPiece> pieces = CollectTextRuns(text);
+    const bool empty = std::all_of(pieces.begin(), pieces.end(), [](const TextRunPiece& p) { return p.text.empty(); });
     const bool dynamic = text.kind == zelText::kDynamic;
 
     out.WriteByte(0);
@@ -188,9 +163,9 @@ int32_t CFLAText::Write(CFlaClassTagTable& table)
     if (empty) {
         static const CTextFormat kNoFormat;
         WriteRunRecord(out, text, pieces.empty() ? kNoFormat : *pieces.front().format,
-                       pieces.empty() ? LineSettings{} : pieces.front().line);
+                       pieces.empty() ? LineSettings{} : SettingsOf(*pieces.front().line));
     } else {
-        for (const RunPiece& piece : pieces) WriteRunChunks(out, text, piece);
+        for (const TextRunPiece& piece : pieces) WriteRunChunks(out, text, piece);
     }
     out.WriteUInt16(0);
 

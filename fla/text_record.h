@@ -17,6 +17,6 @@ public:
 };
 
 // True when no run holds a character, counting the line break that ends a paragraph.
-bool IsTextEmpty(const zelText& text);
+bool IsTextEmpty(zelText& text);
 
 } // namespace kvx

@@ -1,11 +1,11 @@
 #include "xfl/xfl_export.h"
 
+#include "exportkit/as2_class_scripts.h"
 #include "exportkit/class_files.h"
 #include "exportkit/export_context.h"
 #include "exportkit/export_run.h"
 #include "exportkit/flash_project_writer.h"
 #include "exportkit/import_progress_relay.h"
-#include "model/action/zel_action.h"
 #include "model/import/import_movie.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
@@ -75,12 +75,6 @@ bool EndsWithXfl(const std::string& path)
     std::string suffix = path.substr(path.size() - 4);
     for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
     return suffix == ".xfl";
-}
-
-bool DefinesAs2Class(const zelSprite& sprite)
-{
-    const zelAction* actions = sprite.Timeline().initClipActions.get();
-    return actions && actions->classFlag != 0;
 }
 
 } // namespace
@@ -187,6 +181,7 @@ bool XFLExport::WriteModel(const CSWFParse* movie, zelLibrary& library, zelSprit
             std::vector<zelObj*> components;
             for (const auto& component : library.Components()) components.push_back(component.get());
             PrepareItems(components);
+            actionScriptVersion_ = DocumentActionScriptVersion(movie, components);
             progressBase_ = 45;
             Report(45);
             // Include files of long scripts are written while the items and the document are built.
@@ -249,9 +244,7 @@ void XFLExport::PrepareItems(const std::vector<zelObj*>& components)
             const int64_t right = int64_t(bounds.right) + (int64_t(bounds.right) - bounds.left) / 10;
             bounds.right = int32_t(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX));
         } else if (component->IsType(GObjSprite)) {
-            auto& sprite = static_cast<zelSprite&>(*component);
-            if (DefinesAs2Class(sprite)) hasAs2Actions_ = true;
-            sprite.Timeline().AnalyseFrameClips();
+            static_cast<zelSprite&>(*component).Timeline().AnalyseFrameClips();
         }
         if (component->characterId == 0) component->characterId = AllocateXflCharacterId(xfl_);
     }
@@ -339,7 +332,7 @@ bool XFLExport::WriteFiles(const CSWFParse* movie, CFlashProjectWriter& project)
     xfl_.KeepAlive();
 
     XflPublishSettings settings;
-    settings.actionScriptVersion = movie && movie->GetScriptVersion() == 2 ? 3 : hasAs2Actions_ ? 2 : 1;
+    settings.actionScriptVersion = actionScriptVersion_;
     settings.flashFileName = documentName_ + ".swf";
     settings.documentClass = documentClass_;
     std::string text;

@@ -90,7 +90,8 @@ private:
     const ExportContext& context_;
     XflContext xfl_;
     std::unique_ptr<XflItemList> items_;
-    bool hasAs2Actions_ = false;
+    // That of the PublishSettings: the one the FLA document says too.
+    int32_t actionScriptVersion_ = 1;
     int32_t progressBase_ = 0;
     std::string documentXml_;
     std::string documentClass_;

@@ -79,7 +79,8 @@ void AddInstance(const zelCharacterKey& key, XmlElement& elements, const XflCont
     case GObjButton:
     case GObjSprite: AddSymbolInstance(key, *object, elements, context); return;
     case GObjText: {
-        const auto& text = static_cast<const zelText&>(*object);
+        // Laid out on the way: the key places the library's own text.
+        auto& text = static_cast<zelText&>(*key.GetPlacedObject());
         if (text.kind == zelText::kStatic) {
             AddSymbolInstance(key, *object, elements, context);
             return;

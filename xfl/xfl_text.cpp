@@ -1,5 +1,6 @@
 #include "xfl/xfl_text.h"
 
+#include "exportkit/text_runs.h"
 #include "exportkit/xfl_values.h"
 #include "exportkit/xml_element.h"
 #include "model/text/paragraph.h"
@@ -37,19 +38,19 @@ std::string FaceName(std::u16string_view fontName, bool bold, bool italic)
 }
 
 // XML holds no control character but tab, CR and LF: the others are left out.
-std::string RunCharacters(const CTextRun& run, bool endsParagraph)
+std::string RunCharacters(const std::u16string& characters)
 {
-    std::string text = WideToUtf8String(run.text);
-    if (endsParagraph) text += '\r';
+    std::string text = WideToUtf8String(characters);
     std::erase_if(text, [](char c) { return uint8_t(c) < 32 && c != '\t' && c != '\r' && c != '\n'; });
     return text;
 }
 
-void AddTextRun(XmlElement& textRuns, const CParagraph& line, const CTextRun& run, bool endsParagraph)
+void AddTextRun(XmlElement& textRuns, const TextRunPiece& run)
 {
     XmlElement& element = textRuns.AddElement("DOMTextRun");
-    element.AddTextElement("characters", RunCharacters(run, endsParagraph));
-    const CTextFormat& format = run.format;
+    element.AddTextElement("characters", RunCharacters(run.text));
+    const CTextFormat& format = *run.format;
+    const CParagraph& line = *run.line;
     XmlElement& attributes = element.AddElement("textAttrs").AddElement("DOMTextAttrs");
     attributes.SetAttribute("aliasText", "false")
         .SetAttribute("autoKern", "false")
@@ -82,7 +83,7 @@ void XFLText::Build(zelObj& object, XflContext& context)
         .SetAttribute("name", XflLibraryPath(XflTextFolderName, name, context.createLibraryFolder))
         .SetAttribute("sourceLibraryItemHRef", name)
         .SetAttribute("symbolType", "graphic");
-    BuildXflTextElement(static_cast<const zelText&>(object), BuildXflTextTimeline(*item, name), {}, nullptr);
+    BuildXflTextElement(static_cast<zelText&>(object), BuildXflTextTimeline(*item, name), {}, nullptr);
     SetXmlFrom(*item);
 }
 
@@ -113,7 +114,7 @@ XmlElement& BuildXflTextTimeline(XmlElement& symbolItem, std::string_view name)
     return frame.AddElement("elements");
 }
 
-void BuildXflTextElement(const zelText& text, XmlElement& parent, std::string_view instanceName,
+void BuildXflTextElement(zelText& text, XmlElement& parent, std::string_view instanceName,
                          const zelMatrix* matrix)
 {
     // Width and height come from the bounds with reversed edges swapped;
@@ -145,16 +146,9 @@ void BuildXflTextElement(const zelText& text, XmlElement& parent, std::string_vi
     BuildXflTextRuns(element.AddElement("textRuns"), text);
 }
 
-void BuildXflTextRuns(XmlElement& textRuns, const zelText& text)
+void BuildXflTextRuns(XmlElement& textRuns, zelText& text)
 {
-    const auto& lines = text.paragraphs;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        // A line that a paragraph break ends is followed by a line that starts a paragraph.
-        const bool endsParagraph = i + 1 < lines.size() && lines[i + 1]->newParagraph;
-        const auto& runs = lines[i]->runs;
-        for (size_t r = 0; r < runs.size(); ++r)
-            AddTextRun(textRuns, *lines[i], *runs[r], endsParagraph && r + 1 == runs.size());
-    }
+    for (const TextRunPiece& run : CollectTextRuns(text)) AddTextRun(textRuns, run);
 }
 
 } // namespace kvx

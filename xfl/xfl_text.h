@@ -24,11 +24,11 @@ public:
 XmlElement& BuildXflTextTimeline(XmlElement& symbolItem, std::string_view name);
 // The text's DOMStaticText, DOMDynamicText (read-only) or DOMInputText. The
 // name and matrix are those of a placed dynamic or input text; the text's
-// own matrix serves when none is given.
-void BuildXflTextElement(const zelText& text, XmlElement& parent, std::string_view instanceName,
+// own matrix serves when none is given. A text without lines is laid out first.
+void BuildXflTextElement(zelText& text, XmlElement& parent, std::string_view instanceName,
                          const zelMatrix* matrix);
 // One DOMTextRun per run of every line: tabs are kept, other control
 // characters left out of the run's characters (XML cannot hold them).
-void BuildXflTextRuns(XmlElement& textRuns, const zelText& text);
+void BuildXflTextRuns(XmlElement& textRuns, zelText& text);
 
 } // namespace kvx

@@ -1,12 +1,14 @@
 // The Action category: the scripts of the main movie, the sprites and the
 // buttons by frame and segment; or, for an ActionScript 3 movie, its classes
-// in package folders; and the Flex project's classes.
+// and package-level definitions in package folders; and the Flex project's
+// classes.
 #include "browser/core/resource_tree.h"
 #include "swf/records/tag_code.h"
 
 #include "as2/movie_segments.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
+#include "as3/source_files.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/tree_images.h"
@@ -14,6 +16,7 @@
 #include "util/limits.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace kvx {
@@ -125,17 +128,21 @@ void CResourceTree::AddActionFrames(TreeItemId parent, CSWFSpriteTag& timeline)
 
 void CResourceTree::BuildAs3Tree(CMySWFParse&)
 {
-    for (const auto& abc : GetMovieScripts().abcFiles) {
+    MovieScripts& scripts = GetMovieScripts();
+    scripts.sourceFiles.clear();
+    for (const auto& abc : scripts.abcFiles) {
         abc->Parse(false);
-        for (const AS3ClassSource& cls : abc->GetClassSources()) AddAs3ClassItem(cls);
+        std::vector<AS3SourceFile> files = ListSourceFiles(*abc);
+        scripts.sourceFiles.insert(scripts.sourceFiles.end(), std::make_move_iterator(files.begin()),
+                                   std::make_move_iterator(files.end()));
     }
+    for (const AS3SourceFile& file : scripts.sourceFiles) AddAs3Item(file);
 }
 
-void CResourceTree::AddAs3ClassItem(const AS3ClassSource& cls)
+void CResourceTree::AddAs3Item(const AS3SourceFile& file)
 {
-    if (cls.isPrivate) return;
-    const std::u16string name = TreeText(cls.GetName());
-    const std::u16string package = TreeText(cls.GetPackageName());
+    const std::u16string name = TreeText(file.name);
+    const std::u16string package = TreeText(file.package);
     std::vector<std::u16string> parts = NameParts(package.empty() ? name : package + u"." + name);
     const std::u16string className = std::move(parts.back());
     parts.pop_back();
@@ -148,7 +155,8 @@ void CResourceTree::AddAs3ClassItem(const AS3ClassSource& cls)
     while (folders < children.size() && HasChildren(children[folders])) ++folders;
     size_t position = children.size();
     while (position > folders && !(GetItemText(children[position - 1]) < className)) --position;
-    InsertItem(folder, className, kImageScript, &cls, position);
+    InsertItem(folder, className, kImageScript,
+               file.classSource ? TreeItemData(file.classSource) : TreeItemData(&file), position);
 }
 
 // The folder of the package parts under the Action category, made as needed.

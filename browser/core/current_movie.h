@@ -5,6 +5,7 @@
 
 #include "as2/movie_segments.h"
 #include "as3/abc_file.h"
+#include "as3/source_files.h"
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,8 @@ struct MovieScripts {
     explicit MovieScripts(const CMySWFParse& movie);
     kvx::MovieSegments segments;
     std::vector<std::unique_ptr<AS3AbcFile>> abcFiles;
+    // The source files of every ABC file, as the resource tree lists them.
+    std::vector<AS3SourceFile> sourceFiles;
 };
 
 // The current movie; an empty one is made on the first call.

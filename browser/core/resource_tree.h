@@ -80,7 +80,8 @@ public:
     // The Action category.
     void BuildActionTree(CMySWFParse& movie);
     void BuildAs3Tree(CMySWFParse& movie);
-    void AddAs3ClassItem(const AS3ClassSource& cls);
+    // A class or package-level definition in the folders of its package.
+    void AddAs3Item(const AS3SourceFile& file);
     void BuildFlexItems(CMySWFParse& movie);
 
     // Selection dispatch: what a selected item shows. The views must outlive

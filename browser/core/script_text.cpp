@@ -7,6 +7,7 @@
 #include "as2/action_segment.h"
 #include "as3/class_source.h"
 #include "as3/output_mode.h"
+#include "as3/source_files.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "script/code_formatter.h"
@@ -45,6 +46,12 @@ std::string CResourceTree::GetScriptItemText(TreeItemId item, int mode) const
         return (*cls)->GetSourceText(1, mode + AS3_SOURCE, scriptOptions.insertComments ? 1 : 0,
                                      scriptOptions.braceOnSameLine, scriptOptions.indentWidth);
     }
+    if (const AS3SourceFile* const* file = std::get_if<const AS3SourceFile*>(&data)) {
+        if (HasChildren(item) || !*file || !(*file)->block) return {};
+        return AS3SourceFileTexts(*(*file)->block, mode + AS3_SOURCE, scriptOptions.insertComments ? 1 : 0,
+                                  scriptOptions.braceOnSameLine, scriptOptions.indentWidth)
+            .Text(**file);
+    }
     const TreeItemId action = GetCategoryItem(TreeCategory::Action);
     const TreeItemId p1 = GetParent(item);
     const TreeItemId p2 = GetParent(p1);
@@ -67,7 +74,9 @@ std::string CResourceTree::GetScriptItemText(TreeItemId item, int mode) const
 
 std::string CResourceTree::WriteScriptDump(const std::string& folder, TreeItemId item, int mode) const
 {
-    if (std::holds_alternative<const AS3ClassSource*>(GetItemData(item)) && HasChildren(item)) return {};
+    const TreeItemData& data = GetItemData(item);
+    const bool as3 = std::holds_alternative<const AS3ClassSource*>(data) || std::holds_alternative<const AS3SourceFile*>(data);
+    if (as3 && HasChildren(item)) return {};
     const FormatModeScope plain(FormatMode::kPlain);
     const std::string text = GetScriptItemText(item, mode);
     const std::string path = MakeUniqueFileName(folder, "~", "as");

@@ -5,7 +5,7 @@
 #include "as2/action_segment.h"
 #include "as2/movie_segments.h"
 #include "as3/class_source.h"
-#include "as3/output_mode.h"
+#include "as3/source_files.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/resource_tree.h"
@@ -48,8 +48,9 @@ std::string CheckedResourceExport::ScriptStem(const std::string& folder, TreeIte
     return stem;
 }
 
-// An ActionScript 3 class is its whole source file, named after the class
-// and always decompiled; ActionScript 1/2 text follows the display mode.
+// An ActionScript 3 class or package-level definition is its whole source
+// file, named after it and always decompiled; ActionScript 1/2 text follows
+// the display mode.
 void CheckedResourceExport::ExportScriptText(const std::string& folder, TreeItemId item, bool html)
 {
     StepProgress();
@@ -57,15 +58,15 @@ void CheckedResourceExport::ExportScriptText(const std::string& folder, TreeItem
     std::string text;
     std::string stem;
     if (movie_->GetScriptVersion() == 2) {
-        const AS3ClassSource* const* cls = std::get_if<const AS3ClassSource*>(&tree_.GetItemData(item));
-        if (tree_.HasChildren(item) || !cls || !*cls) return;
+        const TreeItemData& data = tree_.GetItemData(item);
+        const AS3ClassSource* const* cls = std::get_if<const AS3ClassSource*>(&data);
+        const AS3SourceFile* const* file = std::get_if<const AS3SourceFile*>(&data);
+        if (tree_.HasChildren(item) || !((cls && *cls) || (file && *file))) return;
         // A Flex movie's MXML items are written by the Flex writer.
         if (html && (tree_.GetCheckState(item) != kChecked || (IsFlexMovie() && tree_.GetItemImage(item) != kImageScript)))
             return;
-        const ScriptTextOptions& options = tree_.scriptOptions;
-        text = (*cls)->GetSourceText(1, AS3_SOURCE, options.insertComments ? 1 : 0, options.braceOnSameLine,
-                                     options.indentWidth);
-        stem = (*cls)->GetName();
+        text = tree_.GetScriptItemText(item, 0);
+        stem = cls && *cls ? (*cls)->GetName() : (*file)->name;
     } else {
         text = tree_.GetScriptItemText(item, 0);
         stem = ScriptStem(folder, item);

@@ -22,14 +22,16 @@ class CSWFActionSegment;
 class CSWFFrame;
 class CSWFTag;
 
+struct AS3SourceFile;
 struct FlexEntry;
 
 using TreeItemId = uint64_t;
 inline constexpr TreeItemId kNoItem = 0;
 
 // What an item stands for; none for the root, categories and folders.
-using TreeItemData =
-    std::variant<std::monostate, CSWFTag*, CSWFFrame*, CSWFActionSegment*, const AS3ClassSource*, const FlexEntry*>;
+// A class is its AS3ClassSource, a package-level definition its source file.
+using TreeItemData = std::variant<std::monostate, CSWFTag*, CSWFFrame*, CSWFActionSegment*, const AS3ClassSource*,
+                                  const AS3SourceFile*, const FlexEntry*>;
 
 enum CheckState : int {
     kNoCheckBox = -1,

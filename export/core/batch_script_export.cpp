@@ -6,6 +6,7 @@
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
 #include "as3/output_mode.h"
+#include "as3/source_files.h"
 #include "exportkit/class_paths.h"
 #include "script/code_formatter.h"
 #include "swf/parse/swf_parse.h"
@@ -187,15 +188,14 @@ void ExportOwnerText(const CSWFSpriteTag& owner, const MovieSegments& segments, 
 void ExportClasses(const std::vector<std::unique_ptr<AS3AbcFile>>& abcFiles, const fs::path& folder,
                    const ScriptTextOptions& options, ScriptFileWriter& writer)
 {
+    const uint8_t endComments = options.insertComments ? 1 : 0;
     for (const auto& file : abcFiles) {
         file->Parse(false);
-        for (const AS3ClassSource& cls : file->GetClassSources()) {
-            if (cls.isPrivate) continue;
+        AS3SourceFileTexts texts(*file, AS3_SOURCE, endComments, options.braceOnSameLine, options.indentWidth);
+        for (const AS3SourceFile& source : ListSourceFiles(*file)) {
             if (writer.Stopped()) return;
-            const fs::path relative = SafeClassFilePath(cls.GetPackageName(), cls.GetName());
-            writer.WriteText(folder / relative.parent_path(), relative.filename().string(),
-                             cls.GetSourceText(1, AS3_SOURCE, options.insertComments ? 1 : 0,
-                                               options.braceOnSameLine, options.indentWidth));
+            const fs::path relative = SafeClassFilePath(source.package, source.name);
+            writer.WriteText(folder / relative.parent_path(), relative.filename().string(), texts.Text(source));
         }
     }
 }

@@ -46,7 +46,7 @@ void zelAction::WriteToBinStream(oBinStream& out) const
     }
     out.WriteInt32(int32_t(simpleActions.size()));
     for (const auto& list : simpleActions) list->WriteToBinStream(out);
-    out.WriteBool(hasSimpleText != 0).WriteBool(classFlag != 0).WriteText(scriptText);
+    out.WriteBool(hasSimpleText != 0).WriteBool(IsClassDefinition()).WriteText(scriptText);
 }
 
 bool zelAction::ReadFromBinStream(iBinStream& in)
@@ -82,7 +82,10 @@ bool zelAction::ReadFromBinStream(iBinStream& in)
     bool simpleText = false, definesClass = false;
     in.ReadBool(simpleText).ReadBool(definesClass).ReadText(scriptText);
     hasSimpleText = simpleText ? 1 : 0;
-    classFlag = definesClass ? 1 : 0;
+    if (in.Good() && definesClass && !blocks.empty()) {
+        const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
+        RenderBlock(blocks.back());
+    }
     return in.Good();
 }
 
@@ -94,7 +97,6 @@ int zelAction::Copy(zelObj* target) const
     action->kind = kind;
     action->swfVersion = swfVersion;
     action->hasSimpleText = hasSimpleText;
-    action->classFlag = classFlag;
     action->blocks = blocks;
     action->otherBlocks = otherBlocks;
     action->simpleActions.clear();
@@ -124,14 +126,18 @@ void zelAction::BuildScriptText()
     // The model keeps plain text, whatever the view's mode is.
     const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
     scriptText.clear();
+    for (const zelActionBlock& block : blocks) scriptText += RenderBlock(block);
+}
+
+std::string zelAction::RenderBlock(const zelActionBlock& block)
+{
     const auto version = uint8_t(std::clamp(swfVersion, 0, 255));
-    for (const zelActionBlock& block : blocks) {
-        CSWFActionSegment segment(block.bytes.data(), uint32_t(block.bytes.size()), version, kind, block.eventFlags,
-                                  nullptr, 0, block.keyCodeOrInitOrder, kActionScript12);
-        if (const char* text = segment.GetDecompiledText(1, 0, 4)) scriptText += text;
-        as2ClassFlag = segment.GetClassFlag();
-        as2ClassName = as2ClassFlag ? segment.GetClassPath() : std::string();
-    }
+    CSWFActionSegment segment(block.bytes.data(), uint32_t(block.bytes.size()), version, kind, block.eventFlags,
+                              nullptr, 0, block.keyCodeOrInitOrder, kActionScript12);
+    const char* text = segment.GetDecompiledText(1, 0, 4);
+    as2ClassFlag = segment.GetClassFlag();
+    as2ClassName = as2ClassFlag ? segment.GetClassPath() : std::string();
+    return text ? text : "";
 }
 
 std::string zelAction::GetSimpleActionsText() const

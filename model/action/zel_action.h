@@ -40,14 +40,15 @@ public:
     // The component part; kind byte; int32 SWF version; int32 block count
     // and per block its bytes (blob), int32 event flags, key byte and flag
     // bool; int32 event-list count and each list; has-simple-text and class
-    // flag bools; the script text.
+    // flag bools (the class flag: IsClassDefinition); the script text.
     void WriteToBinStream(oBinStream& out) const override;
     // The writer's layout; data of version 1.0 ends after the event lists
-    // and rebuilds its script text.
+    // and rebuilds its script text. A set class flag finds the class again
+    // in the blocks.
     bool ReadFromBinStream(iBinStream& in) override;
-    // Everything but the component's placements: kind, version, both
-    // flags, copies of both block lists and the event lists, the script
-    // text and the class found in it.
+    // Everything but the component's placements: kind, version, the
+    // has-simple-text flag, copies of both block lists and the event lists,
+    // the script text and the class found in it.
     int Copy(zelObj* target) const override;
     std::unique_ptr<zelObj> Clone() const override;
 
@@ -78,11 +79,14 @@ public:
     // A second list of blocks, copied with the action but not streamed.
     std::vector<zelActionBlock> otherBlocks;
     uint8_t hasSimpleText = 1;
-    // Set by the importer when init clip actions define an ActionScript 2 class.
-    uint8_t classFlag = 0;
-    // Taken from the last rendered block; not streamed.
+    // Taken from the last rendered block; the name is not streamed.
     uint8_t as2ClassFlag = 0;
     std::string as2ClassName;
+
+private:
+    // The block's decompiled text with its event header; takes the class
+    // it defines (its flag and name).
+    std::string RenderBlock(const zelActionBlock& block);
 };
 
 // A copy of the action (its Clone), owned by the caller; null for none.

@@ -160,6 +160,43 @@ TEST(KorvexCliCorpus, EveryAs3Movie_OneSourceFilePerClass)
     EXPECT_GE(movies.size(), 34u);
 }
 
+// The ".as" files below the folder, by their paths in it.
+std::map<fs::path, std::string> SourceFilesBelow(const fs::path& folder)
+{
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".as")
+            files[entry.path().lexically_relative(folder)] = test::ReadText(entry.path());
+    return files;
+}
+
+// The class folders beside an FLA and an XFL document hold every source file
+// "korvex-cli as3" writes, package-level definitions included, with the
+// byte-order mark before the same text.
+TEST(KorvexCliCorpus, FlaAndXflClassFolders_HoldEverySourceFileOfAs3)
+{
+    test::ScratchDir dir;
+    const fs::path movie = test::FixturesDir() / "swf" / "webuploader__Uploader.swf";
+    const auto outputs = test::CorpusOutputs("as3", {movie}, dir.path());
+    ASSERT_EQ(outputs[0].result.exitCode, 0) << outputs[0].result.err;
+    const std::map<fs::path, std::string> sources = SourceFilesBelow(outputs[0].folder);
+    const auto runs = test::RunBatch(KORVEX_CLI, {{"export-movie", "fla", movie.string(), (dir / "fla/m.fla").string()},
+                                                  {"export-movie", "xfl", movie.string(), (dir / "xfl/m.xfl").string()}});
+    for (const auto& run : runs) ASSERT_EQ(run.exitCode, 0) << run.err;
+    // More files than classes: the movie's package-level definitions.
+    EXPECT_EQ(sources.size(), 483u);
+    for (const char* form : {"fla", "xfl"}) {
+        SCOPED_TRACE(form);
+        const std::map<fs::path, std::string> written = SourceFilesBelow(dir / form);
+        ASSERT_EQ(written.size(), sources.size());
+        for (const auto& [path, text] : sources) {
+            const auto found = written.find(path);
+            ASSERT_NE(found, written.end()) << path;
+            EXPECT_EQ(found->second, "\xEF\xBB\xBF" + text) << path;
+        }
+    }
+}
+
 // One class Main of package "ui" and one of the given package and name.
 std::vector<uint8_t> ClassBlock(std::string_view package = "ui", std::string_view name = "Main")
 {

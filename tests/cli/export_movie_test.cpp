@@ -128,11 +128,13 @@ TEST_F(KorvexCliExportMovie, FlaWritesTheClassFilesAndTheProject)
                                                             "progress 1 40", "progress 1 40", "progress 1 45",
                                                             "progress 1 50", "progress 2 0"}));
 
-    // The class file is the one "korvex-cli as3" writes, with the byte-order mark.
+    // The class files are those "korvex-cli as3" writes, with the byte-order
+    // mark: the package-level function's too.
     const auto& as3 = runs[1];
     ASSERT_EQ(as3.exitCode, 0) << as3.err;
-    EXPECT_EQ(test::ReadText(project / "com/example/Main.as"),
-              std::string(kBom) + test::ReadText(dir / "as3/com/example/Main.as"));
+    for (const char* file : {"com/example/Main.as", "com/example/greet.as"})
+        EXPECT_EQ(test::ReadText(project / file), std::string(kBom) + test::ReadText(dir / "as3" / file)) << file;
+    EXPECT_NE(flp.find("path=\"./com/example/greet.as\""), std::string::npos) << flp;
 
     const auto ten = test::RunCommand(KORVEX_CLI, {"export-movie", "fla", movie, (project / "movie.fla").string()});
     EXPECT_EQ(ten.exitCode, 0) << ten.err;

@@ -128,6 +128,10 @@ TEST_F(ClassFiles, KitMoviesGiveTheirClassFiles)
     const std::string main = test::ReadText(out / "com/example/Main.as");
     EXPECT_TRUE(main.starts_with(std::string(kBom) + "package com.example")) << main;
     EXPECT_NE(main.find("public class Main"), std::string::npos) << main;
+    // The package-level function has its file too.
+    const std::string greet = test::ReadText(out / "com/example/greet.as");
+    EXPECT_TRUE(greet.starts_with(std::string(kBom) + "package com.example")) << greet;
+    EXPECT_NE(greet.find("public function greet()"), std::string::npos) << greet;
 
     const auto as2 = Load(dir / "as2.swf", test::kit::As2Class());
     const auto classes = kvx::MovieAs2ClassScripts(*as2);
@@ -138,7 +142,8 @@ TEST_F(ClassFiles, KitMoviesGiveTheirClassFiles)
     const std::string widget = test::ReadText(out / "pkg/Widget.as");
     EXPECT_TRUE(widget.starts_with(std::string(kBom) + "class pkg.Widget")) << widget;
     EXPECT_EQ(widget.find("initclip"), std::string::npos) << widget;
-    EXPECT_EQ(project.GetRecentFiles(), (std::vector<std::string>{".\\com\\example\\Main", ".\\pkg\\Widget"}));
+    EXPECT_EQ(project.GetRecentFiles(),
+              (std::vector<std::string>{".\\com\\example\\Main", ".\\com\\example\\greet", ".\\pkg\\Widget"}));
 }
 
 TEST_F(ClassFiles, TheStopFlagEndsTheClassLoop)

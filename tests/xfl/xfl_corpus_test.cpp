@@ -7,6 +7,7 @@
 #include "exportkit/export_context.h"
 #include "support/fixtures.h"
 #include "xfl_files_below.h"
+#include "xfl_query.h"
 #include "support/run_command.h"
 #include "swf/parse/swf_parse.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <memory>
 
 namespace kvx {
@@ -33,11 +35,29 @@ std::string XmlProblemsBelow(const fs::path& folder)
     return r.exitCode == 0 && r.err.empty() ? std::string() : r.err;
 }
 
+// The texts of the folder's XML (static, dynamic and input) that xmllint
+// finds without a single DOMTextRun.
+int TextsWithoutRunsBelow(const fs::path& folder)
+{
+    std::vector<std::string> args{"--xpath",
+                                  "count(//*[local-name()='DOMStaticText' or local-name()='DOMDynamicText' or "
+                                  "local-name()='DOMInputText'][not(.//*[local-name()='DOMTextRun'])])"};
+    for (const fs::path& file : test::FilesBelow(folder))
+        if (file.extension() == ".xml") args.push_back((folder / file).string());
+    const test::CommandResult r = test::RunCommand("/usr/bin/xmllint", args);
+    if (r.exitCode != 0) return -1;
+    int count = 0;
+    std::istringstream lines(r.out);
+    for (int n = 0; lines >> n;) count += n;
+    return count;
+}
+
 // What reading one exported folder back found: xmllint over its XML, the
 // folder packed, and the archive that unzip tests and extracts.
 struct XflReadBack {
     fs::path movie;
     std::string xmlProblems;
+    int textsWithoutRuns = -1;
     bool packed = false;
     std::string packError;
     int testStatus = -1;
@@ -59,6 +79,7 @@ XflReadBack ReadXflBack(fs::path movie, std::unique_ptr<test::ScratchDir> dir)
     const fs::path folder = *dir / "m";
     const fs::path archive = *dir / "m.fla";
     back.xmlProblems = XmlProblemsBelow(folder);
+    back.textsWithoutRuns = TextsWithoutRunsBelow(folder);
     back.packed = kvx::PackFolderToZip(folder.string(), archive.string(), back.packError);
     if (!back.packed) return back;
     back.testStatus = test::RunCommand("/usr/bin/unzip", {"-tq", archive.string()}).exitCode;
@@ -78,6 +99,7 @@ XflReadBack ReadXflBack(fs::path movie, std::unique_ptr<test::ScratchDir> dir)
 void CheckXflReadBack(const XflReadBack& back)
 {
     EXPECT_EQ(back.xmlProblems, "") << back.movie;
+    EXPECT_EQ(back.textsWithoutRuns, 0) << back.movie;
     ASSERT_TRUE(back.packed) << back.movie << back.packError;
     EXPECT_EQ(back.testStatus, 0) << back.movie;
     ASSERT_EQ(back.unpackStatus, 0) << back.movie;
@@ -120,6 +142,37 @@ TEST(XflCorpus, EveryMovieGivesAWellFormedDocumentThatPacksAndReadsBack)
     }
     if (!checkReading()) return;
     EXPECT_GT(exported, 0u);
+}
+
+// The static text symbols of a real movie, zipped and read back with unzip
+// and xmllint, keep their characters, face, size and colour.
+TEST(XflMovieTexts, StaticTextsOfAMovieKeepTheirRuns)
+{
+    test::ScratchDir dir;
+    const fs::path archive = dir / "m.fla";
+    const test::CommandResult exported = test::RunCommand(
+        KORVEX_CLI, {"export-movie", "xfl-zip", (test::FixturesDir() / "swf" / "e2guardian__blockedflash.swf").string(),
+                     archive.string()});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    ASSERT_EQ(test::RunCommand("/usr/bin/unzip", {"-q", archive.string(), "-d", (dir / "x").string()}).exitCode, 0);
+    size_t found = 0;
+    for (const fs::path& file : test::FilesBelow(dir / "x")) {
+        if (file.extension() != ".xml") continue;
+        const std::string xml = test::ReadText(dir / "x" / file);
+        const std::string runs = "//DOMStaticText/textRuns/DOMTextRun";
+        if (test::XflQuery(xml, runs + "[1]/characters") != "content\r") continue;
+        ++found;
+        EXPECT_EQ(test::XflQuery(xml, "count(" + runs + ")"), "2");
+        EXPECT_EQ(test::XflQuery(xml, runs + "[2]/characters"), "blocked");
+        for (const char* run : {"[1]", "[2]"}) {
+            const std::string attributes = runs + run + "/textAttrs/DOMTextAttrs/@";
+            EXPECT_EQ(test::XflQuery(xml, attributes + "face"), "DINMittelschrift LT");
+            EXPECT_EQ(test::XflQuery(xml, attributes + "size"), "61");
+            EXPECT_EQ(test::XflQuery(xml, attributes + "fillColor"), "#FFFFFF");
+            EXPECT_EQ(test::XflQuery(xml, attributes + "alignment"), "left");
+        }
+    }
+    EXPECT_EQ(found, 1u);
 }
 
 TEST(XflCli, ExportWritesTheMarkerAndRefusesPathsWithoutADocument)

@@ -279,7 +279,8 @@ TEST(XflExport, LibrarySpritesDefiningClassesMakeItActionScript2)
     Model model;
     zelSprite& sprite = model.Add<zelSprite>(1);
     sprite.Timeline().initClipActions = std::make_unique<zelAction>();
-    sprite.Timeline().initClipActions->classFlag = 1;
+    sprite.Timeline().initClipActions->as2ClassFlag = 1;
+    sprite.Timeline().initClipActions->as2ClassName = "pkg.Widget";
     kvx::ExportContext context;
     kvx::XFLExport exporter(context);
     ASSERT_TRUE(exporter.ExportModel(nullptr, model.Library(), model.root, "", (dir / "m.xfl").string()));

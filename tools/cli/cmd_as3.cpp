@@ -15,10 +15,9 @@
 // otherwise 1, with one line on stderr for the first failure.
 #include "commands.h"
 
-#include "script/code_formatter.h"
 #include "as3/abc_file.h"
 #include "as3/movie_abc_files.h"
-#include "as3/source_writer.h"
+#include "as3/source_files.h"
 #include "exportkit/class_files.h"
 #include "exportkit/class_paths.h"
 #include "swf/parse/swf_parse.h"
@@ -65,38 +64,6 @@ bool ParseAs3Options(const Args& args, As3Options& options)
     return !options.path.empty() && !options.out.empty();
 }
 
-// Writes one class's source file; "" or why it could not. Adds the method
-// bodies its text holds to `bodies`.
-std::string WriteClassSourceFile(const fs::path& folder, const AS3AbcFile& block, const AS3ClassSource& c, int mode,
-                                 uint64_t& bodies)
-{
-    return kvx::WriteClassFile(folder, kvx::SafeClassFilePath(c.GetPackageName(), c.GetName()),
-                               kvx::As3ClassFileText(block, c, mode, &bodies), false);
-}
-
-// Writes the file of every public and internal package-level definition of the block
-// through one writer (a script's initialiser, which holds the values of its
-// variables, is decompiled once); "" or why the first could not be written.
-std::string WriteDefinitionFiles(const fs::path& folder, const AS3AbcFile& block, int mode, uint64_t& bodies)
-{
-    const AS3ConstantPool& pool = block.GetConstantPool();
-    const kvx::FormatModeScope plain(kvx::FormatMode::kPlain);
-    AS3SourceWriter writer(block);
-    writer.SetOutputMode(mode);
-    writer.SetLayoutOptions(1, 0, 4);
-    std::string failure;
-    for (const AS3ScriptInfo& script : block.GetScripts())
-        for (const AS3TraitInfo& trait : script.traits) {
-            if (!writer.IsPackageDefinition(trait)) continue;
-            const std::string error = kvx::WriteClassFile(
-                folder, kvx::SafeClassFilePath(pool.GetMultinameNamespace(trait.name), pool.GetMultinameName(trait.name)),
-                writer.GetDefinitionText(trait), false);
-            if (failure.empty()) failure = error;
-        }
-    bodies += writer.GetBodiesWritten();
-    return failure;
-}
-
 } // namespace
 
 int RunAs3(const Args& args)
@@ -117,16 +84,15 @@ int RunAs3(const Args& args)
         file->Parse(false);
         if (file->IsTruncated() && failure.empty())
             failure = "abc " + std::to_string(number) + ": " + file->GetError();
-        uint64_t bodies = 0;
         size_t classes = 0;
-        for (const AS3ClassSource& c : file->GetClassSources()) {
-            if (c.isPrivate) continue;
-            const std::string error = WriteClassSourceFile(folder, *file, c, options.mode, bodies);
-            if (error.empty()) ++classes;
-            else if (failure.empty()) failure = error;
+        kvx::ClassFileTexts texts(*file, options.mode);
+        for (const AS3SourceFile& source : ListSourceFiles(*file)) {
+            const std::string error = kvx::WriteClassFile(folder, kvx::SafeClassFilePath(source.package, source.name),
+                                                          texts.Text(source), false);
+            if (error.empty() && source.classSource) ++classes;
+            if (!error.empty() && failure.empty()) failure = error;
         }
-        const std::string error = WriteDefinitionFiles(folder, *file, options.mode, bodies);
-        if (failure.empty()) failure = error;
+        const uint64_t bodies = texts.Bodies();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("abc %zu: %zu classes, %llu methods, %.3f s\n", number, classes,
                     static_cast<unsigned long long>(bodies), seconds);

@@ -27,7 +27,6 @@ void CBananaParse::ResetClassState()
     cssRules.clear();
     xmlLists.clear();
     followedFactories_.clear();
-    elementIds_.clear();
     descriptorDepth_ = 0;
 }
 
@@ -44,6 +43,7 @@ bool CBananaParse::ParseClass(const AS3ClassSource& classSource)
     ParseBindings();
     ParseStyles();
     ApplyEmbedBindings();
+    DropElementMembers();
     return true;
 }
 

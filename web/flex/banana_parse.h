@@ -46,6 +46,9 @@ public:
 
     // Members and methods of the class, in trait order, with the methods' roles.
     void CollectMembers(const AS3ClassSource& classSource);
+    // An element's id declares its member: the script block's declaration of
+    // it goes, as a second one would not compile. Runs once every element is read.
+    void DropElementMembers();
     // Marks a member the compiler generated (kind 0).
     void IsGeneratedMember(ScriptMember& member) const;
     void ClassifyMethod(ScriptMethod& method);
@@ -137,9 +140,6 @@ private:
     // how deep it is: byte code may name a factory that builds itself again.
     std::set<uint32_t> followedFactories_;
     int descriptorDepth_ = 0;
-    // The ids of the elements the factories built: their members are the
-    // elements' own, not the script block's.
-    std::set<std::string> elementIds_;
     // The texts of the class being parsed: its type names, imports and methods.
     std::unique_ptr<AS3SourceWriter> writer_;
 };

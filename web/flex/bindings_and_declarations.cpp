@@ -165,7 +165,6 @@ bool CBananaParse::BuildFactoryElement(const ScriptMethod& method)
     element->attributeNames.insert(element->attributeNames.begin(), "id");
     element->attributeValues.insert(element->attributeValues.begin(), id);
     root->AddChild(std::move(element));
-    elementIds_.insert(id);
     return true;
 }
 

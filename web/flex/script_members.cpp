@@ -9,6 +9,7 @@
 #include "script/code_formatter.h"
 
 #include <cctype>
+#include <set>
 #include <sstream>
 
 namespace kvx {
@@ -152,8 +153,22 @@ void CBananaParse::CollectMembers(const AS3ClassSource& classSource)
         ScriptMember member = SlotMember(trait, true, classInit ? &classInit->Statements() : nullptr);
         if (member.kind != ScriptMember::kGenerated) members.push_back(std::move(member));
     }
-    // An element's id declares its member: a second declaration would not compile.
-    std::erase_if(members, [&](const ScriptMember& member) { return elementIds_.contains(member.name); });
+}
+
+void CBananaParse::DropElementMembers()
+{
+    std::set<std::string> ids;
+    // Without recursion: element trees from byte code may be deep.
+    std::vector<const MxmlNode*> pending{root.get()};
+    while (!pending.empty()) {
+        const MxmlNode* node = pending.back();
+        pending.pop_back();
+        if (!node) continue;
+        for (size_t i = 0; i < node->attributeNames.size() && i < node->attributeValues.size(); ++i)
+            if (node->attributeNames[i] == "id") ids.insert(node->attributeValues[i]);
+        for (const auto& child : node->children) pending.push_back(child.get());
+    }
+    std::erase_if(members, [&](const ScriptMember& member) { return ids.contains(member.name); });
 }
 
 void CBananaParse::ClassifyMethod(ScriptMethod& method)

@@ -5,13 +5,14 @@ The ActionScript 3 round trip: every program folder under programs/ (its
 main class in Main.as, a Sprite that traces what it computes) is compiled
 with Apache Royale's mxmlc (one JVM runs every compile of the run),
 decompiled with "korvex-cli as3", and the decompiled source is compiled
-again. Each method's instructions with their operands (from korvex-cli's
+again, as is the class folder that the FLA export writes beside its
+document (every class and package-level definition). Each method's instructions with their operands (from korvex-cli's
 p-code listing with bytes; branch targets as distances in instructions) are
 then compared between the two movies, and both movies are played in an
 independent player (Ruffle in headless Chromium, the one
 ../shared/tools/reference-render installs) whose trace() lines must be equal.
 
-Fails when a program does not compile again, when the two movies trace
+Fails when a program or its FLA class folder does not compile again, when the two movies trace
 differently, or when the share of methods with equal instructions falls
 below --floor. Prints the shares.
 
@@ -123,10 +124,20 @@ class Compiler:
 
 def korvex(cli, movie, out, listing):
     shutil.rmtree(out, ignore_errors=True)
-    command = [cli, "as3", str(movie), "--out", str(out)] + (["--bytes"] if listing else [])
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    run_korvex(cli, ["as3", str(movie), "--out", str(out)] + (["--bytes"] if listing else []))
+
+
+def korvex_fla(cli, movie, folder):
+    """The FLA export of movie into folder, its class files beside the document."""
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    run_korvex(cli, ["export-movie", "fla", str(movie), str(folder / "movie.fla")])
+
+
+def run_korvex(cli, arguments):
+    run = subprocess.run([cli] + arguments, capture_output=True, text=True, timeout=600)
     if run.returncode != 0:
-        raise RuntimeError("korvex-cli as3 failed on %s: %s" % (movie, run.stderr.strip()))
+        raise RuntimeError("korvex-cli %s failed on %s: %s" % (arguments[0], arguments[1], run.stderr.strip()))
 
 
 FUNCTION = re.compile(r"\bfunction\b")
@@ -224,6 +235,11 @@ def round_trip(cli, compiler, program, work):
     error = compiler.compile(source, second)
     if error:
         return name, "the decompiled source does not compile again:\n" + error, 0, 0
+    fla = folder / "fla"
+    korvex_fla(cli, first, fla)
+    error = compiler.compile(fla, folder / "from-fla.swf")
+    if error:
+        return name, "the class folder of the FLA export does not compile:\n" + error, 0, 0
     korvex(cli, first, folder / "listing-first", True)
     korvex(cli, second, folder / "listing-second", True)
     before, after = method_instructions(folder / "listing-first"), method_instructions(folder / "listing-second")

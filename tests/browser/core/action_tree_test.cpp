@@ -2,6 +2,7 @@
 #include "swf/records/tag_code.h"
 #include "as3/abc_file.h"
 #include "as3/class_source.h"
+#include "as3/source_files.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/resource_tree.h"
@@ -171,6 +172,32 @@ TEST_F(ActionTreeTest, As3Classes_SitInPackageFolders_FoldersFirst_InOrder)
     EXPECT_EQ((*cls)->GetName(), "D");
     EXPECT_EQ(tree.FindItemByData(*cls), d);
     EXPECT_TRUE(tree.IsInActionBranch(d));
+}
+
+// Package-level definitions sit beside the classes of their package and
+// show their own source files.
+TEST_F(ActionTreeTest, PackageLevelDefinitions_AreListedAndShowTheirFiles)
+{
+    test::AbcAsm abc;
+    const uint32_t method = abc.AddMethod({});
+    const uint32_t box = abc.QName("util", "Box");
+    abc.AddClass({.name = box, .instanceInit = method, .classInit = method});
+    const uint32_t body = abc.AddMethodWithBody({0x47});
+    abc.AddScript(abc.AddMethodWithBody({0x47}),
+                  {test::AbcTrait::Class(box, 0), test::AbcTrait::Method(1, abc.QName("util", "clamp"), body),
+                   test::AbcTrait::Slot(abc.QName("util", "LIMIT"), abc.QName("", "int"))});
+    SwfFixtureBuilder movie;
+    movie.Tag(TagCode::DoAbc, abc.Build()).ShowFrame().End();
+    Open(movie.Fws());
+    const TreeItemId util = Child(action, "util");
+    EXPECT_EQ(ChildTexts(tree, util), (std::vector<std::string>{"Box", "LIMIT", "clamp"}));
+    const TreeItemId clamp = Child(util, "clamp");
+    EXPECT_EQ(tree.GetItemImage(clamp), kvx::kImageScript);
+    EXPECT_TRUE(std::holds_alternative<const AS3SourceFile*>(tree.GetItemData(clamp)));
+    const std::string text = tree.GetScriptItemText(clamp, 0);
+    EXPECT_TRUE(text.starts_with("package util")) << text;
+    EXPECT_NE(text.find("public function clamp()"), std::string::npos) << text;
+    EXPECT_NE(tree.GetScriptItemText(Child(util, "LIMIT"), 0).find("public var LIMIT:int;"), std::string::npos);
 }
 
 TEST_F(ActionTreeTest, HostileClassNames_StayText_AndDeepPackagesStopAtTheCap)

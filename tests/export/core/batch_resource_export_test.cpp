@@ -95,7 +95,7 @@ TEST(BatchExportResources, KitMoviesInEachFormat_WriteTheFilesTheyCount)
          {"Action/button 2/button 2_action segment1.as", "Action/button 2/button 2_action segment2.as"}},
         {"button", ButtonWithTwoActions, BatchCategory::Action, 1, false,
          {"Action/button 2_action1.bin", "Action/button 2_action2.bin"}},
-        {"as3", As3Class, BatchCategory::Action, 0, false, {"Action/com/example/Main.as"}},
+        {"as3", As3Class, BatchCategory::Action, 0, false, {"Action/com/example/Main.as", "Action/com/example/greet.as"}},
         {"as3", As3Class, BatchCategory::Action, 1, false, {}},
     };
     for (const auto& c : cases) {

@@ -95,6 +95,14 @@ TEST(ModelActions, ClassFlagAndNameComeFromTheLastRenderedBlock)
     const std::string name = action.GetClassName();
     EXPECT_NE(action.scriptText.find("class " + name), std::string::npos) << name;
 
+    // The stream says so, and the class is found again in the blocks.
+    const ByteVector bytes = test::Streamed(action);
+    zelAction back;
+    ASSERT_EQ(test::ReadBack(back, bytes), "");
+    EXPECT_TRUE(back.IsClassDefinition());
+    EXPECT_EQ(back.GetClassName(), name);
+    EXPECT_EQ(test::Streamed(back), bytes);
+
     action.blocks.push_back({kStopBlock, 0, 0, 1});
     action.BuildScriptText();
     EXPECT_FALSE(action.IsClassDefinition());
@@ -115,7 +123,6 @@ void FillAction(zelAction& action)
     action.otherBlocks.push_back({{1, 2, 3}, 4, 5, 6});
     action.simpleActions.push_back(FrameListWithStop());
     action.simpleActions.push_back(std::make_unique<CSWFActionList>(ActionListClipEvent));
-    action.classFlag = 1;
     action.RebuildScriptText();
 }
 
@@ -132,7 +139,7 @@ TEST(ModelActions, StreamAndCopyKeepEveryField)
     EXPECT_EQ(back.blocks, action.blocks);
     EXPECT_TRUE(back.otherBlocks.empty());  // not streamed
     EXPECT_EQ(back.scriptText, action.scriptText);
-    EXPECT_EQ(back.classFlag, 1);
+    EXPECT_FALSE(back.IsClassDefinition());
 
     const std::unique_ptr<zelObj> clone = action.Clone();
     auto& copy = dynamic_cast<zelAction&>(*clone);

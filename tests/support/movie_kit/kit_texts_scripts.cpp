@@ -60,6 +60,9 @@ std::vector<uint8_t> MainClassBlock()
     c.classInit = abc.AddMethodWithBody({kReturnVoid});
     const uint32_t index = abc.AddClass(c);
     abc.AddScript(abc.AddMethodWithBody({kGetLocal0, kPushScope, kReturnVoid}), {AbcTrait::Class(main, index)});
+    const uint32_t greet = abc.QName("com.example", "greet");
+    abc.AddScript(abc.AddMethodWithBody({kGetLocal0, kPushScope, kReturnVoid}),
+                  {AbcTrait::Method(1, greet, abc.AddMethodWithBody({kReturnVoid}))});
     return abc.Build();
 }
 

@@ -46,8 +46,9 @@ Movie ButtonWithTwoActions();
 Movie MorphShape();
 // A PlaceObject3 carrying one filter of each of the eight kinds.
 Movie AllFilters();
-// A DoABC block with the class com.example.Main and the SymbolClass record
-// binding it to the main timeline.
+// A DoABC block with the class com.example.Main, the package-level
+// function com.example.greet in a script of its own, and the SymbolClass
+// record binding the class to the main timeline.
 Movie As3Class();
 // The init clip of a sprite defining the ActionScript 2 class pkg.Widget.
 Movie As2Class();

@@ -51,25 +51,29 @@ FakeStatement BindingTo(const std::string& source, const std::string& destinatio
     return {kSetSlot, {"_loc_1[0]", {"new Binding(this, " + source + ", null, \"" + destination + "\")", arguments}}};
 }
 
-// The three [Bindable] variables (backing slot, getter, setter) and the
-// id-ed effect (its member and factory) of class Main.
+// The three [Bindable] variables (backing slot, getter, setter), the members
+// the compiler declares for the id-ed children (the same three traits) and
+// the id-ed effect (its member and factory) of class Main.
 void BindableTraitsAndEffect(AbcAsm& abc, std::vector<AbcTrait>& traits, uint32_t& fadeFactory)
 {
     const uint32_t priv = abc.Namespace(0x05, ""), pub = abc.PackageNamespace("");
     const auto method = [&] { return abc.AddMethodWithBody({0x47}); };
-    const auto bindable = [&](const char* slot, const char* name, const char* type, uint32_t value, uint8_t kind) {
-        traits.push_back(AbcTrait::Slot(abc.QName(priv, slot), abc.QName("", type), value, kind));
+    const auto bindable = [&](const char* slot, const char* name, const char* type, uint32_t value, uint8_t kind,
+                              const char* package = "") {
+        traits.push_back(AbcTrait::Slot(abc.QName(priv, slot), abc.QName(package, type), value, kind));
         traits.push_back(AbcTrait::Method(2, abc.QName(pub, name), method()));
         traits.push_back(AbcTrait::Method(3, abc.QName(pub, name), method()));
     };
     bindable("_1175537958hideBar", "hideBar", "Boolean", 0, 0);
     bindable("_-954925063message", "message", "String", abc.String("Ready"), 0x01);
     bindable("_2041113471txtAlign", "txtAlign", "String", abc.String("center"), 0x01);
+    bindable("_97299bar", "bar", "Button", 0, 0, "mx.controls");
+    bindable("_-892481550status1", "status1", "Label", 0, 0, "mx.controls");
     traits.push_back(AbcTrait::Slot(abc.QName(pub, "fadeEffect"), abc.QName("mx.effects", "Fade")));
     traits.push_back(AbcTrait::Method(1, abc.QName(priv, "_Main_Fade1_i"), fadeFactory = method()));
 }
 
-TEST(MxmlCompile, ADocumentWithBindingsBindableVariablesAndAnEffectCompiles)
+TEST(MxmlCompile, ADocumentWithBindingsBindableVariablesIdedChildrenAndAnEffectCompiles)
 {
     const fs::path sdk = RoyaleSdk();
     const fs::path compiler = sdk / "js/bin/mxmlc";
@@ -112,6 +116,8 @@ TEST(MxmlCompile, ADocumentWithBindingsBindableVariablesAndAnEffectCompiles)
                              "<mx:Fade alphaFrom=\"0\" duration=\"500\" id=\"fadeEffect\"/>",
                              "[Bindable]\r\n        public var  message:String = \"Ready\";"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // The children's ids declare them; the script block does not again.
+    for (const char* part : {"var  bar", "var  status1"}) EXPECT_EQ(text.find(part), std::string::npos) << text;
 
     const test::ScratchDir dir;
     fs::create_directories(dir.path() / "src");
