@@ -148,6 +148,8 @@ int CompareVersions(std::string_view a, std::string_view b)
     return 0;
 }
 
+std::string TransferErrorText(int transferCode) { return curl_easy_strerror(CURLcode(transferCode)); }
+
 UpdateResult RequestUpdateInfo(const UpdateRequest& request, const std::atomic<bool>& cancel,
                                const UpdateProgress& progress)
 {

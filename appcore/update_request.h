@@ -43,6 +43,9 @@ struct UpdateResult {
     int transferCode = 0;
 };
 
+// What a transfer's failure code means, in the transfer library's words.
+std::string TransferErrorText(int transferCode);
+
 struct UpdateRequest {
     std::string url;
     ProductInfo product;

@@ -47,7 +47,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const kvx::AppIdentity& identity) : KxDia
     line(kBaseworkId, "Basework:", false);
     line(kVexanId, "Vexan:", false);
     line(kVTFormatId, "VTFormat:", false);
-    text->Add(new wxStaticText(this, wxID_ANY, "Copyright (C) Bramwick. All rights reserved."), 0, wxBOTTOM, margin);
+    text->Add(new wxStaticText(this, wxID_ANY, "Copyright (C) Vantrel. All rights reserved."), 0, wxBOTTOM, margin);
 
     auto* links = new wxFlexGridSizer(2, FromDIP(4), FromDIP(8));
     const auto link = [&](int id, const char* label, unsigned address) {

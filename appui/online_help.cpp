@@ -1,17 +1,45 @@
 #include "appui/online_help.h"
 
+#include "appcore/lang_manager.h"
+#include "appui/message_box.h"
+
 #include <utility>
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 namespace kvx {
 namespace {
 
+constexpr unsigned kNoBrowser = 62205;  // "No web browser could be started. The address is:\n%s"
+
+void TellNoBrowser(const std::string& url) { AppMessageBox(FormatLangString(kNoBrowser, {url}), wxOK | wxICON_INFORMATION); }
+
+// The desktop's opener says only by its exit status, after it was started,
+// whether a browser took the address.
+class BrowserLaunch : public wxProcess {
+public:
+    explicit BrowserLaunch(std::string url) : url_(std::move(url)) {}
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0) TellNoBrowser(url_);
+        delete this;
+    }
+
+private:
+    std::string url_;
+};
+
 bool OpenInBrowser(const std::string& url)
 {
-    // One argument to the launcher, never a shell command line.
-    return wxLaunchDefaultBrowser(wxString::FromUTF8(url));
+    // One argument to the opener, never a shell command line.
+    auto* launch = new BrowserLaunch(url);
+    const char* const argv[] = {"xdg-open", url.c_str(), nullptr};
+    if (wxExecute(argv, wxEXEC_ASYNC, launch) > 0) return true;
+    delete launch;
+    TellNoBrowser(url);
+    return false;
 }
 
 UrlOpener& Opener()
@@ -59,7 +87,8 @@ int HelpKeyOf(const wxWindow* focus)
 
 bool OpenHelpFromFocus(const wxWindow* focus) { return OpenOnlineHelp(GetHelpTopicPage(HelpKeyOf(focus))); }
 
-std::string OnlineHelpAddress() { return "https://www.vantrel.com/korvex/help/"; }
+// On the web site the about box names (string 200).
+std::string OnlineHelpAddress() { return "https://korvex.example.org/help/"; }
 
 bool OpenOnlineHelp(const std::string& page)
 {

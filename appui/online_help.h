@@ -16,7 +16,8 @@ std::string OnlineHelpAddress();
 bool OpenOnlineHelp(const std::string& page);
 
 // Opens an address in the user's browser (through the opener below); false
-// when none could be started.
+// when none could be started. A browser that does not start is told, with
+// the address, in a message.
 bool OpenUrl(const std::string& url);
 
 // The manual's page for a help key: 0 the manual, 1 the main window, or a

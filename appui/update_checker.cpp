@@ -18,6 +18,7 @@ constexpr unsigned kBadProductInfo = 5013;  // "Incorrect product information…
 constexpr unsigned kNewVersion = 5017;      // "There is a new version of %s available…"
 constexpr unsigned kUpToDate = 5018;        // "You are using the most recent version of %s…"
 constexpr unsigned kConnectionFailed = 5019;
+constexpr unsigned kConnectionError = 62210;  // "A connection to the update server could not be established: %s. ..."
 
 std::unique_ptr<CUpdateChecker>& Checker()
 {
@@ -117,7 +118,7 @@ void CUpdateChecker::Finish(const kvx::UpdateResult& result)
         break;
     case kvx::UpdateOutcome::Failed:
         if (result.failureMessage == kConnectionFailed)
-            MessageBoxFormatId(wxOK | wxICON_WARNING, kConnectionFailed, {unsigned(result.transferCode)});
+            MessageBoxFormatId(wxOK | wxICON_WARNING, kConnectionError, {kvx::TransferErrorText(result.transferCode)});
         else
             MessageBoxFormatId(wxOK | wxICON_WARNING, result.failureMessage, {});
         break;

@@ -57,8 +57,13 @@ std::string AS3SourceWriter::WriteClassText(const AS3ClassSource& classSource, u
 std::string AS3SourceWriter::PackageHead(const AS3ClassSource& classSource)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    return kvx::Keyword("package") + " " + formatter->EscapeHtml(classSource.GetPackageName()) + "\r\n{\r\n" +
-           ImportLines(classSource, 1, true);
+    return PackageOpening(formatter->EscapeHtml(classSource.GetPackageName())) + ImportLines(classSource, 1, true);
+}
+
+std::string AS3SourceWriter::PackageOpening(const std::string& escapedName) const
+{
+    if (state_.braceOnSameLine == 0) return kvx::Keyword("package") + " " + escapedName + "\r\n{\r\n";
+    return kvx::Keyword("package") + (escapedName.empty() ? "" : " " + escapedName) + " {\r\n";
 }
 
 std::string AS3SourceWriter::ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured)

@@ -75,8 +75,7 @@ std::string AS3SourceWriter::GetDefinitionText(const AS3TraitInfo& trait)
     state_.definitionImports = nullptr;
     std::string imports = ImportLines(definitions.imports.GetImports(), 1, true);
     if (!imports.empty()) imports += "\r\n";
-    std::string text = kvx::Keyword("package") + " " + AS3Multiname::EscapeName(package) + "\r\n{\r\n" + imports +
-                       out.str() + "}\r\n";
+    std::string text = PackageOpening(AS3Multiname::EscapeName(package)) + imports + out.str() + "}\r\n";
     if (script && FirstFileTrait(*script) == &trait) text += FilePrivateDefinitionsText(*script, package);
     return text;
 }

@@ -135,6 +135,8 @@ private:
 
     // "package <name>", "{" and the import lines.
     std::string PackageHead(const AS3ClassSource& classSource);
+    // "package name" and its opening brace, placed as the layout options say.
+    std::string PackageOpening(const std::string& escapedName) const;
     std::string ImportLines(const AS3ClassSource& classSource, uint8_t level, bool coloured);
     std::string ImportLines(const std::set<std::string>& names, uint8_t level, bool coloured);
     // The class into a buffer at the level.

@@ -3,17 +3,21 @@
 #include "appcore/app_profile.h"
 #include "appcore/application_look.h"
 #include "appcore/history_records.h"
-#include "appcore/recent_files_menu.h"
 #include "appcore/command_text.h"
 #include "appcore/lang_manager.h"
+#include "appcore/paths.h"
 #include "app/shell/frame_commands.h"
+#include "app/shell/recent_files_items.h"
 #include "app/shell/ribbon_strip_pictures.h"
 #include "appui/message_box.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
 #include "controls/titled_ribbon_panel.h"
+#include "explorer/core/file_operations.h"
 
+#include <algorithm>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -30,7 +34,7 @@ namespace {
 namespace rl = ribbon_layout;
 
 constexpr unsigned kNotFound = 8606;  // "Cannot find the string "%s"."
-constexpr unsigned kNoRecentFile = 385;  // "None", also the item's command
+constexpr unsigned kToolMissing = 62211;  // "Tarvolex is not installed: Korvex looks for Tools/Tarvolex.exe in %s."
 
 void ColourLabels(wxWindow& parent, const wxColour& colour)
 {
@@ -69,6 +73,34 @@ wxRibbonButtonKind RibbonButtonKind(rl::Kind kind)
     }
 }
 
+// A check box, ticked while its search option holds, as the option's picture.
+wxBitmap CheckBoxPicture(int size, bool checked)
+{
+    const wxColour transparent(255, 0, 255);
+    wxBitmap picture(size, size, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(transparent));
+        dc.Clear();
+        const int side = size * 3 / 4;
+        const int at = (size - side) / 2;
+        dc.SetPen(wxPen(wxColour(96, 96, 96)));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(at, at, side, side);
+        if (checked) {
+            dc.SetPen(wxPen(*wxBLACK, std::max(2, size / 8)));
+            const wxPoint tick[] = {{at + side / 5, at + side / 2},
+                                    {at + side * 2 / 5, at + side * 3 / 4},
+                                    {at + side * 4 / 5, at + side / 4}};
+            dc.DrawLines(3, tick);
+        }
+    }
+    picture.SetMask(new wxMask(picture, transparent));
+    return picture;
+}
+
+wxColour ContrastingText(double backgroundLuminance) { return backgroundLuminance < 0.5 ? *wxWHITE : *wxBLACK; }
+
 wxColour LookColour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 struct RibbonMenuItem {
@@ -83,20 +115,6 @@ std::unique_ptr<wxMenu> RibbonMenuOf(std::span<const RibbonMenuItem> items)
 {
     auto menu = std::make_unique<wxMenu>();
     for (const RibbonMenuItem& item : items) menu->Append(frame_command::IdOf(item.command), TranslatedText(item.text));
-    return menu;
-}
-
-// The recent files ("RecentFiles"), the newest 41 oldest first, or a
-// disabled "None".
-std::unique_ptr<wxMenu> RecentFilesMenu()
-{
-    auto menu = std::make_unique<wxMenu>();
-    const std::vector<std::string>& records = GetRecentFilesRecord().GetRecords();
-    const size_t first = kvx::FirstRecentShown(records.size());
-    for (size_t i = first; i < records.size(); ++i)
-        menu->Append(frame_command::IdOf(frame_command::kRecentFirst + unsigned(i - first)),
-                     wxString::FromUTF8(records[i]));
-    if (records.empty()) menu->Append(frame_command::IdOf(kNoRecentFile), LoadLangText(kNoRecentFile))->Enable(false);
     return menu;
 }
 
@@ -135,6 +153,16 @@ void DecompilerRibbon::AddFindBox(wxWindow* panel, unsigned label)
 void DecompilerRibbon::UpdateFindBox()
 {
     if (findBox_ && !search_.findWhat.empty()) findBox_->ChangeValue(wxString::FromUTF8(search_.findWhat));
+}
+
+void DecompilerRibbon::ShowFindBox(const wxString& text)
+{
+    if (!findBox_) return;
+    for (wxWindow* window = findBox_->GetParent(); window && window != this; window = window->GetParent())
+        if (auto* page = dynamic_cast<wxRibbonPage*>(window)) SetActivePage(page);
+    if (!text.empty()) findBox_->ChangeValue(text);
+    findBox_->SetFocus();
+    findBox_->SelectAll();
 }
 
 void DecompilerRibbon::FindNext()
@@ -212,10 +240,37 @@ void DecompilerRibbon::AddPage(size_t index, const rl::RibbonPage& page)
         const kvx::CommandText texts = kvx::SplitCommandText(RibbonString(row.tip));
         const wxBitmap large = RibbonStripPicture(page.largeStrip, row.image, page.largeSize, row.command);
         const wxBitmap small = RibbonStripPicture(page.smallStrip, row.image, page.smallSize, row.command);
+        // A tool that is not there is greyed, as the explorer's menu greys it, and its tooltip says why.
+        const bool missingTool = row.command == frame_command::kExtractor &&
+                                 kvx::FindExtractorTool(kvx::GetApplicationFolder()).empty();
+        const wxString tooltip = missingTool ? kvx::ToWx(FormatLangString(kToolMissing, {kvx::GetApplicationFolder()}))
+                                             : TranslatedText(texts.tooltip);
         bar->AddButton(id, RibbonLabel(row), large, small, wxNullBitmap, wxNullBitmap, RibbonButtonKind(row.kind),
-                       TranslatedText(texts.tooltip));
+                       tooltip);
+        if (missingTool) bar->EnableButton(id, false);
         if (row.kind == rl::Large) bar->SetButtonMinSizeClass(id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
         elements_.push_back({index, row.command, row.menu, bar});
+    }
+}
+
+bool* DecompilerRibbon::SearchOption(unsigned command)
+{
+    switch (command) {
+    case frame_command::kSearchUp: return &search_.searchUp;
+    case frame_command::kIgnoreCase: return &search_.ignoreCase;
+    case frame_command::kWholeWord: return &search_.wholeWord;
+    default: return nullptr;
+    }
+}
+
+void DecompilerRibbon::ShowSearchOptions()
+{
+    for (const Element& element : elements_) {
+        const bool* option = SearchOption(element.command);
+        if (!option) continue;
+        const rl::RibbonPage& page = rl::kPages[element.page];
+        element.bar->SetButtonIcon(frame_command::IdOf(element.command), CheckBoxPicture(page.largeSize, *option),
+                                   CheckBoxPicture(page.smallSize, *option));
     }
 }
 
@@ -260,7 +315,10 @@ std::unique_ptr<wxMenu> DecompilerRibbon::CreateMenu(rl::Menu menu) const
     case rl::Menu::Favorites:
         if (sources_.favorites) made = sources_.favorites();
         break;
-    case rl::Menu::RecentFiles: return RecentFilesMenu();
+    case rl::Menu::RecentFiles:
+        made = std::make_unique<wxMenu>();
+        FillRecentFilesMenu(*made);
+        break;
     case rl::Menu::Looks:
         made = std::make_unique<wxMenu>();
         for (const kvx::ApplicationLook& look : kvx::ApplicationLooks())
@@ -279,11 +337,18 @@ void DecompilerRibbon::ApplyLook(const kvx::ApplicationLook& look)
     const wxColour secondary =
         look.systemColours ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : LookColour(look.activeCaption);
     const wxColour tertiary = look.systemColours ? face : LookColour(look.activeGradient);
-    GetArtProvider()->SetColourScheme(primary, secondary, tertiary);
+    wxRibbonArtProvider& art = *GetArtProvider();
+    art.SetColourScheme(primary, secondary, tertiary);
+    // A hovered panel's title: black or white, whichever stands out on the
+    // light or dark band the scheme puts behind it.
+    const wxColour hoverBand = art.GetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_COLOUR);
+    const wxColour hoverGradient = art.GetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_GRADIENT_COLOUR);
+    art.SetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_COLOUR,
+                  ContrastingText((hoverBand.GetLuminance() + hoverGradient.GetLuminance()) / 2));
     // Labels beside the ribbon's boxes sit on the page's colour, which a dark
     // look makes dark: black or white, whichever stands out, or the theme's own.
-    const wxColour page = GetArtProvider()->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
-    const wxColour label = look.systemColours ? wxNullColour : page.GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK;
+    const wxColour page = art.GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR);
+    const wxColour label = look.systemColours ? wxNullColour : ContrastingText(page.GetLuminance());
     ColourLabels(*this, label);
     Refresh();
 }

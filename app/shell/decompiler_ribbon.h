@@ -66,7 +66,15 @@ public:
     void SearchInMovie();
     // Puts the text of the last search into the box.
     void UpdateFindBox();
+    // Brings the box's page to the front and the focus to the box, with
+    // `text` in it when there is one, all selected for typing over.
+    void ShowFindBox(const wxString& text);
     kvx::RibbonSearchState& SearchState() { return search_; }
+    // The option of a search-option command (To Up, Ignore Case, Whole
+    // Word), null for any other command.
+    bool* SearchOption(unsigned command);
+    // The options' check boxes show their state.
+    void ShowSearchOptions();
     wxComboBox* FindBox() const { return findBox_; }
 
 private:

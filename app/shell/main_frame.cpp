@@ -13,7 +13,7 @@
 #include "app/shell/main_frame_explorer_host.h"
 #include "app/shell/main_frame_tree_host.h"
 #include "app/shell/open_path.h"
-#include "app/shell/recent_file_list.h"
+#include "app/shell/quick_open_box.h"
 #include "app/shell/test_import_dialog.h"
 #include "appui/first_paint.h"
 #include "appui/message_box.h"
@@ -258,6 +258,9 @@ bool CMainFrame::OpenMovieFile(const std::string& file, bool video)
     }
     // Another file opened: what was waiting to open is not wanted any more.
     if (IsOpenPending() && pendingOpenPath_ != path) pendingOpen_.Stop();
+    // The quick-open box names it, unless a path is being typed there.
+    wxWindow* focus = FindFocus();
+    if (quickOpen_ && !(focus && quickOpen_->IsDescendant(focus))) ShowOpenFileInQuickOpen();
     return true;
 }
 
@@ -299,10 +302,6 @@ bool CMainFrame::Destroy()
     closing_ = true;
     pendingOpen_.Stop();
     handoverRetry_.Stop();
-    // The list outlives the window and must not touch its menus any more.
-    if (wxFileHistory* list = kvx::StdRecentFileList()) {
-        while (!list->GetMenus().empty()) list->RemoveMenu(static_cast<wxMenu*>(list->GetMenus().GetFirst()->GetData()));
-    }
     // The tree stops showing its selection before the views go.
     if (CResourceBar* pane = GetResourcePane(); pane && pane->GetResourceTree())
         pane->GetResourceTree()->SetSelectionViews(nullptr);

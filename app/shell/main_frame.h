@@ -54,8 +54,6 @@ public:
     // The commands' string ids (description and tooltip).
     static constexpr unsigned kOpenCommand = 57601;
     static constexpr unsigned kExitCommand = 57665;
-    // Menu ids of the frame's own menu entries with no number of the program.
-    static constexpr int kRecentFileMenuId = wxID_HIGHEST + 100;
     // The commands of the frame (frame_commands.h) as their window ids.
     static constexpr int kDeveloperTestMenuId = frame_command::IdOf(frame_command::kDeveloperTest);
     static constexpr int kExplorerBarMenuId = frame_command::IdOf(frame_command::kExplorerBar);
@@ -161,6 +159,8 @@ public:
     // there is none); every save and the question before it run it first.
     bool QueueShapeEdit();
     bool ShapeEditorHasUnsavedEdits() const;
+    // Modifications or shape edits wait to be saved into the open movie.
+    bool HasUnsavedChanges() const;
     // With pending replacements, asks whether to save them (50006): true to
     // go on (saved or dropped), false when the user cancels or saving fails.
     bool SettlePendingReplacements();
@@ -225,7 +225,6 @@ private:
     void BindHelpCommands();
     void BindSnapshotCommands();
     void OnOpen(wxCommandEvent& event);
-    void OnRecentFile(wxCommandEvent& event);
     void OnPaneCommand(int paneId);
     void UpdatePaneCommand(wxUpdateUIEvent& event, int paneId);
     void OnBackgroundColor();
@@ -248,6 +247,8 @@ private:
     void SavePlacement();
     void KeepPlacedSize(wxSizeEvent& event);
     void BindSaveCommands();
+    // The title names the open movie, with "*" while it has unsaved changes.
+    void UpdateTitle();
     // The options sheet (32821, 109).
     void BindOptionCommands();
     void OnOptions(bool generalPage);
@@ -277,6 +278,8 @@ private:
     CShellBar* explorer_ = nullptr;
     std::unique_ptr<CMainFrameExplorerHost> explorerHost_;
     CQuickOpenBox* quickOpen_ = nullptr;
+    // The File menu's Recent Files.
+    wxMenu* recentMenu_ = nullptr;
     DecompilerRibbon* ribbon_ = nullptr;
     CExportBar* export_ = nullptr;
     std::unique_ptr<CMainFrameTreeHost> treeHost_;

@@ -7,7 +7,6 @@
 #include "appcore/colour_order.h"
 #include "appcore/lang_manager.h"
 #include "app/shell/export_bar.h"
-#include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
 #include "appui/about_dialog.h"
 #include "appui/message_box.h"
@@ -78,7 +77,6 @@ void CMainFrame::BindCommands()
 {
     Bind(wxEVT_MENU, &CMainFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, kRecentFileMenuId, kRecentFileMenuId + 15);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { RunDeveloperTest(); }, fc::IdOf(fc::kDeveloperTest));
     // The developer test opens its movies in this window's resource tree.
     SetTestImportTree([this] { return ResourceTree(); });
@@ -214,14 +212,6 @@ void CMainFrame::OnOpen(wxCommandEvent&)
                         TranslatedText(u"Flash movies") + " (*.swf)|*.swf;*.SWF|" + TranslatedText(u"All files") + "|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) OpenPathInExplorer(dialog.GetPath());
-}
-
-void CMainFrame::OnRecentFile(wxCommandEvent& event)
-{
-    wxFileHistory* list = kvx::StdRecentFileList();
-    const size_t index = static_cast<size_t>(event.GetId() - kRecentFileMenuId);
-    if (!list || index >= list->GetCount()) return;
-    OpenHistoryPath(list->GetHistoryFile(index));
 }
 
 } // namespace kvx

@@ -4,7 +4,7 @@
 
 #include "appcore/application_look.h"
 #include "app/shell/export_bar.h"
-#include "app/shell/recent_file_list.h"
+#include "app/shell/recent_files_items.h"
 #include "appui/window_translation.h"
 #include "explorer/pane/explorer_commands.h"
 #include "preview/core/player_host.h"
@@ -63,13 +63,14 @@ void CMainFrame::CreateMenuBar()
     // a key named in a menu before the focused control sees it.
     AppendEntries(*file, {{fc::kEdit, "&Edit\tCtrl+E"}, {fc::kSave, "&Save\tCtrl+S"}, {fc::kSaveAs, "Save &As..."},
                           {fc::kDiscard, "&Discard Modifications"}});
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent Files");
-    if (wxFileHistory* list = kvx::StdRecentFileList()) {
-        list->SetBaseId(kRecentFileMenuId);
-        list->UseMenu(recent);
-        list->AddFilesToMenu(recent);
-    }
+    recentMenu_ = new wxMenu;
+    FillRecentFilesMenu(*recentMenu_);
+    file->AppendSubMenu(recentMenu_, "Recent Files");
+    // The list changes as movies open: read again whenever the File menu opens.
+    Bind(wxEVT_MENU_OPEN, [this, file](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == file) FillRecentFilesMenu(*recentMenu_);
+    });
     file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit\tCtrl+Q", GetMessageString(kExitCommand));
 
@@ -103,7 +104,7 @@ void CMainFrame::CreateMenuBar()
                             {fc::kPCode, "&P-Code", wxITEM_RADIO},
                             {fc::kRawData, "&Raw Data", wxITEM_RADIO},
                             {0, nullptr},
-                            {fc::kChangeMode, "&Change"}});
+                            {fc::kChangeMode, "Change &View"}});
 
     // The explorer's history and the desktop's places, named as its file
     // manager names them; the explorer pane carries them out.

@@ -8,7 +8,6 @@
 #include "appcore/recent_files_menu.h"
 #include "app/shell/open_path.h"
 #include "app/shell/quick_open_box.h"
-#include "app/shell/recent_file_list.h"
 #include "appui/message_beep.h"
 #include "appui/message_box.h"
 #include "appui/pump_messages.h"
@@ -84,8 +83,7 @@ void CMainFrame::OnGoToPath()
     const bool wasFull = history.IsFull();
     history.AddRecord(text.utf8_string());
     // A file that opened is a recent file, by its full path; a folder never is.
-    if (wxFileHistory* recent = kvx::StdRecentFileList(); recent && kind == PathKind::File)
-        recent->AddFileToHistory(CurrentFile());
+    if (kind == PathKind::File) GetRecentFilesRecord().AddRecord(CurrentFile().utf8_string());
     if (wasFull) quickOpen_->RemoveFirstItem();
     quickOpen_->InsertAndSelect(text);
 }

@@ -44,6 +44,7 @@ void CMainFrame::CreateRibbon()
     panes_.AddPane(ribbon_, wxAuiPaneInfo().Name(kRibbonPane));
     KeepRibbonOnTop();
     BindSearchCommands();
+    Bind(EVT_CODE_VIEW_FIND, [this](wxCommandEvent& event) { ribbon_->ShowFindBox(event.GetString()); });
 }
 
 void CMainFrame::BindSearchCommands()
@@ -51,21 +52,16 @@ void CMainFrame::BindSearchCommands()
     namespace fc = frame_command;
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->FindNext(); }, fc::IdOf(fc::kSearchCurrent));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->SearchInMovie(); }, fc::IdOf(fc::kSearchAll));
-    struct Option {
-        unsigned command;
-        bool kvx::RibbonSearchState::*flag;
-    };
-    constexpr Option options[] = {{fc::kWholeWord, &kvx::RibbonSearchState::wholeWord},
-                                  {fc::kIgnoreCase, &kvx::RibbonSearchState::ignoreCase},
-                                  {fc::kSearchUp, &kvx::RibbonSearchState::searchUp}};
-    for (const Option& option : options) {
-        Bind(wxEVT_MENU, [this, option](wxCommandEvent&) {
-            bool& flag = ribbon_->SearchState().*option.flag;
-            flag = !flag;
-        }, fc::IdOf(option.command));
-        Bind(wxEVT_UPDATE_UI, [this, option](wxUpdateUIEvent& event) { event.Check(ribbon_->SearchState().*option.flag); },
-             fc::IdOf(option.command));
+    for (unsigned command : {fc::kWholeWord, fc::kIgnoreCase, fc::kSearchUp}) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
+            bool& option = *ribbon_->SearchOption(command);
+            option = !option;
+            ribbon_->ShowSearchOptions();
+        }, fc::IdOf(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { event.Check(*ribbon_->SearchOption(command)); },
+             fc::IdOf(command));
     }
+    ribbon_->ShowSearchOptions();
 }
 
 void CMainFrame::KeepRibbonOnTop()

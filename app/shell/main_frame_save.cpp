@@ -35,6 +35,21 @@ kvx::CResourceTree* CMainFrame::ResourceTree() const
     return pane ? pane->GetResourceTree() : nullptr;
 }
 
+bool CMainFrame::HasUnsavedChanges() const
+{
+    const kvx::CResourceTree* tree = ResourceTree();
+    return tree && (kvx::CanSaveModifications(*tree, openFileExists_) || (openFileExists_ && ShapeEditorHasUnsavedEdits()));
+}
+
+void CMainFrame::UpdateTitle()
+{
+    // "*movie.swf - Korvex" while it has changes to save.
+    const wxString file = CurrentFile();
+    wxString title = kvx::AppName();
+    if (!file.empty()) title = (HasUnsavedChanges() ? "*" : "") + file.AfterLast('/') + " - " + title;
+    if (GetTitle() != title) SetTitle(title);
+}
+
 void CMainFrame::BindSaveCommands()
 {
     backgroundChooser_ = [this](const wxColour& current) {
@@ -45,14 +60,14 @@ void CMainFrame::BindSaveCommands()
         dialog.SetDirectory(folder);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     };
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        UpdateTitle();
+    });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveModifications(); }, kSaveMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveAs(); }, kSaveAsMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDiscardModifications(); }, kDiscardMenuId);
-    const auto modified = [this](wxUpdateUIEvent& event) {
-        const kvx::CResourceTree* tree = ResourceTree();
-        event.Enable(tree && (kvx::CanSaveModifications(*tree, openFileExists_) ||
-                              (openFileExists_ && ShapeEditorHasUnsavedEdits())));
-    };
+    const auto modified = [this](wxUpdateUIEvent& event) { event.Enable(HasUnsavedChanges()); };
     Bind(wxEVT_UPDATE_UI, modified, kSaveMenuId);
     Bind(wxEVT_UPDATE_UI, modified, kDiscardMenuId);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {

@@ -2,6 +2,7 @@
 
 #include "appcore/app_profile.h"
 #include "appcore/display_helpers.h"
+#include "appcore/history_records.h"
 #include "appcore/lang_manager.h"
 #include "appcore/option_values.h"
 #include "appcore/movie_status_texts.h"
@@ -11,7 +12,6 @@
 #include "browser/pane/resource_bar.h"
 #include "appcore/video_file.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/recent_file_list.h"
 #include "appui/message_box.h"
 #include "appui/pump_messages.h"
 #include "appui/wx_text.h"
@@ -144,7 +144,7 @@ void CMainFrameTreeHost::ShowStatusTexts(const kvx::MovieStatusTexts& texts)
 
 void CMainFrameTreeHost::AddRecentFile(const std::string& path)
 {
-    if (wxFileHistory* list = kvx::StdRecentFileList()) list->AddFileToHistory(wxString::FromUTF8(path));
+    GetRecentFilesRecord().AddRecord(path);
 }
 
 void CMainFrameTreeHost::SetLastLoadFile(const std::string& path)

@@ -7,6 +7,7 @@
 #include "app/shell/progress_status_bar.h"
 #include "appcore/movie_status_texts.h"
 #include "appui/file_dialog_ex.h"
+#include "appui/window_translation.h"
 #include "appui/wx_text.h"
 #include "browser/pane/info_sheet.h"
 #include "preview/pane/child_view.h"
@@ -30,6 +31,8 @@ namespace {
 namespace fc = frame_command;
 
 constexpr int kVideoSizeElement = 2;
+constexpr unsigned kCopied = 62206;     // "The snapshot has been copied to the clipboard."
+constexpr unsigned kNotCopied = 62207;  // "The snapshot could not be copied to the clipboard."
 constexpr char kSnapshotFilter[] = "Bmp Files (*.bmp)|*.bmp|";
 
 } // namespace
@@ -71,11 +74,13 @@ void CMainFrame::SavePreviewSnapshot(bool toFile)
         // GTK's clipboard carries bitmaps as PNG.
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         wxClipboardLocker locked;
+        bool copied = false;
         if (!!locked) {
             wxTheClipboard->Clear();
-            wxTheClipboard->SetData(new wxBitmapDataObject(picture));
+            copied = wxTheClipboard->SetData(new wxBitmapDataObject(picture));
             wxTheClipboard->Flush();
         }
+        if (CProgressStatusBar* bar = GetStatusBar()) bar->SetMessageText(LoadLangText(copied ? kCopied : kNotCopied));
         return;
     }
     const wxString path = snapshotPathChooser_ ? snapshotPathChooser_() : wxString();

@@ -69,7 +69,7 @@ inline constexpr RibbonRow kFileRows[] = {
     {Button, 40051, 319, 14, 40051},
     {Button, 32888, 127, 2, 32888},
     {Panel, 0, 172, -1, 0},
-    {Split, 103, 103, 6, 119, Menu::Snapshot},
+    {Dropdown, 103, 103, 6, 119, Menu::Snapshot},
     {Panel, 0, 388, -1, 0},
     {Button, 32890, 389, 10, 32890},
     {Button, 32891, 390, 11, 32891},

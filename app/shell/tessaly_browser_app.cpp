@@ -11,7 +11,6 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_path.h"
 #include "browser/core/component_index.h"
-#include "app/shell/recent_file_list.h"
 #include "app/shell/test_import_dialog.h"
 #include "appui/first_paint.h"
 #include "appui/folder_prompt.h"
@@ -35,8 +34,6 @@
 namespace kvx {
 
 namespace {
-
-constexpr int kRecentFileCount = 10;
 
 bool TracingExit()
 {
@@ -116,7 +113,6 @@ bool CTessalyBrowserApp::InitInstance()
     commandLinePath_ = kvx::CommandLinePath(args);
 
     kvx::GetOptionValues();
-    kvx::LoadStdRecentFileList(kRecentFileCount);
     auto* frame = new CMainFrame;
     SetTopWindow(frame);
     if (!frame->LoadFrame()) {
@@ -172,8 +168,6 @@ void CTessalyBrowserApp::ExitInstance()
     released("update check");
     CComponentIndex::ReleaseInstance();
     released("component index");
-    kvx::SaveStdRecentFileList();
-    released("recent-file list");
     ReleaseQuickOpenHistory();
     ReleaseFindHistoryRecord();
     ReleaseMultiExportDirRecord();

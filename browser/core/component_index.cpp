@@ -4,6 +4,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/display_helpers.h"
 #include "appcore/error_report.h"
+#include "appcore/lang_manager.h"
 #include "browser/core/swc_archive.h"
 #include "browser/core/swc_catalog.h"
 #include "util/file_io.h"
@@ -347,6 +348,13 @@ bool CComponentIndex::HasEntries() const
     return !usedClasses_.empty();
 }
 
+bool CComponentIndex::KnowsComponents() const
+{
+    const std::lock_guard lock(mutex_);
+    return std::any_of(tables_.lists.begin(), tables_.lists.end(),
+                       [](const auto& list) { return !list.second.entries.empty(); });
+}
+
 bool CComponentIndex::HasPackageClass(const std::string& className) const
 {
     const std::lock_guard lock(mutex_);
@@ -414,6 +422,12 @@ std::string CComponentIndex::IconFolder() const
 {
     const std::lock_guard lock(mutex_);
     return tables_.iconFolder;
+}
+
+std::u16string ComponentSetupHint()
+{
+    constexpr unsigned kSetupHint = 62209;  // "No component is indexed yet. Set the folders ... [Components] of %s ..."
+    return FormatLangString(kSetupHint, {ProfilePath()});
 }
 
 } // namespace kvx

@@ -90,6 +90,8 @@ public:
 
     // The current movie uses a component (LookupComponent found one).
     bool HasEntries() const;
+    // Some tool version's list has a component (loaded or scanned).
+    bool KnowsComponents() const;
     bool HasPackageClass(const std::string& className) const;
     // True when the current version's list has the class; it is then
     // noted among the used classes.
@@ -141,5 +143,9 @@ private:
     ComponentScanListener* listener_ = nullptr;
     std::thread scan_;
 };
+
+// What an empty component list tells: where the tool folders are set (the
+// profile's [Components] section) and that Update scans them.
+std::u16string ComponentSetupHint();
 
 } // namespace kvx

@@ -214,6 +214,7 @@ void CResourceTree::OnFileNameChanged(const std::string& newPath)
     currentPath_ = newPath;
     NameMovie(*GetSwfParser(), newPath);
     SetItemText(root_, TreeText(FileNamePart(newPath)));
+    if (views_ && GetSelection() != kNoItem) views_->SetCaption(CaptionPath(GetSelection()));
 }
 
 bool CResourceTree::OnItemExpanding(TreeItemId item, bool expand)

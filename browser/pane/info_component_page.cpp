@@ -5,6 +5,7 @@
 #include "browser/core/component_index.h"
 #include "browser/core/resource_tree.h"
 #include "browser/core/tree_images.h"
+#include "controls/notice_strip.h"
 #include "swf/parse/swf_tag.h"
 #include "util/utf.h"
 
@@ -36,6 +37,9 @@ wxBitmap ComponentIcon(const std::string& path, const wxSize& size)
 bool CDlgInfoComponent::Create(wxWindow* parent)
 {
     if (!CInfoPage::Create(parent, "Components")) return false;
+    hint_ = new CNoticeStrip;
+    hint_->Create(this);
+    GetSizer()->Add(hint_, 0, wxEXPAND);
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize,
                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     GetSizer()->Add(list_, 1, wxEXPAND);
@@ -53,6 +57,7 @@ void CDlgInfoComponent::OnSetActive()
 {
     CInfoPage::OnSetActive();
     CComponentIndex& index = CComponentIndex::GetInstance();
+    hint_->SetNotice(index.KnowsComponents() ? wxString() : kvx::ToWx(ComponentSetupHint()));
     if (!index.HasEntries()) {
         list_->DeleteAllItems();
         return;

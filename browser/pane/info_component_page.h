@@ -8,6 +8,7 @@
 class wxListCtrl;
 
 namespace kvx {
+class CNoticeStrip;
 class CResourceTree;
 }
 
@@ -24,8 +25,11 @@ public:
     void OnSetActive() override;
     void ClearPage() override;
     wxListCtrl* GetList() const { return list_; }
+    // Above the list while no component is indexed: how to set them up.
+    const CNoticeStrip* GetHint() const { return hint_; }
 
 private:
+    CNoticeStrip* hint_ = nullptr;
     wxListCtrl* list_ = nullptr;
     kvx::CResourceTree* tree_ = nullptr;
 };

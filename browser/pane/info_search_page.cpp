@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned kContent = 283;
 constexpr unsigned kClassName = 284;
 constexpr unsigned kSegment = 285;
-constexpr char16_t kRowFormat[] = u"at line :%d,col :%d ,find '%s'";
+constexpr char16_t kRowFormat[] = u"line %d, column %d: %s";
 
 // The item's text after those of its ancestors that stand for a script, joined by ".".
 std::u16string HitPath(const kvx::CResourceTree& tree, kvx::TreeItemId item)

@@ -13,6 +13,7 @@
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -54,6 +55,8 @@ bool CPageEditImage::Create(wxWindow* parent)
     if (!wxPanel::Create(parent, kPageId)) return false;
     label_ = new wxStaticText(this, kLabelId, "Edit");
     pathBox_ = new wxTextCtrl(this, kPathId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxHSCROLL);
+    // Filled by the browse button only: it looks it, not like a box to type in.
+    pathBox_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     browseButton_ = new wxBitmapButton(this, kBrowseId, wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_BUTTON));
     browseButton_->SetToolTip("...");
     resetButton_ = new wxButton(this, kResetId, "&Reset");

@@ -276,9 +276,17 @@ void CPageEditText::FillControls(const CReplaceText& part)
     Toggle(kBorderId)->SetValue(form.border);
     Toggle(kSelectableId)->SetValue(form.selectable);
     missingFont_.clear();
+    if (const int listed = font_->FindString(listedMissingFont_, true); !listedMissingFont_.empty() && listed >= 0)
+        font_->Delete(unsigned(listed));
+    listedMissingFont_.clear();
     if (!part.fontName.empty()) {
         SelectFont(part.fontName);
-        if (font_->GetSelection() == wxNOT_FOUND) missingFont_ = part.fontName;
+        if (font_->GetSelection() == wxNOT_FOUND) {
+            // An embedded font no system has: listed by its name while its text is edited.
+            missingFont_ = part.fontName;
+            listedMissingFont_ = wxString::FromUTF8(missingFont_);
+            font_->SetSelection(font_->Append(listedMissingFont_));
+        }
         font_->SetToolTip(LoadLangText(missingFont_.empty() ? kFontTip : kMissingFontTip));
     }
     const uint32_t argb = uint32_t(form.color);

@@ -86,6 +86,8 @@ private:
     // The character's own font when the system has no such font: an apply
     // keeps it, and the replacement draws with its stand-in.
     std::string missingFont_;
+    // That font's entry in the font list, gone when the next text loads.
+    wxString listedMissingFont_;
     long selectionStart_ = 0;
     long selectionEnd_ = 0;
     wxStaticText* label_ = nullptr;

@@ -12,6 +12,8 @@
 
 namespace kvx {
 
+wxDEFINE_EVENT(EVT_CODE_VIEW_FIND, wxCommandEvent);
+
 namespace {
 
 constexpr char kFindSection[] = "CrystalEdit\\Find";
@@ -215,6 +217,10 @@ void CScintillaWnd::OnEditFind()
     profile.SetInt(kFindSection, "MatchCase", (findFlags_ & kMatchCase) ? 1 : 0);
     profile.SetInt(kFindSection, "WholeWord", (findFlags_ & kWholeWord) ? 1 : 0);
     profile.SetString(kFindSection, "FindWhat", selection.utf8_string());
+    wxCommandEvent showFindBox(EVT_CODE_VIEW_FIND, GetId());
+    showFindBox.SetEventObject(this);
+    showFindBox.SetString(selection);
+    ProcessWindowEvent(showFindBox);
 }
 
 bool CScintillaWnd::OnEditRepeat() { return FindNext(findWhat_, findFlags_); }

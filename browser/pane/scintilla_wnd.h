@@ -11,6 +11,10 @@
 
 namespace kvx {
 
+// Ctrl+F in a code view asks its window for a find box; the event's string
+// is the view's selection (empty for none).
+wxDECLARE_EVENT(EVT_CODE_VIEW_FIND, wxCommandEvent);
+
 class CScintillaWnd : public wxStyledTextCtrl {
 public:
     // Context-menu commands, the component's own numbers.
@@ -49,7 +53,8 @@ public:
 
     // The menu a right click shows; null without an owner.
     std::unique_ptr<wxMenu> CreateContextMenu();
-    // Ctrl+F: the selection becomes the find text, kept in the profile.
+    // Ctrl+F: the selection becomes the find text, kept in the profile, and
+    // the window is asked to show its find box (EVT_CODE_VIEW_FIND).
     void OnEditFind();
     // F3: the next match of the find text.
     bool OnEditRepeat();

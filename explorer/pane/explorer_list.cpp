@@ -78,6 +78,12 @@ bool CExplorerList::Create(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CExplorerList::OnItemActivated, this);
     Bind(wxEVT_LIST_COL_CLICK, &CExplorerList::OnColumnClick, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CExplorerList::OnBeginDrag, this);
+    // The rows' own window gets the clicks, not the list.
+    for (wxWindow* child : GetChildren()) {
+        if (static_cast<void*>(child) != static_cast<void*>(m_mainWin)) continue;
+        child->Bind(wxEVT_RIGHT_DOWN, &CExplorerList::OnRightDown, this);
+        child->Bind(wxEVT_LEFT_DOWN, &CExplorerList::OnLeftDown, this);
+    }
     // The Name column takes what the others leave of the list's width.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -228,12 +234,7 @@ void CExplorerList::ShowModel(const std::string& selectedName)
 {
     wxWindowUpdateLocker frozen(this);
     // Selection states belong to row numbers, which the model may have moved.
-    const long old = GetSelectedRow();
-    if (old >= 0) {
-        quiet_ = true;
-        SetItemState(old, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        quiet_ = false;
-    }
+    DeselectQuietly();
     SetItemCount(long(model_.Count()));
     if (columnsReady_) ShowSortIndicator(static_cast<int>(model_.SortColumn()), model_.SortAscending());
     if (!selectedName.empty()) {
@@ -241,6 +242,15 @@ void CExplorerList::ShowModel(const std::string& selectedName)
             if (model_.Row(i).name == selectedName) SelectRowQuietly(long(i));
     }
     Refresh();
+}
+
+void CExplorerList::DeselectQuietly()
+{
+    const long row = GetSelectedRow();
+    if (row < 0) return;
+    quiet_ = true;
+    SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    quiet_ = false;
 }
 
 void CExplorerList::SelectRowQuietly(long row)
@@ -254,12 +264,7 @@ void CExplorerList::SelectRowQuietly(long row)
 void CExplorerList::SelectOpenFileQuietly()
 {
     const std::string current = host_ ? host_->CurrentFile() : std::string();
-    const long row = GetSelectedRow();
-    if (row >= 0) {
-        quiet_ = true;
-        SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        quiet_ = false;
-    }
+    DeselectQuietly();
     for (size_t i = 0; i < model_.Count(); ++i)
         if (model_.RowPath(i) == current) SelectRowQuietly(long(i));
 }
@@ -369,6 +374,34 @@ void CExplorerList::OpenSelectedPath(const std::string& path)
         host_->OpenVideo(path);
     }
     host_->SetOpenFileExists(true);
+}
+
+// A right-click selects its row for the context menu without opening its
+// file: opening is the left click's job, and a file that fails to open would
+// leave the menu acting on the movie opened before.
+void CExplorerList::OnRightDown(wxMouseEvent& event)
+{
+    event.Skip();
+    int flags = 0;
+    const long row = HitTest(event.GetPosition(), flags);
+    if (row < 0 || row == GetSelectedRow()) return;
+    DeselectQuietly();
+    SelectRowQuietly(row);
+    if (wxWindow* top = wxGetTopLevelParent(this)) top->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+// A left click on the row a right-click selected opens its file, which the
+// list does not do for a row selected already.
+void CExplorerList::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    int flags = 0;
+    const long row = HitTest(event.GetPosition(), flags);
+    std::string path;
+    if (row < 0 || row != GetSelectedRow() || !GetItemPath(row, path) || !host_ || path == host_->CurrentFile()) return;
+    CallAfter([this, path] {
+        if (SelectedPath() == path) OpenSelectedPath(path);
+    });
 }
 
 // A folder row is entered, a movie played, as the Open or Play command does.

@@ -1,6 +1,7 @@
 // The explorer pane's file list: the sub-folders, movies and videos of the
 // folder selected in the tree, with the columns Name, Size, Type and
-// Modified. Selecting a row opens its movie or video through the host.
+// Modified. Selecting a row opens its movie or video through the host; a
+// right-click only selects its row, for the context menu.
 // The rows are a FileListModel shown by a virtual report list, so a folder
 // of many thousand files shows at once; projectors, whose headers must be
 // read, join the list from a thread when their reading is done.
@@ -96,6 +97,7 @@ public:
     // The data a copy or a drag of the selected row offers: its path as a
     // file list; null without a selection or for a path the desktop cannot carry.
     std::unique_ptr<wxFileDataObject> MakeFileData() const;
+    bool ExtractorInstalled() const { return !ExtractorTool().empty(); }
     // Where the tool is looked for (the program's data folder); tests point it elsewhere.
     void SetToolFolder(std::string folder) { toolFolder_ = std::move(folder); }
 
@@ -114,6 +116,8 @@ protected:
 private:
     void OnItemSelected(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
     void OnBeginDrag(wxListEvent& event);
     // The commands, each on the selected row.
     void OpenItem();
@@ -132,7 +136,8 @@ private:
     void OnColumnClick(wxListEvent& event);
     // Shows the model: count, sort mark and selection of `selectedName`.
     void ShowModel(const std::string& selectedName);
-    // Selects a row without opening its file.
+    // Selects a row without opening its file, or none.
+    void DeselectQuietly();
     void SelectRowQuietly(long row);
     // The list goes on showing the movie that stays open: its row when it
     // is in this folder, else none.

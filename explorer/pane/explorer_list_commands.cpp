@@ -34,7 +34,7 @@ namespace {
 
 namespace cmd = explorer_command;
 
-constexpr unsigned kNoDefaultPlayer = 129;  // "There is no default Flash player currently. ..."
+constexpr unsigned kNoSwfApplication = 62208; // "No application for .swf files is set on this desktop. ..."
 constexpr unsigned kTrashFolder = 130;      // "Are you sure you want to remove this folder and ... Trash?"
 constexpr unsigned kRenameCaption = 131;    // "Rename"
 constexpr unsigned kRenamePrompt = 132;     // "Enter a new name:"
@@ -176,7 +176,9 @@ void CExplorerList::OpenItem()
 void CExplorerList::PlayMovie(const std::string& path)
 {
     if (!kvx::HasDefaultApplication(path)) {
-        if (MessageBoxFormatId(wxYES_NO | wxICON_WARNING, kNoDefaultPlayer, {}) != wxID_YES) return;
+        const int answer = MessageBoxFormatId(wxYES_NO | wxCANCEL | wxICON_QUESTION, kNoSwfApplication, {ShownText(path)});
+        if (answer == wxID_YES && host_ && !host_->IsFileLoaded(path)) host_->OpenMovie(path);
+        if (answer != wxID_NO) return;
         const std::vector<kvx::FileApplication> apps = kvx::ApplicationsForFile(path);
         wxArrayString names;
         for (const kvx::FileApplication& app : apps) names.push_back(wxString::FromUTF8(app.name));

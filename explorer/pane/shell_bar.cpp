@@ -218,7 +218,8 @@ std::unique_ptr<wxMenu> CShellBar::CreateListMenu() const
     menu->Append(cmd::kDeleteItem, "&Delete\tDel");
     menu->Append(cmd::kRenameItem, "&Rename...\tF2");
     menu->AppendSeparator();
-    menu->Append(cmd::kExtractor, "Tarvolex");
+    // Greyed while it is not installed, and saying so, as the ribbon's button does.
+    menu->Append(cmd::kExtractor, list_->ExtractorInstalled() ? "Tarvolex" : "Tarvolex (not installed)");
     menu->AppendCheckItem(cmd::kMovieInformation, "Movie &Information...");
     menu->AppendSeparator();
     menu->AppendCheckItem(cmd::kFullRowSelect, "&Full Row Select");

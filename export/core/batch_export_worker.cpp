@@ -20,18 +20,23 @@ void BatchExportWorker::Run(const std::function<void(const BatchProgress&)>& pro
     notExportedCount_ = 0;
     exportedItems_.clear();
     notes_.clear();
+    cancellation_ = {};
     const int total = int(items_.size());
     std::string lastPath;
     for (int i = 0; i < total; ++i) {
+        const BatchQueueItem& item = items_[size_t(i)];
         // A Cancel in the overwrite prompt passes over the rest, counted.
-        if (exporter_.OverwriteCancelled()) {
-            ++notExportedCount_;
+        if (exporter_.OverwriteCancelled() || settings_.cancelRequested) {
+            cancellation_.cancelled = true;
+            cancellation_.notDone.push_back(item.path);
+            if (exporter_.OverwriteCancelled()) ++notExportedCount_;
             continue;
         }
-        if (settings_.cancelRequested) break;
-        const BatchQueueItem& item = items_[size_t(i)];
         lastPath = item.path;
         progress({total, i, item.path});
+        const std::string folder = BatchMovieFolder(settings_.targetFolder, item.path, useSubFolder_);
+        std::error_code ec;
+        const bool folderIsNew = useSubFolder_ && !std::filesystem::exists(folder, ec);
         bool exported = false;
         std::u16string failure;
         try {
@@ -51,8 +56,22 @@ void BatchExportWorker::Run(const std::function<void(const BatchProgress&)>& pro
         // cancel) is not an exported file.
         if (exported) exportedItems_.push_back(item.listIndex);
         else ++notExportedCount_;
+        if (!exported && settings_.cancelRequested) {
+            cancellation_.cancelled = true;
+            cancellation_.notDone.push_back(item.path);
+            NotePartialOutput(item.path, folder, folderIsNew);
+        }
     }
     progress({1, 1, lastPath});
+}
+
+void BatchExportWorker::NotePartialOutput(const std::string& path, const std::string& folder, bool folderIsNew)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) return;
+    cancellation_.partialMovie = std::filesystem::path(path).filename().string();
+    if (folderIsNew && std::filesystem::remove_all(folder, ec) != static_cast<std::uintmax_t>(-1) && !ec) return;
+    cancellation_.partialFolder = folder;
 }
 
 void BatchExportWorker::GetBatchItemCount(int& total, int& notExported) const

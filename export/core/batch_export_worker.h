@@ -28,6 +28,18 @@ struct BatchProgress {
     std::string path;
 };
 
+// What a cancelled run left undone: the files not exported, from the movie
+// in hand on, and what became of the movie in hand's partial output.
+struct BatchCancellation {
+    bool cancelled = false;
+    std::vector<std::string> notDone;
+    // The movie in hand when the Cancel came, if it had written anything.
+    std::string partialMovie;
+    // Its folder when the output was left there (the folder was there before
+    // the run, or is shared by the movies); empty when it was removed.
+    std::string partialFolder;
+};
+
 class BatchExportWorker {
 public:
     BatchExportWorker(BatchFileExport& exporter, BatchExportSettings& settings, std::vector<BatchQueueItem> items,
@@ -43,8 +55,13 @@ public:
     // After Run, for the summary: why files failed and what is wrong with
     // movies exported all the same, one line each, in the order of the files.
     const std::vector<std::u16string>& Notes() const { return notes_; }
+    const BatchCancellation& Cancellation() const { return cancellation_; }
 
 private:
+    // A Cancel during the movie's export: a folder of its own made by this run
+    // goes, any other is named.
+    void NotePartialOutput(const std::string& path, const std::string& folder, bool folderIsNew);
+
     BatchFileExport& exporter_;
     BatchExportSettings& settings_;
     std::vector<BatchQueueItem> items_;
@@ -52,6 +69,7 @@ private:
     std::vector<int> exportedItems_;
     std::vector<std::u16string> notes_;
     int notExportedCount_ = 0;
+    BatchCancellation cancellation_;
 };
 
 } // namespace kvx

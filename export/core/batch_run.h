@@ -2,6 +2,8 @@
 // the FLA settings a run holds fixed, and the closing summary.
 #pragma once
 
+#include "export/core/batch_export_worker.h"
+
 #include <string>
 #include <vector>
 
@@ -15,8 +17,11 @@ unsigned BatchRefusalMessage(int validation);
 
 // "All files have been exported successfully." or "%d of the %d files …",
 // then the batch's notes (why files failed, what is wrong with movies
-// exported all the same), one a line, the first few of them.
-std::u16string BatchSummaryText(int total, int notExported, const std::vector<std::u16string>& notes = {});
+// exported all the same), one a line, the first few of them. A cancelled
+// run says so first, then names the files not exported and the movie in
+// hand's partial output.
+std::u16string BatchSummaryText(int total, int notExported, const std::vector<std::u16string>& notes = {},
+                                const BatchCancellation& cancellation = {});
 
 // For the length of a run the version is chosen automatically and nothing
 // is shown after each document; the user's choices come back afterwards.

@@ -10,9 +10,9 @@ namespace kvx {
 
 namespace {
 
-constexpr unsigned kAllExported = 15;         // "All selected resources ... open the folder now?"
-constexpr unsigned kSomeNotExported = 62195;  // "... %d written, %d failed, %d skipped, %d not available ..."
-constexpr unsigned kCancelled = 62196;        // "The export was cancelled after %d ..."
+constexpr unsigned kAllExported = 62204;      // "All selected resources ...: %d files written."
+constexpr unsigned kSomeNotExported = 62195;  // "... %d written, %d kept, %d failed, %d not available ..."
+constexpr unsigned kCancelled = 62196;        // "The export was cancelled: %d written, %d kept, %d failed."
 constexpr unsigned kOpenFolder = 62197;       // "Would you like to open the folder now?"
 constexpr size_t kNamedProblems = 5;
 
@@ -22,13 +22,15 @@ int Count(const CheckedExportReport& report, ExportOutcome outcome) { return int
 
 std::u16string ExportClosingText(const CheckedExportReport& report)
 {
-    if (report.Complete()) return LangString(kAllExported);
     const int written = Count(report, ExportOutcome::Written);
-    std::u16string text = report.cancelled
-                              ? FormatLangString(kCancelled, {written})
-                              : FormatLangString(kSomeNotExported, {written, Count(report, ExportOutcome::Failed),
-                                                                    Count(report, ExportOutcome::Skipped),
-                                                                    Count(report, ExportOutcome::NotAvailable)});
+    const int kept = Count(report, ExportOutcome::Skipped);
+    const int failed = Count(report, ExportOutcome::Failed);
+    std::u16string question;
+    LoadLangString(question, kOpenFolder);
+    if (report.Complete()) return FormatLangString(kAllExported, {written}) + u"\n" + question;
+    std::u16string text = report.cancelled ? FormatLangString(kCancelled, {written, kept, failed})
+                                           : FormatLangString(kSomeNotExported, {written, kept, failed,
+                                                                                 Count(report, ExportOutcome::NotAvailable)});
     size_t named = 0;
     for (const FolderFailure& failure : report.folderFailures) {
         if (named++ == kNamedProblems) break;
@@ -43,8 +45,6 @@ std::u16string ExportClosingText(const CheckedExportReport& report)
         }
         text += u"\n" + item.text + u": " + NativeUtf8ToWide(item.reason);
     }
-    std::u16string question;
-    LoadLangString(question, kOpenFolder);
     return text + u"\n" + question;
 }
 

@@ -1,6 +1,7 @@
-// The message that ends the resource export. It says "all exported" only
-// when every item was written; otherwise it counts what was written,
-// failed, kept and not available, names the first items that were not
+// The message that ends the resource export. It says "all exported", with
+// the count of files written, only when every item was written; otherwise
+// it counts what was written, kept, failed and not available (a cancelled
+// run: written, kept and failed), names the first items that were not
 // written and why, and always ends with the question whether to open the
 // folder.
 #pragma once

@@ -71,13 +71,14 @@ bool RunBatch(wxWindow* parent, const std::string& folder, const BatchQueue& que
     dialog.ShowModal();
     worker.GetBatchItemCount(counts.total, counts.notExported);
     counts.notes = worker.Notes();
+    counts.cancellation = worker.Cancellation();
     exporter.ReleaseBatchParser();
     return true;
 }
 
 void ShowBatchSummary(unsigned caption, const BatchRunCounts& counts, const std::string& folder)
 {
-    OfferToOpenFolder(caption, BatchSummaryText(counts.total, counts.notExported, counts.notes), folder);
+    OfferToOpenFolder(caption, BatchSummaryText(counts.total, counts.notExported, counts.notes, counts.cancellation), folder);
 }
 
 void OfferToOpenFolder(unsigned caption, const std::u16string& text, const std::string& folder)

@@ -35,6 +35,7 @@ struct BatchRunCounts {
     int notExported = 0;
     // Why files failed and what is wrong with movies exported all the same.
     std::vector<std::u16string> notes;
+    BatchCancellation cancellation;
 };
 
 // Loads and checks the stored settings for `folder`; false (after telling

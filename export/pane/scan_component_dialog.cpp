@@ -4,6 +4,7 @@
 #include "appcore/lang_manager.h"
 #include "appui/message_box.h"
 #include "appui/wx_text.h"
+#include "controls/notice_strip.h"
 
 #include <filesystem>
 #include <wx/button.h>
@@ -31,6 +32,9 @@ CDlgScanComponent::CDlgScanComponent(wxWindow* parent, CComponentIndex& index)
     auto* text = new wxStaticText(this, wxID_ANY, "Scan and update Components' (swc) information in your system.");
     text->Disable();
     sizer->Add(text, 0, wxALL, FromDIP(8));
+    hint_ = new CNoticeStrip;
+    hint_->Create(this);
+    sizer->Add(hint_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, FromDIP(wxSize(460, 260)),
                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
@@ -66,12 +70,14 @@ void CDlgScanComponent::InitControls()
         }
     }
     index_.SelectVersion(remembered);
+    if (list_->GetItemCount() == 0) hint_->SetNotice(kvx::ToWx(ComponentSetupHint()));
 }
 
 void CDlgScanComponent::AddRow(const std::string& swcPath, int version, bool exists)
 {
     const std::string name = std::filesystem::path(swcPath).filename().string();
     const wxString text = wxString::FromUTF8(name) + kvx::ToWx(FormatLangString(kVersionFormat, {version}));
+    hint_->SetNotice({});
     list_->InsertItem(0, text);
     list_->SetItem(0, 1, kvx::ToWx(LangString(exists ? kOk : kUnknown)));
 }

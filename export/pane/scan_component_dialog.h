@@ -15,6 +15,8 @@ class wxListCtrl;
 
 namespace kvx {
 
+class CNoticeStrip;
+
 class CDlgScanComponent : public KxDialog, public ComponentScanListener {
 public:
     static constexpr int kListId = 1040;
@@ -24,6 +26,8 @@ public:
     ~CDlgScanComponent() override;
 
     wxListCtrl* GetList() const { return list_; }
+    // Above the list while it is empty: how to set the tools up.
+    const CNoticeStrip* GetHint() const { return hint_; }
     bool Busy() const { return busy_; }
 
     void OnComponentScanned(const std::string& swcPath, int version) override;
@@ -36,6 +40,7 @@ private:
     void ScanEnded();
 
     CComponentIndex& index_;
+    CNoticeStrip* hint_ = nullptr;
     wxListCtrl* list_ = nullptr;
     wxButton* update_ = nullptr;
     bool busy_ = false;

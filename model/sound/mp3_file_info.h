@@ -55,6 +55,10 @@ FilePtr ReadMp3Header(const std::string& path, Mp3FrameInfo& info, std::string* 
 // The same, closing the file.
 bool ReadMp3Info(const std::string& path, Mp3FrameInfo& info, std::string* warning = nullptr);
 
+// The format chunk of a RIFF/WAVE file that opens with one, read from the
+// file's first bytes; false for any other file.
+bool ReadWavFormatInfo(const std::string& wavPath, WavFormatInfo& info);
+
 // Encodes the PCM samples of the WAV file (8 or 16 bits, one or two
 // channels) to "<wavPath>.mp3" at quality 5 with constant bit rate and an
 // empty ID3 version 1 tag. `info` receives the format chunk. False, with

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace kvx {
@@ -57,6 +59,14 @@ std::span<const uint8_t> FindSamples(std::span<const uint8_t> file, const WavFor
     return {};
 }
 
+constexpr size_t kHeadBytes = 38;  // RIFF header, format chunk and the two bytes after its 16-byte body
+
+bool IsWaveHead(std::span<const uint8_t> head)
+{
+    return head.size() >= kHeadBytes && std::memcmp(head.data(), "RIFF", 4) == 0 &&
+           std::memcmp(head.data() + 8, "WAVE", 4) == 0;
+}
+
 struct LameHandle {
     lame_t lame = nullptr;
     ~LameHandle()
@@ -67,13 +77,23 @@ struct LameHandle {
 
 } // namespace
 
+bool ReadWavFormatInfo(const std::string& wavPath, WavFormatInfo& info)
+{
+    const FilePtr file = OpenFileForReading(wavPath);
+    uint8_t head[kHeadBytes];
+    if (!file || std::fread(head, 1, kHeadBytes, file.get()) != kHeadBytes || !IsWaveHead(head) ||
+        std::memcmp(head + 12, "fmt ", 4) != 0)
+        return false;
+    info = ReadFormatInfo(head + 12);
+    return true;
+}
+
 bool ConvertWavToMp3(const std::string& wavPath, std::string& mp3Path, WavFormatInfo* info, std::string* error)
 {
     std::vector<uint8_t> file;
     if (!ReadFileBytes(wavPath, file, GetLimits().soundBytes.load()))
         return Fail(error, wavPath + ": the file cannot be read");
-    if (file.size() < 38 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
-        return Fail(error, wavPath + ": not a RIFF/WAVE file");
+    if (!IsWaveHead(file)) return Fail(error, wavPath + ": not a RIFF/WAVE file");
     const WavFormatInfo format = ReadFormatInfo(file.data() + 12);
     if (info) *info = format;
     const unsigned bytesPerSample = format.bitsPerSample / 8u;

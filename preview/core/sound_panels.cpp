@@ -95,7 +95,8 @@ std::string BuildSetSoundCall(const CResourceTree& tree, TreeItemId item)
 {
     std::string path;
     bool wav = false;
-    if (const EditSWFAndValue* edit = tree.pendingEdits.Lookup(item)) {
+    const EditSWFAndValue* edit = tree.pendingEdits.Lookup(item);
+    if (edit) {
         path = WideToNativeUtf8(edit->displayText);
         wav = EndsWithNoCase(path, ".wav");
     } else {
@@ -105,11 +106,14 @@ std::string BuildSetSoundCall(const CResourceTree& tree, TreeItemId item)
     int khz = 0, kbps = 0, channels = 0;
     WavFormatInfo wave;
     Mp3FrameInfo stream;
-    if (wav && GetSoundDumpBuffer().FindSoundInfo(path, wave)) {
+    // A replacing file was never dumped: its own header tells.
+    const bool waveKnown = wav && (edit ? ReadWavFormatInfo(path, wave) : GetSoundDumpBuffer().FindSoundInfo(path, wave));
+    const bool streamKnown = !wav && (edit ? ReadMp3Info(path, stream) : GetSoundDumpBuffer().FindStreamInfo(path, stream));
+    if (waveKnown) {
         khz = int(wave.sampleRate / 1000);
         kbps = int(uint64_t(wave.byteRate) * 8 / 1000);
         channels = wave.channels;
-    } else if (!wav && GetSoundDumpBuffer().FindStreamInfo(path, stream)) {
+    } else if (streamKnown) {
         khz = stream.sampleRate / 1000;
         kbps = stream.bitRate;
         channels = stream.channels;

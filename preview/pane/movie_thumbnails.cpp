@@ -122,7 +122,8 @@ bool MovieThumbnails::ImportCurrentMovie()
     if (movie == imported_ && movie->GetSourcePath() == importedPath_ && keeper_) return true;
     DropModel();
     ModelRun run(keeper_);
-    kvx::ImportedMovie imported = kvx::ImportSWF(*movie, {});
+    // Fonts with their glyphs: a font's thumbnail draws them, a frame's its texts.
+    kvx::ImportedMovie imported = kvx::ImportSWF(*movie, {.fontOutlines = true});
     root_ = std::move(imported.root);
     imported_ = movie;
     importedPath_ = movie->GetSourcePath();

@@ -2,9 +2,15 @@
 #include "appui/kx_dialog.h"
 #include "appui/online_help.h"
 
+#include "appui/message_box.h"
+#include "support/fixtures.h"
 #include "ui_actions.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -32,6 +38,42 @@ TEST(OnlineHelp, TopicTableGivesThePageOfEachKey)
         {144, "config.htm#general"}, {271, "config.htm#export"}, {999, "index.htm"}, {-1, "index.htm"}};
     for (const auto& [key, page] : cases) EXPECT_EQ(kvx::GetHelpTopicPage(key), page) << key;
     EXPECT_TRUE(kvx::OnlineHelpAddress().ends_with("/help/"));
+}
+
+// The desktop's opener runs; when it fails, or is not there, the user is
+// told with the address instead of a line on the terminal.
+TEST(OnlineHelp, ABrowserThatDoesNotStart_IsToldWithTheAddress)
+{
+    const struct {
+        const char* opener;  // the script "xdg-open", or none
+        bool told;
+    } cases[] = {{"#!/bin/sh\nexit 3\n", true}, {nullptr, true}, {"#!/bin/sh\nexit 0\n", false}};
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const auto& c : cases) {
+        test::ScratchDir bin;
+        if (c.opener) {
+            std::ofstream(bin / "xdg-open") << c.opener;
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", bin.path().c_str(), 1);
+        std::vector<wxString> messages;
+        kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+            messages.push_back(text);
+            return wxID_OK;
+        });
+        kvx::OpenOnlineHelp("index.htm");
+        const wxLongLong until = wxGetLocalTimeMillis() + 3000;
+        while (messages.empty() && wxGetLocalTimeMillis() < until) test::PumpEvents(5);
+        setenv("PATH", path.c_str(), 1);
+        kvx::SetMessageBoxPresenter(nullptr);
+        if (c.told) {
+            ASSERT_EQ(messages.size(), 1u) << (c.opener ? c.opener : "none");
+            EXPECT_EQ(messages[0], "No web browser could be started. The address is:\n" + kvx::OnlineHelpAddress() +
+                                       "index.htm");
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
 }
 
 TEST(OnlineHelp, HelpFromFocus_OpensThePageOfTheFocusedDialogPage)
@@ -94,6 +136,16 @@ TEST(AboutBox, ShowsTitleVersionAndBuild_AndItsLinksOpenInTheBrowser)
     ASSERT_EQ(opened.urls.size(), 2u);
     EXPECT_TRUE(opened.urls[0].starts_with("https://")) << opened.urls[0];
     EXPECT_TRUE(opened.urls[1].starts_with("mailto:")) << opened.urls[1];
+    // One maker and one web site: the product's name, the copyright, the
+    // site, the manual and the support address agree.
+    const std::string site = opened.urls[0];
+    const std::string host = site.substr(8, site.find('/', 8) - 8);
+    EXPECT_TRUE(kvx::OnlineHelpAddress().starts_with(site)) << kvx::OnlineHelpAddress();
+    EXPECT_NE(opened.urls[1].find("@" + host), std::string::npos) << opened.urls[1];
+    bool copyrightNamesTheMaker = false;
+    for (wxWindow* child : about->GetChildren())
+        copyrightNamesTheMaker |= child->GetLabel() == "Copyright (C) Vantrel. All rights reserved.";
+    EXPECT_TRUE(copyrightNamesTheMaker);
     test::SaveScreenshot("about-box.png");
     about->Destroy();
     test::PumpEvents(2);

@@ -144,8 +144,8 @@ TEST_F(UpdateCheckerTest, SilentServer_FailsWithTheConnectionMessage)
     checker.CheckForUpdates(false);
     WaitForTheEnd(checker);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].StartsWith("A connection to the update server could not be established [0x0000001c]"))
-        << shown[0];
+    EXPECT_EQ(shown[0], "A connection to the update server could not be established: Timeout was reached. Check your "
+                        "Internet connection and then try again.");
 }
 
 TEST_F(UpdateCheckerTest, EndingTheProgramWhileACheckRuns_CancelsAndJoinsTheWorker)

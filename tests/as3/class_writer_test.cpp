@@ -118,6 +118,11 @@ TEST(AS3ClassSource, TopLevelClassAndAttributeName)
     const auto file = ReadBlock(abc);
     EXPECT_TRUE(SourceOf(*file, 0).starts_with("package \r\n{\r\n\r\n    public class Top\r\n")) << SourceOf(*file, 0);
     EXPECT_EQ(file->GetClassSource(1)->GetName(), "@at");
+    // With braces at the end of the line, the package's brace goes there too.
+    AS3SourceWriter writer(*file);
+    writer.SetLayoutOptions(1, 1, 4);
+    EXPECT_TRUE(writer.GetSourceText(*file->GetClassSource(0), 1).starts_with("package {\r\n\r\n    public class Top {\r\n"))
+        << writer.GetSourceText(*file->GetClassSource(0), 1);
 }
 
 TEST(AS3ClassWriter, HeadersByFlagsAndNamespace)

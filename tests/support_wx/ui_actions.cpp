@@ -75,6 +75,15 @@ void ClickAt(wxWindow& window, const wxPoint& point, bool twice)
     PumpEvents();
 }
 
+void RightClickAt(wxWindow& window, const wxPoint& point)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window.ClientToScreen(point));
+    PumpEvents(5);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    PumpEvents();
+}
+
 void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to)
 {
     KeepApartFromLastClick(window.ClientToScreen(from));

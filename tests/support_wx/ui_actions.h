@@ -25,6 +25,8 @@ void NoteMouseRelease();
 // clicks there with the left button, once or twice. The click never comes so
 // soon after the last one noted that the two would make a double click.
 void ClickAt(wxWindow& window, const wxPoint& point, bool twice = false);
+// Moves the pointer to the point and clicks there with the right button.
+void RightClickAt(wxWindow& window, const wxPoint& point);
 // Presses the left button at `from` (no sooner after the last click noted
 // than a click), moves to `to` and releases it there.
 void DragFromTo(wxWindow& window, const wxPoint& from, const wxPoint& to);

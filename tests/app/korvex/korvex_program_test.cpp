@@ -1,6 +1,7 @@
 #include "korvex_session.h"
 
 #include "appcore/handover_socket.h"
+#include "appcore/history_records.h"
 #include "appcore/profile_store.h"
 #include "support/swf_fixture_builder.h"
 
@@ -409,7 +410,10 @@ TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
     // Parsed in full: the movie joined the recent files.
     const kvx::ProfileStore profile(session.ProfilePath().string());
     EXPECT_EQ(profile.GetString("Options\\General", "Last Load File"), movie.string());
-    EXPECT_EQ(profile.GetString("Recent File List", "File1"), movie.string());
+    kvx::ProfileStore stored(session.ProfilePath().string());
+    kvx::HISTORY_RECORD::CRecentFilesRecord recent(stored);
+    recent.LoadDefault();
+    EXPECT_EQ(recent.GetRecords(), std::vector<std::string>{movie.string()});
 }
 
 TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)

@@ -5,7 +5,6 @@
 #include "app/shell/handover_listener.h"
 #include "app/shell/open_path.h"
 #include "app/shell/quick_open_box.h"
-#include "app/shell/recent_file_list.h"
 #include "appui/message_beep.h"
 #include "appui/message_box.h"
 #include "browser/pane/resource_bar.h"
@@ -230,6 +229,12 @@ TEST_F(ExplorerOpenTest, QuickOpen_RefusesTextsAndMissingPaths_AndRecordsOnlyWha
     EXPECT_TRUE(messages[1].StartsWith("Failed to open \"" + wxString::FromUTF8(In("gone.swf"))));
     EXPECT_EQ(combo.FindString(wxString::FromUTF8(In("gone.swf"))), wxNOT_FOUND);
     EXPECT_EQ(history.GetRecords(), std::vector<std::string>{In("a.swf")});
+
+    // A movie opened from the explorer: the box names it, not the path typed before.
+    List().SetFocus();
+    ASSERT_TRUE(List().SelectFile("b.swf"));
+    EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(In("b.swf")));
+    EXPECT_EQ(combo.GetValue(), wxString::FromUTF8(In("b.swf")));
 }
 
 // A full history loses its oldest path, and the box's list its first item
@@ -349,10 +354,7 @@ TEST_F(ExplorerOpenTest, AFileThatFailsToOpen_LeavesTheMovieBeforeIt_AndIsNoRece
     view.Expand(view.ViewItem(tree.GetRootItem()));
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::Parsed);
     EXPECT_EQ(messages.size(), 1u);
-    wxFileHistory& recent = *kvx::StdRecentFileList();
-    std::vector<std::string> recentFiles;
-    for (size_t i = 0; i < recent.GetCount(); ++i) recentFiles.push_back(recent.GetHistoryFile(i).utf8_string());
-    EXPECT_EQ(recentFiles, std::vector<std::string>{In("a.swf")});
+    EXPECT_EQ(GetRecentFilesRecord().GetRecords(), std::vector<std::string>{In("a.swf")});
 }
 
 TEST_F(ExplorerOpenTest, FavouriteAndRecentCommands_CountFromTheOldest_PastTheEndDoNothing)

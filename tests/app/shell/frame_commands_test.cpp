@@ -232,6 +232,42 @@ TEST_F(MainFrameTest, HelpTopicsSnapshotAndExtractor_DoWhatTheRibbonPromises)
     EXPECT_EQ(shot.GetSize(), main.GetChildView()->Player()->GetClientSize());
 }
 
+// A click anywhere on the Snapshot button drops its menu down; To ClipBoard
+// copies the picture and says so in the status bar.
+TEST_F(MainFrameTest, Snapshot_TheWholeButtonDropsItsMenu_AndTheCopyIsToldInTheStatusBar)
+{
+    CMainFrame& main = Build();
+    main.GetChildView()->ShowPlayerMode();
+    constexpr size_t kFilePage = 1;
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    ribbon.SetActivePage(kFilePage);
+    test::PumpEvents();
+    wxRibbonButtonBar* bar = ribbon.BarOf(kFilePage, fc::kSnapshotToClipboard);
+    ASSERT_NE(bar, nullptr);
+    int menusShown = 0;
+    bar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        ++menusShown;
+        // "To ClipBoard", the first item.
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator keys;
+            for (int key : {WXK_DOWN, WXK_RETURN}) {
+                keys.Char(key);
+                test::PumpEvents(3);
+            }
+        });
+    });
+    // The picture's middle, well above the label's arrow.
+    const wxRect button = bar->GetItemRect(fc::IdOf(fc::kSnapshotToClipboard));
+    test::ClickAt(*bar, wxPoint(button.x + button.width / 2, button.y + button.height / 4));
+    test::PumpEvents();
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(main.GetStatusBar()->GetStatusText(0), "The snapshot has been copied to the clipboard.");
+    wxClipboardLocker locked;
+    ASSERT_TRUE(!!locked);
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+}
+
 } // namespace
 
 } // namespace kvx

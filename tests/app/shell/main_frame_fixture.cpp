@@ -4,7 +4,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/option_values.h"
 #include "appcore/startup_options.h"
-#include "app/shell/recent_file_list.h"
+#include "appcore/history_records.h"
 #include "browser/core/current_movie.h"
 
 #include <wx/app.h>
@@ -18,7 +18,7 @@ namespace test {
 namespace {
 
 const char* const kSections[] = {"AppRun",        "Options",       "Windows\\Main", "Workspace",
-                                 "Recent File List", "Explorer Tree", "Explorer List", "Explorer Bar"};
+                                 "Explorer Tree", "Explorer List", "Explorer Bar"};
 
 } // namespace
 
@@ -30,7 +30,7 @@ MainFrameTest::MainFrameTest()
     kvx::AppProfile().DeleteSection("Options");
     const auto movies = CorpusMovies();
     if (!movies.empty()) fs::copy_file(movies.front(), IntroPath(), fs::copy_options::overwrite_existing);
-    kvx::LoadStdRecentFileList(10);
+    GetRecentFilesRecord().ClearRecords();
 }
 
 MainFrameTest::~MainFrameTest()
@@ -39,7 +39,7 @@ MainFrameTest::~MainFrameTest()
     wxTheApp->ProcessIdle();
     // As the program's exit does: the next frame starts without a movie.
     DeleteSwfParser();
-    kvx::SaveStdRecentFileList();
+    GetRecentFilesRecord().ClearRecords();
     ReleaseStartupOptions();
     kvx::ReleaseOptionValues();
     std::error_code ec;

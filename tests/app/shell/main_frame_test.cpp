@@ -3,11 +3,14 @@
 #include "appcore/app_profile.h"
 #include "appcore/option_values.h"
 #include "appcore/startup_options.h"
+#include "app/shell/decompiler_ribbon.h"
 #include "app/shell/open_path.h"
-#include "app/shell/recent_file_list.h"
+#include "appcore/history_records.h"
 #include "appui/message_box.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/pane/resource_bar.h"
+#include "explorer/pane/explorer_list.h"
+#include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_bar.h"
 #include "controls/flat_bitmap_button.h"
@@ -51,7 +54,13 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_EQ(exportPane.caption, "Export ");
     // The dock's border takes a few pixels of its width.
     EXPECT_NEAR(exportPane.window->GetSize().x, main.FromDIP(340), 8);
-    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(250), 8);
+    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(440), 8);
+    // The list shows all its columns, Modified too, and the names whole.
+    const CExplorerList& list = *main.GetShellBar()->GetFileList();
+    int columns = 0;
+    for (int i = 0; i < list.GetColumnCount(); ++i) columns += list.GetColumnWidth(i);
+    EXPECT_LE(columns, list.GetClientSize().x);
+    EXPECT_GE(list.GetColumnWidth(0), main.FromDIP(120));
     EXPECT_LT(explorer.window->GetScreenPosition().x, exportPane.window->GetScreenPosition().x);
     EXPECT_FALSE(information.IsShown());
     EXPECT_EQ(information.dock_direction, wxAUI_DOCK_BOTTOM);
@@ -65,7 +74,9 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_LE(resources->GetButton(2)->GetRect().GetRight(), resources->GetClientSize().x);
 
     EXPECT_EQ(main.CurrentFile(), wxString::FromUTF8(IntroPath().string()));
-    EXPECT_EQ(main.GetTitle(), "Korvex FR");
+    // The title names the movie open.
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(main.GetTitle(), wxString::FromUTF8(IntroPath().filename().string()) + " - Korvex FR");
     EXPECT_EQ(main.GetName(), CMainFrame::kWindowName);
 }
 
@@ -384,7 +395,7 @@ TEST_F(MainFrameTest, LastFileDeletedFromItsFolder_SelectsTheFolderAndOpensNothi
     EXPECT_EQ(main.CurrentFile(), "");
 }
 
-TEST_F(MainFrameTest, OpenPath_OpensFilesAndSelectsFolders_RefusesWhatIsNotThere)
+TEST_F(MainFrameTest, OpenPath_OpensFilesAndSelectsFolders_RefusesWhatIsNotThere_TheRecentFilesListItInBothMenus)
 {
     CMainFrame& main = Build();
     const fs::path movie = scratch / "clip.swf";
@@ -398,10 +409,22 @@ TEST_F(MainFrameTest, OpenPath_OpensFilesAndSelectsFolders_RefusesWhatIsNotThere
     // Browsed without parsing: the movie joins the recent files once it is parsed.
     kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
     EXPECT_EQ(tree.GetState(), kvx::CResourceTree::State::HeaderRead);
-    EXPECT_NE(kvx::StdRecentFileList()->GetCount() > 0 ? kvx::StdRecentFileList()->GetHistoryFile(0) : wxString(),
-              wxString::FromUTF8(movie.string()));
+    EXPECT_TRUE(GetRecentFilesRecord().GetRecords().empty());
     ASSERT_TRUE(tree.ExpandByUser(tree.GetRootItem(), true));
-    EXPECT_EQ(kvx::StdRecentFileList()->GetHistoryFile(0), wxString::FromUTF8(movie.string()));
+    EXPECT_EQ(GetRecentFilesRecord().GetRecords(), std::vector<std::string>{movie.string()});
+    // One list in both places: the ribbon's drop-down and the File menu's
+    // Recent Files, read again as the File menu opens.
+    const std::unique_ptr<wxMenu> ribbonRecent = main.GetRibbon()->CreateMenu(ribbon_layout::Menu::RecentFiles);
+    ASSERT_EQ(ribbonRecent->GetMenuItemCount(), 1u);
+    EXPECT_EQ(ribbonRecent->GetMenuItems()[0]->GetItemLabelText(), wxString::FromUTF8(movie.string()));
+    wxMenu* fileMenu = main.GetMenuBar()->GetMenu(0);
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, fileMenu);
+    main.ProcessWindowEvent(opened);
+    wxMenuItem* recentItem = fileMenu->FindItem(fileMenu->FindItem("Recent Files"));
+    ASSERT_TRUE(recentItem && recentItem->GetSubMenu());
+    ASSERT_EQ(recentItem->GetSubMenu()->GetMenuItemCount(), 1u);
+    EXPECT_EQ(recentItem->GetSubMenu()->GetMenuItems()[0]->GetItemLabelText(), wxString::FromUTF8(movie.string()));
+    EXPECT_EQ(recentItem->GetSubMenu()->GetMenuItems()[0]->GetId(), ribbonRecent->GetMenuItems()[0]->GetId());
 
     EXPECT_FALSE(OpenPathInExplorer(wxString::FromUTF8((scratch / "none.swf").string())));
     EXPECT_FALSE(OpenPathInExplorer(wxString::FromUTF8((scratch / "no folder" / "none.swf").string())));

@@ -209,6 +209,9 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
                               "<circle cx='15' cy='15' r='10' fill='#0000ff'/></svg>"));
     ASSERT_TRUE(messages.empty()) << messages[0];
     EXPECT_EQ(tree->pendingEdits.GetCount(), 2u);
+    // The title marks the movie as modified.
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(frame->GetTitle().StartsWith("*dojox__hfp.swf - ")) << frame->GetTitle();
     test::SaveScreenshot("replace-and-save-pending.png");
 
     const std::string saved = (scratch / "saved.swf").string();
@@ -223,6 +226,8 @@ TEST_F(ReplaceAndSaveTest, ImageAndSvgShape_ReplacedPreviewedAndSavedAs_TheNewMo
     EXPECT_TRUE(frame->IsOpenPending());
     PumpUntil([&] { return tree->GetCurrentPath() == saved; });
     ASSERT_EQ(tree->GetCurrentPath(), saved);
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(frame->GetTitle().StartsWith("saved.swf - ")) << frame->GetTitle();
 
     // Every record is there; the image and the shape are the new ones. The
     // shape keeps its own bitmap-filled drawing under the circle: the

@@ -4,6 +4,7 @@
 #include "main_frame_fixture.h"
 
 #include "appcore/app_folders.h"
+#include "appcore/application_look.h"
 #include "appcore/app_profile.h"
 #include "appcore/option_values.h"
 #include "appcore/lang_manager.h"
@@ -21,6 +22,7 @@
 #include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <wx/combobox.h>
@@ -341,6 +343,71 @@ TEST_F(MainFrameTest, Ribbon_FindBox_SearchesTheCodeViewWithTheOptions_AndRememb
     EXPECT_EQ(box.GetCount(), 1u);
     kvx::SetMessageBoxPresenter(nullptr);
     history.ClearRecords();
+}
+
+// In every look a hovered panel's title stands out from the band behind it.
+TEST_F(MainFrameTest, Ribbon_HoveredPanelTitles_StandOutInEveryLook)
+{
+    CMainFrame& main = Build();
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    wxRibbonArtProvider& art = *ribbon.GetArtProvider();
+    for (const kvx::ApplicationLook& look : kvx::ApplicationLooks()) {
+        ribbon.ApplyLook(look);
+        const double band = (art.GetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_COLOUR).GetLuminance() +
+                             art.GetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_GRADIENT_COLOUR).GetLuminance()) /
+                            2;
+        const double title = art.GetColour(wxRIBBON_ART_PANEL_HOVER_LABEL_COLOUR).GetLuminance();
+        EXPECT_GT(std::abs(title - band), 0.4) << look.menuText;
+    }
+}
+
+// The search options show check boxes, ticked while the option holds.
+TEST_F(MainFrameTest, Ribbon_SearchOptions_ShowTheirStateAsCheckBoxes)
+{
+    CMainFrame& main = Build();
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    ribbon.SetActivePage(size_t(2));
+    test::PumpEvents();
+    wxRibbonButtonBar* options = ribbon.BarOf(2, fc::kIgnoreCase);
+    ASSERT_NE(options, nullptr);
+    const int black = test::ScreenPixelsOf(*options, 0x000000);
+    test::ClickAt(*options, options->GetItemRect(fc::IdOf(fc::kIgnoreCase)).GetTopLeft() + wxPoint(6, 6));
+    EXPECT_TRUE(ribbon.SearchState().ignoreCase);
+    test::SaveScreenshot("ribbon-search-options.png");
+    EXPECT_GT(test::ScreenPixelsOf(*options, 0x000000), black) << "no tick drawn";
+    test::ClickAt(*options, options->GetItemRect(fc::IdOf(fc::kIgnoreCase)).GetTopLeft() + wxPoint(6, 6));
+    EXPECT_FALSE(ribbon.SearchState().ignoreCase);
+    EXPECT_EQ(test::ScreenPixelsOf(*options, 0x000000), black);
+}
+
+// Ctrl+F in the code view brings the search box up, focused and filled with
+// the selection; Enter then searches for it.
+TEST_F(MainFrameTest, Ribbon_CtrlFInTheCodeView_FocusesTheSearchBoxWithTheSelection)
+{
+    CMainFrame& main = Build();
+    main.GetChildView()->ShowCodeMode();
+    CScintillaWnd& code = *main.GetChildView()->CodeView();
+    test::PumpEvents();
+    ASSERT_TRUE(code.IsShownOnScreen());
+    code.SetText("var Foo = 1;\r\nFoo++;\r\n");
+    DecompilerRibbon& ribbon = *main.GetRibbon();
+    ribbon.SetActivePage(size_t(0));
+    code.SetSelection(4, 7);
+    code.SetFocus();
+    test::PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char('f', wxMOD_CONTROL);
+    test::PumpEvents();
+    test::SaveScreenshot("ribbon-ctrl-f-find-box.png");
+    wxComboBox& box = *ribbon.FindBox();
+    EXPECT_EQ(ribbon.GetActivePage(), 2);
+    EXPECT_TRUE(box.IsShownOnScreen());
+    EXPECT_EQ(wxWindow::FindFocus(), &box);
+    EXPECT_EQ(box.GetValue(), "Foo");
+    keys.Char(WXK_RETURN);
+    test::PumpEvents();
+    EXPECT_EQ(code.GetSelectionStart(), int(std::string("var Foo = 1;\r\n").size()));
+    GetFindHistoryRecord().ClearRecords();
 }
 
 // Search All AS searches every script of the opened movie and shows the

@@ -101,6 +101,9 @@ TEST_F(DispatchTest, SpriteFrame_UsesTheSpriteBounds_AndCaptionJoinsThePath)
     const kvx::TwipsRect& bounds = record->bounds;
     EXPECT_EQ(views.played[0].rect, (FramePixelRect{bounds.xmin / 20, bounds.xmax / 20, bounds.ymin / 20, bounds.ymax / 20}));
     EXPECT_EQ(views.caption, u"movie.swf>Sprite (1)>sprite 5>frame 1");
+    // The movie's file renamed: the caption follows.
+    tree.OnFileNameChanged((scratch / "renamed.swf").string());
+    EXPECT_EQ(views.caption, u"renamed.swf>Sprite (1)>sprite 5>frame 1");
     // A sprite's frame lists what it places.
     EXPECT_EQ(views.general.Kind(), kvx::InfoListKind::FrameObjects);
     ASSERT_EQ(views.general.Rows().size(), 1u);

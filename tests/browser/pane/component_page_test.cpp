@@ -4,6 +4,8 @@
 #include "browser/core/resource_tree.h"
 #include "browser/pane/info_component_page.h"
 #include "browser/pane/info_sheet.h"
+#include "appui/wx_text.h"
+#include "controls/notice_strip.h"
 #include "../core/tree_fixtures.h"
 #include "support_wx/ui_actions.h"
 
@@ -72,11 +74,37 @@ TEST(ComponentPage, ComponentFoundByIdAndClass_TwoLabels_NotFound_Null)
     EXPECT_EQ(list.GetItemText(1, 2), "DefineSprite");
     EXPECT_EQ(list.GetItemText(1, 3), "5,6");
     EXPECT_EQ(list.GetItemText(1, 4), "A push button");
+    EXPECT_TRUE(sheet->GetComponentPage()->GetHint()->GetNotice().empty());
 
     sheet->GetComponentPage()->Attach(nullptr);
     frame->Destroy();
     wxTheApp->Yield();
     DeleteSwfParser();
+    CComponentIndex::ReleaseInstance();
+}
+
+// With nothing indexed the page says where the tools are set and that
+// Update scans them, instead of an empty list alone.
+TEST(ComponentPage, NothingIndexed_TheHintSaysWhatToSet)
+{
+    CComponentIndex::ReleaseInstance();
+    std::filesystem::remove_all(kvx::LocalDataFolder() + "/Bramwick/Korvex/Components/");
+    CComponentIndex::GetInstance().LoadCache();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "components");
+    auto* sheet = new CDlgInfoSheet;
+    ASSERT_TRUE(sheet->Create(frame));
+    frame->SetClientSize(900, 300);
+    frame->Show();
+    sheet->SetActivePage(CDlgInfoSheet::kComponents);
+    test::PumpEvents();
+    const CNoticeStrip& hint = *sheet->GetComponentPage()->GetHint();
+    EXPECT_TRUE(hint.IsShownOnScreen());
+    EXPECT_EQ(hint.GetNotice(), kvx::ToWx(ComponentSetupHint()));
+    EXPECT_TRUE(hint.GetNotice().Contains("[Components]")) << hint.GetNotice();
+    EXPECT_TRUE(hint.GetNotice().Contains("Update")) << hint.GetNotice();
+    test::SaveScreenshot("components-page-hint.png");
+    frame->Destroy();
+    wxTheApp->Yield();
     CComponentIndex::ReleaseInstance();
 }
 

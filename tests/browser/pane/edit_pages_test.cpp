@@ -22,7 +22,9 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combo.h>
+#include <wx/odcombo.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -155,6 +157,9 @@ TEST_F(EditPagesTest, ImagePage_ChosenPng_IsQueuedMarkedAndPlayed_CancelAndBadFi
     Edit(image);
     ASSERT_TRUE(pane->IsEditPageShown());
     EXPECT_FALSE(imagePage->GetResetButton()->IsEnabled());
+    // The path comes from the browse button: the box is read-only and looks it.
+    EXPECT_FALSE(imagePage->GetPathBox()->IsEditable());
+    EXPECT_EQ(imagePage->GetPathBox()->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 
     Browse("");  // cancelled
     EXPECT_TRUE(imagePage->GetPathBox()->IsEmpty());
@@ -276,6 +281,16 @@ TEST_F(EditPagesTest, TextPage_MissingFont_ExplainsItself_AndAnApplyStillWorks)
     std::u16string missing;
     LoadLangString(missing, CPageEditText::kMissingFontTip);
     EXPECT_EQ(textPage->Control(CPageEditText::kFontId)->GetToolTipText(), kvx::ToWx(missing));
+    // The box names the font, though no face of the system has that name.
+    auto& font = dynamic_cast<wxOwnerDrawnComboBox&>(*textPage->Control(CPageEditText::kFontId));
+    EXPECT_EQ(font.GetValue(), "No Such Face Korvex");
+    // Another text's font takes its place in the list.
+    CReplaceText other;
+    other.fontName = "Other Missing Korvex";
+    other.height = 12;
+    textPage->FillControls(other);
+    EXPECT_EQ(font.FindString("No Such Face Korvex"), wxNOT_FOUND);
+    textPage->FillControls(part);
     textPage->GetTextBox()->SetValue("fallback");
     WaitForApply();
     ASSERT_EQ(tree->pendingEdits.GetCount(), 1u) << (messages.empty() ? wxString() : messages[0]);

@@ -122,8 +122,7 @@ TEST_F(SearchResultsTest, PcodeHits_ListedWithPaths_ClickShowsTheListingWithTheT
     // The entry, its frame below it and the frame's second script.
     EXPECT_EQ(List().GetItemText(0, 0).Find('.'), wxNOT_FOUND) << List().GetItemText(0, 0);
     EXPECT_TRUE(List().GetItemText(1, 0).StartsWith(List().GetItemText(0, 0) + ".")) << List().GetItemText(1, 0);
-    EXPECT_TRUE(List().GetItemText(2, 1).StartsWith("at line :")) << List().GetItemText(2, 1);
-    EXPECT_TRUE(List().GetItemText(2, 1).EndsWith(",find 'play'")) << List().GetItemText(2, 1);
+    EXPECT_TRUE(List().GetItemText(2, 1).Matches("line *, column *: play")) << List().GetItemText(2, 1);
 
     const SEARCH::search_info hit = GetAsSearchEngine().GetResults()[1];
     EXPECT_EQ(hit.mode, 1);

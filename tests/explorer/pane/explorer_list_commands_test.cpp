@@ -18,6 +18,7 @@
 #include <thread>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -237,6 +238,12 @@ TEST_F(ListCommands, TheExtractorTool_RunsOnlyWhereItIs_WithThePathAsOneArgument
     // The rows the header reads marked are shown again before the clicks below.
     test::PumpEvents();
     EXPECT_FALSE(Enabled(cmd::kExtractor));
+    // The menu says why it is grey.
+    const auto menuLabel = [this] {
+        const std::unique_ptr<wxMenu> menu = bar->CreateListMenu();
+        return menu->GetLabelText(cmd::kExtractor);
+    };
+    EXPECT_EQ(menuLabel(), "Tarvolex (not installed)");
 
     fs::create_directories(tools / "Tools");
     const fs::path out = scratch / "args.txt";
@@ -248,6 +255,7 @@ TEST_F(ListCommands, TheExtractorTool_RunsOnlyWhereItIs_WithThePathAsOneArgument
     EXPECT_FALSE(Enabled(cmd::kExtractor)) << "a movie is no projector";
     Click("my movie.exe");
     ASSERT_TRUE(Enabled(cmd::kExtractor));
+    EXPECT_EQ(menuLabel(), "Tarvolex");
     List().RunCommand(cmd::kExtractor);
     for (int i = 0; i < 300 && !fs::exists(out); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(test::ReadText(out), "1|" + PathOf("my movie.exe") + "|");

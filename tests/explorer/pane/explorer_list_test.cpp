@@ -3,6 +3,7 @@
 #include "appcore/app_profile.h"
 #include "appcore/display_helpers.h"
 #include "controls/notice_strip.h"
+#include "explorer/core/file_applications.h"
 #include "explorer/pane/explorer_list.h"
 #include "explorer/pane/explorer_tree.h"
 #include "support/explorer_files.h"
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace kvx {
 
@@ -46,14 +49,16 @@ protected:
     }
 
     // Selects the row of that name as a click would.
-    void Click(const std::string& name)
+    void Click(const std::string& name, bool right = false)
     {
         CExplorerList& list = List();
         const auto row = list.Model().Find(name);
         ASSERT_TRUE(row) << name;
         wxRect rect;
         ASSERT_TRUE(list.GetItemRect(long(*row), rect));
-        test::ClickAt(list, rect.GetPosition() + wxPoint(rect.width / 4, rect.height / 2));
+        const wxPoint point = rect.GetPosition() + wxPoint(rect.width / 4, rect.height / 2);
+        if (right) test::RightClickAt(list, point);
+        else test::ClickAt(list, point);
     }
 };
 
@@ -138,6 +143,66 @@ TEST_F(MovieList, SelectingAMovieOpensItOnce_AVideoPlays_AndACorruptVideoIsTold)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The video file \"" + PathOf("bad.flv") + "\" is corrupted.");
     EXPECT_TRUE(List().IsExportAvailable(padDecides));
+}
+
+// A right-click only selects its row (an unreadable movie shows no error and
+// the movie open stays open), and the context menu acts on that row.
+TEST_F(MovieList, ARightClickSelectsItsRowWithoutOpening_AndTheMenuActsOnIt)
+{
+    Click("a.swf");
+    int menusShown = 0;
+    List().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() && event.GetMenu()->GetParent()) return;
+        ++menusShown;
+        // The keys choose "Add to Multi-export", the third item from the bottom.
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator keys;
+            for (int key : {WXK_UP, WXK_UP, WXK_UP, WXK_RETURN}) {
+                keys.Char(key);
+                test::PumpEvents(3);
+            }
+        });
+    });
+    Click("e.swf", true);
+    test::PumpEvents();
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(host.movies, std::vector<std::string>{PathOf("a.swf")});
+    EXPECT_TRUE(messages.empty());
+    std::string selected;
+    ASSERT_TRUE(List().GetItemPath(List().GetSelectedRow(), selected));
+    EXPECT_EQ(selected, PathOf("e.swf"));
+    EXPECT_EQ(bar->ShareBatchExportList()->Items(), std::vector<std::string>{PathOf("e.swf")});
+
+    // The left click on the row selected so opens its file.
+    Click("e.swf");
+    EXPECT_EQ(host.movies, (std::vector<std::string>{PathOf("a.swf"), PathOf("e.swf")}));
+}
+
+// Play on a movie when the desktop has no application for it: the message
+// says so plainly, and Yes opens the movie in Korvex.
+TEST_F(MovieList, PlayWithoutAnApplicationForSwfFiles_OffersToOpenTheMovieInKorvex)
+{
+    if (kvx::HasDefaultApplication(PathOf("b.SWF"))) GTEST_SKIP() << "this desktop plays movies";
+    Click("a.swf");
+    List().Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+        event.Skip();
+        // "Play...", the first item.
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator keys;
+            for (int key : {WXK_DOWN, WXK_RETURN}) {
+                keys.Char(key);
+                test::PumpEvents(3);
+            }
+        });
+    });
+    answer = wxID_YES;
+    Click("b.SWF", true);
+    test::PumpEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "No application for .swf files is set on this desktop.\nOpen \"" + PathOf("b.SWF") +
+                               "\" in Korvex (Yes), or choose an application (No)?");
+    EXPECT_EQ(host.movies, (std::vector<std::string>{PathOf("a.swf"), PathOf("b.SWF")}));
 }
 
 TEST_F(MovieList, PendingReplacements_AskFirst_CancelKeepsTheMovieAndItsRow_NoDiscards)

@@ -176,6 +176,42 @@ TEST(BatchExportWorker, CancelStopsAtTheNextFile_AndOverwriteCancelPassesOverThe
     }
 }
 
+// Cancel while the second of three movies is under way: the summary says
+// "cancelled" and names the files not exported; the movie in hand's folder
+// goes when this run made it, and is named when it was there before.
+TEST(BatchExportWorker, ACancelledRunSaysSo_NamesWhatWasNotDone_AndRemovesThePartialOutput)
+{
+    for (const bool folderWasThere : {false, true}) {
+        WorkerBench bench;
+        const auto queue = bench.Queue("aaa");
+        const fs::path inHand = bench.dir / "out" / "a1";
+        if (folderWasThere) {
+            fs::create_directories(inHand);
+            test::WriteFile(inHand / "keep.txt", {'K'});
+        }
+        FixedOverwritePolicy overwrite(OverwriteChoice::Overwrite);
+        kvx::BatchFileExport exporter(bench.settings, bench.fla, bench.host, &overwrite);
+        kvx::BatchExportWorker worker(exporter, bench.settings, queue, true);
+        worker.Run([&](const kvx::BatchProgress& p) {
+            if (p.total == 3 && p.position == 1) bench.settings.cancelRequested = true;
+        });
+        EXPECT_EQ(worker.ExportedItems(), std::vector<int>{0});
+        EXPECT_TRUE(fs::is_regular_file(bench.dir / "out" / "a0" / "a0.fla"));
+        EXPECT_EQ(fs::exists(inHand), folderWasThere);
+        int total = 0, notExported = 0;
+        worker.GetBatchItemCount(total, notExported);
+        const std::string partial = folderWasThere
+                                        ? "The partial output of \"a1.swf\" is left in \"" + inHand.string() + "\"."
+                                        : "The partial output of \"a1.swf\" has been removed.";
+        EXPECT_EQ(WideToNativeUtf8(kvx::BatchSummaryText(total, notExported, worker.Notes(), worker.Cancellation())),
+                  "The export was cancelled: 1 of the 3 files have been exported.\nNot exported:\na1.swf\na2.swf\n" +
+                      partial);
+        if (folderWasThere) {
+            EXPECT_EQ(test::ReadText(inHand / "keep.txt"), "K");
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -112,7 +112,8 @@ TEST_F(ResourceExportCommandTest, Export_QuietExplorer_ProgressAndRunState_ThenO
     EXPECT_EQ(tree.exportFormats[size_t(TreeCategory::Image)], 1);
     EXPECT_EQ(ui.caption, "Export Resources");
     EXPECT_EQ(ui.label, "Open the folder");
-    EXPECT_EQ(ui.text, "All selected resources have been exported successfully.\nWould you like to open the folder now?");
+    EXPECT_EQ(ui.text, "All selected resources have been exported successfully: 3 files written.\nWould you like to "
+                       "open the folder now?");
 
     FixedOverwritePolicy prompt(OverwriteChoice::Skip);
     SetOverwritePrompt(&prompt);
@@ -128,7 +129,7 @@ TEST_F(ResourceExportCommandTest, ClosingMessage_CountsAndNamesWhatWasNotWritten
     ui.open = false;
     ASSERT_TRUE(Run());
     EXPECT_EQ(ui.text,
-              "Not every selected resource has been exported: 2 written, 0 failed, 0 skipped, 2 not available in this "
+              "Not every selected resource has been exported: 2 written, 0 kept, 0 failed, 2 not available in this "
               "version.\nshape 1: not available yet\nshape 2: not available yet\nWould you like to open the folder now?");
     EXPECT_EQ(log.back(), "closing");
 }
@@ -143,8 +144,7 @@ TEST_F(ResourceExportCommandTest, CancelInTheOverwritePrompt_IsSaidSo)
     kvx::ResourceExportServices services{host, writers, ui, &prompt, {}};
     ASSERT_TRUE(kvx::RunResourceExport(tree, services, &report));
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(ui.text, "The export was cancelled after 0 resources had been exported.\nWould you like to open the "
-                       "folder now?");
+    EXPECT_EQ(ui.text, "The export was cancelled: 0 written, 1 kept, 0 failed.\nWould you like to open the folder now?");
 }
 
 TEST(ScriptTextOptions, ComeFromTheActionOptions)

@@ -1,4 +1,7 @@
 #include "export/pane/scan_component_dialog.h"
+
+#include "appui/wx_text.h"
+#include "controls/notice_strip.h"
 #include "modal_helpers.h"
 #include "support/fixtures.h"
 #include "support_wx/ui_actions.h"
@@ -79,6 +82,42 @@ TEST(ScanComponentDialog, ListsVersionsNewestFirst_UpdateScans_OnlyExitCloses)
     EXPECT_EQ(index.CurrentVersion(), 10);
     EXPECT_TRUE(std::filesystem::exists(cache + "_Components_Fla10.data"));
     EXPECT_FALSE(std::filesystem::exists(cache + "_Components_Fla8.data"));
+}
+
+// An empty list says where the tools are set and that Update scans them; the
+// hint goes once the scan lists a component.
+TEST(ScanComponentDialog, AnEmptyListHintsAtTheSetup_UntilTheScanFindsComponents)
+{
+    test::ScratchDir scratch;
+    const std::string cache = (scratch / "cache").string() + "/";
+    std::filesystem::create_directories(cache);
+    CComponentIndex index(cache);
+    index.LoadCache();
+    index.SetToolFolders({{8, (scratch / "Flash 8").string()}});
+    WriteSwc(scratch / "Flash 8" / "Components" / "Slider.swc");
+    wxString before, after;
+    bool shownBefore = false;
+    test::WhenModalShows([&](wxDialog& shown) {
+        auto& dialog = dynamic_cast<CDlgScanComponent&>(shown);
+        test::PumpEvents();
+        before = dialog.GetHint()->GetNotice();
+        shownBefore = dialog.GetHint()->IsShownOnScreen();
+        test::SaveScreenshot("scan-components-hint.png");
+        wxWindow& update = *dialog.FindWindow(CDlgScanComponent::kUpdateId);
+        test::ClickAt(update, wxPoint(update.GetSize().x / 2, update.GetSize().y / 2));
+        for (int i = 0; i < 500 && (dialog.Busy() || dialog.GetList()->GetItemCount() == 0); ++i) {
+            wxTheApp->Yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        after = dialog.GetHint()->GetNotice();
+        test::ClickButton(dialog, wxID_OK);
+    });
+    CDlgScanComponent dialog(nullptr, index);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(shownBefore);
+    EXPECT_EQ(before, kvx::ToWx(ComponentSetupHint()));
+    EXPECT_TRUE(before.Contains("[Components]")) << before;
+    EXPECT_TRUE(after.empty()) << after;
 }
 
 } // namespace

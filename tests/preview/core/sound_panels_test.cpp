@@ -7,6 +7,7 @@
 #include "support/media_records.h"
 #include "support/swf_fixture_builder.h"
 #include "browser/core/tree_fixtures.h"
+#include "util/utf.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,30 @@ TEST_F(SoundPanelsTest, SoundPaths_ReplacementSourceOrDump_AndTheDescription)
     EXPECT_EQ(view.OnFlashCall(panel.ItemRequest("itemDoubleClick", 3)), std::nullopt);
     EXPECT_EQ(shownInfo, (std::vector<TreeItemId>{sounds[1]}));
     EXPECT_EQ(selected, (std::vector<TreeItemId>{sounds[3]}));
+}
+
+// A replaced sound's player tells the rate and channels of the file that
+// replaces it, read from its own header.
+TEST_F(SoundPanelsTest, AReplacedSound_IsDescribedByItsNewFile)
+{
+    Open("sounds.swf", FourSounds());
+    const std::vector<TreeItemId> sounds = Sounds();
+    ASSERT_EQ(sounds.size(), 4u);
+    // 22050 Hz, mono, 16 bits: RIFF, "fmt " and a short "data" chunk.
+    const auto tag = [](const char* text) { return test::ByteVector(text, text + 4); };
+    const test::ByteVector wave = test::Bytes()
+                                      .Raw(tag("RIFF")).U32(36 + 8).Raw(tag("WAVE"))
+                                      .Raw(tag("fmt ")).U32(16).U16(1).U16(1).U32(22050).U32(44100).U16(2).U16(16)
+                                      .Raw(tag("data")).U32(8).Fill(8, 0);
+    const std::filesystem::path file = scratch / "new.wav";
+    test::WriteFile(file, wave);
+    kvx::EditSWFAndValue edit;
+    edit.displayText = NativeUtf8ToWide(file.string());
+    tree.pendingEdits.SetAt(sounds[1], edit);
+    const std::optional<kvx::SoundPlayerCall> call = kvx::ReadSetSoundCall(kvx::BuildSetSoundCall(tree, sounds[1]));
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->path, file.string());
+    EXPECT_EQ(call->description, "22khz 352Kbps Mono");
 }
 
 TEST_F(SoundPanelsTest, RequestsWithoutAListedHandle_AreIgnored)

@@ -65,6 +65,35 @@ TEST(MovieThumbnails, DrawsRecordsInAModelOfItsOwn)
     SetSwfParser(nullptr);
 }
 
+// A font's thumbnail draws its glyphs, as opening the font does.
+TEST(MovieThumbnails, AFontDrawsItsGlyphs)
+{
+    const test::kit::Movie bytes = test::kit::StaticTextWithFont();
+    auto movie = std::make_unique<CMySWFParse>();
+    ASSERT_TRUE(movie->ParseBytes(bytes, false));
+    const CSWFTag* font = nullptr;
+    for (const CSWFTag* record : movie->GetRoot()->Children())
+        if (record->GetCategory() == ResourceCategory::Font) font = record;
+    ASSERT_NE(font, nullptr);
+    SetSwfParser(std::move(movie));
+    MovieThumbnails pictures;
+    pictures.SetSubjects({{7, {font, -1}}});
+    ThumbnailItem item;
+    item.caption = u"font 1";
+    item.data = 7;
+    const wxBitmap picture = pictures.RenderThumbnail(item);
+    ASSERT_TRUE(picture.IsOk());
+    const wxImage image = picture.ConvertToImage();
+    const unsigned char background[3] = {image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)};
+    int drawn = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            drawn += image.GetRed(x, y) != background[0] || image.GetGreen(x, y) != background[1] ||
+                     image.GetBlue(x, y) != background[2];
+    EXPECT_GT(drawn, 10) << "an empty square";
+    SetSwfParser(nullptr);
+}
+
 TEST(MovieThumbnails, FramesOfTheMainTimeline_ShowTheStageScaledDown)
 {
     const test::kit::Movie bytes = test::kit::MovingSquare();
