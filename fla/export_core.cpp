@@ -38,10 +38,12 @@ bool CFLAExportCore::SplitOutputPath(const std::string& path)
 {
     outputFolder_ = path;
     documentTitle_ = path;
-    const std::filesystem::path file(path);
+    // A bare name ("movie.fla") lies in the working folder.
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(path, ec);
     const std::string name = file.filename().string();
     const size_t dot = name.rfind('.');
-    if (!file.has_parent_path() || dot == std::string::npos || dot == 0) return false;
+    if (ec || !file.has_parent_path() || dot == std::string::npos || dot == 0) return false;
     outputFolder_ = file.parent_path().string();
     documentTitle_ = name.substr(0, dot);
     return true;
@@ -69,7 +71,7 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
     warnings_.clear();
     projectWritten_ = false;
     if (!SplitOutputPath(path)) {
-        result_ = Fail("the output path needs a folder and a file name with an extension (movie.fla)");
+        result_ = Fail("the output path needs a file name with an extension (movie.fla)");
         return false;
     }
     if (context_.StopRequested()) {

@@ -399,12 +399,16 @@
   }
 
   var main = new Timeline(splitFrames(movie.MainFrame && movie.MainFrame.ShowFrame));
+  // The frame's top-left corner (a clip's bounds may lie left of or above
+  // its origin) is the canvas's.
+  var frameRect = movie.FrameRect && typeof movie.FrameRect === "object" ? movie.FrameRect : {};
+  var origin = [1, 0, 0, 1, -num(frameRect.xmin, 0), -num(frameRect.ymin, 0)];
   var buttons = [];
   function render() {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, canvas.width, canvas.height);
     var layer = { buttons: [] };
-    drawStage(main.stage, [1, 0, 0, 1, 0, 0], NEUTRAL, layer);
+    drawStage(main.stage, origin, NEUTRAL, layer);
     buttons = layer.buttons;
     document.body.setAttribute("data-frame", String(main.frame + 1));
   }

@@ -146,14 +146,11 @@ bool XFLExport::SetNames(const std::string& path)
         Fail("the output path must end in a document name and \".xfl\": " + path);
         return false;
     }
-    if (file.parent_path().empty()) {
-        Fail("the output path must name the folder that receives the document: " + path);
-        return false;
-    }
     const std::string fileName = file.filename().string();
     documentName_ = fileName.substr(0, fileName.size() - 4);
+    // A bare name ("movie.xfl") lies in the working folder.
     std::error_code ec;
-    xfl_.rootFolder = fs::absolute(file.parent_path(), ec).lexically_normal();
+    xfl_.rootFolder = fs::absolute(file, ec).parent_path().lexically_normal();
     if (ec) {
         Fail("cannot resolve the folder of " + path + ": " + ec.message());
         return false;

@@ -20,6 +20,7 @@ ImportedMovie ImportSWF(const CSWFParse& movie, const SwfImportOptions& options,
     if (const CSWFTag* root = movie.MovieRoot())
         imported.complete = importer.ImportSWF(*root, *imported.root, true);
     imported.documentClass = importer.DocumentClassName();
+    imported.placedCopies = importer.PlacedCopies();
     return imported;
 }
 

@@ -6,8 +6,11 @@
 #include "model/library/library.h"
 #include "model/timeline/sprite.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kvx {
 
@@ -18,6 +21,11 @@ struct ImportedMovie {
     std::unique_ptr<zelSprite> root;
     // The run's library, owned by the run's data keeper (never null).
     zelLibrary* library = nullptr;
+    // The copies of shapes that placements show in place of the shape, by
+    // the placing frame's movie offset and the placed id: a shape filling
+    // with a bitmap of id 0, or of an id defined again, fills with the one
+    // its frame shows (SWFImporter::FindPlacedObject).
+    std::map<std::pair<uint32_t, uint16_t>, uint16_t> placedCopies;
     // The class a SymbolClass entry of id 0 binds to the movie; empty when none.
     std::string documentClass;
     // False when the cancel question or the parser's cancel flag stopped the import:

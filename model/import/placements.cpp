@@ -5,6 +5,7 @@
 
 #include "model/action/zel_action.h"
 #include "model/library/library.h"
+#include "model/shape/shape.h"
 #include "model/timeline/button.h"
 #include "model/timeline/layer.h"
 #include "model/value/swf_conversions.h"
@@ -28,17 +29,58 @@ std::unique_ptr<zelCharacter> EntryOf(const CSWFCharacterVal& placement)
 
 } // namespace
 
-zelObj* SWFImporter::FindPlacedObject(uint16_t id)
+zelObj* SWFImporter::FindPlacedObject(uint16_t id, uint32_t offset)
 {
-    if (id == 0) id = idOfZero_;
-    if (zelObj* object = library_.FindComponent(id)) return object;
-    ConvertMissing(parser_.GetRoot()->FindById(id, false));
-    return library_.FindComponent(id);
+    const Definition* shown = DefinitionAt(id, offset);
+    if (!shown) {
+        // Imported characters are in the library without a definition; a
+        // clip may place a character defined after it.
+        if (id == 0) return nullptr;
+        if (zelObj* object = library_.FindComponent(id)) return object;
+        ConvertMissing(parser_.GetRoot()->FindById(id, false));
+        shown = DefinitionAt(id, offset);
+        if (!shown) return library_.FindComponent(id);
+    }
+    zelObj* object = library_.FindComponent(shown->modelId);
+    if (!object || !object->IsType(GObjShape)) return object;
+    zelObj* placed = ShapeShownAt(*object, *shown->record, offset);
+    if (placed != object) placedCopies_[{offset, id}] = placed->characterId;
+    return placed;
 }
 
-zelFrameClip* SWFImporter::AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement)
+zelObj* SWFImporter::ShapeShownAt(zelObj& shape, const CSWFTag& record, uint32_t offset)
 {
-    zelObj* object = FindPlacedObject(placement.characterId);
+    std::map<uint16_t, uint16_t> images = BitmapIdsAt(record, offset);
+    auto& own = static_cast<zelShape&>(shape);
+    const bool firstPlacement = placedShapes_.insert(&shape).second;
+    if (images == own.bitmapIds) return &shape;
+    if (firstPlacement) {
+        // Shown nowhere yet (ffmpeg defines the shape before any picture):
+        // the shape itself fills with what its first placement shows.
+        const uint16_t id = own.characterId;
+        own.ClearRecords();
+        KeepTag(own, record);
+        own.characterId = id;
+        own.bitmapIds = std::move(images);
+        if (library_.onComponentRead) library_.onComponentRead(0, &own);
+        return &shape;
+    }
+    zelObj*& shown = shapesShown_[{&shape, images}];
+    if (shown) return shown;
+    fillsShownAt_ = offset;
+    std::unique_ptr<zelObj> copy = ConvertTag(record);
+    fillsShownAt_.reset();
+    const uint16_t id = FreshCharacterId();
+    if (!copy || id == 0) return &shape;
+    copy->characterId = id;
+    shown = AddByLabel(std::move(copy), record);
+    return shown;
+}
+
+zelFrameClip* SWFImporter::AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement,
+                                        uint32_t offset)
+{
+    zelObj* object = FindPlacedObject(placement.characterId, offset);
     zelFrameClip* clip = layer.SplitFrameClip(std::make_unique<zelFrameClip>(uint16_t(frame), 1), frame, false);
     if (!object || object->Type() == GObjNone || object->IsType(GObjImage) || object->IsType(GObjSound) ||
         object->IsType(GObjFont))

@@ -9,24 +9,23 @@
 #include "swf/records/tag_code.h"
 #include "util/progress_subjects.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kvx {
 
 namespace {
 
-// The lowest id that no record of the movie defines or refers to; 0 when
-// the movie uses them all.
-uint16_t UnusedCharacterId(const CSWFTag& movieRoot)
+// The ids the movie's records define or refer to.
+std::vector<bool> UsedCharacterIds(const CSWFTag& movieRoot)
 {
     std::vector<bool> used(0x10000);
+    used[0] = true;
     for (const CSWFTag* record : movieRoot.Children()) {
         used[record->characterId] = true;
         for (const uint16_t id : record->referencedIds) used[id] = true;
     }
-    for (uint32_t id = 1; id < used.size(); ++id)
-        if (!used[id]) return uint16_t(id);
-    return 0;
+    return used;
 }
 
 } // namespace
@@ -45,20 +44,12 @@ bool SWFImporter::ImportSWF(const CSWFTag& movieRoot, zelSprite& root, bool free
     const std::shared_ptr<CSubject> subject = CSubjectManager::GetInstance().Find(kImportSwfSubject);
     const std::vector<CSWFTag*>& records = movieRoot.Children();
     const double n = double(records.size());
+    usedIds_ = UsedCharacterIds(movieRoot);
     for (size_t i = 1; i <= records.size(); ++i) {
-        std::unique_ptr<zelObj> object = ConvertTag(*records[i - 1]);
-        // The player shows a definition of id 0 like any other, where the
-        // model's 0 means "no id": the first one takes an id the movie leaves
-        // free, and its placements follow it there.
-        if (object && object->characterId == 0 && idOfZero_ == 0) {
-            idOfZero_ = UnusedCharacterId(movieRoot);
-            object->characterId = idOfZero_;
-        }
-        if (object && object->characterId != 0 &&
-            (!library_.FindComponent(object->characterId) || object->IsType(GObjFont))) {
-            AddByLabel(std::move(object), *records[i - 1]);
-        } else if (object && library_.onDelete && object->marker != 0) {
-            library_.onDelete(object.get());
+        const CSWFTag& record = *records[i - 1];
+        // A record a placement of a clip before it needed is added already.
+        if (!converted_.contains(&record)) {
+            if (std::unique_ptr<zelObj> object = ConvertTag(record)) AddDefinition(std::move(object), record);
         }
         const int percent = int(double(i) / n * 40 + 40);
         if (subject) subject->Notify(percent);
@@ -77,6 +68,55 @@ bool SWFImporter::ImportSWF(const CSWFTag& movieRoot, zelSprite& root, bool free
     }
     root_ = nullptr;
     return true;
+}
+
+zelObj* SWFImporter::AddDefinition(std::unique_ptr<zelObj> object, const CSWFTag& record)
+{
+    if (object->characterId == 0 || (!object->IsType(GObjFont) && library_.FindComponent(object->characterId)))
+        object->characterId = FreshCharacterId();
+    if (object->characterId == 0) {
+        if (library_.onDelete && object->marker != 0) library_.onDelete(object.get());
+        return nullptr;
+    }
+    converted_.insert(&record);
+    definitions_[record.characterId].push_back({&record, object->characterId});
+    return AddByLabel(std::move(object), record);
+}
+
+uint16_t SWFImporter::FreshCharacterId()
+{
+    const auto free = std::find(usedIds_.begin(), usedIds_.end(), false);
+    if (free == usedIds_.end()) return 0;
+    *free = true;
+    return uint16_t(free - usedIds_.begin());
+}
+
+const SWFImporter::Definition* SWFImporter::DefinitionAt(uint16_t id, uint32_t offset) const
+{
+    const auto found = definitions_.find(id);
+    if (found == definitions_.end()) return nullptr;
+    const Definition* shown = nullptr;
+    for (const Definition& definition : found->second) {
+        if (shown && definition.record->recordOffset >= offset) break;
+        shown = &definition;
+    }
+    return shown;
+}
+
+uint16_t SWFImporter::ModelIdAt(uint16_t id, uint32_t offset) const
+{
+    const Definition* shown = DefinitionAt(id, offset);
+    return shown ? shown->modelId : 0;
+}
+
+std::map<uint16_t, uint16_t> SWFImporter::BitmapIdsAt(const CSWFTag& shape, uint32_t offset) const
+{
+    std::map<uint16_t, uint16_t> ids;
+    for (const uint16_t id : shape.referencedIds) {
+        const uint16_t shown = ModelIdAt(id, offset);
+        if (shown != 0 && shown != id) ids[id] = shown;
+    }
+    return ids;
 }
 
 zelObj* SWFImporter::AddByLabel(std::unique_ptr<zelObj> object, const CSWFTag& record)

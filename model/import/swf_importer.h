@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -71,13 +72,17 @@ public:
     zelLayer* GetOrCreateDepthLayer(zelMovieClip& timeline, int depth);
     static zelLayer* FindStreamSoundLayer(const zelMovieClip& timeline);
     static zelLayer* FindActionLayer(const zelMovieClip& timeline);
-    zelFrameClip* AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement);
+    // The placement at frame `frame` of the layer; `offset` is the frame's
+    // place in the movie, which decides the definition it shows.
+    zelFrameClip* AddPlacement(zelLayer& layer, int frame, const CSWFCharacterVal& placement, uint32_t offset);
     bool ParseStartSound(const kvx::RecordSpan& record, zelSoundInstance& instance);
     // Appends one block per clip event of a CLIPACTIONS block.
     void ParseClipActions(std::span<const uint8_t> block, zelAction& actions) const;
 
     // The movie's document class, from a SymbolClass entry of id 0.
     const std::string& DocumentClassName() const { return documentClass_; }
+    // The shape copies placements show, as ImportedMovie::placedCopies.
+    const std::map<std::pair<uint32_t, uint16_t>, uint16_t>& PlacedCopies() const { return placedCopies_; }
 
 private:
     // The record's object named (default name, then its label unless the
@@ -122,7 +127,34 @@ private:
     zelFrameClip* MarkerClip(zelMovieClip& timeline, const char* layerName, int w, bool passLabels) const;
     void AddStreamSound(zelMovieClip& timeline, const CSWFFrame& frame, int w);
     void FlushStreamRun(zelMovieClip& timeline, const CSWFTag& head, const std::vector<CSWFTag*>& blocks, int start);
-    zelObj* FindPlacedObject(uint16_t id);
+    // The object a placement of the id shows at the movie offset: the
+    // model's component of the definition then in force; a shape whose
+    // fills then name other images than its own becomes a copy of its own
+    // that fills with them.
+    zelObj* FindPlacedObject(uint16_t id, uint32_t offset);
+
+    struct Definition;
+    // Definitions that the player shows like any other but the model cannot
+    // hold under their ids: one of id 0 (the model's "no id"), or of an id
+    // the library holds already (a movie may define an id again, as
+    // ffmpeg's define every picture under id 0). Such a one takes an id the
+    // movie leaves free; placements and fills follow it there. Adds the
+    // object by label and returns it; null, the object deleted, when it
+    // cannot be held.
+    zelObj* AddDefinition(std::unique_ptr<zelObj> object, const CSWFTag& record);
+    // An id no record uses and none handed out before; 0 when none is left.
+    uint16_t FreshCharacterId();
+    // The movie's definition of the id in force at the offset, as added:
+    // the last before it, else the first after; null when none was added.
+    const Definition* DefinitionAt(uint16_t id, uint32_t offset) const;
+    // Its model id; 0 for none.
+    uint16_t ModelIdAt(uint16_t id, uint32_t offset) const;
+    // The model ids of the images the shape's bitmap fills show at the
+    // offset, for the fills whose ids differ from them.
+    std::map<uint16_t, uint16_t> BitmapIdsAt(const CSWFTag& shape, uint32_t offset) const;
+    // The shape, or its copy that fills with the images shown at the offset;
+    // a shape not placed before takes them itself.
+    zelObj* ShapeShownAt(zelObj& shape, const CSWFTag& record, uint32_t offset);
     // An event sound of the sound with the SOUNDINFO, its envelope as one
     // of the authoring tool's effects where it is one.
     static void SetEventSound(zelSoundInstance& instance, zelSound& sound, const kvx::SoundInfo& info);
@@ -142,8 +174,24 @@ private:
     // placements of static texts.
     std::map<const zelObj*, zelObj*> glyphSymbols_;
     std::string documentClass_;
-    // The model's id of the movie's definition of id 0; 0 when it has none.
-    uint16_t idOfZero_ = 0;
+    // The ids the movie's records use or that were handed out.
+    std::vector<bool> usedIds_;
+    struct Definition {
+        const CSWFTag* record;
+        uint16_t modelId;
+    };
+    // Every definition added, by the movie's id, in file order.
+    std::unordered_map<uint16_t, std::vector<Definition>> definitions_;
+    // The records converted and added, so that none is added twice.
+    std::set<const CSWFTag*> converted_;
+    // Where a shape being converted takes its fills' images; its own
+    // offset when unset.
+    std::optional<uint32_t> fillsShownAt_;
+    std::map<std::pair<uint32_t, uint16_t>, uint16_t> placedCopies_;
+    // The shapes placed so far.
+    std::set<const zelObj*> placedShapes_;
+    // The copies of shapes filling with other images, by shape and images.
+    std::map<std::pair<const zelObj*, std::map<uint16_t, uint16_t>>, zelObj*> shapesShown_;
 };
 
 } // namespace kvx

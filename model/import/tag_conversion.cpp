@@ -43,6 +43,7 @@ std::unique_ptr<zelObj> SWFImporter::ConvertDefinition(const CSWFTag& record)
         ConvertDependencies(record);
         auto shape = std::make_unique<zelShape>();
         KeepTag(*shape, record);
+        shape->bitmapIds = BitmapIdsAt(record, fillsShownAt_.value_or(record.recordOffset));
         return shape;
     }
     case TagCode::DefineBits:
@@ -88,8 +89,7 @@ void SWFImporter::ConvertDependencies(const CSWFTag& record)
 void SWFImporter::ConvertMissing(const CSWFTag* record)
 {
     if (!record || record->characterId == 0 || library_.FindComponent(record->characterId)) return;
-    std::unique_ptr<zelObj> object = ConvertTag(*record);
-    if (object && object->characterId != 0) AddByLabel(std::move(object), *record);
+    if (std::unique_ptr<zelObj> object = ConvertTag(*record)) AddDefinition(std::move(object), *record);
 }
 
 std::unique_ptr<zelObj> SWFImporter::MakeImage(const CSWFTag& record)

@@ -205,7 +205,7 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
         if (zelLayer* layer = BuiltLayer(timeline, name)) {
             zelFrameClip* last = LastClip(*layer);
             if (entry.isNew || !last || !EndsBefore(*last, w))
-                AddPlacement(*layer, w, placement);
+                AddPlacement(*layer, w, placement, frame.recordOffset);
             else if (!last->Keys().empty())
                 Continue(*layer, *last, placement, entry.moved, w);
             continue;
@@ -225,7 +225,7 @@ void SWFImporter::PlaceFrame(zelMovieClip& timeline, const CSWFFrame& frame, int
         zelLayer* plain = BuiltLayer(timeline, LayerName(kvx::kContentLayer, d));
         zelFrameClip* last = plain ? LastClip(*plain) : nullptr;
         if (entry.isNew || !last || !EndsBefore(*last, w) || last->Keys().empty()) {
-            AddPlacement(*layer, w, placement);
+            AddPlacement(*layer, w, placement, frame.recordOffset);
             continue;
         }
         // The instance was placed before the mask came: its clip moves along.

@@ -95,6 +95,7 @@ int zelShape::Copy(zelObj* target) const
     for (const auto& record : records) shape->records.push_back(record->Clone());
     shape->morphPart = morphPart;
     shape->shape4Flags = shape4Flags;
+    shape->bitmapIds = bitmapIds;
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "model/object/zel_obj.h"
 #include "model/shape/shape_records.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     // The stroke and winding flags byte of a DefineShape4 read from a
     // movie, kept so that the shape written again keeps it; not streamed.
     std::optional<uint8_t> shape4Flags;
+    // The model ids of the images that the kept tag's bitmap fills name by
+    // another id: id 0, or an id the movie defines again (ffmpeg's pictures
+    // are all defined under id 0). Read when the kept tag is parsed; not
+    // streamed.
+    std::map<uint16_t, uint16_t> bitmapIds;
 };
 
 } // namespace kvx

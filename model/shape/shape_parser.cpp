@@ -258,6 +258,9 @@ zelMatrix zelShapeParser::ReadMatrix()
 zelImage* zelShapeParser::FindImage(uint16_t id) const
 {
     if (const auto at = images_.find(id); at != images_.end()) return at->second;
+    if (shape_) {
+        if (const auto renamed = shape_->bitmapIds.find(id); renamed != shape_->bitmapIds.end()) id = renamed->second;
+    }
     zelObj* component = zelDataKeeper::Instance().Library().FindComponent(id);
     return component && component->IsType(GObjImage) ? static_cast<zelImage*>(component) : nullptr;
 }

@@ -70,7 +70,8 @@ private:
     Rect ReadUnorderedRect();
     zelColor ReadColor();
     zelMatrix ReadMatrix();
-    // The image table's image, else the current library's image component; null for none.
+    // The image table's image, else the current library's image component
+    // (under the id the shape's bitmapIds give it); null for none.
     zelImage* FindImage(uint16_t id) const;
 
     std::map<uint16_t, zelImage*> images_;

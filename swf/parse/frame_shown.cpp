@@ -40,6 +40,17 @@ void CollectShownVideoFrames(const CSWFBaseParse& source, const CSWFTag& stream,
 
 // Movies may define an id twice, and may use id 0 (ffmpeg's give their video stream id 0 and
 // every frame's image id 0), which the root's own id lookup takes for the root.
+ShownDefinitions DefinitionsAt(const CSWFTag& root, uint32_t offset)
+{
+    ShownDefinitions shown;
+    for (CSWFTag* record : root.Children()) {
+        if (!IsDefinitionTag(record->tagCode) || record->isPlaceholder) continue;
+        const auto [at, added] = shown.try_emplace(record->characterId, record);
+        if (!added && record->recordOffset < offset) at->second = record;
+    }
+    return shown;
+}
+
 CSWFTag* DefinitionShown(const CSWFTag& root, uint16_t id, const CSWFFrame& frame)
 {
     CSWFTag* shown = nullptr;
@@ -49,6 +60,26 @@ CSWFTag* DefinitionShown(const CSWFTag& root, uint16_t id, const CSWFFrame& fram
         shown = record;
     }
     return shown;
+}
+
+std::vector<CSWFTag*> FillBitmaps(const CSWFTag& shape, const ShownDefinitions& shown)
+{
+    std::vector<CSWFTag*> bitmaps;
+    const ResourceCategory category = shape.GetCategory();
+    if (category != ResourceCategory::Shape && category != ResourceCategory::MorphShape) return bitmaps;
+    // The ids in the order the fills first name them, then those the parse
+    // linked to no record (id 0).
+    std::vector<uint16_t> ids;
+    for (const CSWFTag* child : shape.Children()) ids.push_back(child->characterId);
+    for (const uint16_t id : shape.referencedIds)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    for (const uint16_t id : ids) {
+        const auto bitmap = shown.find(id);
+        if (bitmap == shown.end() || bitmap->second->GetCategory() != ResourceCategory::Image) continue;
+        if (std::find(bitmaps.begin(), bitmaps.end(), bitmap->second) == bitmaps.end())
+            bitmaps.push_back(bitmap->second);
+    }
+    return bitmaps;
 }
 
 void AddShownVideoFrames(StandaloneMovie& movie, const CSWFTag& root, const CSWFFrame& frame)

@@ -18,14 +18,16 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
     if (!ConfirmOverwriteFile(path)) return false;
     CSWFSpriteTag* root = source.GetRoot();
     StandaloneMovie movie(source, root);
-    movie.rect = rect = stage;
+    movie.rect = stage;
     movie.AddJpegTables();
     // One list for all placements: a character placed twice, or needed by
     // another, is listed once.
     std::vector<CSWFTag*> needed;
+    const ShownDefinitions shown = DefinitionsAt(*root, frame.recordOffset);
     for (const auto& entry : frame.Characters()) {
-        CSWFTag* placed = DefinitionShown(*root, entry.value->characterId, frame);
-        if (!placed) continue;
+        const auto found = shown.find(entry.value->characterId);
+        if (found == shown.end()) continue;
+        CSWFTag* placed = found->second;
         if (std::find(needed.begin(), needed.end(), placed) != needed.end()) continue;
         placed->CollectDependencies(needed);
         needed.push_back(placed);
@@ -37,14 +39,26 @@ bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, cons
         });
         AddClassPackages(source, needed, placesClipActions);
     }
-    for (const CSWFTag* record : needed)
-        if (!IsTimelineMedia(record->tagCode)) movie.AddBlock(*record, true);
+    // The bitmaps a shape fills with as the frame shows them (ffmpeg's
+    // pictures are all defined under id 0), each before the shape.
+    for (const CSWFTag* record : needed) {
+        if (IsTimelineMedia(record->tagCode)) continue;
+        if (record->GetCategory() == ResourceCategory::Image && shown.at(record->characterId) != record) continue;
+        for (const CSWFTag* bitmap : FillBitmaps(*record, shown)) movie.AddBlock(*bitmap, true);
+        movie.AddBlock(*record, true);
+    }
     AddShownVideoFrames(movie, *root, frame);
     // Scripts come with the clip actions: what a frame shows may be built by them.
     if (withClipActions) AddInitialisingScripts(movie, source, needed);
     for (const auto& entry : frame.Characters()) movie.Add(entry.value->ToPlaceObject2(withClipActions, source));
+    // The frame's own scripts may draw what it shows (set its texts, build clips).
+    if (withClipActions)
+        for (const RecordSpan& record : frame.Records())
+            if (record.tagCode == TagCode::DoAction) movie.AddControlRecord(record);
     movie.Add(std::make_unique<FCTShowFrame>());
-    return movie.Write(path);
+    const bool written = movie.Write(path);
+    rect = movie.rect;
+    return written;
 }
 
 } // namespace kvx

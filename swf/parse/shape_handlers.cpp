@@ -6,6 +6,7 @@
 #include "swf/records/morph_shape.h"
 #include "swf/records/tag_code.h"
 
+#include <optional>
 #include <variant>
 
 namespace kvx {
@@ -15,11 +16,13 @@ namespace {
 constexpr uint16_t kShapeCodes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3,
                                     TagCode::DefineShape4};  // by version - 1
 
-// The bitmap a fill uses; 0 for none.
+// The bitmap a fill uses, id 0 too (ffmpeg's movies define their
+// pictures under it); none for other fills.
 template <typename Fill>
-uint16_t BitmapOf(const Fill& fill)
+std::optional<uint16_t> BitmapOf(const Fill& fill)
 {
-    return kvx::IsBitmapFill(fill.type) ? fill.bitmapId : 0;
+    if (!kvx::IsBitmapFill(fill.type)) return std::nullopt;
+    return fill.bitmapId;
 }
 
 // The fill styles of the arrays and of their line styles, in stored order.
@@ -45,7 +48,7 @@ void TagWalker::RegisterBitmapFill(CSWFTag& shape, uint16_t bitmapId)
 void TagWalker::RegisterBitmapFills(CSWFTag& shape, const ShapeStyles& styles)
 {
     ForEachFill(styles.fillStyles, styles.lineStyles, [&](const FillStyle& fill) {
-        if (const uint16_t bitmapId = BitmapOf(fill)) RegisterBitmapFill(shape, bitmapId);
+        if (const auto bitmapId = BitmapOf(fill)) RegisterBitmapFill(shape, *bitmapId);
     });
 }
 
@@ -74,7 +77,7 @@ void TagWalker::OnDefineMorphShapeN(int version)
         header_.pendingStart, header_.pendingLength));
     morph.bounds = Union(shape.startBounds, shape.endBounds);
     ForEachFill(shape.fillStyles, shape.lineStyles, [&](const MorphFillStyle& fill) {
-        if (const uint16_t bitmapId = BitmapOf(fill)) RegisterBitmapFill(morph, bitmapId);
+        if (const auto bitmapId = BitmapOf(fill)) RegisterBitmapFill(morph, *bitmapId);
     });
 }
 

@@ -12,6 +12,8 @@ namespace kvx {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+// The authoring tool's default stage, 550 x 400 pixels, in twips.
+constexpr TwipsRect kDefaultStage{0, 11000, 0, 8000};
 
 } // namespace
 
@@ -67,8 +69,13 @@ void StandaloneMovie::PlaceAndShow(uint16_t id)
 
 bool StandaloneMovie::Write(const std::string& path)
 {
+    // A movie of no frame on an empty stage (a sprite of no frames) would be
+    // shorter than readers take a movie to be.
+    if (rect.xmax <= rect.xmin || rect.ymax <= rect.ymin) rect = source_.GetStageRect();
+    if (rect.xmax <= rect.xmin || rect.ymax <= rect.ymin) rect = kDefaultStage;
     for (auto& tag : tags_) writer_.AddTag(std::move(tag));
     tags_.clear();
+    if (writer_.FrameCount() == 0) writer_.AddTag(std::make_unique<FCTShowFrame>());
     return writer_.CreateMovie(path, rect.xmin, rect.xmax, rect.ymin, rect.ymax, rate, source_.GetVersion(), false);
 }
 

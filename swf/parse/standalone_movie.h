@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kvx {
@@ -50,7 +51,10 @@ public:
     // Places the character at depth 1 without a transform and shows a frame.
     void PlaceAndShow(uint16_t id);
 
-    // Writes the movie with `rect` and `rate`: false when it cannot.
+    // Writes the movie with `rect` and `rate`: false when it cannot. An
+    // empty `rect` becomes the loaded movie's stage (the authoring tool's
+    // default stage when that is empty too), and a movie of no frames shows
+    // one, so that every movie written is one readers open.
     bool Write(const std::string& path);
 
     TwipsRect rect;
@@ -87,13 +91,20 @@ bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, cons
 // receives: every record they need, each once (the definition of an id the
 // last before the frame; no stream sounds, and of a placed video stream only
 // the frames its picture is decoded from), then their placements, with their
-// clip actions when asked.
+// clip actions and the frame's actions when asked.
 bool ExportPlacementMovie(const CSWFParse& source, const std::string& path, const CSWFFrame& frame,
                           const TwipsRect& stage, TwipsRect& rect, bool withClipActions);
 
-// The definition a placement in the frame shows: the last record defining
-// the id before the frame ends. Null when there is none.
+// Every id's definition in force at the movie offset: the last record
+// defining it before the offset, else the first one after.
+using ShownDefinitions = std::unordered_map<uint16_t, CSWFTag*>;
+ShownDefinitions DefinitionsAt(const CSWFTag& root, uint32_t offset);
+// The definition a placement in the frame shows, as DefinitionsAt the
+// frame's end gives it. Null when there is none.
 CSWFTag* DefinitionShown(const CSWFTag& root, uint16_t id, const CSWFFrame& frame);
+// The bitmaps the fills of a shape or morph shape show: for each id they
+// name (id 0 and ids defined again too), its definition in `shown`.
+std::vector<CSWFTag*> FillBitmaps(const CSWFTag& shape, const ShownDefinitions& shown);
 // The VideoFrame records each video stream the frame places needs for the
 // picture its placement names, each once and in file order.
 void AddShownVideoFrames(StandaloneMovie& movie, const CSWFTag& root, const CSWFFrame& frame);

@@ -27,12 +27,16 @@ namespace {
 constexpr uint16_t kMorphFrames = 25;
 constexpr uint16_t kMorphRatioStep = 2621;
 
-// The bitmaps the fills use, DefineBits after the JPEG tables it needs.
+// The bitmaps the fills use as the shape is defined (or, defined later
+// under id 0 or again, as it is first shown), DefineBits after the JPEG
+// tables it needs.
 void AddFillBitmaps(StandaloneMovie& movie, const CSWFTag& shape)
 {
-    for (const CSWFTag* child : shape.Children()) {
-        if (child->tagCode == TagCode::DefineBits) movie.AddJpegTables();
-        movie.AddBlock(*child, true);
+    const std::vector<CSWFTag*> bitmaps =
+        movie.Root() ? FillBitmaps(shape, DefinitionsAt(*movie.Root(), shape.recordOffset)) : shape.Children();
+    for (const CSWFTag* bitmap : bitmaps) {
+        if (bitmap->tagCode == TagCode::DefineBits) movie.AddJpegTables();
+        movie.AddBlock(*bitmap, true);
     }
 }
 
@@ -206,8 +210,9 @@ bool ExportRecordMovie(const CSWFBaseParse& source, const std::string& path, con
     StandaloneMovie movie(source, source.MovieRoot());
     for (const CategoryBranch& branch : kBranches)
         if (branch.category == record.GetCategory() && !branch.build(movie, record, includeScripts)) return false;
+    const bool written = movie.Write(path);
     rect = movie.rect;
-    return movie.Write(path);
+    return written;
 }
 
 } // namespace kvx

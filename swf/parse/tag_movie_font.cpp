@@ -22,6 +22,8 @@ constexpr uint32_t kGlyphsPerPage = 400;
 constexpr int32_t kCell = 960;
 constexpr uint16_t kGlyphHeight = 720;
 constexpr int32_t kPagePosition = 200;
+// The first row's baseline below the text's origin.
+constexpr int32_t kBaseline = 36;
 
 // The count the parse saw: DefineFont's from its offset table, DefineFont2
 // and 3 as stored.
@@ -40,23 +42,24 @@ int32_t Columns(uint32_t glyphs)
     return columns;
 }
 
-// Rows of up to `columns` glyph cells, each row's line set by a style record.
+// Rows of up to `columns` glyph cells, each row's line set by the style
+// record that starts it: a style record without glyphs after it would end
+// the text record list early.
 std::unique_ptr<FDTDefineText2> PageText(FMovieWriter& writer, uint16_t fontId, const FColor& color,
                                          uint32_t firstGlyph, uint32_t endGlyph, int32_t columns)
 {
     const int32_t side = columns * kCell;
     auto text = std::make_unique<FDTDefineText2>(writer, FRect(0, 0, side, side + kCell),
                                                  FMatrix(false, 0, 0, false, 0, 0, 0, kGlyphHeight));
-    text->AddTextRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, kGlyphHeight, color, 0,
-                                                            36, true));
     uint32_t glyph = firstGlyph;
     for (int32_t row = 0; row < columns && glyph < endGlyph; ++row) {
+        const bool first = row == 0;
+        text->AddTextRecord(std::make_unique<FTextChangeRecord>(first, first, true, true, fontId, kGlyphHeight, color,
+                                                                0, int16_t(row * kCell + kBaseline), true));
         auto line = std::make_unique<FTextGlyphRecord>();
         for (int32_t column = 0; column < columns && glyph < endGlyph; ++column)
             line->AddGlyphEntry(uint16_t(glyph++), int16_t(kCell));
         text->AddTextRecord(std::move(line));
-        text->AddTextRecord(std::make_unique<FTextChangeRecord>(false, false, true, true, 0, 0, color, 0,
-                                                                int16_t((row + 1) * kCell), true));
     }
     return text;
 }

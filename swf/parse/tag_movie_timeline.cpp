@@ -26,7 +26,7 @@ bool IsScript(uint16_t code)
     return code == TagCode::DoAction || code == TagCode::DoInitAction || code == TagCode::DoAbc || code == TagCode::DoAbc2;
 }
 
-// The tags inside the DefineSprite record, End included, each copied
+// The tags inside the DefineSprite record up to its End, each copied
 // through a record that spans it; a tag running past the sprite ends them.
 void CopySpriteTags(StandaloneMovie& movie, const CSWFTag& sprite, bool includeScripts)
 {
@@ -40,13 +40,14 @@ void CopySpriteTags(StandaloneMovie& movie, const CSWFTag& sprite, bool includeS
         const uint16_t code = header.code;
         const uint64_t end = reader.Position() + header.bodyLength;
         if (end > body.size()) break;
+        // The movie's own End closes the copy.
+        if (code == TagCode::End) break;
         if (code == TagCode::ShowFrame) {
             movie.Add(std::make_unique<FCTShowFrame>());
         } else if (includeScripts || !IsScript(code)) {
             const CSWFTag tag(0, code, 0, uint32_t(bodyOffset + start), uint32_t(end - start));
             movie.AddBlock(tag, true);
         }
-        if (code == TagCode::End) break;
         reader.Seek(end);
     }
 }
@@ -75,10 +76,19 @@ bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, cons
     // frame they would sound every earlier block at once and make a movie of
     // many frames cost the square of its size. A placed video keeps the
     // pictures its frame is decoded from.
+    // An id defined again (ffmpeg's pictures, all under id 0) shows its last
+    // definition: the ones before it stay out, and the bitmaps a shape
+    // fills with come before it, as players look them up when they read it.
     if (const CSWFTag* root = movie.Root()) {
-        for (const CSWFTag* record : root->Children())
-            if (record->recordOffset < frame.recordOffset && !IsTimelineMedia(record->tagCode))
-                movie.AddBlock(*record, true);
+        const ShownDefinitions shown = DefinitionsAt(*root, frame.recordOffset);
+        for (const CSWFTag* record : root->Children()) {
+            if (record->recordOffset >= frame.recordOffset || IsTimelineMedia(record->tagCode)) continue;
+            if (IsDefinitionTag(record->tagCode) && !record->isPlaceholder && shown.at(record->characterId) != record)
+                continue;
+            for (const CSWFTag* bitmap : FillBitmaps(*record, shown))
+                if (bitmap->recordOffset < frame.recordOffset) movie.AddBlock(*bitmap, true);
+            movie.AddBlock(*record, true);
+        }
         AddShownVideoFrames(movie, *root, frame);
     }
     for (const CSWFCharacter& entry : frame.Characters())
@@ -87,8 +97,9 @@ bool ExportFrameMovie(const CSWFBaseParse& source, const std::string& path, cons
         if (record.tagCode == TagCode::StartSound || record.tagCode == TagCode::DoAction)
             movie.AddControlRecord(record);
     movie.Add(std::make_unique<FCTShowFrame>());
+    const bool written = movie.Write(path);
     rect = movie.rect;
-    return movie.Write(path);
+    return written;
 }
 
 } // namespace kvx

@@ -58,6 +58,28 @@ TEST_F(KorvexCliExportMovie, ListsItsFormatsAndRefusesWhatItCannotDo)
     EXPECT_FALSE(fs::exists(project));
 }
 
+// A bare output name is a file of the working folder, in every form.
+TEST_F(KorvexCliExportMovie, EveryFormTakesABareName)
+{
+    const std::string movie = Movie("shape.swf", test::kit::OneRectangle());
+    const struct {
+        const char* format;
+        const char* out;
+        const char* written;
+    } forms[] = {
+        {"fla", "a.fla", "a.fla"},          {"xfl", "p.xfl", "p/DOMDocument.xml"}, {"xfl-zip", "z.fla", "z.fla"},
+        {"html5", "h.html", "h.html"},      {"svg", "s.svg", "s.svg"},
+    };
+    fs::create_directories(project);
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.format);
+        const auto r = test::RunCommand("/usr/bin/env", {"-C", project.string(), KORVEX_CLI, "export-movie",
+                                                         form.format, movie, form.out});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(fs::exists(project / form.written));
+    }
+}
+
 TEST_F(KorvexCliExportMovie, SvgWritesThePictureOrSaysWhyNot)
 {
     const std::string movie = Movie("shape.swf", test::kit::OneRectangle());

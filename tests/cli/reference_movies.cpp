@@ -224,9 +224,8 @@ Movie StrokeStyles()
     return Finish(writer);
 }
 
-Movie EmbeddedGlyphTexts()
+uint16_t AddShapeGlyphFont(FMovieWriter& writer)
 {
-    FMovieWriter writer;
     auto font = std::make_unique<FDTDefineFont2>(writer, "KitShapes", FDTDefineFont2::kNone, false, false, 900, 200,
                                                  0, 1);
     auto glyph = [](std::initializer_list<std::pair<int32_t, int32_t>> edges) {
@@ -240,8 +239,13 @@ Movie EmbeddedGlyphTexts()
     // "A" a triangle, "B" a square, both 800 units high on the baseline.
     font->AddGlyph(glyph({{400, -800}, {400, 800}, {-800, 0}}), 'A', 900, FRect(0, -800, 800, 0));
     font->AddGlyph(glyph({{0, -800}, {800, 0}, {0, 800}, {-800, 0}}), 'B', 900, FRect(0, -800, 800, 0));
-    const uint16_t fontId = Add(writer, std::move(font));
+    return Add(writer, std::move(font));
+}
 
+Movie EmbeddedGlyphTexts()
+{
+    FMovieWriter writer;
+    const uint16_t fontId = AddShapeGlyphFont(writer);
     auto text = std::make_unique<FDTDefineText2>(writer, FRect(0, -800, 2800, 0), FMatrix());
     text->AddTextRecord(
         std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, 1000, FColor(0, 0, 160, 255), 0, 0, true));

@@ -7,6 +7,8 @@
 
 namespace kvx {
 
+class FMovieWriter;
+
 namespace test::reference {
 
 using Movie = std::vector<uint8_t>;
@@ -23,8 +25,11 @@ Movie BlendModes();
 // Thick open polylines: no caps and miter joins, square caps and bevel
 // joins, a gradient stroke, and a non-scaling stroke under a scale of 4.
 Movie StrokeStyles();
-// "ABA" in a static text and in an edit text, both with an embedded font
-// whose glyphs are a triangle and a square: no installed font has them.
+// The font "KitShapes", a DefineFont2 whose "A" is a triangle and "B" a
+// square, both 800 units high on the baseline; its id.
+uint16_t AddShapeGlyphFont(FMovieWriter& writer);
+// "ABA" in a static text and in an edit text, both with the font above:
+// no installed font has its glyphs.
 Movie EmbeddedGlyphTexts();
 // A three by two texel bitmap scaled up, smoothed and not, clipped and repeating.
 Movie SmoothedBitmaps();

@@ -3,6 +3,7 @@
 // in headless Chromium), compared pixel by pixel with ImageMagick. The
 // movies and both pictures are kept in build/<preset>/artifacts/reference.
 #include "reference_movies.h"
+#include "reference_player.h"
 
 #include "support/fixtures.h"
 #include "support/run_command.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <cstdlib>
 #include <fstream>
 
 namespace kvx {
@@ -20,15 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 200, kHeight = 150;
-
-fs::path ReferenceTool() { return test::FixturesDir().parent_path() / "tools" / "reference-render"; }
-
-fs::path ReferenceCache()
-{
-    const char* set = std::getenv("KORVEX_REFERENCE_CACHE");
-    const char* home = std::getenv("HOME");
-    return set && *set ? fs::path(set) : fs::path(home ? home : "/root") / ".cache" / "korvex-reference";
-}
 
 // A copy of the tool whose page asks the player for its wgpu renderer over
 // WebGL, in a Chromium that may draw WebGL in software: its canvas renderer
@@ -41,7 +32,7 @@ std::vector<std::string> WgpuToolCommand(const fs::path& folder)
     fs::create_directories(tool);
     fs::create_directories(cache);
     for (const char* name : {"reference-render", "render.mjs", "render.html"})
-        fs::copy_file(ReferenceTool() / name, tool / name, fs::copy_options::overwrite_existing);
+        fs::copy_file(test::reference::Tool() / name, tool / name, fs::copy_options::overwrite_existing);
     fs::permissions(tool / "reference-render", fs::perms::owner_all);
     const auto patch = [](const fs::path& file, const std::string& from, const std::string& to) {
         std::string text = test::ReadText(file);
@@ -56,21 +47,8 @@ std::vector<std::string> WgpuToolCommand(const fs::path& folder)
         patch(tool / "render.mjs", "'--no-first-run',", "'--no-first-run', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',");
     if (!patched) return {};
     for (const char* name : {"node_modules", "package.json", ".ready"})
-        fs::create_symlink(ReferenceCache() / name, cache / name);
+        fs::create_symlink(test::reference::Cache() / name, cache / name);
     return {"/usr/bin/env", "KORVEX_REFERENCE_CACHE=" + cache.string(), (tool / "reference-render").string()};
-}
-
-// Pixels whose colours differ by more than 10 %.
-double DifferingShare(const fs::path& ours, const fs::path& reference)
-{
-    const auto r = test::RunCommand("/usr/bin/compare",
-                                    {"-metric", "AE", "-fuzz", "10%", ours.string(), reference.string(), "null:"});
-    try {
-        return std::stod(r.err) / (kWidth * kHeight);
-    } catch (const std::exception&) {
-        ADD_FAILURE() << "compare: " << r.err;
-        return 1;
-    }
 }
 
 struct Case {
@@ -82,8 +60,7 @@ struct Case {
 
 TEST(RenderAgainstReference, SmallMoviesMatchTheReferencePlayer)
 {
-    if (!fs::exists(ReferenceTool() / "reference-render") || !fs::exists("/usr/bin/compare") ||
-        test::InstalledProgram("chromium").empty())
+    if (!test::reference::PlayerReady())
         GTEST_SKIP() << "the reference player, Chromium or ImageMagick is not there";
     using namespace test::reference;
     const Case cases[] = {
@@ -115,13 +92,12 @@ TEST(RenderAgainstReference, SmallMoviesMatchTheReferencePlayer)
         // The cases on the canvas renderer come first: their run installs the packages.
         if (c.wgpu && wgpu.empty()) wgpu = WgpuToolCommand(dir / "wgpu");
         ASSERT_TRUE(!c.wgpu || !wgpu.empty()) << "the reference tool's page or script changed";
-        std::vector<std::string> command = c.wgpu ? wgpu : std::vector<std::string>{(ReferenceTool() / "reference-render").string()};
-        for (const std::string& arg : {(kept / (std::string(c.name) + ".swf")).string(), reference.string(),
-                                       std::to_string(kWidth), std::to_string(kHeight), std::string("500")})
-            command.push_back(arg);
-        const auto r = test::RunCommand(command.front(), {command.begin() + 1, command.end()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_LE(DifferingShare(kept / (std::string(c.name) + "-ours.png"), reference), c.maxShare);
+        const auto drawn = test::reference::Draw(kept / (std::string(c.name) + ".swf"), reference, kWidth, kHeight,
+                                                 500, c.wgpu ? wgpu : std::vector<std::string>{});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+        EXPECT_LE(test::reference::DifferingShare(kept / (std::string(c.name) + "-ours.png"), reference, kWidth,
+                                                  kHeight),
+                  c.maxShare);
     }
 }
 

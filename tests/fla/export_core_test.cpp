@@ -144,13 +144,13 @@ TEST_F(FlaDriver, ProgressFollowsImportPreparationAndEachComponent)
                                             {1, 75}, {1, 87}, {1, 100}, {2, 0}}));
 }
 
-TEST_F(FlaDriver, OutputPathNeedsAFolderAndAnExtension)
+TEST_F(FlaDriver, OutputPathNeedsAnExtension)
 {
     struct Case {
         std::string path;
         bool ok;
     };
-    const Case cases[] = {{(dir / "t" / "movie").string(), false}, {"movie.fla", false}, {(dir / "t" / ".fla").string(), false}};
+    const Case cases[] = {{(dir / "t" / "movie").string(), false}, {(dir / "t" / ".fla").string(), false}};
     for (const Case& c : cases) {
         auto core = Driver([](kvx::ImportedMovie&) {});
         reports.clear();
@@ -159,7 +159,6 @@ TEST_F(FlaDriver, OutputPathNeedsAFolderAndAnExtension)
         EXPECT_TRUE(reports.empty()) << c.path;
     }
     EXPECT_FALSE(fs::exists(dir / "t"));
-    EXPECT_FALSE(fs::exists("movie.fla"));
 }
 
 TEST_F(FlaDriver, FirstPassWidensTextsAndNamesFontFolders)

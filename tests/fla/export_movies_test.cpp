@@ -4,8 +4,10 @@
 
 #include "exportkit/export_context.h"
 #include "fla/export_core.h"
+#include "model/image/image.h"
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
+#include "model/shape/shape.h"
 #include "support/fixtures.h"
 #include "support/movie_kit/kit_writer.h"
 #include "support/movie_kit/movie_kit.h"
@@ -107,6 +109,32 @@ TEST_F(FlaMovies, AVideoStreamOfIdZeroKeepsItsMedia)
     const test::fla::ReadBack back = test::fla::ReadWithGsf(Document("video"));
     ASSERT_TRUE(back.ok) << back.error;
     EXPECT_EQ(StreamNames(back.streams), (Names{"Contents", "Media 1", "Page 1", "Symbol 1"}));
+}
+
+// ffmpeg's pictures, each defined under id 0 and shown by one shape that
+// fills with bitmap 0: every picture is a media stream, and the shape is a
+// symbol for each picture it shows, each filling with its picture.
+TEST_F(FlaMovies, PicturesUnderIdZeroAreKeptEachWithTheShapeShowingIt)
+{
+    if (const std::string missing = test::fla::GsfMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    CSWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::PicturesUnderIdZero(), false));
+    std::vector<std::string> fills;
+    context.progress = [&](int stage, int value) {
+        if (stage != 1 || value != 50) return;
+        for (const auto& component : zelDataKeeper::Instance().Library().Components()) {
+            if (!component->IsType(GObjShape)) continue;
+            for (const auto& fill : static_cast<const zelShape&>(*component).fillStyles)
+                fills.push_back(fill->bitmap ? std::to_string(fill->bitmap->width) + " pixels" : "no picture");
+        }
+    };
+    const auto core = Export(movie, "pictures");
+    ASSERT_EQ(core->Result(), kvx::FlaExportResult::Exported) << core->Error();
+    EXPECT_EQ(fills, (std::vector<std::string>{"8 pixels", "8 pixels", "8 pixels"}));
+    const test::fla::ReadBack back = test::fla::ReadWithGsf(Document("pictures"));
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(StreamNames(back.streams), (Names{"Contents", "Media 1", "Media 2", "Media 3", "Page 1", "Symbol 1",
+                                                "Symbol 2", "Symbol 3"}));
 }
 
 TEST_F(FlaMovies, ProgressRunsFromTheImportToTheEnd)

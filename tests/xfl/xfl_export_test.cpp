@@ -19,6 +19,7 @@
 #include "model/timeline/sprite.h"
 #include "support/fixtures.h"
 #include "xfl_files_below.h"
+#include "xfl_query.h"
 #include "support/movie_kit/movie_kit.h"
 #include "swf/parse/swf_parse.h"
 
@@ -83,8 +84,7 @@ TEST(XflExport, EmptyModelWritesTheDocumentFilesAndNoProject)
 TEST(XflExport, PathsThatNameNoDocumentAreRefusedWithNothingWritten)
 {
     test::ScratchDir dir;
-    for (const std::string& path : {(dir / "b.fla").string(), std::string("b.xfl"), (dir / ".xfl").string(),
-                                    (dir / "xfl").string()}) {
+    for (const std::string& path : {(dir / "b.fla").string(), (dir / ".xfl").string(), (dir / "xfl").string()}) {
         Model model;
         kvx::ExportContext context;
         std::vector<int> reports;
@@ -95,7 +95,6 @@ TEST(XflExport, PathsThatNameNoDocumentAreRefusedWithNothingWritten)
         EXPECT_TRUE(reports.empty()) << path;
     }
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_FALSE(fs::exists("b"));
 }
 
 TEST(XflExport, UnwritableRootFolderFailsWithItsReason)
@@ -303,6 +302,33 @@ TEST(XflExport, ActionScript3MovieGetsItsClassFilesProjectAndDocumentClass)
     const std::string project = test::ReadText(dir / ".flashProjectProperties");
     EXPECT_NE(project.find("Main.as"), std::string::npos);
     EXPECT_NE(project.find("m.fla"), std::string::npos);
+}
+
+// ffmpeg's pictures, each defined under id 0 and shown by one shape that
+// fills with bitmap 0: each picture is a bitmap item, and each symbol of the
+// shape fills with the picture its frame shows.
+TEST(XflExport, PicturesUnderIdZeroAreKeptEachWithTheShapeShowingIt)
+{
+    test::ScratchDir dir;
+    CMySWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::kit::PicturesUnderIdZero(), false)) << movie.GetLoadError();
+    kvx::ExportContext context;
+    kvx::XFLExport exporter(context);
+    ASSERT_TRUE(exporter.Export(movie, (dir / "m.xfl").string())) << exporter.Problems().front();
+    EXPECT_EQ(test::XflQuery(test::ReadText(dir / "m/DOMDocument.xml"), "count(//DOMBitmapItem)"), "3");
+    std::vector<std::string> pictures;
+    for (const fs::path& file : test::FilesBelow(dir / "m/LIBRARY")) {
+        if (file.extension() != ".xml") continue;
+        const std::string symbol = test::ReadText(dir / "m/LIBRARY" / file);
+        if (test::XflQuery(symbol, "count(//DOMShape)") == "0") continue;
+        EXPECT_EQ(test::XflQuery(symbol, "count(//SolidColor)"), "0") << file;
+        pictures.push_back(test::XflQuery(symbol, "//BitmapFill/@bitmapPath"));
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
 }
 
 } // namespace

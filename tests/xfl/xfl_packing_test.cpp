@@ -87,6 +87,25 @@ TEST(XflPacking, FolderBecomesEntriesWithSlashesAndTheLibrarysDirectoryEntry)
     EXPECT_TRUE(ZipTestPasses(dir / "doc.fla"));
 }
 
+// unzip gives what it unpacks the entries' modes: none may let others write.
+TEST(XflPacking, EntriesAreWritableByTheOwnerAlone)
+{
+    test::ScratchDir dir;
+    WriteText(dir / "doc/DOMDocument.xml", "<DOMDocument/>");
+    WriteText(dir / "doc/LIBRARY/shape 1.xml", "<DOMSymbolItem/>");
+    std::string error;
+    ASSERT_TRUE(kvx::PackFolderToZip((dir / "doc").string(), (dir / "doc.fla").string(), error)) << error;
+    const test::CommandResult listing = test::RunCommand("/usr/bin/unzip", {"-Z", (dir / "doc.fla").string()});
+    std::vector<std::string> modes;
+    size_t start = listing.out.find('\n') + 1;
+    for (size_t end; (end = listing.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = listing.out.substr(start, end - start);
+        if (line.size() > 10 && (line[0] == '-' || line[0] == 'd')) modes.push_back(line.substr(0, 10));
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"-rw-r--r--", "-rw-r--r--", "drwxr-xr-x", "-rw-r--r--"}))
+        << listing.out;
+}
+
 // As in the authoring tool's own archives: the type stands stored, without
 // extra fields, at the start of the file, where a reader looks for it.
 TEST(XflPacking, MimetypeIsTheFirstEntryStoredAtTheStartOfTheFile)

@@ -58,6 +58,30 @@ std::string Utf8(std::u16string_view text) { return WideToNativeUtf8(text); }
 
 } // namespace
 
+void CHtml5Writer::BuildPlacedCopies(Json::Value& root)
+{
+    std::set<uint16_t> built;
+    for (const auto& [placement, id] : placedCopies_) {
+        const zelObj* shape = FindComponent(*library_, id, GObjShape);
+        if (!shape || !built.insert(id).second) continue;
+        definedIds_.insert(id);
+        if (id > idCounter_) idCounter_ = id;
+        Json::Value object(Json::objectValue);
+        object["type"] = 2;
+        object["id"] = id;
+        bitmapFill_ = false;
+        BuildShapeObject(static_cast<const zelShape&>(*shape), object, 0, false);
+        if (bitmapFill_) bitmapFilledIds_.insert(id);
+        root["tags"].append(object);
+    }
+}
+
+int CHtml5Writer::PlacedId(uint16_t id, uint32_t offset) const
+{
+    const auto copy = placedCopies_.find({offset, id});
+    return copy == placedCopies_.end() ? id : copy->second;
+}
+
 void CHtml5Writer::BuildDefinition(const CSWFParse& movie, const CSWFTag& record, Json::Value& root)
 {
     const int id = record.characterId;
@@ -95,7 +119,7 @@ void CHtml5Writer::BuildDefinition(const CSWFParse& movie, const CSWFTag& record
         object["id"] = id;
         const auto* sprite = dynamic_cast<const CSWFSpriteTag*>(&record);
         object["FrameCount"] = Json::UInt(sprite ? sprite->Frames().size() : 0);
-        BuildDisplayList(object, record, movie, &record.bounds, false);
+        BuildDisplayList(object, record, movie, &record.bounds);
         root["tags"].append(object);
         break;
     }

@@ -214,7 +214,7 @@ void CHtml5Writer::BuildFrameSoundsAndLabels(DisplayListText& list, const CSWFPa
 }
 
 void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timelineRecord, const CSWFParse& movie,
-                                    const TwipsRect* rectangle, bool offsetByFrameOrigin)
+                                    const TwipsRect* rectangle)
 {
     container["ShowFrame"] = Json::Value(Json::arrayValue);
     container["type"] = 39;
@@ -230,7 +230,7 @@ void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timel
         std::set<int> current;
         for (const auto& entry : frame->Characters()) {
             const CSWFCharacterVal& placement = *entry.value;
-            const int id = placement.characterId;
+            const int id = PlacedId(placement.characterId, frame->recordOffset);
             Json::Value record(Json::objectValue);
             bool replace = entry.isNew;
             if (placement.ratio != 0 && MorphFrameShape(id, placement.ratio)) {
@@ -254,11 +254,6 @@ void CHtml5Writer::BuildDisplayList(Json::Value& container, const CSWFTag& timel
             record["depth"] = placement.depth;
             zelMatrix matrix;
             MatrixFromSwf(placement.matrix, matrix);
-            // The page's origin is the frame's top-left corner.
-            if (offsetByFrameOrigin) {
-                matrix.translateX -= frameRect_.xmin;
-                matrix.translateY -= frameRect_.ymin;
-            }
             record["matrix"] = PlacementMatrixText(matrix);
             record["type"] = 26;
             BuildFilters(record, placement.filters, rectangle);

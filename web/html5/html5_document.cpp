@@ -72,7 +72,9 @@ bool CHtml5Writer::BuildMovieHeader(const CSWFParse& movie, Json::Value& root)
     // Fonts keep one outline per glyph, which the font definitions write.
     options.glyphOutlines = true;
     options.keepDefaultNames = false;
-    library_ = ImportSWF(movie, options, nullptr, std::move(library)).library;
+    ImportedMovie imported = ImportSWF(movie, options, nullptr, std::move(library));
+    library_ = imported.library;
+    placedCopies_ = std::move(imported.placedCopies);
 
     root_ = &root;
     idCounter_ = 1;
@@ -122,7 +124,7 @@ void CHtml5Writer::RecordUnsupportedFeature(uint16_t tagCode)
 
 bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline,
                                  const std::vector<const CSWFTag*>& definitions, const TwipsRect* displayRect,
-                                 bool offset, const std::string& htmlPath, const std::string& scriptName,
+                                 const std::string& htmlPath, const std::string& scriptName,
                                  bool withProgress)
 {
     const ModelRun model;
@@ -133,6 +135,7 @@ bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline
     maskIds_.clear();
     std::set<const CSWFTag*> visited;
     CollectMaskIds(timeline, visited);
+    BuildPlacedCopies(root);
     const size_t n = definitions.size();
     for (size_t k = 1; k <= n; ++k) {
         if (withProgress) context_.Progress(1, int(100 * k / n));
@@ -140,7 +143,7 @@ bool CHtml5Writer::BuildDocument(const CSWFParse& movie, const CSWFTag& timeline
         BuildDefinition(movie, *definitions[k - 1], root);
     }
     Json::Value main(Json::objectValue);
-    BuildDisplayList(main, timeline, movie, displayRect, offset);
+    BuildDisplayList(main, timeline, movie, displayRect);
     root["MainFrame"] = main;
     morphs_.clear();
     root_ = nullptr;
@@ -157,10 +160,10 @@ bool CHtml5Writer::BuildMovieDocument(const std::string& swfPath, const std::str
     }
     pageWidth_ = movie.GetStageWidth();
     pageHeight_ = movie.GetStageHeight();
-    frameRect_ = movie.GetStageRect();
+    const TwipsRect stage = movie.GetStageRect();
     const CSWFTag& root = *movie.GetRoot();
     std::vector<const CSWFTag*> definitions(root.Children().begin(), root.Children().end());
-    return BuildDocument(movie, root, definitions, &frameRect_, true, htmlPath, scriptName, true);
+    return BuildDocument(movie, root, definitions, &stage, htmlPath, scriptName, true);
 }
 
 bool CHtml5Writer::BuildSpriteDocument(const CSWFParse& movie, const CSWFTag& spriteRecord,
@@ -169,12 +172,11 @@ bool CHtml5Writer::BuildSpriteDocument(const CSWFParse& movie, const CSWFTag& sp
     if (spriteRecord.tagCode != TagCode::DefineSprite || !movie.GetRoot()) return false;
     pageWidth_ = (spriteRecord.bounds.xmax - spriteRecord.bounds.xmin) / 20;
     pageHeight_ = (spriteRecord.bounds.ymax - spriteRecord.bounds.ymin) / 20;
-    frameRect_ = movie.GetStageRect();
     // A clip's own records only place and show: the characters it places
     // are defined by the movie's records, which the page needs to show them.
     const CSWFTag& root = *movie.GetRoot();
     std::vector<const CSWFTag*> definitions(root.Children().begin(), root.Children().end());
-    return BuildDocument(movie, spriteRecord, definitions, nullptr, false, htmlPath, scriptName, false);
+    return BuildDocument(movie, spriteRecord, definitions, nullptr, htmlPath, scriptName, false);
 }
 
 } // namespace kvx

@@ -58,6 +58,11 @@ public:
     // Definitions.
     void BuildDefinition(const CSWFParse& movie, const CSWFTag& record, Json::Value& root);
     void BuildShapeObject(const zelShape& shape, Json::Value& object, int id, bool isMorphFrame);
+    // The shape copies that placements show (ImportedMovie::placedCopies)
+    // as definitions of their own ids.
+    void BuildPlacedCopies(Json::Value& root);
+    // The id a placement in the frame at the movie offset shows.
+    int PlacedId(uint16_t id, uint32_t offset) const;
     Json::Value BuildFillStyle(const zelFillStyle& fill);
     Json::Value BuildLineStyle(const zelLineStyle& line);
     void BuildGradient(Json::Value& object, const zelFillStyle& fill, int type);
@@ -73,8 +78,10 @@ public:
 
     // Timelines and actions. A container's list is kept as text until the
     // page is written; the container holds its placeholder.
+    // Placements keep the timeline's coordinates: the player puts the
+    // page's FrameRect corner at the canvas's top left.
     void BuildDisplayList(Json::Value& container, const CSWFTag& timeline, const CSWFParse& movie,
-                          const TwipsRect* rectangle, bool offsetByFrameOrigin);
+                          const TwipsRect* rectangle);
     static void BuildFilters(Json::Value& record, const std::vector<std::unique_ptr<CSWFFilter>>& filters,
                              const TwipsRect* rectangle);
     // The action entries of one block of action bytes; true when any.
@@ -93,7 +100,7 @@ public:
 
 private:
     bool BuildDocument(const CSWFParse& movie, const CSWFTag& timeline, const std::vector<const CSWFTag*>& definitions,
-                       const TwipsRect* displayRect, bool offset, const std::string& htmlPath,
+                       const TwipsRect* displayRect, const std::string& htmlPath,
                        const std::string& scriptName, bool withProgress);
 
     const ExportContext& context_;
@@ -105,8 +112,8 @@ private:
     std::ostringstream text_;
     int32_t pageWidth_ = 550;
     int32_t pageHeight_ = 400;
-    TwipsRect frameRect_{0, 550, 0, 400};
     std::set<int32_t> maskIds_;
+    std::map<std::pair<uint32_t, uint16_t>, uint16_t> placedCopies_;
     std::set<int32_t> definedIds_;
     int swfVersion_ = 0;
     std::set<int32_t> unsupportedFeatures_;

@@ -25,6 +25,10 @@ constexpr const char* kOpenTheFile = "Open the file";
 // Every zipped authoring document starts with this entry, stored, so that
 // the archive's type shows in its first bytes.
 constexpr std::string_view kMimeType = "application/vnd.adobe.xfl";
+// Unix modes of the entries (libzip's default lets everyone write what
+// unzip makes): files readable by all, folders enterable by all.
+constexpr zip_uint32_t kFileMode = 0100644;
+constexpr zip_uint32_t kFolderMode = 040755;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -54,6 +58,11 @@ std::string ZipError(const ZipLibrary& zip, zip_t* archive)
     return zip.zip_error_strerror(zip.zip_get_error(archive));
 }
 
+bool SetEntryMode(const ZipLibrary& zip, zip_t* archive, zip_int64_t index, zip_uint32_t mode)
+{
+    return zip.zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) == 0;
+}
+
 bool AddMimeTypeEntry(const ZipLibrary& zip, zip_t* archive, std::string& error)
 {
     zip_source_t* source = zip.zip_source_buffer(archive, kMimeType.data(), kMimeType.size(), 0);
@@ -63,7 +72,8 @@ bool AddMimeTypeEntry(const ZipLibrary& zip, zip_t* archive, std::string& error)
         error = "cannot add the mimetype entry: " + ZipError(zip, archive);
         return false;
     }
-    if (zip.zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0) {
+    if (zip.zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0 ||
+        !SetEntryMode(zip, archive, index, kFileMode)) {
         error = "cannot store the mimetype entry: " + ZipError(zip, archive);
         return false;
     }
@@ -158,7 +168,8 @@ bool AddFileToZip(zip_t* archive, const std::string& filePath, int compression, 
         return false;
     }
     const zip_int32_t method = compression == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
-    if (zip->zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0) {
+    if (zip->zip_set_file_compression(archive, zip_uint64_t(index), method, 0) != 0 ||
+        !SetEntryMode(*zip, archive, index, kFileMode)) {
         error = "cannot compress " + name + ": " + ZipError(*zip, archive);
         return false;
     }
@@ -179,10 +190,12 @@ bool AddFolderToZip(zip_t* archive, const std::string& folder, int compression, 
         if (entry.is_directory(ec)) {
             const std::string inner = EntryName(prefix, name);
             // The authoring tool wants the library's own directory entry.
-            if (EqualsIgnoringCase(inner, "Library") &&
-                zip->zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
-                error = "cannot add the folder " + name + ": " + ZipError(*zip, archive);
-                return false;
+            if (EqualsIgnoringCase(inner, "Library")) {
+                const zip_int64_t index = zip->zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8);
+                if (index < 0 || !SetEntryMode(*zip, archive, index, kFolderMode)) {
+                    error = "cannot add the folder " + name + ": " + ZipError(*zip, archive);
+                    return false;
+                }
             }
             if (!AddFolderToZip(archive, entry.path().string(), compression, inner, error)) return false;
         } else if (!AddFileToZip(archive, entry.path().string(), compression, prefix, error)) {

@@ -15,6 +15,7 @@ bool LoadZip(ZipLibrary& zip)
            FindFunction(library, "zip_dir_add", zip.zip_dir_add) &&
            FindFunction(library, "zip_file_add", zip.zip_file_add) &&
            FindFunction(library, "zip_set_file_compression", zip.zip_set_file_compression) &&
+           FindFunction(library, "zip_file_set_external_attributes", zip.zip_file_set_external_attributes) &&
            FindFunction(library, "zip_source_buffer", zip.zip_source_buffer) &&
            FindFunction(library, "zip_source_file", zip.zip_source_file) &&
            FindFunction(library, "zip_source_free", zip.zip_source_free) &&

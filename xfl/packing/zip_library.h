@@ -15,6 +15,7 @@ struct ZipLibrary {
     decltype(&::zip_dir_add) zip_dir_add = nullptr;
     decltype(&::zip_file_add) zip_file_add = nullptr;
     decltype(&::zip_set_file_compression) zip_set_file_compression = nullptr;
+    decltype(&::zip_file_set_external_attributes) zip_file_set_external_attributes = nullptr;
     decltype(&::zip_source_buffer) zip_source_buffer = nullptr;
     decltype(&::zip_source_file) zip_source_file = nullptr;
     decltype(&::zip_source_free) zip_source_free = nullptr;

@@ -8,6 +8,9 @@
 #include "swf/codec/jpeg_encoder.h"
 #include "swf/records/tag_code.h"
 #include "swf/write/bitmap_tags.h"
+#include "swf/write/fill_styles.h"
+#include "swf/write/shape_records.h"
+#include "swf/write/shape_tags.h"
 #include "swf/write/place_object.h"
 #include "swf/write/sound_tags.h"
 
@@ -100,6 +103,41 @@ Movie Bitmaps()
     for (uint32_t i = 0; i < kSide * kSide; ++i) argb.insert(argb.end(), {255, uint8_t(i * 4), 0, uint8_t(255 - i * 4)});
     writer.AddTag(std::make_unique<FDTDefineBitsLossless2>(writer, 5, kSide, kSide, std::span<const uint8_t>(), 0, argb));
     writer.AddTag(ShowFrame());
+    return Finish(writer);
+}
+
+Movie PicturesUnderIdZero()
+{
+    FMovieWriter writer;
+    constexpr int32_t kSquare = 2000;
+    constexpr int32_t kTexel = kSquare / int32_t(kSide);
+    auto shape = std::make_unique<FDTDefineShape>(writer, FRect(0, 0, kSquare, kSquare));
+    shape->AddFillStyle(
+        std::make_unique<FFillStyleBitmap>(false, 0, FMatrix(true, kTexel << 16, kTexel << 16, false, 0, 0, 0, 0)));
+    shape->FinishStyles();
+    shape->AddShapeRec(std::make_unique<FShapeRecChange>(false, false, true, false, false, 0, 0, 0, 1, 0, nullptr,
+                                                         nullptr));
+    for (const auto& [dx, dy] : {std::pair{kSquare, 0}, {0, kSquare}, {-kSquare, 0}, {0, -kSquare}})
+        shape->AddShapeRec(std::make_unique<FShapeRecEdgeStraight>(dx, dy));
+    shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+    const uint16_t shapeId = Add(writer, std::move(shape));
+    bool first = true;
+    for (const uint32_t colour : kPicturesUnderIdZero) {
+        if (!first) {
+            writer.AddTag(Block(writer, TagCode::RemoveObject, Bytes().U16(shapeId).U16(1)));
+            writer.AddTag(Block(writer, TagCode::FreeCharacter, Bytes().U16(0)));
+        }
+        first = false;
+        std::vector<uint8_t> rgb;
+        for (uint32_t i = 0; i < kSide * kSide; ++i)
+            rgb.insert(rgb.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
+        std::vector<uint8_t> jpeg;
+        std::string error;
+        if (!EncodeRgbAsJpeg(jpeg, rgb, kSide, kSide, 90, &error)) throw std::runtime_error("kit JPEG: " + error);
+        writer.AddTag(Block(writer, TagCode::DefineBitsJpeg2, Bytes().U16(0).Raw(jpeg)));
+        writer.AddTag(Place(1, shapeId, Translation(1000, 1000)));
+        writer.AddTag(ShowFrame());
+    }
     return Finish(writer);
 }
 

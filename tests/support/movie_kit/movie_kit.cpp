@@ -15,6 +15,7 @@ const std::vector<Entry>& AllMovies()
         {"curved-motion", CurvedMotion, {T::DefineShape, T::DefineSprite, T::PlaceObject2}},
         {"mask-two-layers", MaskWithTwoLayers, {T::DefineShape, T::PlaceObject2}},
         {"bitmaps", Bitmaps, {T::DefineBitsJpeg2, T::DefineBitsJpeg3, T::DefineBitsLossless, T::DefineBitsLossless2}},
+        {"pictures-under-id-0", PicturesUnderIdZero, {T::DefineShape, T::DefineBitsJpeg2, T::FreeCharacter}},
         {"event-sounds", EventSounds, {T::DefineSound, T::StartSound}},
         {"stream-sound", StreamSound, {T::SoundStreamHead2, T::SoundStreamBlock}},
         {"video-stream", VideoStream, {T::DefineVideoStream, T::VideoFrame, T::PlaceObject2}},

@@ -36,6 +36,13 @@ Movie VideoStream();
 // The same stream defined with character id 0, which the player shows like
 // any other, placed at depth 2 beside the rectangle of id 1 at depth 1.
 Movie VideoStreamOfIdZero();
+// Pictures as ffmpeg writes them: shape 1, a 100-pixel square filled from
+// bitmap 0, defined first; then each of three frames frees bitmap 0,
+// defines the frame's picture under id 0 (a red, a green, a blue JPEG) and
+// places the shape again.
+Movie PicturesUnderIdZero();
+// The JPEG colours of PicturesUnderIdZero's frames, 0xRRGGBB.
+constexpr uint32_t kPicturesUnderIdZero[] = {0xFF0000, 0x00FF00, 0x0000FF};
 // A static text of the glyph "A" of an embedded font.
 Movie StaticTextWithFont();
 // A dynamic text holding HTML.

@@ -155,6 +155,38 @@ TEST(ExportPlacementsAsMovie, BitmapFilledShape_ComesWithItsBitmap)
     EXPECT_EQ(out.parse.GetStageRect(), rect);
 }
 
+// A frame whose script sets what it shows keeps the script, with the clip
+// actions; without them it keeps neither.
+TEST(ExportPlacementsAsMovie, FrameActions_ComeWithTheScripts)
+{
+    SwfFixtureBuilder builder;
+    builder.Tag(2, test::ShapeBody(1, 1, test::StyleArrays({test::SolidFill(false)}, 0, false)));
+    builder.Tag(TagCode::DoAction, {0x07, 0}).Tag(26, test::PlaceNew(1, 1)).ShowFrame();
+    builder.Tag(TagCode::DoAction, {0x06, 0}).ShowFrame().End();
+    ParsedMovie movie(builder.Fws());
+    test::ScratchDir dir;
+    const std::string path = (dir / "frame.swf").string();
+    kvx::TwipsRect rect;
+    const struct {
+        size_t frame;
+        bool scripts;
+        Codes codes;
+    } cases[] = {
+        {0, true, {2, 26, TagCode::DoAction, 1, 0}},
+        {0, false, {2, 26, 1, 0}},
+        {1, true, {2, 26, TagCode::DoAction, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame << (c.scripts ? " with scripts" : ""));
+        ASSERT_TRUE(movie.parse.ExportPlacementsAsMovie(path, movie.Frame(c.frame), rect, c.scripts));
+        const ReparsedMovie out(path);
+        EXPECT_EQ(out.TopCodes(), c.codes);
+        if (c.scripts) {
+            EXPECT_EQ(out.Frames()[0]->ActionBlocks().size(), 1u);
+        }
+    }
+}
+
 TEST(ExportPlacementsAsMovie, CharacterAtTwoDepths_IsDefinedOnce)
 {
     SwfFixtureBuilder inner;

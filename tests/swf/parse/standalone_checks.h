@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -109,23 +110,30 @@ inline void ExpectShows(const CSWFTag& record, const ReparsedMovie& movie)
         EXPECT_EQ(movie.Frames().size(), 1u);
         break;
     case ResourceCategory::StreamSoundHead:
-        EXPECT_EQ(movie.Frames().size(), record.Children().size());
+        // A frame a block; a head of no blocks shows one empty frame.
+        EXPECT_EQ(movie.Frames().size(), std::max<size_t>(record.Children().size(), 1));
         break;
     case ResourceCategory::VideoStream:
         EXPECT_EQ(movie.DefinitionCode(record.characterId), record.tagCode);
-        EXPECT_EQ(movie.Frames().size(), CountChildren(record, 61));
-        if (!movie.Frames().empty()) ExpectPlacedAtDepthOne(movie, record.characterId);
+        // A frame a picture; a stream of none shows its placement in one frame.
+        EXPECT_EQ(movie.Frames().size(), std::max<size_t>(CountChildren(record, 61), 1));
+        ExpectPlacedAtDepthOne(movie, record.characterId);
         break;
     case ResourceCategory::Sprite: {
         const auto& frames = static_cast<const CSWFSpriteTag&>(record).Frames();
-        ASSERT_EQ(movie.Frames().size(), frames.size());
+        // A sprite of no frames shows one empty frame.
+        ASSERT_EQ(movie.Frames().size(), std::max<size_t>(frames.size(), 1));
         for (size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(StageOf(*movie.Frames()[i]), StageOf(*frames[i])) << "frame " << i;
+        if (frames.empty()) EXPECT_EQ(StageOf(*movie.Frames()[0]), Stage{});
         break;
     }
     case ResourceCategory::Font:
         if (record.tagCode == 13) break;
         EXPECT_EQ(movie.DefinitionCode(record.characterId), record.tagCode);
+        // One page a frame; a font of no glyphs shows one empty frame.
+        ASSERT_FALSE(movie.Frames().empty());
+        if (movie.Frames().size() == 1 && StageOf(*movie.Frames()[0]).empty()) break;
         for (const auto& frame : movie.Frames()) ASSERT_EQ(StageOf(*frame).size(), 1u);
         break;
     default:

@@ -79,7 +79,7 @@ TEST(StandaloneMovies, EachCategoryCopiesWhatItNeeds)
         {14, 0, {9, 14, 15, 1, 0}},
         {18, 0, {9, 18, 19, 1, 19, 1, 0}},
         {60, 0, {9, 60, 26, 61, 26, 1, 61, 26, 1, 0}},
-        {87, 0, {9, 0}},
+        {87, 0, {9, 1, 0}},  // one empty frame
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " #" << c.skip);
@@ -203,6 +203,97 @@ TEST(StandaloneMovies, SpriteTags_StopAtAHeaderPastTheSpriteOrAtEnd)
         const RecordMovie alone(source, TagCode::DefineSprite);
         ASSERT_TRUE(alone.written);
         EXPECT_EQ(alone.movie.TopCodes(), (Codes{2, 26, 1, 0}));
+    }
+}
+
+// Records that show nothing, in movies that set no background, still make
+// movies that open: one frame on the source's stage, or on the authoring
+// tool's default stage when the source's is empty too.
+TEST(StandaloneMovies, RecordsThatShowNothing_MakeMoviesThatOpen)
+{
+    const struct {
+        const char* what;
+        uint16_t code;
+        ByteVector body;
+    } records[] = {
+        {"a sprite of no frames", TagCode::DefineSprite, test::SpriteBody(1, 0, SwfFixtureBuilder().End().Records())},
+        {"a sprite of nothing", TagCode::DefineSprite, test::SpriteBody(1, 0, {})},
+        {"a font of no glyphs", TagCode::DefineFont2, test::Font2Body(1, 0, "Sans", {})},
+        {"an export name", TagCode::ExportAssets, Bytes().U16(1).U16(1).Str("x")},
+    };
+    const struct {
+        const char* what;
+        kvx::TwipsRect stage;
+        kvx::TwipsRect shown;
+    } stages[] = {
+        {"a stage", {0, 4000, 0, 3000}, {0, 4000, 0, 3000}},
+        {"an empty stage", {0, 0, 0, 0}, {0, 11000, 0, 8000}},
+    };
+    for (const auto& stage : stages)
+        for (const auto& record : records) {
+            SCOPED_TRACE(std::string(record.what) + " on " + stage.what);
+            SwfFixtureBuilder builder;
+            builder.Stage(stage.stage.xmin, stage.stage.xmax, stage.stage.ymin, stage.stage.ymax);
+            builder.Tag(record.code, record.body).ShowFrame().End();
+            ParsedMovie source(builder.Fws());
+            ASSERT_TRUE(source.ok);
+            const RecordMovie alone(source, record.code);
+            ASSERT_TRUE(alone.written);
+            ASSERT_TRUE(alone.movie.ok) << alone.movie.parse.GetLoadError();
+            EXPECT_EQ(alone.movie.Frames().size(), 1u);
+            if (record.code == TagCode::DefineSprite) EXPECT_EQ(alone.rect, stage.shown);
+            EXPECT_EQ(alone.movie.parse.GetStageRect(), alone.rect);
+        }
+}
+
+// ffmpeg defines every picture under id 0 and one shape filling with bitmap
+// 0 before them: the shape's movie shows the first picture, and each frame's
+// movies the frame's picture alone, before the shape that fills with it.
+TEST(StandaloneMovies, PicturesUnderIdZero_EachMovieCarriesThePictureItShows)
+{
+    const auto bodyOf = [](const CSWFBaseParse& parse, const CSWFTag& record) {
+        const auto body = parse.GetRecordBody(record);
+        return std::string(body.begin(), body.end());
+    };
+    SwfFixtureBuilder builder;
+    builder.Tag(TagCode::DefineShape, test::ShapeBody(1, 1, test::StyleArrays({test::BitmapFill(0)}, 0, false)));
+    bool first = true;
+    for (const char* picture : {"jpeg-baseline.jpg", "jpeg-grey.jpg", "jpeg-progressive.jpg"}) {
+        if (!first) builder.Tag(TagCode::RemoveObject, Bytes().U16(1).U16(1)).Tag(TagCode::FreeCharacter, Bytes().U16(0));
+        first = false;
+        builder.Tag(TagCode::DefineBitsJpeg2, Bytes().U16(0).Raw(test::ImageFixture(picture)), true);
+        builder.Tag(26, test::PlaceNew(1, 1)).ShowFrame();
+    }
+    ParsedMovie source(builder.End().Fws());
+    ASSERT_TRUE(source.ok);
+    std::vector<std::string> pictures;
+    for (const CSWFTag* record : source.parse.GetRoot()->Children())
+        if (record->tagCode == TagCode::DefineBitsJpeg2) pictures.push_back(bodyOf(source.parse, *record));
+    ASSERT_EQ(pictures.size(), 3u);
+    // The codes up to the shape, and the picture the movie defines.
+    const auto expectShows = [&](const std::string& path, const std::string& picture) {
+        const ReparsedMovie movie(path);
+        ASSERT_TRUE(movie.ok);
+        EXPECT_EQ(movie.RepeatedDefinitions(), std::vector<int32_t>{});
+        const Codes codes = movie.TopCodes();
+        const auto jpeg = std::find(codes.begin(), codes.end(), TagCode::DefineBitsJpeg2);
+        EXPECT_LT(jpeg - codes.begin(), std::find(codes.begin(), codes.end(), TagCode::DefineShape) - codes.begin());
+        const CSWFTag* defined = nullptr;
+        for (const CSWFTag* record : movie.parse.GetRoot()->Children())
+            if (record->tagCode == TagCode::DefineBitsJpeg2) defined = record;
+        ASSERT_NE(defined, nullptr);
+        EXPECT_EQ(bodyOf(movie.parse, *defined), picture);
+    };
+    const RecordMovie shape(source, TagCode::DefineShape);
+    ASSERT_TRUE(shape.written);
+    expectShows(shape.path, pictures[0]);
+    for (size_t frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        kvx::TwipsRect rect;
+        ASSERT_TRUE(source.parse.ExportTagAsSwf(shape.path, source.Frame(frame), rect, true));
+        expectShows(shape.path, pictures[frame]);
+        ASSERT_TRUE(source.parse.ExportPlacementsAsMovie(shape.path, source.Frame(frame), rect, true));
+        expectShows(shape.path, pictures[frame]);
     }
 }
 

@@ -54,6 +54,28 @@ TEST(Html5DisplayList, OnePlacementIsNewAndEndsItsFrame)
     EXPECT_EQ(shape["paths"][0]["fill"].asInt(), 0);
 }
 
+// ffmpeg's pictures, each defined under id 0 and shown by one shape that
+// fills with bitmap 0: each frame places a shape filling with its own picture.
+TEST(Html5DisplayList, PicturesUnderIdZeroShowEachInItsFrame)
+{
+    const ScratchDir folder;
+    const auto page = ExportPage(folder, test::kit::PicturesUnderIdZero());
+    std::map<std::string, std::string> pictures;  // by shape id
+    for (const Json::Value& tag : page.data["tags"]) {
+        if (tag["type"].asInt() != 2) continue;
+        const Json::Value& fill = tag["FillStyles"][0];
+        pictures[tag["id"].asString()] = fill["image"]["xlink:href"].asString();
+    }
+    std::vector<std::string> shown;
+    for (const Json::Value& record : Records(page.data["MainFrame"]))
+        if (record["type"].asInt() == 26) shown.push_back(pictures[record["id"].asString()]);
+    ASSERT_EQ(shown.size(), 3u);
+    for (const std::string& picture : shown) EXPECT_TRUE(picture.starts_with("data:image/")) << picture.substr(0, 40);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_NE(shown[0], shown[2]);
+}
+
 TEST(Html5DisplayList, RemovalsFollowTheDepthsOfThePreviousFrame)
 {
     const struct {
