@@ -2,6 +2,9 @@
 // - one lossless image at the pixel cap (8192 x 8192 pixels in a movie of a
 //   few hundred kilobytes), decoded to its PNG file as export-images does;
 //   the decode must stay well under a gigabyte;
+// - eight such images (a movie of a few kilobytes) exported as an FLA
+//   document: each is decoded, written and released in turn, so the peak
+//   stays that of one image;
 // - the standalone movies of chains of sprites that each show the one
 //   before, as export-swfs writes them: a ladder whose bytes grow with the
 //   square of the chain, then a chain of 65,534 that the cap on their bytes
@@ -9,6 +12,8 @@
 //
 //   build/release/bench/bench_hostile_caps
 #include "bench/peak_memory.h"
+#include "exportkit/export_context.h"
+#include "fla/export_core.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/parse/standalone_movie_set.h"
@@ -64,6 +69,30 @@ void DecodeImageAtTheCap()
                 SecondsSince(start), Mebibytes(bench::PeakMemory()));
 }
 
+void ExportImagesAtTheCap(uint16_t images)
+{
+    constexpr uint16_t kSide = 8192;
+    SwfFixtureBuilder builder;
+    for (uint16_t id = 1; id <= images; ++id) {
+        ByteVector body = Bytes().U16(id).U8(5).U16(kSide).U16(kSide);
+        const ByteVector pixels = test::ZlibStreamOfZeros(256);
+        body.insert(body.end(), pixels.begin(), pixels.end());
+        builder.Tag(TagCode::DefineBitsLossless2, body, true);
+    }
+    const ByteVector movie = builder.ShowFrame().End().Cws();
+    const test::ScratchDir dir(std::filesystem::temp_directory_path());
+    CMySWFParse parse;
+    if (!parse.ParseBytes(movie, false)) return;
+    bench::ResetPeakMemory();
+    const auto start = Clock::now();
+    ExportContext context;
+    CFLAExportCore core(context);
+    const bool exported = core.ExportFla(parse, (dir.path() / "images.fla").string());
+    std::printf("FLA of %u images 8192 x 8192 (movie %.1f KiB): %s in %.2f s, peak %.0f MiB\n", unsigned(images),
+                double(movie.size()) / 1024, exported ? "exported" : core.Error().c_str(), SecondsSince(start),
+                Mebibytes(bench::PeakMemory()));
+}
+
 void WriteChainMovies(uint16_t sprites)
 {
     const ByteVector movie = test::SpriteChain(sprites).Cws();
@@ -99,6 +128,7 @@ void WriteChainMovies(uint16_t sprites)
 int main()
 {
     kvx::DecodeImageAtTheCap();
+    for (const uint16_t images : {1, 8}) kvx::ExportImagesAtTheCap(images);
     for (const uint16_t sprites : {1000, 2000, 4000}) kvx::WriteChainMovies(sprites);
     kvx::WriteChainMovies(65534);
     return 0;

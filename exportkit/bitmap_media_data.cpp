@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace kvx {
 
@@ -47,13 +48,32 @@ void Premultiply(std::vector<uint8_t>& pixels)
         for (size_t c = 1; c < 4; ++c) pixels[i + c] = uint8_t(pixels[i + c] * pixels[i] / 255);
 }
 
+// The stream grows as it is written: pixels compress well, and room for
+// the worst case would double what an image at the pixel cap holds.
 bool Compress(const std::vector<uint8_t>& pixels, std::vector<uint8_t>& stream)
 {
-    uLongf size = compressBound(uLong(pixels.size()));
-    stream.resize(size);
-    if (compress2(stream.data(), &size, pixels.data(), uLong(pixels.size()), 1) != Z_OK) return false;
-    stream.resize(size);
-    return true;
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) return false;
+    constexpr size_t kPiece = 1 << 16;
+    z.next_in = const_cast<Bytef*>(pixels.data());
+    int status = Z_OK;
+    size_t left = pixels.size();
+    while (status == Z_OK) {
+        // zlib counts in 32 bits: the input goes in by the gigabyte.
+        const size_t given = std::min<size_t>(left, 1u << 30);
+        if (z.avail_in == 0 && given > 0) {
+            z.avail_in = uInt(given);
+            left -= given;
+        }
+        const size_t used = stream.size();
+        stream.resize(used + kPiece);
+        z.next_out = stream.data() + used;
+        z.avail_out = uInt(kPiece);
+        status = deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+        stream.resize(stream.size() - z.avail_out);
+    }
+    deflateEnd(&z);
+    return status == Z_STREAM_END;
 }
 
 } // namespace
@@ -65,33 +85,43 @@ bool BuildBitmapMediaData(const zelImage& image, std::vector<uint8_t>& out, std:
         Bounds(out, image.width, image.height);
         return true;
     }
+    const std::string named = "image " + std::to_string(image.characterId);
+    if (!image.unreadable.empty()) {
+        error = named + " does not decode: " + image.unreadable;
+        return false;
+    }
     if (image.format != ImageFormatPng && image.format != ImageFormatBmp) {
-        error = "image " + std::to_string(image.characterId) + " is of no format an authoring document holds";
+        error = named + " is of no format an authoring document holds";
         return false;
     }
     PaletteBytes palette{};
     std::vector<uint8_t> decoded;
     uint32_t width = 0, height = 0;
     int depth = 0;
-    // Kept pixels are read in place, copied only to be premultiplied.
-    const std::vector<uint8_t>* kept = image.KeptPixels(depth, palette);
-    if (kept) {
+    // Pixels decoded for this image alone are released when it is written;
+    // kept ones are read in place, copied only to be premultiplied.
+    const std::unique_ptr<zelImage> loaded = image.LoadPixels();
+    const std::vector<uint8_t>* kept = nullptr;
+    if (loaded && loaded->KeptPixels(depth, palette)) {
+        width = loaded->width, height = loaded->height;
+        decoded = loaded->TakeKeptPixels(depth, palette);
+    } else if (!loaded && (kept = image.KeptPixels(depth, palette))) {
         width = image.width, height = image.height;
         if (depth == 32) decoded = *kept;
-    } else {
+    } else if (!loaded) {
         depth = image.DecodePixels(palette, decoded, width, height);
     }
     if (depth == 32) Premultiply(decoded);
     const std::vector<uint8_t>& pixels = kept && depth != 32 ? *kept : decoded;
     std::vector<uint8_t> stream;
     if (depth == 0 || !Compress(pixels, stream)) {
-        error = "image " + std::to_string(image.characterId) + " does not decode";
+        error = named + " does not decode";
         return false;
     }
     // The record holds the row stride, width and height in 16 bits.
     const uint32_t stride = depth == 8 ? IndexedStride(width) : width * 4;
     if (stride > 0xFFFF || width > 0xFFFF || height > 0xFFFF) {
-        error = "image " + std::to_string(image.characterId) + " is " + std::to_string(width) + " x " +
+        error = named + " is " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels, larger than an authoring document holds";
         return false;
     }

@@ -17,6 +17,7 @@
 #include "model/timeline/sprite.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_replace_batch.h"
+#include "util/out_of_memory.h"
 
 #include <filesystem>
 #include <new>
@@ -87,7 +88,7 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
         result_ = Run(movie, path);
     } catch (const std::bad_alloc&) {
         // The model run and the document are released on the way out.
-        result_ = Fail("out of memory");
+        result_ = Fail(kOutOfMemoryText);
     }
     if (result_ != FlaExportResult::Failed && !files.Commit())
         result_ = Fail("cannot write the files of " + path + " (no old file was replaced)");

@@ -15,6 +15,7 @@
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
 #include "util/file_replace_batch.h"
+#include "util/out_of_memory.h"
 #include "xfl/xfl_document.h"
 #include "xfl/xfl_font.h"
 #include "xfl/xfl_image.h"
@@ -129,6 +130,8 @@ bool XFLExport::Guarded(const std::function<bool()>& exportSteps)
     // would end the program.
     try {
         return exportSteps();
+    } catch (const std::bad_alloc&) {
+        Fail(kOutOfMemoryText);
     } catch (const std::exception& e) {
         Fail(std::string("the export stopped: ") + e.what());
     } catch (...) {

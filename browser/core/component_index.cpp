@@ -7,6 +7,7 @@
 #include "appcore/lang_manager.h"
 #include "browser/core/swc_archive.h"
 #include "browser/core/swc_catalog.h"
+#include "model/image/image.h"
 #include "util/file_io.h"
 #include "util/path_name.h"
 #include "util/utf.h"
@@ -27,10 +28,30 @@ constexpr char kPackagesFile[] = "_Packages.data";
 constexpr char kBackupFolder[] = "SYS_BK/";
 constexpr char kProfileSection[] = "Components";
 // Far beyond any catalog or icon of a real component.
-constexpr uint64_t kMaxEntryBytes = 64ull << 20;
+constexpr uint64_t kMaxEntryBytes = 16ull << 20;
+constexpr uint64_t kMaxIconBytes = 1ull << 20;
+// The entries read from one archive in all.
+constexpr uint64_t kMaxArchiveBytes = 32ull << 20;
+// A palette icon is a few dozen pixels a side.
+constexpr uint16_t kMaxIconSide = 256;
 constexpr uint64_t kMaxIndexFileBytes = 256ull << 20;
 // Installation folders nest a few levels; a link loop must not scan forever.
 constexpr int kMaxFolderDepth = 32;
+
+// An icon kept in the cache: a picture of its extension's format that
+// decodes whole and is no larger than an icon.
+bool IsIconPicture(const std::vector<uint8_t>& bytes, const std::string& extension)
+{
+    zelImage image;
+    image.SetImageData(bytes, extension == ".jpg" ? ImageFormatJpeg : extension == ".png" ? ImageFormatPng : ImageFormatBmp);
+    if (image.format == ImageFormatNone || image.width == 0 || image.height == 0 || image.width > kMaxIconSide ||
+        image.height > kMaxIconSide)
+        return false;
+    PaletteBytes palette{};
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    return image.DecodePixels(palette, pixels, width, height) != 0;
+}
 
 std::string ComponentsFileName(int version) { return "_Components_Fla" + std::to_string(version) + ".data"; }
 
@@ -292,7 +313,7 @@ void CComponentIndex::ScanSwcFile(const std::string& path, int version, Tables& 
 {
     kvx::SwcArchive archive;
     // Not a zip archive: not a component.
-    if (!archive.Open(path)) return;
+    if (!archive.Open(path, kMaxArchiveBytes)) return;
     ComponentEntry entry;
     entry.swcPath = path;
     const std::vector<std::string>& names = archive.EntryNames();
@@ -300,8 +321,10 @@ void CComponentIndex::ScanSwcFile(const std::string& path, int version, Tables& 
     for (size_t i = 0; i < names.size() && entry.icon.empty(); ++i) {
         const std::string extension = Extension(names[i]);
         if (extension != ".png" && extension != ".bmp" && extension != ".jpg") continue;
-        const std::optional<std::vector<uint8_t>> bytes = archive.ReadEntry(i, kMaxEntryBytes);
-        if (!bytes) continue;
+        const std::optional<std::vector<uint8_t>> bytes = archive.ReadEntry(i, kMaxIconBytes);
+        // The first picture is the icon: a damaged one ends the search, as
+        // the next entry may well name the same data.
+        if (!bytes || !IsIconPicture(*bytes, extension)) break;
         // Named after the archive as well, inside the cache folder whatever the entry's path says.
         const std::string entryStem = fs::path(names[i]).stem().string();
         std::string name = kvx::SafeFileName(swcStem + "_" + entryStem, extension.substr(1));

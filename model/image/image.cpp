@@ -29,6 +29,8 @@ int zelImage::Copy(zelObj* target) const
     image->format = format;
     image->data_ = data_;
     image->decoded_ = decoded_ ? std::make_unique<DecodedPixels>(*decoded_) : nullptr;
+    image->loader_ = loader_;
+    image->unreadable = unreadable;
     image->bitmap_.reset();
     image->width = width;
     image->height = height;
@@ -51,6 +53,7 @@ void zelImage::SetImageData(std::vector<uint8_t> data, int32_t imageFormat)
 {
     data_ = std::move(data);
     decoded_.reset();
+    loader_ = nullptr;
     bitmap_.reset();
     format = imageFormat;
     int bits = 0;
@@ -72,6 +75,7 @@ void zelImage::SetDecodedPixels(int form, const kvx::PaletteBytes& palette, std:
 {
     data_.clear();
     bitmap_.reset();
+    loader_ = nullptr;
     decoded_ = std::make_unique<DecodedPixels>(DecodedPixels{form, palette, std::move(pixels)});
     // What decoding the PNG file would give: its palette has no alpha, and
     // rows are padded with zeros.
@@ -90,6 +94,10 @@ void zelImage::SetDecodedPixels(int form, const kvx::PaletteBytes& palette, std:
 
 const std::vector<uint8_t>& zelImage::Data() const
 {
+    if (loader_ && data_.empty()) {
+        if (const std::unique_ptr<zelImage> loaded = loader_()) data_ = loaded->Data();
+        return data_;
+    }
     if (!decoded_ || !data_.empty()) return data_;
     if (decoded_->form == 8) {
         EncodeIndexedAsPng(data_, decoded_->palette, decoded_->pixels, width, height);
@@ -105,6 +113,7 @@ void zelImage::SetShownBitmap(std::unique_ptr<zelBitmap32> bitmap)
 {
     data_.clear();
     decoded_.reset();
+    loader_ = nullptr;
     format = ImageFormatNone;
     width = bitmap ? uint16_t(bitmap->width) : 0;
     height = bitmap ? uint16_t(bitmap->height) : 0;
@@ -133,6 +142,10 @@ int zelImage::DecodePixels(kvx::PaletteBytes& palette, std::vector<uint8_t>& pix
                            uint32_t& decodedHeight) const
 {
     decodedWidth = decodedHeight = 0;
+    if (loader_) {
+        const std::unique_ptr<zelImage> loaded = loader_();
+        return loaded ? loaded->DecodePixels(palette, pixels, decodedWidth, decodedHeight) : 0;
+    }
     if (decoded_) {
         palette = decoded_->palette;
         pixels = decoded_->pixels;
@@ -161,5 +174,25 @@ const std::vector<uint8_t>* zelImage::KeptPixels(int& form, kvx::PaletteBytes& p
     palette = decoded_->palette;
     return &decoded_->pixels;
 }
+
+std::vector<uint8_t> zelImage::TakeKeptPixels(int& form, kvx::PaletteBytes& palette)
+{
+    if (!decoded_) return {};
+    form = decoded_->form;
+    palette = decoded_->palette;
+    std::vector<uint8_t> pixels = std::move(decoded_->pixels);
+    decoded_.reset();
+    return pixels;
+}
+
+void zelImage::SetPixelLoader(std::function<std::unique_ptr<zelImage>()> loader)
+{
+    data_.clear();
+    decoded_.reset();
+    bitmap_.reset();
+    loader_ = std::move(loader);
+}
+
+std::unique_ptr<zelImage> zelImage::LoadPixels() const { return loader_ ? loader_() : nullptr; }
 
 } // namespace kvx

@@ -7,6 +7,7 @@
 #include "swf/codec/pixel_forms.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ public:
     // are the image's), with their form and palette as DecodePixels gives
     // them; null when the image keeps a file.
     const std::vector<uint8_t>* KeptPixels(int& form, kvx::PaletteBytes& palette) const;
+    // Those pixels moved out: the image keeps none after. Empty when it
+    // keeps a file.
+    std::vector<uint8_t> TakeKeptPixels(int& form, kvx::PaletteBytes& palette);
+    // An image whose pixels are made only when they are wanted, by the
+    // loader (an image that keeps them, or null when they do not decode),
+    // and not kept: an export that writes its images one after the other
+    // holds one image's pixels at a time. Data, DecodePixels and
+    // CreateBitmap load them; the image keeps its format, size and bits.
+    void SetPixelLoader(std::function<std::unique_ptr<zelImage>()> loader);
+    // The image with its pixels, from the loader; null without one.
+    std::unique_ptr<zelImage> LoadPixels() const;
     // A bitmap file is kept as PNG; a JPEG file as its lossless copy; a PNG
     // file as it is. False, the image unchanged, for a file that cannot be
     // read or is none of these. The source format becomes the format.
@@ -84,6 +96,9 @@ public:
     int32_t sourceFormat = ImageFormatJpeg;
     uint8_t recompress = 0;
     uint8_t quality = kDefaultQuality;
+    // Why an image made from a movie's record holds no picture (the pixel
+    // cap, damaged data); empty when it holds one. Not streamed.
+    std::string unreadable;
 
 private:
     enum class Layout { Current, V1_0, UpTo1_61, UpTo2_2 };
@@ -99,6 +114,7 @@ private:
     // Made from decoded_ on the first Data() call when the image keeps pixels.
     mutable std::vector<uint8_t> data_;
     std::unique_ptr<DecodedPixels> decoded_;
+    std::function<std::unique_ptr<zelImage>()> loader_;
     std::unique_ptr<zelBitmap32> bitmap_;
 };
 

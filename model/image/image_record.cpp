@@ -30,23 +30,20 @@ bool KeepBmpPixels(zelImage& image, const std::vector<uint8_t>& bmp)
     return true;
 }
 
-} // namespace
-
 // DefineBitsJPEG4 decodes as DefineBitsJPEG3 does: left out, the shapes
 // that fill with it would lose their picture.
-std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const CSWFTag& record, RecordImageForm form)
+std::unique_ptr<zelImage> DecodeImageRecord(const CSWFBaseParse& parse, const CSWFTag& record, bool keepPixels)
 {
     auto image = std::make_unique<zelImage>();
     image->characterId = record.characterId;
     image->tagCode = record.tagCode;
     const bool lossless = record.tagCode == TagCode::DefineBitsLossless || record.tagCode == TagCode::DefineBitsLossless2;
     image->sourceFormat = lossless ? ImageFormatPng : ImageFormatJpeg;
-    const bool keepPixels = form == RecordImageForm::Pixels;
     std::vector<uint8_t> file;
     ImageFileType type{};
     if (keepPixels) {
         kvx::BitmapRecordImage decoded;
-        if (!kvx::DecodeBitmapRecordImage(parse, record, decoded)) return image;
+        if (!kvx::DecodeBitmapRecordImage(parse, record, decoded, &image->unreadable)) return image;
         if (!decoded.rgba.empty()) {
             kvx::RgbaToArgb(decoded.rgba);
             image->SetDecodedPixels(32, {}, std::move(decoded.rgba), uint16_t(decoded.width), uint16_t(decoded.height));
@@ -54,7 +51,7 @@ std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const 
         }
         file = std::move(decoded.file);
         type = decoded.type;
-    } else if (!kvx::DecodeBitmapRecord(parse, record, file, type)) {
+    } else if (!kvx::DecodeBitmapRecord(parse, record, file, type, &image->unreadable)) {
         return image;
     }
     switch (type) {
@@ -71,6 +68,21 @@ std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const 
     }
     case ImageFileType::Gif: break;  // the model keeps no GIF: an image without data
     }
+    return image;
+}
+
+} // namespace
+
+std::unique_ptr<zelImage> MakeImageFromRecord(const CSWFBaseParse& parse, const CSWFTag& record, RecordImageForm form)
+{
+    if (form == RecordImageForm::File) return DecodeImageRecord(parse, record, false);
+    // Decoded once for what the image is, then again each time its pixels
+    // are wanted: a movie of many large images never holds them all.
+    std::unique_ptr<zelImage> image = DecodeImageRecord(parse, record, true);
+    int kept = 0;
+    kvx::PaletteBytes palette{};
+    if (image->KeptPixels(kept, palette))
+        image->SetPixelLoader([&parse, &record] { return DecodeImageRecord(parse, record, true); });
     return image;
 }
 

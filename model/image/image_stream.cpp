@@ -45,6 +45,7 @@ bool zelImage::ReadFromBinStream(iBinStream& in)
     if (!zelComponent::ReadFromBinStream(in)) return false;
     bitmap_.reset();
     decoded_.reset();
+    loader_ = nullptr;
     in.ReadInt32(format);
     const Layout layout = ChooseLayout();
     if (layout == Layout::Current) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,15 @@ std::vector<std::string> Leftovers(const fs::path& folder)
     return found;
 }
 
+// A failed run says so in a line of its own, not only in warnings.
+bool SaysItFailed(const std::string& err)
+{
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("korvex-cli: ") && line.find(": warning: ") == std::string::npos) return true;
+    return false;
+}
+
 TEST(KorvexCliFullDisk, EveryExportSaysWhatWasNotWrittenAndKeepsTheOldDocument)
 {
     for (const FullDiskCase& c : kFullDiskCases) {
@@ -104,7 +114,7 @@ TEST(KorvexCliFullDisk, EveryExportSaysWhatWasNotWrittenAndKeepsTheOldDocument)
             const test::ScopedEnv full("KORVEX_CLI_WRITABLE_BYTES", std::to_string(room));
             const auto run = test::Cli(Words(c, movie, out));
             EXPECT_EQ(run.exitCode, 1) << run.err;
-            EXPECT_NE(run.err.find("korvex-cli: "), std::string::npos);
+            EXPECT_TRUE(SaysItFailed(run.err)) << "more than warnings: " << run.err;
             EXPECT_EQ(run.err.find(".~new"), std::string::npos) << "the hidden folder is not named: " << run.err;
             if (room == 0) {
                 EXPECT_EQ(test::ReadText(old), "old") << "nothing could be written";

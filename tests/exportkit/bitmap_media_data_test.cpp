@@ -10,6 +10,8 @@
 #include "swf/parse/bitmap_files.h"
 #include "swf/parse/swf_parse.h"
 #include "swf/parse/swf_tag.h"
+#include "swf/records/tag_code.h"
+#include "util/limits.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,49 @@ TEST(BitmapMediaData, KeptPixelsGiveTheSameMediaData_EveryMovie)
         if (movie.ParseFile(file.string(), false)) images += ExpectSameMediaData(movie, file.stem().string());
     }
     RecordProperty("images", int(images));
+}
+
+// A movie of many large images must not have them all decoded at once:
+// an image made for its pixels holds none until its media data is built,
+// and none after.
+TEST(BitmapMediaData, ImagesForTheirPixelsHoldNoneBetweenUses)
+{
+    CSWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::BuildBitmapShowcase().movie, false));
+    size_t loading = 0;
+    for (const CSWFTag* record : movie.MovieRoot()->Children()) {
+        if (!GetBitmapFileType(record->tagCode)) continue;
+        const auto image = MakeImageFromRecord(movie, *record, RecordImageForm::Pixels);
+        int form = 0;
+        kvx::PaletteBytes palette{};
+        EXPECT_EQ(image->KeptPixels(form, palette), nullptr) << "image " << record->characterId;
+        if (!image->LoadPixels()) continue;
+        ++loading;
+        EXPECT_FALSE(MediaDataOf(*image).empty());
+        EXPECT_EQ(image->KeptPixels(form, palette), nullptr) << "image " << record->characterId;
+    }
+    EXPECT_GE(loading, 3u) << "the lossless images and the JPEG with alpha";
+}
+
+// An image past the pixel cap is refused for that, not for its format.
+TEST(BitmapMediaData, AnImagePastThePixelCapSaysSo)
+{
+    CSWFParse movie;
+    ASSERT_TRUE(movie.ParseBytes(test::BuildBitmapShowcase().movie, false));
+    const ScopedLimit<uint64_t> cap(GetLimits().imagePixels, 4);
+    size_t refused = 0;
+    for (const CSWFTag* record : movie.MovieRoot()->Children()) {
+        if (record->tagCode != TagCode::DefineBitsLossless && record->tagCode != TagCode::DefineBitsLossless2) continue;
+        for (const RecordImageForm form : {RecordImageForm::File, RecordImageForm::Pixels}) {
+            const auto image = MakeImageFromRecord(movie, *record, form);
+            std::vector<uint8_t> data;
+            std::string error;
+            if (kvx::BuildBitmapMediaData(*image, data, error)) continue;
+            ++refused;
+            EXPECT_NE(error.find("exceeds the pixel limit of 4"), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(refused, 10u) << "five lossless images, two ways";
 }
 
 TEST(BitmapMediaData, KeptIndexedPixelsReadAsTheirPngFileDoes)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 namespace kvx {
 
@@ -293,6 +294,17 @@ TEST_F(FlaDriver, UnwritableFolderIsAFailureWithAReason)
     EXPECT_FALSE(core->ExportFla(movie, "/proc/korvex-no-such-folder/movie.fla"));
     EXPECT_EQ(core->Result(), kvx::FlaExportResult::Failed);
     EXPECT_NE(core->Error().find("cannot save"), std::string::npos) << core->Error();
+}
+
+// Memory that runs out in the middle of the export stops it with the text
+// every other action that runs out of memory shows, and no document.
+TEST_F(FlaDriver, RunningOutOfMemoryIsAFailureWithTheUsualText)
+{
+    auto core = Driver([](kvx::ImportedMovie&) { throw std::bad_alloc(); });
+    EXPECT_FALSE(core->ExportFla(movie, Document().string()));
+    EXPECT_EQ(core->Result(), kvx::FlaExportResult::Failed);
+    EXPECT_EQ(core->Error(), "out of memory: the action was stopped");
+    EXPECT_FALSE(fs::exists(Document()));
 }
 
 } // namespace

@@ -62,8 +62,16 @@ const CSWFTag* FindSprite(const CSWFParse& movie, unsigned long id)
     return nullptr;
 }
 
-int ExportSpritePage(const kvx::ExportContext& context, const Html5Options& options,
-                     std::vector<std::string>& warnings)
+// The page's warnings come first; a page that was not written is said last
+// as the failure it is.
+int PageStatus(bool written, const std::string& in, const std::string& page, const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings) Warn(in, warning);
+    if (!written) return FailInput(page, "the HTML5 page was not written");
+    return warnings.empty() ? kOk : kBadInput;
+}
+
+int ExportSpritePage(const kvx::ExportContext& context, const Html5Options& options)
 {
     const std::string& in = options.positional[0];
     if (options.positional[1].empty()) return FailInput(in, "the sprite's page needs a path");
@@ -71,7 +79,9 @@ int ExportSpritePage(const kvx::ExportContext& context, const Html5Options& opti
     if (!LoadMovie(movie, in)) return kBadInput;
     const CSWFTag* sprite = FindSprite(movie, options.spriteId);
     if (!sprite) return FailInput(in, "no movie clip has the id " + std::to_string(options.spriteId));
-    return kvx::ExportHtml5Sprite(context, movie, *sprite, options.positional[1], &warnings) ? kOk : kBadInput;
+    std::vector<std::string> warnings;
+    const bool written = kvx::ExportHtml5Sprite(context, movie, *sprite, options.positional[1], &warnings);
+    return PageStatus(written, in, options.positional[1], warnings);
 }
 
 } // namespace
@@ -85,14 +95,17 @@ int RunExportHtml5(const Args& args)
     context.summary = [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stdout); };
     if (options.progress)
         context.progress = [](int stage, int value) { std::fprintf(stderr, "progress %d %d\n", stage, value); };
-    std::vector<std::string> warnings;
-    const std::string& in = options.positional[0];
-    const int status = options.sprite ? ExportSpritePage(context, options, warnings)
-                       : kvx::ExportHtml5Movie(context, in, options.positional[1], &warnings) ? kOk
-                                                                                             : kBadInput;
-    for (const std::string& warning : warnings) Warn(in, warning);
-    if (std::fflush(stdout) != 0 || status != kOk) return kBadInput;
-    return warnings.empty() ? kOk : kBadInput;
+    int status = kOk;
+    if (options.sprite) {
+        status = ExportSpritePage(context, options);
+    } else {
+        const std::string& in = options.positional[0];
+        std::vector<std::string> warnings;
+        const bool written = kvx::ExportHtml5Movie(context, in, options.positional[1], &warnings);
+        const std::string page = options.positional[1].empty() ? kvx::DefaultHtml5PagePath(in) : options.positional[1];
+        status = PageStatus(written, in, page, warnings);
+    }
+    return std::fflush(stdout) != 0 ? kBadInput : status;
 }
 
 } // namespace cli

@@ -1,11 +1,16 @@
 #include "browser/core/component_index.h"
 #include "browser/core/swc_catalog.h"
+#include "browser/core/swc_archive.h"
+#include "support/bmp_builder.h"
 #include "support/fixtures.h"
+#include "support/image_files.h"
+#include "support/swf_fixture_builder.h"
 #include "util/file_io.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +38,9 @@ TEST(SwcCatalog, FirstIdClassAndTooltip_IdsOfOtherElementsCollected)
     EXPECT_TRUE(empty.className.empty());
 }
 
-// A zip archive of the entries (name, bytes).
-void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries)
+// A zip archive of the entries (name, bytes), deflated or stored as they are.
+void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                  bool stored = false)
 {
     fs::create_directories(path.parent_path());
     int error = 0;
@@ -42,9 +48,22 @@ void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string,
     ASSERT_NE(archive, nullptr);
     for (const auto& [name, bytes] : entries) {
         zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+        const zip_int64_t added = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(added, 0);
+        if (stored) ASSERT_EQ(zip_set_file_compression(archive, zip_uint64_t(added), ZIP_CM_STORE, 0), 0);
     }
     ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A small picture, as a palette icon is.
+std::string IconPng() { return Text(test::ImageFixture("grey-1.png")); }
+
+std::string Bmp(int32_t side)
+{
+    const size_t stride = (size_t(side) * 3 + 3) / 4 * 4;
+    return Text(test::BuildBmp({.width = side, .height = side, .pixels = std::vector<uint8_t>(stride * side, 0x80)}));
 }
 
 std::string Catalog(const std::string& id, const std::string& className, const std::string& tooltip)
@@ -97,13 +116,13 @@ TEST_F(ComponentIndexTest, Scan_FindsArchivesInSubFolders_WritesAVersionFileEach
     const fs::path flash8 = Tool("Flash 8");
     const fs::path cs4 = Tool("Flash CS4");
     WriteArchive(flash8 / "Components" / "UI" / "Button.swc",
-                 {{"icons/Button.png", "PNG1"}, {"catalog.xml", Catalog("mx.controls.Button", "mx.controls.Button", "Push me")}});
+                 {{"icons/Button.png", IconPng()}, {"catalog.xml", Catalog("mx.controls.Button", "mx.controls.Button", "Push me")}});
     // Another archive's icon of the same name must not replace the first.
     WriteArchive(flash8 / "Components" / "UI" / "Other.swc",
-                 {{"Button.png", "PNG2"}, {"catalog.xml", Catalog("Other", "Other", "")}});
+                 {{"Button.png", IconPng()}, {"catalog.xml", Catalog("Other", "Other", "")}});
     WriteArchive(flash8 / "Top.swc", {{"catalog.xml", Catalog("Top", "Top", "")}});  // not in a sub-folder
     WriteArchive(flash8 / "Components" / "Caps.SWC", {{"catalog.xml", Catalog("Caps", "Caps", "")}});
-    WriteArchive(cs4 / "Components" / "Evil.swc", {{"../../escape.png", "PNG3"}, {"x.xml", Catalog("E", "E", "")}});
+    WriteArchive(cs4 / "Components" / "Evil.swc", {{"../../escape.png", IconPng()}, {"x.xml", Catalog("E", "E", "")}});
     fs::create_directories(cs4 / "Components");
     std::ofstream(cs4 / "Components" / "Broken.swc") << "not a zip";
 
@@ -138,6 +157,50 @@ TEST_F(ComponentIndexTest, Scan_FindsArchivesInSubFolders_WritesAVersionFileEach
     EXPECT_TRUE(later.HasPackageClass("Other"));
     later.ClearUsedClasses();
     EXPECT_FALSE(later.HasEntries());
+}
+
+// An icon goes into the cache only when it is a small picture that reads
+// whole; the first picture that fails ends the search for one.
+TEST_F(ComponentIndexTest, OnlyWholeSmallPicturesBecomeIcons)
+{
+    const fs::path components = Tool("Flash 8") / "Components";
+    WriteArchive(components / "Good.swc", {{"Good.png", IconPng()}, {"catalog.xml", Catalog("Good", "Good", "")}});
+    WriteArchive(components / "Text.swc", {{"a.png", "PNG1"}, {"b.png", IconPng()}});
+    WriteArchive(components / "Large.swc", {{"big.bmp", Bmp(300)}});
+    WriteArchive(components / "Small.swc", {{"small.bmp", Bmp(18)}}, true);
+    // The same stored picture with a pixel changed after its checksum was taken.
+    WriteArchive(components / "Damaged.swc", {{"small.bmp", Bmp(18)}}, true);
+    std::vector<uint8_t> damaged = test::ReadBytes(components / "Damaged.swc");
+    const std::string head = Bmp(18).substr(0, 2);
+    const auto picture = std::search(damaged.begin(), damaged.end(), head.begin(), head.end());
+    ASSERT_NE(picture, damaged.end());
+    picture[100] ^= 0xFF;
+    test::WriteFile(components / "Damaged.swc", damaged);
+
+    CComponentIndex index(Cache());
+    Scan(index, {{8, Tool("Flash 8").string()}});
+    EXPECT_EQ(scanned.size(), 5u);
+    std::vector<std::string> icons;
+    for (const auto& entry : fs::directory_iterator(Cache()))
+        if (!entry.path().filename().string().starts_with("_")) icons.push_back(entry.path().filename().string());
+    std::sort(icons.begin(), icons.end());
+    EXPECT_EQ(icons, (std::vector<std::string>{"Good_Good.png", "Small_small.bmp"}));
+}
+
+// Entries that name the same compressed data make a small archive inflate
+// again and again: what is read from one archive is bounded in all.
+TEST(SwcArchive, EntriesInflateWithinTheArchivesBound)
+{
+    test::ScratchDir dir;
+    const std::string piece(600, 'x');
+    WriteArchive(dir / "a.swc", {{"1.xml", piece}, {"2.xml", piece}, {"3.xml", std::string(300, 'y')}});
+    SwcArchive archive;
+    ASSERT_TRUE(archive.Open((dir / "a.swc").string(), 1000));
+    EXPECT_EQ(archive.ReadEntry(0, 1000), std::vector<uint8_t>(piece.begin(), piece.end()));
+    EXPECT_EQ(archive.ReadEntry(1, 1000), std::nullopt) << "600 bytes past the 400 left";
+    EXPECT_EQ(archive.ReadEntry(2, 200), std::nullopt) << "larger than the entry may be";
+    EXPECT_TRUE(archive.ReadEntry(2, 1000).has_value());
+    EXPECT_EQ(archive.ReadEntry(0, 1000), std::nullopt) << "nothing left";
 }
 
 TEST_F(ComponentIndexTest, LongPathsSurviveTheFiles_BackupLoadedWhenTheFilesAreGone)

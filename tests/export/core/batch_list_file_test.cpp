@@ -1,10 +1,13 @@
 #include "export/core/batch_list_file.h"
 #include "support/user_folders.h"
 #include "support/fixtures.h"
+#include "support/swf_fixture_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -70,6 +73,36 @@ TEST(BatchListFile, ASaveThatStopsPartWay_KeepsTheOldList)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
     EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), std::vector<std::string>{"/a/b.swf"});
+}
+
+// The process is killed in the middle of the rewrite (the file size limit's
+// signal ends it there): the old list stays whole, and what the killed write
+// left beside it goes at the next save.
+TEST(BatchListFile, AWriteKilledPartWay_KeepsTheOldList_AndTheNextSaveClearsUp)
+{
+    test::ScratchDir dir;
+    const fs::path list = dir / "hstRcd.item";
+    // Written directly: this process has not saved into the folder yet.
+    test::WriteFile(list, kvx::BatchListText({"/a/b.swf"}));
+    const std::vector<std::string> many(400, "/a/folder/with/a/long/name/movie.swf");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        kvx::SaveBatchList(list.string(), many);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not killed: " << status;
+    EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), std::vector<std::string>{"/a/b.swf"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "the list and the killed write's part";
+
+    ASSERT_TRUE(kvx::SaveBatchList(list.string(), {"/c/d.swf"}));
+    EXPECT_EQ(kvx::ParseBatchListText(test::ReadBytes(list)), std::vector<std::string>{"/c/d.swf"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "the part is gone";
 }
 
 TEST(BatchListFile, IsKeptInTheStateFolder_WhichSavingMakes)
