@@ -187,4 +187,16 @@ struct ActionContext {
     uint32_t unreachedStart = 0;
 };
 
+namespace as2 {
+
+// The handlers name the context's records without its prefix.
+using Arguments = ActionContext::Arguments;
+using FunctionEntry = ActionContext::FunctionEntry;
+using ConditionalCandidateStacks = ActionContext::ConditionalCandidateStacks;
+using PendingConditional = ActionContext::PendingConditional;
+using TryRecord = ActionContext::TryRecord;
+using CatchInRegister = ActionContext::CatchInRegister;
+
+} // namespace as2
+
 } // namespace kvx

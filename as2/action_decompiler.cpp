@@ -3,12 +3,13 @@
 #include "as2/action_codes.h"
 #include "as2/action_handlers.h"
 #include "as2/action_table.h"
+#include "as2/block_ends.h"
+#include "as2/handler_steps.h"
 #include "script/expression_text.h"
-#include "util/string_util.h"
 
 #include <algorithm>
 
-namespace kvx {
+namespace kvx::as2 {
 
 namespace {
 
@@ -20,22 +21,9 @@ bool EndStopsTheBlock(const ActionContext& cx)
            cx.PendingIfFrameLoadedCount < 0;
 }
 
-} // namespace
-
-CSWFActionDecompiler::CSWFActionDecompiler(const uint8_t* bytes, uint32_t length, int swfVersion)
-    : context_(bytes, length, swfVersion)
-{
-}
-
-CSWFActionDecompiler::~CSWFActionDecompiler() = default;
-
-void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
-{
-    as2::DecodeActions(context_);
-    if (!stopAfterDecoding) RunStructuringPasses();
-}
-
-void as2::DecodeActions(ActionContext& cx)
+// The decode loop: every action of the code through its handler, and the
+// blocks the code closes by offset closed where they end.
+void DecodeActions(ActionContext& cx)
 {
     cx.ClassMode = 0;
     cx.pc = 0;
@@ -79,14 +67,28 @@ void as2::DecodeActions(ActionContext& cx)
     }
 }
 
+} // namespace
+
+} // namespace kvx::as2
+
+namespace kvx {
+
+CSWFActionDecompiler::CSWFActionDecompiler(const uint8_t* bytes, uint32_t length, int swfVersion)
+    : context_(bytes, length, swfVersion)
+{
+}
+
+CSWFActionDecompiler::~CSWFActionDecompiler() = default;
+
+void CSWFActionDecompiler::Decompile(bool stopAfterDecoding)
+{
+    as2::DecodeActions(context_);
+    if (!stopAfterDecoding) RunStructuringPasses();
+}
+
 uint32_t as2::OffsetAfter(uint64_t base, uint64_t size)
 {
     return static_cast<uint32_t>(std::min<uint64_t>(base + size, UINT32_MAX));
-}
-
-std::string as2::EscapeString(std::string_view text, bool quote)
-{
-    return EscapeStringLiteral(text, quote);
 }
 
 void as2::ActionEnd(ActionContext& cx) { cx.AddStatement(SK_PLAIN, 0, cx.ActionStart, "// End of the action", cx.pc); }

@@ -1,6 +1,7 @@
 #include "as2/action_segment.h"
 
 #include "as2/action_decompiler.h"
+#include "as2/statement_renderer.h"
 #include "script/function_placeholder.h"
 #include "script/source_text.h"
 #include "util/number_text.h"

@@ -10,7 +10,7 @@
 // formatter's mode in force on the rendering thread.
 #pragma once
 
-#include "as2/statement_renderer.h"
+#include "as2/statement_layout.h"
 #include "swf/parse/script_blocks.h"
 
 #include <cstdint>

@@ -1,16 +1,17 @@
 // What the decode loop closes when pc reaches a recorded end offset.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
+#include "as2/block_ends.h"
+#include "as2/expression_builders.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
-#include "as2/action_codes.h"
 
 #include <algorithm>
 
 namespace kvx {
 
 namespace {
-
 
 // The statements of one branch of a conditional expression as one
 // comma-separated text; they are hidden, since the expression now shows them.
@@ -68,16 +69,14 @@ void AppendConditionalPart(std::string& out, const CSWFOperand& part)
 
 } // namespace
 
-void as2::CloseBlocksEndingAtPc(ActionContext& cx)
-{
-    CloseFunctionBodies(cx);
-    CloseConditionalExpressions(cx);
-    CloseTryRecords(cx);
-    CloseWithBlocks(cx);
-    CloseLogicalOperators(cx);
-}
+namespace as2 {
 
-void as2::CloseFunctionBodies(ActionContext& cx)
+namespace {
+
+void DeclareRegistersStoredByValue(ActionContext& cx, const FunctionEntry& entry);
+void JoinConditionalExpression(ActionContext& cx);
+
+void CloseFunctionBodies(ActionContext& cx)
 {
     while (!cx.FunctionStack.empty() && cx.FunctionStack.back().endOffset == cx.pc) {
         FunctionEntry& entry = cx.FunctionStack.back();
@@ -101,7 +100,7 @@ void as2::CloseFunctionBodies(ActionContext& cx)
     }
 }
 
-void as2::DeclareRegistersStoredByValue(ActionContext& cx, const FunctionEntry& entry)
+void DeclareRegistersStoredByValue(ActionContext& cx, const FunctionEntry& entry)
 {
     if (entry.declaredByValue.empty() || !entry.opening) return;
     std::string names;
@@ -119,7 +118,7 @@ void as2::DeclareRegistersStoredByValue(ActionContext& cx, const FunctionEntry& 
                             kvx::JoinText({kvx::Keyword("var"), " ", names, ";"}), entry.opening->target);
 }
 
-void as2::CloseConditionalExpressions(ActionContext& cx)
+void CloseConditionalExpressions(ActionContext& cx)
 {
     while (!cx.PendingConditionals.empty() && cx.PendingConditionals.back().endOffset == cx.pc) JoinConditionalExpression(cx);
 }
@@ -127,7 +126,7 @@ void as2::CloseConditionalExpressions(ActionContext& cx)
 // c ? a : b is compiled as: If c to the true branch, the false branch, a
 // Jump over the true branch, the true branch. The Jump handler hid the If;
 // here, at the Jump's target, both values are on the stack.
-void as2::JoinConditionalExpression(ActionContext& cx)
+void JoinConditionalExpression(ActionContext& cx)
 {
     const PendingConditional pending = cx.PendingConditionals.back();
     const StatementList::iterator falseBranch = cx.FindStatementFromEnd(pending.ifOffset);
@@ -170,7 +169,7 @@ void as2::JoinConditionalExpression(ActionContext& cx)
     cx.PendingConditionals.pop_back();
 }
 
-void as2::CloseTryRecords(ActionContext& cx)
+void CloseTryRecords(ActionContext& cx)
 {
     while (!cx.PendingTryRecords.empty()) {
         const TryRecord& record = cx.PendingTryRecords.back();
@@ -202,7 +201,7 @@ void as2::CloseTryRecords(ActionContext& cx)
     }
 }
 
-void as2::CloseWithBlocks(ActionContext& cx)
+void CloseWithBlocks(ActionContext& cx)
 {
     while (!cx.PendingWithEnds.empty() && cx.PendingWithEnds.back() == cx.pc) {
         cx.AddEndStatement(SK_END_WITH, "// End of with");
@@ -210,13 +209,26 @@ void as2::CloseWithBlocks(ActionContext& cx)
     }
 }
 
-void as2::CloseLogicalOperators(ActionContext& cx)
+void CloseLogicalOperators(ActionContext& cx)
 {
     while (!cx.PendingLogicalTargets.empty() && !cx.PendingLogicalOperators.empty() && cx.PendingLogicalTargets.back() == cx.pc) {
         BuildBinaryOperation(cx, static_cast<OperatorCode>(cx.PendingLogicalOperators.back()), false);
         cx.PendingLogicalTargets.pop_back();
         cx.PendingLogicalOperators.pop_back();
     }
+}
+
+} // namespace
+
+} // namespace as2
+
+void as2::CloseBlocksEndingAtPc(ActionContext& cx)
+{
+    CloseFunctionBodies(cx);
+    CloseConditionalExpressions(cx);
+    CloseTryRecords(cx);
+    CloseWithBlocks(cx);
+    CloseLogicalOperators(cx);
 }
 
 } // namespace kvx

@@ -4,11 +4,12 @@
 // function bodies and the If/Jump pairs of conditional expressions.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
+#include "as2/handler_steps.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "util/number_text.h"
-#include "as2/action_codes.h"
 
 #include <algorithm>
 
@@ -30,46 +31,18 @@ constexpr int64_t kNopsBeforeEpilogue = 4;
 
 } // namespace
 
-void as2::ActionIf(ActionContext& cx)
-{
-    const auto distance = static_cast<int16_t>(cx.ReadU16());
-    const int64_t given = int64_t{cx.pc} + distance;
-    int64_t target = given < 0 ? given + 0x10000 : given;
-    if (target >= cx.codeLength) target = int64_t{cx.codeLength} - 1;
-    cx.FurthestBranchTarget = std::max(cx.FurthestBranchTarget, static_cast<uint32_t>(target));
-    std::unique_ptr<CSWFOperand> condition = cx.PopOperand();
-    CSWFStatement* statement =
-        cx.AddStatement(SK_PLAIN, kActionIf, cx.ActionStart,
-                     kvx::JoinText({kvx::Keyword("if"), " (", kvx::InsertedText(*condition), ") ", kvx::Keyword("goto"),
-                                    " ", kvx::FormatInt(target)}),
-                     static_cast<uint32_t>(target));
-    statement->children.push_back(std::move(condition));
-    // A Jump just before the target may end the false branch of a ? b : c.
-    if (target >= kBranchSize && cx.ByteAt(static_cast<uint64_t>(target - kBranchSize)) == kActionJump) {
-        cx.ConditionalCandidates.stackDepths.push_back(cx.operandStack.size());
-        cx.ConditionalCandidates.jumpOffsets.push_back(static_cast<uint32_t>(given - kBranchSize));
-        cx.ConditionalCandidates.ifStatements.push_back(statement);
-    }
-}
+namespace as2 {
 
-void as2::ActionJump(ActionContext& cx)
-{
-    const auto distance = static_cast<int16_t>(cx.ReadU16());
-    const int64_t target = int64_t{cx.pc} + distance;
-    if (target > 0)
-        cx.FurthestBranchTarget = std::max(cx.FurthestBranchTarget, static_cast<uint32_t>(std::min<int64_t>(target, UINT32_MAX)));
-    if (!cx.FunctionStack.empty() && JumpReturns(cx, distance, target)) return;
-    const auto shownTarget = static_cast<uint32_t>(target);
-    if (JumpEndsConditionalBranch(cx, shownTarget)) return;
-    cx.AddStatement(SK_PLAIN, kActionJump, cx.ActionStart, kvx::Comment("// Jump to ") + kvx::FormatInt(shownTarget),
-                 shownTarget);
-}
+namespace {
+
+bool OnlyNopsFrom(ActionContext& cx, FunctionEntry& body, int64_t from);
+void NopReturnsFrom(ActionContext& cx, FunctionEntry& body, int64_t from);
 
 // A return of a prepared body jumps to its epilogue with the value on the
 // stack; a return without value jumps into the Nop tail of the body. A
 // return jump ends here, also when it is the Jump of a conditional
 // expression candidate: the return has taken the branch's value.
-bool as2::JumpReturns(ActionContext& cx, int16_t distance, int64_t target)
+bool JumpReturns(ActionContext& cx, int16_t distance, int64_t target)
 {
     FunctionEntry& body = cx.FunctionStack.back();
     const int64_t end = body.endOffset;
@@ -104,7 +77,7 @@ bool as2::JumpReturns(ActionContext& cx, int16_t distance, int64_t target)
 
 // Rewrites only ever make Nops, so the known all-Nop tail only grows
 // towards the body start and each byte is looked at about once.
-bool as2::OnlyNopsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
+bool OnlyNopsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
 {
     uint32_t& start = body.nopTailStart;
     start = std::min(start, body.endOffset);
@@ -113,7 +86,7 @@ bool as2::OnlyNopsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
 }
 
 // Each byte of a body is rewritten at most once, however many jumps return.
-void as2::NopReturnsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
+void NopReturnsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
 {
     const uint32_t cleared = std::min(body.returnsClearedFrom, body.endOffset);
     const uint64_t stop = std::min<uint64_t>(cleared, cx.codeLength);
@@ -122,7 +95,8 @@ void as2::NopReturnsFrom(ActionContext& cx, FunctionEntry& body, int64_t from)
     if (from < cleared) body.returnsClearedFrom = static_cast<uint32_t>(std::max<int64_t>(from, 0));
 }
 
-bool as2::JumpEndsConditionalBranch(ActionContext& cx, uint32_t target)
+// A Jump that ends the false branch of a conditional expression.
+bool JumpEndsConditionalBranch(ActionContext& cx, uint32_t target)
 {
     ConditionalCandidateStacks& candidates = cx.ConditionalCandidates;
     if (candidates.jumpOffsets.empty() || candidates.stackDepths.empty() || candidates.ifStatements.empty()) return false;
@@ -137,6 +111,45 @@ bool as2::JumpEndsConditionalBranch(ActionContext& cx, uint32_t target)
     candidates.stackDepths.pop_back();
     candidates.jumpOffsets.pop_back();
     return true;
+}
+
+} // namespace
+
+} // namespace as2
+
+void as2::ActionIf(ActionContext& cx)
+{
+    const auto distance = static_cast<int16_t>(cx.ReadU16());
+    const int64_t given = int64_t{cx.pc} + distance;
+    int64_t target = given < 0 ? given + 0x10000 : given;
+    if (target >= cx.codeLength) target = int64_t{cx.codeLength} - 1;
+    cx.FurthestBranchTarget = std::max(cx.FurthestBranchTarget, static_cast<uint32_t>(target));
+    std::unique_ptr<CSWFOperand> condition = cx.PopOperand();
+    CSWFStatement* statement =
+        cx.AddStatement(SK_PLAIN, kActionIf, cx.ActionStart,
+                     kvx::JoinText({kvx::Keyword("if"), " (", kvx::InsertedText(*condition), ") ", kvx::Keyword("goto"),
+                                    " ", kvx::FormatInt(target)}),
+                     static_cast<uint32_t>(target));
+    statement->children.push_back(std::move(condition));
+    // A Jump just before the target may end the false branch of a ? b : c.
+    if (target >= kBranchSize && cx.ByteAt(static_cast<uint64_t>(target - kBranchSize)) == kActionJump) {
+        cx.ConditionalCandidates.stackDepths.push_back(cx.operandStack.size());
+        cx.ConditionalCandidates.jumpOffsets.push_back(static_cast<uint32_t>(given - kBranchSize));
+        cx.ConditionalCandidates.ifStatements.push_back(statement);
+    }
+}
+
+void as2::ActionJump(ActionContext& cx)
+{
+    const auto distance = static_cast<int16_t>(cx.ReadU16());
+    const int64_t target = int64_t{cx.pc} + distance;
+    if (target > 0)
+        cx.FurthestBranchTarget = std::max(cx.FurthestBranchTarget, static_cast<uint32_t>(std::min<int64_t>(target, UINT32_MAX)));
+    if (!cx.FunctionStack.empty() && JumpReturns(cx, distance, target)) return;
+    const auto shownTarget = static_cast<uint32_t>(target);
+    if (JumpEndsConditionalBranch(cx, shownTarget)) return;
+    cx.AddStatement(SK_PLAIN, kActionJump, cx.ActionStart, kvx::Comment("// Jump to ") + kvx::FormatInt(shownTarget),
+                 shownTarget);
 }
 
 void as2::ActionWith(ActionContext& cx)

@@ -2,6 +2,9 @@
 // objects: CallFunction, CallMethod, NewObject and NewMethod.
 #include "as2/action_handlers.h"
 
+#include "as2/class_mode_hooks.h"
+#include "as2/expression_builders.h"
+#include "as2/handler_steps.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 
@@ -21,6 +24,35 @@ bool NamesNoMethod(const CSWFOperand& name)
 }
 
 } // namespace
+
+namespace as2 {
+
+namespace {
+
+// o.__get__x() is how the compiler reads the property x that a getter
+// defines: the source reads o.x.
+bool ReadsThroughGetter(ActionContext& cx, std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name)
+{
+    constexpr std::string_view kGetter = "__get__";
+    if (!name->IsIdentifier()) return false;
+    const std::string member = name->GetUnquotedText();
+    if (!member.starts_with(kGetter) || member.size() == kGetter.size()) return false;
+    auto property = std::make_unique<CSWFOperand>();
+    property->valueType = VT_STRING;
+    property->text = "\"" + member.substr(kGetter.size()) + "\"";
+    auto read = cx.CopyOperand(*object);
+    ReadMember(cx, *read, *property);
+    if (cx.ClassMode) NoteAccessorProperty(cx, member.substr(kGetter.size()));
+    // Like the member paths the stores build: the object and the name it was called by.
+    read->child1 = std::move(object);
+    read->child2 = std::move(name);
+    cx.PushOperand(std::move(read));
+    return true;
+}
+
+} // namespace
+
+} // namespace as2
 
 void as2::ActionCallFunction(ActionContext& cx)
 {
@@ -64,27 +96,6 @@ void as2::ActionNewMethod(ActionContext& cx)
     if (object->HasSideEffect() || (noName && object->IsExpression()))
         constructor = kvx::JoinText({"(", constructor, ")"});
     PushCallExpression(cx, kvx::JoinText({kvx::Keyword("new"), " ", constructor}), count, true);
-}
-
-// o.__get__x() is how the compiler reads the property x that a getter
-// defines: the source reads o.x.
-bool as2::ReadsThroughGetter(ActionContext& cx, std::unique_ptr<CSWFOperand>& object, std::unique_ptr<CSWFOperand>& name)
-{
-    constexpr std::string_view kGetter = "__get__";
-    if (!name->IsIdentifier()) return false;
-    const std::string member = name->GetUnquotedText();
-    if (!member.starts_with(kGetter) || member.size() == kGetter.size()) return false;
-    auto property = std::make_unique<CSWFOperand>();
-    property->valueType = VT_STRING;
-    property->text = "\"" + member.substr(kGetter.size()) + "\"";
-    auto read = cx.CopyOperand(*object);
-    ReadMember(cx, *read, *property);
-    if (cx.ClassMode) NoteAccessorProperty(cx, member.substr(kGetter.size()));
-    // Like the member paths the stores build: the object and the name it was called by.
-    read->child1 = std::move(object);
-    read->child2 = std::move(name);
-    cx.PushOperand(std::move(read));
-    return true;
 }
 
 } // namespace kvx

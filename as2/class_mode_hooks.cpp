@@ -7,10 +7,13 @@
 // without their register or path prefix. The class rebuild pass puts it together.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
+#include "as2/class_mode_hooks.h"
+#include "as2/expression_builders.h"
+#include "as2/handler_steps.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
-#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -54,6 +57,41 @@ bool IsClassRegister(const CSWFOperand& operand, int number)
 }
 
 } // namespace
+
+namespace as2 {
+
+namespace {
+
+// The compiler ends a setter with return this.__get__x(), which the source never wrote.
+void HideSettersOwnReturn(ActionContext& cx, const CSWFStatement& setter, std::string_view property)
+{
+    // The setter's body has just ended: its end is the last statement.
+    const StatementList& statements = cx.statementProgram.Statements();
+    if (statements.empty() || statements.back()->kind != SK_END_FUNCTION) return;
+    auto node = std::prev(statements.end());
+    while (node != statements.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
+    if (node == statements.begin()) return;
+    CSWFStatement& last = **std::prev(node);
+    if (&last == &setter || last.code != kActionReturn || last.children.empty() || !last.children[0]) return;
+    const CSWFOperand& value = *last.children[0];
+    if (!value.child1 || !value.child2 || value.child2->GetUnquotedText() != std::string(kGetterPrefix) + std::string(property))
+        return;
+    const CSWFOperand& object = *value.child1;
+    const bool onThis = object.valueType == VT_REGISTER ? object.IsNamedRegister() : Shown(object.text) == "this";
+    if (onThis) last.kind = SK_HIDDEN;
+}
+
+// At the class's own level: the register r holds the prototype.
+void KeepPrototypeIn(ActionContext& cx, uint8_t number)
+{
+    cx.ClassRecord.PrototypeRegister = number;
+    // What the register shows where the class code reads it other than for a member.
+    cx.registers[number].text = cx.ClassRecord.ClassPath + ".prototype";
+}
+
+} // namespace
+
+} // namespace as2
 
 void as2::RecognizeClass(ActionContext& cx, const CSWFOperand& object, const CSWFOperand& name)
 {
@@ -200,25 +238,6 @@ bool as2::ClassSetMember(ActionContext& cx, std::unique_ptr<CSWFOperand>& object
     return true;
 }
 
-// The compiler ends a setter with return this.__get__x(), which the source never wrote.
-void as2::HideSettersOwnReturn(ActionContext& cx, const CSWFStatement& setter, std::string_view property)
-{
-    // The setter's body has just ended: its end is the last statement.
-    const StatementList& statements = cx.statementProgram.Statements();
-    if (statements.empty() || statements.back()->kind != SK_END_FUNCTION) return;
-    auto node = std::prev(statements.end());
-    while (node != statements.begin() && (*std::prev(node))->kind == SK_HIDDEN) --node;
-    if (node == statements.begin()) return;
-    CSWFStatement& last = **std::prev(node);
-    if (&last == &setter || last.code != kActionReturn || last.children.empty() || !last.children[0]) return;
-    const CSWFOperand& value = *last.children[0];
-    if (!value.child1 || !value.child2 || value.child2->GetUnquotedText() != std::string(kGetterPrefix) + std::string(property))
-        return;
-    const CSWFOperand& object = *value.child1;
-    const bool onThis = object.valueType == VT_REGISTER ? object.IsNamedRegister() : Shown(object.text) == "this";
-    if (onThis) last.kind = SK_HIDDEN;
-}
-
 bool as2::ClassKeepsRegister(ActionContext& cx, uint8_t number, const CSWFOperand& value)
 {
     // The prototype set up in its register, and the constructor literal in
@@ -236,14 +255,7 @@ void as2::NoteClassMember(ActionContext& cx, std::string_view objectText, const 
     if (objectText == cx.ClassRecord.ClassPath) AddName(cx.ClassRecord.StaticMemberNames, member);
 }
 
-void as2::KeepPrototypeIn(ActionContext& cx, uint8_t number)
-{
-    cx.ClassRecord.PrototypeRegister = number;
-    // What the register shows where the class code reads it other than for a member.
-    cx.registers[number].text = cx.ClassRecord.ClassPath + ".prototype";
-}
-
-bool as2::IsClassSetUpCall(ActionContext& cx, const CSWFOperand* object, const std::string& function) 
+bool as2::IsClassSetUpCall(ActionContext& cx, const CSWFOperand* object, const std::string& function)
 {
     if (!cx.ClassMode || cx.ClassFunctionDepth != 0) return false;
     // The flags that hide the members from for..in.

@@ -3,6 +3,7 @@
 #include "as2/action_handlers.h"
 
 #include "as2/action_table.h"
+#include "as2/expression_builders.h"
 
 namespace kvx {
 

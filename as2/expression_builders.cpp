@@ -1,6 +1,7 @@
 // The builders through which most handlers make their text.
 #include "as2/action_handlers.h"
 
+#include "as2/expression_builders.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"

@@ -5,11 +5,13 @@
 // prints where they are used.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
 #include "as2/action_segment.h"
+#include "as2/expression_builders.h"
+#include "as2/handler_steps.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
-#include "as2/action_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,11 +44,15 @@ constexpr uint16_t kPreloadThis = 0x0001;
 
 } // namespace
 
-void as2::ActionDefineFunction(ActionContext& cx) { DefineFunction(cx, false); }
+namespace as2 {
 
-void as2::ActionDefineFunction2(ActionContext& cx) { DefineFunction(cx, true); }
+namespace {
 
-void as2::DefineFunction(ActionContext& cx, bool withRegisters)
+void PreloadRegisters(ActionContext& cx, uint16_t flags);
+void PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t codeSize);
+
+// Both function definitions; DefineFunction2 names its registers.
+void DefineFunction(ActionContext& cx, bool withRegisters)
 {
     const uint64_t payloadEnd = uint64_t{cx.pc} + cx.ActionLength;
     // The body's registers start empty; the loop puts these back at its end.
@@ -118,7 +124,7 @@ void as2::DefineFunction(ActionContext& cx, bool withRegisters)
         PrepareFunctionBody(cx, bodyStart, codeSize);
 }
 
-void as2::PreloadRegisters(ActionContext& cx, uint16_t flags)
+void PreloadRegisters(ActionContext& cx, uint16_t flags)
 {
     uint8_t number = 1;
     for (const PreloadedRegister& preload : kPreloadedRegisters) {
@@ -136,7 +142,7 @@ void as2::PreloadRegisters(ActionContext& cx, uint16_t flags)
 // at its start and restores them with StoreRegister and Pop pairs at its
 // end. All of it becomes Nop bytes, which the source does not show. Every
 // write stays inside the body.
-void as2::PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t codeSize)
+void PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t codeSize)
 {
     if (codeSize <= 4 || uint64_t{bodyStart} + codeSize >= cx.codeLength) return;
     uint8_t* body = cx.codeBytes.data() + bodyStart;
@@ -171,6 +177,14 @@ void as2::PrepareFunctionBody(ActionContext& cx, uint32_t bodyStart, uint16_t co
         body[rest - 1] = kNopAction;
     }
 }
+
+} // namespace
+
+} // namespace as2
+
+void as2::ActionDefineFunction(ActionContext& cx) { DefineFunction(cx, false); }
+
+void as2::ActionDefineFunction2(ActionContext& cx) { DefineFunction(cx, true); }
 
 void as2::ActionReturn(ActionContext& cx) { AddCallStatement(cx, kActionReturn, "return", 1); }
 

@@ -4,6 +4,7 @@
 #include "as2/action_decompiler.h"
 
 #include "as2/action_handlers.h"
+#include "as2/handler_steps.h"
 
 #include "as2/action_codes.h"
 #include "script/code_formatter.h"

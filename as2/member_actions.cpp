@@ -3,6 +3,9 @@
 // InitArray and InitObject.
 #include "as2/action_handlers.h"
 
+#include "as2/class_mode_hooks.h"
+#include "as2/expression_builders.h"
+#include "as2/handler_steps.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "util/limits.h"

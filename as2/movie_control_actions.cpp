@@ -3,12 +3,13 @@
 // dragging clips, frame calls, and the tellTarget and ifFrameLoaded blocks.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
 #include "as2/action_table.h"
+#include "as2/expression_builders.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "util/number_text.h"
-#include "as2/action_codes.h"
 
 namespace kvx {
 

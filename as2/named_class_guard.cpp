@@ -6,6 +6,7 @@
 #include "as2/action_handlers.h"
 
 #include "as2/action_codes.h"
+#include "as2/class_mode_hooks.h"
 #include "script/expression_text.h"
 
 #include <string_view>
@@ -21,7 +22,19 @@ constexpr uint64_t kIfSize = 5;
 
 } // namespace
 
-as2::PeekedAction as2::PeekAction(ActionContext& cx, uint64_t at) 
+namespace as2 {
+
+namespace {
+
+// One action of the code, read without running it.
+struct PeekedAction {
+    uint8_t code = 0;
+    uint64_t payload = 0;
+    uint64_t length = 0;
+    uint64_t next = 0;
+};
+
+PeekedAction PeekAction(const ActionContext& cx, uint64_t at)
 {
     PeekedAction action;
     action.code = cx.ByteAt(at);
@@ -34,7 +47,8 @@ as2::PeekedAction as2::PeekAction(ActionContext& cx, uint64_t at)
     return action;
 }
 
-std::string as2::PushedName(ActionContext& cx, const PeekedAction& push) 
+// The name a Push of one string or pool entry pushes; empty for any other Push.
+std::string PushedName(const ActionContext& cx, const PeekedAction& push)
 {
     if (push.code != kActionPush || push.length < 2 || push.payload + push.length > cx.codeLength) return {};
     const uint64_t value = push.payload + 1;
@@ -59,6 +73,10 @@ std::string as2::PushedName(ActionContext& cx, const PeekedAction& push)
     default: return {};
     }
 }
+
+} // namespace
+
+} // namespace as2
 
 void as2::RecognizeClassGuardedByName(ActionContext& cx, std::string_view path)
 {

@@ -1,12 +1,14 @@
 // Handlers of the actions that push values and rearrange the operand stack.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
+#include "as2/handler_steps.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "util/limits.h"
 #include "util/number_text.h"
-#include "as2/action_codes.h"
+#include "util/string_util.h"
 
 #include <bit>
 #include <cmath>
@@ -45,7 +47,7 @@ bool ReadWholeInteger(std::string_view text, int32_t& value)
 
 std::string StringLiteralText(const std::string& text)
 {
-    return CCodeFormatter::GetInstance()->EscapeHtml(as2::EscapeString(text, true));
+    return CCodeFormatter::GetInstance()->EscapeHtml(EscapeStringLiteral(text, true));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "as2/function_literal_records.h"
+#include "as2/statement_layout.h"
 #include "script/statement.h"
 
 #include <cstdint>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace kvx {
-
-struct StatementLayout {
-    // Block ends keep their comment: "} // end if".
-    uint8_t endComments = 1;
-    // 1: a block's brace stands on its opening line; otherwise on the next.
-    int braceOnSameLine = 0;
-    int indentWidth = 4;
-};
 
 // Appends `level` indents of `indentWidth` spaces; none for a width of 0 or less.
 void AppendIndent(std::string& out, int indentWidth, uint8_t level);

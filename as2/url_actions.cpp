@@ -2,11 +2,11 @@
 // fscommand, loadMovie, loadVariables, unloadMovie and their level forms.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "util/string_util.h"
-#include "as2/action_codes.h"
 
 namespace kvx {
 

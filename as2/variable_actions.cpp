@@ -5,10 +5,13 @@
 // as values.
 #include "as2/action_handlers.h"
 
+#include "as2/action_codes.h"
+#include "as2/class_mode_hooks.h"
+#include "as2/expression_builders.h"
+#include "as2/handler_steps.h"
 #include "script/expression_text.h"
 #include "script/source_text.h"
 #include "util/number_text.h"
-#include "as2/action_codes.h"
 
 #include <utility>
 
@@ -50,6 +53,47 @@ bool NeedsEval(const CSWFOperand& name)
 }
 
 } // namespace
+
+namespace as2 {
+
+namespace {
+
+// catch (e) compiled into a register: the block begins var e = register.
+bool NamesCaughtValue(ActionContext& cx, const CSWFOperand& name, const CSWFOperand& value)
+{
+    const CatchInRegister pending = std::exchange(cx.pendingCatchName, {});
+    const StatementList& statements = cx.statementProgram.Statements();
+    if (!pending.head || statements.empty() || statements.back().get() != pending.head) return false;
+    if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
+        !IsIdentifierStart(kvx::FirstShownChar(name.text)))
+        return false;
+    pending.head->text = kvx::JoinText({kvx::Keyword("catch"), " (", name.text, ")"});
+    cx.registers[pending.number].text = name.text;
+    return true;
+}
+
+// The stored value goes on to be used: the store is an assignment used as a
+// value, (_locN = value), so the value is evaluated once, where it is used.
+void KeepStoreAsValue(ActionContext& cx, uint8_t number, bool declares)
+{
+    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
+    auto assignment = std::make_unique<CSWFOperand>();
+    assignment->operatorCode = OP_ASSIGN;
+    assignment->flags = OF_EXPRESSION;
+    assignment->text = kvx::JoinText({cx.registers[number].text, " = ", kvx::InsertedText(*value)});
+    assignment->child1 = std::move(value);
+    assignment->child2 = cx.CopyOperand(cx.registers[number]);
+    assignment->child2->valueType = VT_REGISTER;
+    assignment->child2->value = number;
+    if (declares) assignment->child2->flags |= OF_UNDECLARED;
+    // Undeclared, it would be a timeline variable when the source is compiled again.
+    if (declares && !cx.FunctionStack.empty()) cx.FunctionStack.back().declaredByValue.push_back(cx.registers[number].text);
+    cx.PushOperand(std::move(assignment));
+}
+
+} // namespace
+
+} // namespace as2
 
 void as2::ActionGetVariable(ActionContext& cx)
 {
@@ -150,20 +194,6 @@ void as2::ActionDefineLocal(ActionContext& cx)
     statement->children.push_back(std::move(value));
 }
 
-// catch (e) compiled into a register: the block begins var e = register.
-bool as2::NamesCaughtValue(ActionContext& cx, const CSWFOperand& name, const CSWFOperand& value)
-{
-    const CatchInRegister pending = std::exchange(cx.pendingCatchName, {});
-    const StatementList& statements = cx.statementProgram.Statements();
-    if (!pending.head || statements.empty() || statements.back().get() != pending.head) return false;
-    if (value.valueType != VT_REGISTER || value.GetInt() != pending.number || !name.IsName() ||
-        !IsIdentifierStart(kvx::FirstShownChar(name.text)))
-        return false;
-    pending.head->text = kvx::JoinText({kvx::Keyword("catch"), " (", name.text, ")"});
-    cx.registers[pending.number].text = name.text;
-    return true;
-}
-
 void as2::ActionDefineLocal2(ActionContext& cx)
 {
     std::unique_ptr<CSWFOperand> name = cx.PopOperand();
@@ -248,25 +278,6 @@ void as2::ActionStoreRegister(ActionContext& cx)
     // The value left on the stack is now the register's.
     value->valueType = VT_REGISTER;
     if (value->UsesRegister(number)) value->text = reg.text;
-}
-
-// The stored value goes on to be used: the store is an assignment used as a
-// value, (_locN = value), so the value is evaluated once, where it is used.
-void as2::KeepStoreAsValue(ActionContext& cx, uint8_t number, bool declares)
-{
-    std::unique_ptr<CSWFOperand> value = cx.PopOperand();
-    auto assignment = std::make_unique<CSWFOperand>();
-    assignment->operatorCode = OP_ASSIGN;
-    assignment->flags = OF_EXPRESSION;
-    assignment->text = kvx::JoinText({cx.registers[number].text, " = ", kvx::InsertedText(*value)});
-    assignment->child1 = std::move(value);
-    assignment->child2 = cx.CopyOperand(cx.registers[number]);
-    assignment->child2->valueType = VT_REGISTER;
-    assignment->child2->value = number;
-    if (declares) assignment->child2->flags |= OF_UNDECLARED;
-    // Undeclared, it would be a timeline variable when the source is compiled again.
-    if (declares && !cx.FunctionStack.empty()) cx.FunctionStack.back().declaredByValue.push_back(cx.registers[number].text);
-    cx.PushOperand(std::move(assignment));
 }
 
 bool as2::IsAssignedValue(const CSWFOperand& operand)

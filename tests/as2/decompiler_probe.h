@@ -2,7 +2,7 @@
 #pragma once
 
 #include "as2/action_decompiler.h"
-#include "as2/action_handlers.h"
+#include "as2/expression_builders.h"
 #include "support/as2_source.h"
 
 #include <deque>
