@@ -179,6 +179,7 @@ void CResourceTree::BuildFlexItems(CMySWFParse& movie)
     const FlexExportContext* context = GetFlexExportContext();
     if (!context) {
         SetItemImage(root_, kImageMovie);
+        host_.ShowSwfTypeNormal();
         return;
     }
     const TreeItemId action = GetCategoryItem(TreeCategory::Action);

@@ -6,11 +6,14 @@
 #include "appcore/app_folders.h"
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
 #include "appcore/program_restart.h"
 #include "app/shell/export_bar.h"
 #include "appui/message_box.h"
 #include "appui/online_help.h"
 #include "app/shell/decompiler_ribbon.h"
+#include "browser/core/current_movie.h"
+#include "swf/parse/swf_parse.h"
 #include "browser/pane/resource_bar.h"
 #include "explorer/core/batch_collect.h"
 #include "explorer/pane/shell_bar.h"
@@ -21,6 +24,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "app/shell/quick_open_box.h"
+#include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
 
 #include <fstream>
@@ -38,6 +42,7 @@ namespace {
 
 namespace fc = frame_command;
 using test::MainFrameTest;
+namespace fs = std::filesystem;
 
 CExportBar& ExportPane(CMainFrame& main)
 {
@@ -230,6 +235,75 @@ TEST_F(MainFrameTest, HelpTopicsSnapshotAndExtractor_DoWhatTheRibbonPromises)
     const wxBitmap shot = main.GetChildView()->Player()->Snapshot();
     ASSERT_TRUE(shot.IsOk());
     EXPECT_EQ(shot.GetSize(), main.GetChildView()->Player()->GetClientSize());
+}
+
+// Help's Quick Start Guide is the program's own movie, opened from beside
+// the intro; F6 and Alt+C check for updates.
+TEST_F(MainFrameTest, QuickStartGuide_OpensTheGuideMovie_AndF6AndAltCCheckForUpdates)
+{
+    CMainFrame& main = Build();
+    const fs::path guide = fs::path(kvx::DataFolder()) / "Quick Start Guide.swf";
+    fs::copy_file(KORVEX_GUIDE_MOVIE, guide, fs::copy_options::overwrite_existing);
+    wxCommandEvent open(wxEVT_MENU, fc::IdOf(fc::kQuickStartGuide));
+    main.ProcessWindowEvent(open);
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    for (int i = 0; i < 600 && tree.GetCurrentPath() != guide.string(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(tree.GetCurrentPath(), guide.string());
+    ASSERT_NE(GetSwfParser(), nullptr);
+    EXPECT_GT(GetSwfParser()->GetFrameCount(), 5u) << "a page a few seconds long";
+    fs::remove(guide);
+
+    int checks = 0;
+    main.Bind(wxEVT_MENU, [&checks](wxCommandEvent&) { ++checks; }, fc::IdOf(fc::kCheckForUpdates));
+    wxWindow& explorer = *main.GetShellBar();
+    test::PressKey(explorer, WXK_F6);
+    EXPECT_EQ(checks, 1);
+    explorer.SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator keys;
+    keys.Char('c', wxMOD_ALT);
+    test::PumpEvents();
+    EXPECT_EQ(checks, 2);
+}
+
+// The two script searches wait for something to search.
+TEST_F(MainFrameTest, ScriptSearches_AreDisabledWithoutScriptsToSearch)
+{
+    CMainFrame& main = Build();
+    const auto enabled = [&main](unsigned command) {
+        wxUpdateUIEvent state(fc::IdOf(command));
+        state.SetEventObject(&main);
+        main.GetEventHandler()->ProcessEvent(state);
+        return state.GetSetEnabled() && state.GetEnabled();
+    };
+    main.GetChildView()->ShowPlayerMode();
+    EXPECT_FALSE(enabled(fc::kSearchCurrent));
+    EXPECT_FALSE(enabled(fc::kSearchAll)) << "no movie";
+    main.GetChildView()->ShowCodeMode();
+    EXPECT_TRUE(enabled(fc::kSearchCurrent));
+
+    // Read whole, as the search needs it.
+    kvx::GetOptionValues().general.browseWithoutParsing = 0;
+    const fs::path folder = fs::path(kvx::DataFolder()) / "scripts";
+    fs::create_directories(folder);
+    test::SwfFixtureBuilder plain;
+    plain.ShowFrame().End();
+    test::SwfFixtureBuilder scripted;
+    scripted.Tag(12, test::Bytes().U8(0x07).U8(0)).ShowFrame().End();  // stop()
+    const struct {
+        const char* name;
+        test::ByteVector bytes;
+        bool searchable;
+    } movies[] = {{"plain.swf", plain.Fws(), false}, {"scripted.swf", scripted.Fws(), true}};
+    for (const auto& movie : movies) {
+        test::WriteFile(folder / movie.name, movie.bytes);
+        ASSERT_TRUE(main.OpenMovieFile((folder / movie.name).string(), false)) << movie.name;
+        EXPECT_EQ(enabled(fc::kSearchAll), movie.searchable) << movie.name;
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -235,6 +235,7 @@ TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ((*entry)->name, "Main");
     EXPECT_EQ(GetFlexExportContext(), GetFlexExportContext());
+    EXPECT_EQ(host.normalTypesShown, 0);
 
     // ProductInfo without an application class: no project items, the plain movie image.
     kvx::SetApplicationClassFinder(nullptr);
@@ -242,6 +243,7 @@ TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
     EXPECT_EQ(tree.GetItemImage(tree.GetRootItem()), kvx::kImageMovie);
     EXPECT_EQ(ChildTexts(tree, action), (std::vector<std::string>{"a", "D"}));
     EXPECT_EQ(GetFlexExportContext(), nullptr);
+    EXPECT_EQ(host.normalTypesShown, 1) << "the properties say \"Normal SWF\"";
 }
 
 } // namespace
