@@ -130,15 +130,15 @@ void CMainFrameTreeHost::ShowSwfProperties(const CMySWFParse* movie)
     const kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
     if (!movie || !sheet || !tree) return;
     kvx::MovieFacts facts = kvx::MovieFactsOf(*movie, tree->GetCurrentPath());
-    // A movie read whole says whether the export finds a Flex application;
-    // one read to its header alone tells later (ShowSwfTypeNormal).
-    if (facts.flex && tree->IsParsed()) facts.flex = kvx::GetFlexExportContext() != nullptr;
+    // A Flex movie is one in which the export finds a Flex application: a
+    // movie read to its header alone is told when it is read whole (ShowSwfType).
+    facts.flex = facts.flex && tree->IsParsed() && kvx::GetFlexExportContext() != nullptr;
     sheet->GetMoviePage()->ShowSwfProperties(facts);
 }
 
-void CMainFrameTreeHost::ShowSwfTypeNormal()
+void CMainFrameTreeHost::ShowSwfType(bool flex)
 {
-    if (CDlgInfoSheet* sheet = frame_.GetInfoSheet()) sheet->GetMoviePage()->SetSwfTypeNormal();
+    if (CDlgInfoSheet* sheet = frame_.GetInfoSheet()) sheet->GetMoviePage()->SetSwfType(flex);
 }
 
 void CMainFrameTreeHost::ShowVideoFileProperties(const std::string& path)

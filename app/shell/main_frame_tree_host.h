@@ -18,7 +18,7 @@ public:
 
     std::u16string LoadString(unsigned id) override;
     void ShowError(unsigned id, const std::u16string& argument) override;
-    void ShowSwfTypeNormal() override;
+    void ShowSwfType(bool flex) override;
     void ShowNotice(unsigned id, const std::u16string& argument) override;
     void ShowFileError(const std::string& path, int error) override;
     void ReportParseProgress(int stage, int value) override;

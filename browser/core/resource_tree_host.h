@@ -42,9 +42,9 @@ public:
     // The opened movie's header facts for the status bar; null when the
     // movie could not be read.
     virtual void ShowSwfProperties(const CMySWFParse*) {}
-    // The movie's product record named no Flex application after all: its
-    // type is a normal movie's.
-    virtual void ShowSwfTypeNormal() {}
+    // Whether the movie, read whole, holds a Flex application (the export's
+    // test): its type on the properties.
+    virtual void ShowSwfType(bool) {}
     // The same for a video file, which is not parsed.
     virtual void ShowVideoFileProperties(const std::string&) {}
     // Kept as the option "Last Load File".

@@ -145,9 +145,9 @@ void CMoviePropertyBar::ShowSwfProperties(const kvx::MovieFacts& facts)
     movieGrid_->Refresh();
 }
 
-void CMoviePropertyBar::SetSwfTypeNormal()
+void CMoviePropertyBar::SetSwfType(bool flex)
 {
-    SetText(movie_.type, LoadLangText(kNormalSwf));
+    SetText(movie_.type, LoadLangText(flex ? kFlexSwf : kNormalSwf));
     movieGrid_->Refresh();
 }
 

@@ -14,6 +14,8 @@
 #include "app/shell/decompiler_ribbon.h"
 #include "browser/core/current_movie.h"
 #include "swf/parse/swf_parse.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/movie_property_page.h"
 #include "browser/pane/resource_bar.h"
 #include "explorer/core/batch_collect.h"
 #include "explorer/pane/shell_bar.h"
@@ -302,6 +304,27 @@ TEST_F(MainFrameTest, ScriptSearches_AreDisabledWithoutScriptsToSearch)
         test::WriteFile(folder / movie.name, movie.bytes);
         ASSERT_TRUE(main.OpenMovieFile((folder / movie.name).string(), false)) << movie.name;
         EXPECT_EQ(enabled(fc::kSearchAll), movie.searchable) << movie.name;
+    }
+    fs::remove_all(folder);
+}
+
+// A product record alone makes no Flex movie: the type says what the
+// export finds, once the movie is read whole.
+TEST_F(MainFrameTest, MovieInfo_AProductRecordWithoutAFlexApplication_IsANormalMovie)
+{
+    CMainFrame& main = Build();
+    const fs::path folder = fs::path(kvx::DataFolder()) / "product";
+    fs::create_directories(folder);
+    test::SwfFixtureBuilder movie;
+    movie.Version(9).Tag(41, test::ByteVector(26, 0)).ShowFrame().End();
+    test::WriteFile(folder / "built.swf", movie.Fws());
+    int& lazy = kvx::GetOptionValues().general.browseWithoutParsing;
+    for (int headerOnly : {1, 0}) {
+        lazy = headerOnly;
+        ASSERT_TRUE(main.OpenMovieFile((folder / "built.swf").string(), false));
+        EXPECT_EQ(main.GetInfoSheet()->GetMoviePage()->ValueOf("File Type"), "Normal SWF") << headerOnly;
+        main.GetResourcePane()->GetResourceTree()->ResetTree();
+        main.GetInfoSheet()->GetMoviePage()->ShowSwfProperties({});
     }
     fs::remove_all(folder);
 }

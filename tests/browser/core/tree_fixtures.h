@@ -29,7 +29,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     void SetBusy(bool busy) override { busyCalls.push_back(busy); }
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void ShowSwfProperties(const CMySWFParse* movie) override { shownVersions.push_back(movie ? movie->GetVersion() : -1); }
-    void ShowSwfTypeNormal() override { ++normalTypesShown; }
+    void ShowSwfType(bool flex) override { shownTypes.push_back(flex); }
     void SetLastLoadFile(const std::string& path) override { lastLoadFile = path; }
     void ForgetLastLoadFile(const std::string& path) override
     {
@@ -50,7 +50,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     std::vector<std::string> recentFiles;
     std::string lastLoadFile;
     std::vector<int> shownVersions;  // -1 for a movie that could not be read
-    int normalTypesShown = 0;
+    std::vector<bool> shownTypes;  // Flex or not, once read whole
     std::vector<std::pair<kvx::TreeItemId, bool>> marks;
     std::vector<std::vector<int>> soundSelections;
 };
