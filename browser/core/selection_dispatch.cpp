@@ -249,8 +249,9 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     // Cached pictures of an edited item show what it was.
     if (edited) views_->RestartThumbnailCache();
     if (list->category == category && list->path == currentPath_ && !list->refill && !edited) return;
-    host_.SetProgressText(host_.LoadString(kSelectionLoading));
+    // Shown with the parse's text: "Loading:" replaces it.
     host_.ReportParseProgress(0, int(children.size()));
+    host_.SetProgressText(host_.LoadString(kSelectionLoading));
     list->entries.clear();
     list->entries.reserve(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
@@ -270,6 +271,7 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     // "Load all symbols before explore": every picture now, not as it scrolls into sight.
     if (GetOptionValues().general.loadAllSymbolsBeforeExplore != 0) {
         host_.ReportParseProgress(0, int(children.size()));
+        host_.SetProgressText(host_.LoadString(kSelectionLoading));
         views_->MakeAllThumbnails([this](int made) { host_.ReportParseProgress(1, made); });
     }
     host_.ReportParseProgress(2, 0);

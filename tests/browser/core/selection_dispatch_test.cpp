@@ -152,11 +152,13 @@ TEST_F(DispatchTest, LoadAllSymbolsBeforeExplore_MakesEveryPictureAtFillTime)
         option = on;
         views.thumbnails.refill = true;
         host.progressStages.clear();
+        host.progressTexts.clear();
         views.allThumbnailsMade = 0;
         tree.SelectItem(Category(on ? TreeCategory::Frame : TreeCategory::Shape));
         EXPECT_EQ(views.allThumbnailsMade, on);
         const std::vector<int> stages = on ? std::vector<int>{0, 1, 1, 0, 1, 1, 2} : std::vector<int>{0, 1, 1, 2};
         EXPECT_EQ(host.progressStages, stages) << on;
+        EXPECT_EQ(host.progressTexts, std::vector<std::u16string>(size_t(1 + on), u"Loading:")) << on;
     }
     option = before;
 }
