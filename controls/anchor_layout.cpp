@@ -1,5 +1,6 @@
 #include "controls/anchor_layout.h"
 
+#include <algorithm>
 #include <wx/window.h>
 
 namespace kvx {
@@ -48,7 +49,12 @@ void AnchorLayout::Relayout()
     if (page.x <= 0 || page.y <= 0) return;
     for (const Entry& entry : entries_) {
         if (!entry.control) continue;
-        entry.control->SetSize(AnchoredRect(entry.control->GetRect(), entry.flags, entry.margins, page));
+        wxRect rect = AnchoredRect(entry.control->GetRect(), entry.flags, entry.margins, page);
+        // A page narrower than it was made squeezes a stretched control to a
+        // sliver, never to a size the toolkit refuses.
+        rect.width = std::max(rect.width, 1);
+        rect.height = std::max(rect.height, 1);
+        entry.control->SetSize(rect);
         entry.control->Refresh();
     }
 }

@@ -244,8 +244,11 @@ void FlatButton::Draw(wxDC& dc)
     }
     if (image) DrawContent(dc, wxRect(at, content));
 
+    // Without a text the arrow sits at the button's left, not past its right.
+    if ((style_ & FBS_DROPDOWN_ARROW) && GetLabel().empty()) text = wxRect();
     if ((style_ & FBS_SHOW_TEXT) && text.width > 0) {
-        std::string label = GetLabel().utf8_string();
+        // A mnemonic's '&' is no character of the caption.
+        std::string label = wxStripMenuCodes(GetLabel(), wxStrip_Mnemonics).utf8_string();
         if (style_ & FBS_WORD_WRAP)
             WrapTextLines(label, text.width, [&dc](std::string_view part) {
                 return dc.GetTextExtent(wxString::FromUTF8(part.data(), part.size())).x;

@@ -6,8 +6,9 @@
 namespace kvx {
 
 CHistoryComboBox::CHistoryComboBox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
-    : wxComboBox(parent, id, wxString(), position, size, 0, nullptr, wxCB_DROPDOWN)
+    : CAutoCompletionComboBox(parent, id, position, size)
 {
+    SetAutoComplete(false);
 }
 
 void CHistoryComboBox::SetHistorySection(const std::string& section, int maxCount)

@@ -1,16 +1,18 @@
 // A drop-down combo box whose list is a history: the newest entry on top, at
 // most a given number of entries, kept in its own profile section ("Count",
-// "#0", "#1", ...). Typing completes nothing; the owner gets the usual text
-// events. Nothing is saved unless the owner calls SaveHistory.
+// "#0", "#1", ...). Typing completes nothing: completion is off, and the
+// owner gets the usual text events. Nothing is saved unless the owner calls
+// SaveHistory.
 #pragma once
+
+#include "controls/auto_completion_combo_box.h"
 
 #include <string>
 #include <vector>
-#include <wx/combobox.h>
 
 namespace kvx {
 
-class CHistoryComboBox : public wxComboBox {
+class CHistoryComboBox : public CAutoCompletionComboBox {
 public:
     CHistoryComboBox(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
                      const wxSize& size = wxDefaultSize);

@@ -1,7 +1,10 @@
 #include "controls/info_list_ctrl.h"
 
+#include "appui/window_translation.h"
+
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 namespace kvx {
 
@@ -19,9 +22,10 @@ wxString CInfoListCtrl::SelectedRowsText() const
     wxString text;
     for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
          row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        for (int column = 0; column < GetColumnCount(); ++column) {
-            if (column != 0) text += ", ";
-            text += GetItemText(row, column);
+        text += GetItemText(row, 0);
+        for (int column = 1; column < GetColumnCount(); ++column) {
+            const wxString cell = GetItemText(row, column);
+            if (!cell.empty()) text += ", " + cell;
         }
         text += "\r\n";
     }
@@ -30,6 +34,7 @@ wxString CInfoListCtrl::SelectedRowsText() const
 
 void CInfoListCtrl::CopySelectedRows() const
 {
+    wxBusyCursor busy;
     const wxString text = SelectedRowsText();
     if (text.empty() || !wxTheClipboard->Open()) return;
     wxTheClipboard->SetData(new wxTextDataObject(text));
@@ -48,13 +53,24 @@ void CInfoListCtrl::OnKey(wxKeyEvent& event)
     else event.Skip();
 }
 
-void CInfoListCtrl::OnContextMenu(wxContextMenuEvent&)
+std::unique_ptr<wxMenu> CInfoListCtrl::CreateContextMenu() const
 {
-    wxMenu menu;
-    menu.Append(wxID_COPY, "Copy\tCtrl+C");
-    menu.Append(wxID_SELECTALL, "Select All\tCtrl+A");
-    menu.Enable(wxID_COPY, GetSelectedItemCount() > 0);
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(wxID_COPY, "&Copy\tCtrl+C");
+    menu->AppendSeparator();
+    menu->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
+    menu->Enable(wxID_COPY, GetSelectedItemCount() > 0);
+    menu->Enable(wxID_SELECTALL, GetItemCount() > 0);
+    TranslateMenu(menu.get());
+    return menu;
+}
+
+void CInfoListCtrl::OnContextMenu(wxContextMenuEvent& event)
+{
+    // From the menu key: at the list's top-left corner.
+    const wxPoint at = event.GetPosition() == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(event.GetPosition());
+    const std::unique_ptr<wxMenu> menu = CreateContextMenu();
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, at);
     if (chosen == wxID_COPY) CopySelectedRows();
     else if (chosen == wxID_SELECTALL) SelectAllRows();
 }

@@ -1,9 +1,12 @@
 // A report list whose rows the user copies: Ctrl+C copies the selected rows
-// (cells joined by ", ", each row ended by CR LF), Ctrl+A selects every row,
-// and a context menu offers both.
+// (non-empty cells joined by ", ", each row ended by CR LF), Ctrl+A selects
+// every row, and a context menu offers both.
 #pragma once
 
+#include <memory>
 #include <wx/listctrl.h>
+
+class wxMenu;
 
 namespace kvx {
 
@@ -15,6 +18,8 @@ public:
     wxString SelectedRowsText() const;
     void CopySelectedRows() const;
     void SelectAllRows();
+    // The context menu, translated, its items greyed when they have nothing to act on.
+    std::unique_ptr<wxMenu> CreateContextMenu() const;
 
 private:
     void OnKey(wxKeyEvent& event);

@@ -23,6 +23,18 @@ void CSplitter::SetBarSize(int size)
 
 void CSplitter::OnDrag(const wxPoint&) { moved_ = true; }
 
+// A range smaller than the bar puts the bar's top at the maximum less its height.
+void CVSplitter::Recalc() { y = std::min(std::max(y, Minimum()), Maximum() - height); }
+
+void CVSplitter::OnDrag(const wxPoint& point)
+{
+    if (point.y == pressPoint_.y) return;
+    static_cast<wxRect&>(*this) = pressRect_;
+    y += point.y - pressPoint_.y;
+    Recalc();
+    moved_ = true;
+}
+
 bool CSplitter::TrackDrag(wxWindow* owner, const wxPoint& press)
 {
     if (!owner) return false;

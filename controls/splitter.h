@@ -43,4 +43,12 @@ private:
     int barSize_ = 5;
 };
 
+// A bar between two stacked areas: it moves up and down, its top within
+// the range less its height.
+class CVSplitter : public CSplitter {
+protected:
+    void Recalc() override;
+    void OnDrag(const wxPoint& point) override;
+};
+
 } // namespace kvx

@@ -145,6 +145,20 @@ void ThumbnailList::OnSize(wxSizeEvent& event)
     UpdateScrollBars();
 }
 
+void ThumbnailList::MakeAllPictures(const std::function<void(int made)>& made)
+{
+    for (int index = 0; index < GetItemCount(); ++index) {
+        const ThumbnailItem& item = grid_.Item(index);
+        // Sounds and videos have their placeholder; kept pictures stay.
+        if (source_ && !PlaceholderOfCategory(item.category) && !source_->FindThumbnail(item.caption).IsOk()) {
+            const wxBitmap picture = source_->RenderThumbnail(item);
+            if (picture.IsOk()) source_->StoreThumbnail(item.caption, picture);
+            else tried_[size_t(index)] = true;
+        }
+        if (made) made(index + 1);
+    }
+}
+
 const wxBitmap& ThumbnailList::Picture(int index)
 {
     wxBitmap& picture = pictures_[size_t(index)];

@@ -9,6 +9,7 @@
 #include "controls/mouse_tracker.h"
 #include "controls/thumbnail_grid.h"
 
+#include <functional>
 #include <memory>
 #include <wx/bitmap.h>
 #include <wx/timer.h>
@@ -59,6 +60,9 @@ public:
     const std::vector<int>& ToggledMarks() const { return toggled_; }
     // Forgets every item's picture, so that the next paint makes them again.
     void ForgetPictures();
+    // Makes every item's picture now, for the source to keep, instead of
+    // when it is first drawn; `made` hears how many are done.
+    void MakeAllPictures(const std::function<void(int made)>& made);
     bool HasPicture(int index) const { return pictures_[size_t(index)].IsOk(); }
     // How many pictures are held in memory: those near the view.
     size_t HeldPictureCount() const { return held_.size(); }

@@ -65,7 +65,7 @@ void CExportBar::RunExportCommand(int command)
 {
     if (command == kExportConfiguration) {
         CDlgMultiFileExport dialog(this, kvx::GetFlaExportSettings());
-        dialog.ShowModal();
+        if (dialog.ShowModal() == wxID_OK) kvx::StoreFlaExportSettings();
         return;
     }
     const int tab = tabs_ ? tabs_->GetSelection() : wxNOT_FOUND;

@@ -8,7 +8,7 @@
 #include "appcore/lang_manager.h"
 #include "app/shell/export_bar.h"
 #include "app/shell/test_import_dialog.h"
-#include "appui/about_dialog.h"
+#include "controls/about_dialog.h"
 #include "appui/message_box.h"
 #include "appui/online_help.h"
 #include "appui/update_checker.h"

@@ -50,6 +50,8 @@ constexpr Key kKeys[] = {
     {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, WXK_F12, fc::kDeveloperTest},
     {wxACCEL_NORMAL, WXK_F3, fc::kMovieInformation},
     {wxACCEL_NORMAL, WXK_F5, fc::kRefreshFolders},
+    {wxACCEL_NORMAL, WXK_F6, fc::kCheckForUpdates},
+    {wxACCEL_ALT, 'C', fc::kCheckForUpdates},
 };
 
 } // namespace

@@ -134,7 +134,7 @@ void CMainFrame::WireSelectionViews()
 void CMainFrame::WireSoundView(kvx::CResourceTree& tree)
 {
     kvx::SoundViewModel::Actions actions;
-    actions.showInfo = [&tree](kvx::TreeItemId item) { tree.UpdateInfoPages(item); };
+    actions.showInfo = [&tree](kvx::TreeItemId item) { tree.UpdateInfoPagesOfEdit(item); };
     actions.select = [&tree](kvx::TreeItemId item) { tree.SelectItem(item); };
     childView_->GetSoundView()->Attach(std::make_unique<kvx::SoundViewModel>(tree, std::move(actions)));
     kvx::GetSoundDumpBuffer().SetWarningSink([this](const std::string& text) {

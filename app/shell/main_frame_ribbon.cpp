@@ -5,6 +5,7 @@
 #include "app/shell/decompiler_ribbon.h"
 #include "app/shell/quick_open_box.h"
 #include "browser/core/as_search_engine.h"
+#include "browser/core/resource_tree.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/resource_bar.h"
 #include "browser/pane/scintilla_wnd.h"
@@ -52,6 +53,15 @@ void CMainFrame::BindSearchCommands()
     namespace fc = frame_command;
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->FindNext(); }, fc::IdOf(fc::kSearchCurrent));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ribbon_->SearchInMovie(); }, fc::IdOf(fc::kSearchAll));
+    // Searching needs a script on show, or a movie read whole that has some.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        event.Enable(childView_ && childView_->GetMode() == CChildView::Mode::Code);
+    }, fc::IdOf(fc::kSearchCurrent));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const kvx::CResourceTree* tree = GetResourcePane() ? GetResourcePane()->GetResourceTree() : nullptr;
+        const kvx::TreeItemId scripts = tree ? tree->GetCategoryItem(kvx::TreeCategory::Action) : kvx::kNoItem;
+        event.Enable(tree && tree->IsParsed() && scripts != kvx::kNoItem && tree->HasChildren(scripts));
+    }, fc::IdOf(fc::kSearchAll));
     for (unsigned command : {fc::kWholeWord, fc::kIgnoreCase, fc::kSearchUp}) {
         Bind(wxEVT_MENU, [this, command](wxCommandEvent&) {
             bool& option = *ribbon_->SearchOption(command);

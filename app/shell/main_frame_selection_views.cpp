@@ -91,6 +91,11 @@ void CMainFrameSelectionViews::RecalcLayout() { preview_.RecalcLayout(); }
 
 void CMainFrameSelectionViews::ThumbnailsChanged() { preview_.ShowThumbnails(thumbnails_); }
 
+void CMainFrameSelectionViews::MakeAllThumbnails(const std::function<void(int made)>& made)
+{
+    preview_.MakeAllThumbnails(made);
+}
+
 std::vector<kvx::TreeItemId> CMainFrameSelectionViews::SelectedThumbnailItems() const
 {
     if (preview_.GetMode() != CChildView::Mode::Thumbnails) return {};

@@ -35,6 +35,7 @@ public:
     void RecalcLayout() override;
     kvx::ThumbnailListState* Thumbnails() override { return &thumbnails_; }
     void ThumbnailsChanged() override;
+    void MakeAllThumbnails(const std::function<void(int made)>& made) override;
     void RestartThumbnailCache() override;
     std::vector<kvx::TreeItemId> SelectedThumbnailItems() const override;
     void ClearPages() override;

@@ -6,6 +6,7 @@
 #include "appcore/lang_manager.h"
 #include "appcore/option_values.h"
 #include "appcore/movie_status_texts.h"
+#include "browser/core/flex_export_context.h"
 #include "browser/core/movie_properties.h"
 #include "browser/pane/info_sheet.h"
 #include "browser/pane/movie_property_page.h"
@@ -44,6 +45,11 @@ std::u16string CMainFrameTreeHost::LoadString(unsigned id) { return LangString(i
 void CMainFrameTreeHost::ShowError(unsigned id, const std::u16string& argument)
 {
     MessageBoxFormatId(wxOK | wxICON_ERROR, id, {argument});
+}
+
+void CMainFrameTreeHost::ShowNotice(unsigned id, const std::u16string& argument)
+{
+    MessageBoxFormatId(wxOK | wxICON_INFORMATION, id, {argument});
 }
 
 void CMainFrameTreeHost::ShowFileError(const std::string& path, int error)
@@ -122,7 +128,17 @@ void CMainFrameTreeHost::ShowSwfProperties(const CMySWFParse* movie)
     CDlgInfoSheet* sheet = frame_.GetInfoSheet();
     const CResourceBar* pane = frame_.GetResourcePane();
     const kvx::CResourceTree* tree = pane ? pane->GetResourceTree() : nullptr;
-    if (movie && sheet && tree) sheet->GetMoviePage()->ShowSwfProperties(kvx::MovieFactsOf(*movie, tree->GetCurrentPath()));
+    if (!movie || !sheet || !tree) return;
+    kvx::MovieFacts facts = kvx::MovieFactsOf(*movie, tree->GetCurrentPath());
+    // A Flex movie is one in which the export finds a Flex application: a
+    // movie read to its header alone is told when it is read whole (ShowSwfType).
+    facts.flex = facts.flex && tree->IsParsed() && kvx::GetFlexExportContext() != nullptr;
+    sheet->GetMoviePage()->ShowSwfProperties(facts);
+}
+
+void CMainFrameTreeHost::ShowSwfType(bool flex)
+{
+    if (CDlgInfoSheet* sheet = frame_.GetInfoSheet()) sheet->GetMoviePage()->SetSwfType(flex);
 }
 
 void CMainFrameTreeHost::ShowVideoFileProperties(const std::string& path)

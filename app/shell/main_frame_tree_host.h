@@ -18,6 +18,8 @@ public:
 
     std::u16string LoadString(unsigned id) override;
     void ShowError(unsigned id, const std::u16string& argument) override;
+    void ShowSwfType(bool flex) override;
+    void ShowNotice(unsigned id, const std::u16string& argument) override;
     void ShowFileError(const std::string& path, int error) override;
     void ReportParseProgress(int stage, int value) override;
     void SetProgressText(const std::u16string& text) override;

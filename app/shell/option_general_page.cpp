@@ -36,6 +36,10 @@ CDlgOptionGeneral::CDlgOptionGeneral(wxWindow* parent) : wxPanel(parent, kGenera
     };
     browseWithoutParsing_ = check(kBrowseWithoutParsing, "&Browse .SWF files without parsing");
     exploreOwnerDraw_ = check(kExploreOwnerDraw, "Explore symbol in owner draw mode");
+    // Korvex has one way of drawing thumbnails: the choice is kept for the
+    // profile, but it changes nothing here.
+    exploreOwnerDraw_->Disable();
+    exploreOwnerDraw_->SetToolTip("Thumbnails are always drawn by Korvex's own renderer.");
     loadAllSymbols_ = check(kLoadAllSymbols, "Load all symbols before explore");
     overwriteWarning_ = check(kOverwriteWarning, "Open a popup window when the modified SWF file is saved");
     svgImageWarning_ = check(kSvgImageWarning, "Open a popup window if the new shape includes images");

@@ -11,6 +11,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/open_path.h"
 #include "browser/core/component_index.h"
+#include "export/core/fla_export_settings.h"
 #include "app/shell/test_import_dialog.h"
 #include "appui/first_paint.h"
 #include "appui/folder_prompt.h"
@@ -157,6 +158,8 @@ void CTessalyBrowserApp::ExitInstance()
     released("options");
     ReleaseProgramOptions();
     released("program options");
+    FreeFlaExportSettings();
+    released("FLA export settings");
     if (CheckFirstRun(false)) CheckFirstRun(true);
     released("first-run flag");
     DeleteSwfParser();

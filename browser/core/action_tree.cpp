@@ -187,8 +187,10 @@ void CResourceTree::BuildFlexItems(CMySWFParse& movie)
     const FlexExportContext* context = GetFlexExportContext();
     if (!context) {
         SetItemImage(root_, kImageMovie);
+        host_.ShowSwfType(false);
         return;
     }
+    host_.ShowSwfType(true);
     const TreeItemId action = GetCategoryItem(TreeCategory::Action);
     const FlexEntry& application = context->classes.application;
     InsertItem(action, TreeText(application.name), kImageFlexApplication, &application);

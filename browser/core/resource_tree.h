@@ -105,6 +105,9 @@ public:
     void DiscardPendingEdits();
     // The information page and hex range of the item alone.
     void UpdateInfoPages(TreeItemId item) { UpdateInfoPages(item, false); }
+    // The same, with an edited item's replacement record in place of its own
+    // (a click in the sound list).
+    void UpdateInfoPagesOfEdit(TreeItemId item) { UpdateInfoPages(item, true); }
     void ShowScriptSource(TreeItemId item);
     void ShowMxmlSource(TreeItemId item);
     // The caption path: the texts from the root down to the item, joined by '>'.
@@ -156,7 +159,8 @@ private:
     // now or at the next start.
     void CloseFailedMovie(const std::string& path);
     void Dispatch(TreeItemId item);
-    void PreviewRoot();
+    // False when the pending edits could not be applied (and said so).
+    bool PreviewRoot();
     void PreviewCategory(TreeItemId category);
     void PreviewResource(TreeItemId item);
     void PlayWritten(const std::string& path, const TwipsRect& rect);

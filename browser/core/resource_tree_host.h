@@ -21,6 +21,8 @@ public:
     virtual std::u16string LoadString(unsigned) { return {}; }
     // An error box: the string's text formatted with the argument.
     virtual void ShowError(unsigned, const std::u16string&) {}
+    // The same as an information box.
+    virtual void ShowNotice(unsigned, const std::u16string&) {}
     // The file cannot be opened for reading; `error` is the system's errno.
     virtual void ShowFileError(const std::string&, int) {}
     // The parse's progress: stage 0 shows it with the range `value`, 1 moves
@@ -40,6 +42,9 @@ public:
     // The opened movie's header facts for the status bar; null when the
     // movie could not be read.
     virtual void ShowSwfProperties(const CMySWFParse*) {}
+    // Whether the movie, read whole, holds a Flex application (the export's
+    // test): its type on the properties.
+    virtual void ShowSwfType(bool) {}
     // The same for a video file, which is not parsed.
     virtual void ShowVideoFileProperties(const std::string&) {}
     // Kept as the option "Last Load File".

@@ -9,6 +9,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/flex_export_context.h"
 #include "browser/core/resource_tree.h"
+#include "browser/core/selection_views.h"
 #include "browser/core/tree_images.h"
 #include "script/code_formatter.h"
 #include "swf/parse/swf_parse.h"
@@ -68,7 +69,9 @@ void CheckedResourceExport::ExportScriptText(const std::string& folder, TreeItem
         text = tree_.GetScriptItemText(item, 0);
         stem = cls && *cls ? (*cls)->GetName() : (*file)->name;
     } else {
-        text = tree_.GetScriptItemText(item, 0);
+        // As the code view shows it: source or p-code.
+        const SelectionViews* views = tree_.GetSelectionViews();
+        text = tree_.GetScriptItemText(item, views ? views->CodeDisplayMode() : 0);
         stem = ScriptStem(folder, item);
     }
     if (html) text = CCodeFormatter::GetInstance()->WrapHtmlPage(text);

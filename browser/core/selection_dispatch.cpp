@@ -3,6 +3,7 @@
 // then the information page, the hex range and the caption path.
 #include "browser/core/resource_tree.h"
 
+#include "appcore/option_values.h"
 #include "appcore/temp_names.h"
 #include "browser/core/as_dump_buffer.h"
 #include "browser/core/current_movie.h"
@@ -14,6 +15,7 @@
 #include "swf/parse/tag_table.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
+#include "util/utf.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +29,7 @@ namespace kvx {
 namespace {
 
 constexpr unsigned kSelectionLoading = 62146;  // "Loading:"
+constexpr unsigned kReplaceFailed = 53;        // "Failed to replace the file: \r\n %s"
 
 FramePixelRect ToPixels(const TwipsRect& rect) { return {rect.xmin / 20, rect.xmax / 20, rect.ymin / 20, rect.ymax / 20}; }
 
@@ -151,7 +154,11 @@ void CResourceTree::Dispatch(TreeItemId item)
     const bool scriptItem = item == action || IsInActionBranch(item);
     bool infoPages = true;
     if (item == root_) {
-        PreviewRoot();
+        // The rest of the window would show the edits as made.
+        if (!PreviewRoot()) {
+            host_.SetBusy(false);
+            return;
+        }
         infoPages = false;
     } else if (item == action) {
         views_->ShowPlayer();
@@ -195,14 +202,20 @@ void CResourceTree::Dispatch(TreeItemId item)
     host_.SetBusy(false);
 }
 
-void CResourceTree::PreviewRoot()
+bool CResourceTree::PreviewRoot()
 {
     views_->ShowPlayer();
     CMySWFParse& movie = *GetSwfParser();
     if (pendingEdits.HasPendingReplacements(*this)) {
         // Each preview of the root shows every pending edit in a new movie.
         const RebuiltMovie rebuilt = PrepareRebuiltMovie(*this, false);
-        if (rebuilt.ok) views_->PlayMovie(rebuilt.path, ToPixels(movie.GetStageRect()));
+        if (!rebuilt.ok) {
+            host_.ShowNotice(kReplaceFailed, NativeUtf8ToWide(rebuilt.path));
+            return false;
+        }
+        // The thumbnails show the edits too.
+        if (ThumbnailListState* list = views_->Thumbnails()) list->refill = true;
+        views_->PlayMovie(rebuilt.path, ToPixels(movie.GetStageRect()));
     } else if (HasExtension(currentPath_, ".swf")) {
         views_->PlayMovie(currentPath_, ToPixels(movie.GetStageRect()));
     } else if (HasExtension(currentPath_, ".exe")) {
@@ -222,6 +235,7 @@ void CResourceTree::PreviewRoot()
     const std::u16string& rootText = GetItemText(root_);
     if (thumbnailCacheName_.empty() || thumbnailCacheName_ != rootText) views_->RestartThumbnailCache();
     thumbnailCacheName_ = rootText;
+    return true;
 }
 
 void CResourceTree::PreviewCategory(TreeItemId category)
@@ -235,8 +249,9 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     // Cached pictures of an edited item show what it was.
     if (edited) views_->RestartThumbnailCache();
     if (list->category == category && list->path == currentPath_ && !list->refill && !edited) return;
-    host_.SetProgressText(host_.LoadString(kSelectionLoading));
+    // Shown with the parse's text: "Loading:" replaces it.
     host_.ReportParseProgress(0, int(children.size()));
+    host_.SetProgressText(host_.LoadString(kSelectionLoading));
     list->entries.clear();
     list->entries.reserve(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
@@ -253,6 +268,12 @@ void CResourceTree::PreviewCategory(TreeItemId category)
     list->refill = false;
     ++list->refills;
     views_->ThumbnailsChanged();
+    // "Load all symbols before explore": every picture now, not as it scrolls into sight.
+    if (GetOptionValues().general.loadAllSymbolsBeforeExplore != 0) {
+        host_.ReportParseProgress(0, int(children.size()));
+        host_.SetProgressText(host_.LoadString(kSelectionLoading));
+        views_->MakeAllThumbnails([this](int made) { host_.ReportParseProgress(1, made); });
+    }
     host_.ReportParseProgress(2, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "browser/core/tree_model.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ public:
     // The thumbnail list; null while there is none. Changed after a refill.
     virtual ThumbnailListState* Thumbnails() { return nullptr; }
     virtual void ThumbnailsChanged() {}
+    // Makes the pictures of every thumbnail now; `made` hears how many are done.
+    virtual void MakeAllThumbnails(const std::function<void(int made)>&) {}
     // Drops every cached thumbnail.
     virtual void RestartThumbnailCache() {}
     // The items of the selected thumbnails in list order, while the preview

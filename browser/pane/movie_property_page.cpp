@@ -145,6 +145,12 @@ void CMoviePropertyBar::ShowSwfProperties(const kvx::MovieFacts& facts)
     movieGrid_->Refresh();
 }
 
+void CMoviePropertyBar::SetSwfType(bool flex)
+{
+    SetText(movie_.type, LoadLangText(flex ? kFlexSwf : kNormalSwf));
+    movieGrid_->Refresh();
+}
+
 void CMoviePropertyBar::ShowVideoFileProperties(const kvx::VideoFacts& facts)
 {
     ShowGrid(true);

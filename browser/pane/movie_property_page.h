@@ -34,6 +34,9 @@ public:
 
     // Refills the movie grid unless it shows this path already.
     void ShowSwfProperties(const kvx::MovieFacts& facts);
+    // "File Type" says "FLEX SWF" or "Normal SWF" (a product record without a
+    // Flex application is a normal movie's).
+    void SetSwfType(bool flex);
     void ShowVideoFileProperties(const kvx::VideoFacts& facts);
     // Fills what the file's header left open (all of it for an MP4/F4V).
     void ShowFlvProperties(const VideoPlayerReplies& replies);

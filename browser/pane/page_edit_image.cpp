@@ -14,7 +14,6 @@
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -61,17 +60,30 @@ bool CPageEditImage::Create(wxWindow* parent)
     browseButton_->SetToolTip("...");
     resetButton_ = new wxButton(this, kResetId, "&Reset");
 
-    // The template's anchors: the path box widens with the page, the
-    // buttons follow its right edge.
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(label_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, ConvertDialogToPixels(wxSize(4, 0)).x);
-    top->Add(pathBox_, 1, wxALIGN_CENTER_VERTICAL);
-    top->Add(browseButton_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, ConvertDialogToPixels(wxSize(4, 0)).x);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(top, 0, wxEXPAND | wxTOP, ConvertDialogToPixels(wxSize(0, 3)).y);
-    column->Add(resetButton_, 0, wxALIGN_RIGHT | wxALL, ConvertDialogToPixels(wxSize(0, 3)).y);
-    SetSizer(column);
-    SetSize(wxSize(ConvertDialogToPixels(wxSize(266, 0)).x, column->GetMinSize().y));
+    // The template's places at its width of 266 dialog units; then its
+    // anchors: the path box widens with the page, the buttons follow its
+    // right edge.
+    const wxSize gap = ConvertDialogToPixels(wxSize(4, 3));
+    const int width = ConvertDialogToPixels(wxSize(266, 0)).x;
+    const wxSize label = label_->GetBestSize(), path = pathBox_->GetBestSize(), browse = browseButton_->GetBestSize(),
+                 reset = resetButton_->GetBestSize();
+    const int row = std::max({label.y, path.y, browse.y});
+    label_->SetSize(gap.x, gap.y + (row - label.y) / 2, label.x, label.y);
+    const int pathLeft = 2 * gap.x + label.x;
+    const int browseLeft = width - gap.x - browse.x;
+    pathBox_->SetSize(pathLeft, gap.y + (row - path.y) / 2, std::max(browseLeft - gap.x - pathLeft, 1), path.y);
+    browseButton_->SetSize(browseLeft, gap.y + (row - browse.y) / 2, browse.x, browse.y);
+    resetButton_->SetSize(width - gap.y - reset.x, 2 * gap.y + row, reset.x, reset.y);
+    SetSize(wxSize(width, 3 * gap.y + row + reset.y));
+    layout_ = std::make_unique<AnchorLayout>(this);
+    layout_->AddControl(label_, kAnchorKeepLeft | kAnchorTop);
+    layout_->AddControl(pathBox_, kAnchorKeepLeft | kAnchorTop | kAnchorRight);
+    layout_->AddControl(browseButton_, kAnchorTop | kAnchorRight);
+    layout_->AddControl(resetButton_, kAnchorTop | kAnchorRight);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        layout_->Relayout();
+    });
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kBrowseId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kResetId);

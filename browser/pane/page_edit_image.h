@@ -6,10 +6,12 @@
 #pragma once
 
 #include "browser/pane/edit_page.h"
+#include "controls/anchor_layout.h"
 #include "modify/engine/replace_record.h"
 #include "swf/parse/tag_table.h"
 
 #include <functional>
+#include <memory>
 
 namespace kvx {
 
@@ -67,6 +69,7 @@ private:
     wxTextCtrl* pathBox_ = nullptr;
     wxButton* browseButton_ = nullptr;
     wxButton* resetButton_ = nullptr;
+    std::unique_ptr<AnchorLayout> layout_;
 };
 
 } // namespace kvx

@@ -8,7 +8,7 @@
 #include "browser/pane/page_edit_image.h"
 #include "browser/pane/page_edit_text.h"
 #include "browser/pane/pane_images.h"
-#include "controls/flat_bitmap_button.h"
+#include "controls/flat_button.h"
 #include "swf/parse/swf_tag.h"
 
 #include <wx/accel.h>
@@ -69,9 +69,10 @@ bool CResourceBar::Create(wxWindow* parent, kvx::ResourceTreeHost& host)
         return false;
     host_ = &host;
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        buttons_[i] = new CFlatBitmapButton;  // a child window: the pane owns it
-        buttons_[i]->Create(this, kButtons[i].command, LoadLangText(kButtons[i].captionId),
-                            kvx::PaneButtonIcon(kButtons[i].icon));
+        buttons_[i] = new FlatBitmapButton;  // a child window: the pane owns it
+        buttons_[i]->Create(this, kButtons[i].command, LoadLangText(kButtons[i].captionId), wxDefaultPosition,
+                            wxDefaultSize, FBS_WORD_WRAP | FBS_TRANSPARENT | FBS_SHOW_TEXT | FBS_TEXT_LEFT);
+        buttons_[i]->SetBitmapStrip(kvx::PaneButtonIcon(kButtons[i].icon), 1, wxColour(255, 0, 255));
     }
     tree_ = std::make_unique<kvx::CResourceTree>(host);
     view_ = new CResourceTreeView;  // a child window: the pane owns it

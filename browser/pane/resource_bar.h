@@ -16,7 +16,7 @@
 
 namespace kvx {
 
-class CFlatBitmapButton;
+class FlatBitmapButton;
 
 class CResourceBar : public wxPanel {
 public:
@@ -47,7 +47,7 @@ public:
     // Null before the window exists.
     kvx::CResourceTree* GetResourceTree() const { return tree_.get(); }
     CResourceTreeView* GetTreeView() const { return view_; }
-    CFlatBitmapButton* GetButton(int index) const { return buttons_[index]; }
+    FlatBitmapButton* GetButton(int index) const { return buttons_[index]; }
 
     // The image page and the text page, children of the pane.
     void AttachEditPages(CEditPage* imagePage, CEditPage* textPage);
@@ -110,7 +110,7 @@ private:
     void RunExportDialog(int command);
     int ActivePageHeight() const;
 
-    CFlatBitmapButton* buttons_[3] = {};
+    FlatBitmapButton* buttons_[3] = {};
     CResourceTreeView* view_ = nullptr;
     std::unique_ptr<kvx::CResourceTree> tree_;
     kvx::ResourceTreeHost* host_ = nullptr;

@@ -16,7 +16,6 @@ namespace {
 const wxColour kArrowLight(0x4C, 0xB8, 0x5A);
 const wxColour kArrowDark(0x1E, 0x7A, 0x30);
 const wxColour kArrowRim(0x12, 0x4F, 0x1E);
-const wxColour kDropDown(0x30, 0x30, 0x30);
 
 // A transparent picture to draw on, written back when done.
 class Canvas {
@@ -72,23 +71,6 @@ wxBitmap ArrowPicture(ArrowDirection direction, int size)
     // Lit from above, as buttons are.
     context.SetBrush(context.CreateLinearGradientBrush(0, 0, 0, size, kArrowLight, kArrowDark));
     context.SetPen(context.CreatePen(wxGraphicsPenInfo(kArrowRim).Width(std::max(1.0, size / 16.0))));
-    context.DrawPath(path);
-    return canvas.Done();
-}
-
-wxBitmap DropDownPicture(int width, int height)
-{
-    Canvas canvas(width, height);
-    wxGraphicsContext& context = canvas.Context();
-    const double side = std::min(width * 0.7, height * 0.5);
-    const double left = (width - side) / 2, top = (height - side / 2) / 2;
-    wxGraphicsPath path = context.CreatePath();
-    path.MoveToPoint(left, top);
-    path.AddLineToPoint(left + side, top);
-    path.AddLineToPoint(left + side / 2, top + side / 2);
-    path.CloseSubpath();
-    context.SetBrush(wxBrush(kDropDown));
-    context.SetPen(wxNullPen);
     context.DrawPath(path);
     return canvas.Done();
 }

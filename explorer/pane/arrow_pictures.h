@@ -11,7 +11,5 @@ enum class ArrowDirection { Left, Right, Up, Down };
 
 // A block arrow, `size` pixels square.
 wxBitmap ArrowPicture(ArrowDirection direction, int size);
-// The small dark triangle of a drop-down button, `width` by `height` pixels.
-wxBitmap DropDownPicture(int width, int height);
 
 } // namespace kvx

@@ -10,6 +10,7 @@
 #include "appui/wx_text.h"
 #include "controls/notice_strip.h"
 #include "explorer/core/file_manager_launch.h"
+#include "controls/flat_button.h"
 #include "explorer/pane/arrow_pictures.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_list.h"
@@ -22,7 +23,6 @@
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/sizer.h>
-#include <wx/splitter.h>
 #include <wx/settings.h>
 #include <wx/statline.h>
 #include <wx/utils.h>
@@ -81,10 +81,10 @@ CShellBar::~CShellBar()
     batch_->onMarksChanged = nullptr;
     if (tree_) tree_->SetMarks(nullptr);
     if (list_) list_->SetMarks(nullptr);
-    if (!splitter_ || !list_) return;
+    if (!list_) return;
     kvx::ProfileStore& profile = kvx::AppProfile();
     profile.SetInt(CExplorerList::kProfileSection, kExtendedStyle, list_->GetExtendedStyleBits());
-    profile.SetInt(kBarSection, kSplitterPos, splitter_->GetSashPosition());
+    profile.SetInt(kBarSection, kSplitterPos, splitter_.y);
 }
 
 bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSize& defaultSize, long style,
@@ -93,12 +93,13 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     if (!CAppDockablePane::CreatePane(parent, caption, defaultSize, style, paneId)) return false;
     const kvx::ProfileStore& profile = kvx::AppProfile();
 
-    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxSP_LIVE_UPDATE | wxSP_3DSASH | wxSP_NOBORDER);
-    splitter_->SetMinimumPaneSize(FromDIP(30));
+    splitter_.SetBarSize(kSplitterBar);
+    splitter_.SetHeight(kSplitterBar);
+    splitter_.y = profile.GetInt(kBarSection, kSplitterPos, kDefaultSplitterPos);
     tree_ = new CExplorerTree;
-    if (!tree_->Create(splitter_, 1)) return false;
-    auto* lower = new wxPanel(splitter_);
+    if (!tree_->Create(this, 1)) return false;
+    auto* lower = new wxPanel(this);
+    lower_ = lower;
     auto* strip = new wxPanel(lower);
     strip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     CreateButtons(strip);
@@ -121,10 +122,13 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     tree_->SetMarks(&batch_->Marks());
     list_->SetMarks(&batch_->Marks());
     batch_->onMarksChanged = [this] { RequestMarksRefresh(); };
-    splitter_->SplitHorizontally(tree_, lower, profile.GetInt(kBarSection, kSplitterPos, kDefaultSplitterPos));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(splitter_, 1, wxEXPAND);
-    SetSizer(sizer);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        LayoutSplit();
+    });
+    Bind(wxEVT_LEFT_DOWN, &CShellBar::OnSplitterMouse, this);
+    Bind(wxEVT_MOTION, &CShellBar::OnSplitterMouse, this);
+    LayoutSplit();
 
     Bind(wxEVT_BUTTON, &CShellBar::OnCommand, this, cmd::kBase, cmd::kLast);
     Bind(wxEVT_MENU, &CShellBar::OnCommand, this, cmd::kBase, cmd::kLast);
@@ -136,6 +140,32 @@ bool CShellBar::CreatePane(wxWindow* parent, const wxString& caption, const wxSi
     wxAcceleratorEntry keys[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, cmd::kRefresh)};
     SetAcceleratorTable(wxAcceleratorTable(1, keys));
     return true;
+}
+
+void CShellBar::LayoutSplit()
+{
+    const wxSize client = GetClientSize();
+    if (!tree_ || !lower_ || client.x < 1 || client.y < 1) return;
+    wxRect margin;
+    GetMarginRect(margin);
+    splitter_.x = 0;
+    splitter_.width = client.x;
+    splitter_.SetRange(margin.GetBottom() + 1 + 2, client.y - 2);
+    tree_->SetSize(0, 0, client.x, std::max(splitter_.y, 1));
+    const int below = splitter_.GetBottom() + 1;
+    lower_->SetSize(0, below, client.x, std::max(client.y - below, 1));
+    Refresh();
+}
+
+// The bar between the tree and the list: the sizing cursor over it, and a
+// press there drags it.
+void CShellBar::OnSplitterMouse(wxMouseEvent& event)
+{
+    event.Skip();
+    const bool over = splitter_.Contains(event.GetPosition());
+    SetCursor(over ? wxCursor(wxCURSOR_SIZENS) : wxNullCursor);
+    if (!over || event.GetEventType() != wxEVT_LEFT_DOWN) return;
+    if (splitter_.TrackDrag(this, event.GetPosition())) LayoutSplit();
 }
 
 // Many changes in a row (a folder added, a selection deleted) cost one
@@ -176,8 +206,11 @@ void CShellBar::CreateButtons(wxWindow* strip)
     sizer->Add(make({cmd::kFavorites, 33, art(wxART_ADD_BOOKMARK)}), 0, wxTOP | wxBOTTOM, FromDIP(2));
     sizer->AddStretchSpacer();
     sizer->Add(make({cmd::kAddToBatchPane, 36, art(wxART_PLUS)}), 0, wxTOP | wxBOTTOM, FromDIP(2));
-    sizer->Add(make({cmd::kAddToBatchArrow, 14, DropDownPicture(FromDIP(10), icon.y)}), 0,
-               wxTOP | wxBOTTOM | wxRIGHT, FromDIP(2));
+    // The add-to-batch button's menu: a flat arrow without a picture or a tip.
+    auto* arrow = new FlatBitmapDropDownButton;
+    arrow->Create(strip, cmd::kAddToBatchArrow, wxString(), wxDefaultPosition, FromDIP(wxSize(10, 22)),
+                  FBS_TRANSPARENT | FBS_DROPDOWN_ARROW);
+    sizer->Add(arrow, 0, wxTOP | wxBOTTOM | wxRIGHT, FromDIP(2));
     strip->SetSizer(sizer);
 }
 

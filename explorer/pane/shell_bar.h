@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/app_dockable_pane.h"
+#include "controls/splitter.h"
 #include "explorer/core/batch_collect.h"
 
 #include <memory>
@@ -21,7 +22,6 @@ class CExplorerTree;
 class ExplorerListHost;
 
 } // namespace kvx
-class wxSplitterWindow;
 
 namespace kvx {
 
@@ -31,6 +31,7 @@ public:
     static constexpr char kSplitterPos[] = "Splitter Pos";
     static constexpr char kExtendedStyle[] = "Extended Style";
     static constexpr int kDefaultSplitterPos = 200;
+    static constexpr int kSplitterBar = 5;
 
     CShellBar() = default;
     ~CShellBar() override;
@@ -42,7 +43,8 @@ public:
 
     CExplorerTree* GetFolderTree() const { return tree_; }
     CExplorerList* GetFileList() const { return list_; }
-    wxSplitterWindow* GetSplitter() const { return splitter_; }
+    // The bar between the folder tree and the rest, in the pane's client coordinates.
+    const CVSplitter& GetSplitter() const { return splitter_; }
     wxWindow* GetButton(int commandId) const;
     // The files waiting for batch export. The batch pad shows the same list
     // and may outlive this pane.
@@ -66,6 +68,9 @@ public:
 
 private:
     void CreateButtons(wxWindow* strip);
+    // The tree above the bar, the buttons and the list below it.
+    void LayoutSplit();
+    void OnSplitterMouse(wxMouseEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnTreeMenu(wxTreeEvent& event);
@@ -84,7 +89,8 @@ private:
     // the selected one; empty when it has no folder.
     std::string TreeCommandFolder() const;
 
-    wxSplitterWindow* splitter_ = nullptr;
+    CVSplitter splitter_;
+    wxWindow* lower_ = nullptr;
     CExplorerTree* tree_ = nullptr;
     CExplorerList* list_ = nullptr;
     std::shared_ptr<kvx::BatchExportList> batch_ = std::make_shared<kvx::BatchExportList>();

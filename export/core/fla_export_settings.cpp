@@ -108,6 +108,12 @@ void FreeFlaExportSettings()
     settings.reset();
 }
 
+void StoreFlaExportSettings()
+{
+    SaveFlaExportSettings(GetFlaExportSettings(), AppProfile());
+    AppProfile().Save();
+}
+
 FlaExportOptions FlaWriterOptions(const FlaExportSettings& settings, int movieSwfVersion)
 {
     FlaExportOptions options;

@@ -1,6 +1,6 @@
 // The FLA export settings: sixteen integers kept in the profile section
 // "Export FLA", loaded on first use and saved at exit. Dialogs change them
-// in memory; only the save at exit writes them back.
+// in memory and write them to the profile file when the user confirms them.
 #pragma once
 
 #include "fla/export_core.h"
@@ -43,6 +43,9 @@ void SaveFlaExportSettings(const FlaExportSettings& settings, ProfileStore& prof
 FlaExportSettings& GetFlaExportSettings();
 // Writes the record into the program's profile (saved with it at exit).
 void FreeFlaExportSettings();
+// Writes the record into the program's profile file now: a confirmed
+// dialog's choices reach `korvex -fla` at once and outlive a crash.
+void StoreFlaExportSettings();
 
 // The writer's options from the settings; the FLA version is the movie's
 // SWF version when one is given.

@@ -92,7 +92,7 @@ void CDlgFlaFlexExport::OnAdvanced(wxCommandEvent&)
 {
     StoreChecks();
     CDlgMultiFileExport dialog(this, kvx::GetFlaExportSettings());
-    dialog.ShowModal();
+    if (dialog.ShowModal() == wxID_OK) kvx::StoreFlaExportSettings();
     LoadChecks();
 }
 
@@ -101,6 +101,7 @@ void CDlgFlaFlexExport::OnOk(wxCommandEvent&)
     const std::string folder = RequiredFolderOf(*pathBox_);
     if (folder.empty()) return;
     StoreChecks();
+    kvx::StoreFlaExportSettings();
     kvx::StoreBatchTarget(1, 0);
     if (!kvx::CheckTargetFolderWritable(folder)) return;
     kvx::BatchRunCounts counts;

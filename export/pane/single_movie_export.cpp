@@ -292,7 +292,7 @@ void CSinglePrjExport::OnAdvanced(wxCommandEvent&)
     kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
     settings.convertStaticTextToShape = staticText_->GetValue() ? 1 : 0;
     CDlgMultiFileExport dialog(this, settings);
-    dialog.ShowModal();
+    if (dialog.ShowModal() == wxID_OK) kvx::StoreFlaExportSettings();
     // The check box is one of the configuration's too.
     staticText_->SetValue(settings.convertStaticTextToShape != 0);
 }
@@ -309,6 +309,7 @@ void CSinglePrjExport::OnExport(wxCommandEvent&)
     // goes through the same rules as one left by the focus.
     paths_->LeavePathBox(folder);
     paths_->TakeBoxText();
+    kvx::StoreFlaExportSettings();
     const bool close = paths_->FlexMode() ? ExportFlex() : ExportFla();
     if (close) EndModal(wxID_OK);
 }

@@ -284,6 +284,8 @@ void CChildView::ShowThumbnails(const kvx::ThumbnailListState& list)
     thumbnails_->Thaw();
 }
 
+void CChildView::MakeAllThumbnails(const std::function<void(int made)>& made) { thumbnails_->MakeAllPictures(made); }
+
 void CChildView::RestartThumbnails()
 {
     pictures_->Restart();

@@ -7,6 +7,7 @@
 #include "browser/core/selection_views.h"
 #include "preview/core/preview_layout.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/bitmap.h>
@@ -65,6 +66,8 @@ public:
     const kvx::PreviewFlags& Flags() const { return flags_; }
     void RecalcLayout();
     void ShowThumbnails(const kvx::ThumbnailListState& list);
+    // Makes every shown thumbnail's picture now; `made` hears how many are done.
+    void MakeAllThumbnails(const std::function<void(int made)>& made);
 
     CMovieCaption* Caption() const { return caption_; }
     CFlashDlg* FlashHost() const { return flash_; }

@@ -2,7 +2,7 @@
 
 #include "appcore/lang_manager.h"
 #include "appui/wx_text.h"
-#include "controls/flat_bitmap_button.h"
+#include "controls/flat_button.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -36,9 +36,10 @@ bool CMovieCaption::Create(wxWindow* parent)
     SetLabel(kvx::ToWx(title));
     SetMinSize(wxSize(-1, kvx::CaptionLayout::kStripHeight));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    button_ = new CFlatBitmapButton;
-    if (!button_->Create(this, kOverflowCommand, "<<", wxNullBitmap, wxPoint(0, 0),
-                         wxSize(kvx::CaptionLayout::kButtonWidth, kvx::CaptionLayout::kButtonHeight)))
+    button_ = new FlatBitmapButton;
+    if (!button_->Create(this, kOverflowCommand, "<<", wxPoint(0, 0),
+                         wxSize(kvx::CaptionLayout::kButtonWidth, kvx::CaptionLayout::kButtonHeight),
+                         FBS_TRANSPARENT | FBS_SHOW_TEXT | FBS_TEXT_LEFT))
         return false;
     button_->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     button_->Hide();

@@ -12,7 +12,7 @@
 
 namespace kvx {
 
-class CFlatBitmapButton;
+class FlatBitmapButton;
 
 class CMovieCaption : public wxWindow {
 public:
@@ -31,7 +31,7 @@ public:
     void SetActive(bool active);
 
     const kvx::CaptionLayout& Layout() const { return layout_; }
-    CFlatBitmapButton* OverflowButton() const { return button_; }
+    FlatBitmapButton* OverflowButton() const { return button_; }
     // One item per hidden segment, ids from kFirstMenuId.
     std::unique_ptr<wxMenu> CreateOverflowMenu() const;
     // Selects the segment's tree item as a click does.
@@ -50,7 +50,7 @@ private:
 
     kvx::CaptionLayout layout_;
     kvx::ResourceTreeModel* tree_ = nullptr;
-    CFlatBitmapButton* button_ = nullptr;
+    FlatBitmapButton* button_ = nullptr;
     wxTimer hoverTimer_;
     bool active_ = false;
 };

@@ -2,7 +2,9 @@
 #include "controls/history_combo_box.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 namespace kvx {
 
@@ -76,6 +78,24 @@ TEST_F(HistoryComboBoxTest, LoadsAtMostTheMaximum_AndSaveRewritesTheSection)
     EXPECT_EQ(combo->SaveHistory(), 0);
     EXPECT_EQ(profile.GetInt("Test History", "Count", -1), 0);
     EXPECT_FALSE(profile.HasValue("Test History", "#0"));
+}
+
+// Completion is off: typing opens no list, changes no entry, and the owner
+// hears of every change.
+TEST_F(HistoryComboBoxTest, Typing_CompletesNothing_AndReachesTheOwner)
+{
+    Fill({"abc", "abd"});
+    EXPECT_FALSE(combo->IsAutoComplete());
+    int changes = 0;
+    frame->Bind(wxEVT_TEXT, [&changes](wxCommandEvent&) { ++changes; });
+    combo->SetFocus();
+    wxTheApp->Yield();
+    wxUIActionSimulator keys;
+    keys.Text("ab");
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield();
+    EXPECT_EQ(combo->GetValue(), "ab");
+    EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(changes, 2);
 }
 
 } // namespace

@@ -9,16 +9,6 @@ namespace kvx {
 
 namespace {
 
-// Moves up and down with the mouse, as the explorer's splitter does.
-class VerticalSplitter : public CSplitter {
-protected:
-    void OnDrag(const wxPoint& point) override
-    {
-        SetY(pressRect_.GetY() + point.y - pressPoint_.y);
-        if (point.y != pressPoint_.y) moved_ = true;
-    }
-};
-
 TEST(Splitter, Range_KeepsRoomForTheBar)
 {
     CSplitter splitter;
@@ -34,6 +24,22 @@ TEST(Splitter, Range_KeepsRoomForTheBar)
     EXPECT_EQ(splitter.Maximum(), 100);
 }
 
+// The vertical bar keeps its top within the range less its height; a range
+// smaller than the bar puts it at the maximum less the height.
+TEST(Splitter, VerticalBar_StaysInItsRange)
+{
+    const struct {
+        int top, minimum, maximum, expected;
+    } cases[] = {{100, 0, 300, 100}, {-20, 10, 300, 10}, {400, 0, 300, 295}, {50, 40, 42, 40}};
+    for (const auto& c : cases) {
+        CVSplitter splitter;
+        static_cast<wxRect&>(splitter) = wxRect(0, c.top, 300, 5);
+        splitter.SetRange(c.minimum, c.maximum);
+        EXPECT_EQ(splitter.y, c.expected) << c.top << " in " << c.minimum << ".." << c.maximum;
+        EXPECT_EQ(splitter.height, 5);
+    }
+}
+
 class SplitterDrag : public ::testing::Test {
 protected:
     SplitterDrag()
@@ -43,6 +49,7 @@ protected:
         frame->Show();
         wxTheApp->Yield();
         static_cast<wxRect&>(splitter) = wxRect(0, 100, 300, 5);
+        splitter.SetRange(0, 300);
     }
     ~SplitterDrag() override { frame->Destroy(); }
 
@@ -63,7 +70,7 @@ protected:
 
     wxFrame* frame;
     wxPanel* owner;
-    VerticalSplitter splitter;
+    CVSplitter splitter;
 };
 
 TEST_F(SplitterDrag, ReleasingTheButton_KeepsTheLastPosition)

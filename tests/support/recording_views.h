@@ -34,6 +34,12 @@ struct RecordingViews : kvx::SelectionViews {
     void SetHexRange(int64_t start, int64_t length) override { hexRanges.emplace_back(start, length); }
     void SetCaption(const std::u16string& text) override { caption = text; }
     kvx::ThumbnailListState* Thumbnails() override { return &thumbnails; }
+    // Each picture made at once, as the program's list does.
+    void MakeAllThumbnails(const std::function<void(int)>& made) override
+    {
+        ++allThumbnailsMade;
+        for (size_t i = 0; i < thumbnails.entries.size(); ++i) made(int(i + 1));
+    }
     void RestartThumbnailCache() override { ++cacheRestarts; }
     std::vector<kvx::TreeItemId> SelectedThumbnailItems() const override { return selectedThumbnails; }
     // As the program's: the next category selected fills its list again.
@@ -52,6 +58,7 @@ struct RecordingViews : kvx::SelectionViews {
     std::u16string caption;
     kvx::ThumbnailListState thumbnails;
     int cacheRestarts = 0;
+    int allThumbnailsMade = 0;
     std::vector<kvx::TreeItemId> selectedThumbnails;
     std::vector<std::u16string> editPageTexts;
 };

@@ -17,6 +17,7 @@ inline constexpr char16_t kFrenchFile[] =
     u"\"Cancel\"=\"Annuler\"\r\n"
     u"\"&File\"=\"&Fichier\"\r\n"
     u"\"Recent\"=\"Récents\"\r\n"
+    u"\"&Copy\"=\"&Copier\"\r\n"
     u"\"Failed to open \\\"%s\\\"\\nThe file does not exist or is not accessible.\"=\"Echec: %d\"\r\n";
 
 } // namespace test

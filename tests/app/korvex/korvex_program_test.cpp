@@ -80,7 +80,7 @@ TEST(KorvexProgram, Exit_ReleasesTheProcessWideObjectsInOrder)
     KorvexSession session;
     REQUIRE_DISPLAY(session);
     const ProgramRun run = ShowAndClose(session);
-    const char* order[] = {"first-run flag",   "developer test dialog", "recent-file list", "history records",
+    const char* order[] = {"FLA export settings", "first-run flag",   "developer test dialog", "recent-file list", "history records",
                            "start-up options", "language manager",      "code formatter",   "profile"};
     size_t at = 0;
     for (const char* step : order) {

@@ -4,11 +4,17 @@
 #include "browser/pane/resource_bar.h"
 #include "export/pane/multi_export_bar.h"
 
+#include "appcore/app_folders.h"
+#include "appcore/profile_store.h"
 #include "appui/message_box.h"
+#include "export/core/fla_export_settings.h"
+#include "export/pane/export_configuration_dialog.h"
 #include "modal_helpers.h"
 
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/slider.h>
 
 namespace kvx {
 
@@ -68,6 +74,32 @@ TEST_F(MainFrameTest, ExportMenu_OpensTheConfiguration_AndRoutesToTheBatchPadWhe
     main.ProcessWindowEvent(html5);
     kvx::SetMessageBoxPresenter(nullptr);
     EXPECT_EQ(messages, std::vector<wxString>{"There is no file in the list."});
+}
+
+// Confirmed choices are on disk at once, where `korvex -fla` reads them;
+// cancelled ones are not.
+TEST_F(MainFrameTest, ExportConfiguration_ConfirmedWritesTheProfileFile_CancelledDoesNot)
+{
+    CMainFrame& main = Build();
+    kvx::FlaExportSettings& settings = kvx::GetFlaExportSettings();
+    settings.generateGuideLine = 1;
+    settings.motionAnalysePrecision = 2;
+    const auto choose = [&main](int answer) {
+        test::WhenModalShows([answer](wxDialog& dialog) {
+            static_cast<wxCheckBox*>(dialog.FindWindow(CDlgMultiFileExport::kGuideLine))->SetValue(false);
+            static_cast<wxSlider*>(dialog.FindWindow(CDlgMultiFileExport::kPrecision))->SetValue(4);
+            test::ClickButton(dialog, answer);
+        });
+        wxCommandEvent configuration(wxEVT_MENU, CExportBar::kExportConfiguration);
+        main.ProcessWindowEvent(configuration);
+        return kvx::ProfileStore(kvx::ProfilePath());
+    };
+    const kvx::ProfileStore cancelled = choose(wxID_CANCEL);
+    EXPECT_NE(cancelled.GetInt("Export FLA", "Motion Analyse Precision", -1), 4);
+    const kvx::ProfileStore confirmed = choose(wxID_OK);
+    EXPECT_EQ(confirmed.GetInt("Export FLA", "Generate Guide Line", -1), 0);
+    EXPECT_EQ(confirmed.GetInt("Export FLA", "Motion Analyse Precision", -1), 4);
+    EXPECT_EQ(kvx::LoadFlaExportSettings(confirmed).motionAnalysePrecision, 4);
 }
 
 } // namespace

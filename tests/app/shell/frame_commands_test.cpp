@@ -6,11 +6,16 @@
 #include "appcore/app_folders.h"
 #include "appcore/app_profile.h"
 #include "appcore/lang_manager.h"
+#include "appcore/option_values.h"
 #include "appcore/program_restart.h"
 #include "app/shell/export_bar.h"
 #include "appui/message_box.h"
 #include "appui/online_help.h"
 #include "app/shell/decompiler_ribbon.h"
+#include "browser/core/current_movie.h"
+#include "swf/parse/swf_parse.h"
+#include "browser/pane/info_sheet.h"
+#include "browser/pane/movie_property_page.h"
 #include "browser/pane/resource_bar.h"
 #include "explorer/core/batch_collect.h"
 #include "explorer/pane/shell_bar.h"
@@ -21,6 +26,7 @@
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_view.h"
 #include "app/shell/quick_open_box.h"
+#include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
 
 #include <fstream>
@@ -38,6 +44,7 @@ namespace {
 
 namespace fc = frame_command;
 using test::MainFrameTest;
+namespace fs = std::filesystem;
 
 CExportBar& ExportPane(CMainFrame& main)
 {
@@ -266,6 +273,96 @@ TEST_F(MainFrameTest, Snapshot_TheWholeButtonDropsItsMenu_AndTheCopyIsToldInTheS
     wxClipboardLocker locked;
     ASSERT_TRUE(!!locked);
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+}
+
+// Help's Quick Start Guide is the program's own movie, opened from beside
+// the intro; F6 and Alt+C check for updates.
+TEST_F(MainFrameTest, QuickStartGuide_OpensTheGuideMovie_AndF6AndAltCCheckForUpdates)
+{
+    CMainFrame& main = Build();
+    const fs::path guide = fs::path(kvx::DataFolder()) / "Quick Start Guide.swf";
+    fs::copy_file(KORVEX_GUIDE_MOVIE, guide, fs::copy_options::overwrite_existing);
+    wxCommandEvent open(wxEVT_MENU, fc::IdOf(fc::kQuickStartGuide));
+    main.ProcessWindowEvent(open);
+    kvx::CResourceTree& tree = *main.GetResourcePane()->GetResourceTree();
+    for (int i = 0; i < 600 && tree.GetCurrentPath() != guide.string(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(tree.GetCurrentPath(), guide.string());
+    ASSERT_NE(GetSwfParser(), nullptr);
+    EXPECT_GT(GetSwfParser()->GetFrameCount(), 5u) << "a page a few seconds long";
+    fs::remove(guide);
+
+    int checks = 0;
+    main.Bind(wxEVT_MENU, [&checks](wxCommandEvent&) { ++checks; }, fc::IdOf(fc::kCheckForUpdates));
+    wxWindow& explorer = *main.GetShellBar();
+    test::PressKey(explorer, WXK_F6);
+    EXPECT_EQ(checks, 1);
+    explorer.SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator keys;
+    keys.Char('c', wxMOD_ALT);
+    test::PumpEvents();
+    EXPECT_EQ(checks, 2);
+}
+
+// The two script searches wait for something to search.
+TEST_F(MainFrameTest, ScriptSearches_AreDisabledWithoutScriptsToSearch)
+{
+    CMainFrame& main = Build();
+    const auto enabled = [&main](unsigned command) {
+        wxUpdateUIEvent state(fc::IdOf(command));
+        state.SetEventObject(&main);
+        main.GetEventHandler()->ProcessEvent(state);
+        return state.GetSetEnabled() && state.GetEnabled();
+    };
+    main.GetChildView()->ShowPlayerMode();
+    EXPECT_FALSE(enabled(fc::kSearchCurrent));
+    EXPECT_FALSE(enabled(fc::kSearchAll)) << "no movie";
+    main.GetChildView()->ShowCodeMode();
+    EXPECT_TRUE(enabled(fc::kSearchCurrent));
+
+    // Read whole, as the search needs it.
+    kvx::GetOptionValues().general.browseWithoutParsing = 0;
+    const fs::path folder = fs::path(kvx::DataFolder()) / "scripts";
+    fs::create_directories(folder);
+    test::SwfFixtureBuilder plain;
+    plain.ShowFrame().End();
+    test::SwfFixtureBuilder scripted;
+    scripted.Tag(12, test::Bytes().U8(0x07).U8(0)).ShowFrame().End();  // stop()
+    const struct {
+        const char* name;
+        test::ByteVector bytes;
+        bool searchable;
+    } movies[] = {{"plain.swf", plain.Fws(), false}, {"scripted.swf", scripted.Fws(), true}};
+    for (const auto& movie : movies) {
+        test::WriteFile(folder / movie.name, movie.bytes);
+        ASSERT_TRUE(main.OpenMovieFile((folder / movie.name).string(), false)) << movie.name;
+        EXPECT_EQ(enabled(fc::kSearchAll), movie.searchable) << movie.name;
+    }
+    fs::remove_all(folder);
+}
+
+// A product record alone makes no Flex movie: the type says what the
+// export finds, once the movie is read whole.
+TEST_F(MainFrameTest, MovieInfo_AProductRecordWithoutAFlexApplication_IsANormalMovie)
+{
+    CMainFrame& main = Build();
+    const fs::path folder = fs::path(kvx::DataFolder()) / "product";
+    fs::create_directories(folder);
+    test::SwfFixtureBuilder movie;
+    movie.Version(9).Tag(41, test::ByteVector(26, 0)).ShowFrame().End();
+    test::WriteFile(folder / "built.swf", movie.Fws());
+    int& lazy = kvx::GetOptionValues().general.browseWithoutParsing;
+    for (int headerOnly : {1, 0}) {
+        lazy = headerOnly;
+        ASSERT_TRUE(main.OpenMovieFile((folder / "built.swf").string(), false));
+        EXPECT_EQ(main.GetInfoSheet()->GetMoviePage()->ValueOf("File Type"), "Normal SWF") << headerOnly;
+        main.GetResourcePane()->GetResourceTree()->ResetTree();
+        main.GetInfoSheet()->GetMoviePage()->ShowSwfProperties({});
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_bar.h"
-#include "controls/flat_bitmap_button.h"
+#include "controls/flat_button.h"
 #include "support/swf_fixture_builder.h"
 #include "ui_actions.h"
 

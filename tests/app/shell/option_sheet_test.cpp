@@ -158,6 +158,10 @@ TEST_F(MainFrameTest, OptionSheet_GeneralPage_OkKeepsTheChanges_CancelDropsThem_
         CDlgOptionGeneral& page = *static_cast<CDlgOptionSheet&>(dialog).GeneralPage();
         EXPECT_TRUE(ControlOf<wxCheckBox>(page, CDlgOptionGeneral::kBrowseWithoutParsing).GetValue());
         EXPECT_FALSE(ControlOf<wxCheckBox>(page, CDlgOptionGeneral::kOverwriteWarning).GetValue());
+        // One renderer draws every thumbnail: the choice cannot be made, and says why.
+        const wxCheckBox& ownerDraw = ControlOf<wxCheckBox>(page, CDlgOptionGeneral::kExploreOwnerDraw);
+        EXPECT_FALSE(ownerDraw.IsEnabled());
+        EXPECT_FALSE(ownerDraw.GetToolTipText().empty());
         ClickCheckBox(page, CDlgOptionGeneral::kBrowseWithoutParsing);
         ClickCheckBox(page, CDlgOptionGeneral::kLoadAllSymbols);
         ClickSheetButton(dialog, wxID_OK);

@@ -334,7 +334,10 @@ TEST_F(MainFrameTest, Ribbon_FindBox_SearchesTheCodeViewWithTheOptions_AndRememb
     ASSERT_EQ(box.GetCount(), 1u);
     EXPECT_EQ(box.GetSelection(), 0);
 
-    // Search Current AS finds the next one; the text is kept once.
+    // Search Current AS (there while a script is shown) finds the next one;
+    // the text is kept once.
+    main.GetChildView()->ShowCodeMode();
+    test::PumpEvents();
     wxRibbonButtonBar* search = ribbon.BarOf(2, fc::kSearchCurrent);
     test::ClickAt(*search, search->GetItemRect(fc::IdOf(fc::kSearchCurrent)).GetTopLeft() + wxPoint(6, 6));
     EXPECT_EQ(messages.size(), 1u);

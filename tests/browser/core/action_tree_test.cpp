@@ -262,6 +262,7 @@ TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ((*entry)->name, "Main");
     EXPECT_EQ(GetFlexExportContext(), GetFlexExportContext());
+    EXPECT_EQ(host.shownTypes, std::vector<bool>{true});
 
     // ProductInfo without an application class: no project items, the plain movie image.
     kvx::SetApplicationClassFinder(nullptr);
@@ -269,6 +270,7 @@ TEST_F(ActionTreeTest, FlexMovie_ShowsItsProjectClassesUnderAction)
     EXPECT_EQ(tree.GetItemImage(tree.GetRootItem()), kvx::kImageMovie);
     EXPECT_EQ(ChildTexts(tree, action), (std::vector<std::string>{"a", "D"}));
     EXPECT_EQ(GetFlexExportContext(), nullptr);
+    EXPECT_EQ(host.shownTypes, (std::vector<bool>{true, false})) << "the properties say \"Normal SWF\"";
 }
 
 } // namespace

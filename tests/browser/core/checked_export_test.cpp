@@ -3,6 +3,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/resource_tree.h"
 #include "support/abc_asm.h"
+#include "support/recording_views.h"
 #include "swf/records/tag_code.h"
 #include "util/file_io.h"
 #include "util/overwrite_prompt.h"
@@ -329,6 +330,24 @@ TEST_F(CheckedExportTest, ScriptFiles_AsTextAfterTheByteOrderMark_HtmlAsAPage)
     const std::string html = FileText(base / "Action" / "MainMovie" / "MainMovie_frame1.html");
     EXPECT_EQ(html.rfind("\xEF\xBB\xBF<html>", 0), 0u);
     EXPECT_NE(html.find("<span class=\"blue\">trace</span>"), std::string::npos) << html;
+}
+
+// ActionScript 1/2 is written as the code view shows it.
+TEST_F(CheckedExportTest, ScriptFiles_FollowTheCodeViewsMode)
+{
+    test::RecordingViews views;
+    tree.SetSelectionViews(&views);
+    Open(test::ResourceMovie());
+    Check("Action");
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        views.codeMode = mode;
+        Run();
+        const std::string as = FileText(base / "Action" / "MainMovie" / "MainMovie_frame1.as");
+        EXPECT_NE(as.find("_push \"main\""), std::string::npos) << as;
+        EXPECT_EQ(as.find("trace (\"main\");"), std::string::npos);
+    }
+    tree.SetSelectionViews(nullptr);
 }
 
 } // namespace

@@ -62,6 +62,50 @@ TEST(HexDump, MarkingCoversBlankAndDigitsOfMarkedBytes)
     EXPECT_FALSE(kvx::IsMarkedHexColumn(0, 58, 0, 16));
 }
 
+// A selection copies as the view shows it: from the first column to the
+// last, lines joined by CR LF; ends past a line or the dump are its ends.
+TEST(HexDump, TextBetweenTwoPositions_IsWhatTheViewShows)
+{
+    const std::vector<uint8_t> bytes = Counting(20);  // "A".."T": a full line and four bytes
+    const std::string first = kvx::HexDumpLine(bytes, 0);
+    const std::string second = kvx::HexDumpLine(bytes, 1);
+    EXPECT_EQ(kvx::HexDumpLineLength(bytes.size(), 0), 75);
+    EXPECT_EQ(kvx::HexDumpLineLength(bytes.size(), 1), 63);
+    EXPECT_EQ(kvx::HexDumpLineLength(bytes.size(), 2), 0);
+    const struct {
+        kvx::HexTextPosition from, to;
+        std::string text;
+    } cases[] = {
+        {{0, 0}, {0, 10}, "0x00000000"},
+        {{0, 11}, {0, 17}, "41 42 "},
+        {{0, 70}, {1, 4}, first.substr(70) + "\r\n0x00"},
+        {{0, 0}, {9, 99}, first + "\r\n" + second},
+        {{1, 59}, {1, 200}, "QRST"},
+        {{0, 5}, {0, 5}, ""},
+        {{1, 2}, {0, 5}, ""},  // backwards: the caller orders them
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvx::HexDumpTextBetween(bytes, c.from, c.to, 1 << 20), c.text) << c.from.line << ":" << c.from.column;
+    EXPECT_EQ(kvx::HexDumpTextBetween(bytes, {0, 0}, {1, 63}, 100), "") << "longer than the limit";
+    EXPECT_EQ(kvx::HexDumpTextBetween({}, {0, 0}, {1, 0}, 100), "");
+}
+
+// Found inside a line, ignoring case; the search goes round once.
+TEST(HexDump, Find_GoesOnFromAPosition_RoundToTheStart)
+{
+    const std::vector<uint8_t> bytes = Counting(40);
+    using P = kvx::HexTextPosition;
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "4a 4b", {0, 0}), (P{0, 38}));
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "JKL", {0, 0}), (P{0, 68}));
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "0x00000010", {0, 1}), (P{1, 0}));
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "0x00000000", {1, 0}), (P{0, 0})) << "round to the start";
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "41", {0, 12}), (P{0, 11})) << "the first line's start, last";
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "zz", {0, 0}), std::nullopt);
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "", {0, 0}), std::nullopt);
+    EXPECT_EQ(kvx::FindInHexDump({}, "41", {0, 0}), std::nullopt);
+    EXPECT_EQ(kvx::FindInHexDump(bytes, "41", {99, 3}), (P{0, 11})) << "a position past the end starts over";
+}
+
 } // namespace
 
 } // namespace kvx

@@ -45,7 +45,9 @@ TEST_F(ModifiedMovieTest, RebuiltMovie_IsMadeOncePerSet_WhilePreviewsOfTheRootMa
     EXPECT_EQ(RootMovie(), first.path);
     EXPECT_EQ(kvx::PrepareRebuiltMovie(tree).path, first.path);
 
+    views.thumbnails.refill = false;
     tree.ReselectRoot();
+    EXPECT_TRUE(views.thumbnails.refill) << "the thumbnails show the edits";
     const std::string previewed = RootMovie();
     tree.ReselectRoot();
     EXPECT_NE(RootMovie(), previewed);
@@ -69,6 +71,43 @@ TEST_F(ModifiedMovieTest, FailedReplacementRun_ReportsItsCode_AndKeepsNoMovie)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.code, ApplyImageUnusable);
     EXPECT_TRUE(RootMovie().empty());
+}
+
+// The root's preview says why it shows nothing, and the window keeps what
+// it showed: no caption of the root, no information pages.
+TEST_F(ModifiedMovieTest, RootPreviewWhoseEditsFailToApply_SaysSoAndUpdatesNothingElse)
+{
+    ReplaceImage();
+    CReplaceRecord broken = tree.pendingEdits.Records().back();
+    broken.path = WriteFile("gone.png", "no picture");
+    tree.pendingEdits.Queue(tree, ItemOf(TreeCategory::Image, 0), broken, {});
+    views.caption = u"before";
+    const size_t played = views.played.size();
+    tree.SelectItem(tree.GetRootItem());
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.notices[0].first, 53u);
+    EXPECT_NE(host.notices[0].second.find(u"/~replace_"), std::u16string::npos);
+    EXPECT_EQ(views.played.size(), played);
+    EXPECT_EQ(views.caption, u"before");
+    EXPECT_EQ(host.busyCalls.back(), false);
+}
+
+// The sound list's clicks show what replaced a resource; the thumbnails'
+// show the record itself.
+TEST_F(ModifiedMovieTest, InfoPagesOfAnEditedItem_ShowTheReplacementRecord)
+{
+    ReplaceImage();
+    const TreeItemId item = ItemOf(TreeCategory::Image, 0);
+    const auto dataSize = [this] {
+        for (const auto& row : views.general.Rows())
+            if (row.at(0) == u"Data Size") return row.at(1);
+        return std::u16string();
+    };
+    tree.UpdateInfoPages(item);
+    const std::u16string own = dataSize();
+    tree.UpdateInfoPagesOfEdit(item);
+    EXPECT_FALSE(dataSize().empty());
+    EXPECT_NE(dataSize(), own);
 }
 
 TEST_F(ModifiedMovieTest, Replace_KeepsTheTargetsMode_AndAFailedCheckLeavesItByteIdentical)

@@ -1,3 +1,4 @@
+#include "appcore/option_values.h"
 #include "browser/core/as_dump_buffer.h"
 #include "browser/core/current_movie.h"
 #include "browser/core/info_list.h"
@@ -141,6 +142,28 @@ TEST_F(DispatchTest, CategoryTwiceWithoutEdits_DoesNotRefill)
     views.thumbnails.refill = true;
     tree.SelectItem(shapes);
     EXPECT_EQ(views.thumbnails.refills, 2);
+}
+
+// "Load all symbols before explore": the pictures are made when the list is
+// filled, the progress going through them; without it, as they come into sight.
+TEST_F(DispatchTest, LoadAllSymbolsBeforeExplore_MakesEveryPictureAtFillTime)
+{
+    Open("movie.swf", TwoFrameMovie());
+    int& option = kvx::GetOptionValues().general.loadAllSymbolsBeforeExplore;
+    const int before = option;
+    for (int on : {0, 1}) {
+        option = on;
+        views.thumbnails.refill = true;
+        host.progressStages.clear();
+        host.progressTexts.clear();
+        views.allThumbnailsMade = 0;
+        tree.SelectItem(Category(on ? TreeCategory::Frame : TreeCategory::Shape));
+        EXPECT_EQ(views.allThumbnailsMade, on);
+        const std::vector<int> stages = on ? std::vector<int>{0, 1, 1, 0, 1, 1, 2} : std::vector<int>{0, 1, 1, 2};
+        EXPECT_EQ(host.progressStages, stages) << on;
+        EXPECT_EQ(host.progressTexts, std::vector<std::u16string>(size_t(1 + on), u"Loading:")) << on;
+    }
+    option = before;
 }
 
 TEST_F(DispatchTest, FrameCategory_ShowsItsFramesAsThumbnails)

@@ -20,6 +20,7 @@ namespace test {
 struct RecordingHost : kvx::ResourceTreeHost {
     std::u16string LoadString(unsigned id) override;
     void ShowError(unsigned id, const std::u16string& argument) override { errors.emplace_back(id, argument); }
+    void ShowNotice(unsigned id, const std::u16string& argument) override { notices.emplace_back(id, argument); }
     void ShowFileError(const std::string& path, int error) override { fileErrors.emplace_back(path, error); }
     void ReportParseProgress(int stage, int) override { progressStages.push_back(stage); }
     void SetProgressText(const std::u16string& text) override { progressTexts.push_back(text); }
@@ -28,6 +29,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     void SetBusy(bool busy) override { busyCalls.push_back(busy); }
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void ShowSwfProperties(const CMySWFParse* movie) override { shownVersions.push_back(movie ? movie->GetVersion() : -1); }
+    void ShowSwfType(bool flex) override { shownTypes.push_back(flex); }
     void SetLastLoadFile(const std::string& path) override { lastLoadFile = path; }
     void ForgetLastLoadFile(const std::string& path) override
     {
@@ -38,6 +40,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     void SelectSounds(const std::vector<int>& indexes) override { soundSelections.push_back(indexes); }
 
     std::vector<std::pair<unsigned, std::u16string>> errors;
+    std::vector<std::pair<unsigned, std::u16string>> notices;
     std::vector<std::pair<std::string, int>> fileErrors;
     std::vector<int> progressStages;
     std::vector<std::u16string> progressTexts;
@@ -47,6 +50,7 @@ struct RecordingHost : kvx::ResourceTreeHost {
     std::vector<std::string> recentFiles;
     std::string lastLoadFile;
     std::vector<int> shownVersions;  // -1 for a movie that could not be read
+    std::vector<bool> shownTypes;  // Flex or not, once read whole
     std::vector<std::pair<kvx::TreeItemId, bool>> marks;
     std::vector<std::vector<int>> soundSelections;
 };

@@ -194,6 +194,26 @@ TEST_F(EditPagesTest, ImagePage_ChosenPng_IsQueuedMarkedAndPlayed_CancelAndBadFi
     EXPECT_TRUE(imagePage->GetPathBox()->IsEmpty());
 }
 
+// The page's anchors: the path box widens with it, Browse and Reset follow
+// its right edge, the label stays where it is.
+TEST_F(EditPagesTest, ImagePage_Widened_ThePathBoxGrows_TheButtonsFollowTheRightEdge)
+{
+    wxWindow* label = imagePage->FindWindow(CPageEditImage::kLabelId);
+    wxWindow* browse = imagePage->FindWindow(CPageEditImage::kBrowseId);
+    const wxSize size = imagePage->GetSize();
+    const wxRect labelBefore = label->GetRect();
+    const wxRect path = imagePage->GetPathBox()->GetRect();
+    const wxRect browseBefore = browse->GetRect();
+    const wxRect reset = imagePage->GetResetButton()->GetRect();
+    imagePage->SetSize(size.x + 50, size.y);
+    EXPECT_EQ(label->GetRect(), labelBefore);
+    EXPECT_EQ(imagePage->GetPathBox()->GetRect(), wxRect(path.x, path.y, path.width + 50, path.height));
+    EXPECT_EQ(browse->GetRect(), wxRect(browseBefore.x + 50, browseBefore.y, browseBefore.width, browseBefore.height));
+    EXPECT_EQ(imagePage->GetResetButton()->GetRect(), wxRect(reset.x + 50, reset.y, reset.width, reset.height));
+    EXPECT_LT(path.GetRight(), browseBefore.x) << "side by side";
+    EXPECT_GT(reset.y, browseBefore.GetBottom()) << "Reset below";
+}
+
 TEST_F(EditPagesTest, ImagePage_SvgShapeIsImported_AndAnUnusableSoundIsRefused)
 {
     const TreeItemId shape = Item(TreeCategory::Shape);

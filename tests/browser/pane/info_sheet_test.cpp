@@ -5,10 +5,19 @@
 #include "controls/info_list_ctrl.h"
 #include "swf/parse/swf_tag.h"
 
+#include "appui/input_box.h"
+#include "appui/message_box.h"
+#include "modal_helpers.h"
+#include "ui_actions.h"
+
 #include <gtest/gtest.h>
 #include <numeric>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace kvx {
 
@@ -94,6 +103,91 @@ TEST_F(InfoSheetTest, HexView_MarksAndScrolls_FormatsOnlyVisibleLines)
     sheet->ClearPages();
     EXPECT_FALSE(view->IsDataShown());
     EXPECT_EQ(view->GetLineCount(), 0u);
+    Close();
+}
+
+// Dragging across the bytes selects the text the view shows; Ctrl+C copies
+// it, Ctrl+A selects everything, and the menu greys what has nothing to do.
+TEST_F(InfoSheetTest, HexView_DragSelectsCopiesSelectsAll)
+{
+    CDlgInfoSheet* sheet = Open();
+    sheet->SetActivePage(CDlgInfoSheet::kHex);
+    CHexView* view = sheet->GetHexPage()->GetHexView();
+    const std::unique_ptr<wxMenu> empty = view->CreateContextMenu();
+    EXPECT_FALSE(empty->IsEnabled(wxID_COPY));
+    EXPECT_FALSE(empty->IsEnabled(wxID_SELECTALL));
+    EXPECT_FALSE(empty->IsEnabled(wxID_FIND));
+
+    std::vector<uint8_t> bytes(48);
+    std::iota(bytes.begin(), bytes.end(), uint8_t(0x41));
+    view->ShowData(bytes.data(), bytes.size());
+    test::WaitUntilDrawn(*view);
+    // From the first line into the second.
+    const wxPoint from(100, 3), to(160, 20);
+    const kvx::HexTextPosition start = view->PositionAt(from);
+    const kvx::HexTextPosition end = view->PositionAt(to);
+    ASSERT_EQ(start.line, 0u);
+    ASSERT_EQ(end.line, 1u);
+    test::DragFromTo(*view, from, to);
+    EXPECT_TRUE(view->HasSelection());
+    EXPECT_EQ(view->SelectedText(), kvx::HexDumpTextBetween(bytes, start, end, 1 << 20));
+    EXPECT_TRUE(view->CreateContextMenu()->IsEnabled(wxID_COPY));
+
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    view->SetFocus();
+    test::PumpEvents(5);
+    wxUIActionSimulator keys;
+    keys.Char('c', wxMOD_CONTROL);
+    test::PumpEvents();
+    wxTextDataObject copied;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->GetData(copied);
+    wxTheClipboard->Close();
+    EXPECT_EQ(copied.GetText().utf8_string(), view->SelectedText());
+
+    view->SelectAll();
+    const std::string all = view->SelectedText();
+    EXPECT_EQ(all, kvx::HexDumpLine(bytes, 0) + "\r\n" + kvx::HexDumpLine(bytes, 1) + "\r\n" + kvx::HexDumpLine(bytes, 2));
+    const std::unique_ptr<wxMenu> menu = view->CreateContextMenu();
+    EXPECT_TRUE(menu->IsEnabled(wxID_SELECTALL));
+    EXPECT_TRUE(menu->IsEnabled(wxID_FIND));
+    test::SaveScreenshot("hex_view_selection.png");
+    Close();
+}
+
+// Find asks for the text and selects where it is next; a text that is not
+// there says so.
+TEST_F(InfoSheetTest, HexView_FindSelectsTheNextMatch_OrSaysItIsMissing)
+{
+    CDlgInfoSheet* sheet = Open();
+    sheet->SetActivePage(CDlgInfoSheet::kHex);
+    CHexView* view = sheet->GetHexPage()->GetHexView();
+    std::vector<uint8_t> bytes(64, 0x2E);
+    bytes[20] = 0xAB;
+    bytes[50] = 0xAB;
+    view->ShowData(bytes.data(), bytes.size());
+    test::WhenModalShows([](wxDialog& dialog) {
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(child)) edit->SetValue("ab");
+        test::ClickButton(dialog, wxID_OK);
+    });
+    view->Find();
+    EXPECT_EQ(view->SelectedText(), "AB");
+    EXPECT_TRUE(view->FindNext("ab"));
+    EXPECT_EQ(view->SelectedText(), "AB");
+    std::vector<wxString> messages;
+    kvx::SetMessageBoxPresenter([&messages](wxWindow*, const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxID_OK;
+    });
+    EXPECT_FALSE(view->FindNext("zz"));
+    test::PressKey(*view, WXK_F3);
+    kvx::SetMessageBoxPresenter(nullptr);
+    EXPECT_TRUE(messages.empty()) << "F3 finds \"ab\" again";
+    EXPECT_EQ(view->SelectedText(), "AB");
     Close();
 }
 

@@ -78,6 +78,11 @@ TEST_F(MoviePropertyPageTest, AMovie_ShowsItsHeaderFacts_AndTheSamePathIsNotWrit
     same.path = "/movies/flex.swf";
     Page().ShowSwfProperties(same);
     EXPECT_EQ(Page().ValueOf("File Type"), "FLEX SWF");
+    // Read whole, the movie turned out to hold no Flex application.
+    Page().SetSwfType(false);
+    EXPECT_EQ(Page().ValueOf("File Type"), "Normal SWF");
+    Page().SetSwfType(true);
+    EXPECT_EQ(Page().ValueOf("File Type"), "FLEX SWF");
     test::WaitUntilDrawn(*frame);
     test::SaveScreenshot("movie_property_page.png");
 }

@@ -4,7 +4,7 @@
 #include "browser/core/current_movie.h"
 #include "browser/core/tree_images.h"
 #include "browser/pane/resource_bar.h"
-#include "controls/flat_bitmap_button.h"
+#include "controls/flat_button.h"
 #include "support/fixtures.h"
 #include "support/swf_fixture_builder.h"
 #include "swf/parse/swf_tag.h"

@@ -18,7 +18,6 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
-#include <wx/splitter.h>
 
 namespace kvx {
 
@@ -91,12 +90,39 @@ TEST_F(ExplorerPaneTest, TheSashDraggedAndTheListStyle_AreStoredWhenThePaneClose
     kvx::AppProfile().SetInt("Explorer List", "Extended Style", 0x7FFF);
     CShellBar& pane = Build();
     EXPECT_EQ(pane.GetFileList()->GetExtendedStyleBits(), 0x21);
-    wxSplitterWindow& splitter = *pane.GetSplitter();
-    EXPECT_EQ(splitter.GetSashPosition(), 200);
-    const int middle = splitter.GetClientSize().x / 2;
-    test::DragFromTo(splitter, wxPoint(middle, 200 + splitter.GetSashSize() / 2), wxPoint(middle, 300));
-    const int moved = splitter.GetSashPosition();
-    EXPECT_GT(moved, 250);
+    const CVSplitter& splitter = pane.GetSplitter();
+    EXPECT_EQ(splitter.y, 200);
+    EXPECT_EQ(splitter.height, 5);
+    // The tree above the bar, the buttons and the list below it.
+    EXPECT_EQ(pane.GetFolderTree()->GetRect().GetBottom(), 199);
+    EXPECT_GT(pane.GetFileList()->GetScreenRect().GetTop(), pane.ClientToScreen(wxPoint(0, 205)).y);
+    // The drag holds the mouse in a loop of its own: its moves and the
+    // release wait in the queue when the press comes.
+    const int middle = pane.GetClientSize().x / 2;
+    const auto drag = [&pane, middle](int from, int to) {
+        for (const auto& [type, y] : {std::pair{wxEVT_MOTION, to}, std::pair{wxEVT_LEFT_UP, to}}) {
+            auto* event = new wxMouseEvent(type);
+            event->SetPosition(wxPoint(middle, y));
+            event->SetEventObject(&pane);
+            pane.GetEventHandler()->QueueEvent(event);
+        }
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(wxPoint(middle, from));
+        press.SetEventObject(&pane);
+        pane.GetEventHandler()->ProcessEvent(press);
+    };
+    drag(202, 302);
+    const int moved = splitter.y;
+    EXPECT_EQ(moved, 300);
+    EXPECT_EQ(pane.GetFolderTree()->GetRect().GetBottom(), 299);
+    // Dragged past the pane's bottom, the bar stays inside it.
+    drag(302, pane.GetClientSize().y + 200);
+    EXPECT_LE(splitter.GetBottom(), pane.GetClientSize().y - 2);
+    drag(splitter.y + 2, 302);
+    EXPECT_EQ(splitter.y, moved);
+    // A press beside the bar drags nothing.
+    drag(150, 250);
+    EXPECT_EQ(splitter.y, moved);
     test::SaveScreenshot("explorer-pane-sash.png");
     Destroy();
     EXPECT_EQ(kvx::AppProfile().GetInt("Explorer Bar", "Splitter Pos", 0), moved);

@@ -1,4 +1,4 @@
-#include "controls/flat_bitmap_button.h"
+#include "controls/flat_button.h"
 #include "preview/pane/movie_caption.h"
 #include "support/child_process.h"
 

@@ -1,8 +1,9 @@
-#include "appui/about_dialog.h"
+#include "controls/about_dialog.h"
 
 #include "appui/online_help.h"
 #include "appui/window_translation.h"
 #include "appui/wx_text.h"
+#include "controls/static_text.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -53,7 +54,9 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const kvx::AppIdentity& identity) : KxDia
     const auto link = [&](int id, const char* label, unsigned address) {
         links->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         const wxString url = LoadLangText(address);
-        auto* control = new wxHyperlinkCtrl(this, id, LinkLabel(url), url);
+        auto* control = new StaticLink;
+        control->Create(this, id, LinkLabel(url));
+        control->SetToolTip(url);
         // Opened as the program opens every address, never through a shell.
         control->Bind(wxEVT_HYPERLINK, [address](wxHyperlinkEvent&) { kvx::OpenUrl(LoadLangText(address).utf8_string()); });
         links->Add(control, 0, wxALIGN_CENTER_VERTICAL);
