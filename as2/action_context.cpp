@@ -72,6 +72,18 @@ CSWFOperand* ActionContext::PeekOperand()
     return OrphanOperands.back().get();
 }
 
+ActionContext::Arguments ActionContext::PopArguments(uint32_t count)
+{
+    // Missing arguments are not made as operands: a count from a hostile
+    // operand would otherwise allocate tens of thousands of "null" nodes.
+    const size_t floor = StackFloor();
+    const size_t available = operandStack.size() > floor ? operandStack.size() - floor : 0;
+    Arguments popped;
+    popped.reserve(std::min<size_t>(count, available));
+    while (popped.size() < count && popped.size() < available) popped.push_back(PopOperand());
+    return popped;
+}
+
 std::unique_ptr<CSWFOperand> ActionContext::CopyOperand(const CSWFOperand& source)
 {
     return kvx::CopyOperandWithinBudget(source);

@@ -47,18 +47,6 @@ void AppendArguments(std::string& out, const Arguments& popped, uint32_t count, 
 
 } // namespace
 
-ActionContext::Arguments ActionContext::PopArguments(uint32_t count)
-{
-    // Missing arguments are not made as operands: a count from a hostile
-    // operand would otherwise allocate tens of thousands of "null" nodes.
-    const size_t floor = StackFloor();
-    const size_t available = operandStack.size() > floor ? operandStack.size() - floor : 0;
-    Arguments popped;
-    popped.reserve(std::min<size_t>(count, available));
-    while (popped.size() < count && popped.size() < available) popped.push_back(PopOperand());
-    return popped;
-}
-
 uint32_t as2::CapElementCount(int64_t count)
 {
     const uint32_t cap = kvx::GetLimits().scriptElementCount.load();

@@ -35,8 +35,9 @@ uint8_t KindOf(const CSWFOperand& value)
 
 void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& output)
 {
-    context_.pc = 0;
-    const kvx::ExpressionTextBudget textBudget(context_.codeLength);
+    ActionContext& cx = context_;
+    cx.pc = 0;
+    const kvx::ExpressionTextBudget textBudget(cx.codeLength);
     // The values are parameter texts of a document, never coloured source.
     const kvx::FormatModeScope plainTexts(kvx::FormatMode::kPlain);
     std::deque<std::unique_ptr<CSWFOperand>> stack;
@@ -54,22 +55,22 @@ void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& o
         record.Clear();
     };
 
-    while (context_.pc < context_.codeLength) {
-        context_.ActionStart = context_.pc;
-        const uint8_t code = context_.ReadU8();
-        context_.ActionLength = code >= 0x80 ? context_.ReadU16() : 0;
-        context_.pc = std::min(context_.pc, context_.codeLength);
-        const uint32_t payloadStart = context_.pc;
-        if (context_.CheckJumpIntoAction()) {
-            const uint64_t payloadEnd = uint64_t{context_.pc} + context_.ActionLength;
+    while (cx.pc < cx.codeLength) {
+        cx.ActionStart = cx.pc;
+        const uint8_t code = cx.ReadU8();
+        cx.ActionLength = code >= 0x80 ? cx.ReadU16() : 0;
+        cx.pc = std::min(cx.pc, cx.codeLength);
+        const uint32_t payloadStart = cx.pc;
+        if (cx.CheckJumpIntoAction()) {
+            const uint64_t payloadEnd = uint64_t{cx.pc} + cx.ActionLength;
             switch (code) {
             case kActionPush:
-                while (context_.pc < payloadEnd) stack.push_back(as2::ReadPushValue(context_, pool));
+                while (cx.pc < payloadEnd) stack.push_back(as2::ReadPushValue(cx, pool));
                 break;
             case kActionConstantPool:
                 pool.clear();
                 // A count beyond the payload reads no further than it.
-                for (uint16_t count = context_.ReadU16(); count > 0 && context_.pc < payloadEnd; --count) pool.push_back(context_.ReadString());
+                for (uint16_t count = cx.ReadU16(); count > 0 && cx.pc < payloadEnd; --count) pool.push_back(cx.ReadString());
                 break;
             case kActionGetMember:
                 if (stack.size() >= 2) {
@@ -117,7 +118,7 @@ void CSWFActionDecompiler::CollectInitAssignments(std::vector<InitAssignment>& o
             default: break;
             }
         }
-        context_.pc = payloadStart + context_.ActionLength;
+        cx.pc = payloadStart + cx.ActionLength;
     }
     finishRecord();
 }
