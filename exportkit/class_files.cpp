@@ -98,6 +98,12 @@ bool ClassFileWriter::WriteClass(std::string_view className, std::string_view te
 
 bool ClassFileWriter::WriteClassAt(const fs::path& relative, std::string_view className, std::string_view text)
 {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path at = (folder_ / relative).parent_path(); at != folder_ && !at.empty() && !fs::exists(at, ec);
+         at = at.parent_path())
+        missing.push_back(at);
+    madeFolders_.insert(madeFolders_.end(), missing.rbegin(), missing.rend());
     if (const std::string error = WriteClassFile(folder_, relative, text, true); !error.empty()) {
         failures_.push_back("class " + DisplayText(className) + ": " + error);
         return false;
@@ -111,6 +117,14 @@ bool ClassFileWriter::WriteClassAt(const fs::path& relative, std::string_view cl
 bool ClassFileWriter::WriteAs2Class(std::string_view className, std::string_view script)
 {
     return WriteClass(className, As2ClassBody(script));
+}
+
+void RemoveEmptyFolders(const std::vector<fs::path>& folders)
+{
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        std::error_code ec;
+        if (fs::is_directory(*folder, ec) && fs::is_empty(*folder, ec)) fs::remove(*folder, ec);
+    }
 }
 
 void ClassFileWriter::WriteAs3Classes(const CSWFParse& movie)

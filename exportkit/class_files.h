@@ -75,6 +75,9 @@ public:
     void WriteAs3Classes(const CSWFParse& movie);
 
     size_t Written() const { return listed_.size(); }
+    // The folders the class files needed that did not exist before, outermost
+    // first.
+    const std::vector<std::filesystem::path>& MadeFolders() const { return madeFolders_; }
     // One line per class or block that could not be written.
     const std::vector<std::string>& Failures() const { return failures_; }
 
@@ -86,6 +89,11 @@ private:
     CFlashProjectWriter& project_;
     std::unordered_set<std::string> listed_;
     std::vector<std::string> failures_;
+    std::vector<std::filesystem::path> madeFolders_;
 };
+
+// Removes those of the folders that are empty, innermost first: the
+// folders a failed export made for class files it did not keep.
+void RemoveEmptyFolders(const std::vector<std::filesystem::path>& folders);
 
 } // namespace kvx

@@ -83,15 +83,20 @@ bool CFLAExportCore::ExportFla(const CSWFParse& movie, const std::string& path)
     // The document, its class files and project replace the old ones
     // together; a failed export replaces none (a cancelled one keeps the
     // class files it wrote).
-    FileReplaceBatch files;
-    try {
-        result_ = Run(movie, path);
-    } catch (const std::bad_alloc&) {
-        // The model run and the document are released on the way out.
-        result_ = Fail(kOutOfMemoryText);
+    madeFolders_.clear();
+    {
+        FileReplaceBatch files;
+        try {
+            result_ = Run(movie, path);
+        } catch (const std::bad_alloc&) {
+            // The model run and the document are released on the way out.
+            result_ = Fail(kOutOfMemoryText);
+        }
+        if (result_ != FlaExportResult::Failed && !files.Commit())
+            result_ = Fail("cannot write the files of " + path + " (no old file was replaced)");
     }
-    if (result_ != FlaExportResult::Failed && !files.Commit())
-        result_ = Fail("cannot write the files of " + path + " (no old file was replaced)");
+    // The files not kept are gone with the batch; the folders made for them go too.
+    if (result_ == FlaExportResult::Failed || result_ == FlaExportResult::Stopped) RemoveEmptyFolders(madeFolders_);
     return result_ == FlaExportResult::Exported;
 }
 
@@ -160,6 +165,7 @@ FlaExportResult CFLAExportCore::Run(const CSWFParse& movie, const std::string& p
     ClassFileWriter classes(context_, outputFolder_, project);
     const bool passDone = SecondPass(components, root, document, classes);
     classes.WriteAs3Classes(movie);
+    madeFolders_ = classes.MadeFolders();
     warnings_.insert(warnings_.end(), classes.Failures().begin(), classes.Failures().end());
     if (!passDone) return FlaExportResult::Failed;
     if (context_.Cancelled()) return FlaExportResult::Cancelled;

@@ -14,6 +14,7 @@
 #include "model/import/import_movie.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ private:
     std::vector<std::string> warnings_;
     bool projectWritten_ = false;
     std::string outputFolder_;
+    // The folders the class files needed that the export made.
+    std::vector<std::filesystem::path> madeFolders_;
     std::string documentTitle_;
 };
 

@@ -123,6 +123,15 @@ TEST(KorvexCliFullDisk, EveryExportSaysWhatWasNotWrittenAndKeepsTheOldDocument)
             if (c.args[1] == "xfl") {
                 EXPECT_EQ(RegularFilesUnder(old.parent_path()), std::vector<fs::path>{old});
             }
+            // The class files, their folders and the project of an authoring
+            // document belong to it: a failed export leaves none of them.
+            if (c.args[0] == "export-movie" && c.args[1] != "html5") {
+                std::vector<fs::path> left;
+                for (const auto& entry : fs::recursive_directory_iterator(out)) left.push_back(entry.path());
+                std::vector<fs::path> kept{old};
+                if (old.parent_path() != out) kept.insert(kept.begin(), old.parent_path());
+                EXPECT_EQ(left, kept);
+            }
             const std::string now = test::ReadText(old);
             EXPECT_TRUE(now == "old" || now == test::ReadText(whole / c.document)) << "the document is old or whole";
             EXPECT_EQ(Leftovers(out), std::vector<std::string>{});

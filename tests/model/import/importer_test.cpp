@@ -3,6 +3,9 @@
 #include "model/import/glyph_names.h"
 #include "model/import/swf_importer.h"
 #include "model/text/font.h"
+#include "model/timeline/character_key.h"
+#include "model/timeline/frame_clip.h"
+#include "model/timeline/layer.h"
 #include "swf/records/font_records.h"
 #include "util/progress_subjects.h"
 
@@ -67,14 +70,24 @@ TEST(SwfImporter, NamesAreRecordLabelsUnlessDefaultNamesAreKept)
     }
 }
 
-TEST(SwfImporter, DuplicateIdsKeepTheFirstObject)
+// The player shows each definition of an id defined again from where it
+// stands: the first keeps the id, the next takes one the movie leaves
+// free, and the placements after it show it.
+TEST(SwfImporter, AnIdDefinedAgainKeepsBothDefinitions)
 {
     SwfFixtureBuilder movie;
-    movie.Tag(TagCode::DefineShape, ShapeBody(1)).Tag(TagCode::DefineShape2, ShapeBody(1));
+    movie.Tag(TagCode::DefineShape, ShapeBody(1)).Tag(TagCode::PlaceObject2, test::PlaceBody(1, 1)).ShowFrame();
+    movie.Tag(TagCode::RemoveObject2, Bytes().U16(1)).Tag(TagCode::DefineShape2, ShapeBody(1));
+    movie.Tag(TagCode::PlaceObject2, test::PlaceBody(1, 1)).ShowFrame();
     const ImportedTestMovie imported(movie);
-    ASSERT_EQ(imported.Library().Components().size(), 1u);
+    ASSERT_EQ(imported.Library().Components().size(), 2u);
     EXPECT_EQ(imported.Find(1)->tagCode, TagCode::DefineShape);
-    EXPECT_EQ(imported.Find(1)->bounds, (Rect{0, 0, 20, 20}));
+    ASSERT_NE(imported.Find(2), nullptr);
+    EXPECT_EQ(imported.Find(2)->tagCode, TagCode::DefineShape2);
+    std::vector<uint16_t> placed;
+    for (const auto& clip : imported.Root().GetLayer(0)->FrameClips())
+        for (const auto& key : clip->Keys()) placed.push_back(key->GetPlacedObject()->characterId);
+    EXPECT_EQ(placed, (std::vector<uint16_t>{1, 2}));
 }
 
 TEST(SwfImporter, CancelAfterTheThirdRecordKeepsWhatWasAdded)
