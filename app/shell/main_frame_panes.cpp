@@ -47,8 +47,7 @@ struct PaneDefaults {
 // In creation order; the reset sizes are those the layout returns to.
 constexpr int kPaneCount = 4;
 const PaneDefaults kPanes[kPaneCount] = {
-    // Wide enough for the list's four columns, Modified too.
-    {CMainFrame::kExplorerId, 62000, wxSize(440, 400), Dock::Left, wxSize(440, 400)},
+    {CMainFrame::kExplorerId, 62000, wxSize(250, 400), Dock::Left, wxSize(250, 400)},
     {CMainFrame::kExportId, 27, wxSize(280, 400), Dock::Right, wxSize(340, 400)},
     {CMainFrame::kInformationId, 62003, wxSize(400, 200), Dock::Bottom, wxSize(400, 200)},
     {CMainFrame::kPropertiesId, 74, wxSize(285, 515), Dock::Left, wxSize(250, 400)},

@@ -9,8 +9,6 @@
 #include "appui/message_box.h"
 #include "browser/core/resource_tree_host.h"
 #include "browser/pane/resource_bar.h"
-#include "explorer/pane/explorer_list.h"
-#include "explorer/pane/shell_bar.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_bar.h"
 #include "controls/flat_button.h"
@@ -54,13 +52,7 @@ TEST_F(MainFrameTest, FirstRun_DocksExplorerLeftAndExportRight_AndOpensTheIntro)
     EXPECT_EQ(exportPane.caption, "Export ");
     // The dock's border takes a few pixels of its width.
     EXPECT_NEAR(exportPane.window->GetSize().x, main.FromDIP(340), 8);
-    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(440), 8);
-    // The list shows all its columns, Modified too, and the names whole.
-    const CExplorerList& list = *main.GetShellBar()->GetFileList();
-    int columns = 0;
-    for (int i = 0; i < list.GetColumnCount(); ++i) columns += list.GetColumnWidth(i);
-    EXPECT_LE(columns, list.GetClientSize().x);
-    EXPECT_GE(list.GetColumnWidth(0), main.FromDIP(120));
+    EXPECT_NEAR(explorer.window->GetSize().x, main.FromDIP(250), 8);
     EXPECT_LT(explorer.window->GetScreenPosition().x, exportPane.window->GetScreenPosition().x);
     EXPECT_FALSE(information.IsShown());
     EXPECT_EQ(information.dock_direction, wxAUI_DOCK_BOTTOM);

@@ -411,6 +411,7 @@ TEST_F(MainFrameTest, Ribbon_CtrlFInTheCodeView_FocusesTheSearchBoxWithTheSelect
     test::PumpEvents();
     EXPECT_EQ(code.GetSelectionStart(), int(std::string("var Foo = 1;\r\n").size()));
     GetFindHistoryRecord().ClearRecords();
+    kvx::AppProfile().DeleteSection("CrystalEdit\\Find");
 }
 
 // Search All AS searches every script of the opened movie and shows the
