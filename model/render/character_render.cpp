@@ -129,7 +129,8 @@ std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj*
     return device.TakeBitmap();
 }
 
-std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background)
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background,
+                                           bool* leftOutNested)
 {
     Rect box = stage;
     const int64_t width = std::min<int64_t>((int64_t(box.Width()) + 19) / 20, kMaxPictureSide);
@@ -142,6 +143,7 @@ std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Re
     device.Clear();
     device.SetElapsedFrames(frame);
     device.DrawCharacter(&timeline, frame, zelMatrix(), zelCxform());
+    if (leftOutNested) *leftOutNested = device.LeftOutNested();
     return device.TakeBitmap();
 }
 

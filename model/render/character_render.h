@@ -37,7 +37,10 @@ inline constexpr int64_t kMaxPicturePixels = int64_t(3840) * 2160;
 // picture's origin whatever the stage rectangle's minimum (players place a
 // movie so); background as above. The timeline is taken as played from its
 // first frame to this one, as the player shows it. Null as above.
-std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
+// `leftOutNested`, when given, tells whether sprites nested past the
+// sprite-nesting cap were left out.
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background,
+                                           bool* leftOutNested = nullptr);
 
 // Fills `shape` so that it shows the image over the image's bounds, one
 // image pixel to 20 twips: a clipped bitmap fill (smoothed or showing each
