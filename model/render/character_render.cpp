@@ -183,4 +183,22 @@ void MakeTextBoxShape(const zelText& text, zelShape& shape)
     AddTextBox(text, shape, 0);
 }
 
+void MakeUnderlineShape(const std::vector<EditTextDisplay::Underline>& underlines, zelShape& shape)
+{
+    for (const EditTextDisplay::Underline& bar : underlines) {
+        auto fill = std::make_unique<zelFillStyle>();
+        fill->type = FillSolid;
+        fill->color = bar.color;
+        shape.fillStyles.push_back(std::move(fill));
+        auto change = std::make_unique<zelShapeRecordChange>();
+        change->stateFillStyle0 = 1;
+        change->fillStyle0 = int32_t(shape.fillStyles.size());
+        change->stateMoveTo = 1;
+        change->moveX = bar.left;
+        change->moveY = bar.y;
+        shape.records.push_back(std::move(change));
+        AddRectangleEdges(shape, Saturate(int64_t(bar.right) - bar.left), bar.thickness);
+    }
+}
+
 } // namespace kvx

@@ -5,10 +5,12 @@
 
 #include "model/render/bitmap_32.h"
 #include "model/render/raster_types.h"
+#include "model/text/edit_text_display.h"
 #include "model/value/rect.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kvx {
 
@@ -53,5 +55,7 @@ void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed = false);
 void MakeTextBorderShape(const zelText& text, zelShape& shape);
 // Its bounds filled in white: the area a player shows of its lines.
 void MakeTextBoxShape(const zelText& text, zelShape& shape);
+// The underlines of a laid out edit text, each a bar filled in its colour.
+void MakeUnderlineShape(const std::vector<EditTextDisplay::Underline>& underlines, zelShape& shape);
 
 } // namespace kvx

@@ -356,9 +356,13 @@ void CVGDevice::DrawText(zelText& text, const zelCxform& cxform, const zelMatrix
 void CVGDevice::DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix)
 {
     const EditTextDisplay display = LayOutEditText(text);
-    if (display.glyphs.empty()) return;
+    if (display.glyphs.empty() && display.underlines.empty()) return;
     const auto drawGlyphs = [&] {
         for (const zelTextGlyphRecord& glyph : display.glyphs) DrawGlyph(glyph, cxform, matrix);
+        if (display.underlines.empty()) return;
+        zelShape bars;
+        MakeUnderlineShape(display.underlines, bars);
+        DrawShape(bars, cxform, matrix);
     };
     if (!display.overflows) {
         drawGlyphs();
