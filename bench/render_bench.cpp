@@ -1,6 +1,9 @@
 // The renderer: stroking a polyline of 100,000 segments (target < 0.5 s),
-// painting its outline, and the fill throughput of solid, gradient and
-// bitmap fills and of stacked see-through fills over a 1024 x 1024 target.
+// painting its outline (target: within 10 times the stroking), and the
+// fill throughput of solid, gradient and bitmap fills and of stacked
+// see-through fills over a 1024 x 1024 target; rotated repeating bitmaps
+// with a colour transform also over a 1920 x 1080 one (target >= 100
+// Mpixel/s).
 //
 //   build/release/bench/bench_render
 #include "bench/peak_memory.h"
@@ -36,18 +39,20 @@ double BestSeconds(const std::function<void()>& run, int runs = 3)
 constexpr int32_t kSide = 1024;
 
 struct Target {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kSide) * kSide, 0xFFFFFFFF);
+    int32_t width = kSide;
+    int32_t height = kSide;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(width) * height, 0xFFFFFFFF);
     RasterTarget Bound()
     {
         RasterTarget t;
-        t.bitmap = {32, kSide, kSide, pixels.data(), kSide * 4};
+        t.bitmap = {32, width, height, pixels.data(), width * 4};
         return t;
     }
 };
 
 void Paint(Rasterizer& r, Target& target, RasterEdge* edges, ColorRecord* chain)
 {
-    r.Attach(target.Bound(), {0, 0, kSide, kSide});
+    r.Attach(target.Bound(), {0, 0, target.width, target.height});
     r.ResetEdges();
     r.Submit(edges, chain);
     r.Paint();
@@ -69,24 +74,25 @@ void StrokePolyline(Stroker& stroker, ColorRecord* colour)
 }
 
 // The sides of a box covering the whole target, for one record.
-std::vector<RasterEdge> WholeTarget(ColorRecord* record)
+std::vector<RasterEdge> WholeTarget(ColorRecord* record, int32_t width, int32_t height)
 {
+    const auto w = int16_t(width * 4), h = int16_t(height * 4);
     std::vector<RasterEdge> edges(2);
-    edges[0] = {&edges[1], nullptr, record, nullptr, 0, 0, 0, 0, 0, kSide * 4, true, EdgeRule::OneFill, 1};
-    edges[1] = {nullptr, nullptr, record, nullptr, kSide * 4, 0, kSide * 4, 0, kSide * 4, kSide * 4, true,
-                EdgeRule::OneFill, 1};
+    edges[0] = {&edges[1], nullptr, record, nullptr, 0, 0, 0, 0, 0, h, true, EdgeRule::OneFill, 1};
+    edges[1] = {nullptr, nullptr, record, nullptr, w, 0, w, 0, w, h, true, EdgeRule::OneFill, 1};
     return edges;
 }
 
-void BenchFill(const char* what, const std::function<void(Rasterizer&, ColorRecord&)>& make)
+void BenchFill(const char* what, const std::function<void(Rasterizer&, ColorRecord&)>& make, int32_t width = kSide,
+               int32_t height = kSide)
 {
-    Target target;
+    Target target{width, height};
     Rasterizer r;
     ColorRecord record;
     make(r, record);
-    std::vector<RasterEdge> edges = WholeTarget(&record);
+    std::vector<RasterEdge> edges = WholeTarget(&record, width, height);
     const double seconds = BestSeconds([&] { Paint(r, target, edges.data(), &record); });
-    std::printf("%-44s %8.2f ms  %7.1f Mpixel/s\n", what, seconds * 1e3, kSide * double(kSide) / seconds / 1e6);
+    std::printf("%-44s %8.2f ms  %7.1f Mpixel/s\n", what, seconds * 1e3, width * double(height) / seconds / 1e6);
     ReleaseRecord(record);
 }
 
@@ -111,7 +117,8 @@ int main()
         Target target;
         Rasterizer r;
         const double paint = BestSeconds([&] { Paint(r, target, stroker.Edges(), &black); });
-        std::printf("%-44s %8.2f ms\n", "paint its outline", paint * 1e3);
+        std::printf("%-44s %8.2f ms  (target < 10 x stroking: %.1f x)\n", "paint its outline", paint * 1e3,
+                    paint / stroke);
     }
 
     BenchFill("opaque solid fill", [](Rasterizer&, ColorRecord& rec) { MakeSolid(rec, nullptr, 1, 0xFF336699); });
@@ -131,13 +138,18 @@ int main()
     static std::vector<uint32_t> texels(64 * 64);
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);
     static BitmapSource source{texels.data(), 5, 64, 64, 256};
-    BenchFill("repeating bitmap, rotated, colour transform", [](Rasterizer& r, ColorRecord& rec) {
-        MakeBitmap(rec, &r, 1, kRepeatingBitmap, &source, {0x16A09, 0x16A09, -0x16A09, 0x16A09, 0, 0});
-        FixedCxform cx;
-        cx.redMul = 128;
-        cx.flags = 1;
-        SetUpFillTransform(rec, {20 << 16, 0, 0, 20 << 16, 0, 0}, cx);
-    });
+    const auto rotated = [](uint8_t code) {
+        return [code](Rasterizer& r, ColorRecord& rec) {
+            MakeBitmap(rec, &r, 1, code, &source, {0x16A09, 0x16A09, -0x16A09, 0x16A09, 0, 0});
+            FixedCxform cx;
+            cx.redMul = 128;
+            cx.flags = 1;
+            SetUpFillTransform(rec, {20 << 16, 0, 0, 20 << 16, 0, 0}, cx);
+        };
+    };
+    BenchFill("repeating bitmap, rotated, colour transform", rotated(kRepeatingBitmap));
+    BenchFill("the same at 1920 x 1080", rotated(kRepeatingBitmap), 1920, 1080);
+    BenchFill("the same, not smoothed, at 1920 x 1080", rotated(kRepeatingBitmap | 2), 1920, 1080);
 
     {
         // 12 see-through squares stacked over most of the target, one submit.

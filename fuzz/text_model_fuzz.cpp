@@ -12,6 +12,7 @@
 #include "model/object/data_keeper.h"
 #include "model/stream/i_bin_stream.h"
 #include "model/stream/o_bin_stream.h"
+#include "model/text/edit_text_display.h"
 #include "model/text/font.h"
 #include "model/text/glyph_key_sink.h"
 #include "model/text/html_text_reader.h"
@@ -119,6 +120,9 @@ void UseText(zelText& text)
         plain.dynaInfo.SetHtml(false);
         LayOut(plain);
         text.dynaInfo.SetHtml(true);
+        // As a player lays the HTML out: every glyph and underline from a character.
+        const EditTextDisplay shown = LayOutEditText(text);
+        Check(shown.glyphs.size() <= text.dynaInfo.initialText.size() + 1);
         Check(HtmlTextReader().Read(text));
         HtmlTextWriter().Write(text);
         text.paragraphs.clear();

@@ -9,7 +9,9 @@ namespace kvx {
 
 struct Limits {
     std::atomic<uint64_t> inflatedMovieBytes{1ull << 30};
-    std::atomic<int> spriteNesting{32};
+    // Sprites placed inside sprites, and sprite records inside sprite
+    // records. Each level of a drawing costs a few hundred bytes of stack.
+    std::atomic<int> spriteNesting{64};
     // Records of one movie in all its timelines (ShowFrame and End
     // included). Each costs a few hundred bytes once parsed; real movies
     // hold thousands.

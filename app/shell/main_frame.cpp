@@ -27,12 +27,14 @@
 #include "preview/core/player_host.h"
 #include "preview/pane/child_view.h"
 #include "preview/pane/player_bar.h"
+#include "preview/pane/player_view.h"
 #include "browser/core/pending_shape_edits.h"
 #include "shapeedit/shape_edit_window.h"
 #include "preview/pane/movie_caption.h"
 #include "explorer/pane/explorer_commands.h"
 #include "explorer/pane/explorer_tree.h"
 #include "explorer/pane/shell_bar.h"
+#include "util/limits.h"
 
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -52,6 +54,7 @@ constexpr int kFirstShadedDownLook = 776;
 constexpr char kPlacementName[] = "Main";
 constexpr char kIntroMovie[] = "Korvex Intro.swf";
 constexpr unsigned kIdleMessage = 57345;  // "Ready"
+constexpr unsigned kNestingLeftOut = 62212;  // "Sprites nested deeper than %d levels are left out ..."
 
 wxColour Colour(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -162,6 +165,13 @@ void CMainFrame::CreatePreviewArea()
     if (childView_->Create(preview_, wxID_ANY)) {
         preview_->SetContent(childView_);
         childView_->PlayerBar()->SetVideoInfoCallback([this] { ShowVideoPlayerFacts(); });
+        // The message element says what the preview's picture leaves out.
+        childView_->Player()->SetLeftOutCallback([this](bool leftOut) {
+            if (CProgressStatusBar* bar = GetStatusBar())
+                bar->SetMessageText(leftOut ? kvx::ToWx(FormatLangString(kNestingLeftOut,
+                                                                         {kvx::GetLimits().spriteNesting.load()}))
+                                            : wxString());
+        });
     }
     panes_.AddPane(preview_, wxAuiPaneInfo().Name("preview").CenterPane());
 }

@@ -37,29 +37,55 @@ struct Texels {
     {
     }
 
-    PixelWords At(int64_t column, int64_t line) const
+    PixelWords Raw(int64_t column, int64_t line) const
     {
-        const PixelWords p = ClampToAlpha(UnpackArgb(pixels[line * rowPixels + column]));
-        return table ? ApplyColourTable(table, p) : p;
+        return ClampToAlpha(UnpackArgb(pixels[line * rowPixels + column]));
     }
+    PixelWords Transformed(const PixelWords& p) const { return table ? ApplyColourTable(table, p) : p; }
+    PixelWords At(int64_t column, int64_t line) const { return Transformed(Raw(column, line)); }
     // Texels outside the bitmap repeat its edge texels.
     PixelWords Clamped(int64_t u, int64_t v) const
     {
         return At(std::clamp<int64_t>(u >> 16, 0, width - 1), std::clamp<int64_t>(v >> 16, 0, height - 1));
     }
-    // The four texels around (u, v), 16.16 texels from their centres,
-    // weighted by nearness; past the bitmap's edges it repeats or its edge
-    // texels go on.
-    PixelWords Smoothed(int64_t u, int64_t v, bool repeat) const
+    // The four texels at columns c0, c1 and lines l0, l1 weighted by the
+    // fractions of (u, v), then the colour transform: as players do, the
+    // transform applies to the smoothed colour.
+    PixelWords Blend(int64_t c0, int64_t c1, int64_t l0, int64_t l1, int64_t u, int64_t v) const
     {
-        const auto column = [&](int64_t c) { return repeat ? FloorMod(c, width) : std::clamp<int64_t>(c, 0, width - 1); };
-        const auto line = [&](int64_t l) { return repeat ? FloorMod(l, height) : std::clamp<int64_t>(l, 0, height - 1); };
-        const int64_t c0 = column(u >> 16), c1 = column((u >> 16) + 1), l0 = line(v >> 16), l1 = line((v >> 16) + 1);
         const uint32_t fu = uint32_t(u >> 8) & 0xFF, fv = uint32_t(v >> 8) & 0xFF;
         // Weights out of 256: four 8-bit channels times them still fit a 16-bit lane.
         const uint32_t w00 = (256 - fu) * (256 - fv) >> 8, w10 = fu * (256 - fv) >> 8, w01 = (256 - fu) * fv >> 8;
         const uint32_t w11 = 256 - w00 - w10 - w01;
-        return ShiftDown(At(c0, l0) * w00 + At(c1, l0) * w10 + At(c0, l1) * w01 + At(c1, l1) * w11, 8);
+        return Transformed(
+            ShiftDown(Raw(c0, l0) * w00 + Raw(c1, l0) * w10 + Raw(c0, l1) * w01 + Raw(c1, l1) * w11, 8));
+    }
+    // Smoothed samples of a clipped bitmap: past its edges its edge texels go on.
+    void SmoothedClipped(int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out) const
+    {
+        const auto column = [&](int64_t c) { return std::clamp<int64_t>(c, 0, width - 1); };
+        const auto line = [&](int64_t l) { return std::clamp<int64_t>(l, 0, height - 1); };
+        for (int i = 0; i < count; ++i, u += du, v += dv)
+            out[i] = Blend(column(u >> 16), column((u >> 16) + 1), line(v >> 16), line((v >> 16) + 1), u, v);
+    }
+    // Smoothed samples of a repeating bitmap: (u, v) and the steps are
+    // brought into the bitmap once, so each pixel wraps with a comparison.
+    void SmoothedRepeating(int64_t u, int64_t v, int64_t du, int64_t dv, int count, PixelWords* out) const
+    {
+        const int64_t W = int64_t(width) << 16, H = int64_t(height) << 16;
+        u = FloorMod(u, W);
+        v = FloorMod(v, H);
+        du = FloorMod(du, W);
+        dv = FloorMod(dv, H);
+        for (int i = 0; i < count; ++i) {
+            const int64_t c0 = u >> 16, l0 = v >> 16;
+            const int64_t c1 = c0 + 1 == width ? 0 : c0 + 1, l1 = l0 + 1 == height ? 0 : l0 + 1;
+            out[i] = Blend(c0, c1, l0, l1, u, v);
+            u += du;
+            if (u >= W) u -= W;
+            v += dv;
+            if (v >= H) v -= H;
+        }
     }
     // (u, v) in 16.16 texels, inside the bitmap for all `count` steps.
     void Run(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t count, PixelWords* out) const
@@ -114,8 +140,10 @@ void BitmapColours(const ColorRecord& r, int32_t x, int32_t y, int count, PixelW
         MapPoint(r.inverse, (int64_t(x) << 16) + 0x8000, (int64_t(y) << 16) + 0x8000, u, v);
         u -= 0x8000;
         v -= 0x8000;
-        const bool repeat = (r.shapeCode & 1) == 0;
-        for (int i = 0; i < count; ++i) out[i] = texels.Smoothed(u + i * r.inverse.a, v + i * r.inverse.b, repeat);
+        if (r.shapeCode & 1)
+            texels.SmoothedClipped(u, v, r.inverse.a, r.inverse.b, count, out);
+        else
+            texels.SmoothedRepeating(u, v, r.inverse.a, r.inverse.b, count, out);
         return;
     }
     MapPoint(r.inverse, int64_t(x) << 16, int64_t(y) << 16, u, v);

@@ -129,7 +129,8 @@ std::unique_ptr<Bitmap32> RenderCharacterToBitmap(const PixelRect& rect, zelObj*
     return device.TakeBitmap();
 }
 
-std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background)
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background,
+                                           bool* leftOutNested)
 {
     Rect box = stage;
     const int64_t width = std::min<int64_t>((int64_t(box.Width()) + 19) / 20, kMaxPictureSide);
@@ -142,6 +143,7 @@ std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Re
     device.Clear();
     device.SetElapsedFrames(frame);
     device.DrawCharacter(&timeline, frame, zelMatrix(), zelCxform());
+    if (leftOutNested) *leftOutNested = device.LeftOutNested();
     return device.TakeBitmap();
 }
 
@@ -179,6 +181,24 @@ void MakeTextBorderShape(const zelText& text, zelShape& shape)
 void MakeTextBoxShape(const zelText& text, zelShape& shape)
 {
     AddTextBox(text, shape, 0);
+}
+
+void MakeUnderlineShape(const std::vector<EditTextDisplay::Underline>& underlines, zelShape& shape)
+{
+    for (const EditTextDisplay::Underline& bar : underlines) {
+        auto fill = std::make_unique<zelFillStyle>();
+        fill->type = FillSolid;
+        fill->color = bar.color;
+        shape.fillStyles.push_back(std::move(fill));
+        auto change = std::make_unique<zelShapeRecordChange>();
+        change->stateFillStyle0 = 1;
+        change->fillStyle0 = int32_t(shape.fillStyles.size());
+        change->stateMoveTo = 1;
+        change->moveX = bar.left;
+        change->moveY = bar.y;
+        shape.records.push_back(std::move(change));
+        AddRectangleEdges(shape, Saturate(int64_t(bar.right) - bar.left), bar.thickness);
+    }
 }
 
 } // namespace kvx

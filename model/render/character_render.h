@@ -5,10 +5,12 @@
 
 #include "model/render/bitmap_32.h"
 #include "model/render/raster_types.h"
+#include "model/text/edit_text_display.h"
 #include "model/value/rect.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kvx {
 
@@ -37,7 +39,10 @@ inline constexpr int64_t kMaxPicturePixels = int64_t(3840) * 2160;
 // picture's origin whatever the stage rectangle's minimum (players place a
 // movie so); background as above. The timeline is taken as played from its
 // first frame to this one, as the player shows it. Null as above.
-std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background);
+// `leftOutNested`, when given, tells whether sprites nested past the
+// sprite-nesting cap were left out.
+std::unique_ptr<Bitmap32> RenderStageFrame(zelObj& timeline, int frame, const Rect& stage, uint32_t background,
+                                           bool* leftOutNested = nullptr);
 
 // Fills `shape` so that it shows the image over the image's bounds, one
 // image pixel to 20 twips: a clipped bitmap fill (smoothed or showing each
@@ -50,5 +55,7 @@ void MakeImageShape(zelImage& image, zelShape& shape, bool smoothed = false);
 void MakeTextBorderShape(const zelText& text, zelShape& shape);
 // Its bounds filled in white: the area a player shows of its lines.
 void MakeTextBoxShape(const zelText& text, zelShape& shape);
+// The underlines of a laid out edit text, each a bar filled in its colour.
+void MakeUnderlineShape(const std::vector<EditTextDisplay::Underline>& underlines, zelShape& shape);
 
 } // namespace kvx

@@ -45,6 +45,10 @@ PixelWords ApplyColourTable(const uint8_t* table, const PixelWords& p)
     }
     const uint32_t alpha = table[kAlpha + a];
     if (alpha == 0) return {};
+    // An opaque texel's channels are already straight: no division.
+    if (a == 255)
+        return {uint32_t(table[kBlue + b]) * (alpha + 1) >> 8 | (uint32_t(table[kGreen + g]) * (alpha + 1) >> 8) << 16,
+                uint32_t(table[kRed + r]) * (alpha + 1) >> 8 | alpha << 16};
     // a > 0 here: the alpha entry of 0 is always 0.
     const uint32_t k = 0xFF00 / a;
     auto channel = [&](int base, uint32_t c) {

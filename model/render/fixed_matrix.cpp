@@ -29,9 +29,11 @@ FixedMatrix Bounded(const FixedMatrix& m)
     return {term(m.a), term(m.b), term(m.c), term(m.d), move(m.tx), move(m.ty)};
 }
 
+// Held to 16 bits rather than wrapped: a large multiplier or addition
+// must not turn round to the other sign.
 int16_t Cut16(int32_t value)
 {
-    return int16_t(uint16_t(uint32_t(value)));
+    return int16_t(std::clamp(value, -32768, 32767));
 }
 
 } // namespace

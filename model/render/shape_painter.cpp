@@ -4,6 +4,7 @@
 #include "model/render/bitmap_32.h"
 #include "model/render/color_record.h"
 #include "model/render/curve_flattening.h"
+#include "model/render/fill_contours.h"
 #include "model/render/fixed_matrix.h"
 #include "model/shape/shape.h"
 #include "model/value/cxform.h"
@@ -249,7 +250,8 @@ private:
         const int32_t endY = Step(penY_, dy);
         const QuarterPoint a = TransformToQuarterPixels(matrix_, penX_, penY_);
         const QuarterPoint b = TransformToQuarterPixels(matrix_, endX, endY);
-        AddFillEdge(a, b);
+        AddFillEdge(a, b, fill0_, fill1_);
+        AddToContours(endX, endY);
         if (line_ != 0 && (dx != 0 || dy != 0)) stroker_.AddLine({a.x, a.y}, {b.x, b.y});
         penX_ = endX;
         penY_ = endY;
@@ -268,16 +270,37 @@ private:
         for (size_t i = 1; i < polyline_.size(); ++i) {
             const QuarterPoint& a = polyline_[i - 1];
             const QuarterPoint& b = polyline_[i];
-            AddFillEdge(a, b);
+            AddFillEdge(a, b, fill0_, fill1_);
             if (line_ != 0) stroker_.AddLine({a.x, a.y}, {b.x, b.y});
         }
+        AddToContours(anchorX, anchorY);
         penX_ = anchorX;
         penY_ = anchorY;
     }
 
-    void AddFillEdge(QuarterPoint a, QuarterPoint b)
+    // The edge from the pen to (x, y) as part of its fills' outlines.
+    void AddToContours(int32_t x, int32_t y)
     {
-        if ((fill0_ == 0 && fill1_ == 0) || a.y == b.y) return;
+        const FillContours::Point pen{penX_, penY_}, end{x, y};
+        if (fill1_ != 0) contours_.Add(fill1_, pen, end);
+        if (fill0_ != 0) contours_.Add(fill0_, end, pen);
+    }
+
+    // A fill region is closed: an outline that stops short of its start
+    // (by a twip, say) gets the edge back to it, else the rows between
+    // would fill on to the picture's edge.
+    void CloseContours()
+    {
+        contours_.ForEachGap([this](int32_t fill, FillContours::Point from, FillContours::Point to) {
+            AddFillEdge(TransformToQuarterPixels(matrix_, from.x, from.y), TransformToQuarterPixels(matrix_, to.x, to.y),
+                        0, fill);
+        });
+        contours_.Clear();
+    }
+
+    void AddFillEdge(QuarterPoint a, QuarterPoint b, int32_t fill0, int32_t fill1)
+    {
+        if ((fill0 == 0 && fill1 == 0) || a.y == b.y) return;
         if (b.y < a.y) std::swap(a, b);
         RasterEdge& edge = fillEdges_.emplace_back();
         edge.x0 = int16_t(a.x);
@@ -285,8 +308,8 @@ private:
         edge.x1 = int16_t(b.x);
         edge.y1 = int16_t(b.y);
         edge.straight = true;
-        edge.fill0 = fill0_ ? &fillRecords_[size_t(fill0_ - 1)] : nullptr;
-        edge.fill1 = fill1_ ? &fillRecords_[size_t(fill1_ - 1)] : nullptr;
+        edge.fill0 = fill0 ? &fillRecords_[size_t(fill0 - 1)] : nullptr;
+        edge.fill1 = fill1 ? &fillRecords_[size_t(fill1 - 1)] : nullptr;
         if (!edge.fill0) std::swap(edge.fill0, edge.fill1);
         edge.rule = edge.fill1 ? EdgeRule::EvenOdd : EdgeRule::OneFill;
         edge.next = fillHead_;
@@ -296,6 +319,7 @@ private:
     void PaintStyles()
     {
         stroker_.EndPath();
+        CloseContours();
         if (fillHead_) {
             r_.ResetEdges();
             r_.Submit(fillHead_, fillRecords_.empty() ? nullptr : &fillRecords_.front());
@@ -331,6 +355,7 @@ private:
     std::vector<StrokeShape> lineShapes_;
     std::deque<RasterEdge> fillEdges_;
     RasterEdge* fillHead_ = nullptr;
+    FillContours contours_;
     std::vector<QuarterPoint> polyline_;
 
     int32_t fill0_ = 0;

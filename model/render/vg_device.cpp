@@ -60,6 +60,7 @@ bool CVGDevice::Create(int32_t width, int32_t height)
     below_.clear();
     originX_ = originY_ = 0;
     layerPixels_ = 0;
+    leftOutNested_ = false;
     drawsLeft_ = kvx::GetLimits().renderDraws.load();
     return bitmap_ != nullptr;
 }
@@ -156,7 +157,13 @@ void CVGDevice::DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix
 void CVGDevice::DrawTimelineFrame(zelObj& owner, int frame, const zelMatrix& matrix, const zelCxform& cxform)
 {
     const zelMovieClip* timeline = TimelineOf(owner);
-    if (!timeline || timelineDepth_ >= kvx::GetLimits().spriteNesting.load() || !TakeDraw()) return;
+    if (!timeline) return;
+    // The timeline the picture starts from is not nested in anything.
+    if (timelineDepth_ > kvx::GetLimits().spriteNesting.load()) {
+        leftOutNested_ = true;
+        return;
+    }
+    if (!TakeDraw()) return;
     std::vector<zelCharacter*> list;
     timeline->GetDisplayList(list, frame);
     ++timelineDepth_;
@@ -197,7 +204,7 @@ PixelRect CVGDevice::TargetRect() const
 CoveredArea CVGDevice::AreaOf(const Placed& placed, const zelMatrix& matrix) const
 {
     CoveredArea area;
-    const int depthLeft = kvx::GetLimits().spriteNesting.load() - timelineDepth_;
+    const int depthLeft = kvx::GetLimits().spriteNesting.load() + 1 - timelineDepth_;
     AddCoveredArea(area, *placed.object, placed.frame, placed.entry->matrix.Concat(matrix), elapsed_, filterScale_,
                    depthLeft);
     return area;
@@ -349,9 +356,13 @@ void CVGDevice::DrawText(zelText& text, const zelCxform& cxform, const zelMatrix
 void CVGDevice::DrawEditText(const zelText& text, const zelCxform& cxform, const zelMatrix& matrix)
 {
     const EditTextDisplay display = LayOutEditText(text);
-    if (display.glyphs.empty()) return;
+    if (display.glyphs.empty() && display.underlines.empty()) return;
     const auto drawGlyphs = [&] {
         for (const zelTextGlyphRecord& glyph : display.glyphs) DrawGlyph(glyph, cxform, matrix);
+        if (display.underlines.empty()) return;
+        zelShape bars;
+        MakeUnderlineShape(display.underlines, bars);
+        DrawShape(bars, cxform, matrix);
     };
     if (!display.overflows) {
         drawGlyphs();

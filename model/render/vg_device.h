@@ -51,9 +51,10 @@ public:
 
     // By object type: shapes, images (as a clipped bitmap fill), morph
     // shapes (their start shape), texts, frame `frame` of a video stream,
-    // and the display list of `frame` of buttons and sprites. Timelines nested deeper than the sprite-nesting
-    // cap (a sprite that places itself) and whatever comes past the draw
-    // cap of one picture (kvx::Limits::renderDraws) are not drawn.
+    // and the display list of `frame` of buttons and sprites. Timelines
+    // nested in it deeper than the sprite-nesting cap (a sprite that places
+    // itself) are left out (LeftOutNested tells), and so is whatever comes
+    // past the draw cap of one picture (kvx::Limits::renderDraws).
     void DrawCharacter(zelObj* object, int frame, const zelMatrix& matrix, const zelCxform& cxform);
     // Frame `frame` of a timeline as a player shows it: entries by depth,
     // each character with its matrix and colour transform followed by the
@@ -77,6 +78,9 @@ public:
     void DrawText(zelText& text, const zelCxform& cxform, const zelMatrix& matrix);
     void DrawShape(const zelShape& shape, const zelCxform& cxform, const zelMatrix& matrix,
                    const zelColor* fillOverride = nullptr);
+
+    // Some timeline was nested past the sprite-nesting cap and left out.
+    bool LeftOutNested() const { return leftOutNested_; }
 
     // The bitmap, which the device no longer has; null before Create.
     std::unique_ptr<Bitmap32> TakeBitmap() { return std::move(bitmap_); }
@@ -136,6 +140,7 @@ private:
     std::vector<Layer> below_;
     int64_t layerPixels_ = 0;
     int timelineDepth_ = 0;
+    bool leftOutNested_ = false;
     uint64_t drawsLeft_ = 0;
     bool antialias_ = true;
     float filterScale_ = 1.0f;

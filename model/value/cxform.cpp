@@ -10,10 +10,13 @@ namespace kvx {
 
 namespace {
 
+// Players clamp the channel after multiplying and adding, never the
+// addition: x4 and -1024 takes an opaque alpha to 0. The addition is only
+// held to the 16 bits a movie's colour transform has.
 int32_t ClampAddition(float value)
 {
     if (std::isnan(value)) return 0;
-    return int32_t(std::clamp(value, -255.0f, 255.0f));
+    return int32_t(std::clamp(value, -32768.0f, 32767.0f));
 }
 
 void ConcatChannel(float mul, int32_t add, float otherMul, int32_t otherAdd, float& outMul, int32_t& outAdd)

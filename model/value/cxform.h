@@ -24,7 +24,7 @@ public:
 
     // This transform followed by `other`, channel by channel: multiplier
     // this x other; addition this x other's multiplier + other's addition,
-    // clamped to -255..255 and truncated. The renderer combines the
+    // held to 16 bits and truncated. The renderer combines the
     // transforms of nested placements with it.
     zelCxform Concat(const zelCxform& other) const;
     // Every term exactly equal (multipliers alpha, red, green, blue, then

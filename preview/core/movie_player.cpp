@@ -299,6 +299,7 @@ std::unique_ptr<Bitmap32> MoviePlayer::RenderTo(int32_t width, int32_t height)
                                fixed(view.translateY));
         device.DrawCharacter(root_.get(), frame_, matrix, zelCxform());
     }
+    leftOutNested_ = device.LeftOutNested();
     return device.TakeBitmap();
 }
 

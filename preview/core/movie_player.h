@@ -99,6 +99,8 @@ public:
     // opaque, in the background colour where nothing is drawn. Null for a
     // size of 0 or less.
     std::unique_ptr<Bitmap32> RenderTo(int32_t width, int32_t height);
+    // The last picture left out sprites nested past the sprite-nesting cap.
+    bool LeftOutNested() const { return leftOutNested_; }
 
     // Everything a picture of the size depends on: two equal keys give the
     // same picture, so a view redraws only when the key changes. Time counts
@@ -159,6 +161,7 @@ private:
     int32_t lastWidth_ = 0;
     int32_t lastHeight_ = 0;
     std::string quality_ = "High";
+    bool leftOutNested_ = false;
 };
 
 } // namespace kvx

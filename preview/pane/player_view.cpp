@@ -107,6 +107,10 @@ void CPlayerView::OnPaint(wxPaintEvent&)
     if (key != pictureKey_ || !picture_.IsOk()) {
         pictureKey_ = key;
         picture_ = PictureOf(player_.RenderTo(size.x, size.y).get());
+        if (player_.LeftOutNested() != leftOut_) {
+            leftOut_ = player_.LeftOutNested();
+            if (onLeftOut_) onLeftOut_(leftOut_);
+        }
     }
     if (picture_.IsOk()) dc.DrawBitmap(picture_, 0, 0);
     // Counted from the end of the drawing, so that a slow picture leaves the

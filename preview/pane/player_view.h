@@ -29,6 +29,9 @@ public:
     void Reset(std::optional<uint32_t> background);
     // Called by each Reset (a new selection), before the player unloads.
     void SetResetCallback(std::function<void()> reset) { onReset_ = std::move(reset); }
+    // Called when a painted picture starts or stops leaving out sprites
+    // nested past the sprite-nesting cap.
+    void SetLeftOutCallback(std::function<void(bool)> leftOut) { onLeftOut_ = std::move(leftOut); }
     void SetBackgroundRgb(uint32_t background);
     // Plays the movie framed by the rectangle at one movie pixel to one
     // screen pixel; a file the player refuses changes nothing.
@@ -52,6 +55,8 @@ private:
     kvx::MoviePlayer player_;
     kvx::CPlayer host_;
     std::function<void()> onReset_;
+    std::function<void(bool)> onLeftOut_;
+    bool leftOut_ = false;
     // One-shot: every tick sets the next, 0 ms while the clock is off.
     wxTimer clock_;
     int tickMs_ = 0;

@@ -224,6 +224,8 @@ Movie StrokeStyles()
     return Finish(writer);
 }
 
+// "KitShapes": "A" a triangle, "B" a square, both 800 units high on the
+// baseline and 900 wide, and a space 400 wide; ascent 900, descent 200.
 uint16_t AddShapeGlyphFont(FMovieWriter& writer)
 {
     auto font = std::make_unique<FDTDefineFont2>(writer, "KitShapes", FDTDefineFont2::kNone, false, false, 900, 200,
@@ -239,6 +241,7 @@ uint16_t AddShapeGlyphFont(FMovieWriter& writer)
     // "A" a triangle, "B" a square, both 800 units high on the baseline.
     font->AddGlyph(glyph({{400, -800}, {400, 800}, {-800, 0}}), 'A', 900, FRect(0, -800, 800, 0));
     font->AddGlyph(glyph({{0, -800}, {800, 0}, {0, 800}, {-800, 0}}), 'B', 900, FRect(0, -800, 800, 0));
+    font->AddGlyph(glyph({}), ' ', 400, FRect(0, 0, 0, 0));
     return Add(writer, std::move(font));
 }
 
@@ -283,6 +286,97 @@ Movie SmoothedBitmaps()
     writer.AddTag(Place(1, Rectangle(writer, 1800, 1200, fill(false, true, 600)), Translation(100, 200)));
     writer.AddTag(Place(2, Rectangle(writer, 1800, 1200, fill(false, false, 600)), Translation(2100, 200)));
     writer.AddTag(Place(3, Rectangle(writer, 3800, 1200, fill(true, true, 400)), Translation(100, 1600)));
+    writer.AddTag(std::make_unique<FCTShowFrame>());
+    return Finish(writer);
+}
+
+Movie HtmlEditTexts()
+{
+    FMovieWriter writer;
+    const uint16_t fontId = AddShapeGlyphFont(writer);
+    FDTDefineEditText::Params params;
+    params.hasFont = params.hasText = params.useOutlines = params.hasColor = params.readOnly = params.noSelect = true;
+    params.html = params.multiline = params.wordWrap = true;
+    params.fontId = fontId;
+    params.height = 240;
+    params.color = FColor(0, 0, 160, 255);
+    // One box each, two lines at most: players round line heights their own way.
+    const char* texts[] = {
+        "<p align=\"center\"><font face=\"KitShapes\">AB <u>BA</u></font></p>"
+        "<p align=\"right\"><font face=\"KitShapes\">AAB</font></p>",
+        "<p><font face=\"KitShapes\">A<br>B</font></p>",
+        "<textformat leftmargin=\"10\" indent=\"20\" tabstops=\"[60]\">"
+        "<p><font face=\"KitShapes\">A\tB</font></p></textformat>",
+        "<p align=\"justify\"><font face=\"KitShapes\">AB AB AB AB AB AB AB AB</font></p>",
+    };
+    uint16_t depth = 1;
+    int32_t top = 100;
+    for (const char* text : texts) {
+        params.initialText = text;
+        writer.AddTag(Place(depth++, Add(writer, std::make_unique<FDTDefineEditText>(writer, FRect(0, 0, 2800, 680), params)),
+                            Translation(200, top)));
+        top += 720;
+    }
+    writer.AddTag(std::make_unique<FCTShowFrame>());
+    return Finish(writer);
+}
+
+Movie ColourTransformEdges()
+{
+    FMovieWriter writer;
+    const uint16_t red = Rectangle(writer, 600, 600, FColor(255, 0, 0, 255));
+    const auto place = [&](uint16_t depth, uint16_t id, int32_t x, int32_t y, const FCXFormWAlpha& cxform) {
+        return std::make_unique<FCTPlaceObject2>(false, false, true, false, depth, id, Translation(x, y), cxform, 0,
+                                                 std::nullopt, 0);
+    };
+    // Multipliers red, green, blue, alpha in 8.8; then additions.
+    writer.AddTag(place(1, red, 200, 200, FCXFormWAlpha(true, true, 256, 256, 256, 1024, 0, 0, 0, -1024)));
+    writer.AddTag(place(2, red, 1000, 200, FCXFormWAlpha(true, true, 256, 256, 256, 1024, 0, 0, 0, -768)));
+    writer.AddTag(place(3, red, 1800, 200, FCXFormWAlpha(true, true, 1024, 256, 256, 256, -1024, 0, 0, 0)));
+    writer.AddTag(place(4, red, 2600, 200, FCXFormWAlpha(true, false, 256, 256, 256, 256, 0, 0, 300, 0)));
+    // The inner transform first, then the sprite's: the alpha goes to 0 and stays there.
+    auto sprite = std::make_unique<FDTSprite>(writer);
+    sprite->AddTag(place(1, red, 0, 0, FCXFormWAlpha(true, true, 256, 256, 256, 1024, 0, 0, 0, -1024)));
+    sprite->AddTag(std::make_unique<FCTShowFrame>());
+    const uint16_t holder = Add(writer, std::move(sprite));
+    writer.AddTag(place(5, holder, 200, 1200, FCXFormWAlpha(true, true, 256, 256, 256, 128, 0, 0, 0, 128)));
+    writer.AddTag(std::make_unique<FCTShowFrame>());
+    return Finish(writer);
+}
+
+Movie DeepSprites(int levels)
+{
+    FMovieWriter writer;
+    uint16_t inner = Rectangle(writer, 2000, 1500, FColor(0, 160, 0, 255));
+    for (int level = 0; level < levels; ++level) {
+        auto sprite = std::make_unique<FDTSprite>(writer);
+        sprite->AddTag(Place(1, inner, Translation(10, 10)));
+        sprite->AddTag(std::make_unique<FCTShowFrame>());
+        inner = Add(writer, std::move(sprite));
+    }
+    writer.AddTag(Place(1, inner, Translation(200, 200)));
+    writer.AddTag(std::make_unique<FCTShowFrame>());
+    return Finish(writer);
+}
+
+Movie OpenFillOutlines()
+{
+    FMovieWriter writer;
+    const auto square = [&](bool fillOnTheLeft) {
+        auto shape = std::make_unique<FDTDefineShape3>(writer, FRect(0, -1, 1000, 1000));
+        shape->AddFillStyle(std::make_unique<FFillStyleSolid>(FColor(0, 0, 200, 255)));
+        shape->FinishStyles();
+        shape->AddShapeRec(std::make_unique<FShapeRecChange>(false, false, !fillOnTheLeft, fillOnTheLeft, true, 0, 0,
+                                                             fillOnTheLeft ? 1 : 0, fillOnTheLeft ? 0 : 1, 0, nullptr,
+                                                             nullptr));
+        // Back up a twip further than down: the outline ends at (0, -1).
+        AddEdges(*shape, {{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1001}});
+        shape->AddShapeRec(std::make_unique<FShapeRecEnd>());
+        return Add(writer, std::move(shape));
+    };
+    // Its start on a quarter pixel's edge, its end a quarter pixel row above.
+    writer.AddTag(Place(1, square(false), Translation(400, 400)));
+    writer.AddTag(Place(2, square(true), Translation(2000, 1600)));
     writer.AddTag(std::make_unique<FCTShowFrame>());
     return Finish(writer);
 }

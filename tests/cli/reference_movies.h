@@ -33,6 +33,20 @@ uint16_t AddShapeGlyphFont(FMovieWriter& writer);
 Movie EmbeddedGlyphTexts();
 // A three by two texel bitmap scaled up, smoothed and not, clipped and repeating.
 Movie SmoothedBitmaps();
+// An HTML edit text in the embedded font of EmbeddedGlyphTexts: paragraphs
+// centred, right-aligned and justified (wrapping), a line break, an
+// underline, and a TEXTFORMAT's margin, indent, leading and tab stop.
+Movie HtmlEditTexts();
+// Red squares under colour transforms whose additions lie past 255: alpha
+// x4 and -1024 (invisible) or -768, red x4 and -1024, blue +300, and
+// alpha x4 and -1024 over a nested sprite's x0.5 and +128.
+Movie ColourTransformEdges();
+// A green rectangle inside `levels` sprites, each placing the one inside
+// it 10 twips further right and down.
+Movie DeepSprites(int levels);
+// Filled squares whose outlines stop a twip short of their starts, as a
+// fill style 1 and a fill style 0 draw them.
+Movie OpenFillOutlines();
 
 } // namespace test::reference
 

@@ -71,6 +71,10 @@ TEST(RenderAgainstReference, SmallMoviesMatchTheReferencePlayer)
         {"filters", FilteredRectangles, true, 0.06},
         {"more-filters", MoreFilters, true, 0.03},
         {"blend-modes", BlendModes, true, 0.01},
+        {"html-edit-texts", HtmlEditTexts, false, 0.04},
+        {"colour-transform-edges", ColourTransformEdges, false, 0.01},
+        {"nested-sprites", [] { return DeepSprites(40); }, false, 0.01},
+        {"open-fill-outlines", OpenFillOutlines, false, 0.01},
     };
     test::ScratchDir dir;
     const fs::path kept = fs::path(KORVEX_ARTIFACTS) / "reference";

@@ -1,5 +1,7 @@
 // korvex-cli render --frame N: frame N of the imported main timeline, read
 // back by ImageMagick.
+#include "reference_movies.h"
+
 #include "support/fixtures.h"
 #include "support/flv_video.h"
 #include "support/media_records.h"
@@ -123,6 +125,29 @@ TEST(KorvexCliRender, AHugeStageIsCutToThePictureCapsWithAWarning)
               std::string::npos)
         << r.err;
     EXPECT_EQ(test::RunCommand(kImageMagickConvert, {out, "-format", "%wx%h", "info:"}).out, "4096x2025");
+}
+
+// Sprites nested 64 deep draw; one level more is left out, and render says so.
+TEST(KorvexCliRender, SpritesNestedPastTheCapAreLeftOutWithAWarning)
+{
+    if (!std::filesystem::exists(kImageMagickConvert)) GTEST_SKIP() << "ImageMagick is not installed";
+    test::ScratchDir dir;
+    std::vector<std::vector<std::string>> commands;
+    for (const int levels : {64, 65}) {
+        const std::string movie = (dir / (std::to_string(levels) + ".swf")).string();
+        const auto bytes = test::reference::DeepSprites(levels);
+        test::WriteFile(movie, bytes);
+        commands.push_back({"render", movie, "--frame", "1", (dir / (std::to_string(levels) + ".png")).string()});
+    }
+    const auto runs = test::RunBatch(KORVEX_CLI, commands);
+    ASSERT_EQ(runs[0].exitCode, 0) << runs[0].err;
+    ASSERT_EQ(runs[1].exitCode, 0) << runs[1].err;
+    // The rectangle's middle: 10 + 0.5 pixels a level in from (10, 10), 50 x 37 pixels further.
+    EXPECT_EQ(PixelAt(commands[0].back(), 92, 79), "00A000");
+    EXPECT_EQ(runs[0].err, "");
+    EXPECT_EQ(PixelAt(commands[1].back(), 92, 79), "FFFFFF");
+    EXPECT_NE(runs[1].err.find("sprites nested deeper than 64 levels are left out of the picture"), std::string::npos)
+        << runs[1].err;
 }
 
 } // namespace

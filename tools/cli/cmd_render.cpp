@@ -15,6 +15,7 @@
 #include "swf/codec/png_encoder.h"
 #include "swf/parse/swf_parse.h"
 #include "util/file_io.h"
+#include "util/limits.h"
 
 namespace kvx {
 
@@ -52,7 +53,11 @@ int RunRender(const Args& args)
         const kvx::TwipsRect& r = parse.GetStageRect();
         Rect rect;
         rect.Set(r.xmin, r.ymin, r.xmax, r.ymax);
-        picture = RenderStageFrame(*movie.root, int(number - 1), rect, background);
+        bool leftOut = false;
+        picture = RenderStageFrame(*movie.root, int(number - 1), rect, background, &leftOut);
+        if (leftOut)
+            Warn(args[0], "sprites nested deeper than " + std::to_string(GetLimits().spriteNesting.load()) +
+                              " levels are left out of the picture");
         const int64_t width = (int64_t(rect.Width()) + 19) / 20, height = (int64_t(rect.Height()) + 19) / 20;
         if (picture && (picture->width < width || picture->height < height))
             Warn(args[0], "the stage is " + std::to_string(width) + " x " + std::to_string(height) +

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+
+#include <pthread.h>
 
 namespace kvx {
 
@@ -186,7 +189,102 @@ TEST(RenderCharacter, SpriteThatPlacesItselfStopsAtTheNestingCap)
     EXPECT_EQ(Pixel(p, 2, 2), kRed);
     EXPECT_EQ(Pixel(p, 12, 2), kRed);
     EXPECT_EQ(Pixel(p, 22, 2), kRed);
-    EXPECT_EQ(Pixel(p, 32, 2), 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(p, 32, 2), kRed);  // three levels nested in the first
+    EXPECT_EQ(Pixel(p, 42, 2), 0xFFFFFFFF);
+    EXPECT_TRUE(device.LeftOutNested());
+}
+
+// Each channel is multiplied, added to and only then clamped, whatever the
+// addition: x4 and -1024 leaves an opaque alpha at 0.
+TEST(RenderCharacter, PlacedColourTransformsClampEachChannelAfterMultiplyAndAdd)
+{
+    struct Case {
+        float zelCxform::*mul;
+        int32_t zelCxform::*add;
+        float multiplier;
+        int32_t addition;
+        uint32_t shown;  // over white
+    };
+    const Case cases[] = {
+        {&zelCxform::alphaMul, &zelCxform::alphaAdd, 4.0f, -1024, 0xFFFFFFFF},
+        {&zelCxform::alphaMul, &zelCxform::alphaAdd, 4.0f, -768, 0xFFFF0303},
+        {&zelCxform::redMul, &zelCxform::redAdd, 4.0f, -1024, 0xFF000000},
+        {&zelCxform::redMul, &zelCxform::redAdd, -1.0f, 255, 0xFF000000},
+        {&zelCxform::blueMul, &zelCxform::blueAdd, 1.0f, 300, 0xFFFF00FF},
+        {&zelCxform::greenMul, &zelCxform::greenAdd, 0.5f, -40000, kRed},
+    };
+    ModelRun run;
+    const auto square = RedRectangle(0, 0, 80, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addition);
+        zelCxform cxform;
+        cxform.*c.mul = c.multiplier;
+        cxform.*c.add = c.addition;
+        zelSprite sprite;
+        sprite.Timeline().AddLayer(std::make_unique<zelLayer>("Layer 1", 1))->FrameClips().front()->AddCharacterKey(
+            square.get(), zelMatrix(), cxform, 0, nullptr);
+        CVGDevice device;
+        device.background = zelColor(255, 255, 255);
+        ASSERT_TRUE(device.Create(4, 4));
+        device.Clear();
+        device.DrawCharacter(&sprite, 0, zelMatrix(), zelCxform());
+        EXPECT_TRUE(Near(Pixel(*device.Bitmap(), 2, 2), c.shown)) << std::hex << Pixel(*device.Bitmap(), 2, 2);
+    }
+}
+
+// Runs `work` on a thread of its own with a stack of `bytes`: past it the
+// test process dies.
+void OnSmallStack(size_t bytes, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<const std::function<void()>*>(w))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Sixty-four sprites each inside the one before draw the innermost square
+// on a stack of 2 MiB (the drawing's stack grows by level, and the cap
+// bounds the levels); one more level is left out, and the device says so.
+TEST(RenderCharacter, SpritesNestedUpToTheCapDrawOnABoundedStack)
+{
+    const int cap = kvx::GetLimits().spriteNesting.load();
+    ASSERT_EQ(cap, 64);
+    for (const int levels : {cap, cap + 1}) {
+        SCOPED_TRACE(levels);
+        uint32_t middle = 0;
+        bool leftOut = false;
+        OnSmallStack(size_t(2) << 20, [&] {
+            ModelRun run;
+            const auto square = RedRectangle(0, 0, 80, 80);
+            std::vector<std::unique_ptr<zelSprite>> sprites;
+            zelObj* inner = square.get();
+            for (int level = 0; level < levels; ++level) {
+                auto& sprite = sprites.emplace_back(std::make_unique<zelSprite>());
+                sprite->Timeline().AddLayer(std::make_unique<zelLayer>("Layer 1", 1))->FrameClips().front()->AddCharacterKey(
+                    inner, zelMatrix(), zelCxform(), 0, nullptr);
+                inner = sprite.get();
+            }
+            zelSprite root;
+            root.Timeline().AddLayer(std::make_unique<zelLayer>("Layer 1", 1))->FrameClips().front()->AddCharacterKey(
+                inner, zelMatrix(), zelCxform(), 0, nullptr);
+            CVGDevice device;
+            device.background = zelColor(255, 255, 255);
+            if (!device.Create(4, 4)) return;
+            device.Clear();
+            device.DrawCharacter(&root, 0, zelMatrix(), zelCxform());
+            middle = Pixel(*device.Bitmap(), 2, 2);
+            leftOut = device.LeftOutNested();
+        });
+        EXPECT_EQ(middle, levels == cap ? kRed : 0xFFFFFFFF);
+        EXPECT_EQ(leftOut, levels > cap);
+    }
 }
 
 TEST(RenderCharacter, SpriteThatPlacesItselfTwiceStaysWithinTheDrawCap)

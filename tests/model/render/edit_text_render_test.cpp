@@ -217,6 +217,120 @@ TEST_F(EditTextRender, HtmlTextTakesTheColoursOfItsFontTags)
     EXPECT_NEAR((all.left + all.right) / 2, 120, 3);
 }
 
+// The HTML a player lays out, case aside: paragraph alignment, line
+// breaks, list items and the margins and indents of TEXTFORMAT.
+TEST_F(EditTextRender, HtmlParagraphsBreaksListsAndTextFormatsPlaceTheirLines)
+{
+    enum Edge { kLeftEdge, kCentre, kRightEdge };
+    struct Case {
+        const char16_t* html;
+        Edge edge;
+        int at;  // pixels, of the first line
+        size_t lines;
+    };
+    // The box spans 20..220 pixels; the gutter is 2 pixels a side.
+    const Case cases[] = {
+        {u"<p align=\"center\">Done</p>", kCentre, 120, 1},
+        {u"<P ALIGN=\"RIGHT\">Done</P>", kRightEdge, 218, 1},
+        {u"<p align=\"right\">Done</p><p>Done</p>", kRightEdge, 218, 2},
+        {u"<p>Done<br>Done</p>", kLeftEdge, 22, 2},
+        {u"Done<sbr/>Done<br/>Done", kLeftEdge, 22, 3},
+        {u"<textformat leftmargin=\"20\">Done</textformat>", kLeftEdge, 42, 1},
+        {u"<textformat indent=\"10\"><p>Done</p></textformat>", kLeftEdge, 32, 1},
+        {u"<textformat blockindent=\"30\" rightmargin=\"40\"><p align=\"right\">Done</p></textformat>", kRightEdge,
+         178, 1},
+        // The bullet half way to the item's text, 36 pixels in.
+        {u"<li>Done</li><li>Done</li>", kLeftEdge, 22 + 18 + 1, 2},
+    };
+    for (const Case& c : cases) {
+        const std::u16string html = c.html;
+        SCOPED_TRACE(std::string(html.begin(), html.end()));
+        zelText& text = Text(c.html, "_sans", 200, 100);
+        text.dynaInfo.SetHtml(true);
+        text.dynaInfo.SetMultiline(true);
+        const Ink ink = InkOf(*Draw(text));
+        ASSERT_GT(ink.count, 0);
+        const int found = c.edge == kLeftEdge ? ink.left : c.edge == kCentre ? (ink.left + ink.right) / 2 : ink.right;
+        EXPECT_NEAR(found, c.at, 3);
+        EXPECT_EQ(ink.bandTops.size(), c.lines);
+    }
+}
+
+TEST_F(EditTextRender, HtmlLeadingAndTabStopsSpaceTheText)
+{
+    zelText& plain = Text(u"TT<br>TT", "_sans", 200, 100);
+    plain.dynaInfo.SetHtml(true);
+    const Ink near = InkOf(*Draw(plain));
+    zelText& spaced = Text(u"<textformat leading=\"10\">TT<br>TT</textformat>", "_sans", 200, 100);
+    spaced.dynaInfo.SetHtml(true);
+    const Ink far = InkOf(*Draw(spaced));
+    ASSERT_EQ(near.bandTops.size(), 2u);
+    ASSERT_EQ(far.bandTops.size(), 2u);
+    EXPECT_NEAR((far.bandTops[1] - far.bandTops[0]) - (near.bandTops[1] - near.bandTops[0]), 10, 1);
+
+    // The T after the tab starts at the stop, 100 pixels past the gutter.
+    zelText& tabbed = Text(u"<textformat tabstops=\"[60,100]\">T\tT</textformat>", "_sans", 200, 100);
+    tabbed.dynaInfo.SetHtml(true);
+    const auto picture = Draw(tabbed);
+    const Ink right = InkOf(*picture);
+    EXPECT_NEAR(right.right, 22 + 60 + 7, 3);
+}
+
+TEST_F(EditTextRender, UnderlinedTextHasABarUnderItsWholeWidth)
+{
+    const auto widestRow = [](const Bitmap32& picture) {
+        int widest = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            int run = 0;
+            for (int x = 0; x < picture.width; ++x) {
+                run = picture.At(x, y) == kEditTextPaper ? 0 : run + 1;
+                widest = std::max(widest, run);
+            }
+        }
+        return widest;
+    };
+    zelText& plain = Text(u"Done Done", "_sans");
+    plain.dynaInfo.SetHtml(true);
+    zelText& underlined = Text(u"<u>Done Done</u>", "_sans");
+    underlined.dynaInfo.SetHtml(true);
+    const auto without = Draw(plain), with = Draw(underlined);
+    const Ink ink = InkOf(*without), inkUnder = InkOf(*with);
+    EXPECT_LT(widestRow(*without), ink.right - ink.left - 8);
+    EXPECT_GE(widestRow(*with), ink.right - ink.left - 1);
+    EXPECT_GT(inkUnder.bottom, ink.bottom);
+    EXPECT_GT(InkOf(*with, 0xFFFF0000).count, InkOf(*without, 0xFFFF0000).count + 40);
+}
+
+// Justified lines (the text's own alignment 3, or a paragraph's) reach the
+// box's right edge; the paragraph's last line stays left.
+TEST_F(EditTextRender, JustifiedLinesButTheLastFillTheLine)
+{
+    const std::u16string words = u"one two three four five six seven";
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html);
+        zelText& text = Text(html ? u"<p align=\"justify\">" + words + u"</p>" : words, "_sans", 80, 120);
+        text.dynaInfo.SetHtml(html);
+        text.dynaInfo.alignment = html ? 0 : 3;
+        text.dynaInfo.SetMultiline(true);
+        text.dynaInfo.SetWordWrap(true);
+        const auto picture = Draw(text);
+        const Ink lines = InkOf(*picture);
+        ASSERT_GE(lines.bandTops.size(), 3u);
+        // The first line ends at the gutter, 98 pixels in.
+        Ink first;
+        for (int y = lines.bandTops[0]; y < lines.bandTops[1]; ++y)
+            for (int x = 0; x < picture->width; ++x)
+                if (picture->At(x, y) != kEditTextPaper) first.right = std::max(first.right, x + 1);
+        EXPECT_NEAR(first.right, 98, 2);
+        // The last line's right edge stays well inside.
+        Ink last;
+        for (int y = lines.bandTops.back(); y < picture->height; ++y)
+            for (int x = 0; x < picture->width; ++x)
+                if (picture->At(x, y) != kEditTextPaper) last.right = std::max(last.right, x + 1);
+        EXPECT_LT(last.right, 90);
+    }
+}
+
 } // namespace
 
 } // namespace kvx

@@ -144,6 +144,27 @@ TEST_F(ShapePainting, NewStyleListsPaintAboveTheEarlierOnes)
     EXPECT_EQ(Pixel(p, 12, 12), kBlue);
 }
 
+// Players close a fill region: an outline that comes back a twip short of
+// its start paints no line from the gap on to the picture's edge.
+TEST_F(ShapePainting, FillOutlinesThatStopShortOfTheirStartAreClosed)
+{
+    for (const bool fillOnTheLeft : {false, true}) {
+        SCOPED_TRACE(fillOnTheLeft);
+        std::vector<kvx::ShapeRecord> records = RectanglePath(100, 100, 300, 300);
+        // Back up 201 twips: the outline ends at (100, 99), a quarter pixel row above its start.
+        records.back() = kvx::StraightEdgeRecord{0, -201};
+        if (fillOnTheLeft) {
+            auto& start = std::get<kvx::StyleChangeRecord>(records[0]);
+            start.fillStyle1.reset();
+            start.fillStyle0 = 1u;
+        }
+        const auto shape = ParsedShape(ShapeRecordOf(3, {100, 300, 99, 300}, {{SolidFill(kRed)}, {}}, records));
+        const Bitmap32& p = Draw(*shape);
+        EXPECT_EQ(Pixel(p, 10, 10), kRed);
+        for (int x = 16; x < 20; ++x) EXPECT_EQ(Pixel(p, x, 4), kWhite) << x;
+    }
+}
+
 TEST_F(ShapePainting, ColourTransformAppliesToSolidFillsAndPremultipliesThem)
 {
     const auto shape = ParsedShape(ShapeRecordOf(3, {0, 400, 0, 400}, {{SolidFill(0xFF804020)}, {}},

@@ -134,22 +134,25 @@ TEST(ValueClasses, ComparisonsAreExactAndNaNIsNeverEqual)
     EXPECT_TRUE(c != d);
 }
 
-TEST(ValueClasses, ColourTransformConcatClampsTheAdditions)
+TEST(ValueClasses, ColourTransformConcatKeepsTheAdditionsWithinSixteenBits)
 {
     zelCxform first, second;
     first.redMul = 0.5f, first.redAdd = 100;
     second.redMul = 4.0f, second.redAdd = 10;
-    first.alphaAdd = -200;
-    second.alphaMul = 2.0f;
+    first.alphaAdd = -1024;
+    second.alphaMul = 4.0f;
     const zelCxform c = first.Concat(second);
     EXPECT_EQ(c.redMul, 2.0f);
-    EXPECT_EQ(c.redAdd, 255);  // 100 x 4 + 10
-    EXPECT_EQ(c.alphaAdd, -255);
+    EXPECT_EQ(c.redAdd, 410);  // 100 x 4 + 10: the channel is clamped, not the addition
+    EXPECT_EQ(c.alphaAdd, -4096);
     EXPECT_EQ(c.greenMul, 1.0f);
     EXPECT_EQ(c.greenAdd, 0);
     first.blueAdd = 3;
     second.blueMul = 0.5f;
     EXPECT_EQ(first.Concat(second).blueAdd, 1);  // 1.5 truncated
+    second.greenMul = 1000.0f;
+    first.greenAdd = -30000;
+    EXPECT_EQ(first.Concat(second).greenAdd, -32768);
 }
 
 TEST(ValueClasses, SwfMatrixAndColourTransformBecomeModelTerms)
