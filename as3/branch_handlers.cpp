@@ -13,6 +13,9 @@
 
 namespace kvx {
 
+namespace {
+
+// Appends the branch statement "if (condition) goto target".
 void AppendBranch(AS3MethodContext& m, uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
 {
     const int64_t target = int64_t(m.Pc()) + offset;
@@ -25,6 +28,14 @@ void AppendBranch(AS3MethodContext& m, uint8_t code, std::unique_ptr<CSWFOperand
     if (before >= 0 && before < int64_t(m.code.size()) && m.code[size_t(before)] == kOpJump)
         m.candidates.push_back({m.operands.size(), target - 5, std::prev(m.program.end()), m.blockStatements});
 }
+
+bool ReturnsVoid(const AS3MethodContext& m)
+{
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    return method && method->returnType != 0 && m.names.Pool().GetMultinameName(method->returnType) == "void";
+}
+
+} // namespace
 
 void BuildConditionalBranch(AS3MethodContext& m, OperatorCode op, bool negate, uint8_t code, int32_t offset)
 {
@@ -137,12 +148,6 @@ void HandleReturnVoid(AS3MethodContext& m)
     }
     m.operands.clear();
     m.AddStatement(SK_PLAIN, kOpReturnVoid, uint32_t(m.instructionOffset), kvx::Keyword("return"), uint32_t(m.Pc()));
-}
-
-bool ReturnsVoid(const AS3MethodContext& m)
-{
-    const AS3MethodInfo* method = m.GetMethodInfo();
-    return method && method->returnType != 0 && m.names.Pool().GetMultinameName(method->returnType) == "void";
 }
 
 void HandleReturnValue(AS3MethodContext& m)

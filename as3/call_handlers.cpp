@@ -12,10 +12,15 @@
 
 namespace kvx {
 
+namespace {
+
+// Pushes the call receiver.name(arguments) (a side effect).
 void PushCall(AS3MethodContext& m, std::string receiver, std::string_view name, const std::string& arguments)
 {
     m.PushOperand(MakeCappedAs3Operand(receiver.append(".").append(name).append(arguments), VT_OBJECT, OF_SIDE_EFFECT));
 }
+
+} // namespace
 
 void HandleCall(AS3MethodContext& m)
 {

@@ -11,8 +11,6 @@
 
 namespace kvx {
 
-// Pushes the call receiver.name(arguments) (a side effect).
-void PushCall(AS3MethodContext& m, std::string receiver, std::string_view name, const std::string& arguments);
 void HandleCall(AS3MethodContext& m);
 void HandleCallMethod(AS3MethodContext& m);
 void HandleCallProperty(AS3MethodContext& m);

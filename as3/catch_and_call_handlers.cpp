@@ -12,6 +12,27 @@
 
 namespace kvx {
 
+namespace {
+
+// The handler being decoded (at its newcatch) only throws the caught value again.
+bool OnlyThrowsAgain(const AS3MethodContext& m, const AS3ExceptionInfo& handler)
+{
+    // newcatch, dup, setlocal, pushscope, throw: the caught value is thrown as it came.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t at = m.body.IndexAt(m.instructionOffset);
+    if (at >= instructions.size() || instructions[at].offset < handler.target) return false;
+    constexpr uint8_t kRest[] = {kOpDup, kOpSetLocal, kOpPushScope, kOpThrow};
+    for (const uint8_t expected : kRest) {
+        if (++at >= instructions.size()) return false;
+        const uint8_t opcode = instructions[at].opcode;
+        const bool store = expected == kOpSetLocal && opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3;
+        if (opcode != expected && !store) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void HandleNewCatch(AS3MethodContext& m)
 {
     const uint32_t index = m.ReadU30();
@@ -91,22 +112,6 @@ void HandleNewCatch(AS3MethodContext& m)
     } else {
         m.openCatches.back().handler = &handler;
     }
-}
-
-bool OnlyThrowsAgain(const AS3MethodContext& m, const AS3ExceptionInfo& handler)
-{
-    // newcatch, dup, setlocal, pushscope, throw: the caught value is thrown as it came.
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    size_t at = m.body.IndexAt(m.instructionOffset);
-    if (at >= instructions.size() || instructions[at].offset < handler.target) return false;
-    constexpr uint8_t kRest[] = {kOpDup, kOpSetLocal, kOpPushScope, kOpThrow};
-    for (const uint8_t expected : kRest) {
-        if (++at >= instructions.size()) return false;
-        const uint8_t opcode = instructions[at].opcode;
-        const bool store = expected == kOpSetLocal && opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3;
-        if (opcode != expected && !store) return false;
-    }
-    return true;
 }
 
 void HandleCallVoid(AS3MethodContext& m)

@@ -19,8 +19,6 @@ inline const AS3ExceptionInfo* PendingCatch(const AS3MethodContext& m)
 }
 
 void HandleNewCatch(AS3MethodContext& m);
-// The handler being decoded (at its newcatch) only throws the caught value again.
-bool OnlyThrowsAgain(const AS3MethodContext& m, const AS3ExceptionInfo& handler);
 void HandleCallVoid(AS3MethodContext& m);
 // The call of callpropvoid and callsupervoid as a statement.
 void EmitVoidCall(AS3MethodContext& m, uint8_t opcode, uint32_t argumentCount, uint32_t multiname, bool isSuper);

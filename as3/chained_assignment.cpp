@@ -23,8 +23,7 @@ bool IsPropertyStore(uint8_t opcode)
     return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetSuper;
 }
 
-} // namespace
-
+// target = value as a value (the value keeps its type).
 std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target,
                                                              std::unique_ptr<CSWFOperand> value)
 {
@@ -37,6 +36,17 @@ std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target
     return assignment;
 }
 
+// Whether the instruction at the place (after the temporary's kill) pops the value read.
+bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary)
+{
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
+        m.body.OperandsOf(instructions[at])[0].value == temporary)
+        ++at;
+    return at < instructions.size() && instructions[at].opcode == kOpPop;
+}
+
+// A store into a declared local other than the temporary.
 bool IsDeclaredLocalStore(const AS3MethodContext& m, const As3Instruction& store, uint32_t temporary)
 {
     int64_t index = -1;
@@ -47,15 +57,7 @@ bool IsDeclaredLocalStore(const AS3MethodContext& m, const As3Instruction& store
     // A store that declares its local cannot be a value.
     return index > 0 && index != temporary && !m.GetRegister(uint32_t(index))->IsUndeclared();
 }
-
-bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary)
-{
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
-        m.body.OperandsOf(instructions[at])[0].value == temporary)
-        ++at;
-    return at < instructions.size() && instructions[at].opcode == kOpPop;
-}
+} // namespace
 
 bool KeepChainedStore(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
 {

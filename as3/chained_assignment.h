@@ -11,12 +11,6 @@
 
 namespace kvx {
 
-// target = value as a value (the value keeps its type).
-std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target, std::unique_ptr<CSWFOperand> value);
-// A store into a declared local other than the temporary.
-bool IsDeclaredLocalStore(const AS3MethodContext& m, const As3Instruction& store, uint32_t temporary);
-// Whether the instruction at the place (after the temporary's kill) pops the value read.
-bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary);
 // The store of a duplicated value into a register of the compiler's
 // that a chained store reads once after the inner store: nothing is
 // printed, and the read takes the inner store as its value. False, and

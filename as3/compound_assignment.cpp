@@ -86,8 +86,41 @@ bool ReadsPart(const CSWFOperand& readPart, const CSWFOperand& storedPart, const
     return stored.duplicateGroup >= 0 && stored.duplicateGroup == readPart.duplicateGroup;
 }
 
-} // namespace
+// The register is read after the current instruction.
+bool RegisterReadLater(const AS3MethodContext& m, int32_t index)
+{
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    static const std::vector<AS3ExceptionInfo> kNoHandlers;
+    const std::vector<AS3ExceptionInfo>& handlers =
+        method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
+    return kvx::IsRegisterReadLater(m.code, handlers, uint32_t(index), m.Pc());
+}
 
+As3PartStores FindPartStores(AS3MethodContext& m, StatementProgram::Pos end, const As3PropertyParts& parts,
+                                                          const CSWFOperand& operand)
+{
+    // The stores of the object's and the name's registers just before, in
+    // that order, give the values the registers stand for.
+    const int32_t objectRegister = parts.object->sourceRegister;
+    const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
+    As3PartStores stores;
+    for (auto it = end; it != m.program.begin();) {
+        --it;
+        if (!stores.name && !stores.object && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
+            stores.name = it;
+        else if (!stores.object && IsStoreIntoRegister(**it, objectRegister))
+            stores.object = it;
+        else
+            break;
+    }
+    // A register the operand reads too, or that is read later, keeps its store.
+    auto keeps = [&](int32_t index) { return ReadsRegister(operand, index) || RegisterReadLater(m, index); };
+    if (stores.object && keeps(objectRegister)) stores.object.reset();
+    if (stores.name && keeps(nameRegister)) stores.name.reset();
+    return stores;
+}
+
+// The folded store no longer shows: a local it declared is declared by its next store.
 void ForgetStore(AS3MethodContext& m, StatementProgram::Pos store)
 {
     const int32_t index = (*store)->children[0]->sourceRegister;
@@ -98,6 +131,18 @@ void ForgetStore(AS3MethodContext& m, StatementProgram::Pos store)
     }
     m.program.Remove(store);
 }
+
+// The property's text with its parts read back from those stores' values.
+std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
+                                               const std::optional<StatementProgram::Pos>& objectStore,
+                                               const std::optional<StatementProgram::Pos>& nameStore)
+{
+    m.PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
+    if (parts.runtimeName)
+        m.PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
+    return FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false);
+}
+} // namespace
 
 std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum)
 {
@@ -147,49 +192,6 @@ bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3Prope
 bool IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name)
 {
     return IsCompoundSum(sum) && sum.child2->sourceRegister == int32_t(index) && sum.child2->text == name;
-}
-
-bool RegisterReadLater(const AS3MethodContext& m, int32_t index)
-{
-    const AS3MethodInfo* method = m.GetMethodInfo();
-    static const std::vector<AS3ExceptionInfo> kNoHandlers;
-    const std::vector<AS3ExceptionInfo>& handlers =
-        method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    return kvx::IsRegisterReadLater(m.code, handlers, uint32_t(index), m.Pc());
-}
-
-As3PartStores FindPartStores(AS3MethodContext& m, StatementProgram::Pos end, const As3PropertyParts& parts,
-                                                          const CSWFOperand& operand)
-{
-    // The stores of the object's and the name's registers just before, in
-    // that order, give the values the registers stand for.
-    const int32_t objectRegister = parts.object->sourceRegister;
-    const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
-    As3PartStores stores;
-    for (auto it = end; it != m.program.begin();) {
-        --it;
-        if (!stores.name && !stores.object && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
-            stores.name = it;
-        else if (!stores.object && IsStoreIntoRegister(**it, objectRegister))
-            stores.object = it;
-        else
-            break;
-    }
-    // A register the operand reads too, or that is read later, keeps its store.
-    auto keeps = [&](int32_t index) { return ReadsRegister(operand, index) || RegisterReadLater(m, index); };
-    if (stores.object && keeps(objectRegister)) stores.object.reset();
-    if (stores.name && keeps(nameRegister)) stores.name.reset();
-    return stores;
-}
-
-std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
-                                               const std::optional<StatementProgram::Pos>& objectStore,
-                                               const std::optional<StatementProgram::Pos>& nameStore)
-{
-    m.PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
-    if (parts.runtimeName)
-        m.PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
-    return FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false);
 }
 
 bool FoldCompoundAssignment(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts, const CSWFOperand& value)

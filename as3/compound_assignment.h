@@ -22,8 +22,6 @@ struct As3PartStores {
     std::optional<StatementProgram::Pos> name;
 };
 
-// The folded store no longer shows: a local it declared is declared by its next store.
-void ForgetStore(AS3MethodContext& m, StatementProgram::Pos store);
 // target op= v, or target++ / target-- for a numeric step of one.
 std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum);
 // The same through a dup of the object: takes the value when it folds.
@@ -34,13 +32,6 @@ bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3Prope
                          const CSWFOperand& target, std::unique_ptr<CSWFOperand>& value);
 // The value is x op v of the register's own value x (named name).
 bool IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name);
-// The register is read after the current instruction.
-bool RegisterReadLater(const AS3MethodContext& m, int32_t index);
-As3PartStores FindPartStores(AS3MethodContext& m, StatementProgram::Pos end, const As3PropertyParts& parts,
-                             const CSWFOperand& operand);
-// The property's text with its parts read back from those stores' values.
-std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
-                               const std::optional<StatementProgram::Pos>& objectStore, const std::optional<StatementProgram::Pos>& nameStore);
 // A store of value into the property (multiname, parts) that compilers
 // made of o[k] op= v through registers of their own (o, k and the new
 // value kept in registers read nowhere else): the stores of those

@@ -38,31 +38,23 @@ bool IsParenthesised(std::string_view text)
     return false;
 }
 
-} // namespace
-
-bool IsConditionalBranch(const CSWFStatement& statement)
+// A side's store that declares its local gives the declaration to the body's start.
+void UndeclareInExpression(AS3MethodContext& m, CSWFStatement& store)
 {
-    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kOpJump &&
-           As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
-}
-
-void CloseExpressionsEndingAt(AS3MethodContext& m, int64_t offset)
-{
-    for (;;) {
-        const bool conditionalEnds = !m.openConditionals.empty() && m.openConditionals.back().endOffset == offset;
-        const bool logicalEnds = !m.pendingLogical.empty() && m.pendingLogical.back().target == offset;
-        if (!conditionalEnds && !logicalEnds) return;
-        // c ? a : (x || y) ends both at one offset: the inner one first.
-        if (conditionalEnds && (!logicalEnds || m.openConditionals.back().order > m.pendingLogical.back().order)) {
-            CloseConditional(m);
-            continue;
-        }
-        const OperatorCode op = m.pendingLogical.back().op;
-        m.pendingLogical.pop_back();
-        BuildBinary(m, op);
+    if (store.code != kStoreCode) return;
+    for (const auto& [index, declaration] : m.localDeclarations) {
+        if (declaration.statement != &store) continue;
+        const std::string head = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type + " = ";
+        if (!store.text.starts_with(head)) return;
+        // No declaration inside an expression: the local is declared first of all.
+        store.text.replace(0, head.size(), declaration.name + " = ");
+        m.declaredFirst.push_back(kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type);
+        return;
     }
 }
 
+// The statements of one side of a conditional, hidden and joined by
+// commas; stored names the local the last one stores into ("" if none).
 std::string JoinSideTexts(AS3MethodContext& m, StatementProgram::Pos from, StatementProgram::Pos to, std::string& stored)
 {
     std::string side;
@@ -84,20 +76,6 @@ std::string JoinSideTexts(AS3MethodContext& m, StatementProgram::Pos from, State
     }
     if (side.ends_with(", ")) side.resize(side.size() - 2);
     return side;
-}
-
-void UndeclareInExpression(AS3MethodContext& m, CSWFStatement& store)
-{
-    if (store.code != kStoreCode) return;
-    for (const auto& [index, declaration] : m.localDeclarations) {
-        if (declaration.statement != &store) continue;
-        const std::string head = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type + " = ";
-        if (!store.text.starts_with(head)) return;
-        // No declaration inside an expression: the local is declared first of all.
-        store.text.replace(0, head.size(), declaration.name + " = ");
-        m.declaredFirst.push_back(kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type);
-        return;
-    }
 }
 
 void CloseConditional(AS3MethodContext& m)
@@ -138,6 +116,30 @@ void CloseConditional(AS3MethodContext& m)
     node->child2 = std::move(first);
     node->child3 = std::move(second);
     m.PushOperand(std::move(node));
+}
+} // namespace
+
+bool IsConditionalBranch(const CSWFStatement& statement)
+{
+    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kOpJump &&
+           As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
+}
+
+void CloseExpressionsEndingAt(AS3MethodContext& m, int64_t offset)
+{
+    for (;;) {
+        const bool conditionalEnds = !m.openConditionals.empty() && m.openConditionals.back().endOffset == offset;
+        const bool logicalEnds = !m.pendingLogical.empty() && m.pendingLogical.back().target == offset;
+        if (!conditionalEnds && !logicalEnds) return;
+        // c ? a : (x || y) ends both at one offset: the inner one first.
+        if (conditionalEnds && (!logicalEnds || m.openConditionals.back().order > m.pendingLogical.back().order)) {
+            CloseConditional(m);
+            continue;
+        }
+        const OperatorCode op = m.pendingLogical.back().op;
+        m.pendingLogical.pop_back();
+        BuildBinary(m, op);
+    }
 }
 
 } // namespace kvx

@@ -15,12 +15,5 @@ namespace kvx {
 bool IsConditionalBranch(const CSWFStatement& statement);
 // Closes the conditionals and logical operators whose values end at the offset.
 void CloseExpressionsEndingAt(AS3MethodContext& m, int64_t offset);
-// The statements of one side of a conditional, hidden and joined by
-// commas; stored names the local the last one stores into ("" if none).
-std::string JoinSideTexts(AS3MethodContext& m, StatementProgram::Pos from, StatementProgram::Pos to,
-                          std::string& stored);
-// A side's store that declares its local gives the declaration to the body's start.
-void UndeclareInExpression(AS3MethodContext& m, CSWFStatement& store);
-void CloseConditional(AS3MethodContext& m);
 
 } // namespace kvx

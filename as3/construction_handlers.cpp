@@ -89,6 +89,43 @@ std::string RegExpSource(std::string_view pattern)
     return out;
 }
 
+// The XML literal a concatenation with escaped values was compiled from,
+// <a b={x}>{y}</a>; "" for any other value.
+std::string InterpolatedXmlText(const AS3MethodContext& m, const CSWFOperand& value)
+{
+    if (m.xmlEscapes.empty()) return {};
+    // The concatenation's parts left to right: an add node's left operand is its second child.
+    std::vector<const CSWFOperand*> pending{&value};
+    std::string text;
+    bool escaped = false;
+    bool closingQuote = false;
+    while (!pending.empty()) {
+        const CSWFOperand* part = pending.back();
+        pending.pop_back();
+        if (part->operatorCode == OP_ADD && part->IsExpression() && part->child1 && part->child2) {
+            pending.push_back(part->child1.get());
+            pending.push_back(part->child2.get());
+            continue;
+        }
+        if (const auto found = m.xmlEscapes.find(part); found != m.xmlEscapes.end()) {
+            // An attribute's value comes quoted around its escape: attr={value} has no quotes.
+            const bool attribute = found->second;
+            if (attribute && (text.ends_with('"') || text.ends_with('\''))) text.pop_back();
+            closingQuote = attribute;
+            escaped = true;
+            kvx::AppendCapped(text, "{" + part->text + "}");
+        } else if (IsStringLiteral(*part)) {
+            std::string piece = LiteralText(part->text);
+            if (closingQuote && (piece.starts_with('"') || piece.starts_with('\''))) piece.erase(0, 1);
+            closingQuote = false;
+            kvx::AppendCapped(text, piece);
+        } else {
+            // Text made some other way than a literal's braces.
+            return {};
+        }
+    }
+    return escaped ? WithCrLf(text) : std::string();
+}
 } // namespace
 
 void HandleConstruct(AS3MethodContext& m)
@@ -127,42 +164,6 @@ void HandleConstruct(AS3MethodContext& m)
     std::unique_ptr<CSWFOperand> made = MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
     MarkVectorLiteral(*made, name, arguments);
     m.PushOperand(std::move(made));
-}
-
-std::string InterpolatedXmlText(const AS3MethodContext& m, const CSWFOperand& value)
-{
-    if (m.xmlEscapes.empty()) return {};
-    // The concatenation's parts left to right: an add node's left operand is its second child.
-    std::vector<const CSWFOperand*> pending{&value};
-    std::string text;
-    bool escaped = false;
-    bool closingQuote = false;
-    while (!pending.empty()) {
-        const CSWFOperand* part = pending.back();
-        pending.pop_back();
-        if (part->operatorCode == OP_ADD && part->IsExpression() && part->child1 && part->child2) {
-            pending.push_back(part->child1.get());
-            pending.push_back(part->child2.get());
-            continue;
-        }
-        if (const auto found = m.xmlEscapes.find(part); found != m.xmlEscapes.end()) {
-            // An attribute's value comes quoted around its escape: attr={value} has no quotes.
-            const bool attribute = found->second;
-            if (attribute && (text.ends_with('"') || text.ends_with('\''))) text.pop_back();
-            closingQuote = attribute;
-            escaped = true;
-            kvx::AppendCapped(text, "{" + part->text + "}");
-        } else if (IsStringLiteral(*part)) {
-            std::string piece = LiteralText(part->text);
-            if (closingQuote && (piece.starts_with('"') || piece.starts_with('\''))) piece.erase(0, 1);
-            closingQuote = false;
-            kvx::AppendCapped(text, piece);
-        } else {
-            // Text made some other way than a literal's braces.
-            return {};
-        }
-    }
-    return escaped ? WithCrLf(text) : std::string();
 }
 
 void HandleConstructProp(AS3MethodContext& m)

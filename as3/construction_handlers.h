@@ -13,9 +13,6 @@
 namespace kvx {
 
 void HandleConstruct(AS3MethodContext& m);
-// The XML literal a concatenation with escaped values was compiled from,
-// <a b={x}>{y}</a>; "" for any other value.
-std::string InterpolatedXmlText(const AS3MethodContext& m, const CSWFOperand& value);
 void HandleConstructProp(AS3MethodContext& m);
 void HandleConstructSuper(AS3MethodContext& m);
 void HandleApplyType(AS3MethodContext& m);

@@ -75,6 +75,121 @@ bool DeclareUntyped(CSWFStatement& store, const std::string& name, const std::st
     return true;
 }
 
+// The class's name when every store into the register but the
+// declaring one stores this, else "*".
+std::string StoredThisType(AS3MethodContext& m, uint32_t index, StatementProgram::Pos declaring)
+{
+    const AS3ClassSource* owner = m.GetClassSource();
+    bool stored = false;
+    for (auto it = m.program.begin(); it != m.program.end() && m.program.SpendWork(1); ++it) {
+        if (it == declaring || !IsStoreIntoRegister(**it, int32_t(index))) continue;
+        if ((*it)->children.size() < 2 || !m.IsThis(*(*it)->children[1])) return "*";
+        stored = true;
+    }
+    return stored && owner ? owner->GetName() : "*";
+}
+
+// The store at the offset takes a constant pushed just before, unconverted.
+bool StoresPushedConstant(const AS3MethodContext& m, uint32_t storeOffset)
+{
+    const size_t at = m.body.IndexAt(storeOffset);
+    if (at == 0 || at >= m.body.Instructions().size()) return false;
+    const uint8_t pushed = m.body.Instructions()[at - 1].opcode;
+    return pushed == kOpPushNull || pushed == kOpPushUndefined || pushed == kOpPushByte || pushed == kOpPushFalse ||
+           pushed == kOpPushNaN;
+}
+
+// The locals given their type's default at the start are declared
+// without a value, among the other declarations by register. Returns
+// those declarations.
+std::vector<const CSWFStatement*> DeclareDefaultedLocals(AS3MethodContext& m, const As3DeclaringStores& declaring)
+{
+    StatementList& statements = m.program.Statements();
+    std::map<uint32_t, StatementProgram::Pos> defaulted;
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if ((*it)->kind == SK_HIDDEN) continue;
+        const auto found = declaring.find(it->get());
+        // The defaults come in the order of the registers: a lower one is a value of the code.
+        if (found == declaring.end() || (*it)->children.size() < 2 ||
+            (!defaulted.empty() && found->second < defaulted.rbegin()->first))
+            break;
+        if (!StoresPushedConstant(m, (*it)->offset)) break;
+        As3LocalDeclaration& declaration = m.localDeclarations.at(found->second);
+        if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
+            declaration.type = StoredThisType(m, found->second, it);
+        if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
+        defaulted.emplace(found->second, it);
+    }
+    std::vector<const CSWFStatement*> bare;
+    if (defaulted.empty()) return bare;
+    // The other declarations in order.
+    std::vector<std::pair<uint32_t, StatementProgram::Pos>> others;
+    for (auto it = statements.begin(); it != statements.end() && m.program.SpendWork(1); ++it) {
+        if ((*it)->code != kStoreCode) continue;
+        const auto found = declaring.find(it->get());
+        if (found != declaring.end() && !defaulted.contains(found->second)) others.emplace_back(found->second, it);
+    }
+    // Lowest first: each goes after the last declaration numbered below it,
+    // after those placed there already.
+    std::optional<StatementProgram::Pos> anchor;
+    StatementProgram::Pos lastPlaced = statements.end();
+    for (const auto& [index, pos] : defaulted) {
+        bare.push_back(pos->get());
+        const As3LocalDeclaration& declaration = m.localDeclarations.at(index);
+        (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
+        std::optional<StatementProgram::Pos> below;
+        for (auto other = others.rbegin(); other != others.rend() && !below; ++other)
+            if (other->first < index) below = other->second;
+        if (!below) continue;
+        const StatementProgram::Pos after = anchor && *anchor == *below ? lastPlaced : *below;
+        statements.splice(std::next(after), statements, pos);
+        anchor = below;
+        lastPlaced = pos;
+    }
+    return bare;
+}
+
+// var a = x, b = y: compilers number b, then a. Declarations in a row
+// numbered that way are joined into one, which numbers them the same again.
+void JoinDeclarationLists(AS3MethodContext& m, const As3DeclaringStores& declaring)
+{
+    const std::string var = kvx::Keyword("var") + " ";
+    StatementList& statements = m.program.Statements();
+    for (auto first = statements.begin(); first != statements.end() && m.program.SpendWork(1); ++first) {
+        if ((*first)->code != kStoreCode) continue;
+        const auto head = declaring.find(first->get());
+        if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
+        // The rest: in a row, numbered upwards, the first numbered after the last of them.
+        auto end = std::next(first);
+        uint32_t last = 0;
+        for (; end != statements.end() && m.program.SpendWork(1); ++end) {
+            const auto found = declaring.find(end->get());
+            if (found == declaring.end() || found->second >= head->second || found->second <= last ||
+                !(*end)->text.starts_with(var))
+                break;
+            last = found->second;
+        }
+        if (end == std::next(first) || last + 1 != head->second) continue;
+        for (auto it = std::next(first); it != end; ++it) {
+            (*first)->text += ", " + (*it)->text.substr(var.size());
+            (*it)->kind = SK_HIDDEN;
+        }
+        kvx::CapExpressionText((*first)->text);
+        first = std::prev(end);
+    }
+}
+
+// A parameter's or declared local's type; empty when not known yet.
+std::string RegisterType(const AS3MethodContext& m, uint32_t index)
+{
+    if (const auto found = m.localTypes.find(index); found != m.localTypes.end()) return found->second;
+    if (const auto declared = m.localDeclarations.find(index); declared != m.localDeclarations.end())
+        return declared->second.scopeHolder ? std::string() : declared->second.type;
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    if (method && index <= method->paramTypes.size())
+        return method->paramTypes[index - 1] ? m.names.FormatTypeText(m.names.Pool().GetMultiname(method->paramTypes[index - 1])) : "*";
+    return {};
+}
 } // namespace
 
 void ScanLocalTypes(AS3MethodContext& m)
@@ -124,17 +239,6 @@ std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const C
     // A uint constant, which its local keeps without a conversion.
     if (value.valueType == VT_UINT) return "uint";
     return value.GetTypeName();
-}
-
-std::string RegisterType(const AS3MethodContext& m, uint32_t index)
-{
-    if (const auto found = m.localTypes.find(index); found != m.localTypes.end()) return found->second;
-    if (const auto declared = m.localDeclarations.find(index); declared != m.localDeclarations.end())
-        return declared->second.scopeHolder ? std::string() : declared->second.type;
-    const AS3MethodInfo* method = m.GetMethodInfo();
-    if (method && index <= method->paramTypes.size())
-        return method->paramTypes[index - 1] ? m.names.FormatTypeText(m.names.Pool().GetMultiname(method->paramTypes[index - 1])) : "*";
-    return {};
 }
 
 void WidenDeclaredType(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
@@ -221,102 +325,6 @@ void OrderLocalDeclarations(AS3MethodContext& m)
     if (declaring.empty()) return;
     for (const CSWFStatement* bare : DeclareDefaultedLocals(m, declaring)) declaring.erase(bare);
     if (declaring.size() > 1) JoinDeclarationLists(m, declaring);
-}
-
-std::vector<const CSWFStatement*> DeclareDefaultedLocals(AS3MethodContext& m, const As3DeclaringStores& declaring)
-{
-    StatementList& statements = m.program.Statements();
-    std::map<uint32_t, StatementProgram::Pos> defaulted;
-    for (auto it = statements.begin(); it != statements.end(); ++it) {
-        if ((*it)->kind == SK_HIDDEN) continue;
-        const auto found = declaring.find(it->get());
-        // The defaults come in the order of the registers: a lower one is a value of the code.
-        if (found == declaring.end() || (*it)->children.size() < 2 ||
-            (!defaulted.empty() && found->second < defaulted.rbegin()->first))
-            break;
-        if (!StoresPushedConstant(m, (*it)->offset)) break;
-        As3LocalDeclaration& declaration = m.localDeclarations.at(found->second);
-        if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
-            declaration.type = StoredThisType(m, found->second, it);
-        if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
-        defaulted.emplace(found->second, it);
-    }
-    std::vector<const CSWFStatement*> bare;
-    if (defaulted.empty()) return bare;
-    // The other declarations in order.
-    std::vector<std::pair<uint32_t, StatementProgram::Pos>> others;
-    for (auto it = statements.begin(); it != statements.end() && m.program.SpendWork(1); ++it) {
-        if ((*it)->code != kStoreCode) continue;
-        const auto found = declaring.find(it->get());
-        if (found != declaring.end() && !defaulted.contains(found->second)) others.emplace_back(found->second, it);
-    }
-    // Lowest first: each goes after the last declaration numbered below it,
-    // after those placed there already.
-    std::optional<StatementProgram::Pos> anchor;
-    StatementProgram::Pos lastPlaced = statements.end();
-    for (const auto& [index, pos] : defaulted) {
-        bare.push_back(pos->get());
-        const As3LocalDeclaration& declaration = m.localDeclarations.at(index);
-        (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
-        std::optional<StatementProgram::Pos> below;
-        for (auto other = others.rbegin(); other != others.rend() && !below; ++other)
-            if (other->first < index) below = other->second;
-        if (!below) continue;
-        const StatementProgram::Pos after = anchor && *anchor == *below ? lastPlaced : *below;
-        statements.splice(std::next(after), statements, pos);
-        anchor = below;
-        lastPlaced = pos;
-    }
-    return bare;
-}
-
-bool StoresPushedConstant(const AS3MethodContext& m, uint32_t storeOffset)
-{
-    const size_t at = m.body.IndexAt(storeOffset);
-    if (at == 0 || at >= m.body.Instructions().size()) return false;
-    const uint8_t pushed = m.body.Instructions()[at - 1].opcode;
-    return pushed == kOpPushNull || pushed == kOpPushUndefined || pushed == kOpPushByte || pushed == kOpPushFalse ||
-           pushed == kOpPushNaN;
-}
-
-void JoinDeclarationLists(AS3MethodContext& m, const As3DeclaringStores& declaring)
-{
-    const std::string var = kvx::Keyword("var") + " ";
-    StatementList& statements = m.program.Statements();
-    for (auto first = statements.begin(); first != statements.end() && m.program.SpendWork(1); ++first) {
-        if ((*first)->code != kStoreCode) continue;
-        const auto head = declaring.find(first->get());
-        if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
-        // The rest: in a row, numbered upwards, the first numbered after the last of them.
-        auto end = std::next(first);
-        uint32_t last = 0;
-        for (; end != statements.end() && m.program.SpendWork(1); ++end) {
-            const auto found = declaring.find(end->get());
-            if (found == declaring.end() || found->second >= head->second || found->second <= last ||
-                !(*end)->text.starts_with(var))
-                break;
-            last = found->second;
-        }
-        if (end == std::next(first) || last + 1 != head->second) continue;
-        for (auto it = std::next(first); it != end; ++it) {
-            (*first)->text += ", " + (*it)->text.substr(var.size());
-            (*it)->kind = SK_HIDDEN;
-        }
-        kvx::CapExpressionText((*first)->text);
-        first = std::prev(end);
-    }
-}
-
-std::string StoredThisType(AS3MethodContext& m, uint32_t index, StatementProgram::Pos declaring)
-{
-    const AS3ClassSource* owner = m.GetClassSource();
-    bool stored = false;
-    for (auto it = m.program.begin(); it != m.program.end() && m.program.SpendWork(1); ++it) {
-        if (it == declaring || !IsStoreIntoRegister(**it, int32_t(index))) continue;
-        if ((*it)->children.size() < 2 || !m.IsThis(*(*it)->children[1])) return "*";
-        stored = true;
-    }
-    return stored && owner ? owner->GetName() : "*";
 }
 
 void DeclareHoistedLocals(AS3MethodContext& m)

@@ -27,8 +27,6 @@ inline bool IsEntryStoreCode(uint16_t code)
 void ScanLocalTypes(AS3MethodContext& m);
 // The type a local's declaration names: its coercion's, else the value's.
 std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const CSWFOperand& value);
-// A parameter's or declared local's type; empty when not known yet.
-std::string RegisterType(const AS3MethodContext& m, uint32_t index);
 // A later store of a value of another type into a local typed from its
 // first value declares the local untyped.
 void WidenDeclaredType(AS3MethodContext& m, uint32_t index, const CSWFOperand& value);
@@ -47,18 +45,6 @@ void DeclareNestedFunctions(AS3MethodContext& m);
 // After the passes: the declarations of locals in the order the
 // compilers number them by (DeclareDefaultedLocals, JoinDeclarationLists).
 void OrderLocalDeclarations(AS3MethodContext& m);
-// The locals given their type's default at the start are declared
-// without a value, among the other declarations by register. Returns
-// those declarations.
-std::vector<const CSWFStatement*> DeclareDefaultedLocals(AS3MethodContext& m, const As3DeclaringStores& declaring);
-// The store at the offset takes a constant pushed just before, unconverted.
-bool StoresPushedConstant(const AS3MethodContext& m, uint32_t storeOffset);
-// var a = x, b = y: compilers number b, then a. Declarations in a row
-// numbered that way are joined into one, which numbers them the same again.
-void JoinDeclarationLists(AS3MethodContext& m, const As3DeclaringStores& declaring);
-// The class's name when every store into the register but the
-// declaring one stores this, else "*".
-std::string StoredThisType(AS3MethodContext& m, uint32_t index, StatementProgram::Pos declaring);
 // After the passes: the vars of the activation's slots (a closure may be
 // made before the first store) and of locals first stored inside an
 // expression at the start of the body.

@@ -15,6 +15,68 @@
 
 namespace kvx {
 
+namespace {
+
+// The type a convert instruction converts to, as the call of its name reads
+// (String(x)); null for other opcodes. Coercions are the compilers' own.
+const char* ConversionCallType(uint8_t opcode)
+{
+    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertB) ? ConversionType(opcode) : nullptr;
+}
+
+// x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
+void ApplyIncrement(AS3MethodContext& m, bool decrement)
+{
+    if (m.TopOperand().IsExpression()) {
+        m.PushOperand(MakeAs3Integer(1));
+        BuildBinary(m, decrement ? OP_SUBTRACT : OP_ADD);
+        return;
+    }
+    BuildUnary(m, decrement ? OP_DECREMENT : OP_INCREMENT, false);
+    // The node keeps its operator and child so that a store can tell x++ from
+    // x = x + 1; any other use prints the sum.
+    CSWFOperand& node = *m.operands.back();
+    node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
+    kvx::CapExpressionText(node.text);
+    node.pendingStep = true;
+}
+
+// increment or decrement: a numeric step, written before its target
+// unless the old value was converted to a number first.
+void ApplyNumericStep(AS3MethodContext& m, bool decrement)
+{
+    // x++ keeps the old value converted to a number (convert_d, increment);
+    // ++x steps the value as it is.
+    const size_t at = m.body.IndexAt(m.instructionOffset);
+    const bool converted = at > 0 && m.body.Instructions()[at - 1].opcode == kOpConvertD;
+    ApplyIncrement(m, decrement);
+    m.TopOperand().numericStep = true;
+    m.TopOperand().stepFirst = !converted;
+}
+
+// The type name of the conversion being decoded when the source wrote
+// it as a call (String(x)); null when the compiler added it.
+const char* SourceConversionType(const AS3MethodContext& m)
+{
+    // Compilers convert a value once, to the type its store, return, key
+    // or index needs. A conversion beside one to another type is the
+    // source's call: Number(String(x)), where strict mode refuses an
+    // implicit String to Number.
+    const char* type = ConversionCallType(m.opcode);
+    if (!type) return nullptr;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.instructionOffset);
+    auto convertsTwice = [&](size_t first) {
+        if (first + 1 >= instructions.size() || m.branchTargets[instructions[first + 1].offset]) return false;
+        const char* before = ConversionCallType(instructions[first].opcode);
+        const char* after = ConversionCallType(instructions[first + 1].opcode);
+        return before && after && std::string_view(before) != after;
+    };
+    return (at > 0 && convertsTwice(at - 1)) || convertsTwice(at) ? type : nullptr;
+}
+
+} // namespace
+
 std::string OperatorSymbol(OperatorCode op) { return CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)); }
 
 void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix)
@@ -53,22 +115,6 @@ void BuildBinary(AS3MethodContext& m, OperatorCode op)
     m.PushOperand(std::move(node));
 }
 
-void ApplyIncrement(AS3MethodContext& m, bool decrement)
-{
-    if (m.TopOperand().IsExpression()) {
-        m.PushOperand(MakeAs3Integer(1));
-        BuildBinary(m, decrement ? OP_SUBTRACT : OP_ADD);
-        return;
-    }
-    BuildUnary(m, decrement ? OP_DECREMENT : OP_INCREMENT, false);
-    // The node keeps its operator and child so that a store can tell x++ from
-    // x = x + 1; any other use prints the sum.
-    CSWFOperand& node = *m.operands.back();
-    node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
-    kvx::CapExpressionText(node.text);
-    node.pendingStep = true;
-}
-
 void HandleAdd(AS3MethodContext& m)
 {
     if (!m.operands.empty() && kvx::IsIntegerOne(*m.operands.back())) {
@@ -96,17 +142,6 @@ void HandlePrefixOperator(AS3MethodContext& m) { BuildUnary(m, OperatorCode(m.Ar
 void HandleIncrement(AS3MethodContext& m) { ApplyNumericStep(m, false); }
 
 void HandleDecrement(AS3MethodContext& m) { ApplyNumericStep(m, true); }
-
-void ApplyNumericStep(AS3MethodContext& m, bool decrement)
-{
-    // x++ keeps the old value converted to a number (convert_d, increment);
-    // ++x steps the value as it is.
-    const size_t at = m.body.IndexAt(m.instructionOffset);
-    const bool converted = at > 0 && m.body.Instructions()[at - 1].opcode == kOpConvertD;
-    ApplyIncrement(m, decrement);
-    m.TopOperand().numericStep = true;
-    m.TopOperand().stepFirst = !converted;
-}
 
 std::string StepText(const std::string& target, const CSWFOperand& step, bool decrement)
 {
@@ -136,36 +171,6 @@ void HandleTypeOf(AS3MethodContext& m)
     node->operatorCode = OP_TYPEOF;
     node->arguments.push_back(std::move(x));
     m.PushOperand(std::move(node));
-}
-
-namespace {
-
-// The type a convert instruction converts to, as the call of its name reads
-// (String(x)); null for other opcodes. Coercions are the compilers' own.
-const char* ConversionCallType(uint8_t opcode)
-{
-    return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertB) ? ConversionType(opcode) : nullptr;
-}
-
-} // namespace
-
-const char* SourceConversionType(const AS3MethodContext& m)
-{
-    // Compilers convert a value once, to the type its store, return, key
-    // or index needs. A conversion beside one to another type is the
-    // source's call: Number(String(x)), where strict mode refuses an
-    // implicit String to Number.
-    const char* type = ConversionCallType(m.opcode);
-    if (!type) return nullptr;
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    const size_t at = m.body.IndexAt(m.instructionOffset);
-    auto convertsTwice = [&](size_t first) {
-        if (first + 1 >= instructions.size() || m.branchTargets[instructions[first + 1].offset]) return false;
-        const char* before = ConversionCallType(instructions[first].opcode);
-        const char* after = ConversionCallType(instructions[first + 1].opcode);
-        return before && after && std::string_view(before) != after;
-    };
-    return (at > 0 && convertsTwice(at - 1)) || convertsTwice(at) ? type : nullptr;
 }
 
 void HandleConvert(AS3MethodContext& m)

@@ -17,25 +17,17 @@ std::string OperatorSymbol(OperatorCode op);
 // Pop one (or two) operands and push the operator node built from them.
 void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix);
 void BuildBinary(AS3MethodContext& m, OperatorCode op);
-// x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
-void ApplyIncrement(AS3MethodContext& m, bool decrement);
 void HandleAdd(AS3MethodContext& m);
 void HandleSubtract(AS3MethodContext& m);
 void HandleBinaryOperator(AS3MethodContext& m);
 void HandlePrefixOperator(AS3MethodContext& m);
 void HandleIncrement(AS3MethodContext& m);
 void HandleDecrement(AS3MethodContext& m);
-// increment or decrement: a numeric step, written before its target
-// unless the old value was converted to a number first.
-void ApplyNumericStep(AS3MethodContext& m, bool decrement);
 // target++ or ++target (-- with decrement) as the step was made.
 std::string StepText(const std::string& target, const CSWFOperand& step, bool decrement);
 void HandleIsType(AS3MethodContext& m);
 void HandleAsType(AS3MethodContext& m);
 void HandleTypeOf(AS3MethodContext& m);
-// The type name of the conversion being decoded when the source wrote
-// it as a call (String(x)); null when the compiler added it.
-const char* SourceConversionType(const AS3MethodContext& m);
 void HandleConvert(AS3MethodContext& m);
 void HandleCoerce(AS3MethodContext& m);
 

@@ -18,6 +18,23 @@
 
 namespace kvx {
 
+namespace {
+
+// x + 1 (or x - 1) that no increment made: the sum it stands for.
+void StepAsSum(CSWFOperand& value)
+{
+    const bool decrement = value.operatorCode == OP_DECREMENT;
+    value.operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
+    value.child2 = std::move(value.child1);
+    value.child1 = MakeAs3Integer(1);
+    value.text = value.child2->FormatAsOperand(OperatorPrecedence(value.operatorCode), false) +
+                 (decrement ? " - 1" : " + 1");
+    value.pendingStep = false;
+    kvx::CapExpressionText(value.text);
+}
+
+} // namespace
+
 void AddAssignment(AS3MethodContext& m, uint16_t code, std::unique_ptr<CSWFOperand> target,
                                    std::unique_ptr<CSWFOperand> value, std::string text)
 {
@@ -110,18 +127,6 @@ void HandleSetProperty(AS3MethodContext& m)
     if (KeepPropertyStoreAsValue(m, target, value)) return;
     std::string text = target->text + " = " + value->text;
     AddAssignment(m, kSetPropertyCode, std::move(target), std::move(value), std::move(text));
-}
-
-void StepAsSum(CSWFOperand& value)
-{
-    const bool decrement = value.operatorCode == OP_DECREMENT;
-    value.operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
-    value.child2 = std::move(value.child1);
-    value.child1 = MakeAs3Integer(1);
-    value.text = value.child2->FormatAsOperand(OperatorPrecedence(value.operatorCode), false) +
-                 (decrement ? " - 1" : " + 1");
-    value.pendingStep = false;
-    kvx::CapExpressionText(value.text);
 }
 
 bool StepPropertyInExpression(AS3MethodContext& m, const CSWFOperand& target, const CSWFOperand& step, bool decrement)

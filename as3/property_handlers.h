@@ -29,8 +29,6 @@ void HandleGetProperty(AS3MethodContext& m);
 void HandleGetSuper(AS3MethodContext& m);
 void HandleSetSuper(AS3MethodContext& m);
 void HandleSetProperty(AS3MethodContext& m);
-// x + 1 (or x - 1) that no increment made: the sum it stands for.
-void StepAsSum(CSWFOperand& value);
 // A property stored back stepped while dup kept its old value (p++) or
 // its new one (++p) on the stack: that value becomes the step used as a
 // value, and no statement is made. False when nothing was kept.

@@ -13,8 +13,36 @@
 
 namespace kvx {
 
+namespace {
+
+// The variable of the catch block being decoded; "" when none is.
+std::string CatchVariableName(const AS3MethodContext& m)
+{
+    const AS3ExceptionInfo* handler = PendingCatch(m);
+    return handler ? m.names.ResolveName(handler->varName) : std::string();
+}
+
+// The class's static trait at position index - 1, else a name of the index.
+std::string GlobalSlotName(const AS3MethodContext& m, uint32_t index)
+{
+    const AS3ClassSource* owner = m.GetClassSource();
+    if (owner && index >= 1 && index <= owner->staticTraits.size())
+        return m.names.ResolveName(owner->staticTraits[index - 1].name);
+    return "_globalslot" + std::to_string(index);
+}
+
+const AS3TraitInfo* GlobalSlotTraitOf(const AS3MethodContext& m, const CSWFOperand& object, uint32_t slotId)
+{
+    // The global object (getglobalscope, or findproperty finding it) holds
+    // the traits of the script: its classes, functions and variables.
+    return object.IsScopeObject() ? m.FindScriptSlotTrait(slotId) : nullptr;
+}
+
+// Names of slots that no trait names.
 std::string SlotName(uint32_t slotId) { return "_slot" + std::to_string(slotId); }
 
+// The trait a slot of the object stands for: of the activation, else of
+// the global object; null when neither declares it.
 const AS3TraitInfo* SlotTraitOf(const AS3MethodContext& m, const CSWFOperand& object, uint32_t slotId)
 {
     if (const AS3TraitInfo* trait = m.FindReceiverSlotTrait(object, slotId)) return trait;
@@ -25,18 +53,7 @@ const AS3TraitInfo* SlotTraitOf(const AS3MethodContext& m, const CSWFOperand& ob
     return GlobalSlotTraitOf(m, object, slotId);
 }
 
-const AS3TraitInfo* GlobalSlotTraitOf(const AS3MethodContext& m, const CSWFOperand& object, uint32_t slotId)
-{
-    // The global object (getglobalscope, or findproperty finding it) holds
-    // the traits of the script: its classes, functions and variables.
-    return object.IsScopeObject() ? m.FindScriptSlotTrait(slotId) : nullptr;
-}
-
-std::string CatchVariableName(const AS3MethodContext& m)
-{
-    const AS3ExceptionInfo* handler = PendingCatch(m);
-    return handler ? m.names.ResolveName(handler->varName) : std::string();
-}
+} // namespace
 
 void HandleGetSlot(AS3MethodContext& m)
 {
@@ -87,14 +104,6 @@ void HandleSetSlot(AS3MethodContext& m)
         return;
     std::string text = target->text + " = " + value->text;
     AddAssignment(m, kOpSetSlot, std::move(target), std::move(value), std::move(text));
-}
-
-std::string GlobalSlotName(const AS3MethodContext& m, uint32_t index)
-{
-    const AS3ClassSource* owner = m.GetClassSource();
-    if (owner && index >= 1 && index <= owner->staticTraits.size())
-        return m.names.ResolveName(owner->staticTraits[index - 1].name);
-    return "_globalslot" + std::to_string(index);
 }
 
 void HandleGetGlobalSlot(AS3MethodContext& m) { PushName(m, GlobalSlotName(m, m.ReadU30())); }

@@ -44,6 +44,143 @@ bool PushesPlainValue(uint8_t opcode)
            opcode == kOpGetLocal || (opcode >= kOpGetLocal0 && opcode <= kOpGetLocal0 + 3);
 }
 
+// The store into the register becomes (reg = value) in place of the kept copy.
+void KeepStoreAsValue(AS3MethodContext& m, uint32_t index, std::unique_ptr<CSWFOperand> reg,
+                                      std::unique_ptr<CSWFOperand> value)
+{
+    m.SetRegisterType(index, value->valueType, value->typeName);
+    reg->sourceRegister = int32_t(index);
+    std::unique_ptr<CSWFOperand> assignment =
+        MakeCappedAs3Operand(reg->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
+    kvx::CapExpressionText(assignment->text);
+    assignment->operatorCode = OP_ASSIGN;
+    assignment->typeName = value->typeName;
+    assignment->child1 = std::move(value);
+    assignment->child2 = std::move(reg);
+    m.operands.back() = std::move(assignment);
+}
+
+void PushLocal(AS3MethodContext& m, uint32_t index)
+{
+    if (PushChainedStore(m, index)) return;
+    std::unique_ptr<CSWFOperand> value = m.GetRegister(index);
+    value->sourceRegister = int32_t(index);
+    m.PushOperand(std::move(value));
+    m.lastLocalRead = {index, m.Pc(), m.operands.size()};
+}
+
+// The value being stored was duplicated just before (dup): its copy is on top.
+// The copies of a value just stored that the stack still holds read the local instead.
+void ReadCopiesFromRegister(AS3MethodContext& m, const CSWFOperand& reg, const CSWFOperand& value)
+{
+    // Every copy still on the stack, not only the top: with dup, dup,
+    // setlocal the deeper one is the receiver of a later store, and as the
+    // expression it would make a second object (new T().x = ...).
+    for (auto it = m.operands.rbegin(); it != m.operands.rend() && SameDuplicate(**it, value); ++it)
+        *it = kvx::CopyOperandWithinBudget(reg);
+}
+
+// inclocal or declocal inside an expression with a read of the same
+// register next: ++i (or --i) on the stack, the read skipped.
+bool StepLocalBeforeRead(AS3MethodContext& m, uint32_t index, bool decrement)
+{
+    // Printed as a statement the step would run before the operands already
+    // on the stack (i++ + ++i).
+    if (m.operands.empty()) return false;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t next = m.body.IndexAt(m.Pc());
+    if (next >= instructions.size() || m.branchTargets[instructions[next].offset]) return false;
+    const As3Instruction& read = instructions[next];
+    if (m.body.LocalReadOf(read) != index) return false;
+    PushLocal(m, index);
+    std::unique_ptr<CSWFOperand> reg = m.PopOperand();
+    std::unique_ptr<CSWFOperand> step = MakeCappedAs3Operand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
+                                                   OF_EXPRESSION | OF_SIDE_EFFECT);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = true;
+    step->child1 = std::move(reg);
+    m.PushOperand(std::move(step));
+    // Decoding goes on after the read.
+    m.jumpAdjustment = int(read.end - m.instructionOffset - 1);
+    return true;
+}
+
+// inclocal or declocal of the register read just before: the read
+// becomes i++ (or i--) on the stack. False when it is no such step.
+bool StepLocalInExpression(AS3MethodContext& m, uint32_t index, bool decrement)
+{
+    // The old value was read just before: i++ used as a value (arr[i++]).
+    if (m.lastLocalRead.end != m.instructionOffset || m.lastLocalRead.index != index ||
+        m.lastLocalRead.depth != m.operands.size() || m.operands.empty())
+        return false;
+    std::unique_ptr<CSWFOperand> old = std::move(m.operands.back());
+    m.operands.pop_back();
+    std::unique_ptr<CSWFOperand> step =
+        MakeCappedAs3Operand(old->text + (decrement ? "--" : "++"), VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = false;
+    step->child1 = std::move(old);
+    m.PushOperand(std::move(step));
+    return true;
+}
+
+// After a store: the kept copy joins values evaluated before it (an
+// argument after others), so a statement of its own would run too early.
+bool StoredValueFollowsOperands(const AS3MethodContext& m)
+{
+    // An E4X filter's item, kept for its with, is a statement of the filter's loop.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.Pc());
+    if (at < instructions.size() && instructions[at].opcode == kOpPushWith) return false;
+    // The kept copy is on top; the scope chain's receiver and constants
+    // hold nothing the store could change.
+    for (size_t i = 0; i + 1 < m.operands.size(); ++i)
+        if (!m.operands[i]->IsScopeObject() && !m.operands[i]->IsConstantLiteral()) return true;
+    return false;
+}
+
+bool StoredValueIsDuplicated(const AS3MethodContext& m, const CSWFOperand& value)
+{
+    if (m.operands.empty() || !SameDuplicate(*m.operands.back(), value)) return false;
+    // The stored copy may be converted first (dup, coerce_s, setlocal).
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    for (size_t at = m.body.IndexAt(m.instructionOffset); at > 0;) {
+        const uint8_t opcode = instructions[--at].opcode;
+        if (opcode == kOpDup) return true;
+        if (!IsConversion(opcode)) return false;
+    }
+    return false;
+}
+
+// After a store: the value kept by its dup is stored next (a chained store).
+bool StoredValueIsStored(const AS3MethodContext& m)
+{
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.Pc());
+    if (at >= instructions.size() || m.branchTargets[instructions[at].offset]) return false;
+    const uint8_t opcode = instructions[at].opcode;
+    return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetLocal ||
+           (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
+}
+
+// After a store: the value kept by its dup is tested by the branch that follows.
+bool StoredValueIsTested(const AS3MethodContext& m)
+{
+    // dup, setlocal, then a branch on the kept value, maybe against one
+    // pushed operand: while ((line = next()) != null), if ((t = x >> 8) != 0).
+    // The test reads the value before the store's conversion, not the local.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t at = m.body.IndexAt(m.Pc());
+    auto isBranch = [&](size_t i) {
+        if (i >= instructions.size()) return false;
+        const As3Instruction& branch = instructions[i];
+        return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
+               !m.branchTargets[branch.offset];
+    };
+    if (isBranch(at)) return true;
+    return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
+           !m.branchTargets[instructions[at].offset] && isBranch(at + 1);
+}
 } // namespace
 
 void HandlePushNull(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Operand(kvx::Keyword("null"), VT_NULL, 0)); }
@@ -162,70 +299,6 @@ void HandleGetLocal(AS3MethodContext& m) { PushLocal(m, m.ReadU30()); }
 
 void HandleGetLocalN(AS3MethodContext& m) { PushLocal(m, m.Argument()); }
 
-void PushLocal(AS3MethodContext& m, uint32_t index)
-{
-    if (PushChainedStore(m, index)) return;
-    std::unique_ptr<CSWFOperand> value = m.GetRegister(index);
-    value->sourceRegister = int32_t(index);
-    m.PushOperand(std::move(value));
-    m.lastLocalRead = {index, m.Pc(), m.operands.size()};
-}
-
-bool StepLocalInExpression(AS3MethodContext& m, uint32_t index, bool decrement)
-{
-    // The old value was read just before: i++ used as a value (arr[i++]).
-    if (m.lastLocalRead.end != m.instructionOffset || m.lastLocalRead.index != index ||
-        m.lastLocalRead.depth != m.operands.size() || m.operands.empty())
-        return false;
-    std::unique_ptr<CSWFOperand> old = std::move(m.operands.back());
-    m.operands.pop_back();
-    std::unique_ptr<CSWFOperand> step =
-        MakeCappedAs3Operand(old->text + (decrement ? "--" : "++"), VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
-    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
-    step->prefix = false;
-    step->child1 = std::move(old);
-    m.PushOperand(std::move(step));
-    return true;
-}
-
-bool StepLocalBeforeRead(AS3MethodContext& m, uint32_t index, bool decrement)
-{
-    // Printed as a statement the step would run before the operands already
-    // on the stack (i++ + ++i).
-    if (m.operands.empty()) return false;
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    const size_t next = m.body.IndexAt(m.Pc());
-    if (next >= instructions.size() || m.branchTargets[instructions[next].offset]) return false;
-    const As3Instruction& read = instructions[next];
-    if (m.body.LocalReadOf(read) != index) return false;
-    PushLocal(m, index);
-    std::unique_ptr<CSWFOperand> reg = m.PopOperand();
-    std::unique_ptr<CSWFOperand> step = MakeCappedAs3Operand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
-                                                   OF_EXPRESSION | OF_SIDE_EFFECT);
-    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
-    step->prefix = true;
-    step->child1 = std::move(reg);
-    m.PushOperand(std::move(step));
-    // Decoding goes on after the read.
-    m.jumpAdjustment = int(read.end - m.instructionOffset - 1);
-    return true;
-}
-
-void KeepStoreAsValue(AS3MethodContext& m, uint32_t index, std::unique_ptr<CSWFOperand> reg,
-                                      std::unique_ptr<CSWFOperand> value)
-{
-    m.SetRegisterType(index, value->valueType, value->typeName);
-    reg->sourceRegister = int32_t(index);
-    std::unique_ptr<CSWFOperand> assignment =
-        MakeCappedAs3Operand(reg->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
-    kvx::CapExpressionText(assignment->text);
-    assignment->operatorCode = OP_ASSIGN;
-    assignment->typeName = value->typeName;
-    assignment->child1 = std::move(value);
-    assignment->child2 = std::move(reg);
-    m.operands.back() = std::move(assignment);
-}
-
 void HandleSetLocal(AS3MethodContext& m) { StoreLocal(m, m.ReadU30()); }
 
 void HandleSetLocalN(AS3MethodContext& m) { StoreLocal(m, m.Argument()); }
@@ -291,69 +364,6 @@ void HandleGetGlobalScope(AS3MethodContext& m)
 }
 
 void HandleGetScopeObject(AS3MethodContext& m) { m.PushOperand(m.GetScope(m.ReadU8())); }
-
-void ReadCopiesFromRegister(AS3MethodContext& m, const CSWFOperand& reg, const CSWFOperand& value)
-{
-    // Every copy still on the stack, not only the top: with dup, dup,
-    // setlocal the deeper one is the receiver of a later store, and as the
-    // expression it would make a second object (new T().x = ...).
-    for (auto it = m.operands.rbegin(); it != m.operands.rend() && SameDuplicate(**it, value); ++it)
-        *it = kvx::CopyOperandWithinBudget(reg);
-}
-
-bool StoredValueIsDuplicated(const AS3MethodContext& m, const CSWFOperand& value)
-{
-    if (m.operands.empty() || !SameDuplicate(*m.operands.back(), value)) return false;
-    // The stored copy may be converted first (dup, coerce_s, setlocal).
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    for (size_t at = m.body.IndexAt(m.instructionOffset); at > 0;) {
-        const uint8_t opcode = instructions[--at].opcode;
-        if (opcode == kOpDup) return true;
-        if (!IsConversion(opcode)) return false;
-    }
-    return false;
-}
-
-bool StoredValueIsTested(const AS3MethodContext& m)
-{
-    // dup, setlocal, then a branch on the kept value, maybe against one
-    // pushed operand: while ((line = next()) != null), if ((t = x >> 8) != 0).
-    // The test reads the value before the store's conversion, not the local.
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    size_t at = m.body.IndexAt(m.Pc());
-    auto isBranch = [&](size_t i) {
-        if (i >= instructions.size()) return false;
-        const As3Instruction& branch = instructions[i];
-        return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
-               !m.branchTargets[branch.offset];
-    };
-    if (isBranch(at)) return true;
-    return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
-           !m.branchTargets[instructions[at].offset] && isBranch(at + 1);
-}
-
-bool StoredValueIsStored(const AS3MethodContext& m)
-{
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    const size_t at = m.body.IndexAt(m.Pc());
-    if (at >= instructions.size() || m.branchTargets[instructions[at].offset]) return false;
-    const uint8_t opcode = instructions[at].opcode;
-    return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetLocal ||
-           (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
-}
-
-bool StoredValueFollowsOperands(const AS3MethodContext& m)
-{
-    // An E4X filter's item, kept for its with, is a statement of the filter's loop.
-    const std::vector<As3Instruction>& instructions = m.body.Instructions();
-    const size_t at = m.body.IndexAt(m.Pc());
-    if (at < instructions.size() && instructions[at].opcode == kOpPushWith) return false;
-    // The kept copy is on top; the scope chain's receiver and constants
-    // hold nothing the store could change.
-    for (size_t i = 0; i + 1 < m.operands.size(); ++i)
-        if (!m.operands[i]->IsScopeObject() && !m.operands[i]->IsConstantLiteral()) return true;
-    return false;
-}
 
 void StoreLocal(AS3MethodContext& m, uint32_t index)
 {

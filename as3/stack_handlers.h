@@ -29,16 +29,6 @@ void HandleDup(AS3MethodContext& m);
 void HandleSwap(AS3MethodContext& m);
 void HandleGetLocal(AS3MethodContext& m);
 void HandleGetLocalN(AS3MethodContext& m);
-void PushLocal(AS3MethodContext& m, uint32_t index);
-// inclocal or declocal of the register read just before: the read
-// becomes i++ (or i--) on the stack. False when it is no such step.
-bool StepLocalInExpression(AS3MethodContext& m, uint32_t index, bool decrement);
-// inclocal or declocal inside an expression with a read of the same
-// register next: ++i (or --i) on the stack, the read skipped.
-bool StepLocalBeforeRead(AS3MethodContext& m, uint32_t index, bool decrement);
-// The store into the register becomes (reg = value) in place of the kept copy.
-void KeepStoreAsValue(AS3MethodContext& m, uint32_t index, std::unique_ptr<CSWFOperand> reg,
-                      std::unique_ptr<CSWFOperand> value);
 void HandleSetLocal(AS3MethodContext& m);
 void HandleSetLocalN(AS3MethodContext& m);
 void HandleKill(AS3MethodContext& m);
@@ -49,17 +39,6 @@ void HandlePushWith(AS3MethodContext& m);
 void HandlePopScope(AS3MethodContext& m);
 void HandleGetGlobalScope(AS3MethodContext& m);
 void HandleGetScopeObject(AS3MethodContext& m);
-// The value being stored was duplicated just before (dup): its copy is on top.
-// The copies of a value just stored that the stack still holds read the local instead.
-void ReadCopiesFromRegister(AS3MethodContext& m, const CSWFOperand& reg, const CSWFOperand& value);
-bool StoredValueIsDuplicated(const AS3MethodContext& m, const CSWFOperand& value);
-// After a store: the value kept by its dup is tested by the branch that follows.
-bool StoredValueIsTested(const AS3MethodContext& m);
-// After a store: the value kept by its dup is stored next (a chained store).
-bool StoredValueIsStored(const AS3MethodContext& m);
-// After a store: the kept copy joins values evaluated before it (an
-// argument after others), so a statement of its own would run too early.
-bool StoredValueFollowsOperands(const AS3MethodContext& m);
 // Stores the top operand into a register, printing the store.
 void StoreLocal(AS3MethodContext& m, uint32_t index);
 
