@@ -85,13 +85,6 @@ const AS3ClassSource* AS3AbcFile::GetClassSource(size_t index) const
     return index < classes_.size() ? &classes_[index] : nullptr;
 }
 
-const AS3ClassSource* AS3AbcFile::FindClassSource(std::string_view name) const
-{
-    for (const AS3ClassSource& c : classes_)
-        if (c.isPrivate && c.GetName() == name) return &c;
-    return nullptr;
-}
-
 bool AS3AbcFile::Need(size_t count)
 {
     if (count <= Remaining()) return true;

@@ -70,8 +70,6 @@ public:
     bool IsFlexApplication() const { return sawApplication_ && sawUIComponentDescriptor_; }
     const AS3MethodInfo* GetMethodInfo(size_t index) const;
     const AS3ClassSource* GetClassSource(size_t index) const;
-    // The first class declared outside its package block with that short name.
-    const AS3ClassSource* FindClassSource(std::string_view name) const;
 
     uint16_t GetMajorVersion() const { return majorVersion_; }
     uint16_t GetMinorVersion() const { return minorVersion_; }

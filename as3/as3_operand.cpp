@@ -15,6 +15,13 @@ std::unique_ptr<CSWFOperand> MakeAs3Operand(std::string text, OperandValueType t
     return operand;
 }
 
+std::unique_ptr<CSWFOperand> MakeAs3Integer(int32_t value)
+{
+    std::unique_ptr<CSWFOperand> operand = MakeAs3Operand(std::to_string(value), VT_INTEGER, 0);
+    operand->SetInt(value);
+    return operand;
+}
+
 std::unique_ptr<CSWFOperand> MakeCappedAs3Operand(std::string text, OperandValueType type, uint16_t flags)
 {
     CapExpressionText(text);

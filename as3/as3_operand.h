@@ -12,6 +12,8 @@ namespace kvx {
 std::unique_ptr<CSWFOperand> MakeAs3Operand(std::string text, OperandValueType type, uint16_t flags);
 // The same with its text cut at the expression-text cap, as every text the decompiler builds.
 std::unique_ptr<CSWFOperand> MakeCappedAs3Operand(std::string text, OperandValueType type, uint16_t flags);
+// An int literal.
+std::unique_ptr<CSWFOperand> MakeAs3Integer(int32_t value);
 // "null" of the null type: what an empty operand or scope stack yields.
 inline std::unique_ptr<CSWFOperand> MakeAs3Null() { return MakeAs3Operand("null", VT_NULL, 0); }
 // The integer literal 1: what an increment adds.

@@ -1,6 +1,8 @@
 // Conditional branches, the jump, lookupswitch, throw and the returns: flat
 // statements for the structuring passes, and the candidates for c ? a : b.
-#include "as3/as3_decompiler.h"
+#include "as3/branch_handlers.h"
+#include "as3/as3_operand.h"
+#include "as3/operator_handlers.h"
 
 #include "as3/opcode_codes.h"
 #include "script/expression_text.h"
@@ -11,99 +13,108 @@
 
 namespace kvx {
 
-void CAS3Decompiler::AppendBranch(uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
+namespace {
+
+// Appends the branch statement "if (condition) goto target".
+void AppendBranch(AS3MethodContext& m, uint8_t code, std::unique_ptr<CSWFOperand> condition, int32_t offset)
 {
-    const int64_t target = int64_t(Pc()) + offset;
+    const int64_t target = int64_t(m.Pc()) + offset;
     std::string text = "if (" + condition->text + ") goto " + std::to_string(target);
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(target));
+        m.AddStatement(SK_PLAIN, code, uint32_t(m.instructionOffset), std::move(text), uint32_t(target));
     statement->children.push_back(std::move(condition));
     // A jump that ends right at the target may close the first value of c ? a : b.
     const int64_t before = target - kJumpSize;
-    if (before >= 0 && before < int64_t(code_.size()) && code_[size_t(before)] == kOpJump)
-        candidates_.push_back({stack_.size(), target - 5, std::prev(program_.end()), blockStatements_});
+    if (before >= 0 && before < int64_t(m.code.size()) && m.code[size_t(before)] == kOpJump)
+        m.candidates.push_back({m.operands.size(), target - 5, std::prev(m.program.end()), m.blockStatements});
 }
 
-void CAS3Decompiler::BuildConditionalBranch(OperatorCode op, bool negate, uint8_t code, int32_t offset)
+bool ReturnsVoid(const AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> right = PopOperand();
-    std::unique_ptr<CSWFOperand> left = PopOperand();
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    return method && method->returnType != 0 && m.names.Pool().GetMultinameName(method->returnType) == "void";
+}
+
+} // namespace
+
+void BuildConditionalBranch(AS3MethodContext& m, OperatorCode op, bool negate, uint8_t code, int32_t offset)
+{
+    std::unique_ptr<CSWFOperand> right = m.PopOperand();
+    std::unique_ptr<CSWFOperand> left = m.PopOperand();
     const uint8_t precedence = OperatorPrecedence(op);
     std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
                        right->FormatAsOperand(precedence, true);
-    std::unique_ptr<CSWFOperand> condition = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
+    std::unique_ptr<CSWFOperand> condition = MakeCappedAs3Operand(std::move(text), VT_NULL, OF_EXPRESSION);
     condition->operatorCode = op;
     condition->child1 = std::move(right);
     condition->child2 = std::move(left);
     if (negate) {
-        std::unique_ptr<CSWFOperand> negation = NewOperand("!(" + condition->text + ")", VT_NULL, OF_EXPRESSION);
+        std::unique_ptr<CSWFOperand> negation = MakeCappedAs3Operand("!(" + condition->text + ")", VT_NULL, OF_EXPRESSION);
         negation->operatorCode = OP_NOT;
         negation->child1 = std::move(condition);
         condition = std::move(negation);
     }
-    AppendBranch(code, std::move(condition), offset);
+    AppendBranch(m, code, std::move(condition), offset);
 }
 
-void CAS3Decompiler::HandleBranchIf()
+void HandleBranchIf(AS3MethodContext& m)
 {
-    const int32_t offset = ReadS24();
-    BuildConditionalBranch(OperatorCode(Row().argument), false, opcode_, offset);
+    const int32_t offset = m.ReadS24();
+    BuildConditionalBranch(m, OperatorCode(m.Argument()), false, m.opcode, offset);
 }
 
-void CAS3Decompiler::HandleBranchIfNot()
+void HandleBranchIfNot(AS3MethodContext& m)
 {
-    const int32_t offset = ReadS24();
-    BuildConditionalBranch(OperatorCode(Row().argument), true, opcode_, offset);
+    const int32_t offset = m.ReadS24();
+    BuildConditionalBranch(m, OperatorCode(m.Argument()), true, m.opcode, offset);
 }
 
-void CAS3Decompiler::HandleIfTrue()
+void HandleIfTrue(AS3MethodContext& m)
 {
-    const int32_t offset = ReadS24();
-    AppendBranch(opcode_, PopOperand(), offset);
+    const int32_t offset = m.ReadS24();
+    AppendBranch(m, m.opcode, m.PopOperand(), offset);
 }
 
-void CAS3Decompiler::HandleIfFalse()
+void HandleIfFalse(AS3MethodContext& m)
 {
-    const int32_t offset = ReadS24();
-    std::unique_ptr<CSWFOperand> value = PopOperand();
+    const int32_t offset = m.ReadS24();
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
     std::unique_ptr<CSWFOperand> condition =
-        NewOperand("!" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), false), VT_NULL, OF_EXPRESSION);
+        MakeCappedAs3Operand("!" + value->FormatAsOperand(OperatorPrecedence(OP_NOT), false), VT_NULL, OF_EXPRESSION);
     condition->operatorCode = OP_NOT;
     condition->child1 = std::move(value);
-    AppendBranch(opcode_, std::move(condition), offset);
+    AppendBranch(m, m.opcode, std::move(condition), offset);
 }
 
-void CAS3Decompiler::HandleJump()
+void HandleJump(AS3MethodContext& m)
 {
-    const int32_t offset = ReadS24();
-    const int64_t target = int64_t(Pc()) + offset;
+    const int32_t offset = m.ReadS24();
+    const int64_t target = int64_t(m.Pc()) + offset;
     // The jump just before the target of the innermost candidate, with one value
     // more on the stack than at the branch: the end of the first value of c ? a : b.
     // (A value left over from before, under a return, is no such value.)
-    if (!candidates_.empty() && candidates_.back().marker == int64_t(Pc()) - 5 &&
-        candidates_.back().depth + 1 == stack_.size() && candidates_.back().blocks == blockStatements_) {
-        const StatementPos branch = candidates_.back().branch;
-        candidates_.pop_back();
-        openConditionals_.push_back({uint32_t(instructionOffset_), target, branch, ++expressionsOpened_});
+    if (!m.candidates.empty() && m.candidates.back().marker == int64_t(m.Pc()) - 5 &&
+        m.candidates.back().depth + 1 == m.operands.size() && m.candidates.back().blocks == m.blockStatements) {
+        const StatementProgram::Pos branch = m.candidates.back().branch;
+        m.candidates.pop_back();
+        m.openConditionals.push_back({uint32_t(m.instructionOffset), target, branch, ++m.expressionsOpened});
         (*branch)->kind = SK_HIDDEN;
         (*branch)->code = 0;
         return;
     }
-    AddStatement(SK_PLAIN, kOpJump, uint32_t(instructionOffset_), "// Jump to " + std::to_string(target),
+    m.AddStatement(SK_PLAIN, kOpJump, uint32_t(m.instructionOffset), "// Jump to " + std::to_string(target),
                  uint32_t(target));
 }
 
-void CAS3Decompiler::HandleLabel()
+void HandleLabel(AS3MethodContext& m)
 {
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "// label", uint32_t(Pc()));
+    m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset), "// label", uint32_t(m.Pc()));
 }
 
-As3LookupSwitch CAS3Decompiler::ReadLookupSwitch() { return cursor_.LookupSwitch(); }
-
-void CAS3Decompiler::HandleLookupSwitch()
+void HandleLookupSwitch(AS3MethodContext& m)
 {
-    const As3LookupSwitch operands = ReadLookupSwitch();
-    std::unique_ptr<CSWFOperand> index = PopOperand();
+    const As3LookupSwitch operands = m.ReadLookupSwitch();
+    std::unique_ptr<CSWFOperand> index = m.PopOperand();
     std::string text = "switch(" + index->text + ") branch count is:<" + std::to_string(operands.caseCount) + ">[";
     for (size_t i = 0; i < operands.caseOffsets.size(); ++i) {
         if (i > 0) text += ", ";
@@ -112,50 +123,44 @@ void CAS3Decompiler::HandleLookupSwitch()
         if (text.size() > kvx::ExpressionTextCap()) break;
     }
     text += "] default offset is:<" + std::to_string(operands.defaultOffset) + ">";
-    const int64_t target = int64_t(instructionOffset_) + operands.defaultOffset;
+    const int64_t target = int64_t(m.instructionOffset) + operands.defaultOffset;
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), std::move(text), uint32_t(target));
+        m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset), std::move(text), uint32_t(target));
     statement->children.push_back(std::move(index));
 }
 
-void CAS3Decompiler::HandleThrow()
+void HandleThrow(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "throw " + value->text, uint32_t(Pc()));
+        m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset), "throw " + value->text, uint32_t(m.Pc()));
     statement->children.push_back(std::move(value));
 }
 
-void CAS3Decompiler::HandleReturnVoid()
+void HandleReturnVoid(AS3MethodContext& m)
 {
     // Compilers leave the value of a last call on the stack instead of
     // popping it before the return: the call is still a statement.
-    for (std::unique_ptr<CSWFOperand>& left : stack_) {
+    for (std::unique_ptr<CSWFOperand>& left : m.operands) {
         if (!left->HasSideEffect()) continue;
-        CSWFStatement* call = AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), left->text, uint32_t(Pc()));
+        CSWFStatement* call = m.AddStatement(SK_PLAIN, kOpPop, uint32_t(m.instructionOffset), left->text, uint32_t(m.Pc()));
         call->children.push_back(std::move(left));
     }
-    stack_.clear();
-    AddStatement(SK_PLAIN, kOpReturnVoid, uint32_t(instructionOffset_), kvx::Keyword("return"), uint32_t(Pc()));
+    m.operands.clear();
+    m.AddStatement(SK_PLAIN, kOpReturnVoid, uint32_t(m.instructionOffset), kvx::Keyword("return"), uint32_t(m.Pc()));
 }
 
-bool CAS3Decompiler::ReturnsVoid() const
-{
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    return method && method->returnType != 0 && Pool().GetMultinameName(method->returnType) == "void";
-}
-
-void CAS3Decompiler::HandleReturnValue()
+void HandleReturnValue(AS3MethodContext& m)
 {
     // Older compilers return a value from a void method (return f();), which
     // the player drops and source may not say: the value is a statement.
-    if (ReturnsVoid()) {
-        HandleReturnVoid();
+    if (ReturnsVoid(m)) {
+        HandleReturnVoid(m);
         return;
     }
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    CSWFStatement* statement = AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_),
-                                            kvx::Keyword("return") + " " + value->text, uint32_t(Pc()));
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    CSWFStatement* statement = m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset),
+                                            kvx::Keyword("return") + " " + value->text, uint32_t(m.Pc()));
     statement->children.push_back(std::move(value));
 }
 

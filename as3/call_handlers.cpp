@@ -1,5 +1,8 @@
 // Calls: of a function value, of a method by its index, of a property, of super.
-#include "as3/as3_decompiler.h"
+#include "as3/call_handlers.h"
+#include "as3/as3_operand.h"
+#include "as3/named_function_expressions.h"
+#include "as3/property_handlers.h"
 #include "script/function_placeholder.h"
 
 #include "script/code_formatter.h"
@@ -9,16 +12,21 @@
 
 namespace kvx {
 
-void CAS3Decompiler::PushCall(std::string receiver, std::string_view name, const std::string& arguments)
+namespace {
+
+// Pushes the call receiver.name(arguments) (a side effect).
+void PushCall(AS3MethodContext& m, std::string receiver, std::string_view name, const std::string& arguments)
 {
-    PushOperand(NewOperand(receiver.append(".").append(name).append(arguments), VT_OBJECT, OF_SIDE_EFFECT));
+    m.PushOperand(MakeCappedAs3Operand(receiver.append(".").append(name).append(arguments), VT_OBJECT, OF_SIDE_EFFECT));
 }
 
-void CAS3Decompiler::HandleCall()
+} // namespace
+
+void HandleCall(AS3MethodContext& m)
 {
-    const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
-    const std::unique_ptr<CSWFOperand> receiver = PopOperand();
-    const std::unique_ptr<CSWFOperand> function = PopOperand();
+    const std::string arguments = BuildArgumentList(m, m.ReadU30(), false, nullptr);
+    const std::unique_ptr<CSWFOperand> receiver = m.PopOperand();
+    const std::unique_ptr<CSWFOperand> function = m.PopOperand();
     // A function value called without a receiver: f(x), not null.f(x); the
     // global scope as receiver is how compilers call a top-level function or
     // a function value: trace(x), not this.trace(x). Inside a method some
@@ -27,15 +35,15 @@ void CAS3Decompiler::HandleCall()
     if (receiver->IsScopeObject() || receiver->sourceRegister == 0 ||
         (receiver->IsPlainValue() && CCodeFormatter::GetInstance()->StripColorSpans(receiver->text) == "null")) {
         if (arguments == "()") {
-            if (std::string named = NamedFunctionExpression(function->text); !named.empty()) {
-                PushOperand(NewOperand(std::move(named), VT_OBJECT, OF_SIDE_EFFECT));
+            if (std::string named = NamedFunctionExpression(m, function->text); !named.empty()) {
+                m.PushOperand(MakeCappedAs3Operand(std::move(named), VT_OBJECT, OF_SIDE_EFFECT));
                 return;
             }
         }
         // A function literal called where it is made: (function (a) {...})(9).
         const bool literal = function->text.starts_with(kFunctionMarker);
         std::string callee = literal || function->IsExpression() ? "(" + function->text + ")" : function->text;
-        PushOperand(NewOperand(callee + arguments, VT_OBJECT, OF_SIDE_EFFECT));
+        m.PushOperand(MakeCappedAs3Operand(callee + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;
     }
     // o[k]() read through a copy of o, or through a local holding o, and
@@ -45,29 +53,55 @@ void CAS3Decompiler::HandleCall()
         object && ((receiver->duplicateGroup >= 0 && object->duplicateGroup == receiver->duplicateGroup) ||
                    (receiver->sourceRegister > 0 && object->sourceRegister == receiver->sourceRegister));
     if (ownProperty) {
-        PushOperand(NewOperand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
+        m.PushOperand(MakeCappedAs3Operand(function->text + arguments, VT_OBJECT, OF_SIDE_EFFECT));
         return;
     }
-    PushCall(receiver->text, function->text, arguments);
+    PushCall(m, receiver->text, function->text, arguments);
 }
 
-void CAS3Decompiler::HandleCallMethod()
+void HandleCallMethod(AS3MethodContext& m)
 {
-    const uint32_t index = ReadU30();
-    const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
-    const AS3MethodInfo* method = file_ ? file_->GetMethodInfo(index) : nullptr;
+    const uint32_t index = m.ReadU30();
+    const std::string arguments = BuildArgumentList(m, m.ReadU30(), false, nullptr);
+    const AS3MethodInfo* method = m.names.File() ? m.names.File()->GetMethodInfo(index) : nullptr;
     // A method no trait binds has no name of its own.
-    const std::string name = method && method->traitName >= 0 ? ResolveName(uint32_t(method->traitName))
+    const std::string name = method && method->traitName >= 0 ? m.names.ResolveName(uint32_t(method->traitName))
                                                               : "_method" + std::to_string(index);
-    const std::unique_ptr<CSWFOperand> receiver = PopOperand();
-    PushCall(receiver->text, name, arguments);
+    const std::unique_ptr<CSWFOperand> receiver = m.PopOperand();
+    PushCall(m, receiver->text, name, arguments);
 }
 
 // callsuper's row marks it as the call of super.
-void CAS3Decompiler::HandleCallProperty()
+void HandleCallProperty(AS3MethodContext& m)
 {
-    const uint32_t multiname = ReadU30();
-    BuildPropertyCall(ReadU30(), multiname, Row().argument != 0);
+    const uint32_t multiname = m.ReadU30();
+    BuildPropertyCall(m, m.ReadU30(), multiname, m.Argument() != 0);
+}
+
+std::string BuildArgumentList(AS3MethodContext& m, uint32_t count, bool popOrder,
+                                              std::vector<std::unique_ptr<CSWFOperand>>* keep)
+{
+    std::vector<std::unique_ptr<CSWFOperand>> values = m.PopValues(count);
+    if (popOrder) std::reverse(values.begin(), values.end());
+    std::string text = "(";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) kvx::AppendCapped(text, ", ");
+        kvx::AppendCapped(text, values[i]->text);
+    }
+    kvx::AppendCapped(text, ")");
+    if (keep)
+        for (auto& value : values) keep->push_back(std::move(value));
+    return text;
+}
+
+void BuildPropertyCall(AS3MethodContext& m, uint32_t argumentCount, uint32_t multiname, bool isSuper)
+{
+    std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    std::string text = BuildArgumentList(m, argumentCount, false, &arguments);
+    if (multiname != 0) text = FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, isSuper) + text;
+    std::unique_ptr<CSWFOperand> call = MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
+    call->arguments = std::move(arguments);
+    m.PushOperand(std::move(call));
 }
 
 } // namespace kvx

@@ -3,7 +3,7 @@
 // call, kill T. The register only carries the receiver to the call, so it
 // reads as o itself and no local is declared for it (inside a conditional
 // expression a declaration could not even stand).
-#include "as3/as3_decompiler.h"
+#include "as3/call_receivers.h"
 
 #include "as3/decoded_body.h"
 #include "as3/opcode_codes.h"
@@ -29,25 +29,25 @@ bool WritesRegister(uint8_t opcode, std::span<const As3Operand> operands, uint32
 
 } // namespace
 
-bool CAS3Decompiler::KeepCallReceiver(uint32_t index, const CSWFOperand& value)
+bool KeepCallReceiver(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
 {
-    if (!context_.GetRegister(index)->IsUndeclared()) return false;
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t first = body_.IndexAt(Pc());
+    if (!m.GetRegister(index)->IsUndeclared()) return false;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t first = m.body.IndexAt(m.Pc());
     size_t reads = 0;
     for (size_t at = first; at < instructions.size() && at < first + kReceiverWalk; ++at) {
         const As3Instruction& instruction = instructions[at];
-        if (branchTargets_[instruction.offset]) return false;
-        const std::span<const As3Operand> operands = body_.OperandsOf(instruction);
+        if (m.branchTargets[instruction.offset]) return false;
+        const std::span<const As3Operand> operands = m.body.OperandsOf(instruction);
         if (instruction.opcode == kOpKill && !operands.empty() && operands[0].value == index) {
             // The call's result may be dropped before the kill.
             size_t call = at - 1;
             if (call > first && instructions[call].opcode == kOpPop) --call;
             if (reads != 1 || call < first || instructions[call].opcode != kOpCall) return false;
-            context_.SetRegister(index, kvx::CopyOperandWithinBudget(value));
+            m.SetRegister(index, kvx::CopyOperandWithinBudget(value));
             return true;
         }
-        if (body_.LocalReadOf(instruction) == int64_t(index)) {
+        if (m.body.LocalReadOf(instruction) == int64_t(index)) {
             // The receiver follows the function read from the copy.
             if (at == first || instructions[at - 1].opcode != kOpGetProperty) return false;
             ++reads;

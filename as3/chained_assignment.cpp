@@ -4,7 +4,8 @@
 // the outer store). Either way the inner store is the outer one's value.
 // The inner store may be into a local, after its conversion: the value of
 // (x = v) is v, not the converted value x holds.
-#include "as3/as3_decompiler.h"
+#include "as3/chained_assignment.h"
+#include "as3/as3_operand.h"
 
 #include "as3/conversion_type.h"
 #include "as3/register_liveness.h"
@@ -22,13 +23,12 @@ bool IsPropertyStore(uint8_t opcode)
     return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetSuper;
 }
 
-} // namespace
-
-std::unique_ptr<CSWFOperand> CAS3Decompiler::AssignmentValue(std::unique_ptr<CSWFOperand> target,
+// target = value as a value (the value keeps its type).
+std::unique_ptr<CSWFOperand> AssignmentValue(std::unique_ptr<CSWFOperand> target,
                                                              std::unique_ptr<CSWFOperand> value)
 {
     std::unique_ptr<CSWFOperand> assignment =
-        NewOperand(target->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
+        MakeCappedAs3Operand(target->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
     assignment->operatorCode = OP_ASSIGN;
     assignment->typeName = value->typeName;
     assignment->child1 = std::move(value);
@@ -36,72 +36,75 @@ std::unique_ptr<CSWFOperand> CAS3Decompiler::AssignmentValue(std::unique_ptr<CSW
     return assignment;
 }
 
-bool CAS3Decompiler::IsDeclaredLocalStore(const As3Instruction& store, uint32_t temporary) const
+// Whether the instruction at the place (after the temporary's kill) pops the value read.
+bool DropsReadValue(const AS3MethodContext& m, size_t at, uint32_t temporary)
+{
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
+        m.body.OperandsOf(instructions[at])[0].value == temporary)
+        ++at;
+    return at < instructions.size() && instructions[at].opcode == kOpPop;
+}
+
+// A store into a declared local other than the temporary.
+bool IsDeclaredLocalStore(const AS3MethodContext& m, const As3Instruction& store, uint32_t temporary)
 {
     int64_t index = -1;
     if (store.opcode >= kOpSetLocal0 && store.opcode <= kOpSetLocal3)
         index = store.opcode - kOpSetLocal0;
     else if (store.opcode == kOpSetLocal && store.operandCount > 0)
-        index = body_.OperandsOf(store)[0].value;
+        index = m.body.OperandsOf(store)[0].value;
     // A store that declares its local cannot be a value.
-    return index > 0 && index != temporary && !context_.GetRegister(uint32_t(index))->IsUndeclared();
+    return index > 0 && index != temporary && !m.GetRegister(uint32_t(index))->IsUndeclared();
 }
+} // namespace
 
-bool CAS3Decompiler::DropsReadValue(size_t at, uint32_t temporary) const
+bool KeepChainedStore(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
 {
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    if (at < instructions.size() && instructions[at].opcode == kOpKill && instructions[at].operandCount > 0 &&
-        body_.OperandsOf(instructions[at])[0].value == temporary)
-        ++at;
-    return at < instructions.size() && instructions[at].opcode == kOpPop;
-}
-
-bool CAS3Decompiler::KeepChainedStore(uint32_t index, const CSWFOperand& value)
-{
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    size_t inner = body_.IndexAt(Pc());
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t inner = m.body.IndexAt(m.Pc());
     while (inner < instructions.size() && IsConversion(instructions[inner].opcode) &&
-           !branchTargets_[instructions[inner].offset])
+           !m.branchTargets[instructions[inner].offset])
         ++inner;
     if (inner + 1 >= instructions.size()) return false;
     const As3Instruction& store = instructions[inner];
     const As3Instruction& read = instructions[inner + 1];
-    if (!(IsPropertyStore(store.opcode) || IsDeclaredLocalStore(store, index)) || body_.LocalReadOf(read) != index ||
-        branchTargets_[store.offset] || branchTargets_[read.offset])
+    if (!(IsPropertyStore(store.opcode) || IsDeclaredLocalStore(m, store, index)) || m.body.LocalReadOf(read) != index ||
+        m.branchTargets[store.offset] || m.branchTargets[read.offset])
         return false;
     // A value dropped after all (for each (x in o) stores each value so) stays the loop's.
-    if (!IsPropertyStore(store.opcode) && DropsReadValue(inner + 2, index)) return false;
-    const AS3MethodInfo* method = context_.GetMethodInfo();
+    if (!IsPropertyStore(store.opcode) && DropsReadValue(m, inner + 2, index)) return false;
+    const AS3MethodInfo* method = m.GetMethodInfo();
     static const std::vector<AS3ExceptionInfo> kNoHandlers;
-    if (kvx::IsRegisterReadLater(code_, method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers,
+    if (kvx::IsRegisterReadLater(m.code, method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers,
                                  index, read.end))
         return false;
-    chainedStore_ = ChainedStore{index, read.offset, program_.Statements().size(), kvx::CopyOperandWithinBudget(value)};
+    m.chainedStore = As3ChainedStore{index, read.offset, m.program.Statements().size(), kvx::CopyOperandWithinBudget(value)};
     return true;
 }
 
-bool CAS3Decompiler::PushChainedStore(uint32_t index)
+bool PushChainedStore(AS3MethodContext& m, uint32_t index)
 {
-    if (!chainedStore_ || chainedStore_->index != index || chainedStore_->readOffset != instructionOffset_) return false;
-    ChainedStore chain = std::move(*chainedStore_);
-    chainedStore_.reset();
+    if (!m.chainedStore || m.chainedStore->index != index || m.chainedStore->readOffset != m.instructionOffset) return false;
+    As3ChainedStore chain = std::move(*m.chainedStore);
+    m.chainedStore.reset();
     // The inner store made one statement: its target and value.
-    StatementList& statements = program_.Statements();
+    StatementList& statements = m.program.Statements();
     if (statements.size() != chain.statements + 1 || statements.back()->kind != SK_PLAIN ||
         statements.back()->children.size() != 2) {
-        PushOperand(std::move(chain.value));
+        m.PushOperand(std::move(chain.value));
         return true;
     }
-    std::unique_ptr<CSWFStatement> inner = program_.Remove(std::prev(program_.end()));
-    PushOperand(AssignmentValue(std::move(inner->children[0]), std::move(inner->children[1])));
+    std::unique_ptr<CSWFStatement> inner = m.program.Remove(std::prev(m.program.end()));
+    m.PushOperand(AssignmentValue(std::move(inner->children[0]), std::move(inner->children[1])));
     return true;
 }
 
-bool CAS3Decompiler::KeepPropertyStoreAsValue(std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value)
+bool KeepPropertyStoreAsValue(AS3MethodContext& m, std::unique_ptr<CSWFOperand>& target, std::unique_ptr<CSWFOperand>& value)
 {
-    if (value->duplicateGroup < 0 || stack_.empty() || stack_.back()->duplicateGroup != value->duplicateGroup)
+    if (value->duplicateGroup < 0 || m.operands.empty() || m.operands.back()->duplicateGroup != value->duplicateGroup)
         return false;
-    stack_.back() = AssignmentValue(std::move(target), std::move(value));
+    m.operands.back() = AssignmentValue(std::move(target), std::move(value));
     return true;
 }
 

@@ -3,7 +3,9 @@
 //     getlocal A; getlocal B; getlocal C; setproperty
 // Printed store by store this is four statements with temporaries, and the
 // number conversion of ++ is lost; folded it is the statement the source had.
-#include "as3/as3_decompiler.h"
+#include "as3/compound_assignment.h"
+#include "as3/operator_handlers.h"
+#include "as3/property_handlers.h"
 #include "as3/as3_operand.h"
 
 #include "as3/opcode_codes.h"
@@ -84,20 +86,65 @@ bool ReadsPart(const CSWFOperand& readPart, const CSWFOperand& storedPart, const
     return stored.duplicateGroup >= 0 && stored.duplicateGroup == readPart.duplicateGroup;
 }
 
-} // namespace
-
-void CAS3Decompiler::ForgetStore(StatementPos store)
+// The register is read after the current instruction.
+bool RegisterReadLater(const AS3MethodContext& m, int32_t index)
 {
-    const int32_t index = (*store)->children[0]->sourceRegister;
-    if (const auto found = localDeclarations_.find(uint32_t(index));
-        found != localDeclarations_.end() && found->second.statement == store->get()) {
-        localDeclarations_.erase(found);
-        context_.NameRegister(uint32_t(index));
-    }
-    program_.Remove(store);
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    static const std::vector<AS3ExceptionInfo> kNoHandlers;
+    const std::vector<AS3ExceptionInfo>& handlers =
+        method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
+    return kvx::IsRegisterReadLater(m.code, handlers, uint32_t(index), m.Pc());
 }
 
-std::string CAS3Decompiler::CompoundAssignmentText(std::string target, const CSWFOperand& sum) const
+As3PartStores FindPartStores(AS3MethodContext& m, StatementProgram::Pos end, const As3PropertyParts& parts,
+                                                          const CSWFOperand& operand)
+{
+    // The stores of the object's and the name's registers just before, in
+    // that order, give the values the registers stand for.
+    const int32_t objectRegister = parts.object->sourceRegister;
+    const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
+    As3PartStores stores;
+    for (auto it = end; it != m.program.begin();) {
+        --it;
+        if (!stores.name && !stores.object && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
+            stores.name = it;
+        else if (!stores.object && IsStoreIntoRegister(**it, objectRegister))
+            stores.object = it;
+        else
+            break;
+    }
+    // A register the operand reads too, or that is read later, keeps its store.
+    auto keeps = [&](int32_t index) { return ReadsRegister(operand, index) || RegisterReadLater(m, index); };
+    if (stores.object && keeps(objectRegister)) stores.object.reset();
+    if (stores.name && keeps(nameRegister)) stores.name.reset();
+    return stores;
+}
+
+// The folded store no longer shows: a local it declared is declared by its next store.
+void ForgetStore(AS3MethodContext& m, StatementProgram::Pos store)
+{
+    const int32_t index = (*store)->children[0]->sourceRegister;
+    if (const auto found = m.localDeclarations.find(uint32_t(index));
+        found != m.localDeclarations.end() && found->second.statement == store->get()) {
+        m.localDeclarations.erase(found);
+        m.NameRegister(uint32_t(index));
+    }
+    m.program.Remove(store);
+}
+
+// The property's text with its parts read back from those stores' values.
+std::string StoredPropertyText(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
+                                               const std::optional<StatementProgram::Pos>& objectStore,
+                                               const std::optional<StatementProgram::Pos>& nameStore)
+{
+    m.PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
+    if (parts.runtimeName)
+        m.PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
+    return FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false);
+}
+} // namespace
+
+std::string CompoundAssignmentText(std::string target, const CSWFOperand& sum)
 {
     const bool step = sum.numericStep && kvx::IsIntegerOne(*sum.child1) &&
                       (sum.operatorCode == OP_ADD || sum.operatorCode == OP_SUBTRACT);
@@ -109,91 +156,48 @@ std::string CAS3Decompiler::CompoundAssignmentText(std::string target, const CSW
 
 // o, dup, getproperty x, v, add, setproperty x: the object is evaluated once,
 // as in o.x += v (and count += v through the scope chain).
-bool CAS3Decompiler::FoldDuplicatedCompound(uint32_t multiname, const PropertyParts& parts,
+bool FoldDuplicatedCompound(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
                                             std::unique_ptr<CSWFOperand>& value)
 {
     if (!parts.object || parts.object->duplicateGroup < 0 || parts.runtimeName) return false;
     const CSWFOperand& sum = *value;
     const CSWFOperand* object = CompoundReadObject(sum, multiname);
     if (!object || object->duplicateGroup != parts.object->duplicateGroup) return false;
-    PushOperand(kvx::CopyOperandWithinBudget(*parts.object));
-    std::string text = CompoundAssignmentText(FormatPropertyName(Pool().GetMultiname(multiname), true, false), sum);
-    AddAssignment(kSetPropertyCode, NewOperand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    m.PushOperand(kvx::CopyOperandWithinBudget(*parts.object));
+    std::string text = CompoundAssignmentText(FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false), sum);
+    AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
     return true;
 }
 
 // v computed from o.x, then getlocal o, swap, setproperty x: compilers read a
 // local object again for o.x op= v instead of keeping it with dup; o.x =
 // o.x op v reads it first.
-bool CAS3Decompiler::FoldSwappedCompound(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& target,
+bool FoldSwappedCompound(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts, const CSWFOperand& target,
                                          std::unique_ptr<CSWFOperand>& value)
 {
     if (!parts.object || parts.object->sourceRegister < 0 || parts.runtimeName) return false;
     const CSWFOperand& sum = *value;
     const CSWFOperand* object = CompoundReadObject(sum, multiname);
     if (!object || !ReadsSameRegister(*object, *parts.object)) return false;
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t at = body_.IndexAt(instructionOffset_);
-    if (at < 2 || instructions[at - 1].opcode != kOpSwap || branchTargets_[instructions[at - 1].offset] ||
-        branchTargets_[instructions[at - 2].offset] || body_.LocalReadOf(instructions[at - 2]) != parts.object->sourceRegister)
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.instructionOffset);
+    if (at < 2 || instructions[at - 1].opcode != kOpSwap || m.branchTargets[instructions[at - 1].offset] ||
+        m.branchTargets[instructions[at - 2].offset] || m.body.LocalReadOf(instructions[at - 2]) != parts.object->sourceRegister)
         return false;
     std::string text = CompoundAssignmentText(target.text, sum);
-    AddAssignment(kSetPropertyCode, NewOperand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
+    AddAssignment(m, kSetPropertyCode, MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION), std::move(value), std::move(text));
     return true;
 }
 
-bool CAS3Decompiler::IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name)
+bool IsCompoundOfRegister(const CSWFOperand& sum, uint32_t index, const std::string& name)
 {
     return IsCompoundSum(sum) && sum.child2->sourceRegister == int32_t(index) && sum.child2->text == name;
 }
 
-bool CAS3Decompiler::RegisterReadLater(int32_t index) const
+bool FoldCompoundAssignment(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts, const CSWFOperand& value)
 {
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    static const std::vector<AS3ExceptionInfo> kNoHandlers;
-    const std::vector<AS3ExceptionInfo>& handlers =
-        method && !method->bodies.empty() ? method->bodies.front()->exceptions : kNoHandlers;
-    return kvx::IsRegisterReadLater(code_, handlers, uint32_t(index), Pc());
-}
-
-CAS3Decompiler::PartStores CAS3Decompiler::FindPartStores(StatementPos end, const PropertyParts& parts,
-                                                          const CSWFOperand& operand)
-{
-    // The stores of the object's and the name's registers just before, in
-    // that order, give the values the registers stand for.
-    const int32_t objectRegister = parts.object->sourceRegister;
-    const int32_t nameRegister = parts.runtimeName ? parts.runtimeName->sourceRegister : -1;
-    PartStores stores;
-    for (auto it = end; it != program_.begin();) {
-        --it;
-        if (!stores.name && !stores.object && nameRegister != objectRegister && IsStoreIntoRegister(**it, nameRegister))
-            stores.name = it;
-        else if (!stores.object && IsStoreIntoRegister(**it, objectRegister))
-            stores.object = it;
-        else
-            break;
-    }
-    // A register the operand reads too, or that is read later, keeps its store.
-    auto keeps = [&](int32_t index) { return ReadsRegister(operand, index) || RegisterReadLater(index); };
-    if (stores.object && keeps(objectRegister)) stores.object.reset();
-    if (stores.name && keeps(nameRegister)) stores.name.reset();
-    return stores;
-}
-
-std::string CAS3Decompiler::StoredPropertyText(uint32_t multiname, const PropertyParts& parts,
-                                               const std::optional<StatementPos>& objectStore,
-                                               const std::optional<StatementPos>& nameStore)
-{
-    PushOperand(kvx::CopyOperandWithinBudget(objectStore ? *(**objectStore)->children[1] : *parts.object));
-    if (parts.runtimeName)
-        PushOperand(kvx::CopyOperandWithinBudget(nameStore ? *(**nameStore)->children[1] : *parts.runtimeName));
-    return FormatPropertyName(Pool().GetMultiname(multiname), true, false);
-}
-
-bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyParts& parts, const CSWFOperand& value)
-{
-    if (!parts.object || program_.Statements().empty()) return false;
-    const auto valueStore = std::prev(program_.end());
+    if (!parts.object || m.program.Statements().empty()) return false;
+    const auto valueStore = std::prev(m.program.end());
     if (!IsStoreIntoRegister(**valueStore, value.sourceRegister)) return false;
     const CSWFOperand& sum = *(*valueStore)->children[1];
     if (!IsCompoundSum(sum)) return false;
@@ -202,49 +206,49 @@ bool CAS3Decompiler::FoldCompoundAssignment(uint32_t multiname, const PropertyPa
         !ReadsSameRegister(*read.arguments[0], *parts.object))
         return false;
     if (parts.runtimeName && read.arguments.size() < 2) return false;
-    if (RegisterReadLater(value.sourceRegister)) return false;
-    auto [objectStore, nameStore] = FindPartStores(valueStore, parts, *sum.child1);
+    if (RegisterReadLater(m, value.sourceRegister)) return false;
+    auto [objectStore, nameStore] = FindPartStores(m, valueStore, parts, *sum.child1);
     if (parts.runtimeName && !ReadsPart(*read.arguments[1], *parts.runtimeName, nameStore)) return false;
-    std::string text = CompoundAssignmentText(StoredPropertyText(multiname, parts, objectStore, nameStore), sum);
+    std::string text = CompoundAssignmentText(StoredPropertyText(m, multiname, parts, objectStore, nameStore), sum);
 
-    std::unique_ptr<CSWFOperand> target = NewOperand(text, VT_OBJECT, OF_ENUMERATION);
+    std::unique_ptr<CSWFOperand> target = MakeCappedAs3Operand(text, VT_OBJECT, OF_ENUMERATION);
     std::unique_ptr<CSWFOperand> stored = kvx::CopyOperandWithinBudget(sum);
-    ForgetStore(valueStore);
-    if (nameStore) ForgetStore(*nameStore);
-    if (objectStore) ForgetStore(*objectStore);
-    AddAssignment(kSetPropertyCode, std::move(target), std::move(stored), std::move(text));
+    ForgetStore(m, valueStore);
+    if (nameStore) ForgetStore(m, *nameStore);
+    if (objectStore) ForgetStore(m, *objectStore);
+    AddAssignment(m, kSetPropertyCode, std::move(target), std::move(stored), std::move(text));
     return true;
 }
 
 // o[k]++ used as a value through the same registers: the store of the step
 // into C already left o[k]++ (or ++o[k]) as the kept value; the store of C
 // back into the property folds into it and makes no statement.
-bool CAS3Decompiler::FoldIndexedStepInExpression(uint32_t multiname, const PropertyParts& parts,
+bool FoldIndexedStepInExpression(AS3MethodContext& m, uint32_t multiname, const As3PropertyParts& parts,
                                                  const CSWFOperand& value)
 {
-    if (!parts.object || parts.object->sourceRegister < 0 || value.sourceRegister < 0 || stack_.empty()) return false;
+    if (!parts.object || parts.object->sourceRegister < 0 || value.sourceRegister < 0 || m.operands.empty()) return false;
     if ((value.operatorCode != OP_INCREMENT && value.operatorCode != OP_DECREMENT) || !value.child1) return false;
     const CSWFOperand& read = *value.child1;
-    const CSWFOperand& kept = *stack_.back();
+    const CSWFOperand& kept = *m.operands.back();
     if (read.propertyMultiname != multiname || kept.operatorCode != value.operatorCode ||
-        kept.prefix != value.prefix || kept.text != value.text || RegisterReadLater(value.sourceRegister))
+        kept.prefix != value.prefix || kept.text != value.text || RegisterReadLater(m, value.sourceRegister))
         return false;
     // The copies dup made of the read lost its parts: the registers' stores
     // just before, in the compiler's order, are what ties them.
-    auto [objectStore, nameStore] = FindPartStores(program_.end(), parts, read);
+    auto [objectStore, nameStore] = FindPartStores(m, m.program.end(), parts, read);
     if (!objectStore || (parts.runtimeName && !nameStore)) return false;
 
-    std::string target = StoredPropertyText(multiname, parts, objectStore, nameStore);
+    std::string target = StoredPropertyText(m, multiname, parts, objectStore, nameStore);
     const std::string op = value.operatorCode == OP_DECREMENT ? "--" : "++";
     std::unique_ptr<CSWFOperand> step =
-        NewOperand(value.prefix ? op + target : target + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+        MakeCappedAs3Operand(value.prefix ? op + target : target + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
     kvx::CapExpressionText(step->text);
     step->operatorCode = value.operatorCode;
     step->prefix = value.prefix;
-    step->child1 = NewOperand(std::move(target), VT_OBJECT, OF_ENUMERATION);
-    if (nameStore) ForgetStore(*nameStore);
-    if (objectStore) ForgetStore(*objectStore);
-    stack_.back() = std::move(step);
+    step->child1 = MakeCappedAs3Operand(std::move(target), VT_OBJECT, OF_ENUMERATION);
+    if (nameStore) ForgetStore(m, *nameStore);
+    if (objectStore) ForgetStore(m, *objectStore);
+    m.operands.back() = std::move(step);
     return true;
 }
 

@@ -1,7 +1,12 @@
 // Construction: new expressions (with the XML and regular-expression
 // literals compilers build through them), super(), type application, object
 // and array literals, classes and nested functions.
-#include "as3/as3_decompiler.h"
+#include "as3/construction_handlers.h"
+#include "as3/as3_operand.h"
+#include "as3/call_handlers.h"
+#include "as3/local_declarations.h"
+#include "as3/property_handlers.h"
+#include "as3/vector_literals.h"
 
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -24,7 +29,7 @@ bool IsStringLiteral(const CSWFOperand& operand) { return operand.IsPlainValue()
 std::string LiteralText(std::string_view text)
 {
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
-    return CAS3Decompiler::StripQuotes(UnescapeStringLiteral(formatter->StripColorSpans(text), false));
+    return As3NameTexts::StripQuotes(UnescapeStringLiteral(formatter->StripColorSpans(text), false));
 }
 
 // A key that is a name prints bare; any other keeps its quotes ({"a b":1, "{":2}).
@@ -84,57 +89,11 @@ std::string RegExpSource(std::string_view pattern)
     return out;
 }
 
-} // namespace
-
-std::vector<std::unique_ptr<CSWFOperand>> CAS3Decompiler::PopValues(uint64_t count)
+// The XML literal a concatenation with escaped values was compiled from,
+// <a b={x}>{y}</a>; "" for any other value.
+std::string InterpolatedXmlText(const AS3MethodContext& m, const CSWFOperand& value)
 {
-    // The count is the file's: no more is popped than the stack holds.
-    std::vector<std::unique_ptr<CSWFOperand>> values(std::min<uint64_t>(count, stack_.size()));
-    for (auto it = values.rbegin(); it != values.rend(); ++it) *it = PopOperand();
-    return values;
-}
-
-void CAS3Decompiler::HandleConstruct()
-{
-    const uint32_t argumentCount = ReadU30();
-    std::vector<std::unique_ptr<CSWFOperand>> arguments;
-    const std::string argumentText = BuildArgumentList(argumentCount, false, &arguments);
-    const std::unique_ptr<CSWFOperand> constructor = PopOperand();
-    std::string name = constructor->text;
-    if (context_.IsThis(*constructor) && context_.GetClassSource())
-        name = CCodeFormatter::GetInstance()->EscapeHtml(context_.GetClassSource()->GetName());
-
-    const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
-                                                            [](const auto& a) { return IsStringLiteral(*a); });
-    std::string text;
-    if ((name == "XML" || name == "XMLList") && arguments.size() == 1 && !literals)
-        text = InterpolatedXmlText(*arguments[0]);
-    if (!text.empty()) {
-    } else if (name == "XML" && literals && arguments.size() == 1 &&
-               BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
-        // An XML literal is compiled as new XML of its text: printed bare.
-        // The compiler keeps the source's line ends in the text, which are
-        // CR LF: a text with other line breaks stays new XML of a string.
-        text = LiteralText(StripParentheses(argumentText));
-    } else if (name == "RegExp" && literals && arguments.size() <= 2) {
-        // So is /pattern/flags, as new RegExp of the pattern and the flags.
-        text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";
-        if (arguments.size() == 2) text += LiteralText(arguments[1]->text);
-        text = CCodeFormatter::GetInstance()->Colorize(text, CK_STRING);
-    } else if (constructor->IsExpression() || constructor->HasSideEffect()) {
-        // new binds tighter than a call or an operator: new (f())(), new (c as Class)().
-        text = kvx::Keyword("new") + " (" + name + ")" + argumentText;
-    } else {
-        text = kvx::Keyword("new") + " " + name + (argumentCount > 0 ? argumentText : "");
-    }
-    std::unique_ptr<CSWFOperand> made = NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
-    MarkVectorLiteral(*made, name, arguments);
-    PushOperand(std::move(made));
-}
-
-std::string CAS3Decompiler::InterpolatedXmlText(const CSWFOperand& value) const
-{
-    if (xmlEscapes_.empty()) return {};
+    if (m.xmlEscapes.empty()) return {};
     // The concatenation's parts left to right: an add node's left operand is its second child.
     std::vector<const CSWFOperand*> pending{&value};
     std::string text;
@@ -148,7 +107,7 @@ std::string CAS3Decompiler::InterpolatedXmlText(const CSWFOperand& value) const
             pending.push_back(part->child2.get());
             continue;
         }
-        if (const auto found = xmlEscapes_.find(part); found != xmlEscapes_.end()) {
+        if (const auto found = m.xmlEscapes.find(part); found != m.xmlEscapes.end()) {
             // An attribute's value comes quoted around its escape: attr={value} has no quotes.
             const bool attribute = found->second;
             if (attribute && (text.ends_with('"') || text.ends_with('\''))) text.pop_back();
@@ -167,44 +126,83 @@ std::string CAS3Decompiler::InterpolatedXmlText(const CSWFOperand& value) const
     }
     return escaped ? WithCrLf(text) : std::string();
 }
+} // namespace
 
-void CAS3Decompiler::HandleConstructProp()
+void HandleConstruct(AS3MethodContext& m)
 {
-    const uint32_t multiname = ReadU30();
-    BuildPropertyCall(ReadU30(), multiname, false);
-    CSWFOperand& call = *stack_.back();
+    const uint32_t argumentCount = m.ReadU30();
+    std::vector<std::unique_ptr<CSWFOperand>> arguments;
+    const std::string argumentText = BuildArgumentList(m, argumentCount, false, &arguments);
+    const std::unique_ptr<CSWFOperand> constructor = m.PopOperand();
+    std::string name = constructor->text;
+    if (m.IsThis(*constructor) && m.GetClassSource())
+        name = CCodeFormatter::GetInstance()->EscapeHtml(m.GetClassSource()->GetName());
+
+    const bool literals = !arguments.empty() && std::all_of(arguments.begin(), arguments.end(),
+                                                            [](const auto& a) { return IsStringLiteral(*a); });
+    std::string text;
+    if ((name == "XML" || name == "XMLList") && arguments.size() == 1 && !literals)
+        text = InterpolatedXmlText(m, *arguments[0]);
+    if (!text.empty()) {
+    } else if (name == "XML" && literals && arguments.size() == 1 &&
+               BreaksLinesWithCrLf(LiteralText(arguments[0]->text))) {
+        // An XML literal is compiled as new XML of its text: printed bare.
+        // The compiler keeps the source's line ends in the text, which are
+        // CR LF: a text with other line breaks stays new XML of a string.
+        text = LiteralText(m.names.StripParentheses(argumentText));
+    } else if (name == "RegExp" && literals && arguments.size() <= 2) {
+        // So is /pattern/flags, as new RegExp of the pattern and the flags.
+        text = "/" + RegExpSource(LiteralText(arguments[0]->text)) + "/";
+        if (arguments.size() == 2) text += LiteralText(arguments[1]->text);
+        text = CCodeFormatter::GetInstance()->Colorize(text, CK_STRING);
+    } else if (constructor->IsExpression() || constructor->HasSideEffect()) {
+        // new binds tighter than a call or an operator: new (f())(), new (c as Class)().
+        text = kvx::Keyword("new") + " (" + name + ")" + argumentText;
+    } else {
+        text = kvx::Keyword("new") + " " + name + (argumentCount > 0 ? argumentText : "");
+    }
+    std::unique_ptr<CSWFOperand> made = MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT);
+    MarkVectorLiteral(*made, name, arguments);
+    m.PushOperand(std::move(made));
+}
+
+void HandleConstructProp(AS3MethodContext& m)
+{
+    const uint32_t multiname = m.ReadU30();
+    BuildPropertyCall(m, m.ReadU30(), multiname, false);
+    CSWFOperand& call = *m.operands.back();
     call.text = kvx::Keyword("new") + " " + call.text;
     kvx::CapExpressionText(call.text);
     // What it makes has the type it names.
     call.valueType = VT_TYPED;
-    call.typeName = FormatTypeText(Pool().GetMultiname(multiname));
+    call.typeName = m.names.FormatTypeText(m.names.Pool().GetMultiname(multiname));
     kvx::CapExpressionText(call.typeName);
 }
 
-void CAS3Decompiler::HandleConstructSuper()
+void HandleConstructSuper(AS3MethodContext& m)
 {
-    const std::string arguments = BuildArgumentList(ReadU30(), false, nullptr);
-    std::unique_ptr<CSWFOperand> receiver = PopOperand();
+    const std::string arguments = BuildArgumentList(m, m.ReadU30(), false, nullptr);
+    std::unique_ptr<CSWFOperand> receiver = m.PopOperand();
     // super() without arguments is what every constructor starts with; after
     // shown statements (field initialisers run before it) it must stay there.
-    const auto shown = [this](const auto& statement) { return statement->kind != SK_HIDDEN && !IsEntryStore(*statement); };
-    if (arguments == "()" && std::none_of(program_.begin(), program_.end(), shown)) {
+    const auto shown = [&m](const auto& statement) { return statement->kind != SK_HIDDEN && !IsEntryStore(m, *statement); };
+    if (arguments == "()" && std::none_of(m.program.begin(), m.program.end(), shown)) {
         // Kept hidden: the field values a constructor sets end here.
-        AddStatement(SK_HIDDEN, kOpConstructSuper, uint32_t(instructionOffset_), {}, uint32_t(Pc()));
+        m.AddStatement(SK_HIDDEN, kOpConstructSuper, uint32_t(m.instructionOffset), {}, uint32_t(m.Pc()));
         return;
     }
     receiver->text = kvx::Keyword("super") + arguments;
     kvx::CapExpressionText(receiver->text);
     receiver->flags = OF_SIDE_EFFECT;
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kOpConstructSuper, uint32_t(instructionOffset_), receiver->text, uint32_t(Pc()));
+        m.AddStatement(SK_PLAIN, kOpConstructSuper, uint32_t(m.instructionOffset), receiver->text, uint32_t(m.Pc()));
     statement->children.push_back(std::move(receiver));
 }
 
-void CAS3Decompiler::HandleApplyType()
+void HandleApplyType(AS3MethodContext& m)
 {
-    std::vector<std::unique_ptr<CSWFOperand>> parameters = PopValues(ReadU30());
-    const std::unique_ptr<CSWFOperand> base = PopOperand();
+    std::vector<std::unique_ptr<CSWFOperand>> parameters = m.PopValues(m.ReadU30());
+    const std::unique_ptr<CSWFOperand> base = m.PopOperand();
     std::string text = base->text;
     const CCodeFormatter* formatter = CCodeFormatter::GetInstance();
     const std::string open = formatter->EscapeHtml(".<");
@@ -215,13 +213,13 @@ void CAS3Decompiler::HandleApplyType()
         kvx::AppendCapped(text, (*it)->text);
         kvx::AppendCapped(text, close);
     }
-    PushOperand(NewOperand(std::move(text), VT_OBJECT, 0));
+    m.PushOperand(MakeCappedAs3Operand(std::move(text), VT_OBJECT, 0));
 }
 
-void CAS3Decompiler::HandleNewObject()
+void HandleNewObject(AS3MethodContext& m)
 {
-    const uint64_t pairs = std::min<uint64_t>(ReadU30(), stack_.size() / 2);
-    std::vector<std::unique_ptr<CSWFOperand>> values = PopValues(2 * pairs);
+    const uint64_t pairs = std::min<uint64_t>(m.ReadU30(), m.operands.size() / 2);
+    std::vector<std::unique_ptr<CSWFOperand>> values = m.PopValues(2 * pairs);
     std::string text = "{";
     for (size_t i = 0; i + 1 < values.size(); i += 2) {
         if (i > 0) kvx::AppendCapped(text, ", ");
@@ -230,42 +228,42 @@ void CAS3Decompiler::HandleNewObject()
         kvx::AppendCapped(text, values[i + 1]->text);
     }
     kvx::AppendCapped(text, "}");
-    std::unique_ptr<CSWFOperand> literal = NewOperand(std::move(text), VT_OBJECT, 0);
+    std::unique_ptr<CSWFOperand> literal = MakeCappedAs3Operand(std::move(text), VT_OBJECT, 0);
     literal->arguments = std::move(values);
-    PushOperand(std::move(literal));
+    m.PushOperand(std::move(literal));
 }
 
-void CAS3Decompiler::HandleNewArray()
+void HandleNewArray(AS3MethodContext& m)
 {
-    std::vector<std::unique_ptr<CSWFOperand>> values = PopValues(ReadU30());
+    std::vector<std::unique_ptr<CSWFOperand>> values = m.PopValues(m.ReadU30());
     std::string text = "[";
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) kvx::AppendCapped(text, ", ");
         kvx::AppendCapped(text, values[i]->text);
     }
     kvx::AppendCapped(text, "]");
-    std::unique_ptr<CSWFOperand> literal = NewOperand(std::move(text), VT_OBJECT, 0);
+    std::unique_ptr<CSWFOperand> literal = MakeCappedAs3Operand(std::move(text), VT_OBJECT, 0);
     literal->arguments = std::move(values);
-    PushOperand(std::move(literal));
+    m.PushOperand(std::move(literal));
 }
 
-void CAS3Decompiler::HandleNewClass()
+void HandleNewClass(AS3MethodContext& m)
 {
-    const uint32_t index = ReadU30();
-    const AS3ClassSource* created = file_ ? file_->GetClassSource(index) : nullptr;
-    const std::string name = ResolveName(created ? created->name : 0);
-    PopOperand();  // the base class
-    PushName(kvx::Keyword("new") + " " + name + "()");
+    const uint32_t index = m.ReadU30();
+    const AS3ClassSource* created = m.names.File() ? m.names.File()->GetClassSource(index) : nullptr;
+    const std::string name = m.names.ResolveName(created ? created->name : 0);
+    m.PopOperand();  // the base class
+    PushName(m, kvx::Keyword("new") + " " + name + "()");
 }
 
-void CAS3Decompiler::HandleNewFunction()
+void HandleNewFunction(AS3MethodContext& m)
 {
-    const uint32_t index = ReadU30();
-    const AS3MethodInfo* method = file_ ? file_->GetMethodInfo(index) : nullptr;
+    const uint32_t index = m.ReadU30();
+    const AS3MethodInfo* method = m.names.File() ? m.names.File()->GetMethodInfo(index) : nullptr;
     std::string text;
     // A method that makes itself as a closure would expand without end.
-    if (method && method != context_.GetMethodInfo()) text = MakeFunctionMarker("function ()", index);
-    PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
+    if (method && method != m.GetMethodInfo()) text = MakeFunctionMarker("function ()", index);
+    m.PushOperand(MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_SIDE_EFFECT));
 }
 
 } // namespace kvx

@@ -1,6 +1,7 @@
 // The enumeration instructions: the "x in o" test the for-in pass
 // recognises, and the current name or value of the enumeration.
-#include "as3/as3_decompiler.h"
+#include "as3/iteration_handlers.h"
+#include "as3/as3_operand.h"
 
 #include <utility>
 
@@ -30,38 +31,38 @@ std::unique_ptr<CSWFOperand> Element(std::unique_ptr<CSWFOperand> node, std::uni
 
 } // namespace
 
-void CAS3Decompiler::HandleHasNext()
+void HandleHasNext(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> index = PopOperand();
-    std::unique_ptr<CSWFOperand> object = PopOperand();
-    std::unique_ptr<CSWFOperand> node = NewOperand(index->text + " in " + object->text, VT_OBJECT, OF_EXPRESSION);
-    PushOperand(InTest(std::move(node), std::move(object), std::move(index)));
+    std::unique_ptr<CSWFOperand> index = m.PopOperand();
+    std::unique_ptr<CSWFOperand> object = m.PopOperand();
+    std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(index->text + " in " + object->text, VT_OBJECT, OF_EXPRESSION);
+    m.PushOperand(InTest(std::move(node), std::move(object), std::move(index)));
 }
 
 // The registers stay as they are: the for-in pass takes the loop apart.
-void CAS3Decompiler::HandleHasNext2()
+void HandleHasNext2(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> object = context_.GetRegister(ReadU30());
-    std::unique_ptr<CSWFOperand> index = context_.GetRegister(ReadU30());
-    std::unique_ptr<CSWFOperand> node = NewOperand(object->text + " in " + index->text, VT_OBJECT, OF_EXPRESSION);
-    PushOperand(InTest(std::move(node), std::move(index), std::move(object)));
+    std::unique_ptr<CSWFOperand> object = m.GetRegister(m.ReadU30());
+    std::unique_ptr<CSWFOperand> index = m.GetRegister(m.ReadU30());
+    std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(object->text + " in " + index->text, VT_OBJECT, OF_EXPRESSION);
+    m.PushOperand(InTest(std::move(node), std::move(index), std::move(object)));
 }
 
-void CAS3Decompiler::HandleNextName()
+void HandleNextName(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> index = PopOperand();
-    std::unique_ptr<CSWFOperand> object = PopOperand();
-    std::unique_ptr<CSWFOperand> node = NewOperand(object->text + "[" + index->text + "]", VT_NEXT_NAME, OF_ENUMERATION);
-    PushOperand(Element(std::move(node), std::move(object), std::move(index)));
+    std::unique_ptr<CSWFOperand> index = m.PopOperand();
+    std::unique_ptr<CSWFOperand> object = m.PopOperand();
+    std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(object->text + "[" + index->text + "]", VT_NEXT_NAME, OF_ENUMERATION);
+    m.PushOperand(Element(std::move(node), std::move(object), std::move(index)));
 }
 
 // Flagged as an expression, not an enumeration: for each tells itself from for by it.
-void CAS3Decompiler::HandleNextValue()
+void HandleNextValue(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> index = PopOperand();
-    std::unique_ptr<CSWFOperand> object = PopOperand();
-    std::unique_ptr<CSWFOperand> node = NewOperand(object->text + "[" + index->text + "]", VT_OBJECT, OF_EXPRESSION);
-    PushOperand(Element(std::move(node), std::move(object), std::move(index)));
+    std::unique_ptr<CSWFOperand> index = m.PopOperand();
+    std::unique_ptr<CSWFOperand> object = m.PopOperand();
+    std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(object->text + "[" + index->text + "]", VT_OBJECT, OF_EXPRESSION);
+    m.PushOperand(Element(std::move(node), std::move(object), std::move(index)));
 }
 
 } // namespace kvx

@@ -4,7 +4,7 @@
 // away (a for-in variable) is declared where the fold shows it, and a
 // variable a closure captures lives in the activation and is declared at
 // the start.
-#include "as3/as3_decompiler.h"
+#include "as3/local_declarations.h"
 
 #include "as3/conversion_type.h"
 #include "as3/opcode_codes.h"
@@ -75,158 +75,37 @@ bool DeclareUntyped(CSWFStatement& store, const std::string& name, const std::st
     return true;
 }
 
-} // namespace
-
-void CAS3Decompiler::ScanLocalTypes()
+// The class's name when every store into the register but the
+// declaring one stores this, else "*".
+std::string StoredThisType(AS3MethodContext& m, uint32_t index, StatementProgram::Pos declaring)
 {
-    std::string pendingType;
-    for (const As3Instruction& instruction : body_.Instructions()) {
-        const uint8_t opcode = instruction.opcode;
-        // coerce and setlocal carry one u30.
-        const std::span<const As3Operand> operands = body_.OperandsOf(instruction);
-        const uint32_t operand = operands.empty() ? 0 : operands[0].value;
-        std::string type;
-        if (opcode == kOpCoerce) {
-            type = FormatTypeText(Pool().GetMultiname(operand));
-        } else if (const char* converted = ConversionType(opcode)) {
-            type = converted;
-        } else {
-            uint32_t index = UINT32_MAX;
-            if (opcode == kOpSetLocal)
-                index = operand;
-            else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
-                index = opcode - kOpSetLocal0;
-            // The first typed store decides: compilers coerce every store alike.
-            if (index != UINT32_MAX && !pendingType.empty()) localTypes_.emplace(index, pendingType);
-        }
-        if (opcode == kOpNewActivation) usesActivation_ = true;
-        // A store of a converted value that is also used (convert_i, dup, setlocal) keeps the type.
-        if (opcode == kOpDup) continue;
-        pendingType = std::move(type);
+    const AS3ClassSource* owner = m.GetClassSource();
+    bool stored = false;
+    for (auto it = m.program.begin(); it != m.program.end() && m.program.SpendWork(1); ++it) {
+        if (it == declaring || !IsStoreIntoRegister(**it, int32_t(index))) continue;
+        if ((*it)->children.size() < 2 || !m.IsThis(*(*it)->children[1])) return "*";
+        stored = true;
     }
+    return stored && owner ? owner->GetName() : "*";
 }
 
-std::string CAS3Decompiler::DeclaredLocalType(uint32_t index, const CSWFOperand& value) const
+// The store at the offset takes a constant pushed just before, unconverted.
+bool StoresPushedConstant(const AS3MethodContext& m, uint32_t storeOffset)
 {
-    if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
-    // Compilers coerce no value that has the local's type already: the
-    // value's own type is the local's.
-    if (context_.IsThis(value) && context_.RunsOnInstance()) return ResolveName(context_.GetClassSource()->name);
-    if (value.IsExpression())
-        if (const char* type = OperatorResultType(value.operatorCode)) return type;
-    // A null or undefined start says nothing of the type.
-    if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
-    // Another local or a parameter, read as it is: its type.
-    if (value.sourceRegister > 0)
-        if (std::string type = RegisterType(uint32_t(value.sourceRegister)); !type.empty()) return type;
-    // Made by new, or coerced away from the store.
-    if (value.valueType == VT_TYPED && !value.typeName.empty()) return value.typeName;
-    // A uint constant, which its local keeps without a conversion.
-    if (value.valueType == VT_UINT) return "uint";
-    return value.GetTypeName();
+    const size_t at = m.body.IndexAt(storeOffset);
+    if (at == 0 || at >= m.body.Instructions().size()) return false;
+    const uint8_t pushed = m.body.Instructions()[at - 1].opcode;
+    return pushed == kOpPushNull || pushed == kOpPushUndefined || pushed == kOpPushByte || pushed == kOpPushFalse ||
+           pushed == kOpPushNaN;
 }
 
-std::string CAS3Decompiler::RegisterType(uint32_t index) const
+// The locals given their type's default at the start are declared
+// without a value, among the other declarations by register. Returns
+// those declarations.
+std::vector<const CSWFStatement*> DeclareDefaultedLocals(AS3MethodContext& m, const As3DeclaringStores& declaring)
 {
-    if (const auto found = localTypes_.find(index); found != localTypes_.end()) return found->second;
-    if (const auto declared = localDeclarations_.find(index); declared != localDeclarations_.end())
-        return declared->second.scopeHolder ? std::string() : declared->second.type;
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    if (method && index <= method->paramTypes.size())
-        return method->paramTypes[index - 1] ? FormatTypeText(Pool().GetMultiname(method->paramTypes[index - 1])) : "*";
-    return {};
-}
-
-void CAS3Decompiler::WidenDeclaredType(uint32_t index, const CSWFOperand& value)
-{
-    // The type was read from the first value: a later value of another known
-    // type, stored without a coercion too, says the local takes any value.
-    if (localTypes_.contains(index)) return;
-    const auto declared = localDeclarations_.find(index);
-    if (declared == localDeclarations_.end() || !declared->second.statement || declared->second.type == "*") return;
-    const std::string type = DeclaredLocalType(index, value);
-    if (type == "*" || type == declared->second.type) return;
-    As3LocalDeclaration& declaration = declared->second;
-    if (DeclareUntyped(*declaration.statement, declaration.name, declaration.type)) declaration.type = "*";
-}
-
-void CAS3Decompiler::UntypeRedeclaredLocals()
-{
-    for (const uint32_t index : retypedLocals_) {
-        As3LocalDeclaration& declaration = localDeclarations_.at(index);
-        const std::string head = kvx::Keyword("var") + " " + declaration.name + ":";
-        for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements()) {
-            if (statement->code != kStoreCode || !statement->text.starts_with(head)) continue;
-            const size_t end = statement->text.find(" = ", head.size());
-            if (end != std::string::npos)
-                DeclareUntyped(*statement, declaration.name, statement->text.substr(head.size(), end - head.size()));
-        }
-        declaration.type = "*";
-    }
-}
-
-void CAS3Decompiler::NoteNameUse(const AS3Multiname& multiname)
-{
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    if (!usesActivation_ || !method || method->bodies.empty()) return;
-    const std::string name = multiname.FormatName(&Pool());
-    for (const AS3TraitInfo& trait : method->bodies.front()->traits)
-        if (trait.IsSlotLike() && Pool().GetMultinameName(trait.name) == name) slotsUsedByName_.insert(trait.slotId);
-}
-
-bool CAS3Decompiler::IsEntryStore(const CSWFStatement& statement) const
-{
-    return statement.kind == SK_PLAIN && entryStores_.hiddenStores.count(statement.offset) &&
-           IsEntryStoreCode(statement.code);
-}
-
-void CAS3Decompiler::HideEntryStores()
-{
-    if (entryStores_.hiddenStores.empty()) return;
-    for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements())
-        if (IsEntryStore(*statement)) statement->kind = SK_HIDDEN;
-}
-
-void CAS3Decompiler::DeclareNestedFunctions()
-{
-    const AS3MethodInfo* method = context_.GetMethodInfo();
-    if (entryStores_.functionDeclarations.empty() || !method || method->bodies.empty()) return;
-    const AS3MethodBody& body = *method->bodies.front();
-    for (const std::unique_ptr<CSWFStatement>& statement : program_.Statements()) {
-        const auto found = entryStores_.functionDeclarations.find(statement->offset);
-        if (found == entryStores_.functionDeclarations.end() || statement->kind != SK_PLAIN ||
-            !IsEntryStoreCode(statement->code))
-            continue;
-        const uint32_t closure = found->second.method;
-        // A method that makes itself as a closure would expand without end;
-        // a closure that is no method stays a plain store.
-        const AS3MethodInfo* made = file_ ? file_->GetMethodInfo(closure) : nullptr;
-        if (!made || made == method) continue;
-        const AS3TraitInfo& trait = body.traits[found->second.slot];
-        declaredFunctionSlots_.insert(trait.slotId);
-        // The placeholder's head carries the declared name to the writer.
-        statement->code = kOpNewFunction;
-        statement->text = MakeFunctionMarker(ResolveName(trait.name), closure);
-    }
-}
-
-// Compilers number locals in the order they are declared and store the
-// defaults of those declared without a value first of all: declared bare
-// after the locals numbered below, they are numbered the same again.
-void CAS3Decompiler::OrderLocalDeclarations()
-{
-    DeclaringStores declaring;
-    for (const auto& [index, declaration] : localDeclarations_)
-        if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
-    if (declaring.empty()) return;
-    for (const CSWFStatement* bare : DeclareDefaultedLocals(declaring)) declaring.erase(bare);
-    if (declaring.size() > 1) JoinDeclarationLists(declaring);
-}
-
-std::vector<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals(const DeclaringStores& declaring)
-{
-    StatementList& statements = program_.Statements();
-    std::map<uint32_t, StatementPos> defaulted;
+    StatementList& statements = m.program.Statements();
+    std::map<uint32_t, StatementProgram::Pos> defaulted;
     for (auto it = statements.begin(); it != statements.end(); ++it) {
         if ((*it)->kind == SK_HIDDEN) continue;
         const auto found = declaring.find(it->get());
@@ -234,35 +113,35 @@ std::vector<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals(const D
         if (found == declaring.end() || (*it)->children.size() < 2 ||
             (!defaulted.empty() && found->second < defaulted.rbegin()->first))
             break;
-        if (!StoresPushedConstant((*it)->offset)) break;
-        As3LocalDeclaration& declaration = localDeclarations_.at(found->second);
+        if (!StoresPushedConstant(m, (*it)->offset)) break;
+        As3LocalDeclaration& declaration = m.localDeclarations.at(found->second);
         if (declaration.type == "*" && (*it)->children[1]->valueType == VT_NULL)
-            declaration.type = StoredThisType(found->second, it);
+            declaration.type = StoredThisType(m, found->second, it);
         if (!IsDefaultOf(declaration.type, *(*it)->children[1])) break;
         defaulted.emplace(found->second, it);
     }
     std::vector<const CSWFStatement*> bare;
     if (defaulted.empty()) return bare;
     // The other declarations in order.
-    std::vector<std::pair<uint32_t, StatementPos>> others;
-    for (auto it = statements.begin(); it != statements.end() && program_.SpendWork(1); ++it) {
+    std::vector<std::pair<uint32_t, StatementProgram::Pos>> others;
+    for (auto it = statements.begin(); it != statements.end() && m.program.SpendWork(1); ++it) {
         if ((*it)->code != kStoreCode) continue;
         const auto found = declaring.find(it->get());
         if (found != declaring.end() && !defaulted.contains(found->second)) others.emplace_back(found->second, it);
     }
     // Lowest first: each goes after the last declaration numbered below it,
     // after those placed there already.
-    std::optional<StatementPos> anchor;
-    StatementPos lastPlaced = statements.end();
+    std::optional<StatementProgram::Pos> anchor;
+    StatementProgram::Pos lastPlaced = statements.end();
     for (const auto& [index, pos] : defaulted) {
         bare.push_back(pos->get());
-        const As3LocalDeclaration& declaration = localDeclarations_.at(index);
+        const As3LocalDeclaration& declaration = m.localDeclarations.at(index);
         (*pos)->text = kvx::Keyword("var") + " " + declaration.name + ":" + declaration.type;
-        std::optional<StatementPos> below;
+        std::optional<StatementProgram::Pos> below;
         for (auto other = others.rbegin(); other != others.rend() && !below; ++other)
             if (other->first < index) below = other->second;
         if (!below) continue;
-        const StatementPos after = anchor && *anchor == *below ? lastPlaced : *below;
+        const StatementProgram::Pos after = anchor && *anchor == *below ? lastPlaced : *below;
         statements.splice(std::next(after), statements, pos);
         anchor = below;
         lastPlaced = pos;
@@ -270,27 +149,20 @@ std::vector<const CSWFStatement*> CAS3Decompiler::DeclareDefaultedLocals(const D
     return bare;
 }
 
-bool CAS3Decompiler::StoresPushedConstant(uint32_t storeOffset) const
-{
-    const size_t at = body_.IndexAt(storeOffset);
-    if (at == 0 || at >= body_.Instructions().size()) return false;
-    const uint8_t pushed = body_.Instructions()[at - 1].opcode;
-    return pushed == kOpPushNull || pushed == kOpPushUndefined || pushed == kOpPushByte || pushed == kOpPushFalse ||
-           pushed == kOpPushNaN;
-}
-
-void CAS3Decompiler::JoinDeclarationLists(const DeclaringStores& declaring)
+// var a = x, b = y: compilers number b, then a. Declarations in a row
+// numbered that way are joined into one, which numbers them the same again.
+void JoinDeclarationLists(AS3MethodContext& m, const As3DeclaringStores& declaring)
 {
     const std::string var = kvx::Keyword("var") + " ";
-    StatementList& statements = program_.Statements();
-    for (auto first = statements.begin(); first != statements.end() && program_.SpendWork(1); ++first) {
+    StatementList& statements = m.program.Statements();
+    for (auto first = statements.begin(); first != statements.end() && m.program.SpendWork(1); ++first) {
         if ((*first)->code != kStoreCode) continue;
         const auto head = declaring.find(first->get());
         if (head == declaring.end() || !(*first)->text.starts_with(var)) continue;
         // The rest: in a row, numbered upwards, the first numbered after the last of them.
         auto end = std::next(first);
         uint32_t last = 0;
-        for (; end != statements.end() && program_.SpendWork(1); ++end) {
+        for (; end != statements.end() && m.program.SpendWork(1); ++end) {
             const auto found = declaring.find(end->get());
             if (found == declaring.end() || found->second >= head->second || found->second <= last ||
                 !(*end)->text.starts_with(var))
@@ -307,35 +179,171 @@ void CAS3Decompiler::JoinDeclarationLists(const DeclaringStores& declaring)
     }
 }
 
-std::string CAS3Decompiler::StoredThisType(uint32_t index, StatementPos declaring)
+// A parameter's or declared local's type; empty when not known yet.
+std::string RegisterType(const AS3MethodContext& m, uint32_t index)
 {
-    const AS3ClassSource* owner = context_.GetClassSource();
-    bool stored = false;
-    for (auto it = program_.begin(); it != program_.end() && program_.SpendWork(1); ++it) {
-        if (it == declaring || !IsStoreIntoRegister(**it, int32_t(index))) continue;
-        if ((*it)->children.size() < 2 || !context_.IsThis(*(*it)->children[1])) return "*";
-        stored = true;
+    if (const auto found = m.localTypes.find(index); found != m.localTypes.end()) return found->second;
+    if (const auto declared = m.localDeclarations.find(index); declared != m.localDeclarations.end())
+        return declared->second.scopeHolder ? std::string() : declared->second.type;
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    if (method && index <= method->paramTypes.size())
+        return method->paramTypes[index - 1] ? m.names.FormatTypeText(m.names.Pool().GetMultiname(method->paramTypes[index - 1])) : "*";
+    return {};
+}
+} // namespace
+
+void ScanLocalTypes(AS3MethodContext& m)
+{
+    std::string pendingType;
+    for (const As3Instruction& instruction : m.body.Instructions()) {
+        const uint8_t opcode = instruction.opcode;
+        // coerce and setlocal carry one u30.
+        const std::span<const As3Operand> operands = m.body.OperandsOf(instruction);
+        const uint32_t operand = operands.empty() ? 0 : operands[0].value;
+        std::string type;
+        if (opcode == kOpCoerce) {
+            type = m.names.FormatTypeText(m.names.Pool().GetMultiname(operand));
+        } else if (const char* converted = ConversionType(opcode)) {
+            type = converted;
+        } else {
+            uint32_t index = UINT32_MAX;
+            if (opcode == kOpSetLocal)
+                index = operand;
+            else if (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3)
+                index = opcode - kOpSetLocal0;
+            // The first typed store decides: compilers coerce every store alike.
+            if (index != UINT32_MAX && !pendingType.empty()) m.localTypes.emplace(index, pendingType);
+        }
+        if (opcode == kOpNewActivation) m.usesActivation = true;
+        // A store of a converted value that is also used (convert_i, dup, setlocal) keeps the type.
+        if (opcode == kOpDup) continue;
+        pendingType = std::move(type);
     }
-    return stored && owner ? owner->GetName() : "*";
 }
 
-void CAS3Decompiler::DeclareHoistedLocals()
+std::string DeclaredLocalType(const AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
+{
+    if (const auto found = m.localTypes.find(index); found != m.localTypes.end()) return found->second;
+    // Compilers coerce no value that has the local's type already: the
+    // value's own type is the local's.
+    if (m.IsThis(value) && m.RunsOnInstance()) return m.names.ResolveName(m.GetClassSource()->name);
+    if (value.IsExpression())
+        if (const char* type = OperatorResultType(value.operatorCode)) return type;
+    // A null or undefined start says nothing of the type.
+    if (value.IsPlainValue() && (value.valueType == VT_NULL || value.valueType == VT_UNDEFINED)) return "*";
+    // Another local or a parameter, read as it is: its type.
+    if (value.sourceRegister > 0)
+        if (std::string type = RegisterType(m, uint32_t(value.sourceRegister)); !type.empty()) return type;
+    // Made by new, or coerced away from the store.
+    if (value.valueType == VT_TYPED && !value.typeName.empty()) return value.typeName;
+    // A uint constant, which its local keeps without a conversion.
+    if (value.valueType == VT_UINT) return "uint";
+    return value.GetTypeName();
+}
+
+void WidenDeclaredType(AS3MethodContext& m, uint32_t index, const CSWFOperand& value)
+{
+    // The type was read from the first value: a later value of another known
+    // type, stored without a coercion too, says the local takes any value.
+    if (m.localTypes.contains(index)) return;
+    const auto declared = m.localDeclarations.find(index);
+    if (declared == m.localDeclarations.end() || !declared->second.statement || declared->second.type == "*") return;
+    const std::string type = DeclaredLocalType(m, index, value);
+    if (type == "*" || type == declared->second.type) return;
+    As3LocalDeclaration& declaration = declared->second;
+    if (DeclareUntyped(*declaration.statement, declaration.name, declaration.type)) declaration.type = "*";
+}
+
+void UntypeRedeclaredLocals(AS3MethodContext& m)
+{
+    for (const uint32_t index : m.retypedLocals) {
+        As3LocalDeclaration& declaration = m.localDeclarations.at(index);
+        const std::string head = kvx::Keyword("var") + " " + declaration.name + ":";
+        for (const std::unique_ptr<CSWFStatement>& statement : m.program.Statements()) {
+            if (statement->code != kStoreCode || !statement->text.starts_with(head)) continue;
+            const size_t end = statement->text.find(" = ", head.size());
+            if (end != std::string::npos)
+                DeclareUntyped(*statement, declaration.name, statement->text.substr(head.size(), end - head.size()));
+        }
+        declaration.type = "*";
+    }
+}
+
+void NoteNameUse(AS3MethodContext& m, const AS3Multiname& multiname)
+{
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    if (!m.usesActivation || !method || method->bodies.empty()) return;
+    const std::string name = multiname.FormatName(&m.names.Pool());
+    for (const AS3TraitInfo& trait : method->bodies.front()->traits)
+        if (trait.IsSlotLike() && m.names.Pool().GetMultinameName(trait.name) == name) m.slotsUsedByName.insert(trait.slotId);
+}
+
+bool IsEntryStore(const AS3MethodContext& m, const CSWFStatement& statement)
+{
+    return statement.kind == SK_PLAIN && m.entryStores.hiddenStores.count(statement.offset) &&
+           IsEntryStoreCode(statement.code);
+}
+
+void HideEntryStores(AS3MethodContext& m)
+{
+    if (m.entryStores.hiddenStores.empty()) return;
+    for (const std::unique_ptr<CSWFStatement>& statement : m.program.Statements())
+        if (IsEntryStore(m, *statement)) statement->kind = SK_HIDDEN;
+}
+
+void DeclareNestedFunctions(AS3MethodContext& m)
+{
+    const AS3MethodInfo* method = m.GetMethodInfo();
+    if (m.entryStores.functionDeclarations.empty() || !method || method->bodies.empty()) return;
+    const AS3MethodBody& body = *method->bodies.front();
+    for (const std::unique_ptr<CSWFStatement>& statement : m.program.Statements()) {
+        const auto found = m.entryStores.functionDeclarations.find(statement->offset);
+        if (found == m.entryStores.functionDeclarations.end() || statement->kind != SK_PLAIN ||
+            !IsEntryStoreCode(statement->code))
+            continue;
+        const uint32_t closure = found->second.method;
+        // A method that makes itself as a closure would expand without end;
+        // a closure that is no method stays a plain store.
+        const AS3MethodInfo* made = m.names.File() ? m.names.File()->GetMethodInfo(closure) : nullptr;
+        if (!made || made == method) continue;
+        const AS3TraitInfo& trait = body.traits[found->second.slot];
+        m.declaredFunctionSlots.insert(trait.slotId);
+        // The placeholder's head carries the declared name to the writer.
+        statement->code = kOpNewFunction;
+        statement->text = MakeFunctionMarker(m.names.ResolveName(trait.name), closure);
+    }
+}
+
+// Compilers number locals in the order they are declared and store the
+// defaults of those declared without a value first of all: declared bare
+// after the locals numbered below, they are numbered the same again.
+void OrderLocalDeclarations(AS3MethodContext& m)
+{
+    As3DeclaringStores declaring;
+    for (const auto& [index, declaration] : m.localDeclarations)
+        if (declaration.statement && !declaration.scopeHolder) declaring.emplace(declaration.statement, index);
+    if (declaring.empty()) return;
+    for (const CSWFStatement* bare : DeclareDefaultedLocals(m, declaring)) declaring.erase(bare);
+    if (declaring.size() > 1) JoinDeclarationLists(m, declaring);
+}
+
+void DeclareHoistedLocals(AS3MethodContext& m)
 {
     std::vector<std::string> declarations;
     // The variables a closure captures live in the activation's slots, all
     // declared first: a closure may be made before the first store.
-    if (const AS3MethodInfo* method = context_.GetMethodInfo(); method && !method->bodies.empty())
+    if (const AS3MethodInfo* method = m.GetMethodInfo(); method && !method->bodies.empty())
         for (const AS3TraitInfo& trait : method->bodies.front()->traits) {
-            if (!trait.IsSlotLike() || entryStores_.parameterSlots.count(trait.slotId) ||
-                declaredFunctionSlots_.count(trait.slotId) ||
-                (!slotsUsedByName_.count(trait.slotId) && !context_.DeclaredSlots().count(trait.slotId)))
+            if (!trait.IsSlotLike() || m.entryStores.parameterSlots.count(trait.slotId) ||
+                m.declaredFunctionSlots.count(trait.slotId) ||
+                (!m.slotsUsedByName.count(trait.slotId) && !m.DeclaredSlots().count(trait.slotId)))
                 continue;
-            const std::string type = trait.typeName ? ResolveName(trait.typeName) : "*";
-            declarations.push_back(kvx::Keyword("var") + " " + ResolveName(trait.name) + ":" + type);
+            const std::string type = trait.typeName ? m.names.ResolveName(trait.typeName) : "*";
+            declarations.push_back(kvx::Keyword("var") + " " + m.names.ResolveName(trait.name) + ":" + type);
         }
-    declarations.insert(declarations.end(), declaredFirst_.begin(), declaredFirst_.end());
+    declarations.insert(declarations.end(), m.declaredFirst.begin(), m.declaredFirst.end());
     for (auto it = declarations.rbegin(); it != declarations.rend(); ++it)
-        program_.Statements().push_front(NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
+        m.program.Statements().push_front(m.NewStatement(SK_PLAIN, kStoreCode, 0, std::move(*it), 0));
 }
 
 } // namespace kvx

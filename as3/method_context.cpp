@@ -6,9 +6,11 @@
 #include "as3/class_source.h"
 #include "as3/function_signature.h"
 #include "as3/source_writer.h"
+#include "script/expression_text.h"
 #include "script/operand_copy.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace kvx {
@@ -26,10 +28,16 @@ const AS3TraitInfo* TraitWithSlot(const std::vector<AS3TraitInfo>& traits, uint3
 
 } // namespace
 
+AS3MethodContext::AS3MethodContext(AS3SourceWriter* writer, std::vector<uint8_t> code)
+    : code(std::move(code)), body(this->code), names(writer), writer_(writer)
+{
+}
+
 void AS3MethodContext::InitMethod(const AS3ClassSource* classSource, const AS3MethodInfo* method,
                                   std::string methodName)
 {
     classSource_ = classSource;
+    names.SetOwner(classSource);
     method_ = method;
     methodName_ = std::move(methodName);
     if (classSource && classSource->GetAbcFile())
@@ -210,6 +218,72 @@ const AS3TraitInfo* AS3MethodContext::FindReceiverSlotTrait(const CSWFOperand& o
     if (classSource_->classInit == method_->index || BindsMethod(classSource_->staticTraits, method_->index))
         return TraitWithSlot(classSource_->staticTraits, slotId);
     return RunsOnInstance() ? TraitWithSlot(classSource_->instanceTraits, slotId) : nullptr;
+}
+
+void AS3MethodContext::BeginInstruction(const As3Instruction& instruction)
+{
+    instructionOffset = instruction.offset;
+    opcode = instruction.opcode;
+    cursor_.Begin(body, instruction);
+}
+
+void AS3MethodContext::PushOperand(std::unique_ptr<CSWFOperand> operand)
+{
+    if (operand) operands.push_back(std::move(operand));
+}
+
+CSWFOperand& AS3MethodContext::TopOperand()
+{
+    if (!operands.empty()) return *operands.back();
+    spares_.push_back(kvx::MakeAs3Operand("", VT_NULL, 0));
+    return *spares_.back();
+}
+
+std::unique_ptr<CSWFOperand> AS3MethodContext::PopOperand()
+{
+    if (operands.empty()) return kvx::MakeAs3Null();
+    std::unique_ptr<CSWFOperand> top = std::move(operands.back());
+    operands.pop_back();
+    // An expression a register holds is used once, in place.
+    if (top->IsLocalRegister() && top->IsExpression()) NameRegisterIfUnnamed(top->GetUInt());
+    return top;
+}
+
+std::vector<std::unique_ptr<CSWFOperand>> AS3MethodContext::PopValues(uint64_t count)
+{
+    // The count is the file's: no more is popped than the stack holds.
+    std::vector<std::unique_ptr<CSWFOperand>> values(std::min<uint64_t>(count, operands.size()));
+    for (auto it = values.rbegin(); it != values.rend(); ++it) *it = PopOperand();
+    return values;
+}
+
+std::unique_ptr<CSWFStatement> AS3MethodContext::NewStatement(StatementKind kind, uint16_t code, uint32_t offset,
+                                                              std::string text, uint32_t target)
+{
+    kvx::CapExpressionText(text);
+    if (kind >= SK_BLOCK) ++blockStatements;
+    return std::make_unique<CSWFStatement>(kind, code, offset, std::move(text), target);
+}
+
+CSWFStatement* AS3MethodContext::AddStatement(StatementKind kind, uint16_t code, uint32_t offset, std::string text,
+                                              uint32_t target)
+{
+    StatementList& statements = program.Statements();
+    statements.push_back(NewStatement(kind, code, offset, std::move(text), target));
+    return statements.back().get();
+}
+
+StatementProgram::Pos AS3MethodContext::FindStatementAt(StatementProgram::Pos start, int64_t offset, bool lastOfEqual)
+{
+    const StatementProgram::Pos end = program.end();
+    StatementProgram::Pos it = program.FirstAtOrAfter(start, offset);
+    if (!lastOfEqual) return it;
+    while (it != end && (*it)->offset == offset) {
+        const StatementProgram::Pos next = std::next(it);
+        if (next == end || (*next)->offset != offset) break;
+        it = next;
+    }
+    return it;
 }
 
 } // namespace kvx

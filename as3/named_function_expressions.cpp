@@ -6,7 +6,8 @@
 // called at once with no arguments. Printed as that call, the function came
 // out twice; the literal with its name is what the source had. Older
 // compilers store it into an object of its own that a with puts in scope.
-#include "as3/as3_decompiler.h"
+#include "as3/named_function_expressions.h"
+#include "as3/as3_operand.h"
 
 #include "as3/abc_file.h"
 #include "as3/decoded_body.h"
@@ -17,14 +18,14 @@
 
 namespace kvx {
 
-std::string CAS3Decompiler::NamedFunctionExpression(std::string_view wrapperText) const
+std::string NamedFunctionExpression(const AS3MethodContext& m, std::string_view wrapperText)
 {
     const int wrapper = ParseFunctionMarker(wrapperText, 0);
     FunctionPlaceholder placeholder;
-    if (wrapper < 0 || !file_ || !FindFunctionPlaceholder(wrapperText, 0, placeholder) || placeholder.start != 0 ||
+    if (wrapper < 0 || !m.names.File() || !FindFunctionPlaceholder(wrapperText, 0, placeholder) || placeholder.start != 0 ||
         placeholder.end != wrapperText.size())
         return {};
-    const AS3MethodInfo* method = file_->GetMethodInfo(size_t(wrapper));
+    const AS3MethodInfo* method = m.names.File()->GetMethodInfo(size_t(wrapper));
     if (!method || method->bodies.empty()) return {};
     const As3DecodedBody body(method->bodies.front()->code);
     constexpr std::array<uint8_t, 8> kShape = {kOpNewActivation, kOpPushScope, kOpNewFunction, kOpDup,
@@ -41,39 +42,39 @@ std::string CAS3Decompiler::NamedFunctionExpression(std::string_view wrapperText
         ++matched;
     }
     if (matched != kShape.size() || !method->bodies.front()->exceptions.empty()) return {};
-    const AS3MethodInfo* literal = file_->GetMethodInfo(function);
-    if (!literal || literal == context_.GetMethodInfo()) return {};
-    const std::string shownName = ResolveName(name);
+    const AS3MethodInfo* literal = m.names.File()->GetMethodInfo(function);
+    if (!literal || literal == m.GetMethodInfo()) return {};
+    const std::string shownName = m.names.ResolveName(name);
     if (shownName.empty()) return {};
     return MakeFunctionMarker(shownName, function);
 }
 
-bool CAS3Decompiler::NamedFunctionInWith()
+bool NamedFunctionInWith(AS3MethodContext& m)
 {
     // newobject 0, pushwith (here), newfunction F, dup, getscopeobject (the
     // with's), swap, setproperty name, popscope: the literal stays as the value.
     constexpr std::array<uint8_t, 6> kShape = {kOpNewFunction, kOpDup,        kOpGetScopeObject,
                                                kOpSwap,        kOpSetProperty, kOpPopScope};
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t at = body_.IndexAt(instructionOffset_);
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.instructionOffset);
     if (at == 0 || at + kShape.size() >= instructions.size()) return false;
-    const std::span<const As3Operand> made = body_.OperandsOf(instructions[at - 1]);
+    const std::span<const As3Operand> made = m.body.OperandsOf(instructions[at - 1]);
     if (instructions[at - 1].opcode != kOpNewObject || made.empty() || made[0].value != 0) return false;
     for (size_t i = 0; i < kShape.size(); ++i) {
         const As3Instruction& instruction = instructions[at + 1 + i];
-        if (instruction.opcode != kShape[i] || branchTargets_[instruction.offset]) return false;
+        if (instruction.opcode != kShape[i] || m.branchTargets[instruction.offset]) return false;
     }
-    const std::span<const As3Operand> scope = body_.OperandsOf(instructions[at + 3]);
-    if (scope.empty() || scope[0].value != context_.GetScopeDepth()) return false;
-    const std::span<const As3Operand> function = body_.OperandsOf(instructions[at + 1]);
-    const std::span<const As3Operand> name = body_.OperandsOf(instructions[at + 5]);
-    if (function.empty() || name.empty() || !file_) return false;
-    const AS3MethodInfo* literal = file_->GetMethodInfo(function[0].value);
-    const std::string shownName = ResolveName(name[0].value);
-    if (!literal || literal == context_.GetMethodInfo() || shownName.empty()) return false;
-    PopOperand();
-    PushOperand(NewOperand(MakeFunctionMarker(shownName, function[0].value), VT_OBJECT, OF_SIDE_EFFECT));
-    jumpAdjustment_ = int(instructions[at + kShape.size()].end - Pc());
+    const std::span<const As3Operand> scope = m.body.OperandsOf(instructions[at + 3]);
+    if (scope.empty() || scope[0].value != m.GetScopeDepth()) return false;
+    const std::span<const As3Operand> function = m.body.OperandsOf(instructions[at + 1]);
+    const std::span<const As3Operand> name = m.body.OperandsOf(instructions[at + 5]);
+    if (function.empty() || name.empty() || !m.names.File()) return false;
+    const AS3MethodInfo* literal = m.names.File()->GetMethodInfo(function[0].value);
+    const std::string shownName = m.names.ResolveName(name[0].value);
+    if (!literal || literal == m.GetMethodInfo() || shownName.empty()) return false;
+    m.PopOperand();
+    m.PushOperand(MakeCappedAs3Operand(MakeFunctionMarker(shownName, function[0].value), VT_OBJECT, OF_SIDE_EFFECT));
+    m.jumpAdjustment = int(instructions[at + kShape.size()].end - m.Pc());
     return true;
 }
 

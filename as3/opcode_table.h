@@ -10,9 +10,10 @@
 
 namespace kvx {
 
-class CAS3Decompiler;
+class AS3MethodContext;
 
-using As3OpcodeHandler = void (CAS3Decompiler::*)();
+// What an instruction does to the method being decoded.
+using As3OpcodeHandler = void (*)(AS3MethodContext&);
 
 // The operands after the opcode byte.
 enum class As3Operands : uint8_t {

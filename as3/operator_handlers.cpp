@@ -1,8 +1,9 @@
 // Handlers of the arithmetic, comparison and type operations, and the two
 // builders every operator goes through.
-#include "as3/as3_decompiler.h"
+#include "as3/operator_handlers.h"
 #include "as3/as3_operand.h"
 
+#include "script/code_formatter.h"
 #include "script/expression_text.h"
 #include "as3/abc_file.h"
 #include "as3/conversion_type.h"
@@ -14,127 +15,6 @@
 
 namespace kvx {
 
-void CAS3Decompiler::BuildUnary(OperatorCode op, bool prefix)
-{
-    std::unique_ptr<CSWFOperand> x = PopOperand();
-    const uint8_t precedence = OperatorPrecedence(op);
-    std::string text = prefix ? OperatorSymbol(op) + x->FormatAsOperand(precedence, true)
-                              : x->FormatAsOperand(precedence, false) + OperatorSymbol(op);
-    std::unique_ptr<CSWFOperand> node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
-    node->operatorCode = op;
-    node->prefix = prefix;
-    node->child1 = std::move(x);
-    if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
-    PushOperand(std::move(node));
-}
-
-void CAS3Decompiler::BuildBinary(OperatorCode op)
-{
-    std::unique_ptr<CSWFOperand> right = PopOperand();
-    std::unique_ptr<CSWFOperand> left = PopOperand();
-    const uint8_t precedence = OperatorPrecedence(op);
-    std::unique_ptr<CSWFOperand> node;
-    if (op == OP_SUBTRACT && left->text == "0") {
-        // 0 - x is how compilers negate: it reads -x and counts as a plain number.
-        node = NewOperand("-" + right->FormatAsOperand(precedence, true), VT_DOUBLE, 0);
-    } else {
-        std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
-                           right->FormatAsOperand(precedence, true);
-        node = NewOperand(std::move(text), VT_NULL, OF_EXPRESSION);
-    }
-    node->operatorCode = op;
-    left->ReleaseTextUnder(op);
-    node->child1 = std::move(right);
-    node->child2 = std::move(left);
-    if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));
-    PushOperand(std::move(node));
-}
-
-void CAS3Decompiler::ApplyIncrement(bool decrement)
-{
-    if (TopOperand().IsExpression()) {
-        PushOperand(NewInteger(1));
-        BuildBinary(decrement ? OP_SUBTRACT : OP_ADD);
-        return;
-    }
-    BuildUnary(decrement ? OP_DECREMENT : OP_INCREMENT, false);
-    // The node keeps its operator and child so that a store can tell x++ from
-    // x = x + 1; any other use prints the sum.
-    CSWFOperand& node = *stack_.back();
-    node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
-    kvx::CapExpressionText(node.text);
-    node.pendingStep = true;
-}
-
-void CAS3Decompiler::HandleAdd()
-{
-    if (!stack_.empty() && kvx::IsIntegerOne(*stack_.back())) {
-        PopOperand();
-        ApplyIncrement(false);
-        return;
-    }
-    BuildBinary(OP_ADD);
-}
-
-void CAS3Decompiler::HandleSubtract()
-{
-    if (!stack_.empty() && kvx::IsIntegerOne(*stack_.back())) {
-        PopOperand();
-        ApplyIncrement(true);
-        return;
-    }
-    BuildBinary(OP_SUBTRACT);
-}
-
-void CAS3Decompiler::HandleBinaryOperator() { BuildBinary(OperatorCode(Row().argument)); }
-
-void CAS3Decompiler::HandlePrefixOperator() { BuildUnary(OperatorCode(Row().argument), true); }
-
-void CAS3Decompiler::HandleIncrement() { ApplyNumericStep(false); }
-
-void CAS3Decompiler::HandleDecrement() { ApplyNumericStep(true); }
-
-void CAS3Decompiler::ApplyNumericStep(bool decrement)
-{
-    // x++ keeps the old value converted to a number (convert_d, increment);
-    // ++x steps the value as it is.
-    const size_t at = body_.IndexAt(instructionOffset_);
-    const bool converted = at > 0 && body_.Instructions()[at - 1].opcode == kOpConvertD;
-    ApplyIncrement(decrement);
-    TopOperand().numericStep = true;
-    TopOperand().stepFirst = !converted;
-}
-
-std::string CAS3Decompiler::StepText(const std::string& target, const CSWFOperand& step, bool decrement) const
-{
-    const char* op = decrement ? "--" : "++";
-    std::string text = step.stepFirst ? op + target : target + op;
-    kvx::CapExpressionText(text);
-    return text;
-}
-
-void CAS3Decompiler::HandleIsType()
-{
-    const AS3Multiname type = Pool().GetMultiname(ReadU30());
-    PushOperand(NewOperand(FormatTypeText(type), VT_OBJECT, 0));
-    BuildBinary(OP_IS);
-}
-
-void CAS3Decompiler::HandleAsType()
-{
-    PushOperand(NewOperand(ResolveName(ReadU30()), VT_OBJECT, OF_ENUMERATION));
-    BuildBinary(OP_AS);
-}
-
-void CAS3Decompiler::HandleTypeOf()
-{
-    std::unique_ptr<CSWFOperand> x = PopOperand();
-    std::unique_ptr<CSWFOperand> node = NewOperand("typeof(" + x->text + ")", VT_NULL, OF_SIDE_EFFECT);
-    node->operatorCode = OP_TYPEOF;
-    node->arguments.push_back(std::move(x));
-    PushOperand(std::move(node));
-}
-
 namespace {
 
 // The type a convert instruction converts to, as the call of its name reads
@@ -144,20 +24,50 @@ const char* ConversionCallType(uint8_t opcode)
     return opcode == kOpConvertS || (opcode >= kOpConvertI && opcode <= kOpConvertB) ? ConversionType(opcode) : nullptr;
 }
 
-} // namespace
+// x + 1 as an increment node that the stores recognise; a + b + 1 as a sum.
+void ApplyIncrement(AS3MethodContext& m, bool decrement)
+{
+    if (m.TopOperand().IsExpression()) {
+        m.PushOperand(MakeAs3Integer(1));
+        BuildBinary(m, decrement ? OP_SUBTRACT : OP_ADD);
+        return;
+    }
+    BuildUnary(m, decrement ? OP_DECREMENT : OP_INCREMENT, false);
+    // The node keeps its operator and child so that a store can tell x++ from
+    // x = x + 1; any other use prints the sum.
+    CSWFOperand& node = *m.operands.back();
+    node.text = "(" + node.child1->text + (decrement ? " - 1)" : " + 1)");
+    kvx::CapExpressionText(node.text);
+    node.pendingStep = true;
+}
 
-const char* CAS3Decompiler::SourceConversionType() const
+// increment or decrement: a numeric step, written before its target
+// unless the old value was converted to a number first.
+void ApplyNumericStep(AS3MethodContext& m, bool decrement)
+{
+    // x++ keeps the old value converted to a number (convert_d, increment);
+    // ++x steps the value as it is.
+    const size_t at = m.body.IndexAt(m.instructionOffset);
+    const bool converted = at > 0 && m.body.Instructions()[at - 1].opcode == kOpConvertD;
+    ApplyIncrement(m, decrement);
+    m.TopOperand().numericStep = true;
+    m.TopOperand().stepFirst = !converted;
+}
+
+// The type name of the conversion being decoded when the source wrote
+// it as a call (String(x)); null when the compiler added it.
+const char* SourceConversionType(const AS3MethodContext& m)
 {
     // Compilers convert a value once, to the type its store, return, key
     // or index needs. A conversion beside one to another type is the
     // source's call: Number(String(x)), where strict mode refuses an
     // implicit String to Number.
-    const char* type = ConversionCallType(opcode_);
+    const char* type = ConversionCallType(m.opcode);
     if (!type) return nullptr;
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t at = body_.IndexAt(instructionOffset_);
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.instructionOffset);
     auto convertsTwice = [&](size_t first) {
-        if (first + 1 >= instructions.size() || branchTargets_[instructions[first + 1].offset]) return false;
+        if (first + 1 >= instructions.size() || m.branchTargets[instructions[first + 1].offset]) return false;
         const char* before = ConversionCallType(instructions[first].opcode);
         const char* after = ConversionCallType(instructions[first + 1].opcode);
         return before && after && std::string_view(before) != after;
@@ -165,25 +75,123 @@ const char* CAS3Decompiler::SourceConversionType() const
     return (at > 0 && convertsTwice(at - 1)) || convertsTwice(at) ? type : nullptr;
 }
 
-void CAS3Decompiler::HandleConvert()
+} // namespace
+
+std::string OperatorSymbol(OperatorCode op) { return CCodeFormatter::GetInstance()->EscapeHtml(OperatorText(op)); }
+
+void BuildUnary(AS3MethodContext& m, OperatorCode op, bool prefix)
 {
-    if (const char* call = SourceConversionType(); call && !stack_.empty()) {
-        const std::unique_ptr<CSWFOperand> value = PopOperand();
-        PushOperand(NewOperand(std::string(call) + "(" + value->text + ")", OperandValueType(Row().argument),
+    std::unique_ptr<CSWFOperand> x = m.PopOperand();
+    const uint8_t precedence = OperatorPrecedence(op);
+    std::string text = prefix ? OperatorSymbol(op) + x->FormatAsOperand(precedence, true)
+                              : x->FormatAsOperand(precedence, false) + OperatorSymbol(op);
+    std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand(std::move(text), VT_NULL, OF_EXPRESSION);
+    node->operatorCode = op;
+    node->prefix = prefix;
+    node->child1 = std::move(x);
+    if (op == OP_NOT) node = CSWFOperand::Simplify(std::move(node));
+    m.PushOperand(std::move(node));
+}
+
+void BuildBinary(AS3MethodContext& m, OperatorCode op)
+{
+    std::unique_ptr<CSWFOperand> right = m.PopOperand();
+    std::unique_ptr<CSWFOperand> left = m.PopOperand();
+    const uint8_t precedence = OperatorPrecedence(op);
+    std::unique_ptr<CSWFOperand> node;
+    if (op == OP_SUBTRACT && left->text == "0") {
+        // 0 - x is how compilers negate: it reads -x and counts as a plain number.
+        node = MakeCappedAs3Operand("-" + right->FormatAsOperand(precedence, true), VT_DOUBLE, 0);
+    } else {
+        std::string text = left->FormatAsOperand(precedence, false) + " " + OperatorSymbol(op) + " " +
+                           right->FormatAsOperand(precedence, true);
+        node = MakeCappedAs3Operand(std::move(text), VT_NULL, OF_EXPRESSION);
+    }
+    node->operatorCode = op;
+    left->ReleaseTextUnder(op);
+    node->child1 = std::move(right);
+    node->child2 = std::move(left);
+    if (precedence == 6 || (precedence == 8 && op != OP_STRICT_EQUAL)) node = CSWFOperand::Simplify(std::move(node));
+    m.PushOperand(std::move(node));
+}
+
+void HandleAdd(AS3MethodContext& m)
+{
+    if (!m.operands.empty() && kvx::IsIntegerOne(*m.operands.back())) {
+        m.PopOperand();
+        ApplyIncrement(m, false);
+        return;
+    }
+    BuildBinary(m, OP_ADD);
+}
+
+void HandleSubtract(AS3MethodContext& m)
+{
+    if (!m.operands.empty() && kvx::IsIntegerOne(*m.operands.back())) {
+        m.PopOperand();
+        ApplyIncrement(m, true);
+        return;
+    }
+    BuildBinary(m, OP_SUBTRACT);
+}
+
+void HandleBinaryOperator(AS3MethodContext& m) { BuildBinary(m, OperatorCode(m.Argument())); }
+
+void HandlePrefixOperator(AS3MethodContext& m) { BuildUnary(m, OperatorCode(m.Argument()), true); }
+
+void HandleIncrement(AS3MethodContext& m) { ApplyNumericStep(m, false); }
+
+void HandleDecrement(AS3MethodContext& m) { ApplyNumericStep(m, true); }
+
+std::string StepText(const std::string& target, const CSWFOperand& step, bool decrement)
+{
+    const char* op = decrement ? "--" : "++";
+    std::string text = step.stepFirst ? op + target : target + op;
+    kvx::CapExpressionText(text);
+    return text;
+}
+
+void HandleIsType(AS3MethodContext& m)
+{
+    const AS3Multiname type = m.names.Pool().GetMultiname(m.ReadU30());
+    m.PushOperand(MakeCappedAs3Operand(m.names.FormatTypeText(type), VT_OBJECT, 0));
+    BuildBinary(m, OP_IS);
+}
+
+void HandleAsType(AS3MethodContext& m)
+{
+    m.PushOperand(MakeCappedAs3Operand(m.names.ResolveName(m.ReadU30()), VT_OBJECT, OF_ENUMERATION));
+    BuildBinary(m, OP_AS);
+}
+
+void HandleTypeOf(AS3MethodContext& m)
+{
+    std::unique_ptr<CSWFOperand> x = m.PopOperand();
+    std::unique_ptr<CSWFOperand> node = MakeCappedAs3Operand("typeof(" + x->text + ")", VT_NULL, OF_SIDE_EFFECT);
+    node->operatorCode = OP_TYPEOF;
+    node->arguments.push_back(std::move(x));
+    m.PushOperand(std::move(node));
+}
+
+void HandleConvert(AS3MethodContext& m)
+{
+    if (const char* call = SourceConversionType(m); call && !m.operands.empty()) {
+        const std::unique_ptr<CSWFOperand> value = m.PopOperand();
+        m.PushOperand(MakeCappedAs3Operand(std::string(call) + "(" + value->text + ")", OperandValueType(m.Argument()),
                                OF_SIDE_EFFECT));
         return;
     }
-    CSWFOperand& top = TopOperand();
-    top.valueType = OperandValueType(Row().argument);
+    CSWFOperand& top = m.TopOperand();
+    top.valueType = OperandValueType(m.Argument());
     if (top.valueType == VT_OBJECT) top.flags |= OF_ENUMERATION;
 }
 
-void CAS3Decompiler::HandleCoerce()
+void HandleCoerce(AS3MethodContext& m)
 {
-    const AS3Multiname type = Pool().GetMultiname(ReadU30());
-    CSWFOperand& top = TopOperand();
+    const AS3Multiname type = m.names.Pool().GetMultiname(m.ReadU30());
+    CSWFOperand& top = m.TopOperand();
     top.valueType = VT_TYPED;
-    top.typeName = FormatTypeText(type);
+    top.typeName = m.names.FormatTypeText(type);
     kvx::CapExpressionText(top.typeName);
 }
 

@@ -1,7 +1,12 @@
 // Handlers of names and properties: the find instructions, property reads,
 // stores and deletes, descendants, the default XML namespace and the
 // sources of E4X filters.
-#include "as3/as3_decompiler.h"
+#include "as3/property_handlers.h"
+#include "as3/chained_assignment.h"
+#include "as3/compound_assignment.h"
+#include "as3/local_declarations.h"
+#include "as3/operator_handlers.h"
+#include "as3/vector_literals.h"
 #include "script/operand_copy.h"
 
 #include "as3/as3_operand.h"
@@ -13,38 +18,55 @@
 
 namespace kvx {
 
-void CAS3Decompiler::AddAssignment(uint16_t code, std::unique_ptr<CSWFOperand> target,
+namespace {
+
+// x + 1 (or x - 1) that no increment made: the sum it stands for.
+void StepAsSum(CSWFOperand& value)
+{
+    const bool decrement = value.operatorCode == OP_DECREMENT;
+    value.operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
+    value.child2 = std::move(value.child1);
+    value.child1 = MakeAs3Integer(1);
+    value.text = value.child2->FormatAsOperand(OperatorPrecedence(value.operatorCode), false) +
+                 (decrement ? " - 1" : " + 1");
+    value.pendingStep = false;
+    kvx::CapExpressionText(value.text);
+}
+
+} // namespace
+
+void AddAssignment(AS3MethodContext& m, uint16_t code, std::unique_ptr<CSWFOperand> target,
                                    std::unique_ptr<CSWFOperand> value, std::string text)
 {
     CSWFStatement* statement =
-        AddStatement(SK_PLAIN, code, uint32_t(instructionOffset_), std::move(text), uint32_t(Pc()));
+        m.AddStatement(SK_PLAIN, code, uint32_t(m.instructionOffset), std::move(text), uint32_t(m.Pc()));
     statement->children.push_back(std::move(target));
     statement->children.push_back(std::move(value));
 }
 
-void CAS3Decompiler::PushName(std::string text)
+void PushName(AS3MethodContext& m, std::string text)
 {
-    PushOperand(NewOperand(std::move(text), VT_OBJECT, OF_ENUMERATION));
+    m.PushOperand(MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_ENUMERATION));
 }
 
-void CAS3Decompiler::HandleFindProperty()
+void HandleFindProperty(AS3MethodContext& m)
 {
     // Only the runtime parts matter: the receiver stands for the scope chain.
-    const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false);
-    if (name == "UIComponentDescriptor") componentDescriptor_ = true;
-    PushOperand(NewOperand("", VT_OBJECT, OF_SCOPE_OBJECT));
+    const std::string name = FormatPropertyName(m, m.names.Pool().GetMultiname(m.ReadU30()), false, false);
+    if (name == "UIComponentDescriptor") m.componentDescriptor = true;
+    m.PushOperand(MakeCappedAs3Operand("", VT_OBJECT, OF_SCOPE_OBJECT));
 }
 
-void CAS3Decompiler::HandleFindDef() { PushName(ResolveName(ReadU30())); }
+void HandleFindDef(AS3MethodContext& m) { PushName(m, m.names.ResolveName(m.ReadU30())); }
 
-void CAS3Decompiler::HandleGetLex() { PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false)); }
+void HandleGetLex(AS3MethodContext& m) { PushName(m, FormatPropertyName(m, m.names.Pool().GetMultiname(m.ReadU30()), false, false)); }
 
-void CAS3Decompiler::HandleGetProperty()
+void HandleGetProperty(AS3MethodContext& m)
 {
-    const uint32_t multiname = ReadU30();
-    PropertyParts parts;
-    std::string text = FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts);
-    std::unique_ptr<CSWFOperand> read = NewOperand(std::move(text), VT_OBJECT, OF_ENUMERATION);
+    const uint32_t multiname = m.ReadU30();
+    As3PropertyParts parts;
+    std::string text = FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false, &parts);
+    std::unique_ptr<CSWFOperand> read = MakeCappedAs3Operand(std::move(text), VT_OBJECT, OF_ENUMERATION);
     // Parts read from registers or duplicated are kept: a compound assignment
     // stores back through the same registers or copy. Others would only hold
     // text twice.
@@ -58,116 +80,178 @@ void CAS3Decompiler::HandleGetProperty()
         // store goes back through it, so no multiname is kept.
         read->arguments.push_back(std::move(parts.object));
     }
-    PushOperand(std::move(read));
+    m.PushOperand(std::move(read));
 }
 
-void CAS3Decompiler::HandleGetSuper() { PushName(FormatPropertyName(Pool().GetMultiname(ReadU30()), true, true)); }
+void HandleGetSuper(AS3MethodContext& m) { PushName(m, FormatPropertyName(m, m.names.Pool().GetMultiname(m.ReadU30()), true, true)); }
 
-void CAS3Decompiler::HandleSetSuper()
+void HandleSetSuper(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    HandleGetSuper();
-    std::unique_ptr<CSWFOperand> target = PopOperand();
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    HandleGetSuper(m);
+    std::unique_ptr<CSWFOperand> target = m.PopOperand();
     std::string text = target->text + " = " + value->text;
-    AddAssignment(opcode_, std::move(target), std::move(value), std::move(text));
+    AddAssignment(m, m.opcode, std::move(target), std::move(value), std::move(text));
 }
 
-void CAS3Decompiler::HandleSetProperty()
+void HandleSetProperty(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    const uint32_t multiname = ReadU30();
-    PropertyParts parts;
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    const uint32_t multiname = m.ReadU30();
+    As3PropertyParts parts;
     std::unique_ptr<CSWFOperand> target =
-        NewOperand(FormatPropertyName(Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
+        MakeCappedAs3Operand(FormatPropertyName(m, m.names.Pool().GetMultiname(multiname), true, false, &parts), VT_OBJECT, OF_ENUMERATION);
     target->typeName = value->typeName;
     // p = p + 1 made by add is no p++: that would make a number of a string.
     if (kvx::IsIncrementNode(*value) && !value->numericStep) StepAsSum(*value);
-    if (FoldVectorLiteralElement(parts, value)) return;
-    if (FoldCompoundAssignment(multiname, parts, *value)) return;
-    if (FoldDuplicatedCompound(multiname, parts, value)) return;
-    if (FoldIndexedStepInExpression(multiname, parts, *value)) return;
-    if (FoldSwappedCompound(multiname, parts, *target, value)) return;
+    if (FoldVectorLiteralElement(m, parts, value)) return;
+    if (FoldCompoundAssignment(m, multiname, parts, *value)) return;
+    if (FoldDuplicatedCompound(m, multiname, parts, value)) return;
+    if (FoldIndexedStepInExpression(m, multiname, parts, *value)) return;
+    if (FoldSwappedCompound(m, multiname, parts, *target, value)) return;
 
     if (kvx::IsIncrementNode(*value)) {
         const bool decrement = value->operatorCode == OP_DECREMENT;
         if (value->child1->text == target->text) {
             // The property stored back incremented: p++ as a statement. When the
             // result was kept in a register as well, the register's store shows it.
-            if (value->IsLocalRegister() && !stack_.empty() && stack_.back()->text == value->text) return;
-            if (StepPropertyInExpression(*target, *value, decrement)) return;
+            if (value->IsLocalRegister() && !m.operands.empty() && m.operands.back()->text == value->text) return;
+            if (StepPropertyInExpression(m, *target, *value, decrement)) return;
             std::string text = StepText(target->text, *value, decrement);
-            AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+            AddAssignment(m, kSetPropertyCode, std::move(target), std::move(value), std::move(text));
             return;
         }
         // Stored elsewhere it is the sum it stands for.
         StepAsSum(*value);
     }
-    if (KeepPropertyStoreAsValue(target, value)) return;
+    if (KeepPropertyStoreAsValue(m, target, value)) return;
     std::string text = target->text + " = " + value->text;
-    AddAssignment(kSetPropertyCode, std::move(target), std::move(value), std::move(text));
+    AddAssignment(m, kSetPropertyCode, std::move(target), std::move(value), std::move(text));
 }
 
-void CAS3Decompiler::StepAsSum(CSWFOperand& value)
+bool StepPropertyInExpression(AS3MethodContext& m, const CSWFOperand& target, const CSWFOperand& step, bool decrement)
 {
-    const bool decrement = value.operatorCode == OP_DECREMENT;
-    value.operatorCode = decrement ? OP_SUBTRACT : OP_ADD;
-    value.child2 = std::move(value.child1);
-    value.child1 = NewInteger(1);
-    value.text = value.child2->FormatAsOperand(OperatorPrecedence(value.operatorCode), false) +
-                 (decrement ? " - 1" : " + 1");
-    value.pendingStep = false;
-    kvx::CapExpressionText(value.text);
-}
-
-bool CAS3Decompiler::StepPropertyInExpression(const CSWFOperand& target, const CSWFOperand& step, bool decrement)
-{
-    if (stack_.empty()) return false;
-    CSWFOperand& kept = *stack_.back();
+    if (m.operands.empty()) return false;
+    CSWFOperand& kept = *m.operands.back();
     // dup before the step keeps the old value (p++), dup after it the new one (++p).
     const bool postfix = step.child1->duplicateGroup >= 0 && kept.duplicateGroup == step.child1->duplicateGroup;
     const bool prefix = !postfix && step.duplicateGroup >= 0 && kept.duplicateGroup == step.duplicateGroup;
     if (!postfix && !prefix) return false;
     const std::string op = decrement ? "--" : "++";
     std::unique_ptr<CSWFOperand> node =
-        NewOperand(prefix ? op + target.text : target.text + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+        MakeCappedAs3Operand(prefix ? op + target.text : target.text + op, VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
     node->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
     node->prefix = prefix;
     node->child1 = kvx::CopyOperandWithinBudget(target);
-    stack_.back() = std::move(node);
+    m.operands.back() = std::move(node);
     return true;
 }
 
-void CAS3Decompiler::HandleDeleteProperty()
+void HandleDeleteProperty(AS3MethodContext& m)
 {
-    const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), true, false);
-    PushOperand(NewOperand("delete " + name, VT_OBJECT, OF_SIDE_EFFECT));
+    const std::string name = FormatPropertyName(m, m.names.Pool().GetMultiname(m.ReadU30()), true, false);
+    m.PushOperand(MakeCappedAs3Operand("delete " + name, VT_OBJECT, OF_SIDE_EFFECT));
 }
 
-void CAS3Decompiler::HandleGetDescendants()
+void HandleGetDescendants(AS3MethodContext& m)
 {
-    const std::string name = FormatPropertyName(Pool().GetMultiname(ReadU30()), false, false);
-    const std::unique_ptr<CSWFOperand> object = PopOperand();
+    const std::string name = FormatPropertyName(m, m.names.Pool().GetMultiname(m.ReadU30()), false, false);
+    const std::unique_ptr<CSWFOperand> object = m.PopOperand();
     // Any name reads as the wildcard: x..*
-    PushName(object->text + ".." + (name.empty() ? "*" : name));
+    PushName(m, object->text + ".." + (name.empty() ? "*" : name));
 }
 
-void CAS3Decompiler::HandleDefaultXmlNamespace()
+void HandleDefaultXmlNamespace(AS3MethodContext& m)
 {
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + QuotedString(ReadU30()),
-                 uint32_t(Pc()));
+    m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset), "default xml namespace = " + m.names.QuotedString(m.ReadU30()),
+                 uint32_t(m.Pc()));
 }
 
-void CAS3Decompiler::HandleDefaultXmlNamespaceLate()
+void HandleDefaultXmlNamespaceLate(AS3MethodContext& m)
 {
-    const std::unique_ptr<CSWFOperand> value = PopOperand();
-    AddStatement(SK_PLAIN, opcode_, uint32_t(instructionOffset_), "default xml namespace = " + value->text,
-                 uint32_t(Pc()));
+    const std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    m.AddStatement(SK_PLAIN, m.opcode, uint32_t(m.instructionOffset), "default xml namespace = " + value->text,
+                 uint32_t(m.Pc()));
 }
 
 // The value on top is the source of an E4X filter, which the filter pass folds back.
-void CAS3Decompiler::HandleCheckFilter() { filterSources_.insert(&TopOperand()); }
+void HandleCheckFilter(AS3MethodContext& m) { m.filterSources.insert(&m.TopOperand()); }
 
 // The escaped value stays as it is; the XML literal it goes into is rebuilt with its braces.
-void CAS3Decompiler::HandleEscapeXml() { xmlEscapes_[&TopOperand()] = opcode_ == kOpEscapeXmlAttribute; }
+void HandleEscapeXml(AS3MethodContext& m) { m.xmlEscapes[&m.TopOperand()] = m.opcode == kOpEscapeXmlAttribute; }
+
+std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multiname, bool hasObject, bool isSuper,
+                                              As3PropertyParts* parts)
+{
+    std::unique_ptr<CSWFOperand> runtimeName;
+    std::unique_ptr<CSWFOperand> runtimeNamespace;
+    if (multiname.flags & AS3Multiname::RuntimeName) runtimeName = m.PopOperand();
+    if (multiname.flags & AS3Multiname::RuntimeNamespace) runtimeNamespace = m.PopOperand();
+
+    std::string prefix;
+    std::unique_ptr<CSWFOperand> object;
+    if (hasObject) object = m.PopOperand();
+    const bool scopeLookup = !object || object->IsScopeObject();
+    if (scopeLookup) NoteNameUse(m, multiname);
+    // Only a name the scope chain looks up can be a definition of a package
+    // open there; an object's property of the same name is no such thing.
+    std::string name = (scopeLookup && !isSuper) || multiname.kind != AS3Multiname::Multiname
+                           ? m.names.FormatTypeText(multiname)
+                           : m.names.LocalName(multiname);
+    if (hasObject) {
+        // findpropstrict's receiver stands for the scope chain: no prefix,
+        // except for super, which is only ever read from this.
+        if (isSuper && object->IsScopeObject()) {
+            name = m.names.LocalName(multiname);
+            prefix = "super";
+        } else if (!object->IsScopeObject()) {
+            prefix = object->text;
+            if (m.IsThis(*object)) {
+                // Members of this class print short, imported or not.
+                name = m.names.LocalName(multiname);
+                if (isSuper) prefix = "super";
+            } else if (object->IsExpression()) {
+                prefix = "(" + prefix + ")";
+            }
+        }
+    }
+
+    if (parts) parts->object = std::move(object);
+    const bool attribute = multiname.flags & AS3Multiname::Attribute;
+    std::string qualifier = runtimeNamespace ? runtimeNamespace->text : std::string();
+    // o.ns::name and o.@ns::[name]: the attribute's @ goes before the namespace.
+    const auto qualified = [&](const std::string& rest) {
+        return (prefix.empty() ? std::string() : prefix + ".") + (attribute ? "@" : "") +
+               (qualifier.empty() ? std::string() : qualifier + "::") + rest;
+    };
+    if (runtimeNamespace && !prefix.empty() && !IsDottedName(qualifier)) {
+        // Only a name stands before "::": any other namespace value goes into
+        // a QName, which looks up the same property.
+        std::string local = runtimeName ? runtimeName->text
+                                        : m.names.QuotedText(m.names.Pool().GetString(multiname.name));
+        if (parts && runtimeName) parts->runtimeName = std::move(runtimeName);
+        return prefix + (attribute ? ".@" : "") + "[" + kvx::Keyword("new") + " QName(" + qualifier + ", " + local +
+               ")]";
+    }
+    if (runtimeName) {
+        // o.ns::[name] names its namespace at run time or by a set of that one namespace.
+        if (qualifier.empty()) qualifier = m.names.SoleNamespaceText(multiname);
+        const std::string index = "[" + runtimeName->text + "]";
+        std::string text = qualifier.empty() && !attribute ? prefix + index : qualified(index);
+        if (parts) parts->runtimeName = std::move(runtimeName);
+        return text;
+    }
+    // A name in a namespace the block declares is qualified by it: o.ns::name.
+    if (qualifier.empty() && m.names.Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
+        qualifier = m.names.DeclaredNamespaceText(multiname.ns, false);
+    if (!qualifier.empty()) {
+        const std::string shortName = m.names.StripAttributeMark(m.names.LocalName(multiname));
+        return qualified(shortName.empty() ? "*" : shortName);
+    }
+    if (prefix.empty()) return name;
+    if (name.empty()) name = "*";
+    else if ((multiname.flags & AS3Multiname::Attribute) && name == "@") name = "@*";
+    return prefix + "." + name;
+}
 
 } // namespace kvx

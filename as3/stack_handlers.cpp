@@ -1,6 +1,12 @@
 // Handlers that move values between the operand stack, the registers and the
 // scope stack, and push constants.
-#include "as3/as3_decompiler.h"
+#include "as3/stack_handlers.h"
+#include "as3/call_receivers.h"
+#include "as3/chained_assignment.h"
+#include "as3/compound_assignment.h"
+#include "as3/local_declarations.h"
+#include "as3/named_function_expressions.h"
+#include "as3/operator_handlers.h"
 
 #include "as3/as3_operand.h"
 #include "as3/conversion_type.h"
@@ -38,269 +44,107 @@ bool PushesPlainValue(uint8_t opcode)
            opcode == kOpGetLocal || (opcode >= kOpGetLocal0 && opcode <= kOpGetLocal0 + 3);
 }
 
-} // namespace
-
-void CAS3Decompiler::HandlePushNull() { PushOperand(NewOperand(kvx::Keyword("null"), VT_NULL, 0)); }
-
-void CAS3Decompiler::HandlePushUndefined() { PushOperand(NewOperand(kvx::Keyword("undefined"), VT_UNDEFINED, 0)); }
-
-void CAS3Decompiler::HandlePushBoolean()
-{
-    const bool value = Row().argument != 0;
-    std::unique_ptr<CSWFOperand> operand = NewOperand(kvx::Keyword(value ? "true" : "false"), VT_BOOLEAN, 0);
-    operand->SetBool(value);
-    PushOperand(std::move(operand));
-}
-
-void CAS3Decompiler::HandlePushNaN()
-{
-    // A Number: what compilers start a Number local with.
-    std::unique_ptr<CSWFOperand> operand = NewOperand("NaN", VT_DOUBLE, 0);
-    operand->SetDouble(std::numeric_limits<double>::quiet_NaN());
-    PushOperand(std::move(operand));
-}
-
-void CAS3Decompiler::HandlePushByte() { PushOperand(NewInteger(int8_t(ReadU8()))); }
-
-// Compilers write a negative short as the five-byte form of its 32 bits.
-void CAS3Decompiler::HandlePushShort() { PushOperand(NewInteger(int32_t(ReadU30()))); }
-
-void CAS3Decompiler::HandlePushInt() { PushOperand(NewInteger(Pool().GetInt(ReadU30()))); }
-
-void CAS3Decompiler::HandlePushUInt()
-{
-    const uint32_t value = Pool().GetUInt(ReadU30());
-    // Compilers push a small constant in a byte or short whatever its type;
-    // a larger literal would be an int (or a Number past int's range). A
-    // shift by nothing is a uint that compilers fold back into pushuint.
-    std::unique_ptr<CSWFOperand> literal = NewOperand(std::to_string(value), VT_UINT, 0);
-    literal->SetUInt(value);
-    if (value <= 0x7FFF) {
-        PushOperand(std::move(literal));
-        return;
-    }
-    std::unique_ptr<CSWFOperand> shift = NewOperand(
-        literal->text + " " + OperatorSymbol(OP_SHIFT_RIGHT_UNSIGNED) + " 0", VT_UINT, OF_EXPRESSION);
-    shift->operatorCode = OP_SHIFT_RIGHT_UNSIGNED;
-    shift->SetUInt(value);
-    shift->child1 = NewInteger(0);
-    shift->child2 = std::move(literal);
-    PushOperand(std::move(shift));
-}
-
-void CAS3Decompiler::HandlePushDouble()
-{
-    const double value = Pool().GetDouble(ReadU30());
-    std::unique_ptr<CSWFOperand> operand = NewOperand(kvx::FormatDoubleConstant(value), VT_DOUBLE, 0);
-    operand->SetDouble(value);
-    PushOperand(std::move(operand));
-}
-
-void CAS3Decompiler::HandlePushString()
-{
-    const std::string literal = QuotedString(ReadU30());
-    PushOperand(NewOperand(CCodeFormatter::GetInstance()->Colorize(literal, CK_STRING), VT_STRING, 0));
-}
-
-void CAS3Decompiler::HandlePushNamespace()
-{
-    // A namespace the block declares reads by its name, not its URI.
-    const uint32_t ns = ReadU30();
-    const std::string declared = DeclaredNamespaceText(ns, true);
-    PushOperand(NewOperand(declared.empty() ? NamespaceName(ns) : declared, VT_OBJECT, 0));
-}
-
-void CAS3Decompiler::HandleNewActivation() { PushOperand(NewOperand("new activation", VT_OBJECT, OF_ENUMERATION | OF_ACTIVATION)); }
-
-void CAS3Decompiler::HandlePop()
-{
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    if (!value->HasSideEffect()) return;
-    CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kOpPop, uint32_t(instructionOffset_), value->text, uint32_t(Pc()));
-    statement->children.push_back(std::move(value));
-}
-
-void CAS3Decompiler::HandleDup()
-{
-    // a && b is compiled as: a, dup, iffalse L, pop, b, L (|| with iftrue).
-    // Some compilers convert the tested copy first (dup, convert_b, iffalse):
-    // the kept value is the same.
-    size_t p = Pc();
-    if (p < code_.size() && code_[p] == kOpConvertB) ++p;
-    if (p + 4 < code_.size() && code_[p + 4] == kOpPop && (code_[p] == kOpIfFalse || code_[p] == kOpIfTrue)) {
-        const uint32_t bits = code_[p + 1] | code_[p + 2] << 8 | code_[p + 3] << 16;
-        const int32_t offset = int32_t(bits << 8) >> 8;
-        const OperatorCode op = code_[p] == kOpIfFalse ? OP_LOGICAL_AND : OP_LOGICAL_OR;
-        pendingLogical_.push_back({int64_t(p) + 4 + offset, op, ++expressionsOpened_});
-        // Decoding goes on after the branch and the pop.
-        jumpAdjustment_ = int(p - Pc()) + 5;
-        return;
-    }
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    if (value->duplicateGroup < 0) value->duplicateGroup = duplicateGroups_++;
-    std::unique_ptr<CSWFOperand> copy = kvx::CopyOperandWithinBudget(*value);
-    PushOperand(std::move(value));
-    PushOperand(std::move(copy));
-}
-
-void CAS3Decompiler::HandleSwap()
-{
-    std::unique_ptr<CSWFOperand> a = PopOperand();
-    std::unique_ptr<CSWFOperand> b = PopOperand();
-    PushOperand(std::move(a));
-    PushOperand(std::move(b));
-}
-
-void CAS3Decompiler::HandleGetLocal() { PushLocal(ReadU30()); }
-
-void CAS3Decompiler::HandleGetLocalN() { PushLocal(Row().argument); }
-
-void CAS3Decompiler::PushLocal(uint32_t index)
-{
-    if (PushChainedStore(index)) return;
-    std::unique_ptr<CSWFOperand> value = context_.GetRegister(index);
-    value->sourceRegister = int32_t(index);
-    PushOperand(std::move(value));
-    lastLocalRead_ = {index, Pc(), stack_.size()};
-}
-
-bool CAS3Decompiler::StepLocalInExpression(uint32_t index, bool decrement)
-{
-    // The old value was read just before: i++ used as a value (arr[i++]).
-    if (lastLocalRead_.end != instructionOffset_ || lastLocalRead_.index != index ||
-        lastLocalRead_.depth != stack_.size() || stack_.empty())
-        return false;
-    std::unique_ptr<CSWFOperand> old = std::move(stack_.back());
-    stack_.pop_back();
-    std::unique_ptr<CSWFOperand> step =
-        NewOperand(old->text + (decrement ? "--" : "++"), VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
-    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
-    step->prefix = false;
-    step->child1 = std::move(old);
-    PushOperand(std::move(step));
-    return true;
-}
-
-bool CAS3Decompiler::StepLocalBeforeRead(uint32_t index, bool decrement)
-{
-    // Printed as a statement the step would run before the operands already
-    // on the stack (i++ + ++i).
-    if (stack_.empty()) return false;
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t next = body_.IndexAt(Pc());
-    if (next >= instructions.size() || branchTargets_[instructions[next].offset]) return false;
-    const As3Instruction& read = instructions[next];
-    if (body_.LocalReadOf(read) != index) return false;
-    PushLocal(index);
-    std::unique_ptr<CSWFOperand> reg = PopOperand();
-    std::unique_ptr<CSWFOperand> step = NewOperand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
-                                                   OF_EXPRESSION | OF_SIDE_EFFECT);
-    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
-    step->prefix = true;
-    step->child1 = std::move(reg);
-    PushOperand(std::move(step));
-    // Decoding goes on after the read.
-    jumpAdjustment_ = int(read.end - instructionOffset_ - 1);
-    return true;
-}
-
-void CAS3Decompiler::KeepStoreAsValue(uint32_t index, std::unique_ptr<CSWFOperand> reg,
+// The store into the register becomes (reg = value) in place of the kept copy.
+void KeepStoreAsValue(AS3MethodContext& m, uint32_t index, std::unique_ptr<CSWFOperand> reg,
                                       std::unique_ptr<CSWFOperand> value)
 {
-    context_.SetRegisterType(index, value->valueType, value->typeName);
+    m.SetRegisterType(index, value->valueType, value->typeName);
     reg->sourceRegister = int32_t(index);
     std::unique_ptr<CSWFOperand> assignment =
-        NewOperand(reg->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
+        MakeCappedAs3Operand(reg->text + " = " + value->text, value->valueType, OF_EXPRESSION | OF_SIDE_EFFECT);
     kvx::CapExpressionText(assignment->text);
     assignment->operatorCode = OP_ASSIGN;
     assignment->typeName = value->typeName;
     assignment->child1 = std::move(value);
     assignment->child2 = std::move(reg);
-    stack_.back() = std::move(assignment);
+    m.operands.back() = std::move(assignment);
 }
 
-void CAS3Decompiler::HandleSetLocal() { StoreLocal(ReadU30()); }
-
-void CAS3Decompiler::HandleSetLocalN() { StoreLocal(Row().argument); }
-
-void CAS3Decompiler::HandleKill() { context_.NameRegister(ReadU30()); }
-
-void CAS3Decompiler::HandleIncLocal()
+void PushLocal(AS3MethodContext& m, uint32_t index)
 {
-    const uint32_t index = ReadU30();
-    if (StepLocalInExpression(index, false) || StepLocalBeforeRead(index, false)) return;
-    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
-    reg->sourceRegister = int32_t(index);
-    CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "++", uint32_t(Pc()));
-    statement->children.push_back(std::move(reg));
+    if (PushChainedStore(m, index)) return;
+    std::unique_ptr<CSWFOperand> value = m.GetRegister(index);
+    value->sourceRegister = int32_t(index);
+    m.PushOperand(std::move(value));
+    m.lastLocalRead = {index, m.Pc(), m.operands.size()};
 }
 
-void CAS3Decompiler::HandleDecLocal()
-{
-    const uint32_t index = ReadU30();
-    if (StepLocalInExpression(index, true) || StepLocalBeforeRead(index, true)) return;
-    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
-    reg->sourceRegister = int32_t(index);
-    CSWFStatement* statement =
-        AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(instructionOffset_), reg->text + "--", uint32_t(Pc()));
-    statement->children.push_back(std::move(reg));
-}
-
-void CAS3Decompiler::HandlePushScope() { context_.PushScope(PopOperand()); }
-
-void CAS3Decompiler::HandlePushWith()
-{
-    if (NamedFunctionInWith()) return;
-    std::unique_ptr<CSWFOperand> value = PopOperand();
-    const CSWFOperand* scopeEntry = value.get();
-    std::unique_ptr<CSWFOperand> shown = kvx::CopyOperandWithinBudget(*value);
-    context_.PushScope(std::move(value));
-    CSWFStatement* statement = AddStatement(SK_WITH, 0x1C, uint32_t(instructionOffset_),
-                                            kvx::Keyword("with") + " (" + shown->text + ")", uint32_t(Pc()));
-    statement->children.push_back(std::move(shown));
-    withStack_.push_back({statement, scopeEntry, context_.GetScopeDepth()});
-}
-
-void CAS3Decompiler::HandlePopScope()
-{
-    const size_t depth = context_.GetScopeDepth();
-    const std::unique_ptr<CSWFOperand> scope = context_.PopScope();
-    if (withStack_.empty()) return;
-    const OpenWith& open = withStack_.back();
-    if (open.scopeEntry != scope.get() || open.scopeDepth != depth) return;
-    open.statement->endOffset = uint32_t(instructionOffset_);
-    open.statement->children.clear();
-    withStack_.pop_back();
-    AddStatement(SK_END_WITH, 0x1D, uint32_t(instructionOffset_), "// end with", uint32_t(Pc()));
-}
-
-void CAS3Decompiler::HandleGetGlobalScope()
-{
-    // The global scope names nothing of its own: what is read from it prints bare.
-    std::unique_ptr<CSWFOperand> scope = context_.GetScope(0);
-    scope->flags |= OF_SCOPE_OBJECT;
-    PushOperand(std::move(scope));
-}
-
-void CAS3Decompiler::HandleGetScopeObject() { PushOperand(context_.GetScope(ReadU8())); }
-
-void CAS3Decompiler::ReadCopiesFromRegister(const CSWFOperand& reg, const CSWFOperand& value)
+// The value being stored was duplicated just before (dup): its copy is on top.
+// The copies of a value just stored that the stack still holds read the local instead.
+void ReadCopiesFromRegister(AS3MethodContext& m, const CSWFOperand& reg, const CSWFOperand& value)
 {
     // Every copy still on the stack, not only the top: with dup, dup,
     // setlocal the deeper one is the receiver of a later store, and as the
     // expression it would make a second object (new T().x = ...).
-    for (auto it = stack_.rbegin(); it != stack_.rend() && SameDuplicate(**it, value); ++it)
+    for (auto it = m.operands.rbegin(); it != m.operands.rend() && SameDuplicate(**it, value); ++it)
         *it = kvx::CopyOperandWithinBudget(reg);
 }
 
-bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
+// inclocal or declocal inside an expression with a read of the same
+// register next: ++i (or --i) on the stack, the read skipped.
+bool StepLocalBeforeRead(AS3MethodContext& m, uint32_t index, bool decrement)
 {
-    if (stack_.empty() || !SameDuplicate(*stack_.back(), value)) return false;
+    // Printed as a statement the step would run before the operands already
+    // on the stack (i++ + ++i).
+    if (m.operands.empty()) return false;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t next = m.body.IndexAt(m.Pc());
+    if (next >= instructions.size() || m.branchTargets[instructions[next].offset]) return false;
+    const As3Instruction& read = instructions[next];
+    if (m.body.LocalReadOf(read) != index) return false;
+    PushLocal(m, index);
+    std::unique_ptr<CSWFOperand> reg = m.PopOperand();
+    std::unique_ptr<CSWFOperand> step = MakeCappedAs3Operand((decrement ? "--" : "++") + reg->text, VT_INTEGER,
+                                                   OF_EXPRESSION | OF_SIDE_EFFECT);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = true;
+    step->child1 = std::move(reg);
+    m.PushOperand(std::move(step));
+    // Decoding goes on after the read.
+    m.jumpAdjustment = int(read.end - m.instructionOffset - 1);
+    return true;
+}
+
+// inclocal or declocal of the register read just before: the read
+// becomes i++ (or i--) on the stack. False when it is no such step.
+bool StepLocalInExpression(AS3MethodContext& m, uint32_t index, bool decrement)
+{
+    // The old value was read just before: i++ used as a value (arr[i++]).
+    if (m.lastLocalRead.end != m.instructionOffset || m.lastLocalRead.index != index ||
+        m.lastLocalRead.depth != m.operands.size() || m.operands.empty())
+        return false;
+    std::unique_ptr<CSWFOperand> old = std::move(m.operands.back());
+    m.operands.pop_back();
+    std::unique_ptr<CSWFOperand> step =
+        MakeCappedAs3Operand(old->text + (decrement ? "--" : "++"), VT_INTEGER, OF_EXPRESSION | OF_SIDE_EFFECT);
+    step->operatorCode = decrement ? OP_DECREMENT : OP_INCREMENT;
+    step->prefix = false;
+    step->child1 = std::move(old);
+    m.PushOperand(std::move(step));
+    return true;
+}
+
+// After a store: the kept copy joins values evaluated before it (an
+// argument after others), so a statement of its own would run too early.
+bool StoredValueFollowsOperands(const AS3MethodContext& m)
+{
+    // An E4X filter's item, kept for its with, is a statement of the filter's loop.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.Pc());
+    if (at < instructions.size() && instructions[at].opcode == kOpPushWith) return false;
+    // The kept copy is on top; the scope chain's receiver and constants
+    // hold nothing the store could change.
+    for (size_t i = 0; i + 1 < m.operands.size(); ++i)
+        if (!m.operands[i]->IsScopeObject() && !m.operands[i]->IsConstantLiteral()) return true;
+    return false;
+}
+
+bool StoredValueIsDuplicated(const AS3MethodContext& m, const CSWFOperand& value)
+{
+    if (m.operands.empty() || !SameDuplicate(*m.operands.back(), value)) return false;
     // The stored copy may be converted first (dup, coerce_s, setlocal).
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    for (size_t at = body_.IndexAt(instructionOffset_); at > 0;) {
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    for (size_t at = m.body.IndexAt(m.instructionOffset); at > 0;) {
         const uint8_t opcode = instructions[--at].opcode;
         if (opcode == kOpDup) return true;
         if (!IsConversion(opcode)) return false;
@@ -308,52 +152,224 @@ bool CAS3Decompiler::StoredValueIsDuplicated(const CSWFOperand& value) const
     return false;
 }
 
-bool CAS3Decompiler::StoredValueIsTested() const
+// After a store: the value kept by its dup is stored next (a chained store).
+bool StoredValueIsStored(const AS3MethodContext& m)
 {
-    // dup, setlocal, then a branch on the kept value, maybe against one
-    // pushed operand: while ((line = next()) != null), if ((t = x >> 8) != 0).
-    // The test reads the value before the store's conversion, not the local.
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    size_t at = body_.IndexAt(Pc());
-    auto isBranch = [&](size_t i) {
-        if (i >= instructions.size()) return false;
-        const As3Instruction& branch = instructions[i];
-        return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
-               !branchTargets_[branch.offset];
-    };
-    if (isBranch(at)) return true;
-    return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
-           !branchTargets_[instructions[at].offset] && isBranch(at + 1);
-}
-
-bool CAS3Decompiler::StoredValueIsStored() const
-{
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t at = body_.IndexAt(Pc());
-    if (at >= instructions.size() || branchTargets_[instructions[at].offset]) return false;
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    const size_t at = m.body.IndexAt(m.Pc());
+    if (at >= instructions.size() || m.branchTargets[instructions[at].offset]) return false;
     const uint8_t opcode = instructions[at].opcode;
     return opcode == kOpSetProperty || opcode == kOpInitProperty || opcode == kOpSetSlot || opcode == kOpSetLocal ||
            (opcode >= kOpSetLocal0 && opcode <= kOpSetLocal3);
 }
 
-bool CAS3Decompiler::StoredValueFollowsOperands() const
+// After a store: the value kept by its dup is tested by the branch that follows.
+bool StoredValueIsTested(const AS3MethodContext& m)
 {
-    // An E4X filter's item, kept for its with, is a statement of the filter's loop.
-    const std::vector<As3Instruction>& instructions = body_.Instructions();
-    const size_t at = body_.IndexAt(Pc());
-    if (at < instructions.size() && instructions[at].opcode == kOpPushWith) return false;
-    // The kept copy is on top; the scope chain's receiver and constants
-    // hold nothing the store could change.
-    for (size_t i = 0; i + 1 < stack_.size(); ++i)
-        if (!stack_[i]->IsScopeObject() && !stack_[i]->IsConstantLiteral()) return true;
-    return false;
+    // dup, setlocal, then a branch on the kept value, maybe against one
+    // pushed operand: while ((line = next()) != null), if ((t = x >> 8) != 0).
+    // The test reads the value before the store's conversion, not the local.
+    const std::vector<As3Instruction>& instructions = m.body.Instructions();
+    size_t at = m.body.IndexAt(m.Pc());
+    auto isBranch = [&](size_t i) {
+        if (i >= instructions.size()) return false;
+        const As3Instruction& branch = instructions[i];
+        return branch.opcode >= kOpFirstBranch && branch.opcode <= kOpLastBranch && branch.opcode != kOpJump &&
+               !m.branchTargets[branch.offset];
+    };
+    if (isBranch(at)) return true;
+    return at < instructions.size() && PushesPlainValue(instructions[at].opcode) &&
+           !m.branchTargets[instructions[at].offset] && isBranch(at + 1);
+}
+} // namespace
+
+void HandlePushNull(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Operand(kvx::Keyword("null"), VT_NULL, 0)); }
+
+void HandlePushUndefined(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Operand(kvx::Keyword("undefined"), VT_UNDEFINED, 0)); }
+
+void HandlePushBoolean(AS3MethodContext& m)
+{
+    const bool value = m.Argument() != 0;
+    std::unique_ptr<CSWFOperand> operand = MakeCappedAs3Operand(kvx::Keyword(value ? "true" : "false"), VT_BOOLEAN, 0);
+    operand->SetBool(value);
+    m.PushOperand(std::move(operand));
 }
 
-void CAS3Decompiler::StoreLocal(uint32_t index)
+void HandlePushNaN(AS3MethodContext& m)
 {
-    std::unique_ptr<CSWFOperand> value = PopOperand();
+    // A Number: what compilers start a Number local with.
+    std::unique_ptr<CSWFOperand> operand = MakeCappedAs3Operand("NaN", VT_DOUBLE, 0);
+    operand->SetDouble(std::numeric_limits<double>::quiet_NaN());
+    m.PushOperand(std::move(operand));
+}
+
+void HandlePushByte(AS3MethodContext& m) { m.PushOperand(MakeAs3Integer(int8_t(m.ReadU8()))); }
+
+// Compilers write a negative short as the five-byte form of its 32 bits.
+void HandlePushShort(AS3MethodContext& m) { m.PushOperand(MakeAs3Integer(int32_t(m.ReadU30()))); }
+
+void HandlePushInt(AS3MethodContext& m) { m.PushOperand(MakeAs3Integer(m.names.Pool().GetInt(m.ReadU30()))); }
+
+void HandlePushUInt(AS3MethodContext& m)
+{
+    const uint32_t value = m.names.Pool().GetUInt(m.ReadU30());
+    // Compilers push a small constant in a byte or short whatever its type;
+    // a larger literal would be an int (or a Number past int's range). A
+    // shift by nothing is a uint that compilers fold back into pushuint.
+    std::unique_ptr<CSWFOperand> literal = MakeCappedAs3Operand(std::to_string(value), VT_UINT, 0);
+    literal->SetUInt(value);
+    if (value <= 0x7FFF) {
+        m.PushOperand(std::move(literal));
+        return;
+    }
+    std::unique_ptr<CSWFOperand> shift = MakeCappedAs3Operand(
+        literal->text + " " + OperatorSymbol(OP_SHIFT_RIGHT_UNSIGNED) + " 0", VT_UINT, OF_EXPRESSION);
+    shift->operatorCode = OP_SHIFT_RIGHT_UNSIGNED;
+    shift->SetUInt(value);
+    shift->child1 = MakeAs3Integer(0);
+    shift->child2 = std::move(literal);
+    m.PushOperand(std::move(shift));
+}
+
+void HandlePushDouble(AS3MethodContext& m)
+{
+    const double value = m.names.Pool().GetDouble(m.ReadU30());
+    std::unique_ptr<CSWFOperand> operand = MakeCappedAs3Operand(kvx::FormatDoubleConstant(value), VT_DOUBLE, 0);
+    operand->SetDouble(value);
+    m.PushOperand(std::move(operand));
+}
+
+void HandlePushString(AS3MethodContext& m)
+{
+    const std::string literal = m.names.QuotedString(m.ReadU30());
+    m.PushOperand(MakeCappedAs3Operand(CCodeFormatter::GetInstance()->Colorize(literal, CK_STRING), VT_STRING, 0));
+}
+
+void HandlePushNamespace(AS3MethodContext& m)
+{
+    // A namespace the block declares reads by its name, not its URI.
+    const uint32_t ns = m.ReadU30();
+    const std::string declared = m.names.DeclaredNamespaceText(ns, true);
+    m.PushOperand(MakeCappedAs3Operand(declared.empty() ? m.names.NamespaceName(ns) : declared, VT_OBJECT, 0));
+}
+
+void HandleNewActivation(AS3MethodContext& m) { m.PushOperand(MakeCappedAs3Operand("new activation", VT_OBJECT, OF_ENUMERATION | OF_ACTIVATION)); }
+
+void HandlePop(AS3MethodContext& m)
+{
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    if (!value->HasSideEffect()) return;
+    CSWFStatement* statement =
+        m.AddStatement(SK_PLAIN, kOpPop, uint32_t(m.instructionOffset), value->text, uint32_t(m.Pc()));
+    statement->children.push_back(std::move(value));
+}
+
+void HandleDup(AS3MethodContext& m)
+{
+    // a && b is compiled as: a, dup, iffalse L, pop, b, L (|| with iftrue).
+    // Some compilers convert the tested copy first (dup, convert_b, iffalse):
+    // the kept value is the same.
+    size_t p = m.Pc();
+    if (p < m.code.size() && m.code[p] == kOpConvertB) ++p;
+    if (p + 4 < m.code.size() && m.code[p + 4] == kOpPop && (m.code[p] == kOpIfFalse || m.code[p] == kOpIfTrue)) {
+        const uint32_t bits = m.code[p + 1] | m.code[p + 2] << 8 | m.code[p + 3] << 16;
+        const int32_t offset = int32_t(bits << 8) >> 8;
+        const OperatorCode op = m.code[p] == kOpIfFalse ? OP_LOGICAL_AND : OP_LOGICAL_OR;
+        m.pendingLogical.push_back({int64_t(p) + 4 + offset, op, ++m.expressionsOpened});
+        // Decoding goes on after the branch and the pop.
+        m.jumpAdjustment = int(p - m.Pc()) + 5;
+        return;
+    }
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    if (value->duplicateGroup < 0) value->duplicateGroup = m.duplicateGroups++;
+    std::unique_ptr<CSWFOperand> copy = kvx::CopyOperandWithinBudget(*value);
+    m.PushOperand(std::move(value));
+    m.PushOperand(std::move(copy));
+}
+
+void HandleSwap(AS3MethodContext& m)
+{
+    std::unique_ptr<CSWFOperand> a = m.PopOperand();
+    std::unique_ptr<CSWFOperand> b = m.PopOperand();
+    m.PushOperand(std::move(a));
+    m.PushOperand(std::move(b));
+}
+
+void HandleGetLocal(AS3MethodContext& m) { PushLocal(m, m.ReadU30()); }
+
+void HandleGetLocalN(AS3MethodContext& m) { PushLocal(m, m.Argument()); }
+
+void HandleSetLocal(AS3MethodContext& m) { StoreLocal(m, m.ReadU30()); }
+
+void HandleSetLocalN(AS3MethodContext& m) { StoreLocal(m, m.Argument()); }
+
+void HandleKill(AS3MethodContext& m) { m.NameRegister(m.ReadU30()); }
+
+void HandleIncLocal(AS3MethodContext& m)
+{
+    const uint32_t index = m.ReadU30();
+    if (StepLocalInExpression(m, index, false) || StepLocalBeforeRead(m, index, false)) return;
+    std::unique_ptr<CSWFOperand> reg = m.GetRegister(index);
+    reg->sourceRegister = int32_t(index);
+    CSWFStatement* statement =
+        m.AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(m.instructionOffset), reg->text + "++", uint32_t(m.Pc()));
+    statement->children.push_back(std::move(reg));
+}
+
+void HandleDecLocal(AS3MethodContext& m)
+{
+    const uint32_t index = m.ReadU30();
+    if (StepLocalInExpression(m, index, true) || StepLocalBeforeRead(m, index, true)) return;
+    std::unique_ptr<CSWFOperand> reg = m.GetRegister(index);
+    reg->sourceRegister = int32_t(index);
+    CSWFStatement* statement =
+        m.AddStatement(SK_PLAIN, kOpIncLocal, uint32_t(m.instructionOffset), reg->text + "--", uint32_t(m.Pc()));
+    statement->children.push_back(std::move(reg));
+}
+
+void HandlePushScope(AS3MethodContext& m) { m.PushScope(m.PopOperand()); }
+
+void HandlePushWith(AS3MethodContext& m)
+{
+    if (NamedFunctionInWith(m)) return;
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
+    const CSWFOperand* scopeEntry = value.get();
+    std::unique_ptr<CSWFOperand> shown = kvx::CopyOperandWithinBudget(*value);
+    m.PushScope(std::move(value));
+    CSWFStatement* statement = m.AddStatement(SK_WITH, 0x1C, uint32_t(m.instructionOffset),
+                                            kvx::Keyword("with") + " (" + shown->text + ")", uint32_t(m.Pc()));
+    statement->children.push_back(std::move(shown));
+    m.withStack.push_back({statement, scopeEntry, m.GetScopeDepth()});
+}
+
+void HandlePopScope(AS3MethodContext& m)
+{
+    const size_t depth = m.GetScopeDepth();
+    const std::unique_ptr<CSWFOperand> scope = m.PopScope();
+    if (m.withStack.empty()) return;
+    const As3OpenWith& open = m.withStack.back();
+    if (open.scopeEntry != scope.get() || open.scopeDepth != depth) return;
+    open.statement->endOffset = uint32_t(m.instructionOffset);
+    open.statement->children.clear();
+    m.withStack.pop_back();
+    m.AddStatement(SK_END_WITH, 0x1D, uint32_t(m.instructionOffset), "// end with", uint32_t(m.Pc()));
+}
+
+void HandleGetGlobalScope(AS3MethodContext& m)
+{
+    // The global scope names nothing of its own: what is read from it prints bare.
+    std::unique_ptr<CSWFOperand> scope = m.GetScope(0);
+    scope->flags |= OF_SCOPE_OBJECT;
+    m.PushOperand(std::move(scope));
+}
+
+void HandleGetScopeObject(AS3MethodContext& m) { m.PushOperand(m.GetScope(m.ReadU8())); }
+
+void StoreLocal(AS3MethodContext& m, uint32_t index)
+{
+    std::unique_ptr<CSWFOperand> value = m.PopOperand();
     if (value->IsScopeObject()) {
-        context_.SetRegister(index, std::move(value));
+        m.SetRegister(index, std::move(value));
         return;
     }
 
@@ -365,11 +381,11 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
     const bool stepsValue = !stepsOtherRegister && value->child1 &&
                             (value->numericStep || value->child1->sourceRegister == int32_t(index));
     if (kvx::IsIncrementNode(*value)) {
-        if (stepsValue && !stack_.empty() && SameDuplicate(*stack_.back(), *value)) {
+        if (stepsValue && !m.operands.empty() && SameDuplicate(*m.operands.back(), *value)) {
             // The incremented value was duplicated: ++x used as a value.
             std::string text = std::string(OperatorText(op)) + value->child1->text;
             kvx::CapExpressionText(text);
-            CSWFOperand& top = *stack_.back();
+            CSWFOperand& top = *m.operands.back();
             top.text = text;
             top.pendingStep = false;
             top.prefix = true;
@@ -379,42 +395,42 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             // Once the value on the stack is used the register reads by its name again.
             top.flags |= OF_LOCAL_REGISTER;
             top.SetUInt(index);
-            context_.SetRegister(index, std::move(value));
+            m.SetRegister(index, std::move(value));
             return;
         }
-        if (stepsValue && !stack_.empty() && SameDuplicate(*stack_.back(), *value->child1)) {
+        if (stepsValue && !m.operands.empty() && SameDuplicate(*m.operands.back(), *value->child1)) {
             // The old value was duplicated: x++ used as a value.
-            BuildUnary(op, false);
-            CSWFOperand& top = *stack_.back();
+            BuildUnary(m, op, false);
+            CSWFOperand& top = *m.operands.back();
             top.flags |= OF_LOCAL_REGISTER;
             top.SetUInt(index);
-            context_.SetRegister(index, kvx::CopyOperandWithinBudget(top));
+            m.SetRegister(index, kvx::CopyOperandWithinBudget(top));
             return;
         }
         const bool numeric = value->numericStep;
         const bool stepFirst = value->stepFirst;
         const int32_t duplicateGroup = value->duplicateGroup;
-        PushOperand(std::move(value->child1));
-        PushOperand(NewInteger(1));
-        BuildBinary(op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
-        value = PopOperand();
+        m.PushOperand(std::move(value->child1));
+        m.PushOperand(MakeAs3Integer(1));
+        BuildBinary(m, op == OP_INCREMENT ? OP_ADD : OP_SUBTRACT);
+        value = m.PopOperand();
         value->numericStep = numeric;
         value->stepFirst = stepFirst;
         value->duplicateGroup = duplicateGroup;
     }
 
-    const bool duplicated = StoredValueIsDuplicated(*value);
-    if (duplicated && (KeepChainedStore(index, *value) || KeepCallReceiver(index, *value))) return;
-    std::unique_ptr<CSWFOperand> reg = context_.GetRegister(index);
+    const bool duplicated = StoredValueIsDuplicated(m, *value);
+    if (duplicated && (KeepChainedStore(m, index, *value) || KeepCallReceiver(m, index, *value))) return;
+    std::unique_ptr<CSWFOperand> reg = m.GetRegister(index);
     std::string text;
     StatementKind kind = SK_PLAIN;
     std::optional<As3LocalDeclaration> declaringStore;
     if (reg->IsLocalRegister() && reg->IsUndeclared()) {
-        context_.MarkRegisterDeclared(index);
-        const std::string type = DeclaredLocalType(index, *value);
-        if (const auto earlier = localDeclarations_.find(index);
-            earlier != localDeclarations_.end() && earlier->second.type != type)
-            retypedLocals_.insert(index);
+        m.MarkRegisterDeclared(index);
+        const std::string type = DeclaredLocalType(m, index, *value);
+        if (const auto earlier = m.localDeclarations.find(index);
+            earlier != m.localDeclarations.end() && earlier->second.type != type)
+            m.retypedLocals.insert(index);
         // A uint local takes a uint constant as written: the shift that
         // keeps the constant unsigned elsewhere is not needed.
         const bool unsignedLiteral = type == "uint" && value->operatorCode == OP_SHIFT_RIGHT_UNSIGNED &&
@@ -427,22 +443,22 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
         // so an expression is not evaluated twice. A constant may stay; an
         // object or array literal may not, as each use would make a new one.
         const bool scopeHolder = IsScopeHolder(*value);
-        if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(*value))
-            ReadCopiesFromRegister(*reg, *value);
+        if (!value->IsConstantLiteral() && !scopeHolder && StoredValueIsDuplicated(m, *value))
+            ReadCopiesFromRegister(m, *reg, *value);
         if (scopeHolder) kind = SK_HIDDEN;
         declaringStore = As3LocalDeclaration{nullptr, reg->text, type, scopeHolder};
-    } else if (duplicated && (StoredValueIsTested() || StoredValueIsStored() ||
-                              (!IsScopeHolder(*value) && StoredValueFollowsOperands()))) {
+    } else if (duplicated && (StoredValueIsTested(m) || StoredValueIsStored(m) ||
+                              (!IsScopeHolder(*value) && StoredValueFollowsOperands(m)))) {
         // The store is part of the condition: as a statement it would run
         // in the loop's body, not each time the condition is. Or it is the
         // value of a chained store (o.y = x = v), or of an argument: f(a[i], i += 2).
-        KeepStoreAsValue(index, std::move(reg), std::move(value));
+        KeepStoreAsValue(m, index, std::move(reg), std::move(value));
         return;
     } else {
         // a = b = v: the outer store reads the register the inner one wrote.
-        if (duplicated) ReadCopiesFromRegister(*reg, *value);
-        context_.SetRegisterType(index, value->valueType, value->typeName);
-        WidenDeclaredType(index, *value);
+        if (duplicated) ReadCopiesFromRegister(m, *reg, *value);
+        m.SetRegisterType(index, value->valueType, value->typeName);
+        WidenDeclaredType(m, index, *value);
         // x = x op v compiles as x op= v does: the shorter form reads better.
         if (!duplicated && IsCompoundOfRegister(*value, index, reg->text))
             text = CompoundAssignmentText(reg->text, *value);
@@ -450,15 +466,15 @@ void CAS3Decompiler::StoreLocal(uint32_t index)
             text = reg->text + " = " + value->text;
     }
     // The value a dup kept on the stack is now the register's too.
-    if (duplicated) stack_.back()->sourceRegister = int32_t(index);
+    if (duplicated) m.operands.back()->sourceRegister = int32_t(index);
     reg->sourceRegister = int32_t(index);
     CSWFStatement* statement =
-        AddStatement(kind, kStoreCode, uint32_t(instructionOffset_), std::move(text), uint32_t(Pc()));
+        m.AddStatement(kind, kStoreCode, uint32_t(m.instructionOffset), std::move(text), uint32_t(m.Pc()));
     statement->children.push_back(std::move(reg));
     statement->children.push_back(std::move(value));
     if (declaringStore) {
         declaringStore->statement = statement;
-        localDeclarations_.emplace(index, std::move(*declaringStore));
+        m.localDeclarations.emplace(index, std::move(*declaringStore));
     }
 }
 

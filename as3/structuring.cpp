@@ -2,6 +2,7 @@
 // decoding learnt, and what the statements say when they do not mean what
 // the code does.
 #include "as3/as3_decompiler.h"
+#include "as3/conditional_expressions.h"
 
 #include "as3/passes/structuring_passes.h"
 #include "script/block_repair.h"
@@ -21,65 +22,59 @@ As3DecodeFacts CAS3Decompiler::DecodeFacts() const
     std::span<const AS3ExceptionInfo> handlers;
     const AS3MethodInfo* method = context_.GetMethodInfo();
     if (method && !method->bodies.empty() && method->bodies.front()) handlers = method->bodies.front()->exceptions;
-    return {body_, branchTargets_, localTypes_, handlers, filterSources_};
+    return {context_.body, context_.branchTargets, context_.localTypes, handlers, context_.filterSources};
 }
 
 void CAS3Decompiler::RunStructuringPasses()
 {
-    program_.StartPasses();
+    context_.program.StartPasses();
     const As3DecodeFacts facts = DecodeFacts();
     kvx::as3::SwitchOpenings switchOpenings;
     kvx::as3::EndedFinallyBlocks endedFinally;
     // Once the work is spent the body is written as p-code: the passes left would only walk it.
     const auto run = [&](auto&& pass) {
-        if (!program_.WorkSpent()) pass();
+        if (!context_.program.WorkSpent()) pass();
     };
-    run([&] { kvx::as3::StructureSelectorFinally(program_, facts, endedFinally); });
+    run([&] { kvx::as3::StructureSelectorFinally(context_.program, facts, endedFinally); });
     // Before the loops: its comparisons branch back like a loop's test.
-    run([&] { kvx::as3::StructureCompareChainSwitch(program_); });
+    run([&] { kvx::as3::StructureCompareChainSwitch(context_.program); });
     run([&] { StructureLoops(); });
     run([&] { StructureForIn(); });
     run([&] { StructureSwitch(switchOpenings); });
     run([&] { StructureFinally(switchOpenings, endedFinally); });
     // After the finally pass, which reads the lookupswitch that ends a finally block.
-    run([&] { kvx::as3::StructureJumpTableSwitch(program_, facts); });
-    run([&] { kvx::as3::StructureLoopExits(program_); });
+    run([&] { kvx::as3::StructureJumpTableSwitch(context_.program, facts); });
+    run([&] { kvx::as3::StructureLoopExits(context_.program); });
     run([&] { StructureBreakContinue(); });
     run([&] { StructureIfElse(); });
     run([&] { JoinElseIf(); });
-    run([&] { kvx::as3::JoinFallThroughCases(program_); });
-    run([&] { kvx::as3::StructureXmlFilters(program_, facts, localDeclarations_); });
+    run([&] { kvx::as3::JoinFallThroughCases(context_.program); });
+    run([&] { kvx::as3::StructureXmlFilters(context_.program, facts, context_.localDeclarations); });
     // After the filters, whose result a kept return may hold.
-    run([&] { kvx::as3::FoldKeptReturns(program_, facts, localDeclarations_); });
-    RepairBlockNesting(program_.Statements(), program_.Index(), uint32_t(code_.size()), FinallyEnd::kCatchEndToo);
-    program_.EndPasses();
+    run([&] { kvx::as3::FoldKeptReturns(context_.program, facts, context_.localDeclarations); });
+    RepairBlockNesting(context_.program.Statements(), context_.program.Index(), uint32_t(context_.code.size()), FinallyEnd::kCatchEndToo);
+    context_.program.EndPasses();
 }
 
-void CAS3Decompiler::StructureLoops() { kvx::as3::StructureLoops(program_); }
+void CAS3Decompiler::StructureLoops() { kvx::as3::StructureLoops(context_.program); }
 
-void CAS3Decompiler::StructureForIn() { kvx::as3::StructureForIn(program_, localDeclarations_); }
+void CAS3Decompiler::StructureForIn() { kvx::as3::StructureForIn(context_.program, context_.localDeclarations); }
 
 void CAS3Decompiler::StructureSwitch(kvx::as3::SwitchOpenings& openings)
 {
-    kvx::as3::StructureSwitch(program_, DecodeFacts(), openings);
+    kvx::as3::StructureSwitch(context_.program, DecodeFacts(), openings);
 }
 
 void CAS3Decompiler::StructureFinally(const kvx::as3::SwitchOpenings& openings, kvx::as3::EndedFinallyBlocks& ended)
 {
-    kvx::as3::StructureFinally(program_, openings, ended);
+    kvx::as3::StructureFinally(context_.program, openings, ended);
 }
 
-void CAS3Decompiler::StructureBreakContinue() { kvx::as3::StructureBreakContinue(program_); }
+void CAS3Decompiler::StructureBreakContinue() { kvx::as3::StructureBreakContinue(context_.program); }
 
-void CAS3Decompiler::StructureIfElse() { kvx::as3::StructureIfElse(program_); }
+void CAS3Decompiler::StructureIfElse() { kvx::as3::StructureIfElse(context_.program); }
 
-void CAS3Decompiler::JoinElseIf() { kvx::as3::JoinElseIf(program_); }
-
-bool CAS3Decompiler::IsConditionalBranch(const CSWFStatement& statement)
-{
-    return statement.kind == SK_PLAIN && statement.code <= UINT8_MAX && statement.code != kOpJump &&
-           As3OpcodeTable[statement.code].listing == As3ListingForm::kBranch;
-}
+void CAS3Decompiler::JoinElseIf() { kvx::as3::JoinElseIf(context_.program); }
 
 // "break label1;" gives "label1", "labelN:" too; "" for a text without one.
 static std::string LabelOf(const std::string& text)
@@ -140,18 +135,18 @@ static std::optional<uint32_t> StrayJumpOffset(const StatementList& statements)
 
 std::string CAS3Decompiler::UnstructuredReason() const
 {
-    if (withoutSource_ >= 0) {
+    if (context_.withoutSource >= 0) {
         std::string name;
-        AppendAs3OpcodeName(name, code_[size_t(withoutSource_)]);
+        AppendAs3OpcodeName(name, context_.code[size_t(context_.withoutSource)]);
         name.erase(0, std::string_view("_as3_").size());
-        return "the instruction " + name + " at " + std::to_string(withoutSource_) +
+        return "the instruction " + name + " at " + std::to_string(context_.withoutSource) +
                " has no source form that compiles back to it";
     }
     // The passes stopped part way: what they left may not mean what the code does.
-    if (program_.WorkSpent()) return "structuring it takes more work than a body of its length may";
-    if (branchInExpression_ >= 0)
-        return "the branch at " + std::to_string(branchInExpression_) + " lies inside an expression";
-    for (const auto& statement : program_.Statements()) {
+    if (context_.program.WorkSpent()) return "structuring it takes more work than a body of its length may";
+    if (context_.branchInExpression >= 0)
+        return "the branch at " + std::to_string(context_.branchInExpression) + " lies inside an expression";
+    for (const auto& statement : context_.program.Statements()) {
         if (statement->kind == SK_PLAIN && statement->code == kOpLookupSwitch)
             return "the jump table at " + std::to_string(statement->offset) + " is not laid out as a switch";
         // A jump left over is a comment: the passes decided it falls through.
@@ -159,7 +154,7 @@ std::string CAS3Decompiler::UnstructuredReason() const
             return "the branch at " + std::to_string(statement->offset) + " to " + std::to_string(statement->target) +
                    " is not structured";
     }
-    if (const std::optional<uint32_t> stray = StrayJumpOffset(program_.Statements()))
+    if (const std::optional<uint32_t> stray = StrayJumpOffset(context_.program.Statements()))
         return "the jump at " + std::to_string(*stray) + " leaves no loop or switch";
     return {};
 }

@@ -1,6 +1,6 @@
 // Vector literals: compilers build new <T>[a, b] as new Vector.<T>(2) that
 // they fill in order through dup before anything else reads it.
-#include "as3/as3_decompiler.h"
+#include "as3/vector_literals.h"
 
 #include "script/code_formatter.h"
 #include "script/expression_text.h"
@@ -27,7 +27,7 @@ std::string_view ElementType(std::string_view constructorName)
 
 }  // namespace
 
-void CAS3Decompiler::MarkVectorLiteral(CSWFOperand& made, std::string_view constructorName,
+void MarkVectorLiteral(CSWFOperand& made, std::string_view constructorName,
                                        const std::vector<std::unique_ptr<CSWFOperand>>& arguments)
 {
     if (arguments.size() != 1 || !arguments[0]->IsPlainValue() || arguments[0]->valueType != VT_INTEGER) return;
@@ -37,10 +37,10 @@ void CAS3Decompiler::MarkVectorLiteral(CSWFOperand& made, std::string_view const
     made.typeName = std::string(constructorName);
 }
 
-bool CAS3Decompiler::FoldVectorLiteralElement(const PropertyParts& parts, std::unique_ptr<CSWFOperand>& value)
+bool FoldVectorLiteralElement(AS3MethodContext& m, const As3PropertyParts& parts, std::unique_ptr<CSWFOperand>& value)
 {
-    if (!parts.object || !parts.runtimeName || stack_.empty()) return false;
-    CSWFOperand& vector = *stack_.back();
+    if (!parts.object || !parts.runtimeName || m.operands.empty()) return false;
+    CSWFOperand& vector = *m.operands.back();
     const CSWFOperand& index = *parts.runtimeName;
     // Only the copy dup made of the vector on top, filled at the next index.
     if (vector.vectorLength < 0 || parts.object->duplicateGroup < 0 ||

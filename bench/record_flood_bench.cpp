@@ -7,6 +7,7 @@
 //   build/release/bench/bench_record_flood [N]
 #include "bench/peak_memory.h"
 #include "swf/parse/swf_parse.h"
+#include "swf/records/tag_code.h"
 #include "util/limits.h"
 #include "support/swf_fixture_builder.h"
 
@@ -24,9 +25,6 @@ using test::Bytes;
 using test::ByteVector;
 using test::SwfFixtureBuilder;
 
-constexpr uint16_t kDefineShape = 2;
-constexpr uint16_t kPlaceObject2 = 26;
-
 ByteVector Concat(const ByteVector& a, const ByteVector& b)
 {
     ByteVector joined = a;
@@ -38,8 +36,9 @@ ByteVector Concat(const ByteVector& a, const ByteVector& b)
 SwfFixtureBuilder ShapesOnStage(uint16_t shown)
 {
     SwfFixtureBuilder head;
-    head.Tag(kDefineShape, Bytes().U16(1).Raw(test::RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0));
-    for (uint16_t depth = 1; depth <= shown; ++depth) head.Tag(kPlaceObject2, Bytes().U8(0x02).U16(depth).U16(1));
+    head.Tag(TagCode::DefineShape, Bytes().U16(1).Raw(test::RectBytes(0, 20, 0, 20)).U8(0).U8(0).U8(0));
+    for (uint16_t depth = 1; depth <= shown; ++depth)
+        head.Tag(TagCode::PlaceObject2, Bytes().U8(0x02).U16(depth).U16(1));
     return head;
 }
 
@@ -71,7 +70,7 @@ int main(int argc, char** argv)
     const kvx::ScopedLimit<uint64_t> records(kvx::GetLimits().movieRecords, 16 * n + 1000);
     const kvx::ScopedLimit<uint64_t> shown(kvx::GetLimits().shownCharacters, 64 * n);
 
-    const ByteVector move = test::TagRecord(kPlaceObject2, Bytes().U8(0x01).U16(1));
+    const ByteVector move = test::TagRecord(TagCode::PlaceObject2, Bytes().U8(0x01).U16(1));
     const ByteVector showFrame = test::TagRecord(1, {});
     const Flood floods[] = {
         {"moves in one frame", 1, move, 1},

@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const AS3ClassSource& c : file.GetClassSources()) {
             c.GetFullName();
             c.GetPackageName();
-            file.FindClassSource(c.GetName());
         }
         AS3SourceWriter writer(file);
         for (const AS3MethodInfo& m : file.GetMethodInfos()) {

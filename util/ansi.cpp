@@ -126,7 +126,6 @@ std::string Utf8ToAnsi(std::string_view text)
     return WideToAnsi(std::u16string_view(wide.get(), Utf16UnitCount(text.data(), text.size())));
 }
 
-std::string WideCharToAnsi(char16_t unit) { return WideToAnsi(std::u16string_view(&unit, 1)); }
 
 char16_t AnsiFirstWideChar(std::string_view text)
 {

@@ -22,7 +22,6 @@ std::string AnsiToUtf8(std::string_view text);
 // Returns the input unchanged when it is not UTF-8.
 std::string Utf8ToAnsi(std::string_view text);
 
-std::string WideCharToAnsi(char16_t unit);
 // The first UTF-16 unit of the converted text, 0 for empty text.
 char16_t AnsiFirstWideChar(std::string_view text);
 

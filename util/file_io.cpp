@@ -261,10 +261,4 @@ unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefi
     return n == 0 ? counter++ : n;
 }
 
-int32_t GetCurrentUnixTime()
-{
-    using namespace std::chrono;
-    return static_cast<int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
-}
-
 } // namespace kvx

@@ -70,7 +70,4 @@ std::string GetTempPathAnsi();
 // and returns it. 0 on failure.
 unsigned GetTempFileNameAnsi(const std::string& folder, const std::string& prefix, unsigned unique, std::string& out);
 
-// Whole seconds since 1970-01-01 00:00:00 UTC.
-int32_t GetCurrentUnixTime();
-
 } // namespace kvx

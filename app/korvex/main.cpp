@@ -7,7 +7,7 @@
 #include "appcore/program_restart.h"
 #include "appcore/progress_throttle.h"
 #include "appcore/handover_socket.h"
-#include "app/shell/tessaly_browser_app.h"
+#include "app/shell/korvex_app.h"
 #include "browser/core/resource_tree.h"
 #include "export/core/fla_conversion.h"
 #include "export/core/fla_export_settings.h"

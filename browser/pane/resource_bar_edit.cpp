@@ -19,7 +19,6 @@ constexpr unsigned kSelectResource = 50005;
 constexpr unsigned kNotSaved = 50006;
 constexpr unsigned kStreamSoundNotEditable = 50009;
 
-
 // Video files and projectors show no editable resources.
 bool NamesUneditableFile(const std::u16string& text)
 {
@@ -27,14 +26,6 @@ bool NamesUneditableFile(const std::u16string& text)
     const std::string ending = WideToNativeUtf8(std::u16string_view(text).substr(text.size() - 4));
     return strcasecmp(ending.c_str(), ".flv") == 0 || strcasecmp(ending.c_str(), ".f4v") == 0 ||
            strcasecmp(ending.c_str(), ".exe") == 0;
-}
-
-std::u16string_view NotAvailableText(const kvx::CResourceTree& tree, kvx::TreeItemId category)
-{
-    if (category == tree.GetCategoryItem(TreeCategory::Shape)) return u"Editing shapes is not available in this version.";
-    if (category == tree.GetCategoryItem(TreeCategory::Text)) return u"Editing texts is not available in this version.";
-    if (category == tree.GetCategoryItem(TreeCategory::Sound)) return u"Editing sounds is not available in this version.";
-    return u"Editing images is not available in this version.";
 }
 
 CSWFTag* RecordOf(const kvx::CResourceTree& tree, kvx::TreeItemId item)
@@ -96,11 +87,8 @@ void CResourceBar::OnEditReplace()
         MessageBoxFormatId(wxOK | wxICON_EXCLAMATION, kStreamSoundNotEditable, {});
         return;
     }
-    // Until the edit pages come, Edit says so, as it does for shapes.
-    if (!GetActivePage()) {
-        MessageBoxFormat(wxOK | wxICON_INFORMATION, NotAvailableText(*tree_, parent), {});
-        return;
-    }
+    // A pane given no edit pages has nothing to edit in.
+    if (!GetActivePage()) return;
     // An edited item shows what replaced it.
     const kvx::EditSWFAndValue* edit = tree_->pendingEdits.Lookup(selected);
     const wxString text = edit                            ? kvx::ToWx(edit->displayText)

@@ -2,7 +2,6 @@
 
 #include "swf/codec/jpeg_errors.h"
 #include "swf/codec/pixel_forms.h"
-#include "util/file_io.h"
 
 #include <cstring>
 
@@ -29,11 +28,6 @@ public:
     JpegSession(const JpegSession&) = delete;
     JpegSession& operator=(const JpegSession&) = delete;
 
-    bool OpenFile(const std::string& utf8Path)
-    {
-        file_ = OpenFileForReading(utf8Path);
-        return file_ != nullptr;
-    }
     void UseMemory(std::span<const uint8_t> bytes) { memory_ = bytes; }
 
     // Runs the decompressor up to `stage`; the image size is in Width()
@@ -51,13 +45,12 @@ private:
     jpeg_decompress_struct cinfo_{};
     kvx::JpegErrors errors_{};
     jpeg_progress_mgr progress_{};
-    FilePtr file_;
     std::span<const uint8_t> memory_;
 };
 
 bool JpegSession::Run(Stage stage, PixelTarget target, std::string* error)
 {
-    if (!file_ && memory_.empty()) return kvx::Fail(error, "no JPEG data");
+    if (memory_.empty()) return kvx::Fail(error, "no JPEG data");
     if (Decompress(stage, target, error)) return true;
     if (target.pixels) target.pixels->clear();
     return false;
@@ -68,10 +61,7 @@ bool JpegSession::Decompress(Stage stage, PixelTarget target, std::string* error
     if (setjmp(errors_.jump)) return kvx::Fail(error, std::string("JPEG: ") + errors_.message);
     jpeg_create_decompress(&cinfo_);
     kvx::LimitJpegScans(cinfo_, progress_);
-    if (file_)
-        jpeg_stdio_src(&cinfo_, file_.get());
-    else
-        jpeg_mem_src(&cinfo_, memory_.data(), memory_.size());
+    jpeg_mem_src(&cinfo_, memory_.data(), memory_.size());
     jpeg_read_header(&cinfo_, TRUE);
     // Before libjpeg allocates buffers for the whole image.
     if (!kvx::ImageSizeAllowed(cinfo_.image_width, cinfo_.image_height, error)) return false;
@@ -146,24 +136,11 @@ bool Decode(std::span<const uint8_t> jpeg, std::vector<uint8_t>& pixels, bool ar
 
 } // namespace
 
-bool IsJpegFile(const std::string& utf8Path)
-{
-    JpegSession s;
-    return s.OpenFile(utf8Path) && s.Run(Stage::Started, {}, nullptr);
-}
-
 bool IsJpegData(std::span<const uint8_t> jpeg)
 {
     JpegSession s;
     s.UseMemory(jpeg);
     return s.Run(Stage::Started, {}, nullptr);
-}
-
-bool GetJpegFileSize(const std::string& utf8Path, uint32_t& width, uint32_t& height)
-{
-    width = height = 0;
-    JpegSession s;
-    return s.OpenFile(utf8Path) && SizeOf(s, width, height);
 }
 
 bool GetJpegSize(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& height)

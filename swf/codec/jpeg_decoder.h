@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-// True when the file's header can be read and decompression started.
 namespace kvx {
 
-bool IsJpegFile(const std::string& utf8Path);
-// The same for JPEG data in memory: the tables the image needs are there.
+// True when the JPEG data's header can be read and decompression started:
+// the tables the image needs are there.
 bool IsJpegData(std::span<const uint8_t> jpeg);
 
 // The output size from the header; 0 x 0 (and false) on any failure.
-bool GetJpegFileSize(const std::string& utf8Path, uint32_t& width, uint32_t& height);
 bool GetJpegSize(std::span<const uint8_t> jpeg, uint32_t& width, uint32_t& height);
 // The size and the colour components of the decoded pixels: 1 grey, 3
 // colour, 4 CMYK (or YCCK).

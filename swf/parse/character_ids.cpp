@@ -21,22 +21,6 @@ bool CSWFBaseParse::RegisterCharacterId(uint16_t id, bool ifAbsent)
     return true;
 }
 
-void CSWFBaseParse::RemoveCharacterId(uint16_t id)
-{
-    const auto [first, last] = std::equal_range(characterIds_.begin(), characterIds_.end(), id);
-    characterIds_.erase(first, last);
-}
-
-uint16_t CSWFBaseParse::FindFreeCharacterId() const
-{
-    uint32_t candidate = 1;
-    for (const uint16_t id : characterIds_) {
-        if (id > candidate) break;
-        if (id == candidate) ++candidate;
-    }
-    return candidate <= 65534 ? uint16_t(candidate) : 0;
-}
-
 uint16_t CSWFBaseParse::GetMaxCharacterId() const
 {
     return characterIds_.empty() ? 0 : characterIds_.back();

@@ -197,8 +197,6 @@ public:
     std::string SwfStringToUtf8(std::string_view bytes) const;
 
     bool RegisterCharacterId(uint16_t id, bool ifAbsent);
-    void RemoveCharacterId(uint16_t id);
-    uint16_t FindFreeCharacterId() const;
     uint16_t GetMaxCharacterId() const;
     void CollectCharacterIds();
     const std::vector<uint16_t>& GetCharacterIds() const { return characterIds_; }

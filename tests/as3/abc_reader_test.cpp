@@ -303,7 +303,7 @@ TEST(AbcReader, TraitOfAMissingMethodMarksNone)
     EXPECT_TRUE(file->GetMethodInfo(cinit)->isStatic);
 }
 
-TEST(AbcReader, PrivateClassesAreFoundByShortName)
+TEST(AbcReader, PrivateClassesAreMarked)
 {
     AbcAsm abc;
     abc.AddClass({.name = abc.QName("pkg", "Helper")});
@@ -313,9 +313,7 @@ TEST(AbcReader, PrivateClassesAreFoundByShortName)
     ExpectWhole(*file);
     EXPECT_FALSE(file->GetClassSource(0)->isPrivate);
     EXPECT_TRUE(file->GetClassSource(1)->isPrivate);
-    EXPECT_EQ(file->FindClassSource("Helper"), file->GetClassSource(1));
-    EXPECT_EQ(file->FindClassSource("Other"), file->GetClassSource(2));
-    EXPECT_EQ(file->FindClassSource("Missing"), nullptr);
+    EXPECT_TRUE(file->GetClassSource(2)->isPrivate);
     EXPECT_EQ(file->GetClassSource(3), nullptr);
 }
 

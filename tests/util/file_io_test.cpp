@@ -308,13 +308,6 @@ TEST(TempFiles, AreDistinctPrivateFilesInThePrivateFolder)
     EXPECT_FALSE(PathExistsAnsi(named));
 }
 
-TEST(GetCurrentUnixTime, IsTheSystemClockInSeconds)
-{
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
-    EXPECT_NEAR(GetCurrentUnixTime(), now, 2);
-}
-
 } // namespace
 
 } // namespace kvx

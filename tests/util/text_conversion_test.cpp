@@ -125,7 +125,6 @@ TEST(Ansi, ConvertsThroughTheLegacyCodePage)
     EXPECT_EQ(WideToAnsi(u"\x4E2D"), "?");  // not in the code page
     EXPECT_EQ(AnsiToUtf8("caf\xE9"), "caf\xC3\xA9");
     EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9"), "caf\xE9");
-    EXPECT_EQ(WideCharToAnsi(0x20AC), "\x80");
     EXPECT_EQ(AnsiFirstWideChar("\x80x"), 0x20AC);
     EXPECT_EQ(AnsiFirstWideChar(""), 0);
 }

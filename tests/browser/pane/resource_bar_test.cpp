@@ -175,14 +175,13 @@ TEST_F(ResourceBarTest, ContextMenu_OnlyOnItems_SelectsTheItem_EditFollowsTheSel
     EXPECT_EQ(pane->CreateContextMenu(wxPoint(20, 10)), nullptr);
 }
 
-TEST_F(ResourceBarTest, EditWithoutItsEditPage_SaysItIsNotAvailable)
+TEST_F(ResourceBarTest, EditWithoutItsEditPage_ShowsNoPageAndNoMessage)
 {
     ASSERT_TRUE(tree->OpenFile(Write("movie.swf", ImageAndTextMovie()), false));
     tree->SelectItem(FirstIn(TreeCategory::Image));
     wxCommandEvent edit(wxEVT_MENU, CResourceBar::kEdit);
     pane->GetEventHandler()->ProcessEvent(edit);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Editing images is not available in this version.");
+    EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(pane->IsEditPageShown());
 }
 

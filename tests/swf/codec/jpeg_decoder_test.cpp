@@ -13,20 +13,21 @@ namespace {
 
 using test::ByteVector;
 
-TEST(JpegFile, HeaderDecides)
+TEST(JpegData, HeaderDecides)
 {
     const auto images = test::RepoFixturesDir() / "images";
     uint32_t width = 0, height = 0;
-    EXPECT_TRUE(IsJpegFile((images / "jpeg-progressive.jpg").string()));
-    EXPECT_TRUE(GetJpegFileSize((images / "jpeg-cmyk.jpg").string(), width, height));
+    EXPECT_TRUE(IsJpegData(test::ReadBytes(images / "jpeg-progressive.jpg")));
+    EXPECT_TRUE(GetJpegSize(test::ReadBytes(images / "jpeg-cmyk.jpg"), width, height));
     EXPECT_EQ(width, 37u);
     EXPECT_EQ(height, 23u);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(IsJpegFile((images / "rgb-8.png").string()));
-    EXPECT_FALSE(GetJpegFileSize((images / "rgb-8.png").string(), width, height));
+    const ByteVector png = test::ReadBytes(images / "rgb-8.png");
+    EXPECT_FALSE(IsJpegData(png));
+    EXPECT_FALSE(GetJpegSize(png, width, height));
     EXPECT_EQ(width, 0u);
     EXPECT_EQ(height, 0u);
-    EXPECT_FALSE(IsJpegFile((images / "missing.jpg").string()));
+    EXPECT_FALSE(IsJpegData({}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

@@ -205,13 +205,11 @@ protected:
     CMySWFParse parse;
 };
 
-TEST_F(CharacterIds, FreeIdIsTheFirstGap)
+TEST_F(CharacterIds, IdsStaySortedAndTheHighestIsTheMax)
 {
-    EXPECT_EQ(parse.FindFreeCharacterId(), 1);
     EXPECT_EQ(parse.GetMaxCharacterId(), 0);
     Register({4, 1, 2});
     EXPECT_EQ(parse.GetCharacterIds(), (std::vector<uint16_t>{1, 2, 4}));
-    EXPECT_EQ(parse.FindFreeCharacterId(), 3);
     EXPECT_EQ(parse.GetMaxCharacterId(), 4);
 }
 
@@ -223,14 +221,6 @@ TEST_F(CharacterIds, RegisterIfAbsentRefusesKnownIds)
     EXPECT_TRUE(parse.RegisterCharacterId(3, true));
     Register({5, 3});
     EXPECT_EQ(parse.GetCharacterIds(), (std::vector<uint16_t>{3, 3, 5})) << "only the highest id is not repeated";
-    parse.RemoveCharacterId(3);
-    EXPECT_EQ(parse.GetCharacterIds(), (std::vector<uint16_t>{5}));
-}
-
-TEST_F(CharacterIds, AllTakenGivesZero)
-{
-    for (uint32_t id = 1; id <= 65534; ++id) parse.RegisterCharacterId(uint16_t(id), false);
-    EXPECT_EQ(parse.FindFreeCharacterId(), 0);
 }
 
 } // namespace

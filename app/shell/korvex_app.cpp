@@ -1,4 +1,4 @@
-#include "app/shell/tessaly_browser_app.h"
+#include "app/shell/korvex_app.h"
 
 #include "appcore/app_profile.h"
 #include "appcore/history_records.h"
