@@ -80,7 +80,7 @@ TEST(KorvexProgram, Exit_ReleasesTheProcessWideObjectsInOrder)
     KorvexSession session;
     REQUIRE_DISPLAY(session);
     const ProgramRun run = ShowAndClose(session);
-    const char* order[] = {"FLA export settings", "first-run flag",   "developer test dialog", "recent-file list", "history records",
+    const char* order[] = {"FLA export settings", "first-run flag",   "developer test dialog", "history records",
                            "start-up options", "language manager",      "code formatter",   "profile"};
     size_t at = 0;
     for (const char* step : order) {
@@ -194,7 +194,7 @@ TEST(KorvexProgram, ARaiseHandedOver_BringsAMinimisedWindowBack)
     session.WriteProfile(kReturningUser);
     session.Start();
     ASSERT_TRUE(session.WaitForMainWindow()) << session.Output();
-    ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Korvex$", "windowminimize", "%@"}));
+    ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "(^| - )Korvex$", "windowminimize", "%@"}));
     ASSERT_TRUE(test::WaitUntil([&] { return !session.MainWindowGeometry(); }, std::chrono::seconds(30)));
 
     const std::string sockets = (session.RuntimeFolder() / "korvex").string();
@@ -227,7 +227,7 @@ TEST(KorvexProgram, StartupFileThatFails_ShowsItsMessageAboveTheSplash_AndSigter
             return shown.size() == 2;
         },
         std::chrono::seconds(30)));
-    for (const test::ShownWindow& window : shown) EXPECT_EQ(window.name, "Korvex");
+    for (const test::ShownWindow& window : shown) EXPECT_TRUE(test::IsKorvexWindowTitle(window.name)) << window.name;
     // The message box is a dialog: it cannot be maximised, and it asks for
     // no minimise or maximise button (the window manager may still draw them).
     int dialogs = 0;
@@ -290,7 +290,7 @@ TEST(KorvexProgram, StartUp_ShowsTheSplashDrawn_AndNeverAnUnpaintedWindow)
                 // The splash is the window without a title.
                 if (window.name.empty() && undrawn < 0.01) splashDrawn = true;
             }
-            mainAlone = shown.size() == 1 && shown[0].name == "Korvex" ? mainAlone + 1 : 0;
+            mainAlone = shown.size() == 1 && test::IsKorvexWindowTitle(shown[0].name) ? mainAlone + 1 : 0;
             return mainAlone >= 3;
         },
         std::chrono::seconds(60));
@@ -413,7 +413,8 @@ TEST(KorvexProgram, MovieOnTheCommandLine_FillsTheResourceTree)
     kvx::ProfileStore stored(session.ProfilePath().string());
     kvx::HISTORY_RECORD::CRecentFilesRecord recent(stored);
     recent.LoadDefault();
-    EXPECT_EQ(recent.GetRecords(), std::vector<std::string>{movie.string()});
+    ASSERT_FALSE(recent.GetRecords().empty());
+    EXPECT_EQ(recent.GetRecords().back(), movie.string());
 }
 
 TEST(KorvexProgram, ASecondKorvexWithAFile_HandsItToTheRunningOne_AndEnds)

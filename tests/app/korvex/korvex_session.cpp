@@ -193,18 +193,16 @@ bool KorvexSession::WaitForStillScreen() const
         60s);
 }
 
+bool IsKorvexWindowTitle(const std::string& name)
+{
+    return name == kWindowTitle || name.ends_with(std::string(" - ") + kWindowTitle);
+}
+
 std::optional<WindowGeometry> KorvexSession::MainWindowGeometry() const
 {
-    ChildProcess info(kWindowInfo, {"-display", display_.Name(), "-name", kWindowTitle}, {}, scratch_.path() / "xwininfo.out");
-    if (info.WaitFor(20s) != 0) return std::nullopt;
-    const std::string text = ReadText(scratch_.path() / "xwininfo.out");
-    if (text.find("IsViewable") == std::string::npos) return std::nullopt;
-    const auto value = [&text](const std::string& label) {
-        const size_t at = text.find(label + ":");
-        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size() + 1);
-    };
-    return WindowGeometry{value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-                          value("Height")};
+    for (const ShownWindow& window : ShownWindows())
+        if (IsKorvexWindowTitle(window.name)) return window.geometry;
+    return std::nullopt;
 }
 
 bool KorvexSession::Screenshot(const std::string& artefactName) const
@@ -234,7 +232,7 @@ pid_t KorvexSession::ProgramPid() const { return korvex_ ? korvex_->Pid() : -1; 
 
 std::optional<pid_t> KorvexSession::MainWindowPid() const
 {
-    ChildProcess search(kXdotool, {"search", "--onlyvisible", "--name", std::string("^") + kWindowTitle + "$", "getwindowpid"},
+    ChildProcess search(kXdotool, {"search", "--onlyvisible", "--name", std::string("(^| - )") + kWindowTitle + "$", "getwindowpid"},
                         {{"DISPLAY", display_.Name()}}, scratch_.path() / "pid.out");
     if (search.WaitFor(20s) != 0) return std::nullopt;
     const std::string text = ReadText(scratch_.path() / "pid.out");

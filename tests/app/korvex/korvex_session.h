@@ -27,6 +27,10 @@ struct ShownWindow {
     WindowGeometry geometry;
 };
 
+// The program's own windows are titled "Korvex", the main window
+// "movie.swf - Korvex" (with a "*" before it while changes wait) once a movie is open.
+bool IsKorvexWindowTitle(const std::string& name);
+
 class KorvexSession {
 public:
     static constexpr int kScreenWidth = 1280;
