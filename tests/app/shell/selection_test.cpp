@@ -364,11 +364,11 @@ TEST_F(SelectionTest, SelectingTheMovieAFrameAndAShapePlaysEachInThePreview)
         std::initializer_list<std::string> path;
         const char* screenshot;
         // The movie's frame 1 calls stop(), which the player honours; a
-        // frame's preview is that frame alone, without its script.
+        // frame's preview is that frame with its script, which may draw it.
         bool playing;
     };
     const Step steps[] = {{{}, "preview-movie.png", false},
-                          {{"Frame", "frame 1"}, "preview-frame-1.png", true},
+                          {{"Frame", "frame 1"}, "preview-frame-1.png", false},
                           {{"Shape", "shape"}, "preview-shape.png", true}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.screenshot);
