@@ -1,7 +1,8 @@
 // An edit text's text as a player takes it in before laying it out: hard
 // paragraphs (what a line break, a paragraph, a list item or a new line of
-// the HTML starts) of stretches in one font, size, colour and underline,
-// and the fonts they are drawn with.
+// the HTML starts; the last line of each is never justified) of stretches
+// in one font, size, colour and underline, and the fonts they are drawn
+// with.
 #pragma once
 
 #include "model/value/color.h"
@@ -39,8 +40,6 @@ struct TextBlock {
     // Where tabs stop, in twips from the line's left; none: a tab is a space.
     std::vector<int64_t> tabStops;
     bool bullet = false;  // a list item
-    // The line ends the paragraph: a justified line ends there unjustified.
-    bool endsParagraph = true;
     std::vector<TextSpan> spans;  // never empty: an empty line keeps its format
 };
 

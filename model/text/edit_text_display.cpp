@@ -3,15 +3,14 @@
 #include "model/library/library.h"
 #include "model/object/data_keeper.h"
 #include "model/text/device_font.h"
-#include "model/text/font.h"
 #include "model/text/edit_text_blocks.h"
+#include "model/text/font.h"
 #include "model/text/layout_math.h"
 #include "model/text/system_font.h"
 #include "model/text/text.h"
 #include "util/utf.h"
 
-#include <map>
-#include <tuple>
+#include <algorithm>
 
 namespace kvx {
 
