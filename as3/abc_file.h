@@ -4,6 +4,7 @@
 // change: its text is made by AS3SourceWriter, any number of them at once.
 #pragma once
 
+#include "as3/abc_input.h"
 #include "as3/abc_records.h"
 #include "swf/records/tag_code.h"
 #include "as3/class_source.h"
@@ -62,9 +63,9 @@ public:
     void Parse(bool headerOnly);
 
     bool IsParsed() const { return parsed_; }
-    bool IsTruncated() const { return truncated_; }
+    bool IsTruncated() const { return in_.Truncated(); }
     // Why and where reading stopped early; "" when it did not.
-    const std::string& GetError() const { return error_; }
+    const std::string& GetError() const { return in_.Error(); }
 
     // Both "Application" and "UIComponentDescriptor" are strings of the pool.
     bool IsFlexApplication() const { return sawApplication_ && sawUIComponentDescriptor_; }
@@ -125,24 +126,9 @@ public:
     uint64_t GetSerial() const { return serial_; }
     const uint8_t* GetData() const { return bytes_.data(); }
     size_t GetSize() const { return bytes_.size(); }
-    size_t GetReadPosition() const { return position_; }
-
-    // Readers over the copy, each advancing the read position. A read past
-    // the end gives 0 (or the bytes that remain) and marks the block truncated.
-    uint8_t ReadU8();
-    uint16_t ReadU16();
-    uint32_t ReadU32();
-    // Variable-length integer of up to five bytes, 7 bits each; serves every
-    // u30, u32 and s32 field (a negative s32 comes from its five-byte form).
-    uint32_t ReadU30();
-    double ReadDouble();
-    // A u30 length and that many bytes; the text ends at the first zero byte
-    // but the read position moves past all of them.
-    std::string ReadString();
+    size_t GetReadPosition() const { return in_.Position(); }
 
 private:
-    class Where;
-
     void ReadBlock(bool headerOnly);
     void ReadConstantPool();
     AS3Multiname ReadMultiname();
@@ -153,9 +139,6 @@ private:
     void ReadMethodBodies();
     std::vector<AS3TraitInfo> ReadTraits(bool isStatic);
     AS3TraitInfo ReadTrait(bool isStatic);
-    std::vector<uint32_t> ReadU30List(uint32_t count);
-    std::vector<uint8_t> ReadBytes(uint32_t count);
-    void SkipZeroTerminated();
     // Each class of a script's class traits that lies outside its package
     // block is written after the package block of the script's other classes.
     void LinkTrailingClasses();
@@ -181,10 +164,6 @@ private:
     template <typename T, typename ReadOne>
     void ReadTable(std::vector<T>& table, uint32_t first, uint32_t count, const char* what, ReadOne readOne);
 
-    size_t Remaining() const { return bytes_.size() - position_; }
-    bool Need(size_t count);
-    void MarkTruncated(const std::string& reason);
-
     uint16_t majorVersion_ = 0;
     uint16_t minorVersion_ = 0;
     std::once_flag parseOnce_;
@@ -206,7 +185,8 @@ private:
     uint64_t serial_ = NextSerial();
     int tagCode_ = 0;
     std::vector<uint8_t> bytes_;
-    size_t position_ = 0;
+    // Reads the copy.
+    AS3AbcInput in_{bytes_};
     bool sawApplication_ = false;
     bool sawUIComponentDescriptor_ = false;
     size_t offset_ = 0;
@@ -215,10 +195,6 @@ private:
     std::shared_ptr<AS3MovieDefinitions> movie_ = std::make_shared<AS3MovieDefinitions>();
     mutable std::mutex setPackagesMutex_;
     mutable std::unordered_map<uint32_t, AS3SetPackages> setPackages_;
-
-    bool truncated_ = false;
-    std::string error_;
-    std::vector<std::pair<const char*, int64_t>> where_;  // records being read (and their index), outermost first
 };
 
 } // namespace kvx

@@ -9,31 +9,16 @@
 #include <string>
 #include <unordered_map>
 
-// Names the record being read while it is read, for the truncation message.
 namespace kvx {
-
-class AS3AbcFile::Where {
-public:
-    Where(AS3AbcFile& file, const char* what, int64_t index = -1) : file_(file)
-    {
-        file_.where_.emplace_back(what, index);
-    }
-    ~Where() { file_.where_.pop_back(); }
-    Where(const Where&) = delete;
-    Where& operator=(const Where&) = delete;
-
-private:
-    AS3AbcFile& file_;
-};
 
 template <typename T, typename ReadOne>
 void AS3AbcFile::ReadTable(std::vector<T>& table, uint32_t first, uint32_t count, const char* what, ReadOne readOne)
 {
     // No reserve from the count: the table grows only by entries actually read.
-    for (uint32_t i = first; i < count && !truncated_; ++i) {
-        Where where(*this, what, i);
+    for (uint32_t i = first; i < count && !in_.Truncated(); ++i) {
+        AS3AbcInput::Where where(in_, what, i);
         T entry = readOne(i);
-        if (truncated_) break;
+        if (in_.Truncated()) break;
         table.push_back(std::move(entry));
     }
 }
@@ -47,7 +32,7 @@ void AS3AbcFile::Parse(bool headerOnly)
         try {
             ReadBlock(headerOnly);
         } catch (const std::bad_alloc&) {
-            MarkTruncated("not enough memory");
+            in_.MarkTruncated("not enough memory");
         }
     });
 }
@@ -55,12 +40,12 @@ void AS3AbcFile::Parse(bool headerOnly)
 void AS3AbcFile::ReadBlock(bool headerOnly)
 {
     if (tagCode_ == TagCode::DoAbc2) {
-        Where where(*this, "the DoABC2 header");
-        ReadU32();  // flags
-        SkipZeroTerminated();  // name
+        AS3AbcInput::Where where(in_, "the DoABC2 header");
+        in_.ReadU32();  // flags
+        in_.SkipZeroTerminated();  // name
     }
-    minorVersion_ = ReadU16();
-    majorVersion_ = ReadU16();
+    minorVersion_ = in_.ReadU16();
+    majorVersion_ = in_.ReadU16();
     ReadConstantPool();
     if (headerOnly) return;
     ReadMethodInfos();
@@ -75,75 +60,61 @@ void AS3AbcFile::ReadBlock(bool headerOnly)
     FindDeclaredNamespaces();
 }
 
-void AS3AbcFile::SkipZeroTerminated()
-{
-    while (!truncated_ && ReadU8() != 0) {
-    }
-}
-
-std::vector<uint32_t> AS3AbcFile::ReadU30List(uint32_t count)
-{
-    std::vector<uint32_t> values;
-    values.reserve(std::min<size_t>(count, Remaining()));  // each value takes a byte
-    for (uint32_t i = 0; i < count && !truncated_; ++i) values.push_back(ReadU30());
-    return values;
-}
-
 void AS3AbcFile::ReadConstantPool()
 {
     pool_.Reset();
-    ReadTable(pool_.ints, 1, ReadU30(), "int", [&](uint32_t) { return int32_t(ReadU30()); });
-    ReadTable(pool_.uints, 1, ReadU30(), "uint", [&](uint32_t) { return ReadU30(); });
-    ReadTable(pool_.doubles, 1, ReadU30(), "double", [&](uint32_t) { return ReadDouble(); });
-    ReadTable(pool_.strings, 1, ReadU30(), "string", [&](uint32_t) {
-        std::string text = ReadString();
-        if (!truncated_) {
+    ReadTable(pool_.ints, 1, in_.ReadU30(), "int", [&](uint32_t) { return int32_t(in_.ReadU30()); });
+    ReadTable(pool_.uints, 1, in_.ReadU30(), "uint", [&](uint32_t) { return in_.ReadU30(); });
+    ReadTable(pool_.doubles, 1, in_.ReadU30(), "double", [&](uint32_t) { return in_.ReadDouble(); });
+    ReadTable(pool_.strings, 1, in_.ReadU30(), "string", [&](uint32_t) {
+        std::string text = in_.ReadString();
+        if (!in_.Truncated()) {
             sawApplication_ = sawApplication_ || text == "Application";
             sawUIComponentDescriptor_ = sawUIComponentDescriptor_ || text == "UIComponentDescriptor";
         }
         return text;
     });
-    ReadTable(pool_.namespaces, 1, ReadU30(), "namespace", [&](uint32_t) {
+    ReadTable(pool_.namespaces, 1, in_.ReadU30(), "namespace", [&](uint32_t) {
         AS3Namespace ns;
-        ns.kind = ReadU8();
-        ns.name = ReadU30();
+        ns.kind = in_.ReadU8();
+        ns.name = in_.ReadU30();
         return ns;
     });
-    ReadTable(pool_.namespaceSets, 1, ReadU30(), "namespace set", [&](uint32_t) { return ReadU30List(ReadU30()); });
-    ReadTable(pool_.multinames, 1, ReadU30(), "multiname", [&](uint32_t) { return ReadMultiname(); });
+    ReadTable(pool_.namespaceSets, 1, in_.ReadU30(), "namespace set", [&](uint32_t) { return in_.ReadU30List(in_.ReadU30()); });
+    ReadTable(pool_.multinames, 1, in_.ReadU30(), "multiname", [&](uint32_t) { return ReadMultiname(); });
 }
 
 AS3Multiname AS3AbcFile::ReadMultiname()
 {
     AS3Multiname m;
-    const uint8_t kind = ReadU8();
+    const uint8_t kind = in_.ReadU8();
     // An unknown kind reads nothing more; what follows is read out of step.
     if (const AS3MultinameKindInfo* info = FindMultinameKind(kind)) {
         switch (info->form) {
         case AS3MultinameForm::QName:
-            m.ns = ReadU30();
-            m.name = ReadU30();
+            m.ns = in_.ReadU30();
+            m.name = in_.ReadU30();
             break;
         case AS3MultinameForm::RTQName:
-            m.name = ReadU30();
+            m.name = in_.ReadU30();
             break;
         case AS3MultinameForm::RTQNameL:
             break;
         // The namespace set of these kinds is not printed: names looked up
         // through a set print bare, as the source that compiled to them.
         case AS3MultinameForm::Multiname:
-            m.name = ReadU30();
-            m.lookupSet = ReadU30();
+            m.name = in_.ReadU30();
+            m.lookupSet = in_.ReadU30();
             break;
         case AS3MultinameForm::MultinameL:
-            m.lookupSet = ReadU30();
+            m.lookupSet = in_.ReadU30();
             break;
         case AS3MultinameForm::TypeName: {
-            m.typeBase = ReadU30();
-            const uint32_t params = ReadU30();
+            m.typeBase = in_.ReadU30();
+            const uint32_t params = in_.ReadU30();
             // Every parameter is read so the pool stays in step; the first is kept.
-            for (uint32_t i = 0; i < params && !truncated_; ++i) {
-                const uint32_t param = ReadU30();
+            for (uint32_t i = 0; i < params && !in_.Truncated(); ++i) {
+                const uint32_t param = in_.ReadU30();
                 if (i == 0) m.typeParam = param;
             }
             m.flags |= AS3Multiname::TypeNameFlag;
@@ -157,62 +128,62 @@ AS3Multiname AS3AbcFile::ReadMultiname()
 
 void AS3AbcFile::ReadMethodInfos()
 {
-    ReadTable(methods_, 0, ReadU30(), "method", [&](uint32_t index) {
+    ReadTable(methods_, 0, in_.ReadU30(), "method", [&](uint32_t index) {
         AS3MethodInfo info;
         info.index = index;
         info.owner = this;
-        const uint32_t params = ReadU30();
-        info.returnType = ReadU30();
-        info.paramTypes = ReadU30List(params);
-        info.name = ReadU30();
-        info.flags = ReadU8();
+        const uint32_t params = in_.ReadU30();
+        info.returnType = in_.ReadU30();
+        info.paramTypes = in_.ReadU30List(params);
+        info.name = in_.ReadU30();
+        info.flags = in_.ReadU8();
         if (info.flags & AS3MethodInfo::kHasOptional)
-            ReadTable(info.optionalValues, 0, ReadU30(), "optional value", [&](uint32_t) {
+            ReadTable(info.optionalValues, 0, in_.ReadU30(), "optional value", [&](uint32_t) {
                 AS3OptionalValue option;
-                option.value = ReadU30();
-                option.kind = ReadU8();
+                option.value = in_.ReadU30();
+                option.kind = in_.ReadU8();
                 return option;
             });
-        if ((info.flags & AS3MethodInfo::kHasParamNames) && params > 0) info.paramNames = ReadU30List(params);
+        if ((info.flags & AS3MethodInfo::kHasParamNames) && params > 0) info.paramNames = in_.ReadU30List(params);
         return info;
     });
 }
 
 void AS3AbcFile::ReadMetadata()
 {
-    ReadTable(metadata_, 0, ReadU30(), "metadata", [&](uint32_t) {
+    ReadTable(metadata_, 0, in_.ReadU30(), "metadata", [&](uint32_t) {
         AS3MetadataInfo info;
-        info.name = ReadU30();
-        const uint32_t items = ReadU30();
+        info.name = in_.ReadU30();
+        const uint32_t items = in_.ReadU30();
         // Compilers write all keys, then all values.
-        info.keys = ReadU30List(items);
-        info.values = ReadU30List(items);
+        info.keys = in_.ReadU30List(items);
+        info.values = in_.ReadU30List(items);
         return info;
     });
 }
 
 void AS3AbcFile::ReadClasses()
 {
-    ReadTable(classes_, 0, ReadU30(), "instance", [&](uint32_t index) {
+    ReadTable(classes_, 0, in_.ReadU30(), "instance", [&](uint32_t index) {
         AS3ClassSource c;
         c.classIndex = index;
         c.SetAbcFile(this);
-        c.name = ReadU30();
+        c.name = in_.ReadU30();
         c.SetNameTexts(pool_);
-        c.superName = ReadU30();
-        c.flags = ReadU8();
-        if (c.flags & AS3ClassSource::kProtectedNamespace) c.protectedNs = ReadU30();
-        c.interfaces = ReadU30List(ReadU30());
-        c.instanceInit = ReadU30();
+        c.superName = in_.ReadU30();
+        c.flags = in_.ReadU8();
+        if (c.flags & AS3ClassSource::kProtectedNamespace) c.protectedNs = in_.ReadU30();
+        c.interfaces = in_.ReadU30List(in_.ReadU30());
+        c.instanceInit = in_.ReadU30();
         c.instanceTraits = ReadTraits(false);
         c.isPrivate = pool_.GetQualifiedNamespaceKind(c.name) == AS3Namespace::PrivateNamespace;
         return c;
     });
-    for (uint32_t i = 0; i < classes_.size() && !truncated_; ++i) {
-        Where where(*this, "class", i);
-        const uint32_t classInit = ReadU30();
+    for (uint32_t i = 0; i < classes_.size() && !in_.Truncated(); ++i) {
+        AS3AbcInput::Where where(in_, "class", i);
+        const uint32_t classInit = in_.ReadU30();
         std::vector<AS3TraitInfo> traits = ReadTraits(true);
-        if (truncated_) break;
+        if (in_.Truncated()) break;
         classes_[i].classInit = classInit;
         classes_[i].staticTraits = std::move(traits);
         // The static initialiser runs on the class: register 0 is the class.
@@ -222,9 +193,9 @@ void AS3AbcFile::ReadClasses()
 
 void AS3AbcFile::ReadScripts()
 {
-    ReadTable(scripts_, 0, ReadU30(), "script", [&](uint32_t) {
+    ReadTable(scripts_, 0, in_.ReadU30(), "script", [&](uint32_t) {
         AS3ScriptInfo script;
-        script.init = ReadU30();
+        script.init = in_.ReadU30();
         script.traits = ReadTraits(false);
         return script;
     });
@@ -297,23 +268,23 @@ void AS3AbcFile::FindPackageDefinitions()
 
 void AS3AbcFile::ReadMethodBodies()
 {
-    ReadTable(bodies_, 0, ReadU30(), "method body", [&](uint32_t) {
+    ReadTable(bodies_, 0, in_.ReadU30(), "method body", [&](uint32_t) {
         AS3MethodBody body;
-        body.method = ReadU30();
-        body.maxStack = ReadU30();
-        body.localCount = ReadU30();
-        body.initScopeDepth = ReadU30();
-        body.maxScopeDepth = ReadU30();
-        const uint32_t codeLength = ReadU30();
-        body.codeStart = position_;
-        body.code = ReadBytes(codeLength);
-        ReadTable(body.exceptions, 0, ReadU30(), "exception", [&](uint32_t) {
+        body.method = in_.ReadU30();
+        body.maxStack = in_.ReadU30();
+        body.localCount = in_.ReadU30();
+        body.initScopeDepth = in_.ReadU30();
+        body.maxScopeDepth = in_.ReadU30();
+        const uint32_t codeLength = in_.ReadU30();
+        body.codeStart = in_.Position();
+        body.code = in_.ReadBytes(codeLength);
+        ReadTable(body.exceptions, 0, in_.ReadU30(), "exception", [&](uint32_t) {
             AS3ExceptionInfo e;
-            e.from = ReadU30();
-            e.to = ReadU30();
-            e.target = ReadU30();
-            e.type = ReadU30();
-            e.varName = ReadU30();
+            e.from = in_.ReadU30();
+            e.to = in_.ReadU30();
+            e.target = in_.ReadU30();
+            e.type = in_.ReadU30();
+            e.varName = in_.ReadU30();
             return e;
         });
         body.traits = ReadTraits(false);
@@ -328,7 +299,7 @@ void AS3AbcFile::ReadMethodBodies()
 std::vector<AS3TraitInfo> AS3AbcFile::ReadTraits(bool isStatic)
 {
     std::vector<AS3TraitInfo> traits;
-    ReadTable(traits, 0, ReadU30(), "trait", [&](uint32_t) { return ReadTrait(isStatic); });
+    ReadTable(traits, 0, in_.ReadU30(), "trait", [&](uint32_t) { return ReadTrait(isStatic); });
     return traits;
 }
 
@@ -336,29 +307,29 @@ AS3TraitInfo AS3AbcFile::ReadTrait(bool isStatic)
 {
     AS3TraitInfo t;
     t.isStatic = isStatic;
-    t.name = ReadU30();
-    t.kindByte = ReadU8();
+    t.name = in_.ReadU30();
+    t.kindByte = in_.ReadU8();
     switch (t.Kind()) {
     case AS3TraitInfo::Slot:
     case AS3TraitInfo::Const:
-        t.slotId = ReadU30();
-        t.typeName = ReadU30();
-        t.valueIndex = ReadU30();
-        if (t.valueIndex != 0) t.valueKind = ReadU8();
+        t.slotId = in_.ReadU30();
+        t.typeName = in_.ReadU30();
+        t.valueIndex = in_.ReadU30();
+        if (t.valueIndex != 0) t.valueKind = in_.ReadU8();
         break;
     case AS3TraitInfo::Class:
-        t.slotId = ReadU30();
-        t.classIndex = ReadU30();
+        t.slotId = in_.ReadU30();
+        t.classIndex = in_.ReadU30();
         break;
     case AS3TraitInfo::Function:
-        t.slotId = ReadU30();
-        t.methodIndex = ReadU30();
+        t.slotId = in_.ReadU30();
+        t.methodIndex = in_.ReadU30();
         break;
     case AS3TraitInfo::Method:
     case AS3TraitInfo::Getter:
     case AS3TraitInfo::Setter:
-        t.dispId = ReadU30();
-        t.methodIndex = ReadU30();
+        t.dispId = in_.ReadU30();
+        t.methodIndex = in_.ReadU30();
         break;
     default:
         break;
@@ -369,7 +340,7 @@ AS3TraitInfo AS3AbcFile::ReadTrait(bool isStatic)
         methods_[t.methodIndex].isStatic = isStatic;
         methods_[t.methodIndex].traitName = t.name;
     }
-    if (t.kindByte & AS3TraitInfo::kHasMetadata) t.metadata = ReadU30List(ReadU30());
+    if (t.kindByte & AS3TraitInfo::kHasMetadata) t.metadata = in_.ReadU30List(in_.ReadU30());
     return t;
 }
 

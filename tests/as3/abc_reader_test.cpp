@@ -354,16 +354,16 @@ TEST(AbcReader, ByteReadersAreLittleEndianAndU30DropsBitsAbove32)
         0x80, 0x80, 0x80, 0x80, 0x80, 0x01,              // u30 stops after five bytes; 0x01 is next
         0, 0, 0, 0, 0, 0, 0xF0, 0x3F,                    // double 1.0
     };
-    AS3AbcFile file(bytes.data(), bytes.size(), TagCode::DoAbc, nullptr);
-    EXPECT_EQ(file.ReadU16(), 0x1234);
-    EXPECT_EQ(file.ReadU32(), 0x12345678u);
-    EXPECT_EQ(file.ReadU30(), 0xFFFFFFFFu);
-    EXPECT_EQ(file.ReadU30(), 0u);
-    EXPECT_EQ(file.ReadU8(), 0x01);
-    EXPECT_EQ(file.ReadDouble(), 1.0);
-    EXPECT_FALSE(file.IsTruncated());
-    EXPECT_EQ(file.ReadU8(), 0);
-    EXPECT_TRUE(file.IsTruncated());
+    AS3AbcInput in(bytes);
+    EXPECT_EQ(in.ReadU16(), 0x1234);
+    EXPECT_EQ(in.ReadU32(), 0x12345678u);
+    EXPECT_EQ(in.ReadU30(), 0xFFFFFFFFu);
+    EXPECT_EQ(in.ReadU30(), 0u);
+    EXPECT_EQ(in.ReadU8(), 0x01);
+    EXPECT_EQ(in.ReadDouble(), 1.0);
+    EXPECT_FALSE(in.Truncated());
+    EXPECT_EQ(in.ReadU8(), 0);
+    EXPECT_TRUE(in.Truncated());
 }
 
 } // namespace
