@@ -259,6 +259,8 @@ ThumbnailGrid::KeyResult ThumbnailGrid::KeyDown(int keyCode, bool ctrl)
         if (f < 0) result.scrollBy = -CellHeight();
         else if (f - columns >= 0) f -= columns;
         break;
+    case WXK_HOME: f = n > 0 ? 0 : -1; break;
+    case WXK_END: f = n - 1; break;
     default: break;
     }
     if (f != focus_) {

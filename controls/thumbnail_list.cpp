@@ -407,7 +407,9 @@ void ThumbnailList::OnKeyDown(wxKeyEvent& event)
     }
     const int key = event.GetKeyCode();
     // The list's own keys stop here; others go on (Tab, shortcuts).
-    if (key != WXK_LEFT && key != WXK_RIGHT && key != WXK_UP && key != WXK_DOWN && key != WXK_DELETE) event.Skip();
+    if (key != WXK_LEFT && key != WXK_RIGHT && key != WXK_UP && key != WXK_DOWN && key != WXK_HOME &&
+        key != WXK_END && key != WXK_DELETE)
+        event.Skip();
 }
 
 void ThumbnailList::OnFocusChange(wxFocusEvent& event)

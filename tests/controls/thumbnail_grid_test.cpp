@@ -155,6 +155,15 @@ TEST(ThumbnailGrid, Keys_MoveTheFocusWithinTheList)
     EXPECT_EQ(grid.FocusItem(), 2);
     EXPECT_EQ(grid.Selection(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(grid.KeyDown(WXK_DELETE, false).notifyDelete);
+    grid.KeyDown(WXK_END, false);
+    EXPECT_EQ(grid.FocusItem(), 5);
+    EXPECT_EQ(grid.Selection(), (std::vector<int>{5}));
+    grid.KeyDown(WXK_HOME, false);
+    EXPECT_EQ(grid.FocusItem(), 0);
+    for (int key : {WXK_HOME, WXK_END}) {
+        empty.KeyDown(key, false);
+        EXPECT_EQ(empty.FocusItem(), -1);
+    }
 }
 
 TEST(ThumbnailGrid, ScrollBars_ANewCountResetsFocusAndOffset)

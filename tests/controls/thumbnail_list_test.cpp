@@ -101,6 +101,22 @@ TEST_F(ThumbnailListTest, Clicks_SelectToggleMarksAndActivate)
     EXPECT_EQ(deletes, 1);
 }
 
+// Home and End move the focus to the ends of a list thousands of items long.
+TEST_F(ThumbnailListTest, EndAndHome_GoToTheLastAndTheFirstItemOfAThousandsLongList)
+{
+    constexpr int count = 5000;
+    Fill(count);
+    test::ClickAt(*list, PictureOf(0));
+    const wxRect inner = list->Grid().InnerRect();
+    test::PressKey(*list, WXK_END);
+    EXPECT_EQ(list->Grid().FocusItem(), count - 1);
+    EXPECT_EQ(list->Grid().Selection(), (std::vector<int>{count - 1}));
+    EXPECT_TRUE(inner.Contains(list->Grid().GetItemRect(count - 1)));
+    test::PressKey(*list, WXK_HOME);
+    EXPECT_EQ(list->Grid().FocusItem(), 0);
+    EXPECT_TRUE(inner.Contains(list->Grid().GetItemRect(0)));
+}
+
 TEST_F(ThumbnailListTest, RubberBand_SelectsWhatItCoversAndEscapeDropsIt)
 {
     Fill(8);
