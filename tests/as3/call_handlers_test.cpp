@@ -91,6 +91,27 @@ TEST(As3CallHandlers, CallsPrintTheirReceiverNameAndArguments)
     });
 }
 
+TEST(As3CallHandlers, NumberLiteralReceiversKeepTheirParentheses)
+{
+    const auto toString = [](AbcAsm& a, AbcCode& c) {
+        c.Op(op::kPushByte).U8(16).Op(op::kCallProperty).U30(a.QName("", "toString")).U30(1);
+    };
+    ExpectExpressions({
+        {"a short", [&](AbcAsm& a, AbcCode& c) { c.Op(op::kPushShort).U30(255); toString(a, c); },
+         "(255).toString(16)"},
+        {"a negative byte", [&](AbcAsm& a, AbcCode& c) { Byte(0xFF)(a, c); toString(a, c); },
+         "(-1).toString(16)"},
+        {"the call negated", [&](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kPushShort).U30(255);
+             toString(a, c);
+             c.Op(op::kNegate);
+         }, "-(255).toString(16)"},
+        {"a property of a literal", [](AbcAsm& a, AbcCode& c) {
+             c.Op(op::kPushByte).U8(7).Op(op::kGetProperty).U30(a.QName("", "constructor"));
+         }, "(7).constructor"},
+    });
+}
+
 TEST(As3CallHandlers, PropertyCalledOnTheLocalItIsReadFromIsAMethodCall)
 {
     // o.run() with o kept in a temporary for the receiver: not o.o.run(), and the
