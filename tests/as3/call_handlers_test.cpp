@@ -225,6 +225,17 @@ TEST(As3CallHandlers, ObjectAndArrayLiterals)
              Byte(3)(a, c);
              c.Op(op::kNewObject).U30(3);
          }, "{\"a b\":1, \"{\":2, \"1x\":3}"},
+        {"object with keys that are reserved words", [](AbcAsm& a, AbcCode& c) {
+             String("null")(a, c);
+             Byte(1)(a, c);
+             String("void")(a, c);
+             Byte(2)(a, c);
+             String("default")(a, c);
+             Byte(3)(a, c);
+             String("each")(a, c);
+             Byte(4)(a, c);
+             c.Op(op::kNewObject).U30(4);
+         }, "{\"null\":1, \"void\":2, \"default\":3, each:4}"},
         {"empty object", [](AbcAsm&, AbcCode& c) { c.Op(op::kNewObject).U30(0); }, "{}"},
         {"array", [](AbcAsm&, AbcCode& c) {
              c.Op(op::kPushByte).U8(1).Op(op::kGetLocal2).Op(op::kPushByte).U8(3).Op(op::kNewArray).U30(3);
