@@ -93,5 +93,8 @@ inline constexpr int64_t kJumpSize = 4;
 // internal, protected, static protected, private.
 inline constexpr uint8_t kExplicitNamespace = 0x08;
 inline bool IsNamespaceConstant(uint8_t kind) { return kind == 0x08 || kind == 0x05 || (kind >= 0x16 && kind <= 0x1A); }
+// The kinds a namespace the code declares can have: explicit, or package
+// internal under the compiler's own URI when declared without one.
+inline bool IsUserNamespaceKind(uint8_t kind) { return kind == kExplicitNamespace || kind == 0x17; }
 
 } // namespace kvx

@@ -250,7 +250,7 @@ std::string FormatPropertyName(AS3MethodContext& m, const AS3Multiname& multinam
         return text;
     }
     // A name in a namespace the block declares is qualified by it: o.ns::name.
-    if (qualifier.empty() && m.names.Pool().GetQualifiedNamespaceKind(multiname) == kExplicitNamespace)
+    if (qualifier.empty() && IsUserNamespaceKind(m.names.Pool().GetQualifiedNamespaceKind(multiname)))
         qualifier = m.names.DeclaredNamespaceText(multiname.ns, false);
     if (!qualifier.empty()) {
         const std::string shortName = m.names.StripAttributeMark(m.names.LocalName(multiname));
